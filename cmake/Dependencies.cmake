@@ -1,0 +1,19 @@
+# Every pkg-config dependency is an imported target, so its headers count as system headers
+# and stay out of our warnings.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(GTKMM REQUIRED IMPORTED_TARGET gtkmm-3.0)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0 gio-unix-2.0)
+pkg_check_modules(GMODULE REQUIRED IMPORTED_TARGET gmodule-2.0)
+pkg_check_modules(SOUP REQUIRED IMPORTED_TARGET libsoup-3.0)
+pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+find_package(nlohmann_json 3.10 REQUIRED)
+
+# JSON discipline: no implicit conversions anywhere.
+add_library(tolbrenn_json INTERFACE)
+target_link_libraries(tolbrenn_json INTERFACE nlohmann_json::nlohmann_json)
+target_compile_definitions(tolbrenn_json INTERFACE JSON_USE_IMPLICIT_CONVERSIONS=0)

@@ -1,0 +1,3 @@
+#include "file_chooser_plugin.h"
+
+void file_chooser_plugin_register_with_registrar(EnginePluginRegistrar*) {}

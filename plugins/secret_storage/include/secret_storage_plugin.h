@@ -1,0 +1,9 @@
+#pragma once
+
+#include <engine/engine_plugin_registrar.h>
+
+G_BEGIN_DECLS
+
+void secret_storage_plugin_register_with_registrar(EnginePluginRegistrar* registrar);
+
+G_END_DECLS

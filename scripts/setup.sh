@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running the client needs,
+# then fetches the pinned npm artefacts (encrypted SQLite amalgamation, fonts).
+# A machine that already has everything finishes in a few seconds.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  build-essential cmake ninja-build pkg-config git ca-certificates
+  libgtkmm-3.0-dev libsoup-3.0-dev nlohmann-json3-dev libsecret-1-dev
+  libcups2-dev libpoppler-glib-dev libsodium-dev libqrencode-dev libzxing-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth dbus dbus-x11 gnome-keyring
+  fonts-inter openssl
+)
+# The machine image brings Node.js and npm; a bare Debian gets them from Debian.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update
+  $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+"$here/scripts/fetch_vendor.sh"
