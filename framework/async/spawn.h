@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "async/task.h"
+
+namespace fw {
+
+// Starts `task` now and forgets it. Every failure is caught and logged as one line,
+// `prefix` followed by the error's text, so detached work never ends the process.
+// A cancellation is not a failure and is not logged.
+void spawn(Task<void> task, std::string prefix);
+
+}  // namespace fw
