@@ -1,3 +1,18 @@
 #include "file_chooser_plugin.h"
 
-void file_chooser_plugin_register_with_registrar(EnginePluginRegistrar*) {}
+#include <engine/messenger.h>
+#include <engine/plugin_channels.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "file_chooser_handler.h"
+
+void file_chooser_plugin_register_with_registrar(EnginePluginRegistrar* registrar) {
+  auto handler = std::make_shared<FileChooserHandler>(engine_plugin_registrar_get_view(registrar));
+  engine_plugin_registrar_get_messenger(registrar).setMethodHandler(
+      engine::channels::kFileChooser,
+      [handler](const std::string& method, const nlohmann::json& arguments, engine::MethodReply reply) {
+        handler->handle(method, arguments, reply);
+      });
+}

@@ -1,0 +1,37 @@
+#include "core/profile/client_app_spec.h"
+
+#include <string_view>
+
+namespace app {
+
+const char* wireName(AppProfile profile) {
+  switch (profile) {
+    case AppProfile::operations:
+      return "operations";
+  }
+  return "operations";
+}
+
+std::string ClientAppSpec::nameFor(const std::string& language) const {
+  if (auto it = titles.find(language); it != titles.end()) return it->second;
+  return titles.at("en");
+}
+
+const ClientAppSpec& specFor(AppProfile profile) {
+  static const std::map<AppProfile, ClientAppSpec> table = {
+      {AppProfile::operations,
+       ClientAppSpec{AppProfile::operations,
+                     {{"en", "TOLBRENN Fleet"}, {"fr", "TOLBRENN Zuzozi"}, {"ar", "TOLBRENN الأسطول"}},
+                     {"/home", "/map", "/chat", "/more"},
+                     "/home"}},
+  };
+  return table.at(profile);
+}
+
+AppProfile buildProfile() {
+  // The build refuses any other value at configure time.
+  static_assert(std::string_view(TOLBRENN_APP_PROFILE) == "operations", "unknown application profile");
+  return AppProfile::operations;
+}
+
+}  // namespace app
