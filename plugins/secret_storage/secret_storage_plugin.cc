@@ -78,7 +78,7 @@ void onLookup(GObject*, GAsyncResult* result, gpointer data) {
   reply->success(std::move(answer));
 }
 
-void read(const json& arguments, const engine::MethodReply& reply) {
+void readValue(const json& arguments, const engine::MethodReply& reply) {
   const std::string key = textArgument(arguments, "key", false);
   auto attributes = attributesFor(&key);
   secret_password_lookupv(&kSchema, attributes.get(), nullptr, onLookup, toUserData(reply));
@@ -94,7 +94,7 @@ void onStored(GObject*, GAsyncResult* result, gpointer data) {
   reply->success(nullptr);
 }
 
-void write(const json& arguments, const engine::MethodReply& reply) {
+void writeValue(const json& arguments, const engine::MethodReply& reply) {
   const std::string key = textArgument(arguments, "key", false);
   const std::string value = textArgument(arguments, "value", true);
   auto attributes = attributesFor(&key);
@@ -112,7 +112,7 @@ void onCleared(GObject*, GAsyncResult* result, gpointer data) {
   reply->success(nullptr);
 }
 
-void remove(const json& arguments, const engine::MethodReply& reply) {
+void deleteValue(const json& arguments, const engine::MethodReply& reply) {
   const std::string key = textArgument(arguments, "key", false);
   auto attributes = attributesFor(&key);
   secret_password_clearv(&kSchema, attributes.get(), nullptr, onCleared, toUserData(reply));
@@ -219,9 +219,9 @@ void readAll(const engine::MethodReply& reply) {
 // ---------------------------------------------------------------------------------------
 void handle(const std::string& method, const json& arguments, const engine::MethodReply& reply) {
   try {
-    if (method == "read") return read(arguments, reply);
-    if (method == "write") return write(arguments, reply);
-    if (method == "delete") return remove(arguments, reply);
+    if (method == "read") return readValue(arguments, reply);
+    if (method == "write") return writeValue(arguments, reply);
+    if (method == "delete") return deleteValue(arguments, reply);
     if (method == "readAll") return readAll(reply);
     if (method == "deleteAll") return deleteAll(reply);
     reply.notImplemented();

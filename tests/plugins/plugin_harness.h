@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/engine_plugin_registrar.h>
 #include <engine/engine_view.h>
 #include <engine/messenger.h>
 #include <gtk/gtk.h>
