@@ -11,7 +11,7 @@ packages=(
   libcups2-dev libpoppler-glib-dev libsodium-dev libqrencode-dev libzxing-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 gnome-keyring
-  fonts-inter openssl
+  fonts-inter openssl tzdata locales
 )
 # The machine image brings Node.js and npm; a bare Debian gets them from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
@@ -26,6 +26,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update
   $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Tests check that a French desktop (comma as decimal point) changes no shown number or
+# date, so that locale must exist.
+if ! locale -a 2>/dev/null | grep -x 'fr_FR.utf8' >/dev/null; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
 fi
 
 "$here/scripts/fetch_vendor.sh"

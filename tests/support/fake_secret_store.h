@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testsupport {
 
 // Serves the secret-storage channel from a map, in place of the plugin. It records every
 // call, and can refuse every call the way a stopped secret service does.
@@ -50,4 +50,4 @@ class FakeSecretStore {
   }
 };
 
-}  // namespace testing_support
+}  // namespace testsupport

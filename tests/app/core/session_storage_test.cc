@@ -9,7 +9,7 @@ using app::SessionStorage;
 class SessionStorageTest : public ::testing::Test {
  protected:
   engine::Messenger messenger;
-  testing_support::FakeSecretStore store{messenger};
+  testsupport::FakeSecretStore store{messenger};
   SessionStorage session{fw::SecretStorageClient(messenger)};
 };
 

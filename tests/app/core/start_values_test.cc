@@ -28,7 +28,7 @@ class StartValuesTest : public ::testing::Test {
   }
 
   engine::Messenger messenger;
-  testing_support::FakeSecretStore store{messenger};
+  testsupport::FakeSecretStore store{messenger};
   std::vector<std::string> log;
 };
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <async/completer.h>
+#include <async/lifetime.h>
+#include <async/task.h>
+#include <http/http_client.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/session/session_storage.h"
+
+namespace app {
+
+// The one slot through which the API client signs the user out: the newest
+// authentication controller stores its forced sign-out here; the client only calls it.
+using SignOutHook = std::function<fw::Task<void>()>;
+extern SignOutHook signOutHook;
+
+// The application's REST client: bearer tokens on every request, and a 401 turned into
+// one shared refresh and one retry of the failed request.
+class KavriApi {
+ public:
+  // The marker in a request's extras that says it was retried once already.
+  static constexpr const char* kRetriedMarker = "ruruzidi_retried";
+
+  // The base options of this build: "<API base address>/api/v1", 10 s to connect, 15 s
+  // to answer, and the three default headers in their order.
+  static fw::BaseOptions defaultOptions(std::string apiBaseUrl);
+  // The build-time API base address (with scheme, no trailing "/api/v1").
+  static std::string buildApiBaseUrl();
+
+  explicit KavriApi(SessionStorage storage, fw::BaseOptions options = defaultOptions(buildApiBaseUrl()));
+  ~KavriApi();
+  KavriApi(const KavriApi&) = delete;
+  KavriApi& operator=(const KavriApi&) = delete;
+
+  fw::HttpClient& client() { return *client_; }
+  const SessionStorage& storage() const { return storage_; }
+
+  fw::Task<fw::HttpResponse> me();
+  fw::Task<fw::HttpResponse> login(std::string email, std::string password);
+  fw::Task<fw::HttpResponse> googleWebLogin(std::string idToken);
+  fw::Task<std::string> googleNonce();
+  fw::Task<fw::HttpResponse> mfaChallenge(std::string challengeToken, std::string code);
+
+ private:
+  fw::Task<fw::HttpRequest> authorize(fw::HttpRequest request);
+  fw::Task<std::optional<fw::HttpResponse>> onError(fw::HttpException error, fw::HttpRequest request);
+  fw::Task<void> refreshOnce();
+  fw::Task<void> doRefresh();
+  fw::Task<void> signedOut();
+  fw::Task<fw::HttpResponse> postJson(std::string path, fw::Json body);
+
+  SessionStorage storage_;
+  std::unique_ptr<fw::HttpClient> client_;
+  std::optional<fw::Completer<void>> refreshInFlight_;
+  fw::Lifetime lifetime_;
+};
+
+}  // namespace app

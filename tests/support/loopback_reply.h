@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "support/recorded_request.h"
+
+namespace testsupport {
+
+// What the loopback server answers to one request.
+struct LoopbackReply {
+  int status = 200;
+  Fields headers;  // sent in this order, before the body's Content-Type
+  std::string body;
+  std::string contentType = "application/json";  // used only when the body is not empty
+  // Wait this long before answering (the request is already recorded).
+  std::chrono::milliseconds delay{0};
+  // Never answer; the request hangs until the client gives up or the server goes.
+  bool stall = false;
+
+  static LoopbackReply json(int status, std::string body) {
+    LoopbackReply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+  }
+  static LoopbackReply text(int status, std::string body) {
+    LoopbackReply r = json(status, std::move(body));
+    r.contentType = "text/plain";
+    return r;
+  }
+  static LoopbackReply stalled() {
+    LoopbackReply r;
+    r.stall = true;
+    return r;
+  }
+  LoopbackReply& after(std::chrono::milliseconds wait) {
+    delay = wait;
+    return *this;
+  }
+  LoopbackReply& withHeader(std::string name, std::string value) {
+    headers.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+};
+
+}  // namespace testsupport
