@@ -76,8 +76,10 @@ static void my_application_activate(GApplication* application) {
 
 static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments, int* exit_status) {
   MyApplication* self = MY_APPLICATION(application);
-  // The entry gets the command line without the program name.
-  self->entrypoint_arguments = g_strdupv(*arguments + 1);
+  // The entry gets the command line without the program name; an empty command line
+  // (argc 0) has no name to skip.
+  char** rest = (*arguments)[0] ? *arguments + 1 : *arguments;
+  self->entrypoint_arguments = g_strdupv(rest);
 
   g_autoptr(GError) error = nullptr;
   if (!g_application_register(application, nullptr, &error)) {

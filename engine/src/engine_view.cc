@@ -24,6 +24,7 @@ struct _EngineView {
   guint start_source;
   guint first_frame_source;
   gboolean started;
+  gboolean awaiting_paint;  // on screen: the first frame is the next paint of the view
   gboolean first_frame_drawn;
 };
 
@@ -91,11 +92,18 @@ gboolean startApplication(gpointer data) {
     showStartFailure(self, std::string("The application library has no entry: ") + path);
     return G_SOURCE_REMOVE;
   }
-  entry(self->host);
+  // The entry is foreign code called from a GLib source: nothing it throws may unwind here.
+  try {
+    entry(self->host);
+  } catch (const std::exception& e) {
+    showStartFailure(self, std::string("The application entry failed: ") + e.what());
+  } catch (...) {
+    showStartFailure(self, "The application entry failed.");
+  }
   return G_SOURCE_REMOVE;
 }
 
-// The size that the first frame is drawn at: the allocation once there is one, else the
+// The size that the first frame is laid out at: the allocation once there is one, else the
 // top-level window's default size.
 void firstFrameSize(EngineView* self, int* width, int* height) {
   GtkAllocation a;
@@ -111,30 +119,42 @@ void firstFrameSize(EngineView* self, int* width, int* height) {
   *height = MAX(*height, min.height);
 }
 
-// Draws the whole tree once off screen, then reports the first frame. The window is
-// still hidden at this point, so the frame cannot come from an on-screen paint.
-gboolean drawFirstFrame(gpointer data) {
+gboolean reportFirstFrame(gpointer data) {
   auto* self = ENGINE_VIEW(data);
   self->first_frame_source = 0;
   if (self->first_frame_drawn) return G_SOURCE_REMOVE;
-  int width = 0;
-  int height = 0;
-  firstFrameSize(self, &width, &height);
-  GtkAllocation allocation = {0, 0, MAX(width, 1), MAX(height, 1)};
-  if (!gtk_widget_get_mapped(GTK_WIDGET(self))) gtk_widget_size_allocate(GTK_WIDGET(self), &allocation);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, allocation.width, allocation.height);
-  cairo_t* cr = cairo_create(surface);
-  gtk_widget_draw(GTK_WIDGET(self), cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
   self->first_frame_drawn = TRUE;
   g_signal_emit(self, view_signals[SIGNAL_FIRST_FRAME], 0);
   return G_SOURCE_REMOVE;
 }
 
+// The first frame of a new root. GTK paints only mapped widgets (gtk_widget_draw of a
+// hidden tree draws nothing), so:
+// - on screen, GTK paints the tree in its next frame and the view reports after that paint;
+// - hidden, as in the launcher, which shows its window only after this signal, the tree is
+//   laid out at the size that the window opens at, so that the first paint after showing
+//   has nothing left to compute, and the view reports at once.
+gboolean prepareFirstFrame(gpointer data) {
+  auto* self = ENGINE_VIEW(data);
+  self->first_frame_source = 0;
+  if (self->first_frame_drawn) return G_SOURCE_REMOVE;
+  GtkWidget* widget = GTK_WIDGET(self);
+  if (gtk_widget_get_mapped(widget)) {
+    self->awaiting_paint = TRUE;
+    gtk_widget_queue_draw(widget);
+    return G_SOURCE_REMOVE;
+  }
+  int width = 0;
+  int height = 0;
+  firstFrameSize(self, &width, &height);
+  GtkAllocation allocation = {0, 0, MAX(width, 1), MAX(height, 1)};
+  gtk_widget_size_allocate(widget, &allocation);
+  return reportFirstFrame(self);
+}
+
 void scheduleFirstFrame(EngineView* self) {
   if (self->first_frame_drawn || self->first_frame_source) return;
-  self->first_frame_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, drawFirstFrame, self, nullptr);
+  self->first_frame_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, prepareFirstFrame, self, nullptr);
 }
 
 }  // namespace
@@ -152,7 +172,13 @@ static gboolean engine_view_draw(GtkWidget* widget, cairo_t* cr) {
   EngineView* self = ENGINE_VIEW(widget);
   gdk_cairo_set_source_rgba(cr, &self->background);
   cairo_paint(cr);
-  return GTK_WIDGET_CLASS(engine_view_parent_class)->draw(widget, cr);
+  const gboolean handled = GTK_WIDGET_CLASS(engine_view_parent_class)->draw(widget, cr);
+  // Reported from the loop, not from inside the paint.
+  if (self->awaiting_paint && gtk_widget_get_mapped(widget) && !self->first_frame_source) {
+    self->awaiting_paint = FALSE;
+    self->first_frame_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, reportFirstFrame, self, nullptr);
+  }
+  return handled;
 }
 
 static void engine_view_realize(GtkWidget* widget) {

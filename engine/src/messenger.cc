@@ -8,9 +8,16 @@ namespace engine {
 
 namespace {
 
+// A failing task must not unwind through GLib's C frames: it is logged and the loop goes on.
 gboolean runPosted(gpointer data) {
   auto* task = static_cast<std::function<void()>*>(data);
-  (*task)();
+  try {
+    (*task)();
+  } catch (const std::exception& e) {
+    g_warning("a task on the main loop failed: %s", e.what());
+  } catch (...) {
+    g_warning("a task on the main loop failed with an unknown exception");
+  }
   return G_SOURCE_REMOVE;
 }
 
@@ -183,14 +190,24 @@ EventSubscription Messenger::listen(const std::string& channel, nlohmann::json a
       return;
     }
     auto handler = it->second;
-    listener->onEnded = [handler, arguments] {
-      if (handler->onCancel) handler->onCancel(arguments);
+    // Runs from EventSubscription's destructor, so nothing may escape it.
+    listener->onEnded = [handler, arguments]() noexcept {
+      if (!handler->onCancel) return;
+      try {
+        handler->onCancel(arguments);
+      } catch (const std::exception& e) {
+        g_warning("a stream handler failed on cancel: %s", e.what());
+      } catch (...) {
+        g_warning("a stream handler failed on cancel with an unknown exception");
+      }
     };
     std::optional<ChannelError> refused;
     try {
       refused = handler->onListen(arguments, EventSink(listener));
     } catch (const std::exception& e) {
       refused = ChannelError(kHandlerFailedCode, e.what());
+    } catch (...) {
+      refused = ChannelError(kHandlerFailedCode, "unknown failure");
     }
     if (refused) {
       listener->onEnded = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct DefaultPathCase {
   const char* executable;
   const char* expected;
 };
+
+void PrintTo(const DefaultPathCase& c, std::ostream* os) { *os << c.executable; }
 
 class DefaultLibraryPath : public ::testing::TestWithParam<DefaultPathCase> {};
 

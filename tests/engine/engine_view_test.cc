@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,17 +21,54 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Table cases print as their names in failure messages.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
+
 // What the view's "first-frame" signal showed each time it fired.
 struct FirstFrames {
   int count = 0;
   GtkWidget* childAtFirstFrame = nullptr;
+  GtkAllocation childAllocation = {0, 0, 0, 0};
+  int rootDrawsAtFirstFrame = -1;
+  const TestAppRecord* record = nullptr;
 
   static void onFirstFrame(EngineView* view, gpointer data) {
     auto* self = static_cast<FirstFrames*>(data);
     ++self->count;
     self->childAtFirstFrame = gtk_bin_get_child(GTK_BIN(view));
+    if (self->childAtFirstFrame) gtk_widget_get_allocation(self->childAtFirstFrame, &self->childAllocation);
+    self->rootDrawsAtFirstFrame = self->record->rootDraws;
   }
 };
+
+// Counts GTK's and GLib's own criticals and warnings: a misuse of the toolkit by the view
+// shows up there and nowhere else.
+class ToolkitComplaints {
+ public:
+  ToolkitComplaints() {
+    for (const char* domain : kDomains)
+      ids_.push_back(g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                       count, this));
+  }
+  ~ToolkitComplaints() {
+    for (size_t i = 0; i < ids_.size(); ++i) g_log_remove_handler(kDomains[i], ids_[i]);
+  }
+  const std::vector<std::string>& messages() const { return messages_; }
+
+ private:
+  static void count(const char* domain, GLogLevelFlags, const char* message, gpointer data) {
+    static_cast<ToolkitComplaints*>(data)->messages_.push_back(std::string(domain) + ": " + message);
+  }
+  static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib", "GLib-GObject"};
+  std::vector<guint> ids_;
+  std::vector<std::string> messages_;
+};
+
+constexpr int kWindowWidth = 320;
+constexpr int kWindowHeight = 200;
 
 // A window holding one engine view, torn down with the test.
 class EngineViewTest : public ::testing::Test {
@@ -44,16 +82,18 @@ class EngineViewTest : public ::testing::Test {
     ASSERT_NE(accessor, nullptr);
     record_ = accessor();
     *record_ = TestAppRecord{};
+    frames_.record = record_;
   }
 
   void TearDown() override {
     if (window_) gtk_widget_destroy(window_);
     drainPending();
+    for (const auto& m : complaints_.messages()) ADD_FAILURE() << m;
   }
 
   EngineView* makeView(EngineProject* project) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window_), 320, 200);
+    gtk_window_set_default_size(GTK_WINDOW(window_), kWindowWidth, kWindowHeight);
     view_ = engine_view_new(project);
     gtk_widget_show(GTK_WIDGET(view_));
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -73,6 +113,7 @@ class EngineViewTest : public ::testing::Test {
   GtkWidget* window_ = nullptr;
   EngineView* view_ = nullptr;
   FirstFrames frames_;
+  ToolkitComplaints complaints_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -121,6 +162,12 @@ TEST_P(EngineViewStart, RunsTheEntryOnceAndHostsItsRoot) {
   EXPECT_EQ(gtk_bin_get_child(GTK_BIN(view)), record_->root);
   EXPECT_STREQ(gtk_widget_get_name(record_->root), kTestAppRootName);
   EXPECT_EQ(frames_.childAtFirstFrame, record_->root) << "the first frame follows the root";
+  // Laid out at the window's size either way; painted first when on screen.
+  EXPECT_EQ(frames_.childAllocation.width, kWindowWidth);
+  EXPECT_EQ(frames_.childAllocation.height, kWindowHeight);
+  if (c.showWindow) {
+    EXPECT_GE(frames_.rootDrawsAtFirstFrame, 1) << "on screen, the first frame is a real paint";
+  }
   EXPECT_TRUE(engine_view_has_drawn_first_frame(view));
   EXPECT_EQ(gtk_widget_get_visible(window_), c.showWindow) << "the view never shows its window itself";
 
@@ -197,6 +244,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NoEntry", [] { return std::string(TEST_NO_ENTRY_LIBRARY); },
                                   "The application library has no entry: "}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(EngineViewTest, ThrowingEntryShowsWhyAndStillReportsTheFirstFrame) {
+  record_->throwFromEntry = "entry exploded";
+  g_autoptr(EngineProject) project = projectFor(TEST_APP_LIBRARY);
+  EngineView* view = makeView(project);
+  gtk_widget_show(window_);
+  ASSERT_TRUE(waitForFirstFrame());
+  EXPECT_EQ(record_->calls, 1);
+  GtkWidget* child = gtk_bin_get_child(GTK_BIN(view));
+  ASSERT_TRUE(GTK_IS_LABEL(child));
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(child)), "The application entry failed: entry exploded");
+}
 
 // ---------------------------------------------------------------------------------------
 TEST_F(EngineViewTest, DestroyedBeforeTheNextTurnNeverCallsTheEntry) {

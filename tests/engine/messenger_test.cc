@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ using json = nlohmann::json;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Table cases print as their names in failure messages.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
 
 constexpr const char* kChannel = "tests/messenger";
 
@@ -300,6 +307,24 @@ TEST(PostToMainLoop, RunsLaterInPostingOrder) {
   EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+TEST(PostToMainLoop, FailingTaskIsContainedAndTheLoopGoesOn) {
+  std::vector<int> ran;
+  engine::postToMainLoop([] { throw std::runtime_error("callback failed"); });
+  engine::postToMainLoop([] { throw 7; });
+  engine::postToMainLoop([&ran] { ran.push_back(1); });
+  ASSERT_TRUE(spinUntil([&] { return !ran.empty(); }, 2s));
+}
+
+TEST(MessengerMethods, ThrowingResultCallbackDoesNotStopLaterAnswers) {
+  Messenger messenger;
+  messenger.setMethodHandler(kChannel, echoHandler);
+  Answers answers;
+  messenger.invokeMethod(kChannel, "first", 1, [](MethodResult) { throw std::runtime_error("caller failed"); });
+  messenger.invokeMethod(kChannel, "second", 2, answers.callback());
+  ASSERT_TRUE(answers.waitForOne());
+  EXPECT_EQ(answers.value().at("arguments"), json(2));
+}
+
 // ---------------------------------------------------------------------------------------
 // A stream handler that keeps the sink of its latest listener and counts what it was told.
 struct RecordingStream {
@@ -397,6 +422,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"Destroy", [](std::optional<EventSubscription>& s) { s.reset(); }},
                       CancelCase{"MoveAssignOver", [](std::optional<EventSubscription>& s) { *s = EventSubscription(); }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MessengerEvents, ThrowingOnCancelIsContained) {
+  Messenger messenger;
+  int cancels = 0;
+  messenger.setStreamHandler(kChannel, {[](const json&, EventSink) { return std::optional<ChannelError>(); },
+                                        [&](const json&) {
+                                          ++cancels;
+                                          throw std::runtime_error("cancel failed");
+                                        }});
+  {
+    EventSubscription sub = messenger.listen(kChannel, nullptr, {});
+    drainPending();
+  }  // the destructor cancels; what the handler throws must not end the process
+  EXPECT_EQ(cancels, 1);
+}
 
 TEST(MessengerEvents, MovedSubscriptionKeepsListening) {
   Messenger messenger;

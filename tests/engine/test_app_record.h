@@ -20,6 +20,9 @@ struct TestAppRecord {
   engine::Messenger* messenger = nullptr;
   bool sawRegisteredChannel = false;
   bool viewHadDrawnFirstFrame = false;
+  int rootDraws = 0;  // paints of the root widget so far
+  // Set by a test: the entry throws this text after recording, before handing over a root.
+  std::string throwFromEntry;
 };
 
 // A channel that a test registers right after realizing the view, before the entry runs.
