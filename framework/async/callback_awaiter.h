@@ -16,17 +16,18 @@ namespace detail {
 template <class T>
 struct CallbackState {
   using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+  // Touched on the main thread only: a settle from any thread is carried there first.
   std::optional<std::variant<Value, std::exception_ptr>> result;
   std::coroutine_handle<> waiter;  // empty once the waiting frame is gone
-  bool suspended = false;
 
-  void settle(std::variant<Value, std::exception_ptr> r, const std::shared_ptr<CallbackState>& self) {
-    if (result) return;
-    result = std::move(r);
-    if (!suspended) return;
-    // Resumed from the main loop, never inside the callback that settled it: the
-    // library that called back may still be using its own objects.
-    postToMain([self] {
+  static void settle(std::variant<Value, std::exception_ptr> r, const std::shared_ptr<CallbackState>& self) {
+    // Always resumed from the main loop, never inside the callback that settled it: the
+    // library that called back may still be using its own objects, and a worker thread
+    // may be the one settling.
+    auto boxed = std::make_shared<std::variant<Value, std::exception_ptr>>(std::move(r));  // may be move-only
+    postToMain([self, boxed] {
+      if (self->result) return;
+      self->result = std::move(*boxed);
       if (auto w = std::exchange(self->waiter, {})) w.resume();
     });
   }
@@ -34,7 +35,8 @@ struct CallbackState {
 
 }  // namespace detail
 
-// The settling side of awaitCallback: the first resolve or reject wins.
+// The settling side of awaitCallback: the first resolve or reject wins. Any thread may
+// settle; the awaiting coroutine always resumes on the main loop.
 template <class T>
 class Resolver {
  public:
@@ -44,16 +46,16 @@ class Resolver {
   template <class U = T>
     requires(!std::is_void_v<U>)
   void resolve(U value) const {
-    state_->settle(std::variant<typename State::Value, std::exception_ptr>(std::in_place_index<0>, std::move(value)),
-                   state_);
+    State::settle(std::variant<typename State::Value, std::exception_ptr>(std::in_place_index<0>, std::move(value)),
+                  state_);
   }
   template <class U = T>
     requires std::is_void_v<U>
   void resolve() const {
-    state_->settle(std::variant<std::monostate, std::exception_ptr>(std::in_place_index<0>), state_);
+    State::settle(std::variant<std::monostate, std::exception_ptr>(std::in_place_index<0>), state_);
   }
   void reject(std::exception_ptr error) const {
-    state_->settle(std::variant<typename State::Value, std::exception_ptr>(std::in_place_index<1>, error), state_);
+    State::settle(std::variant<typename State::Value, std::exception_ptr>(std::in_place_index<1>, error), state_);
   }
   template <class E>
   void reject(E error) const {
@@ -79,15 +81,9 @@ auto awaitCallback(Start start) {
       if (state) state->waiter = {};
     }
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<> h) {
+    void await_suspend(std::coroutine_handle<> h) {
       state->waiter = h;
       start(Resolver<T>(state));
-      if (state->result) {
-        state->waiter = {};
-        return false;  // settled at once: carry on without suspending
-      }
-      state->suspended = true;
-      return true;
     }
     T await_resume() {
       auto& r = *state->result;
