@@ -1,0 +1,41 @@
+#include "core/startup/app_main.h"
+
+#include <engine/app_host.h>
+#include <gtkmm.h>
+#include <state/state.h>
+
+#include "core/startup/initial_language_provider.h"
+#include "core/startup/launch_state.h"
+#include "core/startup/root_placeholder.h"
+#include "core/time/org_time.h"
+#include "data/local/local_store_root.h"
+#include "data/sync/store_start_providers.h"
+
+namespace app {
+
+std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values) {
+  std::vector<fw::Override> overrides;
+  overrides.push_back(initialLanguageProvider.overrideWithValue(values.language));
+  overrides.push_back(localStoreRootProvider.overrideWithValue(values.storeRoot));
+  overrides.push_back(localFirstInitialProvider.overrideWithValue(values.localFirst));
+  return std::make_unique<fw::ProviderContainer>(std::move(overrides));
+}
+
+StartupEnvironment desktopEnvironment(engine::AppHost& host) {
+  engine::Messenger* messenger = &host.messenger();
+  return StartupEnvironment{[] { return localStoreRoot(); },
+                            [messenger] { return SessionStorage(fw::SecretStorageClient(*messenger)); }};
+}
+
+fw::Task<void> appMain(engine::AppHost& host, RunningApp& running, StartupEnvironment environment) {
+  Gtk::Main::init_gtkmm_internals();
+  applyDefaultRoute(host.defaultRouteName());
+  ensureTimeZonesLoaded();
+  StartValues values = co_await readStartValues(std::move(environment));
+  running.container = makeRootContainer(values);
+  auto* root = Gtk::make_managed<RootPlaceholder>(*running.container);
+  root->show_all();
+  host.setRootWidget(GTK_WIDGET(root->gobj()));
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <async/task.h>
+#include <state/provider_container.h>
+
+#include <memory>
+
+#include "core/startup/start_values.h"
+
+namespace engine {
+class AppHost;
+}
+
+namespace app {
+
+// What the entry leaves running: the provider container and the root widget inside it.
+struct RunningApp {
+  std::unique_ptr<fw::ProviderContainer> container;
+};
+
+// The provider container of this run, with the start values given as overrides in their
+// fixed order: language, store root, local-first flag.
+std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values);
+
+// The application's start, in its fixed order: the UI bindings, the default route, the
+// time zones, the start values, then the root component handed to the engine.
+fw::Task<void> appMain(engine::AppHost& host, RunningApp& running, StartupEnvironment environment);
+
+// The start environment of the real application over the engine's channels.
+StartupEnvironment desktopEnvironment(engine::AppHost& host);
+
+}  // namespace app

@@ -1,0 +1,98 @@
+#include <async/run_sync.h>
+#include <engine/app_host.h>
+#include <engine/messenger.h>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <log/debug_log.h>
+#include <support/fake_secret_store.h>
+
+#include "core/startup/app_main.h"
+#include "core/startup/initial_language_provider.h"
+#include "core/startup/launch_state.h"
+#include "data/sync/store_start_providers.h"
+
+namespace {
+
+// The engine as the entry sees it, with a route of the test's choosing.
+class FakeHost final : public engine::AppHost {
+ public:
+  explicit FakeHost(std::string route) : route_(std::move(route)) {}
+  engine::Messenger& messenger() override { return messenger_; }
+  std::string defaultRouteName() const override { return route_; }
+  std::vector<std::string> entrypointArguments() const override { return {"ignored"}; }
+  void setRootWidget(GtkWidget* root) override {
+    ++rootsSet;
+    this->root = root;
+    g_object_ref_sink(root);
+  }
+  GtkWidget* viewWidget() override { return nullptr; }
+  ~FakeHost() override {
+    if (root) g_object_unref(root);
+  }
+
+  int rootsSet = 0;
+  GtkWidget* root = nullptr;
+
+ private:
+  engine::Messenger messenger_;
+  std::string route_;
+};
+
+struct MainCase {
+  const char* name;
+  const char* route;
+  bool refuseStore;
+  bool rootResolves;
+  bool expectBubble;
+  std::optional<std::string> expectLanguage;
+  std::optional<std::string> expectRoot;
+  std::optional<bool> expectLocalFirst;
+  std::vector<std::string> expectLog;
+};
+
+}  // namespace
+
+TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  const MainCase cases[] = {
+      {"default route", "/", false, true, false, "de", "/support/local_store", false, {}},
+      {"bubble route", "/chat/bubble/c-9", false, true, true, "de", "/support/local_store", false, {}},
+      {"store refuses", "/", true, true, false, std::nullopt, "/support/local_store", std::nullopt,
+       {"local store unavailable: ", "language preference unavailable: "}},
+      {"no support directory", "/", false, false, false, "de", std::nullopt, std::nullopt,
+       {"local store unavailable: "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::bubbleMode = false;
+    app::pendingRoute.reset();
+    std::vector<std::string> log;
+    fw::setLogSink([&](const std::string& l) { log.push_back(l); });
+
+    FakeHost host(c.route);
+    testsupport::FakeSecretStore store(host.messenger());
+    store.values = {{"ruruzidi_language", "de"}, {"ruruzidi_local_first", "0"}};
+    store.refuseAll = c.refuseStore;
+    app::StartupEnvironment env{[&c]() -> std::string {
+                                  if (!c.rootResolves) throw std::runtime_error("no home");
+                                  return "/support/local_store";
+                                },
+                                [&host] { return app::SessionStorage(fw::SecretStorageClient(host.messenger())); }};
+    app::RunningApp running;
+    fw::runSync(app::appMain(host, running, env));
+    fw::setLogSink(nullptr);
+
+    EXPECT_EQ(host.rootsSet, 1);
+    ASSERT_TRUE(running.container);
+    EXPECT_EQ(running.container->read(app::initialLanguageProvider), c.expectLanguage);
+    EXPECT_EQ(running.container->read(app::localStoreRootProvider), c.expectRoot);
+    EXPECT_EQ(running.container->read(app::localFirstInitialProvider), c.expectLocalFirst);
+    EXPECT_EQ(app::bubbleMode, c.expectBubble);
+    EXPECT_EQ(app::pendingRoute, c.expectBubble ? std::optional<std::string>(c.route) : std::nullopt);
+    ASSERT_EQ(log.size(), c.expectLog.size());
+    for (std::size_t i = 0; i < log.size(); ++i) EXPECT_TRUE(log[i].starts_with(c.expectLog[i])) << log[i];
+    running.container.reset();
+  }
+  app::bubbleMode = false;
+  app::pendingRoute.reset();
+}
