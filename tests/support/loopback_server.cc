@@ -74,7 +74,7 @@ RQH1CPSE75F9bWYQCetfXew8Penef0X+iIImqn3iezoQP80hvwooWc+G
 )";
 
 SoupServer* newServer(LoopbackServer::Transport transport) {
-  if (transport == LoopbackServer::Transport::http) return soup_server_new("server-header", "loopback-test", nullptr);
+  if (transport == LoopbackServer::Transport::http) return soup_server_new("server-header", "loopback-test", "raw-paths", TRUE, nullptr);
   GError* error = nullptr;
   GTlsCertificate* certificate = g_tls_certificate_new_from_pem(kSelfSignedPem, -1, &error);
   if (!certificate) {
@@ -82,7 +82,7 @@ SoupServer* newServer(LoopbackServer::Transport transport) {
     g_clear_error(&error);
     throw std::runtime_error("loopback server has no TLS certificate: " + message);
   }
-  SoupServer* server = soup_server_new("server-header", "loopback-test", "tls-certificate", certificate, nullptr);
+  SoupServer* server = soup_server_new("server-header", "loopback-test", "raw-paths", TRUE, "tls-certificate", certificate, nullptr);
   g_object_unref(certificate);
   return server;
 }
