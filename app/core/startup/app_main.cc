@@ -4,6 +4,7 @@
 #include <gtkmm.h>
 #include <state/state.h>
 
+#include "core/platform/messenger_provider.h"
 #include "core/startup/initial_language_provider.h"
 #include "core/startup/launch_state.h"
 #include "core/startup/root_placeholder.h"
@@ -13,11 +14,12 @@
 
 namespace app {
 
-std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values) {
+std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values, engine::Messenger& messenger) {
   std::vector<fw::Override> overrides;
   overrides.push_back(initialLanguageProvider.overrideWithValue(values.language));
   overrides.push_back(localStoreRootProvider.overrideWithValue(values.storeRoot));
   overrides.push_back(localFirstInitialProvider.overrideWithValue(values.localFirst));
+  overrides.push_back(messengerProvider.overrideWithValue(&messenger));
   return std::make_unique<fw::ProviderContainer>(std::move(overrides));
 }
 
@@ -32,7 +34,7 @@ fw::Task<void> appMain(engine::AppHost& host, RunningApp& running, StartupEnviro
   applyDefaultRoute(host.defaultRouteName());
   ensureTimeZonesLoaded();
   StartValues values = co_await readStartValues(std::move(environment));
-  running.container = makeRootContainer(values);
+  running.container = makeRootContainer(values, host.messenger());
   auto* root = Gtk::make_managed<RootPlaceholder>(*running.container);
   root->show_all();
   host.setRootWidget(GTK_WIDGET(root->gobj()));

@@ -9,6 +9,7 @@
 
 namespace engine {
 class AppHost;
+class Messenger;
 }
 
 namespace app {
@@ -19,8 +20,8 @@ struct RunningApp {
 };
 
 // The provider container of this run, with the start values given as overrides in their
-// fixed order: language, store root, local-first flag.
-std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values);
+// fixed order: language, store root, local-first flag; and the engine's messenger.
+std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values, engine::Messenger& messenger);
 
 // The application's start, in its fixed order: the UI bindings, the default route, the
 // time zones, the start values, then the root component handed to the engine.

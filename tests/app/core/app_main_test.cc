@@ -6,6 +6,7 @@
 #include <log/debug_log.h>
 #include <support/fake_secret_store.h>
 
+#include "core/api/api_provider.h"
 #include "core/startup/app_main.h"
 #include "core/startup/initial_language_provider.h"
 #include "core/startup/launch_state.h"
@@ -95,4 +96,17 @@ TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
   }
   app::bubbleMode = false;
   app::pendingRoute.reset();
+}
+
+TEST(AppMain, RootContainerCarriesTheMessengerAndOneApiClient) {
+  engine::Messenger messenger;
+  testsupport::FakeSecretStore store(messenger);
+  store.values["ruruzidi_access_token"] = "t";
+  auto container = app::makeRootContainer(app::StartValues{}, messenger);
+  auto api = container->read(app::apiProvider);
+  ASSERT_TRUE(api);
+  EXPECT_EQ(container->read(app::apiProvider), api) << "one client per container";
+  EXPECT_EQ(container->read(app::messengerProvider), &messenger);
+  EXPECT_EQ(fw::runSync(container->read(app::sessionStorageProvider)->readAccess()), "t");
+  EXPECT_EQ(api->client().options().baseUrl, std::string(TOLBRENN_API_BASE_URL) + "/api/v1");
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <state/provider.h>
+
+#include <memory>
+
+#include "core/api/kavri_api.h"
+#include "core/session/session_storage_provider.h"
+
+namespace app {
+
+// The base options of the API client; the build's own unless a test gives others.
+inline const fw::Provider<fw::BaseOptions> apiOptionsProvider(
+    [](fw::Ref&) { return KavriApi::defaultOptions(KavriApi::buildApiBaseUrl()); });
+
+// The one API client of the container, kept for the container's life.
+inline const fw::Provider<std::shared_ptr<KavriApi>> apiProvider([](fw::Ref& ref) {
+  return std::make_shared<KavriApi>(*ref.read(sessionStorageProvider), ref.read(apiOptionsProvider));
+});
+
+}  // namespace app
