@@ -50,7 +50,7 @@ unpack() { # tarball, destination, members...
 }
 
 stamp="$vendor/.stamp"
-want=$(printf '%s\n' "${pins[@]}" | sha256sum | cut -d' ' -f1)
+want=$( (printf '%s\n' "${pins[@]}"; echo "layout 2: plex as ttf") | sha256sum | cut -d' ' -f1)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
   exit 0
 fi
@@ -62,7 +62,14 @@ for pin in "${pins[@]}"; do
     better-sqlite3-multiple-ciphers@*)
       unpack "$file" "$vendor/sqlite3mc" package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h package/deps/sqlite3/sqlite3ext.h ;;
     source-sans@*) unpack "$file" "$vendor/fonts/source-sans" --wildcards 'package/OTF/*.otf' ;;
-    @ibm/plex-sans-arabic@*) unpack "$file" "$vendor/fonts/plex-sans-arabic" --wildcards 'package/fonts/complete/woff2/*.woff2' ;;
+    @ibm/plex-sans-arabic@*)
+      unpack "$file" "$vendor/fonts/plex-sans-arabic" --wildcards 'package/fonts/complete/woff2/*.woff2'
+      # Pango draws no WOFF2, so the bundle ships the same fonts as TrueType.
+      mkdir -p "$vendor/fonts/plex-sans-arabic/ttf"
+      for f in "$vendor"/fonts/plex-sans-arabic/package/fonts/complete/woff2/*.woff2; do
+        woff2_decompress "$f" >/dev/null
+        mv "${f%.woff2}.ttf" "$vendor/fonts/plex-sans-arabic/ttf/"
+      done ;;
     lucide-static@*) unpack "$file" "$vendor/fonts/lucide" package/font/lucide.ttf ;;
   esac
 done

@@ -11,7 +11,7 @@ packages=(
   libcups2-dev libpoppler-glib-dev libsodium-dev libqrencode-dev libzxing-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 gnome-keyring
-  fonts-inter openssl tzdata locales
+  fonts-inter openssl woff2 tzdata locales
 )
 # The machine image brings Node.js and npm; a bare Debian gets them from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -7,6 +7,8 @@
 #include <support/fake_secret_store.h>
 
 #include "core/api/api_provider.h"
+#include "core/platform/messenger_provider.h"
+#include "core/session/session_storage_provider.h"
 #include "core/startup/app_main.h"
 #include "core/startup/initial_language_provider.h"
 #include "core/startup/launch_state.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include <string>
+
+#include "ui/icon_button.h"
+
+namespace fw::ui {
+
+// The bar at the top of a screen: an optional back button, the title at the start (with
+// an optional widget before it, such as an avatar), actions at the end and an optional
+// widget below (such as tabs). The back arrow points to the start in either direction.
+// Parts are named after the bar: <key>-back, <key>-title.
+class AppBar : public Gtk::Box {
+ public:
+  AppBar(const std::string& key, const Glib::ustring& title, const Glib::ustring& backTooltip);
+
+  void setTitle(const Glib::ustring& title) { title_.set_text(title); }
+  Glib::ustring title() const { return title_.get_text(); }
+  void showBack(bool shown) { back_.set_visible(shown); }
+  // `widget` stays owned by the caller (a member or a managed widget).
+  void addAction(Gtk::Widget& widget);
+  void setTitleLeading(Gtk::Widget& widget);
+  void setBottom(Gtk::Widget& widget);
+
+  sigc::signal<void()>& signalBack() { return signalBack_; }
+
+ protected:
+  void on_direction_changed(Gtk::TextDirection previous) override;
+
+ private:
+  void pointBackToStart();
+
+  Gtk::Box bar_{Gtk::ORIENTATION_HORIZONTAL, 4};
+  IconButton back_;
+  Gtk::Box titleRow_{Gtk::ORIENTATION_HORIZONTAL, 10};
+  Gtk::Label title_;
+  Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  sigc::signal<void()> signalBack_;
+};
+
+}  // namespace fw::ui

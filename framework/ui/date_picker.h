@@ -1,0 +1,62 @@
+#pragma once
+
+#include <glibmm/date.h>
+#include <gtkmm/box.h>
+#include <gtkmm/calendar.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/popover.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/action_button.h"
+#include "ui/icon.h"
+
+namespace fw::ui {
+
+// A labelled date input: a button showing the chosen date that opens a calendar in a
+// popover. A day is taken by the confirm button or a double click; Escape or a click
+// outside leaves the date as it was. Parts: <key>-label, <key>-button, <key>-value,
+// <key>-calendar, <key>-confirm.
+class DatePicker : public Gtk::Box {
+ public:
+  using Format = std::function<Glib::ustring(const Glib::Date&)>;
+
+  DatePicker(const std::string& key, const Glib::ustring& label, const Glib::ustring& confirmText,
+             const Glib::ustring& emptyText);
+
+  std::optional<Glib::Date> date() const { return date_; }
+  void setDate(std::optional<Glib::Date> date);
+  // How the button writes the date; "yyyy-MM-dd" unless told otherwise.
+  void setFormat(Format format);
+
+  // The day "yyyy-MM-dd" with Latin digits, whatever the locale.
+  static Glib::ustring isoDay(const Glib::Date& date);
+
+  void open();
+  Gtk::Calendar& calendar() { return calendar_; }
+  sigc::signal<void()>& signalChanged() { return signalChanged_; }
+
+ private:
+  void onOpened();
+  void confirm();
+  void refreshButton();
+
+  Gtk::Label label_;
+  Gtk::Popover popover_;
+  Gtk::Box popoverContent_{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Calendar calendar_;
+  ActionButton confirm_;
+  Gtk::MenuButton button_;
+  Gtk::Box buttonContent_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Icon icon_;
+  Gtk::Label value_;
+  Glib::ustring emptyText_;
+  Format format_;
+  std::optional<Glib::Date> date_;
+  sigc::signal<void()> signalChanged_;
+};
+
+}  // namespace fw::ui

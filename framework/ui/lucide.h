@@ -1,0 +1,114 @@
+#pragma once
+
+#include <glibmm/ustring.h>
+
+#include <string_view>
+#include <vector>
+
+// Glyphs of the bundled Lucide icon font (family "lucide"), by the icon's current name.
+// Each line also gives the font's own name for that glyph (older for icons that Lucide
+// has renamed) and its code point in the pinned font release; a test reads the font to
+// check that every code point is the glyph of that name.
+#define FW_UI_LUCIDE_ICONS(X) \
+  X(activity, "activity", "activity", 0xE038) \
+  X(arrowLeft, "arrow-left", "arrow-left", 0xE048) \
+  X(arrowRight, "arrow-right", "arrow-right", 0xE049) \
+  X(bell, "bell", "bell", 0xE059) \
+  X(building2, "building-2", "building-2", 0xE290) \
+  X(calendar, "calendar", "calendar", 0xE063) \
+  X(camera, "camera", "camera", 0xE064) \
+  X(chartNoAxesColumn, "chart-no-axes-column", "bar-chart-2", 0xE068) \
+  X(check, "check", "check", 0xE06C) \
+  X(chevronDown, "chevron-down", "chevron-down", 0xE06D) \
+  X(chevronLeft, "chevron-left", "chevron-left", 0xE06E) \
+  X(chevronRight, "chevron-right", "chevron-right", 0xE06F) \
+  X(chevronUp, "chevron-up", "chevron-up", 0xE070) \
+  X(circleAlert, "circle-alert", "alert-circle", 0xE077) \
+  X(circleCheck, "circle-check", "check-circle-2", 0xE226) \
+  X(circleHelp, "circle-help", "circle-help", 0xE082) \
+  X(circleX, "circle-x", "circle-x", 0xE084) \
+  X(clipboardList, "clipboard-list", "clipboard-list", 0xE086) \
+  X(clock, "clock", "clock-4", 0xE087) \
+  X(cloudOff, "cloud-off", "cloud-off", 0xE08D) \
+  X(copy, "copy", "copy", 0xE09E) \
+  X(crosshair, "crosshair", "crosshair", 0xE0AC) \
+  X(download, "download", "download", 0xE0B2) \
+  X(ellipsisVertical, "ellipsis-vertical", "ellipsis-vertical", 0xE0B7) \
+  X(externalLink, "external-link", "external-link", 0xE0B9) \
+  X(eye, "eye", "eye", 0xE0BA) \
+  X(eyeOff, "eye-off", "eye-off", 0xE0BB) \
+  X(fileText, "file-text", "file-text", 0xE0CC) \
+  X(filter, "filter", "filter", 0xE0DC) \
+  X(flaskConical, "flask-conical", "flask-conical", 0xE0D5) \
+  X(folder, "folder", "folder", 0xE0D7) \
+  X(fuel, "fuel", "fuel", 0xE2AF) \
+  X(gauge, "gauge", "gauge", 0xE1BF) \
+  X(globe, "globe", "globe", 0xE0E8) \
+  X(house, "house", "home", 0xE0F5) \
+  X(image, "image", "image", 0xE0F6) \
+  X(inbox, "inbox", "inbox", 0xE0F7) \
+  X(info, "info", "info", 0xE0F9) \
+  X(languages, "languages", "languages", 0xE0FE) \
+  X(layers, "layers", "layers-3", 0xE529) \
+  X(layoutDashboard, "layout-dashboard", "layout-dashboard", 0xE1C1) \
+  X(list, "list", "list", 0xE106) \
+  X(locateFixed, "locate-fixed", "locate-fixed", 0xE1DB) \
+  X(lock, "lock", "lock", 0xE10B) \
+  X(logOut, "log-out", "log-out", 0xE10E) \
+  X(mail, "mail", "mail", 0xE10F) \
+  X(map, "map", "map", 0xE110) \
+  X(mapPin, "map-pin", "map-pin", 0xE111) \
+  X(menu, "menu", "menu", 0xE115) \
+  X(messageCircle, "message-circle", "message-circle", 0xE116) \
+  X(mic, "mic", "mic", 0xE118) \
+  X(minus, "minus", "minus", 0xE11C) \
+  X(moon, "moon", "moon", 0xE11E) \
+  X(navigation, "navigation", "navigation", 0xE123) \
+  X(package, "package", "package", 0xE129) \
+  X(paperclip, "paperclip", "paperclip", 0xE12D) \
+  X(pencil, "pencil", "pencil", 0xE1F9) \
+  X(phone, "phone", "phone", 0xE133) \
+  X(phoneMissed, "phone-missed", "phone-missed", 0xE137) \
+  X(plus, "plus", "plus", 0xE13D) \
+  X(printer, "printer", "printer", 0xE141) \
+  X(qrCode, "qr-code", "qr-code", 0xE1DF) \
+  X(radio, "radio", "radio", 0xE142) \
+  X(refreshCw, "refresh-cw", "refresh-cw", 0xE145) \
+  X(route, "route", "route", 0xE53E) \
+  X(scanLine, "scan-line", "scan-line", 0xE258) \
+  X(search, "search", "search", 0xE151) \
+  X(send, "send", "send", 0xE152) \
+  X(settings, "settings", "settings", 0xE154) \
+  X(share2, "share-2", "share-2", 0xE156) \
+  X(slidersHorizontal, "sliders-horizontal", "sliders-horizontal", 0xE29A) \
+  X(star, "star", "star", 0xE176) \
+  X(sun, "sun", "sun", 0xE178) \
+  X(trash2, "trash-2", "trash-2", 0xE18E) \
+  X(triangleAlert, "triangle-alert", "alert-triangle", 0xE193) \
+  X(truck, "truck", "truck", 0xE194) \
+  X(upload, "upload", "upload", 0xE19E) \
+  X(user, "user", "user", 0xE19F) \
+  X(users, "users", "users", 0xE1A4) \
+  X(wifiOff, "wifi-off", "wifi-off", 0xE1AF) \
+  X(wrench, "wrench", "wrench", 0xE1B1) \
+  X(x, "x", "x", 0xE1B2)
+
+namespace fw::ui::lucide {
+
+#define FW_UI_LUCIDE_CONSTANT(id, name, glyph, code) inline constexpr char32_t id = code;
+FW_UI_LUCIDE_ICONS(FW_UI_LUCIDE_CONSTANT)
+#undef FW_UI_LUCIDE_CONSTANT
+
+struct Entry {
+  std::string_view name;
+  std::string_view glyphName;  // as the font file names the glyph
+  char32_t code;
+};
+
+// Every glyph above, with its Lucide name.
+const std::vector<Entry>& all();
+
+// The UTF-8 text of one glyph.
+Glib::ustring text(char32_t code);
+
+}  // namespace fw::ui::lucide

@@ -1,0 +1,54 @@
+#include "ui/number_field.h"
+
+#include <charconv>
+
+namespace fw::ui {
+namespace {
+
+bool isSeparator(gunichar c) { return c == '.' || c == ','; }
+
+bool hasSeparator(const Glib::ustring& text) {
+  for (gunichar c : text)
+    if (isSeparator(c)) return true;
+  return false;
+}
+
+}  // namespace
+
+NumberField::NumberField(const std::string& key, const Glib::ustring& label, bool decimals, bool negative)
+    : TextField(key, label) {
+  entry().set_input_purpose(decimals ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
+  entry().setFilter([decimals, negative](const Glib::ustring& current, int position, const Glib::ustring& inserted) {
+    return keep(current, position, inserted, decimals, negative);
+  });
+}
+
+Glib::ustring NumberField::keep(const Glib::ustring& current, int position, const Glib::ustring& inserted,
+                                bool decimals, bool negative) {
+  bool separator = hasSeparator(current);
+  const bool minusTaken = !current.empty() && current[0] == '-';
+  if (minusTaken && position == 0) return {};  // nothing goes before the sign
+  Glib::ustring kept;
+  for (gunichar c : inserted) {
+    if (c >= '0' && c <= '9') kept += c;
+    else if (decimals && isSeparator(c) && !separator) {
+      kept += c;
+      separator = true;
+    } else if (negative && c == '-' && position == 0 && kept.empty() && !minusTaken) kept += c;
+  }
+  return kept;
+}
+
+std::optional<double> NumberField::value() const {
+  std::string text = this->text();
+  for (char& c : text)
+    if (c == ',') c = '.';
+  if (text.empty()) return std::nullopt;
+  double number = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, number);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return number;
+}
+
+}  // namespace fw::ui

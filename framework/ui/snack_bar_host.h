@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/revealer.h>
+
+#include <chrono>
+#include <functional>
+
+#include "async/timer.h"
+#include "ui/action_button.h"
+
+namespace fw::ui {
+
+// The one place per window where short outcome messages appear, floating at the bottom
+// above the page. A message rises in, stays for its duration and leaves; a new message
+// replaces the one on screen. An optional action button runs its action and dismisses
+// the message. Parts: snack-bar, snack-bar-text, snack-bar-action.
+class SnackBarHost : public Gtk::Revealer {
+ public:
+  static constexpr std::chrono::milliseconds defaultDuration{4000};
+
+  SnackBarHost();
+
+  void showMessage(const Glib::ustring& text, const Glib::ustring& actionLabel = {},
+                   std::function<void()> action = {}, std::chrono::milliseconds duration = defaultDuration);
+  void dismiss();
+
+  bool showing() const { return showing_; }
+  Glib::ustring text() const { return text_.get_text(); }
+  ActionButton& actionButton() { return action_; }
+
+ private:
+  void runAction();
+
+  Gtk::Box bar_{Gtk::ORIENTATION_HORIZONTAL, 12};
+  Gtk::Label text_;
+  ActionButton action_;
+  std::function<void()> onAction_;
+  fw::Timer leave_;
+  bool showing_ = false;
+};
+
+}  // namespace fw::ui

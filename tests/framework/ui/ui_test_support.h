@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <chrono>
+#include <functional>
+
+namespace ui_test {
+
+// Runs the main loop until `done` holds or `limit` has passed; returns whether it held.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// Runs whatever the main loop has ready, without waiting.
+void pumpPending();
+
+// Delivers a key press (and its release) to `window` the way the display server would,
+// so that it travels from the focused widget up through its ancestors.
+void pressKey(Gtk::Window& window, guint keyval);
+
+// A primary-button click at (x, y) in `widget`'s own coordinates; the widget must have
+// its own window (an event box, say).
+void click(Gtk::Widget& widget, double x, double y);
+
+// Restores GTK's default text direction when it goes out of scope.
+class DirectionGuard {
+ public:
+  explicit DirectionGuard(Gtk::TextDirection direction);
+  ~DirectionGuard();
+  DirectionGuard(const DirectionGuard&) = delete;
+  DirectionGuard& operator=(const DirectionGuard&) = delete;
+
+ private:
+  Gtk::TextDirection previous_;
+};
+
+// Shows `window` and waits until it is mapped and laid out.
+bool showAndWait(Gtk::Window& window);
+
+}  // namespace ui_test
