@@ -1,0 +1,73 @@
+#pragma once
+
+#include <async/task.h>
+#include <http/http_response.h>
+#include <json/json.h>
+#include <state/state_notifier.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/api/kavri_api.h"
+#include "core/auth/auth_state.h"
+#include "core/auth/google/google_sign_in_provider.h"
+#include "core/auth/login_outcome.h"
+#include "core/auth/mfa_enrollment_setup.h"
+#include "core/i18n/translator.h"
+#include "core/session/session_storage.h"
+
+namespace app {
+
+// Owns the answer to "who is signed in": restores the session at start (online, or from
+// the saved identity without a connection), signs in with a password or with Google,
+// completes the second factor and its first enrolment, and signs out, politely or
+// forcibly. Always owned by a shared_ptr: every operation keeps the controller alive
+// until it ends, and sets the state only while the controller is mounted.
+class AuthController final : public fw::StateNotifier<AuthState>, public std::enable_shared_from_this<AuthController> {
+ public:
+  // Forgets every stored permission snapshot; called, not awaited, at sign-out.
+  using SnapshotForgetter = std::function<fw::Task<void>()>;
+
+  AuthController(SessionStorage storage, std::shared_ptr<KavriApi> api, Translator translator,
+                 GoogleIdTokenSource googleIdToken, SnapshotForgetter forgetSnapshots);
+
+  fw::Task<void> restore();
+  // Never fail: every problem becomes an outcome.
+  fw::Task<LoginOutcome> login(std::string email, std::string password);
+  fw::Task<LoginOutcome> googleSignIn();
+  // The failure's text in the current language, or none on success. Never fails.
+  fw::Task<std::optional<std::string>> completeMfa(std::string challengeToken, std::string code);
+  // Failures of the request reach the caller; an unusable answer is a StateError.
+  fw::Task<MfaEnrollmentSetup> startMfaEnrollment(std::string enrollmentToken);
+  // The failure's English text, or none on success; failures of the request reach the
+  // caller.
+  fw::Task<std::optional<std::string>> completeMfaEnrollment(std::string code, std::string enrollmentToken);
+  fw::Task<void> cancelMfaEnrollment(std::string enrollmentToken);
+  // Tells the server, then signs out locally. Never fails.
+  fw::Task<void> logout();
+  // Signs out locally, without a request. Never fails.
+  fw::Task<void> forceLogout();
+
+ private:
+  fw::Task<LoginOutcome> applySession(fw::Json answer, std::optional<std::string> typedEmail);
+  fw::Task<void> adoptTokens(std::string access, std::string refresh, std::optional<std::string> typedEmail);
+  fw::Task<std::optional<fw::Json>> fetchMe();
+  fw::Task<void> rememberIdentity(fw::Json answer);
+  fw::Task<std::optional<std::string>> readIdentity();
+  fw::Task<void> clearSession();
+  fw::Task<void> clearIdentity();
+  fw::Task<fw::HttpResponse> post(std::string path, fw::Json body);
+  std::optional<std::string> mfaFailureText(const std::exception_ptr& failure) const;
+  void startForgettingSnapshots();
+  void set(AuthState next);
+
+  SessionStorage storage_;
+  std::shared_ptr<KavriApi> api_;
+  Translator translate_;
+  GoogleIdTokenSource googleIdToken_;
+  SnapshotForgetter forgetSnapshots_;
+};
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#include "data/fleet/device_info.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/wire/wire_values.h"
+
+namespace app {
+
+DeviceInfo DeviceInfo::fromJson(const fw::Json& object) {
+  DeviceInfo info;
+  info.deviceId = wire::text(object, "id");
+  info.deviceIdentifier = wire::text(object, "identifier");
+  info.traccarDeviceId = wire::integerOf(wire::member(object, "traccarDeviceId"));
+  return info;
+}
+
+std::optional<DeviceInfo> DeviceInfo::ofVehicleRow(const fw::Json& vehicle) {
+  std::optional<DeviceInfo> nested;
+  if (wire::hasObject(vehicle, "device")) nested = fromJson(vehicle["device"]);
+  if (!vehicle.is_object() || !vehicle.contains("deviceId")) return nested;
+  const auto& flatId = vehicle["deviceId"];
+  if (!flatId.is_string() || flatId.get<std::string>().empty()) return std::nullopt;
+
+  DeviceInfo info;
+  info.deviceId = flatId.get<std::string>();
+  const bool sameDevice = nested && nested->deviceId == info.deviceId;
+  auto flatIdentifier = wire::stringOrNone(vehicle, "deviceIdentifier");
+  if (flatIdentifier && !flatIdentifier->empty())
+    info.deviceIdentifier = *flatIdentifier;
+  else if (sameDevice)
+    info.deviceIdentifier = nested->deviceIdentifier;
+  if (sameDevice) info.traccarDeviceId = nested->traccarDeviceId;
+  return info;
+}
+
+}  // namespace app

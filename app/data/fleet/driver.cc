@@ -1,0 +1,60 @@
+#include "data/fleet/driver.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/text_form.h"
+#include "data/wire/wire_values.h"
+
+namespace app {
+
+namespace {
+
+std::optional<std::string> phoneOf(const fw::Json& object) {
+  auto raw = wire::stringOrNone(object, "phone");
+  if (!raw) return std::nullopt;
+  std::string trimmed = trimmedText(*raw);
+  if (trimmed.empty()) return std::nullopt;
+  return trimmed;
+}
+
+// "accountEmail" decides whenever the member exists, even as null; the linked user's
+// e-mail is only the answer of older servers that do not send it.
+std::optional<std::string> accountEmailOf(const fw::Json& object) {
+  if (!object.is_object()) return std::nullopt;
+  if (object.contains("accountEmail")) return wire::stringOrNone(object, "accountEmail");
+  if (!wire::hasObject(object, "user")) return std::nullopt;
+  return wire::stringOrNone(object["user"], "email");
+}
+
+}  // namespace
+
+Driver Driver::fromJson(const fw::Json& object) {
+  Driver d;
+  d.id = wire::text(object, "id");
+  d.organizationId = wire::firstText(object, {"organizationId", "orgId"});
+  d.name = wire::text(object, "name");
+  d.phone = phoneOf(object);
+  d.userId = wire::stringOrNone(object, "userId");
+  d.accountEmail = accountEmailOf(object);
+  const fw::Json* vehicles = wire::member(object, "vehicles");
+  if (vehicles && vehicles->is_array())
+    for (const auto& element : *vehicles)
+      if (element.is_object()) d.vehicles.push_back(DriverVehicle::fromJson(element));
+  return d;
+}
+
+fw::Json Driver::toJson() const {
+  fw::Json json = fw::Json::object();
+  json["id"] = id;
+  json["organizationId"] = organizationId;
+  json["name"] = name;
+  if (phone) json["phone"] = *phone;
+  if (userId) json["userId"] = *userId;
+  if (accountEmail) json["user"] = fw::Json{{"email", *accountEmail}};
+  fw::Json list = fw::Json::array();
+  for (const auto& vehicle : vehicles) list.push_back(vehicle.toJson());
+  json["vehicles"] = std::move(list);
+  return json;
+}
+
+}  // namespace app

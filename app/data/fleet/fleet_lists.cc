@@ -1,0 +1,21 @@
+#include "data/fleet/fleet_lists.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/wire/list_reply.h"
+
+namespace app {
+
+std::vector<ApiVehicle> parseVehicles(const fw::Json& reply) {
+  std::vector<ApiVehicle> vehicles;
+  for (const auto& row : wire::listObjects(reply, {"vehicles", "data", "items"})) vehicles.push_back(ApiVehicle::fromJson(row));
+  return vehicles;
+}
+
+std::vector<Driver> parseDrivers(const fw::Json& reply) {
+  std::vector<Driver> drivers;
+  for (const auto& row : wire::listObjects(reply, {"drivers", "data", "items"})) drivers.push_back(Driver::fromJson(row));
+  return drivers;
+}
+
+}  // namespace app

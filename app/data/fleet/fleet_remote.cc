@@ -1,0 +1,115 @@
+#include "data/fleet/fleet_remote.h"
+
+#include <http/http_request.h>
+#include <http/url_encoding.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/api/kavri_api.h"
+#include "data/wire/api_fetch.h"
+#include "data/wire/format_error.h"
+#include "data/wire/wire_values.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kUnexpected = "Unexpected server response";
+
+fw::HttpRequest withJson(std::string method, std::string path, const fw::Json& body) {
+  return fw::HttpRequest::make(std::move(method), std::move(path), fw::HttpBody::json(body));
+}
+
+fw::Task<Driver> readDriver(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
+  co_return FleetRemote::driverFromResponse(body);
+}
+
+fw::Task<VehicleDetail> readVehicle(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
+  co_return FleetRemote::vehicleFromResponse(body);
+}
+
+fw::Task<DriverInviteResult> readInvite(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
+  if (!body.is_object()) throw FormatError(kUnexpected);
+  co_return DriverInviteResult::fromJson(body);
+}
+
+std::string driverPath(const std::string& driverId) { return "/drivers/" + fw::pathSegment(driverId); }
+std::string vehiclePath(const std::string& vehicleId) { return "/vehicles/" + fw::pathSegment(vehicleId); }
+
+fw::Json orNull(const std::optional<std::string>& text) { return text ? fw::Json(*text) : fw::Json(nullptr); }
+
+}  // namespace
+
+FleetRemote::FleetRemote(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
+
+Driver FleetRemote::driverFromResponse(const fw::Json& body) {
+  if (!body.is_object()) throw FormatError(kUnexpected);
+  return Driver::fromJson(wire::hasObject(body, "driver") ? body["driver"] : body);
+}
+
+VehicleDetail FleetRemote::vehicleFromResponse(const fw::Json& body) {
+  if (!body.is_object()) throw FormatError(kUnexpected);
+  return VehicleDetail::fromJson(wire::hasObject(body, "vehicle") ? body["vehicle"] : body);
+}
+
+fw::Task<fw::Json> FleetRemote::vehiclesReply(const std::string& orgId) const {
+  return wire::fetchJson(api_, fw::HttpRequest::get("/vehicles", {{"orgId", orgId}}));
+}
+
+fw::Task<fw::Json> FleetRemote::driversReply(const std::string& orgId) const {
+  return wire::fetchJson(api_, fw::HttpRequest::get("/drivers", {{"orgId", orgId}}));
+}
+
+fw::Task<VehicleDetail> FleetRemote::vehicleDetail(const std::string& vehicleId) const {
+  return readVehicle(api_, fw::HttpRequest::get(vehiclePath(vehicleId)));
+}
+
+fw::Task<VehicleDetail> FleetRemote::patchVehicle(const std::string& vehicleId, fw::Json changes) const {
+  return readVehicle(api_, withJson("PATCH", vehiclePath(vehicleId), changes));
+}
+
+fw::Task<void> FleetRemote::setVehicleStatus(const std::string& vehicleId, const std::optional<std::string>& reason,
+                                             const std::string& status) const {
+  fw::Json body = fw::Json::object();
+  body["status"] = status;
+  if (reason && !reason->empty()) body["reason"] = *reason;
+  return wire::fetchNothing(api_, withJson("PATCH", vehiclePath(vehicleId) + "/status", body));
+}
+
+fw::Task<Driver> FleetRemote::createDriver(const std::string& name, const std::string& orgId,
+                                           const std::optional<std::string>& phone) const {
+  fw::Json body = fw::Json::object();
+  body["orgId"] = orgId;
+  body["name"] = name;
+  if (phone) body["phone"] = *phone;
+  return readDriver(api_, withJson("POST", "/drivers", body));
+}
+
+fw::Task<DriverInviteResult> FleetRemote::inviteDriver(const std::string& driverId, const std::string& email) const {
+  return readInvite(api_, withJson("POST", driverPath(driverId) + "/invite", fw::Json{{"email", email}}));
+}
+
+fw::Task<void> FleetRemote::deleteDriver(const std::string& driverId) const {
+  return wire::fetchNothing(api_, fw::HttpRequest::del(driverPath(driverId)));
+}
+
+fw::Task<Driver> FleetRemote::renameDriver(const std::string& driverId, const std::string& name) const {
+  return readDriver(api_, withJson("PATCH", driverPath(driverId), fw::Json{{"name", name}}));
+}
+
+fw::Task<void> FleetRemote::setDriverPhone(const std::string& driverId, const std::optional<std::string>& phone) const {
+  return wire::fetchNothing(api_, withJson("PATCH", driverPath(driverId) + "/phone", fw::Json{{"phone", orNull(phone)}}));
+}
+
+fw::Task<Driver> FleetRemote::updateDriverProfile(const std::string& driverId, const std::string& name,
+                                                  const std::optional<std::string>& phone) const {
+  fw::Json body = fw::Json::object();
+  body["name"] = name;
+  body["phone"] = orNull(phone);
+  return readDriver(api_, withJson("PATCH", driverPath(driverId) + "/profile", body));
+}
+
+}  // namespace app

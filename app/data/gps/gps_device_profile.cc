@@ -1,0 +1,87 @@
+#include "data/gps/gps_device_profile.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/gps/gps_read_rules.h"
+#include "data/text_form.h"
+#include "data/wire/wire_values.h"
+
+namespace app {
+
+namespace {
+
+// A command's template: the entry itself when it is non-empty text, else its "template"
+// when the entry is an object with non-empty text there.
+std::optional<std::string> templateOf(const fw::Json& entry) {
+  if (entry.is_string() && !entry.get_ref<const std::string&>().empty()) return entry.get<std::string>();
+  auto nested = wire::stringOrNone(entry, "template");
+  if (nested && !nested->empty()) return nested;
+  return std::nullopt;
+}
+
+GpsDeviceProfile::SmsCommands smsCommandsOf(const fw::Json& object) {
+  GpsDeviceProfile::SmsCommands commands;
+  if (!wire::hasObject(object, "smsCommands")) return commands;
+  const fw::Json& map = object["smsCommands"];
+  for (const auto& name : GpsDeviceProfile::kCommandNames) {
+    auto it = map.find(name);
+    if (it == map.end()) continue;
+    if (auto found = templateOf(*it)) commands.emplace_back(name, std::move(*found));
+  }
+  return commands;
+}
+
+}  // namespace
+
+const std::vector<std::string> GpsDeviceProfile::kCommandNames = {"checkConfig", "setServer", "requestLocation",
+                                                                  "readImei",    "readIccid", "recovery"};
+
+GpsDeviceProfile GpsDeviceProfile::fromJson(const fw::Json& object) {
+  using wire::text;
+  GpsDeviceProfile p;
+  p.id = text(object, "id");
+  p.manufacturer = text(object, "manufacturer");
+  p.model = text(object, "model");
+  p.displayName = text(object, "displayName");
+  p.protocol = text(object, "protocol");
+  p.traccarPort = gps_rules::integer(object, "traccarPort");
+  p.smsCommands = smsCommandsOf(object);
+  p.originalServerHost = text(object, "originalServerHost");
+  p.originalServerPort = gps_rules::optionalInteger(object, "originalServerPort");
+  p.transport = text(object, "transport");
+  p.verificationStatus = text(object, "verificationStatus");
+  return p;
+}
+
+fw::Json GpsDeviceProfile::toJson() const {
+  fw::Json commands = fw::Json::object();
+  for (const auto& [name, body] : smsCommands) commands[name] = body;
+  fw::Json json = fw::Json::object();
+  json["id"] = id;
+  json["manufacturer"] = manufacturer;
+  json["model"] = model;
+  json["displayName"] = displayName;
+  json["protocol"] = protocol;
+  json["traccarPort"] = traccarPort;
+  json["smsCommands"] = std::move(commands);
+  json["originalServerHost"] = originalServerHost;
+  json["originalServerPort"] = gps_rules::integerOrNull(originalServerPort);
+  json["transport"] = transport;
+  json["verificationStatus"] = verificationStatus;
+  return json;
+}
+
+std::string GpsDeviceProfile::label() const {
+  if (!displayName.empty()) return displayName;
+  std::string joined = trimmedText(manufacturer + " " + model);
+  if (!joined.empty()) return joined;
+  return id;
+}
+
+std::optional<std::string> GpsDeviceProfile::smsCommand(const std::string& name) const {
+  for (const auto& [key, body] : smsCommands)
+    if (key == name) return body;
+  return std::nullopt;
+}
+
+}  // namespace app

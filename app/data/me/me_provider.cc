@@ -1,0 +1,93 @@
+#include "data/me/me_provider.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/api/api_failure.h"
+#include "core/api/api_provider.h"
+#include "core/auth/auth_provider.h"
+#include "core/session/session_storage_provider.h"
+#include "data/online/online_provider.h"
+
+namespace app {
+
+namespace {
+
+using SetOnline = std::function<void(bool online)>;
+
+// The offline identity as a "me" document, when there is a usable one: JSON text of an
+// object whose user has an id. Every failure on the way means none.
+fw::Task<std::optional<MeData>> offlineDocument(SessionStorage storage) {
+  std::optional<std::string> saved;
+  try {
+    saved = co_await storage.readOfflineIdentity();
+  } catch (...) {
+    co_return std::nullopt;
+  }
+  if (!saved || saved->empty()) co_return std::nullopt;
+  fw::Json decoded = fw::Json::parse(*saved, nullptr, false);
+  if (!decoded.is_object()) co_return std::nullopt;
+  MeData document = MeData::fromJson(decoded);
+  if (document.id.empty()) co_return std::nullopt;
+  co_return document;
+}
+
+fw::Task<MeData> loadMe(SessionStorage storage, std::shared_ptr<KavriApi> api, std::shared_ptr<MeCache> cache,
+                        SetOnline setOnline) {
+  const std::optional<std::string> token = co_await storage.readAccess();
+  if (auto cached = cache->freshFor(token)) co_return *cached;
+
+  std::optional<fw::HttpResponse> response;
+  std::exception_ptr failure;
+  try {
+    response = co_await api->me();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (response) {
+    try {
+      setOnline(true);
+    } catch (...) {
+    }
+    fw::Json body = response->json();
+    if (body.is_null()) body = fw::Json::object();
+    MeData document = MeData::fromJson(body);
+    cache->store(document, token);
+    co_return document;
+  }
+  if (!isConnectivityError(failure)) std::rethrow_exception(failure);
+  try {
+    setOnline(false);
+  } catch (...) {
+    std::rethrow_exception(failure);
+  }
+  auto offline = co_await offlineDocument(storage);
+  if (!offline) std::rethrow_exception(failure);
+  cache->store(*offline, token);
+  co_return *offline;
+}
+
+// The signed-in user as meProvider sees it: it reloads exactly when this text changes.
+std::string signedInUserKey(const AuthState& state) {
+  return state.email.value_or("") + "|" + state.userId.value_or("");
+}
+
+}  // namespace
+
+const fw::Provider<std::shared_ptr<MeCache>> meCacheProvider([](fw::Ref&) { return std::make_shared<MeCache>(); });
+
+const fw::FutureProvider<MeData> meProvider([](fw::Ref& ref) {
+  ref.watch(authProvider, signedInUserKey);
+  SessionStorage storage = *ref.watch(sessionStorageProvider);
+  auto api = ref.watch(apiProvider);
+  auto cache = ref.read(meCacheProvider);
+  fw::ProviderContainer* container = &ref.container();
+  SetOnline setOnline = [container, alive = container->lifetimeToken()](bool online) {
+    if (!alive) throw StateError("the provider container is gone");
+    container->read(onlineProvider.notifier())->set(online);
+  };
+  return loadMe(std::move(storage), std::move(api), std::move(cache), std::move(setOnline));
+});
+
+void invalidateMeCache(fw::Ref& ref) { ref.read(meCacheProvider)->clear(); }
+
+}  // namespace app

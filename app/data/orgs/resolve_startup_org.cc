@@ -1,0 +1,78 @@
+#include "data/orgs/resolve_startup_org.h"
+
+#include <algorithm>
+
+#include "core/session/session_storage_provider.h"
+#include "data/orgs/org_providers.h"
+#include "data/provider_future.h"
+
+namespace app {
+
+namespace {
+
+using Selection = std::shared_ptr<fw::StateController<std::optional<std::string>>>;
+
+fw::Task<std::optional<std::string>> savedOrg(SessionStorage storage) {
+  try {
+    co_return co_await storage.readOrg();
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+fw::Task<void> clearSavedOrg(SessionStorage storage) {
+  try {
+    co_await storage.clearOrg();
+  } catch (...) {
+  }
+}
+
+fw::Task<void> saveChosenOrg(SessionStorage storage, std::string id) {
+  try {
+    co_await storage.saveOrg(std::move(id));
+  } catch (...) {
+  }
+}
+
+void setSelection(const Selection& selection, std::optional<std::string> id) {
+  if (selection->mounted()) selection->set(std::move(id));
+}
+
+std::optional<std::string> chooseOrg(const std::vector<OrgMembership>& memberships, bool savedMatches,
+                                     const std::optional<std::string>& saved) {
+  if (memberships.size() == 1) return memberships.front().orgId;
+  if (savedMatches) return saved;
+  return std::nullopt;
+}
+
+}  // namespace
+
+fw::Task<void> resolveStartupOrg(fw::ProviderContainer& container) {
+  const auto alive = container.lifetimeToken();
+  const SessionStorage storage = *container.read(sessionStorageProvider);
+  const Selection selection = container.read(selectedOrgProvider.notifier());
+
+  const std::optional<std::string> saved = co_await savedOrg(storage);
+  const bool hasSaved = saved && !saved->empty();
+  if (!alive) co_return;
+
+  std::optional<std::vector<OrgMembership>> memberships;
+  try {
+    memberships = co_await awaitSettled(container, orgsProvider);
+  } catch (...) {
+  }
+  if (!memberships) {
+    if (hasSaved) setSelection(selection, saved);
+    co_return;
+  }
+
+  const bool savedMatches =
+      hasSaved && std::any_of(memberships->begin(), memberships->end(), [&](const auto& m) { return m.orgId == *saved; });
+  if (hasSaved && !savedMatches) co_await clearSavedOrg(storage);
+
+  auto choice = chooseOrg(*memberships, savedMatches, saved);
+  setSelection(selection, choice);
+  if (choice && choice != saved) co_await saveChosenOrg(storage, *choice);
+}
+
+}  // namespace app

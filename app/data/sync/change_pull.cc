@@ -1,0 +1,255 @@
+#include "data/sync/change_pull.h"
+
+#include <db/connection.h>
+#include <http/http_client.h>
+#include <json/json_text.h>
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <utility>
+
+#include "data/local/app_database.h"
+#include "data/local/row_tables.h"
+#include "data/local/scopes.h"
+#include "data/sync/sync_cursor.h"
+#include "data/sync/sync_engine.h"
+#include "data/sync/sync_json.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kCursorKey = "cursor";
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) {
+    if (!text.empty()) text += ',';
+    text += name;
+  }
+  return text;
+}
+
+std::vector<fw::Json>& rowsOf(ChangePull::ScopeRows& rows, const std::string& scope) {
+  for (auto& [name, list] : rows)
+    if (name == scope) return list;
+  rows.emplace_back(scope, std::vector<fw::Json>());
+  return rows.back().second;
+}
+
+bool hasAnyRow(fw::Connection& c, const SyncScope& scope) {
+  return c.queryOne("SELECT 1 FROM " + std::string(scope.table) + " LIMIT 1").has_value();
+}
+
+fw::HttpRequest snapshotRequest(const std::string& orgId, const std::vector<std::string>& names) {
+  return fw::HttpRequest::get("/sync/snapshot", {{"orgId", orgId}, {"scope", joined(names)}});
+}
+
+fw::HttpRequest continuationRequest(const std::string& orgId, const std::string& scope, const std::string& afterId) {
+  return fw::HttpRequest::get("/sync/snapshot", {{"orgId", orgId}, {"scope", scope}, {"afterId", afterId}});
+}
+
+fw::HttpRequest changesRequest(const std::string& orgId, const std::string& since,
+                               const std::vector<std::string>& names, int limit) {
+  return fw::HttpRequest::get(
+      "/sync/changes", {{"orgId", orgId}, {"since", since}, {"scope", joined(names)}, {"limit", std::to_string(limit)}});
+}
+
+bool isTrue(const fw::Json& answer, const char* key) {
+  return answer.is_object() && answer.contains(key) && answer[key].is_boolean() && answer[key].get<bool>();
+}
+
+}  // namespace
+
+std::vector<std::string> ChangePull::pulledNames() const {
+  std::vector<std::string> names;
+  for (const auto& scope : Scopes::pulledScopes) names.emplace_back(scope.name);
+  return names;
+}
+
+fw::Task<fw::Json> ChangePull::fetch(fw::HttpRequest request) {
+  const std::string path = request.path;
+  const fw::HttpResponse answer = co_await engine_.client_->fetch(std::move(request));
+  fw::Json value = fw::Json::parse(answer.body, nullptr, false);
+  if (value.is_discarded() || !value.is_object()) throw InvalidAnswer(path);
+  co_return value;
+}
+
+fw::Task<std::set<std::string>> ChangePull::run() {
+  std::exception_ptr failure;
+  try {
+    const auto cursor =
+        co_await engine_.db_->run([](fw::Connection& c) { return RowTables::readMeta(c, kCursorKey); });
+    if (cursor)
+      co_await delta(*cursor);
+    else
+      co_await snapshot(pulledNames(), true);
+    const std::string at = std::to_string(engine_.now());
+    co_await engine_.db_->run([at](fw::Connection& c) { RowTables::writeMeta(c, "last_synced_at", at); });
+    engine_.updateStatus({.offline = false, .clearError = true});
+  } catch (const fw::HttpException& e) {
+    engine_.noteFailure(e);
+    failure = std::current_exception();
+  } catch (const InvalidAnswer&) {
+    engine_.noteInvalidAnswer();
+    failure = std::current_exception();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  engine_.notifyChanged(changed_);
+  if (failure) std::rethrow_exception(failure);
+  co_return changed_;
+}
+
+// ---- snapshots
+
+fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
+  if (names.empty()) co_return;
+  const fw::Json answer = co_await fetch(snapshotRequest(engine_.orgId_, names));
+  const std::string cursor = memberText(answer, "cursor").value_or("0");
+  ScopeRows rows;
+  const fw::Json data = asMap(answer, "data");
+  for (const auto& name : stringList(answer, "scopes")) rowsOf(rows, name) = rowList(data, name);
+  std::set<std::string> incomplete;
+  const fw::Json truncated = asMap(answer, "truncated");
+  for (const auto& [scope, after] : truncated.items()) {
+    const std::string afterId = after.is_null() ? std::string() : fw::textOf(after);
+    if (afterId.empty()) continue;
+    Continuation more = co_await continuation(scope, afterId);
+    auto& list = rowsOf(rows, scope);
+    list.insert(list.end(), std::make_move_iterator(more.rows.begin()), std::make_move_iterator(more.rows.end()));
+    if (!more.complete) incomplete.insert(scope);
+  }
+  const std::vector<std::string> denied = stringList(answer, "denied");
+  const std::int64_t now = engine_.now();
+  const std::set<std::string> changed =
+      co_await engine_.db_->transaction([rows = std::move(rows), incomplete, denied, cursor, full, now](fw::Connection& c) {
+        return storeSnapshot(c, rows, incomplete, denied, cursor, full, now);
+      });
+  changed_.insert(changed.begin(), changed.end());
+}
+
+fw::Task<ChangePull::Continuation> ChangePull::continuation(std::string scope, std::string afterId) {
+  Continuation result;
+  std::set<std::string> asked;
+  while (!afterId.empty()) {
+    // A server that names an id it was already asked about would page forever.
+    if (!asked.insert(afterId).second || static_cast<int>(asked.size()) > kMaxContinuationPages) {
+      result.complete = false;
+      co_return result;
+    }
+    const fw::Json page = co_await fetch(continuationRequest(engine_.orgId_, scope, afterId));
+    for (auto& row : rowList(asMap(page, "data"), scope)) result.rows.push_back(std::move(row));
+    afterId = memberText(asMap(page, "truncated"), scope).value_or("");
+  }
+  co_return result;
+}
+
+std::set<std::string> ChangePull::storeSnapshot(fw::Connection& c, const ScopeRows& rows,
+                                                const std::set<std::string>& incomplete,
+                                                const std::vector<std::string>& denied, const std::string& cursor,
+                                                bool full, std::int64_t now) {
+  std::set<std::string> changed;
+  for (const auto& [name, list] : rows) {
+    if (!Scopes::byName(name)) continue;
+    std::set<std::string> ids;
+    for (const auto& row : list) {
+      if (RowTables::applyServerRow(c, name, row, now)) changed.insert(name);
+      const std::string id = fw::idText(row.value("id", fw::Json()));
+      if (!id.empty()) ids.insert(id);
+    }
+    // Rows beyond an unfinished continuation are not known to be gone: nothing is pruned
+    // and the scope is not ready, so that it is read from the server until a snapshot
+    // completes.
+    if (incomplete.count(name)) continue;
+    if (RowTables::pruneScope(c, name, ids) > 0) changed.insert(name);
+    RowTables::writeMeta(c, "ready." + name, "1");
+  }
+  forgetDenied(c, denied, changed);
+  const auto stored = RowTables::readMeta(c, kCursorKey);
+  if (full || !stored || compareCursors(cursor, *stored) < 0) RowTables::writeMeta(c, kCursorKey, cursor);
+  return changed;
+}
+
+void ChangePull::forgetDenied(fw::Connection& c, const std::vector<std::string>& names, std::set<std::string>& changed) {
+  fw::Json remembered = fw::Json::array();
+  for (const auto& name : names) {
+    remembered.push_back(name);
+    const SyncScope* scope = Scopes::byName(name);
+    if (!scope) continue;
+    RowTables::deleteMeta(c, "ready." + name);
+    if (!hasAnyRow(c, *scope)) continue;
+    c.execute("DELETE FROM " + std::string(scope->table) + " WHERE origin = 'server'");
+    changed.insert(name);
+  }
+  RowTables::writeMeta(c, "denied_scopes", remembered.dump());
+}
+
+// ---- changes
+
+fw::Task<void> ChangePull::delta(std::string since) {
+  const std::vector<std::string> names = pulledNames();
+  for (int page = 0; page < SyncEngine::kMaxChangePages; ++page) {
+    std::optional<fw::Json> answer;
+    bool cursorRefused = false;
+    try {
+      answer = co_await fetch(changesRequest(engine_.orgId_, since, names, engine_.changesPageLimit_));
+    } catch (const fw::HttpException& e) {
+      if (e.statusCode() != 400) throw;
+      cursorRefused = true;
+    }
+    if (cursorRefused) {
+      // The server no longer knows the cursor: the whole store starts again.
+      co_await engine_.db_->run([](fw::Connection& c) { RowTables::deleteMeta(c, kCursorKey); });
+      co_await snapshot(names, true);
+      co_return;
+    }
+    const std::string next = memberText(*answer, "cursor").value_or(since);
+    const std::vector<fw::Json> changes = rowList(*answer, "changes");
+    const std::vector<std::string> denied = stringList(*answer, "denied");
+    const std::int64_t now = engine_.now();
+    const std::set<std::string> changed = co_await engine_.db_->transaction(
+        [changes, denied, next, now](fw::Connection& c) { return storeChanges(c, changes, denied, next, now); });
+    changed_.insert(changed.begin(), changed.end());
+    co_await snapshot(co_await notReady(stringList(*answer, "scopes")), false);
+
+    const bool hasMore = isTrue(*answer, "hasMore");
+    if (!hasMore || next == since) {
+      if (hasMore || isTrue(*answer, "settling")) engine_.scheduleWake(SyncEngine::kSettlingWake);
+      co_return;
+    }
+    since = next;
+  }
+}
+
+fw::Task<std::vector<std::string>> ChangePull::notReady(std::vector<std::string> names) {
+  co_return co_await engine_.db_->run([names](fw::Connection& c) {
+    std::vector<std::string> waiting;
+    for (const auto& name : names) {
+      // A name outside the scope list could never become ready: asking for it would
+      // repeat on every page of every run.
+      if (!Scopes::byName(name)) continue;
+      if (RowTables::readMeta(c, "ready." + name) != std::optional<std::string>("1")) waiting.push_back(name);
+    }
+    return waiting;
+  });
+}
+
+std::set<std::string> ChangePull::storeChanges(fw::Connection& c, const std::vector<fw::Json>& changes,
+                                               const std::vector<std::string>& denied, const std::string& cursor,
+                                               std::int64_t now) {
+  std::set<std::string> changed;
+  for (const auto& change : changes) {
+    const std::string scope = memberText(change, "scope").value_or("");
+    if (!Scopes::byName(scope)) continue;
+    auto row = change.find("row");
+    if (row == change.end() || !row->is_object() || row->empty()) continue;
+    if (RowTables::applyServerRow(c, scope, *row, now)) changed.insert(scope);
+  }
+  forgetDenied(c, denied, changed);
+  RowTables::writeMeta(c, kCursorKey, cursor);
+  return changed;
+}
+
+}  // namespace app

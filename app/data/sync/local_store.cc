@@ -1,0 +1,82 @@
+#include "data/sync/local_store.h"
+
+#include <db/connection.h>
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+
+#include "data/local/app_database.h"
+#include "data/local/row_tables.h"
+#include "data/local/store_time.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kLogPrefix = "local store: ";
+
+fw::Task<void> syncQuietly(std::shared_ptr<SyncEngine> engine) { co_await engine->sync(false); }
+fw::Task<void> refreshQuietly(std::shared_ptr<SyncEngine> engine) { co_await engine->refreshStatus(); }
+
+}  // namespace
+
+LocalStore::LocalStore(std::shared_ptr<SyncEngine> engine, Clock clock)
+    : engine_(std::move(engine)),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })) {}
+
+fw::Task<bool> LocalStore::ready(std::string scope) const { co_return co_await engine_->scopeReady(std::move(scope)); }
+
+void LocalStore::warm() const { fw::spawn(syncQuietly(engine_), kLogPrefix); }
+
+fw::Task<void> LocalStore::cache(std::string scope, std::vector<fw::Json> rows) const {
+  try {
+    const std::int64_t now = storeNowMs();
+    co_await engine_->db().transaction([scope, rows = std::move(rows), now](fw::Connection& c) {
+      for (const auto& row : rows) RowTables::applyServerRow(c, scope, row, now);
+    });
+  } catch (const std::exception&) {
+    // A cache that cannot be written costs only the next offline read.
+  }
+}
+
+void LocalStore::refreshInBackground(std::string scope, Fetch fetch) {
+  const auto now = clock_();
+  auto last = refreshStarted_.find(scope);
+  if (last != refreshStarted_.end() && now - last->second < kRefreshInterval) return;
+  refreshStarted_[scope] = now;
+  fw::spawn(refreshNow(shared_from_this(), std::move(scope), std::move(fetch)), kLogPrefix);
+}
+
+fw::Task<void> LocalStore::refreshNow(std::shared_ptr<LocalStore> self, std::string scope, Fetch fetch) {
+  std::vector<fw::Json> rows;
+  try {
+    rows = co_await fetch();
+  } catch (const std::exception&) {
+    co_return;
+  }
+  co_await self->cache(scope, std::move(rows));
+  self->engine_->notifyChanged({scope});
+}
+
+void LocalStore::wrote(std::string scope) const {
+  engine_->notifyChanged({std::move(scope)});
+  fw::spawn(refreshQuietly(engine_), kLogPrefix);
+  fw::spawn(syncQuietly(engine_), kLogPrefix);
+}
+
+fw::Task<std::vector<fw::Json>> LocalStore::composed(std::string scope) const {
+  co_return co_await engine_->db().run([scope](fw::Connection& c) { return RowTables::composedRows(c, scope); });
+}
+
+std::vector<fw::Json> LocalStore::rowsIn(const fw::Json& reply, std::string_view key) {
+  std::vector<fw::Json> rows;
+  if (!reply.is_object()) return rows;
+  auto it = reply.find(key);
+  if (it == reply.end() || !it->is_array()) return rows;
+  for (const auto& item : *it)
+    if (item.is_object()) rows.push_back(item);
+  return rows;
+}
+
+}  // namespace app

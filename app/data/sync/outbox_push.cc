@@ -1,0 +1,343 @@
+#include "data/sync/outbox_push.h"
+
+#include <db/connection.h>
+#include <http/http_client.h>
+#include <json/json_text.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "data/local/app_database.h"
+#include "data/local/scopes.h"
+#include "data/sync/backoff.h"
+#include "data/sync/ids.h"
+#include "data/sync/outbox_settlement.h"
+#include "data/sync/outbox_table.h"
+#include "data/sync/permission_snapshots.h"
+#include "data/sync/sync_engine.h"
+#include "data/sync/sync_json.h"
+
+namespace app {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kMaxPasses = 3;
+constexpr const char* kWaitingForCreate = "waiting_for_create";
+constexpr const char* kCreateRefused = "create_refused";
+constexpr milliseconds kMismatchWait = std::chrono::seconds(900);
+
+bool isHoldReason(const std::optional<std::string>& text) {
+  return text && (*text == kWaitingForCreate || *text == kCreateRefused);
+}
+
+bool assignsIds(const std::string& scope) {
+  const SyncScope* known = Scopes::byName(scope);
+  return known && known->serverAssignsId;
+}
+
+OutboxPush::AwaitingCreates readAwaitingCreates(fw::Connection& c) {
+  OutboxPush::AwaitingCreates awaiting;
+  for (const auto& row : c.query("SELECT scope, row_id, method, path FROM conflicts WHERE resolved_at IS NULL")) {
+    const std::string rowId = row.getText("row_id");
+    if (assignsIds(row.getText("scope")) &&
+        OutboxSettlement::isCreateWrite(row.getText("method"), row.getText("path"), rowId))
+      awaiting[rowId] = kCreateRefused;
+  }
+  for (const auto& entry : OutboxTable::all(c))
+    if (assignsIds(entry.scope) && OutboxSettlement::isCreate(entry)) awaiting[entry.rowId] = kWaitingForCreate;
+  return awaiting;
+}
+
+// The answer body as JSON; null for an empty body or one that is not JSON.
+fw::Json decodeAnswer(const std::string& body) {
+  fw::Json value = fw::Json::parse(body, nullptr, false);
+  return value.is_discarded() ? fw::Json(nullptr) : value;
+}
+
+// The "message" member, or without one the "error" member, when it is a non-empty text;
+// else the status code.
+std::string messageOf(const fw::Json& answer, int status) {
+  const bool hasMessage = answer.is_object() && answer.contains("message") && !answer["message"].is_null();
+  const fw::Json chosen = hasMessage ? answer["message"] : (answer.is_object() ? answer.value("error", fw::Json()) : fw::Json());
+  if (chosen.is_string() && !chosen.get_ref<const std::string&>().empty()) return chosen.get<std::string>();
+  return std::to_string(status);
+}
+
+// The labels of the possible duplicates, joined; the server's message when there are none.
+std::string duplicateMessage(const fw::Json& answer, int status) {
+  std::string labels;
+  for (const auto& match : rowList(answer, "matches")) {
+    const std::string label = memberText(match, "label").value_or("");
+    if (label.empty()) continue;
+    if (!labels.empty()) labels += ", ";
+    labels += label;
+  }
+  return labels.empty() ? messageOf(answer, status) : labels;
+}
+
+std::optional<milliseconds> retryAfterOf(const fw::HttpException& error) {
+  const fw::HttpResponse* answer = error.response();
+  if (!answer) return std::nullopt;
+  const auto header = answer->headers.get("retry-after");
+  if (!header) return std::nullopt;
+  return parseRetryAfter(std::string_view(*header));
+}
+
+}  // namespace
+
+std::optional<std::string> OutboxPush::holdFor(const OutboxEntry& entry, const AwaitingCreates& awaiting) {
+  if (awaiting.empty()) return std::nullopt;
+  const bool ownCreate = OutboxSettlement::isCreate(entry);
+  bool refused = false;
+  bool waiting = false;
+  for (const auto& [rowId, reason] : awaiting) {
+    if (ownCreate && rowId == entry.rowId) continue;
+    const bool depends = entry.rowId == rowId || entry.path.find(rowId) != std::string::npos ||
+                         (entry.body && entry.body->find(rowId) != std::string::npos);
+    if (!depends) continue;
+    if (reason == kCreateRefused)
+      refused = true;
+    else
+      waiting = true;
+  }
+  if (refused) return std::string(kCreateRefused);
+  if (waiting) return std::string(kWaitingForCreate);
+  return std::nullopt;
+}
+
+fw::Task<std::int64_t> OutboxPush::run() {
+  try {
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+      const PassEnd end = co_await runPass();
+      if (end.stopAll || !(end.held && end.created)) break;
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  co_return settled_;
+}
+
+void OutboxPush::finish() {
+  engine_.notifyChanged(changed_);
+  if (wake_) engine_.scheduleWake(*wake_);
+}
+
+void OutboxPush::noteWake(std::optional<milliseconds> delay) {
+  if (delay && (!wake_ || *delay < *wake_)) wake_ = delay;
+}
+
+fw::Task<OutboxPush::AwaitingCreates> OutboxPush::awaitingCreates() {
+  co_return co_await engine_.db_->run(readAwaitingCreates);
+}
+
+fw::Task<OutboxPush::PassEnd> OutboxPush::runPass() {
+  PassEnd end;
+  std::set<std::pair<std::string, std::string>> blocked;
+  AwaitingCreates awaiting = co_await awaitingCreates();
+  const std::vector<OutboxEntry> entries = co_await engine_.db_->run(OutboxTable::all);
+  for (const OutboxEntry& listed : entries) {
+    if (engine_.disposed()) {
+      end.stopAll = true;
+      co_return end;
+    }
+    if (blocked.count({listed.scope, listed.rowId})) continue;
+    if (auto reason = holdFor(listed, awaiting)) {
+      if (listed.lastError != reason)
+        co_await engine_.db_->run([seq = listed.seq, reason](fw::Connection& c) { OutboxTable::setLastError(c, seq, reason); });
+      blocked.insert({listed.scope, listed.rowId});
+      end.held = true;
+      continue;
+    }
+    if (isHoldReason(listed.lastError))
+      co_await engine_.db_->run([seq = listed.seq](fw::Connection& c) { OutboxTable::setLastError(c, seq, std::nullopt); });
+    const std::int64_t now = engine_.now();
+    if (now < listed.nextAttemptAt) {
+      blocked.insert({listed.scope, listed.rowId});
+      noteWake(milliseconds(listed.nextAttemptAt - now));
+      continue;
+    }
+    const std::int64_t until = now + engine_.leaseDuration_.count();
+    const bool claimed = co_await engine_.db_->run(
+        [seq = listed.seq, until, now](fw::Connection& c) { return OutboxTable::claim(c, seq, until, now); });
+    if (!claimed) {
+      blocked.insert({listed.scope, listed.rowId});  // another sender holds it
+      continue;
+    }
+    const std::optional<OutboxEntry> fresh =
+        co_await engine_.db_->run([seq = listed.seq](fw::Connection& c) { return OutboxTable::bySeq(c, seq); });
+    if (!fresh) continue;
+    const SendResult result = co_await send(*fresh, false);
+    if (awaiting.count(fresh->rowId) && OutboxSettlement::isCreate(*fresh)) {
+      awaiting = co_await awaitingCreates();
+      if (!awaiting.count(fresh->rowId)) end.created = true;
+    }
+    noteWake(result.retryIn);
+    if (result.settled) ++settled_;
+    if (result.halt == Halt::stopAll) {
+      end.stopAll = true;
+      co_return end;
+    }
+    if (result.halt == Halt::blockRow) blocked.insert({fresh->scope, fresh->rowId});
+  }
+  co_return end;
+}
+
+fw::Task<OutboxPush::SendResult> OutboxPush::send(OutboxEntry entry, bool rebased) {
+  const ConflictPolicy policy = ConflictPolicy::parse(entry.policy);
+  const fw::Json body = decodeJsonText(entry.body);
+  fw::HttpRequest request =
+      fw::HttpRequest::make(entry.method, entry.path, body.is_null() ? fw::HttpBody() : fw::HttpBody::json(body));
+  request.headers.set("Idempotency-Key", entry.key);
+  if (entry.op != "create" && entry.baseVersion && *entry.baseVersion > 0)
+    request.headers.set("If-Match", std::to_string(*entry.baseVersion));
+  if (engine_.snapshots_) {
+    if (auto snapshot = co_await engine_.snapshots_->current(engine_.orgId_))
+      request.headers.set("X-Permission-Snapshot", snapshot->token);
+  }
+
+  std::optional<fw::HttpResponse> answer;
+  std::optional<fw::HttpException> failure;
+  try {
+    answer = co_await engine_.client_->fetch(std::move(request));
+  } catch (const fw::HttpException& e) {
+    failure = e;
+  }
+  if (failure) co_return co_await failed(std::move(entry), *failure, policy, body, rebased);
+
+  const fw::Json reply = decodeAnswer(answer->body);
+  const std::int64_t now = engine_.now();
+  const bool changed = co_await engine_.db_->transaction(
+      [entry, reply, now](fw::Connection& c) { return OutboxSettlement::acknowledged(c, entry, reply, now); });
+  if (changed) changed_.insert(entry.scope);
+  engine_.updateStatus({.offline = false, .clearError = true});
+  co_return SendResult{true, Halt::none, std::nullopt};
+}
+
+fw::Task<OutboxPush::SendResult> OutboxPush::failed(OutboxEntry entry, fw::HttpException error, ConflictPolicy policy,
+                                                    fw::Json body, bool rebased) {
+  const fw::HttpResponse* response = error.response();
+  const std::optional<int> status = response ? std::optional<int>(response->status) : std::nullopt;
+  const fw::Json answer = response ? decodeAnswer(response->body) : fw::Json();
+  const std::string errorText = memberText(answer, "error").value_or("");
+  const SyncScope* scope = Scopes::byName(entry.scope);
+  const PushFailure failure =
+      classifyPushFailure(status, errorText, entry.op, policy, scope && scope->dropOnNotFound);
+  if (status) engine_.updateStatus({.offline = false});
+  std::optional<fw::Json> current;
+  if (answer.is_object() && answer.contains("current") && answer["current"].is_object()) current = answer["current"];
+
+  using Outcome = PushFailure::Outcome;
+  switch (failure.outcome) {
+    case Outcome::retryNetwork:
+      engine_.noteFailure(error);
+      co_return co_await retryLater(std::move(entry), "network", std::nullopt, true);
+    case Outcome::retryInFlight:
+      co_return co_await retryLater(std::move(entry), "409", retryAfterOf(error), false);
+    case Outcome::retryUnauthorized:
+      engine_.noteFailure(error);
+      co_return co_await retryLater(std::move(entry), "401", std::nullopt, true);
+    case Outcome::retryServer:
+      engine_.noteFailure(error);
+      co_return co_await retryLater(std::move(entry), std::to_string(*status), retryAfterOf(error), failure.stopAll);
+    case Outcome::snapshotRefused:
+      co_return co_await snapshotRefused(std::move(entry), *failure.refusal, answer, *status);
+    case Outcome::rebaseOrConflict:
+      co_return co_await rebaseOrConflict(std::move(entry), std::move(body), std::move(current), rebased);
+    default:
+      co_return co_await settle(std::move(entry), failure, answer, *status, std::move(current));
+  }
+}
+
+fw::Task<OutboxPush::SendResult> OutboxPush::settle(OutboxEntry entry, PushFailure failure, fw::Json answer,
+                                                    int status, std::optional<fw::Json> current) {
+  using Outcome = PushFailure::Outcome;
+  const std::int64_t now = engine_.now();
+  if (failure.outcome == Outcome::sentDelete) {
+    const bool changed = co_await engine_.db_->transaction([entry, now](fw::Connection& c) {
+      return OutboxSettlement::acknowledged(c, entry, fw::Json(), now);
+    });
+    if (changed) changed_.insert(entry.scope);
+  } else if (failure.outcome == Outcome::dropNotFound) {
+    co_await engine_.db_->transaction([entry](fw::Connection& c) { OutboxSettlement::dropNotFound(c, entry); });
+    changed_.insert(entry.scope);
+  } else if (failure.outcome == Outcome::possibleDuplicate) {
+    co_await rollBack(entry, std::nullopt, "possible_duplicate", duplicateMessage(answer, status));
+  } else {
+    co_await rollBack(entry, std::move(current), failure.kind, messageOf(answer, status));
+  }
+  co_return SendResult{true, Halt::none, std::nullopt};
+}
+
+fw::Task<void> OutboxPush::rollBack(OutboxEntry entry, std::optional<fw::Json> current, std::string kind,
+                                    std::string message) {
+  const std::int64_t now = engine_.now();
+  co_await engine_.db_->transaction([entry, current, kind, message, now](fw::Connection& c) {
+    OutboxSettlement::rollBack(c, entry, current, kind, message, now);
+  });
+  changed_.insert(entry.scope);
+}
+
+fw::Task<OutboxPush::SendResult> OutboxPush::retryLater(OutboxEntry entry, std::string reason,
+                                                        std::optional<milliseconds> retryAfter, bool stopAll) {
+  const std::int64_t attempts = entry.attempts + 1;
+  const milliseconds delay =
+      retryAfter ? *retryAfter + milliseconds(engine_.random_(999))
+                 : fullJitterBackoff(static_cast<int>(std::min<std::int64_t>(attempts, 1000)), engine_.random_);
+  const std::int64_t due = engine_.now() + delay.count();
+  co_await engine_.db_->run([seq = entry.seq, attempts, due, reason](fw::Connection& c) {
+    OutboxTable::reschedule(c, seq, attempts, due, reason);
+  });
+  co_return SendResult{false, stopAll ? Halt::stopAll : Halt::blockRow, delay};
+}
+
+fw::Task<OutboxPush::SendResult> OutboxPush::snapshotRefused(OutboxEntry entry, SnapshotRefusal refusal,
+                                                             fw::Json answer, int status) {
+  const std::string text = memberText(answer, "error").value_or(std::to_string(status));
+  if (engine_.snapshots_) {
+    try {
+      co_await engine_.snapshots_->forget(engine_.orgId_);
+    } catch (const std::exception&) {
+      // A token that cannot be deleted is refused again and replaced at the next refresh.
+    }
+  }
+  engine_.updateStatus({.lastError = text});
+  if (refusal == SnapshotRefusal::mismatch) co_return co_await retryLater(std::move(entry), text, kMismatchWait, true);
+  std::optional<PermissionSnapshot> renewed;
+  if (engine_.snapshots_) {
+    try {
+      renewed = co_await engine_.snapshots_->refresh(engine_.orgId_);
+    } catch (const std::exception&) {
+      renewed.reset();
+    }
+  }
+  if (renewed) co_return co_await retryLater(std::move(entry), text, milliseconds(0), false);
+  co_return co_await retryLater(std::move(entry), text, std::nullopt, true);
+}
+
+fw::Task<OutboxPush::SendResult> OutboxPush::rebaseOrConflict(OutboxEntry entry, fw::Json body,
+                                                              std::optional<fw::Json> current, bool rebased) {
+  const fw::Json patch = body.is_object() ? body : fw::Json::object();
+  if (OutboxSettlement::canRebase(entry, patch, current, rebased)) {
+    const std::string key = newUuidV4();
+    co_await engine_.db_->transaction([entry, patch, row = *current, key](fw::Connection& c) {
+      OutboxSettlement::rebase(c, entry, patch, row, key);
+    });
+    changed_.insert(entry.scope);
+    const std::optional<OutboxEntry> again =
+        co_await engine_.db_->run([seq = entry.seq](fw::Connection& c) { return OutboxTable::bySeq(c, seq); });
+    if (!again) co_return SendResult{true, Halt::none, std::nullopt};
+    co_return co_await send(*again, true);
+  }
+  co_await rollBack(std::move(entry), std::move(current), "version_conflict", "version_conflict");
+  co_return SendResult{true, Halt::none, std::nullopt};
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <async/task.h>
+#include <channels/secret_storage_client.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/sync/permission_snapshot.h"
+
+namespace fw {
+class HttpClient;
+}
+
+namespace app {
+
+// Registers this installation with the server and keeps the last permission snapshot of
+// each organisation in the desktop's secret store. Nothing is kept in memory: every call
+// reads the store, so that two instances always agree.
+class PermissionSnapshots {
+ public:
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+  static constexpr const char* kInstallIdKey = "local_first.install_id";
+  static constexpr const char* kSnapshotKeyPrefix = "local_first.snapshot.";
+
+  // `client` carries the API's headers and bearer token; it may be null for an instance
+  // that only forgets (sign-out). `clock` is the system clock by default.
+  PermissionSnapshots(std::shared_ptr<fw::HttpClient> client, fw::SecretStorageClient secrets, Clock clock = {});
+
+  // A snapshot of the organisation usable now, registering again when the stored one is
+  // missing, unreadable or about to expire. Never fails: any problem gives none.
+  fw::Task<std::optional<PermissionSnapshot>> current(std::string orgId) const;
+  // Registers the device and stores the snapshot that the server gives for `orgId`. A
+  // failed request, or an answer without a snapshot of that organisation, gives none.
+  fw::Task<std::optional<PermissionSnapshot>> refresh(std::string orgId) const;
+  fw::Task<void> forget(std::string orgId) const;
+  // Every stored snapshot of every organisation; other keys stay.
+  fw::Task<void> forgetAll() const;
+  // The installation's id, made and saved on first use.
+  fw::Task<std::string> installId() const;
+
+  // The operating system as this desktop reports it: system name, release and version.
+  static std::string osVersion();
+
+ private:
+  fw::Task<std::optional<PermissionSnapshot>> stored(std::string orgId) const;
+
+  std::shared_ptr<fw::HttpClient> client_;
+  fw::SecretStorageClient secrets_;
+  Clock clock_;
+};
+
+}  // namespace app

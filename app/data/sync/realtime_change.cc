@@ -1,0 +1,19 @@
+#include "data/sync/realtime_change.h"
+
+#include <json/json_text.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/text_form.h"
+
+namespace app {
+
+std::optional<RealtimeChange> RealtimeChange::fromFrame(const fw::Json& frame) {
+  if (stringMember(frame, "type") != std::optional<std::string>("change")) return std::nullopt;
+  auto orgId = stringMember(frame, "orgId");
+  auto cursor = frame.find("cursor");
+  if (!orgId || cursor == frame.end() || cursor->is_null()) return std::nullopt;
+  return RealtimeChange{std::move(*orgId), fw::textOf(*cursor)};
+}
+
+}  // namespace app

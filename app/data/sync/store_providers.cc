@@ -1,0 +1,101 @@
+#include "data/sync/store_providers.h"
+
+#include <async/sleep.h>
+#include <async/spawn.h>
+#include <http/http_client.h>
+
+#include <utility>
+
+#include "core/api/api_provider.h"
+#include "core/session/session_storage_provider.h"
+#include "data/local/app_database.h"
+#include "data/orgs/org_providers.h"
+#include "data/sync/local_store.h"
+#include "data/sync/permission_snapshots.h"
+#include "data/sync/sync_engine.h"
+
+namespace app {
+
+namespace {
+
+fw::Task<void> closeLater(std::shared_ptr<AppDatabase> db) {
+  co_await fw::sleepFor(kStoreCloseDelay);
+  co_await db->close();
+}
+
+fw::Task<void> disposeEngine(std::shared_ptr<SyncEngine> engine) { co_await engine->dispose(); }
+
+std::shared_ptr<AppDatabase> openDatabase(fw::Ref& ref) {
+  const auto root = ref.watch(localStoreRootProvider);
+  if (!root) return nullptr;
+  if (!ref.watch(localFirstEnabledProvider)) return nullptr;
+  const auto userId = ref.watch(signedInUserIdProvider);
+  const auto orgId = ref.watch(effectiveOrgIdProvider);
+  if (!userId || !orgId || orgId->empty()) return nullptr;
+  std::shared_ptr<AppDatabase> db = AppDatabase::open(*orgId, *root, *userId, ref.read(sessionStorageProvider).store());
+  ref.onDispose([db] { fw::spawn(closeLater(db), "local store: "); });
+  return db;
+}
+
+std::shared_ptr<SyncEngine> buildEngine(fw::Ref& ref) {
+  auto db = ref.watch(appDatabaseProvider);
+  const auto orgId = ref.watch(effectiveOrgIdProvider);
+  if (!db || !orgId) return nullptr;
+  std::weak_ptr<ScopeChanges> changes = ref.watch(localChangesProvider);
+  const std::shared_ptr<KavriApi> api = ref.watch(apiProvider);
+  const std::shared_ptr<fw::HttpClient> client(api, &api->client());
+  auto snapshots = std::make_shared<PermissionSnapshots>(client, ref.read(sessionStorageProvider).store());
+  auto onChanged = [changes](const std::set<std::string>& scopes) {
+    if (auto stream = changes.lock()) stream->add(scopes);
+  };
+  auto engine = SyncEngine::create(std::move(db), client, std::move(onChanged), *orgId, std::move(snapshots));
+  ref.onDispose([engine] { fw::spawn(disposeEngine(engine), "sync engine: "); });
+  return engine;
+}
+
+}  // namespace
+
+std::optional<std::string> signedInUserIdOf(bool authenticated, const std::optional<std::string>& authUserId,
+                                            const std::optional<std::string>& meUserId) {
+  if (!authenticated) return std::nullopt;
+  if (authUserId && !authUserId->empty()) return authUserId;
+  if (meUserId && !meUserId->empty()) return meUserId;
+  return std::nullopt;
+}
+
+const fw::StateNotifierProvider<LocalFirstFlag, bool> localFirstEnabledProvider([](fw::Ref& ref) {
+  return LocalFirstFlag::create(ref.read(sessionStorageProvider), ref.read(localFirstInitialProvider));
+});
+
+const fw::Provider<std::optional<std::string>> signedInUserIdProvider([](fw::Ref&) {
+  return std::optional<std::string>();
+});
+
+const fw::Provider<std::shared_ptr<AppDatabase>> appDatabaseProvider(openDatabase);
+
+const fw::Provider<std::shared_ptr<ScopeChanges>> localChangesProvider([](fw::Ref& ref) {
+  auto changes = std::make_shared<ScopeChanges>();
+  ref.onDispose([changes] { changes->close(); });
+  return changes;
+});
+
+const fw::Provider<std::shared_ptr<SyncEngine>> syncEngineProvider(buildEngine);
+
+const fw::Provider<std::shared_ptr<LocalStore>> localStoreProvider([](fw::Ref& ref) -> std::shared_ptr<LocalStore> {
+  auto engine = ref.watch(syncEngineProvider);
+  if (!engine) return nullptr;
+  return std::make_shared<LocalStore>(std::move(engine));
+});
+
+const fw::StateNotifierProvider<LocalRevisions, std::map<std::string, std::int64_t>> localRevisionsProvider(
+    [](fw::Ref& ref) { return std::make_shared<LocalRevisions>(*ref.watch(localChangesProvider)); });
+
+const fw::ProviderFamily<std::int64_t, std::string> scopeRevisionProvider(
+    [](fw::Ref& ref, const std::string& scope) {
+      return ref.watch(localRevisionsProvider, [scope](const std::map<std::string, std::int64_t>& counts) {
+        auto it = counts.find(scope);
+        return it == counts.end() ? std::int64_t{0} : it->second;
+      });
+    });
+
+}  // namespace app

@@ -1,0 +1,121 @@
+#include "data/tracking/vehicle_location.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/wire/wire_values.h"
+
+namespace app {
+
+namespace {
+
+double realOrZero(const fw::Json& object, std::initializer_list<std::string_view> keys) {
+  return wire::realOf(wire::firstMember(object, keys)).value_or(0.0);
+}
+
+// A truth value as trackers send it: JSON true/false, 1/0, or the texts "1", "0",
+// "true", "false" exactly; anything else is unknown.
+std::optional<bool> boolOf(const fw::Json& object, std::string_view key) {
+  const fw::Json* value = wire::member(object, key);
+  if (!value) return std::nullopt;
+  if (value->is_boolean()) return value->get<bool>();
+  if (value->is_number()) {
+    const double number = value->get<double>();
+    if (number == 1) return true;
+    if (number == 0) return false;
+    return std::nullopt;
+  }
+  if (value->is_string()) {
+    const auto& text = value->get_ref<const std::string&>();
+    if (text == "1" || text == "true") return true;
+    if (text == "0" || text == "false") return false;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::int64_t> intList(const fw::Json& object, std::string_view key) {
+  std::vector<std::int64_t> list;
+  const fw::Json* value = wire::member(object, key);
+  if (!value || !value->is_array()) return list;
+  for (const auto& element : *value)
+    if (auto number = wire::roundedIntegerOf(element.is_null() ? nullptr : &element)) list.push_back(*number);
+  return list;
+}
+
+std::vector<std::string> stringList(const fw::Json& object, std::string_view key) {
+  std::vector<std::string> list;
+  const fw::Json* value = wire::member(object, key);
+  if (!value || !value->is_array()) return list;
+  for (const auto& element : *value)
+    if (element.is_string()) list.push_back(element.get<std::string>());
+  return list;
+}
+
+std::vector<TelemetryExtra> extraList(const fw::Json& object) {
+  std::vector<TelemetryExtra> list;
+  const fw::Json* value = wire::member(object, "extras");
+  if (!value || !value->is_array()) return list;
+  for (const auto& element : *value) {
+    if (!element.is_object()) continue;
+    const fw::Json* id = wire::member(element, "id");
+    const fw::Json* hex = wire::member(element, "hex");
+    if (!id || !id->is_number() || !hex || !hex->is_string()) continue;
+    auto rounded = wire::roundedIntegerOf(id);
+    if (!rounded) continue;
+    list.push_back(TelemetryExtra{*rounded, hex->get<std::string>()});
+  }
+  return list;
+}
+
+bool staleOf(const fw::Json& object) {
+  const fw::Json* value = wire::member(object, "stale");
+  if (!value) return false;
+  if (value->is_boolean()) return value->get<bool>();
+  std::string text = wire::textOf(value);
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text == "true";
+}
+
+bool validOf(const fw::Json& object) {
+  const fw::Json* value = wire::member(object, "valid");
+  return value && value->is_boolean() ? value->get<bool>() : true;
+}
+
+}  // namespace
+
+VehicleLocation VehicleLocation::fromJson(const fw::Json& object) {
+  VehicleLocation l;
+  l.latitude = realOrZero(object, {"latitude", "lat"});
+  l.longitude = realOrZero(object, {"longitude", "lng", "lon"});
+  l.speedKmh = realOrZero(object, {"speedKmh", "speed", "speedKph"});
+  l.fixTime = wire::firstText(object, {"fixTime", "timestamp", "updatedAt"});
+  l.stale = staleOf(object);
+  l.valid = validOf(object);
+
+  const fw::Json t = wire::objectOr(object, "telemetry");
+  l.ignition = boolOf(t, "ignition");
+  l.charging = boolOf(t, "charging");
+  l.batteryLevel = wire::nullableDouble(t, "batteryLevel");
+  if (auto satellites = wire::nullableDouble(t, "satellites")) l.satellites = wire::roundHalfAway(*satellites);
+  l.totalDistanceM = wire::nullableDouble(t, "totalDistanceM");
+  l.alarms = stringList(t, "alarms");
+  l.alarm = wire::roundedIntegerOf(wire::member(t, "alarm"));
+  l.alarmBits = intList(t, "alarmBits");
+  l.status = wire::roundedIntegerOf(wire::member(t, "status"));
+  l.positioned = boolOf(t, "positioned");
+  l.south = boolOf(t, "south");
+  l.west = boolOf(t, "west");
+  l.outOfService = boolOf(t, "outOfService");
+  l.encrypted = boolOf(t, "encrypted");
+  l.loaded = boolOf(t, "loaded");
+  l.oilCircuitCut = boolOf(t, "oilCircuitCut");
+  l.powerCircuitCut = boolOf(t, "powerCircuitCut");
+  l.doorLocked = boolOf(t, "doorLocked");
+  l.doorsOpen = intList(t, "doorsOpen");
+  l.statusBits = intList(t, "statusBits");
+  l.extras = extraList(t);
+  l.tzShifted = boolOf(t, "tzShifted").value_or(false);
+  return l;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#include "data/wire/api_fetch.h"
+
+#include <http/http_client.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/api/kavri_api.h"
+
+namespace app::wire {
+
+fw::Json bodyOf(const std::string& text) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return fw::Json();
+  fw::Json parsed = fw::Json::parse(text, nullptr, false);
+  return parsed.is_discarded() ? fw::Json(text) : parsed;
+}
+
+fw::Task<fw::Json> fetchJson(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  fw::HttpResponse response = co_await api->client().fetch(std::move(request));
+  co_return bodyOf(response.body);
+}
+
+fw::Task<void> fetchNothing(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_await api->client().fetch(std::move(request));
+}
+
+}  // namespace app::wire

@@ -1,0 +1,26 @@
+#include "data/wire/online_mark.h"
+
+#include <state/provider_container.h>
+#include <state/ref.h>
+
+#include "core/api/api_failure.h"
+#include "data/online/online_provider.h"
+
+namespace app::wire {
+
+OnlineMark::OnlineMark(fw::Ref& ref) : container_(&ref.container()), alive_(ref.container().lifetimeToken()) {}
+
+void OnlineMark::answered() const noexcept { set(true); }
+
+void OnlineMark::failed(const std::exception_ptr& failure) const noexcept {
+  if (failure && isConnectivityError(failure)) set(false);
+}
+
+void OnlineMark::set(bool online) const noexcept {
+  try {
+    if (alive_) container_->read(onlineProvider.notifier())->set(online);
+  } catch (...) {
+  }
+}
+
+}  // namespace app::wire

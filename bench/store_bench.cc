@@ -1,0 +1,264 @@
+// Offline store benchmark: the store's own write paths against plain SQLite doing the same
+// writes into the same encrypted file, measured in one run.
+//
+//   server rows    10,000 "vehicles" rows through applyServerRow in one transaction,
+//                  against plain INSERTs of the same rows (data text prepared beforehand)
+//   local updates  10,000 LocalWriter.update calls, each its own transaction awaited from
+//                  the main loop, against 10,000 plain two-row transactions (the row upsert
+//                  and the outbox insert, values prepared beforehand) through the same worker
+//                  and the same main loop
+//
+// Prints each pair and its ratio (store time / floor time) after the usual table.
+#include <async/run_sync.h>
+#include <async/spawn.h>
+#include <async/task.h>
+#include <benchmark/benchmark.h>
+#include <db/connection.h>
+#include <glib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/local/app_database.h"
+#include "data/local/row_tables.h"
+#include "data/sync/local_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr int kRows = 10'000;
+const std::string kKey = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+fw::Task<std::string> giveKey(std::string key) { co_return key; }
+
+fw::Task<void> thenQuit(fw::Task<void> work, GMainLoop* loop, bool* done, std::exception_ptr* error) {
+  try {
+    co_await std::move(work);
+  } catch (...) {
+    *error = std::current_exception();
+  }
+  *done = true;
+  g_main_loop_quit(loop);
+}
+
+// Drives `work` on a main loop that sleeps in poll() between events, as the application's
+// does (fw::runSync polls with short sleeps, which would add to every round trip).
+void runOnLoop(fw::Task<void> work) {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  bool done = false;
+  std::exception_ptr error;
+  fw::spawn(thenQuit(std::move(work), loop, &done, &error), "store bench: ");
+  if (!done) g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  if (error) std::rethrow_exception(error);
+}
+
+// One encrypted store in a temporary directory for the whole run.
+struct BenchStore {
+  BenchStore() {
+    std::string pattern = (fs::temp_directory_path() / "tolbrenn-store-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+    db = app::AppDatabase::open("org", root, "user", [] { return giveKey(kKey); });
+    fw::runSync(db->ready(), std::chrono::seconds(60));
+  }
+  ~BenchStore() {
+    fw::runSync(db->close(), std::chrono::seconds(60));
+    db.reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  void reset() {
+    fw::runSync(db->run([](fw::Connection& c) {
+      c.execute("DELETE FROM vehicles");
+      c.execute("DELETE FROM outbox");
+    }));
+  }
+  std::string root;
+  std::unique_ptr<app::AppDatabase> db;
+};
+
+BenchStore& store() {
+  static BenchStore s;
+  return s;
+}
+
+Json vehicleRow(int i) {
+  Json row = Json::object();
+  row["id"] = "veh-" + std::to_string(i);
+  row["version"] = 1 + i % 7;
+  row["updatedAt"] = "2024-05-01T10:00:00.000Z";
+  row["name"] = "Truck " + std::to_string(i);
+  row["plate"] = std::to_string(10000 + i) + "-116-16";
+  row["status"] = "active";
+  row["driverId"] = "drv-" + std::to_string(i % 300);
+  row["odometerKm"] = 120000.5 + i;
+  row["tags"] = Json::array({"mixer", "depot-" + std::to_string(i % 4)});
+  return row;
+}
+
+const std::vector<Json>& serverRows() {
+  static const std::vector<Json> rows = [] {
+    std::vector<Json> r;
+    for (int i = 0; i < kRows; ++i) r.push_back(vehicleRow(i));
+    return r;
+  }();
+  return rows;
+}
+
+void loadServerRows() {
+  runOnLoop(store().db->transaction([](fw::Connection& c) {
+    for (const auto& row : serverRows()) app::RowTables::applyServerRow(c, "vehicles", row, 1);
+  }));
+}
+
+void BM_ApplyServerRows(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    store().reset();
+    state.ResumeTiming();
+    loadServerRows();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_PlainInsertsFloor(benchmark::State& state) {
+  struct Prepared {
+    std::string id;
+    std::int64_t version;
+    std::string updatedAt;
+    std::string data;
+  };
+  std::vector<Prepared> prepared;
+  for (const auto& row : serverRows())
+    prepared.push_back({row["id"].get<std::string>(), row["version"].get<std::int64_t>(),
+                        row["updatedAt"].get<std::string>(), row.dump()});
+  for (auto _ : state) {
+    state.PauseTiming();
+    store().reset();
+    state.ResumeTiming();
+    runOnLoop(store().db->transaction([&prepared](fw::Connection& c) {
+      for (const auto& p : prepared)
+        c.execute("INSERT INTO vehicles (id, version, deleted_at, updated_at, data, origin, synced_at) "
+                  "VALUES (?, ?, NULL, ?, ?, 'server', ?)",
+                  {p.id, p.version, p.updatedAt, p.data, 1});
+    }));
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+fw::Task<void> updateAll(const app::LocalWriter* writer, int round) {
+  for (int i = 0; i < kRows; ++i) {
+    Json changes = Json::object();
+    changes["name"] = "Truck " + std::to_string(i) + " r" + std::to_string(round);
+    const std::string id = "veh-" + std::to_string(i);
+    std::string path = "/vehicles/" + id;
+    fw::Task<app::QueuedWrite> write = writer->update(std::move(changes), std::move(path), id, "vehicles");
+    co_await std::move(write);
+  }
+}
+
+void BM_LocalWriterUpdates(benchmark::State& state) {
+  app::LocalWriter writer(*store().db);
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    store().reset();
+    loadServerRows();
+    state.ResumeTiming();
+    runOnLoop(updateAll(&writer, round++));
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+struct PreparedWrite {
+  std::string id;
+  std::string data;
+  std::string key;
+  std::string path;
+  std::string body;
+};
+
+fw::Task<void> plainTransactions(const std::vector<PreparedWrite>* writes) {
+  for (const auto& w : *writes) {
+    auto unit = [&w](fw::Connection& c) {
+      c.execute("INSERT INTO vehicles (id, version, deleted_at, updated_at, data, origin, synced_at) "
+                "VALUES (?, 0, NULL, NULL, ?, 'pending', NULL) ON CONFLICT(id) DO UPDATE SET "
+                "deleted_at = excluded.deleted_at, data = excluded.data, origin = excluded.origin",
+                {w.id, w.data});
+      c.execute("INSERT INTO outbox (key, scope, row_id, op, method, path, body, policy, created_at) "
+                "VALUES (?, 'vehicles', ?, 'update', 'PATCH', ?, ?, 'client_wins', 1)",
+                {w.key, w.id, w.path, w.body});
+    };
+    co_await store().db->transaction(std::move(unit));
+  }
+}
+
+void BM_PlainTwoRowTransactionsFloor(benchmark::State& state) {
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    store().reset();
+    loadServerRows();
+    std::vector<PreparedWrite> writes;
+    for (int i = 0; i < kRows; ++i) {
+      Json row = serverRows()[static_cast<std::size_t>(i)];
+      row["name"] = "Truck " + std::to_string(i) + " r" + std::to_string(round);
+      const std::string id = row["id"].get<std::string>();
+      writes.push_back({id, row.dump(), "key-" + std::to_string(round) + "-" + std::to_string(i), "/vehicles/" + id,
+                        Json{{"name", row["name"]}}.dump()});
+    }
+    ++round;
+    state.ResumeTiming();
+    runOnLoop(plainTransactions(&writes));
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_ApplyServerRows)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PlainInsertsFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_LocalWriterUpdates)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PlainTwoRowTransactionsFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Keeps each benchmark's real time per iteration so that the ratios can be printed.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void ratio(const char* what, const std::string& measured, const std::string& floor) const {
+    const auto m = seconds.find(measured);
+    const auto f = seconds.find(floor);
+    if (m == seconds.end() || f == seconds.end() || f->second <= 0) return;
+    std::printf("%-52s %10.1f ms vs floor %10.1f ms   ratio %.2f\n", what, m->second, f->second, m->second / f->second);
+  }
+  std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  reporter.ratio("10,000 vehicles rows through applyServerRow", "BM_ApplyServerRows/iterations:5/real_time",
+                 "BM_PlainInsertsFloor/iterations:5/real_time");
+  reporter.ratio("10,000 LocalWriter.update calls", "BM_LocalWriterUpdates/iterations:3/real_time",
+                 "BM_PlainTwoRowTransactionsFloor/iterations:3/real_time");
+  benchmark::Shutdown();
+  return 0;
+}

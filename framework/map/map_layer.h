@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cairomm/context.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "async/broadcast.h"
+#include "map/lat_lng.h"
+#include "map/map_camera.h"
+
+namespace fw::map {
+
+// Something that a tap on the map reached: the id of a marker (or other shape) and what
+// to run for it.
+struct MapHit {
+  std::string id;
+  std::function<void()> onTap;
+};
+
+// One layer of a map view, drawn above the tiles and the layers before it. A layer tells
+// its view to draw again through changed(); the view subscribes while it holds the layer.
+class MapLayer {
+ public:
+  MapLayer() = default;
+  virtual ~MapLayer() = default;
+  MapLayer(const MapLayer&) = delete;
+  MapLayer& operator=(const MapLayer&) = delete;
+
+  // Draws in screen coordinates of the camera's view.
+  virtual void draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) = 0;
+  // The topmost tappable thing of this layer under `screen`, if any.
+  virtual std::optional<MapHit> hitTest(const MapCamera& camera, PixelPoint screen) const;
+  // The accessible name of what lies under `screen` (the view shows it as a tooltip).
+  virtual std::optional<std::string> labelAt(const MapCamera& camera, PixelPoint screen) const;
+
+  bool visible() const { return visible_; }
+  void setVisible(bool visible);
+
+  [[nodiscard]] Subscription onChanged(std::function<void()> callback);
+
+ protected:
+  void changed();
+
+ private:
+  struct Unit {};
+  Broadcast<Unit> changed_;
+  bool visible_ = true;
+};
+
+}  // namespace fw::map

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+
+#include <functional>
+#include <string>
+
+#include "map/lat_lng.h"
+#include "map/rgba.h"
+
+namespace fw::map {
+
+// A marker: a box of fixed screen size pinned to a position. What it shows is, in this
+// order of preference, its draw callback, its image, or one glyph of an icon font.
+struct MapMarker {
+  using Draw = std::function<void(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize box)>;
+
+  std::string id;
+  LatLng position;
+  PixelSize size{24, 24};
+  // Where the position lies in the box, as fractions of its width and height: (0.5, 0.5)
+  // centres the box on it, (0.5, 1) stands the box's bottom middle on it.
+  PixelPoint anchor{0.5, 0.5};
+
+  // Draws in the box's own coordinates, (0, 0) at its top-left corner.
+  Draw draw;
+  // Painted at the box's top-left corner at its own (logical) size.
+  Cairo::RefPtr<Cairo::Surface> image;
+  // One glyph, centred in the box.
+  char32_t glyph = 0;
+  double glyphSize = 20;
+  Rgba glyphColor = Rgba::hex(0x0B1730);
+  std::string glyphFamily = "lucide";
+
+  // Its name for assistive technology and its tooltip.
+  std::string label;
+  // Runs on a tap anywhere in the box, transparent parts included. A marker without one
+  // lets taps through to the map.
+  std::function<void()> onTap;
+
+  // The box's top-left corner on screen when the position lies at `screen`.
+  PixelPoint boxOrigin(PixelPoint screen) const {
+    return {screen.x - anchor.x * size.width, screen.y - anchor.y * size.height};
+  }
+};
+
+}  // namespace fw::map

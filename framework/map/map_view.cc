@@ -1,0 +1,318 @@
+#include "map/map_view.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gdkmm/frameclock.h>
+#include <gtkmm/tooltip.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fw::map {
+
+namespace {
+
+// A press that moves less than this is a tap, not a drag.
+constexpr double dragThreshold = 4;
+constexpr double keyPanStep = 64;
+constexpr double wheelZoomStep = 0.5;
+
+double seconds(guint32 eventTime) { return eventTime / 1000.0; }
+
+}  // namespace
+
+MapView::MapView() {
+  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::SCROLL_MASK |
+             Gdk::SMOOTH_SCROLL_MASK | Gdk::KEY_PRESS_MASK);
+  set_can_focus(true);
+  set_has_tooltip(true);
+  signal_query_tooltip().connect(sigc::mem_fun(*this, &MapView::onQueryTooltip), false);
+  // The map has no natural size of its own; callers give it one or let it expand.
+  set_hexpand(true);
+  set_vexpand(true);
+}
+
+MapView::~MapView() { stopFling(); }
+
+void MapView::setTiles(std::shared_ptr<TileFetcher> fetcher) {
+  tileChanges_ = {};
+  tiles_.reset();
+  if (fetcher) {
+    attribution_.set(fetcher->source().attributionText, fetcher->source().attributionUrl);
+    tiles_ = std::make_shared<TileLayer>(std::move(fetcher));
+    tileChanges_ = tiles_->onChanged([this] { queue_draw(); });
+  }
+  queue_draw();
+}
+
+void MapView::addLayer(std::shared_ptr<MapLayer> layer) {
+  if (!layer) return;
+  layers_.push_back(std::move(layer));
+  watch(layers_.back());
+  queue_draw();
+}
+
+void MapView::removeLayer(const std::shared_ptr<MapLayer>& layer) {
+  auto it = std::find(layers_.begin(), layers_.end(), layer);
+  if (it == layers_.end()) return;
+  const auto index = static_cast<std::size_t>(it - layers_.begin());
+  layers_.erase(it);
+  layerChanges_.erase(layerChanges_.begin() + static_cast<std::ptrdiff_t>(index));
+  queue_draw();
+}
+
+void MapView::clearLayers() {
+  layerChanges_.clear();
+  layers_.clear();
+  queue_draw();
+}
+
+void MapView::watch(const std::shared_ptr<MapLayer>& layer) {
+  layerChanges_.push_back(layer->onChanged([this] { queue_draw(); }));
+}
+
+double MapView::clampZoom(double zoom) const { return std::clamp(zoom, minZoom_, maxZoom_); }
+
+void MapView::setCamera(MapCamera camera) {
+  camera = camera.withZoom(clampZoom(camera.zoom()));
+  const bool moved = camera.center() != camera_.center() || camera.zoom() != camera_.zoom();
+  const bool resized = camera.viewport() != camera_.viewport();
+  camera_ = camera;
+  if (!moved && !resized) return;
+  queue_draw();
+  if (moved) signalCameraChanged_.emit(camera_);
+}
+
+void MapView::moveTo(LatLng center, double zoom) {
+  pendingFit_.reset();
+  setCamera(MapCamera(center, zoom, camera_.viewport()));
+}
+
+void MapView::moveTo(LatLng center) { moveTo(center, camera_.zoom()); }
+
+void MapView::setZoom(double zoom) { moveTo(camera_.center(), zoom); }
+
+void MapView::zoomBy(double delta) { setZoom(camera_.zoom() + delta); }
+
+void MapView::fitBounds(const LatLngBounds& bounds, const FitOptions& options) {
+  if (camera_.viewport().empty()) {
+    pendingFit_.emplace(bounds, options);
+    return;
+  }
+  pendingFit_.reset();
+  FitOptions limited = options;
+  limited.minZoom = std::max(options.minZoom, minZoom_);
+  limited.maxZoom = std::min(options.maxZoom, maxZoom_);
+  setCamera(MapCamera::fitting(bounds, camera_.viewport(), limited));
+}
+
+void MapView::setZoomLimits(double minZoom, double maxZoom) {
+  minZoom_ = std::min(minZoom, maxZoom);
+  maxZoom_ = std::max(minZoom, maxZoom);
+  setCamera(camera_);
+}
+
+void MapView::setGestures(MapGestures gestures) {
+  gestures_ = gestures;
+  set_can_focus(gestures_.keyboard);
+  if (!gestures_.fling) stopFling();
+}
+
+void MapView::setBackground(Rgba color) {
+  background_ = color;
+  queue_draw();
+}
+
+void MapView::setAttribution(std::string text, std::string url) {
+  attribution_.set(std::move(text), std::move(url));
+  queue_draw();
+}
+
+void MapView::setAttributionVisible(bool visible) {
+  attribution_.setVisible(visible);
+  queue_draw();
+}
+
+void MapView::setLinkOpener(std::function<void(const std::string&)> opener) { linkOpener_ = std::move(opener); }
+
+std::optional<MapHit> MapView::hitTest(PixelPoint screen) const {
+  for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+    if (!(*it)->visible()) continue;
+    if (auto hit = (*it)->hitTest(camera_, screen)) return hit;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> MapView::labelAt(PixelPoint screen) const {
+  for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+    if (!(*it)->visible()) continue;
+    if (auto label = (*it)->labelAt(camera_, screen)) return label;
+  }
+  return std::nullopt;
+}
+
+void MapView::tapAt(PixelPoint screen) {
+  if (attribution_.contains(screen)) {
+    if (linkOpener_ && !attribution_.url().empty()) linkOpener_(attribution_.url());
+    return;
+  }
+  if (auto hit = hitTest(screen)) {
+    // Copies: the tap may replace the layer's markers, and with them this hit's origin.
+    const std::string id = hit->id;
+    auto onTap = hit->onTap;
+    if (onTap) onTap();
+    signalMarkerTap_.emit(id);
+    return;
+  }
+  signalTap_.emit(camera_.toLatLng(screen));
+}
+
+void MapView::render(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize size) {
+  const MapCamera camera = camera_.withViewport(size);
+  cr->save();
+  cr->rectangle(0, 0, size.width, size.height);
+  cr->clip();
+  cr->set_source_rgba(background_.red, background_.green, background_.blue, background_.alpha);
+  cr->paint();
+  if (tiles_ && tiles_->visible()) tiles_->draw(cr, camera);
+  for (const auto& layer : layers_)
+    if (layer->visible()) layer->draw(cr, camera);
+  attribution_.draw(cr, size);
+  cr->restore();
+}
+
+bool MapView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  render(cr, {static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())});
+  return true;
+}
+
+void MapView::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::DrawingArea::on_size_allocate(allocation);
+  setCamera(camera_.withViewport({static_cast<double>(allocation.get_width()),
+                                  static_cast<double>(allocation.get_height())}));
+  if (camera_.viewport().empty()) return;
+  if (pendingFit_) {
+    auto [bounds, options] = *pendingFit_;
+    fitBounds(bounds, options);
+  }
+  if (!ready_) {
+    ready_ = true;
+    signalReady_.emit();
+  }
+}
+
+bool MapView::on_button_press_event(GdkEventButton* event) {
+  if (event->button != GDK_BUTTON_PRIMARY) return false;
+  stopFling();
+  if (gestures_.keyboard) grab_focus();
+  const PixelPoint at{event->x, event->y};
+  if (event->type == GDK_2BUTTON_PRESS) {
+    if (gestures_.doubleClickZoom) setCamera(camera_.zoomedAround(at, clampZoom(std::round(camera_.zoom()) + 1)));
+    return true;
+  }
+  if (event->type != GDK_BUTTON_PRESS) return true;
+  press_ = Press{at, at, false};
+  fling_.resetTracking();
+  fling_.track(at, seconds(event->time));
+  return true;
+}
+
+bool MapView::on_motion_notify_event(GdkEventMotion* event) {
+  if (!press_) return false;
+  const PixelPoint at{event->x, event->y};
+  if (!press_->dragging && std::hypot(at.x - press_->at.x, at.y - press_->at.y) < dragThreshold) return true;
+  press_->dragging = true;
+  if (!gestures_.drag) return true;
+  setCamera(camera_.pannedBy(at.x - press_->last.x, at.y - press_->last.y));
+  press_->last = at;
+  fling_.track(at, seconds(event->time));
+  return true;
+}
+
+bool MapView::on_button_release_event(GdkEventButton* event) {
+  if (event->button != GDK_BUTTON_PRIMARY || !press_) return false;
+  const Press press = *press_;
+  press_.reset();
+  if (!press.dragging) {
+    tapAt(press.at);
+    return true;
+  }
+  if (gestures_.drag && gestures_.fling) {
+    fling_.track({event->x, event->y}, seconds(event->time));
+    startFling();
+  }
+  return true;
+}
+
+bool MapView::on_scroll_event(GdkEventScroll* event) {
+  if (!gestures_.wheelZoom) return false;
+  double steps = 0;
+  switch (event->direction) {
+    case GDK_SCROLL_UP: steps = 1; break;
+    case GDK_SCROLL_DOWN: steps = -1; break;
+    case GDK_SCROLL_SMOOTH: steps = -event->delta_y; break;
+    default: return false;
+  }
+  if (steps == 0) return true;
+  stopFling();
+  setCamera(camera_.zoomedAround({event->x, event->y}, clampZoom(camera_.zoom() + steps * wheelZoomStep)));
+  return true;
+}
+
+bool MapView::on_key_press_event(GdkEventKey* event) {
+  if (!gestures_.keyboard) return false;
+  switch (event->keyval) {
+    case GDK_KEY_Left: setCamera(camera_.pannedBy(keyPanStep, 0)); return true;
+    case GDK_KEY_Right: setCamera(camera_.pannedBy(-keyPanStep, 0)); return true;
+    case GDK_KEY_Up: setCamera(camera_.pannedBy(0, keyPanStep)); return true;
+    case GDK_KEY_Down: setCamera(camera_.pannedBy(0, -keyPanStep)); return true;
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_KP_Add: zoomBy(1); return true;
+    case GDK_KEY_minus:
+    case GDK_KEY_KP_Subtract: zoomBy(-1); return true;
+    default: return Gtk::DrawingArea::on_key_press_event(event);
+  }
+}
+
+bool MapView::onQueryTooltip(int x, int y, bool keyboardTooltip, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+  if (keyboardTooltip) return false;
+  const PixelPoint at{static_cast<double>(x), static_cast<double>(y)};
+  if (attribution_.contains(at) && !attribution_.url().empty()) {
+    tooltip->set_text(attribution_.url());
+    return true;
+  }
+  if (auto label = labelAt(at)) {
+    tooltip->set_text(*label);
+    return true;
+  }
+  return false;
+}
+
+void MapView::startFling() {
+  if (!fling_.start()) return;
+  flingLastFrame_ = 0;
+  if (!flingTick_) flingTick_ = add_tick_callback(sigc::mem_fun(*this, &MapView::onFlingTick));
+}
+
+void MapView::stopFling() {
+  fling_.stop();
+  if (flingTick_) {
+    remove_tick_callback(flingTick_);
+    flingTick_ = 0;
+  }
+}
+
+bool MapView::onFlingTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
+  const gint64 now = clock->get_frame_time();
+  const double dt = flingLastFrame_ ? (now - flingLastFrame_) / 1e6 : 0;
+  flingLastFrame_ = now;
+  std::optional<PixelPoint> offset = fling_.step(dt);
+  if (!offset) {
+    flingTick_ = 0;
+    return false;  // GTK removes the callback
+  }
+  setCamera(camera_.pannedBy(offset->x, offset->y));
+  return true;
+}
+
+}  // namespace fw::map

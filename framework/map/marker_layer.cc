@@ -1,0 +1,107 @@
+#include "map/marker_layer.h"
+
+#include <glib.h>
+#include <pangomm/layout.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+
+namespace fw::map {
+
+namespace {
+
+bool boxContains(const MapMarker& m, PixelPoint origin, PixelPoint p) {
+  return p.x >= origin.x && p.x < origin.x + m.size.width && p.y >= origin.y && p.y < origin.y + m.size.height;
+}
+
+bool boxVisible(const MapMarker& m, PixelPoint origin, PixelSize view) {
+  return origin.x + m.size.width >= 0 && origin.y + m.size.height >= 0 && origin.x <= view.width &&
+         origin.y <= view.height;
+}
+
+double deviceScaleOf(const Cairo::RefPtr<Cairo::Context>& cr) {
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr->cobj()), &sx, &sy);
+  return std::max(sx, 1.0);
+}
+
+}  // namespace
+
+MarkerLayer::MarkerLayer(std::vector<MapMarker> markers) : markers_(std::move(markers)) {}
+
+void MarkerLayer::setMarkers(std::vector<MapMarker> markers) {
+  markers_ = std::move(markers);
+  changed();
+}
+
+void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {
+  for (const MapMarker& m : markers_) {
+    const PixelPoint origin = m.boxOrigin(camera.toScreen(m.position));
+    if (!boxVisible(m, origin, camera.viewport())) continue;
+    cr->save();
+    cr->translate(origin.x, origin.y);
+    if (m.draw) {
+      m.draw(cr, m.size);
+    } else if (m.image) {
+      cr->set_source(m.image, 0, 0);
+      cr->paint();
+    } else if (m.glyph != 0) {
+      drawGlyph(cr, m);
+    }
+    cr->restore();
+  }
+}
+
+void MarkerLayer::drawGlyph(const Cairo::RefPtr<Cairo::Context>& cr, const MapMarker& m) {
+  const double scale = deviceScaleOf(cr);
+  const GlyphKey key{m.glyph, m.glyphSize, m.glyphFamily, m.glyphColor.red, m.glyphColor.green, m.glyphColor.blue,
+                     m.glyphColor.alpha, scale};
+  auto& image = glyphs_[key];
+  if (!image) {
+    const int side = static_cast<int>(std::ceil(m.glyphSize * 1.5 * scale));
+    image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, side, side);
+    cairo_surface_set_device_scale(image->cobj(), scale, scale);
+    auto gc = Cairo::Context::create(image);
+    auto layout = Pango::Layout::create(gc);
+    Pango::FontDescription font;
+    font.set_family(m.glyphFamily);
+    font.set_absolute_size(m.glyphSize * PANGO_SCALE);
+    layout->set_font_description(font);
+    gchar utf8[8] = {};
+    g_unichar_to_utf8(static_cast<gunichar>(m.glyph), utf8);
+    layout->set_text(utf8);
+    int w = 0, h = 0;
+    layout->get_pixel_size(w, h);
+    const double logical = side / scale;
+    gc->move_to((logical - w) / 2, (logical - h) / 2);
+    gc->set_source_rgba(m.glyphColor.red, m.glyphColor.green, m.glyphColor.blue, m.glyphColor.alpha);
+    layout->show_in_cairo_context(gc);
+  }
+  const double logical = image->get_width() / scale;
+  cr->set_source(image, (m.size.width - logical) / 2, (m.size.height - logical) / 2);
+  cr->paint();
+}
+
+const MapMarker* MarkerLayer::markerAt(const MapCamera& camera, PixelPoint screen, bool tappableOnly) const {
+  for (auto it = markers_.rbegin(); it != markers_.rend(); ++it) {
+    if (tappableOnly && !it->onTap) continue;
+    if (boxContains(*it, it->boxOrigin(camera.toScreen(it->position)), screen)) return &*it;
+  }
+  return nullptr;
+}
+
+std::optional<MapHit> MarkerLayer::hitTest(const MapCamera& camera, PixelPoint screen) const {
+  const MapMarker* m = markerAt(camera, screen, true);
+  if (!m) return std::nullopt;
+  return MapHit{m->id, m->onTap};
+}
+
+std::optional<std::string> MarkerLayer::labelAt(const MapCamera& camera, PixelPoint screen) const {
+  for (auto it = markers_.rbegin(); it != markers_.rend(); ++it) {
+    if (it->label.empty()) continue;
+    if (boxContains(*it, it->boxOrigin(camera.toScreen(it->position)), screen)) return it->label;
+  }
+  return std::nullopt;
+}
+
+}  // namespace fw::map

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "map/map_layer.h"
+#include "map/map_marker.h"
+
+namespace fw::map {
+
+// Markers drawn in list order, so the last one is on top and is the one a tap reaches
+// first. Markers whose box lies outside the view are skipped.
+class MarkerLayer : public MapLayer {
+ public:
+  MarkerLayer() = default;
+  explicit MarkerLayer(std::vector<MapMarker> markers);
+
+  void setMarkers(std::vector<MapMarker> markers);
+  const std::vector<MapMarker>& markers() const { return markers_; }
+
+  void draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) override;
+  std::optional<MapHit> hitTest(const MapCamera& camera, PixelPoint screen) const override;
+  std::optional<std::string> labelAt(const MapCamera& camera, PixelPoint screen) const override;
+
+ private:
+  using GlyphKey = std::tuple<char32_t, double, std::string, double, double, double, double, double>;
+
+  const MapMarker* markerAt(const MapCamera& camera, PixelPoint screen, bool tappableOnly) const;
+  void drawGlyph(const Cairo::RefPtr<Cairo::Context>& cr, const MapMarker& marker);
+
+  std::vector<MapMarker> markers_;
+  // Glyphs are laid out once per look and scale, then painted: a thousand markers must
+  // not mean a thousand text layouts per frame.
+  std::map<GlyphKey, Cairo::RefPtr<Cairo::ImageSurface>> glyphs_;
+};
+
+}  // namespace fw::map

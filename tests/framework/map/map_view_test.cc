@@ -1,0 +1,395 @@
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "framework/ui/ui_test_support.h"
+#include "map/circle_layer.h"
+#include "map/web_mercator.h"
+#include "map/map_view.h"
+#include "map/marker_layer.h"
+#include "map/polygon_layer.h"
+#include "map/polyline_layer.h"
+#include "map_test_support.h"
+#include "support/loopback_server.h"
+
+namespace {
+
+using fw::map::CircleLayer;
+using fw::map::LatLng;
+using fw::map::LatLngBounds;
+using fw::map::MapCircle;
+using fw::map::MapMarker;
+using fw::map::MapView;
+using fw::map::MarkerLayer;
+using fw::map::PixelPoint;
+using fw::map::PixelSize;
+using fw::map::Rgba;
+using fw::map::TileFetcher;
+using fw::map::TileSource;
+using fw::map::TileId;
+using fw::map::TileStatus;
+using testsupport::LoopbackReply;
+using testsupport::LoopbackServer;
+
+constexpr LatLng annaba{36.9, 7.75};
+constexpr std::uint32_t background = 0xE0E0E0;
+
+Cairo::RefPtr<Cairo::ImageSurface> frame(MapView& view, int width = 400, int height = 300) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  auto cr = Cairo::Context::create(surface);
+  view.render(cr, {static_cast<double>(width), static_cast<double>(height)});
+  return surface;
+}
+
+std::shared_ptr<CircleLayer> redDotAt(LatLng centre, double radiusPx = 20) {
+  MapCircle c;
+  c.id = "dot";
+  c.center = centre;
+  c.radius = radiusPx;
+  c.radiusInMeters = false;
+  c.fill = Rgba::hex(0xFF0000);
+  return std::make_shared<CircleLayer>(std::vector<MapCircle>{c});
+}
+
+TileSource sourceAt(const std::string& host) {
+  TileSource s;
+  s.id = "street";
+  s.host = host;
+  s.pathTemplate = "/{z}/{x}/{y}.png";
+  s.attributionText = "Test map data";
+  s.attributionUrl = "https://example.org/copyright";
+  return s;
+}
+
+fw::map::TileFetcherOptions memoryOnly() {
+  fw::map::TileFetcherOptions o;
+  o.connectTimeout = std::chrono::milliseconds(2000);
+  o.receiveTimeout = std::chrono::milliseconds(2000);
+  return o;
+}
+
+void sendEvent(GdkEvent* event) {
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+GdkEvent* pointerEvent(Gtk::Widget& widget, GdkEventType type, double x, double y, guint32 time) {
+  GdkEvent* e = gdk_event_new(type);
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    e->motion.send_event = TRUE;
+    e->motion.x = x;
+    e->motion.y = y;
+    e->motion.time = time;
+    e->motion.state = GDK_BUTTON1_MASK;
+  } else {
+    e->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+    e->button.send_event = TRUE;
+    e->button.x = x;
+    e->button.y = y;
+    e->button.time = time;
+    e->button.button = GDK_BUTTON_PRIMARY;
+  }
+  return e;
+}
+
+// A drag from `from` to `to` in `steps` moves, `msPerStep` apart.
+void drag(Gtk::Widget& widget, PixelPoint from, PixelPoint to, int steps, guint32 msPerStep) {
+  guint32 t = 1000;
+  sendEvent(pointerEvent(widget, GDK_BUTTON_PRESS, from.x, from.y, t));
+  for (int i = 1; i <= steps; ++i) {
+    const double f = static_cast<double>(i) / steps;
+    t += msPerStep;
+    sendEvent(pointerEvent(widget, GDK_MOTION_NOTIFY, from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f, t));
+  }
+  sendEvent(pointerEvent(widget, GDK_BUTTON_RELEASE, to.x, to.y, t));
+}
+
+void scroll(Gtk::Widget& widget, double x, double y, GdkScrollDirection direction) {
+  GdkEvent* e = gdk_event_new(GDK_SCROLL);
+  e->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  e->scroll.send_event = TRUE;
+  e->scroll.x = x;
+  e->scroll.y = y;
+  e->scroll.direction = direction;
+  sendEvent(e);
+}
+
+// A map in a window of its own, shown and laid out.
+struct ShownMap {
+  Gtk::Window window;
+  MapView map;
+  ShownMap() {
+    window.set_default_size(400, 300);
+    window.add(map);
+    map.moveTo(annaba, 12);
+  }
+  bool show() { return ui_test::showAndWait(window) && ui_test::pumpUntil([&] { return map.ready(); }); }
+};
+
+TEST(MapView, DrawsItsLayersOnTheBackgroundWithoutTiles) {
+  MapView view;
+  view.moveTo(annaba, 13);
+  view.addLayer(redDotAt(annaba));
+  fw::map::MapPolygon square;
+  square.points = {{36.906, 7.740}, {36.906, 7.745}, {36.902, 7.745}, {36.902, 7.740}};
+  square.fill = Rgba::hex(0x0000FF);
+  square.borderWidth = 0;
+  view.addLayer(std::make_shared<fw::map::PolygonLayer>(std::vector{square}));
+  auto image = frame(view);
+  EXPECT_EQ(map_test::pixelAt(image, 5, 5), background);
+  EXPECT_EQ(map_test::pixelAt(image, 200, 150), 0xFF0000u);
+  const PixelPoint inside = view.camera().withViewport({400, 300}).toScreen({36.904, 7.7425});
+  EXPECT_EQ(map_test::pixelAt(image, static_cast<int>(inside.x), static_cast<int>(inside.y)), 0x0000FFu);
+}
+
+TEST(MapView, LayersStackInTheOrderAddedAndHiddenLayersAreSkipped) {
+  MapView view;
+  view.moveTo(annaba, 13);
+  auto below = redDotAt(annaba, 30);
+  MapCircle blue{"blue", annaba, 10, false, Rgba::hex(0x0000FF)};
+  auto above = std::make_shared<CircleLayer>(std::vector{blue});
+  view.addLayer(below);
+  view.addLayer(above);
+  EXPECT_EQ(map_test::pixelAt(frame(view), 200, 150), 0x0000FFu);
+  above->setVisible(false);
+  EXPECT_EQ(map_test::pixelAt(frame(view), 200, 150), 0xFF0000u);
+  view.removeLayer(below);
+  EXPECT_EQ(map_test::pixelAt(frame(view), 200, 150), background);
+}
+
+TEST(MapView, TileFailureLeavesTheBackgroundAndTheLayers) {
+  auto fetcher = std::make_shared<TileFetcher>(
+      sourceAt("http://127.0.0.1:" + std::to_string(map_test::closedPort())), memoryOnly());
+  MapView view;
+  view.setTiles(fetcher);
+  view.moveTo(annaba, 12);
+  view.addLayer(redDotAt(annaba));
+  // The first frame comes at once, while every tile is still on its way.
+  auto first = frame(view);
+  EXPECT_EQ(map_test::pixelAt(first, 5, 5), background);
+  EXPECT_GT(view.tileLayer()->tilesWaiting(), 0u);
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return view.tileLayer()->tilesWaiting() == 0 && fetcher->loadsInFlight() == 0; }));
+  EXPECT_EQ(fetcher->status(fw::map::mercator::tileAt(annaba, 12)), TileStatus::failed);
+  auto after = frame(view);
+  EXPECT_EQ(map_test::pixelAt(after, 5, 5), background);
+  EXPECT_EQ(map_test::pixelAt(after, 200, 150), 0xFF0000u);
+}
+
+TEST(MapView, ArrivedTilesAreDrawnAndCoarserTilesStandInForMissingOnes) {
+  LoopbackServer server;
+  server.on("GET", "/3/*", [](const testsupport::RecordedRequest&) {
+    LoopbackReply r;
+    r.body = map_test::pngTile(Rgba::hex(0x3366CC));
+    r.contentType = "image/png";
+    return r;
+  });
+  server.on("GET", "/4/*", LoopbackReply::stalled());
+  auto fetcher = std::make_shared<TileFetcher>(sourceAt(server.baseUrl()), memoryOnly());
+  MapView view;
+  view.setTiles(fetcher);
+  view.moveTo(annaba, 3);
+  frame(view);
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return view.tileLayer()->tilesWaiting() == 0; }));
+  EXPECT_EQ(map_test::pixelAt(frame(view), 200, 150), 0x3366CCu);
+  // Zoom 4 never arrives; its parent tile of zoom 3 is drawn scaled in its place.
+  view.setZoom(4);
+  auto standIn = frame(view);
+  EXPECT_GT(view.tileLayer()->tilesWaiting(), 0u);
+  EXPECT_EQ(map_test::pixelAt(standIn, 200, 150), 0x3366CCu);
+}
+
+TEST(MapView, TilesThatLeaveTheViewAreCancelled) {
+  LoopbackServer server;
+  server.on("GET", "/*", LoopbackReply::stalled());
+  auto fetcher = std::make_shared<TileFetcher>(sourceAt(server.baseUrl()), memoryOnly());
+  MapView view;
+  view.setTiles(fetcher);
+  view.moveTo(annaba, 12);
+  frame(view);
+  const TileId here = fw::map::mercator::tileAt(annaba, 12);
+  const std::size_t shown = fetcher->loadsInFlight();
+  ASSERT_GT(shown, 0u);
+  EXPECT_EQ(fetcher->status(here), TileStatus::loading);
+  view.moveTo({-33.87, 151.21});
+  frame(view);
+  EXPECT_EQ(fetcher->status(here), TileStatus::absent);
+  EXPECT_EQ(fetcher->loadsInFlight(), view.tileLayer()->tilesWaiting());
+  EXPECT_EQ(fetcher->status(fw::map::mercator::tileAt({-33.87, 151.21}, 12)), TileStatus::loading);
+}
+
+TEST(MapView, TapsReachTheTopmostTappableMarkerElseTheMap) {
+  std::vector<std::string> tapped;
+  auto marker = [&](std::string id, PixelPoint anchor, bool tappable) {
+    MapMarker m;
+    m.id = id;
+    m.position = annaba;
+    m.size = {40, 40};
+    m.anchor = anchor;
+    m.label = "label " + id;
+    if (tappable) m.onTap = [&tapped, id] { tapped.push_back(id); };
+    return m;
+  };
+  ShownMap shown;
+  shown.map.moveTo(annaba, 14);
+  shown.map.addLayer(std::make_shared<MarkerLayer>(std::vector<MapMarker>{
+      marker("under", {0.5, 0.5}, true), marker("over", {0.5, 1.0}, true), marker("glass", {0.5, 0.5}, false)}));
+  ASSERT_TRUE(shown.show());
+  MapView& map = shown.map;
+  const PixelPoint c = map.toScreen(annaba);
+  std::vector<std::string> markerSignals;
+  std::vector<LatLng> mapTaps;
+  map.signalMarkerTap().connect([&](const std::string& id) { markerSignals.push_back(id); });
+  map.signalTap().connect([&](LatLng p) { mapTaps.push_back(p); });
+
+  // Above the position only "over" (standing on it) is there; "glass" takes no taps.
+  map.tapAt({c.x, c.y - 10});
+  // Below it, only "under" reaches.
+  map.tapAt({c.x, c.y + 10});
+  // Far away: the map itself.
+  map.tapAt({c.x + 100, c.y + 60});
+  EXPECT_EQ(tapped, (std::vector<std::string>{"over", "under"}));
+  EXPECT_EQ(markerSignals, tapped);
+  ASSERT_EQ(mapTaps.size(), 1u);
+  const LatLng expected = map.toLatLng({c.x + 100, c.y + 60});
+  EXPECT_NEAR(mapTaps[0].latitude, expected.latitude, 1e-12);
+  EXPECT_NEAR(mapTaps[0].longitude, expected.longitude, 1e-12);
+  EXPECT_EQ(map.labelAt({c.x, c.y + 10}), "label glass");
+  EXPECT_FALSE(map.labelAt({c.x + 100, c.y}).has_value());
+}
+
+TEST(MapView, ClickWithoutMovingIsATapAndDragPansWithoutOne) {
+  ShownMap shown;
+  ASSERT_TRUE(shown.show());
+  MapView& map = shown.map;
+  std::vector<LatLng> taps;
+  int cameraChanges = 0;
+  map.signalTap().connect([&](LatLng p) { taps.push_back(p); });
+  map.signalCameraChanged().connect([&](const fw::map::MapCamera&) { ++cameraChanges; });
+
+  const LatLng underClick = map.toLatLng({150, 100});
+  ui_test::click(map, 150, 100);
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_NEAR(taps[0].latitude, underClick.latitude, 1e-12);
+  EXPECT_NEAR(taps[0].longitude, underClick.longitude, 1e-12);
+  EXPECT_EQ(cameraChanges, 0);
+
+  const LatLng grabbed = map.toLatLng({100, 100});
+  drag(map, {100, 100}, {160, 140}, 6, 40);  // slow: no glide
+  EXPECT_EQ(taps.size(), 1u);
+  EXPECT_GT(cameraChanges, 0);
+  const PixelPoint now = map.toScreen(grabbed);
+  EXPECT_NEAR(now.x, 160, 1e-6);
+  EXPECT_NEAR(now.y, 140, 1e-6);
+}
+
+TEST(MapView, QuickDragGlidesOnAfterRelease) {
+  ShownMap shown;
+  ASSERT_TRUE(shown.show());
+  MapView& map = shown.map;
+  const LatLng grabbed = map.toLatLng({100, 150});
+  drag(map, {100, 150}, {220, 150}, 6, 10);  // 2000 px/s
+  EXPECT_NEAR(map.toScreen(grabbed).x, 220, 1e-6);
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return map.toScreen(grabbed).x > 260; }, std::chrono::seconds(3)));
+  EXPECT_NEAR(map.toScreen(grabbed).y, 150, 1e-6);
+}
+
+TEST(MapView, WheelZoomsAboutThePointerAndKeysPanAndZoom) {
+  ShownMap shown;
+  ASSERT_TRUE(shown.show());
+  MapView& map = shown.map;
+  const LatLng under = map.toLatLng({300, 80});
+  scroll(map, 300, 80, GDK_SCROLL_UP);
+  scroll(map, 300, 80, GDK_SCROLL_UP);
+  EXPECT_DOUBLE_EQ(map.camera().zoom(), 13);
+  EXPECT_NEAR(map.toScreen(under).x, 300, 1e-6);
+  EXPECT_NEAR(map.toScreen(under).y, 80, 1e-6);
+  scroll(map, 300, 80, GDK_SCROLL_DOWN);
+  EXPECT_DOUBLE_EQ(map.camera().zoom(), 12.5);
+
+  map.grab_focus();
+  const LatLng centre = map.camera().center();
+  ui_test::pressKey(shown.window, GDK_KEY_Right);
+  // The view looks further east: the old centre moves left.
+  EXPECT_LT(map.toScreen(centre).x, 200 - 1);
+  EXPECT_NEAR(map.toScreen(centre).y, 150, 1e-6);
+  ui_test::pressKey(shown.window, GDK_KEY_plus);
+  EXPECT_DOUBLE_EQ(map.camera().zoom(), 13.5);
+  ui_test::pressKey(shown.window, GDK_KEY_minus);
+  ui_test::pressKey(shown.window, GDK_KEY_minus);
+  EXPECT_DOUBLE_EQ(map.camera().zoom(), 11.5);
+}
+
+TEST(MapView, MapWithoutGesturesStaysPutButStillReportsTaps) {
+  ShownMap shown;
+  shown.map.setGestures(fw::map::MapGestures::none());
+  ASSERT_TRUE(shown.show());
+  MapView& map = shown.map;
+  int taps = 0;
+  map.signalTap().connect([&](LatLng) { ++taps; });
+  const fw::map::MapCamera before = map.camera();
+  drag(map, {100, 100}, {200, 200}, 5, 10);
+  scroll(map, 200, 150, GDK_SCROLL_UP);
+  ui_test::pressKey(shown.window, GDK_KEY_Left);
+  EXPECT_EQ(map.camera().center(), before.center());
+  EXPECT_EQ(map.camera().zoom(), before.zoom());
+  ui_test::click(map, 50, 50);
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(MapView, FitAskedBeforeTheFirstSizeHappensWithIt) {
+  ShownMap shown;
+  const LatLngBounds bounds({36.80, 7.60}, {36.95, 7.90});
+  shown.map.fitBounds(bounds, {fw::map::EdgeInsets::all(24), 0, 16});
+  int ready = 0;
+  shown.map.signalReady().connect([&] { ++ready; });
+  ASSERT_TRUE(shown.show());
+  EXPECT_EQ(ready, 1);
+  const PixelSize size = shown.map.camera().viewport();
+  ASSERT_FALSE(size.empty());
+  const PixelPoint nw = shown.map.toScreen({bounds.north(), bounds.west()});
+  const PixelPoint se = shown.map.toScreen({bounds.south(), bounds.east()});
+  EXPECT_GE(nw.x, 24 - 1e-6);
+  EXPECT_GE(nw.y, 24 - 1e-6);
+  EXPECT_LE(se.x, size.width - 24 + 1e-6);
+  EXPECT_LE(se.y, size.height - 24 + 1e-6);
+  EXPECT_TRUE(std::abs(nw.x - 24) < 1e-6 || std::abs(nw.y - 24) < 1e-6);
+  // The zoom limits bound a fit too.
+  shown.map.setZoomLimits(1, 10);
+  shown.map.fitBounds(bounds, {fw::map::EdgeInsets::all(24), 0, 16});
+  EXPECT_DOUBLE_EQ(shown.map.camera().zoom(), 10);
+}
+
+TEST(MapView, AttributionSitsBottomRightInBothDirectionsAndOpensItsLink) {
+  auto fetcher = std::make_shared<TileFetcher>(sourceAt(""), memoryOnly());
+  std::vector<std::string> opened;
+  std::vector<Cairo::RefPtr<Cairo::ImageSurface>> frames;
+  std::vector<PixelPoint> positions;
+  for (Gtk::TextDirection direction : {Gtk::TEXT_DIR_LTR, Gtk::TEXT_DIR_RTL}) {
+    ui_test::DirectionGuard guard(direction);
+    ShownMap shown;
+    shown.map.setTiles(fetcher);
+    shown.map.addLayer(redDotAt({36.91, 7.76}, 6));
+    shown.map.setLinkOpener([&](const std::string& url) { opened.push_back(url); });
+    ASSERT_TRUE(shown.show());
+    ASSERT_EQ(shown.map.get_direction(), direction);
+    frames.push_back(frame(shown.map));
+    positions.push_back(shown.map.toScreen({36.91, 7.76}));
+    const auto area = shown.map.attribution().area();
+    ASSERT_TRUE(area.has_value());
+    EXPECT_NEAR(area->x + area->width, shown.map.camera().viewport().width, 1e-6);
+    EXPECT_NEAR(area->y + area->height, shown.map.camera().viewport().height, 1e-6);
+    ui_test::click(shown.map, area->x + area->width / 2, area->y + area->height / 2);
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/copyright", "https://example.org/copyright"}));
+  // The map is not mirrored: same positions, same pixels.
+  EXPECT_EQ(positions[0], positions[1]);
+  const int bytes = frames[0]->get_stride() * frames[0]->get_height();
+  EXPECT_EQ(std::memcmp(frames[0]->get_data(), frames[1]->get_data(), static_cast<std::size_t>(bytes)), 0);
+}
+
+}  // namespace
