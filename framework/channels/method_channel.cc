@@ -12,7 +12,8 @@ MethodChannel::MethodChannel(engine::Messenger& messenger, std::string name)
 Task<nlohmann::json> MethodChannel::invoke(std::string method, nlohmann::json arguments) const {
   engine::Messenger* messenger = messenger_;
   std::string channel = name_;
-  co_return co_await awaitCallback<nlohmann::json>([&](Resolver<nlohmann::json> resolver) {
+  // A named awaiter: GCC 12 may destroy a lambda temporary inside co_await twice.
+  auto answer = awaitCallback<nlohmann::json>([&](Resolver<nlohmann::json> resolver) {
     messenger->invokeMethod(channel, method, std::move(arguments), [resolver](engine::MethodResult result) {
       if (auto* error = std::get_if<engine::ChannelError>(&result))
         resolver.reject(*error);
@@ -20,6 +21,7 @@ Task<nlohmann::json> MethodChannel::invoke(std::string method, nlohmann::json ar
         resolver.resolve(std::move(std::get<nlohmann::json>(result)));
     });
   });
+  co_return co_await answer;
 }
 
 }  // namespace fw

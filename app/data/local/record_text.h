@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <json/json.h>
+#include <nlohmann/json.hpp>
+
 #include "db/slot.h"
 
 namespace app {
@@ -50,6 +53,12 @@ class RecordText {
 
 // The name under which a result row holds a record's column: the column itself, or
 // "prefix.column" when the query names the table under a prefix.
+// A record's optional column as JSON: the value, or null.
+template <class T>
+fw::Json orNull(const std::optional<T>& value) {
+  return value ? fw::Json(*value) : fw::Json(nullptr);
+}
+
 inline std::string qualifiedColumn(std::string_view prefix, std::string_view column) {
   if (prefix.empty()) return std::string(column);
   std::string name(prefix);

@@ -7,15 +7,6 @@
 
 namespace app {
 
-namespace {
-
-template <class T>
-fw::Json orNull(const std::optional<T>& value) {
-  return value ? fw::Json(*value) : fw::Json(nullptr);
-}
-
-}  // namespace
-
 SyncConflict SyncConflict::fromRow(const fw::Row& row, std::string_view prefix) {
   auto c = [prefix](std::string_view name) { return qualifiedColumn(prefix, name); };
   SyncConflict s;
