@@ -6,6 +6,8 @@ std::optional<MapHit> MapLayer::hitTest(const MapCamera&, PixelPoint) const { re
 
 std::optional<std::string> MapLayer::labelAt(const MapCamera&, PixelPoint) const { return std::nullopt; }
 
+bool MapLayer::animating() const { return false; }
+
 void MapLayer::setVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;

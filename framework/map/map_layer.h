@@ -34,6 +34,9 @@ class MapLayer {
   virtual std::optional<MapHit> hitTest(const MapCamera& camera, PixelPoint screen) const;
   // The accessible name of what lies under `screen` (the view shows it as a tooltip).
   virtual std::optional<std::string> labelAt(const MapCamera& camera, PixelPoint screen) const;
+  // True while the layer shows something that moves on its own: the view then draws a
+  // frame at every tick of the display's clock.
+  virtual bool animating() const;
 
   bool visible() const { return visible_; }
   void setVisible(bool visible);

@@ -33,6 +33,10 @@ struct MapMarker {
   Rgba glyphColor = Rgba::hex(0x0B1730);
   std::string glyphFamily = "lucide";
 
+  // The draw callback shows a motion of its own (it reads the clock): the view keeps
+  // drawing frames while such a marker is shown.
+  bool animated = false;
+
   // Its name for assistive technology and its tooltip.
   std::string label;
   // Runs on a tap anywhere in the box, transparent parts included. A marker without one

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace fw::map {
 
@@ -31,7 +32,10 @@ MapView::MapView() {
   set_vexpand(true);
 }
 
-MapView::~MapView() { stopFling(); }
+MapView::~MapView() {
+  stopFling();
+  if (animationTick_) remove_tick_callback(animationTick_);
+}
 
 void MapView::setTiles(std::shared_ptr<TileFetcher> fetcher) {
   tileChanges_ = {};
@@ -122,6 +126,11 @@ void MapView::setBackground(Rgba color) {
   queue_draw();
 }
 
+void MapView::setCornerRadius(double radius) {
+  cornerRadius_ = std::max(0.0, radius);
+  queue_draw();
+}
+
 void MapView::setAttribution(std::string text, std::string url) {
   attribution_.set(std::move(text), std::move(url));
   queue_draw();
@@ -169,7 +178,17 @@ void MapView::tapAt(PixelPoint screen) {
 void MapView::render(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize size) {
   const MapCamera camera = camera_.withViewport(size);
   cr->save();
-  cr->rectangle(0, 0, size.width, size.height);
+  if (cornerRadius_ > 0) {
+    const double r = std::min({cornerRadius_, size.width / 2, size.height / 2});
+    cr->begin_new_sub_path();
+    cr->arc(size.width - r, r, r, -std::numbers::pi / 2, 0);
+    cr->arc(size.width - r, size.height - r, r, 0, std::numbers::pi / 2);
+    cr->arc(r, size.height - r, r, std::numbers::pi / 2, std::numbers::pi);
+    cr->arc(r, r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cr->close_path();
+  } else {
+    cr->rectangle(0, 0, size.width, size.height);
+  }
   cr->clip();
   cr->set_source_rgba(background_.red, background_.green, background_.blue, background_.alpha);
   cr->paint();
@@ -182,6 +201,30 @@ void MapView::render(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize size) {
 
 bool MapView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   render(cr, {static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())});
+  updateAnimation();
+  return true;
+}
+
+bool MapView::anyLayerAnimating() const {
+  return std::any_of(layers_.begin(), layers_.end(),
+                     [](const auto& layer) { return layer->visible() && layer->animating(); });
+}
+
+void MapView::updateAnimation() {
+  if (anyLayerAnimating()) {
+    if (!animationTick_) animationTick_ = add_tick_callback(sigc::mem_fun(*this, &MapView::onAnimationTick));
+  } else if (animationTick_) {
+    remove_tick_callback(animationTick_);
+    animationTick_ = 0;
+  }
+}
+
+bool MapView::onAnimationTick(const Glib::RefPtr<Gdk::FrameClock>&) {
+  if (!anyLayerAnimating()) {
+    animationTick_ = 0;
+    return false;
+  }
+  queue_draw();
   return true;
 }
 

@@ -80,6 +80,10 @@ class MapView : public Gtk::DrawingArea {
 
   void setBackground(Rgba color);
   Rgba background() const { return background_; }
+  // Rounds the map's corners: everything is drawn inside a rounded rectangle.
+  void setCornerRadius(double radius);
+  // True while some layer animates and the view draws at every frame.
+  bool animating() const { return animationTick_ != 0; }
 
   void setAttribution(std::string text, std::string url);
   void setAttributionVisible(bool visible);
@@ -128,6 +132,9 @@ class MapView : public Gtk::DrawingArea {
   void startFling();
   void stopFling();
   bool onFlingTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
+  bool anyLayerAnimating() const;
+  void updateAnimation();
+  bool onAnimationTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
 
   MapCamera camera_;
   std::optional<std::pair<LatLngBounds, FitOptions>> pendingFit_;
@@ -135,6 +142,8 @@ class MapView : public Gtk::DrawingArea {
   double maxZoom_ = 19;
   MapGestures gestures_;
   Rgba background_ = defaultBackground;
+  double cornerRadius_ = 0;
+  guint animationTick_ = 0;
   std::shared_ptr<TileLayer> tiles_;
   Subscription tileChanges_;
   std::vector<std::shared_ptr<MapLayer>> layers_;

@@ -4,6 +4,7 @@
 #include <pangomm/layout.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fw::map {
@@ -94,6 +95,10 @@ std::optional<MapHit> MarkerLayer::hitTest(const MapCamera& camera, PixelPoint s
   const MapMarker* m = markerAt(camera, screen, true);
   if (!m) return std::nullopt;
   return MapHit{m->id, m->onTap};
+}
+
+bool MarkerLayer::animating() const {
+  return std::any_of(markers_.begin(), markers_.end(), [](const MapMarker& m) { return m.animated; });
 }
 
 std::optional<std::string> MarkerLayer::labelAt(const MapCamera& camera, PixelPoint screen) const {

@@ -22,6 +22,7 @@ class MarkerLayer : public MapLayer {
   void draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) override;
   std::optional<MapHit> hitTest(const MapCamera& camera, PixelPoint screen) const override;
   std::optional<std::string> labelAt(const MapCamera& camera, PixelPoint screen) const override;
+  bool animating() const override;
 
  private:
   using GlyphKey = std::tuple<char32_t, double, std::string, double, double, double, double, double>;

@@ -63,7 +63,9 @@ class Screens {
 
   fw::PageBuilder splash() const {
     return [container = container_](fw::Router& router, const fw::RouteMatch&) -> Gtk::Widget* {
-      return Gtk::make_managed<SplashScreen>(*container, router);
+      return Gtk::make_managed<SplashScreen>(*container, [router = &router](const std::string& location) {
+        router->go(location);
+      });
     };
   }
 

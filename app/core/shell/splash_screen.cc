@@ -4,8 +4,9 @@
 #include <async/sleep.h>
 #include <async/spawn.h>
 #include <async/timer.h>
-#include <router/router.h>
 #include <state/state.h>
+
+#include <utility>
 
 #include "core/auth/auth_provider.h"
 #include "core/profile/client_app_spec.h"
@@ -37,8 +38,8 @@ fw::Task<void> waitAtMost(fw::Task<void> work, std::chrono::milliseconds limit) 
 
 }  // namespace
 
-SplashScreen::SplashScreen(fw::ProviderContainer& container, fw::Router& router)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16) {
+SplashScreen::SplashScreen(fw::ProviderContainer& container, Go go)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), container_(container), go_(std::move(go)) {
   set_name("splash-screen");
   set_valign(Gtk::ALIGN_CENTER);
   title_.set_name("splash-title");
@@ -48,10 +49,15 @@ SplashScreen::SplashScreen(fw::ProviderContainer& container, fw::Router& router)
   pack_start(title_, Gtk::PACK_SHRINK);
   pack_start(spinner_, Gtk::PACK_SHRINK);
   show_all_children();
-  fw::spawn(start(&container, &router, lifetime_.token()), "splash: ");
+  signal_map().connect(sigc::mem_fun(*this, &SplashScreen::onFirstMap));
 }
 
-fw::Task<void> SplashScreen::start(fw::ProviderContainer* container, fw::Router* router, fw::LifetimeToken page) {
+void SplashScreen::onFirstMap() {
+  if (std::exchange(started_, true)) return;
+  fw::spawn(start(&container_, go_, lifetime_.token()), "splash: ");
+}
+
+fw::Task<void> SplashScreen::start(fw::ProviderContainer* container, Go go, fw::LifetimeToken page) {
   const fw::LifetimeToken app = container->lifetimeToken();
   auto controller = container->read(authProvider.notifier());
   co_await controller->restore();
@@ -61,7 +67,7 @@ fw::Task<void> SplashScreen::start(fw::ProviderContainer* container, fw::Router*
   if (!page) co_return;
   co_await fw::sleepFor(kPause);
   if (!page) co_return;
-  router->go(signedIn ? specFor(buildProfile()).homeRoute : "/login");
+  go(signedIn ? specFor(buildProfile()).homeRoute : "/login");
 }
 
 }  // namespace app

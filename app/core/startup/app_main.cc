@@ -5,21 +5,24 @@
 #include <state/state.h>
 
 #include "core/platform/messenger_provider.h"
+#include "core/root/ruruz_idi_app.h"
+#include "core/router/router_provider.h"
 #include "core/startup/initial_language_provider.h"
 #include "core/startup/launch_state.h"
-#include "core/startup/root_placeholder.h"
 #include "core/time/org_time.h"
 #include "data/local/local_store_root.h"
 #include "data/sync/store_start_providers.h"
 
 namespace app {
 
-std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values, engine::Messenger& messenger) {
+std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values, engine::Messenger& messenger,
+                                                         std::string defaultRoute) {
   std::vector<fw::Override> overrides;
   overrides.push_back(initialLanguageProvider.overrideWithValue(values.language));
   overrides.push_back(localStoreRootProvider.overrideWithValue(values.storeRoot));
   overrides.push_back(localFirstInitialProvider.overrideWithValue(values.localFirst));
   overrides.push_back(messengerProvider.overrideWithValue(&messenger));
+  overrides.push_back(defaultRouteProvider.overrideWithValue(std::move(defaultRoute)));
   return std::make_unique<fw::ProviderContainer>(std::move(overrides));
 }
 
@@ -34,9 +37,9 @@ fw::Task<void> appMain(engine::AppHost& host, RunningApp& running, StartupEnviro
   applyDefaultRoute(host.defaultRouteName());
   ensureTimeZonesLoaded();
   StartValues values = co_await readStartValues(std::move(environment));
-  running.container = makeRootContainer(values, host.messenger());
-  auto* root = Gtk::make_managed<RootPlaceholder>(*running.container);
-  root->show_all();
+  running.container = makeRootContainer(values, host.messenger(), host.defaultRouteName());
+  auto* root = Gtk::make_managed<RuruzIdiApp>(*running.container);
+  root->show();
   host.setRootWidget(GTK_WIDGET(root->gobj()));
 }
 

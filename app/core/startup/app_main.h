@@ -4,6 +4,7 @@
 #include <state/provider_container.h>
 
 #include <memory>
+#include <string>
 
 #include "core/startup/start_values.h"
 
@@ -20,8 +21,10 @@ struct RunningApp {
 };
 
 // The provider container of this run, with the start values given as overrides in their
-// fixed order: language, store root, local-first flag; and the engine's messenger.
-std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values, engine::Messenger& messenger);
+// fixed order: language, store root, local-first flag; then the engine's messenger and
+// the platform's default route, where the router starts.
+std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values, engine::Messenger& messenger,
+                                                         std::string defaultRoute = "/");
 
 // The application's start, in its fixed order: the UI bindings, the default route, the
 // time zones, the start values, then the root component handed to the engine.

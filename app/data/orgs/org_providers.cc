@@ -15,7 +15,7 @@ using Memberships = std::vector<OrgMembership>;
 // provider is computed again, and this task dropped, when the document changes.
 fw::Task<Memberships> membershipsOf(fw::AsyncValue<MeData> me) {
   if (me.hasError()) std::rethrow_exception(me.exception());
-  if (me.isLoading()) co_await fw::Completer<void>().wait();
+  if (me.isLoading()) co_await fw::Completer<bool>().wait();
   co_return me.requireValue().memberships;
 }
 

@@ -18,6 +18,15 @@ namespace app {
 
 namespace {
 
+// The container's session storage, however its provider hands it out.
+[[maybe_unused]] const SessionStorage& sessionOf(const SessionStorage& storage) { return storage; }
+[[maybe_unused]] const SessionStorage& sessionOf(const std::shared_ptr<SessionStorage>& storage) { return *storage; }
+
+fw::SecretStorageClient secretsOf(fw::Ref& ref) {
+  const auto storage = ref.read(sessionStorageProvider);
+  return sessionOf(storage).store();
+}
+
 fw::Task<void> closeLater(std::shared_ptr<AppDatabase> db) {
   co_await fw::sleepFor(kStoreCloseDelay);
   co_await db->close();
@@ -32,7 +41,7 @@ std::shared_ptr<AppDatabase> openDatabase(fw::Ref& ref) {
   const auto userId = ref.watch(signedInUserIdProvider);
   const auto orgId = ref.watch(effectiveOrgIdProvider);
   if (!userId || !orgId || orgId->empty()) return nullptr;
-  std::shared_ptr<AppDatabase> db = AppDatabase::open(*orgId, *root, *userId, ref.read(sessionStorageProvider).store());
+  std::shared_ptr<AppDatabase> db = AppDatabase::open(*orgId, *root, *userId, secretsOf(ref));
   ref.onDispose([db] { fw::spawn(closeLater(db), "local store: "); });
   return db;
 }
@@ -44,7 +53,7 @@ std::shared_ptr<SyncEngine> buildEngine(fw::Ref& ref) {
   std::weak_ptr<ScopeChanges> changes = ref.watch(localChangesProvider);
   const std::shared_ptr<KavriApi> api = ref.watch(apiProvider);
   const std::shared_ptr<fw::HttpClient> client(api, &api->client());
-  auto snapshots = std::make_shared<PermissionSnapshots>(client, ref.read(sessionStorageProvider).store());
+  auto snapshots = std::make_shared<PermissionSnapshots>(client, secretsOf(ref));
   auto onChanged = [changes](const std::set<std::string>& scopes) {
     if (auto stream = changes.lock()) stream->add(scopes);
   };
@@ -64,7 +73,8 @@ std::optional<std::string> signedInUserIdOf(bool authenticated, const std::optio
 }
 
 const fw::StateNotifierProvider<LocalFirstFlag, bool> localFirstEnabledProvider([](fw::Ref& ref) {
-  return LocalFirstFlag::create(ref.read(sessionStorageProvider), ref.read(localFirstInitialProvider));
+  const auto storage = ref.read(sessionStorageProvider);
+  return LocalFirstFlag::create(sessionOf(storage), ref.read(localFirstInitialProvider));
 });
 
 const fw::Provider<std::optional<std::string>> signedInUserIdProvider([](fw::Ref&) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <state/state.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,9 +159,9 @@ TEST(OrgProviders, EveryValueFollowsTheActiveMembership) {
     bool driver, fleet, missions, deleteDrivers, createDrivers;
   };
   const std::vector<Row> rows = {
-      {std::nullopt, "a", "Europe/Paris", true, false, false, false, true},
+      {std::nullopt, "a", "Europe/Paris", true, true, false, false, true},  // "drivers.create" manages the fleet
       {"b", "b", "Africa/Tunis", false, true, true, true, false},
-      {"gone", "a", "Europe/Paris", true, false, false, false, true},
+      {"gone", "a", "Europe/Paris", true, true, false, false, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.chosen.value_or("<none>"));

@@ -71,11 +71,11 @@ void answer(SoupServerMessage* msg, guint status) {
 }
 
 void onAnswerFinished(SoupServerMessage*, gpointer data) {
-  auto* sent = static_cast<fw::Completer<void>*>(data);
-  if (!sent->isCompleted()) sent->complete();
+  auto* sent = static_cast<fw::Completer<bool>*>(data);
+  if (!sent->isCompleted()) sent->complete(true);
 }
 
-void forgetCompleter(gpointer data, GClosure*) { delete static_cast<fw::Completer<void>*>(data); }
+void forgetCompleter(gpointer data, GClosure*) { delete static_cast<fw::Completer<bool>*>(data); }
 
 [[noreturn]] void listenerFailed(GError* error) {
   if (error) fw::debugLog(kLogPrefix, error->message);
@@ -138,9 +138,9 @@ const std::string& GoogleCallbackServer::answerPage() {
 
 fw::Task<void> GoogleCallbackServer::settlingAnswerSent(std::chrono::milliseconds bound) const {
   if (!settlingAnswer_ || settlingAnswer_->isCompleted()) co_return;
-  fw::Completer<void> sent = *settlingAnswer_;
+  fw::Completer<bool> sent = *settlingAnswer_;
   fw::Timer limit = fw::Timer::oneShot(bound, [sent]() mutable {
-    if (!sent.isCompleted()) sent.complete();
+    if (!sent.isCompleted()) sent.complete(true);
   });
   co_await sent.wait();
 }
@@ -191,7 +191,7 @@ void GoogleCallbackServer::takeToken(SoupServerMessage* msg) {
 
 void GoogleCallbackServer::watchSettlingAnswer(SoupServerMessage* msg) {
   settlingAnswer_.emplace();
-  g_signal_connect_data(msg, "finished", G_CALLBACK(onAnswerFinished), new fw::Completer<void>(*settlingAnswer_),
+  g_signal_connect_data(msg, "finished", G_CALLBACK(onAnswerFinished), new fw::Completer<bool>(*settlingAnswer_),
                         forgetCompleter, static_cast<GConnectFlags>(0));
 }
 

@@ -60,7 +60,7 @@ class GoogleCallbackServer {
   std::uint16_t port_ = 0;
   TokenHandler onToken_;
   FailureHandler onFailure_;
-  std::optional<fw::Completer<void>> settlingAnswer_;
+  std::optional<fw::Completer<bool>> settlingAnswer_;
 };
 
 }  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace fw {
+class Ref;
+}
+
+namespace app {
+
+// The line a sheet or form shows for a failed load or save: "Not in your role" for an
+// ApiFailure with the status 403, whatever it says; else the ApiFailure's message as the
+// server wrote it (not translated); else the text of `fallbackKey`. An HTTP client
+// failure that guardApi did not convert gets the fallback too, even for a 403.
+// It watches the interface language, so the calling widget rebuilds when it changes.
+std::string failureText(fw::Ref& ref, const std::exception_ptr& error, std::string_view fallbackKey);
+
+// The same in an explicit language, for code outside a screen.
+std::string failureText(std::string_view language, const std::exception_ptr& error, std::string_view fallbackKey);
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#include "components/forbidden_error.h"
+
+#include <http/http_exception.h>
+
+#include "core/api/api_failure.h"
+
+namespace app {
+
+namespace {
+constexpr int kForbidden = 403;
+}
+
+bool isForbiddenError(const std::exception& error) {
+  if (const auto* failure = dynamic_cast<const ApiFailure*>(&error)) return failure->statusCode() == kForbidden;
+  if (const auto* http = dynamic_cast<const fw::HttpException*>(&error)) return http->statusCode() == kForbidden;
+  return false;
+}
+
+bool isForbiddenError(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return isForbiddenError(e);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace app

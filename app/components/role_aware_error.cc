@@ -1,0 +1,42 @@
+#include "components/role_aware_error.h"
+
+#include <optional>
+#include <string>
+
+#include "components/forbidden_error.h"
+#include "components/live_error.h"
+#include "components/role_locked_view.h"
+#include "core/api/api_failure.h"
+
+namespace app {
+
+namespace {
+
+// The server's message carried by an ApiFailure, when it has a non-empty one.
+std::optional<std::string> serverMessageOf(const std::exception_ptr& error) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiFailure& failure) {
+    if (failure.message() && !failure.message()->empty()) return failure.message();
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+RoleAwareError::RoleAwareError(fw::ProviderContainer& container, const std::exception_ptr& error,
+                               std::function<void()> retry)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), locked_(isForbiddenError(error)) {
+  set_name(kKey);
+  set_halign(Gtk::ALIGN_FILL);
+  set_valign(Gtk::ALIGN_CENTER);
+  Gtk::Widget* view = nullptr;
+  if (locked_) view = Gtk::make_managed<RoleLockedView>(container);
+  else view = Gtk::make_managed<LiveError>(container, std::move(retry), serverMessageOf(error));
+  pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
+  view->show();
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cairomm/surface.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "components/vehicle_map_pin.h"
+
+namespace app {
+
+// The pins of one map, each drawn once per look and display scale and then painted: a
+// frame with a thousand pins lays out no text. Also the clock of the pins' pulse, so
+// every pin of a map pulses in step.
+class VehicleMapPinImages {
+ public:
+  VehicleMapPinImages();
+
+  Cairo::RefPtr<Cairo::ImageSurface> imageOf(const VehicleMapPin& pin, double deviceScale);
+  // Milliseconds since this map's pins first appeared.
+  double elapsedMs() const;
+  std::size_t size() const { return images_.size(); }
+
+ private:
+  using Key = std::tuple<int, std::string, bool, bool, double>;
+  static constexpr std::size_t kLimit = 4096;
+
+  std::map<Key, Cairo::RefPtr<Cairo::ImageSurface>> images_;
+  gint64 epoch_;
+};
+
+}  // namespace app

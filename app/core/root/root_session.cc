@@ -1,0 +1,81 @@
+#include "core/root/root_session.h"
+
+#include <async/spawn.h>
+#include <http/http_body.h>
+#include <http/http_request.h>
+#include <json/json.h>
+#include <nlohmann/json.hpp>
+#include <state/state.h>
+
+#include <utility>
+
+#include "core/api/api_provider.h"
+#include "core/auth/auth_provider.h"
+#include "core/i18n/language.h"
+#include "core/router/route_permissions.h"
+#include "core/session/session_storage_provider.h"
+
+namespace app {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The path of a route: up to its query or fragment.
+std::string pathOf(const std::string& route) { return route.substr(0, route.find_first_of("?#")); }
+
+}  // namespace
+
+bool signedIn(fw::ProviderContainer& container) {
+  return container.read(authProvider).status == AuthStatus::authenticated;
+}
+
+fw::Subscription listenToAuth(fw::ProviderContainer& container,
+                              std::function<void(const std::optional<AuthState>&, const AuthState&)> onChange) {
+  return container.listen(authProvider, std::move(onChange));
+}
+
+void startForcedSignOut(fw::ProviderContainer& container) {
+  auto controller = container.read(authProvider.notifier());
+  fw::spawn(controller->forceLogout(), "idle sign-out: ");
+}
+
+fw::Task<void> persistLanguage(fw::ProviderContainer* container, std::string code) {
+  const fw::LifetimeToken alive = container->lifetimeToken();
+  code = normalizeLanguage(code);
+  auto storage = container->read(sessionStorageProvider);
+  try {
+    co_await storage->saveLanguage(code);
+  } catch (...) {
+    // The interface keeps the language.
+  }
+  if (!alive || !signedIn(*container)) co_return;
+  auto api = container->read(apiProvider);
+  fw::Json body = fw::Json::object();
+  body["preferredLanguage"] = code;
+  try {
+    co_await api->client().fetch(fw::HttpRequest::patch("/profile", fw::HttpBody::json(body)));
+  } catch (...) {
+    // Not retried: the next change sends again.
+  }
+}
+
+fw::Task<std::optional<std::string>> takeAssistantHandoff(fw::ProviderContainer* container) {
+  auto storage = container->read(sessionStorageProvider);
+  std::optional<std::string> stored;
+  try {
+    stored = co_await storage->takeAssistantRoute();
+  } catch (...) {
+    co_return std::nullopt;  // nothing handed off that can be read
+  }
+  if (!stored) co_return std::nullopt;
+  std::string route = trimmed(*stored);
+  if (!route.starts_with("/") || !appAllowsRoute(pathOf(route))) co_return std::nullopt;
+  co_return route;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fw {
+class ProviderContainer;
+class Ref;
+class Router;
+}  // namespace fw
+
+// How screens test and open a route.
+namespace app {
+
+// Whether the user may open `path` (the route guard's rule), watched: the asking screen
+// is rebuilt when the held permissions change.
+bool canOpenRoute(fw::Ref& ref, std::string_view path);
+
+// Opens `target` from a screen: a driver's file above the shell (the location stays);
+// another branch's route by going there (which switches the branch); anything else
+// pushed on the current page stack.
+void openRoute(fw::ProviderContainer& container, fw::Router& router, std::string_view target);
+
+// The tap action of a link to `target`, or an empty function when there is nothing to
+// tap: an empty target, or one the user may not open. The router must outlive the action.
+std::function<void()> routeTap(fw::Ref& ref, fw::Router& router, std::string target);
+
+// The path of a link's target: the target read as a location, query and fragment left out.
+std::string targetPath(std::string_view target);
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#include "data/device/capture_meta.h"
+
+#include <ctime>
+
+#include "core/profile/client_app_spec.h"
+#include "data/device/device_description.h"
+#include "data/device/location_service.h"
+#include "data/wire/decimal_text.h"
+
+namespace app {
+
+namespace {
+
+std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string padded(long long value, std::size_t width) {
+  std::string text = std::to_string(value);
+  return std::string(text.size() < width ? width - text.size() : 0, '0') + text;
+}
+
+}  // namespace
+
+std::string CaptureMeta::isoUtc(std::chrono::system_clock::time_point time) {
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(time.time_since_epoch()).count();
+  const auto whole = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+  const long long fraction = ms - static_cast<long long>(whole) * 1000;
+  std::tm utc{};
+  gmtime_r(&whole, &utc);
+  return padded(utc.tm_year + 1900, 4) + "-" + twoDigits(utc.tm_mon + 1) + "-" + twoDigits(utc.tm_mday) + "T" +
+         twoDigits(utc.tm_hour) + ":" + twoDigits(utc.tm_min) + ":" + twoDigits(utc.tm_sec) + "." +
+         padded(fraction, 3) + "Z";
+}
+
+fw::Task<CaptureMeta> CaptureMeta::collect(std::string captureSource, const LocationService& location,
+                                           DeviceDescription& device, std::string appVersion) {
+  CaptureMeta meta;
+  meta.captureSource = std::move(captureSource);
+  meta.capturedAt = std::chrono::system_clock::now();
+  meta.appVersion = std::move(appVersion);
+  std::optional<GeoPosition> position = co_await location.positionForCapture();
+  meta.deviceModel = device.deviceModel();
+  meta.osVersion = DeviceDescription::osVersion();
+  if (position) {
+    meta.latitude = position->latitude;
+    meta.longitude = position->longitude;
+    meta.accuracyM = position->accuracyM;
+  }
+  co_return meta;
+}
+
+CaptureMeta::Fields CaptureMeta::toFields() const {
+  Fields fields;
+  fields.emplace_back("captureSource", captureSource);
+  fields.emplace_back("capturedAt", isoUtc(capturedAt));
+  fields.emplace_back("devicePlatform", "linux");
+  fields.emplace_back("osVersion", osVersion);
+  if (deviceModel && !deviceModel->empty()) fields.emplace_back("deviceModel", *deviceModel);
+  fields.emplace_back("appProfile", wireName(buildProfile()));
+  fields.emplace_back("appVersion", appVersion);
+  if (latitude && longitude) {
+    fields.emplace_back("latitude", wire::shortestReal(*latitude));
+    fields.emplace_back("longitude", wire::shortestReal(*longitude));
+    if (accuracyM) fields.emplace_back("accuracyM", wire::fixedDecimals(*accuracyM, 1));
+  }
+  return fields;
+}
+
+}  // namespace app

@@ -1,0 +1,128 @@
+#include "data/device/location_service.h"
+
+#include <async/timer.h>
+#include <giomm/cancellable.h>
+
+#include "data/device/location_error.h"
+
+namespace app {
+
+namespace {
+
+using Permission = GeolocationBackend::Permission;
+using Clock = std::chrono::steady_clock;
+
+// A cancellable that cancels itself after `limit`, and at the latest when it goes.
+class Deadline {
+ public:
+  explicit Deadline(std::chrono::milliseconds limit) : cancellable_(Gio::Cancellable::create()) {
+    timer_ = fw::Timer::oneShot(limit < std::chrono::milliseconds::zero() ? std::chrono::milliseconds::zero() : limit,
+                                [cancellable = cancellable_] { cancellable->cancel(); });
+  }
+  ~Deadline() {
+    timer_.cancel();
+    cancellable_->cancel();
+  }
+  Deadline(const Deadline&) = delete;
+  Deadline& operator=(const Deadline&) = delete;
+
+  const fw::Cancellable& cancellable() const { return cancellable_; }
+  bool passed() const { return cancellable_->is_cancelled(); }
+
+ private:
+  fw::Cancellable cancellable_;
+  fw::Timer timer_;
+};
+
+// Whether the service is there, within `limit`: a service that does not answer in time,
+// or fails to answer at all, is taken as switched off.
+fw::Task<bool> serviceOn(std::shared_ptr<GeolocationBackend> backend, std::chrono::milliseconds limit) {
+  Deadline deadline(limit);
+  try {
+    co_return co_await backend->serviceEnabled(deadline.cancellable());
+  } catch (...) {
+  }
+  co_return false;
+}
+
+fw::Task<Permission> permissionOf(std::shared_ptr<GeolocationBackend> backend, std::chrono::milliseconds limit) {
+  Deadline deadline(limit);
+  try {
+    co_return co_await backend->checkPermission(deadline.cancellable());
+  } catch (...) {
+  }
+  co_return Permission::unableToDetermine;
+}
+
+fw::Task<GeoPosition> fixWithin(std::shared_ptr<GeolocationBackend> backend, std::chrono::milliseconds limit) {
+  Deadline deadline(limit);
+  try {
+    co_return co_await backend->currentPosition(deadline.cancellable());
+  } catch (const fw::CancelledError&) {
+    if (!deadline.passed()) throw;
+  }
+  throw LocationError(LocationError::Kind::timedOut, "no position within the time limit");
+}
+
+bool isGiven(Permission permission) { return permission == Permission::always || permission == Permission::whileInUse; }
+
+std::chrono::milliseconds remainingUntil(Clock::time_point end) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+}
+
+}  // namespace
+
+LocationService::LocationService(std::shared_ptr<GeolocationBackend> backend, Limits limits)
+    : backend_(std::move(backend)), limits_(limits) {}
+
+fw::Task<GeoPosition> LocationService::getCurrent() const { return current(backend_, limits_); }
+
+fw::Task<UserLocationStatus> LocationService::requestPermission() const { return ask(backend_, limits_); }
+
+fw::Task<std::optional<GeoPosition>> LocationService::positionForCapture() const {
+  return forCapture(backend_, limits_);
+}
+
+fw::Task<GeoPosition> LocationService::current(std::shared_ptr<GeolocationBackend> backend, Limits limits) {
+  if (!co_await serviceOn(backend, limits.serviceCheck))
+    throw LocationError(LocationError::Kind::serviceDisabled, "the location service is off");
+  if (!isGiven(co_await permissionOf(backend, limits.serviceCheck)))
+    throw LocationError(LocationError::Kind::permissionDenied, "location permission not given");
+  co_return co_await fixWithin(backend, limits.currentFix);
+}
+
+fw::Task<UserLocationStatus> LocationService::ask(std::shared_ptr<GeolocationBackend> backend, Limits limits) {
+  if (!co_await serviceOn(backend, limits.serviceCheck)) co_return UserLocationStatus::serviceDisabled;
+  Permission permission = co_await permissionOf(backend, limits.serviceCheck);
+  if (permission == Permission::denied) {
+    // The user may take a while to answer the desktop's question; the fix limit bounds it.
+    Deadline deadline(limits.currentFix);
+    try {
+      permission = co_await backend->requestPermission(deadline.cancellable());
+    } catch (...) {
+      permission = Permission::unableToDetermine;
+    }
+  }
+  if (isGiven(permission)) co_return UserLocationStatus::granted;
+  if (permission == Permission::deniedForever) co_return UserLocationStatus::permanentlyDenied;
+  co_return UserLocationStatus::denied;
+}
+
+fw::Task<std::optional<GeoPosition>> LocationService::forCapture(std::shared_ptr<GeolocationBackend> backend,
+                                                                Limits limits) {
+  const Clock::time_point end = Clock::now() + limits.captureFix;
+  try {
+    if (!isGiven(co_await permissionOf(backend, std::min(limits.serviceCheck, remainingUntil(end)))))
+      co_return std::nullopt;
+    if (!co_await serviceOn(backend, std::min(limits.serviceCheck, remainingUntil(end)))) co_return std::nullopt;
+    try {
+      co_return co_await fixWithin(backend, remainingUntil(end));
+    } catch (const LocationError&) {
+    }
+    co_return backend->lastKnownPosition();
+  } catch (...) {
+  }
+  co_return std::nullopt;
+}
+
+}  // namespace app

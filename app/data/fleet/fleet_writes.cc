@@ -1,0 +1,133 @@
+#include "data/fleet/fleet_writes.h"
+
+#include <http/http_exception.h>
+#include <http/url_encoding.h>
+#include <state/ref.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/api/api_failure.h"
+#include "core/api/api_provider.h"
+#include "core/i18n/locale_provider.h"
+#include "core/i18n/tr.h"
+#include "data/fleet/fleet_remote.h"
+#include "data/local/local_rows.h"
+#include "data/sync/local_store.h"
+#include "data/sync/store_providers.h"
+#include "data/wire/api_fetch.h"
+#include "data/wire/wire_values.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kVehiclesScope = "vehicles";
+
+fw::Task<Driver> updateIdentity(FleetRemote remote, std::string driverId, std::string name,
+                                std::optional<std::string> phone) {
+  Driver answered = co_await remote.updateDriverProfile(driverId, name, phone);
+  if (answered.name == name && answered.phone == phone) co_return answered;
+  if (answered.name != name) co_await remote.renameDriver(driverId, name);
+  if (answered.phone != phone) co_await remote.setDriverPhone(driverId, phone);
+  answered.name = std::move(name);
+  answered.phone = std::move(phone);
+  co_return answered;
+}
+
+// The queued path of a vehicle update: none when the vehicle is not in the store, which
+// leaves the direct request to the caller.
+fw::Task<std::optional<VehicleDetail>> queueVehicleChange(std::shared_ptr<LocalStore> store, std::string vehicleId,
+                                                          std::string path, fw::Json changes, std::string deletedText) {
+  if (!co_await store->ready(kVehiclesScope)) co_return std::nullopt;
+  LocalRows rows(store->engine()->db());
+  std::optional<LocalRow> row = co_await rows.localRow(kVehiclesScope, vehicleId);
+  if (!row) co_return std::nullopt;
+  // Queued behind its own delete, the change would be sent after the row is gone; sent
+  // directly as well, it would reach the server twice. Neither is what the user meant.
+  if (row->deletedAt) throw ApiFailure::withMessage(std::move(deletedText), "vehicle_deleted_locally");
+
+  QueuedWrite written = co_await store->engine()->writer().update(changes, path, vehicleId, kVehiclesScope);
+  store->wrote(kVehiclesScope);
+  std::optional<fw::Json> composed = co_await rows.composedRow(kVehiclesScope, vehicleId);
+  // A pull may have removed the row meanwhile; the change is queued all the same, so
+  // answer with what was written rather than sending it a second time.
+  if (composed) co_return VehicleDetail::fromJson(*composed);
+  co_return VehicleDetail::fromJson(written.row.value_or(fw::Json::object()));
+}
+
+fw::Task<VehicleDetail> updateVehicleOn(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api,
+                                        std::string vehicleId, std::string path, fw::Json changes,
+                                        std::string deletedText) {
+  if (store) {
+    auto queued = co_await queueVehicleChange(std::move(store), vehicleId, path, changes, std::move(deletedText));
+    if (queued) co_return std::move(*queued);
+  }
+  co_return co_await FleetRemote(std::move(api)).patchVehicle(vehicleId, std::move(changes));
+}
+
+FleetRemote remoteOf(fw::Ref& ref) { return FleetRemote(ref.read(apiProvider)); }
+
+}  // namespace
+
+fw::Task<Driver> createDriver(fw::Ref& ref, std::string name, std::string orgId, std::optional<std::string> phone) {
+  return remoteOf(ref).createDriver(name, orgId, phone);
+}
+
+fw::Task<DriverInviteResult> inviteDriver(fw::Ref& ref, std::string driverId, std::string email) {
+  return remoteOf(ref).inviteDriver(driverId, email);
+}
+
+fw::Task<void> deleteDriver(fw::Ref& ref, std::string driverId) { return remoteOf(ref).deleteDriver(driverId); }
+
+fw::Task<Driver> renameDriver(fw::Ref& ref, std::string driverId, std::string name) {
+  return remoteOf(ref).renameDriver(driverId, name);
+}
+
+fw::Task<void> setDriverPhone(fw::Ref& ref, std::string driverId, std::optional<std::string> phone) {
+  return remoteOf(ref).setDriverPhone(driverId, phone);
+}
+
+fw::Task<Driver> updateDriverIdentity(fw::Ref& ref, std::string driverId, std::string name,
+                                      std::optional<std::string> phone) {
+  fw::pathSegment(driverId);  // a bad id is refused before any request
+  return updateIdentity(remoteOf(ref), std::move(driverId), std::move(name), std::move(phone));
+}
+
+fw::Task<void> setVehicleStatus(fw::Ref& ref, std::string vehicleId, std::optional<std::string> reason,
+                                std::string status) {
+  return remoteOf(ref).setVehicleStatus(vehicleId, reason, status);
+}
+
+fw::Task<VehicleDetail> updateVehicle(fw::Ref& ref, std::string vehicleId, fw::Json changes) {
+  return updateVehicleWith(ref, std::move(vehicleId), std::move(changes));
+}
+
+fw::Task<VehicleDetail> updateVehicleWith(fw::Ref& ref, std::string vehicleId, fw::Json changes) {
+  std::string path = "/vehicles/" + fw::pathSegment(vehicleId);
+  return updateVehicleOn(ref.read(localStoreProvider), ref.read(apiProvider), std::move(vehicleId), std::move(path),
+                         std::move(changes), tr("fleetVehicleDeletedHere", ref.read(localeProvider)));
+}
+
+std::string apiErrorMessage(const std::exception& error, const std::string& fallback) {
+  const auto* http = dynamic_cast<const fw::HttpException*>(&error);
+  if (!http || !http->response()) return fallback;
+  const fw::Json body = wire::bodyOf(http->response()->body);
+  if (!body.is_object()) return fallback;
+  // An empty "message" is the server's answer too: only an absent one gives way to "error".
+  const fw::Json* said = wire::firstMember(body, {"message", "error"});
+  if (!said || !said->is_string() || said->get_ref<const std::string&>().empty()) return fallback;
+  return said->get<std::string>();
+}
+
+std::string apiErrorMessage(const std::exception_ptr& error, const std::string& fallback) {
+  if (!error) return fallback;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return apiErrorMessage(e, fallback);
+  } catch (...) {
+    return fallback;
+  }
+}
+
+}  // namespace app

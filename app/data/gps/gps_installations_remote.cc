@@ -1,0 +1,189 @@
+#include "data/gps/gps_installations_remote.h"
+
+#include <http/http_exception.h>
+#include <http/http_request.h>
+#include <http/url_encoding.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/gps/gps_lists.h"
+#include "data/wire/api_fetch.h"
+#include "data/wire/format_error.h"
+#include "data/wire/wire_values.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kUnexpected = "Unexpected server response";
+
+std::string installationPath(const std::string& id, const char* leaf = "") {
+  return "/gps/installations/" + fw::pathSegment(id) + leaf;
+}
+
+fw::HttpRequest withJson(std::string method, std::string path, const fw::Json& body) {
+  return fw::HttpRequest::make(std::move(method), std::move(path), fw::HttpBody::json(body));
+}
+
+fw::Json objectOrEmpty(fw::Json body) { return body.is_object() ? std::move(body) : fw::Json::object(); }
+
+fw::Task<std::vector<GpsInstallation>> readInstallations(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return parseInstallations(co_await wire::fetchJson(std::move(api), std::move(request)));
+}
+
+fw::Task<InstallationDetail> readDetail(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  const fw::Json body = objectOrEmpty(co_await wire::fetchJson(std::move(api), std::move(request)));
+  if (!wire::hasObject(body, "installation")) throw FormatError("Installation missing from response");
+  co_return InstallationDetail{GpsInstallation::fromJson(body["installation"]), parseCommands(body),
+                               parseAuditLogs(body)};
+}
+
+fw::Task<InstallationStatusSnapshot> readStatus(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return InstallationStatusSnapshot::fromJson(
+      objectOrEmpty(co_await wire::fetchJson(std::move(api), std::move(request))));
+}
+
+fw::Task<InstallationReadiness> readReadiness(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return InstallationReadiness::fromJson(objectOrEmpty(co_await wire::fetchJson(std::move(api), std::move(request))));
+}
+
+fw::Task<GpsInstallation> readInstallation(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return GpsInstallationsRemote::installationAnswer(co_await wire::fetchJson(std::move(api), std::move(request)));
+}
+
+fw::Task<CommandPreview> readPreview(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  const fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
+  if (!body.is_object()) throw FormatError(kUnexpected);
+  co_return CommandPreview::fromJson(body);
+}
+
+fw::Task<CommandCreateResult> readCommand(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return GpsInstallationsRemote::commandAnswer(co_await wire::fetchJson(std::move(api), std::move(request)));
+}
+
+fw::Task<RecordedCommandResult> readRecorded(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  const fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
+  if (!wire::hasObject(body, "command") || !wire::hasObject(body, "installation")) throw FormatError(kUnexpected);
+  co_return RecordedCommandResult{GpsCommand::fromJson(body["command"]),
+                                  GpsInstallation::fromJson(body["installation"])};
+}
+
+fw::Task<InstallationCompletion> readCompletion(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  const fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
+  if (!body.is_object()) throw FormatError(kUnexpected);
+  co_return InstallationCompletion::fromJson(body);
+}
+
+fw::Task<VerifyOutcome> readVerify(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  try {
+    co_return GpsInstallationsRemote::verifyAnswer(co_await wire::fetchJson(std::move(api), std::move(request)));
+  } catch (const fw::HttpException& e) {
+    if (e.statusCode() != 502) throw;
+  }
+  co_return VerifyOutcome{false, "traccar_unavailable", "", std::nullopt};
+}
+
+}  // namespace
+
+GpsInstallationsRemote::GpsInstallationsRemote(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
+
+GpsInstallation GpsInstallationsRemote::installationAnswer(const fw::Json& body) {
+  if (!wire::hasObject(body, "installation")) throw FormatError(kUnexpected);
+  return GpsInstallation::fromJson(body["installation"]);
+}
+
+CommandCreateResult GpsInstallationsRemote::commandAnswer(const fw::Json& body) {
+  if (!wire::hasObject(body, "command") || !wire::hasObject(body, "sms")) throw FormatError(kUnexpected);
+  const fw::Json& sms = body["sms"];
+  return CommandCreateResult{GpsCommand::fromJson(body["command"]), wire::text(sms, "to"), wire::text(sms, "body")};
+}
+
+VerifyOutcome GpsInstallationsRemote::verifyAnswer(const fw::Json& answer) {
+  const fw::Json body = objectOrEmpty(answer);
+  const fw::Json* verified = wire::member(body, "verified");
+  if (verified && verified->is_boolean() && verified->get<bool>()) {
+    VerifyOutcome outcome{true, "", "", std::nullopt};
+    if (wire::hasObject(body, "installation")) outcome.installation = GpsInstallation::fromJson(body["installation"]);
+    return outcome;
+  }
+  return VerifyOutcome{false, wire::text(body, "reason"), wire::text(body, "message"), std::nullopt};
+}
+
+fw::Task<std::vector<GpsInstallation>> GpsInstallationsRemote::installations(const std::string& orgId) const {
+  return readInstallations(api_, fw::HttpRequest::get("/gps/installations", {{"orgId", orgId}}));
+}
+
+fw::Task<InstallationDetail> GpsInstallationsRemote::detail(const std::string& installationId) const {
+  return readDetail(api_, fw::HttpRequest::get(installationPath(installationId)));
+}
+
+fw::Task<InstallationStatusSnapshot> GpsInstallationsRemote::status(const std::string& installationId) const {
+  return readStatus(api_, fw::HttpRequest::get(installationPath(installationId, "/status")));
+}
+
+fw::Task<InstallationReadiness> GpsInstallationsRemote::readiness(const std::string& installationId) const {
+  return readReadiness(api_, fw::HttpRequest::get(installationPath(installationId, "/readiness")));
+}
+
+fw::Task<fw::Json> GpsInstallationsRemote::deviceProfilesPage(const std::string& search, int page, int limit) const {
+  fw::QueryParameters query;
+  if (!search.empty()) query.emplace_back("search", search);
+  query.emplace_back("page", std::to_string(page));
+  query.emplace_back("limit", std::to_string(limit));
+  return wire::fetchJson(api_, fw::HttpRequest::get("/gps/device-profiles", std::move(query)));
+}
+
+fw::Task<GpsInstallation> GpsInstallationsRemote::create(const NewInstallation& n) const {
+  fw::Json body = fw::Json::object();
+  body["orgId"] = n.orgId;
+  body["profileId"] = n.profileId;
+  body["deviceName"] = n.deviceName;
+  body["serialNumber"] = n.serialNumber;
+  body["simPhoneNumber"] = n.simPhoneNumber;
+  if (!n.simOperator.empty()) body["simOperator"] = n.simOperator;
+  if (!n.simIccid.empty()) body["simIccid"] = n.simIccid;
+  if (!n.simImei.empty()) body["simImei"] = n.simImei;
+  if (n.vehicleId && !n.vehicleId->empty()) body["vehicleId"] = *n.vehicleId;
+  if (!n.originalServerHost.empty()) body["originalServerHost"] = n.originalServerHost;
+  if (n.originalServerPort) body["originalServerPort"] = *n.originalServerPort;
+  return readInstallation(api_, withJson("POST", "/gps/installations", body));
+}
+
+fw::Task<GpsInstallation> GpsInstallationsRemote::update(const std::string& installationId, fw::Json changes) const {
+  return readInstallation(api_, withJson("PATCH", installationPath(installationId), changes));
+}
+
+fw::Task<CommandPreview> GpsInstallationsRemote::previewCommand(const std::string& installationId) const {
+  return readPreview(api_, withJson("POST", installationPath(installationId, "/commands/preview"),
+                                    fw::Json{{"type", "set_server"}}));
+}
+
+fw::Task<CommandCreateResult> GpsInstallationsRemote::prepareCommand(const std::string& installationId,
+                                                                     const std::string& type) const {
+  return readCommand(api_, withJson("POST", installationPath(installationId, "/commands"), fw::Json{{"type", type}}));
+}
+
+fw::Task<RecordedCommandResult> GpsInstallationsRemote::recordCommandResult(const std::string& commandId,
+                                                                            const std::string& installationId,
+                                                                            const std::string& response) const {
+  fw::Json body = fw::Json::object();
+  body["response"] = response;
+  body["result"] = "success";
+  body["deliveryStatus"] = "delivered";
+  return readRecorded(api_,
+                      withJson("PATCH", installationPath(installationId, "/commands/") + fw::pathSegment(commandId), body));
+}
+
+fw::Task<VerifyOutcome> GpsInstallationsRemote::verify(const std::string& installationId) const {
+  return readVerify(api_, fw::HttpRequest::post(installationPath(installationId, "/verify")));
+}
+
+fw::Task<CommandCreateResult> GpsInstallationsRemote::recover(const std::string& installationId) const {
+  return readCommand(api_, fw::HttpRequest::post(installationPath(installationId, "/recover")));
+}
+
+fw::Task<InstallationCompletion> GpsInstallationsRemote::complete(const std::string& installationId) const {
+  return readCompletion(api_, fw::HttpRequest::post(installationPath(installationId, "/complete")));
+}
+
+}  // namespace app

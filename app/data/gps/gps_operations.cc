@@ -1,0 +1,55 @@
+#include "data/gps/gps_operations.h"
+
+#include <state/ref.h>
+
+#include "core/api/api_provider.h"
+#include "data/gps/gps_providers.h"
+
+namespace app {
+
+namespace {
+
+GpsInstallationsRemote remoteOf(fw::Ref& ref) { return GpsInstallationsRemote(ref.read(apiProvider)); }
+
+}  // namespace
+
+fw::Task<GpsInstallation> createInstallation(fw::Ref& ref, NewInstallation installation) {
+  return remoteOf(ref).create(installation);
+}
+
+fw::Task<GpsInstallation> updateInstallation(fw::Ref& ref, std::string id, fw::Json changes) {
+  return remoteOf(ref).update(id, std::move(changes));
+}
+
+fw::Task<CommandPreview> previewInstallationCommand(fw::Ref& ref, std::string id) {
+  return remoteOf(ref).previewCommand(id);
+}
+
+fw::Task<CommandCreateResult> prepareCommand(fw::Ref& ref, std::string id, std::string type) {
+  return remoteOf(ref).prepareCommand(id, type);
+}
+
+fw::Task<RecordedCommandResult> recordCommandResult(fw::Ref& ref, std::string commandId, std::string installationId,
+                                                    std::string response) {
+  return remoteOf(ref).recordCommandResult(commandId, installationId, response);
+}
+
+fw::Task<VerifyOutcome> verifyInstallation(fw::Ref& ref, std::string id) { return remoteOf(ref).verify(id); }
+
+fw::Task<CommandCreateResult> recoverInstallation(fw::Ref& ref, std::string id) { return remoteOf(ref).recover(id); }
+
+fw::Task<InstallationCompletion> completeInstallation(fw::Ref& ref, std::string id) {
+  return remoteOf(ref).complete(id);
+}
+
+void cacheRenderedCommand(fw::Ref& ref, const std::string& installationId, const std::string& type,
+                          const std::string& body) {
+  ref.read(renderedCommandCacheProvider)->store(installationId, type, body);
+}
+
+std::optional<std::string> cachedRenderedCommand(fw::Ref& ref, const std::string& installationId,
+                                                 const std::string& type) {
+  return ref.read(renderedCommandCacheProvider)->find(installationId, type);
+}
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#include "data/tracking/tracking_remote.h"
+
+#include <http/http_request.h>
+#include <http/url_encoding.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/wire/api_fetch.h"
+#include "data/wire/wire_values.h"
+
+namespace app {
+
+namespace {
+
+fw::Json objectOrEmpty(fw::Json body) { return body.is_object() ? std::move(body) : fw::Json::object(); }
+
+fw::Task<TrackingRemote::FleetLocations> readFleet(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return TrackingRemote::parseFleetLocations(co_await wire::fetchJson(std::move(api), std::move(request)));
+}
+
+fw::Task<VehicleLocation> readLocation(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return VehicleLocation::fromJson(objectOrEmpty(co_await wire::fetchJson(std::move(api), std::move(request))));
+}
+
+fw::Task<AlertsPage> readAlertsPage(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return parseAlertsPage(co_await wire::fetchJson(std::move(api), std::move(request)));
+}
+
+fw::Task<std::optional<FleetAlert>> readAlert(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
+  if (!wire::hasObject(body, "alert")) co_return std::nullopt;
+  co_return FleetAlert::fromJson(body["alert"]);
+}
+
+fw::Task<TripSummary> readTrips(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return TripSummary::fromJson(objectOrEmpty(co_await wire::fetchJson(std::move(api), std::move(request))));
+}
+
+fw::Task<std::vector<HistoryPosition>> readHistory(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+  co_return parseHistory(co_await wire::fetchJson(std::move(api), std::move(request)));
+}
+
+std::string vehiclePath(const std::string& vehicleId, const char* leaf) {
+  return "/vehicles/" + fw::pathSegment(vehicleId) + leaf;
+}
+
+}  // namespace
+
+TrackingRemote::TrackingRemote(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
+
+TrackingRemote::FleetLocations TrackingRemote::parseFleetLocations(const fw::Json& body) {
+  FleetLocations locations;
+  const fw::Json* fixes = wire::member(body, "fixes");
+  if (!fixes || !fixes->is_object()) return locations;
+  for (const auto& [vehicleId, fix] : fixes->items()) {
+    if (vehicleId.empty() || !fix.is_object()) continue;
+    // One position that cannot be read costs only its own entry.
+    try {
+      locations.insert_or_assign(vehicleId, VehicleLocation::fromJson(fix));
+    } catch (const std::exception&) {
+    }
+  }
+  return locations;
+}
+
+fw::Task<TrackingRemote::FleetLocations> TrackingRemote::fleetLocations(const std::string& orgId) const {
+  return readFleet(api_, fw::HttpRequest::get("/positions/live", {{"orgId", orgId}}));
+}
+
+fw::Task<VehicleLocation> TrackingRemote::location(const std::string& vehicleId) const {
+  return readLocation(api_, fw::HttpRequest::get(vehiclePath(vehicleId, "/location")));
+}
+
+fw::Task<AlertsPage> TrackingRemote::alertsPage(const std::string& orgId,
+                                                const std::optional<std::string>& cursor) const {
+  fw::QueryParameters query{{"orgId", orgId}, {"take", std::to_string(kAlertsPageSize)}};
+  if (cursor && !cursor->empty()) query.emplace_back("cursor", *cursor);
+  return readAlertsPage(api_, fw::HttpRequest::get("/alerts", std::move(query)));
+}
+
+fw::Task<std::optional<FleetAlert>> TrackingRemote::alert(const std::string& alertId) const {
+  return readAlert(api_, fw::HttpRequest::get("/alerts/" + fw::pathSegment(alertId)));
+}
+
+fw::Task<TripSummary> TrackingRemote::trips(const TripsParams& params) const {
+  return readTrips(api_, fw::HttpRequest::get(vehiclePath(params.vehicleId, "/trips"),
+                                              {{"from", params.from}, {"to", params.to}}));
+}
+
+fw::Task<std::vector<HistoryPosition>> TrackingRemote::history(const HistoryParams& params) const {
+  return readHistory(api_, fw::HttpRequest::get(vehiclePath(params.vehicleId, "/history"),
+                                                {{"from", params.from},
+                                                 {"to", params.to},
+                                                 {"limit", std::to_string(params.limit)}}));
+}
+
+}  // namespace app

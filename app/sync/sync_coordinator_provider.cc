@@ -1,0 +1,80 @@
+#include "sync/sync_coordinator_provider.h"
+
+#include <async/spawn.h>
+#include <state/provider_container.h>
+
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "data/sync/store_providers.h"
+#include "data/sync/sync_engine.h"
+#include "data/sync/sync_providers.h"
+#include "sync/network_connectivity.h"
+#include "sync/window_resume.h"
+#include "talk/media_upload_providers.h"
+
+namespace app {
+
+namespace {
+
+fw::Task<void> purgeRetired(std::shared_ptr<SyncEngine> engine) {
+  try {
+    co_await engine->forgetLocalOnly();
+  } catch (const std::exception&) {
+    // Tried again with the next engine.
+  }
+}
+
+fw::Task<void> drainUploads(std::weak_ptr<MediaUploadQueue> weak) {
+  if (auto queue = weak.lock()) co_await queue->drain();
+}
+
+std::vector<SyncCoordinator::SideJob> sideJobsOf(fw::ProviderContainer& container) {
+  std::vector<SyncCoordinator::SideJob> jobs;
+  // The driver tracker's drain and flush join here, ahead of the uploads, once its
+  // provider exists.
+  if (auto queue = container.read(mediaUploadQueueProvider)) {
+    std::weak_ptr<MediaUploadQueue> weak = queue;
+    jobs.push_back([weak](std::string) { return drainUploads(weak); });
+  }
+  return jobs;
+}
+
+SyncCoordinator::Sources desktopSources(fw::ProviderContainer& container) {
+  auto random = std::make_shared<std::mt19937_64>(std::random_device{}());
+  SyncCoordinator::Sources sources;
+  sources.timers = mainLoopTimers();
+  sources.random = [random](std::int64_t upper) {
+    return std::uniform_int_distribution<std::int64_t>(0, upper)(*random);
+  };
+  sources.resume = windowResumeReports;
+  sources.connectivity = networkConnectivityReports;
+  sources.changes = [&container](std::function<void(const RealtimeChange&)> onChange) {
+    return container.read(realtimeChangesProvider)->listen(std::move(onChange));
+  };
+  sources.sideJobs = [&container] { return sideJobsOf(container); };
+  return sources;
+}
+
+std::shared_ptr<SyncCoordinator> buildCoordinator(fw::Ref& ref) {
+  auto coordinator = SyncCoordinator::create(desktopSources(ref.container()));
+  auto engines = std::make_shared<fw::Subscription>(ref.listen(
+      syncEngineProvider,
+      [coordinator](const std::optional<std::shared_ptr<SyncEngine>>&, const std::shared_ptr<SyncEngine>& engine) {
+        coordinator->attach(engine);
+        if (engine) fw::spawn(purgeRetired(engine), "sync coordinator: ");
+      },
+      true));
+  ref.onDispose([coordinator, engines] {
+    engines->cancel();
+    coordinator->dispose();
+  });
+  return coordinator;
+}
+
+}  // namespace
+
+const fw::Provider<std::shared_ptr<SyncCoordinator>> syncCoordinatorProvider(buildCoordinator);
+
+}  // namespace app

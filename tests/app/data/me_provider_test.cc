@@ -1,0 +1,223 @@
+#include <async/run_sync.h>
+#include <gtest/gtest.h>
+#include <http/http_exception.h>
+#include <nlohmann/json.hpp>
+#include <state/state.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/support/auth_harness.h"
+#include "core/api/api_failure.h"
+#include "core/session/session_storage.h"
+#include "data/me/me_provider.h"
+#include "data/online/online_provider.h"
+#include "data/provider_future.h"
+
+using namespace std::chrono_literals;
+using app::MeData;
+using app::SessionStorage;
+using testsupport::LoopbackReply;
+
+namespace {
+
+constexpr const char* kMe =
+    R"({"user":{"id":"u1","email":"sam@tolbrenn.dz","firstName":"Sam"},"memberships":[{"orgId":"o1","role":"admin"}]})";
+
+// A harness whose "me" cache runs on a clock that the test moves.
+struct MeHarness : apptest::AuthHarness {
+  MeHarness() {
+    extraOverrides.push_back(app::meCacheProvider.overrideWith(
+        [now = now](fw::Ref&) { return std::make_shared<app::MeCache>([now] { return *now; }); }));
+  }
+
+  // Computes the document afresh and waits for it.
+  MeData reload() {
+    container().invalidate(app::meProvider);
+    return run(app::awaitSettled(container(), app::meProvider));
+  }
+  std::exception_ptr reloadFailure() {
+    try {
+      reload();
+    } catch (...) {
+      return std::current_exception();
+    }
+    return nullptr;
+  }
+  bool online() { return container().read(app::onlineProvider); }
+
+  std::shared_ptr<std::chrono::steady_clock::time_point> now =
+      std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::time_point{} + 1000h);
+};
+
+std::optional<int> statusOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::HttpException& e) {
+    return e.statusCode();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+TEST(MeDataJson, EveryFieldRule) {
+  struct Row {
+    const char* json;
+    std::string id, email;
+    std::size_t memberships;
+    std::optional<std::string> firstName, lastName, avatarUrl;
+    bool mfa;
+  };
+  const std::vector<Row> rows = {
+      {R"({"user":{"id":7,"email":"a@b.dz","firstName":" Ana ","lastName":"Ben","avatarUrl":" https://x/a.png ",
+           "mfaEnabled":true},"memberships":[{"orgId":"o1"},"skip",3,{"orgId":"o2"}]})",
+       "7", "a@b.dz", 2, " Ana ", "Ben", "https://x/a.png", true},
+      {R"({"user":{"firstName":12,"avatarUrl":"   ","mfaEnabled":"true"}})", "", "", 0, std::nullopt, std::nullopt,
+       std::nullopt, false},
+      {R"({"memberships":[{"orgId":"o1"}]})", "", "", 1, std::nullopt, std::nullopt, std::nullopt, false},
+      {R"({"user":"me","memberships":{"orgId":"o1"}})", "", "", 0, std::nullopt, std::nullopt, std::nullopt, false},
+      {R"([1,2])", "", "", 0, std::nullopt, std::nullopt, std::nullopt, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.json);
+    const MeData me = MeData::fromJson(fw::Json::parse(row.json));
+    EXPECT_EQ(me.id, row.id);
+    EXPECT_EQ(me.email, row.email);
+    EXPECT_EQ(me.memberships.size(), row.memberships);
+    EXPECT_EQ(me.firstName, row.firstName);
+    EXPECT_EQ(me.lastName, row.lastName);
+    EXPECT_EQ(me.avatarUrl, row.avatarUrl);
+    EXPECT_EQ(me.mfaEnabled, row.mfa);
+  }
+}
+
+TEST(MeDataJson, DisplayName) {
+  struct Row {
+    std::optional<std::string> first, last, expected;
+  };
+  const std::vector<Row> rows = {
+      {"  Ana ", std::nullopt, "Ana"},   {"Ana", " Ben ", "Ana Ben"}, {"   ", "\t", std::nullopt},
+      {std::nullopt, "Ben", "Ben"},      {std::nullopt, std::nullopt, std::nullopt},
+      {"\u00a0Lina\u00a0", "", "Lina"},  // any Unicode space
+  };
+  for (const auto& row : rows) {
+    MeData me;
+    me.firstName = row.first;
+    me.lastName = row.last;
+    EXPECT_EQ(me.displayName(), row.expected) << row.first.value_or("<none>") << "|" << row.last.value_or("<none>");
+  }
+}
+
+TEST(MeProvider, ServedFromTheCacheForFiveMinutesPerToken) {
+  MeHarness h;
+  h.storeTokens("access-1");
+  h.server.on("GET", "/api/v1/me", LoopbackReply::json(200, kMe));
+  h.container().read(app::onlineProvider.notifier())->set(false);
+
+  MeData first = h.reload();
+  EXPECT_EQ(first.id, "u1");
+  EXPECT_EQ(first.memberships.size(), 1u);
+  EXPECT_TRUE(h.online());
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 1u);
+
+  *h.now += 10s;
+  EXPECT_EQ(h.reload(), first);
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 1u);
+
+  *h.now += 289s;  // 299 s after the answer
+  h.reload();
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 1u);
+
+  *h.now += 1s;  // 300 s: stale
+  h.reload();
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 2u);
+
+  h.store.values[SessionStorage::kAccessToken] = "access-2";  // a refresh or a new sign-in
+  h.reload();
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 3u);
+
+  fw::WidgetRef screen(h.container(), [] {});
+  app::invalidateMeCache(screen);
+  h.reload();
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 4u);
+}
+
+TEST(MeProvider, WithoutATokenEveryComputationAsks) {
+  MeHarness h;
+  h.server.on("GET", "/api/v1/me", LoopbackReply::json(200, R"({"memberships":[{"orgId":"o1"}]})"));
+  MeData me = h.reload();
+  EXPECT_EQ(me.id, "");  // a document without "user" is still a document
+  EXPECT_EQ(me.memberships.size(), 1u);
+  h.reload();
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 2u);
+}
+
+TEST(MeProvider, OfflineFallsBackToTheSavedIdentity) {
+  struct Row {
+    std::string name;
+    std::optional<std::string> identity;
+    bool usable;
+  };
+  const std::vector<Row> rows = {
+      {"usable identity", std::string(kMe), true},
+      {"no identity", std::nullopt, false},
+      {"empty identity", std::string(""), false},
+      {"not JSON", std::string("{broken"), false},
+      {"not an object", std::string("[1]"), false},
+      {"user without id", std::string(R"({"user":{"email":"x@y.dz"}})"), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    MeHarness h;
+    h.goOffline();
+    h.storeTokens();
+    if (row.identity) h.store.values[SessionStorage::kOfflineIdentity] = *row.identity;
+    if (row.usable) {
+      MeData me = h.reload();
+      EXPECT_EQ(me, MeData::fromJson(fw::Json::parse(*row.identity)));
+    } else {
+      auto failure = h.reloadFailure();
+      ASSERT_TRUE(failure);
+      EXPECT_TRUE(app::isConnectivityError(failure));
+    }
+    EXPECT_FALSE(h.online());
+  }
+}
+
+TEST(MeProvider, AServerRefusalIsTheErrorAndLeavesTheFlag) {
+  MeHarness h;
+  h.storeTokens();
+  h.store.values[SessionStorage::kOfflineIdentity] = kMe;
+  h.server.on("GET", "/api/v1/me", LoopbackReply::json(500, R"({"error":"boom"})"));
+  h.container().read(app::onlineProvider.notifier())->set(false);
+  EXPECT_EQ(statusOf(h.reloadFailure()), 500);
+  EXPECT_FALSE(h.online());
+}
+
+// The document is computed again exactly when the signed-in user changes, not when only
+// the status does.
+TEST(MeProvider, ReloadsWhenTheSignedInUserChanges) {
+  MeHarness h;
+  h.storeTokens();
+  h.server.on("GET", "/api/v1/me", LoopbackReply::json(200, kMe));
+  h.server.on("POST", "/api/v1/auth/login", LoopbackReply::json(200, R"({"accessToken":"a9","refreshToken":"r9"})"));
+  std::vector<fw::AsyncValue<MeData>> seen;
+  auto subscription = h.container().listen(
+      app::meProvider, [&](const auto&, const fw::AsyncValue<MeData>& next) { seen.push_back(next); }, true);
+  ASSERT_TRUE(fw::runLoopUntil([&] { return !seen.back().isLoading(); }));
+  const auto requestsAtStart = h.server.countOf("GET", "/api/v1/me");
+
+  h.run(h.controller()->forceLogout());  // unknown to signed out: the same nobody
+  ASSERT_TRUE(fw::runLoopUntil([] { return !g_main_context_pending(nullptr); }));
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), requestsAtStart);
+
+  ASSERT_TRUE(h.run(h.controller()->login("sam@tolbrenn.dz", "pw")).isSuccess());
+  ASSERT_TRUE(fw::runLoopUntil([&] { return h.server.countOf("GET", "/api/v1/me") == requestsAtStart + 2; }));
+  ASSERT_TRUE(fw::runLoopUntil([&] { return !seen.back().isLoading(); }));
+  EXPECT_EQ(seen.back().requireValue().email, "sam@tolbrenn.dz");
+}

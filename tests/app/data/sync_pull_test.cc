@@ -1,0 +1,293 @@
+// The pull against a scripted backend and a real encrypted store: the first snapshot of
+// the whole store, the one change cursor paged 500 rows at a time, snapshots of scopes the
+// server names later, denied scopes, continuations and the wake-ups they ask for.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/data/sync_engine_fixture.h"
+
+using namespace sync_testing;
+
+namespace {
+
+Json snapshotOf(std::string cursor, std::vector<std::string> scopes, Json data, Json extra = Json::object()) {
+  Json answer{{"cursor", cursor}, {"scopes", scopes}, {"data", data}};
+  for (const auto& [k, v] : extra.items()) answer[k] = v;
+  return answer;
+}
+
+std::vector<std::string> allPulled() {
+  std::vector<std::string> names;
+  for (const auto& s : app::Scopes::pulledScopes) names.emplace_back(s.name);
+  return names;
+}
+
+}  // namespace
+
+TEST(SyncPullTest, FirstRunTakesOneSnapshotOfEveryPulledScope) {
+  SyncRig rig;
+  rig.putServerRow("vehicles", "v-old", {{"name", "gone"}}, 4);
+  rig.putPendingRow("vehicles", "v-local", {{"name", "mine"}});
+  rig.onSnapshot = [](const RecordedRequest&) {
+    return LoopbackReply::json(
+        200, snapshotOf("120", allPulled(),
+                        {{"vehicles", Json::array({Json{{"id", "v1"}, {"version", 2}, {"name", "Truck 1"}},
+                                                   Json{{"id", 7}, {"version", 1}}})},
+                         {"drivers", Json::array({Json{{"id", "d1"}, {"name", "Ali"}}})}})
+                 .dump());
+  };
+
+  fw::runSync(rig.engine->sync());
+
+  const auto asked = rig.requestsTo("GET", "/api/v1/sync/snapshot");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].queryValue("orgId"), kOrg);
+  EXPECT_EQ(asked[0].queryValue("scope"), pulledScopeList());
+  EXPECT_EQ(rig.requestsTo("GET", "/api/v1/sync/changes").size(), 0u);
+  EXPECT_EQ(rig.meta("cursor"), "120");
+  for (const auto& scope : app::Scopes::pulledScopes) EXPECT_EQ(rig.meta("ready." + std::string(scope.name)), "1");
+  EXPECT_EQ(rig.row("vehicles", "v1")->data.value("name", ""), "Truck 1");
+  EXPECT_EQ(rig.row("vehicles", "v1")->version, 2);
+  EXPECT_TRUE(rig.row("vehicles", "7"));
+  EXPECT_FALSE(rig.row("vehicles", "v-old")) << "a server row the snapshot no longer holds is pruned";
+  EXPECT_TRUE(rig.row("vehicles", "v-local")) << "a row with unsent changes stays";
+  EXPECT_EQ(rig.meta("last_synced_at"), std::to_string(rig.clock.nowMs()));
+  EXPECT_TRUE(rig.engine->status().state().lastSyncedAt);
+  EXPECT_FALSE(rig.engine->status().state().syncing);
+  ASSERT_FALSE(rig.announced.empty());
+  EXPECT_EQ(rig.announced.back(), (std::set<std::string>{"drivers", "vehicles"}));
+}
+
+TEST(SyncPullTest, LaterRunsPageTheOneCursorUntilNoMoreFollows) {
+  SyncRig rig;
+  rig.setMeta("cursor", "120");
+  rig.putServerRow("drivers", "d-gone", {{"name", "old"}}, 1);
+  rig.onChanges = [](const RecordedRequest& r) {
+    const std::string since = r.queryValue("since").value_or("");
+    if (since == "120")
+      return LoopbackReply::json(200, Json{{"cursor", "130"},
+                                           {"hasMore", true},
+                                           {"changes", Json::array({Json{{"scope", "vehicles"},
+                                                                         {"row", {{"id", "v1"}, {"version", 3}}}},
+                                                                    Json{{"scope", "nowhere"}, {"row", {{"id", "x"}}}},
+                                                                    Json{{"scope", "drivers"}, {"row", Json::object()}}})}}
+                                          .dump());
+    return LoopbackReply::json(
+        200, Json{{"cursor", 140},
+                  {"hasMore", false},
+                  {"changes", Json::array({Json{{"scope", "drivers"},
+                                                {"row", {{"id", "d-gone"}, {"deletedAt", "2024-01-01T00:00:00Z"}}}}})}}
+                 .dump());
+  };
+
+  fw::runSync(rig.engine->sync());
+
+  const auto pages = rig.requestsTo("GET", "/api/v1/sync/changes");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].queryValue("since"), "120");
+  EXPECT_EQ(pages[1].queryValue("since"), "130");
+  for (const auto& page : pages) {
+    EXPECT_EQ(page.queryValue("limit"), "500");
+    EXPECT_EQ(page.queryValue("scope"), pulledScopeList());
+    EXPECT_EQ(page.queryValue("orgId"), kOrg);
+  }
+  EXPECT_EQ(rig.requestsTo("GET", "/api/v1/sync/snapshot").size(), 0u);
+  EXPECT_EQ(rig.meta("cursor"), "140");
+  EXPECT_EQ(rig.row("vehicles", "v1")->version, 3);
+  EXPECT_FALSE(rig.row("drivers", "d-gone")) << "a tombstone from the server deletes the row";
+  EXPECT_EQ(rig.clock.pendingCount(), 0u) << "no wake-up after a last page";
+}
+
+TEST(SyncPullTest, BadRequestToChangesDropsTheCursorAndSnapshotsInTheSamePull) {
+  SyncRig rig;
+  rig.setMeta("cursor", "999");
+  rig.onChanges = [](const RecordedRequest&) { return LoopbackReply::json(400, R"({"error":"cursor_expired"})"); };
+  rig.onSnapshot = [](const RecordedRequest&) {
+    return LoopbackReply::json(200, snapshotOf("50", {"vehicles"}, {{"vehicles", Json::array()}}).dump());
+  };
+
+  fw::runSync(rig.engine->sync());
+
+  EXPECT_EQ(rig.requestsTo("GET", "/api/v1/sync/changes").size(), 1u);
+  const auto snapshots = rig.requestsTo("GET", "/api/v1/sync/snapshot");
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(snapshots[0].queryValue("scope"), pulledScopeList());
+  EXPECT_EQ(rig.meta("cursor"), "50") << "a full snapshot writes its cursor even when it is smaller";
+  EXPECT_FALSE(rig.engine->status().state().lastError);
+}
+
+TEST(SyncPullTest, MoreWithAnUnchangedCursorOrSettlingWakesAfterTwoAndAHalfSeconds) {
+  struct Case {
+    bool hasMore;
+    bool settling;
+    bool sameCursor;
+    bool wakes;
+    std::size_t pages;
+  };
+  const Case cases[] = {
+      {true, false, true, true, 1},
+      {false, true, false, true, 1},
+      {false, false, false, false, 1},
+      {true, false, false, false, 50},
+  };
+  for (const auto& c : cases) {
+    SyncRig rig;
+    rig.setMeta("cursor", "10");
+    rig.onChanges = [c](const RecordedRequest& r) {
+      const long since = std::stol(r.queryValue("since").value_or("0"));
+      const std::string next = c.sameCursor ? std::to_string(since) : std::to_string(since + 1);
+      return LoopbackReply::json(
+          200, Json{{"cursor", next}, {"hasMore", c.hasMore}, {"settling", c.settling}, {"changes", Json::array()}}.dump());
+    };
+    fw::runSync(rig.engine->sync(), std::chrono::seconds(30));
+    EXPECT_EQ(rig.requestsTo("GET", "/api/v1/sync/changes").size(), c.pages);
+    const auto delays = rig.clock.pendingDelays();
+    if (c.wakes) {
+      ASSERT_EQ(delays.size(), 1u);
+      EXPECT_EQ(delays[0], std::chrono::milliseconds(2500));
+      rig.server.clearRequests();
+      rig.clock.advance(std::chrono::milliseconds(2499));
+      EXPECT_FALSE(rig.server.waitForRequests(1, std::chrono::milliseconds(100)));
+      rig.clock.advance(std::chrono::milliseconds(1));
+      EXPECT_TRUE(rig.server.waitForRequests(1)) << "the wake-up starts a run";
+      EXPECT_TRUE(LoopbackServer::waitUntil([&] { return !rig.engine->status().state().syncing; }));
+    } else {
+      EXPECT_TRUE(delays.empty()) << "after the 50th page the next run goes on from the stored cursor";
+    }
+  }
+}
+
+TEST(SyncPullTest, AScopeFirstNamedLaterGetsASnapshotOfItsOwn) {
+  struct Case {
+    std::string ownCursor;
+    std::string storedAfter;
+  };
+  const Case cases[] = {{"90", "90"}, {"500", "140"}};
+  for (const auto& c : cases) {
+    SyncRig rig;
+    rig.setMeta("cursor", "120");
+    rig.setMeta("ready.vehicles", "1");
+    rig.onChanges = [](const RecordedRequest&) {
+      return LoopbackReply::json(
+          200, Json{{"cursor", "140"}, {"scopes", {"vehicles", "crmLeads", "madeUp"}}, {"changes", Json::array()}}.dump());
+    };
+    rig.onSnapshot = [c](const RecordedRequest&) {
+      return LoopbackReply::json(
+          200, snapshotOf(c.ownCursor, {"crmLeads"}, {{"crmLeads", Json::array({Json{{"id", "lead-1"}}})}}).dump());
+    };
+    fw::runSync(rig.engine->sync());
+    const auto snapshots = rig.requestsTo("GET", "/api/v1/sync/snapshot");
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0].queryValue("scope"), "crmLeads");
+    EXPECT_EQ(rig.meta("ready.crmLeads"), "1");
+    EXPECT_TRUE(rig.row("crmLeads", "lead-1"));
+    EXPECT_EQ(rig.meta("cursor"), c.storedAfter) << "a scope's own snapshot moves the cursor only back";
+  }
+}
+
+TEST(SyncPullTest, DeniedScopesLoseTheirServerRowsAndReadiness) {
+  SyncRig rig;
+  rig.setMeta("cursor", "5");
+  rig.setMeta("ready.missions", "1");
+  rig.putServerRow("missions", "m-server", {{"title", "x"}}, 2);
+  rig.putPendingRow("missions", "m-mine", {{"title", "y"}});
+  rig.onChanges = [](const RecordedRequest&) {
+    return LoopbackReply::json(200, Json{{"cursor", "6"}, {"denied", {"missions", "ghosts"}}}.dump());
+  };
+
+  fw::runSync(rig.engine->sync());
+
+  EXPECT_FALSE(rig.row("missions", "m-server"));
+  EXPECT_TRUE(rig.row("missions", "m-mine"));
+  EXPECT_FALSE(rig.meta("ready.missions"));
+  EXPECT_EQ(rig.meta("denied_scopes"), R"(["missions","ghosts"])");
+  ASSERT_FALSE(rig.announced.empty());
+  EXPECT_TRUE(rig.announced.back().count("missions"));
+}
+
+TEST(SyncPullTest, TruncatedScopesContinueAfterTheNamedIdUntilTheServerStops) {
+  SyncRig rig;
+  rig.putServerRow("vehicles", "v-stale", {{"name", "old"}}, 1);
+  rig.onSnapshot = [](const RecordedRequest& r) {
+    const auto after = r.queryValue("afterId");
+    if (!after)
+      return LoopbackReply::json(200, snapshotOf("30", {"vehicles"}, {{"vehicles", Json::array({Json{{"id", "v1"}}})}},
+                                                 {{"truncated", {{"vehicles", "v1"}}}})
+                                          .dump());
+    if (*after == "v1")
+      return LoopbackReply::json(
+          200, Json{{"data", {{"vehicles", Json::array({Json{{"id", "v2"}}})}}}, {"truncated", {{"vehicles", "v2"}}}}.dump());
+    return LoopbackReply::json(200, Json{{"data", {{"vehicles", Json::array({Json{{"id", "v3"}}})}}}}.dump());
+  };
+
+  fw::runSync(rig.engine->sync());
+
+  const auto asked = rig.requestsTo("GET", "/api/v1/sync/snapshot");
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[1].queryValue("scope"), "vehicles");
+  EXPECT_EQ(asked[1].queryValue("afterId"), "v1");
+  EXPECT_EQ(asked[2].queryValue("afterId"), "v2");
+  for (const char* id : {"v1", "v2", "v3"}) EXPECT_TRUE(rig.row("vehicles", id)) << id;
+  EXPECT_FALSE(rig.row("vehicles", "v-stale"));
+  EXPECT_EQ(rig.meta("ready.vehicles"), "1");
+}
+
+TEST(SyncPullTest, AServerThatRepeatsTheSameAfterIdIsNotFollowedForever) {
+  SyncRig rig;
+  rig.putServerRow("vehicles", "v-stale", {{"name", "old"}}, 1);
+  rig.onSnapshot = [](const RecordedRequest& r) {
+    if (!r.queryValue("afterId"))
+      return LoopbackReply::json(200, snapshotOf("30", {"vehicles", "drivers"},
+                                                 {{"vehicles", Json::array({Json{{"id", "v1"}}})}},
+                                                 {{"truncated", {{"vehicles", "v1"}}}})
+                                          .dump());
+    return LoopbackReply::json(
+        200, Json{{"data", {{"vehicles", Json::array({Json{{"id", "v2"}}})}}}, {"truncated", {{"vehicles", "v1"}}}}.dump());
+  };
+
+  fw::runSync(rig.engine->sync());
+
+  EXPECT_EQ(rig.requestsTo("GET", "/api/v1/sync/snapshot").size(), 2u);
+  EXPECT_TRUE(rig.row("vehicles", "v1"));
+  EXPECT_TRUE(rig.row("vehicles", "v2"));
+  EXPECT_TRUE(rig.row("vehicles", "v-stale")) << "an unfinished list prunes nothing";
+  EXPECT_FALSE(rig.meta("ready.vehicles")) << "an unfinished scope is not ready";
+  EXPECT_EQ(rig.meta("ready.drivers"), "1");
+  EXPECT_EQ(rig.meta("cursor"), "30");
+}
+
+TEST(SyncPullTest, ForgettingTheRetiredScopesTurnsTheirWritesIntoConflicts) {
+  SyncRig rig;
+  fw::runSync(rig.engine->writer().update(Json{{"costTotal", 5}}, "/work-orders/w1", "w1", "workOrders"));
+  fw::runSync(rig.engine->writer().update(Json{{"note", "x"}}, "/work-orders/w2", "w2", "workOrders"));
+  fw::runSync(rig.engine->writer().update(Json{{"name", "n"}}, "/vehicles/v1", "v1", "vehicles"));
+  rig.putServerRow("fuelTransactions", "f1", {{"amount", 1}}, 1);
+  rig.setMeta("crm.drafts", "[]");
+  rig.setMeta("crmish", "keep");
+
+  EXPECT_TRUE(fw::runSync(rig.engine->forgetLocalOnly()));
+
+  const auto conflicts = rig.conflicts();
+  ASSERT_EQ(conflicts.size(), 2u);
+  for (const auto& c : conflicts) {
+    EXPECT_EQ(c.scope, "workOrders");
+    EXPECT_EQ(c.kind, "rejected");
+    EXPECT_EQ(c.message, "not_permitted");
+    EXPECT_FALSE(c.localData);
+    EXPECT_FALSE(c.serverData);
+  }
+  EXPECT_EQ(conflicts[0].path, "/work-orders/w1");
+  const auto left = rig.outbox();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].scope, "vehicles");
+  EXPECT_FALSE(rig.row("workOrders", "w1"));
+  EXPECT_FALSE(rig.row("fuelTransactions", "f1"));
+  EXPECT_FALSE(rig.meta("crm.drafts"));
+  EXPECT_EQ(rig.meta("crmish"), "keep");
+  EXPECT_EQ(rig.engine->status().state().conflicts, 2);
+  EXPECT_EQ(rig.engine->status().state().pending, 1);
+  EXPECT_EQ(rig.announced.back().size(), 6u);
+
+  EXPECT_FALSE(fw::runSync(rig.engine->forgetLocalOnly())) << "nothing left to remove";
+}
