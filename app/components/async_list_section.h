@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/main_loop.h>
 #include <gtkmm/box.h>
 #include <state/async_value.h>
 
@@ -69,11 +70,19 @@ class AsyncListSection : public Gtk::Box {
   }
 
   void replaceView(Gtk::Widget& view) {
-    if (view_) remove(*view_);
+    if (view_) release(*view_);
     view_ = &view;
     shown_ = true;
     pack_start(view, Gtk::PACK_EXPAND_WIDGET);
     view.show_all();  // parts that follow their own state are kept out of show_all
+  }
+
+  // The old view may be the one whose button asked for the new value (load more, retry):
+  // it stays alive, off screen, until that handler has returned.
+  void release(Gtk::Widget& old) {
+    old.reference();
+    remove(old);
+    fw::postToMain([widget = &old] { widget->unreference(); });
   }
 
   fw::ProviderContainer& container_;

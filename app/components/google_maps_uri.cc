@@ -17,7 +17,10 @@ std::string googleMapsUri(double latitude, double longitude) {
   if (!std::isfinite(latitude) || !std::isfinite(longitude))
     throw std::invalid_argument("a map link needs finite coordinates");
   const std::string query = wire::fixedDecimals(latitude, 6) + "," + wire::fixedDecimals(longitude, 6);
-  return std::string(kSearchAddress) + "?" + fw::encodeQuery({{"api", "1"}, {"query", query}});
+  std::string uri = kSearchAddress;
+  uri += '?';
+  uri += fw::encodeQuery({{"api", "1"}, {"query", query}});
+  return uri;
 }
 
 }  // namespace app

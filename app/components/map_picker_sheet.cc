@@ -110,6 +110,7 @@ MapPickerSheet::MapPickerSheet(fw::ProviderContainer& container, std::optional<f
   pack_start(map_, Gtk::PACK_EXPAND_WIDGET);
 
   coordinates_.set_name(kCoordinatesKey);
+  coordinates_.set_no_show_all(true);  // shown only with a point
   // Numbers read left to right in Arabic too.
   coordinates_.set_direction(Gtk::TEXT_DIR_LTR);
   coordinates_.set_selectable(true);

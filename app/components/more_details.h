@@ -22,6 +22,7 @@ class MoreDetails : public Gtk::Box {
   // The children are managed widgets (or outlive the section).
   MoreDetails(const Glib::ustring& label, const std::vector<Gtk::Widget*>& children, bool startOpen = false);
 
+  void setLabel(const Glib::ustring& label) { label_.set_text(label); }
   bool open() const { return open_; }
   void toggle();
   Gtk::Button& header() { return header_; }

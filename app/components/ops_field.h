@@ -17,6 +17,7 @@ class OpsField : public Gtk::Box {
 
   OpsField(const Glib::ustring& label, const std::optional<std::string>& value);
 
+  void setLabel(const Glib::ustring& label) { label_.set_text(label); }
   void setValue(const std::optional<std::string>& value);
   Glib::ustring labelText() const { return label_.get_text(); }
   Glib::ustring valueText() const { return value_.get_text(); }

@@ -100,6 +100,26 @@ fw::HttpRequest uploadRequest(const QueuedUpload& row, std::string bytes) {
   return request;
 }
 
+std::optional<std::string> queryText(const fw::Json& query) {
+  if (!query.is_object() || query.empty()) return std::nullopt;
+  return query.dump();
+}
+
+std::optional<int> statusOf(const fw::HttpException& error) {
+  if (const fw::HttpResponse* answer = error.response()) return answer->status;
+  return std::nullopt;
+}
+
+std::optional<std::string> retryAfterOf(const fw::HttpException& error) {
+  if (const fw::HttpResponse* answer = error.response()) return answer->headers.get("retry-after");
+  return std::nullopt;
+}
+
+std::string reasonOf(std::optional<int> status) {
+  if (status) return std::to_string(*status);
+  return "network";
+}
+
 std::int64_t backoffCeiling(std::int64_t attempts) {
   const std::int64_t exponent = std::clamp<std::int64_t>(attempts, 0, 20);
   return std::max<std::int64_t>(1, std::min(kBackoffCapMs, kBackoffBaseMs << exponent));
@@ -143,8 +163,7 @@ fw::Task<std::string> MediaUploadQueue::enqueue(std::string filePath, std::strin
                                                 fw::Json query, std::optional<std::string> target) {
   UploadQueueCompanion row = UploadQueueCompanion::insert(id, kAttachmentKind, std::move(path), "file", filePath,
                                                           fs::path(filePath).filename().string(), clock_());
-  const bool hasQuery = query.is_object() && !query.empty();
-  row.query = hasQuery ? std::optional<std::string>(query.dump()) : std::nullopt;
+  row.query = queryText(query);
   row.mimeType = std::move(mimeType);
   row.ownsFile = ownsFile;
   row.target = std::move(target);
@@ -227,10 +246,7 @@ fw::Task<MediaUploadQueue::Sent> MediaUploadQueue::upload(QueuedUpload row) {
     failure = e;
   }
   if (failure) {
-    const fw::HttpResponse* answer = failure->response();
-    std::optional<int> status = answer ? std::optional<int>(answer->status) : std::nullopt;
-    std::optional<std::string> retryAfter = answer ? answer->headers.get("retry-after") : std::nullopt;
-    const Next next = co_await failed(std::move(row), status, std::move(retryAfter));
+    const Next next = co_await failed(std::move(row), statusOf(*failure), retryAfterOf(*failure));
     co_return Sent{next, false};
   }
   co_await db_->run([id = row.id](fw::Connection& c) { c.execute("DELETE FROM upload_queue WHERE id = ?", {id}); });
@@ -253,15 +269,16 @@ fw::Task<MediaUploadQueue::Next> MediaUploadQueue::failed(QueuedUpload row, std:
     });
     co_return Next::goOn;
   }
-  const auto asked = parseRetryAfter(retryAfter ? std::optional<std::string_view>(*retryAfter) : std::nullopt);
+  const auto asked = parseRetryAfter(retryAfter);
   const std::int64_t delay = asked ? asked->count() : random_(backoffCeiling(attempts));
   const std::int64_t due = clock_() + delay;
-  const std::string reason = status ? std::to_string(*status) : std::string("network");
+  const std::string reason = reasonOf(status);
   co_await db_->run([id = row.id, attempts, due, reason](fw::Connection& c) {
     c.execute("UPDATE upload_queue SET attempts = ?, next_attempt_at = ?, last_error = ? WHERE id = ?",
               {attempts, due, reason, id});
   });
-  co_return !status || *status == 401 || *status == 429 ? Next::stop : Next::goOn;
+  const bool stop = !status || *status == 401 || *status == 429;
+  co_return stop ? Next::stop : Next::goOn;
 }
 
 void MediaUploadQueue::rearmAfterDeferral(const UploadDrainResult& result) {

@@ -243,6 +243,11 @@ fw::Task<void> AuthController::cancelMfaEnrollment(std::string enrollmentToken) 
   }
 }
 
+fw::Task<LoginOutcome> AuthController::adoptSignInAnswer(fw::Json answer) {
+  auto self = shared_from_this();
+  co_return co_await applySession(std::move(answer), std::nullopt);
+}
+
 fw::Task<void> AuthController::logout() {
   auto self = shared_from_this();
   std::optional<std::string> refresh;

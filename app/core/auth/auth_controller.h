@@ -45,6 +45,10 @@ class AuthController final : public fw::StateNotifier<AuthState>, public std::en
   // caller.
   fw::Task<std::optional<std::string>> completeMfaEnrollment(std::string code, std::string enrollmentToken);
   fw::Task<void> cancelMfaEnrollment(std::string enrollmentToken);
+  // Adopts a sign-in answer that came another way than the steps above (the QR sign-in's
+  // approved poll) by the same rules as theirs, with no typed e-mail. Failures to store
+  // the tokens reach the caller.
+  fw::Task<LoginOutcome> adoptSignInAnswer(fw::Json answer);
   // Tells the server, then signs out locally. Never fails.
   fw::Task<void> logout();
   // Signs out locally, without a request. Never fails.

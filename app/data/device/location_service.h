@@ -12,20 +12,23 @@
 
 namespace app {
 
+// The bounds of every wait of LocationService on the geolocation service.
+struct LocationLimits {
+  // How long the service may take to say whether it is there.
+  std::chrono::milliseconds serviceCheck{std::chrono::seconds(3)};
+  // How long a fix may take for a capture; the whole capture lookup stays within it.
+  std::chrono::milliseconds captureFix{std::chrono::seconds(6)};
+  // How long a fix asked for by a screen may take.
+  std::chrono::milliseconds currentFix{std::chrono::seconds(30)};
+};
+
 // The desktop's own position for the screens that need it, and the location permission
 // with an answer that screens can explain. Every wait on the service is bounded: a
 // service that does not answer counts as switched off, a fix that does not come as no
 // fix.
 class LocationService {
  public:
-  struct Limits {
-    // How long the service may take to say whether it is there.
-    std::chrono::milliseconds serviceCheck{std::chrono::seconds(3)};
-    // How long a fix may take for a capture; the whole capture lookup stays within it.
-    std::chrono::milliseconds captureFix{std::chrono::seconds(6)};
-    // How long a fix asked for by a screen may take.
-    std::chrono::milliseconds currentFix{std::chrono::seconds(30)};
-  };
+  using Limits = LocationLimits;
 
   explicit LocationService(std::shared_ptr<GeolocationBackend> backend, Limits limits = {});
 

@@ -81,9 +81,10 @@ fw::Task<Profiles> loadProfiles(wire::OnlineMark mark, GpsInstallationsRemote re
   rethrowProfilesFailure(failure);
 }
 
+// Who is signed in, as far as the cache is concerned: any change, a sign-out above all,
+// starts an empty cache.
 std::string signedInIdentity(const AuthState& state) {
-  if (state.status != AuthStatus::authenticated) return {};
-  return state.userId.value_or("") + "|" + state.email.value_or("");
+  return toString(state.status) + "|" + state.userId.value_or("") + "|" + state.email.value_or("");
 }
 
 GpsInstallationsRemote remoteOf(fw::Ref& ref) { return GpsInstallationsRemote(ref.watch(apiProvider)); }

@@ -85,8 +85,10 @@ fw::Task<std::set<std::string>> ChangePull::run() {
       co_await delta(*cursor);
     else
       co_await snapshot(pulledNames(), true);
-    const std::string at = std::to_string(engine_.now());
-    co_await engine_.db_->run([at](fw::Connection& c) { RowTables::writeMeta(c, "last_synced_at", at); });
+    auto noteTime = [at = std::to_string(engine_.now())](fw::Connection& c) {
+      RowTables::writeMeta(c, "last_synced_at", at);
+    };
+    co_await engine_.db_->run(std::move(noteTime));
     engine_.updateStatus({.offline = false, .clearError = true});
   } catch (const fw::HttpException& e) {
     engine_.noteFailure(e);
@@ -114,7 +116,7 @@ fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
   std::set<std::string> incomplete;
   const fw::Json truncated = asMap(answer, "truncated");
   for (const auto& [scope, after] : truncated.items()) {
-    const std::string afterId = after.is_null() ? std::string() : fw::textOf(after);
+    const std::string afterId = fw::idText(after);
     if (afterId.empty()) continue;
     Continuation more = co_await continuation(scope, afterId);
     auto& list = rowsOf(rows, scope);
@@ -123,10 +125,10 @@ fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
   }
   const std::vector<std::string> denied = stringList(answer, "denied");
   const std::int64_t now = engine_.now();
-  const std::set<std::string> changed =
-      co_await engine_.db_->transaction([rows = std::move(rows), incomplete, denied, cursor, full, now](fw::Connection& c) {
-        return storeSnapshot(c, rows, incomplete, denied, cursor, full, now);
-      });
+  auto store = [rows = std::move(rows), incomplete, denied, cursor, full, now](fw::Connection& c) {
+    return storeSnapshot(c, rows, incomplete, denied, cursor, full, now);
+  };
+  const std::set<std::string> changed = co_await engine_.db_->transaction(std::move(store));
   changed_.insert(changed.begin(), changed.end());
 }
 
@@ -209,8 +211,8 @@ fw::Task<void> ChangePull::delta(std::string since) {
     const std::vector<fw::Json> changes = rowList(*answer, "changes");
     const std::vector<std::string> denied = stringList(*answer, "denied");
     const std::int64_t now = engine_.now();
-    const std::set<std::string> changed = co_await engine_.db_->transaction(
-        [changes, denied, next, now](fw::Connection& c) { return storeChanges(c, changes, denied, next, now); });
+    auto store = [changes, denied, next, now](fw::Connection& c) { return storeChanges(c, changes, denied, next, now); };
+    const std::set<std::string> changed = co_await engine_.db_->transaction(std::move(store));
     changed_.insert(changed.begin(), changed.end());
     co_await snapshot(co_await notReady(stringList(*answer, "scopes")), false);
 
@@ -224,7 +226,7 @@ fw::Task<void> ChangePull::delta(std::string since) {
 }
 
 fw::Task<std::vector<std::string>> ChangePull::notReady(std::vector<std::string> names) {
-  co_return co_await engine_.db_->run([names](fw::Connection& c) {
+  auto read = [names](fw::Connection& c) {
     std::vector<std::string> waiting;
     for (const auto& name : names) {
       // A name outside the scope list could never become ready: asking for it would
@@ -233,7 +235,8 @@ fw::Task<std::vector<std::string>> ChangePull::notReady(std::vector<std::string>
       if (RowTables::readMeta(c, "ready." + name) != std::optional<std::string>("1")) waiting.push_back(name);
     }
     return waiting;
-  });
+  };
+  co_return co_await engine_.db_->run(std::move(read));
 }
 
 std::set<std::string> ChangePull::storeChanges(fw::Connection& c, const std::vector<fw::Json>& changes,

@@ -31,10 +31,10 @@ void LocalStore::warm() const { fw::spawn(syncQuietly(engine_), kLogPrefix); }
 
 fw::Task<void> LocalStore::cache(std::string scope, std::vector<fw::Json> rows) const {
   try {
-    const std::int64_t now = storeNowMs();
-    co_await engine_->db().transaction([scope, rows = std::move(rows), now](fw::Connection& c) {
+    auto store = [scope, rows = std::move(rows), now = storeNowMs()](fw::Connection& c) {
       for (const auto& row : rows) RowTables::applyServerRow(c, scope, row, now);
-    });
+    };
+    co_await engine_->db().transaction(std::move(store));
   } catch (const std::exception&) {
     // A cache that cannot be written costs only the next offline read.
   }
@@ -66,7 +66,8 @@ void LocalStore::wrote(std::string scope) const {
 }
 
 fw::Task<std::vector<fw::Json>> LocalStore::composed(std::string scope) const {
-  co_return co_await engine_->db().run([scope](fw::Connection& c) { return RowTables::composedRows(c, scope); });
+  auto read = [scope](fw::Connection& c) { return RowTables::composedRows(c, scope); };
+  co_return co_await engine_->db().run(std::move(read));
 }
 
 std::vector<fw::Json> LocalStore::rowsIn(const fw::Json& reply, std::string_view key) {

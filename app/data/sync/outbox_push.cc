@@ -81,6 +81,29 @@ std::string duplicateMessage(const fw::Json& answer, int status) {
   return labels.empty() ? messageOf(answer, status) : labels;
 }
 
+// The request of an entry, without the headers that the send adds.
+fw::HttpRequest requestOf(const OutboxEntry& entry, const fw::Json& body) {
+  if (body.is_null()) return fw::HttpRequest::make(entry.method, entry.path);
+  return fw::HttpRequest::make(entry.method, entry.path, fw::HttpBody::json(body));
+}
+
+std::optional<int> statusOf(const fw::HttpException& error) {
+  if (const fw::HttpResponse* answer = error.response()) return answer->status;
+  return std::nullopt;
+}
+
+fw::Json answerOf(const fw::HttpException& error) {
+  if (const fw::HttpResponse* answer = error.response()) return decodeAnswer(answer->body);
+  return fw::Json();
+}
+
+std::optional<fw::Json> currentRowOf(const fw::Json& answer) {
+  if (answer.is_object() && answer.contains("current") && answer["current"].is_object()) return answer["current"];
+  return std::nullopt;
+}
+
+fw::Json patchOf(const fw::Json& body) { return body.is_object() ? body : fw::Json::object(); }
+
 std::optional<milliseconds> retryAfterOf(const fw::HttpException& error) {
   const fw::HttpResponse* answer = error.response();
   if (!answer) return std::nullopt;
@@ -193,8 +216,7 @@ fw::Task<OutboxPush::PassEnd> OutboxPush::runPass() {
 fw::Task<OutboxPush::SendResult> OutboxPush::send(OutboxEntry entry, bool rebased) {
   const ConflictPolicy policy = ConflictPolicy::parse(entry.policy);
   const fw::Json body = decodeJsonText(entry.body);
-  fw::HttpRequest request =
-      fw::HttpRequest::make(entry.method, entry.path, body.is_null() ? fw::HttpBody() : fw::HttpBody::json(body));
+  fw::HttpRequest request = requestOf(entry, body);
   request.headers.set("Idempotency-Key", entry.key);
   if (entry.op != "create" && entry.baseVersion && *entry.baseVersion > 0)
     request.headers.set("If-Match", std::to_string(*entry.baseVersion));
@@ -223,16 +245,14 @@ fw::Task<OutboxPush::SendResult> OutboxPush::send(OutboxEntry entry, bool rebase
 
 fw::Task<OutboxPush::SendResult> OutboxPush::failed(OutboxEntry entry, fw::HttpException error, ConflictPolicy policy,
                                                     fw::Json body, bool rebased) {
-  const fw::HttpResponse* response = error.response();
-  const std::optional<int> status = response ? std::optional<int>(response->status) : std::nullopt;
-  const fw::Json answer = response ? decodeAnswer(response->body) : fw::Json();
+  const std::optional<int> status = statusOf(error);
+  const fw::Json answer = answerOf(error);
   const std::string errorText = memberText(answer, "error").value_or("");
   const SyncScope* scope = Scopes::byName(entry.scope);
   const PushFailure failure =
       classifyPushFailure(status, errorText, entry.op, policy, scope && scope->dropOnNotFound);
   if (status) engine_.updateStatus({.offline = false});
-  std::optional<fw::Json> current;
-  if (answer.is_object() && answer.contains("current") && answer["current"].is_object()) current = answer["current"];
+  std::optional<fw::Json> current = currentRowOf(answer);
 
   using Outcome = PushFailure::Outcome;
   switch (failure.outcome) {
@@ -288,14 +308,17 @@ fw::Task<void> OutboxPush::rollBack(OutboxEntry entry, std::optional<fw::Json> c
 fw::Task<OutboxPush::SendResult> OutboxPush::retryLater(OutboxEntry entry, std::string reason,
                                                         std::optional<milliseconds> retryAfter, bool stopAll) {
   const std::int64_t attempts = entry.attempts + 1;
-  const milliseconds delay =
-      retryAfter ? *retryAfter + milliseconds(engine_.random_(999))
-                 : fullJitterBackoff(static_cast<int>(std::min<std::int64_t>(attempts, 1000)), engine_.random_);
+  milliseconds delay{0};
+  if (retryAfter)
+    delay = *retryAfter + milliseconds(engine_.random_(999));
+  else
+    delay = fullJitterBackoff(static_cast<int>(std::min<std::int64_t>(attempts, 1000)), engine_.random_);
   const std::int64_t due = engine_.now() + delay.count();
   co_await engine_.db_->run([seq = entry.seq, attempts, due, reason](fw::Connection& c) {
     OutboxTable::reschedule(c, seq, attempts, due, reason);
   });
-  co_return SendResult{false, stopAll ? Halt::stopAll : Halt::blockRow, delay};
+  const Halt halt = stopAll ? Halt::stopAll : Halt::blockRow;
+  co_return SendResult{false, halt, delay};
 }
 
 fw::Task<OutboxPush::SendResult> OutboxPush::snapshotRefused(OutboxEntry entry, SnapshotRefusal refusal,
@@ -324,7 +347,7 @@ fw::Task<OutboxPush::SendResult> OutboxPush::snapshotRefused(OutboxEntry entry, 
 
 fw::Task<OutboxPush::SendResult> OutboxPush::rebaseOrConflict(OutboxEntry entry, fw::Json body,
                                                               std::optional<fw::Json> current, bool rebased) {
-  const fw::Json patch = body.is_object() ? body : fw::Json::object();
+  const fw::Json patch = patchOf(body);
   if (OutboxSettlement::canRebase(entry, patch, current, rebased)) {
     const std::string key = newUuidV4();
     co_await engine_.db_->transaction([entry, patch, row = *current, key](fw::Connection& c) {

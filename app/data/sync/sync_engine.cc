@@ -225,8 +225,8 @@ fw::Task<std::int64_t> SyncEngine::openConflictCount() {
 }
 
 fw::Task<bool> SyncEngine::scopeReady(std::string scope) {
-  auto value = co_await db_->run(
-      [key = "ready." + scope](fw::Connection& c) { return RowTables::readMeta(c, key); });
+  auto read = [key = "ready." + scope](fw::Connection& c) { return RowTables::readMeta(c, key); };
+  auto value = co_await db_->run(std::move(read));
   co_return value && *value == "1";
 }
 

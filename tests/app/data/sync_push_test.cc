@@ -1,7 +1,7 @@
 // The outbox push against a scripted backend and a real encrypted store: the headers of
 // every write, each row of the failure classification, server ids taken over by later
 // writes and conflicts, rebases, holds behind creates, and leases between two engines.
-#include <async/when_all.h>
+#include <async/spawn.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -95,16 +95,16 @@ TEST(SyncPushTest, EveryRowOfTheClassificationTable) {
     const char* name;
     std::string scope = "vehicles";
     std::string write = "update";  // "update", "status", "delete"
-    LoopbackReply reply;
-    bool stays = false;                  // the entry waits for a retry
-    std::optional<std::string> lastError;
+    LoopbackReply reply = {};
+    bool stays = false;  // the entry waits for a retry
+    std::optional<std::string> lastError = std::nullopt;
     std::int64_t dueFrom = 0, dueTo = 0;  // the retry's delay range, when it stays
-    std::optional<std::string> conflictKind;
-    std::optional<std::string> conflictMessage;
+    std::optional<std::string> conflictKind = std::nullopt;
+    std::optional<std::string> conflictMessage = std::nullopt;
     bool rowRemains = true;
     bool otherSent = true;
     // A later write that goes through clears the status's error again.
-    std::optional<std::string> statusError;
+    std::optional<std::string> statusError = std::nullopt;
     bool offline = false;
   };
   auto json = [](int status, Json body) { return LoopbackReply::json(status, body.dump()); };
@@ -404,16 +404,22 @@ TEST(SyncPushTest, TwoEnginesRacingOnOneStoreNeverSendAnEntryTwice) {
   std::shared_ptr<app::AppDatabase> second(store_testing::openStore(rig.dir.path()));
   auto rival = rig.makeEngine(second);
 
-  std::vector<fw::Task<void>> both;
-  both.push_back([](std::shared_ptr<app::SyncEngine> e) -> fw::Task<void> { co_await e->push(); }(rig.engine));
-  both.push_back([](std::shared_ptr<app::SyncEngine> e) -> fw::Task<void> { co_await e->push(); }(rival));
-  fw::runSync(fw::whenAll(std::move(both)), std::chrono::seconds(20));
+  int finished = 0;
+  auto pushInto = [](std::shared_ptr<app::SyncEngine> e, int* done) -> fw::Task<void> {
+    co_await e->push();
+    ++*done;
+  };
+  fw::spawn(pushInto(rig.engine, &finished), "test: ");
+  fw::spawn(pushInto(rival, &finished), "test: ");
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return finished == 2; }, std::chrono::seconds(20)));
 
   for (int i = 0; i < 6; ++i) {
     const std::string path = "/api/v1/vehicles/v" + std::to_string(i);
     const std::size_t sent = rig.requestsTo("PATCH", path).size();
     EXPECT_LE(sent, 1u) << path;
-    if (sent == 0) EXPECT_TRUE(entryFor(rig, "v" + std::to_string(i))) << "an entry not sent is still queued";
+    if (sent == 0) {
+      EXPECT_TRUE(entryFor(rig, "v" + std::to_string(i))) << "an entry not sent is still queued";
+    }
   }
   fw::runSync(rig.engine->push());
   for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.requestsTo("PATCH", "/api/v1/vehicles/v" + std::to_string(i)).size(), 1u);

@@ -2,7 +2,7 @@
 // queued upload stores, the multipart request, back-off and give-up rules, the hold
 // behind older chat messages with its re-drains, and queuing a failed upload again.
 #include <async/run_sync.h>
-#include <async/when_all.h>
+#include <async/spawn.h>
 #include <db/connection.h>
 #include <gtest/gtest.h>
 #include <http/http_client.h>
@@ -309,14 +309,15 @@ TEST_F(UploadQueueTest, ThirtyDeferralsInARowStopTheReDrainsUntilAnUploadGoesThr
 TEST_F(UploadQueueTest, ADrainDuringADrainJoinsIt) {
   enqueue("u1", file("a.bin", "a"));
   server.on("POST", "/api/v1/conversations/c1/attachments", LoopbackReply::json(201, "{}").after(150ms));
-  auto drainInto = [](std::shared_ptr<app::MediaUploadQueue> q, app::UploadDrainResult* out) -> fw::Task<void> {
-    *out = co_await q->drain();
+  auto drainInto = [](std::shared_ptr<app::MediaUploadQueue> q, std::vector<app::UploadDrainResult>* out) -> fw::Task<void> {
+    out->push_back(co_await q->drain());
   };
-  app::UploadDrainResult a, b;
-  std::vector<fw::Task<void>> both;
-  both.push_back(drainInto(queue, &a));
-  both.push_back(drainInto(queue, &b));
-  fw::runSync(fw::whenAll(std::move(both)));
+  std::vector<app::UploadDrainResult> results;
+  fw::spawn(drainInto(queue, &results), "test: ");
+  fw::spawn(drainInto(queue, &results), "test: ");
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return results.size() == 2; }));
+  const app::UploadDrainResult a = results[0];
+  const app::UploadDrainResult b = results[1];
   EXPECT_EQ(a, (app::UploadDrainResult{1, 0}));
   EXPECT_EQ(b, a) << "the second call got the running drain's result";
   EXPECT_EQ(server.requests().size(), 1u);

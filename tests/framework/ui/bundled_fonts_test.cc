@@ -61,7 +61,11 @@ TEST_F(BundledFonts, ShippedFamiliesComeFromTheBundle) {
   for (const std::string family : {"Source Sans 3", "IBM Plex Sans Arabic", "lucide"}) {
     auto files = filesOf(family);
     ASSERT_FALSE(files.empty()) << family;
-    for (const auto& file : files) EXPECT_TRUE(file.starts_with(bundleData + "/fonts/")) << family << ": " << file;
+    // Other tests of this program load copies from temporary directories; the bundle's
+    // own file must be among those offered.
+    bool fromBundle = false;
+    for (const auto& file : files) fromBundle = fromBundle || file.starts_with(bundleData + "/fonts/");
+    EXPECT_TRUE(fromBundle) << family;
   }
 }
 

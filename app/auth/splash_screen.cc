@@ -1,0 +1,65 @@
+#include "auth/splash_screen.h"
+
+#include <async/spawn.h>
+#include "auth/sign_in_navigation.h"
+#include <state/state.h>
+
+#include <utility>
+
+#include "auth/sign_in_timers_provider.h"
+#include "auth/startup_org_wait.h"
+#include "auth/timer_wait.h"
+#include "core/auth/auth_provider.h"
+#include "core/i18n/locale_provider.h"
+#include "core/i18n/tr.h"
+#include "core/profile/client_app_spec.h"
+
+namespace app {
+
+inline namespace sign_in {
+
+SplashScreen::SplashScreen(fw::ProviderContainer& container, fw::Router& router)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      container_(container),
+      router_(router),
+      ref_(container, [this] { build(); }) {
+  set_name("splash-screen");
+  pack_start(view_, Gtk::PACK_EXPAND_WIDGET);
+  view_.show();
+  ref_.rebuild();
+}
+
+void SplashScreen::build() {
+  const std::string language = ref_.watch(localeProvider);
+  view_.setTexts(tr("brandTag", language), tr("brandPowered", language), tr(statusKey_, language));
+}
+
+void SplashScreen::setStatus(std::string key) {
+  statusKey_ = std::move(key);
+  ref_.rebuild();
+}
+
+void SplashScreen::on_map() {
+  Gtk::Box::on_map();
+  if (std::exchange(started_, true)) return;
+  fw::spawn(run(this, lifetime_.token()), "splash: ");
+}
+
+fw::Task<void> SplashScreen::run(SplashScreen* self, fw::LifetimeToken alive) {
+  fw::ProviderContainer& container = self->container_;
+  const OneShotTimers timers = container.read(signInTimersProvider);
+  self->setStatus("splashRestore");
+  co_await container.read(authProvider.notifier())->restore();
+  if (!alive) co_return;
+  const bool signedIn = container.read(authProvider).status == AuthStatus::authenticated;
+  if (signedIn) co_await settleStartupOrg(container, timers);
+  if (!alive) co_return;
+  self->setStatus("splashCheck");
+  co_await waitOn(timers, kPause);
+  if (!alive) co_return;
+  goTo(self->router_, signedIn ? specFor(buildProfile()).homeRoute : "/login");
+}
+
+}  // namespace sign_in
+
+}  // namespace app

@@ -1,0 +1,88 @@
+// The vehicle file made of the shared components, in the dark theme, to look at by eye:
+//   components_demo [--lang=en|fr|ar] [--sheet] [--seconds=N]
+// --sheet opens an operations sheet over it; --seconds quits after that long (for a
+// screenshot taken from outside, e.g. `import -window root` under Xvfb).
+#include <async/spawn.h>
+#include <gtkmm.h>
+#include <state/state.h>
+#include <ui/bundled_fonts.h>
+#include <ui/screen_style_sheet.h>
+#include <ui/ui_error.h>
+#include <ui/window_host.h>
+
+#include <iostream>
+#include <string>
+
+#include "app/components/demo_screen.h"
+#include "components/locale_direction.h"
+#include "components/ops_chip.h"
+#include "components/ops_field.h"
+#include "components/ops_sheet.h"
+#include "components/show_ops_sheet.h"
+#include "core/i18n/language.h"
+#include "core/i18n/locale_provider.h"
+#include "core/i18n/tr.h"
+#include "core/theme/kavri_colors.h"
+#include "core/theme/kavri_theme.h"
+#include "data/online/online_provider.h"
+
+namespace {
+
+struct Options {
+  std::string language = "en";
+  bool sheet = false;
+  int seconds = 0;
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.starts_with("--lang=")) o.language = app::normalizeLanguage(arg.substr(7));
+    else if (arg == "--sheet") o.sheet = true;
+    else if (arg.starts_with("--seconds=")) o.seconds = std::stoi(arg.substr(10));
+  }
+  return o;
+}
+
+Gtk::Widget& sheetContent(fw::ProviderContainer& container, const std::string& language) {
+  auto* chip = Gtk::make_managed<app::OpsChip>(app::tr("movingChip", language), app::KavriColors::teal);
+  auto* plate = Gtk::make_managed<app::OpsField>(app::tr("addrLabel", language), "Route de l’aéroport, Oran");
+  auto* none = Gtk::make_managed<app::OpsField>(app::tr("tabChat", language), std::nullopt);
+  return *Gtk::make_managed<app::OpsSheet>(container, "Truck 12 · 12345-116-16", std::vector<Gtk::Widget*>{chip, plate, none});
+}
+
+fw::Task<void> keepOpen(fw::Task<std::any> closing) { co_await std::move(closing); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse(argc, argv);
+  auto application = Gtk::Application::create("org.tolbrenn.ComponentsDemo", Gio::APPLICATION_NON_UNIQUE);
+  application->register_application();
+  try {
+    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
+  } catch (const fw::ui::UiError& error) {
+    std::cerr << "fonts: " << error.what() << "\n";
+  }
+  fw::ui::ScreenStyleSheet style;
+  app::KavriTheme::dark().installOn(style);
+
+  fw::ProviderContainer container(
+      {app::localeProvider.overrideWithValue(options.language), app::onlineProvider.overrideWithValue(false)});
+  app::LocaleDirection direction(container);
+
+  Gtk::Window window;
+  window.set_title("Components demo");
+  window.set_default_size(460, 900);
+  window.set_decorated(false);
+  fw::ui::WindowHost host;
+  components_demo::DemoScreen screen(container);
+  host.setContent(screen);
+  window.add(host);
+  window.show_all();
+  if (options.sheet) fw::spawn(keepOpen(app::showOpsSheet(screen, sheetContent(container, options.language))), "demo sheet: ");
+  if (options.seconds > 0) Glib::signal_timeout().connect_seconds_once([&] { window.hide(); }, options.seconds);
+  application->run(window);
+  return 0;
+}

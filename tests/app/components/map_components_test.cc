@@ -1,0 +1,259 @@
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+#include <map/map_camera.h>
+#include <map/map_view.h>
+
+#include <clocale>
+#include <cmath>
+#include <set>
+
+#include "components/google_maps_uri.h"
+#include "components/map_attribution.h"
+#include "components/map_colors.h"
+#include "components/map_tile_sources.h"
+#include "components/pulse_phase.h"
+#include "components/vehicle_map_pin.h"
+#include "components/vehicle_map_pin_images.h"
+#include "components/vehicle_type_glyph.h"
+
+namespace {
+
+using app::VehicleMapPin;
+using app::VehicleType;
+using fw::map::PixelPoint;
+
+TEST(GoogleMapsUri, SixDecimalsJoinedByAnEncodedComma) {
+  EXPECT_EQ(app::googleMapsUri(36.9, -7.75), "https://www.google.com/maps/search/?api=1&query=36.900000%2C-7.750000");
+  struct Case {
+    double latitude, longitude;
+    const char* query;
+  };
+  const Case cases[] = {
+      {0, 0, "0.000000%2C0.000000"},
+      {-33.8688, 151.2093, "-33.868800%2C151.209300"},
+      {48.12345678, 2.98765432, "48.123457%2C2.987654"},
+      {90, -180, "90.000000%2C-180.000000"},
+  };
+  for (const Case& c : cases) {
+    const std::string uri = app::googleMapsUri(c.latitude, c.longitude);
+    EXPECT_EQ(uri.substr(uri.find("query=") + 6), c.query) << uri;
+  }
+  EXPECT_THROW(app::googleMapsUri(NAN, 1), std::invalid_argument);
+  EXPECT_THROW(app::googleMapsUri(1, INFINITY), std::invalid_argument);
+}
+
+TEST(GoogleMapsUri, DesktopLocaleChangesNoDecimalPoint) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "fr_FR.UTF-8") && !std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  const std::string uri = app::googleMapsUri(36.9, -7.75);
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_EQ(uri, "https://www.google.com/maps/search/?api=1&query=36.900000%2C-7.750000");
+}
+
+TEST(MapTileSources, StreetAndSatelliteAddressesAndCredits) {
+  const fw::map::TileSource street = app::streetTileSource(app::kMiniMapTileClientId, "https://street.example");
+  const fw::map::TileSource satellite = app::satelliteTileSource(app::kMapPickerTileClientId, "https://imagery.example");
+  EXPECT_EQ(street.urlFor({15, 17100, 12700}), "https://street.example/15/17100/12700.png");
+  EXPECT_EQ(satellite.urlFor({15, 17100, 12700}),
+            "https://imagery.example/ArcGIS/rest/services/World_Imagery/MapServer/tile/15/12700/17100");
+  EXPECT_NE(street.userAgent.find("biz.kavribiz.ruruzidi"), std::string::npos);
+  EXPECT_NE(satellite.userAgent.find("com.tolbrenn.gps"), std::string::npos);
+  EXPECT_EQ(street.attributionText, "OpenStreetMap contributors");
+  EXPECT_EQ(satellite.attributionText, "Esri, Maxar, Earthstar Geographics");
+  EXPECT_EQ(street.attributionUrl, app::MapAttribution::kStreetUrl);
+  EXPECT_EQ(satellite.attributionUrl, app::MapAttribution::kSatelliteUrl);
+  EXPECT_NE(street.id, satellite.id);  // separate cache directories
+}
+
+TEST(MapTileSources, BuildSettingDecidesWhetherTilesAreShown) {
+  const fw::map::TileSource configured = app::streetTileSource(app::kMiniMapTileClientId);
+  EXPECT_EQ(configured.host, app::streetTileHost());
+  EXPECT_EQ(configured.enabled(), !app::streetTileHost().empty());
+  EXPECT_EQ(app::satelliteTileSource("x").enabled(), !app::satelliteTileHost().empty());
+}
+
+TEST(MapAttribution, AppliesItsCreditToAMap) {
+  fw::map::MapView map;
+  app::MapAttribution(true).applyTo(map);
+  EXPECT_EQ(map.attribution().text(), "Esri, Maxar, Earthstar Geographics");
+  EXPECT_EQ(map.attribution().url(), app::MapAttribution::kSatelliteUrl);
+  app::MapAttribution(false).applyTo(map);
+  EXPECT_EQ(map.attribution().text(), "OpenStreetMap contributors");
+}
+
+// Each type's glyph is the bundled font's glyph of the recorded icon name.
+TEST(VehicleTypeGlyph, EveryTypeHasTheNamedGlyphOfTheBundledFont) {
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face = nullptr;
+  const std::string path = std::string(TOLBRENN_TEST_BUNDLE_DATA) + "/fonts/lucide.ttf";
+  ASSERT_EQ(FT_New_Face(library, path.c_str(), 0, &face), 0) << path;
+  std::set<char32_t> codes;
+  int index = 0;
+  for (const app::VehicleTypeGlyph& g : app::vehicleTypeGlyphs()) {
+    EXPECT_EQ(static_cast<int>(g.type), index++) << "table in the types' order";
+    EXPECT_EQ(app::vehicleTypeGlyph(g.type), g.code);
+    EXPECT_TRUE(codes.insert(g.code).second) << g.iconName << " used twice";
+    const FT_UInt glyph = FT_Get_Char_Index(face, g.code);
+    ASSERT_NE(glyph, 0u) << g.iconName;
+    char name[128] = {};
+    ASSERT_EQ(FT_Get_Glyph_Name(face, glyph, name, sizeof name), 0);
+    EXPECT_EQ(std::string(name), std::string(g.iconName));
+  }
+  EXPECT_EQ(index, 8);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+}
+
+TEST(PulsePhase, GrowsAndBrightensOverACycleThenRunsBack) {
+  struct Case {
+    double ms, scale, opacity;
+  };
+  const Case cases[] = {{0, 0.8, 0.6},    {600, 1.0, 0.8},  {1200, 1.2, 1.0},
+                        {1800, 1.0, 0.8}, {2400, 0.8, 0.6}, {3600, 1.2, 1.0}};
+  for (const Case& c : cases) {
+    const app::PulsePhase p = app::PulsePhase::at(c.ms);
+    EXPECT_NEAR(p.scale, c.scale, 1e-6) << c.ms;
+    EXPECT_NEAR(p.opacity, c.opacity, 1e-6) << c.ms;
+  }
+  // Ease in and out: slow at both ends, fast in the middle.
+  const double early = app::PulsePhase::at(120).scale - 0.8;
+  const double middle = app::PulsePhase::at(660).scale - app::PulsePhase::at(540).scale;
+  EXPECT_LT(early, middle / 2);
+  double previous = 0;
+  for (int ms = 0; ms <= 1200; ms += 50) {
+    EXPECT_GE(app::PulsePhase::at(ms).scale, previous);
+    previous = app::PulsePhase::at(ms).scale;
+  }
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> drawPin(const VehicleMapPin& pin, bool withPulse) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 140, 104);
+  auto cr = Cairo::Context::create(surface);
+  pin.paint(cr);
+  if (withPulse) pin.paintPulse(cr, app::PulsePhase{1.0, 1.0});
+  surface->flush();
+  return surface;
+}
+
+// The box of the pixels of one opaque colour (within a small tolerance).
+struct Box {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  double centreX() const { return (left + right + 1) / 2.0; }
+  double centreY() const { return (top + bottom + 1) / 2.0; }
+  int width() const { return right - left + 1; }
+  bool empty() const { return right < 0; }
+};
+
+Box boxOf(const Cairo::RefPtr<Cairo::ImageSurface>& s, fw::map::Rgba colour, int yLimit = 104) {
+  Box b;
+  const int r = static_cast<int>(std::lround(colour.red * 255)), g = static_cast<int>(std::lround(colour.green * 255)),
+            bl = static_cast<int>(std::lround(colour.blue * 255));
+  for (int y = 0; y < std::min(yLimit, s->get_height()); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(s->get_data() + y * s->get_stride());
+    for (int x = 0; x < s->get_width(); ++x) {
+      const std::uint32_t p = row[x];
+      if ((p >> 24) != 0xFF) continue;
+      const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+      if (std::abs(pr - r) > 3 || std::abs(pg - g) > 3 || std::abs(pb - bl) > 3) continue;
+      b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+    }
+  }
+  return b;
+}
+
+TEST(VehicleMapPin, CircleCentreStaysFiftyTwoBelowTheTopSelectedOrNot) {
+  const VehicleMapPin selected(VehicleType::mixer, "TR-1", false, true, true);
+  const VehicleMapPin live(VehicleType::mixer, "TR-1", false, false, true);
+  const VehicleMapPin stale(VehicleType::pump, "TR-2", true, false, true);
+  EXPECT_EQ(selected.circleCentre(), (PixelPoint{70, 52}));
+  EXPECT_EQ(live.circleCentre(), (PixelPoint{70, 52}));
+  // Measured on the drawn pins: the selected fill, and the live and stale borders (the
+  // band of the circle above the label chip).
+  const Box blue = boxOf(drawPin(selected, false), app::MapColors::brandBlue, 78);
+  const Box teal = boxOf(drawPin(live, false), app::MapColors::teal, 78);
+  const Box grey = boxOf(drawPin(stale, false), app::MapColors::grey, 74);
+  ASSERT_FALSE(blue.empty());
+  ASSERT_FALSE(teal.empty());
+  ASSERT_FALSE(grey.empty());
+  for (const Box& b : {blue, teal, grey}) {
+    EXPECT_NEAR(b.centreX(), 70, 1.0);
+    EXPECT_NEAR(b.centreY(), 52, 1.0);
+  }
+  EXPECT_NEAR(blue.width(), 52 - 2 * 3, 2);  // inside the white 3 px border
+  EXPECT_NEAR(teal.width(), 42, 2);
+  EXPECT_NEAR(grey.width(), 42, 2);
+}
+
+TEST(VehicleMapPin, CirclesOfBothSelectionsMeetTheVehiclePositionOnTheMap) {
+  auto images = std::make_shared<app::VehicleMapPinImages>();
+  const fw::map::LatLng position{36.9, 7.75};
+  const fw::map::MapCamera camera(position, 15.3, {800, 600});
+  for (bool selectedPin : {false, true}) {
+    const VehicleMapPin pin(VehicleType::cargo, "TR-9", false, selectedPin, false);
+    const fw::map::MapMarker marker = pin.marker("v9", position, images);
+    EXPECT_EQ(marker.size, VehicleMapPin::kBoxSize);
+    const PixelPoint origin = marker.boxOrigin(camera.toScreen(position));
+    const PixelPoint screen = camera.toScreen(position);
+    EXPECT_NEAR(origin.x + pin.circleCentre().x, screen.x, 1e-9);
+    EXPECT_NEAR(origin.y + pin.circleCentre().y, screen.y, 1e-9);
+    EXPECT_EQ(marker.label, "TR-9");
+  }
+}
+
+TEST(VehicleMapPin, PulsingDotOnlyWhileLiveAtTheTopRightOfTheCircle) {
+  struct Case {
+    bool stale, selected, pulse, shows;
+  };
+  const Case cases[] = {{false, false, true, true},  {false, true, true, true},   {true, false, true, false},
+                        {true, true, true, false},   {false, false, false, false}, {true, true, false, false}};
+  for (const Case& c : cases) {
+    const VehicleMapPin pin(VehicleType::car, "C", c.stale, c.selected, c.pulse);
+    EXPECT_EQ(pin.showsPulse(), c.shows) << c.stale << c.selected << c.pulse;
+    auto images = std::make_shared<app::VehicleMapPinImages>();
+    EXPECT_EQ(pin.marker("c", {0, 0}, images).animated, c.shows);
+    const Box navy = boxOf(drawPin(pin, true), app::MapColors::navy, 38);
+    EXPECT_EQ(!navy.empty(), c.shows) << c.stale << c.selected << c.pulse;
+    if (!c.shows) continue;
+    const double r = pin.circleDiameter() / 2;
+    // The 12 px dot's box stands 2 px outside the circle's top-right corner.
+    EXPECT_NEAR(navy.right + 1, 70 + r + 2, 1.0);
+    EXPECT_NEAR(navy.top, 52 - r - 2, 1.0);
+  }
+  // A stale selected pin: the brand-blue circle with its white border and no dot.
+  const VehicleMapPin staleSelected(VehicleType::car, "C", true, true, true);
+  auto image = drawPin(staleSelected, true);
+  EXPECT_FALSE(boxOf(image, app::MapColors::brandBlue, 78).empty());
+  EXPECT_FALSE(boxOf(image, app::MapColors::white, 78).empty());
+}
+
+TEST(VehicleMapPin, LongLabelEndsWithAnEllipsisOnOneLine) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 10, 10);
+  auto cr = Cairo::Context::create(surface);
+  const VehicleMapPin longPin(VehicleType::mixer, "Bétonnière 14 — chantier de la gare centrale d’Annaba", false,
+                              false, false);
+  auto layout = longPin.labelLayout(cr);
+  EXPECT_TRUE(layout->is_ellipsized());
+  EXPECT_EQ(layout->get_line_count(), 1);
+  int w = 0, h = 0;
+  layout->get_pixel_size(w, h);
+  EXPECT_LE(w, VehicleMapPin::kLabelMaxWidth);
+  const VehicleMapPin shortPin(VehicleType::mixer, "TR-1", false, false, false);
+  EXPECT_FALSE(shortPin.labelLayout(cr)->is_ellipsized());
+}
+
+TEST(VehicleMapPin, EachLookIsDrawnOnceAndThenReused) {
+  auto images = std::make_shared<app::VehicleMapPinImages>();
+  const VehicleMapPin a(VehicleType::mixer, "A", false, false, false);
+  const VehicleMapPin b(VehicleType::mixer, "A", false, true, false);
+  auto first = images->imageOf(a, 1);
+  EXPECT_EQ(images->imageOf(a, 1)->cobj(), first->cobj());
+  EXPECT_NE(images->imageOf(b, 1)->cobj(), first->cobj());
+  EXPECT_NE(images->imageOf(a, 2)->cobj(), first->cobj());
+  EXPECT_EQ(images->size(), 3u);
+}
+
+}  // namespace

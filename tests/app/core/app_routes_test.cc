@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <router/router.h>
+
+#include <any>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/auth/mfa_enrollment_required.h"
+#include "core/router/pending_screen.h"
+#include "core/router/route_opening.h"
+#include "core/router/router_provider.h"
+#include "core/startup/launch_state.h"
+#include "fixed_access.h"
+
+namespace {
+
+using routetest::fixedContainer;
+using routetest::signedIn;
+
+std::vector<std::string> routeChain(const fw::RouteMatch& match) {
+  std::vector<std::string> paths;
+  for (const auto& step : match.chain)
+    if (!step.route->isShell()) paths.push_back(step.path);
+  return paths;
+}
+
+// The arguments the screen of the router's current page is built with.
+std::vector<app::ScreenArgument> argumentsOf(fw::Router& router) {
+  const fw::RouteMatch& match = router.location();
+  Gtk::Widget* page = match.route()->builder()(router, match);
+  auto* pending = dynamic_cast<app::PendingScreen*>(page);
+  std::vector<app::ScreenArgument> arguments = pending ? pending->arguments() : std::vector<app::ScreenArgument>{};
+  if (page) gtk_widget_destroy(page->gobj());
+  return arguments;
+}
+
+class AppRoutes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::pendingRoute.reset();
+    container = fixedContainer(signedIn(routetest::everyKey()));
+    router = container->read(app::routerProvider);
+  }
+  void TearDown() override { app::pendingRoute.reset(); }
+
+  std::unique_ptr<fw::ProviderContainer> container;
+  std::shared_ptr<fw::Router> router;
+};
+
+}  // namespace
+
+TEST(RouterStart, InitialLocationFollowsTheDefaultRoute) {
+  EXPECT_EQ(app::routerInitialLocation("/"), "/splash");
+  EXPECT_EQ(app::routerInitialLocation(""), "/splash");
+  EXPECT_EQ(app::routerInitialLocation("/chat/bubble/c-9"), "/chat/bubble/c-9");
+}
+
+TEST_F(AppRoutes, EveryDeclaredRouteHasAPage) {
+  // Two declared routes only guard the pages below them, which all take a parameter.
+  const std::map<std::string_view, std::string> guardsOnly{{"/calls", "/calls/k-1/agreement"},
+                                                           {"/supply/check", "/supply/check/r-1"}};
+  for (const auto& row : app::routePermissions()) {
+    SCOPED_TRACE(row.route);
+    auto below = guardsOnly.find(row.route);
+    const std::string location = below == guardsOnly.end() ? std::string(row.route) : below->second;
+    router->go(location);
+    EXPECT_FALSE(router->location().isError()) << router->location().error;
+    const std::string expected = row.route == "/more/add-device" ? "/more/installations/new" : location;
+    EXPECT_EQ(router->location().path(), expected);
+    EXPECT_EQ(app::guardedRouteFor(location), row.route == "/more/add-device" ? "/more/add-device" : row.route);
+  }
+  router->go("/calls");
+  EXPECT_TRUE(router->location().isError()) << "a guard without a page of its own";
+}
+
+TEST_F(AppRoutes, NestedRoutesStackTheirPagesInTheirBranch) {
+  struct Case {
+    const char* location;
+    std::optional<std::size_t> branch;
+    std::vector<std::string> chain;
+  };
+  const Case cases[] = {
+      {"/home", 0, {"/home"}},
+      {"/map?vehicle=7", 1, {"/map"}},
+      {"/chat/c-1", 2, {"/chat", "/chat/c-1"}},
+      {"/chat/bubble/c-1", std::nullopt, {"/chat/bubble/c-1"}},
+      {"/more/installations/new", 3, {"/more", "/more/installations", "/more/installations/new"}},
+      {"/more/installations/i-5", 3, {"/more", "/more/installations", "/more/installations/i-5"}},
+      {"/more/installations/i-5/fix",
+       3,
+       {"/more", "/more/installations", "/more/installations/i-5", "/more/installations/i-5/fix"}},
+      {"/more/plan/trip/t-1/media", 3, {"/more", "/more/plan", "/more/plan/trip/t-1/media"}},
+      {"/more/plan/o-2", 3, {"/more", "/more/plan", "/more/plan/o-2"}},
+      {"/client/orders/o-1/trips/t-2", std::nullopt, {"/client", "/client/orders/o-1", "/client/orders/o-1/trips/t-2"}},
+      {"/client/complaints/new", std::nullopt, {"/client", "/client/complaints", "/client/complaints/new"}},
+      {"/supply/check/r-1", std::nullopt, {"/supply", "/supply/check/r-1"}},
+      {"/vehicles/v-1/live", std::nullopt, {"/vehicles", "/vehicles/v-1", "/vehicles/v-1/live"}},
+      {"/trips/playback", std::nullopt, {"/trips/playback"}},
+      {"/calls/k-1/agreement", std::nullopt, {"/calls/k-1/agreement"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    router->go(c.location);
+    ASSERT_FALSE(router->location().isError()) << router->location().error;
+    EXPECT_EQ(router->currentBranch(), c.branch);
+    EXPECT_EQ(routeChain(router->location()), c.chain);
+  }
+}
+
+TEST_F(AppRoutes, AddDeviceEndsOnTheNewInstallation) {
+  router->go("/more/add-device");
+  EXPECT_EQ(router->location().path(), "/more/installations/new");
+  // The forwarded location is judged like any other: without the key it goes home.
+  routetest::setAccess(*container, signedIn({"vehicles.read"}));
+  router->go("/more/add-device");
+  EXPECT_EQ(router->location().path(), "/home");
+}
+
+TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  using Args = std::vector<app::ScreenArgument>;
+  struct Case {
+    const char* location;
+    std::any extra;
+    Args arguments;
+  };
+  const std::vector<Case> cases = {
+      {"/call?id=k-1", std::string("k-2"), Args{{"id", "k-1"}}},
+      {"/call", std::string("k-2"), Args{{"id", "k-2"}}},
+      {"/call", 7, Args{{"id", std::nullopt}}},
+      {"/call", {}, Args{{"id", std::nullopt}}},
+      {"/more/installations/new", {}, Args{{"id", std::nullopt}}},
+      {"/more/installations/i-5", {}, Args{{"id", "i-5"}}},
+      {"/more/installations/i-5/fix", {}, Args{{"id", "i-5"}}},
+      {"/more/infractions?driver=d-1", {}, Args{{"driver", "d-1"}, {"vehicle", std::nullopt}}},
+      {"/map?vehicle=v%201", {}, Args{{"vehicle", "v 1"}}},
+      {"/chat/c-1", {}, Args{{"id", "c-1"}, {"bubble", "false"}}},
+      {"/chat/bubble/c-1", {}, Args{{"id", "c-1"}, {"bubble", "true"}}},
+      {"/trips/playback", std::string("route-9"), Args{{"route", "route-9"}}},
+      {"/trips/playback", 3.5, Args{{"route", std::nullopt}}},
+      {"/supply/approvals/r-1", {}, Args{{"id", "r-1"}, {"approver", "true"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    router->go(c.location, c.extra);
+    EXPECT_EQ(argumentsOf(*router), c.arguments);
+  }
+}
+
+TEST_F(AppRoutes, SecondFactorPagesOpenOnlyWithTheirStep) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  routetest::setAccess(*container, app::RouteAccess{app::AuthStatus::unauthenticated, false, false, true, {}});
+  router->go("/mfa", std::string("challenge-1"));
+  EXPECT_EQ(router->location().path(), "/mfa");
+  EXPECT_EQ(argumentsOf(*router), (std::vector<app::ScreenArgument>{{"challenge", "challenge-1"}}));
+  router->go("/mfa", 42);
+  EXPECT_EQ(router->location().path(), "/login");
+  router->go("/mfa-enroll", app::MfaEnrollmentRequired{"enrol-1", std::nullopt});
+  EXPECT_EQ(router->location().path(), "/mfa-enroll");
+  auto enrol = argumentsOf(*router);
+  ASSERT_EQ(enrol.size(), 1u);
+  EXPECT_TRUE(enrol[0].secret);
+  EXPECT_EQ(enrol[0].value, "enrol-1");
+  router->go("/reset?token=s3cret");
+  auto reset = argumentsOf(*router);
+  ASSERT_EQ(reset.size(), 1u);
+  EXPECT_TRUE(reset[0].secret);
+}
+
+TEST_F(AppRoutes, OpenRouteSwitchesBranchesPushesAndPutsDriversAboveTheShell) {
+  router->go("/map");
+  app::openRoute(*container, *router, "/more/plan");
+  EXPECT_EQ(router->location().path(), "/more/plan");
+  EXPECT_EQ(router->currentBranch(), 3u);
+  EXPECT_EQ(router->stack().branch(3).size(), 2u);  // /more below /more/plan, as the chain has it
+
+  app::openRoute(*container, *router, "/more/plan/5");
+  EXPECT_EQ(router->location().path(), "/more/plan/5");
+  EXPECT_EQ(router->stack().branch(3).size(), 3u) << "pushed within the branch";
+
+  app::openRoute(*container, *router, "/more/drivers/12");
+  EXPECT_EQ(router->location().path(), "/more/plan/5") << "the driver file does not move the location";
+  ASSERT_EQ(router->stack().root().size(), 2u);
+  EXPECT_EQ(router->stack().root().back().kind, fw::RoutePage::Kind::detached);
+  EXPECT_EQ(router->stack().root().back().match.path(), "/more/drivers/12");
+  ASSERT_TRUE(router->pop());
+
+  app::openRoute(*container, *router, "/alerts");
+  EXPECT_EQ(router->location().path(), "/alerts");
+  EXPECT_EQ(router->stack().root().size(), 2u) << "pushed above the shell";
+}
+
+TEST_F(AppRoutes, RouteTapNeedsATargetThatMayBeOpened) {
+  routetest::setAccess(*container, signedIn({"vehicles.read"}));
+  struct Probe : fw::Ref {
+    explicit Probe(fw::ProviderContainer& c) : fw::Ref(c) {}
+    void watchElement(fw::detail::ElementBase&, std::function<bool()>) override {}
+    void addDisposeHook(std::function<void()>) override {}
+    void requestKeepAlive() override {}
+  };
+  Probe ref(*container);
+  EXPECT_FALSE(app::routeTap(ref, *router, ""));
+  EXPECT_FALSE(app::routeTap(ref, *router, "/vehicles/new"));
+  EXPECT_FALSE(app::routeTap(ref, *router, "/nowhere"));
+  auto tap = app::routeTap(ref, *router, "/vehicles/9?tab=file");
+  ASSERT_TRUE(tap);
+  router->go("/home");
+  tap();
+  EXPECT_EQ(router->location().uri(), "/vehicles/9?tab=file");
+}

@@ -1,0 +1,278 @@
+#include <async/run_sync.h>
+#include <gtest/gtest.h>
+#include <router/router.h>
+#include <router/router_view.h>
+#include <ui/badge.h>
+#include <ui/find_widget.h>
+#include <ui/navigation_bar.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/i18n/tr.h"
+#include "core/router/pending_screen.h"
+#include "core/router/router_provider.h"
+#include "core/shell/app_shell.h"
+#include "core/shell/chat_tab_unread_badge.h"
+#include "core/shell/layout_helpers.h"
+#include "core/startup/launch_state.h"
+#include "fixed_access.h"
+
+namespace {
+
+using routetest::signedIn;
+
+void sendFocus(Gtk::Window& window, bool in) {
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  event->focus_change.send_event = TRUE;
+  event->focus_change.in = in;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+// The router of a fixed-access container shown in a window.
+class ShellWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+    app::pendingRoute.reset();
+  }
+  void TearDown() override {
+    view.reset();
+    window.reset();
+    router.reset();
+    container.reset();
+    Gtk::Widget::set_default_direction(Gtk::TEXT_DIR_LTR);
+    app::pendingRoute.reset();
+  }
+
+  void open(app::RouteAccess access, std::string language = "en") {
+    container = routetest::fixedContainer(std::move(access), unreadBuilds, std::move(language));
+    router = container->read(app::routerProvider);
+    window = std::make_unique<Gtk::Window>();
+    window->set_default_size(800, 600);
+    view = std::make_unique<fw::RouterView>(*router);
+    window->add(*view);
+    view->show();
+    window->show();
+    routetest::settle();
+  }
+
+  app::AppShell* shell() { return fw::ui::findWidgetAs<app::AppShell>(*view, "app-shell"); }
+
+  std::vector<std::string> tabKeys() {
+    std::vector<std::string> keys;
+    auto* bar = shell() ? shell()->tabBar() : nullptr;
+    if (!bar) return keys;
+    for (int i = 0; i < bar->count(); ++i) keys.push_back(bar->choice(i).get_name());
+    return keys;
+  }
+
+  void tap(const std::string& tab) {
+    auto* button = fw::ui::findWidgetAs<Gtk::RadioButton>(*shell(), tab);
+    ASSERT_NE(button, nullptr) << tab;
+    button->clicked();
+    routetest::settle();
+  }
+
+  void setUnread(int count) {
+    container->read(routetest::unreadProvider.notifier())->set(count);
+    routetest::settle();
+  }
+
+  std::shared_ptr<routetest::Counter> unreadBuilds = std::make_shared<routetest::Counter>();
+  std::unique_ptr<fw::ProviderContainer> container;
+  std::shared_ptr<fw::Router> router;
+  std::unique_ptr<Gtk::Window> window;
+  std::unique_ptr<fw::RouterView> view;
+};
+
+}  // namespace
+
+TEST(LayoutHelpers, CenteredContentPaddingKeepsAColumnInTheMiddle) {
+  EXPECT_EQ(app::centeredContentPaddingFor(1366, 8), (app::ContentPadding{323, 8, 323, 0}));
+  EXPECT_EQ(app::centeredContentPaddingFor(700, 16, 96), (app::ContentPadding{16, 16, 16, 96}));
+  EXPECT_EQ(app::centeredContentPaddingFor(1000, 4, 16, 900), (app::ContentPadding{50, 4, 50, 16}));
+  EXPECT_EQ(app::centeredContentPaddingFor(751, 4), (app::ContentPadding{16, 4, 16, 0}));
+}
+
+TEST_F(ShellWindow, ShowsOnlyTheTabsThatThePermissionsOpen) {
+  struct Case {
+    const char* name;
+    app::RouteAccess access;
+    const char* location;
+    std::vector<std::string> tabs;
+  };
+  const std::vector<Case> cases = {
+      {"every key", signedIn(routetest::everyKey()), "/home", {"tab-home", "tab-map", "tab-chat", "tab-more"}},
+      {"a home key only", signedIn({"vehicles.read"}), "/home", {"tab-home", "tab-more"}},
+      {"map and chat", signedIn({"gps.live.read", "communications.messages.use"}), "/more",
+       {"tab-map", "tab-chat", "tab-more"}},
+      {"memberships loading", signedIn({}, false), "/more", {"tab-home", "tab-map", "tab-chat", "tab-more"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.access);
+    router->go(c.location);
+    routetest::settle();
+    ASSERT_NE(shell(), nullptr);
+    EXPECT_EQ(tabKeys(), c.tabs);
+    EXPECT_EQ(shell()->tabBar()->get_allocated_height() >= app::AppShell::kTabBarHeight, true);
+    EXPECT_NE(fw::ui::findWidget(*shell(), "sync-banner"), nullptr);
+    TearDown();
+  }
+}
+
+TEST_F(ShellWindow, OneOpenTabShowsNoBarAndArrivingMembershipsHideTabs) {
+  open(signedIn({}, false));
+  router->go("/more");
+  routetest::settle();
+  EXPECT_EQ(tabKeys().size(), 4u) << "all four while the memberships load";
+  auto* before = router.get();
+
+  routetest::setAccess(*container, signedIn({}));  // loaded, nothing held: only "/more" opens
+  routetest::settle();
+  EXPECT_EQ(router->location().path(), "/more");
+  ASSERT_NE(shell(), nullptr);
+  EXPECT_EQ(shell()->visibleBranches(), std::vector<std::size_t>{3});
+  EXPECT_EQ(shell()->tabBar(), nullptr) << "no bar for a single tab";
+  auto* banner = fw::ui::findWidget(*shell(), "sync-banner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->get_visible());
+  EXPECT_EQ(container->read(app::routerProvider).get(), before) << "one router for the run";
+}
+
+TEST_F(ShellWindow, ChatBadgeShowsTheUnreadTotal) {
+  open(signedIn(routetest::everyKey()));
+  auto* badge = fw::ui::findWidgetAs<fw::ui::Badge>(*shell(), app::ChatTabUnreadBadge::kKey);
+  ASSERT_NE(badge, nullptr);
+  struct Case {
+    int count;
+    bool shown;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, false, ""}, Case{7, true, "7"}, Case{99, true, "99"}, Case{100, true, "99+"},
+                        Case{250, true, "99+"}}) {
+    SCOPED_TRACE(c.count);
+    setUnread(c.count);
+    badge = fw::ui::findWidgetAs<fw::ui::Badge>(*shell(), app::ChatTabUnreadBadge::kKey);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->get_visible(), c.shown);
+    if (c.shown) {
+      EXPECT_EQ(std::string(badge->get_text()), c.text);
+    }
+    EXPECT_EQ(std::string(badge->get_accessible()->get_name()), std::to_string(c.count) + " unread");
+  }
+  EXPECT_EQ(badge->get_direction(), Gtk::TEXT_DIR_LTR);
+}
+
+TEST_F(ShellWindow, ChatBadgeSitsOnTheOuterCornerInArabic) {
+  Gtk::Widget::set_default_direction(Gtk::TEXT_DIR_RTL);
+  open(signedIn(routetest::everyKey()), "ar");
+  setUnread(100);
+  auto* badge = fw::ui::findWidgetAs<fw::ui::Badge>(*shell(), app::ChatTabUnreadBadge::kKey);
+  ASSERT_NE(badge, nullptr);
+  ASSERT_TRUE(fw::runLoopUntil([&] { return badge->get_allocated_width() > 1; }, std::chrono::seconds(5)));
+  EXPECT_EQ(std::string(badge->get_text()), "99+");
+  EXPECT_EQ(std::string(badge->get_accessible()->get_name()), "100 " + app::tr("w9cUnread", "ar"));
+  const Gtk::Allocation corner = badge->get_parent()->get_allocation();
+  EXPECT_EQ(badge->get_allocation().get_x(), corner.get_x()) << "on the left of the icon";
+  EXPECT_EQ(badge->get_direction(), Gtk::TEXT_DIR_LTR) << "its digits still read left to right";
+}
+
+TEST_F(ShellWindow, NoChatPermissionMeansNoChatTabAndNoCount) {
+  open(signedIn({"vehicles.read", "gps.live.read"}));
+  EXPECT_EQ(tabKeys(), (std::vector<std::string>{"tab-home", "tab-map", "tab-more"}));
+  EXPECT_EQ(fw::ui::findWidget(*shell(), app::ChatTabUnreadBadge::kKey), nullptr);
+  EXPECT_FALSE(container->exists(app::chatTabUnreadProvider("o1")));
+  EXPECT_EQ(unreadBuilds->builds, 0);
+}
+
+TEST_F(ShellWindow, ReTappingATabReturnsItsBranchToItsFirstPage) {
+  open(signedIn(routetest::everyKey()));
+  router->go("/more/drivers/d-5");
+  routetest::settle();
+  ASSERT_EQ(router->stack().branch(3).size(), 3u);
+  EXPECT_TRUE(shell()->tabBar()->choice(3).get_active());
+
+  tap("tab-map");
+  EXPECT_EQ(router->location().path(), "/map");
+  EXPECT_EQ(router->currentBranch(), 1u);
+
+  tap("tab-more");
+  EXPECT_EQ(router->location().path(), "/more/drivers/d-5") << "the branch comes back as it was left";
+  EXPECT_EQ(router->stack().branch(3).size(), 3u);
+
+  tap("tab-more");
+  EXPECT_EQ(router->location().path(), "/more");
+  EXPECT_EQ(router->stack().branch(3).size(), 1u);
+  auto* page = dynamic_cast<app::PendingScreen*>(view->visiblePage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->screen(), "MoreScreen");
+}
+
+TEST_F(ShellWindow, AccessChangesKeepAnAllowedLocationAndItsStacks) {
+  open(signedIn({"gps.devices.read", "vehicles.read", "gps.live.read"}));
+  router->go("/map?vehicle=v-1");
+  router->go("/more/devices");
+  routetest::settle();
+  Gtk::Widget* page = view->visiblePage();
+  const auto key = router->stack().top().key;
+
+  // A reload of "me": the list loads again, then arrives with one key less.
+  routetest::setAccess(*container, signedIn({"gps.devices.read", "vehicles.read", "gps.live.read"}, false));
+  routetest::settle();
+  routetest::setAccess(*container, signedIn({"gps.devices.read", "gps.live.read"}));
+  routetest::settle();
+  EXPECT_EQ(router->location().path(), "/more/devices");
+  EXPECT_EQ(router->stack().top().key, key);
+  EXPECT_EQ(view->visiblePage(), page) << "the page was not built again";
+  EXPECT_EQ(router->stack().branch(1).back().match.uri(), "/map?vehicle=v-1") << "the other branch kept its stack";
+
+  // The permission behind the page goes: the redirect sends the user home.
+  routetest::setAccess(*container, signedIn({"vehicles.read"}));
+  routetest::settle();
+  EXPECT_EQ(router->location().path(), "/home");
+
+  // Signed out: the same router goes to the sign-in page.
+  routetest::setAccess(*container, app::RouteAccess{app::AuthStatus::unauthenticated, false, false, true, {}});
+  routetest::settle();
+  EXPECT_EQ(router->location().path(), "/login");
+  EXPECT_EQ(container->read(app::routerProvider), router);
+}
+
+TEST_F(ShellWindow, ComingBackToTheForegroundReloadsAnOpenedUnreadCount) {
+  open(signedIn(routetest::everyKey()));
+  ASSERT_GE(unreadBuilds->builds, 1) << "the shell watches the count";
+  sendFocus(*window, false);
+  routetest::settle();
+  const int before = unreadBuilds->builds;
+  sendFocus(*window, true);
+  routetest::settle();
+  EXPECT_EQ(unreadBuilds->builds, before + 1);
+  sendFocus(*window, false);
+  routetest::settle();
+  EXPECT_EQ(unreadBuilds->builds, before + 1) << "going to the background loads nothing";
+  sendFocus(*window, true);
+  routetest::settle();
+  EXPECT_EQ(unreadBuilds->builds, before + 2);
+}
+
+TEST_F(ShellWindow, ComingBackToTheForegroundCreatesNoUnreadCount) {
+  open(signedIn({"vehicles.read"}));
+  sendFocus(*window, true);
+  routetest::settle();
+  EXPECT_FALSE(container->exists(app::chatTabUnreadProvider("o1")));
+  EXPECT_EQ(unreadBuilds->builds, 0);
+}
+
+TEST_F(ShellWindow, AppIsOnScreenWhileAWindowShows) {
+  open(signedIn({"vehicles.read"}));
+  EXPECT_TRUE(app::appIsOnScreen());
+  window->hide();
+  routetest::settle();
+  EXPECT_FALSE(app::appIsOnScreen());
+}

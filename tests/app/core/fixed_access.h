@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtkmm.h>
+#include <state/state.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/i18n/locale_provider.h"
+#include "core/router/route_access.h"
+#include "core/router/route_access_provider.h"
+#include "core/router/route_permissions.h"
+#include "core/shell/chat_tab_unread_provider.h"
+#include "data/orgs/org_providers.h"
+
+// A container whose route access, organisation and unread total the test sets by hand,
+// for the router and the shell without a backend.
+namespace routetest {
+
+inline const fw::StateProvider<app::RouteAccess> accessProvider([](fw::Ref&) { return app::RouteAccess{}; });
+inline const fw::StateProvider<int> unreadProvider([](fw::Ref&) { return 0; });
+
+inline app::RouteAccess signedIn(std::vector<std::string> held, bool loaded = true) {
+  return app::RouteAccess{app::AuthStatus::authenticated, loaded, loaded, true, std::move(held)};
+}
+
+inline std::vector<std::string> everyKey() {
+  std::vector<std::string> keys;
+  for (auto key : app::routePermissionKeys()) keys.emplace_back(key);
+  return keys;
+}
+
+struct Counter {
+  int builds = 0;
+};
+
+// `unreadBuilds` counts the computations of the chat tab's total.
+inline std::unique_ptr<fw::ProviderContainer> fixedContainer(app::RouteAccess access,
+                                                            std::shared_ptr<Counter> unreadBuilds = {},
+                                                            std::string language = "en") {
+  std::vector<fw::Override> overrides;
+  overrides.push_back(accessProvider.overrideWithValue(std::move(access)));
+  overrides.push_back(app::routeAccessProvider.overrideWith([](fw::Ref& ref) { return ref.watch(accessProvider); }));
+  overrides.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));
+  overrides.push_back(app::localeProvider.overrideWithValue(std::move(language)));
+  overrides.push_back(app::chatTabUnreadProvider.overrideWith([unreadBuilds](fw::Ref& ref, const std::string&) {
+    if (unreadBuilds) ++unreadBuilds->builds;
+    return ref.watch(unreadProvider);
+  }));
+  return std::make_unique<fw::ProviderContainer>(std::move(overrides));
+}
+
+inline void setAccess(fw::ProviderContainer& container, app::RouteAccess access) {
+  container.read(accessProvider.notifier())->set(std::move(access));
+}
+
+// Runs the loop until nothing is pending (bounded).
+inline void settle() {
+  for (int i = 0; i < 200 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+}
+
+}  // namespace routetest

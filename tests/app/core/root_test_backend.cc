@@ -1,0 +1,20 @@
+#include "root_test_backend.h"
+
+#include <state/state.h>
+
+#include "core/api/api_provider.h"
+#include "core/auth/auth_provider.h"
+
+namespace roottest {
+
+fw::Override loopbackApi(const std::string& baseUrl) {
+  return app::apiOptionsProvider.overrideWithValue(app::KavriApi::defaultOptions(baseUrl));
+}
+
+fw::Task<bool> signIn(fw::ProviderContainer& container, std::string email, std::string password) {
+  auto controller = container.read(app::authProvider.notifier());
+  auto outcome = co_await controller->login(std::move(email), std::move(password));
+  co_return outcome.isSuccess();
+}
+
+}  // namespace roottest
