@@ -22,7 +22,7 @@ struct ClientAppSpec {
   std::string nameFor(const std::string& language) const;
 };
 
-// The profile table: the spec of each profile this build knows.
+// The profile table: the description of each profile this build knows.
 const ClientAppSpec& specFor(AppProfile profile);
 
 // The profile this build was configured for.
