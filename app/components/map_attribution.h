@@ -2,6 +2,9 @@
 
 #include <string>
 
+namespace fw {
+class ProviderContainer;
+}
 namespace fw::map {
 class MapView;
 }
@@ -27,6 +30,9 @@ class MapAttribution {
 
   // Shows this credit in the map's corner box.
   void applyTo(fw::map::MapView& map) const;
+  // The same, and a tap on it opens its page through the container's URL opener; a
+  // failure to open is logged, never raised into the map's event handling.
+  void applyTo(fw::map::MapView& map, fw::ProviderContainer& container) const;
 
  private:
   bool satellite_;

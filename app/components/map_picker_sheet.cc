@@ -17,7 +17,6 @@
 #include "components/map_tile_sources.h"
 #include "components/map_tiles_provider.h"
 #include "components/position_source_provider.h"
-#include "components/url_opener_provider.h"
 #include "components/site_circles_layer_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -97,12 +96,7 @@ MapPickerSheet::MapPickerSheet(fw::ProviderContainer& container, std::optional<f
   map_.set_name(kMapKey);
   map_.moveTo(pin_.value_or(kDefaultCenter), pin_ ? kZoomWithPoint : kZoomWithoutPoint);
   map_.setTiles(container.read(mapTilesProvider(MapTilesKey{false, kMapPickerTileClientId})));
-  MapAttribution(false).applyTo(map_);
-  map_.setLinkOpener([this](const std::string& url) {
-    fw::spawn([](UrlOpener opener, std::string address) -> fw::Task<void> { co_await opener(address); }(
-                  container_.read(urlOpenerProvider), url),
-              "map attribution: ");
-  });
+  MapAttribution(false).applyTo(map_, container);
   if (auto circles = container.read(siteCirclesLayerProvider)) map_.addLayer(circles);
   pinLayer_ = std::make_shared<fw::map::MarkerLayer>();
   map_.addLayer(pinLayer_);
@@ -133,10 +127,12 @@ MapPickerSheet::~MapPickerSheet() { finish(std::nullopt); }
 
 void MapPickerSheet::attachTo(fw::ui::ModalLayer& layer) {
   layer_ = &layer;
-  layer.signalClosed().connect([this](const std::any& value) {
-    const auto* point = std::any_cast<fw::map::LatLng>(&value);
-    finish(point ? std::optional(*point) : std::nullopt);
-  });
+  layer.signalClosed().connect(sigc::mem_fun(*this, &MapPickerSheet::onLayerClosed));
+}
+
+void MapPickerSheet::onLayerClosed(const std::any& value) {
+  const auto* point = std::any_cast<fw::map::LatLng>(&value);
+  finish(point ? std::optional(*point) : std::nullopt);
 }
 
 void MapPickerSheet::onFinished(std::function<void(std::optional<fw::map::LatLng>)> finished) {

@@ -12,6 +12,7 @@
 #include <ui/icon.h>
 #include <ui/loading_spinner.h>
 
+#include <any>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,6 +67,7 @@ class MapPickerSheet : public Gtk::Box {
   void build();
   void refreshPin();
   void confirm();
+  void onLayerClosed(const std::any& value);
   void finish(std::optional<fw::map::LatLng> result);
   bool open() const;
 

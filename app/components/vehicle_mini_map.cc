@@ -47,7 +47,7 @@ VehicleMiniMap::VehicleMiniMap(fw::ProviderContainer& container, Inputs inputs)
   map_.setCornerRadius(kCornerRadius);
   map_.moveTo(inputs_.center, inputs_.zoom);
   map_.setTiles(container.read(mapTilesProvider(MapTilesKey{false, kMiniMapTileClientId})));
-  MapAttribution(false).applyTo(map_);
+  MapAttribution(false).applyTo(map_, container);
   if (auto circles = container.read(siteCirclesLayerProvider)) map_.addLayer(circles);
 
   if (inputs_.trail.size() >= 2) {

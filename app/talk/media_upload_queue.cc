@@ -167,7 +167,8 @@ fw::Task<std::string> MediaUploadQueue::enqueue(std::string filePath, std::strin
   row.mimeType = std::move(mimeType);
   row.ownsFile = ownsFile;
   row.target = std::move(target);
-  co_await db_->run([row](fw::Connection& c) { row.insertInto(c, kRequeueClause); });
+  auto insert = [row](fw::Connection& c) { row.insertInto(c, kRequeueClause); };
+  co_await db_->run(std::move(insert));
   co_return id;
 }
 
@@ -206,6 +207,11 @@ fw::Task<void> MediaUploadQueue::driveDrain(std::shared_ptr<MediaUploadQueue> se
     done.complete(*result);
 }
 
+fw::Task<void> MediaUploadQueue::remove(std::string id) {
+  auto remove = [id](fw::Connection& c) { c.execute("DELETE FROM upload_queue WHERE id = ?", {id}); };
+  co_await db_->run(std::move(remove));
+}
+
 fw::Task<void> MediaUploadQueue::drainDetached(std::shared_ptr<MediaUploadQueue> self) { co_await self->drain(); }
 
 fw::Task<UploadDrainResult> MediaUploadQueue::drainOnce() {
@@ -215,7 +221,7 @@ fw::Task<UploadDrainResult> MediaUploadQueue::drainOnce() {
       co_await db_->run([now](fw::Connection& c) { return dueRows(c, now); });
   for (const QueuedUpload& row : rows) {
     if (!fileExists(row.filePath)) {
-      co_await db_->run([id = row.id](fw::Connection& c) { c.execute("DELETE FROM upload_queue WHERE id = ?", {id}); });
+      co_await remove(row.id);
       continue;
     }
     if (row.kind == kAttachmentKind) {
@@ -249,7 +255,7 @@ fw::Task<MediaUploadQueue::Sent> MediaUploadQueue::upload(QueuedUpload row) {
     const Next next = co_await failed(std::move(row), statusOf(*failure), retryAfterOf(*failure));
     co_return Sent{next, false};
   }
-  co_await db_->run([id = row.id](fw::Connection& c) { c.execute("DELETE FROM upload_queue WHERE id = ?", {id}); });
+  co_await remove(row.id);
   if (row.ownsFile) {
     std::error_code ec;
     fs::remove(row.filePath, ec);
@@ -263,20 +269,22 @@ fw::Task<MediaUploadQueue::Next> MediaUploadQueue::failed(QueuedUpload row, std:
   const std::int64_t attempts = row.attempts + 1;
   const bool retryable = !status || *status == 401 || *status == 408 || *status == 409 || *status == 429 || *status >= 500;
   if (!retryable) {
-    co_await db_->run([id = row.id, attempts, error = std::to_string(*status)](fw::Connection& c) {
+    auto giveUp = [id = row.id, attempts, error = std::to_string(*status)](fw::Connection& c) {
       c.execute("UPDATE upload_queue SET attempts = ?, last_error = ?, status = 'failed' WHERE id = ?",
                 {attempts, error, id});
-    });
+    };
+    co_await db_->run(std::move(giveUp));
     co_return Next::goOn;
   }
   const auto asked = parseRetryAfter(retryAfter);
   const std::int64_t delay = asked ? asked->count() : random_(backoffCeiling(attempts));
   const std::int64_t due = clock_() + delay;
   const std::string reason = reasonOf(status);
-  co_await db_->run([id = row.id, attempts, due, reason](fw::Connection& c) {
+  auto reschedule = [id = row.id, attempts, due, reason](fw::Connection& c) {
     c.execute("UPDATE upload_queue SET attempts = ?, next_attempt_at = ?, last_error = ? WHERE id = ?",
               {attempts, due, reason, id});
-  });
+  };
+  co_await db_->run(std::move(reschedule));
   const bool stop = !status || *status == 401 || *status == 429;
   co_return stop ? Next::stop : Next::goOn;
 }

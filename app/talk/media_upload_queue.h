@@ -83,6 +83,7 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
   fw::Task<UploadDrainResult> drainOnce();
   fw::Task<Sent> upload(QueuedUpload row);
   fw::Task<Next> failed(QueuedUpload row, std::optional<int> status, std::optional<std::string> retryAfter);
+  fw::Task<void> remove(std::string id);
   void rearmAfterDeferral(const UploadDrainResult& result);
 
   std::shared_ptr<AppDatabase> db_;

@@ -3,8 +3,10 @@
 #include <gdk/gdkkeysyms.h>
 #include <gdkmm/frameclock.h>
 #include <gtkmm/tooltip.h>
+#include <log/debug_log.h>
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <numbers>
 
@@ -276,7 +278,12 @@ bool MapView::on_button_release_event(GdkEventButton* event) {
   const Press press = *press_;
   press_.reset();
   if (!press.dragging) {
-    tapAt(press.at);
+    // The tap runs the application's callbacks; nothing they throw may cross into GTK.
+    try {
+      tapAt(press.at);
+    } catch (const std::exception& e) {
+      debugLog("map: ", std::string("a tap failed: ") + e.what());
+    }
     return true;
   }
   if (gestures_.drag && gestures_.fling) {

@@ -7,6 +7,12 @@
 #include <functional>
 #include <utility>
 
+#include "auth/forgot_password_screen.h"
+#include "auth/mfa_enroll_screen.h"
+#include "auth/mfa_screen.h"
+#include "auth/no_access_screen.h"
+#include "auth/org_selection_screen.h"
+#include "auth/reset_password_screen.h"
 #include "core/auth/mfa_enrollment_required.h"
 #include "core/router/pending_screen.h"
 #include "core/shell/app_shell.h"
@@ -61,6 +67,15 @@ class Screens {
     });
   }
 
+  // A built screen, over the container and the router, with the arguments that `read`
+  // takes from the navigation.
+  template <class S, class... Read>
+  fw::PageBuilder screen(Read... read) const {
+    return [container = container_, read...](fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
+      return Gtk::make_managed<S>(*container, router, read(match)...);
+    };
+  }
+
   fw::PageBuilder splash() const {
     return [container = container_](fw::Router& router, const fw::RouteMatch&) -> Gtk::Widget* {
       return Gtk::make_managed<SplashScreen>(*container, [router = &router](const std::string& location) {
@@ -83,18 +98,18 @@ std::vector<Route> authRoutes(const Screens& s) {
   std::vector<Route> routes;
   routes.push_back(Route::page("/splash", s.splash()));
   routes.push_back(Route::page("/login", s.pending("LoginScreen")));
-  routes.push_back(Route::page("/forgot", s.pending("ForgotPasswordScreen")));
-  routes.push_back(Route::page("/reset", s.pending("ResetPasswordScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{{"token", m.queryParameter("token"), true}};
+  routes.push_back(Route::page("/forgot", s.screen<ForgotPasswordScreen>()));
+  routes.push_back(Route::page("/reset", s.screen<ResetPasswordScreen>([](const fw::RouteMatch& m) {
+    return m.queryParameter("token");
   })));
-  routes.push_back(Route::page("/mfa", s.withExtraText("MfaScreen", "challenge")));
-  routes.push_back(Route::page("/mfa-enroll", s.pending("MfaEnrollScreen", [](const fw::RouteMatch& m) {
-    std::optional<std::string> token;
-    if (const auto* enrollment = m.extra<MfaEnrollmentRequired>()) token = enrollment->enrollmentToken;
-    return std::vector<ScreenArgument>{{"enrollment", token, true}};
+  routes.push_back(Route::page("/mfa", s.screen<MfaScreen>(extraText)));
+  routes.push_back(Route::page("/mfa-enroll", s.screen<MfaEnrollScreen>([](const fw::RouteMatch& m) {
+    std::optional<MfaEnrollmentRequired> requirement;
+    if (const auto* enrollment = m.extra<MfaEnrollmentRequired>()) requirement = *enrollment;
+    return requirement;
   })));
-  routes.push_back(Route::page("/orgs", s.pending("OrgSelectionScreen")));
-  routes.push_back(Route::page("/no-access", s.pending("NoAccessScreen")));
+  routes.push_back(Route::page("/orgs", s.screen<OrgSelectionScreen>()));
+  routes.push_back(Route::page("/no-access", s.screen<NoAccessScreen>()));
   return routes;
 }
 

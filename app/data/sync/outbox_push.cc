@@ -173,14 +173,18 @@ fw::Task<OutboxPush::PassEnd> OutboxPush::runPass() {
     }
     if (blocked.count({listed.scope, listed.rowId})) continue;
     if (auto reason = holdFor(listed, awaiting)) {
-      if (listed.lastError != reason)
-        co_await engine_.db_->run([seq = listed.seq, reason](fw::Connection& c) { OutboxTable::setLastError(c, seq, reason); });
+      if (listed.lastError != reason) {
+        auto mark = [seq = listed.seq, reason](fw::Connection& c) { OutboxTable::setLastError(c, seq, reason); };
+        co_await engine_.db_->run(std::move(mark));
+      }
       blocked.insert({listed.scope, listed.rowId});
       end.held = true;
       continue;
     }
-    if (isHoldReason(listed.lastError))
-      co_await engine_.db_->run([seq = listed.seq](fw::Connection& c) { OutboxTable::setLastError(c, seq, std::nullopt); });
+    if (isHoldReason(listed.lastError)) {
+      auto release = [seq = listed.seq](fw::Connection& c) { OutboxTable::setLastError(c, seq, std::nullopt); };
+      co_await engine_.db_->run(std::move(release));
+    }
     const std::int64_t now = engine_.now();
     if (now < listed.nextAttemptAt) {
       blocked.insert({listed.scope, listed.rowId});
@@ -188,14 +192,14 @@ fw::Task<OutboxPush::PassEnd> OutboxPush::runPass() {
       continue;
     }
     const std::int64_t until = now + engine_.leaseDuration_.count();
-    const bool claimed = co_await engine_.db_->run(
-        [seq = listed.seq, until, now](fw::Connection& c) { return OutboxTable::claim(c, seq, until, now); });
+    auto claim = [seq = listed.seq, until, now](fw::Connection& c) { return OutboxTable::claim(c, seq, until, now); };
+    const bool claimed = co_await engine_.db_->run(std::move(claim));
     if (!claimed) {
       blocked.insert({listed.scope, listed.rowId});  // another sender holds it
       continue;
     }
-    const std::optional<OutboxEntry> fresh =
-        co_await engine_.db_->run([seq = listed.seq](fw::Connection& c) { return OutboxTable::bySeq(c, seq); });
+    auto reread = [seq = listed.seq](fw::Connection& c) { return OutboxTable::bySeq(c, seq); };
+    const std::optional<OutboxEntry> fresh = co_await engine_.db_->run(std::move(reread));
     if (!fresh) continue;
     const SendResult result = co_await send(*fresh, false);
     if (awaiting.count(fresh->rowId) && OutboxSettlement::isCreate(*fresh)) {
@@ -236,8 +240,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::send(OutboxEntry entry, bool rebase
 
   const fw::Json reply = decodeAnswer(answer->body);
   const std::int64_t now = engine_.now();
-  const bool changed = co_await engine_.db_->transaction(
-      [entry, reply, now](fw::Connection& c) { return OutboxSettlement::acknowledged(c, entry, reply, now); });
+  auto settle = [entry, reply, now](fw::Connection& c) { return OutboxSettlement::acknowledged(c, entry, reply, now); };
+  const bool changed = co_await engine_.db_->transaction(std::move(settle));
   if (changed) changed_.insert(entry.scope);
   engine_.updateStatus({.offline = false, .clearError = true});
   co_return SendResult{true, Halt::none, std::nullopt};
@@ -281,12 +285,12 @@ fw::Task<OutboxPush::SendResult> OutboxPush::settle(OutboxEntry entry, PushFailu
   using Outcome = PushFailure::Outcome;
   const std::int64_t now = engine_.now();
   if (failure.outcome == Outcome::sentDelete) {
-    const bool changed = co_await engine_.db_->transaction([entry, now](fw::Connection& c) {
-      return OutboxSettlement::acknowledged(c, entry, fw::Json(), now);
-    });
+    auto settle = [entry, now](fw::Connection& c) { return OutboxSettlement::acknowledged(c, entry, fw::Json(), now); };
+    const bool changed = co_await engine_.db_->transaction(std::move(settle));
     if (changed) changed_.insert(entry.scope);
   } else if (failure.outcome == Outcome::dropNotFound) {
-    co_await engine_.db_->transaction([entry](fw::Connection& c) { OutboxSettlement::dropNotFound(c, entry); });
+    auto drop = [entry](fw::Connection& c) { OutboxSettlement::dropNotFound(c, entry); };
+    co_await engine_.db_->transaction(std::move(drop));
     changed_.insert(entry.scope);
   } else if (failure.outcome == Outcome::possibleDuplicate) {
     co_await rollBack(entry, std::nullopt, "possible_duplicate", duplicateMessage(answer, status));
@@ -299,9 +303,10 @@ fw::Task<OutboxPush::SendResult> OutboxPush::settle(OutboxEntry entry, PushFailu
 fw::Task<void> OutboxPush::rollBack(OutboxEntry entry, std::optional<fw::Json> current, std::string kind,
                                     std::string message) {
   const std::int64_t now = engine_.now();
-  co_await engine_.db_->transaction([entry, current, kind, message, now](fw::Connection& c) {
+  auto record = [entry, current, kind, message, now](fw::Connection& c) {
     OutboxSettlement::rollBack(c, entry, current, kind, message, now);
-  });
+  };
+  co_await engine_.db_->transaction(std::move(record));
   changed_.insert(entry.scope);
 }
 
@@ -314,9 +319,10 @@ fw::Task<OutboxPush::SendResult> OutboxPush::retryLater(OutboxEntry entry, std::
   else
     delay = fullJitterBackoff(static_cast<int>(std::min<std::int64_t>(attempts, 1000)), engine_.random_);
   const std::int64_t due = engine_.now() + delay.count();
-  co_await engine_.db_->run([seq = entry.seq, attempts, due, reason](fw::Connection& c) {
+  auto reschedule = [seq = entry.seq, attempts, due, reason](fw::Connection& c) {
     OutboxTable::reschedule(c, seq, attempts, due, reason);
-  });
+  };
+  co_await engine_.db_->run(std::move(reschedule));
   const Halt halt = stopAll ? Halt::stopAll : Halt::blockRow;
   co_return SendResult{false, halt, delay};
 }
@@ -350,12 +356,13 @@ fw::Task<OutboxPush::SendResult> OutboxPush::rebaseOrConflict(OutboxEntry entry,
   const fw::Json patch = patchOf(body);
   if (OutboxSettlement::canRebase(entry, patch, current, rebased)) {
     const std::string key = newUuidV4();
-    co_await engine_.db_->transaction([entry, patch, row = *current, key](fw::Connection& c) {
+    auto rebase = [entry, patch, row = *current, key](fw::Connection& c) {
       OutboxSettlement::rebase(c, entry, patch, row, key);
-    });
+    };
+    co_await engine_.db_->transaction(std::move(rebase));
     changed_.insert(entry.scope);
-    const std::optional<OutboxEntry> again =
-        co_await engine_.db_->run([seq = entry.seq](fw::Connection& c) { return OutboxTable::bySeq(c, seq); });
+    auto reread = [seq = entry.seq](fw::Connection& c) { return OutboxTable::bySeq(c, seq); };
+    const std::optional<OutboxEntry> again = co_await engine_.db_->run(std::move(reread));
     if (!again) co_return SendResult{true, Halt::none, std::nullopt};
     co_return co_await send(*again, true);
   }

@@ -128,8 +128,9 @@ std::optional<double> parseReal(std::string_view raw) {
 std::optional<std::int64_t> parseInteger(std::string_view raw) {
   std::string text = trimmedText(raw);
   std::string_view body(text);
-  if (!body.empty() && body.front() == '+') body.remove_prefix(1);
-  if (body.empty() || body.front() == '+') return std::nullopt;
+  const bool plus = !body.empty() && body.front() == '+';
+  if (plus) body.remove_prefix(1);
+  if (body.empty() || body.front() == '+' || (plus && body.front() == '-')) return std::nullopt;
   std::size_t digitsAt = body.front() == '-' ? 1 : 0;
   if (digitsAt == body.size()) return std::nullopt;
   for (std::size_t i = digitsAt; i < body.size(); ++i)

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gtkmm/radiobutton.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/auth/screen_harness.h"
+#include "framework/ui/ui_test_support.h"
 #include "auth/desktop_device_name.h"
 #include "auth/desktop_qr_sign_in.h"
 #include "auth/login_screen.h"
+#include "components/locale_direction.h"
+#include "core/theme/kavri_theme.h"
 #include "core/auth/google/google_desktop_auth_exception.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "data/orgs/org_providers.h"
+#include <ui/bundled_fonts.h>
+#include <ui/screen_style_sheet.h>
+#include <ui/segmented_choice.h>
 
 using authtest::ScreenHarness;
 using testsupport::LoopbackReply;
@@ -316,4 +325,47 @@ TEST(LoginScreen, QrPanelMovesBesideTheFormFromAThousandWide) {
   ASSERT_TRUE(ScreenHarness::until([&] { return screen.wide(); }));
   EXPECT_EQ(screen.qrPanel()->get_parent(), &run.h.find("login-qr-side"));
   EXPECT_TRUE(ScreenHarness::until([&] { return run.h.count("POST", "/auth/qr/start") == 2; }));
+}
+
+namespace {
+
+void loadFontsOnce() {
+  static const bool loaded = [] {
+    try {
+      fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
+    } catch (const std::exception&) {
+      // Without the bundle the toolkit's fonts stand in; the layout is the same.
+    }
+    return true;
+  }();
+  (void)loaded;
+}
+
+}  // namespace
+
+// In Arabic the screen runs right to left: the first language segment (English) is at
+// the right end; in French at the left. With TOLBRENN_SCREENSHOT_DIR set, each screen is
+// also saved there as login-<language>.png to be looked at.
+TEST(LoginScreen, ArabicLaysTheScreenOutRightToLeft) {
+  loadFontsOnce();
+  fw::ui::ScreenStyleSheet theme;
+  app::KavriTheme::dark().installOn(theme);
+  const char* shots = std::getenv("TOLBRENN_SCREENSHOT_DIR");
+  for (const std::string language : {"fr", "ar"}) {
+    LoginRun run(language);
+    app::LocaleDirection direction(run.h.container());
+    run.h.window().set_default_size(1100, 860);
+    auto& screen = run.open();
+    ASSERT_TRUE(ScreenHarness::until([&] { return screen.qrPanel() && run.h.shows("qr-code"); }));
+    ScreenHarness::settle();
+    auto& segments = run.h.find<fw::ui::SegmentedChoice>("login-language");
+    const int english = segments.choice(0).get_allocation().get_x();
+    const int arabic = segments.choice(2).get_allocation().get_x();
+    EXPECT_EQ(english > arabic, language == "ar") << language;
+    EXPECT_EQ(screen.get_direction(), language == "ar" ? Gtk::TEXT_DIR_RTL : Gtk::TEXT_DIR_LTR);
+    if (shots) {
+      ui_test::savePng(run.h.window(), std::string(shots) + "/login-" + language + ".png");
+    }
+  }
+  app::LocaleDirection::apply("en");
 }

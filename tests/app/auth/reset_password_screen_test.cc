@@ -83,7 +83,9 @@ TEST(ResetPasswordScreen, TheScreenChecksBeforeSending) {
   for (const auto& row : rows) {
     ResetRun run;
     run.open(row.token);
-    if (!row.token) EXPECT_EQ(run.h.find<Gtk::Entry>("reset-code-entry").get_text(), "");
+    if (!row.token) {
+      EXPECT_EQ(run.h.find<Gtk::Entry>("reset-code-entry").get_text(), "");
+    }
     run.save(row.password, row.confirmation);
     ScreenHarness::settle();
     EXPECT_EQ(run.error(), row.en) << row.password;

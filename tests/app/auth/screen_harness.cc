@@ -24,8 +24,10 @@ ScreenHarness::~ScreenHarness() {
 void ScreenHarness::show(std::unique_ptr<Gtk::Widget> widget) {
   close();
   screen_ = std::move(widget);
+  // As the router's view does: the page is shown, its children are its own business.
   host_.setContent(*screen_);
-  window_.show_all();
+  host_.show();
+  window_.show();
   until([this] { return screen_ && screen_->get_mapped(); });
   settle();
 }

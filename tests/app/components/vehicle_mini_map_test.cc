@@ -89,6 +89,12 @@ TEST(VehicleMiniMap, TakesNoGestureAndFetchesStreetTilesAsTheMiniMap) {
   EXPECT_NE(first.header("User-Agent").value_or("").find("biz.kavribiz.ruruzidi"), std::string::npos);
   const fw::map::TileId centre = fw::map::mercator::tileAt(annaba, 10);
   EXPECT_EQ(h.server.countOf("GET", "/10/" + std::to_string(centre.x) + "/" + std::to_string(centre.y) + ".png"), 1u);
+  // A click on the credit box opens the street map's licence page.
+  const auto box = mini.map().attribution().area();
+  ASSERT_TRUE(box.has_value());
+  ui_test::click(mini.map(), box->x + box->width / 2, box->y + box->height / 2);
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return !h.opener.opened.empty(); }));
+  EXPECT_EQ(h.opener.opened, (std::vector<std::string>{"https://www.openstreetmap.org/copyright"}));
   // The tiles are in memory now: the next frame draws them.
   const auto frame = frameOf(mini.map());
   EXPECT_EQ(map_test::pixelAt(frame, 10, 10), 0xC8E6C9u);

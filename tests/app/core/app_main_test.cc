@@ -23,10 +23,10 @@ class FakeHost final : public engine::AppHost {
   engine::Messenger& messenger() override { return messenger_; }
   std::string defaultRouteName() const override { return route_; }
   std::vector<std::string> entrypointArguments() const override { return {"ignored"}; }
-  void setRootWidget(GtkWidget* root) override {
+  void setRootWidget(GtkWidget* widget) override {
     ++rootsSet;
-    this->root = root;
-    g_object_ref_sink(root);
+    root = widget;
+    g_object_ref_sink(widget);
   }
   GtkWidget* viewWidget() override { return nullptr; }
   ~FakeHost() override {

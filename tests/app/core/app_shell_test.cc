@@ -109,8 +109,8 @@ TEST_F(ShellWindow, ShowsOnlyTheTabsThatThePermissionsOpen) {
   const std::vector<Case> cases = {
       {"every key", signedIn(routetest::everyKey()), "/home", {"tab-home", "tab-map", "tab-chat", "tab-more"}},
       {"a home key only", signedIn({"vehicles.read"}), "/home", {"tab-home", "tab-more"}},
-      {"map and chat", signedIn({"gps.live.read", "communications.messages.use"}), "/more",
-       {"tab-map", "tab-chat", "tab-more"}},
+      {"map, which also opens home", signedIn({"gps.live.read"}), "/map", {"tab-home", "tab-map", "tab-more"}},
+      {"chat only", signedIn({"communications.messages.use"}), "/more", {"tab-chat", "tab-more"}},
       {"memberships loading", signedIn({}, false), "/more", {"tab-home", "tab-map", "tab-chat", "tab-more"}},
   };
   for (const auto& c : cases) {
@@ -178,8 +178,10 @@ TEST_F(ShellWindow, ChatBadgeSitsOnTheOuterCornerInArabic) {
   ASSERT_TRUE(fw::runLoopUntil([&] { return badge->get_allocated_width() > 1; }, std::chrono::seconds(5)));
   EXPECT_EQ(std::string(badge->get_text()), "99+");
   EXPECT_EQ(std::string(badge->get_accessible()->get_name()), "100 " + app::tr("w9cUnread", "ar"));
+  // The icon's overlay has a window of its own: the badge's place is relative to it.
   const Gtk::Allocation corner = badge->get_parent()->get_allocation();
-  EXPECT_EQ(badge->get_allocation().get_x(), corner.get_x()) << "on the left of the icon";
+  EXPECT_EQ(badge->get_allocation().get_x(), 0) << "on the left of the icon";
+  EXPECT_LT(badge->get_allocation().get_width(), corner.get_width());
   EXPECT_EQ(badge->get_direction(), Gtk::TEXT_DIR_LTR) << "its digits still read left to right";
 }
 

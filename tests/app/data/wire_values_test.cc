@@ -72,6 +72,7 @@ TEST(WireValues, NumberRulesTableInEveryLocale) {
       {R"({"v": "2019"})", 2019.0, 2019, 2019, 2019},
       {R"({"v": " -12 "})", -12.0, -12, -12, -12},
       {R"({"v": "+7"})", 7.0, 7, 7, 7},
+      {R"({"v": "+-7"})", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
       {R"({"v": 2019.0})", 2019.0, std::nullopt, 2019, 2019},
       {R"({"v": "2019.0"})", 2019.0, std::nullopt, std::nullopt, std::nullopt},
       {R"({"v": 2.9})", 2.9, std::nullopt, 2, 3},

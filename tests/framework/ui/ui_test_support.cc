@@ -96,4 +96,14 @@ bool showAndWait(Gtk::Window& window) {
   return window.is_active();
 }
 
+void savePng(Gtk::Widget& widget, const std::string& path) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(),
+                                             widget.get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  cr->set_source_rgb(1, 1, 1);
+  cr->paint();
+  gtk_widget_draw(widget.gobj(), cr->cobj());
+  surface->write_to_png(path);
+}
+
 }  // namespace ui_test

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace ui_test {
 
@@ -35,5 +36,9 @@ class DirectionGuard {
 
 // Shows `window` and waits until it is mapped and laid out.
 bool showAndWait(Gtk::Window& window);
+
+// Paints `widget` as it stands onto a white image and writes it as a PNG file, for
+// looking at a screen the way a user would.
+void savePng(Gtk::Widget& widget, const std::string& path);
 
 }  // namespace ui_test
