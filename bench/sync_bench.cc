@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <db/connection.h>
 #include <glib.h>
+#include <giomm/init.h>
 #include <http/http_client.h>
 #include <support/loopback_server.h>
 
@@ -210,6 +211,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Gio::init();  // the HTTP client wraps GIO objects
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -11,6 +11,9 @@ pkg_check_modules(SOUP REQUIRED IMPORTED_TARGET libsoup-3.0)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(POPPLER_GLIB REQUIRED IMPORTED_TARGET poppler-glib)
+# CUPS ships no pkg-config file; CMake's own module gives the Cups::Cups target.
+find_package(Cups REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 
 # JSON discipline: no implicit conversions anywhere.

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth dbus dbus-x11 gnome-keyring
   fonts-inter openssl woff2 tzdata locales
   libgeoclue-2-dev geoclue-2.0
+  cups-daemon cups-client
 )
 # The machine image brings Node.js and npm; a bare Debian gets them from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -141,8 +141,7 @@ void DesktopQrSignIn::start() {
   pollTimer_.cancel();
   if (starting_) return;
   starting_ = true;
-  fw::spawn(requestCode(this, lifetime_.token(), cancellable_, container_.read(apiProvider), deviceName_),
-            "qr sign-in: ");
+  fw::spawn(requestCode(this, lifetime_.token(), cancellable_, deviceName_), "qr sign-in: ");
 }
 
 void DesktopQrSignIn::armPoll() {
@@ -157,17 +156,20 @@ void DesktopQrSignIn::poll() {
   fw::Json body = fw::Json::object();
   body["id"] = memberOf(*request_, "id");
   body["pollToken"] = memberOf(*request_, "pollToken");
-  fw::spawn(sendPoll(this, lifetime_.token(), cancellable_, container_.read(apiProvider), std::move(body)),
-            "qr sign-in: ");
+  fw::spawn(sendPoll(this, lifetime_.token(), cancellable_, std::move(body)), "qr sign-in: ");
 }
 
+// The API client is read inside the guarded part: a container that cannot make one (no
+// messenger, no secret store) shows the offline text instead of ending the process from
+// a signal handler.
 fw::Task<void> DesktopQrSignIn::requestCode(DesktopQrSignIn* self, fw::LifetimeToken alive,
-                                            fw::Cancellable cancellable, std::shared_ptr<KavriApi> api,
-                                            std::string deviceName) {
+                                            fw::Cancellable cancellable, std::string deviceName) {
   fw::Json body = fw::Json::object();
   body["deviceName"] = std::move(deviceName);
   std::optional<fw::Json> answer;
+  if (!alive) co_return;
   try {
+    const std::shared_ptr<KavriApi> api = self->container_.read(apiProvider);
     answer = objectOf(co_await api->client().fetch(post("/auth/qr/start", body, cancellable)));
   } catch (...) {
     answer.reset();
@@ -186,10 +188,12 @@ fw::Task<void> DesktopQrSignIn::requestCode(DesktopQrSignIn* self, fw::LifetimeT
 }
 
 fw::Task<void> DesktopQrSignIn::sendPoll(DesktopQrSignIn* self, fw::LifetimeToken alive, fw::Cancellable cancellable,
-                                         std::shared_ptr<KavriApi> api, fw::Json body) {
+                                         fw::Json body) {
   std::optional<fw::Json> tokens;
   bool forgotten = false;
+  if (!alive) co_return;
   try {
+    const std::shared_ptr<KavriApi> api = self->container_.read(apiProvider);
     auto response = co_await api->client().fetch(post("/auth/qr/poll", body, cancellable));
     fw::Json answer = objectOf(response);
     if (approved(response, answer)) tokens = std::move(answer);

@@ -22,7 +22,6 @@
 namespace app {
 
 class AuthController;
-class KavriApi;
 
 // Signs this computer in from the phone application: asks the server for a one-time
 // sign-in request, shows it as a QR code with its short code, and asks every 2 s whether
@@ -56,9 +55,9 @@ class DesktopQrSignIn : public Gtk::Box {
   void armPoll();
   void poll();
   static fw::Task<void> requestCode(DesktopQrSignIn* self, fw::LifetimeToken alive, fw::Cancellable cancellable,
-                                    std::shared_ptr<KavriApi> api, std::string deviceName);
+                                    std::string deviceName);
   static fw::Task<void> sendPoll(DesktopQrSignIn* self, fw::LifetimeToken alive, fw::Cancellable cancellable,
-                                 std::shared_ptr<KavriApi> api, fw::Json body);
+                                 fw::Json body);
   static fw::Task<void> adopt(std::shared_ptr<AuthController> controller, fw::Json answer);
 
   fw::ProviderContainer& container_;

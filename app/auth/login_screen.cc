@@ -73,7 +73,6 @@ LoginScreen::LoginScreen(fw::ProviderContainer& container, fw::Router& router)
 LoginScreen::~LoginScreen() = default;
 
 void LoginScreen::buildLayout() {
-  bar_.showBack(false);
   tagLine_.set_name("login-tag-line");
   tagLine_.set_line_wrap(true);
   tagLine_.set_justify(Gtk::JUSTIFY_CENTER);
@@ -143,6 +142,8 @@ void LoginScreen::buildLayout() {
   pack_start(split_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   qrSide_.hide();
+  // After showing the children, which would show the bar's back arrow again.
+  bar_.showBack(false);
 }
 
 void LoginScreen::build() {

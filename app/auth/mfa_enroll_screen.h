@@ -48,6 +48,7 @@ class MfaEnrollScreen : public SignInFrame {
 
   bool busy() const { return busy_; }
   const std::optional<MfaEnrollmentSetup>& setup() const { return setup_; }
+  const std::optional<MfaEnrollmentRequired>& requirement() const { return requirement_; }
 
  protected:
   void on_map() override;

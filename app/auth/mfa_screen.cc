@@ -5,6 +5,8 @@
 #include <state/state.h>
 #include <ui/style_class.h>
 
+#include "auth/sign_in_timers_provider.h"
+#include "auth/startup_org_wait.h"
 #include "core/auth/auth_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -62,9 +64,12 @@ void MfaScreen::render() {
   recovery_.set_sensitive(!busy_);
 }
 
+// Now and once more on the next turn of the loop: the router shows the page after mapping
+// it, and the page it covers hands the window's focus on as it goes.
 void MfaScreen::on_map() {
   SignInFrame::on_map();
   code_.entry().grab_focus();
+  focusLater_ = fw::Timer::oneShot(std::chrono::milliseconds(0), [this] { code_.entry().grab_focus(); });
 }
 
 void MfaScreen::submit() {
@@ -103,7 +108,10 @@ fw::Task<void> MfaScreen::check(MfaScreen* self, fw::LifetimeToken alive, std::s
   self->busy_ = false;
   if (!failure) {
     self->render();
-    goTo(self->router_, specFor(buildProfile()).homeRoute);
+    // As after every sign-in step: the organisation is settled first, for at most 3 s.
+    fw::Router* router = &self->router_;
+    co_await settleStartupOrg(self->container_, self->container_.read(signInTimersProvider));
+    if (alive) goTo(*router, specFor(buildProfile()).homeRoute);
     co_return;
   }
   self->errorMessage_ = failure;

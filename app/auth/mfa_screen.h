@@ -2,6 +2,7 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
+#include <async/timer.h>
 #include <gtkmm/label.h>
 #include <state/widget_ref.h>
 #include <ui/action_button.h>
@@ -36,6 +37,7 @@ class MfaScreen : public SignInFrame {
   MfaScreen(fw::ProviderContainer& container, fw::Router& router, std::optional<std::string> challengeToken);
 
   bool busy() const { return busy_; }
+  const std::optional<std::string>& challengeToken() const { return challengeToken_; }
 
  protected:
   void on_map() override;
@@ -61,6 +63,7 @@ class MfaScreen : public SignInFrame {
   ErrorLine errorLine_;
   BusyButton verify_;
   fw::ui::ActionButton recovery_;
+  fw::Timer focusLater_;
   fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };

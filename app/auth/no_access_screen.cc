@@ -65,9 +65,10 @@ void NoAccessScreen::signOut() {
 }
 
 fw::Task<void> NoAccessScreen::runSignOut(NoAccessScreen* self, fw::LifetimeToken alive) {
-  fw::Router* router = &self->router_;
-  co_await self->container_.read(authProvider.notifier())->logout();
-  if (alive) goTo(*router, "/login");
+  auto leaving = signOutToLogin(*self, alive, self->container_, self->router_);
+  const bool signedOut = co_await leaving;
+  // Staying signed in (the unsent-work dialog was cancelled) allows another try.
+  if (!signedOut && alive) self->signingOut_ = false;
 }
 
 }  // namespace app

@@ -113,9 +113,8 @@ fw::Task<void> OrgSelectionScreen::saveAndGoHome(OrgSelectionScreen* self, fw::L
 }
 
 fw::Task<void> OrgSelectionScreen::signOut(OrgSelectionScreen* self, fw::LifetimeToken alive) {
-  fw::Router* router = &self->router_;
-  co_await self->container_.read(authProvider.notifier())->logout();
-  if (alive) goTo(*router, "/login");
+  auto leaving = signOutToLogin(*self, alive, self->container_, self->router_);
+  co_await leaving;
 }
 
 }  // namespace app

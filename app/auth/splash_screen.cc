@@ -16,8 +16,6 @@
 
 namespace app {
 
-inline namespace sign_in {
-
 SplashScreen::SplashScreen(fw::ProviderContainer& container, fw::Router& router)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
@@ -59,7 +57,5 @@ fw::Task<void> SplashScreen::run(SplashScreen* self, fw::LifetimeToken alive) {
   if (!alive) co_return;
   goTo(self->router_, signedIn ? specFor(buildProfile()).homeRoute : "/login");
 }
-
-}  // namespace sign_in
 
 }  // namespace app

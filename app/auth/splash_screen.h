@@ -16,10 +16,6 @@ class Router;
 
 namespace app {
 
-// Kept apart from the shell's first placeholder splash page, which shares the name, until
-// that page goes.
-inline namespace sign_in {
-
 // The first route: restores the saved sign-in, settles the organisation of a signed-in
 // user (waiting at most 3 s), pauses 400 ms and goes to the home route, or to "/login"
 // when nobody is signed in. The status line says which step runs, in the language of the
@@ -51,7 +47,5 @@ class SplashScreen : public Gtk::Box {
   fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };
-
-}  // namespace sign_in
 
 }  // namespace app

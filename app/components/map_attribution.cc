@@ -13,8 +13,12 @@ namespace {
 
 constexpr char kLogPrefix[] = "map attribution: ";
 
+// The opening is named before it is awaited: GCC 12 mishandles a temporary that holds a
+// copy of a parameter inside the awaited expression (this frame hit a trap instruction).
 fw::Task<void> openLink(UrlOpener opener, std::string url) {
-  if (!co_await opener(url)) fw::debugLog(kLogPrefix, "the browser did not take the link");
+  fw::Task<bool> opening = opener(std::move(url));
+  const bool taken = co_await std::move(opening);
+  if (!taken) fw::debugLog(kLogPrefix, "the browser did not take the link");
 }
 
 }  // namespace

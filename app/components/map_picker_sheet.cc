@@ -43,12 +43,6 @@ std::string coordinatesText(fw::map::LatLng p) {
   return wire::fixedDecimals(p.latitude, 6) + ", " + wire::fixedDecimals(p.longitude, 6);
 }
 
-template <class F>
-void forEachLabel(Gtk::Widget& root, F&& f) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root)) f(*label);
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root))
-    for (Gtk::Widget* child : container->get_children()) forEachLabel(*child, f);
-}
 
 }  // namespace
 

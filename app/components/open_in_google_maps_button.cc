@@ -6,7 +6,10 @@
 #include <ui/lucide.h>
 #include <ui/window_host.h>
 
+#include <functional>
+
 #include "components/fixed_style.h"
+#include "components/external_link.h"
 #include "components/google_maps_uri.h"
 #include "components/url_opener_provider.h"
 #include "core/i18n/locale_provider.h"
@@ -21,13 +24,6 @@ constexpr char kDarkButtonCss[] =
     "button { border: 1px solid rgba(255,255,255,0.54); background-image: none; background-color: transparent; }";
 constexpr char kDarkLabelCss[] = "label { color: #FFFFFF; }";
 
-// Every label inside `root`, the icon's included.
-template <class F>
-void forEachLabel(Gtk::Widget& root, F&& f) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root)) f(*label);
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root))
-    for (Gtk::Widget* child : container->get_children()) forEachLabel(*child, f);
-}
 
 }  // namespace
 
@@ -55,14 +51,11 @@ void OpenInGoogleMapsButton::on_clicked() {
 }
 
 fw::Task<void> OpenInGoogleMapsButton::open(OpenInGoogleMapsButton* self, fw::LifetimeToken alive) {
-  bool opened = false;
-  try {
-    const std::string url = googleMapsUri(self->latitude_, self->longitude_);
-    UrlOpener opener = self->container_.read(urlOpenerProvider);
-    opened = co_await opener(url);
-  } catch (const std::exception&) {
-    opened = false;
-  }
+  // Named, not a temporary of the awaited call: GCC 12 destroys such temporaries twice.
+  std::function<std::string()> link = [latitude = self->latitude_, longitude = self->longitude_] {
+    return googleMapsUri(latitude, longitude);
+  };
+  const bool opened = co_await openExternalLink(self->container_, std::move(link));
   if (!alive) co_return;
   self->opening_ = false;
   if (!opened) self->reportFailure();

@@ -10,5 +10,6 @@ app::RunningApp running;
 
 // The entry that the engine calls once.
 extern "C" __attribute__((visibility("default"))) void engine_app_entry(engine::AppHost* host) {
+  app::loadFontsOfTheBundle();
   fw::spawn(app::appMain(*host, running, app::desktopEnvironment(*host)), "application start failed: ");
 }

@@ -244,7 +244,10 @@ fw::Task<UploadDrainResult> MediaUploadQueue::drainOnce() {
 }
 
 fw::Task<MediaUploadQueue::Sent> MediaUploadQueue::upload(QueuedUpload row) {
-  std::string bytes = co_await readFile(row.filePath);
+  // A named awaiter: GCC 12 may destroy a lambda temporary inside co_await twice, and
+  // this one owns the path's text.
+  auto reading = readFile(row.filePath);
+  std::string bytes = co_await reading;
   std::optional<fw::HttpException> failure;
   try {
     co_await client_->fetch(uploadRequest(row, std::move(bytes)));

@@ -12,7 +12,7 @@ std::any normalisedExtra(std::any extra) {
 
 }  // namespace
 
-RouteLocation::RouteLocation(std::string path, QueryParameters query, std::any extra)
+RouteLocation::RouteLocation(std::string path, RouteQuery query, std::any extra)
     : path_(path.empty() ? std::string("/") : std::move(path)),
       query_(std::move(query)),
       extra_(normalisedExtra(std::move(extra))) {}
@@ -22,7 +22,7 @@ RouteLocation RouteLocation::parse(std::string_view uri, std::any extra) {
   const std::size_t mark = uri.find('?');
   const std::string_view path = uri.substr(0, mark);
   const std::string_view query = mark == std::string_view::npos ? std::string_view() : uri.substr(mark + 1);
-  return RouteLocation(std::string(path), QueryParameters::parse(query), std::move(extra));
+  return RouteLocation(std::string(path), RouteQuery::parse(query), std::move(extra));
 }
 
 std::string RouteLocation::uri() const {

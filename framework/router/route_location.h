@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "router/query_parameters.h"
+#include "router/route_query.h"
 
 namespace fw {
 
@@ -17,13 +17,13 @@ class RouteLocation {
   RouteLocation() = default;
   // A `const char*` extra is stored as a std::string, so that go("/mfa", "code") and
   // go("/mfa", std::string("code")) hand the screen the same kind of value.
-  explicit RouteLocation(std::string path, QueryParameters query = {}, std::any extra = {});
+  explicit RouteLocation(std::string path, RouteQuery query = {}, std::any extra = {});
 
   // Reads "/path?query#fragment"; the fragment is dropped and an empty path reads as "/".
   static RouteLocation parse(std::string_view uri, std::any extra = {});
 
   const std::string& path() const { return path_; }
-  const QueryParameters& query() const { return query_; }
+  const RouteQuery& query() const { return query_; }
   const std::any& extra() const { return extra_; }
 
   // The path followed by "?" and the form-encoded query when there is one.
@@ -38,7 +38,7 @@ class RouteLocation {
 
  private:
   std::string path_ = "/";
-  QueryParameters query_;
+  RouteQuery query_;
   std::any extra_;
 };
 

@@ -146,7 +146,7 @@ const std::string& RouteTree::initialLocation(std::size_t branch) const {
 }
 
 std::string RouteTree::locationOf(std::string_view name, const PathParameters& params,
-                                  const QueryParameters& query) const {
+                                  const RouteQuery& query) const {
   const auto it = named_.find(name);
   if (it == named_.end()) throw std::invalid_argument("No route is named \"" + std::string(name) + "\"");
   std::string path;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "router/query_parameters.h"
+#include "router/route_query.h"
 #include "router/route.h"
 #include "router/route_location.h"
 #include "router/route_match.h"
@@ -43,7 +43,7 @@ class RouteTree {
   // The location of a named route with these parameters and query. Throws
   // std::invalid_argument for an unknown name or a missing parameter.
   std::string locationOf(std::string_view name, const PathParameters& params = {},
-                         const QueryParameters& query = {}) const;
+                         const RouteQuery& query = {}) const;
 
  private:
   void check(const std::vector<Route>& routes, std::vector<const Route*>& chain, bool topLevel, bool inBranch);

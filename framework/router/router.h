@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "async/broadcast.h"
-#include "router/query_parameters.h"
+#include "router/route_query.h"
 #include "router/route.h"
 #include "router/route_match.h"
 #include "router/route_resolver.h"
@@ -74,7 +74,7 @@ class Router {
   const RouterStack& stack() const { return stack_; }
   const RouteTree& routes() const { return tree_; }
   std::string locationOf(std::string_view name, const PathParameters& params = {},
-                         const QueryParameters& query = {}) const {
+                         const RouteQuery& query = {}) const {
     return tree_.locationOf(name, params, query);
   }
 

@@ -30,6 +30,7 @@
   X(clipboardList, "clipboard-list", "clipboard-list", 0xE086) \
   X(clock, "clock", "clock-4", 0xE087) \
   X(cloudOff, "cloud-off", "cloud-off", 0xE08D) \
+  X(contact, "contact", "contact", 0xE09C) \
   X(copy, "copy", "copy", 0xE09E) \
   X(crosshair, "crosshair", "crosshair", 0xE0AC) \
   X(download, "download", "download", 0xE0B2) \
@@ -44,13 +45,16 @@
   X(fuel, "fuel", "fuel", 0xE2AF) \
   X(gauge, "gauge", "gauge", 0xE1BF) \
   X(globe, "globe", "globe", 0xE0E8) \
+  X(history, "history", "history", 0xE1F5) \
   X(house, "house", "home", 0xE0F5) \
   X(image, "image", "image", 0xE0F6) \
+  X(importIcon, "import", "import", 0xE22F) \
   X(inbox, "inbox", "inbox", 0xE0F7) \
   X(info, "info", "info", 0xE0F9) \
   X(languages, "languages", "languages", 0xE0FE) \
   X(layers, "layers", "layers-3", 0xE529) \
   X(layoutDashboard, "layout-dashboard", "layout-dashboard", 0xE1C1) \
+  X(link, "link", "link", 0xE102) \
   X(list, "list", "list", 0xE106) \
   X(locateFixed, "locate-fixed", "locate-fixed", 0xE1DB) \
   X(lock, "lock", "lock", 0xE10B) \
@@ -68,7 +72,10 @@
   X(paperclip, "paperclip", "paperclip", 0xE12D) \
   X(pencil, "pencil", "pencil", 0xE1F9) \
   X(phone, "phone", "phone", 0xE133) \
+  X(phoneIncoming, "phone-incoming", "phone-incoming", 0xE136) \
   X(phoneMissed, "phone-missed", "phone-missed", 0xE137) \
+  X(phoneOff, "phone-off", "phone-off", 0xE138) \
+  X(phoneOutgoing, "phone-outgoing", "phone-outgoing", 0xE139) \
   X(plus, "plus", "plus", 0xE13D) \
   X(printer, "printer", "printer", 0xE141) \
   X(qrCode, "qr-code", "qr-code", 0xE1DF) \

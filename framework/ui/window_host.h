@@ -27,6 +27,9 @@ class WindowHost : public Gtk::Overlay {
   // `content` stays owned by the caller (a member or a managed widget).
   void setContent(Gtk::Widget& content);
   SnackBarHost& snackBars() { return snackBars_; }
+  // Dies with this host: work that outlives the screen that started it may still show
+  // its outcome in the window, while the window is there.
+  fw::LifetimeToken lifetimeToken() const { return lifetime_.token(); }
 
   // Opens a sheet holding `content` (a managed widget, which goes with the sheet).
   BottomSheet& openSheet(Gtk::Widget& content);

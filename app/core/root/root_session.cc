@@ -12,23 +12,10 @@
 #include "core/api/api_provider.h"
 #include "core/auth/auth_provider.h"
 #include "core/i18n/language.h"
-#include "core/router/route_permissions.h"
 #include "core/session/session_storage_provider.h"
+#include "notifications/alert_route.h"
 
 namespace app {
-
-namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-// The path of a route: up to its query or fragment.
-std::string pathOf(const std::string& route) { return route.substr(0, route.find_first_of("?#")); }
-
-}  // namespace
 
 bool signedIn(fw::ProviderContainer& container) {
   return container.read(authProvider).status == AuthStatus::authenticated;
@@ -73,9 +60,7 @@ fw::Task<std::optional<std::string>> takeAssistantHandoff(fw::ProviderContainer*
     co_return std::nullopt;  // nothing handed off that can be read
   }
   if (!stored) co_return std::nullopt;
-  std::string route = trimmed(*stored);
-  if (!route.starts_with("/") || !appAllowsRoute(pathOf(route))) co_return std::nullopt;
-  co_return route;
+  co_return assistantHandoffRoute(*stored);
 }
 
 }  // namespace app

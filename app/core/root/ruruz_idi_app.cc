@@ -18,7 +18,12 @@
 #include "core/router/router_provider.h"
 #include "core/startup/initial_language_provider.h"
 #include "core/startup/launch_state.h"
+#include "core/platform/messenger_provider.h"
 #include "core/theme/kavri_theme.h"
+#include "notifications/alert_route.h"
+#include "notifications/pending_call_answer_provider.h"
+#include "printing/desktop_print_agent_provider.h"
+#include "sync/sync_coordinator_provider.h"
 
 namespace app {
 
@@ -39,6 +44,8 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
       run_(container.lifetimeToken()),
       router_(container.read(routerProvider)),
       view_(*router_),
+      gate_(container, view_),
+      alertTap_(*container.read(messengerProvider)),
       ref_(container, [this] { build(); }),
       idle_(withClock(options).clock, options.idleLimit, [this] { lockForIdle(); }),
       input_(*this, [this] { idle_.touch(); }) {
@@ -48,9 +55,10 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
   } catch (const std::exception& e) {
     fw::debugLog("theme unavailable: ", e.what());
   }
-  host_.setContent(view_);
+  host_.setContent(gate_);
   pack_start(host_, Gtk::PACK_EXPAND_WIDGET);
   view_.show();
+  gate_.show();
   host_.show();
 
   localeSubscription_ = container_.listen(
@@ -73,13 +81,15 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
 RuruzIdiApp::~RuruzIdiApp() {
   localeSubscription_.cancel();
   authSubscription_.cancel();
+  alertTap_.stopListening();
   idle_.stop();
 }
 
 void RuruzIdiApp::build() {
-  // The print agent, the call listener, the live chat feed and the synchronisation
-  // coordinator join here, watched for the whole run, as their features arrive; routed
-  // pages go through the update gate once it exists.
+  // Watched for the whole run, so that they live from the first frame to the exit. The
+  // call listener and the live chat feed join here when their features arrive.
+  ref_.watch(desktopPrintAgentProvider);
+  ref_.watch(syncCoordinatorProvider);
   ref_.watch(routerProvider);
   applyLocale(ref_.watch(localeProvider));
 }
@@ -138,15 +148,29 @@ void RuruzIdiApp::lockForIdle() {
 }
 
 void RuruzIdiApp::takePendingTap() {
-  // A tapped alert never starts the desktop application (no push service), so the only
-  // route waiting at start is the assistant's hand-off.
   if (!run_) return;
-  fw::spawn(followAssistantHandoff(&container_, this, lifetime_.token()), "assistant hand-off: ");
+  fw::spawn(followPendingTap(&container_, this, lifetime_.token()), "pending tap: ");
 }
 
-fw::Task<void> RuruzIdiApp::followAssistantHandoff(fw::ProviderContainer* container, RuruzIdiApp* self,
-                                                   fw::LifetimeToken alive) {
-  auto route = co_await takeAssistantHandoff(container);
+// A tapped alert first; without one (always so on the desktop, which has no push
+// service) the assistant's hand-off.
+fw::Task<void> RuruzIdiApp::followPendingTap(fw::ProviderContainer* container, RuruzIdiApp* self,
+                                             fw::LifetimeToken alive) {
+  std::optional<NotificationData> tap;
+  try {
+    auto taking = self->alertTap_.takePending();
+    tap = co_await taking;
+  } catch (const std::exception& e) {
+    fw::debugLog("alert tap unavailable: ", e.what());
+  }
+  if (!alive) co_return;
+  if (tap) {
+    auto route = alertTapRoute(*tap, container->read(pendingCallAnswerProvider.notifier()).get());
+    if (route) self->goRoute(*route);
+    co_return;
+  }
+  auto handoff = takeAssistantHandoff(container);
+  auto route = co_await handoff;
   if (alive && route) self->goRoute(*route);
 }
 

@@ -19,6 +19,8 @@
 #include "core/root/idle_clock.h"
 #include "core/root/idle_sign_out.h"
 #include "core/root/input_activity_watch.h"
+#include "notifications/alert_tap.h"
+#include "updates/update_gate.h"
 
 namespace app {
 
@@ -57,8 +59,8 @@ class RuruzIdiApp : public Gtk::Box {
   void lockForIdle();
   void takePendingTap();
   void onAnchored();
-  static fw::Task<void> followAssistantHandoff(fw::ProviderContainer* container, RuruzIdiApp* self,
-                                               fw::LifetimeToken alive);
+  static fw::Task<void> followPendingTap(fw::ProviderContainer* container, RuruzIdiApp* self,
+                                         fw::LifetimeToken alive);
 
   fw::ProviderContainer& container_;
   fw::LifetimeToken run_;  // the container's: callbacks that come after it touch nothing
@@ -66,6 +68,8 @@ class RuruzIdiApp : public Gtk::Box {
   fw::ui::ScreenStyleSheet theme_;
   fw::ui::WindowHost host_;
   fw::RouterView view_;
+  UpdateGate gate_;
+  AlertTap alertTap_;
   fw::WidgetRef ref_;
   fw::Subscription localeSubscription_;
   fw::Subscription authSubscription_;

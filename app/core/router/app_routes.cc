@@ -7,16 +7,19 @@
 #include <functional>
 #include <utility>
 
+#include "admin/admin_pages.h"
 #include "auth/forgot_password_screen.h"
+#include "auth/login_screen.h"
 #include "auth/mfa_enroll_screen.h"
 #include "auth/mfa_screen.h"
 #include "auth/no_access_screen.h"
 #include "auth/org_selection_screen.h"
 #include "auth/reset_password_screen.h"
+#include "auth/splash_screen.h"
 #include "core/auth/mfa_enrollment_required.h"
 #include "core/router/pending_screen.h"
 #include "core/shell/app_shell.h"
-#include "core/shell/splash_screen.h"
+#include "sync/sync_screen.h"
 
 namespace app {
 
@@ -76,13 +79,7 @@ class Screens {
     };
   }
 
-  fw::PageBuilder splash() const {
-    return [container = container_](fw::Router& router, const fw::RouteMatch&) -> Gtk::Widget* {
-      return Gtk::make_managed<SplashScreen>(*container, [router = &router](const std::string& location) {
-        router->go(location);
-      });
-    };
-  }
+  fw::ProviderContainer& container() const { return *container_; }
 
   fw::ShellBuilder shell() const {
     return [container = container_](fw::Router& router, Gtk::Widget& body) -> Gtk::Widget* {
@@ -96,8 +93,8 @@ class Screens {
 
 std::vector<Route> authRoutes(const Screens& s) {
   std::vector<Route> routes;
-  routes.push_back(Route::page("/splash", s.splash()));
-  routes.push_back(Route::page("/login", s.pending("LoginScreen")));
+  routes.push_back(Route::page("/splash", s.screen<SplashScreen>()));
+  routes.push_back(Route::page("/login", s.screen<LoginScreen>()));
   routes.push_back(Route::page("/forgot", s.screen<ForgotPasswordScreen>()));
   routes.push_back(Route::page("/reset", s.screen<ResetPasswordScreen>([](const fw::RouteMatch& m) {
     return m.queryParameter("token");
@@ -164,9 +161,9 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("infractions", s.pending("SpeedInfractionsScreen", [](const fw::RouteMatch& m) {
     return std::vector<ScreenArgument>{queryArgument(m, "driver", "driver"), queryArgument(m, "vehicle", "vehicle")};
   })));
-  c.push_back(Route::page("users", s.pending("UsersScreen")));
-  c.push_back(Route::page("roles", s.pending("RolesScreen")));
-  c.push_back(Route::page("new-people", s.pending("NewPeopleScreen")));
+  c.push_back(Route::page("users", usersScreenPage(s.container())));
+  c.push_back(Route::page("roles", rolesScreenPage(s.container())));
+  c.push_back(Route::page("new-people", newPeopleScreenPage(s.container())));
   c.push_back(Route::page("papers", s.pending("PapersReviewScreen"),
                           {Route::page("renew", s.pending("PapersToRenewScreen", [](const fw::RouteMatch& m) {
                             std::vector<ScreenArgument> target;
@@ -200,7 +197,7 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("profile", s.pending("ProfileSecurityScreen")));
   c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));
   c.push_back(Route::page("offline", s.pending("OfflineStateScreen")));
-  c.push_back(Route::page("sync", s.pending("SyncScreen")));
+  c.push_back(Route::page("sync", s.screen<SyncScreen>()));
   return c;
 }
 

@@ -2,7 +2,10 @@
 
 #include <engine/app_host.h>
 #include <gtkmm.h>
+#include <log/debug_log.h>
 #include <state/state.h>
+#include <ui/bundled_fonts.h>
+#include <ui/ui_error.h>
 
 #include "core/platform/messenger_provider.h"
 #include "core/root/ruruz_idi_app.h"
@@ -30,6 +33,14 @@ StartupEnvironment desktopEnvironment(engine::AppHost& host) {
   engine::Messenger* messenger = &host.messenger();
   return StartupEnvironment{[] { return localStoreRoot(); },
                             [messenger] { return SessionStorage(fw::SecretStorageClient(*messenger)); }};
+}
+
+void loadFontsOfTheBundle() {
+  try {
+    fw::ui::loadBundledFonts(fw::ui::bundleDataDir());
+  } catch (const fw::ui::UiError& e) {
+    fw::debugLog("bundled fonts unavailable: ", e.what());
+  }
 }
 
 fw::Task<void> appMain(engine::AppHost& host, RunningApp& running, StartupEnvironment environment) {

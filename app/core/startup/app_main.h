@@ -30,6 +30,10 @@ std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& valu
 // time zones, the start values, then the root component handed to the engine.
 fw::Task<void> appMain(engine::AppHost& host, RunningApp& running, StartupEnvironment environment);
 
+// Makes the bundle's fonts (interface texts and icons) visible to GTK. Without them the
+// screens still work in the system's fonts, so a missing set is logged, not fatal.
+void loadFontsOfTheBundle();
+
 // The start environment of the real application over the engine's channels.
 StartupEnvironment desktopEnvironment(engine::AppHost& host);
 

@@ -1,10 +1,15 @@
 #include "data/device/capture_meta.h"
 
+#include <state/ref.h>
+
 #include <ctime>
+#include <memory>
 
 #include "core/profile/client_app_spec.h"
+#include "data/device/app_version_info.h"
 #include "data/device/device_description.h"
 #include "data/device/location_service.h"
+#include "data/device/location_service_provider.h"
 #include "data/wire/decimal_text.h"
 
 namespace app {
@@ -18,7 +23,18 @@ std::string padded(long long value, std::size_t width) {
   return std::string(text.size() < width ? width - text.size() : 0, '0') + text;
 }
 
+// Holds the service and the description for as long as the collection runs.
+fw::Task<CaptureMeta> collectWith(std::string captureSource, std::shared_ptr<LocationService> location,
+                                  std::shared_ptr<DeviceDescription> device) {
+  auto collecting = CaptureMeta::collect(std::move(captureSource), *location, *device, AppVersionInfo::running().version);
+  co_return co_await std::move(collecting);
+}
+
 }  // namespace
+
+fw::Task<CaptureMeta> CaptureMeta::collect(fw::Ref& ref, std::string captureSource) {
+  return collectWith(std::move(captureSource), ref.read(locationServiceProvider), ref.read(deviceDescriptionProvider));
+}
 
 std::string CaptureMeta::isoUtc(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;

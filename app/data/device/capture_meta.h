@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+namespace fw {
+class Ref;
+}
+
 namespace app {
 
 class DeviceDescription;
@@ -34,6 +38,9 @@ struct CaptureMeta {
   // fails. The service and the description must outlive the task.
   static fw::Task<CaptureMeta> collect(std::string captureSource, const LocationService& location,
                                        DeviceDescription& device, std::string appVersion);
+  // The same with the container's location service and device description and the
+  // running version of this package (AppVersionInfo::running).
+  static fw::Task<CaptureMeta> collect(fw::Ref& ref, std::string captureSource);
 
   // The upload's fields, in order: "captureSource", "capturedAt" (UTC, ISO 8601 with
   // milliseconds), "devicePlatform" ("linux"), "osVersion", "deviceModel" (when known),

@@ -60,6 +60,30 @@ void onSimple(GObject*, GAsyncResult* result, gpointer data) {
     box->reject(failureOf(error));
 }
 
+// Ends a wait at its cancellation whatever GeoClue does: a client waiting for its first
+// fix need not answer a cancelled call promptly. Its late answer is then dropped (the
+// first settlement wins), which also stops that client.
+class CancelWatch {
+ public:
+  CancelWatch() = default;
+  CancelWatch(const CancelWatch&) = delete;
+  CancelWatch& operator=(const CancelWatch&) = delete;
+  ~CancelWatch() {
+    if (cancellable_ && id_) cancellable_->disconnect(id_);
+  }
+
+  template <class T>
+  void watch(const fw::Cancellable& cancellable, Box<T> box) {
+    if (!cancellable) return;
+    cancellable_ = cancellable;
+    id_ = cancellable_->connect([box] { box.reject(fw::CancelledError()); });
+  }
+
+ private:
+  fw::Cancellable cancellable_;
+  gulong id_ = 0;
+};
+
 }  // namespace
 
 std::shared_ptr<GeolocationBackend> platformGeolocationBackend(const std::string& desktopId) {
@@ -72,11 +96,14 @@ GeoClueBackend::GeoClueBackend(std::string desktopId) : state_(std::make_shared<
 
 fw::Task<bool> GeoClueBackend::probe(fw::Cancellable cancellable) {
   ManagerRef manager;
+  CancelWatch watch;
+  auto proxy = fw::awaitCallback<ManagerRef>([&cancellable, &watch](Box<ManagerRef> resolve) {
+    watch.watch(cancellable, resolve);
+    gclue_manager_proxy_new_for_bus(G_BUS_TYPE_SYSTEM, G_DBUS_PROXY_FLAGS_NONE, kBusName, kManagerPath,
+                                    raw(cancellable), &onManager, std::make_unique<Box<ManagerRef>>(resolve).release());
+  });
   try {
-    manager = co_await fw::awaitCallback<ManagerRef>([&cancellable](Box<ManagerRef> resolve) {
-      gclue_manager_proxy_new_for_bus(G_BUS_TYPE_SYSTEM, G_DBUS_PROXY_FLAGS_NONE, kBusName, kManagerPath,
-                                      raw(cancellable), &onManager, std::make_unique<Box<ManagerRef>>(resolve).release());
-    });
+    manager = co_await proxy;
   } catch (const LocationError&) {
     co_return false;  // no system bus, or nobody there to answer
   }
@@ -89,11 +116,14 @@ fw::Task<bool> GeoClueBackend::probe(fw::Cancellable cancellable) {
 
 fw::Task<GeoPosition> GeoClueBackend::locate(std::shared_ptr<State> state, fw::Cancellable cancellable) {
   SimpleRef simple;
+  CancelWatch watch;
+  auto client = fw::awaitCallback<SimpleRef>([&state, &cancellable, &watch](Box<SimpleRef> resolve) {
+    watch.watch(cancellable, resolve);
+    gclue_simple_new(state->desktopId.c_str(), GCLUE_ACCURACY_LEVEL_EXACT, raw(cancellable), &onSimple,
+                     std::make_unique<Box<SimpleRef>>(resolve).release());
+  });
   try {
-    simple = co_await fw::awaitCallback<SimpleRef>([&state, &cancellable](Box<SimpleRef> resolve) {
-      gclue_simple_new(state->desktopId.c_str(), GCLUE_ACCURACY_LEVEL_EXACT, raw(cancellable), &onSimple,
-                       std::make_unique<Box<SimpleRef>>(resolve).release());
-    });
+    simple = co_await client;
   } catch (const LocationError& e) {
     if (e.kind() == LocationError::Kind::permissionDenied) state->refused = true;
     throw;

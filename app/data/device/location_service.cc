@@ -54,14 +54,29 @@ fw::Task<Permission> permissionOf(std::shared_ptr<GeolocationBackend> backend, s
   co_return Permission::unableToDetermine;
 }
 
-fw::Task<GeoPosition> fixWithin(std::shared_ptr<GeolocationBackend> backend, std::chrono::milliseconds limit) {
-  Deadline deadline(limit);
+void refuseUnless(bool condition, LocationError::Kind kind, const char* detail) {
+  if (!condition) throw LocationError(kind, detail);
+}
+
+// A fix that the deadline cut off is a time-out; every other failure stays as it is.
+[[noreturn]] void rethrowFixFailure(const std::exception_ptr& failure, bool deadlinePassed) {
   try {
-    co_return co_await backend->currentPosition(deadline.cancellable());
+    std::rethrow_exception(failure);
   } catch (const fw::CancelledError&) {
-    if (!deadline.passed()) throw;
+    if (!deadlinePassed) throw;
   }
   throw LocationError(LocationError::Kind::timedOut, "no position within the time limit");
+}
+
+fw::Task<GeoPosition> fixWithin(std::shared_ptr<GeolocationBackend> backend, std::chrono::milliseconds limit) {
+  Deadline deadline(limit);
+  std::exception_ptr failure;
+  try {
+    co_return co_await backend->currentPosition(deadline.cancellable());
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  rethrowFixFailure(failure, deadline.passed());
 }
 
 bool isGiven(Permission permission) { return permission == Permission::always || permission == Permission::whileInUse; }
@@ -84,10 +99,12 @@ fw::Task<std::optional<GeoPosition>> LocationService::positionForCapture() const
 }
 
 fw::Task<GeoPosition> LocationService::current(std::shared_ptr<GeolocationBackend> backend, Limits limits) {
-  if (!co_await serviceOn(backend, limits.serviceCheck))
-    throw LocationError(LocationError::Kind::serviceDisabled, "the location service is off");
-  if (!isGiven(co_await permissionOf(backend, limits.serviceCheck)))
-    throw LocationError(LocationError::Kind::permissionDenied, "location permission not given");
+  // Each answer in a named local before it is tested: GCC 12 miscompiles a throw under a
+  // condition that holds a co_await.
+  const bool on = co_await serviceOn(backend, limits.serviceCheck);
+  refuseUnless(on, LocationError::Kind::serviceDisabled, "the location service is off");
+  const Permission permission = co_await permissionOf(backend, limits.serviceCheck);
+  refuseUnless(isGiven(permission), LocationError::Kind::permissionDenied, "location permission not given");
   co_return co_await fixWithin(backend, limits.currentFix);
 }
 

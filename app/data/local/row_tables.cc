@@ -149,8 +149,14 @@ bool RowTables::applyServerRow(fw::Connection& c, std::string_view scope, const 
     if (!local->isPending() && version != 0 && version < local->version) return false;
   }
 
-  fw::Json data = local ? local->data : fw::Json::object();
-  for (const auto& [key, value] : row.items()) data[key] = value;
+  // A row new to the store is stored as the server sent it; only an existing one needs
+  // the merge, and copying every row of a first snapshot would double its cost.
+  std::optional<fw::Json> merged;
+  if (local) {
+    merged = local->data;
+    for (const auto& [key, value] : row.items()) (*merged)[key] = value;
+  }
+  const fw::Json& data = merged ? *merged : row;
   const fw::Json* updatedAt = member(row, "updatedAt");
   const std::optional<std::string> updatedText =
       updatedAt && !updatedAt->is_null() ? std::optional<std::string>(fw::textOf(*updatedAt)) : std::nullopt;

@@ -38,6 +38,12 @@ std::vector<fw::Json>& rowsOf(ChangePull::ScopeRows& rows, const std::string& sc
   return rows.back().second;
 }
 
+bool hasRowsOf(const ChangePull::ScopeRows& rows, const std::string& scope) {
+  for (const auto& entry : rows)
+    if (entry.first == scope) return true;
+  return false;
+}
+
 bool hasAnyRow(fw::Connection& c, const SyncScope& scope) {
   return c.queryOne("SELECT 1 FROM " + std::string(scope.table) + " LIMIT 1").has_value();
 }
@@ -108,11 +114,15 @@ fw::Task<std::set<std::string>> ChangePull::run() {
 
 fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
   if (names.empty()) co_return;
-  const fw::Json answer = co_await fetch(snapshotRequest(engine_.orgId_, names));
+  fw::Json answer = co_await fetch(snapshotRequest(engine_.orgId_, names));
   const std::string cursor = memberText(answer, "cursor").value_or("0");
   ScopeRows rows;
-  const fw::Json data = asMap(answer, "data");
-  for (const auto& name : stringList(answer, "scopes")) rowsOf(rows, name) = rowList(data, name);
+  // The rows are moved out of the answer: a first snapshot holds the whole store.
+  fw::Json* data = answer.contains("data") && answer["data"].is_object() ? &answer["data"] : nullptr;
+  for (const auto& name : stringList(answer, "scopes")) {
+    if (hasRowsOf(rows, name)) continue;  // a scope named twice keeps the rows it was given
+    rowsOf(rows, name) = data ? takeRowList(*data, name) : std::vector<fw::Json>();
+  }
   std::set<std::string> incomplete;
   const fw::Json truncated = asMap(answer, "truncated");
   for (const auto& [scope, after] : truncated.items()) {
@@ -141,8 +151,9 @@ fw::Task<ChangePull::Continuation> ChangePull::continuation(std::string scope, s
       result.complete = false;
       co_return result;
     }
-    const fw::Json page = co_await fetch(continuationRequest(engine_.orgId_, scope, afterId));
-    for (auto& row : rowList(asMap(page, "data"), scope)) result.rows.push_back(std::move(row));
+    fw::Json page = co_await fetch(continuationRequest(engine_.orgId_, scope, afterId));
+    if (page.contains("data") && page["data"].is_object())
+      for (auto& row : takeRowList(page["data"], scope)) result.rows.push_back(std::move(row));
     afterId = memberText(asMap(page, "truncated"), scope).value_or("");
   }
   co_return result;
@@ -214,7 +225,8 @@ fw::Task<void> ChangePull::delta(std::string since) {
     auto store = [changes, denied, next, now](fw::Connection& c) { return storeChanges(c, changes, denied, next, now); };
     const std::set<std::string> changed = co_await engine_.db_->transaction(std::move(store));
     changed_.insert(changed.begin(), changed.end());
-    co_await snapshot(co_await notReady(stringList(*answer, "scopes")), false);
+    std::vector<std::string> unready = co_await notReady(stringList(*answer, "scopes"));
+    co_await snapshot(std::move(unready), false);
 
     const bool hasMore = isTrue(*answer, "hasMore");
     if (!hasMore || next == since) {

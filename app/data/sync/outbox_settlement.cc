@@ -201,6 +201,8 @@ void OutboxSettlement::rebase(fw::Connection& c, const OutboxEntry& entry, const
                               const fw::Json& current, const std::string& newKey) {
   const std::int64_t version = RowTables::rowVersion(current);
   const std::optional<std::int64_t> base = version < 1 ? std::nullopt : std::optional<std::int64_t>(version);
+  // The lease stays: the rebased entry is sent again at once by the sender that holds it,
+  // and freeing it here would let a second engine send the same write under the new key.
   c.execute("UPDATE outbox SET key = ?, base_version = ?, prev_data = ?, next_attempt_at = 0 WHERE seq = ?",
             {newKey, fw::DbValue(base), current.dump(), entry.seq});
   fw::Json data = RowTables::stripView(current);

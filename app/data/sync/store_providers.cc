@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "core/api/api_provider.h"
+#include "core/auth/auth_provider.h"
 #include "core/session/session_storage_provider.h"
 #include "data/local/app_database.h"
+#include "data/me/me_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/local_store.h"
 #include "data/sync/permission_snapshots.h"
@@ -38,9 +40,11 @@ std::shared_ptr<AppDatabase> openDatabase(fw::Ref& ref) {
   const auto root = ref.watch(localStoreRootProvider);
   if (!root) return nullptr;
   if (!ref.watch(localFirstEnabledProvider)) return nullptr;
+  // Nobody signed in: the organisation is not asked for, which would fetch "me".
   const auto userId = ref.watch(signedInUserIdProvider);
+  if (!userId) return nullptr;
   const auto orgId = ref.watch(effectiveOrgIdProvider);
-  if (!userId || !orgId || orgId->empty()) return nullptr;
+  if (!orgId || orgId->empty()) return nullptr;
   std::shared_ptr<AppDatabase> db = AppDatabase::open(*orgId, *root, *userId, secretsOf(ref));
   ref.onDispose([db] { fw::spawn(closeLater(db), "local store: "); });
   return db;
@@ -48,8 +52,9 @@ std::shared_ptr<AppDatabase> openDatabase(fw::Ref& ref) {
 
 std::shared_ptr<SyncEngine> buildEngine(fw::Ref& ref) {
   auto db = ref.watch(appDatabaseProvider);
+  if (!db) return nullptr;
   const auto orgId = ref.watch(effectiveOrgIdProvider);
-  if (!db || !orgId) return nullptr;
+  if (!orgId) return nullptr;
   std::weak_ptr<ScopeChanges> changes = ref.watch(localChangesProvider);
   const std::shared_ptr<KavriApi> api = ref.watch(apiProvider);
   const std::shared_ptr<fw::HttpClient> client(api, &api->client());
@@ -77,8 +82,14 @@ const fw::StateNotifierProvider<LocalFirstFlag, bool> localFirstEnabledProvider(
   return LocalFirstFlag::create(sessionOf(storage), ref.read(localFirstInitialProvider));
 });
 
-const fw::Provider<std::optional<std::string>> signedInUserIdProvider([](fw::Ref&) {
-  return std::optional<std::string>();
+// The "me" document is watched only when the authentication state carries no id, so that
+// a sign-in that names its user never waits on the document.
+const fw::Provider<std::optional<std::string>> signedInUserIdProvider([](fw::Ref& ref) {
+  const AuthState auth = ref.watch(authProvider);
+  if (auth.status != AuthStatus::authenticated) return std::optional<std::string>();
+  if (auth.userId && !auth.userId->empty()) return auth.userId;
+  const std::optional<MeData> me = ref.watch(meProvider).valueOrNull();
+  return signedInUserIdOf(true, auth.userId, me ? std::optional<std::string>(me->id) : std::nullopt);
 });
 
 const fw::Provider<std::shared_ptr<AppDatabase>> appDatabaseProvider(openDatabase);

@@ -35,6 +35,17 @@ std::vector<fw::Json> rowList(const fw::Json& object, std::string_view key) {
   return rows;
 }
 
+std::vector<fw::Json> takeRowList(fw::Json& object, std::string_view key) {
+  std::vector<fw::Json> rows;
+  if (!object.is_object()) return rows;
+  auto value = object.find(key);
+  if (value == object.end() || !value->is_array()) return rows;
+  rows.reserve(value->size());
+  for (auto& item : *value)
+    if (item.is_object()) rows.push_back(std::move(item));
+  return rows;
+}
+
 std::vector<std::string> stringList(const fw::Json& object, std::string_view key) {
   std::vector<std::string> names;
   const fw::Json* value = member(object, key);

@@ -17,6 +17,9 @@ namespace app {
 fw::Json asMap(const fw::Json& object, std::string_view key);
 // The member's items that are objects, in order; no rows when it is not a list.
 std::vector<fw::Json> rowList(const fw::Json& object, std::string_view key);
+// As rowList, but the rows are moved out of the answer, which keeps the list's other
+// items only; for answers too large to copy.
+std::vector<fw::Json> takeRowList(fw::Json& object, std::string_view key);
 // The member's items turned into text (a number as its decimal text), in order; no names
 // when it is not a list.
 std::vector<std::string> stringList(const fw::Json& object, std::string_view key);

@@ -42,9 +42,12 @@ bool isNotFound(const std::exception_ptr& failure) {
 // The alert from the organisation's cached (or freshly read) first page, for a lost
 // connection.
 fw::Task<MaybeAlert> alertOfFirstPage(fw::ProviderContainer* container, std::string orgId, std::string alertId) {
+  // Named locals: GCC 12 destroys temporaries of a co_await expression twice.
+  const auto firstPage = alertsPageProvider(AlertsPageKey{orgId, std::nullopt});
   AlertsPage page;
   try {
-    page = co_await awaitSettled(*container, alertsPageProvider(AlertsPageKey{orgId, std::nullopt}));
+    auto settled = awaitSettled(*container, firstPage);
+    page = co_await std::move(settled);
   } catch (...) {
     co_return std::nullopt;
   }

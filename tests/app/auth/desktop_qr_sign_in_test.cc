@@ -44,10 +44,13 @@ struct QrRun {
 
 TEST(DesktopQrSignIn, ShowsTheCodeAndPollsEveryTwoSeconds) {
   QrRun run;
-  run.h.on("POST", "/auth/qr/start", LoopbackReply::json(200, kStart));
+  // Answered late enough for the progress to be seen while the request is on its way.
+  run.h.on("POST", "/auth/qr/start", LoopbackReply::json(200, kStart).after(std::chrono::milliseconds(300)));
   run.h.on("POST", "/auth/qr/poll", LoopbackReply::json(200, kWaiting));
   auto& panel = run.open();
   EXPECT_TRUE(run.h.shows("qr-progress"));
+  EXPECT_FALSE(run.h.shows("qr-code"));
+  EXPECT_EQ(run.h.clock.pendingCount(), 0u) << "no polling before there is a code";
   ASSERT_TRUE(run.showsCode("K7Q-2M4"));
   EXPECT_FALSE(run.h.shows("qr-progress"));
   EXPECT_EQ(run.h.find<app::QrCodeView>("qr-code").data(), "tolbrenn://qr/r1");

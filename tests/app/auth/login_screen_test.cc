@@ -37,7 +37,12 @@ struct LoginRun {
   explicit LoginRun(const std::string& language = "en") : h(language) {
     h.on("POST", "/auth/qr/start", LoopbackReply::json(200, R"({"id":"r1","pollToken":"p1","qr":"q","code":"C"})"));
   }
-  app::LoginScreen& open() { return h.open<app::LoginScreen>(); }
+  // As in the application, the screen is shown once the restore found nobody signed in
+  // (no saved token: no request).
+  app::LoginScreen& open() {
+    ScreenHarness::run(h.controller()->restore());
+    return h.open<app::LoginScreen>();
+  }
   void signIn(const std::string& email, const std::string& password) {
     h.type("login-email-entry", email);
     h.type("login-password-entry", password);
@@ -254,6 +259,7 @@ TEST(LoginScreen, LanguageSwitchTurnsTheWholeScreen) {
   run.h.on("POST", "/auth/login", LoopbackReply::json(401, "{}"));
   run.errorAfter("sam@tolbrenn.dz", "secret-pass");
   EXPECT_EQ(run.h.find<fw::ui::AppBar>("login-bar").title(), "Login");
+  EXPECT_FALSE(run.h.shows("login-bar-back")) << "the login screen has no back arrow";
   struct Row {
     const char* segment;
     const char* code;

@@ -36,11 +36,13 @@ struct EnrollRun {
 
 TEST(MfaEnrollScreen, ShowsTheGroupedKeyAndFinishesTheSignIn) {
   EnrollRun run;
-  run.h.on("POST", "/auth/mfa/enroll/start", LoopbackReply::json(200, kSetup));
+  // Answered late enough for the progress to be seen while the setup is on its way.
+  run.h.on("POST", "/auth/mfa/enroll/start", LoopbackReply::json(200, kSetup).after(std::chrono::milliseconds(300)));
   run.h.on("POST", "/auth/mfa/enroll/complete", LoopbackReply::json(200, R"({"accessToken":"a-3","refreshToken":"r-3"})"));
   run.h.on("GET", "/me", LoopbackReply::json(200, authtest::meAnswer()));
   auto& screen = run.open();
   EXPECT_TRUE(run.h.shows("mfa-enroll-progress"));
+  EXPECT_FALSE(run.h.shows("mfa-enroll-activate"));
   ASSERT_TRUE(run.ready(screen));
   EXPECT_EQ(run.h.lastBody("POST", "/auth/mfa/enroll/start"), R"({"enrollmentToken":"en-1"})");
   EXPECT_EQ(run.h.text("mfa-enroll-secret"), "JBSW Y3DP EHPK 3PXP JBSW Y3DP EHPK 3PXP");
@@ -49,7 +51,10 @@ TEST(MfaEnrollScreen, ShowsTheGroupedKeyAndFinishesTheSignIn) {
   EXPECT_TRUE(run.h.shows("mfa-enroll-open"));
   EXPECT_FALSE(run.h.shows("mfa-enroll-retry"));
   EXPECT_FALSE(run.h.shows("mfa-enroll-screen-bar-back"));
-  run.h.type("mfa-enroll-code-entry", " 123456 ");
+  EXPECT_FALSE(run.h.shows("mfa-enroll-progress"));
+  // The field holds six characters at most; a seventh is dropped.
+  run.h.type("mfa-enroll-code-entry", "1234567");
+  EXPECT_EQ(run.h.find<Gtk::Entry>("mfa-enroll-code-entry").get_text(), "123456");
   run.h.click("mfa-enroll-activate");
   ASSERT_TRUE(ScreenHarness::until([&] { return run.h.router().path() == "/home"; }));
   EXPECT_EQ(nlohmann::json::parse(run.h.lastBody("POST", "/auth/mfa/enroll/complete")),
@@ -138,7 +143,8 @@ TEST(MfaEnrollScreen, OnlySixDigitsAreSent) {
   run.h.on("POST", "/auth/mfa/enroll/start", LoopbackReply::json(200, kSetup));
   auto& screen = run.open();
   ASSERT_TRUE(run.ready(screen));
-  for (const char* code : {"12345", "12 345", "12a456", ""}) {
+  // " 12345" is six characters, five digits once trimmed.
+  for (const char* code : {"12345", "12 345", "12a456", " 12345", ""}) {
     run.h.type("mfa-enroll-code-entry", code);
     run.h.click("mfa-enroll-activate");
     ScreenHarness::settle();

@@ -7,6 +7,7 @@
 
 #include "app/auth/screen_harness.h"
 #include "auth/mfa_screen.h"
+#include "data/orgs/org_providers.h"
 #include "core/i18n/tr.h"
 
 using authtest::ScreenHarness;
@@ -71,7 +72,7 @@ TEST(MfaScreen, OfflineSaysTheServerCannotBeReached) {
 TEST(MfaScreen, ASixCharacterCodeSignsInAndGoesHome) {
   MfaRun run;
   run.h.on("POST", "/auth/mfa/challenge", LoopbackReply::json(200, R"({"accessToken":"a-2","refreshToken":"r-2"})"));
-  run.h.on("GET", "/me", LoopbackReply::json(200, authtest::meAnswer()));
+  run.h.on("GET", "/me", LoopbackReply::json(200, authtest::meAnswer("[" + authtest::membership("o-4", "Atlas") + "]")));
   run.open();
   run.h.type("mfa-code-entry", "12ab5!");  // only the length is the screen's to check
   run.h.find<Gtk::Entry>("mfa-code-entry").activate();  // Enter runs the check
@@ -79,6 +80,8 @@ TEST(MfaScreen, ASixCharacterCodeSignsInAndGoesHome) {
   EXPECT_EQ(nlohmann::json::parse(run.h.lastBody("POST", "/auth/mfa/challenge")),
             nlohmann::json::parse(R"({"challengeToken":"ch-1","code":"12ab5!"})"));
   EXPECT_EQ(run.h.state().status, app::AuthStatus::authenticated);
+  // The only membership was chosen before going home.
+  EXPECT_EQ(run.h.container().read(app::selectedOrgProvider), std::optional<std::string>("o-4"));
 }
 
 TEST(MfaScreen, TheScreenChecksLengthAndTokenFirst) {
@@ -108,7 +111,9 @@ TEST(MfaScreen, TheFieldTakesAtMostSixCharactersAndHasTheFocus) {
   MfaRun run;
   run.open();
   auto& entry = run.h.find<Gtk::Entry>("mfa-code-entry");
-  EXPECT_TRUE(entry.has_focus());
+  // The window's focus widget: under Xvfb no window manager hands the window the
+  // keyboard, so the field's own has-focus stays false.
+  EXPECT_TRUE(entry.is_focus());
   entry.set_text("1234567");
   EXPECT_EQ(entry.get_text(), "123456");
 }

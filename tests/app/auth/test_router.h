@@ -14,8 +14,7 @@ namespace authtest {
 
 // A router over the sign-in routes, each a bare page, for watching where a screen goes.
 // It has no view: its pages are never built, only its location and stack move. Kept in
-// a source of its own, away from the HTTP client's headers (both declare a
-// fw::QueryParameters).
+// a source of its own so that the screen tests need not include the router.
 class TestRouter {
  public:
   explicit TestRouter(const std::string& initialLocation = "/login");

@@ -45,6 +45,7 @@ struct Shown {
     line = std::make_unique<app::MapAddressLine>(harness.container(), 36.90001, 7.75004);
     column.pack_start(above, Gtk::PACK_SHRINK);
     column.pack_start(*line, Gtk::PACK_SHRINK);
+    column.set_valign(Gtk::ALIGN_START);  // as tall as its lines, not the window
   }
   bool show() { return harness.show(column); }
 };

@@ -143,8 +143,11 @@ TEST_F(MapPickerTest, LocateTakesThePositionAndMovesThereWhileTheButtonWaits) {
 
 TEST_F(MapPickerTest, DismissingCompletesWithNoneEvenWithAPoint) {
   open(LatLng{36.9, 7.75});
-  auto* focus = harness_->window.get_focus();
-  std::fprintf(stderr, "focus %s page %d\n", focus ? focus->get_name().c_str() : "none", focus == &page_);
+  // The keyboard moves into the sheet once it is laid out; Escape is pressed there.
+  ASSERT_TRUE(ui_test::pumpUntil([&] {
+    Gtk::Widget* focus = harness_->window.get_focus();
+    return focus && focus->is_ancestor(*sheet());
+  }));
   ui_test::pressKey(harness_->window, GDK_KEY_Escape);
   ASSERT_TRUE(ui_test::pumpUntil([&] { return finished_; }));
   EXPECT_FALSE(answer_.has_value());

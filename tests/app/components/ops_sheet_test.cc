@@ -50,7 +50,14 @@ class OpsSheetTest : public ::testing::Test {
     page_.grab_focus();
   }
 
+  // A sheet's task writes into this fixture: it must have ended before the fixture goes.
+  void TearDown() override {
+    while (auto* layer = host_.topModal()) layer->close();
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return !opened_ || result_.has_value(); }));
+  }
+
   app::OpsSheet& open() {
+    opened_ = true;
     auto* sheet = Gtk::make_managed<app::OpsSheet>(
         container_, "Truck 12", std::vector<Gtk::Widget*>{Gtk::make_managed<app::OpsField>("Plate", "12345-116-16")});
     fw::spawn(recordClosing(app::showOpsSheet(page_, *sheet), &result_), "sheet: ");
@@ -64,6 +71,7 @@ class OpsSheetTest : public ::testing::Test {
   fw::ui::WindowHost host_;
   Gtk::Button page_{"Page"};
   std::optional<std::any> result_;
+  bool opened_ = false;
 };
 
 TEST_F(OpsSheetTest, OpensInTheOperationsLookWithTitleAndClose) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 #include <router/router.h>
+#include <ui/find_widget.h>
 
 #include <any>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "auth/login_screen.h"
+#include "auth/mfa_enroll_screen.h"
+#include "auth/mfa_screen.h"
+#include "auth/reset_password_screen.h"
+#include "auth/splash_screen.h"
 #include "core/auth/mfa_enrollment_required.h"
 #include "core/router/pending_screen.h"
 #include "core/router/route_opening.h"
@@ -148,24 +154,51 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
   }
 }
 
+// The page the router builds for its current location, handed to `look` and then
+// destroyed.
+template <class Screen, class Look>
+void withPage(fw::Router& router, Look look) {
+  const fw::RouteMatch& match = router.location();
+  Gtk::Widget* page = match.route()->builder()(router, match);
+  auto* screen = dynamic_cast<Screen*>(page);
+  EXPECT_NE(screen, nullptr) << match.path();
+  if (screen) look(*screen);
+  if (page) gtk_widget_destroy(page->gobj());
+}
+
 TEST_F(AppRoutes, SecondFactorPagesOpenOnlyWithTheirStep) {
   if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
   routetest::setAccess(*container, app::RouteAccess{app::AuthStatus::unauthenticated, false, false, true, {}});
   router->go("/mfa", std::string("challenge-1"));
   EXPECT_EQ(router->location().path(), "/mfa");
-  EXPECT_EQ(argumentsOf(*router), (std::vector<app::ScreenArgument>{{"challenge", "challenge-1"}}));
+  withPage<app::MfaScreen>(*router, [](const app::MfaScreen& screen) {
+    EXPECT_EQ(screen.challengeToken(), std::optional<std::string>("challenge-1"));
+  });
   router->go("/mfa", 42);
   EXPECT_EQ(router->location().path(), "/login");
+  withPage<app::LoginScreen>(*router, [](const app::LoginScreen&) {});
+  router->go("/mfa", std::string());
+  EXPECT_EQ(router->location().path(), "/login") << "an empty token is no step";
   router->go("/mfa-enroll", app::MfaEnrollmentRequired{"enrol-1", std::nullopt});
   EXPECT_EQ(router->location().path(), "/mfa-enroll");
-  auto enrol = argumentsOf(*router);
-  ASSERT_EQ(enrol.size(), 1u);
-  EXPECT_TRUE(enrol[0].secret);
-  EXPECT_EQ(enrol[0].value, "enrol-1");
-  router->go("/reset?token=s3cret");
-  auto reset = argumentsOf(*router);
-  ASSERT_EQ(reset.size(), 1u);
-  EXPECT_TRUE(reset[0].secret);
+  withPage<app::MfaEnrollScreen>(*router, [](const app::MfaEnrollScreen& screen) {
+    ASSERT_TRUE(screen.requirement().has_value());
+    EXPECT_EQ(screen.requirement()->enrollmentToken, "enrol-1");
+  });
+  router->go("/mfa-enroll", std::string("enrol-1"));
+  EXPECT_EQ(router->location().path(), "/login") << "a text is no requirement";
+  for (const auto& [location, code] : {std::pair<std::string, std::string>{"/reset?token=s3cret", "s3cret"},
+                                       std::pair<std::string, std::string>{"/reset", ""}}) {
+    router->go(location);
+    EXPECT_EQ(router->location().path(), "/reset");
+    withPage<app::ResetPasswordScreen>(*router, [code = code](app::ResetPasswordScreen& screen) {
+      auto* entry = fw::ui::findWidgetAs<Gtk::Entry>(screen, "reset-code-entry");
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(std::string(entry->get_text()), code);
+    });
+  }
+  router->go("/splash");
+  withPage<app::SplashScreen>(*router, [](const app::SplashScreen& screen) { EXPECT_EQ(screen.statusKey(), "splashInit"); });
 }
 
 TEST_F(AppRoutes, OpenRouteSwitchesBranchesPushesAndPutsDriversAboveTheShell) {

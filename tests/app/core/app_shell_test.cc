@@ -120,7 +120,12 @@ TEST_F(ShellWindow, ShowsOnlyTheTabsThatThePermissionsOpen) {
     routetest::settle();
     ASSERT_NE(shell(), nullptr);
     EXPECT_EQ(tabKeys(), c.tabs);
-    EXPECT_EQ(shell()->tabBar()->get_allocated_height() >= app::AppShell::kTabBarHeight, true);
+    // A new bar is laid out on a later frame: wait for it, bounded.
+    auto* bar = shell()->tabBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(fw::runLoopUntil([&] { return bar->get_allocated_height() >= app::AppShell::kTabBarHeight; },
+                                 std::chrono::seconds(5)))
+        << bar->get_allocated_height();
     EXPECT_NE(fw::ui::findWidget(*shell(), "sync-banner"), nullptr);
     TearDown();
   }
@@ -139,9 +144,12 @@ TEST_F(ShellWindow, OneOpenTabShowsNoBarAndArrivingMembershipsHideTabs) {
   ASSERT_NE(shell(), nullptr);
   EXPECT_EQ(shell()->visibleBranches(), std::vector<std::size_t>{3});
   EXPECT_EQ(shell()->tabBar(), nullptr) << "no bar for a single tab";
+  // The banner's slot stays without the bar; the strip in it shows only while there is
+  // something to report.
   auto* banner = fw::ui::findWidget(*shell(), "sync-banner");
   ASSERT_NE(banner, nullptr);
-  EXPECT_TRUE(banner->get_visible());
+  ASSERT_NE(banner->get_parent(), nullptr);
+  EXPECT_TRUE(banner->get_parent()->get_visible());
   EXPECT_EQ(container->read(app::routerProvider).get(), before) << "one router for the run";
 }
 
@@ -169,20 +177,41 @@ TEST_F(ShellWindow, ChatBadgeShowsTheUnreadTotal) {
   EXPECT_EQ(badge->get_direction(), Gtk::TEXT_DIR_LTR);
 }
 
+// The badge sits on the icon's outer top corner: its right in English, its left in
+// Arabic, where its digits still read left to right.
 TEST_F(ShellWindow, ChatBadgeSitsOnTheOuterCornerInArabic) {
-  Gtk::Widget::set_default_direction(Gtk::TEXT_DIR_RTL);
-  open(signedIn(routetest::everyKey()), "ar");
-  setUnread(100);
-  auto* badge = fw::ui::findWidgetAs<fw::ui::Badge>(*shell(), app::ChatTabUnreadBadge::kKey);
-  ASSERT_NE(badge, nullptr);
-  ASSERT_TRUE(fw::runLoopUntil([&] { return badge->get_allocated_width() > 1; }, std::chrono::seconds(5)));
-  EXPECT_EQ(std::string(badge->get_text()), "99+");
-  EXPECT_EQ(std::string(badge->get_accessible()->get_name()), "100 " + app::tr("w9cUnread", "ar"));
-  // The icon's overlay has a window of its own: the badge's place is relative to it.
-  const Gtk::Allocation corner = badge->get_parent()->get_allocation();
-  EXPECT_EQ(badge->get_allocation().get_x(), 0) << "on the left of the icon";
-  EXPECT_LT(badge->get_allocation().get_width(), corner.get_width());
-  EXPECT_EQ(badge->get_direction(), Gtk::TEXT_DIR_LTR) << "its digits still read left to right";
+  struct Case {
+    Gtk::TextDirection direction;
+    const char* language;
+    bool onTheLeft;
+  };
+  for (const Case& c : {Case{Gtk::TEXT_DIR_LTR, "en", false}, Case{Gtk::TEXT_DIR_RTL, "ar", true}}) {
+    SCOPED_TRACE(c.language);
+    Gtk::Widget::set_default_direction(c.direction);
+    open(signedIn(routetest::everyKey()), c.language);
+    setUnread(100);
+    auto* badge = fw::ui::findWidgetAs<fw::ui::Badge>(*shell(), app::ChatTabUnreadBadge::kKey);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(std::string(badge->get_text()), "99+");
+    EXPECT_EQ(std::string(badge->get_accessible()->get_name()), "100 " + app::tr("w9cUnread", c.language));
+    // Wider than the badge whatever the icon font, so that its side can be told.
+    Gtk::Widget* icon = badge->get_parent();
+    icon->set_size_request(80, -1);
+    ASSERT_TRUE(fw::runLoopUntil([&] { return icon->get_allocated_width() >= 80 && badge->get_allocated_width() > 1; },
+                                 std::chrono::seconds(5)));
+    routetest::settle();  // the overlay places its badge after its own allocation
+    const int width = badge->get_allocated_width();
+    ASSERT_LT(width, icon->get_allocated_width());
+    // Each overlay child sits in a window of its own, where its allocation starts at 0:
+    // its place on the icon is found by translating its origin.
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(badge->translate_coordinates(*icon, 0, 0, x, y));
+    if (c.onTheLeft) EXPECT_EQ(x, 0) << "on the left of the icon";
+    else EXPECT_EQ(x + width, icon->get_allocated_width()) << "on the right of the icon";
+    EXPECT_EQ(badge->get_direction(), Gtk::TEXT_DIR_LTR) << "its digits still read left to right";
+    TearDown();
+  }
 }
 
 TEST_F(ShellWindow, NoChatPermissionMeansNoChatTabAndNoCount) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "auth/login_screen.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/platform/messenger_provider.h"
@@ -284,18 +285,19 @@ TEST_F(RootApp, CountdownRunningOutWhileSignedOutDoesNothing) {
 TEST_F(RootApp, SwitchingLanguageTurnsALiveScreenAtOnce) {
   start("en");
   ASSERT_TRUE(reaches("/login"));
-  auto* page = dynamic_cast<app::PendingScreen*>(root->routerView().visiblePage());
+  auto* page = dynamic_cast<app::LoginScreen*>(root->routerView().visiblePage());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->get_direction(), Gtk::TEXT_DIR_LTR);
-  auto* notice = fw::ui::findWidgetAs<Gtk::Label>(*page, "pending-screen-notice");
+  auto* notice = fw::ui::findWidgetAs<Gtk::Label>(*page, "login-bar-title");
   ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(std::string(notice->get_text()), "Login");
 
   container->read(app::localeProvider.notifier())->set("ar");
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return page->get_direction() == Gtk::TEXT_DIR_RTL; }, 5s));
   EXPECT_EQ(root->get_direction(), Gtk::TEXT_DIR_RTL);
   EXPECT_EQ(notice->get_direction(), Gtk::TEXT_DIR_RTL);
   ASSERT_TRUE(LoopbackServer::waitUntil(
-      [&] { return std::string(notice->get_text()) == app::tr("routePendingScreen", "ar"); }, 5s));
+      [&] { return std::string(notice->get_text()) == app::tr("loginTitle", "ar"); }, 5s));
 
   container->read(app::localeProvider.notifier())->set("fr");
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return page->get_direction() == Gtk::TEXT_DIR_LTR; }, 5s));

@@ -178,7 +178,8 @@ TEST(FleetLists, VehiclesFollowTheDriversScopeTheirRowsEmbed) {
       [&](const auto&, const fw::AsyncValue<std::vector<ApiVehicle>>& next) {
         // Background refreshes recompute the list too; only new names count.
         if (next.isLoading() || !next.hasValue() || next.valueOrNull()->empty()) return;
-        const auto& driver = next.valueOrNull()->front().driver;
+        // valueOrNull() gives a copy: keep it while its driver is read.
+        const std::optional<app::VehicleDriverRef> driver = next.valueOrNull()->front().driver;
         if (driver && (seen.empty() || seen.back() != driver->name)) seen.push_back(driver->name);
       },
       true);
@@ -322,7 +323,7 @@ TEST(FleetWrites, AVehicleDeletedHereRefusesAChangeInsteadOfSendingItTwice) {
   rig.markReady("vehicles");
   rig.server.on("PATCH", "/api/v1/vehicles/v1", LoopbackReply::json(200, R"({"id": "v1", "name": "New"})"));
   rig.server.on("*", "/api/v1/*", LoopbackReply::json(503, "{}"));
-  fw::runSync(rig.engine->writer().remove("/vehicles/v1", "v1", "vehicles"));
+  fw::runSync(rig.openStore()->engine()->writer().remove("/vehicles/v1", "v1", "vehicles"));
   ASSERT_EQ(rig.outboxCount(), 1);
   Reader write(rig.container());
 
@@ -393,13 +394,4 @@ TEST(ApiErrorMessage, Table) {
                                  "fallback"),
             "fallback");
   EXPECT_EQ(app::apiErrorMessage(std::make_exception_ptr(std::runtime_error("x")), "fallback"), "fallback");
-}
-
-TEST(ZProbe, ScopeReadyAlone) {
-  DataRig rig;
-  rig.withStore();
-  auto store = rig.container().read(app::localStoreProvider);
-  rig.markReady("vehicles");
-  EXPECT_TRUE(fw::runSync(rig.engine->scopeReady("vehicles")));
-  EXPECT_TRUE(fw::runSync(store->ready("vehicles")));
 }

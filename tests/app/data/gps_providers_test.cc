@@ -209,8 +209,12 @@ TEST(InstallationOperations, CreateSendsOnlyWhatIsThere) {
   rig.server.on("POST", "/api/v1/gps/installations",
                 LoopbackReply::json(201, R"({"installation": {"id": "i1", "status": "draft"}})"));
   const auto minimal = rig.operation([](fw::Ref& r) {
-    return app::createInstallation(r, {.deviceName = "T1", .orgId = "o1", .profileId = "p1", .serialNumber = "SN",
-                                       .simPhoneNumber = ""});
+    app::NewInstallation bare;
+    bare.deviceName = "T1";
+    bare.orgId = "o1";
+    bare.profileId = "p1";
+    bare.serialNumber = "SN";
+    return app::createInstallation(r, bare);
   });
   EXPECT_EQ(minimal.id, "i1");
   rig.operation([](fw::Ref& r) {

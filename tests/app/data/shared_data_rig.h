@@ -67,6 +67,9 @@ class DataRig : public apptest::AuthHarness {
 
   // ---- the store
 
+  // The local store as the providers see it; the engine exists from here on.
+  std::shared_ptr<app::LocalStore> openStore() { return container().read(app::localStoreProvider); }
+
   template <class F>
   auto onStore(F fn) {
     return fw::runSync(db->run(std::move(fn)));

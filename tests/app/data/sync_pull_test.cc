@@ -29,9 +29,12 @@ TEST(SyncPullTest, FirstRunTakesOneSnapshotOfEveryPulledScope) {
   SyncRig rig;
   rig.putServerRow("vehicles", "v-old", {{"name", "gone"}}, 4);
   rig.putPendingRow("vehicles", "v-local", {{"name", "mine"}});
-  rig.onSnapshot = [](const RecordedRequest&) {
+  // A server that names a scope twice still gives its rows once.
+  std::vector<std::string> named = allPulled();
+  named.push_back("vehicles");
+  rig.onSnapshot = [named](const RecordedRequest&) {
     return LoopbackReply::json(
-        200, snapshotOf("120", allPulled(),
+        200, snapshotOf("120", named,
                         {{"vehicles", Json::array({Json{{"id", "v1"}, {"version", 2}, {"name", "Truck 1"}},
                                                    Json{{"id", 7}, {"version", 1}}})},
                          {"drivers", Json::array({Json{{"id", "d1"}, {"name", "Ali"}}})}})

@@ -1,13 +1,17 @@
 // The engine's rules that need neither a store nor a server: status values, cursors, the
-// classification of failed sends, rows in answers, holds, frames and snapshot tokens.
+// classification of failed sends, rows in answers, holds, frames, snapshot tokens and the
+// order in which the change streams deliver.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "data/sync/broadcast_controller.h"
 #include "data/sync/comms_frame.h"
 #include "data/sync/outbox_push.h"
 #include "data/sync/outbox_settlement.h"
@@ -177,6 +181,14 @@ TEST(LenientReadersTest, MembersOfAnotherTypeCountAsEmpty) {
   EXPECT_EQ(app::memberText(Json{{"cursor", 41}}, "cursor"), "41");
   EXPECT_FALSE(app::memberText(Json{{"cursor", nullptr}}, "cursor"));
   EXPECT_TRUE(app::decodeJsonText(std::string("{oops")).is_null());
+
+  // Taking the rows gives what rowList gives, without copying them.
+  Json taken = answer;
+  EXPECT_EQ(app::takeRowList(taken, "rows"), app::rowList(answer, "rows"));
+  EXPECT_TRUE(app::takeRowList(taken, "data").empty());
+  EXPECT_TRUE(app::takeRowList(taken, "absent").empty());
+  Json notAnObject = Json::array({Json{{"rows", Json::array({Json{{"id", 1}}})}}});
+  EXPECT_TRUE(app::takeRowList(notAnObject, "rows").empty());
 }
 
 TEST(CreateEntriesTest, ACreateIsAPostToACollection) {
@@ -283,4 +295,47 @@ TEST(PermissionSnapshotTest, ReadsOnlyTheStoredShapeAndWritesItBack) {
       Json("token"),
   };
   for (const auto& value : refused) EXPECT_FALSE(app::PermissionSnapshot::fromJson(value)) << value.dump();
+}
+
+TEST(BroadcastControllerTest, AnEventAddedByAListenerReachesEveryoneAfterTheOneBeingDelivered) {
+  app::BroadcastController<int> stream;
+  std::vector<std::string> seen;
+  auto first = stream.listen([&](const int& n) {
+    seen.push_back("a" + std::to_string(n));
+    if (n == 1) stream.add(2);
+  });
+  auto second = stream.listen([&](const int& n) { seen.push_back("b" + std::to_string(n)); });
+  int last = 0;
+  auto third = stream.listen([&](const int& n) { last = n; });
+
+  stream.add(1);
+
+  EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+  EXPECT_EQ(last, 2) << "the last listener ends on the newest event";
+  stream.add(3);
+  EXPECT_EQ(seen.back(), "b3") << "delivery goes on after a nested add";
+}
+
+TEST(BroadcastControllerTest, AListenerThatClosesOrDestroysTheStreamEndsTheDelivery) {
+  app::BroadcastController<int> stream;
+  std::vector<int> seen;
+  auto closing = stream.listen([&](const int& n) {
+    seen.push_back(n);
+    stream.add(n + 1);
+    stream.close();
+  });
+  stream.add(1);
+  EXPECT_EQ(seen, std::vector<int>{1}) << "an event waiting at the close is dropped";
+  EXPECT_TRUE(stream.isClosed());
+
+  auto owned = std::make_unique<app::BroadcastController<int>>();
+  int calls = 0;
+  auto ending = owned->listen([&](const int& n) {
+    ++calls;
+    owned->add(n + 1);
+    owned.reset();
+  });
+  owned->add(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(owned);
 }

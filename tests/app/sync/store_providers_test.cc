@@ -16,6 +16,7 @@
 
 #include "app/data/local_store_fixture.h"
 #include "core/api/api_provider.h"
+#include "core/auth/auth_provider.h"
 #include "core/platform/messenger_provider.h"
 #include "data/local/app_database.h"
 #include "data/local/local_store_key.h"
@@ -60,17 +61,22 @@ class StoreProvidersTest : public ::testing::Test {
   StoreProvidersTest() {
     server.on("GET", "/api/v1/sync/snapshot", LoopbackReply::json(200, R"({"cursor":"3","scopes":[],"data":{}})"));
     server.on("POST", "/api/v1/security/devices", LoopbackReply::json(403, "{}"));
+    std::vector<fw::Override> overrides = storeOverrides();
+    overrides.push_back(app::signedInUserIdProvider.overrideWithValue(std::optional<std::string>("user-1")));
+    container = std::make_unique<fw::ProviderContainer>(std::move(overrides));
+  }
+  // A store root, the switch on, the test's organisation and the scripted backend.
+  std::vector<fw::Override> storeOverrides() {
     fw::BaseOptions options = app::KavriApi::defaultOptions(server.baseUrl());
     options.receiveTimeout = 8s;
     std::vector<fw::Override> overrides;
     overrides.push_back(app::messengerProvider.overrideWithValue(&messenger));
     overrides.push_back(app::localStoreRootProvider.overrideWithValue(std::optional<std::string>(dir.path())));
     overrides.push_back(app::localFirstInitialProvider.overrideWithValue(std::optional<bool>(true)));
-    overrides.push_back(app::signedInUserIdProvider.overrideWithValue(std::optional<std::string>("user-1")));
     overrides.push_back(
         app::effectiveOrgIdProvider.overrideWith([](fw::Ref& ref) { return ref.watch(testOrgProvider); }));
     overrides.push_back(app::apiOptionsProvider.overrideWithValue(options));
-    container = std::make_unique<fw::ProviderContainer>(std::move(overrides));
+    return overrides;
   }
   ~StoreProvidersTest() override {
     container.reset();
@@ -258,4 +264,34 @@ TEST_F(StoreProvidersTest, RealtimeChannelsCloseWithTheirContainer) {
   EXPECT_TRUE(comms->isClosed());
   comms->add(app::CommsFrame{"o2", Json::object()});
   EXPECT_EQ(seen.size(), 1u);
+}
+
+// The user id comes from the signed-in state, and from the "me" document only when the
+// state has none; no store is opened before one of them gives it.
+TEST_F(StoreProvidersTest, TheStoreWaitsForTheSignedInUsersId) {
+  // The controller's own "me" request fails, so its state carries no id; the document
+  // that the "me" provider asks for next names the user.
+  server.on("GET", "/api/v1/me",
+            testsupport::LoopbackServer::sequence(
+                {LoopbackReply::json(500, "{}"),
+                 LoopbackReply::json(200, R"({"user":{"id":"user-9","email":"a@b.c"},"memberships":[]})")}));
+  fw::ProviderContainer fresh(storeOverrides());
+  auto ids = fresh.listen(app::signedInUserIdProvider, [](const auto&, const auto&) {});
+  EXPECT_FALSE(fresh.read(app::signedInUserIdProvider)) << "nobody signed in";
+  EXPECT_FALSE(fresh.read(app::appDatabaseProvider));
+
+  const auto outcome = fw::runSync(
+      fresh.read(app::authProvider.notifier())->adoptSignInAnswer(Json{{"accessToken", "a"}, {"refreshToken", "r"}}));
+  EXPECT_TRUE(outcome.isSuccess());
+  EXPECT_EQ(fresh.read(app::authProvider).userId, std::nullopt);
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil(
+      [&] { return fresh.read(app::signedInUserIdProvider) == std::optional<std::string>("user-9"); }));
+  auto db = fresh.read(app::appDatabaseProvider);
+  ASSERT_TRUE(db);
+  EXPECT_EQ(db->path(), app::AppDatabase::filePathFor(dir.path(), "user-9", "org-1"));
+
+  fw::runSync(fresh.read(app::authProvider.notifier())->forceLogout());
+  settle();
+  EXPECT_FALSE(fresh.read(app::signedInUserIdProvider));
+  EXPECT_FALSE(fresh.read(app::appDatabaseProvider));
 }

@@ -165,7 +165,7 @@ TEST(RouteTree, FirstRouteInDeclarationOrderWins) {
 struct NamedCase {
   const char* name;
   fw::PathParameters params;
-  fw::QueryParameters query;
+  fw::RouteQuery query;
   const char* expected;
 };
 

@@ -1,0 +1,185 @@
+#include "admin/data/dio_admin_repository.h"
+
+#include <http/http_request.h>
+#include <http/url_encoding.h>
+#include <json/json_readers.h>
+
+#include <nlohmann/json.hpp>
+
+#include "admin/domain/admin_reading.h"
+#include "components/guard_api.h"
+#include "core/api/kavri_api.h"
+#include "data/text_form.h"
+#include "data/wire/api_fetch.h"
+
+namespace app {
+
+namespace {
+
+using Api = std::shared_ptr<KavriApi>;
+
+fw::Task<fw::Json> send(Api api, fw::HttpRequest request) {
+  fw::Task<fw::Json> fetch = guardApi(wire::fetchJson(std::move(api), std::move(request)));
+  fw::Json body = co_await std::move(fetch);
+  co_return body;
+}
+
+template <class T>
+fw::Task<std::vector<T>> rowsOf(Api api, fw::HttpRequest request, const char* key) {
+  fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
+  const fw::Json body = co_await std::move(fetch);
+  std::vector<T> result;
+  for (const auto& row : admin_reading::objectRows(body, key)) result.push_back(T::fromJson(row));
+  co_return result;
+}
+
+fw::Task<void> sendOnly(Api api, fw::HttpRequest request) {
+  fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
+  co_await std::move(fetch);
+}
+
+fw::HttpRequest postJson(std::string path, const fw::Json& body) {
+  return fw::HttpRequest::post(std::move(path), fw::HttpBody::json(body));
+}
+
+fw::Json statusBody(const std::string& status) {
+  fw::Json body = fw::Json::object();
+  body["status"] = status;
+  return body;
+}
+
+// Paths are built inside the tasks, so that a refused id fails the task, not the call.
+fw::Task<void> postUserStatus(Api api, std::string userId, std::string status) {
+  fw::HttpRequest request = postJson("/users/" + fw::pathSegment(userId) + "/status", statusBody(status));
+  fw::Task<void> sent = sendOnly(std::move(api), std::move(request));
+  co_await std::move(sent);
+}
+
+fw::Task<void> patchMemberStatus(Api api, std::string orgId, std::string userId, std::string status) {
+  std::string path = "/companies/" + fw::pathSegment(orgId) + "/members/" + fw::pathSegment(userId);
+  fw::HttpRequest request = fw::HttpRequest::patch(std::move(path), fw::HttpBody::json(statusBody(status)));
+  fw::Task<void> sent = sendOnly(std::move(api), std::move(request));
+  co_await std::move(sent);
+}
+
+fw::Task<Invitation> readInvite(Api api, fw::Json body) {
+  fw::Task<fw::Json> fetch = send(std::move(api), postJson("/invitations", body));
+  const fw::Json answer = co_await std::move(fetch);
+  const bool carried = answer.is_object() && answer.contains("invitation") && answer["invitation"].is_object();
+  co_return Invitation::fromJson(carried ? answer["invitation"] : fw::Json::object());
+}
+
+fw::Task<void> revoke(Api api, std::string id) {
+  fw::HttpRequest request = fw::HttpRequest::post("/invitations/" + fw::pathSegment(id) + "/revoke");
+  fw::Task<void> sent = sendOnly(std::move(api), std::move(request));
+  co_await std::move(sent);
+}
+
+fw::Task<std::vector<std::string>> assign(Api api, std::string userId, fw::Json body) {
+  fw::HttpRequest request = postJson("/users/" + fw::pathSegment(userId) + "/roles", body);
+  fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
+  const fw::Json answer = co_await std::move(fetch);
+  co_return admin_reading::stringList(answer, "roles");
+}
+
+fw::Task<AccessRequestPage> readAccessRequests(Api api, fw::HttpRequest request) {
+  fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
+  const fw::Json body = co_await std::move(fetch);
+  AccessRequestPage page;
+  for (const auto& row : admin_reading::objectRows(body, "requests")) page.requests.push_back(AccessRequest::fromJson(row));
+  if (body.is_object() && body.contains("pendingCount") && body["pendingCount"].is_number())
+    page.pendingCount = fw::readInt(body, "pendingCount");
+  if (body.is_object() && body.contains("roles") && body["roles"].is_array()) {
+    std::vector<RoleDef> roles;
+    for (const auto& row : admin_reading::objectRows(body, "roles")) roles.push_back(RoleDef::fromJson(row));
+    page.roles = std::move(roles);
+  }
+  co_return page;
+}
+
+fw::Task<std::string> approve(Api api, std::string requestId, fw::Json body) {
+  fw::HttpRequest request = postJson("/admin/access-requests/" + fw::pathSegment(requestId) + "/approve", body);
+  fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
+  const fw::Json answer = co_await std::move(fetch);
+  co_return textFormOr(answer, "userId");
+}
+
+fw::Task<void> reject(Api api, std::string requestId, fw::Json body) {
+  fw::HttpRequest request = postJson("/admin/access-requests/" + fw::pathSegment(requestId) + "/reject", body);
+  fw::Task<void> sent = sendOnly(std::move(api), std::move(request));
+  co_await std::move(sent);
+}
+
+}  // namespace
+
+DioAdminRepository::DioAdminRepository(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
+
+fw::Task<std::vector<PermissionGroup>> DioAdminRepository::permissionCatalog() {
+  return rowsOf<PermissionGroup>(api_, fw::HttpRequest::get("/permissions"), "groups");
+}
+
+fw::Task<std::vector<RoleDef>> DioAdminRepository::listRoles(std::string orgId) {
+  return rowsOf<RoleDef>(api_, fw::HttpRequest::get("/roles", {{"orgId", orgId}}), "roles");
+}
+
+fw::Task<std::vector<RoleDef>> DioAdminRepository::listAssignableRoles(std::string orgId) {
+  return rowsOf<RoleDef>(api_, fw::HttpRequest::get("/roles/assignable", {{"orgId", orgId}}), "roles");
+}
+
+fw::Task<std::vector<Invitation>> DioAdminRepository::listInvitations(std::string orgId) {
+  fw::QueryParameters query{{"orgId", orgId}, {"status", "pending"}, {"pageSize", "100"}};
+  return rowsOf<Invitation>(api_, fw::HttpRequest::get("/invitations", std::move(query)), "invitations");
+}
+
+fw::Task<Invitation> DioAdminRepository::invite(std::string email, std::string orgId, std::string roleCode) {
+  fw::Json body = fw::Json::object();
+  body["orgId"] = orgId;
+  body["email"] = trimmedText(email);
+  body["roleCode"] = roleCode;
+  return readInvite(api_, std::move(body));
+}
+
+fw::Task<void> DioAdminRepository::revokeInvitation(std::string invitationId) {
+  return revoke(api_, std::move(invitationId));
+}
+
+fw::Task<std::vector<AdminUser>> DioAdminRepository::listUsers(UsersQuery query) {
+  return rowsOf<AdminUser>(api_, fw::HttpRequest::get("/users", query.toQuery()), "users");
+}
+
+fw::Task<std::vector<std::string>> DioAdminRepository::assignRoles(std::string userId, std::string orgId,
+                                                                   std::vector<std::string> roleCodes) {
+  fw::Json body = fw::Json::object();
+  body["orgId"] = orgId;
+  body["roleCodes"] = roleCodes;
+  return assign(api_, std::move(userId), std::move(body));
+}
+
+fw::Task<void> DioAdminRepository::setUserStatus(std::string userId, std::string status) {
+  return postUserStatus(api_, std::move(userId), std::move(status));
+}
+
+fw::Task<void> DioAdminRepository::setMemberStatus(std::string orgId, std::string userId, std::string status) {
+  return patchMemberStatus(api_, std::move(orgId), std::move(userId), std::move(status));
+}
+
+fw::Task<AccessRequestPage> DioAdminRepository::listAccessRequests(std::string status) {
+  return readAccessRequests(api_, fw::HttpRequest::get("/admin/access-requests", {{"status", status}}));
+}
+
+fw::Task<std::string> DioAdminRepository::approveAccessRequest(std::string requestId, std::string orgId,
+                                                               bool reactivate, std::vector<std::string> roleIds) {
+  fw::Json body = fw::Json::object();
+  body["orgId"] = orgId;
+  body["roleIds"] = roleIds;
+  if (reactivate) body["reactivate"] = true;
+  return approve(api_, std::move(requestId), std::move(body));
+}
+
+fw::Task<void> DioAdminRepository::rejectAccessRequest(std::string requestId, std::string note) {
+  fw::Json body = fw::Json::object();
+  body["note"] = note;
+  return reject(api_, std::move(requestId), std::move(body));
+}
+
+}  // namespace app

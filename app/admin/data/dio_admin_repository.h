@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "admin/domain/admin_repository.h"
+
+namespace app {
+
+class KavriApi;
+
+// The administration requests over the API client. It keeps no cache and no state. Ids
+// go into paths as single encoded segments; an empty, "." or ".." id fails the task with
+// std::invalid_argument before anything is sent.
+class DioAdminRepository final : public AdminRepository {
+ public:
+  explicit DioAdminRepository(std::shared_ptr<KavriApi> api);
+
+  fw::Task<std::vector<PermissionGroup>> permissionCatalog() override;
+  fw::Task<std::vector<RoleDef>> listRoles(std::string orgId) override;
+  fw::Task<std::vector<RoleDef>> listAssignableRoles(std::string orgId) override;
+  fw::Task<std::vector<Invitation>> listInvitations(std::string orgId) override;
+  fw::Task<Invitation> invite(std::string email, std::string orgId, std::string roleCode) override;
+  fw::Task<void> revokeInvitation(std::string invitationId) override;
+  fw::Task<std::vector<AdminUser>> listUsers(UsersQuery query) override;
+  fw::Task<std::vector<std::string>> assignRoles(std::string userId, std::string orgId,
+                                                 std::vector<std::string> roleCodes) override;
+  fw::Task<void> setUserStatus(std::string userId, std::string status) override;
+  fw::Task<void> setMemberStatus(std::string orgId, std::string userId, std::string status) override;
+  fw::Task<AccessRequestPage> listAccessRequests(std::string status) override;
+  fw::Task<std::string> approveAccessRequest(std::string requestId, std::string orgId, bool reactivate,
+                                             std::vector<std::string> roleIds) override;
+  fw::Task<void> rejectAccessRequest(std::string requestId, std::string note) override;
+
+ private:
+  std::shared_ptr<KavriApi> api_;
+};
+
+}  // namespace app

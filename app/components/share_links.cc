@@ -1,0 +1,97 @@
+#include "components/share_links.h"
+
+#include <glib.h>
+#include <http/http_request.h>
+#include <http/url_encoding.h>
+
+#include <nlohmann/json.hpp>
+
+#include "components/guard_api.h"
+#include "core/api/kavri_api.h"
+#include "data/wire/api_fetch.h"
+
+namespace app {
+
+namespace {
+
+std::string textAt(const fw::Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return {};
+  return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+fw::Task<CreatedShareLink> createLink(std::shared_ptr<KavriApi> api, std::string origin, fw::Json body) {
+  fw::HttpRequest request = fw::HttpRequest::post("/share-links", fw::HttpBody::json(body));
+  fw::Task<fw::Json> fetch = guardApi(wire::fetchJson(std::move(api), std::move(request)));
+  const fw::Json answer = co_await std::move(fetch);
+  co_return CreatedShareLink::fromAnswer(answer, origin);
+}
+
+fw::Task<std::vector<ShareLinkRow>> listLinks(std::shared_ptr<KavriApi> api, std::string vehicleId) {
+  fw::HttpRequest request = fw::HttpRequest::get("/share-links", {{"vehicleId", std::move(vehicleId)}});
+  fw::Task<fw::Json> fetch = guardApi(wire::fetchJson(std::move(api), std::move(request)));
+  const fw::Json answer = co_await std::move(fetch);
+  co_return ShareLinkRow::listFromAnswer(answer);
+}
+
+}  // namespace
+
+CreatedShareLink CreatedShareLink::fromAnswer(const fw::Json& answer, const std::string& webOrigin) {
+  CreatedShareLink created;
+  if (!answer.is_object()) return created;
+  const auto link = answer.find("link");
+  const std::string token = link != answer.end() && link->is_object() ? textAt(*link, "token") : std::string();
+  if (!token.empty()) created.url = webOrigin + "/s/" + token;
+  const auto shortened = answer.find("shortened");
+  created.shortened = shortened != answer.end() && shortened->is_boolean() && shortened->get<bool>();
+  return created;
+}
+
+std::vector<ShareLinkRow> ShareLinkRow::listFromAnswer(const fw::Json& answer) {
+  std::vector<ShareLinkRow> rows;
+  if (!answer.is_object()) return rows;
+  const auto links = answer.find("links");
+  if (links == answer.end() || !links->is_array()) return rows;
+  for (const auto& link : *links) {
+    if (link.is_object()) rows.push_back({textAt(link, "id"), textAt(link, "expiresAt")});
+  }
+  return rows;
+}
+
+std::string shareWebOrigin(const std::string& apiBaseUrl) {
+  GUri* uri = g_uri_parse(apiBaseUrl.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return {};
+  const char* scheme = g_uri_get_scheme(uri);
+  const char* rawHost = g_uri_get_host(uri);
+  std::string host = rawHost ? rawHost : "";
+  const int port = g_uri_get_port(uri);
+  std::string origin;
+  if (!host.empty()) {
+    if (host.rfind("api.", 0) == 0) host = "gps." + host.substr(4);
+    origin = std::string(scheme ? scheme : "") + "://" + host;
+    if (port != -1) origin += ":" + std::to_string(port);
+  }
+  g_uri_unref(uri);
+  return origin;
+}
+
+ShareLinks::ShareLinks(std::shared_ptr<KavriApi> api)
+    : api_(std::move(api)), webOrigin_(shareWebOrigin(api_->client().options().baseUrl)) {}
+
+fw::Task<CreatedShareLink> ShareLinks::create(int expiresInHours, std::string orgId, std::string vehicleId) const {
+  fw::Json body = fw::Json::object();
+  body["orgId"] = std::move(orgId);
+  body["vehicleId"] = std::move(vehicleId);
+  body["expiresInHours"] = expiresInHours;
+  return createLink(api_, webOrigin_, std::move(body));
+}
+
+fw::Task<std::vector<ShareLinkRow>> ShareLinks::list(std::string vehicleId) const {
+  return listLinks(api_, std::move(vehicleId));
+}
+
+fw::Task<void> ShareLinks::revoke(std::string id) const {
+  return guardApi(wire::fetchNothing(api_, fw::HttpRequest::del("/share-links/" + fw::pathSegment(id))));
+}
+
+}  // namespace app

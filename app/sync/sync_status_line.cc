@@ -1,0 +1,36 @@
+#include "sync/sync_status_line.h"
+
+#include <vector>
+
+#include "core/i18n/tr.h"
+#include "sync/sync_time_text.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kJoin = " · ";
+
+std::string counted(std::int64_t n, std::string_view key, std::string_view language) {
+  return std::to_string(n) + " " + tr(key, language);
+}
+
+}  // namespace
+
+std::optional<std::string> syncStatusLine(const SyncStatus& status, std::string_view language) {
+  std::vector<std::string> parts;
+  if (status.offline) parts.push_back(tr("syncOffline", language));
+  if (status.pending > 0) parts.push_back(counted(status.pending, "syncPending", language));
+  if (status.held > 0) parts.push_back(counted(status.held, "syncHeld", language));
+  if (status.conflicts > 0) parts.push_back(counted(status.conflicts, "syncConflicts", language));
+  if (parts.empty()) return std::nullopt;
+  if (status.lastSyncedAt) parts.push_back(tr("syncSynced", language) + " " + hourMinuteText(*status.lastSyncedAt));
+  std::string line;
+  for (const auto& part : parts) {
+    if (!line.empty()) line += kJoin;
+    line += part;
+  }
+  return line;
+}
+
+}  // namespace app

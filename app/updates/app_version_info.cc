@@ -1,0 +1,16 @@
+#include "updates/app_version_info.h"
+
+#include "data/text_form.h"
+#include "updates/update_build_settings.h"
+#include "updates/update_text.h"
+
+namespace app {
+
+AppVersionInfo appVersionInfoFrom(std::string version, std::string buildNumber) {
+  const auto number = updatetext::parseInteger(trimmedText(buildNumber));
+  return AppVersionInfo{std::move(version), number.value_or(0)};
+}
+
+fw::Task<AppVersionInfo> loadAppVersion() { co_return appVersionInfoFrom(buildVersionText(), buildNumberText()); }
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#include "updates/update_controller_provider.h"
+
+#include <async/spawn.h>
+#include <state/state.h>
+
+#include "core/api/api_provider.h"
+#include "core/auth/auth_provider.h"
+#include "core/platform/messenger_provider.h"
+#include "updates/desktop_update_installer.h"
+#include "updates/update_build_settings.h"
+
+namespace app {
+
+namespace {
+
+UpdateController::ServiceFactory serviceFactory(std::shared_ptr<KavriApi> api) {
+  return [api, key = updatePublicKey()](std::int64_t build) {
+    UpdateService::Options options;
+    options.versionCode = build;
+    options.apiBaseUrl = api->client().options().baseUrl;
+    options.verifier = Ed25519UpdateVerifier::fromBase64(key);
+    options.api = &api->client();  // the factory, and so the controller, keeps the client alive
+    return std::make_shared<UpdateService>(std::move(options));
+  };
+}
+
+}  // namespace
+
+const fw::StateNotifierProvider<UpdateController> updateControllerProvider([](fw::Ref& ref) {
+  auto api = ref.watch(apiProvider);
+  UpdateController::Dependencies deps{
+      .loadVersion = &loadAppVersion,
+      .makeService = serviceFactory(api),
+      .installer = platformUpdateInstaller(),
+      .prefs = SecureUpdatePrefs(fw::SecretStorageClient(*ref.read(messengerProvider))),
+      .now = [] { return std::chrono::system_clock::now(); },
+  };
+  auto controller = std::make_shared<UpdateController>(std::move(deps));
+  std::weak_ptr<UpdateController> weak = controller;
+  auto signIns = std::make_shared<fw::Subscription>(ref.listen(
+      authProvider,
+      [weak](const std::optional<AuthState>& previous, const AuthState& next) {
+        const bool arrived = next.status == AuthStatus::authenticated &&
+                             (!previous || previous->status != AuthStatus::authenticated);
+        if (auto c = weak.lock(); c && arrived) fw::spawn(c->onSignedIn(), "updates: sign-in check: ");
+      },
+      true));
+  ref.onDispose([signIns] { signIns->cancel(); });
+  fw::spawn(controller->start(), "updates: start-up: ");
+  return controller;
+});
+
+}  // namespace app

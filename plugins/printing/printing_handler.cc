@@ -1,0 +1,111 @@
+#include "printing_handler.h"
+
+#include <gio/gio.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cups_printers.h"
+#include "pdf_file_writer.h"
+#include "printing_arguments.h"
+#include "worker_call.h"
+
+namespace {
+
+using nlohmann::json;
+namespace args = printing_arguments;
+
+void listPrinters(const engine::MethodReply& reply) {
+  answerFromWorker([] { return cups_printers::list(); }, reply);
+}
+
+void printPdf(const json& arguments, const engine::MethodReply& reply) {
+  std::string printer = args::requiredText(arguments, "printer");
+  std::string name = args::requiredText(arguments, "name");
+  std::string document = args::documentBytes(arguments, "document");
+  answerFromWorker(
+      [printer = std::move(printer), name = std::move(name), document = std::move(document)] {
+        return json(cups_printers::printPdf(printer, name, document));
+      },
+      reply);
+}
+
+struct Launch {
+  engine::MethodReply reply;
+  std::string path;
+};
+
+void onLaunched(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Launch> launch(static_cast<Launch*>(data));
+  GError* error = nullptr;
+  if (g_app_info_launch_default_for_uri_finish(result, &error)) return launch->reply.success(launch->path);
+  launch->reply.error("no-handler", std::string("the saved file ") + launch->path + " could not be opened: " +
+                                        (error && error->message ? error->message : "no application for PDF files"));
+  if (error) g_error_free(error);
+}
+
+void sharePdf(const json& arguments, const engine::MethodReply& reply) {
+  const std::string document = args::documentBytes(arguments, "document");
+  const std::string path = pdf_file_writer::sharedPath(args::fileName(arguments, "fileName"));
+  pdf_file_writer::write(path, document);
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  if (!uri) return reply.error(pdf_file_writer::kWriteFailedCode, "the saved file has no address");
+  g_app_info_launch_default_for_uri_async(uri, nullptr, nullptr, onLaunched, new Launch{reply, path});
+  g_free(uri);
+}
+
+}  // namespace
+
+PrintingHandler::PrintingHandler(GtkWidget* view) { g_weak_ref_init(&view_, view); }
+
+PrintingHandler::~PrintingHandler() {
+  printDialog_.reset();
+  saveDialog_.reset();
+  g_weak_ref_clear(&view_);
+}
+
+void PrintingHandler::handle(const std::string& method, const json& arguments, const engine::MethodReply& reply) {
+  try {
+    if (method == "listPrinters") return listPrinters(reply);
+    if (method == "printPdf") return printPdf(arguments, reply);
+    if (method == "printDialog") return printDialog(arguments, reply);
+    if (method == "savePdf") return savePdf(arguments, reply);
+    if (method == "sharePdf") return sharePdf(arguments, reply);
+    reply.notImplemented();
+  } catch (const engine::ChannelError& e) {
+    reply.error(e);
+  }
+}
+
+void PrintingHandler::printDialog(const json& arguments, const engine::MethodReply& reply) {
+  const std::string name = args::requiredText(arguments, "name");
+  const auto format = args::pageFormat(arguments);
+  auto document = std::make_unique<PdfDocument>(args::documentBytes(arguments, "document"));
+  if (printDialog_) return reply.error("already-open", "a print dialog is already open");
+  printDialog_ = std::make_unique<PdfPrintDialog>(std::move(document), name, format, reply, [this] {
+    // Released on a later turn, outside the dialog's own signal.
+    std::shared_ptr<PdfPrintDialog> done(std::move(printDialog_));
+    engine::postToMainLoop([done] {});
+  });
+  printDialog_->run(parentWindow());
+}
+
+void PrintingHandler::savePdf(const json& arguments, const engine::MethodReply& reply) {
+  std::string document = args::documentBytes(arguments, "document");
+  const std::string fileName = args::fileName(arguments, "fileName");
+  if (saveDialog_) return reply.error("already-open", "a save dialog is already open");
+  saveDialog_ = std::make_unique<PdfSaveDialog>(std::move(document), fileName, parentWindow(), reply, [this] {
+    std::shared_ptr<PdfSaveDialog> done(std::move(saveDialog_));
+    engine::postToMainLoop([done] {});
+  });
+  saveDialog_->show();
+}
+
+// The window of the view, when the view still lives and sits in one.
+GtkWindow* PrintingHandler::parentWindow() {
+  auto* view = static_cast<GtkWidget*>(g_weak_ref_get(&view_));
+  if (!view) return nullptr;
+  GtkWidget* top = gtk_widget_get_toplevel(view);
+  GtkWindow* window = gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+  g_object_unref(view);
+  return window;
+}

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <state/state.h>
+#include <ui/find_widget.h>
+#include <ui/window_host.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "components/alerts_bell_action.h"
+#include "components/alerts_bell_sources.h"
+#include "components/avatar_identity.h"
+#include "components/btp_chip.h"
+#include "components/btp_eyebrow.h"
+#include "components/call_button.h"
+#include "components/fleet_row_card.h"
+#include "components/pulse_dot.h"
+#include "components/rise_in.h"
+#include "components/url_opener_provider.h"
+#include "components/user_avatar.h"
+#include "core/i18n/locale_provider.h"
+#include "core/router/route_access_provider.h"
+#include "data/orgs/org_providers.h"
+#include "data/tracking/alert_providers.h"
+#include "framework/ui/ui_test_support.h"
+
+namespace {
+
+using app::AlertsPage;
+using app::AlertsPageKey;
+using app::FleetAlert;
+
+// What the bell's three sources answer in one case; a negative count fails that source.
+struct BellSources {
+  int unreadAlerts = 0;
+  int readAlerts = 0;
+  int feed = 0;
+  int notifications = 0;
+  bool hasOrg = true;
+  bool mayOpenAlerts = true;
+
+  std::optional<std::string> org() const { return hasOrg ? std::optional<std::string>("org-1") : std::nullopt; }
+};
+
+fw::Task<AlertsPage> alertsPage(BellSources* s, AlertsPageKey key) {
+  if (s->unreadAlerts < 0) throw std::runtime_error("alerts down");
+  AlertsPage page;
+  EXPECT_EQ(key.orgId, s->org());
+  EXPECT_FALSE(key.cursor.has_value());
+  for (int i = 0; i < s->unreadAlerts + s->readAlerts; ++i) {
+    auto alert = FleetAlert::fromJson(nlohmann::json{{"id", std::to_string(i)}});
+    if (i >= s->unreadAlerts) alert.payload["readAt"] = "2025-01-01T00:00:00Z";
+    page.alerts.push_back(alert);
+  }
+  co_return page;
+}
+
+fw::Task<int> count(int value) {
+  if (value < 0) throw std::runtime_error("source down");
+  co_return value;
+}
+
+class SmallComponentsTest : public ::testing::Test {
+ protected:
+  fw::ProviderContainer& container(BellSources& s, std::string language = "en") {
+    app::RouteAccess access;
+    if (s.mayOpenAlerts) access.heldKeys = {"alerts.read"};
+    container_ = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+        app::localeProvider.overrideWithValue(language),
+        app::routeAccessProvider.overrideWithValue(access),
+        app::effectiveOrgIdProvider.overrideWithValue(s.org()),
+        app::alertsPageProvider.overrideWith([p = &s](fw::Ref&, const AlertsPageKey& k) { return alertsPage(p, k); }),
+        app::openFleetAlertFeedCountProvider.overrideWith([this, p = &s](fw::Ref&, const std::string& org) {
+          feedAsked_.push_back(org);
+          return count(p->feed);
+        }),
+        app::unreadAppNotificationsCountProvider.overrideWith(
+            [p = &s](fw::Ref&, const std::optional<std::string>&) { return count(p->notifications); }),
+        app::urlOpenerProvider.overrideWithValue(app::UrlOpener([this](std::string url) { return open(this, url); })),
+    });
+    return *container_;
+  }
+  static fw::Task<bool> open(SmallComponentsTest* self, std::string url) {
+    self->opened_.push_back(url);
+    if (self->openerFails_) throw std::runtime_error("no handler");
+    co_return self->openerTakes_;
+  }
+  bool show(Gtk::Widget& content) {
+    host_.setContent(content);
+    window_.set_default_size(360, 240);
+    if (!window_.get_child()) window_.add(host_);
+    return ui_test::showAndWait(window_);
+  }
+  void TearDown() override {
+    window_.remove();
+    container_.reset();
+  }
+
+  std::unique_ptr<fw::ProviderContainer> container_;
+  std::vector<std::string> opened_;
+  std::vector<std::string> feedAsked_;
+  bool openerTakes_ = true;
+  bool openerFails_ = false;
+  Gtk::Window window_;
+  fw::ui::WindowHost host_;
+};
+
+TEST_F(SmallComponentsTest, BellSumsItsThreeSources) {
+  struct Case {
+    const char* name;
+    BellSources sources;
+    int sum;
+    std::string badge;
+  };
+  const Case cases[] = {
+      {"all three", {.unreadAlerts = 3, .readAlerts = 2, .feed = 4, .notifications = 2}, 9, "9"},
+      {"ninety-nine", {.unreadAlerts = 90, .feed = 5, .notifications = 4}, 99, "99"},
+      {"over ninety-nine", {.unreadAlerts = 100, .feed = 30, .notifications = 20}, 150, "99+"},
+      {"nothing unread", {.readAlerts = 7}, 0, ""},
+      {"failed sources count nothing", {.unreadAlerts = -1, .feed = -1, .notifications = 6}, 6, "6"},
+      {"no organisation, no feed", {.unreadAlerts = 0, .feed = 40, .notifications = 1, .hasOrg = false}, 1, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BellSources s = c.sources;
+    feedAsked_.clear();
+    app::AlertsBellAction bell(container(s));
+    Gtk::Box page;
+    page.pack_start(bell, Gtk::PACK_SHRINK);
+    ASSERT_TRUE(show(page));
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return bell.count() == c.sum; })) << bell.count();
+    ui_test::pumpPending();
+    EXPECT_EQ(bell.count(), c.sum);
+    EXPECT_TRUE(bell.get_visible());
+    EXPECT_EQ(bell.get_tooltip_text(), "Notifications");
+    EXPECT_EQ(bell.badge().get_visible(), c.sum > 0);
+    EXPECT_EQ(std::string(bell.badge().get_text()), c.badge);
+    if (c.sum > 0) {
+      EXPECT_EQ(bell.badge().get_accessible()->get_name(), std::to_string(c.sum) + " Notifications");
+    }
+    EXPECT_EQ(feedAsked_.empty(), !s.hasOrg);
+    if (s.hasOrg) {
+      EXPECT_EQ(feedAsked_.front(), "org-1");
+    }
+    window_.remove();
+  }
+}
+
+TEST_F(SmallComponentsTest, BellIsAbsentWithoutTheRightToOpenAlerts) {
+  BellSources s{.unreadAlerts = 5, .mayOpenAlerts = false};
+  app::AlertsBellAction bell(container(s));
+  Gtk::Box page;
+  page.pack_start(bell, Gtk::PACK_SHRINK);
+  ASSERT_TRUE(show(page));
+  ui_test::pumpPending();
+  EXPECT_FALSE(bell.get_visible());
+  EXPECT_EQ(bell.count(), 0);
+  EXPECT_TRUE(feedAsked_.empty());
+}
+
+TEST_F(SmallComponentsTest, BellBadgeSitsPastTheIconsEndInBothDirections) {
+  for (auto direction : {Gtk::TEXT_DIR_LTR, Gtk::TEXT_DIR_RTL}) {
+    ui_test::DirectionGuard guard(direction);
+    BellSources s{.unreadAlerts = 150};
+    app::AlertsBellAction bell(container(s, direction == Gtk::TEXT_DIR_RTL ? "ar" : "en"));
+    Gtk::Box page;
+    page.pack_start(bell, Gtk::PACK_SHRINK);
+    ASSERT_TRUE(show(page));
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return bell.badge().get_allocated_width() > 1; }));
+    auto& badge = bell.badge();
+    EXPECT_EQ(std::string(badge.get_text()), "99+");
+    EXPECT_EQ(badge.get_direction(), Gtk::TEXT_DIR_LTR);
+    int icon = 0, dummy = 0, badgeX = 0;
+    Gtk::Widget* iconWidget = badge.get_parent()->get_parent()->get_children().front();
+    ASSERT_NE(iconWidget, &badge);
+    iconWidget->translate_coordinates(page, 0, 0, icon, dummy);
+    badge.translate_coordinates(page, 0, 0, badgeX, dummy);
+    const int iconEnd = icon + iconWidget->get_allocated_width();
+    if (direction == Gtk::TEXT_DIR_LTR) {
+      EXPECT_EQ(badgeX + badge.get_allocated_width(), iconEnd + 5);
+    } else {
+      EXPECT_EQ(badgeX, icon - 5);
+    }
+    int badgeY = 0, iconY = 0;
+    badge.translate_coordinates(page, 0, 0, dummy, badgeY);
+    iconWidget->translate_coordinates(page, 0, 0, dummy, iconY);
+    EXPECT_EQ(iconY - badgeY, 12);
+    window_.remove();
+  }
+}
+
+TEST_F(SmallComponentsTest, CallButtonOpensTheTelLinkOrSaysItCannot) {
+  struct Case {
+    bool takes, fails;
+    std::string snack;
+  };
+  const Case cases[] = {
+      {true, false, ""},
+      {false, false, "This phone cannot place calls."},
+      {true, true, "This phone cannot place calls."},
+  };
+  for (const auto& c : cases) {
+    BellSources s;
+    openerTakes_ = c.takes;
+    openerFails_ = c.fails;
+    opened_.clear();
+    host_.snackBars().dismiss();
+    app::CallButton button(container(s), "+213 (0)555-12 34", true);
+    ASSERT_TRUE(show(button));
+    EXPECT_EQ(std::string(button.labelText()), "Call");
+    button.clicked();
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return !button.calling(); }));
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], "tel:+21305551234");
+    EXPECT_EQ(host_.snackBars().showing() ? std::string(host_.snackBars().text()) : "", c.snack);
+    window_.remove();
+  }
+}
+
+TEST_F(SmallComponentsTest, RiseInWaitsForItsDelayOrTheFirstFrame) {
+  Gtk::Label first("now"), later("later"), gone("gone");
+  app::RiseIn now(first, std::chrono::milliseconds(0));
+  app::RiseIn delayed(later, std::chrono::milliseconds(80));
+  auto removed = std::make_unique<app::RiseIn>(gone, std::chrono::milliseconds(60000));
+  Gtk::Box page(Gtk::ORIENTATION_VERTICAL, 0);
+  page.pack_start(now, Gtk::PACK_SHRINK);
+  page.pack_start(delayed, Gtk::PACK_SHRINK);
+  page.pack_start(*removed, Gtk::PACK_SHRINK);
+  EXPECT_DOUBLE_EQ(now.get_opacity(), 0);
+  ASSERT_TRUE(show(page));
+  EXPECT_TRUE(now.started());
+  EXPECT_FALSE(delayed.started());
+  EXPECT_TRUE(delayed.waiting());
+  EXPECT_TRUE(removed->waiting());
+  removed.reset();  // its pending delay goes with it
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return now.progress() == 1.0; }));
+  EXPECT_DOUBLE_EQ(now.get_opacity(), 1);
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return delayed.progress() == 1.0; }));
+  EXPECT_FALSE(delayed.waiting());
+}
+
+TEST_F(SmallComponentsTest, PulseDotRunsOnlyWhileShown) {
+  app::PulseDot dot(12, fw::ui::Color::rgb(0x0B1730));
+  Gtk::Box page;
+  page.pack_start(dot, Gtk::PACK_SHRINK);
+  EXPECT_FALSE(dot.animating());
+  ASSERT_TRUE(show(page));
+  EXPECT_TRUE(dot.animating());
+  EXPECT_GE(dot.get_allocated_width(), 14);  // room for 1.2 times its size
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return dot.elapsedMs() > 30; }));
+  dot.hide();
+  EXPECT_FALSE(dot.animating());
+}
+
+TEST_F(SmallComponentsTest, ChipsAvatarAndRowCardShowTheirInputs) {
+  EXPECT_EQ(std::string(app::BtpChip("Stale \u2014 last known", 3).get_text()), "Stale \u2014 last known  3");
+  EXPECT_EQ(std::string(app::BtpChip("Live", std::nullopt).get_text()), "Live");
+  EXPECT_EQ(std::string(app::BtpEyebrow("Fleet \u00e9tat").get_text()), "FLEET \u00c9TAT");
+
+  app::UserAvatar withName(std::nullopt, "blue sky", "seed-1", 18);
+  EXPECT_EQ(std::string(withName.get_text()), "BS");
+  EXPECT_EQ(withName.colour(), app::avatarColorFor("seed-1", "blue sky"));
+  app::UserAvatar seedOnly(std::nullopt, std::nullopt, "zed", 15);
+  EXPECT_EQ(std::string(seedOnly.get_text()), "Z");
+  app::UserAvatar photo("https://example.test/p.jpg", "Amina B", "id-9", 22);
+  EXPECT_EQ(photo.get_accessible()->get_name(), "Amina B");
+
+  auto* edit = Gtk::make_managed<Gtk::Button>("edit");
+  app::FleetRowCard card("Inspection", "Issues", fw::ui::Color::rgb(0xEF4444), {"2025-03-07", "Brakes"}, {edit});
+  ASSERT_NE(card.badge(), nullptr);
+  EXPECT_EQ(std::string(card.badge()->get_text()), "Issues");
+  ASSERT_EQ(card.detailLabels().size(), 2u);
+  EXPECT_EQ(std::string(card.detailLabels()[1]->get_text()), "Brakes");
+  EXPECT_EQ(edit->get_parent()->get_parent(), &card.actions());
+  app::FleetRowCard plain("Odometer", std::nullopt, std::nullopt, {}, {});
+  EXPECT_EQ(plain.badge(), nullptr);
+  EXPECT_EQ(plain.actions().get_parent(), nullptr);
+}
+
+}  // namespace
