@@ -129,8 +129,21 @@ void BM_FullFrame(benchmark::State& state) {
   }
 }
 
+// Each kind of layer alone over the tiles, to see where a full frame's time goes:
+// 0 polygons, 1 circles, 2 pins.
+void BM_OneLayer(benchmark::State& state) {
+  scene->view.clearLayers();
+  scene->view.addLayer(scene->layers.at(static_cast<std::size_t>(state.range(0))));
+  scene->draw();
+  for (auto _ : state) {
+    scene->draw();
+    scene->surface->flush();
+  }
+}
+
 BENCHMARK(BM_TilesOnlyFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OneLayer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

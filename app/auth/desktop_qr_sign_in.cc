@@ -210,7 +210,9 @@ fw::Task<void> DesktopQrSignIn::sendPoll(DesktopQrSignIn* self, fw::LifetimeToke
   if (!tokens) co_return;
   self->done_ = true;
   self->pollTimer_.cancel();
-  co_await adopt(self->container_.read(authProvider.notifier()), std::move(*tokens));
+  auto controller = self->container_.read(authProvider.notifier());
+  auto adopting = adopt(std::move(controller), std::move(*tokens));
+  co_await adopting;
 }
 
 // The outcome is the controller's to act on: the router leaves the login screen once the

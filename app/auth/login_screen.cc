@@ -245,7 +245,9 @@ fw::Task<void> LoginScreen::applyOutcome(LoginScreen* self, fw::LifetimeToken al
   self->setBusy(false);
   if (outcome.isSuccess()) {
     fw::Router* router = &self->router_;
-    co_await settleStartupOrg(self->container_, self->container_.read(signInTimersProvider));
+    auto timers = self->container_.read(signInTimersProvider);
+    auto settling = settleStartupOrg(self->container_, std::move(timers));
+    co_await settling;
     if (alive) goTo(*router, specFor(buildProfile()).homeRoute);
     co_return;
   }

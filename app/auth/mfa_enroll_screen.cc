@@ -233,7 +233,9 @@ fw::Task<void> MfaEnrollScreen::runComplete(MfaEnrollScreen* self, fw::LifetimeT
     co_return;
   }
   fw::Router* router = &self->router_;
-  co_await settleStartupOrg(self->container_, self->container_.read(signInTimersProvider));
+  auto timers = self->container_.read(signInTimersProvider);
+  auto settling = settleStartupOrg(self->container_, std::move(timers));
+  co_await settling;
   if (alive) goTo(*router, specFor(buildProfile()).homeRoute);
 }
 

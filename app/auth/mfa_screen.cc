@@ -110,7 +110,9 @@ fw::Task<void> MfaScreen::check(MfaScreen* self, fw::LifetimeToken alive, std::s
     self->render();
     // As after every sign-in step: the organisation is settled first, for at most 3 s.
     fw::Router* router = &self->router_;
-    co_await settleStartupOrg(self->container_, self->container_.read(signInTimersProvider));
+    auto timers = self->container_.read(signInTimersProvider);
+    auto settling = settleStartupOrg(self->container_, std::move(timers));
+    co_await settling;
     if (alive) goTo(*router, specFor(buildProfile()).homeRoute);
     co_return;
   }

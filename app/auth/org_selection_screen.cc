@@ -103,7 +103,9 @@ fw::Task<void> OrgSelectionScreen::saveAndGoHome(OrgSelectionScreen* self, fw::L
   const fw::LifetimeToken run = container.lifetimeToken();
   fw::Router* router = &self->router_;
   try {
-    co_await container.read(sessionStorageProvider)->saveOrg(orgId);
+    auto storage = container.read(sessionStorageProvider);
+    auto saving = storage->saveOrg(orgId);
+    co_await saving;
   } catch (...) {
     // The choice holds for this run even when this desktop cannot keep it.
   }

@@ -47,7 +47,11 @@ fw::Task<void> SplashScreen::run(SplashScreen* self, fw::LifetimeToken alive) {
   fw::ProviderContainer& container = self->container_;
   const OneShotTimers timers = container.read(signInTimersProvider);
   self->setStatus("splashRestore");
-  co_await container.read(authProvider.notifier())->restore();
+  {
+    auto controller = container.read(authProvider.notifier());
+    auto restoring = controller->restore();
+    co_await restoring;
+  }
   if (!alive) co_return;
   const bool signedIn = container.read(authProvider).status == AuthStatus::authenticated;
   if (signedIn) co_await settleStartupOrg(container, timers);

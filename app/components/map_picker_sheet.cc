@@ -235,11 +235,12 @@ fw::Task<std::optional<fw::map::LatLng>> pickLocationOnMap(Gtk::Widget& context,
   fw::ui::WindowHost* host = fw::ui::WindowHost::of(context);
   if (!host) throw std::logic_error("the map picker needs a window with a WindowHost");
   auto* sheet = Gtk::make_managed<MapPickerSheet>(container, start, std::move(title));
-  co_return co_await fw::awaitCallback<std::optional<fw::map::LatLng>>(
+  auto picking = fw::awaitCallback<std::optional<fw::map::LatLng>>(
       [host, sheet](fw::Resolver<std::optional<fw::map::LatLng>> resolver) {
         sheet->onFinished([resolver](std::optional<fw::map::LatLng> point) { resolver.resolve(point); });
         sheet->attachTo(host->openSheet(*sheet));
       });
+  co_return co_await picking;
 }
 
 }  // namespace app

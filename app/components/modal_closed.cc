@@ -24,7 +24,8 @@ fw::Task<std::any> waitFor(fw::ui::ModalLayer* layer) {
     auto answer = std::make_shared<AnswerOnDrop>(std::move(resolver));
     layer->signalClosed().connect([answer](const std::any& value) { answer->resolver.resolve(value); });
   };
-  co_return co_await fw::awaitCallback<std::any>(std::move(start));
+  auto closing = fw::awaitCallback<std::any>(std::move(start));
+  co_return co_await closing;
 }
 
 }  // namespace

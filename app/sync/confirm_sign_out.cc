@@ -93,7 +93,8 @@ fw::Task<void> guard(Gtk::Widget* screen, fw::LifetimeToken alive, fw::ProviderC
   const auto engine = container->read(syncEngineProvider);
   if (engine) {
     auto deciding = sendUntilEmptyOrKept(screen, alive, container, engine);
-    if (!co_await std::move(deciding)) co_return;
+    const bool proceed = co_await std::move(deciding);
+    if (!proceed) co_return;
   }
   auto controller = container->read(authProvider.notifier());
   auto leaving = controller->logout();

@@ -168,14 +168,16 @@ fw::Task<std::string> MediaUploadQueue::enqueue(std::string filePath, std::strin
   row.ownsFile = ownsFile;
   row.target = std::move(target);
   auto insert = [row](fw::Connection& c) { row.insertInto(c, kRequeueClause); };
-  co_await db_->run(std::move(insert));
+  auto inserting = db_->run(std::move(insert));
+  co_await inserting;
   co_return id;
 }
 
 fw::Task<std::int64_t> MediaUploadQueue::pendingCount() const {
-  co_return co_await db_->run([](fw::Connection& c) {
+  auto counting = db_->run([](fw::Connection& c) {
     return c.scalar("SELECT COUNT(*) AS n FROM upload_queue WHERE status = 'pending'").asInt();
   });
+  co_return co_await counting;
 }
 
 // ---- draining
@@ -209,7 +211,8 @@ fw::Task<void> MediaUploadQueue::driveDrain(std::shared_ptr<MediaUploadQueue> se
 
 fw::Task<void> MediaUploadQueue::remove(std::string id) {
   auto remove = [id](fw::Connection& c) { c.execute("DELETE FROM upload_queue WHERE id = ?", {id}); };
-  co_await db_->run(std::move(remove));
+  auto removing = db_->run(std::move(remove));
+  co_await removing;
 }
 
 fw::Task<void> MediaUploadQueue::drainDetached(std::shared_ptr<MediaUploadQueue> self) { co_await self->drain(); }
@@ -217,8 +220,8 @@ fw::Task<void> MediaUploadQueue::drainDetached(std::shared_ptr<MediaUploadQueue>
 fw::Task<UploadDrainResult> MediaUploadQueue::drainOnce() {
   UploadDrainResult result;
   const std::int64_t now = clock_();
-  const std::vector<QueuedUpload> rows =
-      co_await db_->run([now](fw::Connection& c) { return dueRows(c, now); });
+  auto readingDue = db_->run([now](fw::Connection& c) { return dueRows(c, now); });
+  const std::vector<QueuedUpload> rows = co_await readingDue;
   for (const QueuedUpload& row : rows) {
     if (!fileExists(row.filePath)) {
       co_await remove(row.id);
@@ -226,10 +229,11 @@ fw::Task<UploadDrainResult> MediaUploadQueue::drainOnce() {
     }
     if (row.kind == kAttachmentKind) {
       // An attachment never reaches the server before a chat message queued before it.
-      const bool overtakes = co_await db_->run([createdAt = row.createdAt](fw::Connection& c) {
+      auto checkingOrder = db_->run([createdAt = row.createdAt](fw::Connection& c) {
         return c.queryOne("SELECT 1 FROM outbox WHERE scope = 'chatSends' AND created_at <= ? LIMIT 1", {createdAt})
             .has_value();
       });
+      const bool overtakes = co_await checkingOrder;
       if (overtakes) {
         ++result.deferred;
         continue;
@@ -276,7 +280,8 @@ fw::Task<MediaUploadQueue::Next> MediaUploadQueue::failed(QueuedUpload row, std:
       c.execute("UPDATE upload_queue SET attempts = ?, last_error = ?, status = 'failed' WHERE id = ?",
                 {attempts, error, id});
     };
-    co_await db_->run(std::move(giveUp));
+    auto givingUp = db_->run(std::move(giveUp));
+    co_await givingUp;
     co_return Next::goOn;
   }
   const auto asked = parseRetryAfter(retryAfter);
@@ -287,7 +292,8 @@ fw::Task<MediaUploadQueue::Next> MediaUploadQueue::failed(QueuedUpload row, std:
     c.execute("UPDATE upload_queue SET attempts = ?, next_attempt_at = ?, last_error = ? WHERE id = ?",
               {attempts, due, reason, id});
   };
-  co_await db_->run(std::move(reschedule));
+  auto rescheduling = db_->run(std::move(reschedule));
+  co_await rescheduling;
   const bool stop = !status || *status == 401 || *status == 429;
   co_return stop ? Next::stop : Next::goOn;
 }

@@ -1,7 +1,6 @@
 #include "updates/app_version_info.h"
 
 #include "data/text_form.h"
-#include "updates/update_build_settings.h"
 #include "updates/update_text.h"
 
 namespace app {
@@ -11,6 +10,6 @@ AppVersionInfo appVersionInfoFrom(std::string version, std::string buildNumber) 
   return AppVersionInfo{std::move(version), number.value_or(0)};
 }
 
-fw::Task<AppVersionInfo> loadAppVersion() { co_return appVersionInfoFrom(buildVersionText(), buildNumberText()); }
+fw::Task<AppVersionInfo> loadAppVersion() { co_return AppVersionInfo::running(); }
 
 }  // namespace app

@@ -2,23 +2,17 @@
 
 #include <async/task.h>
 
-#include <cstdint>
 #include <string>
 
-namespace app {
+#include "data/device/app_version_info.h"
 
-// The running application's version text and build number.
-struct AppVersionInfo {
-  std::string version;
-  std::int64_t buildNumber = 0;
-  friend bool operator==(const AppVersionInfo&, const AppVersionInfo&) = default;
-};
+namespace app {
 
 // From the version text and the build number text: the number is 0 when it does not
 // parse as a decimal integer.
 AppVersionInfo appVersionInfoFrom(std::string version, std::string buildNumber);
 
-// This build's package information.
+// This build's package information, as the update controller asks for it.
 fw::Task<AppVersionInfo> loadAppVersion();
 
 }  // namespace app

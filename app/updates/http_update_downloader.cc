@@ -82,6 +82,9 @@ bool appendsAt(const fw::HttpResponse& response, std::int64_t have) {
   return range.starts_with("bytes " + std::to_string(have) + "-");
 }
 
+// Thrown from a plain function: GCC 12 miscompiles a throw right after a co_await.
+[[noreturn]] void refuseRange() { throw std::runtime_error("range not satisfiable"); }
+
 }  // namespace
 
 HttpUpdateDownloader::HttpUpdateDownloader()
@@ -98,10 +101,12 @@ HttpUpdateDownloader::~HttpUpdateDownloader() { client_->cancelAll(); }
 fw::Task<void> HttpUpdateDownloader::fetch(std::string url, std::filesystem::path partFile, fw::Cancellable cancel,
                                            std::int64_t expectedSize, Progress onProgress) {
   auto first = attempt(url, partFile, cancel, expectedSize, onProgress, true);
-  if (co_await std::move(first) == Outcome::done) co_return;
+  const Outcome resumed = co_await std::move(first);
+  if (resumed == Outcome::done) co_return;
   auto second = attempt(url, partFile, cancel, expectedSize, onProgress, false);
-  if (co_await std::move(second) == Outcome::done) co_return;
-  throw std::runtime_error("range not satisfiable");
+  const Outcome whole = co_await std::move(second);
+  if (whole == Outcome::done) co_return;
+  refuseRange();
 }
 
 fw::Task<HttpUpdateDownloader::Outcome> HttpUpdateDownloader::attempt(std::string url, std::filesystem::path partFile,
@@ -135,7 +140,7 @@ fw::Task<HttpUpdateDownloader::Outcome> HttpUpdateDownloader::attempt(std::strin
   if (response.status == 416) {
     // Whatever the refusal carried as a body is not package data.
     if (fs::exists(partFile)) fs::resize_file(partFile, static_cast<std::uintmax_t>(have));
-    if (!resume) throw std::runtime_error("range not satisfiable");
+    if (!resume) refuseRange();
     co_return Outcome::restartWithoutResume;
   }
   if (response.status == 206 && !appendsAt(response, have)) {

@@ -9,9 +9,4 @@ namespace app {
 // updates.
 std::string updatePublicKey();
 
-// The package information of this build, set when it is configured
-// (TOLBRENN_APP_VERSION, TOLBRENN_BUILD_NUMBER).
-std::string buildVersionText();
-std::string buildNumberText();
-
 }  // namespace app

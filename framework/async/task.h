@@ -1,5 +1,19 @@
 #pragma once
 
+// GCC 12 miscompiles a few shapes of co_await; each one has cost us a crash (SIGILL, a
+// double free, garbage values). Keep every co_await operand a plain named value:
+//  1. No lambda temporary, nor a temporary that holds one, inside a co_await expression:
+//     it may be destroyed twice. Not `co_await awaitCallback([&](auto r) {...});` but
+//     `auto waiting = awaitCallback([&](auto r) {...}); co_await waiting;`, and the same
+//     for a task built from a lambda (`db.run([](Connection& c) {...})`).
+//  2. No braced JSON or other initializer_list temporary inside a co_await expression:
+//     `Json body{{"a", 1}}; auto posting = client.post(path, body); co_await posting;`.
+//  3. No co_await inside an if or while condition, least of all with a throw or a
+//     co_return in its branch: `const auto found = co_await x; if (!found) fail();`, the
+//     throw itself in a plain (non-coroutine) helper such as `fail`.
+//  4. No co_await on a temporary made from a provider read within the same expression:
+//     name what `container.read(p)` gives first, then call and await through the name.
+
 #include <coroutine>
 #include <exception>
 #include <utility>

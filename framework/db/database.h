@@ -73,7 +73,7 @@ template <class R, class F>
 Task<R> Database::submit(std::weak_ptr<DbWorker> worker, F fn, bool close) {
   // Weak: the Database alone owns its worker, so that its destructor is the one that
   // finishes the work and joins, whatever tasks are still waiting.
-  co_return co_await awaitCallback<R>([&](Resolver<R> resolver) {
+  auto submitting = awaitCallback<R>([&](Resolver<R> resolver) {
     auto job = std::make_unique<detail::DbCallJob<R, F>>(std::move(fn), std::move(resolver));
     auto owner = worker.lock();
     if (owner && close) {
@@ -87,6 +87,7 @@ Task<R> Database::submit(std::weak_ptr<DbWorker> worker, F fn, bool close) {
       job->fail(std::make_exception_ptr(DbWorker::closedError()));
     }
   });
+  co_return co_await submitting;
 }
 
 template <class F>

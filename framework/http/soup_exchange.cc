@@ -220,7 +220,8 @@ Task<HttpResponse> SoupExchange::run() {
     throw HttpException(HttpErrorKind::cancelled, "cancelled before sending", request_);
   watchCancellable();
   enterConnecting();
-  SendResult sent = co_await awaitCallback<SendResult>([this](Resolver<SendResult> r) { startSend(std::move(r)); });
+  auto sending = awaitCallback<SendResult>([this](Resolver<SendResult> r) { startSend(std::move(r)); });
+  SendResult sent = co_await sending;
   rethrowCallbackError();
   if (!sent.stream) throw failure(sent.error.get());
   enterReceiving();  // the head is in; from here the receive time-out runs between pieces
@@ -239,8 +240,9 @@ Task<std::string> SoupExchange::readBody(GObjectRef<GInputStream> stream, std::i
   std::string body;
   std::int64_t received = 0;
   for (;;) {
-    ReadResult piece = co_await awaitCallback<ReadResult>(
-        [this, s = stream.get()](Resolver<ReadResult> r) { startRead(s, std::move(r)); });
+    auto reading =
+        awaitCallback<ReadResult>([this, s = stream.get()](Resolver<ReadResult> r) { startRead(s, std::move(r)); });
+    ReadResult piece = co_await reading;
     if (!piece.bytes) throw failure(piece.error.get());
     gsize size = 0;
     const char* data = static_cast<const char*>(g_bytes_get_data(piece.bytes.get(), &size));

@@ -111,8 +111,8 @@ Task<GObjectRef<SoupWebsocketConnection>> OpenAttempt::connect() {
     userCancelHandler_ = options_.cancellable->connect([this] { abortWith(WebSocketErrorKind::cancelled); });
   if (options_.openTimeout.count() > 0)
     timer_ = Timer::oneShot(options_.openTimeout, [this] { abortWith(WebSocketErrorKind::timedOut); });
-  ConnectResult result =
-      co_await awaitCallback<ConnectResult>([this](Resolver<ConnectResult> r) { start(std::move(r)); });
+  auto connecting = awaitCallback<ConnectResult>([this](Resolver<ConnectResult> r) { start(std::move(r)); });
+  ConnectResult result = co_await connecting;
   timer_.cancel();
   if (!result.connection) throw failure(result.error.get());
   co_return std::move(result.connection);

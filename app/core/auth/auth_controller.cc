@@ -156,7 +156,8 @@ fw::Task<LoginOutcome> AuthController::googleSignIn() {
   std::string idToken;
   try {
     std::shared_ptr<KavriApi> api = api_;
-    idToken = co_await googleIdToken_([api] { return api->googleNonce(); });
+    auto signingIn = googleIdToken_([api] { return api->googleNonce(); });
+    idToken = co_await signingIn;
   } catch (const GoogleDesktopAuthException& e) {
     LoginOutcome outcome = LoginOutcome::failed("authErrGoogleFailed");
     outcome.error = e.message();
@@ -302,7 +303,8 @@ fw::Task<void> AuthController::adoptTokens(std::string access, std::string refre
   co_await clearIdentity();
   co_await storage_.saveSession(std::move(access), std::move(refresh));
   AuthState next = AuthState::signedIn(std::move(typedEmail), std::nullopt, std::nullopt);
-  if (auto me = co_await fetchMe()) {
+  const auto me = co_await fetchMe();
+  if (me) {
     AuthState fromMe = stateFromMe(*me);
     if (fromMe.email) next.email = fromMe.email;
     next.userId = fromMe.userId;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/pending_sync_banner.h"
 #include "core/shell/window_lifecycle.h"
+#include "sync/sync_banner.h"
 
 namespace fw {
 class Router;
@@ -48,7 +48,7 @@ class AppShell : public Gtk::Box {
   fw::ProviderContainer& container_;
   fw::Router& router_;
   fw::WidgetRef ref_;
-  PendingSyncBanner banner_;
+  SyncBanner banner_;
   Gtk::Box barSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   fw::ui::NavigationBar* bar_ = nullptr;
   bool shown_ = false;

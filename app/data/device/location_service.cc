@@ -109,7 +109,8 @@ fw::Task<GeoPosition> LocationService::current(std::shared_ptr<GeolocationBacken
 }
 
 fw::Task<UserLocationStatus> LocationService::ask(std::shared_ptr<GeolocationBackend> backend, Limits limits) {
-  if (!co_await serviceOn(backend, limits.serviceCheck)) co_return UserLocationStatus::serviceDisabled;
+  const bool on = co_await serviceOn(backend, limits.serviceCheck);
+  if (!on) co_return UserLocationStatus::serviceDisabled;
   Permission permission = co_await permissionOf(backend, limits.serviceCheck);
   if (permission == Permission::denied) {
     // The user may take a while to answer the desktop's question; the fix limit bounds it.
@@ -129,9 +130,10 @@ fw::Task<std::optional<GeoPosition>> LocationService::forCapture(std::shared_ptr
                                                                 Limits limits) {
   const Clock::time_point end = Clock::now() + limits.captureFix;
   try {
-    if (!isGiven(co_await permissionOf(backend, std::min(limits.serviceCheck, remainingUntil(end)))))
-      co_return std::nullopt;
-    if (!co_await serviceOn(backend, std::min(limits.serviceCheck, remainingUntil(end)))) co_return std::nullopt;
+    const Permission permission = co_await permissionOf(backend, std::min(limits.serviceCheck, remainingUntil(end)));
+    if (!isGiven(permission)) co_return std::nullopt;
+    const bool on = co_await serviceOn(backend, std::min(limits.serviceCheck, remainingUntil(end)));
+    if (!on) co_return std::nullopt;
     try {
       co_return co_await fixWithin(backend, remainingUntil(end));
     } catch (const LocationError&) {

@@ -63,7 +63,8 @@ template <class T>
 fw::Task<T> localList(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api, ListKind kind,
                       std::string orgId, T (*decode)(std::vector<fw::Json>)) {
   LocalStore::Fetch fetch = [api, kind, orgId] { return fetchRows(api, kind, orgId); };
-  if (co_await store->ready(kind.scope)) store->refreshInBackground(kind.scope, fetch);
+  const bool ready = co_await store->ready(kind.scope);
+  if (ready) store->refreshInBackground(kind.scope, fetch);
   co_return co_await LocalStore::localFirstList<T>(store, kind.scope, fetch, decode);
 }
 

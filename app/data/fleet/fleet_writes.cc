@@ -38,7 +38,8 @@ fw::Task<Driver> updateIdentity(FleetRemote remote, std::string driverId, std::s
 // leaves the direct request to the caller.
 fw::Task<std::optional<VehicleDetail>> queueVehicleChange(std::shared_ptr<LocalStore> store, std::string vehicleId,
                                                           std::string path, fw::Json changes, std::string deletedText) {
-  if (!co_await store->ready(kVehiclesScope)) co_return std::nullopt;
+  const bool ready = co_await store->ready(kVehiclesScope);
+  if (!ready) co_return std::nullopt;
   LocalRows rows(store->engine()->db());
   std::optional<LocalRow> row = co_await rows.localRow(kVehiclesScope, vehicleId);
   if (!row) co_return std::nullopt;

@@ -97,13 +97,15 @@ class AppDatabase {
 template <class F>
 auto AppDatabase::run(F fn) -> fw::Task<std::invoke_result_t<F&, fw::Connection&>> {
   fw::Database* db = co_await database();
-  co_return co_await db->run(std::move(fn));
+  auto running = db->run(std::move(fn));
+  co_return co_await running;
 }
 
 template <class F>
 auto AppDatabase::transaction(F fn) -> fw::Task<std::invoke_result_t<F&, fw::Connection&>> {
   fw::Database* db = co_await database();
-  co_return co_await db->transaction(std::move(fn));
+  auto running = db->transaction(std::move(fn));
+  co_return co_await running;
 }
 
 }  // namespace app

@@ -85,8 +85,8 @@ fw::Task<fw::Json> ChangePull::fetch(fw::HttpRequest request) {
 fw::Task<std::set<std::string>> ChangePull::run() {
   std::exception_ptr failure;
   try {
-    const auto cursor =
-        co_await engine_.db_->run([](fw::Connection& c) { return RowTables::readMeta(c, kCursorKey); });
+    auto readingCursor = engine_.db_->run([](fw::Connection& c) { return RowTables::readMeta(c, kCursorKey); });
+    const auto cursor = co_await readingCursor;
     if (cursor)
       co_await delta(*cursor);
     else
@@ -94,7 +94,8 @@ fw::Task<std::set<std::string>> ChangePull::run() {
     auto noteTime = [at = std::to_string(engine_.now())](fw::Connection& c) {
       RowTables::writeMeta(c, "last_synced_at", at);
     };
-    co_await engine_.db_->run(std::move(noteTime));
+    auto noting = engine_.db_->run(std::move(noteTime));
+    co_await noting;
     engine_.updateStatus({.offline = false, .clearError = true});
   } catch (const fw::HttpException& e) {
     engine_.noteFailure(e);
@@ -138,7 +139,8 @@ fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
   auto store = [rows = std::move(rows), incomplete, denied, cursor, full, now](fw::Connection& c) {
     return storeSnapshot(c, rows, incomplete, denied, cursor, full, now);
   };
-  const std::set<std::string> changed = co_await engine_.db_->transaction(std::move(store));
+  auto storing = engine_.db_->transaction(std::move(store));
+  const std::set<std::string> changed = co_await storing;
   changed_.insert(changed.begin(), changed.end());
 }
 
@@ -214,7 +216,8 @@ fw::Task<void> ChangePull::delta(std::string since) {
     }
     if (cursorRefused) {
       // The server no longer knows the cursor: the whole store starts again.
-      co_await engine_.db_->run([](fw::Connection& c) { RowTables::deleteMeta(c, kCursorKey); });
+      auto forgettingCursor = engine_.db_->run([](fw::Connection& c) { RowTables::deleteMeta(c, kCursorKey); });
+      co_await forgettingCursor;
       co_await snapshot(names, true);
       co_return;
     }
@@ -223,7 +226,8 @@ fw::Task<void> ChangePull::delta(std::string since) {
     const std::vector<std::string> denied = stringList(*answer, "denied");
     const std::int64_t now = engine_.now();
     auto store = [changes, denied, next, now](fw::Connection& c) { return storeChanges(c, changes, denied, next, now); };
-    const std::set<std::string> changed = co_await engine_.db_->transaction(std::move(store));
+    auto storing = engine_.db_->transaction(std::move(store));
+    const std::set<std::string> changed = co_await storing;
     changed_.insert(changed.begin(), changed.end());
     std::vector<std::string> unready = co_await notReady(stringList(*answer, "scopes"));
     co_await snapshot(std::move(unready), false);
@@ -248,7 +252,8 @@ fw::Task<std::vector<std::string>> ChangePull::notReady(std::vector<std::string>
     }
     return waiting;
   };
-  co_return co_await engine_.db_->run(std::move(read));
+  auto reading = engine_.db_->run(std::move(read));
+  co_return co_await reading;
 }
 
 std::set<std::string> ChangePull::storeChanges(fw::Connection& c, const std::vector<fw::Json>& changes,

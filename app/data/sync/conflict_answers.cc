@@ -63,7 +63,8 @@ fw::Task<void> ConflictAnswers::mark(std::int64_t id, std::string resolution) co
   auto answer = [this, id, resolution = std::move(resolution)](fw::Connection& c) {
     markOpen(c, id, resolution, now_());
   };
-  co_await db_->run(std::move(answer));
+  auto answering = db_->run(std::move(answer));
+  co_await answering;
   co_await refresh();
 }
 
@@ -87,7 +88,8 @@ fw::Task<void> ConflictAnswers::requeue(std::int64_t id, Requeue how) const {
     markOpen(c, id, how == Requeue::keepMine ? "kept_mine" : "kept_both", now_());
     return conflict.scope;
   };
-  std::optional<std::string> scope = co_await db_->transaction(std::move(unit));
+  auto resolving = db_->transaction(std::move(unit));
+  std::optional<std::string> scope = co_await resolving;
   if (!scope) co_return;
   if (hooks_.announce) hooks_.announce(*scope);
   co_await refresh();

@@ -34,7 +34,8 @@ fw::Task<void> LocalStore::cache(std::string scope, std::vector<fw::Json> rows) 
     auto store = [scope, rows = std::move(rows), now = storeNowMs()](fw::Connection& c) {
       for (const auto& row : rows) RowTables::applyServerRow(c, scope, row, now);
     };
-    co_await engine_->db().transaction(std::move(store));
+    auto storing = engine_->db().transaction(std::move(store));
+    co_await storing;
   } catch (const std::exception&) {
     // A cache that cannot be written costs only the next offline read.
   }
@@ -67,7 +68,8 @@ void LocalStore::wrote(std::string scope) const {
 
 fw::Task<std::vector<fw::Json>> LocalStore::composed(std::string scope) const {
   auto read = [scope](fw::Connection& c) { return RowTables::composedRows(c, scope); };
-  co_return co_await engine_->db().run(std::move(read));
+  auto reading = engine_->db().run(std::move(read));
+  co_return co_await reading;
 }
 
 std::vector<fw::Json> LocalStore::rowsIn(const fw::Json& reply, std::string_view key) {

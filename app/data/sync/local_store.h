@@ -72,7 +72,8 @@ class LocalStore : public std::enable_shared_from_this<LocalStore> {
 template <class T>
 fw::Task<T> LocalStore::localFirstList(std::shared_ptr<LocalStore> store, std::string scope, Fetch fetch,
                                        std::function<T(std::vector<fw::Json>)> map) {
-  if (co_await store->ready(scope)) co_return map(co_await store->composed(scope));
+  const bool ready = co_await store->ready(scope);
+  if (ready) co_return map(co_await store->composed(scope));
   store->warm();
   std::vector<fw::Json> rows;
   std::exception_ptr failure;

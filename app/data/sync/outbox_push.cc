@@ -175,7 +175,8 @@ fw::Task<OutboxPush::PassEnd> OutboxPush::runPass() {
     if (auto reason = holdFor(listed, awaiting)) {
       if (listed.lastError != reason) {
         auto mark = [seq = listed.seq, reason](fw::Connection& c) { OutboxTable::setLastError(c, seq, reason); };
-        co_await engine_.db_->run(std::move(mark));
+        auto marking = engine_.db_->run(std::move(mark));
+        co_await marking;
       }
       blocked.insert({listed.scope, listed.rowId});
       end.held = true;
@@ -183,7 +184,8 @@ fw::Task<OutboxPush::PassEnd> OutboxPush::runPass() {
     }
     if (isHoldReason(listed.lastError)) {
       auto release = [seq = listed.seq](fw::Connection& c) { OutboxTable::setLastError(c, seq, std::nullopt); };
-      co_await engine_.db_->run(std::move(release));
+      auto releasing = engine_.db_->run(std::move(release));
+      co_await releasing;
     }
     const std::int64_t now = engine_.now();
     if (now < listed.nextAttemptAt) {
@@ -193,13 +195,15 @@ fw::Task<OutboxPush::PassEnd> OutboxPush::runPass() {
     }
     const std::int64_t until = now + engine_.leaseDuration_.count();
     auto claim = [seq = listed.seq, until, now](fw::Connection& c) { return OutboxTable::claim(c, seq, until, now); };
-    const bool claimed = co_await engine_.db_->run(std::move(claim));
+    auto claiming = engine_.db_->run(std::move(claim));
+    const bool claimed = co_await claiming;
     if (!claimed) {
       blocked.insert({listed.scope, listed.rowId});  // another sender holds it
       continue;
     }
     auto reread = [seq = listed.seq](fw::Connection& c) { return OutboxTable::bySeq(c, seq); };
-    const std::optional<OutboxEntry> fresh = co_await engine_.db_->run(std::move(reread));
+    auto rereading = engine_.db_->run(std::move(reread));
+    const std::optional<OutboxEntry> fresh = co_await rereading;
     if (!fresh) continue;
     const SendResult result = co_await send(*fresh, false);
     if (awaiting.count(fresh->rowId) && OutboxSettlement::isCreate(*fresh)) {
@@ -225,8 +229,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::send(OutboxEntry entry, bool rebase
   if (entry.op != "create" && entry.baseVersion && *entry.baseVersion > 0)
     request.headers.set("If-Match", std::to_string(*entry.baseVersion));
   if (engine_.snapshots_) {
-    if (auto snapshot = co_await engine_.snapshots_->current(engine_.orgId_))
-      request.headers.set("X-Permission-Snapshot", snapshot->token);
+    const auto snapshot = co_await engine_.snapshots_->current(engine_.orgId_);
+    if (snapshot) request.headers.set("X-Permission-Snapshot", snapshot->token);
   }
 
   std::optional<fw::HttpResponse> answer;
@@ -241,7 +245,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::send(OutboxEntry entry, bool rebase
   const fw::Json reply = decodeAnswer(answer->body);
   const std::int64_t now = engine_.now();
   auto settle = [entry, reply, now](fw::Connection& c) { return OutboxSettlement::acknowledged(c, entry, reply, now); };
-  const bool changed = co_await engine_.db_->transaction(std::move(settle));
+  auto settling = engine_.db_->transaction(std::move(settle));
+  const bool changed = co_await settling;
   if (changed) changed_.insert(entry.scope);
   engine_.updateStatus({.offline = false, .clearError = true});
   co_return SendResult{true, Halt::none, std::nullopt};
@@ -286,11 +291,13 @@ fw::Task<OutboxPush::SendResult> OutboxPush::settle(OutboxEntry entry, PushFailu
   const std::int64_t now = engine_.now();
   if (failure.outcome == Outcome::sentDelete) {
     auto settle = [entry, now](fw::Connection& c) { return OutboxSettlement::acknowledged(c, entry, fw::Json(), now); };
-    const bool changed = co_await engine_.db_->transaction(std::move(settle));
+    auto settling = engine_.db_->transaction(std::move(settle));
+    const bool changed = co_await settling;
     if (changed) changed_.insert(entry.scope);
   } else if (failure.outcome == Outcome::dropNotFound) {
     auto drop = [entry](fw::Connection& c) { OutboxSettlement::dropNotFound(c, entry); };
-    co_await engine_.db_->transaction(std::move(drop));
+    auto dropping = engine_.db_->transaction(std::move(drop));
+    co_await dropping;
     changed_.insert(entry.scope);
   } else if (failure.outcome == Outcome::possibleDuplicate) {
     co_await rollBack(entry, std::nullopt, "possible_duplicate", duplicateMessage(answer, status));
@@ -306,7 +313,8 @@ fw::Task<void> OutboxPush::rollBack(OutboxEntry entry, std::optional<fw::Json> c
   auto record = [entry, current, kind, message, now](fw::Connection& c) {
     OutboxSettlement::rollBack(c, entry, current, kind, message, now);
   };
-  co_await engine_.db_->transaction(std::move(record));
+  auto recording = engine_.db_->transaction(std::move(record));
+  co_await recording;
   changed_.insert(entry.scope);
 }
 
@@ -322,7 +330,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::retryLater(OutboxEntry entry, std::
   auto reschedule = [seq = entry.seq, attempts, due, reason](fw::Connection& c) {
     OutboxTable::reschedule(c, seq, attempts, due, reason);
   };
-  co_await engine_.db_->run(std::move(reschedule));
+  auto rescheduling = engine_.db_->run(std::move(reschedule));
+  co_await rescheduling;
   const Halt halt = stopAll ? Halt::stopAll : Halt::blockRow;
   co_return SendResult{false, halt, delay};
 }
@@ -359,10 +368,12 @@ fw::Task<OutboxPush::SendResult> OutboxPush::rebaseOrConflict(OutboxEntry entry,
     auto rebase = [entry, patch, row = *current, key](fw::Connection& c) {
       OutboxSettlement::rebase(c, entry, patch, row, key);
     };
-    co_await engine_.db_->transaction(std::move(rebase));
+    auto rebasing = engine_.db_->transaction(std::move(rebase));
+    co_await rebasing;
     changed_.insert(entry.scope);
     auto reread = [seq = entry.seq](fw::Connection& c) { return OutboxTable::bySeq(c, seq); };
-    const std::optional<OutboxEntry> again = co_await engine_.db_->run(std::move(reread));
+    auto rereading = engine_.db_->run(std::move(reread));
+    const std::optional<OutboxEntry> again = co_await rereading;
     if (!again) co_return SendResult{true, Halt::none, std::nullopt};
     co_return co_await send(*again, true);
   }

@@ -137,7 +137,8 @@ fw::Task<void> SyncEngine::sync(bool resetBackoff) {
   if (disposed_) co_return;
   if (resetBackoff) {
     try {
-      co_await db_->run([](fw::Connection& c) { c.execute("UPDATE outbox SET next_attempt_at = 0"); });
+      auto resetting = db_->run([](fw::Connection& c) { c.execute("UPDATE outbox SET next_attempt_at = 0"); });
+      co_await resetting;
     } catch (const std::exception&) {
       // The run goes on with the delays as they are.
     }
@@ -219,14 +220,16 @@ fw::Task<SyncStatus> SyncEngine::refreshStatus() {
 fw::Task<void> SyncEngine::refreshQuietly() { co_await refreshStatus(); }
 
 fw::Task<std::int64_t> SyncEngine::openConflictCount() {
-  co_return co_await db_->run([](fw::Connection& c) {
+  auto counting = db_->run([](fw::Connection& c) {
     return c.scalar("SELECT COUNT(*) AS n FROM conflicts WHERE resolved_at IS NULL").asInt();
   });
+  co_return co_await counting;
 }
 
 fw::Task<bool> SyncEngine::scopeReady(std::string scope) {
   auto read = [key = "ready." + scope](fw::Connection& c) { return RowTables::readMeta(c, key); };
-  auto value = co_await db_->run(std::move(read));
+  auto reading = db_->run(std::move(read));
+  auto value = co_await reading;
   co_return value && *value == "1";
 }
 
@@ -249,7 +252,8 @@ void SyncEngine::onChangeFrame(std::string orgId, std::string cursor) {
 }
 
 fw::Task<void> SyncEngine::checkChangeFrame(std::shared_ptr<SyncEngine> self, std::string cursor) {
-  auto stored = co_await self->db_->run([](fw::Connection& c) { return RowTables::readMeta(c, "cursor"); });
+  auto readingCursor = self->db_->run([](fw::Connection& c) { return RowTables::readMeta(c, "cursor"); });
+  auto stored = co_await readingCursor;
   if (self->disposed_) co_return;
   if (stored && compareCursors(cursor, *stored) <= 0) co_return;
   self->restartFrameDebounce();
@@ -270,7 +274,8 @@ void SyncEngine::restartFrameDebounce() {
 fw::Task<bool> SyncEngine::forgetLocalOnly() {
   if (disposed_) co_return false;
   const std::int64_t at = now();
-  const bool removed = co_await db_->transaction([at](fw::Connection& c) { return purgeRetired(c, at); });
+  auto purging = db_->transaction([at](fw::Connection& c) { return purgeRetired(c, at); });
+  const bool removed = co_await purging;
   if (!removed) co_return false;
   std::set<std::string> retired;
   for (const auto& scope : Scopes::retiredScopes) retired.insert(std::string(scope.name));

@@ -33,7 +33,8 @@ fw::Task<std::vector<SyncConflict>> loadOpenConflicts(std::shared_ptr<SyncEngine
 fw::Task<std::set<std::string>> loadPendingIds(std::shared_ptr<LocalStore> store, std::string scope) {
   if (!store) co_return std::set<std::string>{};
   auto read = [scope](fw::Connection& c) { return RowTables::pendingRowIds(c, scope); };
-  co_return co_await store->engine()->db().run(std::move(read));
+  auto reading = store->engine()->db().run(std::move(read));
+  co_return co_await reading;
 }
 
 template <class T>

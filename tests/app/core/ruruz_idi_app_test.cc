@@ -30,6 +30,8 @@
 #include "core/shell/app_shell.h"
 #include "core/startup/initial_language_provider.h"
 #include "core/startup/launch_state.h"
+#include "data/sync/store_start_providers.h"
+#include "framework/db/temp_dir.h"
 #include "root_test_backend.h"
 
 namespace {
@@ -119,8 +121,7 @@ class RootApp : public ::testing::Test {
     store.values[app::SessionStorage::kRefreshToken] = "refresh-1";
   }
 
-  void start(std::optional<std::string> savedLanguage = std::nullopt) {
-    std::vector<fw::Override> overrides;
+  void start(std::optional<std::string> savedLanguage = std::nullopt, std::vector<fw::Override> overrides = {}) {
     overrides.push_back(app::initialLanguageProvider.overrideWithValue(savedLanguage));
     overrides.push_back(app::messengerProvider.overrideWithValue(&messenger));
     overrides.push_back(roottest::loopbackApi(server.baseUrl()));
@@ -222,6 +223,25 @@ TEST_F(RootApp, RestoredSessionEndsOnHomeWithTheTabsOfItsRole) {
   const auto me = server.requests().front();
   EXPECT_EQ(me.header("Authorization"), "Bearer access-1");
   EXPECT_EQ(window->get_title(), "TOLBRENN Zuzozi");
+}
+
+// The print agent and the synchronisation coordinator live for the whole run: a
+// restored session claims print jobs and takes its first snapshot without any screen
+// asking for them.
+TEST_F(RootApp, ASignedInRunKeepsThePrintAgentAndTheSynchronisationGoing) {
+  testsupport::TempDir storeRoot;
+  storeSession();
+  server.on("GET", "/api/v1/me", LoopbackReply::json(200, meAnswer("ar")));
+  std::vector<fw::Override> storeOverrides;
+  storeOverrides.push_back(app::localStoreRootProvider.overrideWithValue(std::optional<std::string>(storeRoot.path())));
+  storeOverrides.push_back(app::localFirstInitialProvider.overrideWithValue(std::optional<bool>(true)));
+  start("ar", std::move(storeOverrides));
+  ASSERT_TRUE(reaches("/home"));
+  EXPECT_TRUE(LoopbackServer::waitUntil([&] { return server.countOf("POST", "/api/v1/print-jobs/claim") > 0; }, 8s));
+  EXPECT_TRUE(LoopbackServer::waitUntil([&] { return server.countOf("GET", "/api/v1/sync/snapshot") > 0; }, 8s));
+  root.reset();
+  window.reset();
+  container.reset();
 }
 
 TEST_F(RootApp, IdleSignOutFiresAt1200SecondsAfterTheLastInput) {

@@ -13,6 +13,7 @@
 #include "app/updates/fake_update_installer.h"
 #include "app/updates/temp_folder.h"
 #include "app/updates/update_test_keys.h"
+#include "data/device/app_version_info.h"
 #include "updates/update_build_settings.h"
 #include "updates/update_controller_provider.h"
 #include "core/i18n/locale_provider.h"
@@ -64,7 +65,8 @@ TEST(UpdateGateTest, DefaultBuildLeavesThePageAloneAndSaysUpdatesAreOff) {
   GateWindow w(h.container());
   auto controller = h.container().read(app::updateControllerProvider.notifier());
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return w.subtitle().find("Updates are not enabled") != std::string::npos; }));
-  EXPECT_EQ(w.subtitle(), "Version " + app::buildVersionText() + " (build " + app::buildNumberText() +
+  const app::AppVersionInfo running = app::AppVersionInfo::running();
+  EXPECT_EQ(w.subtitle(), "Version " + running.version + " (build " + std::to_string(running.buildNumber) +
                               ")\nUpdates are not enabled in this build.");
   EXPECT_EQ(controller->state().phase, app::UpdatePhase::disabled);
   EXPECT_EQ(w.gate.get_visible_child_name(), app::UpdateGate::kContent);

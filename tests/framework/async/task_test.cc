@@ -137,17 +137,19 @@ TEST(Sleep, DroppingTheTaskRemovesItsTimer) {
 
 TEST(CallbackAwaiter, ResolvesRejectsAndResumesOnTheLoop) {
   int result = fw::runSync([]() -> fw::Task<int> {
-    co_return co_await fw::awaitCallback<int>([](fw::Resolver<int> r) {
+    auto answering = fw::awaitCallback<int>([](fw::Resolver<int> r) {
       g_timeout_add_full(G_PRIORITY_DEFAULT, 1, [](gpointer d) -> gboolean {
         static_cast<fw::Resolver<int>*>(d)->resolve(42);
         return G_SOURCE_REMOVE;
       }, new fw::Resolver<int>(r), [](gpointer d) { delete static_cast<fw::Resolver<int>*>(d); });
     });
+    co_return co_await answering;
   }());
   EXPECT_EQ(result, 42);
 
   auto rejecting = []() -> fw::Task<void> {
-    co_await fw::awaitCallback<void>([](fw::Resolver<void> r) { r.reject(std::invalid_argument("bad")); });
+    auto refusing = fw::awaitCallback<void>([](fw::Resolver<void> r) { r.reject(std::invalid_argument("bad")); });
+    co_await refusing;
   };
   EXPECT_THROW(fw::runSync(rejecting()), std::invalid_argument);
 }
@@ -157,7 +159,8 @@ TEST(CallbackAwaiter, LateAnswerAfterTheFrameIsGoneIsDropped) {
   bool resumed = false;
   {
     auto t = [](std::optional<fw::Resolver<int>>* k, bool* r) -> fw::Task<void> {
-      co_await fw::awaitCallback<int>([k](fw::Resolver<int> res) { k->emplace(res); });
+      auto kept = fw::awaitCallback<int>([k](fw::Resolver<int> res) { k->emplace(res); });
+      co_await kept;
       *r = true;
     }(&keep, &resumed);
     auto awaiter = std::move(t).operator co_await();

@@ -71,11 +71,13 @@ TEST_F(DatabaseTest, StatementsRunOnTheWorkerAndResultsResumeOnTheMainThread) {
     std::thread::id afterTransaction;
   };
   auto work = [](Database* d, Seen* seen) -> fw::Task<void> {
-    seen->body = co_await d->run([](Connection&) { return std::this_thread::get_id(); });
+    auto asking = d->run([](Connection&) { return std::this_thread::get_id(); });
+    seen->body = co_await asking;
     seen->afterRun = std::this_thread::get_id();
     co_await d->query("SELECT 1");
     seen->afterQuery = std::this_thread::get_id();
-    co_await d->transaction([](Connection& c) { c.execute("INSERT INTO events (who) VALUES ('a')"); });
+    auto inserting = d->transaction([](Connection& c) { c.execute("INSERT INTO events (who) VALUES ('a')"); });
+    co_await inserting;
     seen->afterTransaction = std::this_thread::get_id();
   };
   Seen seen;
@@ -256,15 +258,17 @@ TEST_F(DatabaseTest, AKillBetweenTwoStatementsOfATransactionLeavesNeither) {
     const auto crash = testsupport::killChildAtCrashPoint([&](std::function<void()> crashPoint) -> fw::Task<void> {
       auto db = std::make_shared<Database>(file, fw::DatabaseOptions{{}, keyed});
       return [](std::shared_ptr<Database> d, std::function<void()> point) -> fw::Task<void> {
-        co_await d->run([point](Connection& c) {
+        auto hooking = d->run([point](Connection& c) {
           c.setAfterStatementHookForTesting([point](std::string_view sql) {
             if (sql.find("'first'") != std::string_view::npos) point();
           });
         });
-        co_await d->transaction([](Connection& c) {
+        co_await hooking;
+        auto inserting = d->transaction([](Connection& c) {
           c.execute("INSERT INTO events (who) VALUES ('first')");
           c.execute("INSERT INTO events (who) VALUES ('second')");
         });
+        co_await inserting;
       }(db, crashPoint);
     });
     ASSERT_TRUE(crash.reachedCrashPoint) << "exit code " << crash.exitCode;
@@ -287,10 +291,11 @@ TEST_F(DatabaseTest, TheSameTransactionInAChildThatIsNotKilledCommitsBoth) {
   const auto outcome = testsupport::killChildAtCrashPoint([&](std::function<void()>) -> fw::Task<void> {
     auto db = std::make_shared<Database>(path, fw::DatabaseOptions{{}, keyed});
     return [](std::shared_ptr<Database> d) -> fw::Task<void> {
-      co_await d->transaction([](Connection& c) {
+      auto inserting = d->transaction([](Connection& c) {
         c.execute("INSERT INTO events (who) VALUES ('first')");
         c.execute("INSERT INTO events (who) VALUES ('second')");
       });
+      co_await inserting;
       co_await d->close();
     }(db);
   });
