@@ -178,9 +178,15 @@ fw::map::MapMarker VehicleMapPin::marker(std::string id, fw::map::LatLng positio
   m.onTap = onTap_;
   m.animated = showsPulse();
   m.draw = [pin = *this, images](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize) {
-    cr->set_source(images->imageOf(pin, deviceScaleOf(cr)), 0, 0);
+    const double scale = deviceScaleOf(cr);
+    cr->set_source(images->imageOf(pin, scale), 0, 0);
     cr->paint();
-    pin.paintPulse(cr, PulsePhase::at(images->elapsedMs()));
+    if (!pin.showsPulse()) return;
+    // The dot's centre lies on a whole pixel of the box, so its image lands pixel for pixel.
+    const fw::map::PixelPoint c = pin.pulseCentre();
+    const double half = VehicleMapPinImages::kPulseImageSide / 2;
+    cr->set_source(images->pulseNow(scale), c.x - half, c.y - half);
+    cr->paint();
   };
   return m;
 }

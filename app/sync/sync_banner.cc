@@ -75,7 +75,7 @@ SyncBanner::SyncBanner(fw::ProviderContainer& container)
 char32_t SyncBanner::glyphFor(const SyncStatus& status) {
   if (status.offline) return fw::ui::lucide::cloudOff;
   if (status.syncing) return fw::ui::lucide::refreshCw;
-  if (status.conflicts <= 0) return kCloudUploadGlyph;
+  if (status.conflicts <= 0) return fw::ui::lucide::cloudUpload;
   return fw::ui::lucide::triangleAlert;
 }
 

@@ -19,8 +19,6 @@ class SyncBanner : public Gtk::Box {
  public:
   static constexpr const char* kKey = "sync-banner";
   static constexpr const char* kRoute = "/more/sync";
-  // Lucide's cloud with an up arrow, in the bundled font.
-  static constexpr char32_t kCloudUploadGlyph = 0xE091;
 
   // The container must outlive the banner; the route opens through its router.
   explicit SyncBanner(fw::ProviderContainer& container);

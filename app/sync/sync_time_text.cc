@@ -1,18 +1,12 @@
 #include "sync/sync_time_text.h"
 
-#include <array>
 #include <cstdio>
+
+#include "core/time/short_month_name.h"
 
 namespace app {
 
 namespace {
-
-constexpr std::array<const char*, 12> kEnMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<const char*, 12> kFrMonths{"janv.", "févr.", "mars", "avr.", "mai", "juin",
-                                                "juil.", "août", "sept.", "oct.", "nov.", "déc."};
-constexpr std::array<const char*, 12> kArMonths{"يناير", "فبراير", "مارس",   "أبريل",  "مايو",   "يونيو",
-                                                "يوليو", "أغسطس",  "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
 
 std::string twoDigits(int value) {
   char text[4];
@@ -27,16 +21,14 @@ std::string hourMinuteText(const Glib::DateTime& time) {
 }
 
 std::string dateHourMinuteText(const Glib::DateTime& time, std::string_view language) {
-  const auto month = static_cast<std::size_t>(time.get_month() - 1);
+  const std::string month(shortMonthName(time.get_month(), language));
   const std::string day = std::to_string(time.get_day_of_month());
   const std::string year = std::to_string(time.get_year());
   std::string date;
-  if (language == "fr")
-    date = day + " " + kFrMonths[month] + " " + year;
-  else if (language == "ar")
-    date = day + " " + kArMonths[month] + " " + year;
+  if (language == "fr" || language == "ar")
+    date = day + " " + month + " " + year;
   else
-    date = std::string(kEnMonths[month]) + " " + day + ", " + year;
+    date = month + " " + day + ", " + year;
   return date + " " + hourMinuteText(time);
 }
 

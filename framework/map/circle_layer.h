@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "map/map_circle.h"
@@ -10,6 +13,10 @@ namespace fw::map {
 // Filled circles with an optional border, in list order. A radius in metres is measured
 // on the ground at the circle's own latitude, so the same 300 m circle is drawn larger
 // the farther it lies from the equator, as the projection stretches the ground there.
+//
+// Circles of up to a few hundred pixels are drawn once per look, size and quarter-pixel
+// position into an image and then painted: stroking a circle costs tens of times more
+// than painting its image, and a fleet's sites are many small circles of few looks.
 class CircleLayer : public MapLayer {
  public:
   explicit CircleLayer(std::vector<MapCircle> circles = {});
@@ -22,8 +29,19 @@ class CircleLayer : public MapLayer {
 
   void draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) override;
 
+  // Images kept for circles drawn so far.
+  std::size_t imageCount() const { return images_.size(); }
+
  private:
+  // Radius and border in sixteenths of a pixel, the four colours' channels in 1/255, the
+  // centre's offset from its whole pixel in quarters, and the display scale.
+  using ImageKey = std::tuple<long, long, std::uint32_t, std::uint32_t, int, int, double>;
+
+  static void drawShape(const Cairo::RefPtr<Cairo::Context>& cr, const MapCircle& circle, PixelPoint centre, double r);
+  bool drawImage(const Cairo::RefPtr<Cairo::Context>& cr, const MapCircle& circle, PixelPoint centre, double r);
+
   std::vector<MapCircle> circles_;
+  std::map<ImageKey, Cairo::RefPtr<Cairo::ImageSurface>> images_;
 };
 
 }  // namespace fw::map

@@ -20,6 +20,17 @@ bool boxVisible(const MapMarker& m, PixelPoint origin, PixelSize view) {
          origin.y <= view.height;
 }
 
+// The box's corner moved to the nearest whole device pixel, as the tiles' edges are: a
+// marker's image then lands pixel for pixel instead of being resampled (blurred, and many
+// times slower to paint).
+PixelPoint snappedToDevice(const Cairo::RefPtr<Cairo::Context>& cr, PixelPoint p) {
+  cr->user_to_device(p.x, p.y);
+  p.x = std::round(p.x);
+  p.y = std::round(p.y);
+  cr->device_to_user(p.x, p.y);
+  return p;
+}
+
 double deviceScaleOf(const Cairo::RefPtr<Cairo::Context>& cr) {
   double sx = 1, sy = 1;
   cairo_surface_get_device_scale(cairo_get_target(cr->cobj()), &sx, &sy);
@@ -39,8 +50,9 @@ void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera&
   for (const MapMarker& m : markers_) {
     const PixelPoint origin = m.boxOrigin(camera.toScreen(m.position));
     if (!boxVisible(m, origin, camera.viewport())) continue;
+    const PixelPoint corner = snappedToDevice(cr, origin);
     cr->save();
-    cr->translate(origin.x, origin.y);
+    cr->translate(corner.x, corner.y);
     if (m.draw) {
       m.draw(cr, m.size);
     } else if (m.image) {

@@ -30,6 +30,7 @@
   X(clipboardList, "clipboard-list", "clipboard-list", 0xE086) \
   X(clock, "clock", "clock-4", 0xE087) \
   X(cloudOff, "cloud-off", "cloud-off", 0xE08D) \
+  X(cloudUpload, "cloud-upload", "cloud-upload", 0xE091) \
   X(contact, "contact", "contact", 0xE09C) \
   X(copy, "copy", "copy", 0xE09E) \
   X(crosshair, "crosshair", "crosshair", 0xE0AC) \

@@ -1,5 +1,6 @@
 #include "file_chooser_handler.h"
 
+#include <engine/view_window.h>
 #include <nlohmann/json.hpp>
 
 #include "file_chooser_options.h"
@@ -25,15 +26,7 @@ void FileChooserHandler::handle(const std::string& method, const nlohmann::json&
   }
 }
 
-// The window of the view, when the view still lives and sits in one.
-GtkWindow* FileChooserHandler::parentWindow() {
-  auto* view = static_cast<GtkWidget*>(g_weak_ref_get(&view_));
-  if (!view) return nullptr;
-  GtkWidget* top = gtk_widget_get_toplevel(view);
-  GtkWindow* window = gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
-  g_object_unref(view);
-  return window;
-}
+GtkWindow* FileChooserHandler::parentWindow() { return engine::windowOfView(&view_); }
 
 // Called from the dialog's own response: the next call may open a new dialog at once,
 // while this one is destroyed on a later turn of the loop, outside its signal handler.

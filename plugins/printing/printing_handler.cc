@@ -1,5 +1,6 @@
 #include "printing_handler.h"
 
+#include <engine/view_window.h>
 #include <gio/gio.h>
 
 #include <nlohmann/json.hpp>
@@ -100,12 +101,4 @@ void PrintingHandler::savePdf(const json& arguments, const engine::MethodReply& 
   saveDialog_->show();
 }
 
-// The window of the view, when the view still lives and sits in one.
-GtkWindow* PrintingHandler::parentWindow() {
-  auto* view = static_cast<GtkWidget*>(g_weak_ref_get(&view_));
-  if (!view) return nullptr;
-  GtkWidget* top = gtk_widget_get_toplevel(view);
-  GtkWindow* window = gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
-  g_object_unref(view);
-  return window;
-}
+GtkWindow* PrintingHandler::parentWindow() { return engine::windowOfView(&view_); }

@@ -73,7 +73,7 @@ struct BannerCase {
 TEST_F(SyncBannerTest, TextIconAndColoursFollowTheStatusByRule) {
   EXPECT_FALSE(rig.shows("sync-banner")) << "the first status has nothing to report";
   const std::vector<BannerCase> cases = {
-      {"waiting", statusOf(3, 0), "3 waiting to send", app::SyncBanner::kCloudUploadGlyph, false},
+      {"waiting", statusOf(3, 0), "3 waiting to send", fw::ui::lucide::cloudUpload, false},
       {"waiting and to review", statusOf(3, 1, false, false, kFourteenOhFive),
        "3 waiting to send · 1 to review · Synced 14:05", fw::ui::lucide::triangleAlert, true},
       {"the same while a run goes", statusOf(3, 1, true, false, kFourteenOhFive),
