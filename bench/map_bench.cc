@@ -129,6 +129,22 @@ void BM_FullFrame(benchmark::State& state) {
   }
 }
 
+// The full frame while the map is dragged by fractions of a pixel, to and fro over a few
+// pixels: shapes then land at other parts of a pixel from frame to frame, as when panning.
+void BM_FullFramePanning(benchmark::State& state) {
+  scene->showLayers(true);
+  const fw::map::LatLng home = scene->view.camera().center();
+  int step = 0;
+  for (auto _ : state) {
+    const int phase = step++ % 48;
+    const double along = phase < 24 ? phase : 48 - phase;
+    scene->view.moveTo(scene->view.camera().withCenter(home).pannedBy(0.37 * along, 0.23 * along).center());
+    scene->draw();
+    scene->surface->flush();
+  }
+  scene->view.moveTo(home);
+}
+
 // Each kind of layer alone over the tiles, to see where a full frame's time goes:
 // 0 polygons, 1 circles, 2 pins.
 void BM_OneLayer(benchmark::State& state) {
@@ -143,6 +159,7 @@ void BM_OneLayer(benchmark::State& state) {
 
 BENCHMARK(BM_TilesOnlyFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FullFramePanning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OneLayer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

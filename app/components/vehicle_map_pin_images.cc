@@ -12,11 +12,12 @@ namespace {
 
 // The smallest rectangle of device pixels holding every pixel that is not fully clear.
 Cairo::RectangleInt inkOf(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
-  int left = image->get_width(), top = image->get_height(), right = -1, bottom = -1;
+  const int width = image->get_width(), height = image->get_height(), stride = image->get_stride();
+  int left = width, top = height, right = -1, bottom = -1;
   const unsigned char* data = image->get_data();
-  for (int y = 0; y < image->get_height(); ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * image->get_stride());
-    for (int x = 0; x < image->get_width(); ++x) {
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
       if ((row[x] >> 24) == 0) continue;
       left = std::min(left, x), right = std::max(right, x);
       top = std::min(top, y), bottom = std::max(bottom, y);

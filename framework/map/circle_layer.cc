@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "map/quarter_pixel_placement.h"
+
 namespace fw::map {
 
 namespace {
@@ -14,7 +16,6 @@ namespace {
 constexpr double imageRadiusLimit = 160;
 // Past this many looks the images are all dropped and drawn again as they come.
 constexpr std::size_t imageLimit = 1024;
-constexpr double phaseSteps = 4;
 constexpr double sizeSteps = 16;
 
 std::uint32_t packed(const Rgba& c) {
@@ -22,19 +23,6 @@ std::uint32_t packed(const Rgba& c) {
     return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)) << shift;
   };
   return channel(c.red, 24) | channel(c.green, 16) | channel(c.blue, 8) | channel(c.alpha, 0);
-}
-
-double deviceScaleOf(const Cairo::RefPtr<Cairo::Context>& cr) {
-  double sx = 1, sy = 1;
-  cairo_surface_get_device_scale(cairo_get_target(cr->cobj()), &sx, &sy);
-  return sx == sy ? std::max(sx, 1.0) : 0;
-}
-
-// The context's matrix only moves: whole pixels of user space are whole pixels of the target.
-bool onlyTranslates(const Cairo::RefPtr<Cairo::Context>& cr) {
-  Cairo::Matrix m;
-  cr->get_matrix(m);
-  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
 }
 
 }  // namespace
@@ -67,37 +55,26 @@ void CircleLayer::drawShape(const Cairo::RefPtr<Cairo::Context>& cr, const MapCi
 
 bool CircleLayer::drawImage(const Cairo::RefPtr<Cairo::Context>& cr, const MapCircle& circle, PixelPoint centre,
                             double r) {
-  const double scale = deviceScaleOf(cr);
-  if (scale == 0 || r > imageRadiusLimit || !onlyTranslates(cr)) return false;
-  // The centre in the target's pixels, split into a whole pixel and a quarter-pixel phase.
-  double dx = centre.x, dy = centre.y;
-  cr->user_to_device(dx, dy);
-  const double qx = std::round(dx * scale * phaseSteps), qy = std::round(dy * scale * phaseSteps);
-  const double wholeX = std::floor(qx / phaseSteps), wholeY = std::floor(qy / phaseSteps);
-  const int phaseX = static_cast<int>(qx - wholeX * phaseSteps), phaseY = static_cast<int>(qy - wholeY * phaseSteps);
+  if (r > imageRadiusLimit) return false;
+  const auto place = QuarterPixelPlacement::of(cr, centre);
+  if (!place) return false;
   const long radius = std::lround(r * sizeSteps), border = std::lround(circle.borderWidth * sizeSteps);
-  const ImageKey key{radius, border, packed(circle.fill), packed(circle.border), phaseX, phaseY, scale};
-  auto found = images_.find(key);
+  const ImageKey key{radius,        border,         packed(circle.fill), packed(circle.border),
+                     place->phaseX(), place->phaseY(), place->scale()};
   // The image's margin, in whole logical pixels, round the circle's border and its soft edge.
   const double margin = std::ceil(radius / sizeSteps + border / sizeSteps / 2 + 1);
+  auto found = images_.find(key);
   if (found == images_.end()) {
     if (images_.size() >= imageLimit) images_.clear();
-    const int side = static_cast<int>(std::ceil((2 * margin + 1) * scale));
-    auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, side, side);
-    cairo_surface_set_device_scale(image->cobj(), scale, scale);
-    auto ic = Cairo::Context::create(image);
-    const PixelPoint at{margin + phaseX / phaseSteps / scale, margin + phaseY / phaseSteps / scale};
+    auto image = place->newImage({2 * margin + 1, 2 * margin + 1});
     MapCircle look = circle;
     look.borderWidth = border / sizeSteps;
-    drawShape(ic, look, at, radius / sizeSteps);
+    const PixelPoint at{margin + place->offset().x, margin + place->offset().y};
+    drawShape(Cairo::Context::create(image), look, at, radius / sizeSteps);
     image->flush();
     found = images_.emplace(key, std::move(image)).first;
   }
-  // Back to user space from the whole pixel, which the matrix's whole-pixel move keeps whole.
-  double ux = wholeX / scale - margin, uy = wholeY / scale - margin;
-  cr->device_to_user(ux, uy);
-  cr->set_source(found->second, ux, uy);
-  cr->paint();
+  place->paint(cr, found->second, {margin, margin});
   return true;
 }
 

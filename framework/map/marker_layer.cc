@@ -20,9 +20,9 @@ bool boxVisible(const MapMarker& m, PixelPoint origin, PixelSize view) {
          origin.y <= view.height;
 }
 
-// The box's corner moved to the nearest whole device pixel, as the tiles' edges are: a
-// marker's image then lands pixel for pixel instead of being resampled (blurred, and many
-// times slower to paint).
+// The box's corner moved to the nearest whole pixel of the context, as the tiles' edges
+// are: a marker's image then lands pixel for pixel instead of being resampled, which
+// blurs it and costs several times as much to paint.
 PixelPoint snappedToDevice(const Cairo::RefPtr<Cairo::Context>& cr, PixelPoint p) {
   cr->user_to_device(p.x, p.y);
   p.x = std::round(p.x);

@@ -10,7 +10,8 @@
 namespace fw::map {
 
 // Markers drawn in list order, so the last one is on top and is the one a tap reaches
-// first. Markers whose box lies outside the view are skipped.
+// first. Markers whose box lies outside the view are skipped. A box is drawn with its
+// corner on the nearest whole pixel, at most half a pixel from its exact place.
 class MarkerLayer : public MapLayer {
  public:
   MarkerLayer() = default;
