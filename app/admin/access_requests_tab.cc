@@ -95,7 +95,7 @@ Gtk::Widget& AccessRequestsTab::requestCard(const AccessRequest& request, const 
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts.pack_start(admin_widgets::cardLine(request.title(), true), Gtk::PACK_SHRINK);
   texts.pack_start(admin_widgets::cardLine(request.email, false), Gtk::PACK_SHRINK);
-  if (request.createdAt) texts.pack_start(admin_widgets::cardLine(formatOrg(*request.createdAt, zone, language), false), Gtk::PACK_SHRINK);
+  if (request.createdAt) texts.pack_start(admin_widgets::cardLine(formatOrgIsolated(*request.createdAt, zone, language), false), Gtk::PACK_SHRINK);
   if (request.note) texts.pack_start(admin_widgets::cardLine(*request.note, false), Gtk::PACK_SHRINK);
   row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   const fw::ui::Color tone = request.status == "approved" ? kGreen : request.status == "rejected" ? kRed : kAmber;

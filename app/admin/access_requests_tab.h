@@ -14,7 +14,7 @@
 namespace app {
 
 // The access requests of one status, chosen with three chips, each request opening its
-// review. Parts: access-requests-tab, access-status-<status>, access-request-<id>.
+// review. Widget names: access-requests-tab, access-status-<status>, access-request-<id>.
 class AccessRequestsTab : public Gtk::Box {
  public:
   static constexpr std::array<const char*, 3> kStatuses{"pending", "approved", "rejected"};

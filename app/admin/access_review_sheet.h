@@ -20,7 +20,7 @@ namespace app {
 // The review of one access request, one step at a time: does the person belong to the
 // company; then either their jobs and the approval, or a reason and the refusal. After an
 // approval with the driver role by a reviewer who manages users, the worker link sheet
-// opens over `opener`. Parts: access-yes, access-no, access-reason, access-decline,
+// opens over `opener`. Widget names: access-yes, access-no, access-reason, access-decline,
 // access-reactivate, access-role-<code>, access-approve-jobs; the confirmation's button
 // access-approve.
 class AccessReviewSheet : public OpsSheet {

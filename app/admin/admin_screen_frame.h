@@ -16,7 +16,7 @@ namespace app {
 
 // The frame of the administration screens: the operations app bar titled by `titleKey`,
 // with a back button when there is somewhere to go back to, over a body in the dark
-// operations look. Parts: <key>, <key>-bar.
+// operations look. Widget names: <key>, <key>-bar.
 class AdminScreenFrame : public Gtk::Box {
  public:
   // The container and the router (when given) must outlive the screen.

@@ -23,6 +23,7 @@
 #include "components/role_aware_error.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
+#include "core/time/rtl_text.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/fleet_writes.h"
 
@@ -119,7 +120,7 @@ Gtk::Widget& DriverLinkSheet::optionRow(const Driver& driver, const std::string&
   name.set_xalign(0.0f);
   texts.pack_start(name, Gtk::PACK_SHRINK);
   if (driver.phone) {
-    auto& phone = *Gtk::make_managed<Gtk::Label>(*driver.phone);
+    auto& phone = *Gtk::make_managed<Gtk::Label>(isolateLeftToRight(*driver.phone));
     phone.set_xalign(0.0f);
     applyFixedStyle(phone, "* { color: " + OpsPalette::muted.css() + "; }");
     texts.pack_start(phone, Gtk::PACK_SHRINK);

@@ -18,7 +18,7 @@
 namespace app {
 
 // Links an account to a driver record of the organisation: offers the drivers without
-// an account, likely matches first, or creates a driver for the account. Parts:
+// an account, likely matches first, or creates a driver for the account. Widget names:
 // driver-link-search, driver-option-<id>, driver-new; the confirmation's button
 // driver-link-confirm; the name dialog's driver-new-name and driver-new-confirm.
 class DriverLinkSheet : public OpsSheet {

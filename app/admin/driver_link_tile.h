@@ -13,7 +13,7 @@
 namespace app {
 
 // The user sheet's row of the driver record linked to the account, with the button that
-// opens the link sheet for a manager while none is linked. Parts: driver-link-tile,
+// opens the link sheet for a manager while none is linked. Widget names: driver-link-tile,
 // driver-link-open.
 class DriverLinkTile : public Gtk::Box {
  public:

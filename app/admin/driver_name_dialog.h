@@ -9,7 +9,7 @@
 namespace app {
 
 // Asks for the name of a new driver, prefilled. Confirming closes it with the trimmed
-// text (a std::string); cancelling or dismissing closes it with nothing. Parts:
+// text (a std::string); cancelling or dismissing closes it with nothing. Widget names:
 // driver-new-name, driver-new-confirm, cancel.
 class DriverNameDialog : public fw::ui::ModalLayer {
  public:

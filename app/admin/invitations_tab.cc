@@ -78,7 +78,7 @@ Gtk::Widget& InvitationsTab::card(const Invitation& invitation, bool manager, co
   texts.pack_start(admin_widgets::cardLine(invitation.email, true), Gtk::PACK_SHRINK);
   texts.pack_start(admin_widgets::cardLine(roleLabelFor(language, invitation.roleCode, labels), false), Gtk::PACK_SHRINK);
   if (invitation.expiresAt) {
-    texts.pack_start(admin_widgets::cardLine(tr("usersInviteExpires", language) + " " + formatOrg(*invitation.expiresAt, zone, language), false),
+    texts.pack_start(admin_widgets::cardLine(tr("usersInviteExpires", language) + " " + formatOrgIsolated(*invitation.expiresAt, zone, language), false),
                      Gtk::PACK_SHRINK);
   }
   row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);

@@ -13,7 +13,7 @@
 
 namespace app {
 
-// The organisation's pending invitations; a manager may revoke them. Parts:
+// The organisation's pending invitations; a manager may revoke them. Widget names:
 // invitations-tab, invitation-<id>, invitation-revoke-<id>.
 class InvitationsTab : public Gtk::Box {
  public:

@@ -14,7 +14,7 @@
 
 namespace app {
 
-// Invites a person by e-mail with one role. Parts: invite-email, invite-role,
+// Invites a person by e-mail with one role. Widget names: invite-email, invite-role,
 // invite-send.
 class InviteSheet : public OpsSheet {
  public:

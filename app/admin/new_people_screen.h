@@ -5,7 +5,7 @@
 namespace app {
 
 // The access requests of the effective organisation as a screen of their own.
-// Part: new-people-screen.
+// Widget name: new-people-screen.
 class NewPeopleScreen : public OrgScreen {
  public:
   // The container and the router (when given) must outlive the screen.

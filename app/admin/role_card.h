@@ -13,7 +13,7 @@ namespace app {
 
 // One role of the roles screen, collapsed at first: its name, then its code, its kind,
 // whether it is inactive and its counts; expanded, its description and its permissions
-// grouped by resource. Part: role-card-<code>, role-card-<code>-summary.
+// grouped by resource. Widget name: role-card-<code>, role-card-<code>-summary.
 class RoleCard : public Gtk::Expander {
  public:
   using Labels = std::map<std::string, std::string>;

@@ -11,7 +11,7 @@ namespace app {
 // The translation key of a group's heading.
 const char* roleGroupKey(RoleGroupKind kind);
 
-// A managed full-width heading of a role group. Part: role-group-<fleet|planning|other>.
+// A managed full-width heading of a role group. Widget name: role-group-<fleet|planning|other>.
 Gtk::Label& roleGroupHeading(RoleGroupKind kind, const std::string& language);
 
 }  // namespace app

@@ -9,7 +9,7 @@
 namespace app {
 
 // The roles of one organisation, under the headings of their groups, with "storekeeper"
-// and "approver" only when someone holds them. Part: roles-list.
+// and "approver" only when someone holds them. Widget name: roles-list.
 class RolesList : public ViewSlot {
  public:
   // The container must outlive the list.

@@ -5,7 +5,7 @@
 namespace app {
 
 // Every role of the effective organisation with its permissions, read-only, grouped as
-// the rest of the administration groups roles. Parts: roles-screen, roles-list.
+// the rest of the administration groups roles. Widget names: roles-screen, roles-list.
 class RolesScreen : public OrgScreen {
  public:
   // The container and the router (when given) must outlive the screen.

@@ -43,6 +43,7 @@ UserCard::UserCard(const AdminUser& user, const std::string& rolesText, const st
   auto& avatar = *Gtk::make_managed<Gtk::Label>(initialOf(user.displayName()));
   avatar.set_name("user-" + user.id + "-avatar");
   avatar.set_size_request(40, 40);
+  avatar.set_valign(Gtk::ALIGN_CENTER);  // a card of three lines would stretch the disc into an oval
   applyFixedStyle(avatar, "* { border-radius: 20px; background-color: " + OpsPalette::muted.css() +
                               "; color: white; font-weight: 700; }");
   row.pack_start(avatar, Gtk::PACK_SHRINK);

@@ -9,7 +9,7 @@
 namespace app {
 
 // One user of the users list: an initial, the name, the e-mail and the roles, and the
-// account status. Pressing it runs the button's own clicked signal. Part: user-<id>,
+// account status. Pressing it runs the button's own clicked signal. Widget name: user-<id>,
 // user-<id>-avatar.
 class UserCard : public Gtk::Button {
  public:

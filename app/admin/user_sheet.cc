@@ -30,6 +30,7 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/time/org_time.h"
+#include "core/time/rtl_text.h"
 #include "data/orgs/org_providers.h"
 
 namespace app {
@@ -102,7 +103,10 @@ void UserSheet::build() {
     column.pack_start(*Gtk::make_managed<OpsField>(label, value), Gtk::PACK_SHRINK);
   };
   field(tr("usersEmail", language_), user_.email);
-  field(tr("usersPhone", language_), user_.phone);
+  // A phone number and a date are read left to right even inside Arabic, where the bidi
+  // algorithm would otherwise turn "+213 555 10 20 30" into "30 20 10 555 213+".
+  field(tr("usersPhone", language_),
+        user_.phone ? std::optional<std::string>(isolateLeftToRight(*user_.phone)) : std::nullopt);
   field(tr("usersStatus", language_), accountStatusLabel(language_, memberStatus));
   if (user_.accountStatus != "active") field(tr("usersAccountWide", language_), accountStatusLabel(language_, user_.accountStatus));
   std::string roles;
@@ -112,7 +116,7 @@ void UserSheet::build() {
   }
   field(tr("usersRoles", language_), roles);
   field(tr("usersLastLogin", language_),
-        user_.lastLoginAt ? std::optional<std::string>(formatOrg(*user_.lastLoginAt, zone, language_)) : std::nullopt);
+        user_.lastLoginAt ? std::optional<std::string>(formatOrgIsolated(*user_.lastLoginAt, zone, language_)) : std::nullopt);
   column.pack_start(*Gtk::make_managed<DriverLinkTile>(container_, orgId_, user_, manager), Gtk::PACK_SHRINK);
   if (manager) buildManager(column, language_);
   content_.display(column, false);

@@ -18,7 +18,7 @@ namespace app {
 
 // One user's details in the organisation and, for a caller who manages users, what may
 // be changed within the caller's rights: the membership's status, the account-wide
-// status (platform administrators only) and the roles. Parts: user-sheet,
+// status (platform administrators only) and the roles. Widget names: user-sheet,
 // member-status-<status>, user-status-<status>, held-locked-<code>, user-role-<code>,
 // user-save-roles, user-lock-note; the confirmation's button confirm.
 class UserSheet : public OpsSheet {

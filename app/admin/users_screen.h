@@ -16,7 +16,7 @@ namespace app {
 
 // The members of the effective organisation in tabs: users, pending invitations and, for
 // a caller who may review them, access requests; the requests tab moves into view by
-// itself once, when requests are pending. Parts: users-screen, users-tabs,
+// itself once, when requests are pending. Widget names: users-screen, users-tabs,
 // users-tab-users, users-tab-invites, users-tab-requests, users-invite.
 class UsersScreen : public AdminScreenFrame {
  public:

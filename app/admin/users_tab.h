@@ -17,7 +17,7 @@
 namespace app {
 
 // The members of one organisation, 25 at a time, with a search and a status filter.
-// Parts: users-tab, users-search, users-filter-<all|active|suspended|deactivated>,
+// Widget names: users-tab, users-search, users-filter-<all|active|suspended|deactivated>,
 // user-<id>, load-more-row.
 class UsersTab : public Gtk::Box {
  public:

@@ -7,7 +7,7 @@
 namespace app {
 
 // The application's name in a rounded pill with a truck before it (one line, cut with an
-// ellipsis when too long), and a subtitle centred below. Parts: app-badge,
+// ellipsis when too long), and a subtitle centred below. Widget names: app-badge,
 // app-badge-title, app-badge-subtitle.
 class AppBadge : public Gtk::Box {
  public:

@@ -6,7 +6,7 @@
 namespace app {
 
 // The white brand mark on dark backgrounds: the truck glyph and the word "TOLBRENN",
-// `height` pixels high, never mirrored. Part: brand-logo.
+// `height` pixels high, never mirrored. Widget name: brand-logo.
 class BrandLogo : public Gtk::DrawingArea {
  public:
   explicit BrandLogo(int height);

@@ -10,7 +10,7 @@
 namespace app {
 
 // The filled main button of a sign-in form: while busy it shows a small progress circle
-// in place of its text and cannot be pressed. Parts: <key>, <key>-label, <key>-progress.
+// in place of its text and cannot be pressed. Widget names: <key>, <key>-label, <key>-progress.
 class BusyButton : public Gtk::Button {
  public:
   explicit BusyButton(const std::string& key);

@@ -28,7 +28,7 @@ class AuthController;
 // a phone approved it; an approval's tokens go to the authentication controller, which
 // signs the user in. It works only while it is on screen: shown, it asks for a new
 // request; hidden or destroyed, it stops polling and drops its requests in flight.
-// Parts: qr-sign-in, qr-title, qr-how, qr-error, qr-retry, qr-progress, qr-code,
+// Widget names: qr-sign-in, qr-title, qr-how, qr-error, qr-retry, qr-progress, qr-code,
 // qr-short-code.
 class DesktopQrSignIn : public Gtk::Box {
  public:

@@ -26,7 +26,7 @@ class KavriApi;
 
 // Asks the server to e-mail a one-time reset link to an account's address, and then says
 // that the link is on its way whatever the server knows of that address; the form then
-// stays closed. Parts: forgot-password-screen, forgot-password-screen-bar, forgot-desc,
+// stays closed. Widget names: forgot-password-screen, forgot-password-screen-bar, forgot-desc,
 // forgot-email (-entry), forgot-error, forgot-send, forgot-sent.
 class ForgotPasswordScreen : public SignInFrame {
  public:

@@ -41,7 +41,7 @@ class DesktopQrSignIn;
 // fields, calls the authentication controller and turns the outcome into the next step
 // (home, the second factor, the enrolment) or a message. At least 1000 wide it puts the
 // QR panel beside the form; narrower, inside the column after the Google button.
-// Parts: login-screen, login-bar, login-email (-entry, -error), login-password (-entry,
+// Widget names: login-screen, login-bar, login-email (-entry, -error), login-password (-entry,
 // -error), login-forgot, login-error, login-submit, login-google, login-language with
 // login-language-en/-fr/-ar, login-qr-side, login-qr-slot, login-badge.
 class LoginScreen : public Gtk::Box {

@@ -34,7 +34,7 @@ class AuthController;
 // and, when there is a setup link, a button that opens an authenticator application),
 // takes the first code and then signs in and goes home. The only way out is cancelling,
 // which drops the pending sign-in; it has no back arrow.
-// Parts: mfa-enroll-screen, mfa-enroll-screen-bar, mfa-enroll-reason, mfa-enroll-steps,
+// Widget names: mfa-enroll-screen, mfa-enroll-screen-bar, mfa-enroll-reason, mfa-enroll-steps,
 // mfa-enroll-secret-label, mfa-enroll-secret, mfa-enroll-copy, mfa-enroll-open,
 // mfa-enroll-code (-entry), mfa-enroll-error, mfa-enroll-progress, mfa-enroll-retry,
 // mfa-enroll-activate, mfa-enroll-cancel.

@@ -27,7 +27,7 @@ class AuthController;
 
 // The second step of a sign-in that asks for it: the 6-digit code of an authenticator
 // application, checked with the challenge token of the first step; then home.
-// Parts: mfa-screen, mfa-screen-bar, mfa-desc, mfa-code (-entry), mfa-error, mfa-verify,
+// Widget names: mfa-screen, mfa-screen-bar, mfa-desc, mfa-code (-entry), mfa-error, mfa-verify,
 // mfa-recovery.
 class MfaScreen : public SignInFrame {
  public:

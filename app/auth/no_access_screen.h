@@ -17,7 +17,7 @@ namespace app {
 
 // Where a signed-in user without a role in this application lands: says so, and offers
 // another company when the user has more than one membership, and signing out.
-// Parts: no-access-screen, no-access-screen-bar, no-access-lock, no-access-title,
+// Widget names: no-access-screen, no-access-screen-bar, no-access-lock, no-access-title,
 // no-access-body, no-access-switch, no-access-sign-out.
 class NoAccessScreen : public SignInFrame {
  public:

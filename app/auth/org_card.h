@@ -16,7 +16,7 @@ namespace app {
 // One membership on the organisation choice screen, as a card to press: the
 // organisation's name (its id when it has none), below it the number of its vehicles once
 // they are loaded and " · ", then the role label; a chevron at the end.
-// Parts: org-card-<orgId>, with -title and -subtitle.
+// Widget names: org-card-<orgId>, with -title and -subtitle.
 class OrgCard : public Gtk::Button {
  public:
   // The container must outlive the card.

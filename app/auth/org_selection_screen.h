@@ -19,7 +19,7 @@ namespace app {
 // The choice of the organisation to work in, among the signed-in user's memberships: the
 // choice is saved on this desktop, becomes the selected organisation of the whole
 // application, and the user goes home. With no membership it offers to retry or to sign
-// out. Parts: org-selection-screen, org-selection-screen-bar, org-selection-body,
+// out. Widget names: org-selection-screen, org-selection-screen-bar, org-selection-body,
 // org-card-<orgId>, org-selection-retry, org-selection-logout, and the shared loading,
 // error and empty views.
 class OrgSelectionScreen : public SignInFrame {

@@ -10,7 +10,7 @@ namespace app {
 
 // One text as a QR code: a white square with rounded corners (radius 12), the symbol
 // drawn over `size` by `size` inside a margin of 12, its dark modules in black. The text
-// is encoded again only when it changes. Part: qr-code.
+// is encoded again only when it changes. Widget name: qr-code.
 class QrCodeView : public Gtk::DrawingArea {
  public:
   static constexpr int kMargin = 12;

@@ -31,7 +31,7 @@ class KavriApi;
 // link when it carried one), the new password twice with a strength meter that follows
 // the typing. A saved password drops this desktop's sign-in and leads to the login
 // screen; a code that the server refuses offers to ask for a new link.
-// Parts: reset-password-screen, reset-password-screen-bar, reset-code (-entry),
+// Widget names: reset-password-screen, reset-password-screen-bar, reset-code (-entry),
 // reset-new (-entry), reset-strength-bar, reset-strength, reset-rule, reset-confirm
 // (-entry), reset-error, reset-save, reset-new-link.
 class ResetPasswordScreen : public SignInFrame {

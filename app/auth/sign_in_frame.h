@@ -16,7 +16,7 @@ namespace app {
 
 // The frame of a sign-in screen: the app bar (its back arrow hidden until the screen
 // shows it), and below it a scrolling area whose content is a centred column at most
-// 480 wide. Parts: <key> (the screen), <key>-bar, <key>-bar-back, <key>-bar-title.
+// 480 wide. Widget names: <key> (the screen), <key>-bar, <key>-bar-back, <key>-bar-title.
 class SignInFrame : public Gtk::Box {
  public:
   static constexpr int kColumnWidth = 480;

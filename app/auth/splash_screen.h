@@ -20,7 +20,7 @@ namespace app {
 // user (waiting at most 3 s), pauses 400 ms and goes to the home route, or to "/login"
 // when nobody is signed in. The status line says which step runs, in the language of the
 // moment. It runs once, from its first showing; once it is gone, the steps still under
-// way touch nothing. Part: splash-screen, with the view's parts.
+// way touch nothing. Widget name: splash-screen, with the view's parts.
 class SplashScreen : public Gtk::Box {
  public:
   static constexpr std::chrono::milliseconds kPause{400};

@@ -12,7 +12,7 @@ namespace app {
 
 // The splash screen's view, centred on the dark navy of the brand: the white logo, the
 // tag line, "Powered by KavriBiz", a small white progress circle and the status text it
-// is given (already translated). Parts: splash-view, splash-tag-line, splash-powered,
+// is given (already translated). Widget names: splash-view, splash-tag-line, splash-powered,
 // splash-progress, splash-status.
 class SplashScreenM01 : public Gtk::Box {
  public:

@@ -21,7 +21,7 @@ namespace app {
 // sectionStateOf): LiveLoading, RoleLockedView, LiveError with `retry`, LiveEmpty with
 // `emptyKey`, or what `build` makes of the rows. A screen keeps one as a member and hands
 // it each new value; while a shown list is refreshed in place, its content stays until
-// the new rows arrive. Part: async-list-section, holding the one view.
+// the new rows arrive. Widget name: async-list-section, holding the one view.
 template <class T>
 class AsyncListSection : public Gtk::Box {
  public:

@@ -23,7 +23,7 @@ namespace app {
 // The input of one fleet form field, by its kind: a text field (a phone field with an
 // import button), a text area of 2 to 4 lines, a day with a clear button, or a drop-down.
 // Text-like kinds hold text; the date and choice kinds hold the chosen value, which for a
-// choice outside the options stays as given until the user picks one. Parts: ff-<key>-input,
+// choice outside the options stays as given until the user picks one. Widget names: ff-<key>-input,
 // ff-<key> (the toolkit's input, with its parts ff-<key>-entry, ff-<key>-combo,
 // ff-<key>-button, ff-<key>-error), ff-<key>-area, ff-<key>-import, ff-<key>-clear.
 class FleetFormInput : public Gtk::Box {

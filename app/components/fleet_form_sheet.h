@@ -37,7 +37,7 @@ using FleetSubmit = std::function<fw::Task<void>(FleetFormResult values)>;
 // the submit and cancel buttons. Submitting validates, then runs the submit action; its
 // success closes the sheet with true, its failure keeps the sheet open with the failure's
 // line. While the action runs nothing can be changed and the sheet cannot be dismissed,
-// so that its outcome is the one reported. Parts: ff-title, ff-error, ff-submit,
+// so that its outcome is the one reported. Widget names: ff-title, ff-error, ff-submit,
 // ff-cancel and each field's ff-<key>.
 class FleetFormSheet : public Gtk::Box {
  public:

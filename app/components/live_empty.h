@@ -8,7 +8,7 @@
 namespace app {
 
 // In place of a list with nothing in it: an inbox icon above the text of `messageKey`,
-// centred. Parts: live-empty, live-empty-message.
+// centred. Widget names: live-empty, live-empty-message.
 class LiveEmpty : public fw::ui::EmptyState {
  public:
   static constexpr const char* kKey = "live-empty";

@@ -12,7 +12,7 @@ namespace app {
 // In place of content that failed to load: a cloud-off icon, a line of text and a
 // filled "Retry" button that runs `retry`, centred. The text is "Could not load live
 // data. Check connection and retry." unless the caller gives its own (a server's
-// message, shown as it is). Parts: live-error, live-error-message, live-error-action.
+// message, shown as it is). Widget names: live-error, live-error-message, live-error-action.
 class LiveError : public fw::ui::ErrorState {
  public:
   static constexpr const char* kKey = "live-error";

@@ -8,7 +8,7 @@
 namespace app {
 
 // In place of content that is on its way: a spinner above "Loading live data…",
-// centred. Parts: live-loading, live-loading-text.
+// centred. Widget names: live-loading, live-loading-text.
 class LiveLoading : public Gtk::Box {
  public:
   static constexpr const char* kKey = "live-loading";

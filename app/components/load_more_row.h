@@ -12,7 +12,7 @@
 namespace app {
 
 // The last row of a paged list, centred: a small spinner while a further page loads,
-// otherwise an outlined "Load more" button that runs `loadMore`. Parts: load-more-row,
+// otherwise an outlined "Load more" button that runs `loadMore`. Widget names: load-more-row,
 // load-more, load-more-spinner.
 class LoadMoreRow : public Gtk::Box {
  public:

@@ -13,7 +13,7 @@ namespace app {
 // A collapsible section: a full-width header button (an expand icon and the label)
 // that opens and closes it; while open, the children show below the header. It starts
 // closed unless told otherwise, and then only the header changes it. The section keeps
-// its children while closed, so nothing inside is lost between openings. Parts:
+// its children while closed, so nothing inside is lost between openings. Widget names:
 // more-details (the header), more-details-body.
 class MoreDetails : public Gtk::Box {
  public:

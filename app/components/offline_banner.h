@@ -7,7 +7,7 @@
 namespace app {
 
 // A full-width gold strip, "Offline — showing last known data", shown while the online
-// flag is false and hidden again as soon as a loader hears from the server. Parts:
+// flag is false and hidden again as soon as a loader hears from the server. Widget names:
 // offline-banner, offline-banner-text.
 class OfflineBanner : public Gtk::Box {
  public:

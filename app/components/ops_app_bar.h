@@ -19,7 +19,7 @@ struct OpsAppBarParts {
 
 // A managed app bar of the operations screens: near-black with white text and icons.
 // With an avatar the title row is the avatar, a gap of 10 and the title cut with an
-// ellipsis to one line. Parts: <key>, <key>-title, <key>-back.
+// ellipsis to one line. Widget names: <key>, <key>-title, <key>-back.
 fw::ui::AppBar& opsAppBar(const std::string& key, const Glib::ustring& title, const OpsAppBarParts& parts = {});
 
 }  // namespace app

@@ -6,7 +6,7 @@
 namespace app {
 
 // A small pill-shaped status label: its text in `colour`, on the same colour at 16 %
-// opacity, edged with it at 45 %. Part: ops-chip.
+// opacity, edged with it at 45 %. Widget name: ops-chip.
 class OpsChip : public Gtk::Label {
  public:
   static constexpr const char* kKey = "ops-chip";

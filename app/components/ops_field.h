@@ -9,7 +9,7 @@
 namespace app {
 
 // A read-only labelled value of the operations screens: the label in small slate text,
-// the value below it in white; no value, or one of blanks only, reads "—". Parts:
+// the value below it in white; no value, or one of blanks only, reads "—". Widget names:
 // ops-field, ops-field-label, ops-field-value.
 class OpsField : public Gtk::Box {
  public:

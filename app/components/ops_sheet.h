@@ -13,7 +13,7 @@ namespace app {
 // The standard content of an operations sheet: a column that scrolls when it is taller
 // than the sheet, whose first row is the title (white, large, extra bold) with a close
 // button at its end, followed by the children stretched to the full width. The close
-// button closes the sheet (or dialog) it is in, without a value. Parts: ops-sheet,
+// button closes the sheet (or dialog) it is in, without a value. Widget names: ops-sheet,
 // ops-sheet-title, ops-sheet-close.
 class OpsSheet : public Gtk::ScrolledWindow {
  public:

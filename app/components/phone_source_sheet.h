@@ -14,7 +14,7 @@ enum class PhoneSource { contacts, callHistory };
 
 // The content of the sheet that asks where to import a phone number from: a header and
 // one row per source. Choosing a row closes the sheet with that PhoneSource.
-// Parts: phone-source-contacts, phone-source-history.
+// Widget names: phone-source-contacts, phone-source-history.
 class PhoneSourceSheet : public Gtk::Box {
  public:
   static constexpr const char* kContactsKey = "phone-source-contacts";

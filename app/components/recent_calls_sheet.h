@@ -17,7 +17,7 @@ namespace app {
 // The content of the sheet listing the recent calls: a header, then one row per call
 // (a type icon, the name or else the phone, the phone and, when known, the call's day and
 // time). Choosing a row closes the sheet with that call's index (std::size_t) in `calls`.
-// It never grows beyond 560 high; the list scrolls then. Parts: recent-call-<index>,
+// It never grows beyond 560 high; the list scrolls then. Widget names: recent-call-<index>,
 // recent-call-<index>-icon.
 class RecentCallsSheet : public Gtk::Box {
  public:

@@ -6,7 +6,7 @@
 namespace app {
 
 // In place of content that the user's role does not reach: a lock icon, "Not in your
-// role" in bold and below it what to do about it, centred. Parts: role-locked,
+// role" in bold and below it what to do about it, centred. Widget names: role-locked,
 // role-locked-title, role-locked-message.
 class RoleLockedView : public fw::ui::StateView {
  public:

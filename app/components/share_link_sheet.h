@@ -25,7 +25,7 @@ namespace app {
 // The content of the share-link sheet of one vehicle: the lifetime chips, the create
 // button with, once a link exists, copy, send and open; the new address; the error line;
 // and the vehicle's active links, each with its revoke button. Results that arrive after
-// the sheet went change nothing. Parts: share-hours-<n>, share-create, share-copy,
+// the sheet went change nothing. Widget names: share-hours-<n>, share-create, share-copy,
 // share-send, share-open, share-url, share-error, share-links, share-link-<id> and
 // share-link-<id>-revoke.
 class ShareLinkSheet : public Gtk::Box {

@@ -10,7 +10,7 @@ namespace app {
 
 // A thin full-width grey strip over a value that may be out of date: "Stale — last
 // known", followed by " · " and `detail` when there is one (callers pass the time of the
-// last known value). Parts: stale-bar, stale-bar-text.
+// last known value). Widget names: stale-bar, stale-bar-text.
 class StaleBar : public Gtk::Box {
  public:
   static constexpr const char* kKey = "stale-bar";

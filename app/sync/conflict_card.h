@@ -22,7 +22,7 @@ class SyncEngine;
 // answer of the card is disabled, so that two quick taps cannot record contradicting
 // answers. A failed answer enables them again and says so on the card; a successful one
 // refreshes the engine's status, which takes the card off the list.
-// Parts: conflict-<id>, conflict-<id>-title, conflict-<id>-kind, conflict-<id>-matches,
+// Widget names: conflict-<id>, conflict-<id>-title, conflict-<id>-kind, conflict-<id>-matches,
 // conflict-<id>-not-permitted, conflict-<id>-field-<name>, conflict-<id>-error, and the
 // answers keep-both-<id>, dismiss-<id>, keep-mine-<id>, take-server-<id>.
 class ConflictCard : public fw::ui::Card {

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "components/locale_direction.h"
 #include "core/i18n/tr.h"
 #include "core/i18n/translations.h"
 #include "data/sync/sync_json.h"
@@ -26,9 +27,29 @@ bool hidden(const std::string& field) {
   return false;
 }
 
-std::string valueText(const fw::Json* value) {
+// Right-to-left mark, and the first-strong isolate with its end.
+constexpr char kRtlMark[] = "\u200F";
+constexpr char kIsolate[] = "\u2068";
+constexpr char kIsolateEnd[] = "\u2069";
+
+bool rightToLeft(std::string_view language) { return LocaleDirection::of(language) == Gtk::TEXT_DIR_RTL; }
+
+// A paragraph takes its direction from its first strong letter, so an Arabic line that
+// opens with a field name or a Latin record name would be laid out left to right, its
+// parts in the wrong order. The mark keeps the interface's direction.
+std::string inInterfaceDirection(std::string text, std::string_view language) {
+  return rightToLeft(language) ? kRtlMark + std::move(text) : text;
+}
+
+// A record's own text inside a right-to-left line keeps its own direction, so that its
+// trailing punctuation or digits do not wander to the other side of it.
+std::string isolated(std::string text, std::string_view language) {
+  return rightToLeft(language) ? kIsolate + std::move(text) + kIsolateEnd : text;
+}
+
+std::string valueText(const fw::Json* value, std::string_view language) {
   if (!value || value->is_null()) return kNone;
-  return fw::textOf(*value);
+  return isolated(fw::textOf(*value), language);
 }
 
 std::vector<ConflictFieldLine> fieldLines(const SyncConflict& conflict, std::string_view language) {
@@ -40,12 +61,12 @@ std::vector<ConflictFieldLine> fieldLines(const SyncConflict& conflict, std::str
   const std::string theirs = tr("syncTheirs", language);
   for (const auto& [field, value] : body->items()) {
     if (hidden(field)) continue;
-    std::string text = field + " — " + mine + ": " + valueText(&value);
+    std::string text = field + " — " + mine + ": " + valueText(&value, language);
     if (server) {
       const auto found = server->find(field);
-      text += "   " + theirs + ": " + valueText(found == server->end() ? nullptr : &*found);
+      text += "   " + theirs + ": " + valueText(found == server->end() ? nullptr : &*found, language);
     }
-    lines.push_back({field, std::move(text)});
+    lines.push_back({field, inInterfaceDirection(std::move(text), language)});
   }
   return lines;
 }
@@ -98,10 +119,11 @@ std::vector<ConflictChoice> ConflictSummary::choicesFor(const std::string& kind)
 
 ConflictSummary ConflictSummary::of(const SyncConflict& conflict, std::string_view language) {
   ConflictSummary summary;
-  summary.title = scopeLabel(conflict.scope, language) + " · " + rowName(conflict);
+  summary.title =
+      inInterfaceDirection(scopeLabel(conflict.scope, language) + " · " + isolated(rowName(conflict), language), language);
   summary.kindText = kindTextFor(conflict.kind, language);
   if (conflict.kind == "possible_duplicate" && conflict.message && !conflict.message->empty())
-    summary.matches = *conflict.message;
+    summary.matches = inInterfaceDirection(isolated(*conflict.message, language), language);
   summary.notPermitted = conflict.message == std::optional<std::string>("not_permitted");
   summary.fields = fieldLines(conflict, language);
   summary.choices = choicesFor(conflict.kind);

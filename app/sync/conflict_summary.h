@@ -25,7 +25,10 @@ struct ConflictChoice {
 };
 
 // One field of the refused body: its name, and its line "name — Yours: mine", followed by
-// "   Server: theirs" when the server's row is known.
+// "   Server: theirs" when the server's row is known. In a right-to-left language the
+// line opens with a right-to-left mark and each value is isolated, so that it reads in
+// the interface's order whatever the field name and the values are written in; the same
+// goes for the title and the matches.
 struct ConflictFieldLine {
   std::string field;
   std::string text;

@@ -13,7 +13,7 @@ namespace app {
 // The small gold "Pending" chip beside a record with changes that have not reached the
 // server (a row deleted here and not yet confirmed counts too). It follows the scope's
 // pending ids: nothing before they first load or when they fail to load, nothing for a
-// row that is not among them. Part: "pending-" + scope + "-" + row id (the chip).
+// row that is not among them. Widget name: "pending-" + scope + "-" + row id (the chip).
 class PendingBadge : public Gtk::Box {
  public:
   // The container must outlive the badge.

@@ -29,9 +29,13 @@ constexpr char kStripCss[] =
     "    padding: 6px 12px; min-height: 0; transition: background-color 200ms ease-in-out; }"
     ".sync-banner-neutral { background-color: #1E293B; }"
     ".sync-banner-highlight { background-color: #D4AF37; }";
+// The letters fade with the strip: switched at once, dark navy would sit on the dark
+// slate (and white on the pale gold) until the strip has changed.
 constexpr char kTextCss[] =
+    "* { transition: color 200ms ease-in-out; }"
     ".sync-banner-neutral { color: #FFFFFF; } .sync-banner-highlight { color: #0B1730; }";
 constexpr char kIconCss[] =
+    "* { transition: color 200ms ease-in-out; }"
     ".sync-banner-neutral { color: rgba(255,255,255,0.7); } .sync-banner-highlight { color: #0B1730; }";
 
 void setEmphasis(Gtk::Widget& widget, bool highlighted) {

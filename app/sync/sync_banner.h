@@ -14,7 +14,7 @@ struct SyncStatus;
 // the status line, on a gold strip while conflicts are open and a dark slate one
 // otherwise (the change of colour fades over 200 ms). It shows only while an engine is
 // attached and the status line has something to say; a tap opens the synchronisation
-// screen. Parts: sync-banner (the strip), sync-banner-icon, sync-banner-text.
+// screen. Widget names: sync-banner (the strip), sync-banner-icon, sync-banner-text.
 class SyncBanner : public Gtk::Box {
  public:
   static constexpr const char* kKey = "sync-banner";

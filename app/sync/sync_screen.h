@@ -32,7 +32,7 @@ class SyncEngine;
 // an engine (the local copy is off, or no store is open) it says only that. Pulling the
 // list down past its top starts a run with every queued write due and shows the refresh
 // indicator until that run ends.
-// Parts: sync-screen, sync-screen-bar, sync-off, sync-list, sync-refreshing, the status
+// Widget names: sync-screen, sync-screen-bar, sync-off, sync-list, sync-refreshing, the status
 // card's parts, sync-conflicts-title, sync-conflicts-loading, sync-conflicts-error,
 // sync-conflicts-empty, sync-conflict-list and one conflict card per open conflict.
 class SyncScreen : public Gtk::Box {

@@ -16,7 +16,7 @@ class SyncEngine;
 // Where the offline store stands: the last synchronisation (or that there was none), the
 // status line when it has something to say, and the sync-now button, which reads
 // "Syncing…" and is disabled while a run is going.
-// Parts: sync-status-card, sync-last, sync-status-line, sync-now.
+// Widget names: sync-status-card, sync-last, sync-status-line, sync-now.
 class SyncStatusCard : public fw::ui::Card {
  public:
   SyncStatusCard();

@@ -13,7 +13,7 @@ namespace fw::ui {
 // A modal dialog in the middle of the window: a title, a message and buttons at the end.
 // It never runs a nested loop: a button closes it and signalResponse carries that
 // button's response; Escape or a click beside it gives the empty response.
-// Parts: <key>-title, <key>-message, and each button named by its response.
+// Widget names: <key>-title, <key>-message, and each button named by its response.
 class AlertDialog : public ModalLayer {
  public:
   AlertDialog(const std::string& key, const Glib::ustring& title, const Glib::ustring& message);

@@ -12,7 +12,7 @@ namespace fw::ui {
 // The bar at the top of a screen: an optional back button, the title at the start (with
 // an optional widget before it, such as an avatar), actions at the end and an optional
 // widget below (such as tabs). The back arrow points to the start in either direction.
-// Parts are named after the bar: <key>-back, <key>-title.
+// Its widgets are named after the bar: <key>-back, <key>-title.
 class AppBar : public Gtk::Box {
  public:
   AppBar(const std::string& key, const Glib::ustring& title, const Glib::ustring& backTooltip);

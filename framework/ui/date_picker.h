@@ -18,7 +18,7 @@ namespace fw::ui {
 
 // A labelled date input: a button showing the chosen date that opens a calendar in a
 // popover. A day is taken by the confirm button or a double click; Escape or a click
-// outside leaves the date as it was. Parts: <key>-label, <key>-button, <key>-value,
+// outside leaves the date as it was. Widget names: <key>-label, <key>-button, <key>-value,
 // <key>-calendar, <key>-confirm.
 class DatePicker : public Gtk::Box {
  public:

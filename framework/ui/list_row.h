@@ -13,7 +13,7 @@ class RowList;
 // One row of a RowList: an optional leading widget (icon, avatar), a title with an
 // optional subtitle taking the free width, and an optional trailing widget (value,
 // switch, chevron). Leading and trailing follow the text direction. An activatable row
-// emits signalActivated on a click, Enter or Space. Parts: <key>-title, <key>-subtitle.
+// emits signalActivated on a click, Enter or Space. Widget names: <key>-title, <key>-subtitle.
 class ListRow : public Gtk::ListBoxRow {
  public:
   ListRow(const std::string& key, const Glib::ustring& title, const Glib::ustring& subtitle = {});

@@ -15,7 +15,7 @@ namespace fw::ui {
 // The one place per window where short outcome messages appear, floating at the bottom
 // above the page. A message rises in, stays for its duration and leaves; a new message
 // replaces the one on screen. An optional action button runs its action and dismisses
-// the message. Parts: snack-bar, snack-bar-text, snack-bar-action.
+// the message. Widget names: snack-bar, snack-bar-text, snack-bar-action.
 class SnackBarHost : public Gtk::Revealer {
  public:
   static constexpr std::chrono::milliseconds defaultDuration{4000};

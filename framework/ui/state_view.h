@@ -12,7 +12,7 @@
 namespace fw::ui {
 
 // A centred message in place of content: an icon, a title, a message and an optional
-// action button. Empty parts are not shown. Parts: <key>-title, <key>-message,
+// action button. Empty parts are not shown. Widget names: <key>-title, <key>-message,
 // <key>-action.
 class StateView : public Gtk::Box {
  public:

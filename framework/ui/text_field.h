@@ -11,7 +11,7 @@ namespace fw::ui {
 
 // A one-line text input with its label above, an optional hint inside, and a line below
 // holding the error (start) and the character counter (end). Lengths count Unicode
-// characters, not bytes. Parts: <key>-label, <key>-entry, <key>-error, <key>-counter.
+// characters, not bytes. Widget names: <key>-label, <key>-entry, <key>-error, <key>-counter.
 class TextField : public Gtk::Box {
  public:
   TextField(const std::string& key, const Glib::ustring& label);

@@ -51,7 +51,7 @@ class AccessReviewTest : public ::testing::Test {
 
 TEST_F(AccessReviewTest, ApprovesWithSortedRoleIdsAndOpensTheWorkerLink) {
   openReview();
-  EXPECT_NE(rig_.textsOf("access-request-r1").find("Nora Haddad|nora@x.dz|2026-03-01 11:00|Driver from Oran"),
+  EXPECT_NE(rig_.textsOf("access-request-r1").find("Nora Haddad|nora@x.dz|\u20662026-03-01 11:00\u2069|Driver from Oran"),
             std::string::npos);
   pickJobs({"planner", "driver"});
   for (const char* hidden : {"platform_admin", "storekeeper", "approver"}) EXPECT_EQ(rig_.find(std::string("access-role-") + hidden), nullptr);

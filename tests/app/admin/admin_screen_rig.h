@@ -1,6 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <state/state.h>
 #include <support/loopback_server.h>
@@ -8,6 +7,7 @@
 #include <ui/window_host.h>
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,16 +36,17 @@ inline app::OrgMembership member(std::vector<std::string> permissions, std::vect
 
 inline fw::Task<std::vector<app::Driver>> fixedDrivers(std::vector<app::Driver> drivers) { co_return drivers; }
 
-// A window over an administration widget, in English, with the caller's membership of
-// "o1" given and the backend on a loopback server.
+// A window over an administration widget, in English unless told, with the caller's
+// membership of "o1" given and the backend on a loopback server.
 class AdminScreenRig {
  public:
   // No caller: the signed-in user belongs to no organisation.
-  explicit AdminScreenRig(std::optional<app::OrgMembership> caller = member({"users.manage", "users.read"})) {
+  explicit AdminScreenRig(std::optional<app::OrgMembership> caller = member({"users.manage", "users.read"}),
+                          const std::string& language = "en") {
     std::vector<app::OrgMembership> memberships;
     if (caller) memberships.push_back(*caller);
     h.storeTokens();
-    h.extraOverrides.push_back(app::localeProvider.overrideWithValue("en"));
+    h.extraOverrides.push_back(app::localeProvider.overrideWithValue(language));
     h.extraOverrides.push_back(
         app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data(memberships)));
     h.extraOverrides.push_back(app::driversProvider.overrideWith(
@@ -58,16 +59,17 @@ class AdminScreenRig {
 
   fw::ProviderContainer& container() { return h.container(); }
 
-  // Shows `content` (a managed widget) as the window's page.
+  // Shows `content` (a managed widget) as the window's page, after what it showed before.
   template <class W>
   W& show(W& content) {
+    for (auto* old : page.get_children()) page.remove(*old);
     page.pack_start(content, Gtk::PACK_EXPAND_WIDGET);
     content.show();
     if (!shown_) {
       host.setContent(page);
-      window.set_default_size(600, 900);
+      window.set_default_size(width, height);
       window.add(host);
-      EXPECT_TRUE(ui_test::showAndWait(window));
+      if (!ui_test::showAndWait(window)) throw std::runtime_error("the window did not show");
       shown_ = true;
     }
     page.show();
@@ -122,6 +124,8 @@ class AdminScreenRig {
 
   apptest::AuthHarness h;
   std::vector<app::Driver> drivers;
+  int width = 600;  // the window's size when first shown
+  int height = 900;
   Gtk::Window window;
   fw::ui::WindowHost host;
   Gtk::Box page{Gtk::ORIENTATION_VERTICAL, 0};

@@ -44,7 +44,7 @@ class InvitationsTest : public ::testing::Test {
 TEST_F(InvitationsTest, ListsWithRoleNamesAndRevokesPendingOnes) {
   rig_.show(*Gtk::make_managed<app::InvitationsTab>(rig_.container(), "o1"));
   ASSERT_TRUE(rig_.waitFor([&] { return rig_.textsOf("invitation-i1").find("Road driver") != std::string::npos; }));
-  EXPECT_NE(rig_.textsOf("invitation-i1").find("Expires 2026-04-01 09:30"), std::string::npos);
+  EXPECT_NE(rig_.textsOf("invitation-i1").find("Expires \u20662026-04-01 09:30\u2069"), std::string::npos);
   EXPECT_NE(rig_.textsOf("invitation-i2").find("HSE Officer"), std::string::npos);  // the built-in table
   EXPECT_EQ(rig_.find("invitation-revoke-i2"), nullptr);
   list_ = R"({"invitations":[]})";

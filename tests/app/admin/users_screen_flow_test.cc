@@ -5,26 +5,17 @@
 #include <nlohmann/json.hpp>
 
 #include "admin/users_screen.h"
-#include "admin_screen_rig.h"
+#include "admin_org_backend.h"
 
 namespace {
 
 using admintest::AdminScreenRig;
-using admintest::LoopbackReply;
-using admintest::RecordedRequest;
 
 // An administrator's afternoon on the users screen: invite a person, approve an access
 // request with two roles, suspend a user.
 TEST(UsersScreenFlow, InviteApproveAndSuspend) {
-  AdminScreenRig rig;
-  auto& server = rig.h.server;
-  server.on("GET", "/api/v1/users", LoopbackReply::json(200, R"({"users":[{"id":"u2","email":"sam@x.dz",
-    "firstName":"Sam","memberships":[{"orgId":"o1","roles":["driver"]}]}]})"));
-  server.on("GET", "/api/v1/roles/assignable", LoopbackReply::json(200, R"({"roles":[
-    {"id":"1","code":"driver","nameEn":"Driver"},{"id":"2","code":"planner","nameEn":"Planner"}]})"));
-  server.on("GET", "/api/v1/admin/access-requests", LoopbackReply::json(200, R"({"pendingCount":1,
-    "requests":[{"id":"r1","email":"nora@x.dz","displayName":"Nora"}]})"));
-  server.on("*", "/api/v1/*", LoopbackReply::json(200, R"({"userId":"u-new"})"));
+  AdminScreenRig rig(admintest::administrator());
+  admintest::scriptOrganisation(rig.h.server);
   auto& screen = rig.show(*Gtk::make_managed<app::UsersScreen>(rig.container(), nullptr));
   ASSERT_TRUE(rig.waitFor([&] { return screen.tabs() && screen.tabs()->selected() == 2; }));  // requests first
   EXPECT_FALSE(rig.shows("users-invite"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 #include <gtkmm/searchentry.h>
+#include <pangomm/layout.h>
 #include <ui/action_button.h>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +56,18 @@ TEST_F(UsersTabTest, PagesOf25WithLoadMore) {
   EXPECT_EQ(rig_.find("load-more-row"), nullptr);  // the last page held fewer than 25
 }
 
+// A card of three lines is taller than its avatar: the avatar keeps its round 40 by 40.
+TEST_F(UsersTabTest, TheAvatarStaysRoundBesideThreeLines) {
+  rig_.show(*Gtk::make_managed<app::UsersTab>(rig_.container(), "o1"));
+  ASSERT_TRUE(rig_.waitFor([&] {
+    auto* card = rig_.find("user-u1");
+    return card && card->get_allocated_height() > 40 && rig_.find("user-u1-avatar")->get_allocated_width() > 0;
+  }));
+  auto* avatar = rig_.find("user-u1-avatar");
+  EXPECT_EQ(avatar->get_allocated_width(), 40);
+  EXPECT_EQ(avatar->get_allocated_height(), 40);
+}
+
 TEST_F(UsersTabTest, SearchAndStatusFilterStartAgainAtPageOne) {
   rig_.show(*Gtk::make_managed<app::UsersTab>(rig_.container(), "o1"));
   ASSERT_TRUE(rig_.waitFor([&] { return cards() == 25; }));
@@ -92,8 +106,9 @@ constexpr const char* kAssignable =
 
 class UserSheetTest : public ::testing::Test {
  protected:
-  explicit UserSheetTest(app::OrgMembership caller = admintest::member({"users.manage", "users.read"}))
-      : rig_(caller) {
+  explicit UserSheetTest(app::OrgMembership caller = admintest::member({"users.manage", "users.read"}),
+                         const std::string& language = "en")
+      : rig_(caller, language) {
     rig_.h.server.on("GET", "/api/v1/users", [this](const RecordedRequest&) { return LoopbackReply::json(200, users_); });
     rig_.h.server.on("GET", "/api/v1/roles/assignable", LoopbackReply::json(200, kAssignable));
     rig_.h.server.on("PATCH", "/api/v1/companies/o1/members/u2", [this](const RecordedRequest&) { return changeReply_; });
@@ -201,6 +216,56 @@ TEST_F(ReaderCaller, SeesTheFieldsOnly) {
   EXPECT_TRUE(rig_.waitFor([&] { return rig_.textsOf("driver-link-tile").find("Not linked") != std::string::npos; }));
   EXPECT_FALSE(rig_.shows("driver-link-open"));
   EXPECT_TRUE(rig_.requests("GET", "/api/v1/roles/assignable").empty());
+}
+
+// The Arabic sheet over a member with a phone number and a last sign-in.
+class ArabicUserSheet : public UserSheetTest {
+ protected:
+  ArabicUserSheet() : UserSheetTest(admintest::member({"users.manage", "users.read"}), "ar") {
+    users_ = R"({"users":[{"id":"u2","email":"sam@x.dz","phone":"+213 555 10 20 30","lastLoginAt":"2026-03-02T07:45:00Z",
+      "memberships":[{"orgId":"o1","roles":["driver"]}]}]})";
+  }
+
+  // The label under the sheet whose text holds `part`.
+  static Gtk::Label* labelWith(Gtk::Widget& root, const std::string& part) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_text().find(part) != Glib::ustring::npos)
+      return label;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&root))
+      for (auto* child : container->get_children())
+        if (auto* found = labelWith(*child, part)) return found;
+    return nullptr;
+  }
+  // Where the first occurrence of `first` and the last of `last` are drawn, left to right.
+  static bool drawnInOrder(Gtk::Label& label, const std::string& first, const std::string& last) {
+    const std::string text = label.get_text();
+    const auto a = text.find(first);
+    const auto b = text.rfind(last);
+    if (a == std::string::npos || b == std::string::npos) return false;
+    auto layout = label.get_layout();
+    return layout->index_to_pos(static_cast<int>(a)).get_x() < layout->index_to_pos(static_cast<int>(b)).get_x();
+  }
+
+  ui_test::DirectionGuard rtl_{Gtk::TEXT_DIR_RTL};
+};
+
+// Inside right-to-left text the bidi algorithm would draw "+213 555 10 20 30" as
+// "30 20 10 555 213+" and put the time before the date.
+TEST_F(ArabicUserSheet, PhoneAndLastSignInReadLeftToRight) {
+  openUser();
+  auto* sheet = rig_.find("user-sheet");
+  ASSERT_NE(sheet, nullptr);
+  struct Case {
+    const char* part;
+    const char* first;
+    const char* last;
+  };
+  for (const Case& c : {Case{"555", "+", "30"}, Case{"555", "213", "20"}, Case{"2026-03-02", "2026", "08:45"}}) {
+    SCOPED_TRACE(c.part + std::string(" ") + c.first);
+    auto* label = labelWith(*sheet, c.part);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->get_direction(), Gtk::TEXT_DIR_RTL);
+    EXPECT_TRUE(drawnInOrder(*label, c.first, c.last));
+  }
 }
 
 }  // namespace

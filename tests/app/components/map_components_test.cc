@@ -256,4 +256,29 @@ TEST(VehicleMapPin, EachLookIsDrawnOnceAndThenReused) {
   EXPECT_EQ(images->size(), 3u);
 }
 
+// The kept image is cut down to the pixels the pin covers; painted where the pin's box
+// starts, it must give back exactly what painting the pin itself gives.
+TEST(VehicleMapPin, KeptImagePaintsExactlyLikeThePin) {
+  auto images = std::make_shared<app::VehicleMapPinImages>();
+  const VehicleMapPin pins[] = {VehicleMapPin(VehicleType::mixer, "Malaxeur 12", false, false, true),
+                                VehicleMapPin(VehicleType::mixer, "Benne 5", false, true, true),
+                                VehicleMapPin(VehicleType::mixer, "Pompe 3", false, false, false)};
+  for (const auto& pin : pins) {
+    auto expected = drawPin(pin, false);
+    auto painted = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 140, 104);
+    auto cr = Cairo::Context::create(painted);
+    cr->set_source(images->imageOf(pin, 1), 0, 0);
+    cr->paint();
+    painted->flush();
+    ASSERT_EQ(painted->get_stride(), expected->get_stride());
+    int differing = 0;
+    for (int y = 0; y < 104; ++y) {
+      const auto* a = reinterpret_cast<const std::uint32_t*>(painted->get_data() + y * painted->get_stride());
+      const auto* b = reinterpret_cast<const std::uint32_t*>(expected->get_data() + y * expected->get_stride());
+      for (int x = 0; x < 140; ++x) differing += a[x] != b[x];
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 }  // namespace

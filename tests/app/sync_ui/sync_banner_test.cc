@@ -40,9 +40,16 @@ class SyncBannerTest : public ::testing::Test {
     rig.engine()->status().set(status);
     SyncUiRig::settle();
   }
-  // The colours fade over 200 ms: wait for the end of the fade.
-  bool stripTurns(const std::string& background) {
-    return SyncUiRig::until([&] { return backgroundOf(rig.find("sync-banner")) == background; }, 3s);
+  // The colours fade over 200 ms: wait for the end of the fade, of the strip and of its
+  // letters.
+  bool coloursTurn(const std::string& background, const std::string& text, const std::string& icon) {
+    return SyncUiRig::until(
+        [&] {
+          return backgroundOf(rig.find("sync-banner")) == background &&
+                 foregroundOf(rig.find("sync-banner-text")) == text &&
+                 foregroundOf(rig.find("sync-banner-icon")) == icon;
+        },
+        3s);
   }
   char32_t glyph() { return rig.find<fw::ui::Icon>("sync-banner-icon").glyph(); }
 
@@ -92,12 +99,41 @@ TEST_F(SyncBannerTest, TextIconAndColoursFollowTheStatusByRule) {
     EXPECT_EQ(rig.text("sync-banner-text"), c.line);
     EXPECT_EQ(glyph(), c.glyph);
     EXPECT_EQ(banner.highlighted(), c.highlighted);
-    EXPECT_TRUE(stripTurns(c.highlighted ? "#D4AF37" : "#1E293B")) << backgroundOf(rig.find("sync-banner"));
-    EXPECT_EQ(foregroundOf(rig.find("sync-banner-text")), c.highlighted ? "#0B1730" : "#FFFFFF");
-    EXPECT_EQ(foregroundOf(rig.find("sync-banner-icon")), c.highlighted ? "#0B1730" : "#FFFFFF@70%");
+    EXPECT_TRUE(coloursTurn(c.highlighted ? "#D4AF37" : "#1E293B", c.highlighted ? "#0B1730" : "#FFFFFF",
+                            c.highlighted ? "#0B1730" : "#FFFFFF@70%"))
+        << backgroundOf(rig.find("sync-banner")) << " " << foregroundOf(rig.find("sync-banner-text")) << " "
+        << foregroundOf(rig.find("sync-banner-icon"));
   }
   publish(statusOf(0, 0, false, false, kFourteenOhFive));
   EXPECT_FALSE(rig.shows("sync-banner")) << "a last synchronisation time alone is nothing to report";
+}
+
+// Letters that took their end colour at once would sit dark on the dark strip (or white
+// on the pale one) until it has changed: they fade with it, never ahead of it.
+TEST_F(SyncBannerTest, TheLettersFadeWithTheStripNeverAheadOfIt) {
+  const struct {
+    app::SyncStatus status;
+    const char* strip;
+    const char* letters;
+  } steps[] = {{statusOf(3, 0), "#1E293B", "#FFFFFF"},
+               {statusOf(3, 1, false, false, kFourteenOhFive), "#D4AF37", "#0B1730"},
+               {statusOf(3, 0), "#1E293B", "#FFFFFF"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.strip);
+    rig.engine()->status().set(step.status);
+    int samples = 0;
+    int ahead = 0;
+    ASSERT_TRUE(SyncUiRig::until(
+        [&] {
+          const bool stripDone = backgroundOf(rig.find("sync-banner")) == step.strip;
+          const bool lettersDone = foregroundOf(rig.find("sync-banner-text")) == step.letters;
+          ++samples;
+          if (lettersDone && !stripDone) ++ahead;
+          return stripDone && lettersDone;
+        },
+        3s));
+    EXPECT_EQ(ahead, 0) << "of " << samples << " looks, the letters had their end colour before the strip";
+  }
 }
 
 TEST_F(SyncBannerTest, TheLineIsOneLineCutWithAnEllipsisAndFollowsTheLanguage) {

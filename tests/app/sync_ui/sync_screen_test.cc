@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
+#include <pangomm/layout.h>
 
 #include <algorithm>
 #include <map>
@@ -373,4 +374,38 @@ TEST_F(SyncScreenTest, BackLeavesForTheMoreScreen) {
   open();
   rig.find<Gtk::Button>("sync-screen-bar-back").clicked();
   EXPECT_EQ(rig.location(), "/more");
+}
+
+// A card reads in the interface's direction whatever the record is written in: in Arabic
+// every line runs right to left even when it opens with a field name or a Latin name,
+// elsewhere left to right; and a value keeps its own order, its full stop after it.
+TEST(ConflictCardDirection, LinesFollowTheInterfaceAndValuesKeepTheirOwnOrder) {
+  app::SyncConflict conflict;
+  conflict.id = 7;
+  conflict.scope = "organization";  // no label of its own: the bare scope name opens the title
+  conflict.rowId = "o1";
+  conflict.kind = "possible_duplicate";
+  conflict.body = R"({"name":"Yard N."})";
+  conflict.localData = R"({"name":"Yard N."})";
+  conflict.serverData = R"({"name":"Depot 4"})";
+  conflict.message = "North Yard, Yard N.";
+  const struct {
+    const char* language;
+    PangoDirection direction;
+  } cases[] = {{"ar", PANGO_DIRECTION_RTL}, {"en", PANGO_DIRECTION_LTR}, {"fr", PANGO_DIRECTION_LTR}};
+  for (const auto& c : cases) {
+    app::ConflictCard card(nullptr, conflict, c.language);
+    for (const char* part : {"title", "matches", "field-name"}) {
+      auto* label = fw::ui::findWidgetAs<Gtk::Label>(card, std::string("conflict-7-") + part);
+      ASSERT_NE(label, nullptr) << part;
+      EXPECT_EQ(label->get_layout()->get_line(0)->gobj()->resolved_dir, static_cast<guint>(c.direction))
+          << c.language << " " << part << ": " << label->get_text();
+    }
+    auto& field = *fw::ui::findWidgetAs<Gtk::Label>(card, "conflict-7-field-name");
+    const std::string text = field.get_text();
+    const auto letter = static_cast<int>(text.find("Yard N.") + 5);
+    const auto layout = field.get_layout();
+    EXPECT_GT(layout->index_to_pos(letter + 1).get_x(), layout->index_to_pos(letter).get_x())
+        << c.language << ": the full stop of \"Yard N.\" comes after its N";
+  }
 }
