@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_loop.h"
 #include "data/local/app_database.h"
 #include "data/local/row_tables.h"
 #include "data/sync/local_writer.h"
@@ -36,31 +37,10 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr int kRows = 10'000;
-const std::string kKey = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+const std::string& kKey = bench::kStoreKey;
+using bench::giveKey;
 
-fw::Task<std::string> giveKey(std::string key) { co_return key; }
-
-fw::Task<void> thenQuit(fw::Task<void> work, GMainLoop* loop, bool* done, std::exception_ptr* error) {
-  try {
-    co_await std::move(work);
-  } catch (...) {
-    *error = std::current_exception();
-  }
-  *done = true;
-  g_main_loop_quit(loop);
-}
-
-// Drives `work` on a main loop that sleeps in poll() between events, as the application's
-// does (fw::runSync polls with short sleeps, which would add to every round trip).
-void runOnLoop(fw::Task<void> work) {
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  bool done = false;
-  std::exception_ptr error;
-  fw::spawn(thenQuit(std::move(work), loop, &done, &error), "store bench: ");
-  if (!done) g_main_loop_run(loop);
-  g_main_loop_unref(loop);
-  if (error) std::rethrow_exception(error);
-}
+void runOnLoop(fw::Task<void> work) { bench::runOnLoop(std::move(work), "store bench: "); }
 
 // One encrypted store in a temporary directory for the whole run.
 struct BenchStore {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_loop.h"
 #include "data/local/app_database.h"
 #include "data/local/scopes.h"
 #include "data/sync/sync_engine.h"
@@ -35,30 +36,10 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr int kRows = 20'000;
-const std::string kKey = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+const std::string& kKey = bench::kStoreKey;
+using bench::giveKey;
 
-fw::Task<std::string> giveKey(std::string key) { co_return key; }
-
-fw::Task<void> thenQuit(fw::Task<void> work, GMainLoop* loop, bool* done, std::exception_ptr* error) {
-  try {
-    co_await std::move(work);
-  } catch (...) {
-    *error = std::current_exception();
-  }
-  *done = true;
-  g_main_loop_quit(loop);
-}
-
-// On a main loop that sleeps in poll() between events, as the application's does.
-void runOnLoop(fw::Task<void> work) {
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  bool done = false;
-  std::exception_ptr error;
-  fw::spawn(thenQuit(std::move(work), loop, &done, &error), "sync bench: ");
-  if (!done) g_main_loop_run(loop);
-  g_main_loop_unref(loop);
-  if (error) std::rethrow_exception(error);
-}
+void runOnLoop(fw::Task<void> work) { bench::runOnLoop(std::move(work), "sync bench: "); }
 
 Json rowOf(const std::string& scope, int i) {
   Json row = Json::object();

@@ -21,7 +21,7 @@
 #include "core/i18n/language.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 #include "core/theme/ops_dark.h"
 #include "data/text_form.h"
 

@@ -21,7 +21,7 @@
 #include "core/auth/session_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 #include "core/theme/kavri_colors.h"
 #include "data/text_form.h"
 

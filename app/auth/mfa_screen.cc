@@ -10,7 +10,7 @@
 #include "core/auth/auth_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 #include "data/text_form.h"
 
 namespace app {

@@ -12,7 +12,7 @@
 #include "core/auth/auth_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/api/api_failure.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 
 namespace app {
 

@@ -12,7 +12,7 @@
 
 #include "core/i18n/language.h"
 #include "core/i18n/locale_provider.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 #include "core/root/main_loop_clock.h"
 #include "core/root/root_session.h"
 #include "core/router/router_provider.h"

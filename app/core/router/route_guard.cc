@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/auth/mfa_enrollment_required.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 #include "core/router/route_permissions.h"
 
 namespace app {

@@ -13,7 +13,7 @@
 
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 #include "core/router/route_access_provider.h"
 #include "core/router/route_guard.h"
 #include "core/shell/chat_tab_unread_badge.h"

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <memory>
 
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 #include "data/device/app_version_info.h"
 #include "data/device/device_description.h"
 #include "data/device/location_service.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 #include "data/sync/ids.h"
 
 namespace app {

@@ -7,39 +7,22 @@
 // and at the end prints every request the backend received. Exits 1 at the first step
 // that does not come about.
 #include <gtkmm.h>
-#include <ui/bundled_fonts.h>
 #include <ui/dropdown.h>
-#include <ui/screen_style_sheet.h>
-#include <ui/ui_error.h>
 
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "app/support/demo_start.h"
 #include "admin/new_people_screen.h"
 #include "admin/users_screen.h"
 #include "admin_org_backend.h"
 #include "components/locale_direction.h"
-#include "core/i18n/language.h"
 #include "core/i18n/tr.h"
-#include "core/theme/kavri_theme.h"
 
 namespace {
 
-struct Options {
-  std::string language = "en";
-  std::string shots = ".";
-};
-
-Options parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.starts_with("--lang=")) o.language = app::normalizeLanguage(arg.substr(7));
-    else if (arg.starts_with("--shots=")) o.shots = arg.substr(8);
-  }
-  return o;
-}
+using demo::Options;
 
 class Walk {
  public:
@@ -126,16 +109,9 @@ void printRequests(const testsupport::LoopbackServer& server) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = parse(argc, argv);
-  auto application = Gtk::Application::create("org.tolbrenn.AdminDemo", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  fw::ui::ScreenStyleSheet style;
-  app::KavriTheme::dark().installOn(style);
+  Options options = demo::parseOptions(argc, argv);
+  if (options.shots.empty()) options.shots = ".";
+  demo::Start start("org.tolbrenn.AdminDemo", TOLBRENN_TEST_BUNDLE_DATA);
   std::filesystem::create_directories(options.shots);
 
   bool done = false;

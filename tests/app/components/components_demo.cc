@@ -5,44 +5,39 @@
 #include <async/spawn.h>
 #include <gtkmm.h>
 #include <state/state.h>
-#include <ui/bundled_fonts.h>
-#include <ui/screen_style_sheet.h>
-#include <ui/ui_error.h>
 #include <ui/window_host.h>
 
 #include <iostream>
 #include <string>
 
 #include "app/components/demo_screen.h"
+#include "app/support/demo_start.h"
 #include "components/locale_direction.h"
 #include "components/ops_chip.h"
 #include "components/ops_field.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
-#include "core/i18n/language.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/theme/kavri_colors.h"
-#include "core/theme/kavri_theme.h"
 #include "data/online/online_provider.h"
 
 namespace {
 
-struct Options {
-  std::string language = "en";
+// Beyond the common options: --sheet opens a sheet over the screen, --seconds=N closes
+// the window after N seconds.
+struct Extras {
   bool sheet = false;
   int seconds = 0;
 };
 
-Options parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.starts_with("--lang=")) o.language = app::normalizeLanguage(arg.substr(7));
-    else if (arg == "--sheet") o.sheet = true;
-    else if (arg.starts_with("--seconds=")) o.seconds = std::stoi(arg.substr(10));
+Extras extrasOf(const demo::Options& options) {
+  Extras e;
+  for (const auto& arg : options.rest) {
+    if (arg == "--sheet") e.sheet = true;
+    else if (arg.starts_with("--seconds=")) e.seconds = std::stoi(arg.substr(10));
   }
-  return o;
+  return e;
 }
 
 Gtk::Widget& sheetContent(fw::ProviderContainer& container, const std::string& language) {
@@ -57,16 +52,10 @@ fw::Task<void> keepOpen(fw::Task<std::any> closing) { co_await std::move(closing
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = parse(argc, argv);
-  auto application = Gtk::Application::create("org.tolbrenn.ComponentsDemo", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  fw::ui::ScreenStyleSheet style;
-  app::KavriTheme::dark().installOn(style);
+  const demo::Options options = demo::parseOptions(argc, argv);
+  const Extras extras = extrasOf(options);
+  demo::Start start("org.tolbrenn.ComponentsDemo", TOLBRENN_TEST_BUNDLE_DATA);
+  auto& application = start.application;
 
   fw::ProviderContainer container(
       {app::localeProvider.overrideWithValue(options.language), app::onlineProvider.overrideWithValue(false)});
@@ -81,8 +70,8 @@ int main(int argc, char** argv) {
   host.setContent(screen);
   window.add(host);
   window.show_all();
-  if (options.sheet) fw::spawn(keepOpen(app::showOpsSheet(screen, sheetContent(container, options.language))), "demo sheet: ");
-  if (options.seconds > 0) Glib::signal_timeout().connect_seconds_once([&] { window.hide(); }, options.seconds);
+  if (extras.sheet) fw::spawn(keepOpen(app::showOpsSheet(screen, sheetContent(container, options.language))), "demo sheet: ");
+  if (extras.seconds > 0) Glib::signal_timeout().connect_seconds_once([&] { window.hide(); }, extras.seconds);
   application->run(window);
   return 0;
 }

@@ -21,7 +21,7 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/platform/messenger_provider.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 #include "core/root/idle_clock.h"
 #include "core/root/root_session.h"
 #include "core/session/session_storage.h"

@@ -7,7 +7,7 @@
 
 #include "core/startup/launch_state.h"
 #include "core/startup/start_values.h"
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 
 namespace {
 

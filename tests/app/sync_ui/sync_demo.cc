@@ -6,9 +6,6 @@
 // screen, where the conflict is answered with "keep mine"; back on the list there is no
 // banner and no badge. Exits non-zero, naming the step, when a step does not come about.
 #include <gtkmm.h>
-#include <ui/bundled_fonts.h>
-#include <ui/screen_style_sheet.h>
-#include <ui/ui_error.h>
 
 #include <filesystem>
 #include <iostream>
@@ -16,11 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/support/demo_start.h"
 #include "app/sync_ui/bare_router.h"
 #include "app/sync_ui/sync_ui_rig.h"
 #include "components/locale_direction.h"
-#include "core/i18n/language.h"
-#include "core/theme/kavri_theme.h"
 #include "data/sync/local_store.h"
 #include "data/sync/sync_engine.h"
 #include "framework/ui/ui_test_support.h"
@@ -33,20 +29,7 @@ using namespace syncui;
 
 namespace {
 
-struct Options {
-  std::string language = "en";
-  std::string shots;
-};
-
-Options parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.starts_with("--lang=")) o.language = app::normalizeLanguage(arg.substr(7));
-    else if (arg.starts_with("--shots=")) o.shots = arg.substr(8);
-  }
-  return o;
-}
+using demo::Options;
 
 struct Vehicle {
   const char* id;
@@ -240,21 +223,13 @@ void serve(SyncUiRig& rig) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = parse(argc, argv);
+  const Options options = demo::parseOptions(argc, argv);
   if (options.shots.empty()) {
     std::cerr << "usage: sync_demo [--lang=en|fr|ar] --shots=DIR\n";
     return 2;
   }
   std::filesystem::create_directories(options.shots);
-  auto application = Gtk::Application::create("org.tolbrenn.SyncDemo", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  fw::ui::ScreenStyleSheet style;
-  app::KavriTheme::dark().installOn(style);
+  demo::Start start("org.tolbrenn.SyncDemo", TOLBRENN_TEST_BUNDLE_DATA);
   try {
     SyncUiRig rig(SyncUiRig::SignIn::fixed, options.language);
     app::LocaleDirection direction(rig.container());

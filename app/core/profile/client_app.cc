@@ -1,4 +1,4 @@
-#include "core/profile/client_app_spec.h"
+#include "core/profile/client_app.h"
 
 #include <string_view>
 
