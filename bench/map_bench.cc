@@ -22,7 +22,7 @@
 
 #include "components/vehicle_map_pin.h"
 #include "components/vehicle_map_pin_images.h"
-#include "map_test_support.h"
+#include "support/map_test_support.h"
 
 namespace {
 

@@ -1,17 +1,30 @@
 find_package(GTest REQUIRED)
 
-# One test program: GoogleTest (with the shared main unless NO_MAIN), registered with CTest as one test, run shuffled.
-# The test command runs CTest inside an X server and a session bus with an unlocked
-# keyring, so every program may open windows and reach the secret store.
+# The one main of the test programs, compiled once.
+add_library(tolbrenn_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_main.cc)
+target_link_libraries(tolbrenn_test_main PUBLIC GTest::gtest PkgConfig::GTKMM)
+tolbrenn_target(tolbrenn_test_main)
+
+# The test programs' precompiled header: the libraries' set with GoogleTest and
+# GoogleMock, built as an executable so that its flags are the test programs' own.
+add_executable(tolbrenn_test_pch ${CMAKE_SOURCE_DIR}/cmake/pch_anchor_main.cc)
+target_link_libraries(tolbrenn_test_pch PRIVATE GTest::gtest GTest::gmock PkgConfig::GTKMM tolbrenn_json tolbrenn_warnings)
+target_precompile_headers(tolbrenn_test_pch PRIVATE ${TOLBRENN_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+
+# One test program: GoogleTest (with the shared main unless NO_MAIN), registered with CTest
+# as one test, run shuffled. The test command runs CTest inside an X server and a session
+# bus with an unlocked keyring, so every program may open windows and reach the secret
+# store. Programs link the application and the framework as shared libraries, never a
+# static copy of their own.
 function(tolbrenn_test name)
   cmake_parse_arguments(T "NO_MAIN;UNFINISHED" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(NOT T_NO_MAIN)
-    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/test_main.cc)
-    target_link_libraries(${name} PRIVATE PkgConfig::GTKMM)
+    target_link_libraries(${name} PRIVATE tolbrenn_test_main)
   endif()
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock PkgConfig::GTKMM tolbrenn_json ${T_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_precompile_headers(${name} REUSE_FROM tolbrenn_test_pch)
   tolbrenn_target(${name})
   # UNFINISHED: the program builds, but CTest does not run it until its feature is done.
   if(T_UNFINISHED)

@@ -1,10 +1,40 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds everything and runs every test under an X server and a
-# session bus with an unlocked keyring.
+# Sets up a fresh machine, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test under an X server and a session bus with
+# an unlocked keyring. The tests' build lives in build-tests/, apart from the application's
+# optimised build in build/. Fails when a test run leaves the source tree changed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+build="${BUILD_DIR:-$here/build-tests}"
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh" -DTOLBRENN_TESTS=ON
-cd "${BUILD_DIR:-$here/build}"
+"$here/scripts/check_build_options.sh"
+
+# Only the debug information that a stack trace needs; -O1 keeps the sanitized programs
+# quick without the compile time of full optimisation.
+BUILD_DIR="$build" BUILD_TYPE=Debug "$here/scripts/build.sh" \
+  -DTOLBRENN_TESTS=ON -DTOLBRENN_BENCH=ON -DTOLBRENN_SANITIZE=ON \
+  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+
+# GTK and fontconfig keep their caches until the process ends: leaks are not reported.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:print_summary=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+before=""
+in_git=false
+if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  in_git=true
+  before=$(git -C "$here" status --porcelain --untracked-files=all)
+fi
+
+cd "$build"
 xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$here/scripts/with_keyring.sh" \
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"
+
+if $in_git; then
+  after=$(git -C "$here" status --porcelain --untracked-files=all)
+  if [ "$after" != "$before" ]; then
+    echo "The test run changed the source tree; tests must write only into their own temporary folders:" >&2
+    diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") >&2 || true
+    exit 1
+  fi
+fi

@@ -1,13 +1,7 @@
 #include "components/map_tile_sources.h"
 
 #include "components/map_attribution.h"
-
-#ifndef TOLBRENN_STREET_TILE_HOST
-#error "TOLBRENN_STREET_TILE_HOST is set by app/components/CMakeLists.txt"
-#endif
-#ifndef TOLBRENN_SATELLITE_TILE_HOST
-#error "TOLBRENN_SATELLITE_TILE_HOST is set by app/components/CMakeLists.txt"
-#endif
+#include "core/build/build_settings.h"
 
 namespace app {
 
@@ -30,9 +24,9 @@ fw::map::TileSource sourceOf(const char* id, std::string host, const char* path,
 
 }  // namespace
 
-std::string streetTileHost() { return TOLBRENN_STREET_TILE_HOST; }
+std::string streetTileHost() { return buildSettings().streetTileHost; }
 
-std::string satelliteTileHost() { return TOLBRENN_SATELLITE_TILE_HOST; }
+std::string satelliteTileHost() { return buildSettings().satelliteTileHost; }
 
 fw::map::TileSource streetTileSource(const std::string& clientId) {
   return streetTileSource(clientId, streetTileHost());

@@ -1,11 +1,9 @@
 #include "updates/update_build_settings.h"
 
-#ifndef TOLBRENN_UPDATE_PUBLIC_KEY
-#error "TOLBRENN_UPDATE_PUBLIC_KEY is set by the build"
-#endif
+#include "core/build/build_settings.h"
 
 namespace app {
 
-std::string updatePublicKey() { return TOLBRENN_UPDATE_PUBLIC_KEY; }
+std::string updatePublicKey() { return buildSettings().updatePublicKey; }
 
 }  // namespace app

@@ -96,8 +96,12 @@ class CupsServer {
     const std::string files = root_ + "/cups-files.conf";
     const gchar* argv[] = {kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
     GError* error = nullptr;
-    daemon_ = g_subprocess_newv(
-        argv, static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), &error);
+    // Started in its own folder, so that nothing it writes lands where the tests run.
+    GSubprocessLauncher* launcher = g_subprocess_launcher_new(
+        static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE));
+    g_subprocess_launcher_set_cwd(launcher, root_.c_str());
+    daemon_ = g_subprocess_launcher_spawnv(launcher, argv, &error);
+    g_object_unref(launcher);
     if (!daemon_) {
       std::string why = error ? error->message : "cupsd did not start";
       if (error) g_error_free(error);
@@ -147,21 +151,31 @@ class CupsServer {
     writeFile(root_ + "/bin/backend/pdfout",
               "#!/bin/sh\n"
               "if [ $# -eq 0 ]; then echo 'file pdfout \"Unknown\" \"PDF into a folder\"'; exit 0; fi\n"
-              "if [ -n \"$6\" ]; then cat \"$6\" > \"" + out().string() + "/job-$1.part\"; "
-              "else cat > \"" + out().string() + "/job-$1.part\"; fi\n"
-              "printf '%s' \"$3\" > \"" + out().string() + "/job-$1.title\"\n"
-              "printf '%s' \"${DEVICE_URI#pdfout:/}\" > \"" + out().string() + "/job-$1.queue\"\n"
-              "mv \"" + out().string() + "/job-$1.part\" \"" + out().string() + "/job-$1.pdf\"\n");
+              "if [ -n \"$6\" ]; then cat \"$6\" > \"" +
+                  out().string() +
+                  "/job-$1.part\"; "
+                  "else cat > \"" +
+                  out().string() +
+                  "/job-$1.part\"; fi\n"
+                  "printf '%s' \"$3\" > \"" +
+                  out().string() +
+                  "/job-$1.title\"\n"
+                  "printf '%s' \"${DEVICE_URI#pdfout:/}\" > \"" +
+                  out().string() +
+                  "/job-$1.queue\"\n"
+                  "mv \"" +
+                  out().string() + "/job-$1.part\" \"" + out().string() + "/job-$1.pdf\"\n");
     fs::permissions(root_ + "/bin/backend/pdfout", fs::perms::owner_all);
     writeFile(root_ + "/cupsd.conf",
-              "Listen " + socket() + "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-              "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-              "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n");
+              "Listen " + socket() +
+                  "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                  "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                  "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n");
     writeFile(root_ + "/cups-files.conf",
               "ServerRoot " + root_ + "\nRequestRoot " + root_ + "/spool\nCacheDir " + root_ + "/cache\nStateDir " +
                   root_ + "/state\nTempDir " + root_ + "/tmp\nServerBin " + root_ + "/bin\n" +
-                  "DataDir /usr/share/cups\nPrintcap none\nErrorLog " + root_ + "/log/error_log\nAccessLog " + root_ +
-                  "/log/access_log\nPageLog " + root_ + "/log/page_log\n");
+                  "DataDir /usr/share/cups\nPrintcap " + root_ + "/printcap\nErrorLog " + root_ +
+                  "/log/error_log\nAccessLog " + root_ + "/log/access_log\nPageLog " + root_ + "/log/page_log\n");
   }
 
   std::string root_;
@@ -190,7 +204,9 @@ class PrintingCupsTest : public ::testing::Test {
 CupsServer* PrintingCupsTest::server_ = nullptr;
 std::string PrintingCupsTest::why_;
 
-json documentValue(const std::string& bytes) { return json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end())); }
+json documentValue(const std::string& bytes) {
+  return json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
 
 TEST_F(PrintingCupsTest, ThePrinterListHoldsEveryQueueWithTheDefaultMarked) {
   const json printers = harness_.callForValue(engine::channels::kPrinting, "listPrinters", json::object());
@@ -202,8 +218,9 @@ TEST_F(PrintingCupsTest, ThePrinterListHoldsEveryQueueWithTheDefaultMarked) {
 
 TEST_F(PrintingCupsTest, ADirectPrintReachesTheQueueUnderItsTitle) {
   const auto before = server_->documents().size();
-  const json taken = harness_.callForValue(engine::channels::kPrinting, "printPdf",
-                                           {{"printer", "Spare"}, {"name", "BL 2024-9 é"}, {"document", documentValue(pdf_)}});
+  const json taken =
+      harness_.callForValue(engine::channels::kPrinting, "printPdf",
+                            {{"printer", "Spare"}, {"name", "BL 2024-9 é"}, {"document", documentValue(pdf_)}});
   EXPECT_EQ(taken, json(true));
   ASSERT_TRUE(PluginHarness::spinUntil([&] { return server_->documents().size() == before + 1; }));
   for (const auto& doc : server_->documents()) {
@@ -227,7 +244,8 @@ TEST_F(PrintingCupsTest, AQueueThatDoesNotExistRefusesTheJob) {
 
 TEST_F(PrintingCupsTest, ThePrintAgentPrintsAClaimedJobOnTheDefaultQueue) {
   testsupport::LoopbackServer backend;
-  backend.on("POST", "/api/v1/print-jobs/claim", LoopbackReply::json(200, R"({"job":{"id":"j-5","title":"Agent job"}})"));
+  backend.on("POST", "/api/v1/print-jobs/claim",
+             LoopbackReply::json(200, R"({"job":{"id":"j-5","title":"Agent job"}})"));
   backend.on("GET", "/api/v1/print-jobs/j-5/pdf", LoopbackReply::text(200, pdf_));
   backend.on("POST", "/api/v1/print-jobs/j-5/done", LoopbackReply::json(200, "{}"));
   fw::BaseOptions options;
@@ -238,7 +256,8 @@ TEST_F(PrintingCupsTest, ThePrintAgentPrintsAClaimedJobOnTheDefaultQueue) {
   EngineView* view = engine_view_new(project);
   g_object_unref(project);
   g_object_ref_sink(view);
-  EnginePluginRegistrar* registrar = engine_plugin_registry_get_registrar_for_plugin(ENGINE_PLUGIN_REGISTRY(view), "PrintingPlugin");
+  EnginePluginRegistrar* registrar =
+      engine_plugin_registry_get_registrar_for_plugin(ENGINE_PLUGIN_REGISTRY(view), "PrintingPlugin");
   printing_plugin_register_with_registrar(registrar);
   g_object_unref(registrar);
 

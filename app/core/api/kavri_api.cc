@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/api/api_failure.h"
+#include "core/build/build_settings.h"
 #include "core/profile/client_app.h"
 
 namespace app {
@@ -73,7 +74,7 @@ fw::Task<void> runRefresh(std::function<fw::Task<void>()> refresh, std::function
 
 }  // namespace
 
-std::string KavriApi::buildApiBaseUrl() { return TOLBRENN_API_BASE_URL; }
+std::string KavriApi::buildApiBaseUrl() { return buildSettings().apiBaseUrl; }
 
 fw::BaseOptions KavriApi::defaultOptions(std::string apiBaseUrl) {
   while (!apiBaseUrl.empty() && apiBaseUrl.back() == '/') apiBaseUrl.pop_back();
@@ -91,8 +92,9 @@ fw::BaseOptions KavriApi::defaultOptions(std::string apiBaseUrl) {
 KavriApi::KavriApi(SessionStorage storage, fw::BaseOptions options)
     : storage_(std::move(storage)), client_(std::make_unique<fw::HttpClient>(std::move(options))) {
   client_->addRequestInterceptor([this](fw::HttpRequest request) { return authorize(std::move(request)); });
-  client_->addErrorInterceptor(
-      [this](fw::HttpException error, fw::HttpRequest request) { return onError(std::move(error), std::move(request)); });
+  client_->addErrorInterceptor([this](fw::HttpException error, fw::HttpRequest request) {
+    return onError(std::move(error), std::move(request));
+  });
 }
 
 KavriApi::~KavriApi() { client_->cancelAll(); }

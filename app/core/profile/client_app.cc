@@ -1,6 +1,10 @@
 #include "core/profile/client_app.h"
 
+#include <stdexcept>
+#include <string>
 #include <string_view>
+
+#include "core/build/build_settings.h"
 
 namespace app {
 
@@ -30,7 +34,8 @@ const ClientAppSpec& specFor(AppProfile profile) {
 
 AppProfile buildProfile() {
   // The build refuses any other value at configure time.
-  static_assert(std::string_view(TOLBRENN_APP_PROFILE) == "operations", "unknown application profile");
+  if (std::string_view(buildSettings().appProfile) != "operations")
+    throw std::logic_error(std::string("unknown application profile ") + buildSettings().appProfile);
   return AppProfile::operations;
 }
 

@@ -2,17 +2,13 @@
 
 #include <charconv>
 
-#ifndef TOLBRENN_APP_VERSION
-#error "TOLBRENN_APP_VERSION is set by the build"
-#endif
-#ifndef TOLBRENN_APP_BUILD_NUMBER
-#error "TOLBRENN_APP_BUILD_NUMBER is set by the build"
-#endif
+#include "core/build/build_settings.h"
 
 namespace app {
 
 AppVersionInfo AppVersionInfo::running() {
-  return AppVersionInfo{TOLBRENN_APP_VERSION, parseBuildNumber(TOLBRENN_APP_BUILD_NUMBER)};
+  const BuildSettings& settings = buildSettings();
+  return AppVersionInfo{settings.appVersion, parseBuildNumber(settings.appBuildNumber)};
 }
 
 std::int64_t AppVersionInfo::parseBuildNumber(const std::string& text) {

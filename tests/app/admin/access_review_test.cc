@@ -45,16 +45,19 @@ class AccessReviewTest : public ::testing::Test {
     return sent.empty() ? nlohmann::json() : nlohmann::json::parse(sent.back().body);
   }
 
-  AdminScreenRig rig_;
+  // The answers outlive the rig: its server may still answer while it is torn down.
   LoopbackReply approveReply_ = LoopbackReply::json(200, R"({"userId":"u-new"})");
+  AdminScreenRig rig_;
 };
 
 TEST_F(AccessReviewTest, ApprovesWithSortedRoleIdsAndOpensTheWorkerLink) {
   openReview();
-  EXPECT_NE(rig_.textsOf("access-request-r1").find("Nora Haddad|nora@x.dz|\u20662026-03-01 11:00\u2069|Driver from Oran"),
-            std::string::npos);
+  EXPECT_NE(
+      rig_.textsOf("access-request-r1").find("Nora Haddad|nora@x.dz|\u20662026-03-01 11:00\u2069|Driver from Oran"),
+      std::string::npos);
   pickJobs({"planner", "driver"});
-  for (const char* hidden : {"platform_admin", "storekeeper", "approver"}) EXPECT_EQ(rig_.find(std::string("access-role-") + hidden), nullptr);
+  for (const char* hidden : {"platform_admin", "storekeeper", "approver"})
+    EXPECT_EQ(rig_.find(std::string("access-role-") + hidden), nullptr);
   ASSERT_TRUE(rig_.waitFor([&] {
     auto* approve = rig_.findAs<fw::ui::ActionButton>("access-approve-jobs");
     return approve && approve->labelText() == "Approve (2)";
@@ -115,7 +118,8 @@ TEST_F(AccessReviewTest, OtherRefusalsAreNamedAndKeepTheSheet) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {R"({"error":"suspended_admin_only"})", "This person was suspended. Only the company administrator can bring them back."},
+      {R"({"error":"suspended_admin_only"})",
+       "This person was suspended. Only the company administrator can bring them back."},
       {R"({"error":"not_your_job"})", "This job is approved by its own manager or the company administrator."},
       {R"({"message":"Quota reached"})", "Quota reached"},
   };
@@ -199,7 +203,8 @@ TEST(AccessRequestsStatus, ChipsSwitchListsAndKeepTheChosenOne) {
   AdminScreenRig rig;
   rig.h.server.on("GET", "/api/v1/admin/access-requests", [](const RecordedRequest& r) {
     const auto status = r.queryValue("status").value_or("");
-    if (status == "approved") return LoopbackReply::json(200, R"({"requests":[{"id":"a1","email":"a@x.dz","status":"approved"}]})");
+    if (status == "approved")
+      return LoopbackReply::json(200, R"({"requests":[{"id":"a1","email":"a@x.dz","status":"approved"}]})");
     if (status == "rejected") return LoopbackReply::json(200, R"({"requests":[]})");
     return LoopbackReply::json(200, R"({"requests":[{"id":"p1","email":"p@x.dz","status":"odd"}]})");
   });

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "admin_fixtures.h"
 #include <gtkmm/entry.h>
 #include <gtkmm/searchentry.h>
+#include "admin_fixtures.h"
 
 #include "admin/driver_link_sheet.h"
 #include "admin_screen_rig.h"
@@ -44,9 +44,10 @@ class DriverLinkTest : public ::testing::Test {
     return ids;
   }
 
-  AdminScreenRig rig_;
+  // The answers outlive the rig: its server may still answer while it is torn down.
   app::AdminUser user_;
   LoopbackReply inviteReply_ = LoopbackReply::json(200, R"({"accountCreated":true,"setupEmailQueued":true})");
+  AdminScreenRig rig_;
 };
 
 TEST_F(DriverLinkTest, UnlinkedDriversLikelyMatchFirstAndSearchNarrows) {

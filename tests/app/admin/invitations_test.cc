@@ -17,16 +17,16 @@ TEST(InviteEmail, ThePatternOfAnAddress) {
     const char* email;
     bool valid;
   };
-  const std::vector<Case> cases = {{"ana@x.dz", true}, {"ana@xdz", false}, {"an a@x.dz", false},
-                                   {"ana@@x.dz", false}, {"a@b@x.dz", false}, {"ana@x.", false},
-                                   {"@x.dz", false}, {"a.b@c.d.e", true}};
+  const std::vector<Case> cases = {{"ana@x.dz", true},  {"ana@xdz", false}, {"an a@x.dz", false}, {"ana@@x.dz", false},
+                                   {"a@b@x.dz", false}, {"ana@x.", false},  {"@x.dz", false},     {"a.b@c.d.e", true}};
   for (const auto& c : cases) EXPECT_EQ(app::InviteSheet::validEmail(c.email), c.valid) << c.email;
 }
 
 class InvitationsTest : public ::testing::Test {
  protected:
   explicit InvitationsTest(app::OrgMembership caller = admintest::member({"users.manage"})) : rig_(caller) {
-    rig_.h.server.on("GET", "/api/v1/invitations", [this](const RecordedRequest&) { return LoopbackReply::json(200, list_); });
+    rig_.h.server.on("GET", "/api/v1/invitations",
+                     [this](const RecordedRequest&) { return LoopbackReply::json(200, list_); });
     rig_.h.server.on("GET", "/api/v1/roles", LoopbackReply::json(403, "{}"));
     rig_.h.server.on("GET", "/api/v1/roles/assignable",
                      LoopbackReply::json(200, R"({"roles":[{"id":"1","code":"driver","nameEn":"Road driver"}]})"));
@@ -35,10 +35,12 @@ class InvitationsTest : public ::testing::Test {
     rig_.h.server.on("*", "/api/v1/*", LoopbackReply::json(200, "{}"));
   }
 
-  AdminScreenRig rig_;
-  std::string list_ = R"({"invitations":[{"id":"i1","email":"ana@x.dz","roleCode":"driver","expiresAt":"2026-04-01T08:30:00Z"},
+  // The answers outlive the rig: its server may still answer while it is torn down.
+  std::string list_ =
+      R"({"invitations":[{"id":"i1","email":"ana@x.dz","roleCode":"driver","expiresAt":"2026-04-01T08:30:00Z"},
     {"id":"i2","email":"bo@x.dz","roleCode":"hse_officer","status":"accepted"}]})";
   LoopbackReply inviteReply_ = LoopbackReply::json(201, R"({"invitation":{"id":"i3"}})");
+  AdminScreenRig rig_;
 };
 
 TEST_F(InvitationsTest, ListsWithRoleNamesAndRevokesPendingOnes) {

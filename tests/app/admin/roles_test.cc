@@ -26,13 +26,14 @@ class RolesScreenTest : public ::testing::Test {
   }
   void open() { rig_.show(*Gtk::make_managed<app::RolesScreen>(rig_.container(), nullptr)); }
 
-  AdminScreenRig rig_;
+  // The answers outlive the rig: its server may still answer while it is torn down.
   LoopbackReply roles_ = LoopbackReply::json(200, R"({"roles":[
     {"id":"1","code":"driver","nameEn":"Driver","nameFr":"Chauffeur","isSystem":true,"memberCount":3,
      "permissions":["users.read","users.requests.review","trips"],"description":"Drives trucks"},
     {"id":"2","code":"storekeeper","nameEn":"Store"},
     {"id":"3","code":"mechanic","nameEn":"Mechanic","isActive":false}]})");
   LoopbackReply catalogue_ = LoopbackReply::json(200, kCatalogue);
+  AdminScreenRig rig_;
 };
 
 TEST_F(RolesScreenTest, GroupsRolesAndLabelsPermissionsFromTheCatalogue) {
@@ -83,9 +84,12 @@ TEST_F(RolesScreenTest, ARefusalShowsTheLockedView) {
 TEST(AdminScreensWithoutOrganisation, ShowTheEmptyStateAndLoadNothing) {
   using Make = std::function<Gtk::Widget&(fw::ProviderContainer&)>;
   const std::vector<std::pair<const char*, Make>> screens = {
-      {"new people", [](fw::ProviderContainer& c) -> Gtk::Widget& { return *Gtk::make_managed<app::NewPeopleScreen>(c, nullptr); }},
-      {"roles", [](fw::ProviderContainer& c) -> Gtk::Widget& { return *Gtk::make_managed<app::RolesScreen>(c, nullptr); }},
-      {"users", [](fw::ProviderContainer& c) -> Gtk::Widget& { return *Gtk::make_managed<app::UsersScreen>(c, nullptr); }},
+      {"new people",
+       [](fw::ProviderContainer& c) -> Gtk::Widget& { return *Gtk::make_managed<app::NewPeopleScreen>(c, nullptr); }},
+      {"roles",
+       [](fw::ProviderContainer& c) -> Gtk::Widget& { return *Gtk::make_managed<app::RolesScreen>(c, nullptr); }},
+      {"users",
+       [](fw::ProviderContainer& c) -> Gtk::Widget& { return *Gtk::make_managed<app::UsersScreen>(c, nullptr); }},
   };
   for (const auto& [name, make] : screens) {
     SCOPED_TRACE(name);

@@ -97,7 +97,8 @@ TEST(UserCardInitial, WholeCharactersUpperCased) {
   struct Case {
     std::string name, initial;
   };
-  const std::vector<Case> cases = {{"amel", "A"}, {"", "?"}, {"éric", "É"}, {"e\xCC\x81tienne", "E\xCC\x81"}, {"سارة", "س"}};
+  const std::vector<Case> cases = {
+      {"amel", "A"}, {"", "?"}, {"éric", "É"}, {"e\xCC\x81tienne", "E\xCC\x81"}, {"سارة", "س"}};
   for (const auto& c : cases) EXPECT_EQ(app::UserCard::initialOf(c.name), c.initial) << c.name;
 }
 
@@ -109,9 +110,11 @@ class UserSheetTest : public ::testing::Test {
   explicit UserSheetTest(app::OrgMembership caller = admintest::member({"users.manage", "users.read"}),
                          const std::string& language = "en")
       : rig_(caller, language) {
-    rig_.h.server.on("GET", "/api/v1/users", [this](const RecordedRequest&) { return LoopbackReply::json(200, users_); });
+    rig_.h.server.on("GET", "/api/v1/users",
+                     [this](const RecordedRequest&) { return LoopbackReply::json(200, users_); });
     rig_.h.server.on("GET", "/api/v1/roles/assignable", LoopbackReply::json(200, kAssignable));
-    rig_.h.server.on("PATCH", "/api/v1/companies/o1/members/u2", [this](const RecordedRequest&) { return changeReply_; });
+    rig_.h.server.on("PATCH", "/api/v1/companies/o1/members/u2",
+                     [this](const RecordedRequest&) { return changeReply_; });
     rig_.h.server.on("POST", "/api/v1/users/u2/roles", [this](const RecordedRequest&) { return changeReply_; });
     rig_.h.server.on("POST", "/api/v1/users/u2/status", [this](const RecordedRequest&) { return changeReply_; });
     rig_.h.server.on("*", "/api/v1/*", LoopbackReply::json(200, "{}"));
@@ -122,10 +125,11 @@ class UserSheetTest : public ::testing::Test {
     ASSERT_TRUE(rig_.waitShown("user-sheet"));
   }
 
-  AdminScreenRig rig_;
+  // The answers outlive the rig: its server may still answer while it is torn down.
   std::string users_ = R"({"users":[{"id":"u2","email":"sam@x.dz","firstName":"Sam","phone":"0555",
     "memberships":[{"orgId":"o1","roles":["driver"]}]}]})";
   LoopbackReply changeReply_ = LoopbackReply::json(200, "{}");
+  AdminScreenRig rig_;
 };
 
 TEST_F(UserSheetTest, SuspendingAsksFirstAndReloadsTheList) {
@@ -222,7 +226,8 @@ TEST_F(ReaderCaller, SeesTheFieldsOnly) {
 class ArabicUserSheet : public UserSheetTest {
  protected:
   ArabicUserSheet() : UserSheetTest(admintest::member({"users.manage", "users.read"}), "ar") {
-    users_ = R"({"users":[{"id":"u2","email":"sam@x.dz","phone":"+213 555 10 20 30","lastLoginAt":"2026-03-02T07:45:00Z",
+    users_ =
+        R"({"users":[{"id":"u2","email":"sam@x.dz","phone":"+213 555 10 20 30","lastLoginAt":"2026-03-02T07:45:00Z",
       "memberships":[{"orgId":"o1","roles":["driver"]}]}]})";
   }
 

@@ -15,7 +15,6 @@
 #include <iostream>
 #include <numbers>
 
-#include "framework/ui/ui_test_support.h"
 #include "components/map_attribution.h"
 #include "components/map_colors.h"
 #include "components/map_tile_sources.h"
@@ -24,7 +23,8 @@
 #include "components/vehicle_map_pin_images.h"
 #include "components/vehicle_mini_map.h"
 #include "core/i18n/locale_provider.h"
-#include "map_test_support.h"
+#include "framework/ui/ui_test_support.h"
+#include "support/map_test_support.h"
 
 namespace {
 
@@ -82,8 +82,10 @@ int main(int argc, char** argv) {
   std::string screenshot;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--rtl") rtl = true;
-    else if (arg.starts_with("--screenshot=")) screenshot = arg.substr(13);
+    if (arg == "--rtl")
+      rtl = true;
+    else if (arg.starts_with("--screenshot="))
+      screenshot = arg.substr(13);
   }
   auto app = Gtk::Application::create("com.tolbrenn.mapdemo", Gio::APPLICATION_NON_UNIQUE);
   app->register_application();
@@ -115,9 +117,9 @@ int main(int argc, char** argv) {
   app::MapAttribution(false).applyTo(map);
   map.moveTo(centre, 14);
 
-  map.addLayer(std::make_shared<fw::map::CircleLayer>(std::vector{
-      site("plant", {36.8725, 7.7050}, 300, 0x7C3AED), site("depot", {36.8600, 7.7300}, 200, 0x0EA5E9),
-      site("pour", {36.8690, 7.7330}, 300, 0xF79527)}));
+  map.addLayer(std::make_shared<fw::map::CircleLayer>(std::vector{site("plant", {36.8725, 7.7050}, 300, 0x7C3AED),
+                                                                  site("depot", {36.8600, 7.7300}, 200, 0x0EA5E9),
+                                                                  site("pour", {36.8690, 7.7330}, 300, 0xF79527)}));
   fw::map::MapPolygon zone;
   zone.points = {{36.8770, 7.7200}, {36.8790, 7.7290}, {36.8735, 7.7310}, {36.8720, 7.7230}};
   zone.fill = Rgba::hex(0x0D9488, 0.14);
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
   map.addLayer(std::make_shared<fw::map::PolylineLayer>(std::vector{line}, 0.3));
   auto images = std::make_shared<app::VehicleMapPinImages>();
   std::vector<fw::map::MapMarker> pins{
-      app::VehicleMapPin(app::VehicleType::mixer, "Malaxeur 12", false, false, true).marker("m12", {36.8640, 7.7100}, images),
+      app::VehicleMapPin(app::VehicleType::mixer, "Malaxeur 12", false, false, true)
+          .marker("m12", {36.8640, 7.7100}, images),
       app::VehicleMapPin(app::VehicleType::pump, "Pompe 3", true, false, true).marker("p3", {36.8700, 7.7000}, images),
       app::VehicleMapPin(app::VehicleType::tanker, "Citerne 7 — très long libellé du véhicule", false, false, false)
           .marker("c7", {36.8620, 7.7230}, images),

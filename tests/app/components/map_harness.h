@@ -17,7 +17,7 @@
 #include "components/url_opener_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "framework/ui/ui_test_support.h"
-#include "map_test_support.h"
+#include "support/map_test_support.h"
 
 namespace maptest {
 

@@ -7,6 +7,7 @@
 #include <support/fake_secret_store.h>
 
 #include "core/api/api_provider.h"
+#include "core/build/build_settings.h"
 #include "core/platform/messenger_provider.h"
 #include "core/session/session_storage_provider.h"
 #include "core/startup/app_main.h"
@@ -60,9 +61,23 @@ TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
   const MainCase cases[] = {
       {"default route", "/", false, true, false, "de", "/support/local_store", false, {}},
       {"bubble route", "/chat/bubble/c-9", false, true, true, "de", "/support/local_store", false, {}},
-      {"store refuses", "/", true, true, false, std::nullopt, "/support/local_store", std::nullopt,
+      {"store refuses",
+       "/",
+       true,
+       true,
+       false,
+       std::nullopt,
+       "/support/local_store",
+       std::nullopt,
        {"local store unavailable: ", "language preference unavailable: "}},
-      {"no support directory", "/", false, false, false, "de", std::nullopt, std::nullopt,
+      {"no support directory",
+       "/",
+       false,
+       false,
+       false,
+       "de",
+       std::nullopt,
+       std::nullopt,
        {"local store unavailable: "}},
   };
   for (const auto& c : cases) {
@@ -110,5 +125,5 @@ TEST(AppMain, RootContainerCarriesTheMessengerAndOneApiClient) {
   EXPECT_EQ(container->read(app::apiProvider), api) << "one client per container";
   EXPECT_EQ(container->read(app::messengerProvider), &messenger);
   EXPECT_EQ(fw::runSync(container->read(app::sessionStorageProvider)->readAccess()), "t");
-  EXPECT_EQ(api->client().options().baseUrl, std::string(TOLBRENN_API_BASE_URL) + "/api/v1");
+  EXPECT_EQ(api->client().options().baseUrl, std::string(app::buildSettings().apiBaseUrl) + "/api/v1");
 }

@@ -4,9 +4,9 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <http/http_client.h>
-#include <nlohmann/json.hpp>
 #include <sodium.h>
 #include <support/recorded_request.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
@@ -60,7 +60,9 @@ std::string messageOf(const std::function<void()>& f) {
   return "<no failure>";
 }
 
-GSocket* tcpSocket() { return g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr); }
+GSocket* tcpSocket() {
+  return g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
+}
 
 GSocketAddress* addressOf(const char* host, std::uint16_t port) {
   GInetAddress* inet = g_inet_address_new_from_string(host);
@@ -88,7 +90,24 @@ class PortHolder {
   bool ok_ = false;
 };
 
-bool portFree(std::uint16_t port = GoogleSignInOptions::kCallbackPort) { return PortHolder(port).ok(); }
+bool portFree(std::uint16_t port) { return PortHolder(port).ok(); }
+
+// A port that nothing listens on right now, for a listener of a test: the product's fixed
+// port would collide with any other program that runs beside this one.
+std::uint16_t freePort() {
+  GSocket* socket = tcpSocket();
+  GSocketAddress* any = addressOf("127.0.0.1", 0);
+  std::uint16_t port = 0;
+  if (g_socket_bind(socket, any, TRUE, nullptr)) {
+    GSocketAddress* bound = g_socket_get_local_address(socket, nullptr);
+    port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+    g_object_unref(bound);
+  }
+  g_socket_close(socket, nullptr);
+  g_object_unref(any);
+  g_object_unref(socket);
+  return port;
+}
 
 bool connects(const char* host, std::uint16_t port) {
   GSocket* socket = tcpSocket();
@@ -113,18 +132,27 @@ fw::HttpRequest anyStatus(fw::HttpRequest request) {
 
 // The user's browser: it is handed the authorisation address through the URL-launcher
 // channel, plays Google's part by going to the redirect address with an answer in the
-// fragment, and then does what the answer page does.
+// fragment, and then does what the answer page does. Its visits may still be on their
+// way when a sign-in has settled; it waits for them before it goes, so that none resumes
+// into a later test.
 class Browser {
  public:
   // What Google puts in the fragment for the state of the address; none: the user never
   // comes back.
   using Answer = std::function<std::optional<std::string>(const std::string& state)>;
 
-  explicit Browser(engine::Messenger& messenger) {
+  explicit Browser(engine::Messenger& messenger) : messenger_(&messenger) {
     messenger.setMethodHandler(engine::channels::kUrlLauncher,
-                               [this](const std::string& method, const nlohmann::json& args, engine::MethodReply reply) {
-                                 launched(method, args, reply);
-                               });
+                               [this](const std::string& method, const nlohmann::json& args,
+                                      engine::MethodReply reply) { launched(method, args, reply); });
+  }
+  Browser(const Browser&) = delete;
+  Browser& operator=(const Browser&) = delete;
+  ~Browser() {
+    messenger_->setMethodHandler(engine::channels::kUrlLauncher, nullptr);
+    for (auto& cancellable : visits_) cancellable->cancel();
+    const bool drained = fw::runLoopUntil([&] { return visiting_ == 0; }, 10s);
+    EXPECT_TRUE(drained) << visiting_ << " browser visits still running";
   }
 
   Answer answer = [](const std::string& state) -> std::optional<std::string> {
@@ -153,23 +181,44 @@ class Browser {
     reply.success(launchReply);
     if (onOpened) onOpened();
     if (launchReply != true) return;
-    if (auto fragment = answer(state())) fw::spawn(visit(this, valueIn(opened.back(), "redirect_uri"), *fragment), "browser: ");
+    auto fragment = answer(state());
+    if (!fragment) return;
+    visits_.push_back(Gio::Cancellable::create());
+    ++visiting_;
+    fw::spawn(visit(this, valueIn(opened.back(), "redirect_uri"), *fragment, visits_.back()), "browser: ");
   }
 
-  static fw::Task<void> visit(Browser* self, std::string redirect, std::string fragment) {
+  // Counts itself out however it ends, so that the destructor knows when it is over.
+  struct Visiting {
+    int* count;
+    ~Visiting() { --*count; }
+  };
+
+  static fw::HttpRequest within(fw::HttpRequest request, const Glib::RefPtr<Gio::Cancellable>& cancellable) {
+    request.cancellable = cancellable;
+    return anyStatus(std::move(request));
+  }
+
+  static fw::Task<void> visit(Browser* self, std::string redirect, std::string fragment,
+                              Glib::RefPtr<Gio::Cancellable> cancellable) {
+    Visiting visiting{&self->visiting_};
     fw::HttpClient http(under(redirect.substr(0, redirect.find("/oauth2/"))));
-    auto icon = co_await http.fetch(anyStatus(fw::HttpRequest::get("/favicon.ico")));
+    auto icon = co_await http.fetch(within(fw::HttpRequest::get("/favicon.ico"), cancellable));
     self->iconStatus = icon.status;
-    auto page = co_await http.fetch(anyStatus(fw::HttpRequest::get(redirect)));
+    auto page = co_await http.fetch(within(fw::HttpRequest::get(redirect), cancellable));
     self->pageStatus = page.status;
     self->page = page.body;
     self->pageType = page.headers.get("Content-Type").value_or("");
     auto post = co_await http.fetch(
-        anyStatus(fw::HttpRequest::post("/oauth2/token", fw::HttpBody::bytes(fragment, "text/plain"))));
+        within(fw::HttpRequest::post("/oauth2/token", fw::HttpBody::bytes(fragment, "text/plain")), cancellable));
     self->postStatus = post.status;
     self->postBody = post.body;
     self->done = true;
   }
+
+  engine::Messenger* messenger_;
+  std::vector<Glib::RefPtr<Gio::Cancellable>> visits_;
+  int visiting_ = 0;
 };
 
 class GoogleSignInTest : public ::testing::Test {
@@ -177,6 +226,7 @@ class GoogleSignInTest : public ::testing::Test {
   GoogleSignInTest() {
     options.clientId = kClientId;
     options.timeout = 5s;
+    options.port = freePort();
   }
 
   // The token, or the failure's message.
@@ -247,7 +297,9 @@ TEST(GoogleTokenCheck, EachCheckInItsOrder) {
       {"accepted", {{"id_token", token}, {"state", "s"}}, "token " + token},
       {"wrong state", {{"id_token", token}, {"state", "t"}}, "Google sign-in was interrupted. Try again."},
       {"no state", {{"id_token", token}}, "Google sign-in was interrupted. Try again."},
-      {"refused, wrong state", {{"error", "access_denied"}, {"state", "x"}}, "Google sign-in was interrupted. Try again."},
+      {"refused, wrong state",
+       {{"error", "access_denied"}, {"state", "x"}},
+       "Google sign-in was interrupted. Try again."},
       {"refused", {{"error", "access_denied"}, {"state", "s"}, {"id_token", token}}, "Google sign-in cancelled."},
       {"Google error", {{"error", "server_error"}, {"state", "s"}}, "Google sign-in failed (server_error)."},
       {"empty error", {{"error", ""}, {"state", "s"}, {"id_token", token}}, "token " + token},
@@ -255,20 +307,27 @@ TEST(GoogleTokenCheck, EachCheckInItsOrder) {
       {"empty token", {{"state", "s"}, {"id_token", ""}}, "Google sent no identity token. Try again."},
       {"one part", {{"state", "s"}, {"id_token", "abc"}}, "Google sent an unreadable token. Try again."},
       {"not base64", {{"state", "s"}, {"id_token", "a.@@@.c"}}, "Google sent an unreadable token. Try again."},
-      {"not JSON", {{"state", "s"}, {"id_token", "a." + base64Url("nope") + ".c"}},
+      {"not JSON",
+       {{"state", "s"}, {"id_token", "a." + base64Url("nope") + ".c"}},
        "Google sent an unreadable token. Try again."},
-      {"not UTF-8", {{"state", "s"}, {"id_token", "a." + base64Url("{\"n\":\"\xff\"}") + ".c"}},
+      {"not UTF-8",
+       {{"state", "s"}, {"id_token", "a." + base64Url("{\"n\":\"\xff\"}") + ".c"}},
        "Google sent an unreadable token. Try again."},
-      {"not an object", {{"state", "s"}, {"id_token", "a." + base64Url("[1]") + ".c"}},
+      {"not an object",
+       {{"state", "s"}, {"id_token", "a." + base64Url("[1]") + ".c"}},
        "Google sent an unreadable token. Try again."},
-      {"padded payload", {{"state", "s"}, {"id_token", "a." + base64Url(R"({"aud":"x"})") + "=="}},
+      {"padded payload",
+       {{"state", "s"}, {"id_token", "a." + base64Url(R"({"aud":"x"})") + "=="}},
        "Google sent a stale token. Try again."},
       {"no nonce", {{"state", "s"}, {"id_token", jwt({{"aud", kClientId}})}}, "Google sent a stale token. Try again."},
-      {"other nonce", {{"state", "s"}, {"id_token", jwt({{"aud", kClientId}, {"nonce", "old"}})}},
+      {"other nonce",
+       {{"state", "s"}, {"id_token", jwt({{"aud", kClientId}, {"nonce", "old"}})}},
        "Google sent a stale token. Try again."},
-      {"other app", {{"state", "s"}, {"id_token", jwt({{"aud", "other-client"}, {"nonce", kNonce}})}},
+      {"other app",
+       {{"state", "s"}, {"id_token", jwt({{"aud", "other-client"}, {"nonce", kNonce}})}},
        "Google signed in a different app. Try again."},
-      {"audience as a list", {{"state", "s"}, {"id_token", jwt({{"aud", {kClientId}}, {"nonce", kNonce}})}},
+      {"audience as a list",
+       {{"state", "s"}, {"id_token", jwt({{"aud", {kClientId}}, {"nonce", kNonce}})}},
        "Google signed in a different app. Try again."},
   };
   for (const auto& row : rows) {
@@ -301,6 +360,9 @@ TEST(GoogleSignInAttempt, OnlyTheFirstSettlementCounts) {
 }
 
 TEST(GoogleDesktopSignInAddress, AuthorisationAddressAndState) {
+  // The product listens on its fixed port; only tests choose another.
+  EXPECT_EQ(GoogleSignInOptions{}.port, 42813);
+  EXPECT_EQ(GoogleSignInOptions::ofThisBuild().port, 42813);
   GoogleSignInOptions options;
   options.clientId = "id 1";
   EXPECT_EQ(GoogleDesktopSignIn::authorizationUrl(options, "http://127.0.0.1:42813/oauth2/callback", "n+1", "st"),
@@ -381,24 +443,50 @@ TEST_F(GoogleSignInTest, EachAnswerOfTheBrowser) {
     std::string expected;
   };
   const std::vector<Row> rows = {
-      {"signed in", [](const std::string& s) { return form({{"id_token", goodToken()}, {"state", s}}); },
+      {"signed in",
+       [](const std::string& s) {
+         return form({{"id_token", goodToken()}, {"state", s}});
+       },
        "token " + goodToken()},
-      {"another attempt's state", [](const std::string&) { return form({{"id_token", goodToken()}, {"state", "old"}}); },
+      {"another attempt's state",
+       [](const std::string&) {
+         return form({{"id_token", goodToken()}, {"state", "old"}});
+       },
        "Google sign-in was interrupted. Try again."},
-      {"refused by the user", [](const std::string& s) { return form({{"error", "access_denied"}, {"state", s}}); },
+      {"refused by the user",
+       [](const std::string& s) {
+         return form({{"error", "access_denied"}, {"state", s}});
+       },
        "Google sign-in cancelled."},
-      {"refused, wrong state", [](const std::string&) { return form({{"error", "access_denied"}, {"state", "x"}}); },
+      {"refused, wrong state",
+       [](const std::string&) {
+         return form({{"error", "access_denied"}, {"state", "x"}});
+       },
        "Google sign-in was interrupted. Try again."},
-      {"Google error", [](const std::string& s) { return form({{"error", "temporarily_unavailable"}, {"state", s}}); },
+      {"Google error",
+       [](const std::string& s) {
+         return form({{"error", "temporarily_unavailable"}, {"state", s}});
+       },
        "Google sign-in failed (temporarily_unavailable)."},
-      {"no token", [](const std::string& s) { return form({{"state", s}}); }, "Google sent no identity token. Try again."},
-      {"unreadable token", [](const std::string& s) { return form({{"id_token", "not-a-jwt"}, {"state", s}}); },
+      {"no token",
+       [](const std::string& s) {
+         return form({{"state", s}});
+       },
+       "Google sent no identity token. Try again."},
+      {"unreadable token",
+       [](const std::string& s) {
+         return form({{"id_token", "not-a-jwt"}, {"state", s}});
+       },
        "Google sent an unreadable token. Try again."},
       {"stale nonce",
-       [](const std::string& s) { return form({{"id_token", jwt({{"aud", kClientId}, {"nonce", "x"}})}, {"state", s}}); },
+       [](const std::string& s) {
+         return form({{"id_token", jwt({{"aud", kClientId}, {"nonce", "x"}})}, {"state", s}});
+       },
        "Google sent a stale token. Try again."},
       {"other app",
-       [](const std::string& s) { return form({{"id_token", jwt({{"aud", "x"}, {"nonce", kNonce}})}, {"state", s}}); },
+       [](const std::string& s) {
+         return form({{"id_token", jwt({{"aud", "x"}, {"nonce", kNonce}})}, {"state", s}});
+       },
        "Google signed in a different app. Try again."},
       {"broken answer", [](const std::string& s) { return "state=" + s + "&id_token=%zz"; },
        "Google sign-in failed. Try again."},
@@ -408,7 +496,7 @@ TEST_F(GoogleSignInTest, EachAnswerOfTheBrowser) {
     browser.done = false;
     browser.answer = [&row](const std::string& state) -> std::optional<std::string> { return row.fragment(state); };
     EXPECT_EQ(signIn(), row.expected);
-    EXPECT_TRUE(portFree());
+    EXPECT_TRUE(portFree(options.port));
     ASSERT_TRUE(fw::runLoopUntil([&] { return browser.done; }, 5s));
     EXPECT_EQ(browser.iconStatus, 404);
     EXPECT_EQ(browser.pageStatus, 200);
@@ -422,13 +510,16 @@ TEST_F(GoogleSignInTest, EachAnswerOfTheBrowser) {
 
 TEST_F(GoogleSignInTest, TheAddressCarriesThisAttempt) {
   bool onlyLoopback = false;
-  browser.onOpened = [&] { onlyLoopback = connects("127.0.0.1", 42813) && !connects("127.0.0.2", 42813); };
+  browser.onOpened = [&] {
+    onlyLoopback = connects("127.0.0.1", options.port) && !connects("127.0.0.2", options.port);
+  };
   EXPECT_EQ(signIn(), "token " + goodToken());
   ASSERT_EQ(browser.opened.size(), 1u);
   const std::string url = browser.opened.back();
   EXPECT_EQ(url.rfind("https://accounts.google.com/o/oauth2/v2/auth?", 0), 0u) << url;
   EXPECT_EQ(Browser::valueIn(url, "client_id"), kClientId);
-  EXPECT_EQ(Browser::valueIn(url, "redirect_uri"), "http://127.0.0.1:42813/oauth2/callback");
+  EXPECT_EQ(Browser::valueIn(url, "redirect_uri"),
+            "http://127.0.0.1:" + std::to_string(options.port) + "/oauth2/callback");
   EXPECT_EQ(Browser::valueIn(url, "response_type"), "id_token");
   EXPECT_EQ(Browser::valueIn(url, "scope"), "openid email profile");
   EXPECT_EQ(Browser::valueIn(url, "nonce"), kNonce);
@@ -444,30 +535,30 @@ TEST_F(GoogleSignInTest, NoAnswerWithinTheLimit) {
   options.timeout = 300ms;
   browser.answer = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
   EXPECT_EQ(signIn(), "Google sign-in timed out. Try again.");
-  EXPECT_TRUE(portFree());
+  EXPECT_TRUE(portFree(options.port));
 }
 
 TEST_F(GoogleSignInTest, ABrowserThatCannotBeOpened) {
   browser.launchReply = false;
   EXPECT_EQ(signIn(), "Could not open the browser for Google sign-in.");
-  EXPECT_TRUE(portFree());
+  EXPECT_TRUE(portFree(options.port));
 
   engine::Messenger noLauncher;
   GoogleDesktopSignIn flow(options, noLauncher);
   EXPECT_EQ(messageOf([&] { fw::runSync(flow.googleDesktopIdToken(nonceSource())); }),
             "Could not open the browser for Google sign-in.");
-  EXPECT_TRUE(portFree());
+  EXPECT_TRUE(portFree(options.port));
 }
 
 TEST_F(GoogleSignInTest, APortThatIsTaken) {
   {
-    PortHolder other(GoogleSignInOptions::kCallbackPort);
+    PortHolder other(options.port);
     ASSERT_TRUE(other.ok());
     EXPECT_EQ(signIn(), "Could not start the local sign-in listener. Close any other sign-in window and try again.");
     EXPECT_TRUE(browser.opened.empty());
     EXPECT_EQ(nonceRequests, 1);
   }
-  EXPECT_TRUE(portFree());
+  EXPECT_TRUE(portFree(options.port));
 
   // A second attempt while the first still waits.
   std::optional<std::string> second;
@@ -478,7 +569,7 @@ TEST_F(GoogleSignInTest, APortThatIsTaken) {
   ASSERT_TRUE(fw::runLoopUntil([&] { return second.has_value(); }, 5s));
   EXPECT_EQ(*second, "Could not start the local sign-in listener. Close any other sign-in window and try again.");
   EXPECT_EQ(browser.opened.size(), 1u);
-  EXPECT_TRUE(portFree());
+  EXPECT_TRUE(portFree(options.port));
 }
 
 TEST_F(GoogleSignInTest, TheNonceSourceFailsOrThereIsNoClientId) {
@@ -498,7 +589,7 @@ TEST_F(GoogleSignInTest, TheNonceSourceFailsOrThereIsNoClientId) {
   GoogleDesktopSignIn unconfigured(options, messenger);
   EXPECT_THROW(fw::runSync(unconfigured.googleDesktopIdToken(nonceSource())), app::StateError);
   EXPECT_EQ(nonceRequests, 0);
-  EXPECT_TRUE(portFree());
+  EXPECT_TRUE(portFree(options.port));
 }
 
 // The whole road: the controller asks the server for the nonce, the browser brings the
@@ -509,9 +600,11 @@ TEST(GoogleSignInThroughTheController, SignsInWithTheTokenFromTheBrowser) {
   GoogleSignInOptions options;
   options.clientId = kClientId;
   options.timeout = 5s;
+  options.port = freePort();
   GoogleDesktopSignIn flow(options, h.messenger);
   h.google = [flow](GoogleDesktopSignIn::NonceSource nonce) { return flow.googleDesktopIdToken(std::move(nonce)); };
-  h.server.on("GET", "/api/v1/auth/google/nonce", testsupport::LoopbackReply::json(200, R"({"nonce":"nonce-from-server"})"));
+  h.server.on("GET", "/api/v1/auth/google/nonce",
+              testsupport::LoopbackReply::json(200, R"({"nonce":"nonce-from-server"})"));
   h.server.on("POST", "/api/v1/auth/google",
               testsupport::LoopbackReply::json(200, R"({"accessToken":"a","refreshToken":"r"})"));
   h.server.on("GET", "/api/v1/me",
@@ -523,5 +616,5 @@ TEST(GoogleSignInThroughTheController, SignsInWithTheTokenFromTheBrowser) {
   EXPECT_EQ(h.server.countOf("POST", "/api/v1/auth/google"), 1u);
   EXPECT_EQ(h.server.requests().at(1).body, nlohmann::json({{"googleIdToken", goodToken()}}).dump());
   EXPECT_EQ(h.state(), app::AuthState::signedIn("g@tolbrenn.dz", std::nullopt, "u1"));
-  EXPECT_TRUE(portFree());
+  EXPECT_TRUE(portFree(options.port));
 }

@@ -11,7 +11,7 @@
 #include "map/map_camera.h"
 #include "map/marker_layer.h"
 #include "map/polygon_layer.h"
-#include "map_test_support.h"
+#include "support/map_test_support.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ using fw::map::MapCircle;
 using fw::map::MapMarker;
 using fw::map::MapPolygon;
 using fw::map::MarkerLayer;
-using fw::map::PolygonLayer;
 using fw::map::PixelPoint;
+using fw::map::PolygonLayer;
 using fw::map::Rgba;
 
 constexpr int kWidth = 200;
@@ -52,8 +52,8 @@ int countColour(const Cairo::RefPtr<Cairo::ImageSurface>& s, std::uint32_t rgb, 
       const std::uint32_t p = map_test::pixelAt(s, x, y);
       bool near = true;
       for (int shift : {0, 8, 16})
-        near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) <=
-                           tolerance;
+        near = near &&
+               std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) <= tolerance;
       n += near;
     }
   return n;
@@ -66,7 +66,8 @@ int largestDifference(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::
     for (int x = 0; x < a->get_width(); ++x) {
       const std::uint32_t p = map_test::pixelAt(a, x, y), q = map_test::pixelAt(b, x, y);
       for (int shift : {0, 8, 16})
-        worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+        worst =
+            std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
     }
   return worst;
 }
@@ -185,8 +186,8 @@ TEST(CircleLayerDrawing, KeptImagesMatchTheCircleStrokedInPlace) {
     // which changes the coverage of its edges' pixels by up to a quarter.
     int tolerance;
   };
-  const Case cases[] = {{{60, 50}, 12, 1, 3},        {{60.25, 50.5}, 20.5, 1, 3}, {{100.75, 70.25}, 7, 1, 3},
-                        {{61.5, 49.75}, 15, 2, 3},  {{80.1, 60.37}, 18.3, 1, 64}, {{100, 75}, 190, 1, 0}};
+  const Case cases[] = {{{60, 50}, 12, 1, 3},      {{60.25, 50.5}, 20.5, 1, 3},  {{100.75, 70.25}, 7, 1, 3},
+                        {{61.5, 49.75}, 15, 2, 3}, {{80.1, 60.37}, 18.3, 1, 64}, {{100, 75}, 190, 1, 0}};
   for (const Case& c : cases) {
     const MapCircle circle = circleAt(c.centre, c.radius, Rgba::hex(0x1E3A8A, 0.3), Rgba::hex(0xAA2200), 2);
     CircleLayer layer({circle});
@@ -264,8 +265,10 @@ TEST(PolygonLayerDrawing, KeptImagesMatchTheRingDrawnInPlace) {
     int tolerance;  // as for circles: an eighth of a pixel at most off the quarter grid
   };
   // The ring's leftmost point is its centre less rx; its top, the centre less ry * sin 90.
-  const Case cases[] = {{{60, 50}, 20, 15, 1, 3},     {{70.25, 60.5}, 30.5, 20.25, 1, 3},
-                        {{80.5, 70.75}, 25, 25, 2, 3}, {{90.1, 60.37}, 22.3, 18.6, 1, 64},
+  const Case cases[] = {{{60, 50}, 20, 15, 1, 3},
+                        {{70.25, 60.5}, 30.5, 20.25, 1, 3},
+                        {{80.5, 70.75}, 25, 25, 2, 3},
+                        {{90.1, 60.37}, 22.3, 18.6, 1, 64},
                         {{100, 75}, 400, 300, 1, 0}};
   for (const Case& c : cases) {
     const MapPolygon ring = ringAt(c.centre, c.rx, c.ry, Rgba::hex(0x1E3A8A, 0.3));
@@ -290,8 +293,8 @@ TEST(PolygonLayerDrawing, RingsThatChangeMoveOrZoomAreDrawnAsTheyAreNow) {
   EXPECT_EQ(countColour(recoloured, 0x0000FF), 0);
 
   // The camera pans by a fraction of a pixel, then zooms in: each frame as drawn in place.
-  const MapCamera cameras[] = {camera.pannedBy(60.5, 40.25), camera.pannedBy(60.3, 40.1),
-                               camera.withZoom(15), camera.withZoom(13.5)};
+  const MapCamera cameras[] = {camera.pannedBy(60.5, 40.25), camera.pannedBy(60.3, 40.1), camera.withZoom(15),
+                               camera.withZoom(13.5)};
   for (const MapCamera& cam : cameras) {
     auto s = blank();
     drawLayer(layer, s, cam);

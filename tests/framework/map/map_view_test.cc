@@ -7,13 +7,13 @@
 
 #include "framework/ui/ui_test_support.h"
 #include "map/circle_layer.h"
-#include "map/web_mercator.h"
 #include "map/map_view.h"
 #include "map/marker_layer.h"
 #include "map/polygon_layer.h"
 #include "map/polyline_layer.h"
-#include "map_test_support.h"
+#include "map/web_mercator.h"
 #include "support/loopback_server.h"
+#include "support/map_test_support.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ using fw::map::PixelPoint;
 using fw::map::PixelSize;
 using fw::map::Rgba;
 using fw::map::TileFetcher;
-using fw::map::TileSource;
 using fw::map::TileId;
+using fw::map::TileSource;
 using fw::map::TileStatus;
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;
@@ -128,7 +128,9 @@ struct ShownMap {
     window.add(map);
     map.moveTo(annaba, 12);
   }
-  bool show() { return ui_test::showAndWait(window) && ui_test::pumpUntil([&] { return map.ready(); }); }
+  bool show() {
+    return ui_test::showAndWait(window) && ui_test::pumpUntil([&] { return map.ready(); });
+  }
 };
 
 TEST(MapView, DrawsItsLayersOnTheBackgroundWithoutTiles) {
@@ -163,8 +165,8 @@ TEST(MapView, LayersStackInTheOrderAddedAndHiddenLayersAreSkipped) {
 }
 
 TEST(MapView, TileFailureLeavesTheBackgroundAndTheLayers) {
-  auto fetcher = std::make_shared<TileFetcher>(
-      sourceAt("http://127.0.0.1:" + std::to_string(map_test::closedPort())), memoryOnly());
+  auto fetcher = std::make_shared<TileFetcher>(sourceAt("http://127.0.0.1:" + std::to_string(map_test::closedPort())),
+                                               memoryOnly());
   MapView view;
   view.setTiles(fetcher);
   view.moveTo(annaba, 12);
@@ -173,7 +175,8 @@ TEST(MapView, TileFailureLeavesTheBackgroundAndTheLayers) {
   auto first = frame(view);
   EXPECT_EQ(map_test::pixelAt(first, 5, 5), background);
   EXPECT_GT(view.tileLayer()->tilesWaiting(), 0u);
-  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return view.tileLayer()->tilesWaiting() == 0 && fetcher->loadsInFlight() == 0; }));
+  ASSERT_TRUE(LoopbackServer::waitUntil(
+      [&] { return view.tileLayer()->tilesWaiting() == 0 && fetcher->loadsInFlight() == 0; }));
   EXPECT_EQ(fetcher->status(fw::map::mercator::tileAt(annaba, 12)), TileStatus::failed);
   auto after = frame(view);
   EXPECT_EQ(map_test::pixelAt(after, 5, 5), background);

@@ -7,8 +7,8 @@
 #include "async/sleep.h"
 #include "map/tile_disk_cache.h"
 #include "map/tile_fetcher.h"
-#include "map_test_support.h"
 #include "support/loopback_server.h"
+#include "support/map_test_support.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "core/auth/google/google_sign_in_options.h"
 
+#include "core/build/build_settings.h"
+
 namespace app {
 
 GoogleSignInOptions GoogleSignInOptions::ofThisBuild() {
   GoogleSignInOptions options;
-  options.clientId = TOLBRENN_GOOGLE_CLIENT_ID;
-  options.accountsHost = TOLBRENN_GOOGLE_ACCOUNTS_HOST;
+  options.clientId = buildSettings().googleClientId;
+  options.accountsHost = buildSettings().googleAccountsHost;
   return options;
 }
 

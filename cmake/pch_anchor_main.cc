@@ -1,0 +1,2 @@
+// Anchors the test programs' precompiled header target.
+int main() { return 0; }
