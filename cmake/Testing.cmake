@@ -2,7 +2,7 @@ find_package(GTest REQUIRED)
 
 # The one main of the test programs, compiled once.
 add_library(tolbrenn_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_main.cc)
-target_link_libraries(tolbrenn_test_main PUBLIC GTest::gtest PkgConfig::GTKMM)
+target_link_libraries(tolbrenn_test_main PUBLIC GTest::gtest PkgConfig::GTKMM framework)
 tolbrenn_target(tolbrenn_test_main)
 
 # The test programs' precompiled header: the libraries' set with GoogleTest and
@@ -17,7 +17,7 @@ target_precompile_headers(tolbrenn_test_pch PRIVATE ${TOLBRENN_PCH_HEADERS} <gte
 # store. Programs link the application and the framework as shared libraries, never a
 # static copy of their own.
 function(tolbrenn_test name)
-  cmake_parse_arguments(T "NO_MAIN;UNFINISHED" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;UNFINISHED" "DETACHED_WORK_OUTLIVES" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(NOT T_NO_MAIN)
     target_link_libraries(${name} PRIVATE tolbrenn_test_main)
@@ -32,6 +32,11 @@ function(tolbrenn_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  # DETACHED_WORK_OUTLIVES "why": product work of this program is known to outlive its
+  # tests, so the check after each test reports it instead of failing.
+  if(T_DETACHED_WORK_OUTLIVES)
+    list(APPEND T_ENVIRONMENT "TOLBRENN_DETACHED_WORK=report")
+  endif()
   if(T_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
   endif()

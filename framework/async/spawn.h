@@ -11,4 +11,10 @@ namespace fw {
 // A cancellation is not a failure and is not logged.
 void spawn(Task<void> task, std::string prefix);
 
+// How many tasks handed to spawn have not finished yet: the test programs check after
+// every test that none of its work outlives it.
+int detachedTasksRunning();
+// Their prefixes, each with its count, for that check's message.
+std::string detachedTaskNames();
+
 }  // namespace fw
