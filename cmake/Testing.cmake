@@ -1,4 +1,5 @@
 find_package(GTest REQUIRED)
+option(TOLBRENN_UNITY_TESTS "Compile each test program as one translation unit" ON)
 
 # The one main of the test programs, compiled once.
 add_library(tolbrenn_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_main.cc)
@@ -25,6 +26,11 @@ function(tolbrenn_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock PkgConfig::GTKMM tolbrenn_json ${T_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM tolbrenn_test_pch)
+  # One translation unit per program: the templates that every test file instantiates
+  # (tasks, providers, JSON, GoogleTest's assertions) are compiled once, not once a file.
+  if(TOLBRENN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
   tolbrenn_target(${name})
   # UNFINISHED: the program builds, but CTest does not run it until its feature is done.
   if(T_UNFINISHED)

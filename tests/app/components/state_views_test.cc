@@ -31,7 +31,7 @@ using app::ApiFailure;
 using Rows = std::vector<std::string>;
 using Value = fw::AsyncValue<Rows>;
 
-std::string textOf(Gtk::Widget& root, const std::string& name) {
+std::string labelTextOf(Gtk::Widget& root, const std::string& name) {
   auto* label = fw::ui::findWidgetAs<Gtk::Label>(root, name);
   return label ? std::string(label->get_text()) : "<no label " + name + ">";
 }
@@ -56,13 +56,13 @@ class StateViewsTest : public ::testing::Test {
 TEST_F(StateViewsTest, RoleLockedViewSaysThePermissionIsMissing) {
   app::RoleLockedView view(container_);
   showInWindow(view);
-  EXPECT_EQ(textOf(view, "role-locked-title"), "Not in your role");
-  EXPECT_EQ(textOf(view, "role-locked-message"),
+  EXPECT_EQ(labelTextOf(view, "role-locked-title"), "Not in your role");
+  EXPECT_EQ(labelTextOf(view, "role-locked-message"),
             "Your role does not include this. Ask an administrator if you need it.");
   EXPECT_TRUE(shown(view, "role-locked-title"));
   EXPECT_FALSE(shown(view, "role-locked-action"));
   container_.read(app::localeProvider.notifier())->set("fr");
-  EXPECT_TRUE(ui_test::pumpUntil([&] { return textOf(view, "role-locked-title") == app::tr("roleLockNoPermission", "fr"); }));
+  EXPECT_TRUE(ui_test::pumpUntil([&] { return labelTextOf(view, "role-locked-title") == app::tr("roleLockNoPermission", "fr"); }));
 }
 
 // What a section over a list shows for each state of its value.
@@ -105,7 +105,7 @@ TEST_F(StateViewsTest, AsyncListSectionShowsTheViewOfEachState) {
     app::AsyncListSection<std::string> section(container_, c.value, [&] { ++retries; }, "No trucks yet", rowLabels);
     ASSERT_NE(fw::ui::findWidget(section, c.part), nullptr);
     if (!c.text.empty()) {
-      EXPECT_EQ(textOf(section, c.part), c.text);
+      EXPECT_EQ(labelTextOf(section, c.part), c.text);
     }
     if (auto* retry = fw::ui::findWidgetAs<Gtk::Button>(section, "live-error-action")) {
       retry->clicked();
@@ -150,7 +150,7 @@ TEST_F(StateViewsTest, RoleAwareErrorLocksOnlyRefusals) {
     EXPECT_EQ(view.locked(), c.locked);
     EXPECT_EQ(fw::ui::findWidget(view, "role-locked") != nullptr, c.locked);
     if (c.locked) continue;
-    EXPECT_EQ(textOf(view, "live-error-message"), c.message);
+    EXPECT_EQ(labelTextOf(view, "live-error-message"), c.message);
     auto* retry = fw::ui::findWidgetAs<fw::ui::ActionButton>(view, "live-error-action");
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(retry->labelText(), "Retry");

@@ -18,7 +18,6 @@
 using fw::Json;
 
 namespace {
-Json parse(const char* text) { return Json::parse(text); }
 }  // namespace
 
 TEST(TruckLabel, Table) {
@@ -50,7 +49,7 @@ TEST(TruckLabel, Table) {
 }
 
 TEST(ApiVehicle, ReadsEveryMemberAndNamesItself) {
-  const auto v = app::ApiVehicle::fromJson(parse(R"({
+  const auto v = app::ApiVehicle::fromJson(Json::parse(R"({
     "id": 17, "orgId": "o1", "name": "Mixer 7", "plate": "P-1", "code": " M7 ", "category": "",
     "make": "MAN", "model": null, "year": "2019", "color": "white", "notes": "  ",
     "capacityValue": "9.5", "capacityUnit": "m3", "rentalDayRate": 12000, "rentalVolumeRate": "x",
@@ -79,16 +78,16 @@ TEST(ApiVehicle, ReadsEveryMemberAndNamesItself) {
 TEST(ApiVehicle, DefaultsForAnEmptyOrOddObject) {
   for (const char* text : {R"({})", R"([])", R"("vehicle")", R"({"id": null, "name": ["x"], "driver": "Ali"})"}) {
     SCOPED_TRACE(text);
-    const auto v = app::ApiVehicle::fromJson(parse(text));
+    const auto v = app::ApiVehicle::fromJson(Json::parse(text));
     EXPECT_EQ(v.id, "");
     EXPECT_EQ(v.plate, "");
     EXPECT_EQ(v.driver, std::nullopt);
     EXPECT_EQ(v.year, std::nullopt);
     EXPECT_EQ(v.displayName(), v.name);
   }
-  EXPECT_EQ(app::ApiVehicle::fromJson(parse(R"({"organizationId": null, "orgId": "o2"})")).organizationId, "o2");
-  EXPECT_EQ(app::ApiVehicle::fromJson(parse(R"({"organizationId": "o1", "orgId": "o2"})")).organizationId, "o1");
-  EXPECT_EQ(app::ApiVehicle::fromJson(parse(R"({"id": "0123456789"})")).displayName(), "01234567");
+  EXPECT_EQ(app::ApiVehicle::fromJson(Json::parse(R"({"organizationId": null, "orgId": "o2"})")).organizationId, "o2");
+  EXPECT_EQ(app::ApiVehicle::fromJson(Json::parse(R"({"organizationId": "o1", "orgId": "o2"})")).organizationId, "o1");
+  EXPECT_EQ(app::ApiVehicle::fromJson(Json::parse(R"({"id": "0123456789"})")).displayName(), "01234567");
 }
 
 TEST(ApiVehicle, YearAndCapacityRules) {
@@ -107,10 +106,10 @@ TEST(ApiVehicle, YearAndCapacityRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
-    const auto v = app::ApiVehicle::fromJson(parse(c.object));
+    const auto v = app::ApiVehicle::fromJson(Json::parse(c.object));
     EXPECT_EQ(v.year, c.year);
     EXPECT_EQ(v.capacityValue, c.capacity);
-    const auto d = app::VehicleDetail::fromJson(parse(c.object));
+    const auto d = app::VehicleDetail::fromJson(Json::parse(c.object));
     EXPECT_EQ(d.year, c.year);
     EXPECT_EQ(d.capacityValue, c.capacity);
   }
@@ -143,8 +142,8 @@ TEST(DeviceInfo, NestedAndFlatFormsMerge) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.vehicle);
-    EXPECT_EQ(DeviceInfo::ofVehicleRow(parse(c.vehicle)), c.device);
-    EXPECT_EQ(app::ApiVehicle::fromJson(parse(c.vehicle)).device, c.device);
+    EXPECT_EQ(DeviceInfo::ofVehicleRow(Json::parse(c.vehicle)), c.device);
+    EXPECT_EQ(app::ApiVehicle::fromJson(Json::parse(c.vehicle)).device, c.device);
   }
 }
 
@@ -165,15 +164,15 @@ TEST(VehicleDriverRef, OnlyObjectsWithAnId) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(VehicleDriverRef::tryParse(parse(c.value)), c.ref);
+    EXPECT_EQ(VehicleDriverRef::tryParse(Json::parse(c.value)), c.ref);
   }
 }
 
 TEST(VehicleDetail, BlankPlateIsNone) {
-  const auto d = app::VehicleDetail::fromJson(parse(R"({"id": "v1", "name": "", "plate": "  "})"));
+  const auto d = app::VehicleDetail::fromJson(Json::parse(R"({"id": "v1", "name": "", "plate": "  "})"));
   EXPECT_EQ(d.plate, std::nullopt);
   EXPECT_EQ(d.displayName(), "v1");
-  const auto v = app::ApiVehicle::fromJson(parse(R"({"id": "v1", "name": "", "plate": "  "})"));
+  const auto v = app::ApiVehicle::fromJson(Json::parse(R"({"id": "v1", "name": "", "plate": "  "})"));
   EXPECT_EQ(v.plate, "  ");
   EXPECT_EQ(v.displayName(), "v1");
 }
@@ -195,7 +194,7 @@ TEST(Driver, MembersTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
-    const auto d = app::Driver::fromJson(parse(c.object));
+    const auto d = app::Driver::fromJson(Json::parse(c.object));
     EXPECT_EQ(d.phone, c.phone);
     EXPECT_EQ(d.userId, c.userId);
     EXPECT_EQ(d.accountEmail, c.accountEmail);
@@ -203,7 +202,7 @@ TEST(Driver, MembersTable) {
 }
 
 TEST(Driver, VehiclesAndRoundTrip) {
-  const auto d = app::Driver::fromJson(parse(R"({
+  const auto d = app::Driver::fromJson(Json::parse(R"({
     "id": 3, "organizationId": "o1", "name": "Ali", "phone": "0555", "userId": "u1",
     "accountEmail": "a@x.dz",
     "vehicles": [{"id": "v1", "name": "Mixer", "plate": "P1"}, "v2", {"id": 9, "plate": 42}]
@@ -218,16 +217,16 @@ TEST(Driver, VehiclesAndRoundTrip) {
             R"("vehicles":[{"id":"v1","name":"Mixer","plate":"P1"},{"id":"9","name":"","plate":null}]})");
   EXPECT_EQ(app::Driver::fromJson(written), d);
 
-  const auto bare = app::Driver::fromJson(parse(R"({"id": "d", "name": "N", "vehicles": {"id": "v1"}})"));
+  const auto bare = app::Driver::fromJson(Json::parse(R"({"id": "d", "name": "N", "vehicles": {"id": "v1"}})"));
   EXPECT_TRUE(bare.vehicles.empty());
   EXPECT_EQ(bare.toJson().dump(), R"({"id":"d","organizationId":"","name":"N","vehicles":[]})");
   EXPECT_EQ(app::Driver::fromJson(bare.toJson()), bare);
 }
 
 TEST(DriverInviteResult, OnlyJsonTrueCounts) {
-  EXPECT_EQ(app::DriverInviteResult::fromJson(parse(R"({"accountCreated": true, "setupEmailQueued": "true"})")),
+  EXPECT_EQ(app::DriverInviteResult::fromJson(Json::parse(R"({"accountCreated": true, "setupEmailQueued": "true"})")),
             (app::DriverInviteResult{true, false}));
-  EXPECT_EQ(app::DriverInviteResult::fromJson(parse(R"({"accountCreated": 1, "setupEmailQueued": true})")),
+  EXPECT_EQ(app::DriverInviteResult::fromJson(Json::parse(R"({"accountCreated": 1, "setupEmailQueued": true})")),
             (app::DriverInviteResult{false, true}));
 }
 
@@ -249,15 +248,15 @@ TEST(FleetLists, ReplyShapes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
     std::vector<std::string> vehicleIds, driverIds;
-    for (const auto& v : app::parseVehicles(parse(c.reply))) vehicleIds.push_back(v.id);
-    for (const auto& d : app::parseDrivers(parse(c.reply))) driverIds.push_back(d.id);
+    for (const auto& v : app::parseVehicles(Json::parse(c.reply))) vehicleIds.push_back(v.id);
+    for (const auto& d : app::parseDrivers(Json::parse(c.reply))) driverIds.push_back(d.id);
     EXPECT_EQ(vehicleIds, c.vehicleIds);
     EXPECT_EQ(driverIds, c.driverIds);
   }
 }
 
 TEST(TruckDriverContact, CombinesVehicleRefAndRoster) {
-  const auto drivers = app::parseDrivers(parse(R"([
+  const auto drivers = app::parseDrivers(Json::parse(R"([
     {"id": "d1", "name": "First", "phone": "0551", "userId": "u1", "vehicles": [{"id": "v1"}, {"id": "v2"}]},
     {"id": "d2", "name": "Second", "phone": "0552", "userId": "u2", "vehicles": [{"id": "v2"}, {"id": "v3"}]}
   ])"));
@@ -288,7 +287,7 @@ TEST(TruckDriverContact, CombinesVehicleRefAndRoster) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto vehicle = app::ApiVehicle::fromJson(parse(c.vehicle));
+    const auto vehicle = app::ApiVehicle::fromJson(Json::parse(c.vehicle));
     EXPECT_EQ(app::truckDriverContact(vehicle, roster, drivers, c.me), c.contact);
   }
 }

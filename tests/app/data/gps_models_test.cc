@@ -18,7 +18,6 @@
 using fw::Json;
 
 namespace {
-Json parse(const char* text) { return Json::parse(text); }
 
 std::vector<std::string> keysOf(const Json& object) {
   std::vector<std::string> keys;
@@ -37,7 +36,7 @@ TEST(GpsInstallation, EmptyObjectDefaults) {
   EXPECT_EQ(i.targetServerPort, std::nullopt);
   EXPECT_EQ(i.profile, std::nullopt);
   EXPECT_FALSE(i.isActive());
-  EXPECT_EQ(i, app::GpsInstallation::fromJson(parse(R"({"status": null, "currentStep": null, "profile": "p1"})")));
+  EXPECT_EQ(i, app::GpsInstallation::fromJson(Json::parse(R"({"status": null, "currentStep": null, "profile": "p1"})")));
 }
 
 TEST(GpsInstallation, ReadRulesTable) {
@@ -61,7 +60,7 @@ TEST(GpsInstallation, ReadRulesTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
-    const auto i = app::GpsInstallation::fromJson(parse(c.object));
+    const auto i = app::GpsInstallation::fromJson(Json::parse(c.object));
     EXPECT_EQ(i.id, c.id);
     EXPECT_EQ(i.organizationId, c.organizationId);
     EXPECT_EQ(i.status, c.status);
@@ -73,7 +72,7 @@ TEST(GpsInstallation, ReadRulesTable) {
 }
 
 TEST(GpsInstallation, WritesItsTwentySixKeysInOrderAndReadsThemBack) {
-  const auto i = app::GpsInstallation::fromJson(parse(R"({
+  const auto i = app::GpsInstallation::fromJson(Json::parse(R"({
     "id": "i1", "orgId": "o1", "profileId": "p1", "deviceId": "d1", "vehicleId": "v1", "deviceName": "Tracker",
     "serialNumber": "SN", "simPhoneNumber": "+213555", "simPhoneNumberMasked": "+213***", "simOperator": "Djezzy",
     "simIccid": "", "simImei": "", "simIccidMasked": "89***", "simImeiMasked": "35***",
@@ -111,7 +110,7 @@ TEST(GpsInstallation, WritesItsTwentySixKeysInOrderAndReadsThemBack) {
 }
 
 TEST(GpsDeviceProfile, CommandsLabelAndWrite) {
-  const auto p = app::GpsDeviceProfile::fromJson(parse(R"({
+  const auto p = app::GpsDeviceProfile::fromJson(Json::parse(R"({
     "id": "p1", "manufacturer": "Concox", "model": "", "displayName": "", "protocol": "gt06", "traccarPort": "5023",
     "smsCommands": {"recovery": "RESET#", "setServer": {"template": "SERVER,1,{host},{port}#"}, "checkConfig": "",
                     "readImei": {"template": ""}, "unknown": "X", "requestLocation": 5},
@@ -142,7 +141,7 @@ TEST(GpsDeviceProfile, CommandsLabelAndWrite) {
            {R"({"id": "p", "smsCommands": ["x"]})", "p"},
        }) {
     SCOPED_TRACE(c.object);
-    EXPECT_EQ(app::GpsDeviceProfile::fromJson(parse(c.object)).label(), c.label);
+    EXPECT_EQ(app::GpsDeviceProfile::fromJson(Json::parse(c.object)).label(), c.label);
   }
 }
 
@@ -162,13 +161,13 @@ TEST(GpsCommand, ParsedAnswerValues) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.parsed);
     const auto command =
-        app::GpsCommand::fromJson(parse((std::string(R"({"responseParsed": )") + c.parsed + "}").c_str()));
+        app::GpsCommand::fromJson(Json::parse((std::string(R"({"responseParsed": )") + c.parsed + "}").c_str()));
     EXPECT_EQ(command.parsedConfidence(), c.confidence);
     EXPECT_EQ(command.parsedIccid(), c.iccid);
     EXPECT_EQ(command.parsedHost(), c.host);
     EXPECT_EQ(command.parsedPort(), c.port);
   }
-  const auto command = app::GpsCommand::fromJson(parse(R"({"id": 1, "type": "check_config", "responseParsed": [1]})"));
+  const auto command = app::GpsCommand::fromJson(Json::parse(R"({"id": 1, "type": "check_config", "responseParsed": [1]})"));
   EXPECT_TRUE(command.responseParsed.is_object());
   EXPECT_EQ(keysOf(command.toJson()),
             (std::vector<std::string>{"id", "installationId", "type", "commandTemplate", "renderedCommand",
@@ -184,7 +183,7 @@ TEST(InstallationStatusSnapshot, ReadWriteAndTargetLabel) {
   EXPECT_EQ(empty.targetLabel(), "\u2014");
   EXPECT_EQ(empty.lastCommand, std::nullopt);
 
-  const auto s = app::InstallationStatusSnapshot::fromJson(parse(R"({
+  const auto s = app::InstallationStatusSnapshot::fromJson(Json::parse(R"({
     "id": "i1", "status": "verifying", "currentStep": "4", "verified": "true", "target": {"host": "h", "port": 5023,
     "protocol": "gt06"}, "attemptCount": 3, "lastCommand": {"id": "c1", "type": "set_server"},
     "verification": {"traccarDeviceId": 77, "gpsDeviceId": "g1"}
@@ -202,15 +201,15 @@ TEST(InstallationStatusSnapshot, ReadWriteAndTargetLabel) {
             R"("lastCommand":{"id":"c1","type":"set_server","deliveryStatus":"","result":"","createdAt":""},)"
             R"("verification":{"traccarDeviceId":"77","gpsDeviceId":"g1","verifiedAt":""}})");
   EXPECT_EQ(app::InstallationStatusSnapshot::fromJson(s.toJson()), s);
-  EXPECT_EQ(app::InstallationStatusSnapshot::fromJson(parse(R"({"installationId": "a", "id": "b", "target":
+  EXPECT_EQ(app::InstallationStatusSnapshot::fromJson(Json::parse(R"({"installationId": "a", "id": "b", "target":
     {"host": "h"}})")).targetLabel(), "h");
-  EXPECT_EQ(app::InstallationStatusSnapshot::fromJson(parse(R"({"installationId": null, "id": "b"})")).installationId,
+  EXPECT_EQ(app::InstallationStatusSnapshot::fromJson(Json::parse(R"({"installationId": null, "id": "b"})")).installationId,
             "b");
-  EXPECT_TRUE(app::InstallationStatusSnapshot::fromJson(parse(R"({"verified": true})")).verified);
+  EXPECT_TRUE(app::InstallationStatusSnapshot::fromJson(Json::parse(R"({"verified": true})")).verified);
 }
 
 TEST(InstallationReadiness, ChecksAndWrite) {
-  const auto r = app::InstallationReadiness::fromJson(parse(R"({
+  const auto r = app::InstallationReadiness::fromJson(Json::parse(R"({
     "ready": true, "target": {"host": "h", "port": "x"},
     "checks": [{"key": "port_open", "ok": true, "detail": "5023"}, "x", {"key": "device", "ok": "true"}]
   })"));
@@ -223,11 +222,11 @@ TEST(InstallationReadiness, ChecksAndWrite) {
   EXPECT_EQ(r.toJson().dump(),
             R"({"ready":true,"target":{"host":"h","port":null,"protocol":""},"checks":[{"key":"port_open","ok":true,)"
             R"("detail":"5023"},{"key":"device","ok":false,"detail":""}]})");
-  EXPECT_TRUE(app::InstallationReadiness::fromJson(parse(R"({"checks": {"key": "k"}})")).checks.empty());
+  EXPECT_TRUE(app::InstallationReadiness::fromJson(Json::parse(R"({"checks": {"key": "k"}})")).checks.empty());
 }
 
 TEST(GpsSmallAnswers, CompletionPreviewAndAuditLog) {
-  const auto completion = app::InstallationCompletion::fromJson(parse(R"({"completed": "true", "installationId": 9,
+  const auto completion = app::InstallationCompletion::fromJson(Json::parse(R"({"completed": "true", "installationId": 9,
     "deviceName": "T", "tenant": "t", "ownerId": "o"})"));
   EXPECT_FALSE(completion.completed);
   EXPECT_EQ(completion.installationId, "9");
@@ -236,14 +235,14 @@ TEST(GpsSmallAnswers, CompletionPreviewAndAuditLog) {
                                       "simMasked", "tenant", "ownerId"}));
   EXPECT_EQ(app::InstallationCompletion::fromJson(completion.toJson()), completion);
 
-  const auto preview = app::CommandPreview::fromJson(parse(R"({"type": "set_server", "template": "SERVER#",
+  const auto preview = app::CommandPreview::fromJson(Json::parse(R"({"type": "set_server", "template": "SERVER#",
     "sms": {"to": "+213555", "body": "SERVER,1,h,5023#"}})"));
   EXPECT_EQ(preview, (app::CommandPreview{"set_server", "SERVER#", "+213555", "SERVER,1,h,5023#"}));
   EXPECT_EQ(preview.toJson().dump(),
             R"({"type":"set_server","template":"SERVER#","sms":{"to":"+213555","body":"SERVER,1,h,5023#"}})");
-  EXPECT_EQ(app::CommandPreview::fromJson(parse(R"({"sms": "x"})")), app::CommandPreview());
+  EXPECT_EQ(app::CommandPreview::fromJson(Json::parse(R"({"sms": "x"})")), app::CommandPreview());
 
-  const auto log = app::GpsAuditLog::fromJson(parse(R"({"id": 1, "action": "created", "metadata": "m"})"));
+  const auto log = app::GpsAuditLog::fromJson(Json::parse(R"({"id": 1, "action": "created", "metadata": "m"})"));
   EXPECT_EQ(log.toJson().dump(), R"({"id":"1","action":"created","createdAt":"","metadata":{}})");
 }
 
@@ -263,7 +262,7 @@ TEST(GpsLists, ReplyShapesPerReader) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
-    const Json reply = parse(c.reply);
+    const Json reply = Json::parse(c.reply);
     EXPECT_EQ(app::parseInstallations(reply).size(), c.installations);
     EXPECT_EQ(app::parseDeviceProfiles(reply).size(), c.profiles);
     EXPECT_EQ(app::parseCommands(reply).size(), c.commands);

@@ -15,7 +15,6 @@
 using fw::Json;
 
 namespace {
-Json parse(const char* text) { return Json::parse(text); }
 }  // namespace
 
 TEST(RoundCoord, FourDecimalsHalvesAwayFromZero) {
@@ -60,7 +59,7 @@ TEST(Poi, MembersTableAndWrite) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
-    EXPECT_EQ(app::Poi::fromJson(parse(c.object)), c.poi);
+    EXPECT_EQ(app::Poi::fromJson(Json::parse(c.object)), c.poi);
   }
   const app::Poi poi{"7", "o1", "Plant", "", 36.0, 3.5};
   EXPECT_EQ(poi.toJson().dump(),
@@ -80,7 +79,7 @@ TEST(Poi, ListShapes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
-    EXPECT_EQ(app::parsePois(parse(c.reply)).size(), c.count);
+    EXPECT_EQ(app::parsePois(Json::parse(c.reply)).size(), c.count);
   }
 }
 
@@ -98,12 +97,12 @@ TEST(ReverseAddress, OnlyTextThatIsNotBlank) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
-    EXPECT_EQ(app::parseReverseAddress(parse(c.body)), c.address);
+    EXPECT_EQ(app::parseReverseAddress(Json::parse(c.body)), c.address);
   }
 }
 
 TEST(PlaceMatch, OnlyCompleteResults) {
-  const auto matches = app::PlaceMatch::listFrom(parse(R"({"results": [
+  const auto matches = app::PlaceMatch::listFrom(Json::parse(R"({"results": [
     {"label": "Alger", "latitude": 36.75, "longitude": 3.06},
     {"latitude": 35.7, "longitude": -0.6},
     {"label": "Oran", "latitude": "35.7", "longitude": "-0.6"},
@@ -112,6 +111,6 @@ TEST(PlaceMatch, OnlyCompleteResults) {
     {"label": "Tlemcen", "latitude": 34, "longitude": -1}
   ]})"));
   EXPECT_EQ(matches, (std::vector<app::PlaceMatch>{{"Alger", 36.75, 3.06}, {"Tlemcen", 34, -1}}));
-  EXPECT_TRUE(app::PlaceMatch::listFrom(parse(R"([{"label": "Alger", "latitude": 1, "longitude": 2}])")).empty());
-  EXPECT_TRUE(app::PlaceMatch::listFrom(parse(R"({"results": {"label": "Alger"}})")).empty());
+  EXPECT_TRUE(app::PlaceMatch::listFrom(Json::parse(R"([{"label": "Alger", "latitude": 1, "longitude": 2}])")).empty());
+  EXPECT_TRUE(app::PlaceMatch::listFrom(Json::parse(R"({"results": {"label": "Alger"}})")).empty());
 }

@@ -15,7 +15,6 @@ using fw::Json;
 
 namespace {
 
-Json parse(const char* text) { return Json::parse(text); }
 
 // Numbers must not follow the desktop's locale: run every case under a French one too.
 class LocaleGuard {
@@ -49,7 +48,7 @@ TEST(WireValues, TextRulesTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
-    const Json object = parse(c.object);
+    const Json object = Json::parse(c.object);
     EXPECT_EQ(app::wire::text(object, "v"), c.text);
     EXPECT_EQ(app::wire::nullableText(object, "v"), c.nullable);
     EXPECT_EQ(app::wire::stringOrNone(object, "v"), c.stringOrNone);
@@ -99,7 +98,7 @@ TEST(WireValues, NumberRulesTableInEveryLocale) {
     LocaleGuard guard(locale);
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(locale) + " " + c.object);
-      const Json object = parse(c.object);
+      const Json object = Json::parse(c.object);
       const Json* value = app::wire::member(object, "v");
       EXPECT_EQ(app::wire::nullableDouble(object, "v"), c.real);
       EXPECT_EQ(app::wire::nullableInt(object, "v"), c.integer);
@@ -110,7 +109,7 @@ TEST(WireValues, NumberRulesTableInEveryLocale) {
 }
 
 TEST(WireValues, FirstMemberSkipsNullButNotOtherKinds) {
-  const Json object = parse(R"({"a": null, "b": "", "c": 3})");
+  const Json object = Json::parse(R"({"a": null, "b": "", "c": 3})");
   EXPECT_EQ(app::wire::firstText(object, {"a", "b", "c"}), "");  // an empty text is present
   EXPECT_EQ(app::wire::firstText(object, {"a", "c"}), "3");
   EXPECT_EQ(app::wire::firstMember(object, {"a", "x"}), nullptr);
@@ -139,7 +138,7 @@ TEST(WireValues, ListRepliesTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
     std::vector<std::string> ids;
-    for (const auto& row : app::wire::listObjects(parse(c.reply), {"rows", "data", "items"}, c.bare))
+    for (const auto& row : app::wire::listObjects(Json::parse(c.reply), {"rows", "data", "items"}, c.bare))
       ids.push_back(app::wire::text(row, "id"));
     EXPECT_EQ(ids, c.ids);
   }

@@ -38,7 +38,7 @@ fw::Task<void> fail() {
   co_return;
 }
 
-bool settle() {
+bool settleLoop() {
   return fw::runLoopUntil([] { return !g_main_context_pending(nullptr); }, std::chrono::seconds(2));
 }
 
@@ -92,7 +92,7 @@ class CoordinatorTest : public ::testing::Test {
 
 TEST_F(CoordinatorTest, AttachingStartsALaunchRunAndTheSideJobsInOrder) {
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   EXPECT_EQ(engine->syncs, std::vector<bool>{false});
   EXPECT_EQ(jobLog, (std::vector<std::string>{"tracker launch", "uploads launch"}));
   EXPECT_TRUE(resume);
@@ -103,31 +103,31 @@ TEST_F(CoordinatorTest, AttachingStartsALaunchRunAndTheSideJobsInOrder) {
 TEST_F(CoordinatorTest, TheTimerFiresBetween300And359SecondsAndIsDrawnAgainEachTime) {
   draws = {17, 59, 0};
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   EXPECT_EQ(drawUppers, std::vector<std::int64_t>{59});
   EXPECT_EQ(clock.pendingDelays(), std::vector<std::chrono::milliseconds>{317s});
   clock.advance(316s);
-  settle();
+  settleLoop();
   EXPECT_EQ(engine->syncs.size(), 1u);
   clock.advance(1s);
-  settle();
+  settleLoop();
   EXPECT_EQ(engine->syncs, (std::vector<bool>{false, false}));
   EXPECT_EQ(jobLog.back(), "uploads timer");
   EXPECT_EQ(clock.pendingDelays(), std::vector<std::chrono::milliseconds>{359s});
   clock.advance(359s);
-  settle();
+  settleLoop();
   EXPECT_EQ(engine->syncs.size(), 3u);
   EXPECT_EQ(clock.pendingDelays(), std::vector<std::chrono::milliseconds>{300s});
   resume();
-  settle();
+  settleLoop();
   EXPECT_EQ(clock.pendingDelays(), std::vector<std::chrono::milliseconds>{300s}) << "other triggers keep the timer";
 }
 
 TEST_F(CoordinatorTest, ResumeTriggersARunAndTheSideJobs) {
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   resume();
-  settle();
+  settleLoop();
   EXPECT_EQ(engine->syncs, (std::vector<bool>{false, false}));
   EXPECT_EQ(jobLog.back(), "uploads resume");
   EXPECT_EQ(jobLog[jobLog.size() - 2], "tracker resume");
@@ -135,7 +135,7 @@ TEST_F(CoordinatorTest, ResumeTriggersARunAndTheSideJobs) {
 
 TEST_F(CoordinatorTest, OnlyAReturnFromOfflineTriggersAndItResetsTheBackOff) {
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   struct Step {
     bool offline;
     std::size_t syncs;
@@ -144,7 +144,7 @@ TEST_F(CoordinatorTest, OnlyAReturnFromOfflineTriggersAndItResetsTheBackOff) {
   const Step steps[] = {{false, 1}, {false, 1}, {true, 1}, {true, 1}, {false, 2}, {false, 2}, {true, 2}, {false, 3}};
   for (const auto& step : steps) {
     report(step.offline);
-    settle();
+    settleLoop();
     EXPECT_EQ(engine->syncs.size(), step.syncs);
   }
   EXPECT_EQ(engine->syncs, (std::vector<bool>{false, true, true}));
@@ -155,14 +155,14 @@ TEST_F(CoordinatorTest, AnOfflineStartTriggersAtTheFirstReconnection) {
   coordinator->attach(engine);
   report(true);
   report(false);
-  settle();
+  settleLoop();
   EXPECT_EQ(engine->syncs, (std::vector<bool>{false, true}));
 }
 
 TEST_F(CoordinatorTest, WithoutANetworkServiceTheOtherTriggersStillWork) {
   connectivityBroken = true;
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   EXPECT_FALSE(report);
   EXPECT_TRUE(resume);
   EXPECT_EQ(clock.pendingCount(), 1u);
@@ -172,10 +172,10 @@ TEST_F(CoordinatorTest, WithoutANetworkServiceTheOtherTriggersStillWork) {
 
 TEST_F(CoordinatorTest, ChangeNoticesGoToTheEngineWithoutATrigger) {
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   changes.add(app::RealtimeChange{"o1", "5"});
   changes.add(app::RealtimeChange{"o2", "6"});
-  settle();
+  settleLoop();
   EXPECT_EQ(engine->frames, (std::vector<std::string>{"o1@5", "o2@6"}));
   EXPECT_EQ(engine->syncs.size(), 1u);
 }
@@ -183,16 +183,16 @@ TEST_F(CoordinatorTest, ChangeNoticesGoToTheEngineWithoutATrigger) {
 TEST_F(CoordinatorTest, AFailingSideJobKeepsNoOtherBack) {
   trackerFails = true;
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   EXPECT_EQ(jobLog, (std::vector<std::string>{"tracker launch", "uploads launch"}));
 }
 
 TEST_F(CoordinatorTest, WithoutAnEngineNothingTriggers) {
   coordinator->trigger("timer");
-  settle();
+  settleLoop();
   EXPECT_TRUE(jobLog.empty());
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   coordinator->attach(nullptr);
   EXPECT_FALSE(coordinator->attached());
   EXPECT_EQ(clock.pendingCount(), 0u);
@@ -201,23 +201,23 @@ TEST_F(CoordinatorTest, WithoutAnEngineNothingTriggers) {
   EXPECT_EQ(changes.listenerCount(), 0u);
   coordinator->trigger("resume");
   clock.advance(400s);
-  settle();
+  settleLoop();
   EXPECT_EQ(engine->syncs.size(), 1u);
   EXPECT_EQ(jobLog.size(), 2u);
 }
 
 TEST_F(CoordinatorTest, ANewEngineReplacesTheOldOnesTimerAndSubscriptions) {
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   auto next = std::make_shared<FakeEngine>();
   coordinator->attach(next);
-  settle();
+  settleLoop();
   EXPECT_EQ(clock.pendingCount(), 1u);
   EXPECT_EQ(changes.listenerCount(), 1u);
   changes.add(app::RealtimeChange{"o1", "9"});
   resume();
   clock.advance(360s);
-  settle();
+  settleLoop();
   EXPECT_EQ(engine->syncs.size(), 1u);
   EXPECT_TRUE(engine->frames.empty());
   EXPECT_EQ(next->syncs.size(), 3u) << "launch, resume and timer";
@@ -226,7 +226,7 @@ TEST_F(CoordinatorTest, ANewEngineReplacesTheOldOnesTimerAndSubscriptions) {
 
 TEST_F(CoordinatorTest, DisposalEndsEverything) {
   coordinator->attach(engine);
-  settle();
+  settleLoop();
   coordinator->dispose();
   EXPECT_EQ(clock.pendingCount(), 0u);
   EXPECT_FALSE(resume);

@@ -26,11 +26,11 @@ using testsupport::StartedTask;
 using testsupport::TempDir;
 using namespace std::chrono_literals;
 
-const std::string kKey = "5b0e8c1f2a3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f6071829304152637";
+const std::string kDatabaseKey = "5b0e8c1f2a3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f6071829304152637";
 
 void keyed(Connection& c) {
   c.execute("PRAGMA cipher = 'chacha20'");
-  c.execute("PRAGMA key = " + Connection::quoteLiteral(kKey));
+  c.execute("PRAGMA key = " + Connection::quoteLiteral(kDatabaseKey));
   c.execute("CREATE TABLE IF NOT EXISTS events (seq INTEGER PRIMARY KEY AUTOINCREMENT, who TEXT NOT NULL)");
 }
 
@@ -45,7 +45,7 @@ fw::Task<std::vector<std::string>> events(Database& db) {
 }
 
 template <class F>
-DbError errorOf(F&& fn) {
+DbError databaseErrorOf(F&& fn) {
   try {
     fn();
   } catch (const DbError& e) {
@@ -108,7 +108,7 @@ TEST_F(DatabaseTest, ErrorsReachTheAwaitingTask) {
   auto db = openKeyed();
   fw::runSync(db->execute("CREATE TABLE u (k TEXT UNIQUE)"));
   fw::runSync(db->execute("INSERT INTO u (k) VALUES ('a')"));
-  EXPECT_EQ(errorOf([&] { fw::runSync(db->execute("INSERT INTO u (k) VALUES ('a')")); }).code(), 2067);
+  EXPECT_EQ(databaseErrorOf([&] { fw::runSync(db->execute("INSERT INTO u (k) VALUES ('a')")); }).code(), 2067);
   EXPECT_THROW(fw::runSync(db->run([](Connection&) -> int { throw std::out_of_range("mine"); })), std::out_of_range);
   // The worker goes on after a failure.
   EXPECT_EQ(fw::runSync(db->scalar("SELECT count(*) FROM u")).asInt(), 1);
@@ -191,8 +191,8 @@ TEST_F(DatabaseTest, AFailedOpeningFailsEveryStatementWithItsError) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
     auto db = Database::open(tc.path, tc.prepare);
-    const DbError atReady = errorOf([&] { fw::runSync(db->ready()); });
-    const DbError atQuery = errorOf([&] { fw::runSync(db->scalar("SELECT 1")); });
+    const DbError atReady = databaseErrorOf([&] { fw::runSync(db->ready()); });
+    const DbError atQuery = databaseErrorOf([&] { fw::runSync(db->scalar("SELECT 1")); });
     EXPECT_NE(atReady.code(), 0);
     EXPECT_NE(std::string(atReady.what()).find(tc.message), std::string::npos) << atReady.what();
     EXPECT_EQ(std::string(atQuery.what()), std::string(atReady.what()));
@@ -216,7 +216,7 @@ TEST_F(DatabaseTest, CloseFinishesTheQueuedWorkFirst) {
     ASSERT_TRUE(insert->done());
     EXPECT_EQ(insert->get(), 1);
   }
-  const DbError e = errorOf([&] { late.get(); });
+  const DbError e = databaseErrorOf([&] { late.get(); });
   EXPECT_EQ(e.code(), DbError::kMisuse);
   EXPECT_STREQ(e.what(), "database is closed");
   db.reset();
@@ -237,7 +237,7 @@ TEST_F(DatabaseTest, DestroyingTheDatabaseFinishesItsQueueAndLaterTasksFail) {
     return true;
   }));
   for (auto& insert : inserts) EXPECT_EQ(insert->get(), 1);
-  EXPECT_EQ(errorOf([&] { fw::runSync(std::move(notStarted)); }).code(), DbError::kMisuse);
+  EXPECT_EQ(databaseErrorOf([&] { fw::runSync(std::move(notStarted)); }).code(), DbError::kMisuse);
   auto reopened = openKeyed();
   EXPECT_EQ(fw::runSync(reopened->scalar("SELECT count(*) FROM events")).asInt(), 10);
 }

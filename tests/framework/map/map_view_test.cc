@@ -54,7 +54,7 @@ std::shared_ptr<CircleLayer> redDotAt(LatLng centre, double radiusPx = 20) {
   return std::make_shared<CircleLayer>(std::vector<MapCircle>{c});
 }
 
-TileSource sourceAt(const std::string& host) {
+TileSource viewSourceAt(const std::string& host) {
   TileSource s;
   s.id = "street";
   s.host = host;
@@ -165,7 +165,7 @@ TEST(MapView, LayersStackInTheOrderAddedAndHiddenLayersAreSkipped) {
 }
 
 TEST(MapView, TileFailureLeavesTheBackgroundAndTheLayers) {
-  auto fetcher = std::make_shared<TileFetcher>(sourceAt("http://127.0.0.1:" + std::to_string(map_test::closedPort())),
+  auto fetcher = std::make_shared<TileFetcher>(viewSourceAt("http://127.0.0.1:" + std::to_string(map_test::closedPort())),
                                                memoryOnly());
   MapView view;
   view.setTiles(fetcher);
@@ -192,7 +192,7 @@ TEST(MapView, ArrivedTilesAreDrawnAndCoarserTilesStandInForMissingOnes) {
     return r;
   });
   server.on("GET", "/4/*", LoopbackReply::stalled());
-  auto fetcher = std::make_shared<TileFetcher>(sourceAt(server.baseUrl()), memoryOnly());
+  auto fetcher = std::make_shared<TileFetcher>(viewSourceAt(server.baseUrl()), memoryOnly());
   MapView view;
   view.setTiles(fetcher);
   view.moveTo(annaba, 3);
@@ -209,7 +209,7 @@ TEST(MapView, ArrivedTilesAreDrawnAndCoarserTilesStandInForMissingOnes) {
 TEST(MapView, TilesThatLeaveTheViewAreCancelled) {
   LoopbackServer server;
   server.on("GET", "/*", LoopbackReply::stalled());
-  auto fetcher = std::make_shared<TileFetcher>(sourceAt(server.baseUrl()), memoryOnly());
+  auto fetcher = std::make_shared<TileFetcher>(viewSourceAt(server.baseUrl()), memoryOnly());
   MapView view;
   view.setTiles(fetcher);
   view.moveTo(annaba, 12);
@@ -368,7 +368,7 @@ TEST(MapView, FitAskedBeforeTheFirstSizeHappensWithIt) {
 }
 
 TEST(MapView, AttributionSitsBottomRightInBothDirectionsAndOpensItsLink) {
-  auto fetcher = std::make_shared<TileFetcher>(sourceAt(""), memoryOnly());
+  auto fetcher = std::make_shared<TileFetcher>(viewSourceAt(""), memoryOnly());
   std::vector<std::string> opened;
   std::vector<Cairo::RefPtr<Cairo::ImageSurface>> frames;
   std::vector<PixelPoint> positions;

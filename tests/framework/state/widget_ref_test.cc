@@ -16,9 +16,9 @@ using state_test::settle;
 
 namespace {
 
-class Counter final : public fw::StateNotifier<int> {
+class RefCounter final : public fw::StateNotifier<int> {
  public:
-  Counter() : StateNotifier(0) {}
+  RefCounter() : StateNotifier(0) {}
   void put(int value) { setState(value); }
 };
 
@@ -55,10 +55,10 @@ class WidgetRefTest : public ::testing::Test {
   void SetUp() override { ASSERT_NE(gdk_display_get_default(), nullptr) << "needs a display: run under xvfb-run"; }
 };
 
-const auto leftProvider = fw::StateNotifierProvider<Counter>([](fw::Ref&) { return std::make_shared<Counter>(); });
-const auto rightProvider = fw::StateNotifierProvider<Counter>([](fw::Ref&) { return std::make_shared<Counter>(); });
+const auto leftProvider = fw::StateNotifierProvider<RefCounter>([](fw::Ref&) { return std::make_shared<RefCounter>(); });
+const auto rightProvider = fw::StateNotifierProvider<RefCounter>([](fw::Ref&) { return std::make_shared<RefCounter>(); });
 
-std::string showCounter(fw::Ref& ref, const fw::StateNotifierProvider<Counter>& provider) {
+std::string showCounter(fw::Ref& ref, const fw::StateNotifierProvider<RefCounter>& provider) {
   return std::to_string(ref.watch(provider));
 }
 
