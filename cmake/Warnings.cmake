@@ -4,8 +4,8 @@ target_compile_options(tolbrenn_warnings INTERFACE -Wall -Wextra -Wshadow)
 # The tests' build: AddressSanitizer and UndefinedBehaviorSanitizer, and any finding ends
 # the program at once, so that a use after free fails the run it happens in.
 if(TOLBRENN_SANITIZE)
-  # GCC 12 at -O1 with the sanitizers warns of maybe-uninitialized values in std::variant
-  # that are not; the optimised build keeps the warning.
+  # GCC 12 with the sanitizers warns of maybe-uninitialized values in std::variant that
+  # are not; the optimised build keeps the warning.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
                       -Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
