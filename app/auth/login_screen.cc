@@ -1,10 +1,10 @@
 #include "auth/login_screen.h"
 
 #include <async/spawn.h>
-#include "auth/sign_in_navigation.h"
 #include <state/state.h>
 #include <ui/lucide.h>
 #include <ui/style_class.h>
+#include "auth/sign_in_navigation.h"
 
 #include <array>
 #include <string_view>
@@ -35,8 +35,7 @@ struct LanguageSegment {
   std::string_view code;
   const char* key;
 };
-constexpr std::array<LanguageSegment, 3> kLanguages{
-    {{"en", "langEn"}, {"fr", "langFr"}, {"ar", "langAr"}}};
+constexpr std::array<LanguageSegment, 3> kLanguages{{{"en", "langEn"}, {"fr", "langFr"}, {"ar", "langAr"}}};
 
 constexpr const char* kEmailHint = "name@company.dz";
 
@@ -55,7 +54,7 @@ LoginScreen::LoginScreen(fw::ProviderContainer& container, fw::Router& router)
       container_(container),
       router_(router),
       bar_(opsAppBar("login-bar", {})),
-      column_(480, 16),
+      column_(480, kColumnSpacing),
       logo_(62),
       email_("login-email", {}),
       password_("login-password", {}),
@@ -119,14 +118,15 @@ void LoginScreen::buildLayout() {
   for (const auto& segment : kLanguages) language_.addOption("login-language-" + std::string(segment.code), {});
   language_.signalSelected().connect([this](int index) { chooseLanguage(index); });
 
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&logo_, &tagLine_, &badge_, &card_, &forgot_,
-                                                               &errorLine_, &submit_, &divider_, &google_, &qrSlot_,
-                                                               &language_})
+  for (Gtk::Widget* part :
+       std::initializer_list<Gtk::Widget*>{&logo_, &tagLine_, &badge_, &card_, &forgot_, &errorLine_, &submit_,
+                                           &divider_, &google_, &qrSlot_, &language_})
     column_.pack_start(*part, Gtk::PACK_SHRINK);
-  column_.set_margin_top(24);
-  column_.set_margin_bottom(24);
+  column_.set_margin_top(kColumnSpacing);
+  column_.set_margin_bottom(kColumnSpacing);
   column_.set_margin_start(16);
   column_.set_margin_end(16);
+  scroll_.set_name("login-scroll");
   scroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroll_.set_hexpand(true);
   scroll_.add(column_);
@@ -286,6 +286,8 @@ void LoginScreen::placeQrPanel(bool wide) {
   Gtk::Box& home = wide ? qrSide_ : qrSlot_;
   home.pack_start(*qrPanel_, Gtk::PACK_SHRINK);
   qrSide_.set_visible(wide);
+  // Empty beside a wide screen's panel, the slot would still take a gap of the column.
+  qrSlot_.set_visible(!wide);
   qrPanel_->show();
 }
 

@@ -41,7 +41,7 @@ class DesktopQrSignIn;
 // fields, calls the authentication controller and turns the outcome into the next step
 // (home, the second factor, the enrolment) or a message. At least 1000 wide it puts the
 // QR panel beside the form; narrower, inside the column after the Google button.
-// Widget names: login-screen, login-bar, login-email (-entry, -error), login-password (-entry,
+// Widget names: login-screen, login-bar, login-scroll, login-email (-entry, -error), login-password (-entry,
 // -error), login-forgot, login-error, login-submit, login-google, login-language with
 // login-language-en/-fr/-ar, login-qr-side, login-qr-slot, login-badge.
 class LoginScreen : public Gtk::Box {
@@ -49,6 +49,10 @@ class LoginScreen : public Gtk::Box {
   static constexpr int kWideFrom = 1000;
   static constexpr int kQrPaneWidth = 380;
   static constexpr int kMinPassword = 8;
+  // The gap between the parts of the form, which has as much above and below it: small
+  // enough that at 1366x820 the whole form, a two-line refusal and the language switch
+  // included, fits without scrolling.
+  static constexpr int kColumnSpacing = 12;
 
   // The container and the router must outlive the screen.
   LoginScreen(fw::ProviderContainer& container, fw::Router& router);

@@ -3,7 +3,6 @@
 #include <async/spawn.h>
 #include <glibmm/uriutils.h>
 #include <gtkmm/clipboard.h>
-#include "auth/sign_in_navigation.h"
 #include <state/state.h>
 #include <ui/lucide.h>
 #include <ui/style_class.h>
@@ -12,7 +11,9 @@
 #include <algorithm>
 
 #include "auth/auth_glyphs.h"
+#include "auth/code_field.h"
 #include "auth/enrollment_failure_key.h"
+#include "auth/sign_in_navigation.h"
 #include "auth/sign_in_timers_provider.h"
 #include "auth/startup_org_wait.h"
 #include "components/fixed_style.h"
@@ -78,21 +79,17 @@ MfaEnrollScreen::MfaEnrollScreen(fw::ProviderContainer& container, fw::Router& r
   open_.signal_clicked().connect([this] { openAuthenticator(); });
   keyActions_.pack_start(copy_, Gtk::PACK_SHRINK);
   keyActions_.pack_start(open_, Gtk::PACK_SHRINK);
-  auto& entry = code_.entry();
-  entry.set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
-  entry.set_input_hints(Gtk::INPUT_HINT_NO_SPELLCHECK);
-  code_.setMaxLength(kCodeLength);
-  code_.showCounter(false);
-  entry.signal_activate().connect([this] { complete(); });
+  shapeCodeField(code_, kCodeLength);
+  code_.entry().signal_activate().connect([this] { complete(); });
   progress_.set_name("mfa-enroll-progress");
   retry_.set_name("mfa-enroll-retry");
   retry_.signal_clicked().connect([this] { start(); });
   activate_.signal_clicked().connect([this] { complete(); });
   cancel_.set_name("mfa-enroll-cancel");
   cancel_.signal_clicked().connect([this] { cancel(); });
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&shield_, &reason_, &steps_, &secretLabel_, &secret_,
-                                                               &keyActions_, &code_, &errorLine_, &progress_, &retry_,
-                                                               &activate_, &cancel_})
+  for (Gtk::Widget* part :
+       std::initializer_list<Gtk::Widget*>{&shield_, &reason_, &steps_, &secretLabel_, &secret_, &keyActions_, &code_,
+                                           &errorLine_, &progress_, &retry_, &activate_, &cancel_})
     card_.pack_start(*part, Gtk::PACK_SHRINK);
   column().pack_start(card_, Gtk::PACK_SHRINK);
   card_.show_all();
@@ -210,8 +207,10 @@ fw::Task<void> MfaEnrollScreen::runStart(MfaEnrollScreen* self, fw::LifetimeToke
   }
   if (!alive) co_return;
   self->busy_ = false;
-  if (setup) self->setup_ = std::move(setup);
-  else self->errorKey_ = enrollmentFailureKey(failure, EnrollmentStep::start);
+  if (setup)
+    self->setup_ = std::move(setup);
+  else
+    self->errorKey_ = enrollmentFailureKey(failure, EnrollmentStep::start);
   self->render();
 }
 

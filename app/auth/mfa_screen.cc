@@ -1,10 +1,11 @@
 #include "auth/mfa_screen.h"
 
 #include <async/spawn.h>
-#include "auth/sign_in_navigation.h"
 #include <state/state.h>
 #include <ui/style_class.h>
 
+#include "auth/code_field.h"
+#include "auth/sign_in_navigation.h"
 #include "auth/sign_in_timers_provider.h"
 #include "auth/startup_org_wait.h"
 #include "core/auth/auth_provider.h"
@@ -30,16 +31,13 @@ MfaScreen::MfaScreen(fw::ProviderContainer& container, fw::Router& router, std::
   description_.set_name("mfa-desc");
   description_.set_line_wrap(true);
   description_.set_xalign(0.0f);
-  auto& entry = code_.entry();
-  entry.set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
-  entry.set_input_hints(Gtk::INPUT_HINT_NO_SPELLCHECK);
-  code_.setMaxLength(kCodeLength);
-  code_.showCounter(false);
-  entry.signal_activate().connect([this] { submit(); });
+  shapeCodeField(code_, kCodeLength);
+  code_.entry().signal_activate().connect([this] { submit(); });
   verify_.signal_clicked().connect([this] { submit(); });
   recovery_.set_name("mfa-recovery");
   recovery_.signal_clicked().connect([this] { recover(); });
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&description_, &code_, &errorLine_, &verify_, &recovery_})
+  for (Gtk::Widget* part :
+       std::initializer_list<Gtk::Widget*>{&description_, &code_, &errorLine_, &verify_, &recovery_})
     card_.pack_start(*part, Gtk::PACK_SHRINK);
   column().pack_start(card_, Gtk::PACK_SHRINK);
   card_.show_all();
@@ -97,13 +95,12 @@ void MfaScreen::recover() {
   if (!busy_) goTo(router_, "/login");
 }
 
-void MfaScreen::goBack() {
-  popOr(router_, "/login");
-}
+void MfaScreen::goBack() { popOr(router_, "/login"); }
 
 fw::Task<void> MfaScreen::check(MfaScreen* self, fw::LifetimeToken alive, std::shared_ptr<AuthController> controller,
                                 std::string challengeToken, std::string code) {
-  const std::optional<std::string> failure = co_await controller->completeMfa(std::move(challengeToken), std::move(code));
+  const std::optional<std::string> failure =
+      co_await controller->completeMfa(std::move(challengeToken), std::move(code));
   if (!alive) co_return;
   self->busy_ = false;
   if (!failure) {

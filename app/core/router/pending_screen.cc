@@ -7,14 +7,17 @@
 #include "core/i18n/tr.h"
 #include "core/router/route_access_provider.h"
 #include "core/router/route_guard.h"
+#include "core/time/rtl_text.h"
 
 namespace app {
 
 namespace {
 
+// Paths and argument values are identifiers that read left to right: isolated, they keep
+// their order inside Arabic, where the slash of "/home" would otherwise move to its end.
 std::string argumentLine(const ScreenArgument& argument) {
   if (!argument.value) return argument.name + ": —";
-  return argument.name + ": " + (argument.secret ? std::string("•••") : *argument.value);
+  return argument.name + ": " + (argument.secret ? std::string("•••") : isolateLeftToRight(*argument.value));
 }
 
 }  // namespace
@@ -31,7 +34,7 @@ PendingScreen::PendingScreen(fw::ProviderContainer& container, fw::Router& route
   route_.set_name("pending-screen-route");
   notice_.set_name("pending-screen-notice");
   details_.set_name("pending-screen-arguments");
-  route_.set_text(match.path());
+  route_.set_text(isolateLeftToRight(match.path()));
   route_.set_selectable(true);
   notice_.set_line_wrap(true);
   std::string lines;
@@ -60,9 +63,7 @@ PendingScreen::PendingScreen(fw::ProviderContainer& container, fw::Router& route
   bar_.show();
 }
 
-void PendingScreen::build() {
-  notice_.set_text(tr("routePendingScreen", ref_.watch(localeProvider)));
-}
+void PendingScreen::build() { notice_.set_text(tr("routePendingScreen", ref_.watch(localeProvider))); }
 
 void PendingScreen::goBack() {
   if (router_.pop()) return;

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <gtest/gtest.h>
 #include <gtkmm/radiobutton.h>
+#include <gtkmm/scrolledwindow.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -9,20 +10,20 @@
 #include <string>
 #include <vector>
 
+#include <ui/bundled_fonts.h>
+#include <ui/screen_style_sheet.h>
+#include <ui/segmented_choice.h>
 #include "app/auth/screen_harness.h"
-#include "framework/ui/ui_test_support.h"
 #include "auth/desktop_device_name.h"
 #include "auth/desktop_qr_sign_in.h"
 #include "auth/login_screen.h"
 #include "components/locale_direction.h"
-#include "core/theme/kavri_theme.h"
 #include "core/auth/google/google_desktop_auth_exception.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
+#include "core/theme/kavri_theme.h"
 #include "data/orgs/org_providers.h"
-#include <ui/bundled_fonts.h>
-#include <ui/screen_style_sheet.h>
-#include <ui/segmented_choice.h>
+#include "framework/ui/ui_test_support.h"
 
 using authtest::ScreenHarness;
 using testsupport::LoopbackReply;
@@ -88,8 +89,10 @@ TEST(LoginScreen, EachRefusalShowsItsTextInEveryLanguage) {
       LoginRun run(language);
       run.h.on("POST", "/auth/login", LoopbackReply::json(row.status, row.body));
       const std::string shown = run.errorAfter();
-      if (std::string(language) == "en") EXPECT_EQ(shown, row.en) << row.status << " " << row.body;
-      else EXPECT_EQ(shown, app::tr(row.key, language)) << language << " " << row.status << " " << row.body;
+      if (std::string(language) == "en")
+        EXPECT_EQ(shown, row.en) << row.status << " " << row.body;
+      else
+        EXPECT_EQ(shown, app::tr(row.key, language)) << language << " " << row.status << " " << row.body;
       EXPECT_EQ(run.h.router().path(), "/login");
       EXPECT_EQ(run.h.state().status, app::AuthStatus::unauthenticated) << row.body;
     }
@@ -102,8 +105,10 @@ TEST(LoginScreen, LockoutShowsItsSecondsAndAtLeastOne) {
     std::string en;
   };
   const std::vector<Row> rows = {
-      {R"({"error":"account_locked","retryAfterSec":42})", "Too many failed sign-in attempts. Try again in 42 seconds."},
-      {R"({"error":"account_locked","retryAfterSec":"7"})", "Too many failed sign-in attempts. Try again in 7 seconds."},
+      {R"({"error":"account_locked","retryAfterSec":42})",
+       "Too many failed sign-in attempts. Try again in 42 seconds."},
+      {R"({"error":"account_locked","retryAfterSec":"7"})",
+       "Too many failed sign-in attempts. Try again in 7 seconds."},
       {R"({"error":"account_locked"})", "Too many failed sign-in attempts. Try again in 1 seconds."},
   };
   for (const auto& row : rows) {
@@ -147,7 +152,8 @@ TEST(LoginScreen, FieldChecksStopTheRequest) {
 TEST(LoginScreen, TrimsTheEmailSendsThePasswordAsTypedAndGoesHome) {
   LoginRun run;
   run.h.on("POST", "/auth/login", LoopbackReply::json(200, kTokens));
-  run.h.on("GET", "/me", LoopbackReply::json(200, authtest::meAnswer("[" + authtest::membership("o-1", "Atlas") + "]")));
+  run.h.on("GET", "/me",
+           LoopbackReply::json(200, authtest::meAnswer("[" + authtest::membership("o-1", "Atlas") + "]")));
   run.open();
   run.signIn("  sam@  ", " pass word");  // "@" anywhere passes; eight characters exactly
   ASSERT_TRUE(ScreenHarness::until([&] { return run.h.router().path() == "/home"; }));
@@ -164,7 +170,8 @@ TEST(LoginScreen, HomeAfterThreeSecondsWhenTheOrganisationsNeverCome) {
   run.h.on("POST", "/auth/login", LoopbackReply::json(200, kTokens));
   // The sign-in's own "me" answers; the organisation lookup's never does.
   run.h.on("GET", "/me",
-           testsupport::LoopbackServer::sequence({LoopbackReply::json(200, authtest::meAnswer()), LoopbackReply::stalled()}));
+           testsupport::LoopbackServer::sequence(
+               {LoopbackReply::json(200, authtest::meAnswer()), LoopbackReply::stalled()}));
   auto& screen = run.open();
   run.signIn("sam@tolbrenn.dz", "secret-pass");
   ASSERT_TRUE(ScreenHarness::until([&] { return !screen.busy() && run.h.count("GET", "/me") == 2; }));
@@ -189,7 +196,8 @@ TEST(LoginScreen, FurtherStepsArePushedWithTheirExtra) {
   {
     LoginRun run;
     run.h.on("POST", "/auth/login",
-             LoopbackReply::json(200, R"({"mfaEnrollmentRequired":true,"enrollmentToken":"en-1","reason":"company_policy"})"));
+             LoopbackReply::json(
+                 200, R"({"mfaEnrollmentRequired":true,"enrollmentToken":"en-1","reason":"company_policy"})"));
     run.open();
     run.signIn("sam@tolbrenn.dz", "secret-pass");
     ASSERT_TRUE(ScreenHarness::until([&] { return run.h.router().path() == "/mfa-enroll"; }));
@@ -265,8 +273,9 @@ TEST(LoginScreen, LanguageSwitchTurnsTheWholeScreen) {
     const char* code;
     const char* badge;
   };
-  for (const Row& row : {Row{"login-language-ar", "ar", "TOLBRENN الأسطول"}, Row{"login-language-fr", "fr", "TOLBRENN Zuzozi"},
-                         Row{"login-language-en", "en", "TOLBRENN Fleet"}}) {
+  for (const Row& row :
+       {Row{"login-language-ar", "ar", "TOLBRENN الأسطول"}, Row{"login-language-fr", "fr", "TOLBRENN Zuzozi"},
+        Row{"login-language-en", "en", "TOLBRENN Fleet"}}) {
     run.h.find<Gtk::RadioButton>(row.segment).set_active(true);
     ScreenHarness::settle();
     EXPECT_EQ(run.h.container().read(app::localeProvider), row.code);
@@ -374,4 +383,58 @@ TEST(LoginScreen, ArabicLaysTheScreenOutRightToLeft) {
     }
   }
   app::LocaleDirection::apply("en");
+}
+
+// At 1366x820, the QR panel beside the form, the whole form fits the window with the
+// longest refusals (a lock-out, a declined access request with its date) in every
+// language: the language buttons lie inside the window without scrolling.
+TEST(LoginScreen, TheFormFitsTheWindowWithItsLongestRefusals) {
+  loadFontsOnce();
+  fw::ui::ScreenStyleSheet theme;
+  app::KavriTheme::dark().installOn(theme);
+  auto token = [](app::GoogleDesktopSignIn::NonceSource) -> fw::Task<std::string> { co_return "google-id-1"; };
+  struct Refusal {
+    const char* name;
+    const char* path;
+    int status;
+    const char* body;
+    const char* button;
+  };
+  const Refusal refusals[] = {
+      {"lockout", "/auth/login", 429, R"({"error":"account_locked","retryAfterSec":86400})", "login-submit"},
+      {"declined", "/auth/google", 403,
+       R"({"accessRequested":true,"status":"rejected","retryAfter":"2026-09-30T12:00:00"})", "login-google"},
+  };
+  const char* shots = std::getenv("TOLBRENN_SCREENSHOT_DIR");
+  for (const std::string language : {"en", "fr", "ar"}) {
+    for (const Refusal& refusal : refusals) {
+      SCOPED_TRACE(language + " " + refusal.name);
+      LoginRun run(language);
+      run.h.google = token;
+      run.h.followDirection();
+      run.h.on("POST", refusal.path, LoopbackReply::json(refusal.status, refusal.body));
+      run.h.window().set_default_size(1366, 820);
+      auto& screen = run.open();
+      ASSERT_TRUE(ScreenHarness::until([&] { return screen.wide() && run.h.shows("qr-code"); }));
+      run.h.type("login-email-entry", "sam@tolbrenn.dz");
+      run.h.type("login-password-entry", "secret-pass");
+      run.h.click(refusal.button);
+      ASSERT_TRUE(ScreenHarness::until([&] { return !screen.busy() && run.h.shows("login-error"); }));
+      ScreenHarness::settle();
+      run.h.window().check_resize();
+      auto& buttons = run.h.find("login-language");
+      int x = -1;
+      int y = -1;
+      ASSERT_TRUE(buttons.translate_coordinates(run.h.window(), 0, 0, x, y));
+      EXPECT_EQ(run.h.window().get_allocated_height(), 820);
+      EXPECT_GE(x, 0);
+      EXPECT_GE(y, 0);
+      EXPECT_LE(x + buttons.get_allocated_width(), run.h.window().get_allocated_width());
+      EXPECT_LE(y + buttons.get_allocated_height(), run.h.window().get_allocated_height()) << "below the window";
+      auto scrolling = run.h.find<Gtk::ScrolledWindow>("login-scroll").get_vadjustment();
+      EXPECT_LE(scrolling->get_upper(), scrolling->get_page_size()) << "the form scrolls";
+      if (shots)
+        ui_test::savePng(run.h.window(), std::string(shots) + "/login-" + refusal.name + "-" + language + ".png");
+    }
+  }
 }

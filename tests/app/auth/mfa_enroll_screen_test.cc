@@ -21,8 +21,8 @@ constexpr const char* kSetup =
 
 struct EnrollRun {
   explicit EnrollRun(const std::string& language = "en") : h(language, "/mfa-enroll") {}
-  app::MfaEnrollScreen& open(std::optional<app::MfaEnrollmentRequired> requirement =
-                                 app::MfaEnrollmentRequired{"en-1", std::string("company_policy")}) {
+  app::MfaEnrollScreen& open(std::optional<app::MfaEnrollmentRequired> requirement = app::MfaEnrollmentRequired{
+                                 "en-1", std::string("company_policy")}) {
     return h.open<app::MfaEnrollScreen>(std::move(requirement));
   }
   bool ready(app::MfaEnrollScreen& screen) {
@@ -38,7 +38,8 @@ TEST(MfaEnrollScreen, ShowsTheGroupedKeyAndFinishesTheSignIn) {
   EnrollRun run;
   // Answered late enough for the progress to be seen while the setup is on its way.
   run.h.on("POST", "/auth/mfa/enroll/start", LoopbackReply::json(200, kSetup).after(std::chrono::milliseconds(300)));
-  run.h.on("POST", "/auth/mfa/enroll/complete", LoopbackReply::json(200, R"({"accessToken":"a-3","refreshToken":"r-3"})"));
+  run.h.on("POST", "/auth/mfa/enroll/complete",
+           LoopbackReply::json(200, R"({"accessToken":"a-3","refreshToken":"r-3"})"));
   run.h.on("GET", "/me", LoopbackReply::json(200, authtest::meAnswer()));
   auto& screen = run.open();
   EXPECT_TRUE(run.h.shows("mfa-enroll-progress"));
@@ -92,7 +93,8 @@ TEST(MfaEnrollScreen, StartFailuresOfferRetry) {
     for (const auto& row : rows) {
       EnrollRun run(language);
       run.h.on("POST", "/auth/mfa/enroll/start",
-               testsupport::LoopbackServer::sequence({LoopbackReply::json(row.status, row.body), LoopbackReply::json(200, kSetup)}));
+               testsupport::LoopbackServer::sequence(
+                   {LoopbackReply::json(row.status, row.body), LoopbackReply::json(200, kSetup)}));
       auto& screen = run.open();
       ASSERT_TRUE(ScreenHarness::until([&] { return !screen.busy(); }));
       ScreenHarness::settle();
@@ -129,7 +131,8 @@ TEST(MfaEnrollScreen, ConfirmationFailuresKeepTheKeyAndTheCode) {
     ASSERT_TRUE(run.ready(screen));
     run.h.type("mfa-enroll-code-entry", "654321");
     run.h.find<Gtk::Entry>("mfa-enroll-code-entry").activate();
-    ASSERT_TRUE(ScreenHarness::until([&] { return run.h.count("POST", "/auth/mfa/enroll/complete") == 1 && !screen.busy(); }));
+    ASSERT_TRUE(
+        ScreenHarness::until([&] { return run.h.count("POST", "/auth/mfa/enroll/complete") == 1 && !screen.busy(); }));
     ScreenHarness::settle();
     EXPECT_EQ(run.error(), row.en) << row.status << " " << row.body;
     EXPECT_TRUE(run.h.shows("mfa-enroll-secret"));
@@ -199,4 +202,23 @@ TEST(MfaEnrollScreen, CopiesTheKeyAndSaysWhenNoAuthenticatorOpens) {
   ASSERT_TRUE(ScreenHarness::until([&] { return run.h.host().snackBars().text() != "Key copied."; }));
   EXPECT_EQ(run.h.host().snackBars().text(), "No authenticator app found. Copy the key and add it by hand.");
   EXPECT_EQ(opened, std::vector<std::string>{"otpauth://totp/TOLBRENN:sam?secret=JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP"});
+}
+
+// As on the second-factor screen: the code entry keeps its direction, its place and the
+// side of its digits through a refusal and a change of language.
+TEST(MfaEnrollScreen, TheCodeEntryStaysLeftToRight) {
+  for (const char* language : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(language);
+    EnrollRun run(language);
+    run.h.followDirection();
+    run.h.on("POST", "/auth/mfa/enroll/start", LoopbackReply::json(200, kSetup));
+    run.h.on("POST", "/auth/mfa/enroll/complete", LoopbackReply::json(401, R"({"message":"Invalid code"})"));
+    auto& screen = run.open();
+    ASSERT_TRUE(run.ready(screen));
+    run.h.type("mfa-enroll-code-entry", "654321");
+    run.h.expectStaysLeftToRight("mfa-enroll-code-entry", [&] {
+      run.h.click("mfa-enroll-activate");
+      return ScreenHarness::until([&] { return !screen.busy() && run.h.shows("mfa-enroll-error"); });
+    });
+  }
 }

@@ -7,8 +7,8 @@
 
 #include "app/auth/screen_harness.h"
 #include "auth/mfa_screen.h"
-#include "data/orgs/org_providers.h"
 #include "core/i18n/tr.h"
+#include "data/orgs/org_providers.h"
 
 using authtest::ScreenHarness;
 using testsupport::LoopbackReply;
@@ -55,8 +55,7 @@ TEST(MfaScreen, EachRefusalShowsItsTextInEveryLanguage) {
       MfaRun run(language);
       run.h.on("POST", "/auth/mfa/challenge", LoopbackReply::json(row.status, row.body));
       const std::string shown = run.errorAfter("123456");
-      const std::string expected =
-          (std::string(language) == "en" || !row.key) ? row.en : app::tr(*row.key, language);
+      const std::string expected = (std::string(language) == "en" || !row.key) ? row.en : app::tr(*row.key, language);
       EXPECT_EQ(shown, expected) << language << " " << row.status << " " << row.body;
       EXPECT_EQ(run.h.router().path(), "/mfa");
     }
@@ -72,9 +71,10 @@ TEST(MfaScreen, OfflineSaysTheServerCannotBeReached) {
 TEST(MfaScreen, ASixCharacterCodeSignsInAndGoesHome) {
   MfaRun run;
   run.h.on("POST", "/auth/mfa/challenge", LoopbackReply::json(200, R"({"accessToken":"a-2","refreshToken":"r-2"})"));
-  run.h.on("GET", "/me", LoopbackReply::json(200, authtest::meAnswer("[" + authtest::membership("o-4", "Atlas") + "]")));
+  run.h.on("GET", "/me",
+           LoopbackReply::json(200, authtest::meAnswer("[" + authtest::membership("o-4", "Atlas") + "]")));
   run.open();
-  run.h.type("mfa-code-entry", "12ab5!");  // only the length is the screen's to check
+  run.h.type("mfa-code-entry", "12ab5!");               // only the length is the screen's to check
   run.h.find<Gtk::Entry>("mfa-code-entry").activate();  // Enter runs the check
   ASSERT_TRUE(ScreenHarness::until([&] { return run.h.router().path() == "/home"; }));
   EXPECT_EQ(nlohmann::json::parse(run.h.lastBody("POST", "/auth/mfa/challenge")),
@@ -132,4 +132,21 @@ TEST(MfaScreen, BusyBlocksAnotherCheckAndRecoveryLeavesForLogin) {
   EXPECT_EQ(run.h.count("POST", "/auth/mfa/challenge"), 1u);
   run.h.click("mfa-recovery");
   EXPECT_EQ(run.h.router().path(), "/login");
+}
+
+// The code reads left to right in every language: the entry keeps its direction, its place
+// and the side of its digits through a refusal and a change of language.
+TEST(MfaScreen, TheCodeEntryStaysLeftToRight) {
+  for (const char* language : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(language);
+    MfaRun run(language);
+    run.h.followDirection();
+    run.h.on("POST", "/auth/mfa/challenge", LoopbackReply::json(401, "{}"));
+    auto& screen = run.open();
+    run.h.type("mfa-code-entry", "123456");
+    run.h.expectStaysLeftToRight("mfa-code-entry", [&] {
+      run.h.click("mfa-verify");
+      return ScreenHarness::until([&] { return !screen.busy() && run.h.shows("mfa-error"); });
+    });
+  }
 }

@@ -1,5 +1,6 @@
 #include "app/auth/screen_harness.h"
 
+#include <gtest/gtest.h>
 #include <state/state.h>
 
 #include "auth/sign_in_timers_provider.h"
@@ -16,6 +17,10 @@ ScreenHarness::ScreenHarness(std::string language, std::string initialLocation) 
 }
 
 ScreenHarness::~ScreenHarness() {
+  if (direction_) {
+    direction_.reset();
+    Gtk::Widget::set_default_direction(Gtk::TEXT_DIR_LTR);
+  }
   close();
   // Before the clock goes: nothing may start a timer on it afterwards.
   dropContainer();
@@ -44,6 +49,36 @@ void ScreenHarness::setLanguage(const std::string& code) {
   settle();
 }
 
+ScreenHarness::EntryPlace ScreenHarness::placeOf(const std::string& entryName) {
+  auto& entry = find<Gtk::Entry>(entryName);
+  settle();
+  // A change of the screen's content is laid out on the next frame: here, at once.
+  window_.check_resize();
+  int x = -1;
+  int y = -1;
+  entry.translate_coordinates(window_, 0, 0, x, y);
+  int textX = 0;
+  int textY = 0;
+  entry.get_layout_offsets(textX, textY);
+  return {entry.get_direction(), x, x + textX};
+}
+
+void ScreenHarness::expectStaysLeftToRight(const std::string& entryName, const std::function<bool()>& refuse) {
+  const EntryPlace before = placeOf(entryName);
+  EXPECT_EQ(before.direction, Gtk::TEXT_DIR_LTR);
+  EXPECT_LT(before.textX - before.x, find(entryName).get_allocated_width() / 2) << "the text starts on the left";
+  ASSERT_TRUE(refuse()) << "no refusal shown";
+  const EntryPlace refused = placeOf(entryName);
+  const std::string language = container().read(app::localeProvider);
+  setLanguage(language == "ar" ? "en" : "ar");
+  const EntryPlace turned = placeOf(entryName);
+  for (const EntryPlace& after : {refused, turned}) {
+    EXPECT_EQ(after.direction, Gtk::TEXT_DIR_LTR);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.textX, before.textX);
+  }
+}
+
 void ScreenHarness::settle() {
   for (int i = 0; i < 50 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
@@ -62,8 +97,8 @@ std::string meAnswer(const std::string& memberships) {
 
 std::string membership(const std::string& orgId, const std::string& name, const std::string& role,
                        const std::string& permissions) {
-  return R"({"orgId":")" + orgId + R"(","role":")" + role + R"(","organization":{"id":")" + orgId +
-         R"(","name":")" + name + R"(","timezone":"Africa/Algiers"},"permissions":)" + permissions + "}";
+  return R"({"orgId":")" + orgId + R"(","role":")" + role + R"(","organization":{"id":")" + orgId + R"(","name":")" +
+         name + R"(","timezone":"Africa/Algiers"},"permissions":)" + permissions + "}";
 }
 
 }  // namespace authtest

@@ -9,7 +9,9 @@
 #include <ui/window_host.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "app/auth/test_router.h"
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
+#include "components/locale_direction.h"
 
 namespace authtest {
 
@@ -49,6 +52,14 @@ class ScreenHarness : public apptest::AuthHarness {
   fw::ui::WindowHost& host() { return host_; }
 
   void setLanguage(const std::string& code);
+  // Turns the layout direction with the language from now on, as the application does;
+  // the harness puts it back to left to right when it goes.
+  void followDirection() { direction_.emplace(container()); }
+
+  // Checks that the entry reads left to right, its digits from its left, and that it keeps
+  // its direction, its place and its text's place after `refuse` (which makes the screen
+  // show a refusal and says whether it did) and after a change of language.
+  void expectStaysLeftToRight(const std::string& entryName, const std::function<bool()>& refuse);
 
   // The widget of that name in the screen; throws when there is none.
   template <class T = Gtk::Widget>
@@ -91,6 +102,16 @@ class ScreenHarness : public apptest::AuthHarness {
   Gtk::Window window_;
   fw::ui::WindowHost host_;
   std::unique_ptr<Gtk::Widget> screen_;
+  // Where an entry of the screen sits once the layout settled: its direction, and the left
+  // edges of its allocation and of its text, both in the window's coordinates.
+  struct EntryPlace {
+    Gtk::TextDirection direction;
+    int x;
+    int textX;
+  };
+  EntryPlace placeOf(const std::string& entryName);
+
+  std::optional<app::LocaleDirection> direction_;
 };
 
 // The "me" answer of a signed-in user with the given memberships (JSON objects, written

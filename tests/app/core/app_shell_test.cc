@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "components/locale_direction.h"
 #include "core/i18n/tr.h"
 #include "core/router/pending_screen.h"
 #include "core/router/router_provider.h"
@@ -162,8 +163,8 @@ TEST_F(ShellWindow, ChatBadgeShowsTheUnreadTotal) {
     bool shown;
     const char* text;
   };
-  for (const Case& c : {Case{0, false, ""}, Case{7, true, "7"}, Case{99, true, "99"}, Case{100, true, "99+"},
-                        Case{250, true, "99+"}}) {
+  for (const Case& c :
+       {Case{0, false, ""}, Case{7, true, "7"}, Case{99, true, "99"}, Case{100, true, "99+"}, Case{250, true, "99+"}}) {
     SCOPED_TRACE(c.count);
     setUnread(c.count);
     badge = fw::ui::findWidgetAs<fw::ui::Badge>(*shell(), app::ChatTabUnreadBadge::kKey);
@@ -207,8 +208,10 @@ TEST_F(ShellWindow, ChatBadgeSitsOnTheOuterCornerInArabic) {
     int x = -1;
     int y = -1;
     ASSERT_TRUE(badge->translate_coordinates(*icon, 0, 0, x, y));
-    if (c.onTheLeft) EXPECT_EQ(x, 0) << "on the left of the icon";
-    else EXPECT_EQ(x + width, icon->get_allocated_width()) << "on the right of the icon";
+    if (c.onTheLeft)
+      EXPECT_EQ(x, 0) << "on the left of the icon";
+    else
+      EXPECT_EQ(x + width, icon->get_allocated_width()) << "on the right of the icon";
     EXPECT_EQ(badge->get_direction(), Gtk::TEXT_DIR_LTR) << "its digits still read left to right";
     TearDown();
   }
@@ -243,6 +246,41 @@ TEST_F(ShellWindow, ReTappingATabReturnsItsBranchToItsFirstPage) {
   auto* page = dynamic_cast<app::PendingScreen*>(view->visiblePage());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->screen(), "MoreScreen");
+}
+
+// A placeholder page's route and argument values read left to right in every language:
+// each sits between the isolate marks, so that Arabic does not carry the slash of a path
+// or the unit of a value to its other end.
+TEST_F(ShellWindow, PendingPagesIsolateTheirRouteAndValues) {
+  struct Case {
+    const char* language;
+    const char* location;
+    const char* route;
+    const char* arguments;
+  };
+  const Case cases[] = {
+      {"ar", "/more/devices", "\u2066/more/devices\u2069", ""},
+      {"ar", "/calls/k-1/agreement", "\u2066/calls/k-1/agreement\u2069",
+       "id: \u2066k-1\u2069\nretry: \u20665 s\u2069\nlimit: \u2066120 s\u2069"},
+      {"fr", "/chat/bubble/c-9", "\u2066/chat/bubble/c-9\u2069", "id: \u2066c-9\u2069\nbubble: \u2066true\u2069"},
+      {"en", "/more/devices", "\u2066/more/devices\u2069", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.location);
+    Gtk::Widget::set_default_direction(app::LocaleDirection::of(c.language));
+    open(signedIn(routetest::everyKey()), c.language);
+    router->go(c.location);
+    routetest::settle();
+    auto* page = dynamic_cast<app::PendingScreen*>(view->visiblePage());
+    ASSERT_NE(page, nullptr);
+    auto* route = fw::ui::findWidgetAs<Gtk::Label>(*page, "pending-screen-route");
+    auto* arguments = fw::ui::findWidgetAs<Gtk::Label>(*page, "pending-screen-arguments");
+    ASSERT_NE(route, nullptr);
+    ASSERT_NE(arguments, nullptr);
+    EXPECT_EQ(std::string(route->get_text()), c.route);
+    EXPECT_EQ(std::string(arguments->get_text()), c.arguments);
+    TearDown();
+  }
 }
 
 TEST_F(ShellWindow, AccessChangesKeepAnAllowedLocationAndItsStacks) {
