@@ -2,6 +2,7 @@
 
 #include <async/spawn.h>
 #include <http/http_exception.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@ namespace app {
 namespace {
 
 constexpr const char* kUnexpectedAnswer = "Unexpected server response. Try again.";
+constexpr const char* kLogPrefix = "auth: ";
 
 // An answer's body as JSON; a body that is not JSON reads as null, which no rule accepts.
 fw::Json answerOf(const fw::HttpResponse& response) {
@@ -83,6 +85,26 @@ std::optional<LoginOutcome> accessRequestOf(const fw::HttpException& failure) {
   return outcome;
 }
 
+LoginOutcome loggedLoginFailure(std::string_view detail, std::string_view key) {
+  fw::debugLog(kLogPrefix, "sign-in failed: " + std::string(detail));
+  return LoginOutcome::failed(key);
+}
+
+// A sign-in step that failed outside the HTTP client. A fault of the program (or a
+// failure of unknown kind) is a failed sign-in; a local failure such as a refused secret
+// store still reads as "offline", which is what the sign-in screen has always said of it.
+LoginOutcome localLoginFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::logic_error& e) {
+    return loggedLoginFailure(e.what(), "authErrSignInFailed");
+  } catch (const std::exception& e) {
+    return loggedLoginFailure(e.what(), "authErrOffline");
+  } catch (...) {
+    return loggedLoginFailure("a failure of unknown kind", "authErrSignInFailed");
+  }
+}
+
 fw::Task<void> forgetQuietly(AuthController::SnapshotForgetter forget) {
   try {
     co_await forget();
@@ -147,7 +169,7 @@ fw::Task<LoginOutcome> AuthController::login(std::string email, std::string pass
   } catch (const fw::HttpException& e) {
     co_return sessionFailure(e, "authErrWrongPassword");
   } catch (...) {
-    co_return LoginOutcome::failed("authErrOffline");
+    co_return localLoginFailure(std::current_exception());
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <http/http_exception.h>
+#include <support/log_capture.h>
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -52,6 +53,12 @@ std::string outcomeText(const LoginOutcome& o) {
   if (o.enrollment) text += " enrollment=" + o.enrollment->enrollmentToken + "/" + o.enrollment->reason.value_or("-");
   if (o.accessRequested) text += " accessRequested";
   return text;
+}
+
+// A request interceptor with a fault of its own, as a bug in the sign-in flow would have.
+fw::Task<fw::HttpRequest> brokenInterceptor(fw::HttpRequest request) {
+  if (!request.path.empty()) throw std::logic_error("interceptor invariant broken");
+  co_return request;
 }
 
 }  // namespace
@@ -123,6 +130,21 @@ TEST(AuthControllerSessionFailure, NoServerIsOfflineAndAnyOtherFailureToo) {
   h.store.refuseAll = true;
   EXPECT_EQ(h.run(controller->login("a@b.dz", "pw")).errorKey, "authErrOffline");
   EXPECT_EQ(h.state(), AuthState::initial());
+}
+
+// A fault of the program is a failed sign-in with a text of its own and a log line, never
+// "offline", which would send the user to check a connection that works.
+TEST(AuthControllerSessionFailure, AProgrammingErrorIsAFailedSignInNotOffline) {
+  AuthHarness h;
+  h.server.on("POST", "/api/v1/auth/login", LoopbackReply::json(200, kTokens));
+  auto controller = h.controller();
+  h.container().read(app::apiProvider)->client().addRequestInterceptor(brokenInterceptor);
+  testsupport::LogCapture log;
+  EXPECT_EQ(outcomeText(h.run(controller->login("a@b.dz", "secret-pw"))),
+            "not-success key=authErrSignInFailed error=Sign-in failed. Try again.");
+  EXPECT_EQ(h.state(), AuthState::initial());
+  EXPECT_EQ(log.startingWith("auth: "), std::vector<std::string>{"auth: sign-in failed: interceptor invariant broken"});
+  EXPECT_EQ(h.server.countOf("POST", "/api/v1/auth/login"), 0u);
 }
 
 TEST(AuthControllerLogin, SavesTokensThenReadsMeAndRemembersIt) {
