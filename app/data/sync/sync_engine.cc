@@ -1,8 +1,10 @@
 #include "data/sync/sync_engine.h"
 
+#include <async/cancelled_error.h>
 #include <async/spawn.h>
 #include <db/connection.h>
 #include <http/http_exception.h>
+#include <log/debug_log.h>
 
 #include <exception>
 #include <utility>
@@ -23,6 +25,7 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "sync engine: ";
+constexpr const char* kLocalStoreError = "local_store";
 
 struct StatusCounts {
   std::int64_t pending = 0;
@@ -60,8 +63,8 @@ bool purgeRetired(fw::Connection& c, std::int64_t now) {
     bool retired = false;
     for (const auto& scope : Scopes::retiredScopes) retired = retired || scope.name == entry.scope;
     if (!retired) continue;
-    ConflictsCompanion conflict = ConflictsCompanion::insert(entry.key, entry.scope, entry.rowId, "rejected",
-                                                             entry.method, entry.path, now);
+    ConflictsCompanion conflict =
+        ConflictsCompanion::insert(entry.key, entry.scope, entry.rowId, "rejected", entry.method, entry.path, now);
     conflict.body = entry.body;
     conflict.message = std::optional<std::string>("not_permitted");
     conflict.insertInto(c);
@@ -131,6 +134,23 @@ void SyncEngine::noteFailure(const fw::HttpException& error) {
 
 void SyncEngine::noteInvalidAnswer() { updateStatus({.offline = false, .lastError = std::string("invalid_response")}); }
 
+// The push and the pull put their own request failures into the status; any other
+// failure is the store's (or the program's) and says nothing about the connection.
+void SyncEngine::noteRunFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::HttpException& e) {
+    fw::debugLog(kLogPrefix, std::string("run failed: ") + e.what());
+  } catch (const ChangePull::InvalidAnswer& e) {
+    fw::debugLog(kLogPrefix, std::string("run failed: ") + e.what());
+  } catch (const fw::CancelledError&) {
+    // A run stopped on purpose, by disposal: nothing failed.
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("run failed in the local store: ") + e.what());
+    updateStatus({.offline = false, .lastError = std::string(kLocalStoreError)});
+  }
+}
+
 // ---- runs
 
 fw::Task<void> SyncEngine::sync(bool resetBackoff) {
@@ -184,7 +204,8 @@ fw::Task<void> SyncEngine::runLoop() {
       co_await push();
       co_await pull();
     } catch (const std::exception&) {
-      // Shown only as the status's offline and last error, and as entries that wait.
+      // Shown as the status's offline and last error, and as entries that wait.
+      noteRunFailure(std::current_exception());
     }
     if (disposed_) co_return;
     updateStatus({.syncing = false});
@@ -230,7 +251,7 @@ fw::Task<bool> SyncEngine::scopeReady(std::string scope) {
   auto read = [key = "ready." + scope](fw::Connection& c) { return RowTables::readMeta(c, key); };
   auto reading = db_->run(std::move(read));
   auto value = co_await reading;
-  co_return value && *value == "1";
+  co_return value&&* value == "1";
 }
 
 // ---- wake-ups and change notices

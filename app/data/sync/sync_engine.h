@@ -130,6 +130,8 @@ class SyncEngine final : public SyncTarget, public std::enable_shared_from_this<
   void noteFailure(const fw::HttpException& error);
   // An answer that is not the JSON object the pull expects.
   void noteInvalidAnswer();
+  // Logs a failed run and records a failure that is neither of the two above.
+  void noteRunFailure(const std::exception_ptr& failure);
   void updateStatus(const SyncStatus::Changes& changes);
   fw::Task<void> refreshQuietly();
   std::int64_t now() const { return clock_(); }

@@ -19,7 +19,8 @@ struct SyncStatus {
   std::int64_t held = 0;       // outbox entries held behind a refused create
   bool syncing = false;
   bool offline = false;  // the last failed request got no answer
-  // "network", an HTTP status code in decimal, or a refused permission snapshot's error.
+  // "network", an HTTP status code in decimal, "invalid_response", "local_store" (the
+  // encrypted store failed), or a refused permission snapshot's error.
   std::optional<std::string> lastError;
 
   // The fields that a copy changes; a field left out keeps its value. With clearError the

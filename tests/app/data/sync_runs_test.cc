@@ -3,6 +3,7 @@
 // anything local.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
+#include <support/log_capture.h>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,23 @@ std::string snapshotBody(const std::string& cursor) {
 }
 
 }  // namespace
+
+// A store that fails in the middle of a run is the status's last error, with one log
+// line, and not "offline": the server answered.
+TEST(SyncRunsTest, AStoreFailureDuringARunIsTheLastErrorNotOffline) {
+  SyncRig rig;
+  rig.onSnapshot = [](const RecordedRequest&) { return LoopbackReply::json(200, snapshotBody("5")); };
+  rig.execute("DROP TABLE vehicles");
+  testsupport::LogCapture log;
+  fw::runSync(rig.engine->sync());
+  const app::SyncStatus status = rig.engine->status().state();
+  EXPECT_EQ(status.lastError, "local_store");
+  EXPECT_FALSE(status.offline);
+  EXPECT_FALSE(status.syncing);
+  const auto lines = log.startingWith("sync engine: ");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("sync engine: run failed in the local store: ")) << lines[0];
+}
 
 TEST(SyncRunsTest, CallsDuringARunGiveExactlyOneMorePassAndAllCompleteAfterIt) {
   SyncRig rig;
@@ -55,8 +73,7 @@ TEST(SyncRunsTest, ChangeNoticesOfThisOrganisationWithANewerCursorAreDebounced) 
     bool starts;
   };
   const Case cases[] = {
-      {"org-2", "99", false}, {kOrg, "50", false}, {kOrg, "49", false},
-      {kOrg, "soon", false},  {kOrg, "51", true},
+      {"org-2", "99", false}, {kOrg, "50", false}, {kOrg, "49", false}, {kOrg, "soon", false}, {kOrg, "51", true},
   };
   for (const auto& c : cases) {
     rig.engine->onChangeFrame(c.org, c.cursor);
@@ -177,7 +194,8 @@ TEST(SyncRunsTest, AnAnswerCutOffInTheMiddleOfASnapshot) {
 }
 
 TEST(SyncRunsTest, GarbageOrAWrongShapeFailsTheRunAndTheNextOneSucceeds) {
-  const std::string badBodies[] = {"{\"cursor\": \"7\", \"scopes\": [", "[\"vehicles\"]", "\"ok\"", "<html>busy</html>"};
+  const std::string badBodies[] = {"{\"cursor\": \"7\", \"scopes\": [", "[\"vehicles\"]", "\"ok\"",
+                                   "<html>busy</html>"};
   for (const auto& bad : badBodies) {
     SCOPED_TRACE(bad);
     SyncRig rig;
