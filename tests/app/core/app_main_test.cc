@@ -107,7 +107,9 @@ TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
     EXPECT_EQ(running.container->read(app::localFirstInitialProvider), c.expectLocalFirst);
     EXPECT_EQ(app::bubbleMode, c.expectBubble);
     EXPECT_EQ(app::pendingRoute, c.expectBubble ? std::optional<std::string>(c.route) : std::nullopt);
-    ASSERT_EQ(log.size(), c.expectLog.size());
+    std::string lines;
+    for (const auto& l : log) lines += "\n  " + l;
+    ASSERT_EQ(log.size(), c.expectLog.size()) << "logged:" << lines;
     for (std::size_t i = 0; i < log.size(); ++i) EXPECT_TRUE(log[i].starts_with(c.expectLog[i])) << log[i];
     running.container.reset();
   }
