@@ -34,9 +34,14 @@ const fw::StateProvider<std::optional<std::string>> selectedOrgProvider([](fw::R
   return std::optional<std::string>();
 });
 
-const fw::Provider<std::optional<std::string>> effectiveOrgIdProvider([](fw::Ref& ref) {
+const fw::StateProvider<bool> startupOrgSettledProvider([](fw::Ref&) { return false; });
+
+const fw::Provider<std::optional<std::string>> effectiveOrgIdProvider([](fw::Ref& ref) -> std::optional<std::string> {
+  const auto chosen = ref.watch(selectedOrgProvider);
+  const bool hasChoice = chosen && !chosen->empty();
+  if (!hasChoice && !ref.watch(startupOrgSettledProvider)) return std::nullopt;
   auto memberships = currentMemberships(ref).value_or(Memberships{});
-  return effectiveOrgIdOf(memberships, ref.watch(selectedOrgProvider));
+  return effectiveOrgIdOf(memberships, chosen);
 });
 
 std::optional<OrgMembership> activeMembership(fw::Ref& ref) {
