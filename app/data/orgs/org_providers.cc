@@ -38,9 +38,10 @@ const fw::StateProvider<bool> startupOrgSettledProvider([](fw::Ref&) { return fa
 
 const fw::Provider<std::optional<std::string>> effectiveOrgIdProvider([](fw::Ref& ref) -> std::optional<std::string> {
   const auto chosen = ref.watch(selectedOrgProvider);
-  const bool hasChoice = chosen && !chosen->empty();
-  if (!hasChoice && !ref.watch(startupOrgSettledProvider)) return std::nullopt;
   auto memberships = currentMemberships(ref).value_or(Memberships{});
+  // The start-up choice always takes an only membership; among several it may take any.
+  const bool known = (chosen && !chosen->empty()) || memberships.size() == 1 || ref.watch(startupOrgSettledProvider);
+  if (!known) return std::nullopt;
   return effectiveOrgIdOf(memberships, chosen);
 });
 

@@ -29,9 +29,9 @@ extern const fw::StateProvider<std::optional<std::string>> selectedOrgProvider;
 extern const fw::StateProvider<bool> startupOrgSettledProvider;
 
 // The organisation that requests and local stores are scoped to. Without a chosen
-// organisation it is unknown until the start-up organisation is settled, so that nothing
-// opens or synchronises the first membership's organisation before the saved one is
-// selected; then the first membership's.
+// organisation, and with other than one membership, it is unknown until the start-up
+// organisation is settled, so that nothing opens or synchronises the first membership's
+// organisation before the saved one is selected; then the first membership's.
 extern const fw::Provider<std::optional<std::string>> effectiveOrgIdProvider;
 
 extern const fw::ProviderFamily<bool, std::string> hasOrgPermissionProvider;
