@@ -3,8 +3,7 @@
 #include <db/db_error.h>
 #include <gtest/gtest.h>
 #include <support/fake_secret_store.h>
-
-#include <sys/stat.h>
+#include <support/wide_umask.h>
 
 #include <map>
 #include <regex>
@@ -438,25 +437,9 @@ TEST(StoreBackups, PruningKeepsTheHighestNumbers) {
   AppDatabase::pruneBackups(dir / "missing/s.db");  // an unreadable directory ends it silently
 }
 
-// The permission bits of a file or directory; -1 when it is not there.
-int modeOf(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return -1;
-  return static_cast<int>(st.st_mode & 07777);
-}
+using testsupport::WideUmask;
 
-// The usual umask for the length of a test, so that what is created wider than 0600
-// and 0700 shows; the one before comes back after.
-class WideUmask {
- public:
-  WideUmask() : previous_(::umask(022)) {}
-  ~WideUmask() { ::umask(previous_); }
-  WideUmask(const WideUmask&) = delete;
-  WideUmask& operator=(const WideUmask&) = delete;
-
- private:
-  mode_t previous_;
-};
+int modeOf(const std::string& path) { return testsupport::permissionBitsOf(path.c_str()); }
 
 struct ExpectedMode {
   std::string path;
