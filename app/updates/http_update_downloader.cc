@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "files/owner_only_files.h"
 #include "updates/update_rejected.h"
 
 namespace app {
@@ -33,6 +34,7 @@ struct BodySink {
   std::ofstream out;
 
   void open() {
+    fw::OwnerOnlyFiles::createFile(file.string());
     out.open(file, std::ios::binary | (have > 0 ? std::ios::app : std::ios::trunc));
     if (!out) throw fs::filesystem_error("cannot write", file, std::make_error_code(std::errc::io_error));
     report();
@@ -66,6 +68,7 @@ void settleWholeFile(const fs::path& file, std::int64_t have) {
   const fs::path moved = fs::path(file).concat(".whole");
   {
     std::ifstream in(file, std::ios::binary);
+    fw::OwnerOnlyFiles::createFile(moved.string());
     std::ofstream out(moved, std::ios::binary | std::ios::trunc);
     if (!in || !out) throw fs::filesystem_error("cannot rewrite", file, std::make_error_code(std::errc::io_error));
     in.seekg(have);
@@ -110,9 +113,8 @@ fw::Task<void> HttpUpdateDownloader::fetch(std::string url, std::filesystem::pat
 }
 
 fw::Task<HttpUpdateDownloader::Outcome> HttpUpdateDownloader::attempt(std::string url, std::filesystem::path partFile,
-                                                                       fw::Cancellable cancel,
-                                                                       std::int64_t expectedSize, Progress onProgress,
-                                                                       bool resume) {
+                                                                      fw::Cancellable cancel, std::int64_t expectedSize,
+                                                                      Progress onProgress, bool resume) {
   std::int64_t have = lengthOf(partFile);
   if (!resume || have > expectedSize) {
     std::error_code ignored;
@@ -155,6 +157,7 @@ fw::Task<HttpUpdateDownloader::Outcome> HttpUpdateDownloader::attempt(std::strin
   }
   if (!sink->out.is_open() && sink->bodyBytes == 0 && have == 0) {
     // An empty whole-file answer still leaves an (empty) part file to verify.
+    fw::OwnerOnlyFiles::createFile(partFile.string());
     std::ofstream(partFile, std::ios::binary | std::ios::trunc);
     sink->report();
   }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "files/owner_only_files.h"
+
 namespace app {
 
 std::string sha256OfFile(const std::filesystem::path& file) {
@@ -33,7 +35,7 @@ std::string sha256OfFile(const std::filesystem::path& file) {
 
 std::filesystem::path platformUpdatesDir() {
   const std::filesystem::path dir = std::filesystem::path(g_get_user_data_dir()) / "tolbrenn" / "updates";
-  std::filesystem::create_directories(dir);
+  fw::OwnerOnlyFiles::createDirectories(dir.string());
   return dir;
 }
 

@@ -59,6 +59,13 @@ bool isConnectionFailure(const GError* e) {
   }
 }
 
+// A restart that follows an answer of the server (a redirect or an authentication
+// challenge), as opposed to one after a connection that closed without answering.
+bool isAnsweredRestart(guint status) {
+  return SOUP_STATUS_IS_REDIRECTION(status) || status == SOUP_STATUS_UNAUTHORIZED ||
+         status == SOUP_STATUS_PROXY_AUTHENTICATION_REQUIRED;
+}
+
 HttpHeaders headersOf(SoupMessageHeaders* soupHeaders) {
   HttpHeaders out;
   SoupMessageHeadersIter iter;
@@ -250,8 +257,10 @@ Task<std::string> SoupExchange::readBody(GObjectRef<GInputStream> stream, std::i
     armReceive();
     received += static_cast<std::int64_t>(size);
     std::string_view chunk(data, size);
-    if (request_.onBodyChunk) request_.onBodyChunk(chunk);
-    else body.append(chunk);
+    if (request_.onBodyChunk)
+      request_.onBodyChunk(chunk);
+    else
+      body.append(chunk);
     if (request_.onReceiveProgress) request_.onReceiveProgress(received, total);
   }
   g_input_stream_close(stream.get(), nullptr, nullptr);
@@ -318,6 +327,8 @@ HttpException SoupExchange::failure(const GError* error) const {
         return fail(HttpErrorKind::sendTimeout, "request not sent within " + millisText(timeouts_.send));
       case HttpErrorKind::receiveTimeout:
         return fail(HttpErrorKind::receiveTimeout, "no answer within " + millisText(timeouts_.receive));
+      case HttpErrorKind::connectionError:
+        return fail(HttpErrorKind::connectionError, "the connection closed before the answer");
       default:
         return fail(HttpErrorKind::cancelled, "request cancelled");
     }
@@ -329,8 +340,9 @@ HttpException SoupExchange::failure(const GError* error) const {
     return fail(HttpErrorKind::receiveTimeout, detail);
   }
   if (error->domain == G_TLS_ERROR)
-    return fail(error->code == G_TLS_ERROR_BAD_CERTIFICATE ? HttpErrorKind::badCertificate : HttpErrorKind::connectionError,
-                detail);
+    return fail(
+        error->code == G_TLS_ERROR_BAD_CERTIFICATE ? HttpErrorKind::badCertificate : HttpErrorKind::connectionError,
+        detail);
   if (isConnectionFailure(error)) return fail(HttpErrorKind::connectionError, detail);
   return fail(HttpErrorKind::unknown, detail);
 }
@@ -408,7 +420,19 @@ void SoupExchange::onGotHeaders(SoupMessage*, gpointer self) {
   if (ex->phase_ == Phase::receiving) ex->armReceive();
 }
 
-void SoupExchange::onRestarted(SoupMessage*, gpointer self) { static_cast<SoupExchange*>(self)->enterConnecting(); }
+// libsoup restarts a message for a redirect, for an authentication challenge, and on its
+// own when a kept-alive connection turns out to be closed before the answer. That last
+// restart takes the next pooled connection, and when the server has gone every one of
+// them is stale: one request went out once per pooled connection. Only the first two
+// kinds restart here; the other fails the exchange once and leaves any further attempt
+// to the caller's back-off.
+void SoupExchange::onRestarted(SoupMessage* message, gpointer self) {
+  auto* ex = static_cast<SoupExchange*>(self);
+  if (isAnsweredRestart(soup_message_get_status(message)))
+    ex->enterConnecting();
+  else
+    ex->abortWith(HttpErrorKind::connectionError);
+}
 
 }  // namespace
 

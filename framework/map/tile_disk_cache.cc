@@ -38,11 +38,14 @@ auto modifiedAt(std::shared_ptr<GFileRef> ref, Cancellable cancellable) {
           if (!info) {
             const bool cancelled = isCancelled(error);
             g_error_free(error);
-            if (cancelled) r->reject(CancelledError());
-            else r->resolve(std::nullopt);
+            if (cancelled)
+              r->reject(CancelledError());
+            else
+              r->resolve(std::nullopt);
             return;
           }
-          const gint64 seconds = static_cast<gint64>(g_file_info_get_attribute_uint64(info, G_FILE_ATTRIBUTE_TIME_MODIFIED));
+          const gint64 seconds =
+              static_cast<gint64>(g_file_info_get_attribute_uint64(info, G_FILE_ATTRIBUTE_TIME_MODIFIED));
           const gint64 micros = g_file_info_get_attribute_uint32(info, G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC);
           g_object_unref(info);
           r->resolve(std::optional<gint64>(seconds * G_USEC_PER_SEC + micros));
@@ -65,8 +68,10 @@ auto contentsOf(std::shared_ptr<GFileRef> ref, Cancellable cancellable) {
           if (!g_file_load_contents_finish(G_FILE(source), result, &contents, &length, nullptr, &error)) {
             const bool cancelled = isCancelled(error);
             g_error_free(error);
-            if (cancelled) r->reject(CancelledError());
-            else r->resolve(std::nullopt);
+            if (cancelled)
+              r->reject(CancelledError());
+            else
+              r->resolve(std::nullopt);
             return;
           }
           std::string bytes(contents, length);
@@ -82,7 +87,8 @@ auto replaceContents(std::shared_ptr<GFileRef> ref, std::string bytes) {
     auto box = std::make_unique<Resolver<void>>(std::move(resolver));
     GBytes* data = g_bytes_new(bytes.data(), bytes.size());
     g_file_replace_contents_bytes_async(
-        ref->file, data, nullptr, FALSE, G_FILE_CREATE_REPLACE_DESTINATION, nullptr,
+        ref->file, data, nullptr, FALSE,
+        static_cast<GFileCreateFlags>(G_FILE_CREATE_REPLACE_DESTINATION | G_FILE_CREATE_PRIVATE), nullptr,
         [](GObject* source, GAsyncResult* result, gpointer user) {
           std::unique_ptr<Resolver<void>> r(static_cast<Resolver<void>*>(user));
           GError* error = nullptr;

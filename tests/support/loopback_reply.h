@@ -17,6 +17,9 @@ struct LoopbackReply {
   std::chrono::milliseconds delay{0};
   // Never answer; the request hangs until the client gives up or the server goes.
   bool stall = false;
+  // Close the connection without answering (the request is already recorded), as a
+  // server that goes away mid-request does.
+  bool dropConnection = false;
 
   static LoopbackReply json(int status, std::string body) {
     LoopbackReply r;
@@ -32,6 +35,11 @@ struct LoopbackReply {
   static LoopbackReply stalled() {
     LoopbackReply r;
     r.stall = true;
+    return r;
+  }
+  static LoopbackReply dropped() {
+    LoopbackReply r;
+    r.dropConnection = true;
     return r;
   }
   LoopbackReply& after(std::chrono::milliseconds wait) {

@@ -53,6 +53,13 @@ void apply(SoupServerMessage* msg, const LoopbackReply& reply) {
                                      reply.body.size());
 }
 
+// Shuts the connection down under the message: the client reads the end of the stream
+// where the status line should be. The server's own write then fails quietly.
+void dropConnectionOf(SoupServerMessage* msg) {
+  GSocket* socket = soup_server_message_get_socket(msg);
+  if (socket) g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+}
+
 // A self-signed certificate and key for 127.0.0.1, made for these tests only; no client
 // trusts it, which is the point.
 constexpr const char* kSelfSignedPem = R"(-----BEGIN CERTIFICATE-----
@@ -74,7 +81,8 @@ RQH1CPSE75F9bWYQCetfXew8Penef0X+iIImqn3iezoQP80hvwooWc+G
 )";
 
 SoupServer* newServer(LoopbackServer::Transport transport) {
-  if (transport == LoopbackServer::Transport::http) return soup_server_new("server-header", "loopback-test", "raw-paths", TRUE, nullptr);
+  if (transport == LoopbackServer::Transport::http)
+    return soup_server_new("server-header", "loopback-test", "raw-paths", TRUE, nullptr);
   GError* error = nullptr;
   GTlsCertificate* certificate = g_tls_certificate_new_from_pem(kSelfSignedPem, -1, &error);
   if (!certificate) {
@@ -82,7 +90,8 @@ SoupServer* newServer(LoopbackServer::Transport transport) {
     g_clear_error(&error);
     throw std::runtime_error("loopback server has no TLS certificate: " + message);
   }
-  SoupServer* server = soup_server_new("server-header", "loopback-test", "raw-paths", TRUE, "tls-certificate", certificate, nullptr);
+  SoupServer* server =
+      soup_server_new("server-header", "loopback-test", "raw-paths", TRUE, "tls-certificate", certificate, nullptr);
   g_object_unref(certificate);
   return server;
 }
@@ -192,6 +201,10 @@ void LoopbackServer::onRequest(SoupServer*, SoupServerMessage* msg, const char*,
   auto* server = static_cast<LoopbackServer*>(self);
   server->requests_.push_back(record(msg));
   LoopbackReply reply = server->replyFor(server->requests_.back());
+  if (reply.dropConnection) {
+    dropConnectionOf(msg);
+    return;
+  }
   if (!reply.stall && reply.delay.count() <= 0) {
     apply(msg, reply);
     return;
@@ -226,7 +239,12 @@ void LoopbackServer::forgetPending(SoupServerMessage* msg) {
     SoupServerMessage* held = (*it)->msg;
     pending_.erase(it);
     g_idle_add_full(
-        G_PRIORITY_DEFAULT, [](gpointer m) { g_object_unref(m); return G_SOURCE_REMOVE; }, held, nullptr);
+        G_PRIORITY_DEFAULT,
+        [](gpointer m) {
+          g_object_unref(m);
+          return G_SOURCE_REMOVE;
+        },
+        held, nullptr);
     return;
   }
 }

@@ -15,6 +15,7 @@
 #include "data/local/store_cipher.h"
 #include "data/local/store_not_encrypted_exception.h"
 #include "db/db_error.h"
+#include "files/owner_only_files.h"
 
 namespace app {
 
@@ -51,7 +52,7 @@ void useTemporaryDirectoryOnce(const std::string& root) {
   std::lock_guard lock(guard);
   if (done) return;
   const std::string tmp = (fs::path(root) / ".tmp").string();
-  fs::create_directories(tmp);
+  fw::OwnerOnlyFiles::createDirectories(tmp);
   fw::Connection::setTemporaryDirectory(tmp);
   done = true;
 }
@@ -78,7 +79,9 @@ bool existsNoThrow(const std::string& path) {
 void writeBackup(fw::Connection& connection, const std::string& path, const std::string& backup) {
   try {
     // The copy is encrypted with the store's key by the cipher layer; checked all the same,
-    // since a plain copy of the store must never stay on disk.
+    // since a plain copy of the store must never stay on disk. VACUUM INTO fills an empty
+    // file, which is made the owner's alone first.
+    fw::OwnerOnlyFiles::createFile(backup);
     connection.execute("VACUUM INTO ?", {backup});
     if (!StoreCipher::isEncryptedFile(backup)) throw std::runtime_error("backup was not encrypted");
     return;
@@ -87,6 +90,7 @@ void writeBackup(fw::Connection& connection, const std::string& path, const std:
   }
   connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
   fs::copy_file(path, backup, fs::copy_options::overwrite_existing);
+  fw::OwnerOnlyFiles::restrictFile(backup);
 }
 
 // The version number of a backup name "<file>.bak-v<N>", or none.
@@ -153,12 +157,17 @@ fw::DatabaseOptions AppDatabase::optionsFor(std::string root, std::string path, 
   options.beforeOpen = [root, path, key] {
     if (!StoreCipher::available()) throw std::logic_error("this build links SQLite without encryption support");
     useTemporaryDirectoryOnce(root);
-    fs::create_directories(fs::path(path).parent_path());
+    fw::OwnerOnlyFiles::createDirectories(root);
+    fw::OwnerOnlyFiles::createDirectories(fs::path(path).parent_path().string());
     refuseNewerPlainStore(path);
     StoreCipher::prepare(path, key);
     // The encryption was deferred: the plain file stays as it is for the next attempt,
     // and no business data is written into it.
     if (StoreCipher::isPlainFile(path)) throw StoreNotEncryptedException(path);
+    // SQLite gives its WAL and shared-memory files the mode of the store file, so a new
+    // store file is made 0600 before SQLite opens it; an older one is narrowed.
+    fw::OwnerOnlyFiles::createFile(path);
+    fw::OwnerOnlyFiles::restrictWithCompanions(path);
   };
   options.prepare = [path, key](fw::Connection& connection) {
     configure(connection, path, key);

@@ -16,6 +16,7 @@
 #include "data/local/store_key_exception.h"
 #include "db/connection.h"
 #include "db/db_error.h"
+#include "files/owner_only_files.h"
 
 namespace app {
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<char, 16> kPlainHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                                'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+                                               'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 void notice(const std::string& line) { g_log(StoreCipher::logDomain, G_LOG_LEVEL_MESSAGE, "%s", line.c_str()); }
@@ -222,6 +223,7 @@ bool StoreCipher::encryptPlainFile(const std::string& path, const std::string& k
     const TableCounts counts = tableCounts(plain);
     const std::int64_t userVersion = plain.userVersion();
     fs::copy_file(path, tmp, fs::copy_options::overwrite_existing);
+    fw::OwnerOnlyFiles::restrictFile(tmp);
     encryptAndVerifyCopy(tmp, key, counts, userVersion);
     for (const char* suffix : kCompanions) fs::remove(path + suffix);
     fs::rename(tmp, path);
@@ -242,6 +244,8 @@ std::string StoreCipher::quarantine(const std::string& path) {
   // The journal goes along too: left behind, it would belong to the new store of that name.
   for (const char* suffix : kCompanions)
     if (exists(path + suffix)) fs::rename(path + suffix, moved + suffix);
+  // The file keeps its mode through the move; one an older release made wider is narrowed.
+  fw::OwnerOnlyFiles::restrictWithCompanions(moved);
   notice("local store could not be decrypted; moved to " + moved);
   return moved;
 }

@@ -67,16 +67,25 @@ fw::Task<MeData> loadMe(SessionStorage storage, std::shared_ptr<KavriApi> api, s
 }
 
 // The signed-in user as meProvider sees it: it reloads exactly when this text changes.
+// Signed out is a key of its own (no e-mail has no "|"), so that signing out gives the
+// empty document.
+constexpr const char* kSignedOutKey = "signed out";
+
 std::string signedInUserKey(const AuthState& state) {
+  if (state.status == AuthStatus::unauthenticated) return kSignedOutKey;
   return state.email.value_or("") + "|" + state.userId.value_or("");
 }
+
+fw::Task<MeData> emptyDocument() { co_return MeData{}; }
 
 }  // namespace
 
 const fw::Provider<std::shared_ptr<MeCache>> meCacheProvider([](fw::Ref&) { return std::make_shared<MeCache>(); });
 
 const fw::FutureProvider<MeData> meProvider([](fw::Ref& ref) {
-  ref.watch(authProvider, signedInUserKey);
+  const std::string user = ref.watch(authProvider, signedInUserKey);
+  // Nobody to ask about: a request without a token would only be refused.
+  if (user == kSignedOutKey) return emptyDocument();
   SessionStorage storage = *ref.watch(sessionStorageProvider);
   auto api = ref.watch(apiProvider);
   auto cache = ref.read(meCacheProvider);

@@ -14,7 +14,7 @@ namespace app {
 // The "me" document of the signed-in user. Recomputed when the signed-in user (e-mail and
 // id) changes or when a screen invalidates it; served from the cache for 300 s per access
 // token, and from the offline identity saved at sign-in when the server cannot be
-// reached.
+// reached. Signed out it is the empty document, and nothing is asked of the server.
 extern const fw::FutureProvider<MeData> meProvider;
 
 // The response cache behind meProvider: one per container, kept for its whole life, so

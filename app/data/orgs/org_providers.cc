@@ -34,9 +34,15 @@ const fw::StateProvider<std::optional<std::string>> selectedOrgProvider([](fw::R
   return std::optional<std::string>();
 });
 
-const fw::Provider<std::optional<std::string>> effectiveOrgIdProvider([](fw::Ref& ref) {
+const fw::StateProvider<bool> startupOrgSettledProvider([](fw::Ref&) { return false; });
+
+const fw::Provider<std::optional<std::string>> effectiveOrgIdProvider([](fw::Ref& ref) -> std::optional<std::string> {
+  const auto chosen = ref.watch(selectedOrgProvider);
   auto memberships = currentMemberships(ref).value_or(Memberships{});
-  return effectiveOrgIdOf(memberships, ref.watch(selectedOrgProvider));
+  // The start-up choice always takes an only membership; among several it may take any.
+  const bool known = (chosen && !chosen->empty()) || memberships.size() == 1 || ref.watch(startupOrgSettledProvider);
+  if (!known) return std::nullopt;
+  return effectiveOrgIdOf(memberships, chosen);
 });
 
 std::optional<OrgMembership> activeMembership(fw::Ref& ref) {

@@ -24,7 +24,14 @@ extern const fw::FutureProvider<std::vector<OrgMembership>> orgsProvider;
 // organisation choice.
 extern const fw::StateProvider<std::optional<std::string>> selectedOrgProvider;
 
-// The organisation that requests and local stores are scoped to.
+// Whether the start-up organisation is settled: false at start and while
+// resolveStartupOrg runs, true once it has chosen (or found nothing to choose).
+extern const fw::StateProvider<bool> startupOrgSettledProvider;
+
+// The organisation that requests and local stores are scoped to. Without a chosen
+// organisation, and with other than one membership, it is unknown until the start-up
+// organisation is settled, so that nothing opens or synchronises the first membership's
+// organisation before the saved one is selected; then the first membership's.
 extern const fw::Provider<std::optional<std::string>> effectiveOrgIdProvider;
 
 extern const fw::ProviderFamily<bool, std::string> hasOrgPermissionProvider;

@@ -11,6 +11,7 @@ namespace app {
 namespace {
 
 using Selection = std::shared_ptr<fw::StateController<std::optional<std::string>>>;
+using Settled = std::shared_ptr<fw::StateController<bool>>;
 
 fw::Task<std::optional<std::string>> savedOrg(SessionStorage storage) {
   try {
@@ -38,6 +39,10 @@ void setSelection(const Selection& selection, std::optional<std::string> id) {
   if (selection->mounted()) selection->set(std::move(id));
 }
 
+void setSettled(const Settled& settled, bool value) {
+  if (settled->mounted()) settled->set(value);
+}
+
 std::optional<std::string> chooseOrg(const std::vector<OrgMembership>& memberships, bool savedMatches,
                                      const std::optional<std::string>& saved) {
   if (memberships.size() == 1) return memberships.front().orgId;
@@ -45,13 +50,9 @@ std::optional<std::string> chooseOrg(const std::vector<OrgMembership>& membershi
   return std::nullopt;
 }
 
-}  // namespace
-
-fw::Task<void> resolveStartupOrg(fw::ProviderContainer& container) {
+// Selects the start-up organisation; resolveStartupOrg marks it settled around this.
+fw::Task<void> selectStartupOrg(fw::ProviderContainer& container, SessionStorage storage, Selection selection) {
   const auto alive = container.lifetimeToken();
-  const SessionStorage storage = *container.read(sessionStorageProvider);
-  const Selection selection = container.read(selectedOrgProvider.notifier());
-
   const std::optional<std::string> saved = co_await savedOrg(storage);
   const bool hasSaved = saved && !saved->empty();
   if (!alive) co_return;
@@ -66,13 +67,28 @@ fw::Task<void> resolveStartupOrg(fw::ProviderContainer& container) {
     co_return;
   }
 
-  const bool savedMatches =
-      hasSaved && std::any_of(memberships->begin(), memberships->end(), [&](const auto& m) { return m.orgId == *saved; });
+  const bool savedMatches = hasSaved && std::any_of(memberships->begin(), memberships->end(),
+                                                    [&](const auto& m) { return m.orgId == *saved; });
   if (hasSaved && !savedMatches) co_await clearSavedOrg(storage);
 
   auto choice = chooseOrg(*memberships, savedMatches, saved);
   setSelection(selection, choice);
   if (choice && choice != saved) co_await saveChosenOrg(storage, *choice);
+}
+
+}  // namespace
+
+fw::Task<void> resolveStartupOrg(fw::ProviderContainer& container) {
+  const auto alive = container.lifetimeToken();
+  const SessionStorage storage = *container.read(sessionStorageProvider);
+  const Selection selection = container.read(selectedOrgProvider.notifier());
+  const Settled settled = container.read(startupOrgSettledProvider.notifier());
+  // Unsettled again for a new session, before anything is awaited: until the choice is
+  // made, no store or engine opens for a guessed organisation.
+  setSettled(settled, false);
+  auto selecting = selectStartupOrg(container, storage, selection);
+  co_await selecting;
+  if (alive) setSettled(settled, true);
 }
 
 }  // namespace app

@@ -252,6 +252,8 @@ TEST(UsersScreenRequests, AnotherOrganisationWithoutTheReviewRightShrinksTheTabs
   rig.h.extraOverrides.push_back(app::orgsProvider.overrideWithValue(
       fw::AsyncValue<std::vector<app::OrgMembership>>::data({admintest::member({"users.manage"}), other})));
   rig.h.server.on("*", "/api/v1/*", LoopbackReply::json(200, "{}"));
+  // The start-up choice is settled with nothing saved: the first membership's organisation.
+  rig.container().read(app::startupOrgSettledProvider.notifier())->set(true);
   auto& screen = rig.show(*Gtk::make_managed<app::UsersScreen>(rig.container(), nullptr));
   ASSERT_TRUE(rig.waitFor([&] { return screen.tabs() && screen.tabs()->count() == 3; }));
   ASSERT_TRUE(rig.press("users-tab-requests"));

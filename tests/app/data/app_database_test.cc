@@ -3,6 +3,7 @@
 #include <db/db_error.h>
 #include <gtest/gtest.h>
 #include <support/fake_secret_store.h>
+#include <support/wide_umask.h>
 
 #include <map>
 #include <regex>
@@ -24,12 +25,31 @@ using namespace store_testing;
 using app::AppDatabase;
 using app::StoreCipher;
 
-const std::set<std::string> kScopeTables = {
-    "organization_settings", "vehicles",        "drivers",         "fleet_alerts",     "pois",
-    "geofences",             "fleet_documents", "alert_rules",     "company_sites",    "construction_sites",
-    "missions",              "customers",       "concrete_mixes",  "concrete_orders",  "concrete_trips",
-    "crm_activities",        "crm_leads",       "work_orders",     "maintenance_reminders", "maintenance_plans",
-    "fuel_transactions",     "vehicle_expenses", "fleet_audit",    "chat_sends",       "chat_reads"};
+const std::set<std::string> kScopeTables = {"organization_settings",
+                                            "vehicles",
+                                            "drivers",
+                                            "fleet_alerts",
+                                            "pois",
+                                            "geofences",
+                                            "fleet_documents",
+                                            "alert_rules",
+                                            "company_sites",
+                                            "construction_sites",
+                                            "missions",
+                                            "customers",
+                                            "concrete_mixes",
+                                            "concrete_orders",
+                                            "concrete_trips",
+                                            "crm_activities",
+                                            "crm_leads",
+                                            "work_orders",
+                                            "maintenance_reminders",
+                                            "maintenance_plans",
+                                            "fuel_transactions",
+                                            "vehicle_expenses",
+                                            "fleet_audit",
+                                            "chat_sends",
+                                            "chat_reads"};
 const std::set<std::string> kSystemTables = {"outbox", "sync_meta", "conflicts", "gps_fix_queue", "upload_queue"};
 
 std::set<std::string> allTables() {
@@ -88,8 +108,13 @@ TEST(StoreFileNames, SafeNamesAndPaths) {
     std::string safe;
   };
   const std::vector<Case> cases = {
-      {"org-1_X", "org-1_X"}, {"a/b", "a_b"},       {"", "_"},         {"a b", "a_b"},
-      {"..", "__"},           {"\xC3\xA9", "_"},    {"caf\xC3\xA9", "caf_"},
+      {"org-1_X", "org-1_X"},
+      {"a/b", "a_b"},
+      {"", "_"},
+      {"a b", "a_b"},
+      {"..", "__"},
+      {"\xC3\xA9", "_"},
+      {"caf\xC3\xA9", "caf_"},
       {"\xF0\x9F\x98\x80", "__"},  // one character beyond the basic plane: two UTF-16 code units
       {"\xFF", "_"},               // a byte that is no UTF-8
       {"x:y?z*", "x_y_z_"},
@@ -151,17 +176,15 @@ TEST(StoreSchema, ANewStoreHasEveryTableBothIndexesAndVersionSeven) {
   for (const auto& t : allTables()) EXPECT_EQ(countRows(c, t), 0) << t;
   EXPECT_EQ(c.scalar("PRAGMA journal_mode").asText(), "wal");
 
-  const std::vector<std::string> rowShape = {"id TEXT NOT NULL KEY",       "version INTEGER NOT NULL DEFAULT 0",
-                                             "deleted_at TEXT",            "updated_at TEXT",
-                                             "data TEXT NOT NULL",         "origin TEXT NOT NULL DEFAULT 'server'",
-                                             "synced_at INTEGER"};
+  const std::vector<std::string> rowShape = {
+      "id TEXT NOT NULL KEY", "version INTEGER NOT NULL DEFAULT 0",    "deleted_at TEXT",  "updated_at TEXT",
+      "data TEXT NOT NULL",   "origin TEXT NOT NULL DEFAULT 'server'", "synced_at INTEGER"};
   for (const auto& t : kScopeTables) EXPECT_EQ(columnsOf(c, t), rowShape) << t;
   EXPECT_EQ(columnsOf(c, "outbox"),
             (std::vector<std::string>{"seq INTEGER NOT NULL KEY", "key TEXT NOT NULL", "scope TEXT NOT NULL",
                                       "row_id TEXT NOT NULL", "op TEXT NOT NULL", "method TEXT NOT NULL",
-                                      "path TEXT NOT NULL", "body TEXT", "policy TEXT NOT NULL",
-                                      "base_version INTEGER", "prev_data TEXT",
-                                      "attempts INTEGER NOT NULL DEFAULT 0",
+                                      "path TEXT NOT NULL", "body TEXT", "policy TEXT NOT NULL", "base_version INTEGER",
+                                      "prev_data TEXT", "attempts INTEGER NOT NULL DEFAULT 0",
                                       "next_attempt_at INTEGER NOT NULL DEFAULT 0", "lease_until INTEGER",
                                       "last_error TEXT", "created_at INTEGER NOT NULL"}));
   EXPECT_EQ(columnsOf(c, "sync_meta"), (std::vector<std::string>{"key TEXT NOT NULL KEY", "value TEXT NOT NULL"}));
@@ -175,10 +198,9 @@ TEST(StoreSchema, ANewStoreHasEveryTableBothIndexesAndVersionSeven) {
             (std::vector<std::string>{"id INTEGER NOT NULL KEY", "fix_at INTEGER NOT NULL", "payload TEXT NOT NULL",
                                       "attempts INTEGER NOT NULL DEFAULT 0", "created_at INTEGER NOT NULL"}));
   EXPECT_EQ(columnsOf(c, "upload_queue"),
-            (std::vector<std::string>{"id TEXT NOT NULL KEY", "kind TEXT NOT NULL", "path TEXT NOT NULL",
-                                      "query TEXT", "field TEXT NOT NULL", "file_path TEXT NOT NULL",
-                                      "file_name TEXT NOT NULL", "mime_type TEXT",
-                                      "owns_file INTEGER NOT NULL DEFAULT 1", "target TEXT",
+            (std::vector<std::string>{"id TEXT NOT NULL KEY", "kind TEXT NOT NULL", "path TEXT NOT NULL", "query TEXT",
+                                      "field TEXT NOT NULL", "file_path TEXT NOT NULL", "file_name TEXT NOT NULL",
+                                      "mime_type TEXT", "owns_file INTEGER NOT NULL DEFAULT 1", "target TEXT",
                                       "attempts INTEGER NOT NULL DEFAULT 0",
                                       "next_attempt_at INTEGER NOT NULL DEFAULT 0", "last_error TEXT",
                                       "status TEXT NOT NULL DEFAULT 'pending'", "created_at INTEGER NOT NULL"}));
@@ -214,8 +236,9 @@ TEST(StoreMigrations, UpgradeStepsByOldVersion) {
       {1,
        {"alert_rules", "crm_leads", "crm_activities", "customers", "concrete_mixes", "concrete_orders",
         "concrete_trips", "organization_settings", "chat_sends", "chat_reads", "chat_sends", "chat_reads"}},
-      {3, {"customers", "concrete_mixes", "concrete_orders", "concrete_trips", "organization_settings", "chat_sends",
-           "chat_reads", "chat_sends", "chat_reads"}},
+      {3,
+       {"customers", "concrete_mixes", "concrete_orders", "concrete_trips", "organization_settings", "chat_sends",
+        "chat_reads", "chat_sends", "chat_reads"}},
       {5, {"chat_sends", "chat_reads", "chat_sends", "chat_reads"}},
       {6, {"chat_sends", "chat_reads"}},
       {7, {}},
@@ -240,9 +263,9 @@ TEST(StoreMigrations, UpgradeStepsByOldVersion) {
 
 TEST(StoreMigrations, OlderStoresReachVersionSevenKeepingTheirRowsAfterAnEncryptedBackup) {
   const std::set<std::string> chat = {"chat_sends", "chat_reads"};
-  const std::set<std::string> sinceTwo = {"alert_rules", "crm_leads", "crm_activities", "customers",
-                                          "concrete_mixes", "concrete_orders", "concrete_trips",
-                                          "organization_settings", "chat_sends", "chat_reads"};
+  const std::set<std::string> sinceTwo = {
+      "alert_rules",     "crm_leads",      "crm_activities",        "customers",  "concrete_mixes",
+      "concrete_orders", "concrete_trips", "organization_settings", "chat_sends", "chat_reads"};
   struct Case {
     std::int64_t version;
     std::set<std::string> missing;  // tables that release did not have yet
@@ -412,6 +435,64 @@ TEST(StoreBackups, PruningKeepsTheHighestNumbers) {
   EXPECT_EQ(filesIn(dir.path()),
             (std::set<std::string>{"s.db.bak-v10", "s.db.bak-v6", "s.db.bak-vx", "s.db.bak-v6.old", "t.db.bak-v1"}));
   AppDatabase::pruneBackups(dir / "missing/s.db");  // an unreadable directory ends it silently
+}
+
+using testsupport::WideUmask;
+
+int modeOf(const std::string& path) { return testsupport::permissionBitsOf(path.c_str()); }
+
+struct ExpectedMode {
+  std::string path;
+  int mode;
+};
+
+void expectModes(const std::vector<ExpectedMode>& expected) {
+  for (const auto& e : expected) EXPECT_EQ(modeOf(e.path), e.mode) << std::oct << e.path;
+}
+
+// Everything the store puts under the user's directory is the user's alone: files 0600,
+// directories 0700, for a new store, a migrated one with its backup, and a quarantined
+// one; files an older release left wider are narrowed when the store opens.
+TEST(StoreFileModes, FilesAreTheOwnersAloneAndSoAreTheirDirectories) {
+  WideUmask umask;
+  {
+    SCOPED_TRACE("a new store, open, with its WAL");
+    TempDir dir;
+    const std::string root = dir / "local_store";
+    auto db = openStore(root);
+    fw::runSync(db->ready());
+    const std::string path = AppDatabase::filePathFor(root, "user-1", "org-1");
+    expectModes({{root, 0700},
+                 {fs::path(path).parent_path().string(), 0700},
+                 {path, 0600},
+                 {path + "-wal", 0600},
+                 {path + "-shm", 0600}});
+    fw::runSync(db->close());
+  }
+  {
+    SCOPED_TRACE("an older store, migrated after a backup");
+    TempDir dir;
+    const std::string path = storePath(dir);
+    writeEncryptedStore(path, 6, withoutTables(kScopeTables, {}), true);
+    ASSERT_EQ(modeOf(path), 0644);
+    openAndClose(dir.path());
+    expectModes({{path, 0600}, {path + ".bak-v6", 0600}});
+  }
+  {
+    SCOPED_TRACE("a file that is no store, moved aside");
+    TempDir dir;
+    const std::string path = storePath(dir);
+    fs::create_directories(fs::path(path).parent_path());
+    writeFile(path, "not a db");
+    writeFile(path + "-wal", "junk");
+    openAndClose(dir.path());
+    std::vector<ExpectedMode> expected;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+      if (entry.path().filename().string().find(".undecryptable-") != std::string::npos)
+        expected.push_back({entry.path().string(), 0600});
+    ASSERT_GE(expected.size(), 2u) << "the file and its WAL at least";
+    expectModes(expected);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <async/run_sync.h>
 #include <gtest/gtest.h>
 #include <http/http_exception.h>
-#include <nlohmann/json.hpp>
 #include <state/state.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
@@ -101,8 +101,11 @@ TEST(MeDataJson, DisplayName) {
     std::optional<std::string> first, last, expected;
   };
   const std::vector<Row> rows = {
-      {"  Ana ", std::nullopt, "Ana"},   {"Ana", " Ben ", "Ana Ben"}, {"   ", "\t", std::nullopt},
-      {std::nullopt, "Ben", "Ben"},      {std::nullopt, std::nullopt, std::nullopt},
+      {"  Ana ", std::nullopt, "Ana"},
+      {"Ana", " Ben ", "Ana Ben"},
+      {"   ", "\t", std::nullopt},
+      {std::nullopt, "Ben", "Ben"},
+      {std::nullopt, std::nullopt, std::nullopt},
       {"\u00a0Lina\u00a0", "", "Lina"},  // any Unicode space
   };
   for (const auto& row : rows) {
@@ -220,4 +223,39 @@ TEST(MeProvider, ReloadsWhenTheSignedInUserChanges) {
   ASSERT_TRUE(fw::runLoopUntil([&] { return h.server.countOf("GET", "/api/v1/me") == requestsAtStart + 2; }));
   ASSERT_TRUE(fw::runLoopUntil([&] { return !seen.back().isLoading(); }));
   EXPECT_EQ(seen.back().requireValue().email, "sam@tolbrenn.dz");
+}
+
+// Signed out there is nobody to ask about: the document is the empty one and no GET /me
+// goes out, whichever way the session ended.
+TEST(MeProvider, SignedOutGivesTheEmptyDocumentWithoutAsking) {
+  struct Row {
+    const char* name;
+    std::function<fw::Task<void>(app::AuthController&)> signOut;
+  };
+  const std::vector<Row> rows = {
+      {"sign-out", [](app::AuthController& c) { return c.logout(); }},
+      {"forced sign-out", [](app::AuthController& c) { return c.forceLogout(); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    MeHarness h;
+    h.server.on("GET", "/api/v1/me", LoopbackReply::json(200, kMe));
+    h.server.on("POST", "/api/v1/auth/login", LoopbackReply::json(200, R"({"accessToken":"a9","refreshToken":"r9"})"));
+    h.server.on("POST", "/api/v1/auth/logout", LoopbackReply::json(200, "{}"));
+    ASSERT_TRUE(h.run(h.controller()->login("sam@tolbrenn.dz", "pw")).isSuccess());
+    std::vector<fw::AsyncValue<MeData>> seen;
+    auto subscription = h.container().listen(
+        app::meProvider, [&](const auto&, const fw::AsyncValue<MeData>& next) { seen.push_back(next); }, true);
+    ASSERT_TRUE(fw::runLoopUntil([&] { return !seen.back().isLoading(); }));
+    ASSERT_EQ(seen.back().requireValue().id, "u1");
+    const auto requestsSignedIn = h.server.countOf("GET", "/api/v1/me");
+
+    auto signingOut = row.signOut(*h.controller());
+    h.run(std::move(signingOut));
+    ASSERT_TRUE(fw::runLoopUntil([] { return !g_main_context_pending(nullptr); }));
+    ASSERT_TRUE(fw::runLoopUntil([&] { return !seen.back().isLoading(); }));
+    EXPECT_EQ(h.state().status, app::AuthStatus::unauthenticated);
+    EXPECT_EQ(seen.back().requireValue(), MeData{});
+    EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), requestsSignedIn);
+  }
 }

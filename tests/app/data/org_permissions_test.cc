@@ -1,8 +1,8 @@
 #include <async/completer.h>
 #include <async/run_sync.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <state/state.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -61,15 +61,30 @@ TEST(OrgMembershipJson, EveryMemberRule) {
   const std::vector<Row> rows = {
       {R"({"orgId":"o1","role":"admin","organization":{"id":"o1","name":"Béton Nord","timezone":"Europe/Paris"},
            "permissions":["vehicles.read","","vehicles.read",5,"alerts.read"],"roles":["dispatcher",null,"driver"]})",
-       "o1", "admin", OrgInfo{"o1", "Béton Nord", "Europe/Paris"}, {"vehicles.read", "alerts.read"},
+       "o1",
+       "admin",
+       OrgInfo{"o1", "Béton Nord", "Europe/Paris"},
+       {"vehicles.read", "alerts.read"},
        {"dispatcher", "driver"}},
-      {R"({"organizationId":12,"name":"Flat","myPermissions":["gps.driver.report"]})", "12", "",
-       OrgInfo{"12", "Flat", "Africa/Algiers"}, {"gps.driver.report"}, {}},
+      {R"({"organizationId":12,"name":"Flat","myPermissions":["gps.driver.report"]})",
+       "12",
+       "",
+       OrgInfo{"12", "Flat", "Africa/Algiers"},
+       {"gps.driver.report"},
+       {}},
       {R"({"organization":{"id":7,"name":"Nested"},"permissions":"all","myPermissions":["x.read"],"roles":"driver"})",
-       "7", "", OrgInfo{"7", "Nested", "Africa/Algiers"}, {"x.read"}, {}},
+       "7",
+       "",
+       OrgInfo{"7", "Nested", "Africa/Algiers"},
+       {"x.read"},
+       {}},
       {R"({"orgId":"o2","organization":"o2","timezone":"","role":3})", "o2", "3", OrgInfo{"o2", "", ""}, {}, {}},
-      {R"({"orgId":null,"organizationId":"o3","organization":{"id":"other","timezone":null}})", "o3", "",
-       OrgInfo{"other", "", "Africa/Algiers"}, {}, {}},
+      {R"({"orgId":null,"organizationId":"o3","organization":{"id":"other","timezone":null}})",
+       "o3",
+       "",
+       OrgInfo{"other", "", "Africa/Algiers"},
+       {},
+       {}},
       {R"({})", "", "", OrgInfo{"", "", "Africa/Algiers"}, {}, {}},
   };
   for (const auto& row : rows) {
@@ -92,13 +107,10 @@ TEST(OrgRules, EffectiveOrganisation) {
     Ids chosen, expected;
   };
   const std::vector<Row> rows = {
-      {two, "b", "b"},
-      {two, "unknown", "a"},  // an unknown saved id falls back to the first membership
-      {two, "", "a"},
-      {two, std::nullopt, "a"},
+      {two, "b", "b"},          {two, "unknown", "a"},  // an unknown saved id falls back to the first membership
+      {two, "", "a"},           {two, std::nullopt, "a"},
       {{}, "chosen", "chosen"},  // nothing loaded to check it against
-      {{}, "", std::nullopt},
-      {{}, std::nullopt, std::nullopt},
+      {{}, "", std::nullopt},   {{}, std::nullopt, std::nullopt},
   };
   for (const auto& row : rows)
     EXPECT_EQ(app::effectiveOrgIdOf(row.memberships, row.chosen), row.expected) << row.chosen.value_or("<none>");
@@ -151,6 +163,10 @@ TEST(OrgProviders, EveryValueFollowsTheActiveMembership) {
   fw::ProviderContainer container({meIs(fw::AsyncValue<MeData>::data(meWith(orgs)))});
   ASSERT_EQ(settledOrgs(container), orgs);
   auto selection = container.read(app::selectedOrgProvider.notifier());
+  // Nothing chosen: no organisation until the start-up choice is settled, then the first.
+  EXPECT_EQ(container.read(app::effectiveOrgIdProvider), std::nullopt);
+  EXPECT_FALSE(container.read(app::activeOrgPermissionsProvider).has_value());
+  container.read(app::startupOrgSettledProvider.notifier())->set(true);
 
   struct Row {
     Ids chosen;
@@ -199,9 +215,10 @@ TEST(OrgProviders, WithoutMembershipsNothingIsPermitted) {
 }
 
 TEST(OrgProviders, ThePermissionOfAnotherOrganisationDoesNotCount) {
-  fw::ProviderContainer container(
-      {meIs(fw::AsyncValue<MeData>::data(meWith({member("a", "", {"alerts.read"}), member("b", "", {"gps.devices.manage"})})))});
+  fw::ProviderContainer container({meIs(fw::AsyncValue<MeData>::data(
+      meWith({member("a", "", {"alerts.read"}), member("b", "", {"gps.devices.manage"})})))});
   settledOrgs(container);
+  container.read(app::startupOrgSettledProvider.notifier())->set(true);
   EXPECT_TRUE(container.read(app::hasOrgPermissionProvider("alerts.read")));
   EXPECT_FALSE(container.read(app::hasOrgPermissionProvider("gps.devices.manage")));
   EXPECT_FALSE(container.read(app::canManageFleetProvider));
@@ -242,9 +259,9 @@ TEST(ResolveStartupOrg, EachStartingPoint) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     apptest::AuthHarness h;
-    h.extraOverrides.push_back(meIs(row.memberships
-                                        ? fw::AsyncValue<MeData>::data(meWith(*row.memberships))
-                                        : fw::AsyncValue<MeData>::error(std::make_exception_ptr(std::runtime_error("x")))));
+    h.extraOverrides.push_back(
+        meIs(row.memberships ? fw::AsyncValue<MeData>::data(meWith(*row.memberships))
+                             : fw::AsyncValue<MeData>::error(std::make_exception_ptr(std::runtime_error("x")))));
     if (row.saved) h.store.values[SessionStorage::kOrgId] = *row.saved;
     h.container().read(app::selectedOrgProvider.notifier())->set(row.selectedBefore);
     h.store.calls.clear();
@@ -253,8 +270,8 @@ TEST(ResolveStartupOrg, EachStartingPoint) {
 
     EXPECT_EQ(h.container().read(app::selectedOrgProvider), row.expectedSelection);
     EXPECT_EQ(h.has(SessionStorage::kOrgId) ? Ids(h.value(SessionStorage::kOrgId)) : std::nullopt, row.expectedSaved);
-    const bool written = std::count(h.store.calls.begin(), h.store.calls.end(),
-                                    std::string("write ") + SessionStorage::kOrgId) > 0;
+    const bool written =
+        std::count(h.store.calls.begin(), h.store.calls.end(), std::string("write ") + SessionStorage::kOrgId) > 0;
     EXPECT_EQ(written, row.savedWritten);
   }
 }
@@ -276,10 +293,12 @@ TEST(ResolveStartupOrg, WaitsForTheMemberships) {
   }));
   h.store.values[SessionStorage::kOrgId] = "b";
   bool done = false;
-  fw::spawn([](fw::ProviderContainer& c, bool* finished) -> fw::Task<void> {
-    co_await app::resolveStartupOrg(c);
-    *finished = true;
-  }(h.container(), &done), "resolve: ");
+  fw::spawn(
+      [](fw::ProviderContainer& c, bool* finished) -> fw::Task<void> {
+        co_await app::resolveStartupOrg(c);
+        *finished = true;
+      }(h.container(), &done),
+      "resolve: ");
   EXPECT_FALSE(fw::runLoopUntil([&] { return done; }, std::chrono::milliseconds(50)));
   EXPECT_EQ(h.container().read(app::selectedOrgProvider), std::nullopt);
   document.complete(meWith({member("a"), member("b")}));

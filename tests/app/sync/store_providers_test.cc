@@ -18,9 +18,11 @@
 #include "core/api/api_provider.h"
 #include "core/auth/auth_provider.h"
 #include "core/platform/messenger_provider.h"
+#include "core/session/session_storage.h"
 #include "data/local/app_database.h"
 #include "data/local/local_store_key.h"
 #include "data/orgs/org_providers.h"
+#include "data/orgs/resolve_startup_org.h"
 #include "data/provider_future.h"
 #include "data/sync/local_store.h"
 #include "data/sync/outbox_table.h"
@@ -37,15 +39,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const fw::StateProvider<std::optional<std::string>> testOrgProvider(
-    [](fw::Ref&) { return std::optional<std::string>("org-1"); });
+const fw::StateProvider<std::optional<std::string>> testOrgProvider([](fw::Ref&) {
+  return std::optional<std::string>("org-1");
+});
 
 fw::Task<void> syncQuietly(std::shared_ptr<app::SyncEngine> engine) { co_await engine->sync(); }
 
-bool settle() { return fw::runLoopUntil([] { return !g_main_context_pending(nullptr); }, 2s); }
+bool settle() {
+  return fw::runLoopUntil([] { return !g_main_context_pending(nullptr); }, 2s);
+}
 
 // Lets the loop run for a while, for the waits whose end nothing signals.
-void runFor(std::chrono::milliseconds span) { fw::runLoopUntil([] { return false; }, span); }
+void runFor(std::chrono::milliseconds span) {
+  fw::runLoopUntil([] { return false; }, span);
+}
 
 bool isClosed(app::AppDatabase& db) {
   try {
@@ -65,16 +72,18 @@ class StoreProvidersTest : public ::testing::Test {
     overrides.push_back(app::signedInUserIdProvider.overrideWithValue(std::optional<std::string>("user-1")));
     container = std::make_unique<fw::ProviderContainer>(std::move(overrides));
   }
-  // A store root, the switch on, the test's organisation and the scripted backend.
-  std::vector<fw::Override> storeOverrides() {
+  // A store root, the switch on, the test's organisation (or the memberships' own
+  // effective organisation) and the scripted backend.
+  std::vector<fw::Override> storeOverrides(bool testOrganisation = true) {
     fw::BaseOptions options = app::KavriApi::defaultOptions(server.baseUrl());
     options.receiveTimeout = 8s;
     std::vector<fw::Override> overrides;
     overrides.push_back(app::messengerProvider.overrideWithValue(&messenger));
     overrides.push_back(app::localStoreRootProvider.overrideWithValue(std::optional<std::string>(dir.path())));
     overrides.push_back(app::localFirstInitialProvider.overrideWithValue(std::optional<bool>(true)));
-    overrides.push_back(
-        app::effectiveOrgIdProvider.overrideWith([](fw::Ref& ref) { return ref.watch(testOrgProvider); }));
+    if (testOrganisation)
+      overrides.push_back(
+          app::effectiveOrgIdProvider.overrideWith([](fw::Ref& ref) { return ref.watch(testOrgProvider); }));
     overrides.push_back(app::apiOptionsProvider.overrideWithValue(options));
     return overrides;
   }
@@ -112,7 +121,8 @@ TEST_F(StoreProvidersTest, TheStoreExistsOnlyForASignedInUserAndOrganisationWith
   EXPECT_FALSE(container->read(app::syncEngineProvider));
   EXPECT_FALSE(container->read(app::localStoreProvider));
   EXPECT_FALSE(container->read(app::mediaUploadQueueProvider));
-  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return secrets.values.count("ruruzidi_local_first") == 1; }));
+  ASSERT_TRUE(
+      testsupport::LoopbackServer::waitUntil([&] { return secrets.values.count("ruruzidi_local_first") == 1; }));
   EXPECT_EQ(secrets.values.at("ruruzidi_local_first"), "0");
   EXPECT_TRUE(engine->disposed());
 
@@ -232,8 +242,9 @@ TEST_F(StoreProvidersTest, TheCoordinatorAttachesEachEnginePurgesAndDrainsUpload
   ASSERT_TRUE(coordinator->attached());
   ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return uploaded.size() == 1; }));
   EXPECT_EQ(server.countOf("POST", "/api/v1/conversations/c1/attachments"), 1u);
-  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return server.countOf("GET", "/api/v1/sync/snapshot") == 1; }))
-      << "the launch run";
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] {
+    return server.countOf("GET", "/api/v1/sync/snapshot") == 1;
+  })) << "the launch run";
   ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return !firstEngine->status().state().syncing; }));
   EXPECT_EQ(fw::runSync(firstEngine->openConflictCount()), 1) << "the retired scope's write became a conflict";
   EXPECT_EQ(server.countOf("PATCH", "/api/v1/work-orders/w1"), 0u) << "and was never sent";
@@ -294,4 +305,46 @@ TEST_F(StoreProvidersTest, TheStoreWaitsForTheSignedInUsersId) {
   settle();
   EXPECT_FALSE(fresh.read(app::signedInUserIdProvider));
   EXPECT_FALSE(fresh.read(app::appDatabaseProvider));
+}
+
+// With two memberships and the second saved as the start-up organisation, the first sync
+// request is for the saved one, even when the memberships are known well before the
+// start-up choice is made: until then no store or engine opens for the first membership.
+TEST_F(StoreProvidersTest, TheFirstSyncIsForTheSavedStartUpOrganisation) {
+  server.on("GET", "/api/v1/me", LoopbackReply::json(200, R"({"user":{"id":"user-1","email":"a@b.c"},
+              "memberships":[{"orgId":"org-1","role":"admin"},{"orgId":"org-2","role":"admin"}]})"));
+  secrets.values[app::SessionStorage::kAccessToken] = "a";
+  secrets.values[app::SessionStorage::kRefreshToken] = "r";
+  secrets.values[app::SessionStorage::kOrgId] = "org-2";
+  std::vector<fw::Override> overrides = storeOverrides(false);
+  overrides.push_back(app::signedInUserIdProvider.overrideWithValue(std::optional<std::string>("user-1")));
+  fw::ProviderContainer fresh(std::move(overrides));
+  std::vector<std::string> engineOrgs;
+  auto engines = fresh.listen(
+      app::syncEngineProvider,
+      [&](const auto&, const std::shared_ptr<app::SyncEngine>& next) {
+        if (next) engineOrgs.push_back(next->orgId());
+      },
+      true);
+  auto coordinator = fresh.read(app::syncCoordinatorProvider);
+  auto orgs = fresh.listen(app::orgsProvider, [](const auto&, const auto&) {});
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return fresh.read(app::orgsProvider).hasValue(); }));
+  settle();
+  EXPECT_EQ(fresh.read(app::effectiveOrgIdProvider), std::nullopt) << "unknown while the start-up choice is open";
+
+  fw::runSync(app::resolveStartupOrg(fresh));
+  EXPECT_EQ(fresh.read(app::effectiveOrgIdProvider), std::optional<std::string>("org-2"));
+  auto syncRequests = [&] {
+    std::vector<RecordedRequest> out;
+    for (const auto& r : server.requests())
+      if (r.path.starts_with("/api/v1/sync/")) out.push_back(r);
+    return out;
+  };
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return !syncRequests().empty(); }));
+  settle();
+  for (const auto& r : syncRequests()) EXPECT_EQ(r.queryValue("orgId"), "org-2") << r.path;
+  EXPECT_EQ(engineOrgs, std::vector<std::string>{"org-2"}) << "an engine opened for another organisation first";
+  auto engine = fresh.read(app::syncEngineProvider);
+  ASSERT_TRUE(engine);
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return !engine->status().state().syncing; }));
 }

@@ -3,6 +3,7 @@
 #include <http/http_client.h>
 #include <http/http_exception.h>
 #include <support/loopback_server.h>
+#include <support/wide_umask.h>
 
 #include "app/updates/temp_folder.h"
 #include "app/updates/update_test_keys.h"
@@ -16,7 +17,6 @@ using updatetest::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {
-
 
 std::string packageBytes(std::size_t size) {
   std::string bytes(size, '\0');
@@ -115,6 +115,25 @@ TEST_F(UpdateDownloadTest, FreshDownloadIsVerifiedAndRenamed) {
   EXPECT_EQ(download(), target());
   EXPECT_EQ(fetches(), 1u);
   EXPECT_EQ(progress, (std::vector<std::pair<std::int64_t, std::int64_t>>{{bytes.size(), bytes.size()}}));
+}
+
+// A package is the user's alone, whether it arrived whole or was rewritten after a
+// server that ignored the range.
+TEST_F(UpdateDownloadTest, PackagesAreTheUsersAlone) {
+  testsupport::WideUmask umask;
+  struct Row {
+    const char* name;
+    std::size_t kept;  // bytes of an earlier attempt already on disk
+  };
+  for (const Row& row : {Row{"fresh", 0}, Row{"rewritten whole", 1000}}) {
+    SCOPED_TRACE(row.name);
+    fs::remove(target());
+    if (row.kept > 0) TempFolder::write(part(), bytes.substr(0, row.kept));
+    host.mode = PackageHost::Mode::ignoreRange;
+    const fs::path file = download();
+    EXPECT_EQ(TempFolder::read(file), bytes);
+    EXPECT_EQ(testsupport::permissionBitsOf(file.c_str()), 0600);
+  }
 }
 
 TEST_F(UpdateDownloadTest, CancelledDownloadResumesWithRange) {

@@ -19,7 +19,8 @@ using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;
 using testsupport::StallingListener;
 
-fw::BaseOptions optionsAt(std::string url, std::chrono::milliseconds connect = {}, std::chrono::milliseconds receive = {}) {
+fw::BaseOptions optionsAt(std::string url, std::chrono::milliseconds connect = {},
+                          std::chrono::milliseconds receive = {}) {
   fw::BaseOptions o;
   o.baseUrl = std::move(url);
   o.connectTimeout = connect;
@@ -75,7 +76,9 @@ const FailureCase kCases[] = {
      },
      HttpErrorKind::connectionError, false},
     {"connectTimeout",
-     [] { return onListener(StallingListener::Mode::neverConnects, [](Scene& s) { s.options.connectTimeout = 200ms; }); },
+     [] {
+       return onListener(StallingListener::Mode::neverConnects, [](Scene& s) { s.options.connectTimeout = 200ms; });
+     },
      HttpErrorKind::connectionTimeout, false},
     {"receiveTimeoutOnAStallingRoute",
      [] {
@@ -119,8 +122,7 @@ const FailureCase kCases[] = {
        });
      },
      HttpErrorKind::badResponse, true},
-    {"notFound",
-     [] { return onServer([](LoopbackServer&, Scene&) {}); }, HttpErrorKind::badResponse, true},
+    {"notFound", [] { return onServer([](LoopbackServer&, Scene&) {}); }, HttpErrorKind::badResponse, true},
     {"badCertificate",
      [] {
        return onServer(LoopbackServer::Transport::https, [](LoopbackServer& server, Scene& s) {
@@ -220,6 +222,42 @@ TEST(Cancellation, CancelAllEndsEveryRequestInFlight) {
   client.cancelAll();
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return kind.has_value(); }));
   EXPECT_EQ(kind, HttpErrorKind::cancelled);
+}
+
+// Opens `count` kept-alive connections to the server: that many requests in flight at
+// once each take a connection of their own, and all of them go back to the pool.
+void fillThePool(fw::HttpClient& client, LoopbackServer& server, int count) {
+  server.on("GET", "/held", LoopbackReply::json(200, "{}").after(50ms));
+  int answered = 0;
+  auto fetchHeld = [](fw::HttpClient* c, int* done) -> fw::Task<void> {
+    auto fetching = c->fetch(HttpRequest::get("/held"));
+    co_await fetching;
+    ++*done;
+  };
+  for (int i = 0; i < count; ++i) fw::spawn(fetchHeld(&client, &answered), "test: hold a connection");
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return answered == count; }));
+}
+
+// A server that closes the connection without answering sees the request once, whether
+// it came on a new connection or on a kept-alive one: libsoup would resend it on the next
+// pooled connection, and again on each stale one, if the exchange let it.
+TEST(DroppedConnection, TheRequestIsSentOnceAndFailsAsAConnectionError) {
+  struct Row {
+    const char* name;
+    int keptAlive;
+  };
+  const Row rows[] = {{"new connection", 0}, {"one kept-alive connection", 1}, {"a full pool", 16}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    LoopbackServer server;
+    server.on("GET", "/x", LoopbackReply::dropped());
+    fw::HttpClient client(optionsAt(server.baseUrl(), 5s, 5s));
+    fillThePool(client, server, row.keptAlive);
+
+    fw::HttpException e = httptest::failureOf(client, HttpRequest::get("/x"));
+    EXPECT_EQ(e.kind(), HttpErrorKind::connectionError) << e.what();
+    EXPECT_EQ(server.countOf("GET", "/x"), 1u);
+  }
 }
 
 }  // namespace
