@@ -5,16 +5,12 @@
 
 #include "async/callback_awaiter.h"
 #include "async/timer.h"
+#include "http/gio_error.h"
 #include "http/http_exception.h"
 
 namespace fw {
 
 namespace {
-
-struct GErrorFree {
-  void operator()(GError* e) const { g_error_free(e); }
-};
-using ErrorHolder = std::unique_ptr<GError, GErrorFree>;
 
 struct GBytesUnref {
   void operator()(GBytes* b) const { g_bytes_unref(b); }
@@ -36,28 +32,6 @@ enum class Phase { connecting, sending, receiving };
 constexpr gsize kReadChunk = 64 * 1024;
 
 std::string millisText(std::chrono::milliseconds ms) { return std::to_string(ms.count()) + " ms"; }
-
-bool isConnectionFailure(const GError* e) {
-  if (e->domain == G_RESOLVER_ERROR) return true;
-  if (e->domain != G_IO_ERROR) return false;
-  switch (e->code) {
-    case G_IO_ERROR_CONNECTION_REFUSED:
-    case G_IO_ERROR_HOST_UNREACHABLE:
-    case G_IO_ERROR_NETWORK_UNREACHABLE:
-    case G_IO_ERROR_HOST_NOT_FOUND:
-    case G_IO_ERROR_BROKEN_PIPE:
-    case G_IO_ERROR_NOT_CONNECTED:
-    case G_IO_ERROR_PARTIAL_INPUT:
-    case G_IO_ERROR_PROXY_FAILED:
-    case G_IO_ERROR_PROXY_AUTH_FAILED:
-    case G_IO_ERROR_PROXY_NEED_AUTH:
-    case G_IO_ERROR_PROXY_NOT_ALLOWED:
-    case G_IO_ERROR_ADDRESS_IN_USE:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // A restart that follows an answer of the server (a redirect or an authentication
 // challenge), as opposed to one after a connection that closed without answering.

@@ -4,6 +4,7 @@
 
 #include "async/callback_awaiter.h"
 #include "async/timer.h"
+#include "http/gio_error.h"
 #include "http/gobject_ref.h"
 #include "log/debug_log.h"
 
@@ -16,32 +17,13 @@ constexpr guint64 kMaxIncomingPayload = 16 * 1024 * 1024;
 // libsoup reports 0 when the connection broke without a closing handshake.
 constexpr int kAbnormalClosure = 1006;
 
-struct GErrorFree {
-  void operator()(GError* e) const { g_error_free(e); }
-};
-using ErrorHolder = std::unique_ptr<GError, GErrorFree>;
-
 struct ConnectResult {
   GObjectRef<SoupWebsocketConnection> connection;
   ErrorHolder error;
 };
 
-bool isConnectionFailure(const GError* e) {
-  if (e->domain == G_RESOLVER_ERROR || e->domain == G_TLS_ERROR) return true;
-  if (e->domain != G_IO_ERROR) return false;
-  switch (e->code) {
-    case G_IO_ERROR_CONNECTION_REFUSED:
-    case G_IO_ERROR_HOST_UNREACHABLE:
-    case G_IO_ERROR_NETWORK_UNREACHABLE:
-    case G_IO_ERROR_HOST_NOT_FOUND:
-    case G_IO_ERROR_BROKEN_PIPE:
-    case G_IO_ERROR_NOT_CONNECTED:
-    case G_IO_ERROR_PROXY_FAILED:
-      return true;
-    default:
-      return false;
-  }
-}
+// Refused: the other side could not be reached, or its TLS handshake failed.
+bool isRefusal(const GError* e) { return e->domain == G_TLS_ERROR || isConnectionFailure(e); }
 
 // The address without its query or user part, which may carry a token.
 std::string shownAddress(GUri* uri) {
@@ -153,7 +135,7 @@ WebSocketException OpenAttempt::failure(const GError* error) const {
     if (status == SOUP_STATUS_SWITCHING_PROTOCOLS) text += ": " + detail;
     return WebSocketException(WebSocketErrorKind::handshakeRefused, text, status);
   }
-  if (error && isConnectionFailure(error))
+  if (error && isRefusal(error))
     return WebSocketException(WebSocketErrorKind::refused, "WebSocket open to " + address_ + " refused: " + detail);
   return WebSocketException(WebSocketErrorKind::other, "WebSocket open to " + address_ + " failed: " + detail);
 }
