@@ -35,7 +35,7 @@ StatusCounts readCounts(fw::Connection& c) {
   StatusCounts counts;
   counts.pending = c.scalar("SELECT COUNT(*) AS n FROM outbox").asInt();
   counts.conflicts = c.scalar("SELECT COUNT(*) AS n FROM conflicts WHERE resolved_at IS NULL").asInt();
-  counts.held = c.scalar("SELECT COUNT(*) AS n FROM outbox WHERE last_error = ?", {"create_refused"}).asInt();
+  counts.held = c.scalar("SELECT COUNT(*) AS n FROM outbox WHERE last_error = ?", {kCreateRefused}).asInt();
   counts.lastSyncedAt = RowTables::readMeta(c, "last_synced_at");
   return counts;
 }
@@ -60,8 +60,8 @@ bool purgeRetired(fw::Connection& c, std::int64_t now) {
     bool retired = false;
     for (const auto& scope : Scopes::retiredScopes) retired = retired || scope.name == entry.scope;
     if (!retired) continue;
-    ConflictsCompanion conflict = ConflictsCompanion::insert(entry.key, entry.scope, entry.rowId, "rejected",
-                                                             entry.method, entry.path, now);
+    ConflictsCompanion conflict =
+        ConflictsCompanion::insert(entry.key, entry.scope, entry.rowId, "rejected", entry.method, entry.path, now);
     conflict.body = entry.body;
     conflict.message = std::optional<std::string>("not_permitted");
     conflict.insertInto(c);
@@ -230,7 +230,7 @@ fw::Task<bool> SyncEngine::scopeReady(std::string scope) {
   auto read = [key = "ready." + scope](fw::Connection& c) { return RowTables::readMeta(c, key); };
   auto reading = db_->run(std::move(read));
   auto value = co_await reading;
-  co_return value && *value == "1";
+  co_return value&&* value == "1";
 }
 
 // ---- wake-ups and change notices
