@@ -37,15 +37,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const fw::StateProvider<std::optional<std::string>> testOrgProvider(
-    [](fw::Ref&) { return std::optional<std::string>("org-1"); });
+const fw::StateProvider<std::optional<std::string>> testOrgProvider([](fw::Ref&) {
+  return std::optional<std::string>("org-1");
+});
 
 fw::Task<void> syncQuietly(std::shared_ptr<app::SyncEngine> engine) { co_await engine->sync(); }
 
-bool settle() { return fw::runLoopUntil([] { return !g_main_context_pending(nullptr); }, 2s); }
+bool settle() {
+  return fw::runLoopUntil([] { return !g_main_context_pending(nullptr); }, 2s);
+}
 
 // Lets the loop run for a while, for the waits whose end nothing signals.
-void runFor(std::chrono::milliseconds span) { fw::runLoopUntil([] { return false; }, span); }
+void runFor(std::chrono::milliseconds span) {
+  fw::runLoopUntil([] { return false; }, span);
+}
 
 bool isClosed(app::AppDatabase& db) {
   try {
@@ -75,6 +80,7 @@ class StoreProvidersTest : public ::testing::Test {
     overrides.push_back(app::localFirstInitialProvider.overrideWithValue(std::optional<bool>(true)));
     overrides.push_back(
         app::effectiveOrgIdProvider.overrideWith([](fw::Ref& ref) { return ref.watch(testOrgProvider); }));
+    overrides.push_back(app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(server.baseUrl())));
     overrides.push_back(app::apiOptionsProvider.overrideWithValue(options));
     return overrides;
   }
@@ -112,7 +118,8 @@ TEST_F(StoreProvidersTest, TheStoreExistsOnlyForASignedInUserAndOrganisationWith
   EXPECT_FALSE(container->read(app::syncEngineProvider));
   EXPECT_FALSE(container->read(app::localStoreProvider));
   EXPECT_FALSE(container->read(app::mediaUploadQueueProvider));
-  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return secrets.values.count("ruruzidi_local_first") == 1; }));
+  ASSERT_TRUE(
+      testsupport::LoopbackServer::waitUntil([&] { return secrets.values.count("ruruzidi_local_first") == 1; }));
   EXPECT_EQ(secrets.values.at("ruruzidi_local_first"), "0");
   EXPECT_TRUE(engine->disposed());
 
@@ -232,8 +239,9 @@ TEST_F(StoreProvidersTest, TheCoordinatorAttachesEachEnginePurgesAndDrainsUpload
   ASSERT_TRUE(coordinator->attached());
   ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return uploaded.size() == 1; }));
   EXPECT_EQ(server.countOf("POST", "/api/v1/conversations/c1/attachments"), 1u);
-  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return server.countOf("GET", "/api/v1/sync/snapshot") == 1; }))
-      << "the launch run";
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] {
+    return server.countOf("GET", "/api/v1/sync/snapshot") == 1;
+  })) << "the launch run";
   ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return !firstEngine->status().state().syncing; }));
   EXPECT_EQ(fw::runSync(firstEngine->openConflictCount()), 1) << "the retired scope's write became a conflict";
   EXPECT_EQ(server.countOf("PATCH", "/api/v1/work-orders/w1"), 0u) << "and was never sent";

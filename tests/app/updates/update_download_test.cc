@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 std::string packageBytes(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 977) & 0xff);
@@ -56,7 +55,7 @@ class UpdateDownloadTest : public ::testing::Test {
   UpdateDownloadTest() {
     app::UpdateService::Options o;
     o.versionCode = 57;
-    o.apiBaseUrl = server.url("/api/v1");
+    o.apiOrigin = server.baseUrl();
     o.api = &api;
     o.platformUpdatesDir = [this] { return folder.path(); };
     service = std::make_unique<app::UpdateService>(std::move(o));
