@@ -17,6 +17,9 @@ namespace app {
 // base path), with a "/" put in front when it has none.
 std::optional<std::string> resolveAvatarUrl(fw::Ref& ref, const nlohmann::json& value);
 
+// The same against the API server's origin ("https://host:port").
+std::optional<std::string> resolveAvatarUrlOnOrigin(const std::string& origin, const nlohmann::json& value);
+
 // The same against a given API base address.
 std::optional<std::string> resolveAvatarUrlAgainst(const std::string& apiBaseUrl, const nlohmann::json& value);
 

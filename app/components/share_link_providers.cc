@@ -14,7 +14,8 @@ fw::Task<std::vector<ShareLinkRow>> loadLinks(std::shared_ptr<const ShareLinks> 
 }  // namespace
 
 const fw::Provider<std::shared_ptr<const ShareLinks>> shareLinksProvider([](fw::Ref& ref) {
-  return std::shared_ptr<const ShareLinks>(std::make_shared<ShareLinks>(ref.watch(apiProvider)));
+  return std::shared_ptr<const ShareLinks>(
+      std::make_shared<ShareLinks>(ref.watch(apiProvider), ref.watch(apiAddressesProvider)));
 });
 
 const fw::FutureProviderFamily<std::vector<ShareLinkRow>, std::string> vehicleShareLinksProvider(

@@ -1,12 +1,12 @@
 #include "components/share_links.h"
 
-#include <glib.h>
 #include <http/http_request.h>
 #include <http/url_encoding.h>
 
 #include <nlohmann/json.hpp>
 
 #include "components/guard_api.h"
+#include "core/api/api_addresses.h"
 #include "core/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
 
@@ -58,25 +58,21 @@ std::vector<ShareLinkRow> ShareLinkRow::listFromAnswer(const fw::Json& answer) {
   return rows;
 }
 
-std::string shareWebOrigin(const std::string& apiBaseUrl) {
-  GUri* uri = g_uri_parse(apiBaseUrl.c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (!uri) return {};
-  const char* scheme = g_uri_get_scheme(uri);
-  const char* rawHost = g_uri_get_host(uri);
-  std::string host = rawHost ? rawHost : "";
-  const int port = g_uri_get_port(uri);
-  std::string origin;
-  if (!host.empty()) {
-    if (host.rfind("api.", 0) == 0) host = "gps." + host.substr(4);
-    origin = std::string(scheme ? scheme : "") + "://" + host;
-    if (port != -1) origin += ":" + std::to_string(port);
-  }
-  g_uri_unref(uri);
-  return origin;
+std::string shareWebOriginOf(const std::string& apiOrigin) {
+  constexpr std::string_view kSeparator = "://";
+  const auto hostAt = apiOrigin.find(kSeparator);
+  if (hostAt == std::string::npos) return apiOrigin;
+  const auto host = hostAt + kSeparator.size();
+  if (apiOrigin.compare(host, 4, "api.") != 0) return apiOrigin;
+  return apiOrigin.substr(0, host) + "gps." + apiOrigin.substr(host + 4);
 }
 
-ShareLinks::ShareLinks(std::shared_ptr<KavriApi> api)
-    : api_(std::move(api)), webOrigin_(shareWebOrigin(api_->client().options().baseUrl)) {}
+std::string shareWebOrigin(const std::string& apiBaseUrl) {
+  return shareWebOriginOf(ApiAddresses::originOf(apiBaseUrl));
+}
+
+ShareLinks::ShareLinks(std::shared_ptr<KavriApi> api, const ApiAddresses& addresses)
+    : api_(std::move(api)), webOrigin_(shareWebOriginOf(addresses.origin())) {}
 
 fw::Task<CreatedShareLink> ShareLinks::create(int expiresInHours, std::string orgId, std::string vehicleId) const {
   fw::Json body = fw::Json::object();

@@ -10,11 +10,12 @@
 
 namespace app {
 
+class ApiAddresses;
 class KavriApi;
 
 // The answer to creating a share link.
 struct CreatedShareLink {
-  std::string url;  // the web origin, "/s/" and the token; empty without a token
+  std::string url;         // the web origin, "/s/" and the token; empty without a token
   bool shortened = false;  // the server cut the asked lifetime to its maximum
 
   // An answer that is not an object, or has no token, gives an empty url.
@@ -36,12 +37,14 @@ struct ShareLinkRow {
 // label "api." read as "gps.", and the port only when the address names one. Empty when
 // the address has no host.
 std::string shareWebOrigin(const std::string& apiBaseUrl);
+// The same for the API server's origin ("https://api.host:port").
+std::string shareWebOriginOf(const std::string& apiOrigin);
 
 // The share-link requests, through the API client (its base path, headers and token
 // refresh). Failures that the server answered reach the caller as ApiFailure.
 class ShareLinks {
  public:
-  explicit ShareLinks(std::shared_ptr<KavriApi> api);
+  ShareLinks(std::shared_ptr<KavriApi> api, const ApiAddresses& addresses);
 
   fw::Task<CreatedShareLink> create(int expiresInHours, std::string orgId, std::string vehicleId) const;
   fw::Task<std::vector<ShareLinkRow>> list(std::string vehicleId) const;

@@ -13,11 +13,11 @@ namespace app {
 
 namespace {
 
-UpdateController::ServiceFactory serviceFactory(std::shared_ptr<KavriApi> api) {
-  return [api, key = updatePublicKey()](std::int64_t build) {
+UpdateController::ServiceFactory serviceFactory(std::shared_ptr<KavriApi> api, std::string apiOrigin) {
+  return [api, apiOrigin = std::move(apiOrigin), key = updatePublicKey()](std::int64_t build) {
     UpdateService::Options options;
     options.versionCode = build;
-    options.apiBaseUrl = api->client().options().baseUrl;
+    options.apiOrigin = apiOrigin;
     options.verifier = Ed25519UpdateVerifier::fromBase64(key);
     options.api = &api->client();  // the factory, and so the controller, keeps the client alive
     return std::make_shared<UpdateService>(std::move(options));
@@ -30,7 +30,7 @@ const fw::StateNotifierProvider<UpdateController> updateControllerProvider([](fw
   auto api = ref.watch(apiProvider);
   UpdateController::Dependencies deps{
       .loadVersion = &loadAppVersion,
-      .makeService = serviceFactory(api),
+      .makeService = serviceFactory(api, ref.watch(apiAddressesProvider).origin()),
       .installer = platformUpdateInstaller(),
       .prefs = SecureUpdatePrefs(fw::SecretStorageClient(*ref.read(messengerProvider))),
       .now = [] { return std::chrono::system_clock::now(); },
@@ -40,8 +40,8 @@ const fw::StateNotifierProvider<UpdateController> updateControllerProvider([](fw
   auto signIns = std::make_shared<fw::Subscription>(ref.listen(
       authProvider,
       [weak](const std::optional<AuthState>& previous, const AuthState& next) {
-        const bool arrived = next.status == AuthStatus::authenticated &&
-                             (!previous || previous->status != AuthStatus::authenticated);
+        const bool arrived =
+            next.status == AuthStatus::authenticated && (!previous || previous->status != AuthStatus::authenticated);
         if (auto c = weak.lock(); c && arrived) fw::spawn(c->onSignedIn(), "updates: sign-in check: ");
       },
       true));

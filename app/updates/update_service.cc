@@ -7,9 +7,9 @@
 #include <regex>
 #include <system_error>
 
+#include "data/text_form.h"
 #include "updates/update_files.h"
 #include "updates/update_rejected.h"
-#include "data/text_form.h"
 #include "updates/update_text.h"
 
 namespace app {
@@ -98,7 +98,7 @@ std::optional<long long> buildOfPackage(const std::string& name) {
 UpdateService::UpdateService(Options options)
     : app_(std::move(options.app)),
       versionCode_(options.versionCode),
-      apiBaseUrl_(std::move(options.apiBaseUrl)),
+      apiOrigin_(std::move(options.apiOrigin)),
       verifier_(std::move(options.verifier)),
       api_(options.api),
       sha256OfFile_(options.sha256OfFile ? std::move(options.sha256OfFile) : &sha256OfFile),
@@ -107,10 +107,8 @@ UpdateService::UpdateService(Options options)
 
 fw::Task<UpdateCheckResult> UpdateService::check() {
   if (!enabled()) co_return UpdatesDisabled{};
-  fw::QueryParameters query = {{"app", app_},
-                               {"platform", kPlatform},
-                               {"versionCode", std::to_string(versionCode_)},
-                               {"channel", kChannel}};
+  fw::QueryParameters query = {
+      {"app", app_}, {"platform", kPlatform}, {"versionCode", std::to_string(versionCode_)}, {"channel", kChannel}};
   auto request = api_->fetch(fw::HttpRequest::get("/app-updates", std::move(query)));
   const fw::HttpResponse response = co_await std::move(request);
   fw::Json answer = response.json();
@@ -135,7 +133,8 @@ UpdateCheckResult UpdateService::verifyResponse(const fw::Json& answer) const {
   if (!verifier_->verify(payload, *signatureBytes)) throw UpdateRejected(Reason::badSignature);
 
   const fw::Json signedObject = fw::Json::parse(payload, nullptr, false);
-  if (signedObject.is_discarded() || !signedObject.is_object()) throw UpdateRejected(Reason::malformed, "signed payload");
+  if (signedObject.is_discarded() || !signedObject.is_object())
+    throw UpdateRejected(Reason::malformed, "signed payload");
   checkSignedPayload(signedObject, release);
 
   fw::Json merged = release;
@@ -158,14 +157,10 @@ UpdateCheckResult UpdateService::verifyResponse(const fw::Json& answer) const {
 std::string UpdateService::resolveUrl(std::string_view text) const {
   const std::string trimmedUrl = trimmedText(text);
   std::string candidate = trimmedUrl;
-  const auto base = parseUri(apiBaseUrl_);
-  if (candidate.starts_with("/") && !candidate.starts_with("//") && base && !base->host.empty()) {
-    std::string origin = base->scheme + "://" + base->host;
-    if (base->port > 0) origin += ":" + std::to_string(base->port);
-    candidate = origin + candidate;
-  }
+  if (candidate.starts_with("/") && !candidate.starts_with("//") && !apiOrigin_.empty())
+    candidate = apiOrigin_ + candidate;
   const auto parts = parseUri(candidate);
-  const bool baseIsHttp = base && base->scheme == "http";
+  const bool baseIsHttp = apiOrigin_.starts_with("http://");
   const bool schemeOk = parts && (parts->scheme == "https" || (parts->scheme == "http" && baseIsHttp));
   if (!schemeOk || parts->host.empty() || parts->hasUser) throw UpdateRejected(Reason::badUrl, trimmedUrl);
   return candidate;
@@ -181,8 +176,8 @@ std::string UpdateService::localFileName(const UpdateRelease& release) const {
       name.clear();  // an address without any path
   }
   for (char& c : name) {
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                      c == '_' || c == '-';
+    const bool kept =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!kept) c = '_';
   }
   name.erase(0, name.find_first_not_of('.'));

@@ -27,9 +27,9 @@ class UpdateService {
   struct Options {
     std::string app = "operations";
     std::int64_t versionCode = 0;
-    // The API client's base address ("https://host/api/v1"); relative package paths are
-    // taken from its host's root.
-    std::string apiBaseUrl;
+    // The API server's origin ("https://host:port", ApiAddresses::origin); relative
+    // package paths are taken from its root.
+    std::string apiOrigin;
     std::optional<Ed25519UpdateVerifier> verifier;
     fw::HttpClient* api = nullptr;  // the shared API client's HTTP client; outlives the service
     std::function<std::string(const std::filesystem::path&)> sha256OfFile;
@@ -58,7 +58,7 @@ class UpdateService {
  private:
   std::string app_;
   std::int64_t versionCode_;
-  std::string apiBaseUrl_;
+  std::string apiOrigin_;
   std::optional<Ed25519UpdateVerifier> verifier_;
   fw::HttpClient* api_;
   std::function<std::string(const std::filesystem::path&)> sha256OfFile_;

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "admin/data/dio_admin_repository.h"
+#include "admin/data/rest_admin_repository.h"
 #include "admin/domain/admin_policy.h"
 #include "core/api/api_provider.h"
 #include "core/auth/auth_provider.h"
@@ -33,11 +33,12 @@ fw::Task<std::vector<RoleDef>> narrowedRoles(Repository repository, std::string 
 const fw::Provider<std::shared_ptr<AdminRepository>> adminRepositoryProvider([](fw::Ref& ref) -> Repository {
   ref.watch(authProvider, signedInUserKey);
   ref.watch(effectiveOrgIdProvider);
-  return std::make_shared<DioAdminRepository>(ref.watch(apiProvider));
+  return std::make_shared<RestAdminRepository>(ref.watch(apiProvider));
 });
 
-const fw::FutureProvider<std::vector<PermissionGroup>> permissionCatalogProvider(
-    [](fw::Ref& ref) { return ref.watch(adminRepositoryProvider)->permissionCatalog(); });
+const fw::FutureProvider<std::vector<PermissionGroup>> permissionCatalogProvider([](fw::Ref& ref) {
+  return ref.watch(adminRepositoryProvider)->permissionCatalog();
+});
 
 const fw::FutureProviderFamily<std::vector<RoleDef>, std::string> adminRolesProvider(
     [](fw::Ref& ref, const std::string& orgId) { return ref.watch(adminRepositoryProvider)->listRoles(orgId); },
@@ -64,8 +65,9 @@ const fw::ProviderFamily<std::optional<std::vector<RoleDef>>, std::string> roleL
     },
     fw::Lifespan::keepAlive);
 
-const fw::Provider<std::optional<OrgMembership>> adminActiveMembershipProvider(
-    [](fw::Ref& ref) { return activeMembership(ref); });
+const fw::Provider<std::optional<OrgMembership>> adminActiveMembershipProvider([](fw::Ref& ref) {
+  return activeMembership(ref);
+});
 
 const fw::Provider<bool> callerIsPlatformAdminProvider([](fw::Ref& ref) {
   const auto membership = ref.watch(adminActiveMembershipProvider);

@@ -77,10 +77,12 @@ fw::Task<void> runRefresh(std::function<fw::Task<void>()> refresh, std::function
 std::string KavriApi::buildApiBaseUrl() { return buildSettings().apiBaseUrl; }
 
 fw::BaseOptions KavriApi::defaultOptions(std::string apiBaseUrl) {
-  while (!apiBaseUrl.empty() && apiBaseUrl.back() == '/') apiBaseUrl.pop_back();
-  if (apiBaseUrl.empty()) throw std::invalid_argument("the API base address is not set");
+  return defaultOptions(ApiAddresses(std::move(apiBaseUrl)));
+}
+
+fw::BaseOptions KavriApi::defaultOptions(const ApiAddresses& addresses) {
   fw::BaseOptions options;
-  options.baseUrl = apiBaseUrl + "/api/v1";
+  options.baseUrl = addresses.apiBase();
   options.connectTimeout = 10s;
   options.receiveTimeout = 15s;
   options.headers = {{"Content-Type", "application/json"},

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/api/api_addresses.h"
 #include "core/session/session_storage.h"
 
 namespace app {
@@ -29,6 +30,7 @@ class KavriApi {
   // The base options of this build: "<API base address>/api/v1", 10 s to connect, 15 s
   // to answer, and the three default headers in their order.
   static fw::BaseOptions defaultOptions(std::string apiBaseUrl);
+  static fw::BaseOptions defaultOptions(const ApiAddresses& addresses);
   // The build-time API base address (with scheme, no trailing "/api/v1").
   static std::string buildApiBaseUrl();
 

@@ -10,21 +10,8 @@ namespace app {
 VehicleDetail VehicleDetail::fromJson(const fw::Json& object) {
   using namespace wire;
   VehicleDetail v;
-  v.id = text(object, "id");
-  v.name = text(object, "name");
+  static_cast<VehicleProperties&>(v) = VehicleProperties::fromJson(object);
   v.plate = nullableText(object, "plate");
-  v.code = nullableText(object, "code");
-  v.category = nullableText(object, "category");
-  v.make = nullableText(object, "make");
-  v.model = nullableText(object, "model");
-  v.year = nullableInt(object, "year");
-  v.color = nullableText(object, "color");
-  v.notes = nullableText(object, "notes");
-  v.capacityValue = nullableDouble(object, "capacityValue");
-  v.capacityUnit = nullableText(object, "capacityUnit");
-  v.rentalDayRate = nullableDouble(object, "rentalDayRate");
-  v.rentalVolumeRate = nullableDouble(object, "rentalVolumeRate");
-  v.operationalStatus = nullableText(object, "operationalStatus");
   return v;
 }
 

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "json/json.h"
-
-namespace fw {
-class Row;
-}
+#include "data/local/store_record.h"
 
 namespace app {
 
 // One row of `upload_queue`: a file upload waiting to be sent.
-struct QueuedUpload {
+struct QueuedUpload : StoreRecord<QueuedUpload> {
   std::string id;
   std::string kind;
   std::string path;
@@ -32,11 +26,8 @@ struct QueuedUpload {
   std::string status;
   std::int64_t createdAt = 0;
 
-  static QueuedUpload fromRow(const fw::Row& row, std::string_view prefix = {});
+  static const RecordColumns<QueuedUpload> kColumns;
   bool operator==(const QueuedUpload&) const = default;
-  std::size_t hash() const;
-  std::string toString() const;
-  fw::Json toJson() const;
 };
 
 }  // namespace app

@@ -29,7 +29,6 @@ using std::chrono::milliseconds;
 
 constexpr int kMaxPasses = 3;
 constexpr const char* kWaitingForCreate = "waiting_for_create";
-constexpr const char* kCreateRefused = "create_refused";
 constexpr milliseconds kMismatchWait = std::chrono::seconds(900);
 
 bool isHoldReason(const std::optional<std::string>& text) {
@@ -64,7 +63,8 @@ fw::Json decodeAnswer(const std::string& body) {
 // else the status code.
 std::string messageOf(const fw::Json& answer, int status) {
   const bool hasMessage = answer.is_object() && answer.contains("message") && !answer["message"].is_null();
-  const fw::Json chosen = hasMessage ? answer["message"] : (answer.is_object() ? answer.value("error", fw::Json()) : fw::Json());
+  const fw::Json chosen =
+      hasMessage ? answer["message"] : (answer.is_object() ? answer.value("error", fw::Json()) : fw::Json());
   if (chosen.is_string() && !chosen.get_ref<const std::string&>().empty()) return chosen.get<std::string>();
   return std::to_string(status);
 }
@@ -258,8 +258,7 @@ fw::Task<OutboxPush::SendResult> OutboxPush::failed(OutboxEntry entry, fw::HttpE
   const fw::Json answer = answerOf(error);
   const std::string errorText = memberText(answer, "error").value_or("");
   const SyncScope* scope = Scopes::byName(entry.scope);
-  const PushFailure failure =
-      classifyPushFailure(status, errorText, entry.op, policy, scope && scope->dropOnNotFound);
+  const PushFailure failure = classifyPushFailure(status, errorText, entry.op, policy, scope && scope->dropOnNotFound);
   if (status) engine_.updateStatus({.offline = false});
   std::optional<fw::Json> current = currentRowOf(answer);
 
@@ -285,8 +284,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::failed(OutboxEntry entry, fw::HttpE
   }
 }
 
-fw::Task<OutboxPush::SendResult> OutboxPush::settle(OutboxEntry entry, PushFailure failure, fw::Json answer,
-                                                    int status, std::optional<fw::Json> current) {
+fw::Task<OutboxPush::SendResult> OutboxPush::settle(OutboxEntry entry, PushFailure failure, fw::Json answer, int status,
+                                                    std::optional<fw::Json> current) {
   using Outcome = PushFailure::Outcome;
   const std::int64_t now = engine_.now();
   if (failure.outcome == Outcome::sentDelete) {

@@ -23,6 +23,10 @@ namespace app {
 
 class SyncEngine;
 
+// The last error of an outbox entry held because the create it depends on was refused;
+// the status counts such entries as held.
+inline constexpr const char* kCreateRefused = "create_refused";
+
 // One push of the outbox: the entries are sent one at a time in queue order, each under
 // a lease, with its idempotency key, its row version and the permission snapshot token.
 // Writes of one row stay in order, writes that depend on an unconfirmed create wait for

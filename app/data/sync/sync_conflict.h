@@ -1,22 +1,16 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "json/json.h"
-
-namespace fw {
-class Row;
-}
+#include "data/local/store_record.h"
 
 namespace app {
 
 // A write that the server refused or that met a newer server row, kept for the user to
 // answer. Open while `resolvedAt` is none.
-struct SyncConflict {
+struct SyncConflict : StoreRecord<SyncConflict> {
   std::int64_t id = 0;
   std::string outboxKey;
   std::string scope;
@@ -33,11 +27,8 @@ struct SyncConflict {
   std::optional<std::int64_t> resolvedAt;
   std::optional<std::string> resolution;
 
-  static SyncConflict fromRow(const fw::Row& row, std::string_view prefix = {});
+  static const RecordColumns<SyncConflict> kColumns;
   bool operator==(const SyncConflict&) const = default;
-  std::size_t hash() const;
-  std::string toString() const;
-  fw::Json toJson() const;
 };
 
 }  // namespace app

@@ -38,7 +38,7 @@ StatusCounts readCounts(fw::Connection& c) {
   StatusCounts counts;
   counts.pending = c.scalar("SELECT COUNT(*) AS n FROM outbox").asInt();
   counts.conflicts = c.scalar("SELECT COUNT(*) AS n FROM conflicts WHERE resolved_at IS NULL").asInt();
-  counts.held = c.scalar("SELECT COUNT(*) AS n FROM outbox WHERE last_error = ?", {"create_refused"}).asInt();
+  counts.held = c.scalar("SELECT COUNT(*) AS n FROM outbox WHERE last_error = ?", {kCreateRefused}).asInt();
   counts.lastSyncedAt = RowTables::readMeta(c, "last_synced_at");
   return counts;
 }

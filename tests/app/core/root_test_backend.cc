@@ -8,7 +8,7 @@
 namespace roottest {
 
 fw::Override loopbackApi(const std::string& baseUrl) {
-  return app::apiOptionsProvider.overrideWithValue(app::KavriApi::defaultOptions(baseUrl));
+  return app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(baseUrl));
 }
 
 fw::Task<bool> signIn(fw::ProviderContainer& container, std::string email, std::string password) {

@@ -39,7 +39,7 @@ class AuthHarness {
     if (!container_) {
       std::vector<fw::Override> overrides = {
           app::messengerProvider.overrideWithValue(&messenger),
-          app::apiOptionsProvider.overrideWithValue(app::KavriApi::defaultOptions(apiBase)),
+          app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(apiBase)),
       };
       if (google) overrides.push_back(app::googleDesktopIdTokenProvider.overrideWithValue(google));
       for (auto& o : extraOverrides) overrides.push_back(o);

@@ -84,6 +84,7 @@ class StoreProvidersTest : public ::testing::Test {
     if (testOrganisation)
       overrides.push_back(
           app::effectiveOrgIdProvider.overrideWith([](fw::Ref& ref) { return ref.watch(testOrgProvider); }));
+    overrides.push_back(app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(server.baseUrl())));
     overrides.push_back(app::apiOptionsProvider.overrideWithValue(options));
     return overrides;
   }

@@ -23,7 +23,8 @@ namespace syncui {
 SyncUiRig::SyncUiRig(SignIn signIn, std::string language) : router_(bareRouter()) {
   on("GET", "/sync/snapshot", LoopbackReply::json(200, R"({"cursor":"1","scopes":[],"data":{}})"));
   on("GET", "/sync/changes", [](const RecordedRequest& r) {
-    return LoopbackReply::json(200, Json{{"cursor", r.queryValue("since").value_or("1")}, {"changes", Json::array()}}.dump());
+    return LoopbackReply::json(
+        200, Json{{"cursor", r.queryValue("since").value_or("1")}, {"changes", Json::array()}}.dump());
   });
   on("POST", "/security/devices", LoopbackReply::json(403, "{}"));
   fw::BaseOptions options = app::KavriApi::defaultOptions(server.baseUrl());
@@ -33,6 +34,7 @@ SyncUiRig::SyncUiRig(SignIn signIn, std::string language) : router_(bareRouter()
   overrides.push_back(app::localStoreRootProvider.overrideWithValue(std::optional<std::string>(dir.path())));
   overrides.push_back(app::localFirstInitialProvider.overrideWithValue(std::optional<bool>(true)));
   overrides.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("org-1")));
+  overrides.push_back(app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(server.baseUrl())));
   overrides.push_back(app::apiOptionsProvider.overrideWithValue(options));
   overrides.push_back(routerOverride(router_));
   overrides.push_back(app::initialLanguageProvider.overrideWithValue(std::optional<std::string>(language)));
@@ -90,11 +92,13 @@ void SyncUiRig::on(const std::string& method, const std::string& path, LoopbackR
 void SyncUiRig::putServerRow(const std::string& scope, const std::string& id, Json data, std::int64_t version) {
   data["id"] = id;
   data["version"] = version;
-  fw::runSync(engine()->db().run([scope, data](fw::Connection& c) { app::RowTables::applyServerRow(c, scope, data, 1); }));
+  fw::runSync(
+      engine()->db().run([scope, data](fw::Connection& c) { app::RowTables::applyServerRow(c, scope, data, 1); }));
 }
 
 std::optional<app::LocalRow> SyncUiRig::row(const std::string& scope, const std::string& id) {
-  return fw::runSync(engine()->db().run([scope, id](fw::Connection& c) { return app::RowTables::localRow(c, scope, id); }));
+  return fw::runSync(
+      engine()->db().run([scope, id](fw::Connection& c) { return app::RowTables::localRow(c, scope, id); }));
 }
 
 std::vector<app::OutboxEntry> SyncUiRig::outbox() { return fw::runSync(engine()->db().run(app::OutboxTable::all)); }

@@ -76,7 +76,7 @@ class UpdateControllerTest : public ::testing::Test {
             [this, key](std::int64_t code) {
               app::UpdateService::Options o;
               o.versionCode = code;
-              o.apiBaseUrl = server.url("/api/v1");
+              o.apiOrigin = server.baseUrl();
               o.verifier = app::Ed25519UpdateVerifier::fromBase64(key);
               o.api = api.get();
               o.platformUpdatesDir = [this] { return folder.path(); };

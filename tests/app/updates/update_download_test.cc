@@ -56,7 +56,7 @@ class UpdateDownloadTest : public ::testing::Test {
   UpdateDownloadTest() {
     app::UpdateService::Options o;
     o.versionCode = 57;
-    o.apiBaseUrl = server.url("/api/v1");
+    o.apiOrigin = server.baseUrl();
     o.api = &api;
     o.platformUpdatesDir = [this] { return folder.path(); };
     service = std::make_unique<app::UpdateService>(std::move(o));

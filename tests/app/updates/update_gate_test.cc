@@ -13,11 +13,11 @@
 #include "app/updates/fake_update_installer.h"
 #include "app/updates/temp_folder.h"
 #include "app/updates/update_test_keys.h"
+#include "core/i18n/locale_provider.h"
 #include "data/device/app_version_info.h"
+#include "updates/mandatory_update_page.h"
 #include "updates/update_build_settings.h"
 #include "updates/update_controller_provider.h"
-#include "core/i18n/locale_provider.h"
-#include "updates/mandatory_update_page.h"
 #include "updates/update_gate.h"
 #include "updates/update_settings_tile.h"
 
@@ -64,7 +64,8 @@ TEST(UpdateGateTest, DefaultBuildLeavesThePageAloneAndSaysUpdatesAreOff) {
   h.extraOverrides.push_back(app::localeProvider.overrideWithValue("en"));
   GateWindow w(h.container());
   auto controller = h.container().read(app::updateControllerProvider.notifier());
-  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return w.subtitle().find("Updates are not enabled") != std::string::npos; }));
+  ASSERT_TRUE(
+      LoopbackServer::waitUntil([&] { return w.subtitle().find("Updates are not enabled") != std::string::npos; }));
   const app::AppVersionInfo running = app::AppVersionInfo::running();
   EXPECT_EQ(w.subtitle(), "Version " + running.version + " (build " + std::to_string(running.buildNumber) +
                               ")\nUpdates are not enabled in this build.");
@@ -85,12 +86,14 @@ class UpdateGateFixture : public ::testing::Test {
     harness.extraOverrides.push_back(app::localeProvider.overrideWithValue("en"));
     harness.extraOverrides.push_back(app::updateControllerProvider.overrideWith([this](fw::Ref&) {
       auto c = std::make_shared<app::UpdateController>(app::UpdateController::Dependencies{
-          .loadVersion = []() -> fw::Task<app::AppVersionInfo> { co_return app::AppVersionInfo{"1.57", 57}; },
+          .loadVersion = []() -> fw::Task<app::AppVersionInfo> {
+            co_return app::AppVersionInfo{"1.57", 57};
+          },
           .makeService =
               [this](std::int64_t code) {
                 app::UpdateService::Options o;
                 o.versionCode = code;
-                o.apiBaseUrl = server.url("/api/v1");
+                o.apiOrigin = server.baseUrl();
                 o.verifier = app::Ed25519UpdateVerifier::fromBase64(signer.publicKeyBase64());
                 o.api = client.get();
                 o.platformUpdatesDir = [this] { return folder.path(); };
@@ -117,7 +120,8 @@ class UpdateGateFixture : public ::testing::Test {
   }
 
   LoopbackServer server;
-  std::unique_ptr<fw::HttpClient> client = std::make_unique<fw::HttpClient>(updatetest::apiOptions(server.url("/api/v1")));
+  std::unique_ptr<fw::HttpClient> client =
+      std::make_unique<fw::HttpClient>(updatetest::apiOptions(server.url("/api/v1")));
   TestSigner signer;
   updatetest::TempFolder folder;
   LoopbackReply reply;
@@ -136,7 +140,7 @@ TEST_F(UpdateGateFixture, MandatoryUpdateReplacesTheApplication) {
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->get_text(), "This version of the app is no longer supported. Install version 1.58 to continue.");
   EXPECT_NE(w.find("update-button-updNow"), nullptr);
-  EXPECT_EQ(w.find("update-button-updLater"), nullptr);  // no snooze for a mandatory update
+  EXPECT_EQ(w.find("update-button-updLater"), nullptr);   // no snooze for a mandatory update
   EXPECT_EQ(w.find("update-mandatory-logout"), nullptr);  // nobody is signed in
   auto* size = w.find<Gtk::Label>("update-size");
   ASSERT_NE(size, nullptr);

@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 constexpr const char* kHash = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
 
 fw::Json releaseJson() {
   return fw::Json::parse(R"({"app":"operations","platform":"linux","channel":"stable","version":"1.4.0",
-    "versionCode":58,"url":"/files/tolbrenn-1.4.0.AppImage","sha256":")" + std::string(kHash) +
+    "versionCode":58,"url":"/files/tolbrenn-1.4.0.AppImage","sha256":")" +
+                         std::string(kHash) +
                          R"(","sizeBytes":1024,"fileName":"tolbrenn.AppImage","notes":{"en":"Faster maps"}})");
 }
 
@@ -36,7 +36,7 @@ class UpdateServiceTest : public ::testing::Test {
   app::UpdateService makeService(std::int64_t build = 57, std::optional<app::Ed25519UpdateVerifier> verifier = {}) {
     app::UpdateService::Options o;
     o.versionCode = build;
-    o.apiBaseUrl = server.url("/api/v1");
+    o.apiOrigin = server.baseUrl();
     o.verifier = verifier ? verifier : app::Ed25519UpdateVerifier::fromBase64(signer.publicKeyBase64());
     o.api = &api;
     o.platformUpdatesDir = [this] { return folder.path(); };
@@ -65,9 +65,10 @@ TEST(Ed25519UpdateVerifierTest, KeyTextsThatGiveNoVerifier) {
   const std::string key = signer.publicKeyBase64();
   EXPECT_TRUE(app::Ed25519UpdateVerifier::fromBase64("  " + key + "\n"));
   const std::string raw(32, '\x07');
-  EXPECT_TRUE(app::Ed25519UpdateVerifier::fromBase64(TestSigner::base64(raw, sodium_base64_VARIANT_URLSAFE_NO_PADDING)));
+  EXPECT_TRUE(
+      app::Ed25519UpdateVerifier::fromBase64(TestSigner::base64(raw, sodium_base64_VARIANT_URLSAFE_NO_PADDING)));
   for (const std::string& bad : {std::string(), std::string("   "), std::string("not base64 at all!"),
-                                TestSigner::base64(std::string(31, 'k')), TestSigner::base64(std::string(33, 'k'))})
+                                 TestSigner::base64(std::string(31, 'k')), TestSigner::base64(std::string(33, 'k'))})
     EXPECT_FALSE(app::Ed25519UpdateVerifier::fromBase64(bad)) << bad;
 }
 
@@ -189,7 +190,8 @@ TEST_F(UpdateServiceTest, SignedValuesMustMatchTheRelease) {
   std::string upper = kHash;
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   signedPart["sha256"] = upper;
-  EXPECT_TRUE(std::holds_alternative<app::UpdateFound>(makeService().verifyResponse(signer.answer(release, signedPart))));
+  EXPECT_TRUE(
+      std::holds_alternative<app::UpdateFound>(makeService().verifyResponse(signer.answer(release, signedPart))));
 }
 
 TEST_F(UpdateServiceTest, OnlyASignedFloorMakesAnUpdateMandatory) {
@@ -262,8 +264,8 @@ TEST_F(UpdateServiceTest, DownloadUrlsAreResolvedAgainstTheApiHost) {
   EXPECT_EQ(service.resolveUrl("  /files/a.AppImage "), server.baseUrl() + "/files/a.AppImage");
   EXPECT_EQ(service.resolveUrl("https://cdn.example/a.AppImage"), "https://cdn.example/a.AppImage");
   EXPECT_EQ(service.resolveUrl("http://cdn.example/a"), "http://cdn.example/a");  // the API itself is plain HTTP
-  for (const char* bad : {"//cdn.example/a", "ftp://cdn.example/a", "https://user:pw@cdn.example/a", "https:///a",
-                          "files/a", ""}) {
+  for (const char* bad :
+       {"//cdn.example/a", "ftp://cdn.example/a", "https://user:pw@cdn.example/a", "https:///a", "files/a", ""}) {
     try {
       (void)service.resolveUrl(bad);
       ADD_FAILURE() << "accepted " << bad;
@@ -273,7 +275,7 @@ TEST_F(UpdateServiceTest, DownloadUrlsAreResolvedAgainstTheApiHost) {
     }
   }
   app::UpdateService::Options o;
-  o.apiBaseUrl = "https://api.example:8443/api/v1";
+  o.apiOrigin = "https://api.example:8443";
   o.api = &api;
   app::UpdateService secure(std::move(o));
   EXPECT_EQ(secure.resolveUrl("/p/x"), "https://api.example:8443/p/x");

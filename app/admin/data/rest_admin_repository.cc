@@ -1,4 +1,4 @@
-#include "admin/data/dio_admin_repository.h"
+#include "admin/data/rest_admin_repository.h"
 
 #include <http/http_request.h>
 #include <http/url_encoding.h>
@@ -86,7 +86,8 @@ fw::Task<AccessRequestPage> readAccessRequests(Api api, fw::HttpRequest request)
   fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
   const fw::Json body = co_await std::move(fetch);
   AccessRequestPage page;
-  for (const auto& row : admin_reading::objectRows(body, "requests")) page.requests.push_back(AccessRequest::fromJson(row));
+  for (const auto& row : admin_reading::objectRows(body, "requests"))
+    page.requests.push_back(AccessRequest::fromJson(row));
   if (body.is_object() && body.contains("pendingCount") && body["pendingCount"].is_number())
     page.pendingCount = fw::readInt(body, "pendingCount");
   if (body.is_object() && body.contains("roles") && body["roles"].is_array()) {
@@ -112,26 +113,26 @@ fw::Task<void> reject(Api api, std::string requestId, fw::Json body) {
 
 }  // namespace
 
-DioAdminRepository::DioAdminRepository(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
+RestAdminRepository::RestAdminRepository(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
 
-fw::Task<std::vector<PermissionGroup>> DioAdminRepository::permissionCatalog() {
+fw::Task<std::vector<PermissionGroup>> RestAdminRepository::permissionCatalog() {
   return rowsOf<PermissionGroup>(api_, fw::HttpRequest::get("/permissions"), "groups");
 }
 
-fw::Task<std::vector<RoleDef>> DioAdminRepository::listRoles(std::string orgId) {
+fw::Task<std::vector<RoleDef>> RestAdminRepository::listRoles(std::string orgId) {
   return rowsOf<RoleDef>(api_, fw::HttpRequest::get("/roles", {{"orgId", orgId}}), "roles");
 }
 
-fw::Task<std::vector<RoleDef>> DioAdminRepository::listAssignableRoles(std::string orgId) {
+fw::Task<std::vector<RoleDef>> RestAdminRepository::listAssignableRoles(std::string orgId) {
   return rowsOf<RoleDef>(api_, fw::HttpRequest::get("/roles/assignable", {{"orgId", orgId}}), "roles");
 }
 
-fw::Task<std::vector<Invitation>> DioAdminRepository::listInvitations(std::string orgId) {
+fw::Task<std::vector<Invitation>> RestAdminRepository::listInvitations(std::string orgId) {
   fw::QueryParameters query{{"orgId", orgId}, {"status", "pending"}, {"pageSize", "100"}};
   return rowsOf<Invitation>(api_, fw::HttpRequest::get("/invitations", std::move(query)), "invitations");
 }
 
-fw::Task<Invitation> DioAdminRepository::invite(std::string email, std::string orgId, std::string roleCode) {
+fw::Task<Invitation> RestAdminRepository::invite(std::string email, std::string orgId, std::string roleCode) {
   fw::Json body = fw::Json::object();
   body["orgId"] = orgId;
   body["email"] = trimmedText(email);
@@ -139,36 +140,36 @@ fw::Task<Invitation> DioAdminRepository::invite(std::string email, std::string o
   return readInvite(api_, std::move(body));
 }
 
-fw::Task<void> DioAdminRepository::revokeInvitation(std::string invitationId) {
+fw::Task<void> RestAdminRepository::revokeInvitation(std::string invitationId) {
   return revoke(api_, std::move(invitationId));
 }
 
-fw::Task<std::vector<AdminUser>> DioAdminRepository::listUsers(UsersQuery query) {
+fw::Task<std::vector<AdminUser>> RestAdminRepository::listUsers(UsersQuery query) {
   return rowsOf<AdminUser>(api_, fw::HttpRequest::get("/users", query.toQuery()), "users");
 }
 
-fw::Task<std::vector<std::string>> DioAdminRepository::assignRoles(std::string userId, std::string orgId,
-                                                                   std::vector<std::string> roleCodes) {
+fw::Task<std::vector<std::string>> RestAdminRepository::assignRoles(std::string userId, std::string orgId,
+                                                                    std::vector<std::string> roleCodes) {
   fw::Json body = fw::Json::object();
   body["orgId"] = orgId;
   body["roleCodes"] = roleCodes;
   return assign(api_, std::move(userId), std::move(body));
 }
 
-fw::Task<void> DioAdminRepository::setUserStatus(std::string userId, std::string status) {
+fw::Task<void> RestAdminRepository::setUserStatus(std::string userId, std::string status) {
   return postUserStatus(api_, std::move(userId), std::move(status));
 }
 
-fw::Task<void> DioAdminRepository::setMemberStatus(std::string orgId, std::string userId, std::string status) {
+fw::Task<void> RestAdminRepository::setMemberStatus(std::string orgId, std::string userId, std::string status) {
   return patchMemberStatus(api_, std::move(orgId), std::move(userId), std::move(status));
 }
 
-fw::Task<AccessRequestPage> DioAdminRepository::listAccessRequests(std::string status) {
+fw::Task<AccessRequestPage> RestAdminRepository::listAccessRequests(std::string status) {
   return readAccessRequests(api_, fw::HttpRequest::get("/admin/access-requests", {{"status", status}}));
 }
 
-fw::Task<std::string> DioAdminRepository::approveAccessRequest(std::string requestId, std::string orgId,
-                                                               bool reactivate, std::vector<std::string> roleIds) {
+fw::Task<std::string> RestAdminRepository::approveAccessRequest(std::string requestId, std::string orgId,
+                                                                bool reactivate, std::vector<std::string> roleIds) {
   fw::Json body = fw::Json::object();
   body["orgId"] = orgId;
   body["roleIds"] = roleIds;
@@ -176,7 +177,7 @@ fw::Task<std::string> DioAdminRepository::approveAccessRequest(std::string reque
   return approve(api_, std::move(requestId), std::move(body));
 }
 
-fw::Task<void> DioAdminRepository::rejectAccessRequest(std::string requestId, std::string note) {
+fw::Task<void> RestAdminRepository::rejectAccessRequest(std::string requestId, std::string note) {
   fw::Json body = fw::Json::object();
   body["note"] = note;
   return reject(api_, std::move(requestId), std::move(body));

@@ -8,12 +8,12 @@ namespace app {
 
 class KavriApi;
 
-// The administration requests over the API client. It keeps no cache and no state. Ids
+// The administration requests over the REST API client. It keeps no cache and no state. Ids
 // go into paths as single encoded segments; an empty, "." or ".." id fails the task with
 // std::invalid_argument before anything is sent.
-class DioAdminRepository final : public AdminRepository {
+class RestAdminRepository final : public AdminRepository {
  public:
-  explicit DioAdminRepository(std::shared_ptr<KavriApi> api);
+  explicit RestAdminRepository(std::shared_ptr<KavriApi> api);
 
   fw::Task<std::vector<PermissionGroup>> permissionCatalog() override;
   fw::Task<std::vector<RoleDef>> listRoles(std::string orgId) override;
