@@ -2,6 +2,7 @@
 
 #include <async/cancelled_error.h>
 #include <async/spawn.h>
+#include <log/debug_log.h>
 #include <nlohmann/json.hpp>
 
 #include "core/api/api_failure.h"
@@ -10,13 +11,12 @@
 
 namespace app {
 
-SignOutHook signOutHook;
-
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr const char* kAuthPrefix = "/auth/";
+constexpr const char* kLogPrefix = "api client: ";
 
 void setBearer(fw::HttpRequest& request, const std::optional<std::string>& token) {
   if (token && !token->empty()) request.headers.set("Authorization", "Bearer " + *token);
@@ -190,11 +190,12 @@ fw::Task<void> KavriApi::signedOut() {
     co_await storage_.clear();
   } catch (const std::exception&) {
   }
-  if (!signOutHook) co_return;
-  auto hook = signOutHook;
+  if (!sessionRevoked_) co_return;
+  auto handler = sessionRevoked_;
   try {
-    co_await hook();
-  } catch (const std::exception&) {
+    co_await handler();
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("the sign-out of a revoked session failed: ") + e.what());
   }
 }
 

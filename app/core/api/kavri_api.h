@@ -15,10 +15,9 @@
 
 namespace app {
 
-// The one slot through which the API client signs the user out: the newest
-// authentication controller stores its forced sign-out here; the client only calls it.
-using SignOutHook = std::function<fw::Task<void>()>;
-extern SignOutHook signOutHook;
+// What a client does once the server has refused its session for good: the newest
+// authentication controller of the client's container gives its forced sign-out.
+using SessionRevokedHandler = std::function<fw::Task<void>()>;
 
 // The application's REST client: bearer tokens on every request, and a 401 turned into
 // one shared refresh and one retry of the failed request.
@@ -40,6 +39,9 @@ class KavriApi {
   KavriApi& operator=(const KavriApi&) = delete;
 
   fw::HttpClient& client() { return *client_; }
+  // Replaces the handler of a revoked session, which the client awaits before the
+  // refused request's failure goes on to its caller; empty: the session is only cleared.
+  void onSessionRevoked(SessionRevokedHandler handler) { sessionRevoked_ = std::move(handler); }
   const SessionStorage& storage() const { return storage_; }
 
   fw::Task<fw::HttpResponse> me();
@@ -57,6 +59,7 @@ class KavriApi {
   fw::Task<fw::HttpResponse> postJson(std::string path, fw::Json body);
 
   SessionStorage storage_;
+  SessionRevokedHandler sessionRevoked_;
   std::unique_ptr<fw::HttpClient> client_;
   std::optional<fw::Completer<void>> refreshInFlight_;
   fw::Lifetime lifetime_;

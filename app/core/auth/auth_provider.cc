@@ -45,11 +45,12 @@ GoogleIdTokenSource googleFlowOf(fw::ProviderContainer& container) {
 const fw::StateNotifierProvider<AuthController> authProvider([](fw::Ref& ref) {
   SessionStorage storage = *ref.watch(sessionStorageProvider);
   fw::SecretStorageClient store = storage.store();
+  const std::shared_ptr<KavriApi> api = ref.watch(apiProvider);
   auto controller = std::make_shared<AuthController>(
-      std::move(storage), ref.watch(apiProvider), currentLanguageTranslator(ref.container()),
-      googleFlowOf(ref.container()), [store] { return forgetPermissionSnapshots(store); });
-  // The newest controller owns the hook; a controller that is gone signs nobody out.
-  signOutHook = [weak = std::weak_ptr<AuthController>(controller)] { return forceLogoutIfAlive(weak); };
+      std::move(storage), api, currentLanguageTranslator(ref.container()), googleFlowOf(ref.container()),
+      [store] { return forgetPermissionSnapshots(store); });
+  // The newest controller of this client's container signs out; one that is gone, nobody.
+  api->onSessionRevoked([weak = std::weak_ptr<AuthController>(controller)] { return forceLogoutIfAlive(weak); });
   return controller;
 });
 

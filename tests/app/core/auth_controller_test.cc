@@ -13,11 +13,11 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 
-using apptest::AuthHarness;
 using app::AuthState;
 using app::AuthStatus;
 using app::LoginOutcome;
 using app::SessionStorage;
+using apptest::AuthHarness;
 using testsupport::LoopbackReply;
 using testsupport::RecordedRequest;
 
@@ -104,9 +104,8 @@ TEST(AuthControllerSessionFailure, EveryRefusalBecomesItsKey) {
   };
   AuthHarness h;
   const Row* current = nullptr;
-  h.server.on("POST", "/api/v1/auth/login", [&](const RecordedRequest&) {
-    return LoopbackReply::json(current->status, current->body);
-  });
+  h.server.on("POST", "/api/v1/auth/login",
+              [&](const RecordedRequest&) { return LoopbackReply::json(current->status, current->body); });
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.status) + " " + row.body);
     current = &row;
@@ -234,8 +233,8 @@ TEST(AuthControllerRestore, EachStartingPoint) {
       {"no refresh token", std::nullopt, identity, false, 200, kMe, AuthState::signedOut(), false, 0},
       {"empty refresh token", "", identity, false, 200, kMe, AuthState::signedOut(), false, 0},
       {"online", "r", std::nullopt, false, 200, kMe, signedIn("sam@tolbrenn.dz", "fr", "42"), true, 1},
-      {"online, empty body", "r", std::nullopt, false, 200, "", signedIn(std::nullopt, std::nullopt, std::nullopt), true,
-       1},
+      {"online, empty body", "r", std::nullopt, false, 200, "", signedIn(std::nullopt, std::nullopt, std::nullopt),
+       true, 1},
       {"offline with identity", "r", identity, true, 0, "", signedIn("saved@tolbrenn.dz", "ar", "u-7"), true, 0},
       {"offline without identity", "r", std::nullopt, true, 0, "", signedIn(std::nullopt, std::nullopt, std::nullopt),
        true, 0},
@@ -289,7 +288,8 @@ TEST(AuthControllerRestore, RefusedRefreshClearsTheSessionAndSignsOut) {
   h.run(h.controller()->restore());
   EXPECT_EQ(h.state(), AuthState::signedOut());
   EXPECT_EQ(h.server.countOf("POST", "/api/v1/auth/refresh"), 1u);
-  for (const char* key : {SessionStorage::kAccessToken, SessionStorage::kRefreshToken, SessionStorage::kOfflineIdentity})
+  for (const char* key :
+       {SessionStorage::kAccessToken, SessionStorage::kRefreshToken, SessionStorage::kOfflineIdentity})
     EXPECT_FALSE(h.has(key)) << key;
 }
 
@@ -314,7 +314,8 @@ TEST(AuthControllerSecondFactor, EachAnswerInTheCurrentLanguage) {
       {200, R"({"accessToken":"a","refreshToken":""})", "authErrUnexpected", std::nullopt},
       {401, R"({"error":"bad_code"})", "authErrBadCode", std::nullopt},
       {429, R"({"error":"too_many"})", "authErrTooMany", std::nullopt},
-      {403, R"({"message":"Your administrator blocked sign-in."})", std::nullopt, "Your administrator blocked sign-in."},
+      {403, R"({"message":"Your administrator blocked sign-in."})", std::nullopt,
+       "Your administrator blocked sign-in."},
       {503, R"({"message":"Maintenance until noon."})", std::nullopt, "Maintenance until noon."},
       {403, R"({"message":""})", "authErrServer", std::nullopt},
       {500, R"({"message":"Hidden"})", "authErrServer", std::nullopt},
@@ -323,9 +324,8 @@ TEST(AuthControllerSecondFactor, EachAnswerInTheCurrentLanguage) {
   AuthHarness h;
   h.extraOverrides.push_back(app::localeProvider.overrideWithValue("fr"));
   const Row* current = nullptr;
-  h.server.on("POST", "/api/v1/auth/mfa/challenge", [&](const RecordedRequest&) {
-    return LoopbackReply::json(current->status, current->body);
-  });
+  h.server.on("POST", "/api/v1/auth/mfa/challenge",
+              [&](const RecordedRequest&) { return LoopbackReply::json(current->status, current->body); });
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.status) + " " + row.body);
     current = &row;
@@ -507,10 +507,13 @@ TEST(AuthControllerLogout, TheApiClientsHookForcesTheSignOut) {
   EXPECT_EQ(seen.back(), AuthState::signedOut());
   EXPECT_EQ(h.server.countOf("POST", "/api/v1/auth/logout"), 0u);
 
-  // A hook whose controller is gone signs nobody out and does not fail.
+  // A client that outlives its controller signs nobody out, and its request fails as
+  // before.
+  seen.clear();
+  subscription = {};
+  auto kept = h.container().read(app::apiProvider);
   h.dropContainer();
-  ASSERT_TRUE(app::signOutHook);
-  EXPECT_NO_THROW(fw::runSync(app::signOutHook()));
+  EXPECT_THROW(h.run(kept->client().fetch(fw::HttpRequest::get("/vehicles"))), fw::HttpException);
 }
 
 namespace {
@@ -609,8 +612,9 @@ TEST(AuthControllerGoogle, ADeclinedAccessRequestCarriesItsStatusAndDate) {
     return fakeGoogleFlow(std::move(nonce), nullptr, nonceSeen);
   };
   h.server.on("GET", "/api/v1/auth/google/nonce", LoopbackReply::json(200, R"({"nonce":"n-1"})"));
-  h.server.on("POST", "/api/v1/auth/google",
-              LoopbackReply::json(403, R"({"accessRequested":true,"status":"rejected","retryAfter":"2031-02-03T04:05:06Z"})"));
+  h.server.on(
+      "POST", "/api/v1/auth/google",
+      LoopbackReply::json(403, R"({"accessRequested":true,"status":"rejected","retryAfter":"2031-02-03T04:05:06Z"})"));
   LoginOutcome outcome = h.run(h.controller()->googleSignIn());
   EXPECT_TRUE(outcome.accessRequested);
   EXPECT_EQ(outcome.accessStatus, "rejected");

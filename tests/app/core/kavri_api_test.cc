@@ -22,12 +22,15 @@ class KavriApiTest : public ::testing::Test {
     store.values["ruruzidi_refresh_token"] = "old-refresh";
     store.values["ruruzidi_org_id"] = "org-1";
     store.values["ruruzidi_language"] = "fr";
-    app::signOutHook = [this]() -> fw::Task<void> {
+    api.onSessionRevoked(countSignOut());
+  }
+
+  app::SessionRevokedHandler countSignOut() {
+    return [this]() -> fw::Task<void> {
       ++signOuts;
       co_return;
     };
   }
-  ~KavriApiTest() override { app::signOutHook = nullptr; }
 
   fw::BaseOptions options() { return app::KavriApi::defaultOptions(server.baseUrl()); }
 
@@ -35,7 +38,7 @@ class KavriApiTest : public ::testing::Test {
   void protectedRoute(const std::string& path) {
     server.on("GET", "/api/v1" + path, [](const RecordedRequest& r) {
       return r.header("Authorization") == "Bearer new-access" ? LoopbackReply::json(200, R"({"ok":true})")
-                                                               : LoopbackReply::json(401, R"({"error":"expired"})");
+                                                              : LoopbackReply::json(401, R"({"error":"expired"})");
     });
   }
 
@@ -103,10 +106,12 @@ TEST_F(KavriApiTest, ThreeSimultaneous401sShareOneRefresh) {
             LoopbackReply::json(200, R"({"accessToken":"new-access","refreshToken":"new-refresh"})").after(50ms));
   int done = 0;
   for (const char* path : {"/a", "/b", "/c"})
-    fw::spawn([](KavriApiTest* self, std::string p, int* d) -> fw::Task<void> {
-      auto r = co_await self->get(p);
-      if (r.status == 200) ++*d;
-    }(this, path, &done), "request: ");
+    fw::spawn(
+        [](KavriApiTest* self, std::string p, int* d) -> fw::Task<void> {
+          auto r = co_await self->get(p);
+          if (r.status == 200) ++*d;
+        }(this, path, &done),
+        "request: ");
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return done == 3; }));
   EXPECT_EQ(server.countOf("POST", "/api/v1/auth/refresh"), 1u);
   for (const char* p : {"/api/v1/a", "/api/v1/b", "/api/v1/c"}) EXPECT_EQ(server.countOf("GET", p), 2u) << p;
@@ -160,7 +165,9 @@ TEST_F(KavriApiTest, RefreshFailuresTable) {
     engine::Messenger m;
     testsupport::FakeSecretStore s{m};
     s.values = {{"ruruzidi_access_token", "old-access"}, {"ruruzidi_refresh_token", "old-refresh"}};
-    app::KavriApi client(app::SessionStorage(fw::SecretStorageClient(m)), app::KavriApi::defaultOptions(local.baseUrl()));
+    app::KavriApi client(app::SessionStorage(fw::SecretStorageClient(m)),
+                         app::KavriApi::defaultOptions(local.baseUrl()));
+    client.onSessionRevoked(countSignOut());
     local.on("GET", "/api/v1/a", LoopbackReply::json(401, R"({"message":"first"})"));
     local.on("POST", "/api/v1/auth/refresh", c.refreshReply);
     signOuts = 0;
@@ -171,7 +178,8 @@ TEST_F(KavriApiTest, RefreshFailuresTable) {
       ADD_FAILURE() << "expected the first 401";
     } catch (const fw::HttpException& e) {
       EXPECT_EQ(e.statusCode(), 401);
-      EXPECT_EQ(app::ApiFailure::fromHttpError(e).message(), "first") << "the first attempt's failure reaches the caller";
+      EXPECT_EQ(app::ApiFailure::fromHttpError(e).message(), "first")
+          << "the first attempt's failure reaches the caller";
     }
     EXPECT_EQ(local.countOf("GET", "/api/v1/a"), 1u);
     EXPECT_EQ(signOuts, c.signsOut ? 1 : 0);
@@ -193,6 +201,7 @@ TEST_F(KavriApiTest, OfflineRefreshKeepsTheSession) {
   auto o = options();
   o.receiveTimeout = 100ms;
   app::KavriApi slow(app::SessionStorage(fw::SecretStorageClient(messenger)), o);
+  slow.onSessionRevoked(countSignOut());
   fw::HttpRequest r;
   r.path = "/a";
   EXPECT_THROW(fw::runSync(slow.client().fetch(std::move(r))), fw::HttpException);
@@ -208,8 +217,9 @@ TEST_F(KavriApiTest, ForbiddenPassesWithoutRefresh) {
 }
 
 TEST_F(KavriApiTest, RetryFailingOtherwiseKeepsNewTokens) {
-  server.on("GET", "/api/v1/a",
-            LoopbackServer::sequence({LoopbackReply::json(401, "{}"), LoopbackReply::json(500, R"({"message":"down"})")}));
+  server.on(
+      "GET", "/api/v1/a",
+      LoopbackServer::sequence({LoopbackReply::json(401, "{}"), LoopbackReply::json(500, R"({"message":"down"})")}));
   server.on("POST", "/api/v1/auth/refresh",
             LoopbackReply::json(200, R"({"accessToken":"new-access","refreshToken":"new-refresh"})"));
   try {
@@ -224,7 +234,8 @@ TEST_F(KavriApiTest, RetryFailingOtherwiseKeepsNewTokens) {
 
 TEST_F(KavriApiTest, GoogleNonce) {
   server.on("GET", "/api/v1/auth/google/nonce",
-            LoopbackServer::sequence({LoopbackReply::json(200, R"({"nonce":"n-1"})"), LoopbackReply::json(200, R"({"nonce":""})"),
+            LoopbackServer::sequence({LoopbackReply::json(200, R"({"nonce":"n-1"})"),
+                                      LoopbackReply::json(200, R"({"nonce":""})"),
                                       LoopbackReply::json(200, R"({"nonce":7})")}));
   EXPECT_EQ(fw::runSync(api.googleNonce()), "n-1");
   for (int i = 0; i < 2; ++i) {

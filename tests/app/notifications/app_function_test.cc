@@ -28,7 +28,6 @@ class AppFunctionTest : public ::testing::Test {
     store.values[app::SessionStorage::kAccessToken] = "access-1";
     store.values[app::SessionStorage::kRefreshToken] = "refresh-1";
   }
-  ~AppFunctionTest() override { app::signOutHook = nullptr; }
 
   Outcome call(const std::string& method, nlohmann::json arguments) {
     fw::MethodChannel channel(messenger, app::channels::kAppFunctions);
@@ -98,7 +97,8 @@ TEST_F(AppFunctionTest, ToolCallIsForwardedWithTheUsersToken) {
   EXPECT_EQ(r.header("Authorization"), "Bearer access-1");
   // The channel's arguments reach the handler as an unordered JSON object, so only the
   // members are compared, not their order.
-  EXPECT_EQ(nlohmann::json::parse(r.body), nlohmann::json::parse(R"({"args":{"zone":"north","limit":5},"door":"gemini-app"})"));
+  EXPECT_EQ(nlohmann::json::parse(r.body),
+            nlohmann::json::parse(R"({"args":{"zone":"north","limit":5},"door":"gemini-app"})"));
   EXPECT_EQ(r.path, "/api/v1/assistant/tools/fleet_status.v2-x");
   EXPECT_FALSE(store.values.contains(app::SessionStorage::kAssistantRoute));
 }
@@ -147,7 +147,7 @@ TEST_F(AppFunctionTest, BackendFailuresSayTheAssistantIsUnavailable) {
 TEST_F(AppFunctionTest, ExpiredSessionIsRefreshedOnce) {
   server.on("POST", "/api/v1/assistant/tools/alerts", [](const RecordedRequest& r) {
     return r.header("Authorization") == "Bearer access-2" ? LoopbackReply::json(200, R"({"text":"ok"})")
-                                                           : LoopbackReply::json(401, R"({"error":"expired"})");
+                                                          : LoopbackReply::json(401, R"({"error":"expired"})");
   });
   server.on("POST", "/api/v1/auth/refresh",
             LoopbackReply::json(200, R"({"accessToken":"access-2","refreshToken":"refresh-2"})"));

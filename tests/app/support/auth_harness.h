@@ -30,10 +30,7 @@ class AuthHarness {
   AuthHarness() = default;
   AuthHarness(const AuthHarness&) = delete;
   AuthHarness& operator=(const AuthHarness&) = delete;
-  ~AuthHarness() {
-    container_.reset();
-    app::signOutHook = nullptr;
-  }
+  ~AuthHarness() { container_.reset(); }
 
   fw::ProviderContainer& container() {
     if (!container_) {

@@ -41,10 +41,7 @@ class ConfirmSignOutTest : public ::testing::Test {
     screen = std::make_unique<CallingScreen>();
     rig.show(*screen);
   }
-  ~ConfirmSignOutTest() override {
-    screen.reset();
-    app::signOutHook = nullptr;
-  }
+  ~ConfirmSignOutTest() override { screen.reset(); }
 
   void signIn() {
     fw::runSync(rig.container().read(app::authProvider.notifier())->login("sam@tolbrenn.dz", "pw"));
@@ -59,15 +56,16 @@ class ConfirmSignOutTest : public ::testing::Test {
     rig.on("PATCH", "/vehicles/v2", LoopbackReply::json(200, R"({"id":"v2","name":"B","version":2})"));
     rig.on("PATCH", "/vehicles/v3", std::move(third));
     for (const char* id : {"v1", "v2", "v3"})
-      fw::runSync(rig.engine()->writer().update(Json{{"name", std::string("new ") + id}}, std::string("/vehicles/") + id,
-                                                id, "vehicles"));
+      fw::runSync(rig.engine()->writer().update(Json{{"name", std::string("new ") + id}},
+                                                std::string("/vehicles/") + id, id, "vehicles"));
   }
   void start() { fw::spawn(guardThenMark(screen.get(), screen->lifetime.token(), &rig.container(), &done), "test: "); }
   // A send against a stopped server waits out the client's time-outs first.
   bool dialogAsks(const std::string& count, std::chrono::milliseconds limit = 15s) {
     return SyncUiRig::until(
         [&] {
-          return rig.exists("sign-out-pending") && rig.text("sign-out-pending-message").starts_with(count + " change(s)");
+          return rig.exists("sign-out-pending") &&
+                 rig.text("sign-out-pending-message").starts_with(count + " change(s)");
         },
         limit);
   }
