@@ -17,9 +17,6 @@
 
 using fw::Json;
 
-namespace {
-}  // namespace
-
 TEST(TruckLabel, Table) {
   using O = std::optional<std::string>;
   struct Case {
