@@ -20,17 +20,29 @@ function(tolbrenn_target target)
   target_link_libraries(${target} PRIVATE tolbrenn_warnings)
 endfunction()
 
-# Precompiled gtkmm, JSON and standard headers, built once and shared by every library
-# target that includes gtkmm. A header is reused only with the flags it was built with,
-# so the libraries (position-independent code) and the test programs (position-
-# independent executables, see tolbrenn_test) each have their own.
+# Precompiled toolkit, JSON and standard headers, built once and shared by every library
+# target of one toolkit. A header is reused only with the flags it was built with, so the
+# libraries (position-independent code) and the test programs (position-independent
+# executables, see tolbrenn_test) each have their own.
 set(TOLBRENN_PCH_HEADERS <gtkmm.h> <nlohmann/json.hpp> <string> <vector> <memory> <functional> <optional> <map>)
 
-function(tolbrenn_gtkmm_pch target)
-  if(NOT TARGET tolbrenn_pch)
-    add_library(tolbrenn_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cc)
-    target_link_libraries(tolbrenn_pch PRIVATE PkgConfig::GTKMM tolbrenn_json tolbrenn_warnings)
-    target_precompile_headers(tolbrenn_pch PRIVATE ${TOLBRENN_PCH_HEADERS})
+# tolbrenn_shared_pch(target pch toolkit headers...): `target` reuses the header `pch`,
+# which is made on first use over the imported `toolkit`.
+function(tolbrenn_shared_pch target pch toolkit)
+  if(NOT TARGET ${pch})
+    add_library(${pch} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cc)
+    target_link_libraries(${pch} PRIVATE ${toolkit} tolbrenn_json tolbrenn_warnings)
+    target_precompile_headers(${pch} PRIVATE ${ARGN})
   endif()
-  target_precompile_headers(${target} REUSE_FROM tolbrenn_pch)
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+endfunction()
+
+function(tolbrenn_gtkmm_pch target)
+  tolbrenn_shared_pch(${target} tolbrenn_pch PkgConfig::GTKMM ${TOLBRENN_PCH_HEADERS})
+endfunction()
+
+# For the libraries below the widgets, which must not see gtkmm: glibmm and giomm instead.
+function(tolbrenn_giomm_pch target)
+  tolbrenn_shared_pch(${target} tolbrenn_giomm_pch PkgConfig::GIOMM <glibmm.h> <giomm.h> <nlohmann/json.hpp> <string>
+                      <vector> <memory> <functional> <optional> <map>)
 endfunction()

@@ -1,8 +1,8 @@
 #include "auth/login_error_text.h"
 
-#include "auth/medium_date.h"
 #include "core/auth/session_failure.h"
 #include "core/i18n/tr.h"
+#include "core/time/medium_date.h"
 
 namespace app {
 
@@ -21,7 +21,8 @@ std::string loginErrorText(const LoginOutcome& outcome, std::string_view languag
   if (outcome.accessRequested) {
     if (outcome.accessStatus != "rejected") return tr("accessReqSent", language);
     if (!outcome.retryAfter) return tr("accessReqDeclined", language);
-    return replaced(tr("accessReqDeclinedUntil", language), "{date}", mediumDate(outcome.retryAfter->to_local(), language));
+    return replaced(tr("accessReqDeclinedUntil", language), "{date}",
+                    mediumDate(outcome.retryAfter->to_local(), language));
   }
   if (outcome.errorKey) return tr(*outcome.errorKey, language);
   return outcome.error.value_or("");

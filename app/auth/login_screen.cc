@@ -9,7 +9,6 @@
 #include <array>
 #include <string_view>
 
-#include "auth/desktop_device_name.h"
 #include "auth/desktop_qr_sign_in.h"
 #include "auth/entry_glyph.h"
 #include "auth/login_error_text.h"
@@ -21,6 +20,7 @@
 #include "core/i18n/language.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
+#include "core/platform/desktop_device_name.h"
 #include "core/profile/client_app.h"
 #include "core/theme/ops_dark.h"
 #include "data/text_form.h"

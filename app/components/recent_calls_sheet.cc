@@ -8,12 +8,12 @@
 
 #include <cstdio>
 
-#include "auth/medium_date.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/theme/kavri_colors.h"
+#include "core/time/medium_date.h"
 
 namespace app {
 
@@ -69,8 +69,10 @@ Gtk::Widget& RecentCallsSheet::iconFor(const RecentPhoneCall& call, std::size_t 
   const fw::ui::Color colour = alarming(call.type) ? KavriColors::alertRed : KavriColors::teal;
   auto* icon = Gtk::make_managed<fw::ui::Icon>(glyphFor(call.type));
   icon->set_name("recent-call-" + std::to_string(index) + "-icon");
-  applyFixedStyle(*icon, "* { color: " + colour.css() + "; font-size: 19px; min-width: 36px; min-height: 36px;"
-                         " border-radius: 18px; background-color: " + colour.withAlpha(14).css() + "; }");
+  applyFixedStyle(*icon, "* { color: " + colour.css() +
+                             "; font-size: 19px; min-width: 36px; min-height: 36px;"
+                             " border-radius: 18px; background-color: " +
+                             colour.withAlpha(14).css() + "; }");
   return *icon;
 }
 
@@ -82,8 +84,8 @@ void RecentCallsSheet::build() {
     const RecentPhoneCall& call = calls_[i];
     const std::string when = whenText(call, language);
     auto* row = Gtk::make_managed<fw::ui::ListRow>("recent-call-" + std::to_string(i),
-                                                    call.name.empty() ? call.phone : call.name,
-                                                    when.empty() ? call.phone : call.phone + "\n" + when);
+                                                   call.name.empty() ? call.phone : call.name,
+                                                   when.empty() ? call.phone : call.phone + "\n" + when);
     row->setLeading(iconFor(call, i));
     row->signalActivated().connect([this, i] { choose(i); });
     rows_.append(*row);

@@ -2,9 +2,9 @@
 
 #include <http/http_client.h>
 
-#include "auth/desktop_device_name.h"
 #include "core/api/api_provider.h"
 #include "core/auth/auth_provider.h"
+#include "core/platform/desktop_device_name.h"
 #include "data/orgs/org_providers.h"
 #include "printing/printing_provider.h"
 

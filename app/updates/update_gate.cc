@@ -39,7 +39,7 @@ UpdateGate::UpdateGate(fw::ProviderContainer& container, Gtk::Widget& child)
   add(mandatorySlot_, kMandatory);
   content_.show_all();
   mandatorySlot_.show();
-  resumed_ = ScopedConnection(lifecycle_.signalResumed().connect(sigc::mem_fun(*this, &UpdateGate::onResumed)));
+  resumed_ = fw::ScopedConnection(lifecycle_.signalResumed().connect(sigc::mem_fun(*this, &UpdateGate::onResumed)));
   ref_.rebuild();
 }
 
@@ -56,9 +56,7 @@ void UpdateGate::build() {
   if (state.mandatory()) {
     const bool signedIn = ref_.watch(authProvider).status == AuthStatus::authenticated;
     fw::ProviderContainer* container = &container_;
-    auto onLogout = [container] {
-      fw::spawn(signOut(container->read(authProvider.notifier())), "updates: log out: ");
-    };
+    auto onLogout = [container] { fw::spawn(signOut(container->read(authProvider.notifier())), "updates: log out: "); };
     mandatorySlot_.pack_start(*Gtk::make_managed<MandatoryUpdatePage>(state, language, signedIn, onAction, onLogout));
     set_visible_child(mandatorySlot_);
     return;

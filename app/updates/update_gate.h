@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "core/shell/window_lifecycle.h"
+#include "core/window/window_lifecycle.h"
 
 namespace app {
 
@@ -35,7 +35,7 @@ class UpdateGate : public Gtk::Stack {
   Gtk::Box bannerSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box mandatorySlot_{Gtk::ORIENTATION_VERTICAL, 0};
   WindowLifecycle lifecycle_{*this};
-  ScopedConnection resumed_;
+  fw::ScopedConnection resumed_;
 };
 
 }  // namespace app

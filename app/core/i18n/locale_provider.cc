@@ -1,7 +1,7 @@
 #include "core/i18n/locale_provider.h"
 
+#include "core/i18n/initial_language_provider.h"
 #include "core/i18n/language.h"
-#include "core/startup/initial_language_provider.h"
 
 namespace app {
 

@@ -21,7 +21,7 @@ GtkEventController* capturing(GtkEventController* controller) {
 
 InputActivityWatch::InputActivityWatch(Gtk::Widget& anchor, std::function<void()> onInput)
     : anchor_(anchor), onInput_(std::move(onInput)) {
-  hierarchy_ = ScopedConnection(anchor_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { attach(); }));
+  hierarchy_ = fw::ScopedConnection(anchor_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { attach(); }));
   attach();
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/shell/scoped_connection.h"
+#include <state/scoped_connection.h>
 
 namespace app {
 
@@ -40,7 +40,7 @@ class InputActivityWatch {
   std::function<void()> onInput_;
   GtkWidget* window_ = nullptr;
   std::vector<GtkEventController*> controllers_;
-  ScopedConnection hierarchy_;
+  fw::ScopedConnection hierarchy_;
 };
 
 }  // namespace app

@@ -10,15 +10,15 @@
 #include <exception>
 #include <utility>
 
+#include "core/i18n/initial_language_provider.h"
 #include "core/i18n/language.h"
 #include "core/i18n/locale_provider.h"
+#include "core/platform/messenger_provider.h"
 #include "core/profile/client_app.h"
 #include "core/root/main_loop_clock.h"
 #include "core/root/root_session.h"
+#include "core/router/launch_state.h"
 #include "core/router/router_provider.h"
-#include "core/startup/initial_language_provider.h"
-#include "core/startup/launch_state.h"
-#include "core/platform/messenger_provider.h"
 #include "core/theme/kavri_theme.h"
 #include "notifications/alert_route.h"
 #include "notifications/pending_call_answer_provider.h"
@@ -62,18 +62,16 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
   host_.show();
 
   localeSubscription_ = container_.listen(
-      localeProvider, [this](const std::optional<std::string>& previous, const std::string& next) {
-        onLocaleChanged(previous, next);
-      });
+      localeProvider,
+      [this](const std::optional<std::string>& previous, const std::string& next) { onLocaleChanged(previous, next); });
   // After the first frame has been drawn.
   Glib::signal_idle().connect_once(sigc::mem_fun(*this, &RuruzIdiApp::takePendingTap), Glib::PRIORITY_LOW);
   signal_hierarchy_changed().connect([this](Gtk::Widget*) { onAnchored(); });
   idle_.touch();
 
-  authSubscription_ = listenToAuth(
-      container_, [this](const std::optional<AuthState>& previous, const AuthState& next) {
-        onAuthChanged(previous, next);
-      });
+  authSubscription_ = listenToAuth(container_, [this](const std::optional<AuthState>& previous, const AuthState& next) {
+    onAuthChanged(previous, next);
+  });
   ref_.rebuild();
   onAnchored();
 }
@@ -106,8 +104,8 @@ void RuruzIdiApp::applyLocale(const std::string& language) {
 }
 
 void RuruzIdiApp::onAuthChanged(const std::optional<AuthState>& previous, const AuthState& next) {
-  const bool arrived = (!previous || previous->status != AuthStatus::authenticated) &&
-                       next.status == AuthStatus::authenticated;
+  const bool arrived =
+      (!previous || previous->status != AuthStatus::authenticated) && next.status == AuthStatus::authenticated;
   if (arrived) adoptAccountLanguage(next);
   if (deferredRoute_ && next.status == AuthStatus::authenticated) {
     std::string route = *std::exchange(deferredRoute_, std::nullopt);

@@ -5,9 +5,9 @@
 #include <router/router.h>
 #include <state/state.h>
 
-#include "core/router/app_routes.h"
 #include "core/router/route_access_provider.h"
 #include "core/router/route_guard.h"
+#include "core/router/route_table_provider.h"
 
 namespace app {
 
@@ -31,7 +31,7 @@ void openRoute(fw::ProviderContainer& container, fw::Router& router, std::string
   if (path.starts_with(kDriverFiles) && path.size() > kDriverFiles.size()) {
     auto segments = fw::RoutePattern::splitPath(path);
     if (segments && !segments->empty()) {
-      router.pushDetached(target, driverFilePage(container, segments->back()));
+      router.pushDetached(target, container.read(routeTableProvider).driverFilePage(container, segments->back()));
       return;
     }
   }

@@ -4,10 +4,10 @@
 #include <router/route_location.h>
 #include <state/state.h>
 
-#include "core/router/app_routes.h"
+#include "core/router/launch_state.h"
 #include "core/router/route_access_provider.h"
 #include "core/router/route_guard.h"
-#include "core/startup/launch_state.h"
+#include "core/router/route_table_provider.h"
 
 namespace app {
 
@@ -16,8 +16,8 @@ namespace {
 constexpr std::size_t kRedirectLimit = 5;
 
 fw::GlobalRedirect topLevelRedirect(fw::ProviderContainer& container) {
-  return [container = &container, alive = container.lifetimeToken()](
-             const fw::RouteMatch& match) -> std::optional<std::string> {
+  return [container = &container,
+          alive = container.lifetimeToken()](const fw::RouteMatch& match) -> std::optional<std::string> {
     if (!alive) return std::nullopt;  // the run is ending; nothing is judged any more
     const RouteGuard guard(container->read(routeAccessProvider));
     return guard.redirect(match.path(), match.location.extra(), pendingRoute);
@@ -37,7 +37,7 @@ std::string routerInitialLocation(std::string_view defaultRoute) {
 const fw::Provider<std::shared_ptr<fw::Router>> routerProvider([](fw::Ref& ref) {
   fw::ProviderContainer& container = ref.container();
   fw::RouterOptions options;
-  options.routes = appRoutes(container);
+  options.routes = ref.read(routeTableProvider).routes(container);
   options.redirect = topLevelRedirect(container);
   options.redirectLimit = kRedirectLimit;
   options.initialLocation = routerInitialLocation(ref.read(defaultRouteProvider));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/window_lifecycle.h"
+#include "core/window/window_lifecycle.h"
 #include "sync/sync_banner.h"
 
 namespace fw {

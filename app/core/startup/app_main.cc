@@ -7,11 +7,12 @@
 #include <ui/bundled_fonts.h>
 #include <ui/ui_error.h>
 
+#include "core/i18n/initial_language_provider.h"
 #include "core/platform/messenger_provider.h"
 #include "core/root/ruruz_idi_app.h"
+#include "core/router/launch_state.h"
 #include "core/router/router_provider.h"
-#include "core/startup/initial_language_provider.h"
-#include "core/startup/launch_state.h"
+#include "core/shell/app_routes.h"
 #include "core/time/org_time.h"
 #include "data/local/local_store_root.h"
 #include "data/sync/store_start_providers.h"
@@ -26,6 +27,7 @@ std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& valu
   overrides.push_back(localFirstInitialProvider.overrideWithValue(values.localFirst));
   overrides.push_back(messengerProvider.overrideWithValue(&messenger));
   overrides.push_back(defaultRouteProvider.overrideWithValue(std::move(defaultRoute)));
+  overrides.push_back(appRouteTableOverride());
   return std::make_unique<fw::ProviderContainer>(std::move(overrides));
 }
 

@@ -4,8 +4,8 @@
 #include <state/state.h>
 
 #include "auth/sign_in_timers_provider.h"
+#include "core/i18n/initial_language_provider.h"
 #include "core/i18n/locale_provider.h"
-#include "core/startup/initial_language_provider.h"
 
 namespace authtest {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "auth/desktop_device_name.h"
 #include "auth/enrollment_failure_key.h"
 #include "auth/login_error_text.h"
-#include "auth/medium_date.h"
 #include "auth/org_role_key.h"
 #include "auth/password_strength.h"
 #include "auth/qr_symbol.h"
 #include "auth/reset_failure.h"
 #include "core/i18n/tr.h"
+#include "core/platform/desktop_device_name.h"
+#include "core/time/medium_date.h"
 
 namespace {
 
@@ -50,15 +50,15 @@ TEST(PasswordStrength, CountsEachKindOfCharacterOnce) {
   };
   const std::vector<Row> rows = {
       {"", 0},
-      {"abcdefgh", 1},          // eight lower-case letters
-      {"abcdefg", 0},           // seven
-      {"abcdefghijkl", 2},      // twelve lower-case letters
-      {"Abcdefgh1234", 4},      // twelve, mixed case and digits
-      {"Abcdefgh123!", 5},      // one digit made a punctuation mark
-      {"Ab1!", 3},              // every kind, too short for a length point
-      {"ABCDEFGHIJKL", 2},      // upper-case alone earns no mixed-case point
-      {"éééééééé", 2},          // eight characters (sixteen bytes), all "other"
-      {"Abcdefgh12!", 4},       // eleven characters of every kind
+      {"abcdefgh", 1},      // eight lower-case letters
+      {"abcdefg", 0},       // seven
+      {"abcdefghijkl", 2},  // twelve lower-case letters
+      {"Abcdefgh1234", 4},  // twelve, mixed case and digits
+      {"Abcdefgh123!", 5},  // one digit made a punctuation mark
+      {"Ab1!", 3},          // every kind, too short for a length point
+      {"ABCDEFGHIJKL", 2},  // upper-case alone earns no mixed-case point
+      {"éééééééé", 2},      // eight characters (sixteen bytes), all "other"
+      {"Abcdefgh12!", 4},   // eleven characters of every kind
   };
   for (const auto& row : rows) EXPECT_EQ(app::passwordStrength(row.password), row.strength) << row.password;
 }

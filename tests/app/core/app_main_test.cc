@@ -8,11 +8,11 @@
 
 #include "core/api/api_provider.h"
 #include "core/build/build_settings.h"
+#include "core/i18n/initial_language_provider.h"
 #include "core/platform/messenger_provider.h"
+#include "core/router/launch_state.h"
 #include "core/session/session_storage_provider.h"
 #include "core/startup/app_main.h"
-#include "core/startup/initial_language_provider.h"
-#include "core/startup/launch_state.h"
 #include "data/sync/store_start_providers.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "auth/reset_password_screen.h"
 #include "auth/splash_screen.h"
 #include "core/auth/mfa_enrollment_required.h"
+#include "core/router/launch_state.h"
 #include "core/router/pending_screen.h"
 #include "core/router/route_opening.h"
 #include "core/router/router_provider.h"
-#include "core/startup/launch_state.h"
 #include "fixed_access.h"
 
 namespace {
@@ -198,7 +198,8 @@ TEST_F(AppRoutes, SecondFactorPagesOpenOnlyWithTheirStep) {
     });
   }
   router->go("/splash");
-  withPage<app::SplashScreen>(*router, [](const app::SplashScreen& screen) { EXPECT_EQ(screen.statusKey(), "splashInit"); });
+  withPage<app::SplashScreen>(*router,
+                              [](const app::SplashScreen& screen) { EXPECT_EQ(screen.statusKey(), "splashInit"); });
 }
 
 TEST_F(AppRoutes, OpenRouteSwitchesBranchesPushesAndPutsDriversAboveTheShell) {

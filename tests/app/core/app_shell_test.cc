@@ -12,12 +12,12 @@
 
 #include "components/locale_direction.h"
 #include "core/i18n/tr.h"
+#include "core/router/launch_state.h"
 #include "core/router/pending_screen.h"
 #include "core/router/router_provider.h"
 #include "core/shell/app_shell.h"
 #include "core/shell/chat_tab_unread_badge.h"
 #include "core/shell/layout_helpers.h"
-#include "core/startup/launch_state.h"
 #include "fixed_access.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/router/route_access.h"
 #include "core/router/route_access_provider.h"
 #include "core/router/route_permissions.h"
+#include "core/shell/app_routes.h"
 #include "core/shell/chat_tab_unread_provider.h"
 #include "data/orgs/org_providers.h"
 
@@ -38,9 +39,10 @@ struct Counter {
 
 // `unreadBuilds` counts the computations of the chat tab's total.
 inline std::unique_ptr<fw::ProviderContainer> fixedContainer(app::RouteAccess access,
-                                                            std::shared_ptr<Counter> unreadBuilds = {},
-                                                            std::string language = "en") {
+                                                             std::shared_ptr<Counter> unreadBuilds = {},
+                                                             std::string language = "en") {
   std::vector<fw::Override> overrides;
+  overrides.push_back(app::appRouteTableOverride());
   overrides.push_back(accessProvider.overrideWithValue(std::move(access)));
   overrides.push_back(app::routeAccessProvider.overrideWith([](fw::Ref& ref) { return ref.watch(accessProvider); }));
   overrides.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));

@@ -18,18 +18,19 @@
 #include <vector>
 
 #include "auth/login_screen.h"
+#include "core/i18n/initial_language_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/platform/messenger_provider.h"
 #include "core/profile/client_app.h"
 #include "core/root/idle_clock.h"
 #include "core/root/root_session.h"
-#include "core/session/session_storage.h"
 #include "core/root/ruruz_idi_app.h"
+#include "core/router/launch_state.h"
 #include "core/router/pending_screen.h"
+#include "core/session/session_storage.h"
+#include "core/shell/app_routes.h"
 #include "core/shell/app_shell.h"
-#include "core/startup/initial_language_provider.h"
-#include "core/startup/launch_state.h"
 #include "data/sync/store_start_providers.h"
 #include "framework/db/temp_dir.h"
 #include "root_test_backend.h"
@@ -124,6 +125,7 @@ class RootApp : public ::testing::Test {
   void start(std::optional<std::string> savedLanguage = std::nullopt, std::vector<fw::Override> overrides = {}) {
     overrides.push_back(app::initialLanguageProvider.overrideWithValue(savedLanguage));
     overrides.push_back(app::messengerProvider.overrideWithValue(&messenger));
+    overrides.push_back(app::appRouteTableOverride());
     overrides.push_back(roottest::loopbackApi(server.baseUrl()));
     container = std::make_unique<fw::ProviderContainer>(std::move(overrides));
     root = std::make_unique<app::RuruzIdiApp>(*container, app::RuruzIdiApp::Options{clock, app::IdleSignOut::kLimit});
@@ -217,7 +219,10 @@ TEST_F(RootApp, RestoredSessionEndsOnHomeWithTheTabsOfItsRole) {
   start("ar");
   ASSERT_TRUE(reaches("/home"));
   ASSERT_TRUE(LoopbackServer::waitUntil(
-      [&] { return tabs() == std::vector<std::string>{"tab-home", "tab-map", "tab-more"}; }, 8s))
+      [&] {
+        return tabs() == std::vector<std::string>{"tab-home", "tab-map", "tab-more"};
+      },
+      8s))
       << "the memberships arrived and closed the chat tab";
   EXPECT_EQ(root->router().location().path(), "/home");
   const auto me = server.requests().front();
@@ -316,8 +321,8 @@ TEST_F(RootApp, SwitchingLanguageTurnsALiveScreenAtOnce) {
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return page->get_direction() == Gtk::TEXT_DIR_RTL; }, 5s));
   EXPECT_EQ(root->get_direction(), Gtk::TEXT_DIR_RTL);
   EXPECT_EQ(notice->get_direction(), Gtk::TEXT_DIR_RTL);
-  ASSERT_TRUE(LoopbackServer::waitUntil(
-      [&] { return std::string(notice->get_text()) == app::tr("loginTitle", "ar"); }, 5s));
+  ASSERT_TRUE(
+      LoopbackServer::waitUntil([&] { return std::string(notice->get_text()) == app::tr("loginTitle", "ar"); }, 5s));
 
   container->read(app::localeProvider.notifier())->set("fr");
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return page->get_direction() == Gtk::TEXT_DIR_LTR; }, 5s));

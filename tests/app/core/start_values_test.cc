@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-#include "core/startup/launch_state.h"
-#include "core/startup/start_values.h"
 #include "core/profile/client_app.h"
+#include "core/router/launch_state.h"
+#include "core/startup/start_values.h"
 
 namespace {
 
@@ -19,12 +19,11 @@ class StartValuesTest : public ::testing::Test {
   ~StartValuesTest() override { fw::setLogSink(nullptr); }
 
   app::StartupEnvironment env(bool rootResolves = true) {
-    return app::StartupEnvironment{
-        [rootResolves]() -> std::string {
-          if (!rootResolves) throw std::runtime_error("no support directory");
-          return "/data/app/local_store";
-        },
-        [this] { return app::SessionStorage(fw::SecretStorageClient(messenger)); }};
+    return app::StartupEnvironment{[rootResolves]() -> std::string {
+                                     if (!rootResolves) throw std::runtime_error("no support directory");
+                                     return "/data/app/local_store";
+                                   },
+                                   [this] { return app::SessionStorage(fw::SecretStorageClient(messenger)); }};
   }
 
   engine::Messenger messenger;

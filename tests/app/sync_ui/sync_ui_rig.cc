@@ -7,9 +7,9 @@
 
 #include "core/api/api_provider.h"
 #include "core/api/kavri_api.h"
+#include "core/i18n/initial_language_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/platform/messenger_provider.h"
-#include "core/startup/initial_language_provider.h"
 #include "data/local/app_database.h"
 #include "data/local/row_tables.h"
 #include "data/orgs/org_providers.h"

@@ -1,4 +1,4 @@
-#include "auth/desktop_device_name.h"
+#include "core/platform/desktop_device_name.h"
 
 #include <glib.h>
 

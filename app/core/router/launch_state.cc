@@ -1,4 +1,4 @@
-#include "core/startup/launch_state.h"
+#include "core/router/launch_state.h"
 
 #include "core/bubble/bubble_route.h"
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace app {
+namespace fw {
 
 // Holds a connection to a signal that its holder does not own, and ends it when the
 // holder goes: the handler never runs into a destroyed object.
@@ -31,4 +31,4 @@ class ScopedConnection {
   sigc::connection connection_;
 };
 
-}  // namespace app
+}  // namespace fw

@@ -1,4 +1,4 @@
-#include "auth/medium_date.h"
+#include "core/time/medium_date.h"
 
 #include <array>
 
@@ -11,8 +11,7 @@ namespace {
 // Monday first, as GLib numbers the days of the week (1 to 7).
 constexpr std::array<const char*, 7> kEnDays{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 constexpr std::array<const char*, 7> kFrDays{"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."};
-constexpr std::array<const char*, 7> kArDays{"الاثنين", "الثلاثاء", "الأربعاء", "الخميس",
-                                             "الجمعة",  "السبت",    "الأحد"};
+constexpr std::array<const char*, 7> kArDays{"الاثنين", "الثلاثاء", "الأربعاء", "الخميس", "الجمعة", "السبت", "الأحد"};
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/shell/scoped_connection.h"
+#include <state/scoped_connection.h>
 
 namespace app {
 
@@ -30,8 +30,8 @@ class WindowLifecycle : public sigc::trackable {
   Gtk::Widget& anchor_;
   Gtk::Window* window_ = nullptr;
   bool foreground_ = false;
-  ScopedConnection hierarchy_;
-  std::vector<ScopedConnection> windowSignals_;
+  fw::ScopedConnection hierarchy_;
+  std::vector<fw::ScopedConnection> windowSignals_;
   sigc::signal<void()> resumed_;
 };
 

@@ -1,4 +1,4 @@
-#include "core/router/app_routes.h"
+#include "core/shell/app_routes.h"
 
 #include <gtkmm.h>
 #include <router/route_match.h>
@@ -18,6 +18,7 @@
 #include "auth/splash_screen.h"
 #include "core/auth/mfa_enrollment_required.h"
 #include "core/router/pending_screen.h"
+#include "core/router/route_table_provider.h"
 #include "core/shell/app_shell.h"
 #include "sync/sync_screen.h"
 
@@ -29,9 +30,7 @@ using fw::Route;
 using Arguments = std::function<std::vector<ScreenArgument>(const fw::RouteMatch&)>;
 
 // A screen's argument taken from the navigation, each in the kind its screen expects.
-ScreenArgument pathArgument(const fw::RouteMatch& match, const char* name) {
-  return {name, match.pathParameter(name)};
-}
+ScreenArgument pathArgument(const fw::RouteMatch& match, const char* name) { return {name, match.pathParameter(name)}; }
 
 ScreenArgument queryArgument(const fw::RouteMatch& match, const char* as, const char* name) {
   return {as, match.queryParameter(name)};
@@ -58,9 +57,8 @@ class Screens {
 
   // A screen built with the path parameter `name` of its route.
   fw::PageBuilder withPath(std::string screen, const char* name) const {
-    return pending(std::move(screen), [name](const fw::RouteMatch& m) {
-      return std::vector<ScreenArgument>{pathArgument(m, name)};
-    });
+    return pending(std::move(screen),
+                   [name](const fw::RouteMatch& m) { return std::vector<ScreenArgument>{pathArgument(m, name)}; });
   }
 
   // A screen that takes a text extra, or none for an extra of another kind.
@@ -96,9 +94,8 @@ std::vector<Route> authRoutes(const Screens& s) {
   routes.push_back(Route::page("/splash", s.screen<SplashScreen>()));
   routes.push_back(Route::page("/login", s.screen<LoginScreen>()));
   routes.push_back(Route::page("/forgot", s.screen<ForgotPasswordScreen>()));
-  routes.push_back(Route::page("/reset", s.screen<ResetPasswordScreen>([](const fw::RouteMatch& m) {
-    return m.queryParameter("token");
-  })));
+  routes.push_back(Route::page(
+      "/reset", s.screen<ResetPasswordScreen>([](const fw::RouteMatch& m) { return m.queryParameter("token"); })));
   routes.push_back(Route::page("/mfa", s.screen<MfaScreen>(extraText)));
   routes.push_back(Route::page("/mfa-enroll", s.screen<MfaEnrollScreen>([](const fw::RouteMatch& m) {
     std::optional<MfaEnrollmentRequired> requirement;
@@ -155,7 +152,8 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("alerts", s.pending("FleetAlertsScreen", [](const fw::RouteMatch& m) {
     return std::vector<ScreenArgument>{queryArgument(m, "alertId", "alertId")};
   })));
-  c.push_back(Route::page("drivers", s.pending("DriversScreen"), {Route::page(":id", s.withPath("DriverFileScreen", "id"))}));
+  c.push_back(
+      Route::page("drivers", s.pending("DriversScreen"), {Route::page(":id", s.withPath("DriverFileScreen", "id"))}));
   c.push_back(Route::page("reports", s.pending("ReportsScreenRoute")));
   c.push_back(Route::page("rendement", s.pending("DriverRendementScreen")));
   c.push_back(Route::page("infractions", s.pending("SpeedInfractionsScreen", [](const fw::RouteMatch& m) {
@@ -171,16 +169,16 @@ std::vector<Route> moreChildren(const Screens& s) {
                               target.push_back(queryArgument(m, name, name));
                             return target;
                           }))}));
-  c.push_back(Route::redirecting("add-device", [](const fw::RouteMatch&) {
-    return std::optional<std::string>("/more/installations/new");
-  }));
+  c.push_back(Route::redirecting(
+      "add-device", [](const fw::RouteMatch&) { return std::optional<std::string>("/more/installations/new"); }));
   c.push_back(Route::page("installations", s.pending("InstallationsScreen"), installationRoutes(s)));
   c.push_back(Route::page("driver", s.pending("DriverProfileScreen")));
   c.push_back(Route::page("sites", s.pending("SitesScreen")));
   c.push_back(Route::page("bases", s.pending("BasesScreen"),
-                          {Route::page("new", s.pending("BaseEditScreen", [](const fw::RouteMatch&) {
-                             return std::vector<ScreenArgument>{{"id", std::nullopt}};
-                           })),
+                          {Route::page("new", s.pending("BaseEditScreen",
+                                                        [](const fw::RouteMatch&) {
+                                                          return std::vector<ScreenArgument>{{"id", std::nullopt}};
+                                                        })),
                            Route::page(":id", s.withPath("BaseEditScreen", "id"))}));
   c.push_back(Route::page("geofences", s.pending("GeofencesScreen")));
   c.push_back(Route::page("clients", s.pending("ClientsScreen")));
@@ -204,9 +202,11 @@ std::vector<Route> moreChildren(const Screens& s) {
 Route navigationShell(const Screens& s) {
   std::vector<fw::ShellBranch> branches;
   branches.push_back({{Route::page("/home", s.pending("HomeTabScreen"))}, "/home"});
-  branches.push_back({{Route::page("/map", s.pending("LiveMapScreen", [](const fw::RouteMatch& m) {
-                        return std::vector<ScreenArgument>{queryArgument(m, "vehicle", "vehicle")};
-                      }))},
+  branches.push_back({{Route::page("/map", s.pending("LiveMapScreen",
+                                                     [](const fw::RouteMatch& m) {
+                                                       return std::vector<ScreenArgument>{
+                                                           queryArgument(m, "vehicle", "vehicle")};
+                                                     }))},
                       "/map"});
   std::vector<Route> chat;
   chat.push_back(Route::page("/chat", s.pending("ConversationsScreen"),
@@ -220,14 +220,18 @@ Route navigationShell(const Screens& s) {
 
 std::vector<Route> operationsRoutes(const Screens& s) {
   std::vector<Route> r;
-  r.push_back(Route::page("/alerts", s.pending("AlertsScreen"), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
+  r.push_back(
+      Route::page("/alerts", s.pending("AlertsScreen"), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
   r.push_back(Route::page("/production", s.pending("PlanningHomeScreen"),
                           {Route::page("quality", s.pending("QualityStatusScreen")),
-                           Route::page("batch", s.pending("BatchWeightsScreen", [](const fw::RouteMatch& m) {
-                             return std::vector<ScreenArgument>{queryArgument(m, "trip", "trip")};
-                           })),
+                           Route::page("batch", s.pending("BatchWeightsScreen",
+                                                          [](const fw::RouteMatch& m) {
+                                                            return std::vector<ScreenArgument>{
+                                                                queryArgument(m, "trip", "trip")};
+                                                          })),
                            Route::page("stats", s.pending("StatsScreen"))}));
-  r.push_back(Route::page("/missions", s.pending("MissionsScreen"), {Route::page(":id", s.withPath("MissionsDetailScreen", "id"))}));
+  r.push_back(Route::page("/missions", s.pending("MissionsScreen"),
+                          {Route::page(":id", s.withPath("MissionsDetailScreen", "id"))}));
   return r;
 }
 
@@ -247,10 +251,10 @@ Route clientRoute(const Screens& s) {
 }
 
 Route qualityRoute(const Screens& s) {
-  return Route::page("/quality", s.pending("NcListScreen"),
-                     {Route::page("nc/new", s.pending("ReportNcScreen")),
-                      Route::page("nc/:id", s.withPath("NcDetailScreen", "id")),
-                      Route::page("complaints/new", s.pending("StaffComplaintScreen"))});
+  return Route::page(
+      "/quality", s.pending("NcListScreen"),
+      {Route::page("nc/new", s.pending("ReportNcScreen")), Route::page("nc/:id", s.withPath("NcDetailScreen", "id")),
+       Route::page("complaints/new", s.pending("StaffComplaintScreen"))});
 }
 
 Route supplyRoute(const Screens& s) {
@@ -260,17 +264,19 @@ Route supplyRoute(const Screens& s) {
   std::vector<Route> c;
   c.push_back(Route::page("dashboard", s.pending("SupplyDashboardScreen")));
   c.push_back(Route::page("stock", s.pending("StockListScreen"), {detail(":id", "StockItemScreen")}));
-  c.push_back(Route::page("receive", s.pending("ExpectedOrdersScreen"), {detail(":orderId", "ReceiveOrderScreen", "orderId")}));
+  c.push_back(
+      Route::page("receive", s.pending("ExpectedOrdersScreen"), {detail(":orderId", "ReceiveOrderScreen", "orderId")}));
   c.push_back(detail("check/:receiptId", "QualityCheckScreen", "receiptId"));
   c.push_back(Route::page("counts", s.pending("CountsScreen"), {detail(":id", "CountScreen")}));
   c.push_back(Route::page("serve", s.pending("ServeListScreen")));
   c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
   c.push_back(Route::page("requests", s.pending("MyRequestsScreen"),
-                          {Route::page("new", s.pending("RequestFormScreen", [](const fw::RouteMatch&) {
-                             // The draft line is the supply feature's own type; until it exists
-                             // no extra is of that kind.
-                             return std::vector<ScreenArgument>{{"draft", std::nullopt}};
-                           })),
+                          {Route::page("new", s.pending("RequestFormScreen",
+                                                        [](const fw::RouteMatch&) {
+                                                          // The draft line is the supply feature's own type; until it
+                                                          // exists no extra is of that kind.
+                                                          return std::vector<ScreenArgument>{{"draft", std::nullopt}};
+                                                        })),
                            Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
                              return std::vector<ScreenArgument>{pathArgument(m, "id"), {"approver", "false"}};
                            }))}));
@@ -326,6 +332,10 @@ fw::PageBuilder driverFilePage(fw::ProviderContainer& container, std::string dri
     return Gtk::make_managed<PendingScreen>(*container, router, "DriverFileScreen", match,
                                             std::vector<ScreenArgument>{{"id", driverId}});
   };
+}
+
+fw::Override appRouteTableOverride() {
+  return routeTableProvider.overrideWithValue(RouteTable{appRoutes, driverFilePage});
 }
 
 }  // namespace app

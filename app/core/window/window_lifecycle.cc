@@ -1,4 +1,4 @@
-#include "core/shell/window_lifecycle.h"
+#include "core/window/window_lifecycle.h"
 
 namespace app {
 
@@ -12,8 +12,7 @@ bool minimised(Gtk::Window& window) {
 }  // namespace
 
 WindowLifecycle::WindowLifecycle(Gtk::Widget& anchor) : anchor_(anchor) {
-  hierarchy_ = ScopedConnection(
-      anchor_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { attach(); }));
+  hierarchy_ = fw::ScopedConnection(anchor_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { attach(); }));
   attach();
 }
 
@@ -28,8 +27,8 @@ void WindowLifecycle::attach() {
   }
   windowSignals_.emplace_back(
       window_->property_is_active().signal_changed().connect(sigc::mem_fun(*this, &WindowLifecycle::update)));
-  windowSignals_.emplace_back(window_->signal_window_state_event().connect(
-      sigc::mem_fun(*this, &WindowLifecycle::onWindowState), false));
+  windowSignals_.emplace_back(
+      window_->signal_window_state_event().connect(sigc::mem_fun(*this, &WindowLifecycle::onWindowState), false));
   windowSignals_.emplace_back(window_->signal_unmap().connect(sigc::mem_fun(*this, &WindowLifecycle::update)));
   foreground_ = window_->get_visible() && window_->is_active() && !minimised(*window_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <router/route.h>
+#include <state/provider.h>
 #include <state/provider_container.h>
 
 #include <string>
@@ -15,5 +16,8 @@ std::vector<fw::Route> appRoutes(fw::ProviderContainer& container);
 
 // The page of one driver's file, pushed above the shell by openRoute.
 fw::PageBuilder driverFilePage(fw::ProviderContainer& container, std::string driverId);
+
+// These routes and pages as the route table of a container (routeTableProvider).
+fw::Override appRouteTableOverride();
 
 }  // namespace app
