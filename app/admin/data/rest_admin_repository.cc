@@ -2,7 +2,7 @@
 
 #include <http/http_request.h>
 #include <http/url_encoding.h>
-#include <json/json_readers.h>
+#include <json/json_numbers.h>
 
 #include <nlohmann/json.hpp>
 
@@ -89,7 +89,7 @@ fw::Task<AccessRequestPage> readAccessRequests(Api api, fw::HttpRequest request)
   for (const auto& row : admin_reading::objectRows(body, "requests"))
     page.requests.push_back(AccessRequest::fromJson(row));
   if (body.is_object() && body.contains("pendingCount") && body["pendingCount"].is_number())
-    page.pendingCount = fw::readInt(body, "pendingCount");
+    page.pendingCount = fw::json::truncatedNumber(body, "pendingCount");
   if (body.is_object() && body.contains("roles") && body["roles"].is_array()) {
     std::vector<RoleDef> roles;
     for (const auto& row : admin_reading::objectRows(body, "roles")) roles.push_back(RoleDef::fromJson(row));

@@ -1,6 +1,6 @@
 #include "admin/domain/admin_reading.h"
 
-#include <json/json_readers.h>
+#include <json/json_numbers.h>
 
 #include <nlohmann/json.hpp>
 
@@ -43,7 +43,7 @@ bool flagNotFalse(const fw::Json& object, std::string_view key) {
   return !(it != object.end() && it->is_boolean() && !it->get<bool>());
 }
 
-std::int64_t count(const fw::Json& object, std::string_view key) { return fw::readInt(object, key); }
+std::int64_t count(const fw::Json& object, std::string_view key) { return fw::json::truncatedNumber(object, key); }
 
 std::vector<fw::Json> objectRows(const fw::Json& object, std::string_view key) {
   std::vector<fw::Json> rows;

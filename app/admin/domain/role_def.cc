@@ -1,6 +1,6 @@
 #include "admin/domain/role_def.h"
 
-#include <json/json_readers.h>
+#include <json/json_members.h>
 
 #include "admin/domain/admin_reading.h"
 #include "data/text_form.h"
@@ -15,7 +15,7 @@ RoleDef RoleDef::fromJson(const fw::Json& object) {
   role.nameFr = textFormOr(object, "nameFr");
   role.nameEn = textFormOr(object, "nameEn");
   role.description = admin_reading::nonBlankString(object, "description");
-  role.isSystem = fw::readBool(object, "isSystem");
+  role.isSystem = fw::json::flag(object, "isSystem");
   role.isActive = admin_reading::flagNotFalse(object, "isActive");
   role.permissions = admin_reading::stringList(object, "permissions");
   role.memberCount = admin_reading::count(object, "memberCount");

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/json/json_sample.h"
+#include "json/format_error.h"
+#include "json/json_members.h"
+
+namespace {
+
+using fw::Json;
+using json_test::sample;
+
+struct StringCase {
+  const char* key;
+  std::optional<std::string> expected;  // what the optional reader gives; stringOrNumber gives value_or("")
+};
+
+class StringOrNumberTable : public ::testing::TestWithParam<StringCase> {};
+
+TEST_P(StringOrNumberTable, ReadsTextsLeniently) {
+  const auto& c = GetParam();
+  EXPECT_EQ(fw::json::optionalStringOrNumber(sample(), c.key), c.expected);
+  EXPECT_EQ(fw::json::stringOrNumber(sample(), c.key), c.expected.value_or(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StringOrNumberTable,
+                         ::testing::Values(StringCase{"text", "Blida"}, StringCase{"emptyText", ""},
+                                           StringCase{"int", "42"}, StringCase{"real", "2019.0"},
+                                           StringCase{"fraction", "7.9"}, StringCase{"yes", std::nullopt},
+                                           StringCase{"nothing", std::nullopt}, StringCase{"missing", std::nullopt},
+                                           StringCase{"list", std::nullopt}, StringCase{"object", std::nullopt},
+                                           StringCase{"numericText", "12"}),
+                         [](const auto& p) { return std::string(p.param.key); });
+
+struct FlagCase {
+  const char* key;
+  std::optional<bool> expected;
+};
+
+class FlagTable : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(FlagTable, IsTrueOnlyForJsonTrue) {
+  const auto& c = GetParam();
+  EXPECT_EQ(fw::json::optionalFlag(sample(), c.key), c.expected);
+  EXPECT_EQ(fw::json::flag(sample(), c.key), c.expected.value_or(false));
+  EXPECT_EQ(fw::json::flagNotFalse(sample(), c.key), c.expected.value_or(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FlagTable,
+                         ::testing::Values(FlagCase{"yes", true}, FlagCase{"no", false}, FlagCase{"int", std::nullopt},
+                                           FlagCase{"text", std::nullopt}, FlagCase{"nothing", std::nullopt},
+                                           FlagCase{"missing", std::nullopt}),
+                         [](const auto& p) { return std::string(p.param.key); });
+
+TEST(JsonMembers, AValueThatIsNotAnObjectHasNoMembers) {
+  for (const Json& notObject : {Json(nullptr), Json::parse("[1]"), Json("text"), Json(3)}) {
+    EXPECT_EQ(fw::json::stringOrNumber(notObject, "text"), "");
+    EXPECT_EQ(fw::json::text(notObject, "text"), "");
+    EXPECT_FALSE(fw::json::flag(notObject, "yes"));
+    EXPECT_TRUE(fw::json::flagNotFalse(notObject, "no"));
+    EXPECT_EQ(fw::json::member(notObject, "text"), nullptr);
+  }
+}
+
+// Every text reader on one value: the text form, the trimmed one, the string alone and
+// the string with content.
+TEST(JsonMembers, TextRulesTable) {
+  struct Case {
+    const char* object;
+    std::string text;
+    std::optional<std::string> trimmed;
+    std::optional<std::string> string;
+    std::optional<std::string> nonBlank;
+  };
+  const std::vector<Case> cases = {
+      {R"({})", "", std::nullopt, std::nullopt, std::nullopt},
+      {R"({"v": null})", "", std::nullopt, std::nullopt, std::nullopt},
+      {R"({"v": "  A1 "})", "  A1 ", "A1", "  A1 ", "  A1 "},
+      {R"({"v": "   "})", "   ", std::nullopt, "   ", std::nullopt},
+      {R"({"v": ""})", "", std::nullopt, "", std::nullopt},
+      {R"({"v": 42})", "42", "42", std::nullopt, std::nullopt},
+      {R"({"v": 2019.0})", "2019.0", "2019.0", std::nullopt, std::nullopt},
+      {R"({"v": 1e16})", "10000000000000000.0", "10000000000000000.0", std::nullopt, std::nullopt},
+      {R"({"v": -0.5})", "-0.5", "-0.5", std::nullopt, std::nullopt},
+      {R"({"v": true})", "true", "true", std::nullopt, std::nullopt},
+      {R"({"v": false})", "false", "false", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const Json object = Json::parse(c.object);
+    EXPECT_EQ(fw::json::text(object, "v"), c.text);
+    EXPECT_EQ(fw::json::optionalTrimmedText(object, "v"), c.trimmed);
+    EXPECT_EQ(fw::json::optionalString(object, "v"), c.string);
+    EXPECT_EQ(fw::json::optionalNonBlankString(object, "v"), c.nonBlank);
+  }
+  EXPECT_EQ(fw::json::text(Json::array({1}), "v"), "");  // not an object: no members
+  EXPECT_EQ(fw::json::optionalText(Json{{"cursor", 41}}, "cursor"), "41");
+  EXPECT_FALSE(fw::json::optionalText(Json{{"cursor", nullptr}}, "cursor"));
+}
+
+TEST(JsonMembers, AFallbackStandsOnlyForAnAbsentOrNullMember) {
+  const Json object = Json::parse(R"({"a": null, "b": "", "c": 0})");
+  EXPECT_EQ(fw::json::text(object, "a", "draft"), "draft");
+  EXPECT_EQ(fw::json::text(object, "x", "null"), "null");
+  EXPECT_EQ(fw::json::text(object, "b", "draft"), "");
+  EXPECT_EQ(fw::json::text(object, "c", "draft"), "0");
+}
+
+TEST(JsonMembers, FirstMemberSkipsNullButNotOtherKinds) {
+  const Json object = Json::parse(R"({"a": null, "b": "", "c": 3})");
+  EXPECT_EQ(fw::json::firstText(object, {"a", "b", "c"}), "");  // an empty text is present
+  EXPECT_EQ(fw::json::firstText(object, {"a", "c"}), "3");
+  EXPECT_EQ(fw::json::firstMember(object, {"a", "x"}), nullptr);
+}
+
+TEST(JsonMembers, ObjectsOrEmptyOrRequired) {
+  const Json answer = Json::parse(R"({"data": [], "row": {"id": 1}, "none": null})");
+  EXPECT_TRUE(fw::json::objectOrEmpty(answer, "data").is_object());
+  EXPECT_TRUE(fw::json::objectOrEmpty(answer, "data").empty());
+  EXPECT_EQ(fw::json::objectOrEmpty(answer, "row"), (Json{{"id", 1}}));
+  EXPECT_TRUE(fw::json::hasObject(answer, "row"));
+  EXPECT_FALSE(fw::json::hasObject(answer, "data"));
+
+  EXPECT_EQ(fw::json::requiredObject(answer, "row", "no row"), (Json{{"id", 1}}));
+  for (const char* key : {"data", "none", "missing"}) {
+    SCOPED_TRACE(key);
+    try {
+      fw::json::requiredObject(answer, key, "Installation missing from response");
+      ADD_FAILURE() << "no format error";
+    } catch (const fw::FormatError& e) {
+      EXPECT_STREQ(e.what(), "Installation missing from response");
+    }
+  }
+}
+
+TEST(JsonMembers, ANullableStringRefusesAnotherKind) {
+  const Json answer = Json::parse(R"({"token": "t", "empty": "", "none": null, "number": 5, "list": ["t"]})");
+  EXPECT_EQ(fw::json::nullableString(answer, "token"), "t");
+  EXPECT_EQ(fw::json::nullableString(answer, "empty"), "");
+  EXPECT_EQ(fw::json::nullableString(answer, "none"), std::nullopt);
+  EXPECT_EQ(fw::json::nullableString(answer, "missing"), std::nullopt);
+  for (const char* key : {"number", "list"}) {
+    SCOPED_TRACE(key);
+    try {
+      fw::json::nullableString(answer, key);
+      ADD_FAILURE() << "no format error";
+    } catch (const fw::FormatError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(key) + " is not text");
+    }
+  }
+}
+
+TEST(JsonMembers, SameMemberComparesTheJsonTextAndPresence) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {R"({})", R"({})", true},
+      {R"({"v": null})", R"({"v": null})", true},
+      {R"({"v": null})", R"({})", false},  // null is a value here
+      {R"({"v": 5})", R"({"v": 5})", true},
+      {R"({"v": 5})", R"({"v": 5.0})", false},
+      {R"({"v": 5})", R"({"v": "5"})", false},
+      {R"({"v": {"a": 1, "b": 2}})", R"({"v": {"a": 1, "b": 2}})", true},
+      {R"({"v": {"a": 1, "b": 2}})", R"({"v": {"b": 2, "a": 1}})", false},
+      {R"([1])", R"({})", true},  // not an object: no members
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
+    EXPECT_EQ(fw::json::sameMember(Json::parse(c.a), Json::parse(c.b), "v"), c.same);
+    EXPECT_EQ(fw::json::sameMember(Json::parse(c.b), Json::parse(c.a), "v"), c.same);
+  }
+}
+
+}  // namespace
