@@ -28,7 +28,7 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "data/orgs/org_providers.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -290,7 +290,7 @@ fw::Task<void> AccessReviewSheet::approve(AccessReviewSheet* self, fw::LifetimeT
 }
 
 void AccessReviewSheet::decline() {
-  const std::string note = trimmedText(reason_.text().raw());
+  const std::string note = fw::trimmedText(reason_.text().raw());
   if (g_utf8_strlen(note.c_str(), -1) < 3) return message(tr("accessReasonNeeded", language_));
   fw::spawn(runDecline(this, lifetime_.token(), note), "access review: ");
 }

@@ -2,7 +2,7 @@
 
 #include <ui/style_class.h>
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -22,7 +22,7 @@ DriverNameDialog::DriverNameDialog(const Glib::ustring& title, const Glib::ustri
   cancel_.set_name("cancel");
   confirm_.set_name("driver-new-confirm");
   cancel_.signal_clicked().connect([this] { close(); });
-  confirm_.signal_clicked().connect([this] { close(std::any(trimmedText(name_.text().raw()))); });
+  confirm_.signal_clicked().connect([this] { close(std::any(fw::trimmedText(name_.text().raw()))); });
   name_.entry().signal_activate().connect([this] { confirm_.clicked(); });
   actions_.set_halign(Gtk::ALIGN_END);
   actions_.pack_start(cancel_, Gtk::PACK_SHRINK);

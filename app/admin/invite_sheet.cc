@@ -15,7 +15,7 @@
 #include "components/ops_palette.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -68,7 +68,7 @@ void InviteSheet::build() {
 fw::Task<void> InviteSheet::send(InviteSheet* self, fw::LifetimeToken alive) {
   fw::ui::SnackBarHost* bar = admin_dialogs::messageBarOf(*self);
   const std::string language = self->language_;
-  const std::string email = trimmedText(self->email_.text().raw());
+  const std::string email = fw::trimmedText(self->email_.text().raw());
   if (!validEmail(email) || self->chosenRole_.empty()) {
     if (bar) bar->showMessage(tr("usersInviteInvalid", language));
     co_return;

@@ -16,7 +16,7 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "data/provider_future.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -42,7 +42,7 @@ UsersTab::UsersTab(fw::ProviderContainer& container, std::string orgId)
   searchField_.set_margin_end(16);
   searchField_.set_margin_top(8);
   searchField_.signal_activate().connect([this] {
-    search_ = trimmedText(searchField_.get_text().raw());
+    search_ = fw::trimmedText(searchField_.get_text().raw());
     pages_ = 1;
     build();
   });

@@ -12,7 +12,7 @@
 #include "core/auth/auth_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -115,9 +115,9 @@ void DesktopQrSignIn::render() {
   qr_.set_visible(showing);
   code_.set_visible(showing);
   if (!request_) return;
-  qr_.setData(textFormOr(*request_, "qr"));
+  qr_.setData(fw::json::text(*request_, "qr"));
   code_.set_markup("<span size=\"xx-large\" weight=\"bold\" letter_spacing=\"6144\">" +
-                   Glib::Markup::escape_text(textFormOr(*request_, "code")) + "</span>");
+                   Glib::Markup::escape_text(fw::json::text(*request_, "code")) + "</span>");
 }
 
 void DesktopQrSignIn::on_map() {

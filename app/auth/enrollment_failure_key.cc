@@ -4,7 +4,7 @@
 
 #include "core/api/api_failure.h"
 #include "core/auth/session_failure.h"
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -13,7 +13,8 @@ namespace {
 std::string keyForAnswer(const fw::HttpException& failure, EnrollmentStep step) {
   const auto status = failure.statusCode();
   if (status == 401) {
-    const bool wrongCode = stringMember(failureBody(failure), "message") == std::optional<std::string>("Invalid code");
+    const bool wrongCode =
+        fw::json::optionalString(failureBody(failure), "message") == std::optional<std::string>("Invalid code");
     return wrongCode && step == EnrollmentStep::confirmation ? "isoMfaEnrollBadCode" : "isoMfaEnrollExpired";
   }
   if (status == 409) return "isoMfaEnrollAlready";

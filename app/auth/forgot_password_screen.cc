@@ -10,7 +10,7 @@
 #include "core/api/api_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -83,7 +83,7 @@ void ForgotPasswordScreen::render() {
 
 void ForgotPasswordScreen::submit() {
   if (busy_ || sent_) return;
-  const std::string email = trimmedText(email_.text().raw());
+  const std::string email = fw::trimmedText(email_.text().raw());
   if (email.find('@') == std::string::npos) {
     errorKey_ = "emailInvalid";
     render();

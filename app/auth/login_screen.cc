@@ -23,7 +23,7 @@
 #include "core/platform/desktop_device_name.h"
 #include "core/profile/client_app.h"
 #include "core/theme/ops_dark.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -202,7 +202,7 @@ void LoginScreen::submit() {
   busy_ = true;
   setError({});
   fw::spawn(passwordSignIn(this, lifetime_.token(), container_.read(authProvider.notifier()),
-                           trimmedText(email_.text().raw()), password_.text().raw()),
+                           fw::trimmedText(email_.text().raw()), password_.text().raw()),
             "login: ");
 }
 

@@ -24,7 +24,7 @@
 #include "core/i18n/tr.h"
 #include "core/profile/client_app.h"
 #include "core/theme/kavri_colors.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -162,7 +162,7 @@ void MfaEnrollScreen::complete() {
   if (busy_) return;
   const auto enrollmentToken = token();
   if (!enrollmentToken || !setup_) return;
-  const std::string code = trimmedText(code_.text().raw());
+  const std::string code = fw::trimmedText(code_.text().raw());
   if (!sixDigits(code)) {
     errorKey_ = "mfaInvalid";
     render();

@@ -12,7 +12,7 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/profile/client_app.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -87,7 +87,7 @@ void MfaScreen::submit() {
   errorKey_.reset();
   render();
   fw::spawn(check(this, lifetime_.token(), container_.read(authProvider.notifier()), *challengeToken_,
-                  trimmedText(code_.text().raw())),
+                  fw::trimmedText(code_.text().raw())),
             "second factor: ");
 }
 

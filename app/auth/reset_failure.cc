@@ -7,14 +7,14 @@
 
 #include "core/api/api_failure.h"
 #include "core/auth/session_failure.h"
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
 namespace {
 
 bool namesTheToken(const fw::Json& body) {
-  const auto error = stringMember(body, "error");
+  const auto error = fw::json::optionalString(body, "error");
   if (!error) return false;
   std::unique_ptr<char, decltype(&g_free)> lowered(g_ascii_strdown(error->c_str(), -1), &g_free);
   return std::string(lowered.get()).find("token") != std::string::npos;

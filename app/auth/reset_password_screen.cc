@@ -14,7 +14,7 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/theme/kavri_colors.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -106,7 +106,7 @@ void ResetPasswordScreen::fail(std::string key) {
 
 void ResetPasswordScreen::submit() {
   if (busy_) return;
-  const std::string code = trimmedText(code_.text().raw());
+  const std::string code = fw::trimmedText(code_.text().raw());
   if (code.empty()) return fail("resetTokenHint");
   const int length = password_.length();
   if (length < kMinLength) return fail("isoPwTooShort");

@@ -1,12 +1,12 @@
 #include "components/fleet_form_rules.h"
 
 #include "components/fleet_values.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
 std::optional<std::string> FleetFormRules::textError(const FleetField& field, const std::string& text) {
-  const std::string value = trimmedText(text);
+  const std::string value = fw::trimmedText(text);
   if (field.required && value.empty()) return "ffRequired";
   if (field.kind == FleetFieldKind::number && !value.empty() && !fleetNumber(value)) return "ffNumberInvalid";
   return std::nullopt;
@@ -29,7 +29,7 @@ FleetFormResult FleetFormRules::result(const std::map<std::string, std::string>&
     std::optional<std::string> value;
     if (isTextLike(field.kind)) {
       const auto it = texts.find(field.key);
-      const std::string text = it == texts.end() ? std::string() : trimmedText(it->second);
+      const std::string text = it == texts.end() ? std::string() : fw::trimmedText(it->second);
       if (!text.empty()) value = text;
     } else if (const auto it = chosen.find(field.key); it != chosen.end()) {
       value = it->second;

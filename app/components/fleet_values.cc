@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -72,7 +72,7 @@ std::string fleetDayToIso(const Glib::Date& date) {
 
 std::optional<double> fleetNumber(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  std::string number = trimmedText(*text);
+  std::string number = fw::trimmedText(*text);
   std::replace(number.begin(), number.end(), ',', '.');
   if (!isDecimal(number)) return std::nullopt;
   // from_chars reads no leading "+" and never looks at the locale.

@@ -2,7 +2,7 @@
 
 #include "components/fixed_style.h"
 #include "components/ops_palette.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -32,7 +32,7 @@ OpsField::OpsField(const Glib::ustring& label, const std::optional<std::string>&
 }
 
 void OpsField::setValue(const std::optional<std::string>& value) {
-  const bool blank = !value || trimmedText(*value).empty();
+  const bool blank = !value || fw::trimmedText(*value).empty();
   value_.set_text(blank ? Glib::ustring(kNoValue) : Glib::ustring(*value));
 }
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -15,7 +15,7 @@ namespace {
 std::string textOf(const nlohmann::json& object, const char* key) {
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return {};
-  return trimmedText(it->is_string() ? it->get<std::string>() : it->dump());
+  return fw::trimmedText(it->is_string() ? it->get<std::string>() : it->dump());
 }
 
 std::int64_t millisOf(const nlohmann::json& object) {

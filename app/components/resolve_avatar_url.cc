@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/api/api_provider.h"
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
 std::optional<std::string> resolveAvatarUrlOnOrigin(const std::string& origin, const nlohmann::json& value) {
   if (!value.is_string()) return std::nullopt;
-  const std::string reference = trimmedText(value.get<std::string>());
+  const std::string reference = fw::trimmedText(value.get<std::string>());
   if (reference.empty()) return std::nullopt;
   if (reference.rfind("http", 0) == 0) return reference;
   return origin + (reference.front() == '/' ? "" : "/") + reference;

@@ -2,6 +2,8 @@
 
 #include <http/http_request.h>
 #include <http/url_encoding.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
 
 #include <nlohmann/json.hpp>
 
@@ -13,12 +15,6 @@
 namespace app {
 
 namespace {
-
-std::string textAt(const fw::Json& object, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return {};
-  return it->is_string() ? it->get<std::string>() : it->dump();
-}
 
 fw::Task<CreatedShareLink> createLink(std::shared_ptr<KavriApi> api, std::string origin, fw::Json body) {
   fw::HttpRequest request = fw::HttpRequest::post("/share-links", fw::HttpBody::json(body));
@@ -38,23 +34,16 @@ fw::Task<std::vector<ShareLinkRow>> listLinks(std::shared_ptr<KavriApi> api, std
 
 CreatedShareLink CreatedShareLink::fromAnswer(const fw::Json& answer, const std::string& webOrigin) {
   CreatedShareLink created;
-  if (!answer.is_object()) return created;
-  const auto link = answer.find("link");
-  const std::string token = link != answer.end() && link->is_object() ? textAt(*link, "token") : std::string();
+  const std::string token = fw::json::text(fw::json::objectOrEmpty(answer, "link"), "token");
   if (!token.empty()) created.url = webOrigin + "/s/" + token;
-  const auto shortened = answer.find("shortened");
-  created.shortened = shortened != answer.end() && shortened->is_boolean() && shortened->get<bool>();
+  created.shortened = fw::json::flag(answer, "shortened");
   return created;
 }
 
 std::vector<ShareLinkRow> ShareLinkRow::listFromAnswer(const fw::Json& answer) {
   std::vector<ShareLinkRow> rows;
-  if (!answer.is_object()) return rows;
-  const auto links = answer.find("links");
-  if (links == answer.end() || !links->is_array()) return rows;
-  for (const auto& link : *links) {
-    if (link.is_object()) rows.push_back({textAt(link, "id"), textAt(link, "expiresAt")});
-  }
+  for (const auto& link : fw::json::listOfObjects(answer, "links"))
+    rows.push_back({fw::json::text(link, "id"), fw::json::text(link, "expiresAt")});
   return rows;
 }
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "core/router/route_permissions.h"
-#include "data/text_form.h"
 #include "notifications/renew_target.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -42,7 +42,7 @@ std::optional<std::string> laterRules(const NotificationData& data, const std::s
   if (type == "admin.access_request.created") return "/more/new-people";
   if (type == "staff_paper.submitted") return "/more/papers";
   if (type == "staff_paper.decided" || type.starts_with("security.")) return "/more/profile";
-  const std::string vehicleId = trimmedText(dataValue(data, "vehicleId"));
+  const std::string vehicleId = fw::trimmedText(dataValue(data, "vehicleId"));
   if (dataValue(data, "eventType") == "vehicle.overspeed" && !vehicleId.empty())
     return "/map?vehicle=" + fw::encodeQueryComponent(vehicleId);
   if (const std::string alertId = dataValue(data, "alertId"); !alertId.empty())
@@ -55,12 +55,13 @@ std::optional<std::string> laterRules(const NotificationData& data, const std::s
 
 std::optional<std::string> alertRouteFor(const NotificationData& data, PendingCallAnswer* pendingAnswer) {
   const std::string type = dataValue(data, "type");
-  if (type == "message.created") return withId("/chat", trimmedText(dataValue(data, "conversationId")));
-  const std::string callId = trimmedText(dataValue(data, "callId"));
-  if (type == "call.agreement.review" && !callId.empty()) return "/calls/" + fw::encodePathSegment(callId) + "/agreement";
+  if (type == "message.created") return withId("/chat", fw::trimmedText(dataValue(data, "conversationId")));
+  const std::string callId = fw::trimmedText(dataValue(data, "callId"));
+  if (type == "call.agreement.review" && !callId.empty())
+    return "/calls/" + fw::encodePathSegment(callId) + "/agreement";
   if (type == "call.incoming" || !callId.empty()) return callRoute(data, callId, pendingAnswer);
   if (silentType(type) || !dataValue(data, "messageId").empty()) return std::nullopt;
-  if (type.starts_with("planning.request.")) return withId("/more/plan", trimmedText(dataValue(data, "orderId")));
+  if (type.starts_with("planning.request.")) return withId("/more/plan", fw::trimmedText(dataValue(data, "orderId")));
   if (dataValue(data, "action") == "renew")
     if (auto target = renewTargetFromPush(data)) return target->route();
   return laterRules(data, type);
@@ -73,7 +74,7 @@ std::optional<std::string> alertTapRoute(const NotificationData& data, PendingCa
 }
 
 std::optional<std::string> assistantHandoffRoute(std::string_view text) {
-  std::string route = trimmedText(text);
+  std::string route = fw::trimmedText(text);
   if (!route.starts_with("/") || !allowed(route)) return std::nullopt;
   return route;
 }

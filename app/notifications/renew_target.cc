@@ -3,7 +3,7 @@
 #include <glib.h>
 #include <http/url_encoding.h>
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -19,10 +19,10 @@ bool fitsKey(const std::string& text) {
 std::optional<RenewTarget> RenewTarget::fromParams(const NotificationData& params) {
   const std::string type = dataValue(params, "entityType");
   if (type != "vehicle" && type != "driver") return std::nullopt;
-  RenewTarget target{type, trimmedText(dataValue(params, "entityId")), trimmedText(dataValue(params, "documentType")),
-                     std::nullopt};
+  RenewTarget target{type, fw::trimmedText(dataValue(params, "entityId")),
+                     fw::trimmedText(dataValue(params, "documentType")), std::nullopt};
   if (!fitsKey(target.entityId) || !fitsKey(target.documentType)) return std::nullopt;
-  if (std::string id = trimmedText(dataValue(params, "documentId")); !id.empty()) target.documentId = std::move(id);
+  if (std::string id = fw::trimmedText(dataValue(params, "documentId")); !id.empty()) target.documentId = std::move(id);
   return target;
 }
 

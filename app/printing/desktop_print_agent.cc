@@ -6,7 +6,7 @@
 #include <http/http_client.h>
 #include <http/http_exception.h>
 #include <http/url_encoding.h>
-#include <json/json_text.h>
+#include <json/json_members.h>
 
 #include <nlohmann/json.hpp>
 
@@ -17,14 +17,6 @@ namespace app {
 namespace {
 
 constexpr glong kMaxErrorCharacters = 280;
-
-// A job member as text; a missing member reads as "null", as the server's own text form
-// of it does.
-std::string memberText(const fw::Json& job, const char* key) {
-  auto it = job.find(key);
-  if (it == job.end() || it->is_null()) return "null";
-  return fw::textOf(*it);
-}
 
 // The first 280 characters (not bytes) of a failure's text.
 std::string cutText(const std::string& text) {
@@ -136,9 +128,10 @@ fw::Task<std::optional<DesktopPrintAgent::Job>> DesktopPrintAgent::claim() {
   } catch (const std::exception&) {
     co_return std::nullopt;
   }
-  if (!answer.is_object() || !answer.contains("job") || !answer["job"].is_object()) co_return std::nullopt;
+  if (!fw::json::hasObject(answer, "job")) co_return std::nullopt;
   const fw::Json& job = answer["job"];
-  co_return Job{memberText(job, "id"), memberText(job, "title")};
+  // A missing member reads as "null", as the server's own text form of it does.
+  co_return Job{fw::json::text(job, "id", "null"), fw::json::text(job, "title", "null")};
 }
 
 fw::Task<DesktopPrintAgent::Report> DesktopPrintAgent::printJob(Job job) {

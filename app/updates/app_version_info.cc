@@ -1,12 +1,12 @@
 #include "updates/app_version_info.h"
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 #include "updates/update_text.h"
 
 namespace app {
 
 AppVersionInfo appVersionInfoFrom(std::string version, std::string buildNumber) {
-  const auto number = updatetext::parseInteger(trimmedText(buildNumber));
+  const auto number = updatetext::parseInteger(fw::trimmedText(buildNumber));
   return AppVersionInfo{std::move(version), number.value_or(0)};
 }
 

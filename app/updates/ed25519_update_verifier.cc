@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 #include "updates/update_text.h"
 
 namespace app {
 
 std::optional<Ed25519UpdateVerifier> Ed25519UpdateVerifier::fromBase64(std::string_view text) {
-  const auto bytes = updatetext::decodeBase64(trimmedText(text));
+  const auto bytes = updatetext::decodeBase64(fw::trimmedText(text));
   if (!bytes || bytes->size() != kKeyBytes) return std::nullopt;
   std::array<unsigned char, kKeyBytes> key{};
   std::copy(bytes->begin(), bytes->end(), key.begin());

@@ -6,14 +6,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "data/text_form.h"
+#include "json/json_members.h"
+#include "text/trimmed_text.h"
 #include "updates/update_text.h"
 
 namespace app {
 
 namespace {
-
-std::string textAt(const fw::Json& object, const char* key) { return textFormOr(object, key); }
 
 std::int64_t integerAt(const fw::Json& object, const char* key) {
   const auto it = object.find(key);
@@ -27,7 +26,7 @@ std::vector<std::pair<std::string, std::string>> notesOf(const fw::Json& object)
   for (const auto& [language, text] : it->items()) {
     if (!text.is_string()) continue;
     std::string value = text.get<std::string>();
-    if (trimmedText(value).empty()) continue;
+    if (fw::trimmedText(value).empty()) continue;
     notes.emplace_back(language, std::move(value));
   }
   return notes;
@@ -46,24 +45,24 @@ std::int64_t releaseInteger(const fw::Json& value) {
     if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return 0;
     return static_cast<std::int64_t>(d);
   }
-  if (value.is_string()) return updatetext::parseInteger(trimmedText(value.get<std::string>())).value_or(0);
+  if (value.is_string()) return updatetext::parseInteger(fw::trimmedText(value.get<std::string>())).value_or(0);
   return 0;
 }
 
 UpdateRelease UpdateRelease::fromJson(const fw::Json& object) {
   UpdateRelease r;
   if (!object.is_object()) return r;
-  r.app = textAt(object, "app");
-  r.platform = textAt(object, "platform");
-  r.channel = textFormOr(object, "channel", "stable");
-  r.version = textAt(object, "version");
+  r.app = fw::json::text(object, "app");
+  r.platform = fw::json::text(object, "platform");
+  r.channel = fw::json::text(object, "channel", "stable");
+  r.version = fw::json::text(object, "version");
   r.versionCode = integerAt(object, "versionCode");
-  r.url = textAt(object, "url");
-  r.sha256 = updatetext::lowered(textAt(object, "sha256"));
+  r.url = fw::json::text(object, "url");
+  r.sha256 = updatetext::lowered(fw::json::text(object, "sha256"));
   r.sizeBytes = integerAt(object, "sizeBytes");
   r.minSupportedVersionCode = integerAt(object, "minSupportedVersionCode");
-  if (auto it = object.find("publishedAt"); it != object.end() && it->is_string()) r.publishedAt = it->get<std::string>();
-  r.fileName = textAt(object, "fileName");
+  r.publishedAt = fw::json::optionalString(object, "publishedAt");
+  r.fileName = fw::json::text(object, "fileName");
   r.notes = notesOf(object);
   return r;
 }

@@ -7,7 +7,8 @@
 #include <regex>
 #include <system_error>
 
-#include "data/text_form.h"
+#include "json/json_members.h"
+#include "text/trimmed_text.h"
 #include "updates/update_files.h"
 #include "updates/update_rejected.h"
 #include "updates/update_text.h"
@@ -43,8 +44,6 @@ const fw::Json& memberOr(const fw::Json& object, const char* key, const fw::Json
   const auto it = object.find(key);
   return it == object.end() ? fallback : *it;
 }
-
-std::string textMember(const fw::Json& object, const char* key) { return stringMember(object, key).value_or(""); }
 
 void checkSignedPayload(const fw::Json& signedObject, const fw::Json& release) {
   static const fw::Json kNull;
@@ -125,10 +124,10 @@ UpdateCheckResult UpdateService::verifyResponse(const fw::Json& answer) const {
   if (releaseIt == answer.end() || !releaseIt->is_object()) return UpToDate{};
   const fw::Json& release = *releaseIt;
 
-  const std::string signature = textMember(answer, "signature");
-  const std::string payload = textMember(answer, "signedPayload");
+  const std::string signature = fw::json::optionalString(answer, "signature").value_or("");
+  const std::string payload = fw::json::optionalString(answer, "signedPayload").value_or("");
   if (signature.empty() || payload.empty()) throw UpdateRejected(Reason::badSignature, "unsigned");
-  const auto signatureBytes = updatetext::decodeBase64(trimmedText(signature));
+  const auto signatureBytes = updatetext::decodeBase64(fw::trimmedText(signature));
   if (!signatureBytes) throw UpdateRejected(Reason::badSignature, "not base64");
   if (!verifier_->verify(payload, *signatureBytes)) throw UpdateRejected(Reason::badSignature);
 
@@ -155,7 +154,7 @@ UpdateCheckResult UpdateService::verifyResponse(const fw::Json& answer) const {
 }
 
 std::string UpdateService::resolveUrl(std::string_view text) const {
-  const std::string trimmedUrl = trimmedText(text);
+  const std::string trimmedUrl = fw::trimmedText(text);
   std::string candidate = trimmedUrl;
   if (candidate.starts_with("/") && !candidate.starts_with("//") && !apiOrigin_.empty())
     candidate = apiOrigin_ + candidate;
@@ -167,7 +166,7 @@ std::string UpdateService::resolveUrl(std::string_view text) const {
 }
 
 std::string UpdateService::localFileName(const UpdateRelease& release) const {
-  std::string name = trimmedText(release.fileName);
+  std::string name = fw::trimmedText(release.fileName);
   if (name.empty()) {
     std::string path = release.url.substr(0, release.url.find_first_of("?#"));
     const auto slash = path.find_last_of('/');

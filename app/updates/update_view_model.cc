@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/i18n/tr.h"
-#include "data/text_form.h"
 #include "data/wire/decimal_text.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -86,7 +86,7 @@ UpdateBodyView updateBodyView(const UpdateState& state, bool mandatory, const st
   if (!mandatory) view.title = replaced(tr("updAvailableTitle", language), "{version}", versionOf(state));
   const std::int64_t size = state.update ? state.update->release.sizeBytes : 0;
   view.sizeLine = replaced(tr("updSizeMb", language), "{size}", megabytesText(size));
-  if (state.update) view.notes = trimmedText(state.update->release.notesFor(language));
+  if (state.update) view.notes = fw::trimmedText(state.update->release.notesFor(language));
   addPhaseContent(view, state, language);
   const bool errorShown = state.phase == UpdatePhase::failed || state.phase == UpdatePhase::needsPermission;
   if (state.errorKey && errorShown) view.errorLine = tr(*state.errorKey, language);

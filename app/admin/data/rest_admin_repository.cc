@@ -2,14 +2,15 @@
 
 #include <http/http_request.h>
 #include <http/url_encoding.h>
-#include <json/json_numbers.h>
+#include "json/json_lists.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
+#include "text/trimmed_text.h"
 
 #include <nlohmann/json.hpp>
 
-#include "admin/domain/admin_reading.h"
 #include "components/guard_api.h"
 #include "core/api/kavri_api.h"
-#include "data/text_form.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -29,7 +30,7 @@ fw::Task<std::vector<T>> rowsOf(Api api, fw::HttpRequest request, const char* ke
   fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
   const fw::Json body = co_await std::move(fetch);
   std::vector<T> result;
-  for (const auto& row : admin_reading::objectRows(body, key)) result.push_back(T::fromJson(row));
+  for (const auto& row : fw::json::listOfObjects(body, key)) result.push_back(T::fromJson(row));
   co_return result;
 }
 
@@ -79,20 +80,20 @@ fw::Task<std::vector<std::string>> assign(Api api, std::string userId, fw::Json 
   fw::HttpRequest request = postJson("/users/" + fw::pathSegment(userId) + "/roles", body);
   fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
   const fw::Json answer = co_await std::move(fetch);
-  co_return admin_reading::stringList(answer, "roles");
+  co_return fw::json::listOfNonEmptyStrings(answer, "roles");
 }
 
 fw::Task<AccessRequestPage> readAccessRequests(Api api, fw::HttpRequest request) {
   fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
   const fw::Json body = co_await std::move(fetch);
   AccessRequestPage page;
-  for (const auto& row : admin_reading::objectRows(body, "requests"))
+  for (const auto& row : fw::json::listOfObjects(body, "requests"))
     page.requests.push_back(AccessRequest::fromJson(row));
   if (body.is_object() && body.contains("pendingCount") && body["pendingCount"].is_number())
     page.pendingCount = fw::json::truncatedNumber(body, "pendingCount");
   if (body.is_object() && body.contains("roles") && body["roles"].is_array()) {
     std::vector<RoleDef> roles;
-    for (const auto& row : admin_reading::objectRows(body, "roles")) roles.push_back(RoleDef::fromJson(row));
+    for (const auto& row : fw::json::listOfObjects(body, "roles")) roles.push_back(RoleDef::fromJson(row));
     page.roles = std::move(roles);
   }
   co_return page;
@@ -102,7 +103,7 @@ fw::Task<std::string> approve(Api api, std::string requestId, fw::Json body) {
   fw::HttpRequest request = postJson("/admin/access-requests/" + fw::pathSegment(requestId) + "/approve", body);
   fw::Task<fw::Json> fetch = send(std::move(api), std::move(request));
   const fw::Json answer = co_await std::move(fetch);
-  co_return textFormOr(answer, "userId");
+  co_return fw::json::text(answer, "userId");
 }
 
 fw::Task<void> reject(Api api, std::string requestId, fw::Json body) {
@@ -135,7 +136,7 @@ fw::Task<std::vector<Invitation>> RestAdminRepository::listInvitations(std::stri
 fw::Task<Invitation> RestAdminRepository::invite(std::string email, std::string orgId, std::string roleCode) {
   fw::Json body = fw::Json::object();
   body["orgId"] = orgId;
-  body["email"] = trimmedText(email);
+  body["email"] = fw::trimmedText(email);
   body["roleCode"] = roleCode;
   return readInvite(api_, std::move(body));
 }

@@ -1,17 +1,16 @@
 #include "admin/domain/access_request.h"
 
-#include "admin/domain/admin_reading.h"
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
 AccessRequest AccessRequest::fromJson(const fw::Json& object) {
-  return AccessRequest{textFormOr(object, "id"),
-                       textFormOr(object, "email"),
-                       textFormOr(object, "status", "pending"),
-                       admin_reading::nonBlankString(object, "displayName"),
-                       admin_reading::nonBlankString(object, "note"),
-                       admin_reading::nonBlankString(object, "createdAt")};
+  return AccessRequest{fw::json::text(object, "id"),
+                       fw::json::text(object, "email"),
+                       fw::json::text(object, "status", "pending"),
+                       fw::json::optionalNonBlankString(object, "displayName"),
+                       fw::json::optionalNonBlankString(object, "note"),
+                       fw::json::optionalNonBlankString(object, "createdAt")};
 }
 
 }  // namespace app

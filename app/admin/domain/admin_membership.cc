@@ -1,13 +1,13 @@
 #include "admin/domain/admin_membership.h"
 
-#include "admin/domain/admin_reading.h"
-#include "data/text_form.h"
+#include "json/json_lists.h"
+#include "json/json_members.h"
 
 namespace app {
 
 AdminMembership AdminMembership::fromJson(const fw::Json& object) {
-  return AdminMembership{textFormOr(object, "orgId"), textFormOr(object, "legacyRole"),
-                         textFormOr(object, "status", "active"), admin_reading::stringList(object, "roles")};
+  return AdminMembership{fw::json::text(object, "orgId"), fw::json::text(object, "legacyRole"),
+                         fw::json::text(object, "status", "active"), fw::json::listOfNonEmptyStrings(object, "roles")};
 }
 
 }  // namespace app

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "admin/domain/admin_reading.h"
-#include "data/text_form.h"
+#include "json/json_lists.h"
+#include "json/json_members.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -15,20 +16,20 @@ constexpr std::string_view kPlatformAdmin = "platform_admin";
 
 AdminUser AdminUser::fromJson(const fw::Json& object) {
   AdminUser user;
-  user.id = textFormOr(object, "id");
-  user.email = textFormOr(object, "email");
-  user.accountStatus = textFormOr(object, "accountStatus", "active");
-  user.phone = admin_reading::nonBlankString(object, "phone");
-  user.firstName = admin_reading::nonBlankString(object, "firstName");
-  user.lastName = admin_reading::nonBlankString(object, "lastName");
-  user.lastLoginAt = admin_reading::nonBlankString(object, "lastLoginAt");
-  for (const auto& row : admin_reading::objectRows(object, "memberships"))
+  user.id = fw::json::text(object, "id");
+  user.email = fw::json::text(object, "email");
+  user.accountStatus = fw::json::text(object, "accountStatus", "active");
+  user.phone = fw::json::optionalNonBlankString(object, "phone");
+  user.firstName = fw::json::optionalNonBlankString(object, "firstName");
+  user.lastName = fw::json::optionalNonBlankString(object, "lastName");
+  user.lastLoginAt = fw::json::optionalNonBlankString(object, "lastLoginAt");
+  for (const auto& row : fw::json::listOfObjects(object, "memberships"))
     user.memberships.push_back(AdminMembership::fromJson(row));
   return user;
 }
 
 std::string AdminUser::displayName() const {
-  std::string name = trimmedText(firstName.value_or("") + " " + lastName.value_or(""));
+  std::string name = fw::trimmedText(firstName.value_or("") + " " + lastName.value_or(""));
   return name.empty() ? email : name;
 }
 

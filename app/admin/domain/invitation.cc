@@ -1,13 +1,12 @@
 #include "admin/domain/invitation.h"
 
-#include "admin/domain/admin_reading.h"
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
 Invitation Invitation::fromJson(const fw::Json& object) {
-  return Invitation{textFormOr(object, "id"), textFormOr(object, "email"), textFormOr(object, "roleCode"),
-                    textFormOr(object, "status", "pending"), admin_reading::nonBlankString(object, "expiresAt")};
+  return Invitation{fw::json::text(object, "id"), fw::json::text(object, "email"), fw::json::text(object, "roleCode"),
+                    fw::json::text(object, "status", "pending"), fw::json::optionalNonBlankString(object, "expiresAt")};
 }
 
 }  // namespace app

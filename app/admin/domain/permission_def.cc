@@ -1,13 +1,13 @@
 #include "admin/domain/permission_def.h"
 
 #include "admin/domain/admin_reading.h"
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
 PermissionDef PermissionDef::fromJson(const fw::Json& object) {
-  return PermissionDef{textFormOr(object, "code"), textFormOr(object, "labelAr"), textFormOr(object, "labelFr"),
-                       textFormOr(object, "labelEn")};
+  return PermissionDef{fw::json::text(object, "code"), fw::json::text(object, "labelAr"),
+                       fw::json::text(object, "labelFr"), fw::json::text(object, "labelEn")};
 }
 
 std::string PermissionDef::label(std::string_view language) const {

@@ -1,14 +1,18 @@
 #include "admin/domain/permission_group.h"
 
 #include "admin/domain/admin_reading.h"
-#include "data/text_form.h"
+#include "json/json_lists.h"
+#include "json/json_members.h"
 
 namespace app {
 
 PermissionGroup PermissionGroup::fromJson(const fw::Json& object) {
-  PermissionGroup group{textFormOr(object, "resource"), textFormOr(object, "labelAr"), textFormOr(object, "labelFr"),
-                        textFormOr(object, "labelEn"), {}};
-  for (const auto& row : admin_reading::objectRows(object, "permissions"))
+  PermissionGroup group{fw::json::text(object, "resource"),
+                        fw::json::text(object, "labelAr"),
+                        fw::json::text(object, "labelFr"),
+                        fw::json::text(object, "labelEn"),
+                        {}};
+  for (const auto& row : fw::json::listOfObjects(object, "permissions"))
     group.permissions.push_back(PermissionDef::fromJson(row));
   return group;
 }

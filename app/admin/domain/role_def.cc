@@ -1,24 +1,25 @@
 #include "admin/domain/role_def.h"
 
-#include <json/json_members.h>
+#include "json/json_lists.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 #include "admin/domain/admin_reading.h"
-#include "data/text_form.h"
 
 namespace app {
 
 RoleDef RoleDef::fromJson(const fw::Json& object) {
   RoleDef role;
-  role.id = textFormOr(object, "id");
-  role.code = textFormOr(object, "code");
-  role.nameAr = textFormOr(object, "nameAr");
-  role.nameFr = textFormOr(object, "nameFr");
-  role.nameEn = textFormOr(object, "nameEn");
-  role.description = admin_reading::nonBlankString(object, "description");
+  role.id = fw::json::text(object, "id");
+  role.code = fw::json::text(object, "code");
+  role.nameAr = fw::json::text(object, "nameAr");
+  role.nameFr = fw::json::text(object, "nameFr");
+  role.nameEn = fw::json::text(object, "nameEn");
+  role.description = fw::json::optionalNonBlankString(object, "description");
   role.isSystem = fw::json::flag(object, "isSystem");
-  role.isActive = admin_reading::flagNotFalse(object, "isActive");
-  role.permissions = admin_reading::stringList(object, "permissions");
-  role.memberCount = admin_reading::count(object, "memberCount");
+  role.isActive = fw::json::flagNotFalse(object, "isActive");
+  role.permissions = fw::json::listOfNonEmptyStrings(object, "permissions");
+  role.memberCount = fw::json::truncatedNumber(object, "memberCount");
   return role;
 }
 

@@ -2,13 +2,13 @@
 
 #include <state/family_arg.h>
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
 fw::QueryParameters UsersQuery::toQuery() const {
   fw::QueryParameters query{{"orgId", orgId}};
-  std::string trimmed = trimmedText(search);
+  std::string trimmed = fw::trimmedText(search);
   if (!trimmed.empty()) query.emplace_back("search", std::move(trimmed));
   if (status) query.emplace_back("status", *status);
   query.emplace_back("page", std::to_string(page));

@@ -2,6 +2,7 @@
 
 #include <async/cancelled_error.h>
 #include <async/spawn.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 #include <nlohmann/json.hpp>
 
@@ -47,14 +48,6 @@ RefreshOutcome classifyRefreshFailure(const std::exception_ptr& failure) {
   } catch (...) {
     return RefreshOutcome::failed;
   }
-}
-
-// Reads an optional text member; a member of another type is a type error, which leaves
-// the session alone.
-std::optional<std::string> optionalText(const fw::Json& body, const char* key) {
-  if (!body.contains(key) || body[key].is_null()) return std::nullopt;
-  if (!body[key].is_string()) throw std::runtime_error(std::string("refresh answer: ") + key + " is not text");
-  return body[key].get<std::string>();
 }
 
 fw::Task<void> runRefresh(std::function<fw::Task<void>()> refresh, std::function<void()> settled,
@@ -179,8 +172,9 @@ fw::Task<void> KavriApi::doRefresh() {
 
   fw::Json answer = response.json();
   if (!answer.is_object()) answer = fw::Json::object();
-  auto access = optionalText(answer, "accessToken");
-  auto next = optionalText(answer, "refreshToken");
+  // A token of another type is a format error, which leaves the session alone.
+  auto access = fw::json::nullableString(answer, "accessToken");
+  auto next = fw::json::nullableString(answer, "refreshToken");
   if (!access || access->empty() || !next || next->empty()) throw StateError("bad refresh response");
   co_await storage_.saveSession(*access, *next);
 }
@@ -230,11 +224,9 @@ fw::Task<std::string> KavriApi::googleNonce() {
   fw::HttpRequest request;
   request.path = "/auth/google/nonce";
   auto response = co_await client_->fetch(std::move(request));
-  fw::Json body = response.json();
-  if (!body.is_object() || !body.contains("nonce") || !body["nonce"].is_string() ||
-      body["nonce"].get<std::string>().empty())
-    throw StateError("bad nonce response");
-  co_return body["nonce"].get<std::string>();
+  auto nonce = fw::json::optionalString(response.json(), "nonce");
+  if (!nonce || nonce->empty()) throw StateError("bad nonce response");
+  co_return *nonce;
 }
 
 fw::Task<fw::HttpResponse> KavriApi::mfaChallenge(std::string challengeToken, std::string code) {

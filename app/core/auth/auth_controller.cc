@@ -11,7 +11,7 @@
 #include "core/auth/session_failure.h"
 #include "core/time/iso_date_time.h"
 #include "data/me/me_data.h"
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -45,8 +45,9 @@ const fw::Json* userOf(const fw::Json& answer) {
 AuthState stateFromMe(const fw::Json& answer) {
   const fw::Json* user = userOf(answer);
   if (!user) return AuthState::signedIn(std::nullopt, std::nullopt, std::nullopt);
-  return AuthState::signedIn(nonEmpty(textFormOf(*user, "email")), stringMember(*user, "preferredLanguage"),
-                             nonEmpty(textFormOf(*user, "id")));
+  return AuthState::signedIn(nonEmpty(fw::json::optionalText(*user, "email")),
+                             fw::json::optionalString(*user, "preferredLanguage"),
+                             nonEmpty(fw::json::optionalText(*user, "id")));
 }
 
 // A device with a refresh token starts signed in when the server cannot say otherwise;
@@ -57,8 +58,8 @@ AuthState stateFromIdentity(const std::optional<std::string>& identity) {
   if (!decoded.is_object()) return AuthState::signedIn(std::nullopt, std::nullopt, std::nullopt);
   MeData me = MeData::fromJson(decoded);
   const fw::Json* user = userOf(decoded);
-  return AuthState::signedIn(nonEmpty(me.email), user ? stringMember(*user, "preferredLanguage") : std::nullopt,
-                             nonEmpty(me.id));
+  return AuthState::signedIn(
+      nonEmpty(me.email), user ? fw::json::optionalString(*user, "preferredLanguage") : std::nullopt, nonEmpty(me.id));
 }
 
 bool isRefusal(const std::exception_ptr& failure) {
@@ -80,8 +81,9 @@ std::optional<LoginOutcome> accessRequestOf(const fw::HttpException& failure) {
   if (requested == body.end() || !requested->is_boolean() || !requested->get<bool>()) return std::nullopt;
   LoginOutcome outcome;
   outcome.accessRequested = true;
-  outcome.accessStatus = stringMember(body, "status");
-  if (auto retryAfter = stringMember(body, "retryAfter")) outcome.retryAfter = parseIsoDateTime(*retryAfter);
+  outcome.accessStatus = fw::json::optionalString(body, "status");
+  if (auto retryAfter = fw::json::optionalString(body, "retryAfter"))
+    outcome.retryAfter = parseIsoDateTime(*retryAfter);
   return outcome;
 }
 
@@ -206,8 +208,8 @@ fw::Task<std::optional<std::string>> AuthController::completeMfa(std::string cha
   try {
     auto response = co_await api_->mfaChallenge(std::move(challengeToken), std::move(code));
     const fw::Json answer = answerOf(response);
-    auto access = nonEmpty(stringMember(answer, "accessToken"));
-    auto refresh = nonEmpty(stringMember(answer, "refreshToken"));
+    auto access = nonEmpty(fw::json::optionalString(answer, "accessToken"));
+    auto refresh = nonEmpty(fw::json::optionalString(answer, "refreshToken"));
     if (!access || !refresh) co_return translate_("authErrUnexpected");
     co_await adoptTokens(std::move(*access), std::move(*refresh), std::nullopt);
     co_return std::nullopt;
@@ -226,7 +228,7 @@ std::optional<std::string> AuthController::mfaFailureText(const std::exception_p
     if (status == 401) return translate_("authErrBadCode");
     if (status == 429) return translate_("authErrTooMany");
     if (status == 403 || status == 503) {
-      if (auto message = nonEmpty(stringMember(failureBody(e), "message"))) return message;
+      if (auto message = nonEmpty(fw::json::optionalString(failureBody(e), "message"))) return message;
     }
     return translate_("authErrServer");
   } catch (...) {
@@ -305,14 +307,14 @@ fw::Task<LoginOutcome> AuthController::applySession(fw::Json answer, std::option
   }
   if (answer.is_object() && answer.contains("mfaRequired") && answer["mfaRequired"].is_boolean() &&
       answer["mfaRequired"].get<bool>()) {
-    auto challenge = nonEmpty(stringMember(answer, "challengeToken"));
+    auto challenge = nonEmpty(fw::json::optionalString(answer, "challengeToken"));
     if (!challenge) co_return LoginOutcome::failed("authErrNoChallenge");
     LoginOutcome outcome;
     outcome.challengeToken = std::move(challenge);
     co_return outcome;
   }
-  auto access = nonEmpty(stringMember(answer, "accessToken"));
-  auto refresh = nonEmpty(stringMember(answer, "refreshToken"));
+  auto access = nonEmpty(fw::json::optionalString(answer, "accessToken"));
+  auto refresh = nonEmpty(fw::json::optionalString(answer, "refreshToken"));
   if (!access || !refresh) co_return LoginOutcome::failed("authErrUnexpected");
   co_await adoptTokens(std::move(*access), std::move(*refresh), std::move(typedEmail));
   co_return LoginOutcome::success();
@@ -351,7 +353,7 @@ fw::Task<std::optional<fw::Json>> AuthController::fetchMe() {
 // Kept only for a user with an id, so that the offline start always has one to show.
 fw::Task<void> AuthController::rememberIdentity(fw::Json answer) {
   const fw::Json* user = userOf(answer);
-  if (!user || textFormOr(*user, "id").empty()) co_return;
+  if (!user || fw::json::text(*user, "id").empty()) co_return;
   try {
     co_await storage_.saveOfflineIdentity(answer.dump());
   } catch (...) {

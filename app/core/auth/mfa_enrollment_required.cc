@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -10,9 +10,9 @@ std::optional<MfaEnrollmentRequired> MfaEnrollmentRequired::tryParse(const fw::J
   if (!answer.is_object()) return std::nullopt;
   auto required = answer.find("mfaEnrollmentRequired");
   if (required == answer.end() || !required->is_boolean() || !required->get<bool>()) return std::nullopt;
-  auto token = stringMember(answer, "enrollmentToken");
+  auto token = fw::json::optionalString(answer, "enrollmentToken");
   if (!token || token->empty()) return std::nullopt;
-  return MfaEnrollmentRequired{*token, stringMember(answer, "reason")};
+  return MfaEnrollmentRequired{*token, fw::json::optionalString(answer, "reason")};
 }
 
 }  // namespace app

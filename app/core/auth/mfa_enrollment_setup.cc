@@ -4,15 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
 std::optional<MfaEnrollmentSetup> MfaEnrollmentSetup::tryParse(const fw::Json& answer) {
   if (!answer.is_object()) return std::nullopt;
-  auto secret = textFormOr(answer, "secret");
+  auto secret = fw::json::text(answer, "secret");
   if (secret.empty()) return std::nullopt;
-  return MfaEnrollmentSetup{std::move(secret), textFormOr(answer, "otpauthUrl")};
+  return MfaEnrollmentSetup{std::move(secret), fw::json::text(answer, "otpauthUrl")};
 }
 
 std::string MfaEnrollmentSetup::groupedSecret() const {

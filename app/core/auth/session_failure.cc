@@ -6,14 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/api/api_failure.h"
-#include "data/text_form.h"
+#include "json/json_members.h"
+#include "json/json_text.h"
 
 namespace app {
 
 namespace {
 
 bool hasError(const fw::Json& body, std::string_view code) {
-  auto error = stringMember(body, "error");
+  auto error = fw::json::optionalString(body, "error");
   return error && *error == code;
 }
 
@@ -69,7 +70,7 @@ std::string mfaReasonKey(const std::optional<std::string>& reason) {
 
 std::optional<std::string> weakPasswordKey(const fw::Json& body) {
   if (!hasError(body, "weak_password")) return std::nullopt;
-  auto reason = stringMember(body, "reason");
+  auto reason = fw::json::optionalString(body, "reason");
   if (reason == "common") return "isoPwCommon";
   if (reason == "too_long") return "isoPwTooLong";
   return "isoPwTooShort";

@@ -3,7 +3,7 @@
 #include <glib.h>
 #include <sys/utsname.h>
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -17,7 +17,7 @@ std::optional<std::string> DeviceDescription::deviceModel() {
     read = read_();
   } catch (...) {
   }
-  if (read && !trimmedText(*read).empty()) model_ = std::move(read);
+  if (read && !fw::trimmedText(*read).empty()) model_ = std::move(read);
   return model_;
 }
 

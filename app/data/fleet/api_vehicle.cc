@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "data/fleet/truck_label.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 ApiVehicle ApiVehicle::fromJson(const fw::Json& object) {
-  using namespace wire;
+  using namespace fw::json;
   ApiVehicle v;
   static_cast<VehicleProperties&>(v) = VehicleProperties::fromJson(object);
   v.organizationId = firstText(object, {"organizationId", "orgId"});

@@ -2,21 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace app {
 
 DeviceInfo DeviceInfo::fromJson(const fw::Json& object) {
   DeviceInfo info;
-  info.deviceId = wire::text(object, "id");
-  info.deviceIdentifier = wire::text(object, "identifier");
-  info.traccarDeviceId = wire::integerOf(wire::member(object, "traccarDeviceId"));
+  info.deviceId = fw::json::text(object, "id");
+  info.deviceIdentifier = fw::json::text(object, "identifier");
+  info.traccarDeviceId = fw::json::integerOf(fw::json::member(object, "traccarDeviceId"));
   return info;
 }
 
 std::optional<DeviceInfo> DeviceInfo::ofVehicleRow(const fw::Json& vehicle) {
   std::optional<DeviceInfo> nested;
-  if (wire::hasObject(vehicle, "device")) nested = fromJson(vehicle["device"]);
+  if (fw::json::hasObject(vehicle, "device")) nested = fromJson(vehicle["device"]);
   if (!vehicle.is_object() || !vehicle.contains("deviceId")) return nested;
   const auto& flatId = vehicle["deviceId"];
   if (!flatId.is_string() || flatId.get<std::string>().empty()) return std::nullopt;
@@ -24,7 +25,7 @@ std::optional<DeviceInfo> DeviceInfo::ofVehicleRow(const fw::Json& vehicle) {
   DeviceInfo info;
   info.deviceId = flatId.get<std::string>();
   const bool sameDevice = nested && nested->deviceId == info.deviceId;
-  auto flatIdentifier = wire::stringOrNone(vehicle, "deviceIdentifier");
+  auto flatIdentifier = fw::json::optionalString(vehicle, "deviceIdentifier");
   if (flatIdentifier && !flatIdentifier->empty())
     info.deviceIdentifier = *flatIdentifier;
   else if (sameDevice)

@@ -2,17 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/text_form.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
 namespace {
 
 std::optional<std::string> phoneOf(const fw::Json& object) {
-  auto raw = wire::stringOrNone(object, "phone");
+  auto raw = fw::json::optionalString(object, "phone");
   if (!raw) return std::nullopt;
-  std::string trimmed = trimmedText(*raw);
+  std::string trimmed = fw::trimmedText(*raw);
   if (trimmed.empty()) return std::nullopt;
   return trimmed;
 }
@@ -21,22 +21,22 @@ std::optional<std::string> phoneOf(const fw::Json& object) {
 // e-mail is only the answer of older servers that do not send it.
 std::optional<std::string> accountEmailOf(const fw::Json& object) {
   if (!object.is_object()) return std::nullopt;
-  if (object.contains("accountEmail")) return wire::stringOrNone(object, "accountEmail");
-  if (!wire::hasObject(object, "user")) return std::nullopt;
-  return wire::stringOrNone(object["user"], "email");
+  if (object.contains("accountEmail")) return fw::json::optionalString(object, "accountEmail");
+  if (!fw::json::hasObject(object, "user")) return std::nullopt;
+  return fw::json::optionalString(object["user"], "email");
 }
 
 }  // namespace
 
 Driver Driver::fromJson(const fw::Json& object) {
   Driver d;
-  d.id = wire::text(object, "id");
-  d.organizationId = wire::firstText(object, {"organizationId", "orgId"});
-  d.name = wire::text(object, "name");
+  d.id = fw::json::text(object, "id");
+  d.organizationId = fw::json::firstText(object, {"organizationId", "orgId"});
+  d.name = fw::json::text(object, "name");
   d.phone = phoneOf(object);
-  d.userId = wire::stringOrNone(object, "userId");
+  d.userId = fw::json::optionalString(object, "userId");
   d.accountEmail = accountEmailOf(object);
-  const fw::Json* vehicles = wire::member(object, "vehicles");
+  const fw::Json* vehicles = fw::json::member(object, "vehicles");
   if (vehicles && vehicles->is_array())
     for (const auto& element : *vehicles)
       if (element.is_object()) d.vehicles.push_back(DriverVehicle::fromJson(element));

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 DriverInviteResult DriverInviteResult::fromJson(const fw::Json& object) {
-  return DriverInviteResult{wire::flag(object, "accountCreated"), wire::flag(object, "setupEmailQueued")};
+  return DriverInviteResult{fw::json::flag(object, "accountCreated"), fw::json::flag(object, "setupEmailQueued")};
 }
 
 }  // namespace app

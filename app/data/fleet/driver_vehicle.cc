@@ -2,12 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 DriverVehicle DriverVehicle::fromJson(const fw::Json& object) {
-  return DriverVehicle{wire::text(object, "id"), wire::text(object, "name"), wire::stringOrNone(object, "plate")};
+  return DriverVehicle{fw::json::text(object, "id"), fw::json::text(object, "name"),
+                       fw::json::optionalString(object, "plate")};
 }
 
 fw::Json DriverVehicle::toJson() const {

@@ -7,8 +7,8 @@
 
 #include "core/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
-#include "data/wire/format_error.h"
-#include "data/wire/wire_values.h"
+#include "json/format_error.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -32,7 +32,7 @@ fw::Task<VehicleDetail> readVehicle(std::shared_ptr<KavriApi> api, fw::HttpReque
 
 fw::Task<DriverInviteResult> readInvite(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
   fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
-  if (!body.is_object()) throw FormatError(kUnexpected);
+  if (!body.is_object()) throw fw::FormatError(kUnexpected);
   co_return DriverInviteResult::fromJson(body);
 }
 
@@ -46,13 +46,13 @@ fw::Json orNull(const std::optional<std::string>& text) { return text ? fw::Json
 FleetRemote::FleetRemote(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
 
 Driver FleetRemote::driverFromResponse(const fw::Json& body) {
-  if (!body.is_object()) throw FormatError(kUnexpected);
-  return Driver::fromJson(wire::hasObject(body, "driver") ? body["driver"] : body);
+  if (!body.is_object()) throw fw::FormatError(kUnexpected);
+  return Driver::fromJson(fw::json::hasObject(body, "driver") ? body["driver"] : body);
 }
 
 VehicleDetail FleetRemote::vehicleFromResponse(const fw::Json& body) {
-  if (!body.is_object()) throw FormatError(kUnexpected);
-  return VehicleDetail::fromJson(wire::hasObject(body, "vehicle") ? body["vehicle"] : body);
+  if (!body.is_object()) throw fw::FormatError(kUnexpected);
+  return VehicleDetail::fromJson(fw::json::hasObject(body, "vehicle") ? body["vehicle"] : body);
 }
 
 fw::Task<fw::Json> FleetRemote::vehiclesReply(const std::string& orgId) const {

@@ -15,7 +15,7 @@
 #include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "data/wire/api_fetch.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -115,7 +115,7 @@ std::string apiErrorMessage(const std::exception& error, const std::string& fall
   const fw::Json body = wire::bodyOf(http->response()->body);
   if (!body.is_object()) return fallback;
   // An empty "message" is the server's answer too: only an absent one gives way to "error".
-  const fw::Json* said = wire::firstMember(body, {"message", "error"});
+  const fw::Json* said = fw::json::firstMember(body, {"message", "error"});
   if (!said || !said->is_string() || said->get_ref<const std::string&>().empty()) return fallback;
   return said->get<std::string>();
 }

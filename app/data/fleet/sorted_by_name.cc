@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -16,7 +16,7 @@ namespace {
 // The lower-cased name as UTF-16 code units; a name that is not valid UTF-8 is compared
 // by its bytes, after every valid one.
 std::u16string sortKey(const fw::Json& row) {
-  const std::string name = wire::text(row, "name");
+  const std::string name = fw::json::text(row, "name");
   std::u16string key;
   if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
     key.assign(1, u'\xFFFF');

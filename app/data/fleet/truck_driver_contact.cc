@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -28,7 +28,7 @@ TruckDriverContact truckDriverContact(const ApiVehicle& vehicle, const DriverRos
     if (!phone) phone = assigned->phone;
   }
 
-  TruckDriverContact contact{trimmedText(name.value_or("")), trimmedText(phone.value_or(""))};
+  TruckDriverContact contact{fw::trimmedText(name.value_or("")), fw::trimmedText(phone.value_or(""))};
   if (myUserId && id) {
     auto self = std::find_if(drivers.begin(), drivers.end(), [&](const Driver& d) { return d.id == *id; });
     if (self != drivers.end() && self->userId == myUserId) contact.phone.clear();

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "data/text_form.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -22,8 +22,8 @@ std::string firstCharacters(const std::string& text, long count) {
 
 std::string truckLabel(const std::optional<std::string>& name, const std::optional<std::string>& plate,
                        const std::string& fallback) {
-  const std::string n = trimmedText(name.value_or(""));
-  const std::string p = trimmedText(plate.value_or(""));
+  const std::string n = fw::trimmedText(name.value_or(""));
+  const std::string p = fw::trimmedText(plate.value_or(""));
   if (!n.empty() && !p.empty() && n != p) return n + " \u00B7 " + p;
   if (!n.empty()) return n;
   if (!p.empty()) return p;

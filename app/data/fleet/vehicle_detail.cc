@@ -3,15 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "data/fleet/truck_label.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 VehicleDetail VehicleDetail::fromJson(const fw::Json& object) {
-  using namespace wire;
+  using namespace fw::json;
   VehicleDetail v;
   static_cast<VehicleProperties&>(v) = VehicleProperties::fromJson(object);
-  v.plate = nullableText(object, "plate");
+  v.plate = optionalTrimmedText(object, "plate");
   return v;
 }
 

@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 std::optional<VehicleDriverRef> VehicleDriverRef::tryParse(const fw::Json& value) {
   if (!value.is_object()) return std::nullopt;
-  std::string id = wire::text(value, "id");
+  std::string id = fw::json::text(value, "id");
   if (id.empty()) return std::nullopt;
-  return VehicleDriverRef{std::move(id), wire::text(value, "name"), wire::nullableText(value, "phone")};
+  return VehicleDriverRef{std::move(id), fw::json::text(value, "name"), fw::json::optionalTrimmedText(value, "phone")};
 }
 
 }  // namespace app

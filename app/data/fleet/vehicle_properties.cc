@@ -2,27 +2,28 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace app {
 
 VehicleProperties VehicleProperties::fromJson(const fw::Json& object) {
-  using namespace wire;
+  using namespace fw::json;
   VehicleProperties v;
   v.id = text(object, "id");
   v.name = text(object, "name");
-  v.code = nullableText(object, "code");
-  v.category = nullableText(object, "category");
-  v.make = nullableText(object, "make");
-  v.model = nullableText(object, "model");
-  v.year = nullableInt(object, "year");
-  v.color = nullableText(object, "color");
-  v.notes = nullableText(object, "notes");
-  v.capacityValue = nullableDouble(object, "capacityValue");
-  v.capacityUnit = nullableText(object, "capacityUnit");
-  v.rentalDayRate = nullableDouble(object, "rentalDayRate");
-  v.rentalVolumeRate = nullableDouble(object, "rentalVolumeRate");
-  v.operationalStatus = nullableText(object, "operationalStatus");
+  v.code = optionalTrimmedText(object, "code");
+  v.category = optionalTrimmedText(object, "category");
+  v.make = optionalTrimmedText(object, "make");
+  v.model = optionalTrimmedText(object, "model");
+  v.year = optionalInteger(object, "year");
+  v.color = optionalTrimmedText(object, "color");
+  v.notes = optionalTrimmedText(object, "notes");
+  v.capacityValue = optionalReal(object, "capacityValue");
+  v.capacityUnit = optionalTrimmedText(object, "capacityUnit");
+  v.rentalDayRate = optionalReal(object, "rentalDayRate");
+  v.rentalVolumeRate = optionalReal(object, "rentalVolumeRate");
+  v.operationalStatus = optionalTrimmedText(object, "operationalStatus");
   return v;
 }
 

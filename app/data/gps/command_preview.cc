@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 CommandPreview CommandPreview::fromJson(const fw::Json& object) {
-  const fw::Json sms = wire::objectOr(object, "sms");
-  return CommandPreview{wire::text(object, "type"), wire::text(object, "template"), wire::text(sms, "to"),
-                        wire::text(sms, "body")};
+  const fw::Json sms = fw::json::objectOrEmpty(object, "sms");
+  return CommandPreview{fw::json::text(object, "type"), fw::json::text(object, "template"), fw::json::text(sms, "to"),
+                        fw::json::text(sms, "body")};
 }
 
 fw::Json CommandPreview::toJson() const {

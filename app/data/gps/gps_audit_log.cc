@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 GpsAuditLog GpsAuditLog::fromJson(const fw::Json& object) {
-  return GpsAuditLog{wire::text(object, "id"), wire::text(object, "action"), wire::text(object, "createdAt"),
-                     wire::objectOr(object, "metadata")};
+  return GpsAuditLog{fw::json::text(object, "id"), fw::json::text(object, "action"),
+                     fw::json::text(object, "createdAt"), fw::json::objectOrEmpty(object, "metadata")};
 }
 
 fw::Json GpsAuditLog::toJson() const {

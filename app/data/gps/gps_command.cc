@@ -3,12 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "data/gps/gps_read_rules.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace app {
 
 GpsCommand GpsCommand::fromJson(const fw::Json& object) {
-  using wire::text;
+  using fw::json::text;
   GpsCommand c;
   c.id = text(object, "id");
   c.installationId = text(object, "installationId");
@@ -19,7 +20,7 @@ GpsCommand GpsCommand::fromJson(const fw::Json& object) {
   c.deliveryStatus = text(object, "deliveryStatus");
   c.result = text(object, "result");
   c.response = text(object, "response");
-  c.responseParsed = wire::objectOr(object, "responseParsed");
+  c.responseParsed = fw::json::objectOrEmpty(object, "responseParsed");
   c.createdAt = text(object, "createdAt");
   return c;
 }
@@ -41,14 +42,14 @@ fw::Json GpsCommand::toJson() const {
 }
 
 double GpsCommand::parsedConfidence() const {
-  return wire::realOf(wire::member(responseParsed, "confidence")).value_or(0.0);
+  return fw::json::realOf(fw::json::member(responseParsed, "confidence")).value_or(0.0);
 }
 
-std::optional<std::string> GpsCommand::parsedIccid() const { return wire::optionalText(responseParsed, "iccid"); }
-std::optional<std::string> GpsCommand::parsedImei() const { return wire::optionalText(responseParsed, "imei"); }
-std::optional<std::string> GpsCommand::parsedHost() const { return wire::optionalText(responseParsed, "host"); }
+std::optional<std::string> GpsCommand::parsedIccid() const { return fw::json::optionalText(responseParsed, "iccid"); }
+std::optional<std::string> GpsCommand::parsedImei() const { return fw::json::optionalText(responseParsed, "imei"); }
+std::optional<std::string> GpsCommand::parsedHost() const { return fw::json::optionalText(responseParsed, "host"); }
 std::optional<std::int64_t> GpsCommand::parsedPort() const {
-  return gps_rules::optionalInteger(responseParsed, "port");
+  return fw::json::optionalTruncatedInteger(responseParsed, "port");
 }
 
 }  // namespace app

@@ -3,8 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "data/gps/gps_read_rules.h"
-#include "data/text_form.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -14,14 +15,14 @@ namespace {
 // when the entry is an object with non-empty text there.
 std::optional<std::string> templateOf(const fw::Json& entry) {
   if (entry.is_string() && !entry.get_ref<const std::string&>().empty()) return entry.get<std::string>();
-  auto nested = wire::stringOrNone(entry, "template");
+  auto nested = fw::json::optionalString(entry, "template");
   if (nested && !nested->empty()) return nested;
   return std::nullopt;
 }
 
 GpsDeviceProfile::SmsCommands smsCommandsOf(const fw::Json& object) {
   GpsDeviceProfile::SmsCommands commands;
-  if (!wire::hasObject(object, "smsCommands")) return commands;
+  if (!fw::json::hasObject(object, "smsCommands")) return commands;
   const fw::Json& map = object["smsCommands"];
   for (const auto& name : GpsDeviceProfile::kCommandNames) {
     auto it = map.find(name);
@@ -37,17 +38,17 @@ const std::vector<std::string> GpsDeviceProfile::kCommandNames = {"checkConfig",
                                                                   "readImei",    "readIccid", "recovery"};
 
 GpsDeviceProfile GpsDeviceProfile::fromJson(const fw::Json& object) {
-  using wire::text;
+  using fw::json::text;
   GpsDeviceProfile p;
   p.id = text(object, "id");
   p.manufacturer = text(object, "manufacturer");
   p.model = text(object, "model");
   p.displayName = text(object, "displayName");
   p.protocol = text(object, "protocol");
-  p.traccarPort = gps_rules::integer(object, "traccarPort");
+  p.traccarPort = fw::json::optionalTruncatedInteger(object, "traccarPort").value_or(0);
   p.smsCommands = smsCommandsOf(object);
   p.originalServerHost = text(object, "originalServerHost");
-  p.originalServerPort = gps_rules::optionalInteger(object, "originalServerPort");
+  p.originalServerPort = fw::json::optionalTruncatedInteger(object, "originalServerPort");
   p.transport = text(object, "transport");
   p.verificationStatus = text(object, "verificationStatus");
   return p;
@@ -73,7 +74,7 @@ fw::Json GpsDeviceProfile::toJson() const {
 
 std::string GpsDeviceProfile::label() const {
   if (!displayName.empty()) return displayName;
-  std::string joined = trimmedText(manufacturer + " " + model);
+  std::string joined = fw::trimmedText(manufacturer + " " + model);
   if (!joined.empty()) return joined;
   return id;
 }

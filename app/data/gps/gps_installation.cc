@@ -3,15 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "data/gps/gps_read_rules.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace app {
 
 GpsInstallation GpsInstallation::fromJson(const fw::Json& object) {
-  using wire::text;
+  using fw::json::text;
   GpsInstallation i;
   i.id = text(object, "id");
-  i.organizationId = wire::firstText(object, {"organizationId", "orgId"});
+  i.organizationId = fw::json::firstText(object, {"organizationId", "orgId"});
   i.profileId = text(object, "profileId");
   i.deviceId = text(object, "deviceId");
   i.vehicleId = text(object, "vehicleId");
@@ -25,18 +26,18 @@ GpsInstallation GpsInstallation::fromJson(const fw::Json& object) {
   i.simIccidMasked = text(object, "simIccidMasked");
   i.simImeiMasked = text(object, "simImeiMasked");
   i.originalServerHost = text(object, "originalServerHost");
-  i.originalServerPort = gps_rules::optionalInteger(object, "originalServerPort");
+  i.originalServerPort = fw::json::optionalTruncatedInteger(object, "originalServerPort");
   i.targetServerHost = text(object, "targetServerHost");
-  i.targetServerPort = gps_rules::optionalInteger(object, "targetServerPort");
+  i.targetServerPort = fw::json::optionalTruncatedInteger(object, "targetServerPort");
   i.targetProtocol = text(object, "targetProtocol");
-  i.status = gps_rules::textOr(object, "status", "draft");
+  i.status = fw::json::text(object, "status", "draft");
   i.currentStep = gps_rules::integerOr(object, "currentStep", 1);
-  i.attemptCount = gps_rules::integer(object, "attemptCount");
+  i.attemptCount = fw::json::optionalTruncatedInteger(object, "attemptCount").value_or(0);
   i.verifiedAt = text(object, "verifiedAt");
   i.completedAt = text(object, "completedAt");
   i.createdAt = text(object, "createdAt");
   i.updatedAt = text(object, "updatedAt");
-  if (wire::hasObject(object, "profile")) i.profile = GpsDeviceProfile::fromJson(object["profile"]);
+  if (fw::json::hasObject(object, "profile")) i.profile = GpsDeviceProfile::fromJson(object["profile"]);
   return i;
 }
 

@@ -8,8 +8,8 @@
 
 #include "data/gps/gps_lists.h"
 #include "data/wire/api_fetch.h"
-#include "data/wire/format_error.h"
-#include "data/wire/wire_values.h"
+#include "json/format_error.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -33,9 +33,8 @@ fw::Task<std::vector<GpsInstallation>> readInstallations(std::shared_ptr<KavriAp
 
 fw::Task<InstallationDetail> readDetail(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
   const fw::Json body = objectOrEmpty(co_await wire::fetchJson(std::move(api), std::move(request)));
-  if (!wire::hasObject(body, "installation")) throw FormatError("Installation missing from response");
-  co_return InstallationDetail{GpsInstallation::fromJson(body["installation"]), parseCommands(body),
-                               parseAuditLogs(body)};
+  const fw::Json& installation = fw::json::requiredObject(body, "installation", "Installation missing from response");
+  co_return InstallationDetail{GpsInstallation::fromJson(installation), parseCommands(body), parseAuditLogs(body)};
 }
 
 fw::Task<InstallationStatusSnapshot> readStatus(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
@@ -53,7 +52,7 @@ fw::Task<GpsInstallation> readInstallation(std::shared_ptr<KavriApi> api, fw::Ht
 
 fw::Task<CommandPreview> readPreview(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
   const fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
-  if (!body.is_object()) throw FormatError(kUnexpected);
+  if (!body.is_object()) throw fw::FormatError(kUnexpected);
   co_return CommandPreview::fromJson(body);
 }
 
@@ -63,14 +62,14 @@ fw::Task<CommandCreateResult> readCommand(std::shared_ptr<KavriApi> api, fw::Htt
 
 fw::Task<RecordedCommandResult> readRecorded(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
   const fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
-  if (!wire::hasObject(body, "command") || !wire::hasObject(body, "installation")) throw FormatError(kUnexpected);
-  co_return RecordedCommandResult{GpsCommand::fromJson(body["command"]),
-                                  GpsInstallation::fromJson(body["installation"])};
+  const fw::Json& command = fw::json::requiredObject(body, "command", kUnexpected);
+  const fw::Json& installation = fw::json::requiredObject(body, "installation", kUnexpected);
+  co_return RecordedCommandResult{GpsCommand::fromJson(command), GpsInstallation::fromJson(installation)};
 }
 
 fw::Task<InstallationCompletion> readCompletion(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
   const fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
-  if (!body.is_object()) throw FormatError(kUnexpected);
+  if (!body.is_object()) throw fw::FormatError(kUnexpected);
   co_return InstallationCompletion::fromJson(body);
 }
 
@@ -88,25 +87,24 @@ fw::Task<VerifyOutcome> readVerify(std::shared_ptr<KavriApi> api, fw::HttpReques
 GpsInstallationsRemote::GpsInstallationsRemote(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
 
 GpsInstallation GpsInstallationsRemote::installationAnswer(const fw::Json& body) {
-  if (!wire::hasObject(body, "installation")) throw FormatError(kUnexpected);
-  return GpsInstallation::fromJson(body["installation"]);
+  return GpsInstallation::fromJson(fw::json::requiredObject(body, "installation", kUnexpected));
 }
 
 CommandCreateResult GpsInstallationsRemote::commandAnswer(const fw::Json& body) {
-  if (!wire::hasObject(body, "command") || !wire::hasObject(body, "sms")) throw FormatError(kUnexpected);
-  const fw::Json& sms = body["sms"];
-  return CommandCreateResult{GpsCommand::fromJson(body["command"]), wire::text(sms, "to"), wire::text(sms, "body")};
+  const fw::Json& command = fw::json::requiredObject(body, "command", kUnexpected);
+  const fw::Json& sms = fw::json::requiredObject(body, "sms", kUnexpected);
+  return CommandCreateResult{GpsCommand::fromJson(command), fw::json::text(sms, "to"), fw::json::text(sms, "body")};
 }
 
 VerifyOutcome GpsInstallationsRemote::verifyAnswer(const fw::Json& answer) {
   const fw::Json body = objectOrEmpty(answer);
-  const fw::Json* verified = wire::member(body, "verified");
-  if (verified && verified->is_boolean() && verified->get<bool>()) {
+  if (fw::json::flag(body, "verified")) {
     VerifyOutcome outcome{true, "", "", std::nullopt};
-    if (wire::hasObject(body, "installation")) outcome.installation = GpsInstallation::fromJson(body["installation"]);
+    if (fw::json::hasObject(body, "installation"))
+      outcome.installation = GpsInstallation::fromJson(body["installation"]);
     return outcome;
   }
-  return VerifyOutcome{false, wire::text(body, "reason"), wire::text(body, "message"), std::nullopt};
+  return VerifyOutcome{false, fw::json::text(body, "reason"), fw::json::text(body, "message"), std::nullopt};
 }
 
 fw::Task<std::vector<GpsInstallation>> GpsInstallationsRemote::installations(const std::string& orgId) const {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/list_reply.h"
+#include "json/json_lists.h"
 
 namespace app {
 
@@ -19,19 +19,19 @@ std::vector<T> read(const std::vector<fw::Json>& rows) {
 }  // namespace
 
 std::vector<GpsInstallation> parseInstallations(const fw::Json& reply) {
-  return read<GpsInstallation>(wire::listObjects(reply, {"installations", "data", "items"}));
+  return read<GpsInstallation>(fw::json::replyObjects(reply, {"installations", "data", "items"}));
 }
 
 std::vector<GpsDeviceProfile> parseDeviceProfiles(const fw::Json& reply) {
-  return read<GpsDeviceProfile>(wire::listObjects(reply, {"data", "profiles", "items"}));
+  return read<GpsDeviceProfile>(fw::json::replyObjects(reply, {"data", "profiles", "items"}));
 }
 
 std::vector<GpsCommand> parseCommands(const fw::Json& reply) {
-  return read<GpsCommand>(wire::listObjects(reply, {"commands", "data"}, wire::BareList::refused));
+  return read<GpsCommand>(fw::json::replyObjects(reply, {"commands", "data"}, fw::json::BareList::refused));
 }
 
 std::vector<GpsAuditLog> parseAuditLogs(const fw::Json& reply) {
-  return read<GpsAuditLog>(wire::listObjects(reply, {"auditLogs", "data"}, wire::BareList::refused));
+  return read<GpsAuditLog>(fw::json::replyObjects(reply, {"auditLogs", "data"}, fw::json::BareList::refused));
 }
 
 }  // namespace app

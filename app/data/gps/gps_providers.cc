@@ -13,7 +13,8 @@
 #include "data/gps/gps_lists.h"
 #include "data/orgs/org_providers.h"
 #include "data/wire/online_mark.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace app {
 
@@ -41,11 +42,11 @@ fw::Task<Profiles> waitForMemberships() {
 
 // Whether the answer of page `page` says there are more after it.
 bool morePagesAfter(const fw::Json& body, int page) {
-  const fw::Json* meta = wire::member(body, "meta");
+  const fw::Json* meta = fw::json::member(body, "meta");
   if (!meta || !meta->is_object()) return false;
-  const fw::Json* total = wire::member(*meta, "totalPages");
+  const fw::Json* total = fw::json::member(*meta, "totalPages");
   if (!total || !total->is_number()) return false;
-  auto pages = wire::truncatedIntegerOf(total);
+  auto pages = fw::json::truncatedIntegerOf(total);
   return pages && page < *pages;
 }
 

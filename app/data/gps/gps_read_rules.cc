@@ -2,24 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace app::gps_rules {
 
-std::int64_t integer(const fw::Json& object, std::string_view key) { return optionalInteger(object, key).value_or(0); }
-
 std::int64_t integerOr(const fw::Json& object, std::string_view key, std::int64_t absent) {
-  if (!wire::member(object, key)) return absent;
-  return integer(object, key);
-}
-
-std::optional<std::int64_t> optionalInteger(const fw::Json& object, std::string_view key) {
-  return wire::truncatedIntegerOf(wire::member(object, key));
-}
-
-std::string textOr(const fw::Json& object, std::string_view key, std::string_view absent) {
-  const fw::Json* value = wire::member(object, key);
-  return value ? wire::textOf(value) : std::string(absent);
+  if (!fw::json::member(object, key)) return absent;
+  return fw::json::optionalTruncatedInteger(object, key).value_or(0);
 }
 
 fw::Json integerOrNull(const std::optional<std::int64_t>& value) {

@@ -7,19 +7,13 @@
 
 #include "json/json.h"
 
-// The value rules of the GPS installation answers, beside the general ones of
-// data/wire: integers default to 0 and a real is truncated toward zero.
+// The value rules of the GPS installation answers, beside the framework's readers: an
+// integer is truncated toward zero, and an unreadable one is 0.
 namespace app::gps_rules {
 
-// An integer as it is, another number truncated, else the text form read as a decimal
-// integer; 0 when none of that works (also when absent).
-std::int64_t integer(const fw::Json& object, std::string_view key);
-// As `integer`, with `absent` standing in for an absent or null member.
+// `absent` for an absent or null member; otherwise an integer as it is, another number
+// truncated, else the text form read as a decimal integer, and 0 when none of that works.
 std::int64_t integerOr(const fw::Json& object, std::string_view key, std::int64_t absent);
-// None when absent or null or unreadable, else as `integer`.
-std::optional<std::int64_t> optionalInteger(const fw::Json& object, std::string_view key);
-// The text, or `absent` when the member is absent or null.
-std::string textOr(const fw::Json& object, std::string_view key, std::string_view absent);
 // An optional integer as JSON: the number, or null.
 fw::Json integerOrNull(const std::optional<std::int64_t>& value);
 // The "target" object of the status and readiness answers: {"host", "port", "protocol"},

@@ -2,17 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 InstallationCompletion InstallationCompletion::fromJson(const fw::Json& object) {
-  using wire::text;
-  return InstallationCompletion{wire::flag(object, "completed"), text(object, "completedAt"),
-                                text(object, "installationId"),  text(object, "deviceName"),
-                                text(object, "vehicleId"),       text(object, "model"),
-                                text(object, "simMasked"),       text(object, "tenant"),
-                                text(object, "ownerId")};
+  using fw::json::text;
+  return InstallationCompletion{
+      fw::json::flag(object, "completed"), text(object, "completedAt"), text(object, "installationId"),
+      text(object, "deviceName"),          text(object, "vehicleId"),   text(object, "model"),
+      text(object, "simMasked"),           text(object, "tenant"),      text(object, "ownerId")};
 }
 
 fw::Json InstallationCompletion::toJson() const {

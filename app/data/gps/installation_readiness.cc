@@ -3,19 +3,20 @@
 #include <nlohmann/json.hpp>
 
 #include "data/gps/gps_read_rules.h"
-#include "data/wire/list_reply.h"
-#include "data/wire/wire_values.h"
+#include "json/json_lists.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace app {
 
 InstallationReadiness InstallationReadiness::fromJson(const fw::Json& object) {
   InstallationReadiness r;
-  r.ready = wire::flag(object, "ready");
-  const fw::Json target = wire::objectOr(object, "target");
-  r.host = wire::text(target, "host");
-  r.port = gps_rules::optionalInteger(target, "port");
-  r.protocol = wire::text(target, "protocol");
-  for (const auto& check : wire::objectsOf(wire::member(object, "checks")))
+  r.ready = fw::json::flag(object, "ready");
+  const fw::Json target = fw::json::objectOrEmpty(object, "target");
+  r.host = fw::json::text(target, "host");
+  r.port = fw::json::optionalTruncatedInteger(target, "port");
+  r.protocol = fw::json::text(target, "protocol");
+  for (const auto& check : fw::json::objectsOf(fw::json::member(object, "checks")))
     r.checks.push_back(ReadinessCheck::fromJson(check));
   return r;
 }

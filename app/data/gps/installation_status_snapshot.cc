@@ -3,26 +3,27 @@
 #include <nlohmann/json.hpp>
 
 #include "data/gps/gps_read_rules.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace app {
 
 InstallationStatusSnapshot InstallationStatusSnapshot::fromJson(const fw::Json& object) {
   InstallationStatusSnapshot s;
-  s.installationId = wire::firstText(object, {"installationId", "id"});
-  s.status = gps_rules::textOr(object, "status", "draft");
+  s.installationId = fw::json::firstText(object, {"installationId", "id"});
+  s.status = fw::json::text(object, "status", "draft");
   s.currentStep = gps_rules::integerOr(object, "currentStep", 1);
-  s.verified = wire::flag(object, "verified");
-  const fw::Json target = wire::objectOr(object, "target");
-  s.host = wire::text(target, "host");
-  s.port = gps_rules::optionalInteger(target, "port");
-  s.protocol = wire::text(target, "protocol");
-  s.attemptCount = gps_rules::integer(object, "attemptCount");
-  if (wire::hasObject(object, "lastCommand")) s.lastCommand = StatusLastCommand::fromJson(object["lastCommand"]);
-  const fw::Json verification = wire::objectOr(object, "verification");
-  s.traccarDeviceId = wire::text(verification, "traccarDeviceId");
-  s.gpsDeviceId = wire::text(verification, "gpsDeviceId");
-  s.verifiedAt = wire::text(verification, "verifiedAt");
+  s.verified = fw::json::flag(object, "verified");
+  const fw::Json target = fw::json::objectOrEmpty(object, "target");
+  s.host = fw::json::text(target, "host");
+  s.port = fw::json::optionalTruncatedInteger(target, "port");
+  s.protocol = fw::json::text(target, "protocol");
+  s.attemptCount = fw::json::optionalTruncatedInteger(object, "attemptCount").value_or(0);
+  if (fw::json::hasObject(object, "lastCommand")) s.lastCommand = StatusLastCommand::fromJson(object["lastCommand"]);
+  const fw::Json verification = fw::json::objectOrEmpty(object, "verification");
+  s.traccarDeviceId = fw::json::text(verification, "traccarDeviceId");
+  s.gpsDeviceId = fw::json::text(verification, "gpsDeviceId");
+  s.verifiedAt = fw::json::text(verification, "verifiedAt");
   return s;
 }
 

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 ReadinessCheck ReadinessCheck::fromJson(const fw::Json& object) {
-  return ReadinessCheck{wire::text(object, "key"), wire::flag(object, "ok"), wire::text(object, "detail")};
+  return ReadinessCheck{fw::json::text(object, "key"), fw::json::flag(object, "ok"), fw::json::text(object, "detail")};
 }
 
 fw::Json ReadinessCheck::toJson() const {

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 StatusLastCommand StatusLastCommand::fromJson(const fw::Json& object) {
-  using wire::text;
+  using fw::json::text;
   return StatusLastCommand{text(object, "id"), text(object, "type"), text(object, "deliveryStatus"),
                            text(object, "result"), text(object, "createdAt")};
 }

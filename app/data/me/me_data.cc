@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/text_form.h"
+#include "json/json_members.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -24,9 +25,9 @@ std::vector<OrgMembership> membershipsOf(const fw::Json& document) {
 }
 
 std::optional<std::string> avatarOf(const fw::Json& user) {
-  auto text = textFormOf(user, "avatarUrl");
+  auto text = fw::json::optionalText(user, "avatarUrl");
   if (!text) return std::nullopt;
-  auto trimmed = trimmedText(*text);
+  auto trimmed = fw::trimmedText(*text);
   if (trimmed.empty()) return std::nullopt;
   return trimmed;
 }
@@ -36,11 +37,11 @@ std::optional<std::string> avatarOf(const fw::Json& user) {
 MeData MeData::fromJson(const fw::Json& document) {
   const fw::Json& user = userOf(document);
   MeData me;
-  me.id = textFormOr(user, "id");
-  me.email = textFormOr(user, "email");
+  me.id = fw::json::text(user, "id");
+  me.email = fw::json::text(user, "email");
   me.memberships = membershipsOf(document);
-  me.firstName = stringMember(user, "firstName");
-  me.lastName = stringMember(user, "lastName");
+  me.firstName = fw::json::optionalString(user, "firstName");
+  me.lastName = fw::json::optionalString(user, "lastName");
   me.avatarUrl = avatarOf(user);
   me.mfaEnabled = user.contains("mfaEnabled") && user["mfaEnabled"].is_boolean() && user["mfaEnabled"].get<bool>();
   return me;
@@ -50,7 +51,7 @@ std::optional<std::string> MeData::displayName() const {
   std::string joined;
   for (const auto* part : {&firstName, &lastName}) {
     if (!*part) continue;
-    auto trimmed = trimmedText(**part);
+    auto trimmed = fw::trimmedText(**part);
     if (trimmed.empty()) continue;
     if (!joined.empty()) joined += ' ';
     joined += trimmed;

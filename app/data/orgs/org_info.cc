@@ -1,14 +1,14 @@
 #include "data/orgs/org_info.h"
 
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
 OrgInfo OrgInfo::fromJson(const fw::Json& object) {
   OrgInfo info;
-  info.id = textFormOr(object, "id");
-  info.name = textFormOr(object, "name");
-  info.timezone = textFormOr(object, "timezone", kDefaultTimezone);
+  info.id = fw::json::text(object, "id");
+  info.name = fw::json::text(object, "name");
+  info.timezone = fw::json::text(object, "timezone", kDefaultTimezone);
   return info;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -29,9 +29,9 @@ std::vector<std::string> keySet(const fw::Json& list) {
 // members stand for it.
 OrgInfo organizationFromEntry(const fw::Json& object) {
   OrgInfo info;
-  info.id = textFormOf(object, "orgId").value_or(textFormOr(object, "organizationId"));
-  info.name = textFormOr(object, "name");
-  info.timezone = textFormOr(object, "timezone", OrgInfo::kDefaultTimezone);
+  info.id = fw::json::optionalText(object, "orgId").value_or(fw::json::text(object, "organizationId"));
+  info.name = fw::json::text(object, "name");
+  info.timezone = fw::json::text(object, "timezone", OrgInfo::kDefaultTimezone);
   return info;
 }
 
@@ -45,10 +45,10 @@ OrgMembership OrgMembership::fromJson(const fw::Json& object) {
   OrgMembership membership;
   const bool nested = object.is_object() && object.contains("organization") && object["organization"].is_object();
   membership.organization = nested ? OrgInfo::fromJson(object["organization"]) : organizationFromEntry(object);
-  auto orgId = textFormOf(object, "orgId");
-  if (!orgId) orgId = textFormOf(object, "organizationId");
+  auto orgId = fw::json::optionalText(object, "orgId");
+  if (!orgId) orgId = fw::json::optionalText(object, "organizationId");
   membership.orgId = orgId ? *orgId : membership.organization.id;
-  membership.role = textFormOr(object, "role");
+  membership.role = fw::json::text(object, "role");
   if (isList(object, "permissions"))
     membership.permissions = keySet(object["permissions"]);
   else if (isList(object, "myPermissions"))

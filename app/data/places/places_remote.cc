@@ -3,9 +3,9 @@
 #include <http/http_request.h>
 
 #include "data/places/reverse_address.h"
-#include "data/text_form.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/decimal_text.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -33,7 +33,7 @@ fw::Task<std::optional<std::string>> PlacesRemote::reverse(const AddressParams& 
 }
 
 fw::Task<std::vector<PlaceMatch>> PlacesRemote::search(const std::string& query) const {
-  return readMatches(api_, fw::HttpRequest::get("/geocode/search", {{"q", trimmedText(query)}}));
+  return readMatches(api_, fw::HttpRequest::get("/geocode/search", {{"q", fw::trimmedText(query)}}));
 }
 
 }  // namespace app

@@ -2,19 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/list_reply.h"
-#include "data/wire/wire_values.h"
+#include "json/json_lists.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace app {
 
 Poi Poi::fromJson(const fw::Json& object) {
   Poi poi;
-  poi.id = wire::text(object, "id");
-  poi.organizationId = wire::firstText(object, {"organizationId", "orgId"});
-  poi.name = wire::text(object, "name");
-  poi.description = wire::text(object, "description");
-  poi.latitude = wire::realOf(wire::firstMember(object, {"latitude", "lat"})).value_or(0.0);
-  poi.longitude = wire::realOf(wire::firstMember(object, {"longitude", "lng", "lon"})).value_or(0.0);
+  poi.id = fw::json::text(object, "id");
+  poi.organizationId = fw::json::firstText(object, {"organizationId", "orgId"});
+  poi.name = fw::json::text(object, "name");
+  poi.description = fw::json::text(object, "description");
+  poi.latitude = fw::json::realOf(fw::json::firstMember(object, {"latitude", "lat"})).value_or(0.0);
+  poi.longitude = fw::json::realOf(fw::json::firstMember(object, {"longitude", "lng", "lon"})).value_or(0.0);
   return poi;
 }
 
@@ -31,7 +32,7 @@ fw::Json Poi::toJson() const {
 
 std::vector<Poi> parsePois(const fw::Json& reply) {
   std::vector<Poi> pois;
-  for (const auto& row : wire::listObjects(reply, {"pois", "data", "items"})) pois.push_back(Poi::fromJson(row));
+  for (const auto& row : fw::json::replyObjects(reply, {"pois", "data", "items"})) pois.push_back(Poi::fromJson(row));
   return pois;
 }
 

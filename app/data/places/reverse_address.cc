@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/text_form.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
 std::optional<std::string> parseReverseAddress(const fw::Json& body) {
-  auto address = wire::stringOrNone(body, "address");
+  auto address = fw::json::optionalString(body, "address");
   if (!address) return std::nullopt;
-  std::string trimmed = trimmedText(*address);
+  std::string trimmed = fw::trimmedText(*address);
   if (trimmed.empty()) return std::nullopt;
   return trimmed;
 }

@@ -2,6 +2,8 @@
 
 #include <db/connection.h>
 #include <http/http_client.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
 #include <json/json_text.h>
 
 #include <nlohmann/json.hpp>
@@ -62,10 +64,6 @@ fw::HttpRequest changesRequest(const std::string& orgId, const std::string& sinc
       "/sync/changes", {{"orgId", orgId}, {"since", since}, {"scope", joined(names)}, {"limit", std::to_string(limit)}});
 }
 
-bool isTrue(const fw::Json& answer, const char* key) {
-  return answer.is_object() && answer.contains(key) && answer[key].is_boolean() && answer[key].get<bool>();
-}
-
 }  // namespace
 
 std::vector<std::string> ChangePull::pulledNames() const {
@@ -116,16 +114,16 @@ fw::Task<std::set<std::string>> ChangePull::run() {
 fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
   if (names.empty()) co_return;
   fw::Json answer = co_await fetch(snapshotRequest(engine_.orgId_, names));
-  const std::string cursor = memberText(answer, "cursor").value_or("0");
+  const std::string cursor = fw::json::text(answer, "cursor", "0");
   ScopeRows rows;
   // The rows are moved out of the answer: a first snapshot holds the whole store.
   fw::Json* data = answer.contains("data") && answer["data"].is_object() ? &answer["data"] : nullptr;
-  for (const auto& name : stringList(answer, "scopes")) {
+  for (const auto& name : fw::json::listOfTexts(answer, "scopes")) {
     if (hasRowsOf(rows, name)) continue;  // a scope named twice keeps the rows it was given
-    rowsOf(rows, name) = data ? takeRowList(*data, name) : std::vector<fw::Json>();
+    rowsOf(rows, name) = data ? fw::json::takeListOfObjects(*data, name) : std::vector<fw::Json>();
   }
   std::set<std::string> incomplete;
-  const fw::Json truncated = asMap(answer, "truncated");
+  const fw::Json truncated = fw::json::objectOrEmpty(answer, "truncated");
   for (const auto& [scope, after] : truncated.items()) {
     const std::string afterId = fw::idText(after);
     if (afterId.empty()) continue;
@@ -134,7 +132,7 @@ fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
     list.insert(list.end(), std::make_move_iterator(more.rows.begin()), std::make_move_iterator(more.rows.end()));
     if (!more.complete) incomplete.insert(scope);
   }
-  const std::vector<std::string> denied = stringList(answer, "denied");
+  const std::vector<std::string> denied = fw::json::listOfTexts(answer, "denied");
   const std::int64_t now = engine_.now();
   auto store = [rows = std::move(rows), incomplete, denied, cursor, full, now](fw::Connection& c) {
     return storeSnapshot(c, rows, incomplete, denied, cursor, full, now);
@@ -155,8 +153,8 @@ fw::Task<ChangePull::Continuation> ChangePull::continuation(std::string scope, s
     }
     fw::Json page = co_await fetch(continuationRequest(engine_.orgId_, scope, afterId));
     if (page.contains("data") && page["data"].is_object())
-      for (auto& row : takeRowList(page["data"], scope)) result.rows.push_back(std::move(row));
-    afterId = memberText(asMap(page, "truncated"), scope).value_or("");
+      for (auto& row : fw::json::takeListOfObjects(page["data"], scope)) result.rows.push_back(std::move(row));
+    afterId = fw::json::text(fw::json::objectOrEmpty(page, "truncated"), scope);
   }
   co_return result;
 }
@@ -221,20 +219,20 @@ fw::Task<void> ChangePull::delta(std::string since) {
       co_await snapshot(names, true);
       co_return;
     }
-    const std::string next = memberText(*answer, "cursor").value_or(since);
-    const std::vector<fw::Json> changes = rowList(*answer, "changes");
-    const std::vector<std::string> denied = stringList(*answer, "denied");
+    const std::string next = fw::json::text(*answer, "cursor", since);
+    const std::vector<fw::Json> changes = fw::json::listOfObjects(*answer, "changes");
+    const std::vector<std::string> denied = fw::json::listOfTexts(*answer, "denied");
     const std::int64_t now = engine_.now();
     auto store = [changes, denied, next, now](fw::Connection& c) { return storeChanges(c, changes, denied, next, now); };
     auto storing = engine_.db_->transaction(std::move(store));
     const std::set<std::string> changed = co_await storing;
     changed_.insert(changed.begin(), changed.end());
-    std::vector<std::string> unready = co_await notReady(stringList(*answer, "scopes"));
+    std::vector<std::string> unready = co_await notReady(fw::json::listOfTexts(*answer, "scopes"));
     co_await snapshot(std::move(unready), false);
 
-    const bool hasMore = isTrue(*answer, "hasMore");
+    const bool hasMore = fw::json::flag(*answer, "hasMore");
     if (!hasMore || next == since) {
-      if (hasMore || isTrue(*answer, "settling")) engine_.scheduleWake(SyncEngine::kSettlingWake);
+      if (hasMore || fw::json::flag(*answer, "settling")) engine_.scheduleWake(SyncEngine::kSettlingWake);
       co_return;
     }
     since = next;
@@ -261,7 +259,7 @@ std::set<std::string> ChangePull::storeChanges(fw::Connection& c, const std::vec
                                                std::int64_t now) {
   std::set<std::string> changed;
   for (const auto& change : changes) {
-    const std::string scope = memberText(change, "scope").value_or("");
+    const std::string scope = fw::json::text(change, "scope");
     if (!Scopes::byName(scope)) continue;
     auto row = change.find("row");
     if (row == change.end() || !row->is_object() || row->empty()) continue;

@@ -1,6 +1,7 @@
 #include "data/sync/local_store.h"
 
 #include <db/connection.h>
+#include <json/json_lists.h>
 
 #include <nlohmann/json.hpp>
 
@@ -73,13 +74,7 @@ fw::Task<std::vector<fw::Json>> LocalStore::composed(std::string scope) const {
 }
 
 std::vector<fw::Json> LocalStore::rowsIn(const fw::Json& reply, std::string_view key) {
-  std::vector<fw::Json> rows;
-  if (!reply.is_object()) return rows;
-  auto it = reply.find(key);
-  if (it == reply.end() || !it->is_array()) return rows;
-  for (const auto& item : *it)
-    if (item.is_object()) rows.push_back(item);
-  return rows;
+  return fw::json::listOfObjects(reply, key);
 }
 
 }  // namespace app

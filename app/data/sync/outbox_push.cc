@@ -2,6 +2,8 @@
 
 #include <db/connection.h>
 #include <http/http_client.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
 #include <json/json_text.h>
 
 #include <nlohmann/json.hpp>
@@ -72,8 +74,8 @@ std::string messageOf(const fw::Json& answer, int status) {
 // The labels of the possible duplicates, joined; the server's message when there are none.
 std::string duplicateMessage(const fw::Json& answer, int status) {
   std::string labels;
-  for (const auto& match : rowList(answer, "matches")) {
-    const std::string label = memberText(match, "label").value_or("");
+  for (const auto& match : fw::json::listOfObjects(answer, "matches")) {
+    const std::string label = fw::json::text(match, "label");
     if (label.empty()) continue;
     if (!labels.empty()) labels += ", ";
     labels += label;
@@ -256,7 +258,7 @@ fw::Task<OutboxPush::SendResult> OutboxPush::failed(OutboxEntry entry, fw::HttpE
                                                     fw::Json body, bool rebased) {
   const std::optional<int> status = statusOf(error);
   const fw::Json answer = answerOf(error);
-  const std::string errorText = memberText(answer, "error").value_or("");
+  const std::string errorText = fw::json::text(answer, "error");
   const SyncScope* scope = Scopes::byName(entry.scope);
   const PushFailure failure = classifyPushFailure(status, errorText, entry.op, policy, scope && scope->dropOnNotFound);
   if (status) engine_.updateStatus({.offline = false});
@@ -337,7 +339,7 @@ fw::Task<OutboxPush::SendResult> OutboxPush::retryLater(OutboxEntry entry, std::
 
 fw::Task<OutboxPush::SendResult> OutboxPush::snapshotRefused(OutboxEntry entry, SnapshotRefusal refusal,
                                                              fw::Json answer, int status) {
-  const std::string text = memberText(answer, "error").value_or(std::to_string(status));
+  const std::string text = fw::json::text(answer, "error", std::to_string(status));
   if (engine_.snapshots_) {
     try {
       co_await engine_.snapshots_->forget(engine_.orgId_);

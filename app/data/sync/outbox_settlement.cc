@@ -1,6 +1,7 @@
 #include "data/sync/outbox_settlement.h"
 
 #include <db/connection.h>
+#include <json/json_members.h>
 #include <json/json_text.h>
 
 #include <nlohmann/json.hpp>
@@ -30,11 +31,6 @@ std::optional<std::string> replaceIn(const std::optional<std::string>& text, con
 
 fw::Json objectOr(fw::Json value) { return value.is_object() ? std::move(value) : fw::Json::object(); }
 
-std::string jsonText(const fw::Json& object, const std::string& key) {
-  auto it = object.find(key);
-  return it == object.end() ? std::string("<absent>") : it->dump();
-}
-
 void setVersion(fw::Connection& c, const std::string& scope, const std::string& rowId, std::int64_t version) {
   const SyncScope& known = RowTables::scopeOf(scope);
   c.execute("UPDATE " + std::string(known.table) + " SET version = ? WHERE id = ?", {version, rowId});
@@ -47,7 +43,7 @@ fw::Json carriedChanges(const LocalRow& local, const OutboxEntry& firstRest) {
   fw::Json carried = fw::Json::object();
   for (const auto& [name, value] : local.data.items()) {
     if (name == "id" || name == "pending" || name == "syncOrigin") continue;
-    if (jsonText(prev, name) != value.dump()) carried[name] = value;
+    if (!fw::json::sameMember(prev, local.data, name)) carried[name] = value;
   }
   return carried;
 }
@@ -192,7 +188,7 @@ bool OutboxSettlement::canRebase(const OutboxEntry& entry, const fw::Json& patch
   const fw::Json prev = objectOr(decodeJsonText(entry.prevData));
   for (const auto& [name, value] : patch.items()) {
     (void)value;
-    if (jsonText(*current, name) != jsonText(prev, name)) return false;
+    if (!fw::json::sameMember(*current, prev, name)) return false;
   }
   return true;
 }

@@ -4,7 +4,7 @@
 
 #include "core/time/iso_date_time.h"
 #include "data/local/store_time.h"
-#include "data/text_form.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -17,9 +17,9 @@ constexpr std::chrono::seconds kMargin{120};
 bool PermissionSnapshot::usableAt(std::chrono::system_clock::time_point t) const { return expiresAt > t + kMargin; }
 
 std::optional<PermissionSnapshot> PermissionSnapshot::fromJson(const fw::Json& value) {
-  auto token = stringMember(value, "token");
-  auto orgId = stringMember(value, "orgId");
-  auto expires = stringMember(value, "expiresAt");
+  auto token = fw::json::optionalString(value, "token");
+  auto orgId = fw::json::optionalString(value, "orgId");
+  auto expires = fw::json::optionalString(value, "expiresAt");
   if (!token || !orgId || !expires) return std::nullopt;
   auto parsed = parseIsoDateTime(*expires);
   if (!parsed) return std::nullopt;

@@ -2,20 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
 FleetAlert FleetAlert::fromJson(const fw::Json& object) {
   FleetAlert alert;
-  alert.id = wire::text(object, "id");
-  alert.vehicleId = wire::text(object, "vehicleId");
-  alert.kind = wire::firstText(object, {"kind", "type"});
-  alert.createdAt = wire::firstText(object, {"createdAt", "timestamp", "created_at"});
-  alert.payload = wire::objectOr(object, "payload");
+  alert.id = fw::json::text(object, "id");
+  alert.vehicleId = fw::json::text(object, "vehicleId");
+  alert.kind = fw::json::firstText(object, {"kind", "type"});
+  alert.createdAt = fw::json::firstText(object, {"createdAt", "timestamp", "created_at"});
+  alert.payload = fw::json::objectOrEmpty(object, "payload");
   return alert;
 }
 
-bool FleetAlert::unread() const { return wire::text(payload, "readAt").empty(); }
+bool FleetAlert::unread() const { return fw::json::text(payload, "readAt").empty(); }
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/wire/api_fetch.h"
-#include "data/wire/wire_values.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -28,7 +28,7 @@ fw::Task<AlertsPage> readAlertsPage(std::shared_ptr<KavriApi> api, fw::HttpReque
 
 fw::Task<std::optional<FleetAlert>> readAlert(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
   fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
-  if (!wire::hasObject(body, "alert")) co_return std::nullopt;
+  if (!fw::json::hasObject(body, "alert")) co_return std::nullopt;
   co_return FleetAlert::fromJson(body["alert"]);
 }
 
@@ -50,7 +50,7 @@ TrackingRemote::TrackingRemote(std::shared_ptr<KavriApi> api) : api_(std::move(a
 
 TrackingRemote::FleetLocations TrackingRemote::parseFleetLocations(const fw::Json& body) {
   FleetLocations locations;
-  const fw::Json* fixes = wire::member(body, "fixes");
+  const fw::Json* fixes = fw::json::member(body, "fixes");
   if (!fixes || !fixes->is_object()) return locations;
   for (const auto& [vehicleId, fix] : fixes->items()) {
     if (vehicleId.empty() || !fix.is_object()) continue;

@@ -2,20 +2,23 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/wire/wire_values.h"
+#include "json/json_lists.h"
+#include "json/json_members.h"
+#include "json/json_numbers.h"
+#include "json/json_text.h"
 
 namespace app {
 
 namespace {
 
 double realOrZero(const fw::Json& object, std::initializer_list<std::string_view> keys) {
-  return wire::realOf(wire::firstMember(object, keys)).value_or(0.0);
+  return fw::json::realOf(fw::json::firstMember(object, keys)).value_or(0.0);
 }
 
 // A truth value as trackers send it: JSON true/false, 1/0, or the texts "1", "0",
 // "true", "false" exactly; anything else is unknown.
 std::optional<bool> boolOf(const fw::Json& object, std::string_view key) {
-  const fw::Json* value = wire::member(object, key);
+  const fw::Json* value = fw::json::member(object, key);
   if (!value) return std::nullopt;
   if (value->is_boolean()) return value->get<bool>();
   if (value->is_number()) {
@@ -34,32 +37,23 @@ std::optional<bool> boolOf(const fw::Json& object, std::string_view key) {
 
 std::vector<std::int64_t> intList(const fw::Json& object, std::string_view key) {
   std::vector<std::int64_t> list;
-  const fw::Json* value = wire::member(object, key);
+  const fw::Json* value = fw::json::member(object, key);
   if (!value || !value->is_array()) return list;
   for (const auto& element : *value)
-    if (auto number = wire::roundedIntegerOf(element.is_null() ? nullptr : &element)) list.push_back(*number);
-  return list;
-}
-
-std::vector<std::string> stringList(const fw::Json& object, std::string_view key) {
-  std::vector<std::string> list;
-  const fw::Json* value = wire::member(object, key);
-  if (!value || !value->is_array()) return list;
-  for (const auto& element : *value)
-    if (element.is_string()) list.push_back(element.get<std::string>());
+    if (auto number = fw::json::roundedIntegerOf(element.is_null() ? nullptr : &element)) list.push_back(*number);
   return list;
 }
 
 std::vector<TelemetryExtra> extraList(const fw::Json& object) {
   std::vector<TelemetryExtra> list;
-  const fw::Json* value = wire::member(object, "extras");
+  const fw::Json* value = fw::json::member(object, "extras");
   if (!value || !value->is_array()) return list;
   for (const auto& element : *value) {
     if (!element.is_object()) continue;
-    const fw::Json* id = wire::member(element, "id");
-    const fw::Json* hex = wire::member(element, "hex");
+    const fw::Json* id = fw::json::member(element, "id");
+    const fw::Json* hex = fw::json::member(element, "hex");
     if (!id || !id->is_number() || !hex || !hex->is_string()) continue;
-    auto rounded = wire::roundedIntegerOf(id);
+    auto rounded = fw::json::roundedIntegerOf(id);
     if (!rounded) continue;
     list.push_back(TelemetryExtra{*rounded, hex->get<std::string>()});
   }
@@ -67,17 +61,17 @@ std::vector<TelemetryExtra> extraList(const fw::Json& object) {
 }
 
 bool staleOf(const fw::Json& object) {
-  const fw::Json* value = wire::member(object, "stale");
+  const fw::Json* value = fw::json::member(object, "stale");
   if (!value) return false;
   if (value->is_boolean()) return value->get<bool>();
-  std::string text = wire::textOf(value);
+  std::string text = fw::textOf(*value);
   for (auto& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text == "true";
 }
 
 bool validOf(const fw::Json& object) {
-  const fw::Json* value = wire::member(object, "valid");
+  const fw::Json* value = fw::json::member(object, "valid");
   return value && value->is_boolean() ? value->get<bool>() : true;
 }
 
@@ -88,20 +82,20 @@ VehicleLocation VehicleLocation::fromJson(const fw::Json& object) {
   l.latitude = realOrZero(object, {"latitude", "lat"});
   l.longitude = realOrZero(object, {"longitude", "lng", "lon"});
   l.speedKmh = realOrZero(object, {"speedKmh", "speed", "speedKph"});
-  l.fixTime = wire::firstText(object, {"fixTime", "timestamp", "updatedAt"});
+  l.fixTime = fw::json::firstText(object, {"fixTime", "timestamp", "updatedAt"});
   l.stale = staleOf(object);
   l.valid = validOf(object);
 
-  const fw::Json t = wire::objectOr(object, "telemetry");
+  const fw::Json t = fw::json::objectOrEmpty(object, "telemetry");
   l.ignition = boolOf(t, "ignition");
   l.charging = boolOf(t, "charging");
-  l.batteryLevel = wire::nullableDouble(t, "batteryLevel");
-  if (auto satellites = wire::nullableDouble(t, "satellites")) l.satellites = wire::roundHalfAway(*satellites);
-  l.totalDistanceM = wire::nullableDouble(t, "totalDistanceM");
-  l.alarms = stringList(t, "alarms");
-  l.alarm = wire::roundedIntegerOf(wire::member(t, "alarm"));
+  l.batteryLevel = fw::json::optionalReal(t, "batteryLevel");
+  if (auto satellites = fw::json::optionalReal(t, "satellites")) l.satellites = fw::json::roundHalfAway(*satellites);
+  l.totalDistanceM = fw::json::optionalReal(t, "totalDistanceM");
+  l.alarms = fw::json::listOfStrings(t, "alarms");
+  l.alarm = fw::json::roundedIntegerOf(fw::json::member(t, "alarm"));
   l.alarmBits = intList(t, "alarmBits");
-  l.status = wire::roundedIntegerOf(wire::member(t, "status"));
+  l.status = fw::json::roundedIntegerOf(fw::json::member(t, "status"));
   l.positioned = boolOf(t, "positioned");
   l.south = boolOf(t, "south");
   l.west = boolOf(t, "west");

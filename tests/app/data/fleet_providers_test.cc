@@ -11,7 +11,7 @@
 #include "core/i18n/tr.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/fleet_writes.h"
-#include "data/wire/format_error.h"
+#include "json/format_error.h"
 
 using namespace shared_data;
 using app::ApiVehicle;
@@ -200,7 +200,7 @@ TEST(VehicleDetail, PathEncodedAndBothAnswerShapes) {
   EXPECT_EQ(rig.settled(app::vehicleDetailProvider("v2")).plate, "P");
   const auto failure = rig.failureOf(app::vehicleDetailProvider("v3"));
   EXPECT_EQ(messageOf(failure), "Unexpected server response");
-  EXPECT_THROW(std::rethrow_exception(failure), app::FormatError);
+  EXPECT_THROW(std::rethrow_exception(failure), fw::FormatError);
   EXPECT_THROW(std::rethrow_exception(rig.failureOf(app::vehicleDetailProvider(".."))), std::invalid_argument);
   EXPECT_EQ(rig.server.requests().size(), 3u);
 }
@@ -220,7 +220,7 @@ TEST(FleetWrites, DriverRequestsAndTheirBodies) {
   write([](fw::Ref& r) { return app::createDriver(r, "Ali", "org-1", std::string("0555")); });
   const auto invite = write([](fw::Ref& r) { return app::inviteDriver(r, "d 1", "a@x.dz"); });
   EXPECT_EQ(invite, (app::DriverInviteResult{true, false}));
-  EXPECT_THROW(write([](fw::Ref& r) { return app::inviteDriver(r, "d2", "b@x.dz"); }), app::FormatError);
+  EXPECT_THROW(write([](fw::Ref& r) { return app::inviteDriver(r, "d2", "b@x.dz"); }), fw::FormatError);
   write([](fw::Ref& r) { return app::deleteDriver(r, "d1"); });
   EXPECT_EQ(write([](fw::Ref& r) { return app::renameDriver(r, "d1", "New"); }).name, "New");
   write([](fw::Ref& r) { return app::setDriverPhone(r, "d1", std::nullopt); });

@@ -8,7 +8,7 @@
 #include "data/gps/gps_operations.h"
 #include "data/gps/gps_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/wire/format_error.h"
+#include "json/format_error.h"
 
 using namespace shared_data;
 using app::OrgMembership;
@@ -79,7 +79,7 @@ TEST(Installations, ListDetailStatusReadiness) {
   EXPECT_EQ(detail.auditLogs.size(), 1u);
   const auto missing = rig.failureOf(app::installationDetailProvider("bare"));
   EXPECT_EQ(messageOf(missing), "Installation missing from response");
-  EXPECT_THROW(std::rethrow_exception(missing), app::FormatError);
+  EXPECT_THROW(std::rethrow_exception(missing), fw::FormatError);
 
   EXPECT_EQ(rig.settled(app::installationStatusProvider("i1")).status, "draft");
   EXPECT_TRUE(rig.settled(app::installationReadinessProvider("i1")).ready);

@@ -168,27 +168,8 @@ TEST(ReplyRowsTest, CreatedRowNeedsOneStringId) {
   EXPECT_FALSE(app::createdRowFrom(Json::array()));
 }
 
-TEST(LenientReadersTest, MembersOfAnotherTypeCountAsEmpty) {
-  const Json answer{{"data", Json::array()},
-                    {"rows", Json::array({Json{{"id", 1}}, 2, "x", Json{{"id", 3}}})},
-                    {"scopes", Json::array({"vehicles", 7})},
-                    {"denied", "missions"}};
-  EXPECT_TRUE(app::asMap(answer, "data").is_object());
-  EXPECT_TRUE(app::asMap(answer, "data").empty());
-  EXPECT_EQ(app::rowList(answer, "rows").size(), 2u);
-  EXPECT_EQ(app::stringList(answer, "scopes"), (std::vector<std::string>{"vehicles", "7"}));
-  EXPECT_TRUE(app::stringList(answer, "denied").empty());
-  EXPECT_EQ(app::memberText(Json{{"cursor", 41}}, "cursor"), "41");
-  EXPECT_FALSE(app::memberText(Json{{"cursor", nullptr}}, "cursor"));
+TEST(StoredJsonTextTest, TextThatIsNotJsonDecodesAsNull) {
   EXPECT_TRUE(app::decodeJsonText(std::string("{oops")).is_null());
-
-  // Taking the rows gives what rowList gives, without copying them.
-  Json taken = answer;
-  EXPECT_EQ(app::takeRowList(taken, "rows"), app::rowList(answer, "rows"));
-  EXPECT_TRUE(app::takeRowList(taken, "data").empty());
-  EXPECT_TRUE(app::takeRowList(taken, "absent").empty());
-  Json notAnObject = Json::array({Json{{"rows", Json::array({Json{{"id", 1}}})}}});
-  EXPECT_TRUE(app::takeRowList(notAnObject, "rows").empty());
 }
 
 TEST(CreateEntriesTest, ACreateIsAPostToACollection) {

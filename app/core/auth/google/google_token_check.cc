@@ -1,6 +1,7 @@
 #include "core/auth/google/google_token_check.h"
 
 #include <glib.h>
+#include <json/json_members.h>
 #include <sodium.h>
 
 #include <nlohmann/json.hpp>
@@ -39,11 +40,6 @@ std::string base64UrlDecode(std::string_view text) {
                         sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
     throw GoogleDesktopAuthException(GoogleDesktopAuthException::kUnreadableToken);
   return std::string(reinterpret_cast<const char*>(bytes.data()), length);
-}
-
-bool equalsText(const fw::Json& payload, const char* key, std::string_view expected) {
-  auto it = payload.find(key);
-  return it != payload.end() && it->is_string() && it->get<std::string>() == expected;
 }
 
 // Compared in constant time, so that the answer's timing tells nothing of the state.
@@ -99,8 +95,10 @@ std::string parseToken(const CallbackParameters& parameters, std::string_view no
   const std::string* token = parameter(parameters, "id_token");
   if (!token || token->empty()) throw GoogleDesktopAuthException(GoogleDesktopAuthException::kNoIdToken);
   const fw::Json payload = tokenPayload(*token);
-  if (!equalsText(payload, "nonce", nonce)) throw GoogleDesktopAuthException(GoogleDesktopAuthException::kStaleToken);
-  if (!equalsText(payload, "aud", clientId)) throw GoogleDesktopAuthException(GoogleDesktopAuthException::kOtherApp);
+  if (fw::json::optionalString(payload, "nonce") != nonce)
+    throw GoogleDesktopAuthException(GoogleDesktopAuthException::kStaleToken);
+  if (fw::json::optionalString(payload, "aud") != clientId)
+    throw GoogleDesktopAuthException(GoogleDesktopAuthException::kOtherApp);
   return *token;
 }
 
