@@ -5,56 +5,66 @@
 #include <string>
 #include <vector>
 
-#include "framework/json/json_sample.h"
 #include "json/format_error.h"
 #include "json/json_members.h"
+#include "json/json_numbers.h"
 
 namespace {
 
 using fw::Json;
-using json_test::sample;
 
-struct StringCase {
-  const char* key;
-  std::optional<std::string> expected;  // what the optional reader gives; stringOrNumber gives value_or("")
-};
-
-class StringOrNumberTable : public ::testing::TestWithParam<StringCase> {};
-
-TEST_P(StringOrNumberTable, ReadsTextsLeniently) {
-  const auto& c = GetParam();
-  EXPECT_EQ(fw::json::optionalStringOrNumber(sample(), c.key), c.expected);
-  EXPECT_EQ(fw::json::stringOrNumber(sample(), c.key), c.expected.value_or(""));
+// One document holding every kind of value under a telling key.
+const Json& sample() {
+  static const Json doc = Json::parse(R"({
+    "text": "Blida", "emptyText": "", "int": 42, "negInt": -3, "real": 2019.0, "fraction": 7.9,
+    "negFraction": -7.9, "bigReal": 1e30, "yes": true, "no": false, "nothing": null,
+    "numericText": "12", "list": [1, 2], "object": {"a": 1}, "unsigned": 18446744073709551615
+  })");
+  return doc;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, StringOrNumberTable,
-                         ::testing::Values(StringCase{"text", "Blida"}, StringCase{"emptyText", ""},
-                                           StringCase{"int", "42"}, StringCase{"real", "2019.0"},
-                                           StringCase{"fraction", "7.9"}, StringCase{"yes", std::nullopt},
-                                           StringCase{"nothing", std::nullopt}, StringCase{"missing", std::nullopt},
-                                           StringCase{"list", std::nullopt}, StringCase{"object", std::nullopt},
-                                           StringCase{"numericText", "12"}),
-                         [](const auto& p) { return std::string(p.param.key); });
-
-struct FlagCase {
-  const char* key;
-  std::optional<bool> expected;
-};
-
-class FlagTable : public ::testing::TestWithParam<FlagCase> {};
-
-TEST_P(FlagTable, IsTrueOnlyForJsonTrue) {
-  const auto& c = GetParam();
-  EXPECT_EQ(fw::json::optionalFlag(sample(), c.key), c.expected);
-  EXPECT_EQ(fw::json::flag(sample(), c.key), c.expected.value_or(false));
-  EXPECT_EQ(fw::json::flagNotFalse(sample(), c.key), c.expected.value_or(true));
+// Every lenient reader of the document on every key, as the optional readers give it; the
+// others give the empty text, false (true for flagNotFalse) or 0 for none.
+TEST(JsonMembers, LenientReadersOfEveryKindOfValue) {
+  struct Case {
+    const char* key;
+    std::optional<std::string> stringOrNumber;
+    std::optional<bool> flag;
+    std::optional<std::int64_t> truncated;
+    std::optional<double> number;
+  };
+  const auto none = std::nullopt;
+  const std::vector<Case> cases = {
+      {"text", "Blida", none, none, none},
+      {"emptyText", "", none, none, none},
+      {"int", "42", none, 42, 42.0},
+      {"negInt", "-3", none, -3, -3.0},
+      {"real", "2019.0", none, 2019, 2019.0},
+      {"fraction", "7.9", none, 7, 7.9},
+      {"negFraction", "-7.9", none, -7, -7.9},
+      {"bigReal", "1e+30", none, none, 1e30},
+      {"unsigned", "18446744073709551615", none, none, 18446744073709551615.0},
+      {"numericText", "12", none, none, none},
+      {"yes", none, true, none, none},
+      {"no", none, false, none, none},
+      {"nothing", none, none, none, none},
+      {"list", none, none, none, none},
+      {"object", none, none, none, none},
+      {"missing", none, none, none, none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(fw::json::optionalStringOrNumber(sample(), c.key), c.stringOrNumber);
+    EXPECT_EQ(fw::json::stringOrNumber(sample(), c.key), c.stringOrNumber.value_or(""));
+    EXPECT_EQ(fw::json::optionalFlag(sample(), c.key), c.flag);
+    EXPECT_EQ(fw::json::flag(sample(), c.key), c.flag.value_or(false));
+    EXPECT_EQ(fw::json::flagNotFalse(sample(), c.key), c.flag.value_or(true));
+    EXPECT_EQ(fw::json::optionalTruncatedNumber(sample(), c.key), c.truncated);
+    EXPECT_EQ(fw::json::truncatedNumber(sample(), c.key), c.truncated.value_or(0));
+    EXPECT_EQ(fw::json::optionalNumber(sample(), c.key), c.number);
+    EXPECT_EQ(fw::json::number(sample(), c.key), c.number.value_or(0.0));
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Keys, FlagTable,
-                         ::testing::Values(FlagCase{"yes", true}, FlagCase{"no", false}, FlagCase{"int", std::nullopt},
-                                           FlagCase{"text", std::nullopt}, FlagCase{"nothing", std::nullopt},
-                                           FlagCase{"missing", std::nullopt}),
-                         [](const auto& p) { return std::string(p.param.key); });
 
 TEST(JsonMembers, AValueThatIsNotAnObjectHasNoMembers) {
   for (const Json& notObject : {Json(nullptr), Json::parse("[1]"), Json("text"), Json(3)}) {

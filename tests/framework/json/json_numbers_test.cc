@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/json/json_sample.h"
 #include "json/json_members.h"
 #include "json/json_numbers.h"
 #include "support/locale_guard.h"
@@ -13,51 +12,7 @@
 namespace {
 
 using fw::Json;
-using json_test::sample;
 using testsupport::LocaleGuard;
-
-struct TruncatedCase {
-  const char* key;
-  std::optional<std::int64_t> expected;
-};
-
-class TruncatedNumberTable : public ::testing::TestWithParam<TruncatedCase> {};
-
-TEST_P(TruncatedNumberTable, ReadsIntegersLeniently) {
-  const auto& c = GetParam();
-  EXPECT_EQ(fw::json::optionalTruncatedNumber(sample(), c.key), c.expected);
-  EXPECT_EQ(fw::json::truncatedNumber(sample(), c.key), c.expected.value_or(0));
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, TruncatedNumberTable,
-                         ::testing::Values(TruncatedCase{"int", 42}, TruncatedCase{"negInt", -3},
-                                           TruncatedCase{"real", 2019}, TruncatedCase{"fraction", 7},
-                                           TruncatedCase{"negFraction", -7}, TruncatedCase{"bigReal", std::nullopt},
-                                           TruncatedCase{"unsigned", std::nullopt},
-                                           TruncatedCase{"numericText", std::nullopt},
-                                           TruncatedCase{"yes", std::nullopt}, TruncatedCase{"nothing", std::nullopt},
-                                           TruncatedCase{"missing", std::nullopt}, TruncatedCase{"text", std::nullopt}),
-                         [](const auto& p) { return std::string(p.param.key); });
-
-struct NumberCase {
-  const char* key;
-  std::optional<double> expected;
-};
-
-class NumberTable : public ::testing::TestWithParam<NumberCase> {};
-
-TEST_P(NumberTable, ReadsRealsLeniently) {
-  const auto& c = GetParam();
-  EXPECT_EQ(fw::json::optionalNumber(sample(), c.key), c.expected);
-  EXPECT_EQ(fw::json::number(sample(), c.key), c.expected.value_or(0.0));
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, NumberTable,
-                         ::testing::Values(NumberCase{"int", 42.0}, NumberCase{"fraction", 7.9},
-                                           NumberCase{"bigReal", 1e30}, NumberCase{"numericText", std::nullopt},
-                                           NumberCase{"no", std::nullopt}, NumberCase{"nothing", std::nullopt},
-                                           NumberCase{"missing", std::nullopt}),
-                         [](const auto& p) { return std::string(p.param.key); });
 
 TEST(JsonNumbers, AValueThatIsNotAnObjectHasNoNumbers) {
   for (const Json& notObject : {Json(nullptr), Json::parse("[1]"), Json("text"), Json(3)}) {
