@@ -4,6 +4,7 @@
 #include <channels/method_channel.h>
 #include <engine/plugin_channels.h>
 #include <http/url_encoding.h>
+#include <log/debug_log.h>
 #include <sodium.h>
 
 #include <array>
@@ -26,6 +27,7 @@ fw::Task<void> openInBrowser(engine::Messenger* messenger, std::string url) {
     auto answer = co_await launcher.invoke("launch", std::move(arguments));
     opened = answer.is_boolean() && answer.get<bool>();
   } catch (...) {
+    fw::logFailure("google sign-in: ", "the browser could not be opened", std::current_exception());
     opened = false;
   }
   if (!opened) throw GoogleDesktopAuthException(GoogleDesktopAuthException::kBrowserFailed);
