@@ -3,6 +3,7 @@
 #include <db/connection.h>
 #include <http/http_client.h>
 #include <json/json_text.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
+constexpr const char* kLogPrefix = "sync engine: ";
 constexpr int kMaxPasses = 3;
 constexpr const char* kWaitingForCreate = "waiting_for_create";
 constexpr milliseconds kMismatchWait = std::chrono::seconds(900);
@@ -238,6 +240,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::send(OutboxEntry entry, bool rebase
   try {
     answer = co_await engine_.client_->fetch(std::move(request));
   } catch (const fw::HttpException& e) {
+    // Its reading goes into the status and the entry; the run goes on.
+    fw::debugLog(kLogPrefix, "sending entry " + std::to_string(entry.seq) + " failed: " + e.what());
     failure = e;
   }
   if (failure) co_return co_await failed(std::move(entry), *failure, policy, body, rebased);
@@ -341,8 +345,9 @@ fw::Task<OutboxPush::SendResult> OutboxPush::snapshotRefused(OutboxEntry entry, 
   if (engine_.snapshots_) {
     try {
       co_await engine_.snapshots_->forget(engine_.orgId_);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // A token that cannot be deleted is refused again and replaced at the next refresh.
+      fw::debugLog(kLogPrefix, std::string("the refused permission snapshot could not be forgotten: ") + e.what());
     }
   }
   engine_.updateStatus({.lastError = text});
@@ -351,7 +356,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::snapshotRefused(OutboxEntry entry, 
   if (engine_.snapshots_) {
     try {
       renewed = co_await engine_.snapshots_->refresh(engine_.orgId_);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      fw::debugLog(kLogPrefix, std::string("the permission snapshot could not be renewed: ") + e.what());
       renewed.reset();
     }
   }
