@@ -4,6 +4,7 @@
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
+#include <log/debug_log.h>
 #include <ui/action_button.h>
 #include <ui/chip.h>
 #include <ui/lucide.h>
@@ -34,6 +35,7 @@ namespace app {
 
 namespace {
 
+constexpr const char* kLogPrefix = "access review: ";
 constexpr fw::ui::Color kGreen = fw::ui::Color::rgb(0x16A34A);
 constexpr fw::ui::Color kRed = fw::ui::Color::rgb(0xDC3545);
 
@@ -256,12 +258,14 @@ fw::Task<void> AccessReviewSheet::approve(AccessReviewSheet* self, fw::LifetimeT
         repository->approveAccessRequest(self->request_.id, self->orgId_, self->reactivate_, ids);
     userId = co_await std::move(approval);
   } catch (const ApiFailure& error) {
+    fw::debugLog(kLogPrefix, std::string("the approval was refused: ") + error.what());
     if (!alive) co_return;
     self->suspended_ = error.error() == "suspended_account";
     const char* key = approvalFailureKey(error.error());
     failure = key ? tr(key, self->language_)
                   : failureText(self->language_, std::make_exception_ptr(error), "usersSaveFailed");
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the approval failed", std::current_exception());
     if (!alive) co_return;
     failure = failureText(self->language_, std::current_exception(), "usersSaveFailed");
   }
@@ -307,6 +311,7 @@ fw::Task<void> AccessReviewSheet::runDecline(AccessReviewSheet* self, fw::Lifeti
     co_await std::move(rejection);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled(kLogPrefix, "the request was not declined", failure);
   }
   if (!alive) co_return;
   if (failure) {

@@ -21,6 +21,7 @@
 #include "components/ops_chip.h"
 #include "components/ops_palette.h"
 #include "components/role_aware_error.h"
+#include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/time/rtl_text.h"
@@ -165,6 +166,7 @@ fw::Task<void> DriverLinkSheet::link(DriverLinkSheet* self, fw::LifetimeToken al
     co_await std::move(invitation);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("worker link: ", "the driver was not linked", failure);
   }
   if (!alive) co_return;
   if (failure) co_return self->fail(bar, language, failure);
@@ -189,6 +191,7 @@ fw::Task<void> DriverLinkSheet::createNew(DriverLinkSheet* self, fw::LifetimeTok
     co_await std::move(both);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("worker link: ", "no driver was created and linked", failure);
   }
   if (!alive) co_return;
   if (failure) co_return self->fail(bar, language, failure);

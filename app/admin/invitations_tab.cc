@@ -19,6 +19,7 @@
 #include "components/live_loading.h"
 #include "components/ops_palette.h"
 #include "components/role_aware_error.h"
+#include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/time/org_time.h"
@@ -104,6 +105,7 @@ fw::Task<void> InvitationsTab::revoke(InvitationsTab* self, fw::LifetimeToken al
     co_await std::move(sent);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("invitations: ", "the invitation was not revoked", failure);
   }
   if (failure) {
     if (bar) bar->showMessage(failureText(language, failure, "usersSaveFailed"));

@@ -13,6 +13,7 @@
 #include "components/fixed_style.h"
 #include "components/forbidden_error.h"
 #include "components/ops_palette.h"
+#include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "text/trimmed_text.h"
@@ -83,6 +84,7 @@ fw::Task<void> InviteSheet::send(InviteSheet* self, fw::LifetimeToken alive) {
     co_await std::move(sent);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("invite: ", "the invitation was not sent", failure);
   }
   if (failure) {
     if (alive) {

@@ -26,6 +26,7 @@
 #include "components/forbidden_error.h"
 #include "components/ops_field.h"
 #include "components/ops_palette.h"
+#include "core/api/api_failure.h"
 #include "core/auth/auth_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -271,6 +272,7 @@ fw::Task<void> UserSheet::run(UserSheet* self, fw::LifetimeToken alive, Change c
     co_await std::move(sent);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("user sheet: ", "the change was not saved", failure);
   }
   if (failure) {
     if (alive) {

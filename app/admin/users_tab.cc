@@ -13,6 +13,7 @@
 #include "components/role_aware_error.h"
 #include "components/show_ops_sheet.h"
 #include "components/watch_pages.h"
+#include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "data/provider_future.h"
@@ -116,6 +117,7 @@ fw::Task<void> UsersTab::refresh(UsersTab* self) {
     co_await std::move(settled);
   } catch (...) {
     // the list shows the failure through the state of page 1
+    logUnlessCancelled("users: ", "the list was not refreshed", std::current_exception());
   }
 }
 

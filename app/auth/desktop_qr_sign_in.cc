@@ -8,6 +8,7 @@
 
 #include "auth/sign_in_timers_provider.h"
 #include "components/fixed_style.h"
+#include "core/api/api_failure.h"
 #include "core/api/api_provider.h"
 #include "core/auth/auth_provider.h"
 #include "core/i18n/locale_provider.h"
@@ -172,6 +173,7 @@ fw::Task<void> DesktopQrSignIn::requestCode(DesktopQrSignIn* self, fw::LifetimeT
     const std::shared_ptr<KavriApi> api = self->container_.read(apiProvider);
     answer = objectOf(co_await api->client().fetch(post("/auth/qr/start", body, cancellable)));
   } catch (...) {
+    logUnlessCancelled("qr sign-in: ", "no code", std::current_exception());
     answer.reset();
   }
   if (!alive || cancellable->is_cancelled()) co_return;
@@ -201,6 +203,7 @@ fw::Task<void> DesktopQrSignIn::sendPoll(DesktopQrSignIn* self, fw::LifetimeToke
     forgotten = requestForgotten(e);
   } catch (...) {
     // Not yet: the next tick asks again.
+    logUnlessCancelled("qr sign-in: ", "the poll failed", std::current_exception());
   }
   if (!alive || cancellable->is_cancelled() || self->done_) co_return;
   if (forgotten) {

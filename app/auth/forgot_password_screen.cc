@@ -111,6 +111,7 @@ fw::Task<void> ForgotPasswordScreen::send(ForgotPasswordScreen* self, fw::Lifeti
     co_await api->client().fetch(std::move(request));
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("forgotten password: ", "no code was sent", failure);
   }
   if (!alive) co_return;
   self->busy_ = false;

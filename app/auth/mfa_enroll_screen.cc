@@ -16,8 +16,9 @@
 #include "auth/sign_in_navigation.h"
 #include "auth/sign_in_timers_provider.h"
 #include "auth/startup_org_wait.h"
+#include "components/external_link.h"
 #include "components/fixed_style.h"
-#include "components/url_opener_provider.h"
+#include "core/api/api_failure.h"
 #include "core/auth/auth_provider.h"
 #include "core/auth/session_failure.h"
 #include "core/i18n/locale_provider.h"
@@ -29,6 +30,8 @@
 namespace app {
 
 namespace {
+
+constexpr const char* kLogPrefix = "second-factor enrolment: ";
 
 bool sixDigits(const std::string& code) {
   return code.size() == MfaEnrollScreen::kCodeLength &&
@@ -154,8 +157,7 @@ void MfaEnrollScreen::start() {
   busy_ = true;
   errorKey_.reset();
   render();
-  fw::spawn(runStart(this, lifetime_.token(), container_.read(authProvider.notifier()), *enrollmentToken),
-            "second-factor enrolment: ");
+  fw::spawn(runStart(this, lifetime_.token(), container_.read(authProvider.notifier()), *enrollmentToken), kLogPrefix);
 }
 
 void MfaEnrollScreen::complete() {
@@ -172,13 +174,12 @@ void MfaEnrollScreen::complete() {
   errorKey_.reset();
   render();
   fw::spawn(runComplete(this, lifetime_.token(), container_.read(authProvider.notifier()), code, *enrollmentToken),
-            "second-factor enrolment: ");
+            kLogPrefix);
 }
 
 void MfaEnrollScreen::cancel() {
   if (busy_) return;
-  fw::spawn(runCancel(this, lifetime_.token(), container_.read(authProvider.notifier()), token()),
-            "second-factor enrolment: ");
+  fw::spawn(runCancel(this, lifetime_.token(), container_.read(authProvider.notifier()), token()), kLogPrefix);
 }
 
 void MfaEnrollScreen::copyKey() {
@@ -189,7 +190,7 @@ void MfaEnrollScreen::copyKey() {
 
 void MfaEnrollScreen::openAuthenticator() {
   if (!setup_ || setup_->otpauthUrl.empty()) return;
-  fw::spawn(runOpen(this, lifetime_.token(), setup_->otpauthUrl), "second-factor enrolment: ");
+  fw::spawn(runOpen(this, lifetime_.token(), setup_->otpauthUrl), kLogPrefix);
 }
 
 void MfaEnrollScreen::showMessage(const std::string& key) {
@@ -204,6 +205,7 @@ fw::Task<void> MfaEnrollScreen::runStart(MfaEnrollScreen* self, fw::LifetimeToke
     setup = co_await controller->startMfaEnrollment(std::move(token));
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled(kLogPrefix, "the enrolment did not start", failure);
   }
   if (!alive) co_return;
   self->busy_ = false;
@@ -223,6 +225,7 @@ fw::Task<void> MfaEnrollScreen::runComplete(MfaEnrollScreen* self, fw::LifetimeT
     refusal = co_await controller->completeMfaEnrollment(std::move(code), std::move(token));
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled(kLogPrefix, "the enrolment was not confirmed", failure);
   }
   if (!alive) co_return;
   if (failure || refusal) {
@@ -249,12 +252,8 @@ fw::Task<void> MfaEnrollScreen::runCancel(MfaEnrollScreen* self, fw::LifetimeTok
 fw::Task<void> MfaEnrollScreen::runOpen(MfaEnrollScreen* self, fw::LifetimeToken alive, std::string url) {
   bool opened = false;
   if (!Glib::uri_parse_scheme(url).empty()) {
-    const UrlOpener opener = self->container_.read(urlOpenerProvider);
-    try {
-      opened = co_await opener(std::move(url));
-    } catch (...) {
-      opened = false;
-    }
+    auto opening = openExternalLink(self->container_, [url] { return url; });
+    opened = co_await opening;
   }
   if (alive && !opened) self->showMessage("isoMfaNoAuthenticator");
 }

@@ -10,6 +10,7 @@
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
+#include "core/api/api_failure.h"
 #include "core/auth/auth_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -108,6 +109,7 @@ fw::Task<void> OrgSelectionScreen::saveAndGoHome(OrgSelectionScreen* self, fw::L
     co_await saving;
   } catch (...) {
     // The choice holds for this run even when this desktop cannot keep it.
+    logUnlessCancelled("organisation choice: ", "the choice could not be saved", std::current_exception());
   }
   if (!run) co_return;
   container.read(selectedOrgProvider.notifier())->set(orgId);

@@ -9,6 +9,7 @@
 #include "auth/password_strength.h"
 #include "auth/reset_failure.h"
 #include "components/fixed_style.h"
+#include "core/api/api_failure.h"
 #include "core/api/api_provider.h"
 #include "core/auth/auth_provider.h"
 #include "core/i18n/locale_provider.h"
@@ -143,6 +144,7 @@ fw::Task<void> ResetPasswordScreen::save(ResetPasswordScreen* self, fw::Lifetime
     co_await api->client().fetch(std::move(request));
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("password reset: ", "the new password was not saved", failure);
   }
   if (!alive) co_return;
   if (failure) {

@@ -2,6 +2,7 @@
 
 #include <async/completer.h>
 #include <async/spawn.h>
+#include <log/debug_log.h>
 
 #include "data/orgs/resolve_startup_org.h"
 
@@ -15,6 +16,7 @@ fw::Task<void> resolveThenSignal(fw::ProviderContainer* container, fw::Completer
     co_await resolveStartupOrg(*container);
   } catch (...) {
     // The organisation stays unchosen; the screens that need one ask for it.
+    fw::logFailure("start-up organisation: ", "not settled", std::current_exception());
   }
   if (!done.isCompleted()) done.complete(true);
 }

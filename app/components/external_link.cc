@@ -1,5 +1,7 @@
 #include "components/external_link.h"
 
+#include <engine/channel_error.h>
+#include <log/debug_log.h>
 #include <state/state.h>
 
 #include <exception>
@@ -14,7 +16,12 @@ fw::Task<bool> openExternalLink(fw::ProviderContainer& container, std::function<
     const std::string link = buildLink();
     UrlOpener opener = container.read(urlOpenerProvider);
     opened = co_await opener(link);
-  } catch (const std::exception&) {
+  } catch (const engine::ChannelError& e) {
+    // The host's message may quote the link, and a link may carry a secret: its code only.
+    fw::debugLog("external link: ", "not opened: " + e.code());
+    opened = false;
+  } catch (const std::exception& e) {
+    fw::debugLog("external link: ", std::string("not opened: ") + e.what());
     opened = false;
   }
   co_return opened;

@@ -9,14 +9,15 @@
 #include <stdexcept>
 
 #include "components/failure_text.h"
+#include "components/fixed_style.h"
 #include "components/fleet_form_input.h"
 #include "components/modal_closed.h"
 #include "components/pick_phone_number.h"
 #include "components/show_ops_sheet.h"
+#include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/theme/kavri_colors.h"
-#include "components/fixed_style.h"
 
 namespace app {
 
@@ -131,6 +132,7 @@ fw::Task<void> FleetFormSheet::save(FleetFormSheet* self, FleetSubmit submit, Fl
     co_await std::move(saving);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("fleet form: ", "saving failed", failure);
   }
   if (!alive || !self->open()) co_return;
   if (!failure) {

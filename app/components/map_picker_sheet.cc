@@ -3,6 +3,7 @@
 #include <async/callback_awaiter.h>
 #include <async/spawn.h>
 #include <gtkmm/window.h>
+#include <log/debug_log.h>
 #include <state/state.h>
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
@@ -216,7 +217,8 @@ fw::Task<void> MapPickerSheet::locate(MapPickerSheet* self, bool quiet, fw::Life
       self->choose(position);
       self->map_.moveTo(position, kZoomWithPoint);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog("map picker: ", std::string("no position: ") + e.what());
     failed = true;
   }
   if (!alive || !self->open()) co_return;

@@ -2,6 +2,7 @@
 
 #include <channels/method_channel.h>
 #include <engine/channel_error.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,9 @@ fw::Task<nlohmann::json> answerOrNull(engine::Messenger* messenger, std::string 
   try {
     fw::Task<nlohmann::json> call = channel.invoke(std::move(method));
     answer = co_await std::move(call);
-  } catch (const engine::ChannelError&) {
+  } catch (const engine::ChannelError& e) {
+    // A desktop without the contacts plugin has nothing to import: no failure.
+    if (!e.isMissingPlugin()) fw::debugLog("phone contacts: ", std::string("the host refused: ") + e.what());
     answer = nullptr;
   }
   co_return answer;

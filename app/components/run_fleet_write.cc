@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "components/failure_text.h"
+#include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 
@@ -22,6 +23,7 @@ fw::Task<bool> write(fw::ui::WindowHost* host, fw::ProviderContainer* container,
     co_await std::move(running);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("fleet write: ", "failed", failure);
   }
   const std::string language = container->read(localeProvider);
   const std::string text = failure ? failureText(language, failure, failKey) : tr(okKey, language);

@@ -19,6 +19,7 @@
 #include "components/share_link_providers.h"
 #include "components/show_ops_sheet.h"
 #include "components/url_opener_provider.h"
+#include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/time/org_time.h"
@@ -198,6 +199,7 @@ fw::Task<void> ShareLinkSheet::runCreate(ShareLinkSheet* self, std::string orgId
     created = co_await std::move(creating);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("share links: ", "no link was created", failure);
   }
   if (!alive) co_return;
   self->setBusy(false);
@@ -222,6 +224,7 @@ fw::Task<void> ShareLinkSheet::runRevoke(ShareLinkSheet* self, std::string id, f
     co_await std::move(revoking);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("share links: ", "the link was not revoked", failure);
   }
   if (!alive) co_return;
   if (failure) {

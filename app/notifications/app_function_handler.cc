@@ -7,9 +7,11 @@
 #include <http/http_request.h>
 #include <http/url_encoding.h>
 #include <json/json.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
+#include "core/api/api_failure.h"
 #include "core/api/kavri_api.h"
 #include "core/session/session_storage.h"
 #include "notifications/notification_channels.h"
@@ -17,6 +19,8 @@
 namespace app {
 
 namespace {
+
+constexpr const char* kLogPrefix = "appfunctions: ";
 
 bool validRequest(const nlohmann::json& arguments) {
   if (!arguments.is_object()) return false;
@@ -91,6 +95,7 @@ fw::Task<void> AppFunctionHandler::run(engine::Messenger* messenger, fw::BaseOpt
     reply.error(e);
     co_return;
   } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("the session could not be read: ") + e.what());
     reply.error("secret_store_unavailable", e.what());
     co_return;
   }
@@ -115,6 +120,7 @@ fw::Task<void> AppFunctionHandler::run(engine::Messenger* messenger, fw::BaseOpt
   } catch (const engine::ChannelError& e) {
     reply.error(e);
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the assistant did not answer", std::current_exception());
     reply.error("assistant_unavailable", kUnavailableMessage);
   }
 }

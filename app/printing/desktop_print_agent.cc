@@ -7,6 +7,7 @@
 #include <http/http_exception.h>
 #include <http/url_encoding.h>
 #include <json/json_members.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,8 @@
 namespace app {
 
 namespace {
+
+constexpr const char* kLogPrefix = "print agent: ";
 
 constexpr glong kMaxErrorCharacters = 280;
 
@@ -68,7 +71,7 @@ void DesktopPrintAgent::start() {
   if (timer_.active()) return;
   std::weak_ptr<DesktopPrintAgent> weak = weak_from_this();
   timer_ = fw::Timer::periodic(interval_, [weak] {
-    if (auto agent = weak.lock()) fw::spawn(agent->tick(), "print agent: ");
+    if (auto agent = weak.lock()) fw::spawn(agent->tick(), kLogPrefix);
   });
 }
 
@@ -84,6 +87,7 @@ fw::Task<void> DesktopPrintAgent::tick() {
     co_await std::move(passing);
   } catch (...) {
     // Nothing of a pass reaches the timer: the next tick simply tries again.
+    logUnlessCancelled(kLogPrefix, "the pass failed", std::current_exception());
   }
 }
 
@@ -106,6 +110,7 @@ fw::Task<void> DesktopPrintAgent::pass() {
     co_await std::move(sending);
   } catch (...) {
     reportFailure = std::current_exception();
+    logUnlessCancelled(kLogPrefix, "the report of job " + report.jobId + " was not sent", reportFailure);
   }
   if (!reportFailure) co_return;
   if (report.printed) {
@@ -160,6 +165,7 @@ fw::Task<DesktopPrintAgent::Report> DesktopPrintAgent::printJob(Job job) {
   if (failure) {
     report.ok = false;
     report.error = cutText(failureText(failure));
+    logUnlessCancelled(kLogPrefix, "job " + job.id + " was not printed", failure);
   }
   co_return report;
 }

@@ -2,6 +2,7 @@
 
 #include <http/http_client.h>
 #include <http/http_exception.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -54,7 +55,9 @@ fw::Task<ConsentSubmitResult> TrackingConsentApi::submit(bool accepted, std::str
     auto sending = client_->fetch(fw::HttpRequest::post("/privacy/tracking-consent", fw::HttpBody::json(body)));
     co_await std::move(sending);
   } catch (const fw::HttpException& e) {
-    co_return isNoticeChanged(e) ? ConsentSubmitResult::noticeChanged : ConsentSubmitResult::failed;
+    if (isNoticeChanged(e)) co_return ConsentSubmitResult::noticeChanged;
+    fw::debugLog("tracking consent: ", std::string("the answer was not saved: ") + e.what());
+    co_return ConsentSubmitResult::failed;
   }
   co_return ConsentSubmitResult::saved;
 }

@@ -1,8 +1,10 @@
 #include "privacy/tracking_consent_flow.h"
 
+#include <log/debug_log.h>
 #include <state/provider_container.h>
 
 #include "components/failure_text.h"
+#include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "data/orgs/org_providers.h"
@@ -27,7 +29,8 @@ fw::Task<std::optional<TrackingNotice>> refetch(ConsentContext context, Tracking
   try {
     auto fetching = context.container->read(trackingConsentApiProvider)->fetch(orgId);
     co_return co_await std::move(fetching);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog("tracking consent: ", std::string("the changed notice could not be read: ") + e.what());
     co_return std::nullopt;
   }
 }
@@ -85,6 +88,7 @@ fw::Task<void> toggleTrackingWithConsent(ConsentContext context, bool enable) {
     notice = co_await std::move(reading);
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled("tracking consent: ", "no notice", failure);
   }
   if (!context.alive) co_return;
   if (failure) {

@@ -1,6 +1,7 @@
 #include "sync/sync_coordinator.h"
 
 #include <async/spawn.h>
+#include <log/debug_log.h>
 
 #include <exception>
 #include <utility>
@@ -53,8 +54,9 @@ void SyncCoordinator::listenToConnectivity() {
     connectivity_ = sources_.connectivity([weak](bool offline) {
       if (auto self = weak.lock()) self->onConnectivity(offline);
     });
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Without the network service only this trigger is missing.
+    fw::debugLog(kLogPrefix, std::string("no connectivity reports: ") + e.what());
     connectivity_ = fw::Subscription();
   }
 }
@@ -91,8 +93,9 @@ fw::Task<void> SyncCoordinator::runSideJobs(std::vector<SideJob> jobs, std::stri
   for (auto& job : jobs) {
     try {
       co_await job(reason);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // The next trigger tries again; one failing job does not keep the others back.
+      fw::debugLog(kLogPrefix, std::string("a side job failed: ") + e.what());
     }
   }
 }

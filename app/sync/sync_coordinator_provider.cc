@@ -1,6 +1,7 @@
 #include "sync/sync_coordinator_provider.h"
 
 #include <async/spawn.h>
+#include <log/debug_log.h>
 #include <state/provider_container.h>
 
 #include <random>
@@ -21,8 +22,9 @@ namespace {
 fw::Task<void> purgeRetired(std::shared_ptr<SyncEngine> engine) {
   try {
     co_await engine->forgetLocalOnly();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Tried again with the next engine.
+    fw::debugLog("sync coordinator: ", std::string("retired data could not be purged: ") + e.what());
   }
 }
 

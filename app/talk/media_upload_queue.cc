@@ -6,6 +6,7 @@
 #include <gio/gio.h>
 #include <http/http_client.h>
 #include <json/json_text.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -256,6 +257,7 @@ fw::Task<MediaUploadQueue::Sent> MediaUploadQueue::upload(QueuedUpload row) {
   try {
     co_await client_->fetch(uploadRequest(row, std::move(bytes)));
   } catch (const fw::HttpException& e) {
+    fw::debugLog(kLogPrefix, "the upload " + row.id + " failed: " + e.what());
     failure = e;
   }
   if (failure) {

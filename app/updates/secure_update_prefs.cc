@@ -1,5 +1,7 @@
 #include "updates/secure_update_prefs.h"
 
+#include <log/debug_log.h>
+
 #include <exception>
 
 namespace app {
@@ -10,7 +12,8 @@ fw::Task<std::optional<std::string>> SecureUpdatePrefs::read(std::string key) co
   try {
     auto reading = store_.read(std::move(key));
     co_return co_await std::move(reading);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog("updates: ", std::string("a setting could not be read: ") + e.what());
     co_return std::nullopt;
   }
 }
@@ -19,8 +22,9 @@ fw::Task<void> SecureUpdatePrefs::write(std::string key, std::string value) cons
   try {
     auto writing = store_.write(std::move(key), std::move(value));
     co_await std::move(writing);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The value is only a convenience (a snooze, a check interval).
+    fw::debugLog("updates: ", std::string("a setting could not be saved: ") + e.what());
   }
 }
 

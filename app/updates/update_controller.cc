@@ -16,16 +16,6 @@ namespace {
 
 using SystemClock = std::chrono::system_clock;
 
-std::string textOfFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
-
 std::optional<SystemClock::time_point> fromEpochMillis(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   const auto millis = updatetext::parseInteger(*text);
@@ -203,7 +193,7 @@ void UpdateController::checkFailed(std::exception_ptr failure, bool manual, Syst
   } catch (...) {
   }
   if (rejected) {
-    fw::debugLog("updates: rejected answer: ", textOfFailure(failure));
+    fw::debugLog("updates: rejected answer: ", fw::describeFailure(failure));
     change([&](UpdateState& s) {
       s.phase = manual ? UpdatePhase::failed : UpdatePhase::idle;
       s.update.reset();
@@ -213,7 +203,7 @@ void UpdateController::checkFailed(std::exception_ptr failure, bool manual, Syst
     });
     return;
   }
-  fw::debugLog("updates: check failed: ", textOfFailure(failure));
+  fw::debugLog("updates: check failed: ", fw::describeFailure(failure));
   change([&](UpdateState& s) {
     s.phase = s.update ? UpdatePhase::available : (manual ? UpdatePhase::failed : UpdatePhase::idle);
     s.errorKey = "updErrNetwork";
@@ -360,7 +350,7 @@ void UpdateController::downloadFailed(std::exception_ptr failure) {
     fw::debugLog("updates: download failed: ", e.what());
     key = "updErrNetwork";
   } catch (...) {
-    fw::debugLog("updates: download failed: ", textOfFailure(failure));
+    fw::debugLog("updates: download failed: ", fw::describeFailure(failure));
   }
   setFailed(key);
 }
@@ -401,7 +391,7 @@ void UpdateController::installFailed(std::exception_ptr failure) {
     fw::debugLog("updates: install refused: ", e.what());
     key = installErrorKey(e.code());
   } catch (...) {
-    fw::debugLog("updates: install failed: ", textOfFailure(failure));
+    fw::debugLog("updates: install failed: ", fw::describeFailure(failure));
   }
   setFailed(key);
 }
@@ -443,7 +433,7 @@ fw::Task<void> UpdateController::openPermissionSettings() {
     failure = std::current_exception();
   }
   if (!alive || !failure) co_return;
-  fw::debugLog("updates: settings page: ", textOfFailure(failure));
+  fw::debugLog("updates: settings page: ", fw::describeFailure(failure));
   change([](UpdateState& s) {
     s.phase = UpdatePhase::needsPermission;
     s.errorKey = "updErrPermissionPage";

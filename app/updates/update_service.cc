@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <http/http_request.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -231,6 +232,7 @@ void UpdateService::cleanup() const noexcept {
     }
   } catch (...) {
     // Clean-up is best effort: a folder that cannot be reached is tried again next start.
+    fw::logFailure("updates: ", "old downloads could not be cleaned up", std::current_exception());
   }
 }
 

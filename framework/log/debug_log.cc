@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <deque>
+#include <memory>
+#include <thread>
 
 namespace fw {
 
@@ -48,11 +50,27 @@ gboolean drainWindow(gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
+// The framework is loaded on the thread that goes on to run the main loop.
+const std::thread::id loopThread = std::this_thread::get_id();
+
+gboolean printHandedLine(gpointer data) {
+  debugLog(*static_cast<const std::string*>(data));
+  return G_SOURCE_REMOVE;
+}
+
+void freeHandedLine(gpointer data) { std::unique_ptr<std::string> line(static_cast<std::string*>(data)); }
+
 }  // namespace
 
 void debugLog(std::string_view line) {
-  auto& t = throttle();
   std::string text(line);
+  if (std::this_thread::get_id() != loopThread) {
+    // Idle sources of one priority run in the order they were added.
+    g_idle_add_full(G_PRIORITY_DEFAULT, printHandedLine, std::make_unique<std::string>(std::move(text)).release(),
+                    freeHandedLine);
+    return;
+  }
+  auto& t = throttle();
   // One line, always: a detail with line breaks is folded.
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
@@ -69,6 +87,24 @@ void debugLog(std::string_view prefix, std::string_view detail) {
   std::string line(prefix);
   line += detail;
   debugLog(line);
+}
+
+std::string describeFailure(const std::exception_ptr& failure) {
+  if (!failure) return "no failure";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+void logFailure(std::string_view prefix, std::string_view what, const std::exception_ptr& failure) {
+  std::string detail(what);
+  detail += ": ";
+  detail += describeFailure(failure);
+  debugLog(prefix, detail);
 }
 
 void setLogSink(LogSink sink) { throttle().sink = std::move(sink); }

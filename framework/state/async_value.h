@@ -7,19 +7,9 @@
 #include <string>
 #include <utility>
 
-namespace fw {
+#include "log/debug_log.h"
 
-namespace detail {
-inline std::string describeError(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-}  // namespace detail
+namespace fw {
 
 // The state of a value that arrives later: loading, data, or an error (the exception and
 // its text). A value being refreshed is loading and still has its previous data, so a
@@ -35,7 +25,7 @@ class AsyncValue {
     return result;
   }
   static AsyncValue error(std::exception_ptr failure) {
-    std::string text = detail::describeError(failure);
+    std::string text = describeFailure(failure);
     return error(std::move(failure), std::move(text));
   }
   static AsyncValue error(std::exception_ptr failure, std::string text) {

@@ -1,6 +1,8 @@
 #include "core/api/api_failure.h"
 
+#include <async/cancelled_error.h>
 #include <http/http_exception.h>
+#include <log/debug_log.h>
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -80,6 +82,23 @@ bool isConnectivityError(const std::exception_ptr& error) {
   } catch (...) {
     return false;
   }
+}
+
+bool isCancellation(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const fw::HttpException& e) {
+    return e.kind() == fw::HttpErrorKind::cancelled;
+  } catch (const fw::CancelledError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void logUnlessCancelled(std::string_view prefix, std::string_view what, const std::exception_ptr& error) {
+  if (!isCancellation(error)) fw::logFailure(prefix, what, error);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace fw {
 class HttpException;
@@ -39,6 +40,14 @@ class ApiFailure : public std::runtime_error {
 // connection error, or a transport failure without a more precise kind.
 bool isConnectivityError(const std::exception& error);
 bool isConnectivityError(const std::exception_ptr& error);
+
+// True for a failure that only says its work was called off: a request of the HTTP client
+// that was cancelled, or a task whose cancellable was.
+bool isCancellation(const std::exception_ptr& error);
+
+// The one log line of a handled failure, "<prefix><what>: <the failure's text>"; none for
+// a cancellation, which is no failure.
+void logUnlessCancelled(std::string_view prefix, std::string_view what, const std::exception_ptr& error);
 
 // The state errors of the client and its callers ("no refresh token", ...).
 class StateError : public std::logic_error {

@@ -50,6 +50,8 @@ RefreshOutcome classifyRefreshFailure(const std::exception_ptr& failure) {
   }
 }
 
+// Every request that waits for the refresh shares its failure: it leaves its line here,
+// once.
 fw::Task<void> runRefresh(std::function<fw::Task<void>()> refresh, std::function<void()> settled,
                           fw::Completer<void> done) {
   std::exception_ptr failure;
@@ -57,6 +59,7 @@ fw::Task<void> runRefresh(std::function<fw::Task<void>()> refresh, std::function
     co_await refresh();
   } catch (...) {
     failure = std::current_exception();
+    logUnlessCancelled(kLogPrefix, "the session could not be refreshed", failure);
   }
   settled();
   if (failure)
@@ -130,6 +133,7 @@ fw::Task<std::optional<fw::HttpResponse>> KavriApi::onError(fw::HttpException er
   } catch (const fw::HttpException& e) {
     retryFailure = e;
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the retry after the refresh failed", std::current_exception());
     co_return std::nullopt;  // the first attempt's failure goes on
   }
   ensureAlive(alive);
@@ -182,7 +186,8 @@ fw::Task<void> KavriApi::doRefresh() {
 fw::Task<void> KavriApi::signedOut() {
   try {
     co_await storage_.clear();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("the revoked session could not be cleared: ") + e.what());
   }
   if (!sessionRevoked_) co_return;
   auto handler = sessionRevoked_;

@@ -2,7 +2,6 @@
 
 #include <async/spawn.h>
 #include <http/http_exception.h>
-#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -87,30 +86,21 @@ std::optional<LoginOutcome> accessRequestOf(const fw::HttpException& failure) {
   return outcome;
 }
 
-LoginOutcome loggedLoginFailure(std::string_view detail, std::string_view key) {
-  fw::debugLog(kLogPrefix, "sign-in failed: " + std::string(detail));
-  return LoginOutcome::failed(key);
+// A sign-in step that failed outside the HTTP client: a fault of the program, a secret
+// store that refused the tokens. Only a connection failure reads as "offline"; this is a
+// failed sign-in.
+LoginOutcome localLoginFailure(const std::exception_ptr& failure) {
+  logUnlessCancelled(kLogPrefix, "sign-in failed", failure);
+  return LoginOutcome::failed("authErrSignInFailed");
 }
 
-// A sign-in step that failed outside the HTTP client. A fault of the program (or a
-// failure of unknown kind) is a failed sign-in; a local failure such as a refused secret
-// store still reads as "offline", which is what the sign-in screen has always said of it.
-LoginOutcome localLoginFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::logic_error& e) {
-    return loggedLoginFailure(e.what(), "authErrSignInFailed");
-  } catch (const std::exception& e) {
-    return loggedLoginFailure(e.what(), "authErrOffline");
-  } catch (...) {
-    return loggedLoginFailure("a failure of unknown kind", "authErrSignInFailed");
-  }
-}
+void logFailure(std::string_view what) { logUnlessCancelled(kLogPrefix, what, std::current_exception()); }
 
 fw::Task<void> forgetQuietly(AuthController::SnapshotForgetter forget) {
   try {
     co_await forget();
   } catch (...) {
+    logFailure("the permission snapshots could not be forgotten");
   }
 }
 
@@ -135,6 +125,7 @@ fw::Task<void> AuthController::restore() {
   try {
     refresh = co_await storage_.readRefresh();
   } catch (...) {
+    logFailure("the saved session could not be read");
     refresh.reset();
   }
   if (!refresh || refresh->empty()) {
@@ -160,6 +151,7 @@ fw::Task<void> AuthController::restore() {
     set(AuthState::signedOut());
     co_return;
   }
+  logUnlessCancelled(kLogPrefix, "the session could not be checked; the saved identity stands in", failure);
   set(stateFromIdentity(identity));
 }
 
@@ -189,6 +181,7 @@ fw::Task<LoginOutcome> AuthController::googleSignIn() {
   } catch (const fw::HttpException& e) {
     co_return sessionFailure(e, "authErrGoogleFailed");
   } catch (...) {
+    logFailure("Google sign-in could not start");
     co_return LoginOutcome::failed("authErrGoogleUnavailable");
   }
   try {
@@ -198,7 +191,7 @@ fw::Task<LoginOutcome> AuthController::googleSignIn() {
     if (auto requested = accessRequestOf(e)) co_return *requested;
     co_return sessionFailure(e, "authErrNoGoogleAccount");
   } catch (...) {
-    co_return LoginOutcome::failed("authErrOffline");
+    co_return localLoginFailure(std::current_exception());
   }
 }
 
@@ -232,7 +225,8 @@ std::optional<std::string> AuthController::mfaFailureText(const std::exception_p
     }
     return translate_("authErrServer");
   } catch (...) {
-    return translate_("authErrOffline");
+    logUnlessCancelled(kLogPrefix, "the second factor failed", failure);
+    return translate_("authErrSignInFailed");
   }
 }
 
@@ -265,6 +259,7 @@ fw::Task<void> AuthController::cancelMfaEnrollment(std::string enrollmentToken) 
   try {
     co_await post("/auth/mfa/enroll/cancel", std::move(body));
   } catch (...) {
+    logFailure("the enrolment could not be cancelled");
   }
 }
 
@@ -279,6 +274,7 @@ fw::Task<void> AuthController::logout() {
   try {
     refresh = co_await storage_.readRefresh();
   } catch (...) {
+    logFailure("the saved session could not be read");
     refresh.reset();
   }
   // A push token would join the body here; this desktop build registers none.
@@ -287,6 +283,7 @@ fw::Task<void> AuthController::logout() {
   try {
     co_await post("/auth/logout", std::move(body));
   } catch (...) {
+    logFailure("the server was not told of the sign-out");
   }
   co_await forceLogout();
 }
@@ -344,6 +341,7 @@ fw::Task<std::optional<fw::Json>> AuthController::fetchMe() {
     answer = response.json();
     if (answer->is_null()) answer = fw::Json::object();
   } catch (...) {
+    logFailure("the signed-in user could not be read");
     co_return std::nullopt;
   }
   co_await rememberIdentity(*answer);
@@ -357,6 +355,7 @@ fw::Task<void> AuthController::rememberIdentity(fw::Json answer) {
   try {
     co_await storage_.saveOfflineIdentity(answer.dump());
   } catch (...) {
+    logFailure("the offline identity could not be saved");
   }
 }
 
@@ -364,6 +363,7 @@ fw::Task<std::optional<std::string>> AuthController::readIdentity() {
   try {
     co_return co_await storage_.readOfflineIdentity();
   } catch (...) {
+    logFailure("the offline identity could not be read");
     co_return std::nullopt;
   }
 }
@@ -372,6 +372,7 @@ fw::Task<void> AuthController::clearSession() {
   try {
     co_await storage_.clear();
   } catch (...) {
+    logFailure("the session could not be cleared");
   }
 }
 
@@ -379,6 +380,7 @@ fw::Task<void> AuthController::clearIdentity() {
   try {
     co_await storage_.clearOfflineIdentity();
   } catch (...) {
+    logFailure("the offline identity could not be cleared");
   }
 }
 

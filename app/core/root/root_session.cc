@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "core/api/api_failure.h"
 #include "core/api/api_provider.h"
 #include "core/auth/auth_provider.h"
 #include "core/i18n/language.h"
@@ -16,6 +17,10 @@
 #include "notifications/alert_route.h"
 
 namespace app {
+
+namespace {
+constexpr const char* kLogPrefix = "session: ";
+}
 
 bool signedIn(fw::ProviderContainer& container) {
   return container.read(authProvider).status == AuthStatus::authenticated;
@@ -39,6 +44,7 @@ fw::Task<void> persistLanguage(fw::ProviderContainer* container, std::string cod
     co_await storage->saveLanguage(code);
   } catch (...) {
     // The interface keeps the language.
+    logUnlessCancelled(kLogPrefix, "the language could not be saved", std::current_exception());
   }
   if (!alive || !signedIn(*container)) co_return;
   auto api = container->read(apiProvider);
@@ -48,6 +54,7 @@ fw::Task<void> persistLanguage(fw::ProviderContainer* container, std::string cod
     co_await api->client().fetch(fw::HttpRequest::patch("/profile", fw::HttpBody::json(body)));
   } catch (...) {
     // Not retried: the next change sends again.
+    logUnlessCancelled(kLogPrefix, "the language could not be sent", std::current_exception());
   }
 }
 
@@ -57,6 +64,7 @@ fw::Task<std::optional<std::string>> takeAssistantHandoff(fw::ProviderContainer*
   try {
     stored = co_await storage->takeAssistantRoute();
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the assistant's hand-off could not be read", std::current_exception());
     co_return std::nullopt;  // nothing handed off that can be read
   }
   if (!stored) co_return std::nullopt;

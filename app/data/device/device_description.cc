@@ -1,6 +1,7 @@
 #include "data/device/device_description.h"
 
 #include <glib.h>
+#include <log/debug_log.h>
 #include <sys/utsname.h>
 
 #include "text/trimmed_text.h"
@@ -16,6 +17,7 @@ std::optional<std::string> DeviceDescription::deviceModel() {
   try {
     read = read_();
   } catch (...) {
+    fw::logFailure("device: ", "the system's name could not be read", std::current_exception());
   }
   if (read && !fw::trimmedText(*read).empty()) model_ = std::move(read);
   return model_;

@@ -3,6 +3,7 @@
 #include <async/callback_awaiter.h>
 #include <geoclue.h>
 #include <http/gobject_ref.h>
+#include <log/debug_log.h>
 
 #include <memory>
 
@@ -146,6 +147,7 @@ fw::Task<GeolocationBackend::Permission> GeoClueBackend::ask(std::shared_ptr<Sta
     co_return Permission::whileInUse;
   } catch (const LocationError& e) {
     if (e.kind() == LocationError::Kind::permissionDenied) co_return Permission::denied;
+    fw::debugLog("location: ", std::string("GeoClue could not be asked for a position: ") + e.what());
   }
   co_return Permission::unableToDetermine;
 }

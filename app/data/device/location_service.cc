@@ -1,7 +1,9 @@
 #include "data/device/location_service.h"
 
+#include <async/cancelled_error.h>
 #include <async/timer.h>
 #include <giomm/cancellable.h>
+#include <log/debug_log.h>
 
 #include "data/device/location_error.h"
 
@@ -11,6 +13,19 @@ namespace {
 
 using Permission = GeolocationBackend::Permission;
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kLogPrefix = "location: ";
+
+// A question to the backend that failed other than by running out of time leaves a line;
+// the answer is the same either way.
+void logUnlessCutOff(const std::string& question, const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::CancelledError&) {
+  } catch (...) {
+    fw::logFailure(kLogPrefix, question + " failed", failure);
+  }
+}
 
 // A cancellable that cancels itself after `limit`, and at the latest when it goes.
 class Deadline {
@@ -41,6 +56,7 @@ fw::Task<bool> serviceOn(std::shared_ptr<GeolocationBackend> backend, std::chron
   try {
     co_return co_await backend->serviceEnabled(deadline.cancellable());
   } catch (...) {
+    logUnlessCutOff("the service check", std::current_exception());
   }
   co_return false;
 }
@@ -50,6 +66,7 @@ fw::Task<Permission> permissionOf(std::shared_ptr<GeolocationBackend> backend, s
   try {
     co_return co_await backend->checkPermission(deadline.cancellable());
   } catch (...) {
+    logUnlessCutOff("the permission check", std::current_exception());
   }
   co_return Permission::unableToDetermine;
 }
@@ -118,6 +135,7 @@ fw::Task<UserLocationStatus> LocationService::ask(std::shared_ptr<GeolocationBac
     try {
       permission = co_await backend->requestPermission(deadline.cancellable());
     } catch (...) {
+      logUnlessCutOff("the permission request", std::current_exception());
       permission = Permission::unableToDetermine;
     }
   }
@@ -140,6 +158,7 @@ fw::Task<std::optional<GeoPosition>> LocationService::forCapture(std::shared_ptr
     }
     co_return backend->lastKnownPosition();
   } catch (...) {
+    fw::logFailure(kLogPrefix, "no position for the capture", std::current_exception());
   }
   co_return std::nullopt;
 }

@@ -16,12 +16,15 @@
 #include "data/local/store_not_encrypted_exception.h"
 #include "db/db_error.h"
 #include "files/owner_only_files.h"
+#include "log/debug_log.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kLogPrefix = "local store: ";
 
 bool isSafe(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -211,7 +214,7 @@ fw::Task<fw::Database*> AppDatabase::database() {
     if (closed_) throw fw::DbError(fw::DbError::kMisuse, "database is closed");
     if (!opening_) {
       opening_.emplace();
-      fw::spawn(startOpening(lifetime_.token(), *opening_), "local store: ");
+      fw::spawn(startOpening(lifetime_.token(), *opening_), kLogPrefix);
     }
     fw::Completer<void> opening = *opening_;
     co_await opening.wait();
@@ -260,7 +263,8 @@ std::optional<std::string> AppDatabase::backupBeforeMigration(fw::Connection& co
       written = true;
       writeBackup(connection, path, backup);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("no backup before the migration: ") + e.what());
     std::error_code ec;
     if (written) fs::remove(backup, ec);
     return std::nullopt;
@@ -280,8 +284,9 @@ void AppDatabase::pruneBackups(const std::string& path) {
     }
     std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (std::size_t i = 2; i < backups.size(); ++i) fs::remove(backups[i].second);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Pruning is housekeeping: whatever stopped it, the opening goes on.
+    fw::debugLog(kLogPrefix, std::string("old backups could not be pruned: ") + e.what());
   }
 }
 

@@ -17,6 +17,7 @@
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "files/owner_only_files.h"
+#include "log/debug_log.h"
 
 namespace app {
 
@@ -287,7 +288,9 @@ void StoreCipher::encryptPlainBackups(const std::string& path, const std::string
     bool encrypted = false;
     try {
       encrypted = encryptPlainFile(backup, key);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      // A plain copy must not stay on disk: it goes below.
+      fw::debugLog("local store: ", "the backup " + backup + " could not be encrypted: " + e.what());
       encrypted = false;
     }
     if (!encrypted) discardQuietly(backup);

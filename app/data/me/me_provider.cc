@@ -14,6 +14,8 @@ namespace {
 
 using SetOnline = std::function<void(bool online)>;
 
+constexpr const char* kLogPrefix = "me: ";
+
 // The offline identity as a "me" document, when there is a usable one: JSON text of an
 // object whose user has an id. Every failure on the way means none.
 fw::Task<std::optional<MeData>> offlineDocument(SessionStorage storage) {
@@ -21,6 +23,7 @@ fw::Task<std::optional<MeData>> offlineDocument(SessionStorage storage) {
   try {
     saved = co_await storage.readOfflineIdentity();
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the offline identity could not be read", std::current_exception());
     co_return std::nullopt;
   }
   if (!saved || saved->empty()) co_return std::nullopt;
@@ -47,6 +50,7 @@ fw::Task<MeData> loadMe(SessionStorage storage, std::shared_ptr<KavriApi> api, s
     try {
       setOnline(true);
     } catch (...) {
+      logUnlessCancelled(kLogPrefix, "the online flag could not be set", std::current_exception());
     }
     fw::Json body = response->json();
     if (body.is_null()) body = fw::Json::object();
@@ -58,6 +62,7 @@ fw::Task<MeData> loadMe(SessionStorage storage, std::shared_ptr<KavriApi> api, s
   try {
     setOnline(false);
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the online flag could not be cleared", std::current_exception());
     std::rethrow_exception(failure);
   }
   auto offline = co_await offlineDocument(storage);

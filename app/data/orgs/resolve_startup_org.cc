@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/api/api_failure.h"
 #include "core/session/session_storage_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
@@ -13,10 +14,13 @@ namespace {
 using Selection = std::shared_ptr<fw::StateController<std::optional<std::string>>>;
 using Settled = std::shared_ptr<fw::StateController<bool>>;
 
+constexpr const char* kLogPrefix = "start-up organisation: ";
+
 fw::Task<std::optional<std::string>> savedOrg(SessionStorage storage) {
   try {
     co_return co_await storage.readOrg();
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the saved organisation could not be read", std::current_exception());
     co_return std::nullopt;
   }
 }
@@ -25,6 +29,7 @@ fw::Task<void> clearSavedOrg(SessionStorage storage) {
   try {
     co_await storage.clearOrg();
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the saved organisation could not be forgotten", std::current_exception());
   }
 }
 
@@ -32,6 +37,7 @@ fw::Task<void> saveChosenOrg(SessionStorage storage, std::string id) {
   try {
     co_await storage.saveOrg(std::move(id));
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the chosen organisation could not be saved", std::current_exception());
   }
 }
 
@@ -61,6 +67,7 @@ fw::Task<void> selectStartupOrg(fw::ProviderContainer& container, SessionStorage
   try {
     memberships = co_await awaitSettled(container, orgsProvider);
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the memberships could not be read", std::current_exception());
   }
   if (!memberships) {
     if (hasSaved) setSelection(selection, saved);

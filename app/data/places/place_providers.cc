@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/api/api_failure.h"
 #include "core/api/api_provider.h"
 #include "data/fleet/sorted_by_name.h"
 #include "data/fleet/store_for.h"
@@ -39,6 +40,7 @@ fw::Task<std::optional<std::string>> addressOf(PlacesRemote remote, AddressParam
   try {
     co_return co_await remote.reverse(point);
   } catch (...) {
+    logUnlessCancelled("places: ", "the address lookup failed", std::current_exception());
     co_return std::nullopt;
   }
 }

@@ -1,6 +1,7 @@
 #include "data/sync/local_first_flag.h"
 
 #include <async/spawn.h>
+#include <log/debug_log.h>
 
 #include <exception>
 #include <utility>
@@ -25,6 +26,8 @@ fw::Task<void> LocalFirstFlag::adoptSaved(std::weak_ptr<LocalFirstFlag> weak, Se
   try {
     saved = co_await storage.readLocalFirstEnabled();
   } catch (const std::exception&) {
+    // Read again only because the start could not read it, which it logged: the same
+    // refusal once more says nothing new, and the switch stays on.
     co_return;
   }
   auto self = weak.lock();
@@ -39,8 +42,9 @@ void LocalFirstFlag::set(bool value) {
 fw::Task<void> LocalFirstFlag::save(SessionStorage storage, bool value) {
   try {
     co_await storage.saveLocalFirstEnabled(value);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The switch keeps its new state for this run.
+    fw::debugLog(kLogPrefix, std::string("the switch could not be saved: ") + e.what());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <db/connection.h>
 #include <json/json_lists.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -37,8 +38,9 @@ fw::Task<void> LocalStore::cache(std::string scope, std::vector<fw::Json> rows) 
     };
     auto storing = engine_->db().transaction(std::move(store));
     co_await storing;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // A cache that cannot be written costs only the next offline read.
+    fw::debugLog(kLogPrefix, "the rows of " + scope + " could not be cached: " + e.what());
   }
 }
 
@@ -54,7 +56,8 @@ fw::Task<void> LocalStore::refreshNow(std::shared_ptr<LocalStore> self, std::str
   std::vector<fw::Json> rows;
   try {
     rows = co_await fetch();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, "the background refresh of " + scope + " failed: " + e.what());
     co_return;
   }
   co_await self->cache(scope, std::move(rows));

@@ -5,6 +5,7 @@
 #include <json/json_lists.h>
 #include <json/json_members.h>
 #include <json/json_text.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
+constexpr const char* kLogPrefix = "sync engine: ";
 constexpr int kMaxPasses = 3;
 constexpr const char* kWaitingForCreate = "waiting_for_create";
 constexpr milliseconds kMismatchWait = std::chrono::seconds(900);
@@ -240,6 +242,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::send(OutboxEntry entry, bool rebase
   try {
     answer = co_await engine_.client_->fetch(std::move(request));
   } catch (const fw::HttpException& e) {
+    // Its reading goes into the status and the entry; the run goes on.
+    fw::debugLog(kLogPrefix, "sending entry " + std::to_string(entry.seq) + " failed: " + e.what());
     failure = e;
   }
   if (failure) co_return co_await failed(std::move(entry), *failure, policy, body, rebased);
@@ -343,8 +347,9 @@ fw::Task<OutboxPush::SendResult> OutboxPush::snapshotRefused(OutboxEntry entry, 
   if (engine_.snapshots_) {
     try {
       co_await engine_.snapshots_->forget(engine_.orgId_);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // A token that cannot be deleted is refused again and replaced at the next refresh.
+      fw::debugLog(kLogPrefix, std::string("the refused permission snapshot could not be forgotten: ") + e.what());
     }
   }
   engine_.updateStatus({.lastError = text});
@@ -353,7 +358,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::snapshotRefused(OutboxEntry entry, 
   if (engine_.snapshots_) {
     try {
       renewed = co_await engine_.snapshots_->refresh(engine_.orgId_);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      fw::debugLog(kLogPrefix, std::string("the permission snapshot could not be renewed: ") + e.what());
       renewed.reset();
     }
   }

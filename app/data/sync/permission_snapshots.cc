@@ -1,6 +1,7 @@
 #include "data/sync/permission_snapshots.h"
 
 #include <http/http_client.h>
+#include <log/debug_log.h>
 #include <sys/utsname.h>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,8 @@
 namespace app {
 
 namespace {
+
+constexpr const char* kLogPrefix = "permission snapshots: ";
 
 std::string snapshotKey(const std::string& orgId) { return PermissionSnapshots::kSnapshotKeyPrefix + orgId; }
 
@@ -45,15 +48,17 @@ fw::Task<std::string> PermissionSnapshots::installId() const {
   std::optional<std::string> saved;
   try {
     saved = co_await secrets_.read(kInstallIdKey);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("the install id could not be read: ") + e.what());
     saved.reset();
   }
   if (saved && !saved->empty()) co_return *saved;
   std::string id = newUuidV4();
   try {
     co_await secrets_.write(kInstallIdKey, id);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Kept for this call only; the next call makes another one.
+    fw::debugLog(kLogPrefix, std::string("the install id could not be saved: ") + e.what());
   }
   co_return id;
 }
@@ -65,7 +70,8 @@ fw::Task<std::optional<PermissionSnapshot>> PermissionSnapshots::refresh(std::st
   fw::HttpResponse answer;
   try {
     answer = co_await client_->fetch(std::move(request));
-  } catch (const fw::HttpException&) {
+  } catch (const fw::HttpException& e) {
+    fw::debugLog(kLogPrefix, std::string("the device registration failed: ") + e.what());
     co_return std::nullopt;
   }
   const fw::Json reply = fw::Json::parse(answer.body, nullptr, false);
@@ -76,8 +82,9 @@ fw::Task<std::optional<PermissionSnapshot>> PermissionSnapshots::refresh(std::st
   if (!snapshot || snapshot->orgId != orgId) co_return std::nullopt;
   try {
     co_await secrets_.write(snapshotKey(orgId), snapshot->toJson().dump());
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The token still serves this write; the next call registers again.
+    fw::debugLog(kLogPrefix, std::string("the snapshot could not be saved: ") + e.what());
   }
   co_return snapshot;
 }
@@ -95,7 +102,8 @@ fw::Task<std::optional<PermissionSnapshot>> PermissionSnapshots::current(std::st
     auto snapshot = co_await stored(orgId);
     if (snapshot && snapshot->usableAt(clock_())) co_return snapshot;
     co_return co_await refresh(orgId);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("no snapshot could be had: ") + e.what());
     co_return std::nullopt;
   }
 }

@@ -159,8 +159,9 @@ fw::Task<void> SyncEngine::sync(bool resetBackoff) {
     try {
       auto resetting = db_->run([](fw::Connection& c) { c.execute("UPDATE outbox SET next_attempt_at = 0"); });
       co_await resetting;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // The run goes on with the delays as they are.
+      fw::debugLog(kLogPrefix, std::string("the retry delays could not be reset: ") + e.what());
     }
   }
   co_await syncOnce();

@@ -1,5 +1,6 @@
 #include "data/wire/online_mark.h"
 
+#include <log/debug_log.h>
 #include <state/provider_container.h>
 #include <state/ref.h>
 
@@ -20,6 +21,8 @@ void OnlineMark::set(bool online) const noexcept {
   try {
     if (alive_) container_->read(onlineProvider.notifier())->set(online);
   } catch (...) {
+    // Never instead of the request's own outcome.
+    fw::logFailure("online flag: ", "could not be set", std::current_exception());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "auth/desktop_qr_sign_in.h"
 #include "auth/login_screen.h"
 #include "components/locale_direction.h"
+#include "core/api/api_provider.h"
 #include "core/auth/google/google_desktop_auth_exception.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -31,6 +33,12 @@ using testsupport::LoopbackReply;
 namespace {
 
 constexpr const char* kTokens = R"({"accessToken":"access-9","refreshToken":"refresh-9"})";
+
+// A request interceptor with a fault of its own, as a bug in the sign-in flow would have.
+fw::Task<fw::HttpRequest> faultyLoginInterceptor(fw::HttpRequest request) {
+  if (!request.path.empty()) throw std::logic_error("interceptor invariant broken");
+  co_return request;
+}
 
 // Opens the login screen with the QR panel's start request answered (it comes with the
 // screen), types the two fields and presses the login button.
@@ -122,6 +130,40 @@ TEST(LoginScreen, OfflineSaysTheServerCannotBeReached) {
   LoginRun run("fr");
   run.h.goOffline();
   EXPECT_EQ(run.errorAfter(), app::tr("authErrOffline", "fr"));
+}
+
+// Only a server that cannot be reached says "offline": a fault of the program and a
+// secret store that refuses the session both show the failed sign-in, in the screen's
+// language, and leave the user on the login screen.
+TEST(LoginScreen, AFailureThatIsNotTheConnectionIsAFailedSignInNotOffline) {
+  struct Row {
+    const char* name;
+    std::function<void(LoginRun&)> fault;
+  };
+  const std::vector<Row> rows = {
+      {"a fault of the program",
+       [](LoginRun& run) {
+         run.h.container().read(app::apiProvider)->client().addRequestInterceptor(faultyLoginInterceptor);
+       }},
+      {"a store that refuses the session",
+       [](LoginRun& run) {
+         run.h.on("POST", "/auth/login", LoopbackReply::json(200, kTokens));
+         run.h.store.refuseAll = true;
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    LoginRun run("fr");
+    auto& screen = run.open();
+    row.fault(run);
+    run.signIn("sam@tolbrenn.dz", "secret-pass");
+    ASSERT_TRUE(ScreenHarness::until([&] { return !screen.busy(); }));
+    ScreenHarness::settle();
+    ASSERT_TRUE(run.h.shows("login-error"));
+    EXPECT_EQ(run.h.text("login-error"), app::tr("authErrSignInFailed", "fr"));
+    EXPECT_NE(run.h.text("login-error"), app::tr("authErrOffline", "fr"));
+    EXPECT_EQ(run.h.router().path(), "/login");
+  }
 }
 
 // The screen checks its fields only when the button is pressed, and sends nothing when

@@ -1,4 +1,5 @@
 #include <async/run_sync.h>
+#include <async/spawn.h>
 #include <engine/app_host.h>
 #include <engine/messenger.h>
 #include <gtest/gtest.h>
@@ -112,6 +113,9 @@ TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
     ASSERT_EQ(log.size(), c.expectLog.size()) << "logged:" << lines;
     for (std::size_t i = 0; i < log.size(); ++i) EXPECT_TRUE(log[i].starts_with(c.expectLog[i])) << log[i];
     running.container.reset();
+    // What the start left running ends while this case's store still answers: none of it
+    // reaches the next case (whose log it would join) or a store that is gone.
+    EXPECT_TRUE(fw::runLoopUntil([] { return fw::detachedTasksRunning() == 0; }, std::chrono::seconds(5)));
   }
   app::bubbleMode = false;
   app::pendingRoute.reset();

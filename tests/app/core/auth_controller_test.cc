@@ -61,6 +61,12 @@ fw::Task<fw::HttpRequest> brokenInterceptor(fw::HttpRequest request) {
   co_return request;
 }
 
+// The same fault, in the requests that send what the user gave (every POST) only.
+fw::Task<fw::HttpRequest> brokenPostInterceptor(fw::HttpRequest request) {
+  if (request.method == "POST") throw std::logic_error("interceptor invariant broken");
+  co_return request;
+}
+
 }  // namespace
 
 // Every refusal of the server reaches the sign-in screen as its key and English text, and
@@ -116,7 +122,10 @@ TEST(AuthControllerSessionFailure, EveryRefusalBecomesItsKey) {
   EXPECT_FALSE(h.has(SessionStorage::kAccessToken));
 }
 
-TEST(AuthControllerSessionFailure, NoServerIsOfflineAndAnyOtherFailureToo) {
+// Only a server that cannot be reached is "offline": a secret store that refuses the
+// tokens is a failed sign-in, with a log line that names the store's failure and never
+// the password.
+TEST(AuthControllerSessionFailure, NoServerIsOfflineAndARefusedStoreIsAFailedSignIn) {
   AuthHarness offline;
   offline.goOffline();
   EXPECT_EQ(outcomeText(offline.run(offline.controller()->login("a@b.dz", "pw"))),
@@ -127,8 +136,14 @@ TEST(AuthControllerSessionFailure, NoServerIsOfflineAndAnyOtherFailureToo) {
   h.server.on("POST", "/api/v1/auth/login", LoopbackReply::json(200, kTokens));
   auto controller = h.controller();
   h.store.refuseAll = true;
-  EXPECT_EQ(h.run(controller->login("a@b.dz", "pw")).errorKey, "authErrOffline");
+  testsupport::LogCapture log;
+  EXPECT_EQ(outcomeText(h.run(controller->login("a@b.dz", "secret-pw"))),
+            "not-success key=authErrSignInFailed error=Sign-in failed. Try again.");
   EXPECT_EQ(h.state(), AuthState::initial());
+  const auto lines = log.startingWith("auth: sign-in failed: ");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].find("secret-pw"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("access-2"), std::string::npos) << lines[0];
 }
 
 // A fault of the program is a failed sign-in with a text of its own and a log line, never
@@ -631,6 +646,39 @@ TEST(AuthControllerGoogle, ADeclinedAccessRequestCarriesItsStatusAndDate) {
   EXPECT_TRUE(second.accessRequested);
   EXPECT_FALSE(second.accessStatus.has_value());
   EXPECT_FALSE(second.retryAfter.has_value());
+}
+
+// A fault of the program in the second factor or in the step after Google's answer is a
+// failed sign-in too, with one log line each, and never "offline".
+TEST(AuthControllerSessionFailure, AProgrammingErrorInTheLaterStepsIsAFailedSignInNotOffline) {
+  const std::string failed = app::tr("authErrSignInFailed", "ar");
+  ASSERT_NE(failed, app::tr("authErrOffline", "ar"));
+
+  AuthHarness mfa;
+  mfa.container().read(app::apiProvider)->client().addRequestInterceptor(brokenPostInterceptor);
+  {
+    testsupport::LogCapture log;
+    EXPECT_EQ(mfa.run(mfa.controller()->completeMfa("ch-1", "123456")), failed);
+    EXPECT_EQ(log.startingWith("auth: "),
+              std::vector<std::string>{"auth: the second factor failed: interceptor invariant broken"});
+  }
+
+  AuthHarness google;
+  auto nonceSeen = std::make_shared<std::string>();
+  google.google = [nonceSeen](app::GoogleDesktopSignIn::NonceSource nonce) {
+    return fakeGoogleFlow(std::move(nonce), nullptr, nonceSeen);
+  };
+  google.server.on("GET", "/api/v1/auth/google/nonce", LoopbackReply::json(200, R"({"nonce":"n-1"})"));
+  google.container().read(app::apiProvider)->client().addRequestInterceptor(brokenPostInterceptor);
+  {
+    testsupport::LogCapture log;
+    EXPECT_EQ(outcomeText(google.run(google.controller()->googleSignIn())),
+              "not-success key=authErrSignInFailed error=Sign-in failed. Try again.");
+    EXPECT_EQ(*nonceSeen, "n-1") << "the hand-off itself went through";
+    EXPECT_EQ(log.startingWith("auth: "),
+              std::vector<std::string>{"auth: sign-in failed: interceptor invariant broken"});
+  }
+  EXPECT_EQ(google.state(), AuthState::initial());
 }
 
 // Without a client id in the build, the real flow reports Google sign-in as unavailable

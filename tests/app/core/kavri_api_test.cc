@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <http/http_exception.h>
 #include <support/fake_secret_store.h>
+#include <support/log_capture.h>
 #include <support/loopback_server.h>
 
 #include "core/api/api_failure.h"
@@ -185,6 +186,23 @@ TEST_F(KavriApiTest, RefreshFailuresTable) {
     EXPECT_EQ(signOuts, c.signsOut ? 1 : 0);
     EXPECT_EQ(s.values.count("ruruzidi_refresh_token"), c.signsOut ? 0u : 1u);
   }
+}
+
+// A refused refresh leaves one line; a session that the store then cannot clear leaves
+// its own, and the user is signed out all the same.
+TEST_F(KavriApiTest, ARevokedSessionThatCannotBeClearedStillSignsOutAndSaysWhy) {
+  store.refuseDeletes = true;
+  server.on("GET", "/api/v1/a", LoopbackReply::json(401, "{}"));
+  server.on("POST", "/api/v1/auth/refresh", LoopbackReply::json(401, R"({"error":"revoked"})"));
+  testsupport::LogCapture log;
+  EXPECT_EQ(statusOf([&] { fw::runSync(get("/a")); }), 401);
+  EXPECT_EQ(signOuts, 1);
+  const auto lines = log.startingWith("api client: ");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("api client: the session could not be refreshed: badResponse")) << lines[0];
+  EXPECT_EQ(lines[1], "api client: the revoked session could not be cleared: secret-store-read-only: Read-only keyring")
+      << lines[1];
+  for (const auto& line : lines) EXPECT_EQ(line.find("old-refresh"), std::string::npos) << line;
 }
 
 TEST_F(KavriApiTest, NoRefreshTokenSignsOutWithoutARequest) {

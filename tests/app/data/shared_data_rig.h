@@ -4,6 +4,7 @@
 #include <db/connection.h>
 #include <http/http_client.h>
 #include <http/http_exception.h>
+#include <log/debug_log.h>
 #include <state/state.h>
 
 #include <nlohmann/json.hpp>
@@ -136,14 +137,6 @@ inline std::optional<int> statusOf(const std::exception_ptr& failure) {
   }
 }
 
-inline std::string messageOf(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "?";
-  }
-}
+inline std::string messageOf(const std::exception_ptr& failure) { return fw::describeFailure(failure); }
 
 }  // namespace shared_data

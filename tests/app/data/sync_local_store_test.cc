@@ -4,6 +4,7 @@
 #include <async/run_sync.h>
 #include <gtest/gtest.h>
 #include <http/http_exception.h>
+#include <support/log_capture.h>
 
 #include <nlohmann/json.hpp>
 
@@ -163,6 +164,26 @@ TEST(LocalStoreTest, AFailedRefreshOrCacheIsSwallowedAndStillCountsForTheInterva
   EXPECT_NO_THROW(fw::runSync(s.store->cache("noSuchScope", {Json{{"id", "x"}}})));
   fw::runSync(s.store->cache("vehicles", {Json{{"id", "v1"}}, Json{{"id", "v2"}}}));
   EXPECT_TRUE(s.rig.row("vehicles", "v2"));
+}
+
+// A store that fails under the cache and a refresh whose fetch fails each leave one line,
+// naming the scope; neither reaches the caller.
+TEST(LocalStoreTest, AStoreFailureWhileCachingAndAFailedRefreshLeaveOneLineEach) {
+  StoreRig s;
+  s.rig.execute("DROP TABLE vehicles");
+  testsupport::LogCapture log;
+  EXPECT_NO_THROW(fw::runSync(s.store->cache("vehicles", {Json{{"id", "v1"}, {"version", 1}}})));
+  auto lines = log.startingWith("local store: ");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("local store: the rows of vehicles could not be cached: ")) << lines[0];
+  EXPECT_NE(lines[0].find("no such table"), std::string::npos) << "the store's own reason follows: " << lines[0];
+
+  s.store->refreshInBackground("drivers", []() -> fw::Task<std::vector<Json>> {
+    throw std::runtime_error("refused");
+    co_return std::vector<Json>{};
+  });
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return log.startingWith("local store: ").size() == 2; }));
+  EXPECT_EQ(log.startingWith("local store: ")[1], "local store: the background refresh of drivers failed: refused");
 }
 
 TEST(LocalStoreTest, AWriteIsAnnouncedCountedAndStartsARun) {

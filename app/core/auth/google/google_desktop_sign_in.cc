@@ -2,8 +2,10 @@
 
 #include <async/timer.h>
 #include <channels/method_channel.h>
+#include <engine/channel_error.h>
 #include <engine/plugin_channels.h>
 #include <http/url_encoding.h>
+#include <log/debug_log.h>
 #include <sodium.h>
 
 #include <array>
@@ -25,7 +27,13 @@ fw::Task<void> openInBrowser(engine::Messenger* messenger, std::string url) {
     nlohmann::json arguments = {{"url", std::move(url)}};
     auto answer = co_await launcher.invoke("launch", std::move(arguments));
     opened = answer.is_boolean() && answer.get<bool>();
+  } catch (const engine::ChannelError& e) {
+    // The host's message may quote the address, which carries this attempt's nonce and
+    // state: its code only.
+    fw::debugLog("google sign-in: ", "the browser could not be opened: " + e.code());
+    opened = false;
   } catch (...) {
+    fw::logFailure("google sign-in: ", "the browser could not be opened", std::current_exception());
     opened = false;
   }
   if (!opened) throw GoogleDesktopAuthException(GoogleDesktopAuthException::kBrowserFailed);

@@ -1,5 +1,7 @@
 #include "core/auth/google/google_sign_in_attempt.h"
 
+#include <log/debug_log.h>
+
 #include "core/auth/google/google_desktop_auth_exception.h"
 #include "core/auth/google/google_token_check.h"
 
@@ -25,6 +27,8 @@ bool GoogleSignInAttempt::takeFailure(std::exception_ptr failure) {
   } catch (const GoogleDesktopAuthException&) {
     return fail(std::current_exception());
   } catch (...) {
+    // The screen says that Google sign-in did not work; the reason is kept here.
+    fw::logFailure("google sign-in: ", "the answer could not be taken", failure);
     return fail(std::make_exception_ptr(GoogleDesktopAuthException(GoogleDesktopAuthException::kFailed)));
   }
 }
