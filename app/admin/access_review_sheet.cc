@@ -255,7 +255,7 @@ fw::Task<void> AccessReviewSheet::approve(AccessReviewSheet* self, fw::LifetimeT
   try {
     auto repository = container->read(adminRepositoryProvider);
     fw::Task<std::string> approval =
-        repository->approveAccessRequest(self->request_.id, self->orgId_, self->reactivate_, ids);
+        repository->approveAccessRequest(self->request_.id, self->orgId_, self->reactivate_, ids, alive.cancellable());
     userId = co_await std::move(approval);
   } catch (const ApiFailure& error) {
     fw::debugLog(kLogPrefix, std::string("the approval was refused: ") + error.what());
@@ -307,7 +307,7 @@ fw::Task<void> AccessReviewSheet::runDecline(AccessReviewSheet* self, fw::Lifeti
   std::exception_ptr failure;
   try {
     auto repository = self->container_.read(adminRepositoryProvider);
-    fw::Task<void> rejection = repository->rejectAccessRequest(self->request_.id, note);
+    fw::Task<void> rejection = repository->rejectAccessRequest(self->request_.id, note, alive.cancellable());
     co_await std::move(rejection);
   } catch (...) {
     failure = std::current_exception();

@@ -101,12 +101,13 @@ fw::Task<void> InvitationsTab::revoke(InvitationsTab* self, fw::LifetimeToken al
   const std::string language = self->language_;
   std::exception_ptr failure;
   try {
-    fw::Task<void> sent = container->read(adminRepositoryProvider)->revokeInvitation(id);
+    fw::Task<void> sent = container->read(adminRepositoryProvider)->revokeInvitation(id, alive.cancellable());
     co_await std::move(sent);
   } catch (...) {
     failure = std::current_exception();
     logUnlessCancelled("invitations: ", "the invitation was not revoked", failure);
   }
+  if (fw::isCancellation(failure)) co_return;  // the tab went away
   if (failure) {
     if (bar) bar->showMessage(failureText(language, failure, "usersSaveFailed"));
     co_return;

@@ -80,12 +80,14 @@ fw::Task<void> InviteSheet::send(InviteSheet* self, fw::LifetimeToken alive) {
   self->send_.setBusy(true);
   std::exception_ptr failure;
   try {
-    fw::Task<Invitation> sent = container->read(adminRepositoryProvider)->invite(email, orgId, self->chosenRole_);
+    fw::Task<Invitation> sent =
+        container->read(adminRepositoryProvider)->invite(email, orgId, self->chosenRole_, alive.cancellable());
     co_await std::move(sent);
   } catch (...) {
     failure = std::current_exception();
     logUnlessCancelled("invite: ", "the invitation was not sent", failure);
   }
+  if (fw::isCancellation(failure)) co_return;  // the sheet went away
   if (failure) {
     if (alive) {
       self->sending_ = false;

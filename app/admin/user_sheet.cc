@@ -67,8 +67,9 @@ const char* accountStatusKey(const std::string& status) {
 
 // The answer (the codes now held) is not used: the reloaded list shows the result.
 fw::Task<void> assignOnly(std::shared_ptr<AdminRepository> repository, std::string userId, std::string orgId,
-                          std::vector<std::string> codes) {
-  fw::Task<std::vector<std::string>> sent = repository->assignRoles(std::move(userId), std::move(orgId), std::move(codes));
+                          std::vector<std::string> codes, fw::Cancellable cancellable) {
+  fw::Task<std::vector<std::string>> sent =
+      repository->assignRoles(std::move(userId), std::move(orgId), std::move(codes), std::move(cancellable));
   co_await std::move(sent);
 }
 
@@ -150,8 +151,8 @@ void UserSheet::buildManager(Gtk::Box& column, const std::string& language) {
       const std::string next = suspend ? "suspended" : "active";
       statusButton(buttons, "member-status-" + next, tr(suspend ? "usersSuspendHere" : "usersReactivateHere", language),
                    tr(suspend ? "usersConfirmSuspendHere" : "usersConfirmReactivateHere", language),
-                   [orgId, userId, next](std::shared_ptr<AdminRepository> repository) {
-                     return repository->setMemberStatus(orgId, userId, next);
+                   [orgId, userId, next](std::shared_ptr<AdminRepository> repository, fw::Cancellable cancellable) {
+                     return repository->setMemberStatus(orgId, userId, next, std::move(cancellable));
                    });
     }
     if (platform) {
@@ -160,8 +161,8 @@ void UserSheet::buildManager(Gtk::Box& column, const std::string& language) {
         const std::string next = status;
         statusButton(buttons, "user-status-" + next, tr(accountStatusKey(next), language),
                      tr("usersConfirmAccountStatus", language),
-                     [userId, next](std::shared_ptr<AdminRepository> repository) {
-                       return repository->setUserStatus(userId, next);
+                     [userId, next](std::shared_ptr<AdminRepository> repository, fw::Cancellable cancellable) {
+                       return repository->setUserStatus(userId, next, std::move(cancellable));
                      });
       }
     }
@@ -228,8 +229,9 @@ void UserSheet::buildRoleEditor(Gtk::Box& column, const std::string& language, c
   save.signal_clicked().connect([this] {
     std::vector<std::string> codes = *roles_;
     std::sort(codes.begin(), codes.end());
-    Change change = [userId = user_.id, orgId = orgId_, codes](std::shared_ptr<AdminRepository> repository) {
-      return assignOnly(repository, userId, orgId, codes);
+    Change change = [userId = user_.id, orgId = orgId_, codes](std::shared_ptr<AdminRepository> repository,
+                                                               fw::Cancellable cancellable) {
+      return assignOnly(repository, userId, orgId, codes, std::move(cancellable));
     };
     fw::spawn(run(this, lifetime_.token(), std::move(change), "usersRolesSaved"), "user sheet: ");
   });
@@ -268,12 +270,13 @@ fw::Task<void> UserSheet::run(UserSheet* self, fw::LifetimeToken alive, Change c
   self->build();
   std::exception_ptr failure;
   try {
-    fw::Task<void> sent = change(self->container_.read(adminRepositoryProvider));
+    fw::Task<void> sent = change(self->container_.read(adminRepositoryProvider), alive.cancellable());
     co_await std::move(sent);
   } catch (...) {
     failure = std::current_exception();
     logUnlessCancelled("user sheet: ", "the change was not saved", failure);
   }
+  if (fw::isCancellation(failure)) co_return;  // the sheet went away
   if (failure) {
     if (alive) {
       self->busy_ = false;

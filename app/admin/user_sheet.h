@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/lifetime.h>
 #include <async/task.h>
 #include <state/widget_ref.h>
@@ -24,7 +25,7 @@ namespace app {
 class UserSheet : public OpsSheet {
  public:
   using OnChanged = std::function<fw::Task<void>()>;
-  using Change = std::function<fw::Task<void>(std::shared_ptr<AdminRepository>)>;
+  using Change = std::function<fw::Task<void>(std::shared_ptr<AdminRepository>, fw::Cancellable)>;
 
   // The container must outlive the sheet.
   UserSheet(fw::ProviderContainer& container, std::string orgId, AdminUser user, OnChanged changed);

@@ -113,7 +113,8 @@ fw::Task<void> UsersTab::refresh(UsersTab* self) {
   for (int n = 1; n <= self->pages_; ++n) container->invalidate(adminUsersPageProvider(self->page(n)));
   const UsersQuery first = self->page(1);
   try {
-    fw::Task<std::vector<AdminUser>> settled = awaitSettled(*container, adminUsersPageProvider(first));
+    fw::Task<std::vector<AdminUser>> settled =
+        awaitSettled(*container, adminUsersPageProvider(first), self->lifetime_.cancellable());
     co_await std::move(settled);
   } catch (...) {
     // the list shows the failure through the state of page 1

@@ -230,13 +230,13 @@ void LoginScreen::chooseLanguage(int index) {
 fw::Task<void> LoginScreen::passwordSignIn(LoginScreen* self, fw::LifetimeToken alive,
                                            std::shared_ptr<AuthController> controller, std::string email,
                                            std::string password) {
-  LoginOutcome outcome = co_await controller->login(std::move(email), std::move(password));
+  LoginOutcome outcome = co_await controller->login(std::move(email), std::move(password), alive.cancellable());
   co_await applyOutcome(self, alive, std::move(outcome));
 }
 
 fw::Task<void> LoginScreen::googleSignIn(LoginScreen* self, fw::LifetimeToken alive,
                                          std::shared_ptr<AuthController> controller) {
-  LoginOutcome outcome = co_await controller->googleSignIn();
+  LoginOutcome outcome = co_await controller->googleSignIn(alive.cancellable());
   co_await applyOutcome(self, alive, std::move(outcome));
 }
 
@@ -246,7 +246,7 @@ fw::Task<void> LoginScreen::applyOutcome(LoginScreen* self, fw::LifetimeToken al
   if (outcome.isSuccess()) {
     fw::Router* router = &self->router_;
     auto timers = self->container_.read(signInTimersProvider);
-    auto settling = settleStartupOrg(self->container_, std::move(timers));
+    auto settling = settleStartupOrg(self->container_, std::move(timers), alive.cancellable());
     co_await settling;
     if (alive) goTo(*router, specFor(buildProfile()).homeRoute);
     co_return;

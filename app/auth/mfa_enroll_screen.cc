@@ -202,7 +202,7 @@ fw::Task<void> MfaEnrollScreen::runStart(MfaEnrollScreen* self, fw::LifetimeToke
   std::optional<MfaEnrollmentSetup> setup;
   std::exception_ptr failure;
   try {
-    setup = co_await controller->startMfaEnrollment(std::move(token));
+    setup = co_await controller->startMfaEnrollment(std::move(token), alive.cancellable());
   } catch (...) {
     failure = std::current_exception();
     logUnlessCancelled(kLogPrefix, "the enrolment did not start", failure);
@@ -222,7 +222,7 @@ fw::Task<void> MfaEnrollScreen::runComplete(MfaEnrollScreen* self, fw::LifetimeT
   std::optional<std::string> refusal;
   std::exception_ptr failure;
   try {
-    refusal = co_await controller->completeMfaEnrollment(std::move(code), std::move(token));
+    refusal = co_await controller->completeMfaEnrollment(std::move(code), std::move(token), alive.cancellable());
   } catch (...) {
     failure = std::current_exception();
     logUnlessCancelled(kLogPrefix, "the enrolment was not confirmed", failure);
@@ -236,7 +236,7 @@ fw::Task<void> MfaEnrollScreen::runComplete(MfaEnrollScreen* self, fw::LifetimeT
   }
   fw::Router* router = &self->router_;
   auto timers = self->container_.read(signInTimersProvider);
-  auto settling = settleStartupOrg(self->container_, std::move(timers));
+  auto settling = settleStartupOrg(self->container_, std::move(timers), alive.cancellable());
   co_await settling;
   if (alive) goTo(*router, specFor(buildProfile()).homeRoute);
 }
@@ -245,7 +245,7 @@ fw::Task<void> MfaEnrollScreen::runCancel(MfaEnrollScreen* self, fw::LifetimeTok
                                           std::shared_ptr<AuthController> controller,
                                           std::optional<std::string> token) {
   fw::Router* router = &self->router_;
-  if (token) co_await controller->cancelMfaEnrollment(std::move(*token));
+  if (token) co_await controller->cancelMfaEnrollment(std::move(*token), alive.cancellable());
   if (alive) goTo(*router, "/login");
 }
 

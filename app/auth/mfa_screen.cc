@@ -100,7 +100,7 @@ void MfaScreen::goBack() { popOr(router_, "/login"); }
 fw::Task<void> MfaScreen::check(MfaScreen* self, fw::LifetimeToken alive, std::shared_ptr<AuthController> controller,
                                 std::string challengeToken, std::string code) {
   const std::optional<std::string> failure =
-      co_await controller->completeMfa(std::move(challengeToken), std::move(code));
+      co_await controller->completeMfa(std::move(challengeToken), std::move(code), alive.cancellable());
   if (!alive) co_return;
   self->busy_ = false;
   if (!failure) {
@@ -108,7 +108,7 @@ fw::Task<void> MfaScreen::check(MfaScreen* self, fw::LifetimeToken alive, std::s
     // As after every sign-in step: the organisation is settled first, for at most 3 s.
     fw::Router* router = &self->router_;
     auto timers = self->container_.read(signInTimersProvider);
-    auto settling = settleStartupOrg(self->container_, std::move(timers));
+    auto settling = settleStartupOrg(self->container_, std::move(timers), alive.cancellable());
     co_await settling;
     if (alive) goTo(*router, specFor(buildProfile()).homeRoute);
     co_return;

@@ -54,10 +54,10 @@ fw::Task<void> SplashScreen::run(SplashScreen* self, fw::LifetimeToken alive) {
   }
   if (!alive) co_return;
   const bool signedIn = container.read(authProvider).status == AuthStatus::authenticated;
-  if (signedIn) co_await settleStartupOrg(container, timers);
+  if (signedIn) co_await settleStartupOrg(container, timers, alive.cancellable());
   if (!alive) co_return;
   self->setStatus("splashCheck");
-  co_await waitOn(timers, kPause);
+  co_await waitOn(timers, kPause, alive.cancellable());
   if (!alive) co_return;
   goTo(self->router_, signedIn ? specFor(buildProfile()).homeRoute : "/login");
 }

@@ -23,13 +23,13 @@ fw::Task<void> resolveThenSignal(fw::ProviderContainer* container, fw::Completer
 
 }  // namespace
 
-fw::Task<void> settleStartupOrg(fw::ProviderContainer& container, OneShotTimers timers) {
+fw::Task<void> settleStartupOrg(fw::ProviderContainer& container, OneShotTimers timers, fw::Cancellable cancellable) {
   fw::Completer<bool> done;
   fw::spawn(resolveThenSignal(&container, done), "start-up organisation: ");
   fw::Subscription cap = timers(kStartupOrgWait, [done]() mutable {
     if (!done.isCompleted()) done.complete(true);
   });
-  co_await done.wait();
+  co_await done.wait(std::move(cancellable));
 }
 
 }  // namespace app

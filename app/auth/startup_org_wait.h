@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 
 #include <chrono>
@@ -17,8 +18,10 @@ inline constexpr std::chrono::milliseconds kStartupOrgWait{3000};
 
 // Settles the start-up organisation (resolveStartupOrg) and resumes when it is done or
 // after kStartupOrgWait on `timers`, whichever comes first; running out of time is not a
-// failure, and the choice goes on by itself. Never fails. The container must outlive the
-// choice.
-fw::Task<void> settleStartupOrg(fw::ProviderContainer& container, OneShotTimers timers);
+// failure, and the choice goes on by itself. Fails only with fw::CancelledError, when
+// `cancellable` (the waiting screen's) is cancelled: the choice goes on all the same, and
+// ends when the container goes.
+fw::Task<void> settleStartupOrg(fw::ProviderContainer& container, OneShotTimers timers,
+                                fw::Cancellable cancellable = {});
 
 }  // namespace app

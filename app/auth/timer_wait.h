@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 
 #include <chrono>
@@ -8,8 +9,8 @@
 
 namespace app {
 
-// Resumes once `delay` has passed on `timers`. Dropping the waiting task cancels the
-// timer.
-fw::Task<void> waitOn(OneShotTimers timers, std::chrono::milliseconds delay);
+// Resumes once `delay` has passed on `timers`, or fails with fw::CancelledError as soon as
+// `cancellable` is cancelled. Dropping the waiting task cancels the timer.
+fw::Task<void> waitOn(OneShotTimers timers, std::chrono::milliseconds delay, fw::Cancellable cancellable = {});
 
 }  // namespace app

@@ -6,8 +6,9 @@ namespace app {
 
 namespace {
 
-fw::Task<std::vector<ShareLinkRow>> loadLinks(std::shared_ptr<const ShareLinks> links, std::string vehicleId) {
-  fw::Task<std::vector<ShareLinkRow>> listing = links->list(std::move(vehicleId));
+fw::Task<std::vector<ShareLinkRow>> loadLinks(std::shared_ptr<const ShareLinks> links, std::string vehicleId,
+                                              fw::Cancellable cancellable) {
+  fw::Task<std::vector<ShareLinkRow>> listing = links->list(std::move(vehicleId), std::move(cancellable));
   co_return co_await std::move(listing);
 }
 
@@ -19,6 +20,8 @@ const fw::Provider<std::shared_ptr<const ShareLinks>> shareLinksProvider([](fw::
 });
 
 const fw::FutureProviderFamily<std::vector<ShareLinkRow>, std::string> vehicleShareLinksProvider(
-    [](fw::Ref& ref, const std::string& vehicleId) { return loadLinks(ref.watch(shareLinksProvider), vehicleId); });
+    [](fw::Ref& ref, const std::string& vehicleId) {
+      return loadLinks(ref.watch(shareLinksProvider), vehicleId, ref.cancellable());
+    });
 
 }  // namespace app

@@ -195,7 +195,8 @@ fw::Task<void> ShareLinkSheet::runCreate(ShareLinkSheet* self, std::string orgId
   std::exception_ptr failure;
   try {
     const auto links = self->container_.read(shareLinksProvider);
-    fw::Task<CreatedShareLink> creating = links->create(self->hours_, std::move(orgId), self->vehicleId_);
+    fw::Task<CreatedShareLink> creating =
+        links->create(self->hours_, std::move(orgId), self->vehicleId_, alive.cancellable());
     created = co_await std::move(creating);
   } catch (...) {
     failure = std::current_exception();
@@ -220,7 +221,7 @@ fw::Task<void> ShareLinkSheet::runRevoke(ShareLinkSheet* self, std::string id, f
   std::exception_ptr failure;
   try {
     const auto links = self->container_.read(shareLinksProvider);
-    fw::Task<void> revoking = links->revoke(std::move(id));
+    fw::Task<void> revoking = links->revoke(std::move(id), alive.cancellable());
     co_await std::move(revoking);
   } catch (...) {
     failure = std::current_exception();

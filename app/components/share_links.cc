@@ -16,16 +16,18 @@ namespace app {
 
 namespace {
 
-fw::Task<CreatedShareLink> createLink(std::shared_ptr<KavriApi> api, std::string origin, fw::Json body) {
+fw::Task<CreatedShareLink> createLink(std::shared_ptr<KavriApi> api, std::string origin, fw::Json body,
+                                      fw::Cancellable cancellable) {
   fw::HttpRequest request = fw::HttpRequest::post("/share-links", fw::HttpBody::json(body));
-  fw::Task<fw::Json> fetch = guardApi(wire::fetchJson(std::move(api), std::move(request)));
+  fw::Task<fw::Json> fetch = guardApi(wire::fetchJson(std::move(api), std::move(request), std::move(cancellable)));
   const fw::Json answer = co_await std::move(fetch);
   co_return CreatedShareLink::fromAnswer(answer, origin);
 }
 
-fw::Task<std::vector<ShareLinkRow>> listLinks(std::shared_ptr<KavriApi> api, std::string vehicleId) {
+fw::Task<std::vector<ShareLinkRow>> listLinks(std::shared_ptr<KavriApi> api, std::string vehicleId,
+                                              fw::Cancellable cancellable) {
   fw::HttpRequest request = fw::HttpRequest::get("/share-links", {{"vehicleId", std::move(vehicleId)}});
-  fw::Task<fw::Json> fetch = guardApi(wire::fetchJson(std::move(api), std::move(request)));
+  fw::Task<fw::Json> fetch = guardApi(wire::fetchJson(std::move(api), std::move(request), std::move(cancellable)));
   const fw::Json answer = co_await std::move(fetch);
   co_return ShareLinkRow::listFromAnswer(answer);
 }
@@ -63,20 +65,22 @@ std::string shareWebOrigin(const std::string& apiBaseUrl) {
 ShareLinks::ShareLinks(std::shared_ptr<KavriApi> api, const ApiAddresses& addresses)
     : api_(std::move(api)), webOrigin_(shareWebOriginOf(addresses.origin())) {}
 
-fw::Task<CreatedShareLink> ShareLinks::create(int expiresInHours, std::string orgId, std::string vehicleId) const {
+fw::Task<CreatedShareLink> ShareLinks::create(int expiresInHours, std::string orgId, std::string vehicleId,
+                                              fw::Cancellable cancellable) const {
   fw::Json body = fw::Json::object();
   body["orgId"] = std::move(orgId);
   body["vehicleId"] = std::move(vehicleId);
   body["expiresInHours"] = expiresInHours;
-  return createLink(api_, webOrigin_, std::move(body));
+  return createLink(api_, webOrigin_, std::move(body), std::move(cancellable));
 }
 
-fw::Task<std::vector<ShareLinkRow>> ShareLinks::list(std::string vehicleId) const {
-  return listLinks(api_, std::move(vehicleId));
+fw::Task<std::vector<ShareLinkRow>> ShareLinks::list(std::string vehicleId, fw::Cancellable cancellable) const {
+  return listLinks(api_, std::move(vehicleId), std::move(cancellable));
 }
 
-fw::Task<void> ShareLinks::revoke(std::string id) const {
-  return guardApi(wire::fetchNothing(api_, fw::HttpRequest::del("/share-links/" + fw::pathSegment(id))));
+fw::Task<void> ShareLinks::revoke(std::string id, fw::Cancellable cancellable) const {
+  return guardApi(
+      wire::fetchNothing(api_, fw::HttpRequest::del("/share-links/" + fw::pathSegment(id)), std::move(cancellable)));
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 
 #include <memory>
@@ -41,14 +42,16 @@ std::string shareWebOrigin(const std::string& apiBaseUrl);
 std::string shareWebOriginOf(const std::string& apiOrigin);
 
 // The share-link requests, through the API client (its base path, headers and token
-// refresh). Failures that the server answered reach the caller as ApiFailure.
+// refresh). Failures that the server answered reach the caller as ApiFailure; a request
+// whose cancellable is cancelled ends in flight with fw::CancelledError.
 class ShareLinks {
  public:
   ShareLinks(std::shared_ptr<KavriApi> api, const ApiAddresses& addresses);
 
-  fw::Task<CreatedShareLink> create(int expiresInHours, std::string orgId, std::string vehicleId) const;
-  fw::Task<std::vector<ShareLinkRow>> list(std::string vehicleId) const;
-  fw::Task<void> revoke(std::string id) const;
+  fw::Task<CreatedShareLink> create(int expiresInHours, std::string orgId, std::string vehicleId,
+                                    fw::Cancellable cancellable = {}) const;
+  fw::Task<std::vector<ShareLinkRow>> list(std::string vehicleId, fw::Cancellable cancellable = {}) const;
+  fw::Task<void> revoke(std::string id, fw::Cancellable cancellable = {}) const;
 
   const std::string& webOrigin() const { return webOrigin_; }
 

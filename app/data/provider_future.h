@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/completer.h>
 #include <async/task.h>
 #include <state/async_value.h>
@@ -20,11 +21,13 @@ struct AsyncValueData<fw::AsyncValue<D>> {
 
 // Waits until an asynchronous provider has settled and gives its data, or rethrows its
 // error. A value that is loading (also while it refreshes with old data) is waited for.
-// The provider is listened to, and so kept alive, for as long as the wait lasts; the
-// container must outlive the wait.
+// The provider is listened to, and so kept alive, for as long as the wait lasts. The wait
+// ends with fw::CancelledError when `cancellable` is cancelled or, without one, when the
+// container goes.
 template <class P>
 fw::Task<typename detail::AsyncValueData<typename P::Value>::Type> awaitSettled(fw::ProviderContainer& container,
-                                                                                 P provider) {
+                                                                                P provider,
+                                                                                fw::Cancellable cancellable = {}) {
   using Data = typename detail::AsyncValueData<typename P::Value>::Type;
   using Value = fw::AsyncValue<Data>;
   fw::Completer<Data> settled;
@@ -38,7 +41,8 @@ fw::Task<typename detail::AsyncValueData<typename P::Value>::Type> awaitSettled(
           settled.complete(*next.valueOrNull());
       },
       true);
-  co_return co_await settled.wait();
+  if (!cancellable) cancellable = container.lifetimeToken().cancellable();
+  co_return co_await settled.wait(std::move(cancellable));
 }
 
 }  // namespace app

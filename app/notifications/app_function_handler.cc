@@ -72,20 +72,21 @@ bool validToolName(const std::string& name) {
 AppFunctionHandler::AppFunctionHandler(engine::Messenger& messenger, fw::BaseOptions apiOptions)
     : messenger_(&messenger) {
   engine::Messenger* target = &messenger;
-  messenger.setMethodHandler(channels::kAppFunctions, [target, apiOptions](const std::string& method,
-                                                                           const nlohmann::json& arguments,
-                                                                           engine::MethodReply reply) {
+  messenger.setMethodHandler(channels::kAppFunctions, [target, apiOptions, cancellable = lifetime_.cancellable()](
+                                                          const std::string& method, const nlohmann::json& arguments,
+                                                          engine::MethodReply reply) {
     if (method != "run") return reply.error("not_implemented", "");
     if (!validRequest(arguments) || !validToolName(arguments["tool"].get<std::string>()))
       return reply.error("invalid_request", kInvalidMessage);
-    fw::spawn(run(target, apiOptions, arguments, reply), "appfunctions: ");
+    fw::spawn(run(target, apiOptions, arguments, reply, cancellable), "appfunctions: ");
   });
 }
 
 AppFunctionHandler::~AppFunctionHandler() { messenger_->setMethodHandler(channels::kAppFunctions, nullptr); }
 
 fw::Task<void> AppFunctionHandler::run(engine::Messenger* messenger, fw::BaseOptions apiOptions,
-                                       nlohmann::json arguments, engine::MethodReply reply) {
+                                       nlohmann::json arguments, engine::MethodReply reply,
+                                       fw::Cancellable cancellable) {
   SessionStorage storage{fw::SecretStorageClient(*messenger)};
   std::optional<std::string> token;
   try {
@@ -106,7 +107,8 @@ fw::Task<void> AppFunctionHandler::run(engine::Messenger* messenger, fw::BaseOpt
   try {
     KavriApi api(storage, apiOptions);
     const std::string path = "/assistant/tools/" + fw::pathSegment(arguments["tool"].get<std::string>());
-    auto asking = api.client().fetch(fw::HttpRequest::post(path, fw::HttpBody::json(requestBody(arguments["args"]))));
+    auto asking = api.client().fetch(fw::HttpRequest::post(path, fw::HttpBody::json(requestBody(arguments["args"])))
+                                         .withCancellable(std::move(cancellable)));
     const fw::HttpResponse response = co_await std::move(asking);
     fw::Json answer = response.json();
     if (!answer.is_object()) answer = fw::Json::object();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <async/cancelled_error.h>
+#include <async/lifetime.h>
 #include <async/task.h>
 #include <http/base_options.h>
 
@@ -31,9 +33,10 @@ class AppFunctionHandler {
 
  private:
   static fw::Task<void> run(engine::Messenger* messenger, fw::BaseOptions apiOptions, nlohmann::json arguments,
-                            engine::MethodReply reply);
+                            engine::MethodReply reply, fw::Cancellable cancellable);
 
   engine::Messenger* messenger_;
+  fw::Lifetime lifetime_;  // its end ends the tool calls in flight
 };
 
 // The second entry of the application library, which the platform starts without any

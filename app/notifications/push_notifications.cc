@@ -52,14 +52,17 @@ fw::Task<void> PushNotifications::registerDevice() {
   }
 }
 
-fw::Task<void> PushNotifications::unregister() {
+fw::Task<void> PushNotifications::unregister(fw::Cancellable cancellable) {
   if (!token_) co_return;
   const std::string token = *std::exchange(token_, std::nullopt);
   try {
     fw::HttpRequest request = fw::HttpRequest::del("/push/tokens");
     request.query.emplace_back("token", token);
+    request.cancellable = std::move(cancellable);
     auto sending = api_->client().fetch(std::move(request));
     co_await std::move(sending);
+  } catch (const fw::CancelledError&) {
+    // Its provider went: no failure to report.
   } catch (const std::exception& e) {
     fw::debugLog("push: unregister failed: ", e.what());
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <async/broadcast.h>
+#include <async/cancelled_error.h>
 #include <async/task.h>
 #include <channels/method_channel.h>
 
@@ -40,7 +41,8 @@ class PushNotifications {
   PushNotifications(KavriApi& api, engine::Messenger& messenger, TokenSource tokenSource = desktopTokenSource());
 
   fw::Task<void> registerDevice();
-  fw::Task<void> unregister();
+  // Removes the token from the server; the request ends in flight when `cancellable` is.
+  fw::Task<void> unregister(fw::Cancellable cancellable = {});
   const std::optional<std::string>& token() const { return token_; }
 
   fw::Task<std::vector<ChannelSound>> channelSounds() const;

@@ -10,12 +10,12 @@
 namespace app {
 
 fw::Task<void> followAuthForPush(std::shared_ptr<PushNotifications> push, std::optional<AuthStatus> previous,
-                                 AuthStatus next) {
+                                 AuthStatus next, fw::Cancellable cancellable) {
   if (next == AuthStatus::authenticated && previous != AuthStatus::authenticated) {
     auto registering = push->registerDevice();
     co_await std::move(registering);
   } else if (next == AuthStatus::unauthenticated && previous == AuthStatus::authenticated) {
-    auto removing = push->unregister();
+    auto removing = push->unregister(std::move(cancellable));
     co_await std::move(removing);
   }
 }
@@ -26,12 +26,12 @@ const fw::Provider<std::shared_ptr<PushNotifications>> pushProvider([](fw::Ref& 
   std::weak_ptr<PushNotifications> weak = push;
   auto listening = std::make_shared<fw::Subscription>(ref.listen(
       authProvider,
-      [weak](const std::optional<AuthState>& previous, const AuthState& next) {
+      [weak, cancellable = ref.cancellable()](const std::optional<AuthState>& previous, const AuthState& next) {
         auto alive = weak.lock();
         if (!alive) return;
         std::optional<AuthStatus> before;
         if (previous) before = previous->status;
-        fw::spawn(followAuthForPush(alive, before, next.status), "push: ");
+        fw::spawn(followAuthForPush(alive, before, next.status, cancellable), "push: ");
       },
       true));
   // The API client must outlive the requests that the push side sends through it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <state/provider.h>
 
 #include <memory>
@@ -15,8 +16,8 @@ extern const fw::Provider<std::shared_ptr<PushNotifications>> pushProvider;
 
 // The sign-in and sign-out reaction of pushProvider to one change of the state: a
 // registration when somebody signed in, a removal when they signed out, else nothing.
-// The work holds `push` until it ends.
+// The work holds `push` until it ends; its request ends in flight when `cancellable` is.
 fw::Task<void> followAuthForPush(std::shared_ptr<PushNotifications> push, std::optional<AuthStatus> previous,
-                                 AuthStatus next);
+                                 AuthStatus next, fw::Cancellable cancellable = {});
 
 }  // namespace app

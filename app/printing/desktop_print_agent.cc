@@ -75,7 +75,10 @@ void DesktopPrintAgent::start() {
   });
 }
 
-void DesktopPrintAgent::stop() { timer_.cancel(); }
+void DesktopPrintAgent::stop() {
+  timer_.cancel();
+  std::exchange(cancellable_, Gio::Cancellable::create())->cancel();
+}
 
 fw::Task<void> DesktopPrintAgent::tick() {
   if (busy_) co_return;
@@ -124,7 +127,8 @@ fw::Task<std::optional<DesktopPrintAgent::Job>> DesktopPrintAgent::claim() {
   fw::Json body = fw::Json::object();
   body["orgId"] = orgId_;
   body["printer"] = deviceName_;
-  auto claiming = client_->fetch(fw::HttpRequest::post("/print-jobs/claim", fw::HttpBody::json(body)));
+  auto claiming = client_->fetch(
+      fw::HttpRequest::post("/print-jobs/claim", fw::HttpBody::json(body)).withCancellable(cancellable_));
   fw::HttpResponse response = co_await std::move(claiming);
   if (response.status != 200) co_return std::nullopt;
   fw::Json answer;
@@ -144,7 +148,7 @@ fw::Task<DesktopPrintAgent::Report> DesktopPrintAgent::printJob(Job job) {
   report.jobId = job.id;
   std::exception_ptr failure;
   try {
-    auto downloading = client_->fetch(fw::HttpRequest::get(jobPath(job.id, "/pdf")));
+    auto downloading = client_->fetch(fw::HttpRequest::get(jobPath(job.id, "/pdf")).withCancellable(cancellable_));
     fw::HttpResponse document = co_await std::move(downloading);
     if (document.body.empty()) throw std::runtime_error("The print job's document is empty");
     auto listing = printing_->listPrinters();
@@ -183,7 +187,8 @@ fw::Task<void> DesktopPrintAgent::send(Report report) {
   fw::Json body = fw::Json::object();
   body["ok"] = report.ok;
   if (!report.ok) body["error"] = report.error.value_or("");
-  auto sending = client_->fetch(fw::HttpRequest::post(jobPath(report.jobId, "/done"), fw::HttpBody::json(body)));
+  auto sending = client_->fetch(
+      fw::HttpRequest::post(jobPath(report.jobId, "/done"), fw::HttpBody::json(body)).withCancellable(cancellable_));
   co_await std::move(sending);
 }
 

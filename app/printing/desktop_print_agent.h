@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 #include <async/timer.h>
 #include <channels/printing_client.h>
@@ -32,6 +33,7 @@ class DesktopPrintAgent : public std::enable_shared_from_this<DesktopPrintAgent>
 
   // Starts the periodic pass unless it runs; the first pass comes one interval later.
   void start();
+  // Ends the periodic pass and the requests of a pass in flight.
   void stop();
   bool running() const { return timer_.active(); }
   // One pass of claim, print and report; a pass that comes while another runs does
@@ -65,6 +67,7 @@ class DesktopPrintAgent : public std::enable_shared_from_this<DesktopPrintAgent>
   std::string deviceName_;
   std::chrono::milliseconds interval_;
   fw::Timer timer_;
+  fw::Cancellable cancellable_ = Gio::Cancellable::create();  // of the requests in flight, replaced by stop()
   bool busy_ = false;
   std::optional<Report> unsent_;
 };

@@ -26,10 +26,12 @@ bool isNoticeChanged(const fw::HttpException& e) {
 
 TrackingConsentApi::TrackingConsentApi(std::shared_ptr<fw::HttpClient> client) : client_(std::move(client)) {}
 
-fw::Task<std::optional<TrackingNotice>> TrackingConsentApi::fetch(std::string orgId) const {
+fw::Task<std::optional<TrackingNotice>> TrackingConsentApi::fetch(std::string orgId,
+                                                                  fw::Cancellable cancellable) const {
   fw::HttpResponse response;
   try {
-    auto fetching = client_->fetch(fw::HttpRequest::get("/privacy/tracking-notice", {{"orgId", orgId}}));
+    auto fetching = client_->fetch(
+        fw::HttpRequest::get("/privacy/tracking-notice", {{"orgId", orgId}}).withCancellable(std::move(cancellable)));
     response = co_await std::move(fetching);
   } catch (const fw::HttpException& e) {
     if (e.statusCode() == 404) co_return std::nullopt;
@@ -44,15 +46,16 @@ fw::Task<std::optional<TrackingNotice>> TrackingConsentApi::fetch(std::string or
   co_return TrackingNotice::fromJson(body);
 }
 
-fw::Task<ConsentSubmitResult> TrackingConsentApi::submit(bool accepted, std::string noticeVersion,
-                                                        std::string orgId) const {
+fw::Task<ConsentSubmitResult> TrackingConsentApi::submit(bool accepted, std::string noticeVersion, std::string orgId,
+                                                         fw::Cancellable cancellable) const {
   fw::Json body = fw::Json::object();
   body["orgId"] = orgId;
   body["noticeVersion"] = noticeVersion;
   body["accepted"] = accepted;
   body["platform"] = "linux";
   try {
-    auto sending = client_->fetch(fw::HttpRequest::post("/privacy/tracking-consent", fw::HttpBody::json(body)));
+    auto sending = client_->fetch(fw::HttpRequest::post("/privacy/tracking-consent", fw::HttpBody::json(body))
+                                      .withCancellable(std::move(cancellable)));
     co_await std::move(sending);
   } catch (const fw::HttpException& e) {
     if (isNoticeChanged(e)) co_return ConsentSubmitResult::noticeChanged;

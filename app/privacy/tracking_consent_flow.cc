@@ -27,7 +27,7 @@ std::string text(const ConsentContext& context, std::string_view key) {
 fw::Task<std::optional<TrackingNotice>> refetch(ConsentContext context, TrackingNotice old) {
   const auto orgId = context.container->read(effectiveOrgIdProvider).value_or(old.orgId);
   try {
-    auto fetching = context.container->read(trackingConsentApiProvider)->fetch(orgId);
+    auto fetching = context.container->read(trackingConsentApiProvider)->fetch(orgId, context.alive.cancellable());
     co_return co_await std::move(fetching);
   } catch (const std::exception& e) {
     fw::debugLog("tracking consent: ", std::string("the changed notice could not be read: ") + e.what());
@@ -53,7 +53,7 @@ fw::Task<std::optional<bool>> presentTrackingNotice(ConsentContext context, Trac
     auto showing = context.showPage(notice);
     const std::optional<bool> answer = co_await std::move(showing);
     if (!answer || !context.alive) co_return std::nullopt;
-    auto submitting = api->submit(*answer, notice.noticeVersion, notice.orgId);
+    auto submitting = api->submit(*answer, notice.noticeVersion, notice.orgId, context.alive.cancellable());
     const ConsentSubmitResult result = co_await std::move(submitting);
     if (!context.alive) co_return std::nullopt;
     if (result == ConsentSubmitResult::saved) {
@@ -84,7 +84,7 @@ fw::Task<void> toggleTrackingWithConsent(ConsentContext context, bool enable) {
   std::optional<TrackingNotice> notice;
   std::exception_ptr failure;
   try {
-    auto reading = awaitSettled(*context.container, trackingNoticeProvider);
+    auto reading = awaitSettled(*context.container, trackingNoticeProvider, context.alive.cancellable());
     notice = co_await std::move(reading);
   } catch (...) {
     failure = std::current_exception();

@@ -10,8 +10,9 @@ namespace app {
 
 namespace {
 
-fw::Task<std::optional<TrackingNotice>> noticeFor(std::shared_ptr<TrackingConsentApi> api, std::string orgId) {
-  auto fetching = api->fetch(std::move(orgId));
+fw::Task<std::optional<TrackingNotice>> noticeFor(std::shared_ptr<TrackingConsentApi> api, std::string orgId,
+                                                  fw::Cancellable cancellable) {
+  auto fetching = api->fetch(std::move(orgId), std::move(cancellable));
   co_return co_await std::move(fetching);
 }
 
@@ -30,7 +31,7 @@ const fw::FutureProvider<std::optional<TrackingNotice>> trackingNoticeProvider(
       const bool signedIn =
           ref.watch(authProvider, [](const AuthState& state) { return state.status == AuthStatus::authenticated; });
       if (!orgId || orgId->empty() || !signedIn) return noNotice();
-      return noticeFor(ref.watch(trackingConsentApiProvider), *orgId);
+      return noticeFor(ref.watch(trackingConsentApiProvider), *orgId, ref.cancellable());
     },
     fw::Lifespan::autoDispose);
 

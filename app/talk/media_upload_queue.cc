@@ -150,6 +150,7 @@ MediaUploadQueue::~MediaUploadQueue() = default;
 void MediaUploadQueue::dispose() {
   rearm_.cancel();
   rearmCount_ = 0;
+  cancellable_->cancel();
 }
 
 fw::Json MediaUploadQueue::uploadQuery(const QueuedUpload& row) {
@@ -183,15 +184,15 @@ fw::Task<std::int64_t> MediaUploadQueue::pendingCount() const {
 
 // ---- draining
 
-fw::Task<UploadDrainResult> MediaUploadQueue::drain() {
+fw::Task<UploadDrainResult> MediaUploadQueue::drain(fw::Cancellable cancellable) {
   if (running_) {
     fw::Completer<UploadDrainResult> running = *running_;
-    co_return co_await running.wait();
+    co_return co_await running.wait(std::move(cancellable));
   }
   fw::Completer<UploadDrainResult> done;
   running_ = done;
   fw::spawn(driveDrain(shared_from_this(), done), kLogPrefix);
-  co_return co_await done.wait();
+  co_return co_await done.wait(std::move(cancellable));
 }
 
 fw::Task<void> MediaUploadQueue::driveDrain(std::shared_ptr<MediaUploadQueue> self,
@@ -255,7 +256,7 @@ fw::Task<MediaUploadQueue::Sent> MediaUploadQueue::upload(QueuedUpload row) {
   std::string bytes = co_await reading;
   std::optional<fw::HttpException> failure;
   try {
-    co_await client_->fetch(uploadRequest(row, std::move(bytes)));
+    co_await client_->fetch(uploadRequest(row, std::move(bytes)).withCancellable(cancellable_));
   } catch (const fw::HttpException& e) {
     fw::debugLog(kLogPrefix, "the upload " + row.id + " failed: " + e.what());
     failure = e;

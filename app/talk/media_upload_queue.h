@@ -1,6 +1,7 @@
 #pragma once
 
 #include <async/broadcast.h>
+#include <async/cancelled_error.h>
 #include <async/completer.h>
 #include <async/task.h>
 #include <json/json.h>
@@ -59,11 +60,13 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
   fw::Task<std::string> enqueue(std::string filePath, std::string id, std::optional<std::string> mimeType,
                                 bool ownsFile, std::string path, fw::Json query, std::optional<std::string> target);
   // Sends the due uploads in the order they were queued. A call during a drain joins it.
-  fw::Task<UploadDrainResult> drain();
+  // Cancelling `cancellable` ends this caller's wait with fw::CancelledError; the drain
+  // itself goes on until the queue is disposed.
+  fw::Task<UploadDrainResult> drain(fw::Cancellable cancellable = {});
   fw::Task<std::int64_t> pendingCount() const;
   // The stored query plus "idempotencyKey" (the row's id) unless it already has one.
   static fw::Json uploadQuery(const QueuedUpload& row);
-  // Stops the re-drains.
+  // Stops the re-drains and ends the upload in flight.
   void dispose();
 
   std::int64_t rearmCount() const { return rearmCount_; }
@@ -96,6 +99,7 @@ class MediaUploadQueue : public std::enable_shared_from_this<MediaUploadQueue> {
   std::optional<fw::Completer<UploadDrainResult>> running_;
   fw::Subscription rearm_;
   std::int64_t rearmCount_ = 0;
+  fw::Cancellable cancellable_ = Gio::Cancellable::create();  // of the uploads, cancelled by dispose()
 };
 
 }  // namespace app

@@ -137,7 +137,7 @@ fw::Task<void> UpdateController::checkOnce(bool manual) {
   std::optional<UpdateCheckResult> result;
   std::exception_ptr failure;
   try {
-    auto asking = service->check();
+    auto asking = service->check(alive.cancellable());
     result = co_await std::move(asking);
   } catch (...) {
     failure = std::current_exception();

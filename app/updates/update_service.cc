@@ -105,11 +105,12 @@ UpdateService::UpdateService(Options options)
       updatesDir_(options.platformUpdatesDir ? std::move(options.platformUpdatesDir) : &platformUpdatesDir),
       downloader_(options.downloader ? std::move(options.downloader) : std::make_unique<HttpUpdateDownloader>()) {}
 
-fw::Task<UpdateCheckResult> UpdateService::check() {
+fw::Task<UpdateCheckResult> UpdateService::check(fw::Cancellable cancellable) {
   if (!enabled()) co_return UpdatesDisabled{};
   fw::QueryParameters query = {
       {"app", app_}, {"platform", kPlatform}, {"versionCode", std::to_string(versionCode_)}, {"channel", kChannel}};
-  auto request = api_->fetch(fw::HttpRequest::get("/app-updates", std::move(query)));
+  auto request =
+      api_->fetch(fw::HttpRequest::get("/app-updates", std::move(query)).withCancellable(std::move(cancellable)));
   const fw::HttpResponse response = co_await std::move(request);
   fw::Json answer = response.json();
   if (answer.is_null()) answer = fw::Json::object();

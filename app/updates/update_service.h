@@ -42,8 +42,9 @@ class UpdateService {
   bool enabled() const { return verifier_.has_value() && versionCode_ >= 1; }
   std::int64_t versionCode() const { return versionCode_; }
 
-  // UpdatesDisabled without a key or a build number, without asking anybody.
-  fw::Task<UpdateCheckResult> check();
+  // UpdatesDisabled without a key or a build number, without asking anybody. The request
+  // ends in flight with fw::CancelledError when `cancellable` is cancelled.
+  fw::Task<UpdateCheckResult> check(fw::Cancellable cancellable = {});
   UpdateCheckResult verifyResponse(const fw::Json& answer) const;
   std::string resolveUrl(std::string_view text) const;
   std::string localFileName(const UpdateRelease& release) const;

@@ -74,10 +74,12 @@ std::optional<std::int64_t> offsetConflict(const fw::HttpException& error) {
   return integerMember(body, "received");
 }
 
-fw::Task<std::optional<UploadSession>> openSession(fw::HttpClient& client, fw::Json request) {
+fw::Task<std::optional<UploadSession>> openSession(fw::HttpClient& client, fw::Json request,
+                                                   fw::Cancellable cancellable) {
   fw::HttpResponse response;
   try {
-    auto sending = client.fetch(fw::HttpRequest::post("/uploads", fw::HttpBody::json(request)));
+    auto sending =
+        client.fetch(fw::HttpRequest::post("/uploads", fw::HttpBody::json(request)).withCancellable(cancellable));
     response = co_await std::move(sending);
   } catch (const fw::HttpException& e) {
     const auto status = e.statusCode();
@@ -97,9 +99,10 @@ fw::Task<std::optional<UploadSession>> openSession(fw::HttpClient& client, fw::J
 }
 
 // The server's position after a broken chunk; none when the question fails too.
-fw::Task<std::optional<std::int64_t>> askProgress(fw::HttpClient& client, std::string uploadId) {
+fw::Task<std::optional<std::int64_t>> askProgress(fw::HttpClient& client, std::string uploadId,
+                                                  fw::Cancellable cancellable) {
   try {
-    auto asking = client.fetch(fw::HttpRequest::get(uploadPath(uploadId)));
+    auto asking = client.fetch(fw::HttpRequest::get(uploadPath(uploadId)).withCancellable(cancellable));
     fw::HttpResponse response = co_await std::move(asking);
     co_return integerMember(bodyOf(response), "received");
   } catch (const fw::HttpException&) {
@@ -109,7 +112,7 @@ fw::Task<std::optional<std::int64_t>> askProgress(fw::HttpClient& client, std::s
 
 // Where the server stands after one chunk from `offset` to `end`.
 fw::Task<std::int64_t> sendChunk(fw::HttpClient& client, const std::string& bytes, const UploadSession& session,
-                                 std::int64_t offset, std::int64_t end) {
+                                 std::int64_t offset, std::int64_t end, fw::Cancellable cancellable) {
   fw::HttpRequest request = fw::HttpRequest::put(
       uploadPath(session.uploadId),
       fw::HttpBody::bytes(bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset)),
@@ -117,6 +120,7 @@ fw::Task<std::int64_t> sendChunk(fw::HttpClient& client, const std::string& byte
   request.query = {{"offset", std::to_string(offset)}};
   request.sendTimeout = std::chrono::seconds(120);
   request.receiveTimeout = std::chrono::seconds(60);
+  request.cancellable = cancellable;
   try {
     auto sending = client.fetch(std::move(request));
     fw::HttpResponse response = co_await std::move(sending);
@@ -126,27 +130,31 @@ fw::Task<std::int64_t> sendChunk(fw::HttpClient& client, const std::string& byte
     if (!isConnectivityError(e) && e.statusCode()) throw;
   }
   // A broken connection or a time-out: the server says how much of the chunk it kept.
-  auto asking = askProgress(client, session.uploadId);
+  fw::throwIfCancelled(cancellable);
+  auto asking = askProgress(client, session.uploadId, cancellable);
   auto progress = co_await std::move(asking);
   co_return progress.value_or(offset);
 }
 
-fw::Task<void> sendChunks(fw::HttpClient& client, const std::string& bytes, UploadSession& session) {
+fw::Task<void> sendChunks(fw::HttpClient& client, const std::string& bytes, UploadSession& session,
+                          fw::Cancellable cancellable) {
   const auto total = static_cast<std::int64_t>(bytes.size());
   int stalls = 0;
   while (session.received < total) {
     // A position the server moved backwards, or below zero, is sent again from there.
     const std::int64_t offset = std::max<std::int64_t>(session.received, 0);
     const std::int64_t end = std::min(offset + session.chunkSize, total);
-    auto sending = sendChunk(client, bytes, session, offset, end);
+    auto sending = sendChunk(client, bytes, session, offset, end, cancellable);
     session.received = co_await std::move(sending);
+    fw::throwIfCancelled(cancellable);
     stalls = session.received > offset ? 0 : stalls + 1;
     if (stalls >= kStallLimit) throw ApiFailure(std::nullopt, std::nullopt, "upload_incomplete");
   }
 }
 
-fw::Task<fw::Json> completeSession(fw::HttpClient& client, std::string uploadId) {
-  auto completing = client.fetch(fw::HttpRequest::post(uploadPath(uploadId) + "/complete"));
+fw::Task<fw::Json> completeSession(fw::HttpClient& client, std::string uploadId, fw::Cancellable cancellable) {
+  auto completing =
+      client.fetch(fw::HttpRequest::post(uploadPath(uploadId) + "/complete").withCancellable(std::move(cancellable)));
   fw::HttpResponse response = co_await std::move(completing);
   fw::Json body = bodyOf(response);
   co_return body.is_object() ? body : fw::Json::object();
@@ -156,7 +164,7 @@ fw::Task<fw::Json> completeSession(fw::HttpClient& client, std::string uploadId)
 
 fw::Task<std::optional<fw::Json>> uploadResumably(std::string bytes, fw::HttpClient& client, std::string filename,
                                                   std::optional<std::string> mimeType, std::string target,
-                                                  std::string targetId, fw::Json fields) {
+                                                  std::string targetId, fw::Json fields, fw::Cancellable cancellable) {
   if (static_cast<std::int64_t>(bytes.size()) < kMinimumSize || !mimeType) co_return std::nullopt;
   fw::Json request = fw::Json::object();
   request["target"] = target;
@@ -167,15 +175,16 @@ fw::Task<std::optional<fw::Json>> uploadResumably(std::string bytes, fw::HttpCli
   request["sha256"] = sha256Hex(bytes);
   request["fields"] = formFields(fields);
   try {
-    auto opening = openSession(client, std::move(request));
+    auto opening = openSession(client, std::move(request), cancellable);
     auto session = co_await std::move(opening);
     if (!session) co_return std::nullopt;
-    auto sending = sendChunks(client, bytes, *session);
+    auto sending = sendChunks(client, bytes, *session, cancellable);
     co_await std::move(sending);
-    auto completing = completeSession(client, session->uploadId);
+    auto completing = completeSession(client, session->uploadId, cancellable);
     fw::Json answer = co_await std::move(completing);
     co_return answer;
   } catch (const fw::HttpException& e) {
+    fw::throwIfCancelled(cancellable);
     throw ApiFailure::fromHttpError(e);
   }
 }

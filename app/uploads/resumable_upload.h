@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 #include <json/json.h>
 
@@ -19,9 +20,11 @@ namespace app {
 // apply (under 1 MiB, no MIME type, or no session offered for the target), in which case
 // the caller uploads in one piece. Failures of the HTTP client reach the caller as
 // ApiFailure; "upload_incomplete" after four attempts in a row that did not move.
-// `fields` (an object) holds extra form values; null members are left out.
+// `fields` (an object) holds extra form values; null members are left out. Cancelling
+// `cancellable` ends the request in flight and the upload with fw::CancelledError.
 fw::Task<std::optional<fw::Json>> uploadResumably(std::string bytes, fw::HttpClient& client, std::string filename,
                                                   std::optional<std::string> mimeType, std::string target,
-                                                  std::string targetId, fw::Json fields = nullptr);
+                                                  std::string targetId, fw::Json fields = nullptr,
+                                                  fw::Cancellable cancellable = {});
 
 }  // namespace app

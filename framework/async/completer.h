@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <variant>
 
+#include "async/cancelled_error.h"
 #include "async/main_loop.h"
 
 namespace fw {
@@ -57,25 +58,48 @@ class Completer {
   }
   void fail(std::exception_ptr error) { settle(std::variant<Value, std::exception_ptr>(std::in_place_index<1>, error)); }
 
-  auto wait() const {
+  // With a cancellable, the wait also ends when it is cancelled, with CancelledError; the
+  // completer and its other waiters are not affected.
+  auto wait(Cancellable cancellable = {}) const {
     struct Awaiter {
       std::shared_ptr<State> state;
+      Cancellable cancellable;
       std::coroutine_handle<> handle;
-      Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
+      gulong cancelHandler = 0;
+      std::shared_ptr<bool> linked;  // with a cancellable: false once this awaiter is gone
+      Awaiter(std::shared_ptr<State> s, Cancellable c) : state(std::move(s)), cancellable(std::move(c)) {}
       Awaiter(const Awaiter&) = delete;
-      ~Awaiter() { state->waiters.remove(&handle); }
-      bool await_ready() const noexcept { return state->result.has_value(); }
+      ~Awaiter() {
+        if (linked) *linked = false;
+        if (cancelHandler) cancellable->disconnect(cancelHandler);
+        state->waiters.remove(&handle);
+      }
+      bool await_ready() const noexcept {
+        return state->result.has_value() || (cancellable && cancellable->is_cancelled());
+      }
       void await_suspend(std::coroutine_handle<> h) {
         handle = h;
         state->waiters.push_back(&handle);
+        if (!cancellable) return;
+        linked = std::make_shared<bool>(true);
+        cancelHandler = cancellable->connect([this] { onCancelled(); });
       }
       T await_resume() {
+        if (!state->result) throw CancelledError();
         auto& r = *state->result;
         if (r.index() == 1) std::rethrow_exception(std::get<1>(r));
         if constexpr (!std::is_void_v<T>) return std::get<0>(r);
       }
+      // The cancelled signal may come from inside cancel() on any stack; resume on the loop.
+      void onCancelled() {
+        postToMain([this, guard = linked] {
+          if (!*guard) return;
+          state->waiters.remove(&handle);
+          if (auto h = std::exchange(handle, {})) h.resume();
+        });
+      }
     };
-    return Awaiter(state_);
+    return Awaiter(state_, std::move(cancellable));
   }
 
  private:

@@ -62,6 +62,13 @@ struct HttpRequest {
   static HttpRequest patch(std::string path, HttpBody body = {}) { return make("PATCH", std::move(path), std::move(body)); }
   static HttpRequest del(std::string path) { return make("DELETE", std::move(path)); }
 
+  // The same request, ended in flight when `by` is cancelled (an empty one leaves the
+  // request's own): HttpRequest::get("/me").withCancellable(cancellable).
+  HttpRequest withCancellable(Cancellable by) && {
+    if (by) cancellable = std::move(by);
+    return std::move(*this);
+  }
+
   // True when extra[key] holds the bool true.
   bool flag(std::string_view key) const;
   void setFlag(std::string key, bool value) { extra[std::move(key)] = value; }

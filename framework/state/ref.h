@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "async/broadcast.h"
+#include "async/cancelled_error.h"
 #include "state/element_base.h"
 #include "state/provider_container.h"
 #include "state/readable.h"
@@ -57,6 +58,19 @@ class Ref {
   // registration. This is where timers are cancelled and resources closed.
   void onDispose(std::function<void()> hook) { addDisposeHook(std::move(hook)); }
 
+  // The cancellable that is cancelled when the owner's state is disposed, as a dispose
+  // hook would: the requests that a provider's computation (or a widget) starts take it,
+  // so that they end in flight when it goes. One for each computation.
+  Cancellable cancellable() {
+    if (!cancellable_ || cancellable_->is_cancelled()) {
+      cancellable_ = Gio::Cancellable::create();
+      onDispose([cancellable = cancellable_] { cancellable->cancel(); });
+    }
+    return cancellable_;
+  }
+  // `given` when there is one, else the owner's above.
+  Cancellable cancellable(Cancellable given) { return given ? std::move(given) : cancellable(); }
+
   // Keeps an auto-dispose provider alive, until it is recomputed, after its last listener
   // goes.
   void keepAlive() { requestKeepAlive(); }
@@ -74,6 +88,7 @@ class Ref {
 
  private:
   ProviderContainer* container_;
+  Cancellable cancellable_;
 };
 
 template <Readable R>

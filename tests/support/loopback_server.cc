@@ -1,6 +1,7 @@
 #include "support/loopback_server.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "async/run_sync.h"
 #include "async/timer.h"
@@ -99,10 +100,24 @@ SoupServer* newServer(LoopbackServer::Transport transport) {
 }  // namespace
 
 // A request whose answer waits (a delay) or never comes (a stall). Holds the message so
-// that the timer never touches a freed one.
+// that the timer never touches a freed one. Nobody reads a paused message's connection,
+// so its socket is watched: the client's closing it ends the wait.
 struct LoopbackServer::Pending {
+  LoopbackServer* server = nullptr;
   SoupServerMessage* msg = nullptr;
   fw::Timer timer;
+  GSource* clientWatch = nullptr;
+
+  Pending() = default;
+  Pending(const Pending&) = delete;
+  Pending& operator=(const Pending&) = delete;
+  ~Pending() { stopWatching(); }
+  void stopWatching() {
+    if (!clientWatch) return;
+    g_source_destroy(clientWatch);
+    g_source_unref(clientWatch);
+    clientWatch = nullptr;
+  }
 };
 
 struct LoopbackServer::Socket {
@@ -215,16 +230,45 @@ void LoopbackServer::onRequest(SoupServer*, SoupServerMessage* msg, const char*,
 void LoopbackServer::answerLater(SoupServerMessage* msg, LoopbackReply reply) {
   soup_server_message_pause(msg);
   auto pending = std::make_unique<Pending>();
+  pending->server = this;
   pending->msg = static_cast<SoupServerMessage*>(g_object_ref(msg));
   g_signal_connect(msg, "finished", G_CALLBACK(&LoopbackServer::onPendingGone), this);
+  if (GSocket* socket = soup_server_message_get_socket(msg)) {
+    pending->clientWatch =
+        g_socket_create_source(socket, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr);
+    g_source_set_callback(pending->clientWatch, G_SOURCE_FUNC(&LoopbackServer::onClientSocket), pending.get(), nullptr);
+    g_source_attach(pending->clientWatch, nullptr);
+  }
   if (!reply.stall) {
-    pending->timer = fw::Timer::oneShot(reply.delay, [this, msg, reply] {
+    Pending* held = pending.get();
+    pending->timer = fw::Timer::oneShot(reply.delay, [this, msg, reply, held] {
+      held->stopWatching();  // the connection is soup's to read again
       apply(msg, reply);
       soup_server_message_unpause(msg);
       // The message finishes later; "finished" removes it from pending_.
     });
   }
   pending_.push_back(std::move(pending));
+}
+
+gboolean LoopbackServer::onClientSocket(GSocket* socket, GIOCondition, gpointer data) {
+  auto* pending = static_cast<Pending*>(data);
+  char byte = 0;
+  GInputVector vector{&byte, 1};
+  gint flags = G_SOCKET_MSG_PEEK;
+  GError* error = nullptr;
+  const gssize read = g_socket_receive_message(socket, nullptr, &vector, 1, nullptr, nullptr, &flags, nullptr, &error);
+  const bool wouldBlock = read < 0 && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK);
+  g_clear_error(&error);
+  if (wouldBlock) return G_SOURCE_CONTINUE;
+  if (read > 0) {
+    // More from the client, not a close: left for the connection once it is answered.
+    g_source_unref(std::exchange(pending->clientWatch, nullptr));
+    return G_SOURCE_REMOVE;
+  }
+  // The end of the stream, or a broken connection: the client is gone.
+  pending->server->forgetPending(pending->msg);  // destroys `pending`
+  return G_SOURCE_REMOVE;
 }
 
 void LoopbackServer::onPendingGone(SoupServerMessage* msg, gpointer self) {

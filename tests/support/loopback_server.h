@@ -56,6 +56,9 @@ class LoopbackServer {
   static LoopbackHandler sequence(std::vector<LoopbackReply> replies);
 
   const std::vector<RecordedRequest>& requests() const { return requests_; }
+  // Requests whose answer waits (a delay) or never comes (a stall) and whose client is
+  // still there: a request that its client aborts leaves this count.
+  std::size_t waitingCount() const { return pending_.size(); }
   std::size_t countOf(std::string_view method, std::string_view path) const;
   void clearRequests() { requests_.clear(); }
 
@@ -99,6 +102,7 @@ class LoopbackServer {
   static void onSocketMessage(SoupWebsocketConnection*, gint type, GBytes* bytes, gpointer self);
   static void onSocketClosed(SoupWebsocketConnection* connection, gpointer self);
   static void onPendingGone(SoupServerMessage* msg, gpointer self);
+  static gboolean onClientSocket(GSocket* socket, GIOCondition condition, gpointer pending);
   LoopbackReply replyFor(const RecordedRequest& request);
   void answerLater(SoupServerMessage* msg, LoopbackReply reply);
   void forgetPending(SoupServerMessage* msg);

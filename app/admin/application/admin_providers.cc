@@ -22,8 +22,8 @@ std::string signedInUserKey(const AuthState& state) {
 }
 
 fw::Task<std::vector<RoleDef>> narrowedRoles(Repository repository, std::string orgId, bool platformAdmin,
-                                             std::set<std::string> permissions) {
-  fw::Task<std::vector<RoleDef>> listed = repository->listAssignableRoles(std::move(orgId));
+                                             std::set<std::string> permissions, fw::Cancellable cancellable) {
+  fw::Task<std::vector<RoleDef>> listed = repository->listAssignableRoles(std::move(orgId), std::move(cancellable));
   std::vector<RoleDef> roles = co_await std::move(listed);
   co_return assignableRoles(roles, platformAdmin, permissions);
 }
@@ -37,11 +37,13 @@ const fw::Provider<std::shared_ptr<AdminRepository>> adminRepositoryProvider([](
 });
 
 const fw::FutureProvider<std::vector<PermissionGroup>> permissionCatalogProvider([](fw::Ref& ref) {
-  return ref.watch(adminRepositoryProvider)->permissionCatalog();
+  return ref.watch(adminRepositoryProvider)->permissionCatalog(ref.cancellable());
 });
 
 const fw::FutureProviderFamily<std::vector<RoleDef>, std::string> adminRolesProvider(
-    [](fw::Ref& ref, const std::string& orgId) { return ref.watch(adminRepositoryProvider)->listRoles(orgId); },
+    [](fw::Ref& ref, const std::string& orgId) {
+      return ref.watch(adminRepositoryProvider)->listRoles(orgId, ref.cancellable());
+    },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<std::vector<RoleDef>, std::string> assignableRolesProvider(
@@ -50,7 +52,8 @@ const fw::FutureProviderFamily<std::vector<RoleDef>, std::string> assignableRole
       const bool platformAdmin = ref.watch(callerIsPlatformAdminProvider);
       std::set<std::string> permissions;
       if (membership) permissions.insert(membership->permissions.begin(), membership->permissions.end());
-      return narrowedRoles(ref.watch(adminRepositoryProvider), orgId, platformAdmin, std::move(permissions));
+      return narrowedRoles(ref.watch(adminRepositoryProvider), orgId, platformAdmin, std::move(permissions),
+                           ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 
@@ -81,16 +84,20 @@ const fw::Provider<bool> canReviewAccessProvider([](fw::Ref& ref) {
 });
 
 const fw::FutureProviderFamily<std::vector<Invitation>, std::string> adminInvitationsProvider(
-    [](fw::Ref& ref, const std::string& orgId) { return ref.watch(adminRepositoryProvider)->listInvitations(orgId); },
+    [](fw::Ref& ref, const std::string& orgId) {
+      return ref.watch(adminRepositoryProvider)->listInvitations(orgId, ref.cancellable());
+    },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<std::vector<AdminUser>, UsersQuery> adminUsersPageProvider(
-    [](fw::Ref& ref, const UsersQuery& query) { return ref.watch(adminRepositoryProvider)->listUsers(query); },
+    [](fw::Ref& ref, const UsersQuery& query) {
+      return ref.watch(adminRepositoryProvider)->listUsers(query, ref.cancellable());
+    },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<AccessRequestPage, std::string> adminAccessRequestsProvider(
     [](fw::Ref& ref, const std::string& status) {
-      return ref.watch(adminRepositoryProvider)->listAccessRequests(status);
+      return ref.watch(adminRepositoryProvider)->listAccessRequests(status, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 

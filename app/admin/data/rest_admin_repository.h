@@ -1,5 +1,7 @@
 #pragma once
 
+#include <async/cancelled_error.h>
+
 #include <memory>
 
 #include "admin/domain/admin_repository.h"
@@ -15,21 +17,26 @@ class RestAdminRepository final : public AdminRepository {
  public:
   explicit RestAdminRepository(std::shared_ptr<KavriApi> api);
 
-  fw::Task<std::vector<PermissionGroup>> permissionCatalog() override;
-  fw::Task<std::vector<RoleDef>> listRoles(std::string orgId) override;
-  fw::Task<std::vector<RoleDef>> listAssignableRoles(std::string orgId) override;
-  fw::Task<std::vector<Invitation>> listInvitations(std::string orgId) override;
-  fw::Task<Invitation> invite(std::string email, std::string orgId, std::string roleCode) override;
-  fw::Task<void> revokeInvitation(std::string invitationId) override;
-  fw::Task<std::vector<AdminUser>> listUsers(UsersQuery query) override;
+  fw::Task<std::vector<PermissionGroup>> permissionCatalog(fw::Cancellable cancellable = {}) override;
+  fw::Task<std::vector<RoleDef>> listRoles(std::string orgId, fw::Cancellable cancellable = {}) override;
+  fw::Task<std::vector<RoleDef>> listAssignableRoles(std::string orgId, fw::Cancellable cancellable = {}) override;
+  fw::Task<std::vector<Invitation>> listInvitations(std::string orgId, fw::Cancellable cancellable = {}) override;
+  fw::Task<Invitation> invite(std::string email, std::string orgId, std::string roleCode,
+                              fw::Cancellable cancellable = {}) override;
+  fw::Task<void> revokeInvitation(std::string invitationId, fw::Cancellable cancellable = {}) override;
+  fw::Task<std::vector<AdminUser>> listUsers(UsersQuery query, fw::Cancellable cancellable = {}) override;
   fw::Task<std::vector<std::string>> assignRoles(std::string userId, std::string orgId,
-                                                 std::vector<std::string> roleCodes) override;
-  fw::Task<void> setUserStatus(std::string userId, std::string status) override;
-  fw::Task<void> setMemberStatus(std::string orgId, std::string userId, std::string status) override;
-  fw::Task<AccessRequestPage> listAccessRequests(std::string status) override;
+                                                 std::vector<std::string> roleCodes,
+                                                 fw::Cancellable cancellable = {}) override;
+  fw::Task<void> setUserStatus(std::string userId, std::string status, fw::Cancellable cancellable = {}) override;
+  fw::Task<void> setMemberStatus(std::string orgId, std::string userId, std::string status,
+                                 fw::Cancellable cancellable = {}) override;
+  fw::Task<AccessRequestPage> listAccessRequests(std::string status, fw::Cancellable cancellable = {}) override;
   fw::Task<std::string> approveAccessRequest(std::string requestId, std::string orgId, bool reactivate,
-                                             std::vector<std::string> roleIds) override;
-  fw::Task<void> rejectAccessRequest(std::string requestId, std::string note) override;
+                                             std::vector<std::string> roleIds,
+                                             fw::Cancellable cancellable = {}) override;
+  fw::Task<void> rejectAccessRequest(std::string requestId, std::string note,
+                                     fw::Cancellable cancellable = {}) override;
 
  private:
   std::shared_ptr<KavriApi> api_;

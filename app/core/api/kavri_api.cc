@@ -3,6 +3,7 @@
 #include <async/cancelled_error.h>
 #include <async/spawn.h>
 #include <json/json_members.h>
+#include <http/http_exception.h>
 #include <log/debug_log.h>
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,12 @@ RefreshOutcome classifyRefreshFailure(const std::exception_ptr& failure) {
   }
 }
 
+// How every request through the client ends once it is cancelled, or once the client is gone.
+fw::Task<std::optional<fw::HttpResponse>> endCancelled() {
+  throw fw::CancelledError();
+  co_return std::nullopt;
+}
+
 // Every request that waits for the refresh shares its failure: it leaves its line here,
 // once.
 fw::Task<void> runRefresh(std::function<fw::Task<void>()> refresh, std::function<void()> settled,
@@ -90,7 +97,8 @@ fw::BaseOptions KavriApi::defaultOptions(const ApiAddresses& addresses) {
 KavriApi::KavriApi(SessionStorage storage, fw::BaseOptions options)
     : storage_(std::move(storage)), client_(std::make_unique<fw::HttpClient>(std::move(options))) {
   client_->addRequestInterceptor([this](fw::HttpRequest request) { return authorize(std::move(request)); });
-  client_->addErrorInterceptor([this](fw::HttpException error, fw::HttpRequest request) {
+  client_->addErrorInterceptor([this, alive = lifetime_.token()](fw::HttpException error, fw::HttpRequest request) {
+    if (!alive || error.kind() == fw::HttpErrorKind::cancelled) return endCancelled();
     return onError(std::move(error), std::move(request));
   });
 }
@@ -113,11 +121,12 @@ fw::Task<std::optional<fw::HttpResponse>> KavriApi::onError(fw::HttpException er
 
   std::exception_ptr refreshFailure;
   try {
-    co_await refreshOnce();
+    co_await refreshOnce(request.cancellable);
   } catch (...) {
     refreshFailure = std::current_exception();
   }
   ensureAlive(alive);
+  fw::throwIfCancelled(request.cancellable);
   if (refreshFailure) {
     if (classifyRefreshFailure(refreshFailure) == RefreshOutcome::refused) co_await signedOut();
     co_return std::nullopt;  // the first attempt's 401 goes on
@@ -132,6 +141,8 @@ fw::Task<std::optional<fw::HttpResponse>> KavriApi::onError(fw::HttpException er
     co_return co_await client_->fetch(request);
   } catch (const fw::HttpException& e) {
     retryFailure = e;
+  } catch (const fw::CancelledError&) {
+    throw;
   } catch (...) {
     logUnlessCancelled(kLogPrefix, "the retry after the refresh failed", std::current_exception());
     co_return std::nullopt;  // the first attempt's failure goes on
@@ -142,8 +153,9 @@ fw::Task<std::optional<fw::HttpResponse>> KavriApi::onError(fw::HttpException er
 }
 
 // Single flight: every request that needs a refresh while one runs shares it and its
-// outcome; the slot empties when it settles, so a later 401 starts a new one.
-fw::Task<void> KavriApi::refreshOnce() {
+// outcome; the slot empties when it settles, so a later 401 starts a new one. A waiter
+// whose request is cancelled stops waiting; the refresh goes on for the others.
+fw::Task<void> KavriApi::refreshOnce(fw::Cancellable cancellable) {
   if (!refreshInFlight_) {
     refreshInFlight_.emplace();
     auto alive = lifetime_.token();
@@ -156,7 +168,7 @@ fw::Task<void> KavriApi::refreshOnce() {
               "api refresh: ");
   }
   fw::Completer<void> waiting = *refreshInFlight_;
-  co_await waiting.wait();
+  co_await waiting.wait(std::move(cancellable));
 }
 
 fw::Task<void> KavriApi::doRefresh() {
@@ -198,47 +210,51 @@ fw::Task<void> KavriApi::signedOut() {
   }
 }
 
-fw::Task<fw::HttpResponse> KavriApi::postJson(std::string path, fw::Json body) {
+fw::Task<fw::HttpResponse> KavriApi::postJson(std::string path, fw::Json body, fw::Cancellable cancellable) {
   fw::HttpRequest request;
   request.method = "POST";
   request.path = std::move(path);
   request.body = fw::HttpBody::json(body);
+  request.cancellable = std::move(cancellable);
   co_return co_await client_->fetch(std::move(request));
 }
 
-fw::Task<fw::HttpResponse> KavriApi::me() {
+fw::Task<fw::HttpResponse> KavriApi::me(fw::Cancellable cancellable) {
   fw::HttpRequest request;
   request.path = "/me";
+  request.cancellable = std::move(cancellable);
   co_return co_await client_->fetch(std::move(request));
 }
 
-fw::Task<fw::HttpResponse> KavriApi::login(std::string email, std::string password) {
+fw::Task<fw::HttpResponse> KavriApi::login(std::string email, std::string password, fw::Cancellable cancellable) {
   fw::Json body = fw::Json::object();
   body["email"] = std::move(email);
   body["password"] = std::move(password);
-  return postJson("/auth/login", std::move(body));
+  return postJson("/auth/login", std::move(body), std::move(cancellable));
 }
 
-fw::Task<fw::HttpResponse> KavriApi::googleWebLogin(std::string idToken) {
+fw::Task<fw::HttpResponse> KavriApi::googleWebLogin(std::string idToken, fw::Cancellable cancellable) {
   fw::Json body = fw::Json::object();
   body["googleIdToken"] = std::move(idToken);
-  return postJson("/auth/google", std::move(body));
+  return postJson("/auth/google", std::move(body), std::move(cancellable));
 }
 
-fw::Task<std::string> KavriApi::googleNonce() {
+fw::Task<std::string> KavriApi::googleNonce(fw::Cancellable cancellable) {
   fw::HttpRequest request;
   request.path = "/auth/google/nonce";
+  request.cancellable = std::move(cancellable);
   auto response = co_await client_->fetch(std::move(request));
   auto nonce = fw::json::optionalString(response.json(), "nonce");
   if (!nonce || nonce->empty()) throw StateError("bad nonce response");
   co_return *nonce;
 }
 
-fw::Task<fw::HttpResponse> KavriApi::mfaChallenge(std::string challengeToken, std::string code) {
+fw::Task<fw::HttpResponse> KavriApi::mfaChallenge(std::string challengeToken, std::string code,
+                                                  fw::Cancellable cancellable) {
   fw::Json body = fw::Json::object();
   body["challengeToken"] = std::move(challengeToken);
   body["code"] = std::move(code);
-  return postJson("/auth/mfa/challenge", std::move(body));
+  return postJson("/auth/mfa/challenge", std::move(body), std::move(cancellable));
 }
 
 }  // namespace app

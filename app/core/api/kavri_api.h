@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/completer.h>
 #include <async/lifetime.h>
 #include <async/task.h>
@@ -20,7 +21,10 @@ namespace app {
 using SessionRevokedHandler = std::function<fw::Task<void>()>;
 
 // The application's REST client: bearer tokens on every request, and a 401 turned into
-// one shared refresh and one retry of the failed request.
+// one shared refresh and one retry of the failed request. A request whose cancellable is
+// cancelled ends in flight with fw::CancelledError, never with an HTTP failure, whichever
+// way it was sent through the client (its functions below or client().fetch); so does
+// every request in flight when the client goes.
 class KavriApi {
  public:
   // The marker in a request's extras that says it was retried once already.
@@ -44,19 +48,20 @@ class KavriApi {
   void onSessionRevoked(SessionRevokedHandler handler) { sessionRevoked_ = std::move(handler); }
   const SessionStorage& storage() const { return storage_; }
 
-  fw::Task<fw::HttpResponse> me();
-  fw::Task<fw::HttpResponse> login(std::string email, std::string password);
-  fw::Task<fw::HttpResponse> googleWebLogin(std::string idToken);
-  fw::Task<std::string> googleNonce();
-  fw::Task<fw::HttpResponse> mfaChallenge(std::string challengeToken, std::string code);
+  fw::Task<fw::HttpResponse> me(fw::Cancellable cancellable = {});
+  fw::Task<fw::HttpResponse> login(std::string email, std::string password, fw::Cancellable cancellable = {});
+  fw::Task<fw::HttpResponse> googleWebLogin(std::string idToken, fw::Cancellable cancellable = {});
+  fw::Task<std::string> googleNonce(fw::Cancellable cancellable = {});
+  fw::Task<fw::HttpResponse> mfaChallenge(std::string challengeToken, std::string code,
+                                          fw::Cancellable cancellable = {});
 
  private:
   fw::Task<fw::HttpRequest> authorize(fw::HttpRequest request);
   fw::Task<std::optional<fw::HttpResponse>> onError(fw::HttpException error, fw::HttpRequest request);
-  fw::Task<void> refreshOnce();
+  fw::Task<void> refreshOnce(fw::Cancellable cancellable);
   fw::Task<void> doRefresh();
   fw::Task<void> signedOut();
-  fw::Task<fw::HttpResponse> postJson(std::string path, fw::Json body);
+  fw::Task<fw::HttpResponse> postJson(std::string path, fw::Json body, fw::Cancellable cancellable);
 
   SessionStorage storage_;
   SessionRevokedHandler sessionRevoked_;

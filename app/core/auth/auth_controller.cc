@@ -137,7 +137,7 @@ fw::Task<void> AuthController::restore() {
 
   std::exception_ptr failure;
   try {
-    auto response = co_await api_->me();
+    auto response = co_await api_->me(ownCancellable());
     fw::Json answer = response.json();
     if (answer.is_null()) answer = fw::Json::object();
     co_await rememberIdentity(answer);
@@ -155,11 +155,13 @@ fw::Task<void> AuthController::restore() {
   set(stateFromIdentity(identity));
 }
 
-fw::Task<LoginOutcome> AuthController::login(std::string email, std::string password) {
+fw::Task<LoginOutcome> AuthController::login(std::string email, std::string password, fw::Cancellable cancellable) {
   auto self = shared_from_this();
   try {
-    auto response = co_await api_->login(email, std::move(password));
+    auto response = co_await api_->login(email, std::move(password), std::move(cancellable));
     co_return co_await applySession(answerOf(response), email);
+  } catch (const fw::CancelledError&) {
+    throw;
   } catch (const fw::HttpException& e) {
     co_return sessionFailure(e, "authErrWrongPassword");
   } catch (...) {
@@ -167,13 +169,15 @@ fw::Task<LoginOutcome> AuthController::login(std::string email, std::string pass
   }
 }
 
-fw::Task<LoginOutcome> AuthController::googleSignIn() {
+fw::Task<LoginOutcome> AuthController::googleSignIn(fw::Cancellable cancellable) {
   auto self = shared_from_this();
   std::string idToken;
   try {
     std::shared_ptr<KavriApi> api = api_;
-    auto signingIn = googleIdToken_([api] { return api->googleNonce(); });
+    auto signingIn = googleIdToken_([api, cancellable] { return api->googleNonce(cancellable); });
     idToken = co_await signingIn;
+  } catch (const fw::CancelledError&) {
+    throw;
   } catch (const GoogleDesktopAuthException& e) {
     LoginOutcome outcome = LoginOutcome::failed("authErrGoogleFailed");
     outcome.error = e.message();
@@ -185,8 +189,10 @@ fw::Task<LoginOutcome> AuthController::googleSignIn() {
     co_return LoginOutcome::failed("authErrGoogleUnavailable");
   }
   try {
-    auto response = co_await api_->googleWebLogin(std::move(idToken));
+    auto response = co_await api_->googleWebLogin(std::move(idToken), std::move(cancellable));
     co_return co_await applySession(answerOf(response), std::nullopt);
+  } catch (const fw::CancelledError&) {
+    throw;
   } catch (const fw::HttpException& e) {
     if (auto requested = accessRequestOf(e)) co_return *requested;
     co_return sessionFailure(e, "authErrNoGoogleAccount");
@@ -195,11 +201,12 @@ fw::Task<LoginOutcome> AuthController::googleSignIn() {
   }
 }
 
-fw::Task<std::optional<std::string>> AuthController::completeMfa(std::string challengeToken, std::string code) {
+fw::Task<std::optional<std::string>> AuthController::completeMfa(std::string challengeToken, std::string code,
+                                                                 fw::Cancellable cancellable) {
   auto self = shared_from_this();
   std::exception_ptr failure;
   try {
-    auto response = co_await api_->mfaChallenge(std::move(challengeToken), std::move(code));
+    auto response = co_await api_->mfaChallenge(std::move(challengeToken), std::move(code), std::move(cancellable));
     const fw::Json answer = answerOf(response);
     auto access = nonEmpty(fw::json::optionalString(answer, "accessToken"));
     auto refresh = nonEmpty(fw::json::optionalString(answer, "refreshToken"));
@@ -209,6 +216,7 @@ fw::Task<std::optional<std::string>> AuthController::completeMfa(std::string cha
   } catch (...) {
     failure = std::current_exception();
   }
+  if (fw::isCancellation(failure)) std::rethrow_exception(failure);
   co_return mfaFailureText(failure);
 }
 
@@ -230,34 +238,36 @@ std::optional<std::string> AuthController::mfaFailureText(const std::exception_p
   }
 }
 
-fw::Task<MfaEnrollmentSetup> AuthController::startMfaEnrollment(std::string enrollmentToken) {
+fw::Task<MfaEnrollmentSetup> AuthController::startMfaEnrollment(std::string enrollmentToken,
+                                                                fw::Cancellable cancellable) {
   auto self = shared_from_this();
   fw::Json body = fw::Json::object();
   body["enrollmentToken"] = std::move(enrollmentToken);
-  auto response = co_await post("/auth/mfa/enroll/start", std::move(body));
+  auto response = co_await post("/auth/mfa/enroll/start", std::move(body), std::move(cancellable));
   auto setup = MfaEnrollmentSetup::tryParse(answerOf(response));
   if (!setup) throw StateError("bad enroll/start response");
   co_return *setup;
 }
 
 fw::Task<std::optional<std::string>> AuthController::completeMfaEnrollment(std::string code,
-                                                                            std::string enrollmentToken) {
+                                                                           std::string enrollmentToken,
+                                                                           fw::Cancellable cancellable) {
   auto self = shared_from_this();
   fw::Json body = fw::Json::object();
   body["enrollmentToken"] = std::move(enrollmentToken);
   body["code"] = std::move(code);
-  auto response = co_await post("/auth/mfa/enroll/complete", std::move(body));
+  auto response = co_await post("/auth/mfa/enroll/complete", std::move(body), std::move(cancellable));
   LoginOutcome outcome = co_await applySession(answerOf(response), std::nullopt);
   if (outcome.isSuccess()) co_return std::nullopt;
   co_return outcome.error.value_or(kUnexpectedAnswer);
 }
 
-fw::Task<void> AuthController::cancelMfaEnrollment(std::string enrollmentToken) {
+fw::Task<void> AuthController::cancelMfaEnrollment(std::string enrollmentToken, fw::Cancellable cancellable) {
   auto self = shared_from_this();
   fw::Json body = fw::Json::object();
   body["enrollmentToken"] = std::move(enrollmentToken);
   try {
-    co_await post("/auth/mfa/enroll/cancel", std::move(body));
+    co_await post("/auth/mfa/enroll/cancel", std::move(body), std::move(cancellable));
   } catch (...) {
     logFailure("the enrolment could not be cancelled");
   }
@@ -281,7 +291,7 @@ fw::Task<void> AuthController::logout() {
   fw::Json body = fw::Json::object();
   if (refresh && !refresh->empty()) body["refreshToken"] = *refresh;
   try {
-    co_await post("/auth/logout", std::move(body));
+    co_await post("/auth/logout", std::move(body), ownCancellable());
   } catch (...) {
     logFailure("the server was not told of the sign-out");
   }
@@ -337,7 +347,7 @@ fw::Task<void> AuthController::adoptTokens(std::string access, std::string refre
 fw::Task<std::optional<fw::Json>> AuthController::fetchMe() {
   std::optional<fw::Json> answer;
   try {
-    auto response = co_await api_->me();
+    auto response = co_await api_->me(ownCancellable());
     answer = response.json();
     if (answer->is_null()) answer = fw::Json::object();
   } catch (...) {
@@ -384,8 +394,9 @@ fw::Task<void> AuthController::clearIdentity() {
   }
 }
 
-fw::Task<fw::HttpResponse> AuthController::post(std::string path, fw::Json body) {
-  co_return co_await api_->client().fetch(fw::HttpRequest::post(std::move(path), fw::HttpBody::json(body)));
+fw::Task<fw::HttpResponse> AuthController::post(std::string path, fw::Json body, fw::Cancellable cancellable) {
+  co_return co_await api_->client().fetch(
+      fw::HttpRequest::post(std::move(path), fw::HttpBody::json(body)).withCancellable(std::move(cancellable)));
 }
 
 void AuthController::startForgettingSnapshots() {

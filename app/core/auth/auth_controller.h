@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 #include <http/http_response.h>
 #include <json/json.h>
@@ -25,6 +26,12 @@ namespace app {
 // completes the second factor and its first enrolment, and signs out, politely or
 // forcibly. Always owned by a shared_ptr: every operation keeps the controller alive
 // until it ends, and sets the state only while the controller is mounted.
+//
+// The requests that the controller makes for itself (restoring, reading "me" after a
+// sign-in, signing out) end in flight when it is disposed. A step's `cancellable` ends the
+// step's own request in flight, and the step then fails with fw::CancelledError, whatever
+// it says of its failures below; once the server has accepted the step, the session is
+// adopted whatever becomes of the caller.
 class AuthController final : public fw::StateNotifier<AuthState>, public std::enable_shared_from_this<AuthController> {
  public:
   // Forgets every stored permission snapshot; called, not awaited, at sign-out.
@@ -35,16 +42,18 @@ class AuthController final : public fw::StateNotifier<AuthState>, public std::en
 
   fw::Task<void> restore();
   // Never fail: every problem becomes an outcome.
-  fw::Task<LoginOutcome> login(std::string email, std::string password);
-  fw::Task<LoginOutcome> googleSignIn();
+  fw::Task<LoginOutcome> login(std::string email, std::string password, fw::Cancellable cancellable = {});
+  fw::Task<LoginOutcome> googleSignIn(fw::Cancellable cancellable = {});
   // The failure's text in the current language, or none on success. Never fails.
-  fw::Task<std::optional<std::string>> completeMfa(std::string challengeToken, std::string code);
+  fw::Task<std::optional<std::string>> completeMfa(std::string challengeToken, std::string code,
+                                                   fw::Cancellable cancellable = {});
   // Failures of the request reach the caller; an unusable answer is a StateError.
-  fw::Task<MfaEnrollmentSetup> startMfaEnrollment(std::string enrollmentToken);
+  fw::Task<MfaEnrollmentSetup> startMfaEnrollment(std::string enrollmentToken, fw::Cancellable cancellable = {});
   // The failure's English text, or none on success; failures of the request reach the
   // caller.
-  fw::Task<std::optional<std::string>> completeMfaEnrollment(std::string code, std::string enrollmentToken);
-  fw::Task<void> cancelMfaEnrollment(std::string enrollmentToken);
+  fw::Task<std::optional<std::string>> completeMfaEnrollment(std::string code, std::string enrollmentToken,
+                                                             fw::Cancellable cancellable = {});
+  fw::Task<void> cancelMfaEnrollment(std::string enrollmentToken, fw::Cancellable cancellable = {});
   // Adopts a sign-in answer that came another way than the steps above (the QR sign-in's
   // approved poll) by the same rules as theirs, with no typed e-mail. Failures to store
   // the tokens reach the caller.
@@ -62,7 +71,9 @@ class AuthController final : public fw::StateNotifier<AuthState>, public std::en
   fw::Task<std::optional<std::string>> readIdentity();
   fw::Task<void> clearSession();
   fw::Task<void> clearIdentity();
-  fw::Task<fw::HttpResponse> post(std::string path, fw::Json body);
+  fw::Task<fw::HttpResponse> post(std::string path, fw::Json body, fw::Cancellable cancellable);
+  // Ends the controller's own requests when it is disposed.
+  fw::Cancellable ownCancellable() const { return lifetimeToken().cancellable(); }
   std::optional<std::string> mfaFailureText(const std::exception_ptr& failure) const;
   void startForgettingSnapshots();
   void set(AuthState next);

@@ -36,8 +36,9 @@ void startForcedSignOut(fw::ProviderContainer& container) {
   fw::spawn(controller->forceLogout(), "idle sign-out: ");
 }
 
-fw::Task<void> persistLanguage(fw::ProviderContainer* container, std::string code) {
+fw::Task<void> persistLanguage(fw::ProviderContainer* container, std::string code, fw::Cancellable cancellable) {
   const fw::LifetimeToken alive = container->lifetimeToken();
+  if (!cancellable) cancellable = alive.cancellable();
   code = normalizeLanguage(code);
   auto storage = container->read(sessionStorageProvider);
   try {
@@ -51,7 +52,8 @@ fw::Task<void> persistLanguage(fw::ProviderContainer* container, std::string cod
   fw::Json body = fw::Json::object();
   body["preferredLanguage"] = code;
   try {
-    co_await api->client().fetch(fw::HttpRequest::patch("/profile", fw::HttpBody::json(body)));
+    co_await api->client().fetch(
+        fw::HttpRequest::patch("/profile", fw::HttpBody::json(body)).withCancellable(std::move(cancellable)));
   } catch (...) {
     // Not retried: the next change sends again.
     logUnlessCancelled(kLogPrefix, "the language could not be sent", std::current_exception());

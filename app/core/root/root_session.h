@@ -1,6 +1,7 @@
 #pragma once
 
 #include <async/broadcast.h>
+#include <async/cancelled_error.h>
 #include <async/task.h>
 
 #include <functional>
@@ -28,8 +29,9 @@ void startForcedSignOut(fw::ProviderContainer& container);
 
 // Normalises `code`, saves it on this desktop and, when someone is then signed in, sends
 // it to the account with PATCH "/profile" {"preferredLanguage": code}. Every failure is
-// ignored: the interface keeps its language and the next change tries again.
-fw::Task<void> persistLanguage(fw::ProviderContainer* container, std::string code);
+// ignored: the interface keeps its language and the next change tries again. The request
+// ends in flight when `cancellable` is cancelled (without one, when the container goes).
+fw::Task<void> persistLanguage(fw::ProviderContainer* container, std::string code, fw::Cancellable cancellable = {});
 
 // Takes the route that the assistant handed off (read once and deleted), when there is
 // one that can be opened: trimmed, absolute and governed by a declared route.

@@ -127,7 +127,7 @@ void RuruzIdiApp::adoptAccountLanguage(const AuthState& state) {
 void RuruzIdiApp::onLocaleChanged(const std::optional<std::string>& previous, const std::string& next) {
   if (previous && *previous == next) return;
   languageChosen_ = true;
-  fw::spawn(persistLanguage(&container_, next), "language preference: ");
+  fw::spawn(persistLanguage(&container_, next, lifetime_.cancellable()), "language preference: ");
 }
 
 void RuruzIdiApp::goRoute(std::string route) {

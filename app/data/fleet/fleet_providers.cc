@@ -24,7 +24,7 @@ using OrgKey = std::optional<std::string>;
 // What differs between the two lists.
 struct ListKind {
   const char* scope;
-  fw::Task<fw::Json> (FleetRemote::*reply)(const std::string&) const;
+  fw::Task<fw::Json> (FleetRemote::*reply)(const std::string&, fw::Cancellable) const;
 };
 constexpr ListKind kVehicles{"vehicles", &FleetRemote::vehiclesReply};
 constexpr ListKind kDrivers{"drivers", &FleetRemote::driversReply};
@@ -34,12 +34,13 @@ fw::Task<T> nothing() {
   co_return T();
 }
 
-fw::Task<fw::Json> reply(std::shared_ptr<KavriApi> api, ListKind kind, std::string orgId) {
-  co_return co_await (FleetRemote(std::move(api)).*kind.reply)(orgId);
+fw::Task<fw::Json> reply(std::shared_ptr<KavriApi> api, ListKind kind, std::string orgId, fw::Cancellable cancellable) {
+  co_return co_await (FleetRemote(std::move(api)).*kind.reply)(orgId, std::move(cancellable));
 }
 
-fw::Task<std::vector<fw::Json>> fetchRows(std::shared_ptr<KavriApi> api, ListKind kind, std::string orgId) {
-  fw::Json body = co_await reply(std::move(api), kind, std::move(orgId));
+fw::Task<std::vector<fw::Json>> fetchRows(std::shared_ptr<KavriApi> api, ListKind kind, std::string orgId,
+                                          fw::Cancellable cancellable) {
+  fw::Json body = co_await reply(std::move(api), kind, std::move(orgId), std::move(cancellable));
   co_return LocalStore::rowsIn(body, kind.scope);
 }
 
@@ -52,19 +53,20 @@ Drivers decodeDrivers(std::vector<fw::Json> rows) {
 }
 
 template <class T>
-fw::Task<T> serverList(std::shared_ptr<KavriApi> api, ListKind kind, std::string orgId, T (*parse)(const fw::Json&)) {
-  fw::Json body = co_await reply(std::move(api), kind, std::move(orgId));
+fw::Task<T> serverList(std::shared_ptr<KavriApi> api, ListKind kind, std::string orgId, T (*parse)(const fw::Json&),
+                       fw::Cancellable cancellable) {
+  fw::Json body = co_await reply(std::move(api), kind, std::move(orgId), std::move(cancellable));
   co_return parse(body);
 }
 
 // Served from the store, with at most one background refresh per 600 s while the scope
-// is ready; the online flag is left alone here.
+// is ready; the online flag is left alone here. Both end with the provider's computation.
 template <class T>
 fw::Task<T> localList(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api, ListKind kind,
-                      std::string orgId, T (*decode)(std::vector<fw::Json>)) {
-  LocalStore::Fetch fetch = [api, kind, orgId] { return fetchRows(api, kind, orgId); };
+                      std::string orgId, T (*decode)(std::vector<fw::Json>), fw::Cancellable cancellable) {
+  LocalStore::Fetch fetch = [api, kind, orgId, cancellable] { return fetchRows(api, kind, orgId, cancellable); };
   const bool ready = co_await store->ready(kind.scope);
-  if (ready) store->refreshInBackground(kind.scope, fetch);
+  if (ready) store->refreshInBackground(kind.scope, fetch, cancellable);
   co_return co_await LocalStore::localFirstList<T>(store, kind.scope, fetch, decode);
 }
 
@@ -74,9 +76,11 @@ fw::Task<T> buildList(fw::Ref& ref, const OrgKey& orgId, ListKind kind, T (*pars
   if (!orgId || orgId->empty()) return nothing<T>();
   auto api = ref.watch(apiProvider);
   auto store = storeFor(ref, *orgId);
-  if (!store) return wire::markingOnline(wire::OnlineMark(ref), serverList<T>(std::move(api), kind, *orgId, parse));
+  if (!store)
+    return wire::markingOnline(wire::OnlineMark(ref),
+                               serverList<T>(std::move(api), kind, *orgId, parse, ref.cancellable()));
   for (const char* scope : watchedScopes) ref.watch(scopeRevisionProvider(scope));
-  return localList<T>(std::move(store), std::move(api), kind, *orgId, decode);
+  return localList<T>(std::move(store), std::move(api), kind, *orgId, decode, ref.cancellable());
 }
 
 }  // namespace
@@ -94,7 +98,9 @@ const fw::FutureProviderFamily<Drivers, OrgKey> driversProvider(
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<VehicleDetail, std::string> vehicleDetailProvider(
-    [](fw::Ref& ref, const std::string& vehicleId) { return FleetRemote(ref.read(apiProvider)).vehicleDetail(vehicleId); },
+    [](fw::Ref& ref, const std::string& vehicleId) {
+      return FleetRemote(ref.read(apiProvider)).vehicleDetail(vehicleId, ref.cancellable());
+    },
     fw::Lifespan::keepAlive);
 
 }  // namespace app

@@ -24,11 +24,11 @@ namespace {
 constexpr const char* kVehiclesScope = "vehicles";
 
 fw::Task<Driver> updateIdentity(FleetRemote remote, std::string driverId, std::string name,
-                                std::optional<std::string> phone) {
-  Driver answered = co_await remote.updateDriverProfile(driverId, name, phone);
+                                std::optional<std::string> phone, fw::Cancellable cancellable) {
+  Driver answered = co_await remote.updateDriverProfile(driverId, name, phone, cancellable);
   if (answered.name == name && answered.phone == phone) co_return answered;
-  if (answered.name != name) co_await remote.renameDriver(driverId, name);
-  if (answered.phone != phone) co_await remote.setDriverPhone(driverId, phone);
+  if (answered.name != name) co_await remote.renameDriver(driverId, name, cancellable);
+  if (answered.phone != phone) co_await remote.setDriverPhone(driverId, phone, cancellable);
   answered.name = std::move(name);
   answered.phone = std::move(phone);
   co_return answered;
@@ -58,55 +58,64 @@ fw::Task<std::optional<VehicleDetail>> queueVehicleChange(std::shared_ptr<LocalS
 
 fw::Task<VehicleDetail> updateVehicleOn(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api,
                                         std::string vehicleId, std::string path, fw::Json changes,
-                                        std::string deletedText) {
+                                        std::string deletedText, fw::Cancellable cancellable) {
   if (store) {
     auto queued = co_await queueVehicleChange(std::move(store), vehicleId, path, changes, std::move(deletedText));
     if (queued) co_return std::move(*queued);
   }
-  co_return co_await FleetRemote(std::move(api)).patchVehicle(vehicleId, std::move(changes));
+  co_return co_await FleetRemote(std::move(api)).patchVehicle(vehicleId, std::move(changes), std::move(cancellable));
 }
 
 FleetRemote remoteOf(fw::Ref& ref) { return FleetRemote(ref.read(apiProvider)); }
 
 }  // namespace
 
-fw::Task<Driver> createDriver(fw::Ref& ref, std::string name, std::string orgId, std::optional<std::string> phone) {
-  return remoteOf(ref).createDriver(name, orgId, phone);
+fw::Task<Driver> createDriver(fw::Ref& ref, std::string name, std::string orgId, std::optional<std::string> phone,
+                              fw::Cancellable cancellable) {
+  return remoteOf(ref).createDriver(name, orgId, phone, ref.cancellable(std::move(cancellable)));
 }
 
-fw::Task<DriverInviteResult> inviteDriver(fw::Ref& ref, std::string driverId, std::string email) {
-  return remoteOf(ref).inviteDriver(driverId, email);
+fw::Task<DriverInviteResult> inviteDriver(fw::Ref& ref, std::string driverId, std::string email,
+                                          fw::Cancellable cancellable) {
+  return remoteOf(ref).inviteDriver(driverId, email, ref.cancellable(std::move(cancellable)));
 }
 
-fw::Task<void> deleteDriver(fw::Ref& ref, std::string driverId) { return remoteOf(ref).deleteDriver(driverId); }
-
-fw::Task<Driver> renameDriver(fw::Ref& ref, std::string driverId, std::string name) {
-  return remoteOf(ref).renameDriver(driverId, name);
+fw::Task<void> deleteDriver(fw::Ref& ref, std::string driverId, fw::Cancellable cancellable) {
+  return remoteOf(ref).deleteDriver(driverId, ref.cancellable(std::move(cancellable)));
 }
 
-fw::Task<void> setDriverPhone(fw::Ref& ref, std::string driverId, std::optional<std::string> phone) {
-  return remoteOf(ref).setDriverPhone(driverId, phone);
+fw::Task<Driver> renameDriver(fw::Ref& ref, std::string driverId, std::string name, fw::Cancellable cancellable) {
+  return remoteOf(ref).renameDriver(driverId, name, ref.cancellable(std::move(cancellable)));
+}
+
+fw::Task<void> setDriverPhone(fw::Ref& ref, std::string driverId, std::optional<std::string> phone,
+                              fw::Cancellable cancellable) {
+  return remoteOf(ref).setDriverPhone(driverId, phone, ref.cancellable(std::move(cancellable)));
 }
 
 fw::Task<Driver> updateDriverIdentity(fw::Ref& ref, std::string driverId, std::string name,
-                                      std::optional<std::string> phone) {
+                                      std::optional<std::string> phone, fw::Cancellable cancellable) {
   fw::pathSegment(driverId);  // a bad id is refused before any request
-  return updateIdentity(remoteOf(ref), std::move(driverId), std::move(name), std::move(phone));
+  return updateIdentity(remoteOf(ref), std::move(driverId), std::move(name), std::move(phone),
+                        ref.cancellable(std::move(cancellable)));
 }
 
 fw::Task<void> setVehicleStatus(fw::Ref& ref, std::string vehicleId, std::optional<std::string> reason,
-                                std::string status) {
-  return remoteOf(ref).setVehicleStatus(vehicleId, reason, status);
+                                std::string status, fw::Cancellable cancellable) {
+  return remoteOf(ref).setVehicleStatus(vehicleId, reason, status, ref.cancellable(std::move(cancellable)));
 }
 
-fw::Task<VehicleDetail> updateVehicle(fw::Ref& ref, std::string vehicleId, fw::Json changes) {
-  return updateVehicleWith(ref, std::move(vehicleId), std::move(changes));
+fw::Task<VehicleDetail> updateVehicle(fw::Ref& ref, std::string vehicleId, fw::Json changes,
+                                      fw::Cancellable cancellable) {
+  return updateVehicleWith(ref, std::move(vehicleId), std::move(changes), std::move(cancellable));
 }
 
-fw::Task<VehicleDetail> updateVehicleWith(fw::Ref& ref, std::string vehicleId, fw::Json changes) {
+fw::Task<VehicleDetail> updateVehicleWith(fw::Ref& ref, std::string vehicleId, fw::Json changes,
+                                          fw::Cancellable cancellable) {
   std::string path = "/vehicles/" + fw::pathSegment(vehicleId);
   return updateVehicleOn(ref.read(localStoreProvider), ref.read(apiProvider), std::move(vehicleId), std::move(path),
-                         std::move(changes), tr("fleetVehicleDeletedHere", ref.read(localeProvider)));
+                         std::move(changes), tr("fleetVehicleDeletedHere", ref.read(localeProvider)),
+                         ref.cancellable(std::move(cancellable)));
 }
 
 std::string apiErrorMessage(const std::exception& error, const std::string& fallback) {

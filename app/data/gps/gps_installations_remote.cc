@@ -107,31 +107,39 @@ VerifyOutcome GpsInstallationsRemote::verifyAnswer(const fw::Json& answer) {
   return VerifyOutcome{false, fw::json::text(body, "reason"), fw::json::text(body, "message"), std::nullopt};
 }
 
-fw::Task<std::vector<GpsInstallation>> GpsInstallationsRemote::installations(const std::string& orgId) const {
-  return readInstallations(api_, fw::HttpRequest::get("/gps/installations", {{"orgId", orgId}}));
+fw::Task<std::vector<GpsInstallation>> GpsInstallationsRemote::installations(const std::string& orgId,
+                                                                             fw::Cancellable cancellable) const {
+  return readInstallations(api_,
+                           fw::HttpRequest::get("/gps/installations", {{"orgId", orgId}}).withCancellable(cancellable));
 }
 
-fw::Task<InstallationDetail> GpsInstallationsRemote::detail(const std::string& installationId) const {
-  return readDetail(api_, fw::HttpRequest::get(installationPath(installationId)));
+fw::Task<InstallationDetail> GpsInstallationsRemote::detail(const std::string& installationId,
+                                                            fw::Cancellable cancellable) const {
+  return readDetail(api_, fw::HttpRequest::get(installationPath(installationId)).withCancellable(cancellable));
 }
 
-fw::Task<InstallationStatusSnapshot> GpsInstallationsRemote::status(const std::string& installationId) const {
-  return readStatus(api_, fw::HttpRequest::get(installationPath(installationId, "/status")));
+fw::Task<InstallationStatusSnapshot> GpsInstallationsRemote::status(const std::string& installationId,
+                                                                    fw::Cancellable cancellable) const {
+  return readStatus(api_,
+                    fw::HttpRequest::get(installationPath(installationId, "/status")).withCancellable(cancellable));
 }
 
-fw::Task<InstallationReadiness> GpsInstallationsRemote::readiness(const std::string& installationId) const {
-  return readReadiness(api_, fw::HttpRequest::get(installationPath(installationId, "/readiness")));
+fw::Task<InstallationReadiness> GpsInstallationsRemote::readiness(const std::string& installationId,
+                                                                  fw::Cancellable cancellable) const {
+  return readReadiness(
+      api_, fw::HttpRequest::get(installationPath(installationId, "/readiness")).withCancellable(cancellable));
 }
 
-fw::Task<fw::Json> GpsInstallationsRemote::deviceProfilesPage(const std::string& search, int page, int limit) const {
+fw::Task<fw::Json> GpsInstallationsRemote::deviceProfilesPage(const std::string& search, int page, int limit,
+                                                              fw::Cancellable cancellable) const {
   fw::QueryParameters query;
   if (!search.empty()) query.emplace_back("search", search);
   query.emplace_back("page", std::to_string(page));
   query.emplace_back("limit", std::to_string(limit));
-  return wire::fetchJson(api_, fw::HttpRequest::get("/gps/device-profiles", std::move(query)));
+  return wire::fetchJson(api_, fw::HttpRequest::get("/gps/device-profiles", std::move(query)), std::move(cancellable));
 }
 
-fw::Task<GpsInstallation> GpsInstallationsRemote::create(const NewInstallation& n) const {
+fw::Task<GpsInstallation> GpsInstallationsRemote::create(const NewInstallation& n, fw::Cancellable cancellable) const {
   fw::Json body = fw::Json::object();
   body["orgId"] = n.orgId;
   body["profileId"] = n.profileId;
@@ -144,44 +152,58 @@ fw::Task<GpsInstallation> GpsInstallationsRemote::create(const NewInstallation& 
   if (n.vehicleId && !n.vehicleId->empty()) body["vehicleId"] = *n.vehicleId;
   if (!n.originalServerHost.empty()) body["originalServerHost"] = n.originalServerHost;
   if (n.originalServerPort) body["originalServerPort"] = *n.originalServerPort;
-  return readInstallation(api_, withJson("POST", "/gps/installations", body));
+  return readInstallation(api_, withJson("POST", "/gps/installations", body).withCancellable(cancellable));
 }
 
-fw::Task<GpsInstallation> GpsInstallationsRemote::update(const std::string& installationId, fw::Json changes) const {
-  return readInstallation(api_, withJson("PATCH", installationPath(installationId), changes));
+fw::Task<GpsInstallation> GpsInstallationsRemote::update(const std::string& installationId, fw::Json changes,
+                                                         fw::Cancellable cancellable) const {
+  return readInstallation(api_,
+                          withJson("PATCH", installationPath(installationId), changes).withCancellable(cancellable));
 }
 
-fw::Task<CommandPreview> GpsInstallationsRemote::previewCommand(const std::string& installationId) const {
-  return readPreview(api_, withJson("POST", installationPath(installationId, "/commands/preview"),
-                                    fw::Json{{"type", "set_server"}}));
+fw::Task<CommandPreview> GpsInstallationsRemote::previewCommand(const std::string& installationId,
+                                                                fw::Cancellable cancellable) const {
+  return readPreview(
+      api_, withJson("POST", installationPath(installationId, "/commands/preview"), fw::Json{{"type", "set_server"}})
+                .withCancellable(cancellable));
 }
 
 fw::Task<CommandCreateResult> GpsInstallationsRemote::prepareCommand(const std::string& installationId,
-                                                                     const std::string& type) const {
-  return readCommand(api_, withJson("POST", installationPath(installationId, "/commands"), fw::Json{{"type", type}}));
+                                                                     const std::string& type,
+                                                                     fw::Cancellable cancellable) const {
+  return readCommand(api_, withJson("POST", installationPath(installationId, "/commands"), fw::Json{{"type", type}})
+                               .withCancellable(cancellable));
 }
 
 fw::Task<RecordedCommandResult> GpsInstallationsRemote::recordCommandResult(const std::string& commandId,
                                                                             const std::string& installationId,
-                                                                            const std::string& response) const {
+                                                                            const std::string& response,
+                                                                            fw::Cancellable cancellable) const {
   fw::Json body = fw::Json::object();
   body["response"] = response;
   body["result"] = "success";
   body["deliveryStatus"] = "delivered";
-  return readRecorded(api_,
-                      withJson("PATCH", installationPath(installationId, "/commands/") + fw::pathSegment(commandId), body));
+  return readRecorded(
+      api_, withJson("PATCH", installationPath(installationId, "/commands/") + fw::pathSegment(commandId), body)
+                .withCancellable(cancellable));
 }
 
-fw::Task<VerifyOutcome> GpsInstallationsRemote::verify(const std::string& installationId) const {
-  return readVerify(api_, fw::HttpRequest::post(installationPath(installationId, "/verify")));
+fw::Task<VerifyOutcome> GpsInstallationsRemote::verify(const std::string& installationId,
+                                                       fw::Cancellable cancellable) const {
+  return readVerify(api_,
+                    fw::HttpRequest::post(installationPath(installationId, "/verify")).withCancellable(cancellable));
 }
 
-fw::Task<CommandCreateResult> GpsInstallationsRemote::recover(const std::string& installationId) const {
-  return readCommand(api_, fw::HttpRequest::post(installationPath(installationId, "/recover")));
+fw::Task<CommandCreateResult> GpsInstallationsRemote::recover(const std::string& installationId,
+                                                              fw::Cancellable cancellable) const {
+  return readCommand(api_,
+                     fw::HttpRequest::post(installationPath(installationId, "/recover")).withCancellable(cancellable));
 }
 
-fw::Task<InstallationCompletion> GpsInstallationsRemote::complete(const std::string& installationId) const {
-  return readCompletion(api_, fw::HttpRequest::post(installationPath(installationId, "/complete")));
+fw::Task<InstallationCompletion> GpsInstallationsRemote::complete(const std::string& installationId,
+                                                                  fw::Cancellable cancellable) const {
+  return readCompletion(
+      api_, fw::HttpRequest::post(installationPath(installationId, "/complete")).withCancellable(cancellable));
 }
 
 }  // namespace app

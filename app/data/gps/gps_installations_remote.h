@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 
 #include <cstdint>
@@ -42,28 +43,35 @@ struct NewInstallation {
 // The backend's GPS installation resource under /gps. Ids go into paths as one encoded
 // segment; each task holds the API client until its answer is in. HTTP failures reach
 // the caller as the HTTP client's exceptions; an answer of the wrong shape fails with
-// FormatError "Unexpected server response" (or "Installation missing from response").
+// FormatError "Unexpected server response" (or "Installation missing from response"). A
+// request whose cancellable is cancelled ends in flight with fw::CancelledError.
 class GpsInstallationsRemote {
  public:
   explicit GpsInstallationsRemote(std::shared_ptr<KavriApi> api);
 
-  fw::Task<std::vector<GpsInstallation>> installations(const std::string& orgId) const;
-  fw::Task<InstallationDetail> detail(const std::string& installationId) const;
-  fw::Task<InstallationStatusSnapshot> status(const std::string& installationId) const;
-  fw::Task<InstallationReadiness> readiness(const std::string& installationId) const;
+  fw::Task<std::vector<GpsInstallation>> installations(const std::string& orgId,
+                                                       fw::Cancellable cancellable = {}) const;
+  fw::Task<InstallationDetail> detail(const std::string& installationId, fw::Cancellable cancellable = {}) const;
+  fw::Task<InstallationStatusSnapshot> status(const std::string& installationId,
+                                              fw::Cancellable cancellable = {}) const;
+  fw::Task<InstallationReadiness> readiness(const std::string& installationId, fw::Cancellable cancellable = {}) const;
   // One page of GET /gps/device-profiles: "search" (when not empty), "page", "limit".
-  fw::Task<fw::Json> deviceProfilesPage(const std::string& search, int page, int limit) const;
+  fw::Task<fw::Json> deviceProfilesPage(const std::string& search, int page, int limit,
+                                        fw::Cancellable cancellable = {}) const;
 
-  fw::Task<GpsInstallation> create(const NewInstallation& installation) const;
-  fw::Task<GpsInstallation> update(const std::string& installationId, fw::Json changes) const;
-  fw::Task<CommandPreview> previewCommand(const std::string& installationId) const;
-  fw::Task<CommandCreateResult> prepareCommand(const std::string& installationId, const std::string& type) const;
+  fw::Task<GpsInstallation> create(const NewInstallation& installation, fw::Cancellable cancellable = {}) const;
+  fw::Task<GpsInstallation> update(const std::string& installationId, fw::Json changes,
+                                   fw::Cancellable cancellable = {}) const;
+  fw::Task<CommandPreview> previewCommand(const std::string& installationId, fw::Cancellable cancellable = {}) const;
+  fw::Task<CommandCreateResult> prepareCommand(const std::string& installationId, const std::string& type,
+                                               fw::Cancellable cancellable = {}) const;
   fw::Task<RecordedCommandResult> recordCommandResult(const std::string& commandId, const std::string& installationId,
-                                                      const std::string& response) const;
+                                                      const std::string& response,
+                                                      fw::Cancellable cancellable = {}) const;
   // 502 from the server is no failure but the outcome "traccar_unavailable".
-  fw::Task<VerifyOutcome> verify(const std::string& installationId) const;
-  fw::Task<CommandCreateResult> recover(const std::string& installationId) const;
-  fw::Task<InstallationCompletion> complete(const std::string& installationId) const;
+  fw::Task<VerifyOutcome> verify(const std::string& installationId, fw::Cancellable cancellable = {}) const;
+  fw::Task<CommandCreateResult> recover(const std::string& installationId, fw::Cancellable cancellable = {}) const;
+  fw::Task<InstallationCompletion> complete(const std::string& installationId, fw::Cancellable cancellable = {}) const;
 
   // The installation of an answer that must hold one under "installation".
   static GpsInstallation installationAnswer(const fw::Json& body);

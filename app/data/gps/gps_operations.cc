@@ -13,33 +13,40 @@ GpsInstallationsRemote remoteOf(fw::Ref& ref) { return GpsInstallationsRemote(re
 
 }  // namespace
 
-fw::Task<GpsInstallation> createInstallation(fw::Ref& ref, NewInstallation installation) {
-  return remoteOf(ref).create(installation);
+fw::Task<GpsInstallation> createInstallation(fw::Ref& ref, NewInstallation installation, fw::Cancellable cancellable) {
+  return remoteOf(ref).create(installation, ref.cancellable(std::move(cancellable)));
 }
 
-fw::Task<GpsInstallation> updateInstallation(fw::Ref& ref, std::string id, fw::Json changes) {
-  return remoteOf(ref).update(id, std::move(changes));
+fw::Task<GpsInstallation> updateInstallation(fw::Ref& ref, std::string id, fw::Json changes,
+                                             fw::Cancellable cancellable) {
+  return remoteOf(ref).update(id, std::move(changes), ref.cancellable(std::move(cancellable)));
 }
 
-fw::Task<CommandPreview> previewInstallationCommand(fw::Ref& ref, std::string id) {
-  return remoteOf(ref).previewCommand(id);
+fw::Task<CommandPreview> previewInstallationCommand(fw::Ref& ref, std::string id, fw::Cancellable cancellable) {
+  return remoteOf(ref).previewCommand(id, ref.cancellable(std::move(cancellable)));
 }
 
-fw::Task<CommandCreateResult> prepareCommand(fw::Ref& ref, std::string id, std::string type) {
-  return remoteOf(ref).prepareCommand(id, type);
+fw::Task<CommandCreateResult> prepareCommand(fw::Ref& ref, std::string id, std::string type,
+                                             fw::Cancellable cancellable) {
+  return remoteOf(ref).prepareCommand(id, type, ref.cancellable(std::move(cancellable)));
 }
 
 fw::Task<RecordedCommandResult> recordCommandResult(fw::Ref& ref, std::string commandId, std::string installationId,
-                                                    std::string response) {
-  return remoteOf(ref).recordCommandResult(commandId, installationId, response);
+                                                    std::string response, fw::Cancellable cancellable) {
+  return remoteOf(ref).recordCommandResult(commandId, installationId, response,
+                                           ref.cancellable(std::move(cancellable)));
 }
 
-fw::Task<VerifyOutcome> verifyInstallation(fw::Ref& ref, std::string id) { return remoteOf(ref).verify(id); }
+fw::Task<VerifyOutcome> verifyInstallation(fw::Ref& ref, std::string id, fw::Cancellable cancellable) {
+  return remoteOf(ref).verify(id, ref.cancellable(std::move(cancellable)));
+}
 
-fw::Task<CommandCreateResult> recoverInstallation(fw::Ref& ref, std::string id) { return remoteOf(ref).recover(id); }
+fw::Task<CommandCreateResult> recoverInstallation(fw::Ref& ref, std::string id, fw::Cancellable cancellable) {
+  return remoteOf(ref).recover(id, ref.cancellable(std::move(cancellable)));
+}
 
-fw::Task<InstallationCompletion> completeInstallation(fw::Ref& ref, std::string id) {
-  return remoteOf(ref).complete(id);
+fw::Task<InstallationCompletion> completeInstallation(fw::Ref& ref, std::string id, fw::Cancellable cancellable) {
+  return remoteOf(ref).complete(id, ref.cancellable(std::move(cancellable)));
 }
 
 void cacheRenderedCommand(fw::Ref& ref, const std::string& installationId, const std::string& type,

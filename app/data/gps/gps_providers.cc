@@ -60,12 +60,13 @@ bool morePagesAfter(const fw::Json& body, int page) {
   }
 }
 
-fw::Task<Profiles> loadProfiles(wire::OnlineMark mark, GpsInstallationsRemote remote, std::string search) {
+fw::Task<Profiles> loadProfiles(wire::OnlineMark mark, GpsInstallationsRemote remote, std::string search,
+                                fw::Cancellable cancellable) {
   Profiles profiles;
   std::exception_ptr failure;
   try {
     for (int page = 1; page <= kMaxProfilePages; ++page) {
-      const fw::Json body = co_await remote.deviceProfilesPage(search, page, kProfilePageLimit);
+      const fw::Json body = co_await remote.deviceProfilesPage(search, page, kProfilePageLimit, cancellable);
       Profiles more = parseDeviceProfiles(body);
       const bool emptyPage = more.empty();
       profiles.insert(profiles.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
@@ -103,25 +104,25 @@ bool mayReadDeviceProfiles(const std::vector<OrgMembership>& memberships) {
 const fw::FutureProviderFamily<Installations, std::optional<std::string>> installationsProvider(
     [](fw::Ref& ref, const std::optional<std::string>& orgId) {
       if (!orgId || orgId->empty()) return noInstallations();
-      return wire::markingOnline(wire::OnlineMark(ref), remoteOf(ref).installations(*orgId));
+      return wire::markingOnline(wire::OnlineMark(ref), remoteOf(ref).installations(*orgId, ref.cancellable()));
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<InstallationDetail, std::string> installationDetailProvider(
     [](fw::Ref& ref, const std::string& id) {
-      return wire::markingOnline(wire::OnlineMark(ref), remoteOf(ref).detail(id));
+      return wire::markingOnline(wire::OnlineMark(ref), remoteOf(ref).detail(id, ref.cancellable()));
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<InstallationStatusSnapshot, std::string> installationStatusProvider(
     [](fw::Ref& ref, const std::string& id) {
-      return wire::markingOnline(wire::OnlineMark(ref), remoteOf(ref).status(id));
+      return wire::markingOnline(wire::OnlineMark(ref), remoteOf(ref).status(id, ref.cancellable()));
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<InstallationReadiness, std::string> installationReadinessProvider(
     [](fw::Ref& ref, const std::string& id) {
-      return wire::markingOnline(wire::OnlineMark(ref), remoteOf(ref).readiness(id));
+      return wire::markingOnline(wire::OnlineMark(ref), remoteOf(ref).readiness(id, ref.cancellable()));
     },
     fw::Lifespan::keepAlive);
 
@@ -132,7 +133,7 @@ const fw::FutureProviderFamily<Profiles, std::string> deviceProfilesProvider(
       const auto memberships = orgs.hasError() ? std::vector<OrgMembership>() : orgs.valueOrNull().value_or(
                                                                                     std::vector<OrgMembership>());
       if (!mayReadDeviceProfiles(memberships)) return refused();
-      return loadProfiles(wire::OnlineMark(ref), remoteOf(ref), search);
+      return loadProfiles(wire::OnlineMark(ref), remoteOf(ref), search, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 

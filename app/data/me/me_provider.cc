@@ -35,14 +35,14 @@ fw::Task<std::optional<MeData>> offlineDocument(SessionStorage storage) {
 }
 
 fw::Task<MeData> loadMe(SessionStorage storage, std::shared_ptr<KavriApi> api, std::shared_ptr<MeCache> cache,
-                        SetOnline setOnline) {
+                        SetOnline setOnline, fw::Cancellable cancellable) {
   const std::optional<std::string> token = co_await storage.readAccess();
   if (auto cached = cache->freshFor(token)) co_return *cached;
 
   std::optional<fw::HttpResponse> response;
   std::exception_ptr failure;
   try {
-    response = co_await api->me();
+    response = co_await api->me(std::move(cancellable));
   } catch (...) {
     failure = std::current_exception();
   }
@@ -99,7 +99,7 @@ const fw::FutureProvider<MeData> meProvider([](fw::Ref& ref) {
     if (!alive) throw StateError("the provider container is gone");
     container->read(onlineProvider.notifier())->set(online);
   };
-  return loadMe(std::move(storage), std::move(api), std::move(cache), std::move(setOnline));
+  return loadMe(std::move(storage), std::move(api), std::move(cache), std::move(setOnline), ref.cancellable());
 });
 
 void invalidateMeCache(fw::Ref& ref) { ref.read(meCacheProvider)->clear(); }

@@ -22,23 +22,26 @@ constexpr const char* kScope = "pois";
 
 fw::Task<Pois> noPois() { co_return Pois(); }
 
-fw::Task<Pois> serverPois(PlacesRemote remote, std::string orgId) { co_return parsePois(co_await remote.poisReply(orgId)); }
+fw::Task<Pois> serverPois(PlacesRemote remote, std::string orgId, fw::Cancellable cancellable) {
+  co_return parsePois(co_await remote.poisReply(orgId, std::move(cancellable)));
+}
 
-fw::Task<std::vector<fw::Json>> fetchRows(PlacesRemote remote, std::string orgId) {
-  co_return LocalStore::rowsIn(co_await remote.poisReply(orgId), kScope);
+fw::Task<std::vector<fw::Json>> fetchRows(PlacesRemote remote, std::string orgId, fw::Cancellable cancellable) {
+  co_return LocalStore::rowsIn(co_await remote.poisReply(orgId, std::move(cancellable)), kScope);
 }
 
 Pois decodePois(std::vector<fw::Json> rows) { return parsePois(fw::Json{{kScope, fw::Json(sortedByName(std::move(rows)))}}); }
 
 // Unlike the vehicle and driver lists, no background refresh is asked for here.
-fw::Task<Pois> localPois(std::shared_ptr<LocalStore> store, PlacesRemote remote, std::string orgId) {
-  LocalStore::Fetch fetch = [remote, orgId] { return fetchRows(remote, orgId); };
+fw::Task<Pois> localPois(std::shared_ptr<LocalStore> store, PlacesRemote remote, std::string orgId,
+                         fw::Cancellable cancellable) {
+  LocalStore::Fetch fetch = [remote, orgId, cancellable] { return fetchRows(remote, orgId, cancellable); };
   co_return co_await LocalStore::localFirstList<Pois>(std::move(store), kScope, std::move(fetch), decodePois);
 }
 
-fw::Task<std::optional<std::string>> addressOf(PlacesRemote remote, AddressParams point) {
+fw::Task<std::optional<std::string>> addressOf(PlacesRemote remote, AddressParams point, fw::Cancellable cancellable) {
   try {
-    co_return co_await remote.reverse(point);
+    co_return co_await remote.reverse(point, std::move(cancellable));
   } catch (...) {
     logUnlessCancelled("places: ", "the address lookup failed", std::current_exception());
     co_return std::nullopt;
@@ -52,18 +55,21 @@ const fw::FutureProviderFamily<Pois, std::optional<std::string>> poisProvider(
       if (!orgId || orgId->empty()) return noPois();
       PlacesRemote remote(ref.watch(apiProvider));
       auto store = storeFor(ref, *orgId);
-      if (!store) return wire::markingOnline(wire::OnlineMark(ref), serverPois(std::move(remote), *orgId));
+      if (!store)
+        return wire::markingOnline(wire::OnlineMark(ref), serverPois(std::move(remote), *orgId, ref.cancellable()));
       ref.watch(scopeRevisionProvider(kScope));
-      return localPois(std::move(store), std::move(remote), *orgId);
+      return localPois(std::move(store), std::move(remote), *orgId, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<std::optional<std::string>, AddressParams> addressProvider(
-    [](fw::Ref& ref, const AddressParams& point) { return addressOf(PlacesRemote(ref.watch(apiProvider)), point); },
+    [](fw::Ref& ref, const AddressParams& point) {
+      return addressOf(PlacesRemote(ref.watch(apiProvider)), point, ref.cancellable());
+    },
     fw::Lifespan::autoDispose);
 
-fw::Task<std::vector<PlaceMatch>> searchPlaces(fw::Ref& ref, const std::string& query) {
-  return PlacesRemote(ref.read(apiProvider)).search(query);
+fw::Task<std::vector<PlaceMatch>> searchPlaces(fw::Ref& ref, const std::string& query, fw::Cancellable cancellable) {
+  return PlacesRemote(ref.read(apiProvider)).search(query, ref.cancellable(std::move(cancellable)));
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 #include <state/family.h>
 #include <state/future_provider.h>
@@ -29,7 +30,9 @@ extern const fw::FutureProviderFamily<std::vector<Poi>, std::optional<std::strin
 extern const fw::FutureProviderFamily<std::optional<std::string>, AddressParams> addressProvider;
 
 // Places matching a text; failures reach the caller unchanged. The API client is read
-// through `ref` before the task is returned.
-fw::Task<std::vector<PlaceMatch>> searchPlaces(fw::Ref& ref, const std::string& query);
+// through `ref` before the task is returned; the request ends in flight when
+// `cancellable` is cancelled, without one when the reader's owner goes.
+fw::Task<std::vector<PlaceMatch>> searchPlaces(fw::Ref& ref, const std::string& query,
+                                               fw::Cancellable cancellable = {});
 
 }  // namespace app

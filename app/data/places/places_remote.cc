@@ -23,17 +23,21 @@ fw::Task<std::vector<PlaceMatch>> readMatches(std::shared_ptr<KavriApi> api, fw:
 
 PlacesRemote::PlacesRemote(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
 
-fw::Task<fw::Json> PlacesRemote::poisReply(const std::string& orgId) const {
-  return wire::fetchJson(api_, fw::HttpRequest::get("/pois", {{"orgId", orgId}}));
+fw::Task<fw::Json> PlacesRemote::poisReply(const std::string& orgId, fw::Cancellable cancellable) const {
+  return wire::fetchJson(api_, fw::HttpRequest::get("/pois", {{"orgId", orgId}}), std::move(cancellable));
 }
 
-fw::Task<std::optional<std::string>> PlacesRemote::reverse(const AddressParams& point) const {
+fw::Task<std::optional<std::string>> PlacesRemote::reverse(const AddressParams& point,
+                                                           fw::Cancellable cancellable) const {
   return readAddress(api_, fw::HttpRequest::get("/geocode/reverse", {{"lat", wire::shortestReal(point.latitude)},
-                                                                     {"lng", wire::shortestReal(point.longitude)}}));
+                                                                     {"lng", wire::shortestReal(point.longitude)}})
+                               .withCancellable(std::move(cancellable)));
 }
 
-fw::Task<std::vector<PlaceMatch>> PlacesRemote::search(const std::string& query) const {
-  return readMatches(api_, fw::HttpRequest::get("/geocode/search", {{"q", fw::trimmedText(query)}}));
+fw::Task<std::vector<PlaceMatch>> PlacesRemote::search(const std::string& query, fw::Cancellable cancellable) const {
+  return readMatches(
+      api_,
+      fw::HttpRequest::get("/geocode/search", {{"q", fw::trimmedText(query)}}).withCancellable(std::move(cancellable)));
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 
 #include <memory>
@@ -17,17 +18,18 @@ namespace app {
 class KavriApi;
 
 // Points of interest and the backend's geocoding under /geocode. Each task holds the API
-// client until its answer is in; failures are the HTTP client's exceptions.
+// client until its answer is in; failures are the HTTP client's exceptions, and a request
+// whose cancellable is cancelled ends in flight with fw::CancelledError.
 class PlacesRemote {
  public:
   explicit PlacesRemote(std::shared_ptr<KavriApi> api);
 
   // GET /pois?orgId=: the body as it came.
-  fw::Task<fw::Json> poisReply(const std::string& orgId) const;
+  fw::Task<fw::Json> poisReply(const std::string& orgId, fw::Cancellable cancellable = {}) const;
   // GET /geocode/reverse?lat=&lng=, the coordinates as locale-free numbers.
-  fw::Task<std::optional<std::string>> reverse(const AddressParams& point) const;
+  fw::Task<std::optional<std::string>> reverse(const AddressParams& point, fw::Cancellable cancellable = {}) const;
   // GET /geocode/search?q=, the query trimmed.
-  fw::Task<std::vector<PlaceMatch>> search(const std::string& query) const;
+  fw::Task<std::vector<PlaceMatch>> search(const std::string& query, fw::Cancellable cancellable = {}) const;
 
  private:
   std::shared_ptr<KavriApi> api_;

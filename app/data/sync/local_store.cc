@@ -44,15 +44,19 @@ fw::Task<void> LocalStore::cache(std::string scope, std::vector<fw::Json> rows) 
   }
 }
 
-void LocalStore::refreshInBackground(std::string scope, Fetch fetch) {
+void LocalStore::refreshInBackground(std::string scope, Fetch fetch, fw::Cancellable cancellable) {
   const auto now = clock_();
   auto last = refreshStarted_.find(scope);
-  if (last != refreshStarted_.end() && now - last->second < kRefreshInterval) return;
-  refreshStarted_[scope] = now;
-  fw::spawn(refreshNow(shared_from_this(), std::move(scope), std::move(fetch)), kLogPrefix);
+  if (last != refreshStarted_.end() && now - last->second.started < kRefreshInterval) {
+    const fw::Cancellable& earlier = last->second.cancellable;
+    if (!earlier || !earlier->is_cancelled()) return;
+  }
+  refreshStarted_[scope] = Refresh{now, cancellable};
+  fw::spawn(refreshNow(shared_from_this(), std::move(scope), std::move(fetch), std::move(cancellable)), kLogPrefix);
 }
 
-fw::Task<void> LocalStore::refreshNow(std::shared_ptr<LocalStore> self, std::string scope, Fetch fetch) {
+fw::Task<void> LocalStore::refreshNow(std::shared_ptr<LocalStore> self, std::string scope, Fetch fetch,
+                                      fw::Cancellable cancellable) {
   std::vector<fw::Json> rows;
   try {
     rows = co_await fetch();
@@ -60,6 +64,7 @@ fw::Task<void> LocalStore::refreshNow(std::shared_ptr<LocalStore> self, std::str
     fw::debugLog(kLogPrefix, "the background refresh of " + scope + " failed: " + e.what());
     co_return;
   }
+  if (cancellable && cancellable->is_cancelled()) co_return;
   co_await self->cache(scope, std::move(rows));
   self->engine_->notifyChanged({scope});
 }

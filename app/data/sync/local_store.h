@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/spawn.h>
 #include <async/task.h>
 #include <json/json.h>
@@ -43,8 +44,10 @@ class LocalStore : public std::enable_shared_from_this<LocalStore> {
   // transaction. Never fails.
   fw::Task<void> cache(std::string scope, std::vector<fw::Json> rows) const;
   // At most once in 600 s per scope: fetch, cache, announce the scope. Not awaited;
-  // failures are swallowed (and still count for the interval).
-  void refreshInBackground(std::string scope, Fetch fetch);
+  // failures are swallowed (and still count for the interval). A refresh whose
+  // `cancellable` (the one its fetch requests take) is cancelled caches nothing and does
+  // not count: the next call starts one again.
+  void refreshInBackground(std::string scope, Fetch fetch, fw::Cancellable cancellable = {});
   // After a local write of the scope: announces it, refreshes the status and starts a
   // run, neither awaited.
   void wrote(std::string scope) const;
@@ -61,12 +64,17 @@ class LocalStore : public std::enable_shared_from_this<LocalStore> {
   static std::vector<fw::Json> rowsIn(const fw::Json& reply, std::string_view key);
 
  private:
-  static fw::Task<void> refreshNow(std::shared_ptr<LocalStore> self, std::string scope, Fetch fetch);
+  struct Refresh {
+    std::chrono::steady_clock::time_point started;
+    fw::Cancellable cancellable;
+  };
+  static fw::Task<void> refreshNow(std::shared_ptr<LocalStore> self, std::string scope, Fetch fetch,
+                                   fw::Cancellable cancellable);
   fw::Task<std::vector<fw::Json>> composed(std::string scope) const;
 
   std::shared_ptr<SyncEngine> engine_;
   Clock clock_;
-  std::map<std::string, std::chrono::steady_clock::time_point> refreshStarted_;
+  std::map<std::string, Refresh> refreshStarted_;
 };
 
 template <class T>

@@ -63,10 +63,12 @@ fw::Task<std::string> PermissionSnapshots::installId() const {
   co_return id;
 }
 
-fw::Task<std::optional<PermissionSnapshot>> PermissionSnapshots::refresh(std::string orgId) const {
+fw::Task<std::optional<PermissionSnapshot>> PermissionSnapshots::refresh(std::string orgId,
+                                                                         fw::Cancellable cancellable) const {
   if (!client_) co_return std::nullopt;
   const std::string deviceId = co_await installId();
   fw::HttpRequest request = registration(orgId, deviceId);
+  request.cancellable = std::move(cancellable);
   fw::HttpResponse answer;
   try {
     answer = co_await client_->fetch(std::move(request));
@@ -97,11 +99,12 @@ fw::Task<std::optional<PermissionSnapshot>> PermissionSnapshots::stored(std::str
   co_return PermissionSnapshot::fromJson(value);
 }
 
-fw::Task<std::optional<PermissionSnapshot>> PermissionSnapshots::current(std::string orgId) const {
+fw::Task<std::optional<PermissionSnapshot>> PermissionSnapshots::current(std::string orgId,
+                                                                         fw::Cancellable cancellable) const {
   try {
     auto snapshot = co_await stored(orgId);
     if (snapshot && snapshot->usableAt(clock_())) co_return snapshot;
-    co_return co_await refresh(orgId);
+    co_return co_await refresh(orgId, std::move(cancellable));
   } catch (const std::exception& e) {
     fw::debugLog(kLogPrefix, std::string("no snapshot could be had: ") + e.what());
     co_return std::nullopt;

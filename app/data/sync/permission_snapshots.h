@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/cancelled_error.h>
 #include <async/task.h>
 #include <channels/secret_storage_client.h>
 
@@ -33,10 +34,11 @@ class PermissionSnapshots {
 
   // A snapshot of the organisation usable now, registering again when the stored one is
   // missing, unreadable or about to expire. Never fails: any problem gives none.
-  fw::Task<std::optional<PermissionSnapshot>> current(std::string orgId) const;
+  fw::Task<std::optional<PermissionSnapshot>> current(std::string orgId, fw::Cancellable cancellable = {}) const;
   // Registers the device and stores the snapshot that the server gives for `orgId`. A
-  // failed request, or an answer without a snapshot of that organisation, gives none.
-  fw::Task<std::optional<PermissionSnapshot>> refresh(std::string orgId) const;
+  // failed request, or an answer without a snapshot of that organisation, gives none; a
+  // registration cancelled through `cancellable` ends with fw::CancelledError.
+  fw::Task<std::optional<PermissionSnapshot>> refresh(std::string orgId, fw::Cancellable cancellable = {}) const;
   fw::Task<void> forget(std::string orgId) const;
   // Every stored snapshot of every organisation; other keys stay.
   fw::Task<void> forgetAll() const;

@@ -29,8 +29,13 @@ fw::SecretStorageClient secretsOf(fw::Ref& ref) {
   return sessionOf(storage).store();
 }
 
-fw::Task<void> closeLater(std::shared_ptr<AppDatabase> db) {
-  co_await fw::sleepFor(kStoreCloseDelay);
+// A replaced store closes after a delay, or at once when the container goes.
+fw::Task<void> closeLater(std::shared_ptr<AppDatabase> db, fw::Cancellable containerGone) {
+  try {
+    co_await fw::sleepFor(kStoreCloseDelay, std::move(containerGone));
+  } catch (const fw::CancelledError&) {
+    // The container went: the store closes now.
+  }
   co_await db->close();
 }
 
@@ -46,7 +51,9 @@ std::shared_ptr<AppDatabase> openDatabase(fw::Ref& ref) {
   const auto orgId = ref.watch(effectiveOrgIdProvider);
   if (!orgId || orgId->empty()) return nullptr;
   std::shared_ptr<AppDatabase> db = AppDatabase::open(*orgId, *root, *userId, secretsOf(ref));
-  ref.onDispose([db] { fw::spawn(closeLater(db), "local store: "); });
+  ref.onDispose([db, containerGone = ref.container().lifetimeToken().cancellable()] {
+    fw::spawn(closeLater(db, containerGone), "local store: ");
+  });
   return db;
 }
 

@@ -41,12 +41,13 @@ bool isNotFound(const std::exception_ptr& failure) {
 
 // The alert from the organisation's cached (or freshly read) first page, for a lost
 // connection.
-fw::Task<MaybeAlert> alertOfFirstPage(fw::ProviderContainer* container, std::string orgId, std::string alertId) {
+fw::Task<MaybeAlert> alertOfFirstPage(fw::ProviderContainer* container, std::string orgId, std::string alertId,
+                                      fw::Cancellable cancellable) {
   // Named locals: GCC 12 destroys temporaries of a co_await expression twice.
   const auto firstPage = alertsPageProvider(AlertsPageKey{orgId, std::nullopt});
   AlertsPage page;
   try {
-    auto settled = awaitSettled(*container, firstPage);
+    auto settled = awaitSettled(*container, firstPage, std::move(cancellable));
     page = co_await std::move(settled);
   } catch (...) {
     co_return std::nullopt;
@@ -57,10 +58,10 @@ fw::Task<MaybeAlert> alertOfFirstPage(fw::ProviderContainer* container, std::str
 }
 
 fw::Task<MaybeAlert> loadAlert(wire::OnlineMark mark, fw::ProviderContainer* container, fw::LifetimeToken alive,
-                               TrackingRemote remote, GpsAlertRef ref) {
+                               TrackingRemote remote, GpsAlertRef ref, fw::Cancellable cancellable) {
   std::exception_ptr failure;
   try {
-    MaybeAlert alert = co_await remote.alert(ref.alertId);
+    MaybeAlert alert = co_await remote.alert(ref.alertId, cancellable);
     mark.answered();
     co_return alert;
   } catch (...) {
@@ -69,7 +70,7 @@ fw::Task<MaybeAlert> loadAlert(wire::OnlineMark mark, fw::ProviderContainer* con
   mark.failed(failure);
   if (isNotFound(failure)) co_return std::nullopt;
   if (!isConnectivityError(failure) || !alive) std::rethrow_exception(failure);
-  MaybeAlert cached = co_await alertOfFirstPage(container, *ref.orgId, ref.alertId);
+  MaybeAlert cached = co_await alertOfFirstPage(container, *ref.orgId, ref.alertId, std::move(cancellable));
   if (!cached) std::rethrow_exception(failure);
   co_return cached;
 }
@@ -79,8 +80,9 @@ fw::Task<MaybeAlert> loadAlert(wire::OnlineMark mark, fw::ProviderContainer* con
 const fw::FutureProviderFamily<AlertsPage, AlertsPageKey> alertsPageProvider(
     [](fw::Ref& ref, const AlertsPageKey& key) {
       if (!key.orgId || key.orgId->empty()) return emptyPage();
-      return wire::markingOnline(wire::OnlineMark(ref),
-                                 TrackingRemote(ref.watch(apiProvider)).alertsPage(*key.orgId, key.cursor));
+      return wire::markingOnline(
+          wire::OnlineMark(ref),
+          TrackingRemote(ref.watch(apiProvider)).alertsPage(*key.orgId, key.cursor, ref.cancellable()));
     },
     fw::Lifespan::keepAlive);
 
@@ -95,7 +97,8 @@ const fw::FutureProviderFamily<MaybeAlert, GpsAlertRef> alertByIdProvider(
     [](fw::Ref& ref, const GpsAlertRef& key) {
       if (!key.orgId || key.orgId->empty()) return noAlert();
       TrackingRemote remote(ref.watch(apiProvider));
-      return loadAlert(wire::OnlineMark(ref), &ref.container(), ref.container().lifetimeToken(), std::move(remote), key);
+      return loadAlert(wire::OnlineMark(ref), &ref.container(), ref.container().lifetimeToken(), std::move(remote), key,
+                       ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 

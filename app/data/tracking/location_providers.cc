@@ -19,13 +19,15 @@ fw::Task<FleetLocations> noLocations() { co_return FleetLocations(); }
 const fw::FutureProviderFamily<FleetLocations, std::optional<std::string>> fleetLocationsProvider(
     [](fw::Ref& ref, const std::optional<std::string>& orgId) {
       if (!orgId || orgId->empty()) return noLocations();
-      return wire::markingOnline(wire::OnlineMark(ref), TrackingRemote(ref.watch(apiProvider)).fleetLocations(*orgId));
+      return wire::markingOnline(wire::OnlineMark(ref),
+                                 TrackingRemote(ref.watch(apiProvider)).fleetLocations(*orgId, ref.cancellable()));
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<VehicleLocation, std::string> locationProvider(
     [](fw::Ref& ref, const std::string& vehicleId) {
-      return wire::markingOnline(wire::OnlineMark(ref), TrackingRemote(ref.watch(apiProvider)).location(vehicleId));
+      return wire::markingOnline(wire::OnlineMark(ref),
+                                 TrackingRemote(ref.watch(apiProvider)).location(vehicleId, ref.cancellable()));
     },
     fw::Lifespan::keepAlive);
 

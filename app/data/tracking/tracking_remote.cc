@@ -63,35 +63,43 @@ TrackingRemote::FleetLocations TrackingRemote::parseFleetLocations(const fw::Jso
   return locations;
 }
 
-fw::Task<TrackingRemote::FleetLocations> TrackingRemote::fleetLocations(const std::string& orgId) const {
-  return readFleet(api_, fw::HttpRequest::get("/positions/live", {{"orgId", orgId}}));
+fw::Task<TrackingRemote::FleetLocations> TrackingRemote::fleetLocations(const std::string& orgId,
+                                                                        fw::Cancellable cancellable) const {
+  return readFleet(api_,
+                   fw::HttpRequest::get("/positions/live", {{"orgId", orgId}}).withCancellable(std::move(cancellable)));
 }
 
-fw::Task<VehicleLocation> TrackingRemote::location(const std::string& vehicleId) const {
-  return readLocation(api_, fw::HttpRequest::get(vehiclePath(vehicleId, "/location")));
+fw::Task<VehicleLocation> TrackingRemote::location(const std::string& vehicleId, fw::Cancellable cancellable) const {
+  return readLocation(
+      api_, fw::HttpRequest::get(vehiclePath(vehicleId, "/location")).withCancellable(std::move(cancellable)));
 }
 
-fw::Task<AlertsPage> TrackingRemote::alertsPage(const std::string& orgId,
-                                                const std::optional<std::string>& cursor) const {
+fw::Task<AlertsPage> TrackingRemote::alertsPage(const std::string& orgId, const std::optional<std::string>& cursor,
+                                                fw::Cancellable cancellable) const {
   fw::QueryParameters query{{"orgId", orgId}, {"take", std::to_string(kAlertsPageSize)}};
   if (cursor && !cursor->empty()) query.emplace_back("cursor", *cursor);
-  return readAlertsPage(api_, fw::HttpRequest::get("/alerts", std::move(query)));
+  return readAlertsPage(api_,
+                        fw::HttpRequest::get("/alerts", std::move(query)).withCancellable(std::move(cancellable)));
 }
 
-fw::Task<std::optional<FleetAlert>> TrackingRemote::alert(const std::string& alertId) const {
-  return readAlert(api_, fw::HttpRequest::get("/alerts/" + fw::pathSegment(alertId)));
+fw::Task<std::optional<FleetAlert>> TrackingRemote::alert(const std::string& alertId,
+                                                          fw::Cancellable cancellable) const {
+  return readAlert(api_,
+                   fw::HttpRequest::get("/alerts/" + fw::pathSegment(alertId)).withCancellable(std::move(cancellable)));
 }
 
-fw::Task<TripSummary> TrackingRemote::trips(const TripsParams& params) const {
-  return readTrips(api_, fw::HttpRequest::get(vehiclePath(params.vehicleId, "/trips"),
-                                              {{"from", params.from}, {"to", params.to}}));
+fw::Task<TripSummary> TrackingRemote::trips(const TripsParams& params, fw::Cancellable cancellable) const {
+  return readTrips(
+      api_, fw::HttpRequest::get(vehiclePath(params.vehicleId, "/trips"), {{"from", params.from}, {"to", params.to}})
+                .withCancellable(std::move(cancellable)));
 }
 
-fw::Task<std::vector<HistoryPosition>> TrackingRemote::history(const HistoryParams& params) const {
-  return readHistory(api_, fw::HttpRequest::get(vehiclePath(params.vehicleId, "/history"),
-                                                {{"from", params.from},
-                                                 {"to", params.to},
-                                                 {"limit", std::to_string(params.limit)}}));
+fw::Task<std::vector<HistoryPosition>> TrackingRemote::history(const HistoryParams& params,
+                                                               fw::Cancellable cancellable) const {
+  return readHistory(
+      api_, fw::HttpRequest::get(vehiclePath(params.vehicleId, "/history"),
+                                 {{"from", params.from}, {"to", params.to}, {"limit", std::to_string(params.limit)}})
+                .withCancellable(std::move(cancellable)));
 }
 
 }  // namespace app

@@ -10,13 +10,15 @@ namespace app {
 
 const fw::FutureProviderFamily<TripSummary, TripsParams> tripsProvider(
     [](fw::Ref& ref, const TripsParams& params) {
-      return wire::markingOnline(wire::OnlineMark(ref), TrackingRemote(ref.watch(apiProvider)).trips(params));
+      return wire::markingOnline(wire::OnlineMark(ref),
+                                 TrackingRemote(ref.watch(apiProvider)).trips(params, ref.cancellable()));
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<std::vector<HistoryPosition>, HistoryParams> historyProvider(
     [](fw::Ref& ref, const HistoryParams& params) {
-      return wire::markingOnline(wire::OnlineMark(ref), TrackingRemote(ref.watch(apiProvider)).history(params));
+      return wire::markingOnline(wire::OnlineMark(ref),
+                                 TrackingRemote(ref.watch(apiProvider)).history(params, ref.cancellable()));
     },
     fw::Lifespan::keepAlive);
 

@@ -14,12 +14,14 @@ fw::Json bodyOf(const std::string& text) {
   return parsed.is_discarded() ? fw::Json(text) : parsed;
 }
 
-fw::Task<fw::Json> fetchJson(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+fw::Task<fw::Json> fetchJson(std::shared_ptr<KavriApi> api, fw::HttpRequest request, fw::Cancellable cancellable) {
+  if (cancellable) request.cancellable = std::move(cancellable);
   fw::HttpResponse response = co_await api->client().fetch(std::move(request));
   co_return bodyOf(response.body);
 }
 
-fw::Task<void> fetchNothing(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+fw::Task<void> fetchNothing(std::shared_ptr<KavriApi> api, fw::HttpRequest request, fw::Cancellable cancellable) {
+  if (cancellable) request.cancellable = std::move(cancellable);
   co_await api->client().fetch(std::move(request));
 }
 

@@ -1,11 +1,14 @@
 #include <async/run_sync.h>
+#include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <support/loopback_server.h>
 
+#include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "admin/application/admin_providers.h"
@@ -141,6 +144,62 @@ TEST_F(AdminRepositoryTest, RefusalsArriveAsApiFailuresWithTheServerCode) {
     EXPECT_EQ(failure.statusCode(), 409);
     EXPECT_EQ(failure.error(), "suspended_account");
     EXPECT_EQ(failure.message(), "Suspended");
+  }
+}
+
+// How an operation ended: "cancelled", "api failure" or "answered".
+template <class T>
+fw::Task<std::string> ended(fw::Task<T> call) {
+  try {
+    co_await std::move(call);
+  } catch (const fw::CancelledError&) {
+    co_return "cancelled";
+  } catch (const app::ApiFailure&) {
+    co_return "api failure";
+  }
+  co_return "answered";
+}
+
+fw::Task<void> endedInto(fw::Task<std::string> ending, std::string* outcome) { *outcome = co_await std::move(ending); }
+
+// Every operation's request ends in flight once its cancellable is cancelled, with the
+// cancellation outcome and not as an ApiFailure that a screen would show.
+TEST_F(AdminRepositoryTest, ACancelledOperationEndsInFlightWithTheCancellationOutcome) {
+  h_.server.on("GET", "/api/v1/me", LoopbackReply::json(200, R"({"user":{"id":"u0"}})"));
+  h_.server.on("*", "/api/v1/*", LoopbackReply::json(200, "{}").after(std::chrono::seconds(30)));
+  using Call = std::function<fw::Task<std::string>(app::AdminRepository&, fw::Cancellable)>;
+  const std::vector<std::pair<const char*, Call>> cases = {
+      {"catalogue", [](auto& r, auto c) { return ended(r.permissionCatalog(c)); }},
+      {"roles", [](auto& r, auto c) { return ended(r.listRoles("o1", c)); }},
+      {"assignable", [](auto& r, auto c) { return ended(r.listAssignableRoles("o1", c)); }},
+      {"invitations", [](auto& r, auto c) { return ended(r.listInvitations("o1", c)); }},
+      {"invite", [](auto& r, auto c) { return ended(r.invite("ana@x.dz", "o1", "driver", c)); }},
+      {"revoke", [](auto& r, auto c) { return ended(r.revokeInvitation("i1", c)); }},
+      {"users",
+       [](auto& r, auto c) {
+         return ended(r.listUsers({"o1", "", "", 1}, c));
+       }},
+      {"assign", [](auto& r, auto c) { return ended(r.assignRoles("u1", "o1", {"driver"}, c)); }},
+      {"user status", [](auto& r, auto c) { return ended(r.setUserStatus("u1", "active", c)); }},
+      {"member status", [](auto& r, auto c) { return ended(r.setMemberStatus("o1", "u1", "active", c)); }},
+      {"requests", [](auto& r, auto c) { return ended(r.listAccessRequests("pending", c)); }},
+      {"approve", [](auto& r, auto c) { return ended(r.approveAccessRequest("r1", "o1", false, {"2"}, c)); }},
+      {"reject", [](auto& r, auto c) { return ended(r.rejectAccessRequest("r1", "Not ours", c)); }},
+  };
+  const auto admin = repository();
+  for (const auto& [name, call] : cases) {
+    SCOPED_TRACE(name);
+    h_.server.clearRequests();
+    auto cancellable = Gio::Cancellable::create();
+    std::string outcome;
+    fw::spawn(endedInto(call(*admin, cancellable), &outcome), "admin request: ");
+    ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return sent().size() == 1; }));
+    ASSERT_EQ(h_.server.waitingCount(), 1u);
+    cancellable->cancel();
+    ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return !outcome.empty(); }));
+    EXPECT_EQ(outcome, "cancelled");
+    EXPECT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return h_.server.waitingCount() == 0; }))
+        << "the request is aborted, not left to be answered";
   }
 }
 

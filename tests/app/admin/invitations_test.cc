@@ -2,6 +2,8 @@
 #include <gtkmm/entry.h>
 #include <ui/dropdown.h>
 
+#include <memory>
+
 #include "admin/invitations_tab.h"
 #include "admin/invite_sheet.h"
 #include "admin_screen_rig.h"
@@ -96,6 +98,26 @@ TEST_F(InvitationsTest, InviteSendsATrimmedAddressWithTheChosenRole) {
   const auto sent = rig_.requests("POST", "/api/v1/invitations");
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1].body, R"({"orgId":"o1","email":"ana@x.dz","roleCode":"driver"})");
+}
+
+// A sheet closed while its invitation is out takes the request with it: the server sees
+// it dropped, and neither the answer's message nor a failure is shown afterwards.
+TEST_F(InvitationsTest, AnInvitationOutWhenTheSheetGoesIsDroppedAndNothingIsShown) {
+  inviteReply_ = LoopbackReply::json(201, R"({"invitation":{"id":"i3"}})").after(std::chrono::seconds(30));
+  auto sheet = std::make_unique<app::InviteSheet>(rig_.container(), "o1");
+  rig_.show(*sheet);
+  ASSERT_TRUE(rig_.waitShown("invite-role"));
+  rig_.findAs<fw::ui::Dropdown>("invite-role")->setSelected("driver");
+  rig_.findAs<Gtk::Entry>("invite-email-entry")->set_text("ana@x.dz");
+  ASSERT_TRUE(rig_.press("invite-send"));
+  ASSERT_TRUE(rig_.waitFor([&] { return rig_.h.server.waitingCount() == 1; }));
+  ASSERT_EQ(rig_.requests("POST", "/api/v1/invitations").size(), 1u);
+
+  sheet.reset();
+  EXPECT_TRUE(rig_.waitFor([&] { return rig_.h.server.waitingCount() == 0; }))
+      << "the request is aborted, not left to be answered";
+  ui_test::pumpPending();
+  EXPECT_EQ(rig_.message(), "");
 }
 
 }  // namespace

@@ -249,6 +249,27 @@ TEST(LoginScreen, FurtherStepsArePushedWithTheirExtra) {
   }
 }
 
+// A screen that goes while its sign-in is out takes the request with it: the server sees
+// it dropped, and its answer (which would sign in) is never applied.
+TEST(LoginScreen, ASignInInFlightEndsWithTheScreenAndItsAnswerIsNeverApplied) {
+  LoginRun run;
+  run.h.on("POST", "/auth/login", LoopbackReply::json(200, kTokens).after(std::chrono::seconds(30)));
+  run.h.on("GET", "/me", LoopbackReply::json(200, authtest::meAnswer()));
+  run.open();
+  run.signIn("sam@tolbrenn.dz", "secret-pass");
+  ASSERT_TRUE(ScreenHarness::until([&] { return run.h.server.waitingCount() == 1; }));
+  ASSERT_EQ(run.h.count("POST", "/auth/login"), 1u);
+
+  run.h.close();
+  EXPECT_TRUE(ScreenHarness::until([&] { return run.h.server.waitingCount() == 0; }))
+      << "the sign-in request is aborted, not left to be answered";
+  ScreenHarness::settle();
+  EXPECT_EQ(run.h.state().status, app::AuthStatus::unauthenticated);
+  EXPECT_FALSE(run.h.has(app::SessionStorage::kRefreshToken));
+  EXPECT_EQ(run.h.count("GET", "/me"), 0u);
+  EXPECT_EQ(run.h.router().path(), "/login");
+}
+
 TEST(LoginScreen, BusyDisablesTheOtherWaysInAndASecondPress) {
   LoginRun run;
   run.h.on("POST", "/auth/login", LoopbackReply::json(401, "{}").after(std::chrono::milliseconds(300)));

@@ -275,6 +275,104 @@ TEST_F(KavriApiTest, EndpointBodies) {
   EXPECT_EQ(server.requests().at(1).body, R"({"challengeToken":"ch","code":"123456"})");
 }
 
+// --- Cancellation ------------------------------------------------------------------
+
+namespace {
+
+// How a call ended: "cancelled", "http <status>", "answered" or "other: <text>".
+fw::Task<void> outcomeInto(fw::Task<void> call, std::string* outcome) {
+  try {
+    co_await std::move(call);
+    *outcome = "answered";
+  } catch (const fw::CancelledError&) {
+    *outcome = "cancelled";
+  } catch (const fw::HttpException& e) {
+    *outcome = "http " + std::to_string(e.statusCode().value_or(0));
+  } catch (const std::exception& e) {
+    *outcome = std::string("other: ") + e.what();
+  }
+}
+
+template <class T>
+fw::Task<void> discarding(fw::Task<T> call) {
+  co_await std::move(call);
+}
+
+}  // namespace
+
+// Each request of the client, and one sent through client().fetch, ends in flight with
+// the cancellation outcome as soon as its cancellable is cancelled: the server sees the
+// exchange dropped, and no HTTP failure (nor "offline") reaches the caller.
+TEST_F(KavriApiTest, ACancelledRequestEndsInFlightWithTheCancellationOutcome) {
+  struct Case {
+    const char* name;
+    const char* method;
+    const char* path;
+    std::function<fw::Task<void>(fw::Cancellable)> call;
+  };
+  const std::vector<Case> cases = {
+      {"me", "GET", "/api/v1/me", [this](fw::Cancellable c) { return discarding(api.me(c)); }},
+      {"login", "POST", "/api/v1/auth/login",
+       [this](fw::Cancellable c) { return discarding(api.login("a@b.c", "pw", c)); }},
+      {"google", "POST", "/api/v1/auth/google",
+       [this](fw::Cancellable c) { return discarding(api.googleWebLogin("id", c)); }},
+      {"nonce", "GET", "/api/v1/auth/google/nonce",
+       [this](fw::Cancellable c) { return discarding(api.googleNonce(c)); }},
+      {"mfa", "POST", "/api/v1/auth/mfa/challenge",
+       [this](fw::Cancellable c) { return discarding(api.mfaChallenge("ch", "123456", c)); }},
+      {"fetch", "GET", "/api/v1/a",
+       [this](fw::Cancellable c) {
+         return discarding(api.client().fetch(fw::HttpRequest::get("/a").withCancellable(c)));
+       }},
+  };
+  server.on("*", "/api/v1/*", LoopbackReply::json(200, R"({"nonce":"n"})").after(30s));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    auto cancellable = Gio::Cancellable::create();
+    std::string outcome;
+    fw::spawn(outcomeInto(c.call(cancellable), &outcome), "cancelled request: ");
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.countOf(c.method, c.path), 1u);
+    EXPECT_EQ(server.waitingCount(), 1u);
+    cancellable->cancel();
+    ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !outcome.empty(); }));
+    EXPECT_EQ(outcome, "cancelled");
+    EXPECT_TRUE(LoopbackServer::waitUntil([&] { return server.waitingCount() == 0; })) << "the exchange is dropped";
+    // Cancelled before it is sent, a request never leaves.
+    outcome.clear();
+    fw::runSync(outcomeInto(c.call(cancellable), &outcome));
+    EXPECT_EQ(outcome, "cancelled");
+    EXPECT_EQ(server.requests().size(), 1u);
+  }
+}
+
+// A request that waits for the shared refresh of its 401 stops waiting when it is
+// cancelled; the refresh goes on and the other waiter gets its retried answer.
+TEST_F(KavriApiTest, ACancelledWaiterLeavesTheSharedRefreshToTheOthers) {
+  protectedRoute("/a");
+  protectedRoute("/b");
+  server.on("POST", "/api/v1/auth/refresh",
+            LoopbackReply::json(200, R"({"accessToken":"new-access","refreshToken":"new-refresh"})").after(1s));
+  auto cancellable = Gio::Cancellable::create();
+  std::string cancelled, patient;
+  fw::spawn(
+      outcomeInto(discarding(api.client().fetch(fw::HttpRequest::get("/a").withCancellable(cancellable))), &cancelled),
+      "cancelled waiter: ");
+  fw::spawn(outcomeInto(discarding(get("/b")), &patient), "patient waiter: ");
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return server.countOf("POST", "/api/v1/auth/refresh") == 1; }));
+  cancellable->cancel();
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !cancelled.empty(); }));
+  EXPECT_EQ(cancelled, "cancelled");
+  EXPECT_TRUE(patient.empty()) << "the refresh still runs";
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !patient.empty(); }));
+  EXPECT_EQ(patient, "answered");
+  EXPECT_EQ(server.countOf("GET", "/api/v1/a"), 1u) << "the cancelled request is not sent again";
+  EXPECT_EQ(server.countOf("GET", "/api/v1/b"), 2u);
+  EXPECT_EQ(store.values["ruruzidi_access_token"], "new-access");
+  EXPECT_EQ(signOuts, 0);
+}
+
 // --- ApiFailure and connectivity, without a session --------------------------------
 
 TEST(ApiFailure, FromHttpErrorAndTextForms) {

@@ -305,3 +305,23 @@ TEST(ResolveStartupOrg, WaitsForTheMemberships) {
   ASSERT_TRUE(fw::runLoopUntil([&] { return done; }));
   EXPECT_EQ(h.container().read(app::selectedOrgProvider), "b");
 }
+
+// Memberships that never come while the container lives: the choice ends when the
+// container goes, instead of waiting on a provider that no longer exists.
+TEST(ResolveStartupOrg, EndsWhenTheContainerGoesBeforeTheMembershipsCome) {
+  apptest::AuthHarness h;
+  h.extraOverrides.push_back(meIs(fw::AsyncValue<MeData>::loading()));
+  bool done = false;
+  fw::spawn(
+      [](fw::ProviderContainer& c, bool* finished) -> fw::Task<void> {
+        struct Mark {
+          bool* ended;
+          ~Mark() { *ended = true; }
+        } mark{finished};
+        co_await app::resolveStartupOrg(c);
+      }(h.container(), &done),
+      "resolve: ");
+  EXPECT_FALSE(fw::runLoopUntil([&] { return done; }, std::chrono::milliseconds(50)));
+  h.dropContainer();
+  EXPECT_TRUE(fw::runLoopUntil([&] { return done; }));
+}

@@ -1,7 +1,9 @@
 // The local-first reader over a real engine: where a list comes from (the store once a
 // scope is ready, else the server, else the store when the server cannot be reached),
 // what it caches, the background refresh interval, and what a local write announces.
+#include <async/completer.h>
 #include <async/run_sync.h>
+#include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <http/http_exception.h>
 #include <support/log_capture.h>
@@ -184,6 +186,34 @@ TEST(LocalStoreTest, AStoreFailureWhileCachingAndAFailedRefreshLeaveOneLineEach)
   });
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return log.startingWith("local store: ").size() == 2; }));
   EXPECT_EQ(log.startingWith("local store: ")[1], "local store: the background refresh of drivers failed: refused");
+}
+
+// A refresh whose provider went (its cancellable cancelled) while it fetched keeps none of
+// what it fetched, and the next computation's refresh starts at once.
+TEST(LocalStoreTest, ACancelledRefreshCachesNothingAndDoesNotCountForTheInterval) {
+  StoreRig s;
+  int fetches = 0;
+  fw::Completer<void> release;
+  auto held = [&fetches, release]() -> fw::Task<std::vector<Json>> {
+    ++fetches;
+    return [](fw::Completer<void> r, int n) -> fw::Task<std::vector<Json>> {
+      co_await r.wait();
+      co_return std::vector<Json>{Json{{"id", "v" + std::to_string(n)}, {"version", 1}}};
+    }(release, fetches);
+  };
+  auto cancellable = Gio::Cancellable::create();
+  s.store->refreshInBackground("vehicles", held, cancellable);
+  ASSERT_EQ(fetches, 1);
+  s.store->refreshInBackground("vehicles", held, cancellable);
+  EXPECT_EQ(fetches, 1) << "the one under way counts while it runs";
+  cancellable->cancel();
+  release.complete();  // its answer comes all the same
+  ASSERT_TRUE(fw::runLoopUntil([] { return fw::detachedTasksRunning() == 0; }, 5s));
+  EXPECT_FALSE(s.rig.row("vehicles", "v1").has_value());
+
+  s.store->refreshInBackground("vehicles", held, Gio::Cancellable::create());
+  EXPECT_EQ(fetches, 2);
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return s.rig.row("vehicles", "v2").has_value(); }));
 }
 
 TEST(LocalStoreTest, AWriteIsAnnouncedCountedAndStartsARun) {

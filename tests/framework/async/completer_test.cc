@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -46,6 +48,55 @@ TEST(Completer, DestroyedWaiterIsForgotten) {
     auto a = std::move(t).operator co_await();
     a.await_suspend(std::noop_coroutine()).resume();
   }
+  c.complete(1);
+  fw::runLoopUntil([] { return false; }, 20ms);
+  EXPECT_TRUE(got.empty());
+}
+
+namespace {
+fw::Task<void> waitCancellably(fw::Completer<int> c, fw::Cancellable cancellable, std::vector<std::string>* out) {
+  try {
+    out->push_back(std::to_string(co_await c.wait(std::move(cancellable))));
+  } catch (const fw::CancelledError&) {
+    out->push_back("cancelled");
+  }
+}
+}  // namespace
+
+TEST(Completer, ACancelledWaitEndsAloneAndTheOthersStillGetTheValue) {
+  fw::Completer<int> c;
+  auto cancellable = Gio::Cancellable::create();
+  std::vector<std::string> cancelledOne, patientOne;
+  fw::spawn(waitCancellably(c, cancellable, &cancelledOne), "cancelled waiter: ");
+  fw::spawn(waitCancellably(c, {}, &patientOne), "patient waiter: ");
+  cancellable->cancel();
+  ASSERT_TRUE(fw::runLoopUntil([&] { return !cancelledOne.empty(); }, 2s));
+  EXPECT_EQ(cancelledOne, std::vector<std::string>{"cancelled"});
+  EXPECT_TRUE(patientOne.empty());
+  EXPECT_FALSE(c.isCompleted());
+
+  c.complete(3);
+  ASSERT_TRUE(fw::runLoopUntil([&] { return !patientOne.empty(); }, 2s));
+  EXPECT_EQ(patientOne, std::vector<std::string>{"3"});
+  EXPECT_EQ(cancelledOne, std::vector<std::string>{"cancelled"}) << "the cancelled waiter is not resumed twice";
+  // Already cancelled: the wait ends at once, even on a completed completer.
+  std::vector<std::string> late;
+  fw::runSync(waitCancellably(c, cancellable, &late));
+  EXPECT_EQ(late, std::vector<std::string>{"3"}) << "a value that is there wins";
+  fw::runSync(waitCancellably(fw::Completer<int>(), cancellable, &late));
+  EXPECT_EQ(late, (std::vector<std::string>{"3", "cancelled"}));
+}
+
+TEST(Completer, AWaiterDestroyedBeforeItsCancellationIsForgotten) {
+  fw::Completer<int> c;
+  auto cancellable = Gio::Cancellable::create();
+  std::vector<std::string> got;
+  {
+    auto t = waitCancellably(c, cancellable, &got);
+    auto a = std::move(t).operator co_await();
+    a.await_suspend(std::noop_coroutine()).resume();
+  }
+  cancellable->cancel();
   c.complete(1);
   fw::runLoopUntil([] { return false; }, 20ms);
   EXPECT_TRUE(got.empty());

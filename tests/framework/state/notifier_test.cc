@@ -144,6 +144,18 @@ TEST(StateNotifierProvider, TheNotifierIsDisposedWithTheContainer) {
   EXPECT_FALSE(static_cast<bool>(kept->lifetimeToken()));
 }
 
+TEST(StateNotifierProvider, TheDisposalEndsTheRequestsOfTheNotifier) {
+  const auto counterProvider =
+      fw::StateNotifierProvider<Counter>([](fw::Ref&) { return std::make_shared<Counter>(0); });
+  fw::Cancellable requests;
+  {
+    fw::ProviderContainer container;
+    requests = container.read(counterProvider.notifier())->lifetimeToken().cancellable();
+    EXPECT_FALSE(requests->is_cancelled());
+  }
+  EXPECT_TRUE(requests->is_cancelled());
+}
+
 TEST(StateProvider, SetAndUpdateThroughItsController) {
   const auto filterProvider = fw::StateProvider<std::string>([](fw::Ref&) { return std::string(); });
   fw::ProviderContainer container;

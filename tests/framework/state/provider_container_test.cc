@@ -335,6 +335,46 @@ TEST(ProviderLifecycle, ContainerDisposesInReverseOrderOfCreation) {
   EXPECT_EQ(counted->log, (std::vector<std::string>{"dispose clock", "dispose client", "dispose config"}));
 }
 
+TEST(ProviderLifecycle, AComputationsCancellableEndsWithItAndTheContainersWithTheContainer) {
+  const auto pageProvider = fw::StateProvider<int>([](fw::Ref&) { return 1; });
+  auto handedOut = std::make_shared<std::vector<fw::Cancellable>>();
+  const auto requestProvider = fw::Provider<int>([pageProvider, handedOut](fw::Ref& ref) {
+    const int page = ref.watch(pageProvider);
+    handedOut->push_back(ref.cancellable());
+    EXPECT_EQ(ref.cancellable(), handedOut->back()) << "one cancellable for each computation";
+    handedOut->push_back(ref.cancellable(fw::Cancellable()));
+    return page;
+  });
+  fw::Cancellable containerGone;
+  {
+    fw::ProviderContainer container;
+    containerGone = container.lifetimeToken().cancellable();
+    container.read(requestProvider);
+    ASSERT_EQ(handedOut->size(), 2u);
+    EXPECT_EQ((*handedOut)[1], (*handedOut)[0]) << "an empty one given stands for the computation's";
+    EXPECT_FALSE((*handedOut)[0]->is_cancelled());
+
+    const fw::Cancellable given = Gio::Cancellable::create();
+    std::optional<fw::WidgetRef> widget;
+    widget.emplace(container, [] {});
+    EXPECT_EQ(widget->cancellable(given), given);
+    const fw::Cancellable widgets = widget->cancellable();
+    widget.reset();
+    EXPECT_TRUE(widgets->is_cancelled()) << "a widget's requests end with it";
+    EXPECT_FALSE(given->is_cancelled());
+
+    container.read(pageProvider.notifier())->set(2);
+    container.read(requestProvider);
+    ASSERT_EQ(handedOut->size(), 4u);
+    EXPECT_TRUE((*handedOut)[0]->is_cancelled()) << "the replaced computation's requests end";
+    EXPECT_NE((*handedOut)[2], (*handedOut)[0]);
+    EXPECT_FALSE((*handedOut)[2]->is_cancelled());
+    EXPECT_FALSE(containerGone->is_cancelled());
+  }
+  EXPECT_TRUE((*handedOut)[2]->is_cancelled()) << "the disposal ends the last computation's requests";
+  EXPECT_TRUE(containerGone->is_cancelled());
+}
+
 TEST(ProviderOverrides, ValueAndBuilderOverridesNeverRunTheOriginal) {
   auto originalRuns = std::make_shared<int>(0);
   const auto baseUrlProvider = fw::Provider<std::string>([originalRuns](fw::Ref&) {
