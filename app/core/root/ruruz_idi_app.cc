@@ -12,16 +12,17 @@
 
 #include "core/i18n/language.h"
 #include "core/i18n/locale_provider.h"
+#include "core/platform/messenger_provider.h"
 #include "core/profile/client_app.h"
 #include "core/root/main_loop_clock.h"
 #include "core/root/root_session.h"
 #include "core/router/router_provider.h"
 #include "core/startup/initial_language_provider.h"
 #include "core/startup/launch_state.h"
-#include "core/platform/messenger_provider.h"
 #include "core/theme/kavri_theme.h"
 #include "notifications/alert_route.h"
 #include "notifications/pending_call_answer_provider.h"
+#include "notifications/push_provider.h"
 #include "printing/desktop_print_agent_provider.h"
 #include "sync/sync_coordinator_provider.h"
 
@@ -62,18 +63,16 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
   host_.show();
 
   localeSubscription_ = container_.listen(
-      localeProvider, [this](const std::optional<std::string>& previous, const std::string& next) {
-        onLocaleChanged(previous, next);
-      });
+      localeProvider,
+      [this](const std::optional<std::string>& previous, const std::string& next) { onLocaleChanged(previous, next); });
   // After the first frame has been drawn.
   Glib::signal_idle().connect_once(sigc::mem_fun(*this, &RuruzIdiApp::takePendingTap), Glib::PRIORITY_LOW);
   signal_hierarchy_changed().connect([this](Gtk::Widget*) { onAnchored(); });
   idle_.touch();
 
-  authSubscription_ = listenToAuth(
-      container_, [this](const std::optional<AuthState>& previous, const AuthState& next) {
-        onAuthChanged(previous, next);
-      });
+  authSubscription_ = listenToAuth(container_, [this](const std::optional<AuthState>& previous, const AuthState& next) {
+    onAuthChanged(previous, next);
+  });
   ref_.rebuild();
   onAnchored();
 }
@@ -86,9 +85,11 @@ RuruzIdiApp::~RuruzIdiApp() {
 }
 
 void RuruzIdiApp::build() {
-  // Watched for the whole run, so that they live from the first frame to the exit. The
-  // call listener and the live chat feed join here when their features arrive.
+  // Watched for the whole run, so that they live from the first frame to the exit.
   ref_.watch(desktopPrintAgentProvider);
+  // Outside a chat bubble, the push side, which registers the device on every sign-in;
+  // the call listener and the live chat feed join it here when their features arrive.
+  if (!container_.read(launchStateProvider)->bubbleMode) ref_.watch(pushProvider);
   ref_.watch(syncCoordinatorProvider);
   ref_.watch(routerProvider);
   applyLocale(ref_.watch(localeProvider));
@@ -106,8 +107,8 @@ void RuruzIdiApp::applyLocale(const std::string& language) {
 }
 
 void RuruzIdiApp::onAuthChanged(const std::optional<AuthState>& previous, const AuthState& next) {
-  const bool arrived = (!previous || previous->status != AuthStatus::authenticated) &&
-                       next.status == AuthStatus::authenticated;
+  const bool arrived =
+      (!previous || previous->status != AuthStatus::authenticated) && next.status == AuthStatus::authenticated;
   if (arrived) adoptAccountLanguage(next);
   if (deferredRoute_ && next.status == AuthStatus::authenticated) {
     std::string route = *std::exchange(deferredRoute_, std::nullopt);
@@ -134,7 +135,7 @@ void RuruzIdiApp::onLocaleChanged(const std::optional<std::string>& previous, co
 
 void RuruzIdiApp::goRoute(std::string route) {
   if (!run_) return;
-  pendingRoute = route;
+  container_.read(launchStateProvider)->pendingRoute = route;
   if (signedIn(container_)) {
     router_->go(route);
     return;

@@ -16,11 +16,11 @@ namespace {
 constexpr std::size_t kRedirectLimit = 5;
 
 fw::GlobalRedirect topLevelRedirect(fw::ProviderContainer& container) {
-  return [container = &container, alive = container.lifetimeToken()](
-             const fw::RouteMatch& match) -> std::optional<std::string> {
+  return [container = &container,
+          alive = container.lifetimeToken()](const fw::RouteMatch& match) -> std::optional<std::string> {
     if (!alive) return std::nullopt;  // the run is ending; nothing is judged any more
     const RouteGuard guard(container->read(routeAccessProvider));
-    return guard.redirect(match.path(), match.location.extra(), pendingRoute);
+    return guard.redirect(match.path(), match.location.extra(), container->read(launchStateProvider)->pendingRoute);
   };
 }
 

@@ -82,8 +82,6 @@ TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    app::bubbleMode = false;
-    app::pendingRoute.reset();
     std::vector<std::string> log;
     fw::setLogSink([&](const std::string& l) { log.push_back(l); });
 
@@ -105,16 +103,16 @@ TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
     EXPECT_EQ(running.container->read(app::initialLanguageProvider), c.expectLanguage);
     EXPECT_EQ(running.container->read(app::localStoreRootProvider), c.expectRoot);
     EXPECT_EQ(running.container->read(app::localFirstInitialProvider), c.expectLocalFirst);
-    EXPECT_EQ(app::bubbleMode, c.expectBubble);
-    EXPECT_EQ(app::pendingRoute, c.expectBubble ? std::optional<std::string>(c.route) : std::nullopt);
+    const auto launch = running.container->read(app::launchStateProvider);
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->bubbleMode, c.expectBubble);
+    EXPECT_EQ(launch->pendingRoute, c.expectBubble ? std::optional<std::string>(c.route) : std::nullopt);
     std::string lines;
     for (const auto& l : log) lines += "\n  " + l;
     ASSERT_EQ(log.size(), c.expectLog.size()) << "logged:" << lines;
     for (std::size_t i = 0; i < log.size(); ++i) EXPECT_TRUE(log[i].starts_with(c.expectLog[i])) << log[i];
     running.container.reset();
   }
-  app::bubbleMode = false;
-  app::pendingRoute.reset();
 }
 
 TEST(AppMain, RootContainerCarriesTheMessengerAndOneApiClient) {

@@ -16,7 +16,6 @@
 #include "core/router/pending_screen.h"
 #include "core/router/route_opening.h"
 #include "core/router/router_provider.h"
-#include "core/startup/launch_state.h"
 #include "fixed_access.h"
 
 namespace {
@@ -44,11 +43,9 @@ std::vector<app::ScreenArgument> argumentsOf(fw::Router& router) {
 class AppRoutes : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::pendingRoute.reset();
     container = fixedContainer(signedIn(routetest::everyKey()));
     router = container->read(app::routerProvider);
   }
-  void TearDown() override { app::pendingRoute.reset(); }
 
   std::unique_ptr<fw::ProviderContainer> container;
   std::shared_ptr<fw::Router> router;
@@ -198,7 +195,8 @@ TEST_F(AppRoutes, SecondFactorPagesOpenOnlyWithTheirStep) {
     });
   }
   router->go("/splash");
-  withPage<app::SplashScreen>(*router, [](const app::SplashScreen& screen) { EXPECT_EQ(screen.statusKey(), "splashInit"); });
+  withPage<app::SplashScreen>(*router,
+                              [](const app::SplashScreen& screen) { EXPECT_EQ(screen.statusKey(), "splashInit"); });
 }
 
 TEST_F(AppRoutes, OpenRouteSwitchesBranchesPushesAndPutsDriversAboveTheShell) {

@@ -17,7 +17,6 @@
 #include "core/shell/app_shell.h"
 #include "core/shell/chat_tab_unread_badge.h"
 #include "core/shell/layout_helpers.h"
-#include "core/startup/launch_state.h"
 #include "fixed_access.h"
 
 namespace {
@@ -39,7 +38,6 @@ class ShellWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
-    app::pendingRoute.reset();
   }
   void TearDown() override {
     view.reset();
@@ -47,7 +45,6 @@ class ShellWindow : public ::testing::Test {
     router.reset();
     container.reset();
     Gtk::Widget::set_default_direction(Gtk::TEXT_DIR_LTR);
-    app::pendingRoute.reset();
   }
 
   void open(app::RouteAccess access, std::string language = "en") {
