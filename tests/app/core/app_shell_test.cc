@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/admin_screen_frame.h"
 #include "components/locale_direction.h"
 #include "core/i18n/tr.h"
 #include "core/router/pending_screen.h"
@@ -18,6 +19,7 @@
 #include "core/shell/chat_tab_unread_badge.h"
 #include "core/shell/layout_helpers.h"
 #include "fixed_access.h"
+#include "sync/sync_screen.h"
 
 namespace {
 
@@ -341,4 +343,65 @@ TEST_F(ShellWindow, AppIsOnScreenWhileAWindowShows) {
   window->hide();
   routetest::settle();
   EXPECT_FALSE(app::appIsOnScreen());
+}
+
+// Every kind of routed page takes the same back step: with a page below it, back to that
+// page; as the first page of a branch, home, unless its location is home or a root route
+// while home is one; the first page of a branch for a user at home outside the root
+// routes ("/client") leads there.
+TEST(BackStep, EveryKindOfRoutedPageOffersItWhereTheRulesSay) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  struct Page {
+    const char* kind;
+    const char* back;  // the name of its back button
+    std::function<Gtk::Widget*(fw::ProviderContainer&, fw::Router&)> make;
+  };
+  const Page pages[] = {
+      {"placeholder", "pending-screen-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) {
+         return Gtk::make_managed<app::PendingScreen>(c, r, "SomeScreen", r.location(),
+                                                      std::vector<app::ScreenArgument>{});
+       }},
+      {"synchronisation", "sync-screen-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) { return Gtk::make_managed<app::SyncScreen>(c, r); }},
+      {"administration", "admin-frame-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) {
+         return Gtk::make_managed<app::AdminScreenFrame>(c, &r, "admin-frame", "usersTitle");
+       }},
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> held;
+    std::vector<std::string> stack;  // gone to with the first, replaced by each next
+    bool offered;
+    const char* afterBack;
+  };
+  const std::vector<Case> cases = {
+      {"a page below", routetest::everyKey(), {"/more/sync"}, true, "/more"},
+      {"first page of a branch, not a root route", routetest::everyKey(), {"/more", "/more/sync"}, true, "/home"},
+      {"first page at a root route", routetest::everyKey(), {"/more"}, false, nullptr},
+      {"first page at home", routetest::everyKey(), {"/home"}, false, nullptr},
+      {"first page at a root route, home outside them", {"client.portal.use"}, {"/more"}, true, "/client"},
+  };
+  for (const Page& page : pages) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(page.kind) + ": " + c.name);
+      auto container = routetest::fixedContainer(signedIn(c.held));
+      auto router = container->read(app::routerProvider);
+      router->go(c.stack.front());
+      for (std::size_t i = 1; i < c.stack.size(); ++i) router->replace(c.stack[i]);
+      ASSERT_EQ(router->location().path(), c.stack.back());
+      Gtk::Window window;
+      window.add(*page.make(*container, *router));
+      auto* back = fw::ui::findWidgetAs<Gtk::Button>(window, page.back);
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->get_visible(), c.offered);
+      if (c.afterBack) {
+        back->clicked();
+        EXPECT_EQ(router->location().path(), c.afterBack);
+      }
+      window.remove();
+      routetest::settle();
+    }
+  }
 }
