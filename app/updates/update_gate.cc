@@ -31,9 +31,9 @@ UpdateGate::UpdateGate(fw::ProviderContainer& container, Gtk::Widget& child)
   bannerSlot_.set_name(kBanner);
   bannerSlot_.set_halign(Gtk::ALIGN_CENTER);
   bannerSlot_.set_valign(Gtk::ALIGN_START);
-  bannerSlot_.set_margin_top(12);
-  bannerSlot_.set_margin_start(12);
-  bannerSlot_.set_margin_end(12);
+  bannerSlot_.set_margin_top(kBannerMargin);
+  bannerSlot_.set_margin_start(kBannerMargin);
+  bannerSlot_.set_margin_end(kBannerMargin);
   content_.add_overlay(bannerSlot_);
   add(content_, kContent);
   add(mandatorySlot_, kMandatory);
@@ -56,9 +56,7 @@ void UpdateGate::build() {
   if (state.mandatory()) {
     const bool signedIn = ref_.watch(authProvider).status == AuthStatus::authenticated;
     fw::ProviderContainer* container = &container_;
-    auto onLogout = [container] {
-      fw::spawn(signOut(container->read(authProvider.notifier())), "updates: log out: ");
-    };
+    auto onLogout = [container] { fw::spawn(signOut(container->read(authProvider.notifier())), "updates: log out: "); };
     mandatorySlot_.pack_start(*Gtk::make_managed<MandatoryUpdatePage>(state, language, signedIn, onAction, onLogout));
     set_visible_child(mandatorySlot_);
     return;
