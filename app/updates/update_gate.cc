@@ -62,8 +62,10 @@ void UpdateGate::build() {
     return;
   }
   set_visible_child(content_);
-  if (state.showBanner()) bannerSlot_.pack_start(*Gtk::make_managed<UpdateBanner>(state, language, onAction));
+  // Shown before it is filled: a slot shown with its banner already inside is sized once
+  // from what it held while hidden, and the overlay does not place it again.
   bannerSlot_.set_visible(state.showBanner());
+  if (state.showBanner()) bannerSlot_.pack_start(*Gtk::make_managed<UpdateBanner>(state, language, onAction));
 }
 
 void UpdateGate::onResumed() {
