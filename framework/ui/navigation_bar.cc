@@ -29,6 +29,7 @@ NavigationBar::NavigationBar(const std::string& key) : ChoiceGroup(key, style::n
 
 int NavigationBar::addItem(const std::string& key, NavigationIcon glyphs, const Glib::ustring& label) {
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  content->set_valign(Gtk::ALIGN_CENTER);  // in a bar taller than its items
   // The indicator pill behind the icon; the badge floats over the icon's top end corner
   // (mirrored in right-to-left layouts), partly outside it.
   auto* indicator = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);

@@ -158,10 +158,12 @@ void writeChoices(CssWriter& css, const KavriTheme& t) {
                                                 {"font-weight", weight(c.labelWeight)}}));
   css.rule("button" + cls(s::chip) + ":checked",
            {{"background-color", c.selected.css()}, {"background-image", "none"}});
-  css.rule(cls(s::navBar), {{"background-color", n.background.css()}, {"padding", "8px 0 12px"}});
+  // The bar is 74 pixels high (the shell asks for that); these paddings leave room in it
+  // for the tallest labels, the Arabic ones, at the largest text scale the bar allows.
+  css.rule(cls(s::navBar), {{"background-color", n.background.css()}, {"padding", "4px 0 8px"}});
   css.rule("button" + cls(s::navItem), plus(flat, {{"background-color", "transparent"},
                                                    {"border", "none"},
-                                                   {"padding", "4px 0"},
+                                                   {"padding", "2px 0"},
                                                    {"color", n.unselected.css()}}));
   css.rule("button" + cls(s::navItem) + ":checked, button" + cls(s::navItem) + ":hover, button" + cls(s::navItem) +
                ":active",

@@ -3,6 +3,7 @@
 #include <router/router.h>
 #include <router/router_view.h>
 #include <ui/badge.h>
+#include <ui/bundled_fonts.h>
 #include <ui/find_widget.h>
 #include <ui/lucide.h>
 #include <ui/navigation_bar.h>
@@ -475,4 +476,33 @@ TEST(BackStep, EveryKindOfRoutedPageOffersItWhereTheRulesSay) {
       routetest::settle();
     }
   }
+}
+
+// In the application's theme and fonts the bar is 74 pixels high in every language, at
+// the desktop's usual text scale and at a larger one than the labels follow.
+TEST_F(ShellWindow, TabBarIs74PixelsHighInEveryLanguageAndTextScale) {
+  fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
+  fw::ui::ScreenStyleSheet theme;
+  app::KavriTheme::dark().installOn(theme);
+  auto settings = Gtk::Settings::get_default();
+  const int before = settings->property_gtk_xft_dpi().get_value();
+  for (const double scale : {1.0, 2.0}) {
+    settings->property_gtk_xft_dpi().set_value(static_cast<int>(96 * 1024 * scale));
+    for (const char* language : {"en", "fr", "ar"}) {
+      SCOPED_TRACE(std::string(language) + " at " + std::to_string(scale));
+      Gtk::Widget::set_default_direction(app::LocaleDirection::of(language));
+      open(signedIn(routetest::everyKey()), language);
+      auto* bar = shell()->tabBar();
+      ASSERT_NE(bar, nullptr);
+      EXPECT_TRUE(fw::runLoopUntil([&] { return bar->get_allocated_height() > 1; }, std::chrono::seconds(5)));
+      routetest::settle();
+      int minimum = 0;
+      int natural = 0;
+      bar->get_preferred_height(minimum, natural);
+      EXPECT_EQ(natural, app::AppShell::kTabBarHeight) << "what the bar asks for";
+      EXPECT_EQ(bar->get_allocated_height(), app::AppShell::kTabBarHeight);
+      TearDown();
+    }
+  }
+  settings->property_gtk_xft_dpi().set_value(before);
 }
