@@ -5,8 +5,7 @@
 #include "components/ops_app_bar.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "core/router/route_access_provider.h"
-#include "core/router/route_guard.h"
+#include "core/router/route_opening.h"
 #include "core/theme/ops_dark.h"
 
 namespace app {
@@ -17,13 +16,14 @@ AdminScreenFrame::AdminScreenFrame(fw::ProviderContainer& container, fw::Router*
       container_(container),
       router_(router),
       titleKey_(std::move(titleKey)),
-      bar_(opsAppBar(key + "-bar", {}, OpsAppBarParts{{}, nullptr, nullptr, tr("routeBack", container.read(localeProvider))})),
+      bar_(opsAppBar(key + "-bar", {},
+                     OpsAppBarParts{{}, nullptr, nullptr, tr("routeBack", container.read(localeProvider))})),
       ref_(container, [this] { build(); }) {
   set_name(key);
   opsDark(*this);
   pack_start(bar_, Gtk::PACK_SHRINK);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  bar_.showBack(router_ && router_->canPop());
+  bar_.showBack(router_ && offersBackStep(container_, *router_));
   bar_.signalBack().connect(sigc::mem_fun(*this, &AdminScreenFrame::goBack));
   bar_.show();
   body_.show();
@@ -33,8 +33,7 @@ AdminScreenFrame::AdminScreenFrame(fw::ProviderContainer& container, fw::Router*
 void AdminScreenFrame::build() { bar_.setTitle(tr(titleKey_, ref_.watch(localeProvider))); }
 
 void AdminScreenFrame::goBack() {
-  if (!router_ || router_->pop()) return;
-  router_->go(RouteGuard(container_.read(routeAccessProvider)).home());
+  if (router_) takeBackStep(container_, *router_);
 }
 
 }  // namespace app

@@ -15,7 +15,7 @@ class Router;
 namespace app {
 
 // The frame of the administration screens: the operations app bar titled by `titleKey`,
-// with a back button when there is somewhere to go back to, over a body in the dark
+// with the routed page's back step when it offers one, over a body in the dark
 // operations look. Widget names: <key>, <key>-bar.
 class AdminScreenFrame : public Gtk::Box {
  public:

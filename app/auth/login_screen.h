@@ -12,6 +12,7 @@
 #include <ui/action_button.h>
 #include <ui/app_bar.h>
 #include <ui/card.h>
+#include <ui/centred_column.h>
 #include <ui/segmented_choice.h>
 #include <ui/text_field.h>
 
@@ -23,7 +24,6 @@
 #include "auth/app_badge.h"
 #include "auth/brand_logo.h"
 #include "auth/busy_button.h"
-#include "auth/centred_column.h"
 #include "auth/error_line.h"
 #include "core/auth/login_outcome.h"
 
@@ -101,7 +101,7 @@ class LoginScreen : public Gtk::Box {
   fw::ui::AppBar& bar_;
   Gtk::Box split_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::ScrolledWindow scroll_;
-  CentredColumn column_;
+  fw::ui::CentredColumn column_;
   BrandLogo logo_;
   Gtk::Label tagLine_;
   AppBadge badge_;

@@ -3,10 +3,9 @@
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 #include <ui/app_bar.h>
+#include <ui/centred_column.h>
 
 #include <string>
-
-#include "auth/centred_column.h"
 
 namespace fw {
 class ProviderContainer;
@@ -26,13 +25,13 @@ class SignInFrame : public Gtk::Box {
   SignInFrame(fw::ProviderContainer& container, const std::string& key);
 
   fw::ui::AppBar& bar() { return bar_; }
-  CentredColumn& column() { return column_; }
+  fw::ui::CentredColumn& column() { return column_; }
   Gtk::ScrolledWindow& scroller() { return scroll_; }
 
  private:
   fw::ui::AppBar bar_;
   Gtk::ScrolledWindow scroll_;
-  CentredColumn column_;
+  fw::ui::CentredColumn column_;
 };
 
 }  // namespace app

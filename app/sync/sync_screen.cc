@@ -11,6 +11,7 @@
 
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
+#include "core/router/route_opening.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
 #include "data/sync/sync_providers.h"
@@ -19,8 +20,6 @@
 namespace app {
 
 namespace {
-
-constexpr char kBack[] = "/more";
 
 void prepareText(Gtk::Label& label, const char* name) {
   label.set_name(name);
@@ -63,8 +62,8 @@ SyncScreen::SyncScreen(fw::ProviderContainer& container, fw::Router& router)
   for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&refreshing_, &status_, &heading_, &conflictsLoading_,
                                                                &conflictsError_, &conflictsEmpty_, &list_})
     column_.pack_start(*part, Gtk::PACK_SHRINK);
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&refreshing_, &conflictsLoading_, &conflictsError_,
-                                                               &conflictsEmpty_}) {
+  for (Gtk::Widget* part :
+       std::initializer_list<Gtk::Widget*>{&refreshing_, &conflictsLoading_, &conflictsError_, &conflictsEmpty_}) {
     part->set_no_show_all(true);
     part->hide();
   }
@@ -73,7 +72,7 @@ SyncScreen::SyncScreen(fw::ProviderContainer& container, fw::Router& router)
   list_.show();
   column_.show();
   scroller_.add(column_);
-  bar_.showBack(router_.canPop());
+  bar_.showBack(offersBackStep(container, router_));
   bar_.signalBack().connect(sigc::mem_fun(*this, &SyncScreen::goBack));
   pack_start(bar_, Gtk::PACK_SHRINK);
   pack_start(off_, Gtk::PACK_EXPAND_WIDGET);
@@ -165,10 +164,7 @@ void SyncScreen::placeCards(const std::shared_ptr<SyncEngine>& engine, const std
   for (std::size_t i = 0; i < order_.size(); ++i) list_.reorder_child(*cards_.at(order_[i]), static_cast<int>(i));
 }
 
-void SyncScreen::goBack() {
-  if (router_.pop()) return;
-  router_.go(kBack);
-}
+void SyncScreen::goBack() { takeBackStep(ref_.container(), router_); }
 
 void SyncScreen::onEdgeOvershot(Gtk::PositionType position) {
   if (position != Gtk::POS_TOP) return;
@@ -179,7 +175,8 @@ void SyncScreen::onEdgeOvershot(Gtk::PositionType position) {
   fw::spawn(runPulledSync(this, lifetime_.token(), std::move(engine)), "sync pull: ");
 }
 
-fw::Task<void> SyncScreen::runPulledSync(SyncScreen* self, fw::LifetimeToken alive, std::shared_ptr<SyncEngine> engine) {
+fw::Task<void> SyncScreen::runPulledSync(SyncScreen* self, fw::LifetimeToken alive,
+                                         std::shared_ptr<SyncEngine> engine) {
   try {
     auto running = engine->sync(true);
     co_await std::move(running);

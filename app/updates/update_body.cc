@@ -38,7 +38,11 @@ UpdateBody::UpdateBody(const UpdateBodyView& view, bool mandatory, const std::st
     auto* title = Gtk::make_managed<Gtk::Label>(*view.title);
     title->set_name("update-title");
     title->get_style_context()->add_class(fw::ui::style::titleMedium);
-    row->pack_start(*title, Gtk::PACK_SHRINK);
+    // A long version text wraps rather than widening the banner.
+    title->set_line_wrap(true);
+    title->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    title->set_xalign(0);
+    row->pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
     pack_start(*row, Gtk::PACK_SHRINK);
   }
   textLine(*this, view.sizeLine, "update-size", fw::ui::style::bodyMedium);

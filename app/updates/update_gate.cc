@@ -31,9 +31,9 @@ UpdateGate::UpdateGate(fw::ProviderContainer& container, Gtk::Widget& child)
   bannerSlot_.set_name(kBanner);
   bannerSlot_.set_halign(Gtk::ALIGN_CENTER);
   bannerSlot_.set_valign(Gtk::ALIGN_START);
-  bannerSlot_.set_margin_top(12);
-  bannerSlot_.set_margin_start(12);
-  bannerSlot_.set_margin_end(12);
+  bannerSlot_.set_margin_top(kBannerMargin);
+  bannerSlot_.set_margin_start(kBannerMargin);
+  bannerSlot_.set_margin_end(kBannerMargin);
   content_.add_overlay(bannerSlot_);
   add(content_, kContent);
   add(mandatorySlot_, kMandatory);
@@ -62,8 +62,10 @@ void UpdateGate::build() {
     return;
   }
   set_visible_child(content_);
-  if (state.showBanner()) bannerSlot_.pack_start(*Gtk::make_managed<UpdateBanner>(state, language, onAction));
+  // Shown before it is filled: a slot shown with its banner already inside is sized once
+  // from what it held while hidden, and the overlay does not place it again.
   bannerSlot_.set_visible(state.showBanner());
+  if (state.showBanner()) bannerSlot_.pack_start(*Gtk::make_managed<UpdateBanner>(state, language, onAction));
 }
 
 void UpdateGate::onResumed() {

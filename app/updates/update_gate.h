@@ -4,6 +4,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 #include <state/widget_ref.h>
+#include <ui/centred_column.h>
 
 #include <memory>
 
@@ -12,8 +13,8 @@
 namespace app {
 
 // Wraps the routed content of the whole application: an optional update shows as a
-// banner over the top of it, a mandatory one replaces it with a full-window page until it
-// is installed (the content stays mounted, off screen). Each return of the window to the
+// banner over the top of it (centred, 12 px from the edges, at most 560 px wide), a mandatory one replaces it with a
+// full-window page until it is installed (the content stays mounted, off screen). Each return of the window to the
 // foreground is a resume for the updater.
 class UpdateGate : public Gtk::Stack {
  public:
@@ -21,6 +22,8 @@ class UpdateGate : public Gtk::Stack {
   static constexpr const char* kContent = "update-gate-content";
   static constexpr const char* kMandatory = "update-gate-mandatory";
   static constexpr const char* kBanner = "update-banner";
+  static constexpr int kBannerMaxWidth = 560;
+  static constexpr int kBannerMargin = 12;
 
   UpdateGate(fw::ProviderContainer& container, Gtk::Widget& child);
   ~UpdateGate() override;
@@ -32,7 +35,7 @@ class UpdateGate : public Gtk::Stack {
   fw::ProviderContainer& container_;
   fw::WidgetRef ref_;
   Gtk::Overlay content_;
-  Gtk::Box bannerSlot_{Gtk::ORIENTATION_VERTICAL, 0};
+  fw::ui::CentredColumn bannerSlot_{kBannerMaxWidth};
   Gtk::Box mandatorySlot_{Gtk::ORIENTATION_VERTICAL, 0};
   WindowLifecycle lifecycle_{*this};
   fw::ScopedConnection resumed_;

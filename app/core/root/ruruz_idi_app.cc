@@ -22,6 +22,7 @@
 #include "core/theme/kavri_theme.h"
 #include "notifications/alert_route.h"
 #include "notifications/pending_call_answer_provider.h"
+#include "notifications/push_provider.h"
 #include "printing/desktop_print_agent_provider.h"
 #include "sync/sync_coordinator_provider.h"
 
@@ -84,9 +85,11 @@ RuruzIdiApp::~RuruzIdiApp() {
 }
 
 void RuruzIdiApp::build() {
-  // Watched for the whole run, so that they live from the first frame to the exit. The
-  // call listener and the live chat feed join here when their features arrive.
+  // Watched for the whole run, so that they live from the first frame to the exit.
   ref_.watch(desktopPrintAgentProvider);
+  // Outside a chat bubble, the push side, which registers the device on every sign-in;
+  // the call listener and the live chat feed join it here when their features arrive.
+  if (!container_.read(launchStateProvider)->bubbleMode) ref_.watch(pushProvider);
   ref_.watch(syncCoordinatorProvider);
   ref_.watch(routerProvider);
   applyLocale(ref_.watch(localeProvider));
@@ -132,7 +135,7 @@ void RuruzIdiApp::onLocaleChanged(const std::optional<std::string>& previous, co
 
 void RuruzIdiApp::goRoute(std::string route) {
   if (!run_) return;
-  pendingRoute = route;
+  container_.read(launchStateProvider)->pendingRoute = route;
   if (signedIn(container_)) {
     router_->go(route);
     return;

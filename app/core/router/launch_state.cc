@@ -4,13 +4,16 @@
 
 namespace app {
 
-bool bubbleMode = false;
-std::optional<std::string> pendingRoute;
-
-void applyDefaultRoute(const std::string& route) {
-  if (!isBubbleRoute(route)) return;
-  bubbleMode = true;
-  pendingRoute = route;
+LaunchState LaunchState::fromDefaultRoute(std::string_view route) {
+  LaunchState state;
+  if (!isBubbleRoute(route)) return state;
+  state.bubbleMode = true;
+  state.pendingRoute = std::string(route);
+  return state;
 }
+
+const fw::Provider<std::shared_ptr<LaunchState>> launchStateProvider([](fw::Ref&) {
+  return std::make_shared<LaunchState>();
+});
 
 }  // namespace app

@@ -5,8 +5,7 @@
 
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
-#include "core/router/route_access_provider.h"
-#include "core/router/route_guard.h"
+#include "core/router/route_opening.h"
 #include "core/time/rtl_text.h"
 
 namespace app {
@@ -52,9 +51,7 @@ PendingScreen::PendingScreen(fw::ProviderContainer& container, fw::Router& route
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   // Built when the page comes to the top of its navigator, so what lies below it now is
   // what lies below it for as long as it stays.
-  const bool firstOfBranch = match.branch && !router.canPop();
-  const RouteGuard guard(container.read(routeAccessProvider));
-  bar_.showBack(router.canPop() || (firstOfBranch && guard.offersFirstPageBack(match.path())));
+  bar_.showBack(offersBackStep(container, router));
   bar_.signalBack().connect(sigc::mem_fun(*this, &PendingScreen::goBack));
   ref_.rebuild();
   route_.show();
@@ -65,9 +62,6 @@ PendingScreen::PendingScreen(fw::ProviderContainer& container, fw::Router& route
 
 void PendingScreen::build() { notice_.set_text(tr("routePendingScreen", ref_.watch(localeProvider))); }
 
-void PendingScreen::goBack() {
-  if (router_.pop()) return;
-  router_.go(RouteGuard(ref_.read(routeAccessProvider)).home());
-}
+void PendingScreen::goBack() { takeBackStep(ref_.container(), router_); }
 
 }  // namespace app

@@ -44,6 +44,17 @@ void openRoute(fw::ProviderContainer& container, fw::Router& router, std::string
   router.push(target);
 }
 
+bool offersBackStep(fw::ProviderContainer& container, const fw::Router& router) {
+  if (router.canPop()) return true;
+  const fw::RouteMatch& page = router.location();
+  return page.branch && RouteGuard(container.read(routeAccessProvider)).offersFirstPageBack(page.path());
+}
+
+void takeBackStep(fw::ProviderContainer& container, fw::Router& router) {
+  if (router.pop()) return;
+  router.go(RouteGuard(container.read(routeAccessProvider)).home());
+}
+
 std::function<void()> routeTap(fw::Ref& ref, fw::Router& router, std::string target) {
   if (target.empty() || !canOpenRoute(ref, targetPath(target))) return {};
   return [container = &ref.container(), router = &router, target = std::move(target)] {

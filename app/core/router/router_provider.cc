@@ -20,7 +20,7 @@ fw::GlobalRedirect topLevelRedirect(fw::ProviderContainer& container) {
           alive = container.lifetimeToken()](const fw::RouteMatch& match) -> std::optional<std::string> {
     if (!alive) return std::nullopt;  // the run is ending; nothing is judged any more
     const RouteGuard guard(container->read(routeAccessProvider));
-    return guard.redirect(match.path(), match.location.extra(), pendingRoute);
+    return guard.redirect(match.path(), match.location.extra(), container->read(launchStateProvider)->pendingRoute);
   };
 }
 

@@ -17,7 +17,7 @@ extern const fw::Provider<std::string> defaultRouteProvider;
 std::string routerInitialLocation(std::string_view defaultRoute);
 
 // The application's one router for the whole run: the route table, the top-level
-// redirect over routeAccessProvider and pendingRoute, at most 5 redirects in a row. It is
+// redirect over routeAccessProvider and the launch state's pending route, at most 5 redirects in a row. It is
 // never rebuilt: when the access changes (a sign-in or sign-out, memberships that arrive
 // or change, another organisation) its redirect runs again on the current location,
 // which stays, stacks and all, while it is still allowed.

@@ -28,15 +28,15 @@ struct Tab {
   const char* route;
   const char* key;
   const char* label;
-  char32_t glyph;
+  fw::ui::NavigationIcon icon;  // outlined while not selected, filled when selected
 };
 
 // In branch order.
 constexpr std::array<Tab, 4> kTabs{{
-    {"/home", "tab-home", "tabHome", fw::ui::lucide::house},
-    {"/map", "tab-map", "tabMap", fw::ui::lucide::map},
-    {"/chat", "tab-chat", "tabChat", fw::ui::lucide::messageCircle},
-    {"/more", "tab-more", "tabMore", fw::ui::lucide::menu},
+    {"/home", "tab-home", "tabHome", {fw::ui::lucide::house, fw::ui::lucide::house}},
+    {"/map", "tab-map", "tabMap", {fw::ui::lucide::map, fw::ui::lucide::map}},
+    {"/chat", "tab-chat", "tabChat", {fw::ui::lucide::messagesSquare, fw::ui::lucide::messagesSquare}},
+    {"/more", "tab-more", "tabMore", {fw::ui::lucide::menu, fw::ui::lucide::layoutGrid}},
 }};
 
 constexpr std::size_t kChatBranch = 2;
@@ -101,7 +101,8 @@ void AppShell::build() {
     relabel(language);
   }
   const auto chat = std::find(visible_.begin(), visible_.end(), kChatBranch);
-  if (chat != visible_.end()) ChatTabUnreadBadge::apply(bar_->badge(static_cast<int>(chat - visible_.begin())), unread, language);
+  if (chat != visible_.end())
+    ChatTabUnreadBadge::apply(bar_->badge(static_cast<int>(chat - visible_.begin())), unread, language);
   showCurrentBranch();
 }
 
@@ -109,7 +110,10 @@ void AppShell::rebuildBar(const std::string& language) {
   if (bar_) barSlot_.remove(*bar_);  // a managed widget: removing it destroys it
   bar_ = Gtk::make_managed<fw::ui::NavigationBar>(kTabBarKey);
   bar_->set_size_request(-1, kTabBarHeight);
-  for (std::size_t branch : visible_) bar_->addItem(kTabs[branch].key, kTabs[branch].glyph, tr(kTabs[branch].label, language));
+  bar_->setMaxTextScale(kMaxTextScale);
+  bar_->setBadgeOffset(ChatTabUnreadBadge::kOffset);
+  for (std::size_t branch : visible_)
+    bar_->addItem(kTabs[branch].key, kTabs[branch].icon, tr(kTabs[branch].label, language));
   bar_->signalSelected().connect(sigc::mem_fun(*this, &AppShell::go));
   bar_->signalReselected().connect(sigc::mem_fun(*this, &AppShell::go));
   barSlot_.pack_start(*bar_, Gtk::PACK_SHRINK);
@@ -118,7 +122,8 @@ void AppShell::rebuildBar(const std::string& language) {
 }
 
 void AppShell::relabel(const std::string& language) {
-  for (std::size_t i = 0; i < visible_.size(); ++i) bar_->setLabel(static_cast<int>(i), tr(kTabs[visible_[i]].label, language));
+  for (std::size_t i = 0; i < visible_.size(); ++i)
+    bar_->setLabel(static_cast<int>(i), tr(kTabs[visible_[i]].label, language));
 }
 
 void AppShell::showCurrentBranch() {

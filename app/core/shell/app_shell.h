@@ -22,12 +22,16 @@ namespace app {
 
 // The frame around the four branches of the navigation shell: the current branch's
 // pages, then the synchronisation banner, then the tab bar with one tab per branch that
-// the user may open (shown only with at least two). The chat tab carries the unread
-// total; it is loaded again each time the application comes back to the foreground.
+// the user may open (shown only with at least two), each with its label and an icon that
+// is outlined while the tab is not selected and filled while it is. The chat tab carries
+// the unread total; it is loaded again each time the application comes back to the
+// foreground.
 class AppShell : public Gtk::Box {
  public:
   static constexpr const char* kTabBarKey = "app-shell-tabs";
   static constexpr int kTabBarHeight = 74;
+  // However large the desktop's text scale factor, the tab labels keep to this one.
+  static constexpr double kMaxTextScale = 1.3;
 
   // `body` shows the current branch's top page; the router must outlive the shell.
   AppShell(fw::ProviderContainer& container, fw::Router& router, Gtk::Widget& body);

@@ -26,6 +26,8 @@ std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& valu
   overrides.push_back(localStoreRootProvider.overrideWithValue(values.storeRoot));
   overrides.push_back(localFirstInitialProvider.overrideWithValue(values.localFirst));
   overrides.push_back(messengerProvider.overrideWithValue(&messenger));
+  overrides.push_back(launchStateProvider.overrideWithValue(
+      std::make_shared<LaunchState>(LaunchState::fromDefaultRoute(defaultRoute))));
   overrides.push_back(defaultRouteProvider.overrideWithValue(std::move(defaultRoute)));
   overrides.push_back(appRouteTableOverride());
   return std::make_unique<fw::ProviderContainer>(std::move(overrides));
@@ -47,10 +49,11 @@ void loadFontsOfTheBundle() {
 
 fw::Task<void> appMain(engine::AppHost& host, RunningApp& running, StartupEnvironment environment) {
   Gtk::Main::init_gtkmm_internals();
-  applyDefaultRoute(host.defaultRouteName());
+  // The default route is read once, here; the container takes the launch state from it.
+  std::string defaultRoute = host.defaultRouteName();
   ensureTimeZonesLoaded();
   StartValues values = co_await readStartValues(std::move(environment));
-  running.container = makeRootContainer(values, host.messenger(), host.defaultRouteName());
+  running.container = makeRootContainer(values, host.messenger(), std::move(defaultRoute));
   auto* root = Gtk::make_managed<RuruzIdiApp>(*running.container);
   root->show();
   host.setRootWidget(GTK_WIDGET(root->gobj()));

@@ -11,7 +11,7 @@
 namespace engine {
 class AppHost;
 class Messenger;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -21,8 +21,9 @@ struct RunningApp {
 };
 
 // The provider container of this run, with the start values given as overrides in their
-// fixed order: language, store root, local-first flag; then the engine's messenger and
-// the platform's default route, where the router starts.
+// fixed order: language, store root, local-first flag; then the engine's messenger, and
+// the platform's default route with the launch state that it gives (a bubble start and
+// its pending route); the router starts at that route.
 std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& values, engine::Messenger& messenger,
                                                          std::string defaultRoute = "/");
 

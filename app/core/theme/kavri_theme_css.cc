@@ -20,7 +20,8 @@ std::string weight(int value) { return std::to_string(value); }
 std::string border(int width, const fw::ui::Color& color) { return px(width) + " solid " + color.css(); }
 
 Declarations text(const KavriTheme& t, const TextStyle& style) {
-  Declarations d{{"font-size", px(style.size)}, {"font-weight", weight(style.weight)},
+  Declarations d{{"font-size", px(style.size)},
+                 {"font-weight", weight(style.weight)},
                  {"letter-spacing", px(style.letterSpacing)}};
   if (style.heading) d.emplace_back("font-family", CssWriter::families(t.fonts.heading));
   return d;
@@ -33,7 +34,8 @@ Declarations plus(Declarations base, const Declarations& more) {
 
 void writePage(CssWriter& css, const KavriTheme& t) {
   const auto& c = t.scheme;
-  css.rule("window, tooltip", {{"font-family", CssWriter::families(t.fonts.body)}, {"font-size", px(t.type.bodyMedium.size)}});
+  css.rule("window, tooltip",
+           {{"font-family", CssWriter::families(t.fonts.body)}, {"font-size", px(t.type.bodyMedium.size)}});
   css.rule("window.background", {{"background-color", c.background.css()}, {"color", c.onSurface.css()}});
   css.rule("button", {{"font-family", CssWriter::families(t.fonts.heading)}});
   css.rule(cls(s::icon), {{"font-family", "\"" + t.fonts.icons + "\""},
@@ -44,18 +46,22 @@ void writePage(CssWriter& css, const KavriTheme& t) {
                        {"outline-style", "solid"},
                        {"outline-width", px(2)}});
   css.rule("selection, *:selected", {{"background-color", t.selection.background.css()}, {"color", c.onSurface.css()}});
-  css.rule("entry, textview", {{"caret-color", t.selection.caret.css()}, {"-gtk-secondary-caret-color", t.selection.caret.css()}});
-  css.rule("separator, " + cls(s::divider), {{"background-color", t.divider.css()}, {"min-width", "1px"}, {"min-height", "1px"}});
+  css.rule("entry, textview",
+           {{"caret-color", t.selection.caret.css()}, {"-gtk-secondary-caret-color", t.selection.caret.css()}});
+  css.rule("separator, " + cls(s::divider),
+           {{"background-color", t.divider.css()}, {"min-width", "1px"}, {"min-height", "1px"}});
 }
 
 void writeTypeScale(CssWriter& css, const KavriTheme& t) {
   const auto& y = t.type;
   const std::pair<const char*, const TextStyle*> styles[] = {
-      {s::displayLarge, &y.displayLarge},   {s::displayMedium, &y.displayMedium}, {s::displaySmall, &y.displaySmall},
-      {s::headlineLarge, &y.headlineLarge}, {s::headlineMedium, &y.headlineMedium},
-      {s::headlineSmall, &y.headlineSmall}, {s::titleLarge, &y.titleLarge},       {s::titleMedium, &y.titleMedium},
-      {s::titleSmall, &y.titleSmall},       {s::bodyLarge, &y.bodyLarge},         {s::bodyMedium, &y.bodyMedium},
-      {s::bodySmall, &y.bodySmall},         {s::labelLarge, &y.labelLarge},       {s::labelMedium, &y.labelMedium},
+      {s::displayLarge, &y.displayLarge},     {s::displayMedium, &y.displayMedium},
+      {s::displaySmall, &y.displaySmall},     {s::headlineLarge, &y.headlineLarge},
+      {s::headlineMedium, &y.headlineMedium}, {s::headlineSmall, &y.headlineSmall},
+      {s::titleLarge, &y.titleLarge},         {s::titleMedium, &y.titleMedium},
+      {s::titleSmall, &y.titleSmall},         {s::bodyLarge, &y.bodyLarge},
+      {s::bodyMedium, &y.bodyMedium},         {s::bodySmall, &y.bodySmall},
+      {s::labelLarge, &y.labelLarge},         {s::labelMedium, &y.labelMedium},
       {s::labelSmall, &y.labelSmall}};
   for (const auto& [name, style] : styles) css.rule(cls(name), text(t, *style));
 }
@@ -64,20 +70,24 @@ void writeTypeScale(CssWriter& css, const KavriTheme& t) {
 // (rows, the operations overlay), so that a meaning colour always wins.
 void writeMeaningColours(CssWriter& css) {
   using C = KavriColors;
-  const std::pair<const char*, fw::ui::Color> meanings[] = {
-      {s::accent, C::accentOrange}, {s::live, C::teal}, {s::stale, C::grey}, {s::alert, C::alertRed}, {s::brand, C::brandBlue}};
+  const std::pair<const char*, fw::ui::Color> meanings[] = {{s::accent, C::accentOrange},
+                                                            {s::live, C::teal},
+                                                            {s::stale, C::grey},
+                                                            {s::alert, C::alertRed},
+                                                            {s::brand, C::brandBlue}};
   const std::string ops = std::string(".") + OpsDark::styleClass;
   for (const auto& [name, colour] : meanings) {
     const std::string icon = cls(s::icon) + cls(name);
-    css.rule(cls(name) + ", " + icon + ", " + cls(s::listRow) + " " + icon + ", " + ops + " " + icon + ", " + ops + " " +
-                 cls(s::listRow) + " " + icon,
+    css.rule(cls(name) + ", " + icon + ", " + cls(s::listRow) + " " + icon + ", " + ops + " " + icon + ", " + ops +
+                 " " + cls(s::listRow) + " " + icon,
              {{"color", colour.css()}});
   }
 }
 
 void writeAppBar(CssWriter& css, const KavriTheme& t) {
   const auto& a = t.appBar;
-  css.rule(cls(s::appBar), {{"background-color", a.background.css()}, {"color", a.foreground.css()}, {"box-shadow", "none"}});
+  css.rule(cls(s::appBar),
+           {{"background-color", a.background.css()}, {"color", a.foreground.css()}, {"box-shadow", "none"}});
   css.rule(cls(s::appBarRow), {{"min-height", px(a.height)}, {"padding", "0 8px"}});
   css.rule(cls(s::appBarTitle), plus(text(t, a.title), {{"padding", "0 8px"}}));
   css.rule(cls(s::appBar) + " button" + cls(s::iconButton) + ", " + cls(s::appBar) + " button" + cls(s::textButton),
@@ -89,20 +99,20 @@ void writeButtons(CssWriter& css, const KavriTheme& t) {
   const auto& b = t.flatButtons;
   const auto& o = t.outlinedButton;
   const Declarations flat{{"background-image", "none"}, {"box-shadow", "none"}, {"text-shadow", "none"}};
-  css.rule("button" + cls(s::filled),
-           plus(plus(flat, text(t, f.label)), {{"background-color", f.background.css()},
-                                               {"color", f.foreground.css()},
-                                               {"border", "none"},
-                                               {"border-radius", px(f.radius)},
-                                               {"min-height", px(f.minHeight)},
-                                               {"padding", "0 24px"}}));
-  css.rule("button" + cls(s::filled) + ":hover", {{"background-color", "shade(" + f.background.css() + ", 1.06)"}, {"background-image", "none"}});
-  css.rule("button" + cls(s::filled) + ":active", {{"background-color", "shade(" + f.background.css() + ", 0.9)"}, {"background-image", "none"}});
+  css.rule("button" + cls(s::filled), plus(plus(flat, text(t, f.label)), {{"background-color", f.background.css()},
+                                                                          {"color", f.foreground.css()},
+                                                                          {"border", "none"},
+                                                                          {"border-radius", px(f.radius)},
+                                                                          {"min-height", px(f.minHeight)},
+                                                                          {"padding", "0 24px"}}));
+  css.rule("button" + cls(s::filled) + ":hover",
+           {{"background-color", "shade(" + f.background.css() + ", 1.06)"}, {"background-image", "none"}});
+  css.rule("button" + cls(s::filled) + ":active",
+           {{"background-color", "shade(" + f.background.css() + ", 0.9)"}, {"background-image", "none"}});
   css.rule("button" + cls(s::filled) + ":focus", {{"outline-color", KavriColors::white.withAlpha(80).css()}});
-  css.rule("button" + cls(s::filled) + ":disabled",
-           {{"background-color", t.scheme.onSurface.withAlpha(12).css()},
-            {"background-image", "none"},
-            {"color", t.scheme.onSurface.withAlpha(38).css()}});
+  css.rule("button" + cls(s::filled) + ":disabled", {{"background-color", t.scheme.onSurface.withAlpha(12).css()},
+                                                     {"background-image", "none"},
+                                                     {"color", t.scheme.onSurface.withAlpha(38).css()}});
   css.rule("button" + cls(s::outlined), plus(flat, {{"background-color", "transparent"},
                                                     {"color", o.foreground.css()},
                                                     {"border", border(1, o.border)},
@@ -146,16 +156,20 @@ void writeChoices(CssWriter& css, const KavriTheme& t) {
                                                 {"min-height", px(32)},
                                                 {"padding", "0 12px"},
                                                 {"font-weight", weight(c.labelWeight)}}));
-  css.rule("button" + cls(s::chip) + ":checked", {{"background-color", c.selected.css()}, {"background-image", "none"}});
-  css.rule(cls(s::navBar), {{"background-color", n.background.css()}, {"padding", "8px 0 12px"}});
+  css.rule("button" + cls(s::chip) + ":checked",
+           {{"background-color", c.selected.css()}, {"background-image", "none"}});
+  // The bar is 74 pixels high (the shell asks for that); these paddings leave room in it
+  // for the tallest labels, the Arabic ones, at the largest text scale the bar allows.
+  css.rule(cls(s::navBar), {{"background-color", n.background.css()}, {"padding", "4px 0 8px"}});
   css.rule("button" + cls(s::navItem), plus(flat, {{"background-color", "transparent"},
                                                    {"border", "none"},
-                                                   {"padding", "4px 0"},
+                                                   {"padding", "2px 0"},
                                                    {"color", n.unselected.css()}}));
-  css.rule("button" + cls(s::navItem) + ":checked, button" + cls(s::navItem) + ":hover, button" + cls(s::navItem) + ":active",
+  css.rule("button" + cls(s::navItem) + ":checked, button" + cls(s::navItem) + ":hover, button" + cls(s::navItem) +
+               ":active",
            {{"background-color", "transparent"}, {"background-image", "none"}, {"box-shadow", "none"}});
   css.rule("button" + cls(s::navItem) + ":checked", {{"color", n.selected.css()}});
-  css.rule(cls(s::navIndicator), {{"border-radius", px(16)}, {"padding", "2px 10px"}});
+  css.rule(cls(s::navIndicator), {{"border-radius", px(16)}, {"padding", "0 10px 2px"}});
   css.rule("button" + cls(s::navItem) + ":checked " + cls(s::navIndicator), {{"background-color", n.indicator.css()}});
   css.rule(cls(s::navItem) + " " + cls(s::icon), {{"font-size", px(n.iconSize)}});
   css.rule(cls(s::navLabel), {{"font-size", px(n.labelSize)}, {"font-weight", weight(n.unselectedWeight)}});
@@ -169,8 +183,8 @@ void writeChoices(CssWriter& css, const KavriTheme& t) {
                                                {"font-weight", "600"}}));
   css.rule("button" + cls(s::tab) + ":checked, button" + cls(s::tab) + ":hover, button" + cls(s::tab) + ":active",
            {{"background-color", "transparent"}, {"background-image", "none"}, {"box-shadow", "none"}});
-  css.rule("button" + cls(s::tab) + ":checked", {{"color", KavriColors::accentOrange.css()},
-                                                 {"border-bottom-color", KavriColors::accentOrange.css()}});
+  css.rule("button" + cls(s::tab) + ":checked",
+           {{"color", KavriColors::accentOrange.css()}, {"border-bottom-color", KavriColors::accentOrange.css()}});
   css.rule(cls(s::segmented) + " button" + cls(s::segment), plus(flat, {{"background-color", "transparent"},
                                                                         {"color", t.scheme.onSurface.css()},
                                                                         {"border", border(1, t.scheme.outline)},
@@ -195,7 +209,8 @@ void writeInputs(CssWriter& css, const KavriTheme& t) {
   const int inset = 14 - (i.focusBorderWidth - i.borderWidth);  // the thicker border must not move the text
   css.rule("entry:focus", {{"border", border(i.focusBorderWidth, i.focusBorder)}, {"padding", "0 " + px(inset)}});
   css.rule("entry" + cls(s::invalid), {{"border-color", KavriColors::alertRed.css()}});
-  css.rule(cls(s::fieldLabel), {{"font-size", px(12)}, {"font-weight", "600"}, {"color", t.scheme.onSurfaceVariant.css()}});
+  css.rule(cls(s::fieldLabel),
+           {{"font-size", px(12)}, {"font-weight", "600"}, {"color", t.scheme.onSurfaceVariant.css()}});
   css.rule(cls(s::fieldCounter), {{"font-size", px(12)}, {"color", t.scheme.onSurfaceVariant.css()}});
   css.rule(cls(s::fieldError), {{"font-size", px(12)}, {"color", KavriColors::alertRed.css()}});
   css.rule("switch:checked", {{"background-color", t.scheme.primary.css()}, {"border-color", t.scheme.primary.css()}});
@@ -252,8 +267,11 @@ void writeRows(CssWriter& css, const KavriTheme& t) {
 
 void writeIndicators(CssWriter& css, const KavriTheme& t) {
   const auto& p = t.progress;
-  css.rule("progressbar trough", {{"background-color", p.track.css()}, {"border", "none"}, {"border-radius", "999px"}, {"min-height", px(4)}});
-  css.rule("progressbar progress", {{"background-color", p.bar.css()}, {"border", "none"}, {"border-radius", "999px"}, {"min-height", px(4)}});
+  css.rule(
+      "progressbar trough",
+      {{"background-color", p.track.css()}, {"border", "none"}, {"border-radius", "999px"}, {"min-height", px(4)}});
+  css.rule("progressbar progress",
+           {{"background-color", p.bar.css()}, {"border", "none"}, {"border-radius", "999px"}, {"min-height", px(4)}});
   css.rule("spinner", {{"color", p.bar.css()}});
   css.rule("scrollbar slider", {{"min-width", px(t.scrollbar.thickness)},
                                 {"min-height", px(t.scrollbar.thickness)},
@@ -271,7 +289,8 @@ void writeIndicators(CssWriter& css, const KavriTheme& t) {
                            {"font-weight", "700"}});
   css.rule(cls(s::stateIcon), {{"font-size", px(48)}, {"color", t.scheme.onSurfaceVariant.css()}});
   css.rule(cls(s::errorState) + " " + cls(s::stateIcon), {{"color", KavriColors::alertRed.css()}});
-  css.rule(cls(s::stateTitle), {{"font-family", CssWriter::families(t.fonts.heading)}, {"font-size", px(18)}, {"font-weight", "700"}});
+  css.rule(cls(s::stateTitle),
+           {{"font-family", CssWriter::families(t.fonts.heading)}, {"font-size", px(18)}, {"font-weight", "700"}});
   css.rule(cls(s::stateMessage), {{"color", t.scheme.onSurfaceVariant.css()}});
 }
 

@@ -83,8 +83,6 @@ TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    app::bubbleMode = false;
-    app::pendingRoute.reset();
     std::vector<std::string> log;
     fw::setLogSink([&](const std::string& l) { log.push_back(l); });
 
@@ -106,8 +104,10 @@ TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
     EXPECT_EQ(running.container->read(app::initialLanguageProvider), c.expectLanguage);
     EXPECT_EQ(running.container->read(app::localStoreRootProvider), c.expectRoot);
     EXPECT_EQ(running.container->read(app::localFirstInitialProvider), c.expectLocalFirst);
-    EXPECT_EQ(app::bubbleMode, c.expectBubble);
-    EXPECT_EQ(app::pendingRoute, c.expectBubble ? std::optional<std::string>(c.route) : std::nullopt);
+    const auto launch = running.container->read(app::launchStateProvider);
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->bubbleMode, c.expectBubble);
+    EXPECT_EQ(launch->pendingRoute, c.expectBubble ? std::optional<std::string>(c.route) : std::nullopt);
     std::string lines;
     for (const auto& l : log) lines += "\n  " + l;
     ASSERT_EQ(log.size(), c.expectLog.size()) << "logged:" << lines;
@@ -117,8 +117,6 @@ TEST(AppMain, StartsInItsFixedOrderWithTheStartValues) {
     // reaches the next case (whose log it would join) or a store that is gone.
     EXPECT_TRUE(fw::runLoopUntil([] { return fw::detachedTasksRunning() == 0; }, std::chrono::seconds(5)));
   }
-  app::bubbleMode = false;
-  app::pendingRoute.reset();
 }
 
 TEST(AppMain, RootContainerCarriesTheMessengerAndOneApiClient) {

@@ -44,11 +44,9 @@ std::vector<app::ScreenArgument> argumentsOf(fw::Router& router) {
 class AppRoutes : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::pendingRoute.reset();
     container = fixedContainer(signedIn(routetest::everyKey()));
     router = container->read(app::routerProvider);
   }
-  void TearDown() override { app::pendingRoute.reset(); }
 
   std::unique_ptr<fw::ProviderContainer> container;
   std::shared_ptr<fw::Router> router;

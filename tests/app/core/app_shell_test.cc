@@ -3,13 +3,17 @@
 #include <router/router.h>
 #include <router/router_view.h>
 #include <ui/badge.h>
+#include <ui/bundled_fonts.h>
 #include <ui/find_widget.h>
+#include <ui/lucide.h>
 #include <ui/navigation_bar.h>
+#include <ui/screen_style_sheet.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "admin/admin_screen_frame.h"
 #include "components/locale_direction.h"
 #include "core/i18n/tr.h"
 #include "core/router/launch_state.h"
@@ -18,7 +22,9 @@
 #include "core/shell/app_shell.h"
 #include "core/shell/chat_tab_unread_badge.h"
 #include "core/shell/layout_helpers.h"
+#include "core/theme/kavri_theme.h"
 #include "fixed_access.h"
+#include "sync/sync_screen.h"
 
 namespace {
 
@@ -39,7 +45,6 @@ class ShellWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
-    app::pendingRoute.reset();
   }
   void TearDown() override {
     view.reset();
@@ -47,7 +52,6 @@ class ShellWindow : public ::testing::Test {
     router.reset();
     container.reset();
     Gtk::Widget::set_default_direction(Gtk::TEXT_DIR_LTR);
-    app::pendingRoute.reset();
   }
 
   void open(app::RouteAccess access, std::string language = "en") {
@@ -178,9 +182,10 @@ TEST_F(ShellWindow, ChatBadgeShowsTheUnreadTotal) {
   EXPECT_EQ(badge->get_direction(), Gtk::TEXT_DIR_LTR);
 }
 
-// The badge sits on the icon's outer top corner: its right in English, its left in
-// Arabic, where its digits still read left to right.
-TEST_F(ShellWindow, ChatBadgeSitsOnTheOuterCornerInArabic) {
+// The badge sits 6 pixels outward of the icon's trailing edge and 6 pixels above its top:
+// right of the icon in English, left of it in Arabic, where its digits still read left to
+// right.
+TEST_F(ShellWindow, ChatBadgeSitsOutwardAndAboveTheIconsCorner) {
   struct Case {
     Gtk::TextDirection direction;
     const char* language;
@@ -195,8 +200,9 @@ TEST_F(ShellWindow, ChatBadgeSitsOnTheOuterCornerInArabic) {
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(std::string(badge->get_text()), "99+");
     EXPECT_EQ(std::string(badge->get_accessible()->get_name()), "100 " + app::tr("w9cUnread", c.language));
+    auto* icon = fw::ui::findWidget(*shell(), "tab-chat-icon");
+    ASSERT_NE(icon, nullptr);
     // Wider than the badge whatever the icon font, so that its side can be told.
-    Gtk::Widget* icon = badge->get_parent();
     icon->set_size_request(80, -1);
     ASSERT_TRUE(fw::runLoopUntil([&] { return icon->get_allocated_width() >= 80 && badge->get_allocated_width() > 1; },
                                  std::chrono::seconds(5)));
@@ -208,13 +214,79 @@ TEST_F(ShellWindow, ChatBadgeSitsOnTheOuterCornerInArabic) {
     int x = -1;
     int y = -1;
     ASSERT_TRUE(badge->translate_coordinates(*icon, 0, 0, x, y));
+    const int offset = app::ChatTabUnreadBadge::kOffset;
     if (c.onTheLeft)
-      EXPECT_EQ(x, 0) << "on the left of the icon";
+      EXPECT_EQ(x, -offset) << "left of the icon's left edge";
     else
-      EXPECT_EQ(x + width, icon->get_allocated_width()) << "on the right of the icon";
+      EXPECT_EQ(x + width, icon->get_allocated_width() + offset) << "right of the icon's right edge";
+    EXPECT_EQ(y, -offset) << "above the icon's top";
     EXPECT_EQ(badge->get_direction(), Gtk::TEXT_DIR_LTR) << "its digits still read left to right";
     TearDown();
   }
+}
+
+// Each tab's icon is outlined while the tab is not selected and filled while it is; the
+// "More" tab trades its menu lines for a grid when selected.
+TEST_F(ShellWindow, TheSelectedTabShowsTheFilledFormOfItsIcon) {
+  open(signedIn(routetest::everyKey()));
+  const auto shown = [&] {
+    std::vector<std::pair<char32_t, bool>> icons;
+    auto* bar = shell()->tabBar();
+    for (int i = 0; bar && i < bar->count(); ++i) icons.emplace_back(bar->icon(i).glyph(), bar->icon(i).filled());
+    return icons;
+  };
+  namespace lucide = fw::ui::lucide;
+  struct Case {
+    const char* tab;
+    std::vector<std::pair<char32_t, bool>> icons;
+  };
+  const Case cases[] = {
+      {"tab-more",
+       {{lucide::house, false}, {lucide::map, false}, {lucide::messagesSquare, false}, {lucide::layoutGrid, true}}},
+      {"tab-map",
+       {{lucide::house, false}, {lucide::map, true}, {lucide::messagesSquare, false}, {lucide::menu, false}}},
+      {"tab-chat",
+       {{lucide::house, false}, {lucide::map, false}, {lucide::messagesSquare, true}, {lucide::menu, false}}},
+      {"tab-home",
+       {{lucide::house, true}, {lucide::map, false}, {lucide::messagesSquare, false}, {lucide::menu, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    tap(c.tab);
+    EXPECT_EQ(shown(), c.icons);
+  }
+}
+
+// However large the desktop's text scale, the tab labels grow no more than 1.3 times.
+TEST_F(ShellWindow, TabLabelsKeepTheTextScaleAtOrBelowOnePointThree) {
+  fw::ui::ScreenStyleSheet theme;
+  app::KavriTheme::dark().installOn(theme);  // sizes the labels in pixels, as in the application
+  auto settings = Gtk::Settings::get_default();
+  const int before = settings->property_gtk_xft_dpi().get_value();
+  open(signedIn(routetest::everyKey()));
+  auto* bar = shell()->tabBar();
+  ASSERT_NE(bar, nullptr);
+  const auto labelHeight = [&] {
+    int width = 0;
+    int height = 0;
+    bar->label(0).get_layout()->get_pixel_size(width, height);
+    return static_cast<double>(height);
+  };
+  settings->property_gtk_xft_dpi().set_value(96 * 1024);
+  routetest::settle();
+  const double base = labelHeight();
+  struct Case {
+    double desktop;
+    double labels;
+  };
+  for (const Case& c : {Case{1.2, 1.2}, Case{1.5, 1.3}, Case{2.0, 1.3}}) {
+    SCOPED_TRACE(c.desktop);
+    settings->property_gtk_xft_dpi().set_value(static_cast<int>(96 * 1024 * c.desktop));
+    routetest::settle();
+    EXPECT_NEAR(bar->textScale(), c.labels, 1e-3);
+    EXPECT_NEAR(labelHeight() / base, c.labels, 0.12);
+  }
+  settings->property_gtk_xft_dpi().set_value(before);
 }
 
 TEST_F(ShellWindow, NoChatPermissionMeansNoChatTabAndNoCount) {
@@ -344,4 +416,94 @@ TEST_F(ShellWindow, AppIsOnScreenWhileAWindowShows) {
   window->hide();
   routetest::settle();
   EXPECT_FALSE(app::appIsOnScreen());
+}
+
+// Every kind of routed page takes the same back step: with a page below it, back to that
+// page; as the first page of a branch, home, unless its location is home or a root route
+// while home is one; the first page of a branch for a user at home outside the root
+// routes ("/client") leads there.
+TEST(BackStep, EveryKindOfRoutedPageOffersItWhereTheRulesSay) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  struct Page {
+    const char* kind;
+    const char* back;  // the name of its back button
+    std::function<Gtk::Widget*(fw::ProviderContainer&, fw::Router&)> make;
+  };
+  const Page pages[] = {
+      {"placeholder", "pending-screen-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) {
+         return Gtk::make_managed<app::PendingScreen>(c, r, "SomeScreen", r.location(),
+                                                      std::vector<app::ScreenArgument>{});
+       }},
+      {"synchronisation", "sync-screen-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) { return Gtk::make_managed<app::SyncScreen>(c, r); }},
+      {"administration", "admin-frame-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) {
+         return Gtk::make_managed<app::AdminScreenFrame>(c, &r, "admin-frame", "usersTitle");
+       }},
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> held;
+    std::vector<std::string> stack;  // gone to with the first, replaced by each next
+    bool offered;
+    const char* afterBack;
+  };
+  const std::vector<Case> cases = {
+      {"a page below", routetest::everyKey(), {"/more/sync"}, true, "/more"},
+      {"first page of a branch, not a root route", routetest::everyKey(), {"/more", "/more/sync"}, true, "/home"},
+      {"first page at a root route", routetest::everyKey(), {"/more"}, false, nullptr},
+      {"first page at home", routetest::everyKey(), {"/home"}, false, nullptr},
+      {"first page at a root route, home outside them", {"client.portal.use"}, {"/more"}, true, "/client"},
+  };
+  for (const Page& page : pages) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(page.kind) + ": " + c.name);
+      auto container = routetest::fixedContainer(signedIn(c.held));
+      auto router = container->read(app::routerProvider);
+      router->go(c.stack.front());
+      for (std::size_t i = 1; i < c.stack.size(); ++i) router->replace(c.stack[i]);
+      ASSERT_EQ(router->location().path(), c.stack.back());
+      Gtk::Window window;
+      window.add(*page.make(*container, *router));
+      auto* back = fw::ui::findWidgetAs<Gtk::Button>(window, page.back);
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->get_visible(), c.offered);
+      if (c.afterBack) {
+        back->clicked();
+        EXPECT_EQ(router->location().path(), c.afterBack);
+      }
+      window.remove();
+      routetest::settle();
+    }
+  }
+}
+
+// In the application's theme and fonts the bar is 74 pixels high in every language, at
+// the desktop's usual text scale and at a larger one than the labels follow.
+TEST_F(ShellWindow, TabBarIs74PixelsHighInEveryLanguageAndTextScale) {
+  fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
+  fw::ui::ScreenStyleSheet theme;
+  app::KavriTheme::dark().installOn(theme);
+  auto settings = Gtk::Settings::get_default();
+  const int before = settings->property_gtk_xft_dpi().get_value();
+  for (const double scale : {1.0, 2.0}) {
+    settings->property_gtk_xft_dpi().set_value(static_cast<int>(96 * 1024 * scale));
+    for (const char* language : {"en", "fr", "ar"}) {
+      SCOPED_TRACE(std::string(language) + " at " + std::to_string(scale));
+      Gtk::Widget::set_default_direction(app::LocaleDirection::of(language));
+      open(signedIn(routetest::everyKey()), language);
+      auto* bar = shell()->tabBar();
+      ASSERT_NE(bar, nullptr);
+      EXPECT_TRUE(fw::runLoopUntil([&] { return bar->get_allocated_height() > 1; }, std::chrono::seconds(5)));
+      routetest::settle();
+      int minimum = 0;
+      int natural = 0;
+      bar->get_preferred_height(minimum, natural);
+      EXPECT_EQ(natural, app::AppShell::kTabBarHeight) << "what the bar asks for";
+      EXPECT_EQ(bar->get_allocated_height(), app::AppShell::kTabBarHeight);
+      TearDown();
+    }
+  }
+  settings->property_gtk_xft_dpi().set_value(before);
 }

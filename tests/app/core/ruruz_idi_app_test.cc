@@ -6,6 +6,7 @@
 #include <router/router_view.h>
 #include <state/state.h>
 #include <support/fake_secret_store.h>
+#include <support/log_capture.h>
 #include <support/loopback_server.h>
 #include <ui/find_widget.h>
 #include <ui/navigation_bar.h>
@@ -33,6 +34,7 @@
 #include "core/shell/app_shell.h"
 #include "data/sync/store_start_providers.h"
 #include "framework/db/temp_dir.h"
+#include "notifications/push_provider.h"
 #include "root_test_backend.h"
 
 namespace {
@@ -106,7 +108,6 @@ class RootApp : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
-    app::pendingRoute.reset();
     server.on("PATCH", "/api/v1/profile", LoopbackReply::json(200, "{}"));
   }
   void TearDown() override {
@@ -114,7 +115,6 @@ class RootApp : public ::testing::Test {
     window.reset();
     container.reset();
     Gtk::Widget::set_default_direction(Gtk::TEXT_DIR_LTR);
-    app::pendingRoute.reset();
   }
 
   void storeSession() {
@@ -372,5 +372,48 @@ TEST_F(RootApp, RouteFromOutsideWaitsForTheNextSignIn) {
   ASSERT_TRUE(fw::runSync(roottest::signIn(*container, "dispatch@example.test", "pw")));
   ASSERT_TRUE(reaches("/alerts/a-7"));
   EXPECT_FALSE(root->deferredRoute());
-  EXPECT_FALSE(app::pendingRoute);
+  EXPECT_FALSE(container->read(app::launchStateProvider)->pendingRoute);
+}
+
+// The push side starts with the run and registers the device on each sign-in; a start in
+// a chat bubble leaves it out, and its bubble route is the first place after the sign-in.
+TEST_F(RootApp, PushSideRegistersOnSignInOutsideABubble) {
+  struct Case {
+    const char* name;
+    app::LaunchState launch;
+    const char* afterSignIn;
+  };
+  const Case cases[] = {
+      {"desktop start", app::LaunchState::fromDefaultRoute("/"), "/home"},
+      {"bubble start", app::LaunchState::fromDefaultRoute("/chat/bubble/c-4"), "/chat/bubble/c-4"},
+  };
+  server.on("POST", "/api/v1/auth/login",
+            LoopbackReply::json(200, R"({"accessToken":"access-2","refreshToken":"refresh-2"})"));
+  server.on("GET", "/api/v1/me", LoopbackReply::json(200, meAnswer("ar")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::LogCapture log;
+    const bool bubble = c.launch.bubbleMode;
+    std::vector<fw::Override> overrides;
+    overrides.push_back(app::launchStateProvider.overrideWithValue(std::make_shared<app::LaunchState>(c.launch)));
+    start("ar", std::move(overrides));
+    ASSERT_TRUE(reaches("/login"));
+    EXPECT_EQ(container->exists(app::pushProvider), !bubble);
+    EXPECT_TRUE(log.startingWith("push: ").empty()) << "nothing to register while signed out";
+
+    ASSERT_TRUE(fw::runSync(roottest::signIn(*container, "dispatch@example.test", "pw")));
+    ASSERT_TRUE(reaches(c.afterSignIn));
+    if (bubble) {
+      EXPECT_FALSE(container->exists(app::pushProvider));
+      EXPECT_TRUE(log.startingWith("push: ").empty());
+    } else {
+      // The desktop has no push messaging service: the attempt ends in its logged failure.
+      ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !log.startingWith("push: register failed: ").empty(); }, 8s));
+      EXPECT_EQ(log.startingWith("push: register failed: ").size(), 1u);
+      EXPECT_FALSE(container->read(app::pushProvider)->token());
+    }
+    EXPECT_FALSE(container->read(app::launchStateProvider)->pendingRoute) << "taken by the redirect";
+    TearDown();
+    store.values.clear();
+  }
 }

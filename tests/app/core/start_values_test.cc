@@ -1,6 +1,7 @@
 #include <async/run_sync.h>
 #include <gtest/gtest.h>
 #include <log/debug_log.h>
+#include <state/state.h>
 #include <support/fake_secret_store.h>
 
 #include <stdexcept>
@@ -66,14 +67,28 @@ TEST_F(StartValuesTest, UnresolvableSupportDirectoryStillAsksForTheLanguage) {
 }
 
 TEST(LaunchState, DefaultRouteRules) {
-  app::applyDefaultRoute("/");
-  EXPECT_FALSE(app::bubbleMode);
-  EXPECT_EQ(app::pendingRoute, std::nullopt);
-  app::applyDefaultRoute("/chat/bubble/conv-42");
-  EXPECT_TRUE(app::bubbleMode);
-  EXPECT_EQ(app::pendingRoute, "/chat/bubble/conv-42");
-  app::bubbleMode = false;
-  app::pendingRoute.reset();
+  struct Case {
+    const char* route;
+    bool bubble;
+    std::optional<std::string> pending;
+  };
+  for (const Case& c :
+       {Case{"/", false, std::nullopt}, Case{"", false, std::nullopt},
+        Case{"/chat/bubble/conv-42", true, "/chat/bubble/conv-42"}, Case{"/chat/conv-42", false, std::nullopt}}) {
+    SCOPED_TRACE(c.route);
+    const auto state = app::LaunchState::fromDefaultRoute(c.route);
+    EXPECT_EQ(state.bubbleMode, c.bubble);
+    EXPECT_EQ(state.pendingRoute, c.pending);
+  }
+}
+
+TEST(LaunchState, EachContainerHoldsItsOwn) {
+  fw::ProviderContainer first;
+  fw::ProviderContainer second;
+  first.read(app::launchStateProvider)->pendingRoute = "/alerts/a-1";
+  EXPECT_EQ(first.read(app::launchStateProvider)->pendingRoute, "/alerts/a-1") << "kept for the run";
+  EXPECT_EQ(second.read(app::launchStateProvider)->pendingRoute, std::nullopt);
+  EXPECT_FALSE(second.read(app::launchStateProvider)->bubbleMode);
 }
 
 TEST(ClientAppSpec, TitlesAndRoutes) {

@@ -30,8 +30,9 @@ namespace {
 // The gate around a stand-in page, and the settings tile, in one window.
 class GateWindow {
  public:
-  explicit GateWindow(fw::ProviderContainer& container) : gate(container, page), tile(container) {
+  explicit GateWindow(fw::ProviderContainer& container, int width = -1) : gate(container, page), tile(container) {
     page.set_name("routed-page");
+    window.set_default_size(width, -1);
     box.pack_start(gate, Gtk::PACK_EXPAND_WIDGET);
     box.pack_start(tile, Gtk::PACK_SHRINK);
     window.add(box);
@@ -107,9 +108,10 @@ class UpdateGateFixture : public ::testing::Test {
     }));
   }
 
-  void offer(std::optional<std::int64_t> signedFloor) {
+  void offer(std::optional<std::int64_t> signedFloor, const std::string& version = "1.58") {
     fw::Json release = fw::Json::parse(R"({"app":"operations","platform":"linux","version":"1.58","versionCode":58,
       "url":"/files/p.AppImage","sizeBytes":73400320,"notes":{"en":"Faster maps"}})");
+    release["version"] = version;
     release["sha256"] = std::string(64, 'a');
     fw::Json signedPart = TestSigner::signedFieldsOf(release);
     if (signedFloor) {
@@ -160,6 +162,37 @@ TEST_F(UpdateGateFixture, LaterHidesTheBannerButNotTheTileLine) {
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !w.bannerShown(); }));
   EXPECT_EQ(w.subtitle(), "Version 1.57 (build 57)\nUpdate available 1.58");
   EXPECT_TRUE(harness.store.values["ruruzidi_update_later"].starts_with("58:"));
+}
+
+// The banner keeps to the middle of the window, 12 px below its top, 12 px from its sides
+// and never wider than 560 px, even when its title alone would be wider.
+TEST_F(UpdateGateFixture, BannerIsCentredAndAtMost560PixelsWide) {
+  offer(std::nullopt, "1.58.0-release-candidate-of-the-north-yard-depots-with-the-new-map-layers-and-printing");
+  GateWindow w(harness.container(), 1400);
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return w.bannerShown(); }));
+  auto* slot = w.find(app::UpdateGate::kBanner);
+  ASSERT_NE(slot, nullptr);
+  for (const int width : {1400, 480}) {
+    SCOPED_TRACE(width);
+    w.window.resize(width, 700);
+    const auto expectedWidth = [&] {
+      return std::min(app::UpdateGate::kBannerMaxWidth,
+                      w.gate.get_allocated_width() - 2 * app::UpdateGate::kBannerMargin);
+    };
+    // Laid out on later frames: wait, bounded, for the window's new width to reach the banner.
+    LoopbackServer::waitUntil([&] {
+      return std::abs(w.gate.get_allocated_width() - width) < 100 && slot->get_allocated_width() == expectedWidth();
+    });
+    const int gateWidth = w.gate.get_allocated_width();
+    const int bannerWidth = slot->get_allocated_width();
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(slot->translate_coordinates(w.gate, 0, 0, x, y));
+    EXPECT_LT(std::abs(gateWidth - width), 100) << "the window took the width asked";
+    EXPECT_EQ(bannerWidth, expectedWidth()) << "in a gate " << gateWidth << " wide";
+    EXPECT_NEAR(x, (gateWidth - bannerWidth) / 2, 1) << "centred";
+    EXPECT_EQ(y, app::UpdateGate::kBannerMargin);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtkmm/box.h>
 
-namespace app {
+namespace fw::ui {
 
 // A vertical box that is never wider than `maxWidth`: given more, it keeps to that width
 // in the middle of what it was given, and its children are measured at that width.
@@ -21,4 +21,4 @@ class CentredColumn : public Gtk::Box {
   int maxWidth_;
 };
 
-}  // namespace app
+}  // namespace fw::ui

@@ -1,8 +1,8 @@
-#include "auth/centred_column.h"
+#include "ui/centred_column.h"
 
 #include <algorithm>
 
-namespace app {
+namespace fw::ui {
 
 CentredColumn::CentredColumn(int maxWidth, int spacing)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, spacing), maxWidth_(maxWidth) {}
@@ -24,4 +24,4 @@ void CentredColumn::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
 }
 
-}  // namespace app
+}  // namespace fw::ui
