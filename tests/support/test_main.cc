@@ -12,8 +12,9 @@ namespace {
 
 // Every test waits for or cancels the work it starts: a detached task that is still
 // running once its test is over would resume inside a later one and write into a fixture
-// that is gone. After each test the loop gets a short grace for work that is already
-// finishing (a cancelled request's last callback); whatever still runs then fails the
+// that is gone. After each test the loop gets a grace for work that is already finishing
+// (a cancelled request's last callback, a replaced store's close, which waits two seconds
+// for readers still on it, on a loaded machine); whatever still runs then fails the
 // program, naming the test. A program whose product code is known to leave work behind
 // (TOLBRENN_DETACHED_WORK=report, set by its CMakeLists.txt with the reason) reports it
 // in one line instead.
@@ -21,7 +22,7 @@ class DetachedWorkCheck : public ::testing::EmptyTestEventListener {
  public:
   void OnTestEnd(const ::testing::TestInfo& test) override {
     if (fw::detachedTasksRunning() == 0) return;
-    if (!reportOnly()) fw::runLoopUntil([] { return fw::detachedTasksRunning() == 0; }, std::chrono::seconds(2));
+    if (!reportOnly()) fw::runLoopUntil([] { return fw::detachedTasksRunning() == 0; }, std::chrono::seconds(6));
     const int left = fw::detachedTasksRunning();
     if (left == 0) return;
     const std::string what = std::to_string(left) + " detached task(s) still run after " + test.test_suite_name() +

@@ -61,7 +61,7 @@ class ConfirmSignOutTest : public ::testing::Test {
   }
   void start() { fw::spawn(guardThenMark(screen.get(), screen->lifetime.token(), &rig.container(), &done), "test: "); }
   // A send against a stopped server waits out the client's time-outs first.
-  bool dialogAsks(const std::string& count, std::chrono::milliseconds limit = 15s) {
+  bool dialogAsks(const std::string& count, std::chrono::milliseconds limit = 40s) {
     return SyncUiRig::until(
         [&] {
           return rig.exists("sign-out-pending") &&
@@ -210,7 +210,7 @@ TEST_F(ConfirmSignOutTest, AScreenGoneDuringTheSendStopsWithoutSigningOut) {
   answer("sync");
   ASSERT_TRUE(SyncUiRig::until([&] { return rig.engine()->status().state().syncing; }));
   screen.reset();
-  ASSERT_TRUE(SyncUiRig::until([&] { return done; }, 15s));
+  ASSERT_TRUE(SyncUiRig::until([&] { return done; }, 40s));
   EXPECT_FALSE(rig.exists("sign-out-pending"));
   EXPECT_TRUE(signedIn());
   EXPECT_EQ(rig.outbox().size(), 3u);

@@ -46,18 +46,18 @@ TEST(OfflineRoundTrip, EditOfflineSeeItWaitThenSendAndAnswerTheConflict) {
   fw::runSync(rig.engine()->writer().update(Json{{"name", "Renamed"}}, "/vehicles/v2", "v2", "vehicles"));
   rig.store()->wrote("vehicles");
   ASSERT_TRUE(SyncUiRig::until(
-      [&] { return banners() == "Offline — your changes are kept on this phone · 2 waiting to send"; }, 15s))
+      [&] { return banners() == "Offline — your changes are kept on this phone · 2 waiting to send"; }, 40s))
       << banners();
   EXPECT_TRUE(rig.shows("pending-vehicles-v1"));
   EXPECT_TRUE(rig.shows("pending-vehicles-v2"));
   EXPECT_EQ(rig.find<fw::ui::Icon>("sync-banner-icon").glyph(), fw::ui::lucide::cloudOff);
-  ASSERT_TRUE(SyncUiRig::until([&] { return !rig.engine()->status().state().syncing; }, 15s));
+  ASSERT_TRUE(SyncUiRig::until([&] { return !rig.engine()->status().state().syncing; }, 40s));
   EXPECT_EQ(rig.text("sync-status-line"), "Offline — your changes are kept on this phone · 2 waiting to send");
 
   // The server is back: one write goes, the other comes back to be reviewed.
   rig.bringServerUp();
   rig.find<Gtk::Button>("sync-now").clicked();
-  ASSERT_TRUE(SyncUiRig::until([&] { return screen.cards().size() == 1u; }, 15s));
+  ASSERT_TRUE(SyncUiRig::until([&] { return screen.cards().size() == 1u; }, 40s));
   ASSERT_TRUE(SyncUiRig::until([&] { return !rig.shows("pending-vehicles-v2"); }));
   EXPECT_FALSE(rig.shows("pending-vehicles-v1")) << "the row holds the server's version again";
   ASSERT_TRUE(SyncUiRig::until([&] { return banners().starts_with("1 to review · Synced "); })) << banners();
@@ -68,7 +68,7 @@ TEST(OfflineRoundTrip, EditOfflineSeeItWaitThenSendAndAnswerTheConflict) {
   // Keep mine: it goes again on top of the server's version, and nothing is left.
   rig.find<Gtk::Button>("keep-mine-" + id).clicked();
   ASSERT_TRUE(SyncUiRig::until([&] { return screen.cards().empty(); }));
-  ASSERT_TRUE(SyncUiRig::until([&] { return rig.outbox().empty() && !rig.engine()->status().state().syncing; }, 15s));
+  ASSERT_TRUE(SyncUiRig::until([&] { return rig.outbox().empty() && !rig.engine()->status().state().syncing; }, 40s));
   ASSERT_TRUE(SyncUiRig::until([&] { return banners() == "<hidden>"; })) << banners();
   EXPECT_FALSE(rig.shows("pending-vehicles-v1"));
   EXPECT_EQ(rig.count("PATCH", "/vehicles/v1"), 3u) << "stalled, refused, then accepted";

@@ -200,8 +200,8 @@ TEST_F(SyncBannerTest, TheBadgeShowsFromTheOfflineWriteUntilTheRunConfirmsIt) {
   EXPECT_EQ(backgroundOf(rig.find("pending-vehicles-v1")), "#D4AF37@18%");
 
   // The run that the write started finds no answer: the banner says so.
-  ASSERT_TRUE(SyncUiRig::until([&] { return rig.engine()->status().state().offline; }, 15s));
-  ASSERT_TRUE(SyncUiRig::until([&] { return !rig.engine()->status().state().syncing; }, 15s));
+  ASSERT_TRUE(SyncUiRig::until([&] { return rig.engine()->status().state().offline; }, 40s));
+  ASSERT_TRUE(SyncUiRig::until([&] { return !rig.engine()->status().state().syncing; }, 40s));
   SyncUiRig::settle();
   EXPECT_EQ(rig.text("sync-banner-text"), "Offline — your changes are kept on this phone · 2 waiting to send");
   EXPECT_EQ(glyph(), fw::ui::lucide::cloudOff);

@@ -28,7 +28,9 @@ SyncUiRig::SyncUiRig(SignIn signIn, std::string language) : router_(bareRouter()
   });
   on("POST", "/security/devices", LoopbackReply::json(403, "{}"));
   fw::BaseOptions options = app::KavriApi::defaultOptions(server.baseUrl());
-  options.receiveTimeout = 1s;
+  // Short, for the sends that stall on a stopped server, but not so short that a loaded
+  // machine's slow answer reads as a stall and is sent twice.
+  options.receiveTimeout = 2s;
   std::vector<fw::Override> overrides;
   overrides.push_back(app::messengerProvider.overrideWithValue(&messenger));
   overrides.push_back(app::localStoreRootProvider.overrideWithValue(std::optional<std::string>(dir.path())));
