@@ -83,9 +83,9 @@ bool FleetFilters::matchesPrepared(const FleetRow& row, bool papersKnown, const 
 
 std::size_t std::hash<app::FleetFilters>::operator()(const app::FleetFilters& f) const noexcept {
   std::size_t h = 17;
-  for (std::size_t part : {app::hashOf(f.kind), app::hashOf(f.gps), app::hashOf(f.papers),
-                           static_cast<std::size_t>(f.noDriver), static_cast<std::size_t>(f.atBase),
-                           static_cast<std::size_t>(f.sort)})
+  for (std::size_t part :
+       {app::hashOf(f.kind), app::hashOf(f.gps), app::hashOf(f.papers), static_cast<std::size_t>(f.noDriver),
+        static_cast<std::size_t>(f.atBase), static_cast<std::size_t>(f.sort)})
     h = h * 31 + part;
   return h;
 }

@@ -36,14 +36,15 @@ struct FleetFilters {
   // the field is given, so that a given none clears the filter; for the others an absent
   // value keeps the field.
   struct Change {
-    std::optional<std::optional<FleetKind>> kind;
-    std::optional<std::optional<FleetGps>> gps;
-    std::optional<std::optional<FleetPapersFilter>> papers;
-    std::optional<bool> noDriver;
-    std::optional<bool> atBase;
-    std::optional<FleetSort> sort;
+    std::optional<std::optional<FleetKind>> kind = {};
+    std::optional<std::optional<FleetGps>> gps = {};
+    std::optional<std::optional<FleetPapersFilter>> papers = {};
+    std::optional<bool> noDriver = {};
+    std::optional<bool> atBase = {};
+    std::optional<FleetSort> sort = {};
   };
-  FleetFilters copy(const Change& change = {}) const;
+  FleetFilters copy(const Change& change) const;
+  FleetFilters copy() const { return *this; }
 
   // No kind, tracker or paper filter, both flags off, the same sort.
   FleetFilters cleared() const;

@@ -17,8 +17,7 @@ namespace {
 
 std::string lowerCased(std::string_view text) {
   if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::string(text);
-  std::unique_ptr<char, decltype(&g_free)> down(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())),
-                                                &g_free);
+  std::unique_ptr<char, decltype(&g_free)> down(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())), &g_free);
   return down.get();
 }
 

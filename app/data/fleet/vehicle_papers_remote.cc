@@ -18,7 +18,10 @@ fw::HttpRequest cancellableGet(std::string path, fw::QueryParameters query, fw::
   return request;
 }
 
-fw::Task<VehiclePapers> readPapers(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
+// The path is made inside the task, so that a refused id fails the task.
+fw::Task<VehiclePapers> readPapers(std::shared_ptr<KavriApi> api, std::string vehicleId, fw::Cancellable cancellable) {
+  fw::HttpRequest request =
+      cancellableGet("/vehicles/" + fw::pathSegment(vehicleId) + "/papers", {}, std::move(cancellable));
   const fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
   co_return VehiclePapers::fromJson(body);
 }
@@ -33,12 +36,10 @@ fw::Task<FleetPapersSummary> readSummary(std::shared_ptr<KavriApi> api, fw::Http
 VehiclePapersRemote::VehiclePapersRemote(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
 
 fw::Task<VehiclePapers> VehiclePapersRemote::papers(const std::string& vehicleId, fw::Cancellable cancellable) const {
-  return readPapers(api_, cancellableGet("/vehicles/" + fw::pathSegment(vehicleId) + "/papers", {},
-                                         std::move(cancellable)));
+  return readPapers(api_, vehicleId, std::move(cancellable));
 }
 
-fw::Task<FleetPapersSummary> VehiclePapersRemote::summary(const std::string& orgId,
-                                                          fw::Cancellable cancellable) const {
+fw::Task<FleetPapersSummary> VehiclePapersRemote::summary(const std::string& orgId, fw::Cancellable cancellable) const {
   return readSummary(api_, cancellableGet("/vehicles/papers-summary", {{"orgId", orgId}}, std::move(cancellable)));
 }
 

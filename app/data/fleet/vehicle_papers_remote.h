@@ -13,7 +13,7 @@ namespace app {
 class KavriApi;
 
 // The papers' requests. The vehicle id goes into the path as one encoded segment (an
-// empty, "." or ".." id is std::invalid_argument before a request is built). Failures are
+// empty, "." or ".." id fails the task with std::invalid_argument before a request is sent). Failures are
 // the HTTP client's exceptions.
 class VehiclePapersRemote {
  public:
