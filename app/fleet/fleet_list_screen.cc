@@ -69,7 +69,7 @@ FleetListScreen::FleetListScreen(fw::ProviderContainer& container, fw::Router& r
   pack_start(stale_, Gtk::PACK_SHRINK);
   pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&stale_, &add_}) {
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&search_, &bell_, &stale_, &add_}) {
     part->set_no_show_all(true);
     part->hide();
   }
