@@ -25,7 +25,7 @@ FleetCountChip::FleetCountChip(const std::string& key, const Glib::ustring& labe
 
 void FleetCountChip::on_style_updated() {
   Gtk::Button::on_style_updated();
-  paint(darkThemeAt(label_));
+  paint(darkThemeAt(*this));
 }
 
 void FleetCountChip::paint(bool dark) {

@@ -80,7 +80,6 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
   shown_.set_name("fleet-shown");
   shown_.set_xalign(0.0f);
   clear_.set_name("fleet-clear");
-  clear_.set_relief(Gtk::RELIEF_NONE);
   clear_.signal_clicked().connect([this] { clearAll_(); });
   sort_.set_name("fleet-sort");
   sort_.set_popover(sortMenu_);
@@ -237,7 +236,7 @@ void FleetListBody::build() {
   const int all = static_cast<int>(rows.size());
   shown_.set_text(filtered ? shownOf(tr("flShownOf", language), static_cast<int>(visible.size()), all)
                            : fillCount(tr("flShownAll", language), all));
-  fillButton(clear_, icons::filter, tr("flClear", language));
+  clear_.setLabel(tr("flClear", language));
   clear_.set_visible(filtered);
   const char* sortKey = filters.sort == FleetSort::name ? "flSortName" : "flSortAttention";
   if (sort_.get_child()) sort_.remove();
@@ -271,7 +270,7 @@ void FleetListBody::build() {
   }
   cards_.set_visible(!visible.empty());
   noMatchText_.set_text(tr("flNoMatch", language));
-  fillButton(noMatchClear_, icons::filter, tr("flClear", language));
+  noMatchClear_.setLabel(tr("flClear", language));
   noMatch_.set_visible(visible.empty());
   noMatch_.show_all_children();
 }

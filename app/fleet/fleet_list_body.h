@@ -9,7 +9,9 @@
 #include <gtkmm/popover.h>
 #include <gtkmm/scrolledwindow.h>
 #include <state/widget_ref.h>
+#include <ui/action_button.h>
 #include <ui/loading_spinner.h>
+#include <ui/lucide.h>
 
 #include <functional>
 #include <optional>
@@ -74,14 +76,14 @@ class FleetListBody : public Gtk::Box {
   Gtk::Box stateLine_{Gtk::ORIENTATION_HORIZONTAL, 6};
   Gtk::Box results_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label shown_;
-  Gtk::Button clear_;
+  fw::ui::ActionButton clear_{"", fw::ui::ActionButton::Kind::text, fw::ui::lucide::filter};
   Gtk::MenuButton sort_;
   Gtk::Popover sortMenu_;
   Gtk::Box sortEntries_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Box cards_{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Box noMatch_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Label noMatchText_;
-  Gtk::Button noMatchClear_;
+  fw::ui::ActionButton noMatchClear_{"", fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::filter};
   bool refreshingNow_ = false;
   fw::WidgetRef ref_;
   fw::Lifetime lifetime_;

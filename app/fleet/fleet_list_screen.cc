@@ -44,6 +44,7 @@ FleetListScreen::FleetListScreen(fw::ProviderContainer& container, fw::Router& r
       bell_(container),
       offline_(container),
       stale_(container, ""),
+      add_("", fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus),
       body_(container, router, [this] { clearAll(); }),
       ref_(container, [this] { build(); }) {
   set_name("fleet-screen");
@@ -59,7 +60,6 @@ FleetListScreen::FleetListScreen(fw::ProviderContainer& container, fw::Router& r
   add_.set_valign(Gtk::ALIGN_END);
   add_.set_margin_end(20);
   add_.set_margin_bottom(20);
-  add_.get_style_context()->add_class("suggested-action");
   add_.signal_clicked().connect([this] { router_.push(kNewVehicle); });
   slot_.set_vexpand(true);
   overlay_.add(slot_);
@@ -141,7 +141,7 @@ void FleetListScreen::build() {
   search_.show();
   bell_.show();
   offline_.show();
-  add_.set_label(tr("vcAdd", language));
+  add_.setLabel(tr("vcAdd", language));
   add_.set_visible(canOpenRoute(ref_, kNewVehicle));
 
   const auto orgId = ref_.watch(effectiveOrgIdProvider);

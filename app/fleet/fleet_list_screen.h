@@ -7,6 +7,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/searchentry.h>
 #include <state/widget_ref.h>
+#include <ui/action_button.h>
 #include <ui/app_bar.h>
 #include <ui/icon.h>
 
@@ -67,7 +68,7 @@ class FleetListScreen : public Gtk::Box {
   StaleBar stale_;
   Gtk::Overlay overlay_;
   Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Button add_;
+  fw::ui::ActionButton add_;
   FleetListBody body_;
   Showing showing_ = Showing::none;
   std::string emptyKey_;

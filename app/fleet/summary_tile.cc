@@ -24,7 +24,7 @@ FleetSummaryTile::FleetSummaryTile(const std::string& key, char32_t glyph, int c
 
 void FleetSummaryTile::on_style_updated() {
   Gtk::Button::on_style_updated();
-  paint(darkThemeAt(label_));
+  paint(darkThemeAt(*this));
 }
 
 void FleetSummaryTile::paint(bool dark) {
