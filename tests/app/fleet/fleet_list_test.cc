@@ -8,6 +8,7 @@
 #include "app/fleet/fleet_screen_rig.h"
 #include "fleet/count_chip.h"
 #include "fleet/fleet_list_screen.h"
+#include "fleet/status_chip.h"
 #include "fleet/summary_tile.h"
 
 using app::FleetFilters;
@@ -264,17 +265,19 @@ TEST(FleetListScreenView, ExpiredTileOpensPapersToRenewOrFilters) {
   }
 }
 
-TEST(FleetListScreenView, PositionsReloadWhileShownOnly) {
+TEST(FleetListScreenView, NewPositionsReachTheCards) {
   FleetRig rig({"vehicles.read"});
   fillFleet(rig);
-  {
-    auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
-    rig.show(*screen);
-    ASSERT_TRUE(rig.waitShown("fleet-body"));
-    const int before = rig.locationLoads;
-    // A tick of the timer, as the 30 s period would give.
-    rig.container().invalidate(app::fleetLocationsProvider(std::optional<std::string>("o1")));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.locationLoads > before; }));
-  }
-  EXPECT_EQ(app::FleetListScreen::kPositionRefresh, std::chrono::seconds(30));
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  rig.show(*screen);
+  ASSERT_TRUE(rig.waitShown("fleet-gps-d1"));
+  EXPECT_EQ(rig.findAs<app::FleetStatusChip>("fleet-gps-d1")->text(), "Offline");
+  // The tipper reports, as the next position reload gives it.
+  rig.locations["d1"] = positionAt(36.0, 3.0);
+  rig.container().invalidate(app::fleetLocationsProvider(std::optional<std::string>("o1")));
+  ASSERT_TRUE(rig.waitFor([&] {
+    auto* chip = rig.findAs<app::FleetStatusChip>("fleet-gps-d1");
+    return chip && chip->text() == "Connected";
+  }));
+  EXPECT_EQ(countOn(rig, "fleet-sum-connected"), 2);
 }
