@@ -270,14 +270,15 @@ TEST(FleetListScreenView, NewPositionsReachTheCards) {
   fillFleet(rig);
   auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
   rig.show(*screen);
-  ASSERT_TRUE(rig.waitShown("fleet-gps-d1"));
-  EXPECT_EQ(rig.findAs<app::FleetStatusChip>("fleet-gps-d1")->text(), "Offline");
+  auto gpsOfTipper = [&] {
+    auto* chip = rig.findAs<app::FleetStatusChip>("fleet-gps-d1");
+    return chip ? chip->text().raw() : std::string();
+  };
+  // Unknown while the positions load, offline once they hold no entry for it.
+  ASSERT_TRUE(rig.waitFor([&] { return gpsOfTipper() == "Offline"; })) << gpsOfTipper();
   // The tipper reports, as the next position reload gives it.
   rig.locations["d1"] = positionAt(36.0, 3.0);
   rig.container().invalidate(app::fleetLocationsProvider(std::optional<std::string>("o1")));
-  ASSERT_TRUE(rig.waitFor([&] {
-    auto* chip = rig.findAs<app::FleetStatusChip>("fleet-gps-d1");
-    return chip && chip->text() == "Connected";
-  }));
+  ASSERT_TRUE(rig.waitFor([&] { return gpsOfTipper() == "Connected"; })) << gpsOfTipper();
   EXPECT_EQ(countOn(rig, "fleet-sum-connected"), 2);
 }
