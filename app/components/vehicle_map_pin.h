@@ -9,7 +9,7 @@
 #include <string>
 
 #include "components/pulse_phase.h"
-#include "components/vehicle_type.h"
+#include "data/fleet/vehicle_type.h"
 
 namespace app {
 

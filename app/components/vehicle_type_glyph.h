@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "components/vehicle_type.h"
+#include "data/fleet/vehicle_type.h"
 
 namespace app {
 

@@ -20,6 +20,7 @@
 #include "core/router/pending_screen.h"
 #include "core/router/route_table_provider.h"
 #include "core/shell/app_shell.h"
+#include "fleet/fleet_list_screen.h"
 #include "sync/sync_screen.h"
 
 namespace app {
@@ -296,7 +297,7 @@ Route supplyRoute(const Screens& s) {
 
 std::vector<Route> fleetRoutes(const Screens& s) {
   std::vector<Route> r;
-  r.push_back(Route::page("/vehicles", s.pending("FleetListScreen"),
+  r.push_back(Route::page("/vehicles", s.screen<FleetListScreen>(),
                           {Route::page("new", s.pending("VehicleCreateScreen")),
                            Route::page(":id", s.withPath("VehicleDetailScreen", "id"),
                                        {Route::page("file", s.withPath("VehicleFileScreen", "id")),

@@ -1,0 +1,57 @@
+#include "data/fleet/paper_providers.h"
+
+#include <http/http_exception.h>
+#include <log/debug_log.h>
+#include <state/ref.h>
+
+#include "core/api/api_provider.h"
+#include "data/fleet/vehicle_papers_remote.h"
+#include "data/orgs/org_providers.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kLogPrefix = "papers";
+
+bool mayReadPapers(fw::Ref& ref) {
+  const bool read = ref.watch(hasOrgPermissionProvider("maintenance.read"));
+  const bool manage = ref.watch(hasOrgPermissionProvider("maintenance.manage"));
+  return read || manage;
+}
+
+template <class T>
+fw::Task<std::optional<T>> nothing() {
+  co_return std::nullopt;
+}
+
+// The answer, or none when the server refuses it with 403.
+template <class T>
+fw::Task<std::optional<T>> noneWhenForbidden(fw::Task<T> request) {
+  try {
+    co_return co_await std::move(request);
+  } catch (const fw::HttpException& e) {
+    if (e.statusCode() != 403) throw;
+    fw::debugLog(kLogPrefix, "refused with 403: shown as no papers");
+  }
+  co_return std::nullopt;
+}
+
+}  // namespace
+
+const fw::FutureProviderFamily<std::optional<VehiclePapers>, std::string> vehiclePapersProvider(
+    [](fw::Ref& ref, const std::string& vehicleId) {
+      if (!mayReadPapers(ref)) return nothing<VehiclePapers>();
+      return noneWhenForbidden(VehiclePapersRemote(ref.watch(apiProvider)).papers(vehicleId));
+    },
+    fw::Lifespan::autoDispose);
+
+const fw::FutureProviderFamily<std::optional<FleetPapersSummary>, std::optional<std::string>>
+    fleetPapersSummaryProvider(
+        [](fw::Ref& ref, const std::optional<std::string>& orgId) {
+          if (!orgId || orgId->empty() || !mayReadPapers(ref)) return nothing<FleetPapersSummary>();
+          return noneWhenForbidden(VehiclePapersRemote(ref.watch(apiProvider)).summary(*orgId));
+        },
+        fw::Lifespan::autoDispose);
+
+}  // namespace app

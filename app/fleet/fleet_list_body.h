@@ -1,0 +1,92 @@
+#pragma once
+
+#include <async/lifetime.h>
+#include <async/task.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/scrolledwindow.h>
+#include <state/widget_ref.h>
+#include <ui/action_button.h>
+#include <ui/loading_spinner.h>
+#include <ui/lucide.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/fleet/api_vehicle.h"
+#include "data/fleet/fleet_filters.h"
+
+namespace fw {
+class Router;
+}
+
+namespace app {
+
+// The fleet list once the vehicles are in: the summary tiles, two lines of counting chips,
+// the results bar with the clear button and the sort menu, then a card per shown vehicle
+// or the no-match panel. It reads the positions, the paper summary, the bases and the
+// filters itself and recomputes whenever one of them, the vehicles or the search changes.
+// Pulling the list down past its top reloads the vehicles, positions and papers.
+// Widget names: fleet-body, fleet-sum-total, fleet-sum-connected, fleet-sum-at-base,
+// fleet-sum-expired, fleet-chip-kind-all, fleet-chip-kind-<kind>, fleet-chip-gps-<state>,
+// fleet-chip-papers-<state>, fleet-chip-at-base, fleet-chip-no-driver, fleet-shown,
+// fleet-clear, fleet-sort, fleet-sort-name, fleet-sort-attention, fleet-cards,
+// fleet-no-match, fleet-no-match-clear, fleet-refreshing, and each card's own names.
+class FleetListBody : public Gtk::Box {
+ public:
+  // `clearAll` clears the filters and the search (the frame owns the search field). The
+  // container and the router must outlive the body.
+  FleetListBody(fw::ProviderContainer& container, fw::Router& router, std::function<void()> clearAll);
+  ~FleetListBody() override;
+
+  // What the frame hands over: the effective organisation, its non-empty vehicle list and
+  // the trimmed search text.
+  void update(std::optional<std::string> orgId, std::vector<ApiVehicle> vehicles, std::string query);
+
+  // Invalidates the vehicles, positions and paper summary of `orgId` (the bases stay) and
+  // waits for the vehicles to reload; a failure is the frame's to show.
+  static fw::Task<void> refresh(fw::ProviderContainer* container, std::optional<std::string> orgId);
+
+ private:
+  void build();
+  void setFilters(const FleetFilters& filters);
+  void onEdgeOvershot(Gtk::PositionType position);
+  static fw::Task<void> runPulledRefresh(FleetListBody* self, fw::LifetimeToken alive,
+                                         std::optional<std::string> orgId);
+
+  fw::ProviderContainer& container_;
+  fw::Router& router_;
+  std::function<void()> clearAll_;
+  std::optional<std::string> orgId_;
+  std::vector<ApiVehicle> vehicles_;
+  std::string query_;
+
+  Gtk::ScrolledWindow scroller_;
+  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 12};
+  fw::ui::LoadingSpinner refreshing_{24};
+  Gtk::Box strip_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::ScrolledWindow kindScroller_;
+  Gtk::Box kindLine_{Gtk::ORIENTATION_HORIZONTAL, 6};
+  Gtk::ScrolledWindow stateScroller_;
+  Gtk::Box stateLine_{Gtk::ORIENTATION_HORIZONTAL, 6};
+  Gtk::Box results_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Label shown_;
+  fw::ui::ActionButton clear_{"", fw::ui::ActionButton::Kind::text, fw::ui::lucide::filter};
+  Gtk::MenuButton sort_;
+  Gtk::Popover sortMenu_;
+  Gtk::Box sortEntries_{Gtk::ORIENTATION_VERTICAL, 2};
+  Gtk::Box cards_{Gtk::ORIENTATION_VERTICAL, 10};
+  Gtk::Box noMatch_{Gtk::ORIENTATION_VERTICAL, 12};
+  Gtk::Label noMatchText_;
+  fw::ui::ActionButton noMatchClear_{"", fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::filter};
+  bool refreshingNow_ = false;
+  fw::WidgetRef ref_;
+  fw::Lifetime lifetime_;
+};
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <async/timer.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/searchentry.h>
+#include <state/widget_ref.h>
+#include <ui/action_button.h>
+#include <ui/app_bar.h>
+#include <ui/icon.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "components/alerts_bell_action.h"
+#include "components/offline_banner.h"
+#include "components/stale_bar.h"
+#include "fleet/fleet_list_body.h"
+
+namespace fw {
+class Router;
+}
+
+namespace app {
+
+// The screen of "/vehicles": without "vehicles.read" or "vehicles.read_assigned" a lock
+// page and nothing else; otherwise the title with the alerts bell and the search field,
+// the offline banner, a stale bar while a reload failed over a list still held, and the
+// list: loading, an error with a retry, the body, or an empty view. The add button shows
+// where the user may open "/vehicles/new". While shown, the positions are reloaded every
+// 30 s.
+// Widget names: fleet-screen, fleet-bar, fleet-search, fleet-locked, fleet-no-permission,
+// fleet-no-permission-desc, fleet-add, fleet-loading, fleet-error, fleet-empty, and the
+// body's names.
+class FleetListScreen : public Gtk::Box {
+ public:
+  static constexpr std::chrono::seconds kPositionRefresh{30};
+
+  // The container and the router must outlive the screen.
+  FleetListScreen(fw::ProviderContainer& container, fw::Router& router);
+  ~FleetListScreen() override;
+
+  // The page of the route "/vehicles".
+  static Gtk::Widget* page(fw::ProviderContainer& container, fw::Router& router);
+
+  // The search text as the body gets it: the field's text trimmed.
+  const std::string& query() const { return query_; }
+  // Clears every filter (the sort stays) and the search.
+  void clearAll();
+
+ private:
+  enum class Showing { none, locked, loading, error, body, empty };
+
+  void build();
+  void place(Showing what, Gtk::Widget* content);
+  void onSearchChanged();
+  void refreshPositions();
+
+  fw::ProviderContainer& container_;
+  fw::Router& router_;
+  fw::ui::AppBar bar_;
+  AlertsBellAction bell_;
+  Gtk::SearchEntry search_;
+  OfflineBanner offline_;
+  StaleBar stale_;
+  Gtk::Overlay overlay_;
+  Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
+  fw::ui::ActionButton add_;
+  FleetListBody body_;
+  Showing showing_ = Showing::none;
+  std::string emptyKey_;
+  std::string query_;
+  fw::Timer timer_;
+  fw::WidgetRef ref_;
+};
+
+}  // namespace app

@@ -1,0 +1,284 @@
+// The fleet list under Xvfb with its sources fixed: the lock, the tiles' and chips' counts
+// and selection, the results bar, the sort, the search, the no-match panel, and what
+// changes without the paper summary.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/fleet/fleet_screen_rig.h"
+#include "fleet/count_chip.h"
+#include "fleet/fleet_list_screen.h"
+#include "fleet/status_chip.h"
+#include "fleet/summary_tile.h"
+
+using app::FleetFilters;
+using app::FleetGps;
+using app::FleetKind;
+using app::FleetPapersFilter;
+using fleettest::FleetRig;
+using fw::Json;
+
+namespace {
+
+app::VehicleLocation positionAt(double latitude, double longitude, bool stale = false) {
+  app::VehicleLocation l;
+  l.latitude = latitude;
+  l.longitude = longitude;
+  l.stale = stale;
+  return l;
+}
+
+app::VehiclePapersStatus paperState(const std::string& id, const std::string& worst, int expired, int expiring,
+                                    int missing) {
+  return app::VehiclePapersStatus::fromJson(
+      Json{{"vehicleId", id}, {"worst", worst}, {"expired", expired}, {"expiring", expiring}, {"missing", missing}});
+}
+
+// Four vehicles: a connected mixer at the base with expired papers and a driver, a stale
+// mixer with valid papers, a pump without tracker with expiring papers, and a tipper
+// whose tracker has not reported, with missing papers.
+void fillFleet(FleetRig& rig, bool withSummary = true) {
+  rig.vehicles = {
+      app::ApiVehicle::fromJson(Json{{"id", "m1"},
+                                     {"name", "Toupie 1"},
+                                     {"plate", "16123 45"},
+                                     {"category", "Malaxeur"},
+                                     {"deviceId", "x1"},
+                                     {"driver", {{"id", "d1"}, {"name", "Karim"}}}}),
+      app::ApiVehicle::fromJson(Json{{"id", "m2"}, {"name", "Toupie 2"}, {"category", "Malaxeur"}, {"deviceId", "x2"}}),
+      app::ApiVehicle::fromJson(Json{{"id", "p1"}, {"name", "Pompe 1"}, {"category", "Pompe"}}),
+      app::ApiVehicle::fromJson(Json{{"id", "d1"}, {"name", "Benne 1"}, {"category", "Benne"}, {"deviceId", "x4"}}),
+  };
+  rig.locations = {{"m1", positionAt(36.7540, 3.0590)}, {"m2", positionAt(35.0, 1.0, true)}};
+  rig.bases = {{"b1", "Dépôt Alger", {36.7538, 3.0588}, 250}};
+  if (withSummary) {
+    app::FleetPapersSummary summary;
+    summary.byVehicle["m1"] = paperState("m1", "expired", 1, 0, 0);
+    summary.byVehicle["m2"] = paperState("m2", "valid", 0, 0, 0);
+    summary.byVehicle["p1"] = paperState("p1", "expiring", 0, 1, 0);
+    summary.byVehicle["d1"] = paperState("d1", "missing", 0, 0, 2);
+    rig.summary = summary;
+  }
+}
+
+int countOn(FleetRig& rig, const std::string& name) {
+  if (auto* chip = rig.findAs<app::FleetCountChip>(name)) return chip->count();
+  if (auto* tile = rig.findAs<app::FleetSummaryTile>(name)) return tile->count();
+  return -1;
+}
+
+bool selectedOn(FleetRig& rig, const std::string& name) {
+  if (auto* chip = rig.findAs<app::FleetCountChip>(name)) return chip->selected();
+  if (auto* tile = rig.findAs<app::FleetSummaryTile>(name)) return tile->selected();
+  return false;
+}
+
+std::string shownText(FleetRig& rig) { return rig.findAs<Gtk::Label>("fleet-shown")->get_text(); }
+
+std::vector<std::string> cardsShown(FleetRig& rig) {
+  std::vector<std::string> ids;
+  for (const auto& name : fleettest::namesUnder(*rig.find("fleet-cards"), "fleet-truck-"))
+    if (name.rfind("fleet-truck-title-", 0) != 0 && name.rfind("fleet-truck-plate-", 0) != 0)
+      ids.push_back(name.substr(std::string("fleet-truck-").size()));
+  return ids;
+}
+
+// Opens the sort menu and picks the entry of that name.
+bool chooseSort(FleetRig& rig, const std::string& entry) {
+  if (!rig.press("fleet-sort")) return false;
+  auto* menu = rig.findAs<Gtk::MenuButton>("fleet-sort")->get_popover();
+  if (!menu || !rig.waitFor([&] { return menu->get_mapped(); })) return false;
+  auto* button = fw::ui::findWidgetAs<Gtk::Button>(*menu, entry);
+  if (!button) return false;
+  button->clicked();
+  ui_test::pumpPending();
+  return true;
+}
+
+}  // namespace
+
+TEST(FleetListScreenView, LockedWithoutVehicleRights) {
+  for (const auto& rights : std::vector<std::vector<std::string>>{{"drivers.read"}, {"vehicles.read_assigned"}}) {
+    FleetRig rig(rights);
+    fillFleet(rig);
+    auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+    rig.show(*screen);
+    const bool locked = rights[0] == "drivers.read";
+    ASSERT_TRUE(rig.waitFor([&] { return rig.shows(locked ? "fleet-locked" : "fleet-body"); }));
+    EXPECT_EQ(rig.shows("fleet-search"), !locked);
+    if (locked) {
+      EXPECT_EQ(rig.findAs<Gtk::Label>("fleet-no-permission")->get_text(), "No vehicles access");
+      EXPECT_EQ(rig.vehicleLoads, 0);
+    }
+    // The add button needs the right to open "/vehicles/new".
+    EXPECT_FALSE(rig.shows("fleet-add"));
+  }
+}
+
+TEST(FleetListScreenView, CountsSelectionResultsAndClearing) {
+  FleetRig rig({"vehicles.read", "vehicles.create"});
+  fillFleet(rig);
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  rig.show(*screen);
+  ASSERT_TRUE(rig.waitShown("fleet-body"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("fleet-sum-expired") && rig.find("fleet-sum-at-base"); }));
+  EXPECT_TRUE(rig.shows("fleet-add"));
+
+  struct Count {
+    const char* name;
+    int count;
+  };
+  auto expectCounts = [&](const std::vector<Count>& counts) {
+    for (const auto& c : counts) EXPECT_EQ(countOn(rig, c.name), c.count) << c.name;
+  };
+  expectCounts({{"fleet-sum-total", 4},
+                {"fleet-sum-connected", 1},
+                {"fleet-sum-at-base", 1},
+                {"fleet-sum-expired", 1},
+                {"fleet-chip-kind-all", 4},
+                {"fleet-chip-kind-mixer", 2},
+                {"fleet-chip-kind-dump", 1},
+                {"fleet-chip-kind-pump", 1},
+                {"fleet-chip-gps-connected", 1},
+                {"fleet-chip-gps-offline", 2},
+                {"fleet-chip-gps-none", 1},
+                {"fleet-chip-papers-expired", 1},
+                {"fleet-chip-papers-expiring", 1},
+                {"fleet-chip-papers-missing", 1},
+                {"fleet-chip-papers-ok", 1},
+                {"fleet-chip-at-base", 1},
+                {"fleet-chip-no-driver", 3}});
+  EXPECT_FALSE(rig.find("fleet-chip-kind-tanker"));
+  EXPECT_FALSE(rig.find("fleet-chip-kind-other"));
+  EXPECT_EQ(fleettest::namesUnder(*rig.find("fleet-body"), "fleet-chip-kind-"),
+            (std::vector<std::string>{"fleet-chip-kind-all", "fleet-chip-kind-mixer", "fleet-chip-kind-dump",
+                                      "fleet-chip-kind-pump"}));
+  EXPECT_TRUE(selectedOn(rig, "fleet-chip-kind-all"));
+  EXPECT_EQ(shownText(rig), "4 trucks");
+  EXPECT_FALSE(rig.shows("fleet-clear"));
+  EXPECT_EQ(cardsShown(rig), (std::vector<std::string>{"d1", "p1", "m1", "m2"}));
+  EXPECT_TRUE(rig.find("fleet-base-m1"));
+
+  // A kind: every other chip counts within it, "All" counts without it.
+  ASSERT_TRUE(rig.press("fleet-chip-kind-mixer"));
+  ASSERT_TRUE(rig.waitFor([&] { return shownText(rig) == "2 of 4 trucks"; })) << shownText(rig);
+  EXPECT_EQ(rig.filters().kind, FleetKind::mixer);
+  EXPECT_TRUE(selectedOn(rig, "fleet-chip-kind-mixer"));
+  EXPECT_FALSE(selectedOn(rig, "fleet-chip-kind-all"));
+  expectCounts({{"fleet-chip-kind-all", 4},
+                {"fleet-chip-kind-pump", 1},
+                {"fleet-chip-gps-offline", 1},
+                {"fleet-chip-no-driver", 1},
+                {"fleet-sum-total", 4}});
+  EXPECT_TRUE(rig.shows("fleet-clear"));
+
+  // "Offline" within mixers, then a search typed with spaces and dashes.
+  ASSERT_TRUE(rig.press("fleet-chip-gps-offline"));
+  ASSERT_TRUE(rig.waitFor([&] { return cardsShown(rig) == std::vector<std::string>{"m2"}; }));
+  EXPECT_TRUE(selectedOn(rig, "fleet-chip-gps-offline"));
+  rig.press("fleet-chip-gps-offline");
+  ASSERT_TRUE(rig.waitFor([&] { return !rig.filters().gps; }));
+  rig.findAs<Gtk::SearchEntry>("fleet-search")->set_text("  16 123-45 ");
+  ASSERT_TRUE(rig.waitFor([&] { return cardsShown(rig) == std::vector<std::string>{"m1"}; }));
+  EXPECT_EQ(screen->query(), "16 123-45");
+  EXPECT_EQ(shownText(rig), "1 of 4 trucks");
+
+  // The sort keeps every filter; the total tile clears the filters and keeps the search.
+  ASSERT_TRUE(chooseSort(rig, "fleet-sort-attention"));
+  EXPECT_EQ(rig.filters().sort, app::FleetSort::attention);
+  EXPECT_EQ(rig.filters().kind, FleetKind::mixer);
+  ASSERT_TRUE(rig.press("fleet-sum-total"));
+  ASSERT_TRUE(rig.waitFor([&] { return !rig.filters().kind; }));
+  EXPECT_EQ(rig.filters().sort, app::FleetSort::attention);
+  EXPECT_EQ(screen->query(), "16 123-45");
+  EXPECT_EQ(shownText(rig), "1 of 4 trucks");
+  // "Clear filters" clears the search too, not the sort.
+  ASSERT_TRUE(rig.press("fleet-clear"));
+  ASSERT_TRUE(rig.waitFor([&] { return shownText(rig) == "4 trucks"; }));
+  EXPECT_EQ(rig.findAs<Gtk::SearchEntry>("fleet-search")->get_text(), "");
+  EXPECT_EQ(rig.filters().sort, app::FleetSort::attention);
+  // Needs attention first: expired, offline (by name), missing, expiring.
+  EXPECT_EQ(cardsShown(rig), (std::vector<std::string>{"m1", "d1", "m2", "p1"}));
+  ASSERT_TRUE(chooseSort(rig, "fleet-sort-name"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.filters().sort == app::FleetSort::name; }));
+}
+
+TEST(FleetListScreenView, SelectedKindLeftAtZeroAndNoMatch) {
+  FleetRig rig({"vehicles.read"});
+  fillFleet(rig);
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  rig.show(*screen);
+  ASSERT_TRUE(rig.press("fleet-chip-kind-pump"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.filters().kind == FleetKind::pump; }));
+  // The pump becomes a tanker: its chip stays, at 0, until deselected.
+  rig.vehicles[2] = app::ApiVehicle::fromJson(Json{{"id", "p1"}, {"name", "Citerne 1"}, {"category", "Citerne"}});
+  rig.container().invalidate(app::vehiclesProvider(std::optional<std::string>("o1")));
+  ASSERT_TRUE(rig.waitShown("fleet-no-match"));
+  EXPECT_EQ(countOn(rig, "fleet-chip-kind-pump"), 0);
+  EXPECT_TRUE(selectedOn(rig, "fleet-chip-kind-pump"));
+  EXPECT_EQ(countOn(rig, "fleet-chip-kind-tanker"), 1);
+  EXPECT_TRUE(rig.shows("fleet-sum-total"));
+  EXPECT_EQ(shownText(rig), "0 of 4 trucks");
+  EXPECT_FALSE(rig.shows("fleet-cards"));
+  ASSERT_TRUE(rig.press("fleet-no-match-clear"));
+  ASSERT_TRUE(rig.waitFor([&] { return !rig.find("fleet-chip-kind-pump"); }));
+  EXPECT_FALSE(rig.shows("fleet-no-match"));
+  EXPECT_EQ(cardsShown(rig).size(), 4u);
+}
+
+TEST(FleetListScreenView, WithoutThePaperSummary) {
+  FleetRig rig({"vehicles.read"});
+  fillFleet(rig, false);
+  rig.bases.clear();
+  rig.container()
+      .read(app::fleetFiltersProvider.notifier())
+      ->set(FleetFilters{}.copy({.papers = FleetPapersFilter::expired}));
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  rig.show(*screen);
+  ASSERT_TRUE(rig.waitShown("fleet-body"));
+  // The remembered paper filter is not applied, but counts as filtered.
+  EXPECT_EQ(shownText(rig), "4 of 4 trucks");
+  EXPECT_TRUE(rig.shows("fleet-clear"));
+  for (const char* gone : {"fleet-sum-expired", "fleet-chip-papers-expired", "fleet-chip-papers-ok",
+                           "fleet-sum-at-base", "fleet-chip-at-base", "fleet-papers-m1", "fleet-base-m1"})
+    EXPECT_FALSE(rig.find(gone)) << gone;
+}
+
+TEST(FleetListScreenView, ExpiredTileOpensPapersToRenewOrFilters) {
+  for (bool mayRenew : {true, false}) {
+    SCOPED_TRACE(mayRenew ? "may open papers to renew" : "may not");
+    FleetRig rig(mayRenew ? std::vector<std::string>{"vehicles.read", "maintenance.read"}
+                          : std::vector<std::string>{"vehicles.read"});
+    fillFleet(rig);
+    auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+    rig.show(*screen);
+    ASSERT_TRUE(rig.press("fleet-sum-expired"));
+    if (mayRenew) {
+      EXPECT_EQ(rig.path(), "/more/papers/renew");
+      EXPECT_FALSE(rig.filters().papers);
+    } else {
+      ASSERT_TRUE(rig.waitFor([&] { return rig.filters().papers == FleetPapersFilter::expired; }));
+      EXPECT_EQ(rig.path(), "/home");
+      ASSERT_TRUE(rig.waitFor([&] { return selectedOn(rig, "fleet-sum-expired"); }));
+      EXPECT_EQ(cardsShown(rig), std::vector<std::string>{"m1"});
+    }
+  }
+}
+
+TEST(FleetListScreenView, NewPositionsReachTheCards) {
+  FleetRig rig({"vehicles.read"});
+  fillFleet(rig);
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  rig.show(*screen);
+  auto gpsOfTipper = [&] {
+    auto* chip = rig.findAs<app::FleetStatusChip>("fleet-gps-d1");
+    return chip ? chip->text().raw() : std::string();
+  };
+  // Unknown while the positions load, offline once they hold no entry for it.
+  ASSERT_TRUE(rig.waitFor([&] { return gpsOfTipper() == "Offline"; })) << gpsOfTipper();
+  // The tipper reports, as the next position reload gives it.
+  rig.locations["d1"] = positionAt(36.0, 3.0);
+  rig.container().invalidate(app::fleetLocationsProvider(std::optional<std::string>("o1")));
+  ASSERT_TRUE(rig.waitFor([&] { return gpsOfTipper() == "Connected"; })) << gpsOfTipper();
+  EXPECT_EQ(countOn(rig, "fleet-sum-connected"), 2);
+}

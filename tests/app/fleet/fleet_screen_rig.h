@@ -1,0 +1,160 @@
+#pragma once
+
+#include <gtkmm.h>
+#include <router/router.h>
+#include <state/state.h>
+#include <ui/find_widget.h>
+#include <ui/window_host.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/support/auth_harness.h"
+#include "core/i18n/locale_provider.h"
+#include "core/router/route_access_provider.h"
+#include "data/fleet/fleet_bases_provider.h"
+#include "data/fleet/fleet_filters_provider.h"
+#include "data/fleet/fleet_providers.h"
+#include "data/fleet/paper_providers.h"
+#include "data/orgs/org_providers.h"
+#include "data/sync/store_providers.h"
+#include "data/sync/sync_providers.h"
+#include "data/tracking/location_providers.h"
+#include "framework/ui/ui_test_support.h"
+
+// A window over a fleet widget with every source of the list fixed by the test: the
+// vehicles, positions, paper summary and bases of "o1", the user's rights and the
+// language. The router has a bare page for every place the list opens.
+namespace fleettest {
+
+using Vehicles = std::vector<app::ApiVehicle>;
+using Locations = std::map<std::string, app::VehicleLocation>;
+
+inline fw::Task<Vehicles> fixedVehicles(Vehicles v) { co_return v; }
+inline fw::Task<Locations> fixedLocations(Locations l) { co_return l; }
+inline fw::Task<std::optional<app::FleetPapersSummary>> fixedSummary(std::optional<app::FleetPapersSummary> s) {
+  co_return s;
+}
+inline fw::Task<std::vector<app::FleetBase>> fixedBases(std::vector<app::FleetBase> b) { co_return b; }
+inline fw::Task<std::set<std::string>> noPending() { co_return std::set<std::string>(); }
+
+// The names beginning with `prefix` under `root`, in the order laid out.
+inline std::vector<std::string> namesUnder(Gtk::Widget& root, const std::string& prefix) {
+  std::vector<std::string> names;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
+    const std::string name = w.get_name();
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    if (auto* c = dynamic_cast<Gtk::Container*>(&w))
+      for (auto* child : c->get_children()) walk(*child);
+  };
+  walk(root);
+  return names;
+}
+
+class FleetRig {
+ public:
+  explicit FleetRig(std::vector<std::string> rights, std::string language = "en") : rights_(std::move(rights)) {
+    app::OrgMembership m;
+    m.orgId = "o1";
+    m.organization.id = "o1";
+    m.permissions = rights_;
+    h.storeTokens();
+    auto& o = h.extraOverrides;
+    o.push_back(app::localeProvider.overrideWithValue(std::move(language)));
+    o.push_back(app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({m})));
+    o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));
+    o.push_back(app::routeAccessProvider.overrideWith([this](fw::Ref&) {
+      return app::RouteAccess{app::AuthStatus::authenticated, true, true, true, rights_};
+    }));
+    o.push_back(app::localStoreProvider.overrideWithValue(std::shared_ptr<app::LocalStore>()));
+    o.push_back(app::pendingRowIdsProvider.overrideWith([](fw::Ref&, const std::string&) { return noPending(); }));
+    o.push_back(app::vehiclesProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
+      ++vehicleLoads;
+      return fixedVehicles(vehicles);
+    }));
+    o.push_back(app::fleetLocationsProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
+      ++locationLoads;
+      return fixedLocations(locations);
+    }));
+    o.push_back(app::fleetPapersSummaryProvider.overrideWith(
+        [this](fw::Ref&, const std::optional<std::string>&) { return fixedSummary(summary); }));
+    o.push_back(app::fleetBasesProvider.overrideWith(
+        [this](fw::Ref&, const std::optional<std::string>&) { return fixedBases(bases); }));
+
+    fw::RouterOptions options;
+    for (const char* path :
+         {"/home", "/vehicles", "/vehicles/new", "/vehicles/:id", "/map", "/trips/playback", "/more/papers/renew"})
+      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+        return Gtk::make_managed<Gtk::Label>(match.path());
+      }));
+    options.initialLocation = "/home";
+    router = std::make_unique<fw::Router>(std::move(options));
+  }
+  ~FleetRig() {
+    window.remove();
+    ui_test::pumpPending();
+  }
+
+  fw::ProviderContainer& container() { return h.container(); }
+
+  template <class W>
+  W& show(W& content) {
+    for (auto* old : page.get_children()) page.remove(*old);
+    page.pack_start(content, Gtk::PACK_EXPAND_WIDGET);
+    content.show();
+    if (!shown_) {
+      host.setContent(page);
+      window.set_default_size(1000, 900);
+      window.add(host);
+      if (!ui_test::showAndWait(window)) throw std::runtime_error("the window did not show");
+      shown_ = true;
+    }
+    page.show();
+    return content;
+  }
+
+  Gtk::Widget* find(const std::string& name) { return fw::ui::findWidget(host, name); }
+  template <class T>
+  T* findAs(const std::string& name) {
+    return fw::ui::findWidgetAs<T>(host, name);
+  }
+  bool shows(const std::string& name) {
+    auto* widget = find(name);
+    return widget && widget->is_visible() && widget->get_mapped();
+  }
+  bool waitFor(const std::function<bool()>& done) { return ui_test::pumpUntil(done); }
+  bool waitShown(const std::string& name) {
+    return waitFor([&] { return shows(name); });
+  }
+  bool press(const std::string& name) {
+    if (!waitShown(name)) return false;
+    auto* button = findAs<Gtk::Button>(name);
+    if (!button) return false;
+    button->clicked();
+    ui_test::pumpPending();
+    return true;
+  }
+  app::FleetFilters filters() { return container().read(app::fleetFiltersProvider); }
+  std::string path() const { return router->location().path(); }
+
+  apptest::AuthHarness h;
+  Vehicles vehicles;
+  Locations locations;
+  std::optional<app::FleetPapersSummary> summary;
+  std::vector<app::FleetBase> bases;
+  int vehicleLoads = 0;
+  int locationLoads = 0;
+  std::unique_ptr<fw::Router> router;
+  Gtk::Window window;
+  fw::ui::WindowHost host;
+  Gtk::Box page{Gtk::ORIENTATION_VERTICAL, 0};
+
+ private:
+  std::vector<std::string> rights_;
+  bool shown_ = false;
+};
+
+}  // namespace fleettest
