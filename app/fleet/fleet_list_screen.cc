@@ -5,6 +5,8 @@
 #include <state/state.h>
 #include <ui/lucide.h>
 
+#include <json/json_members.h>
+#include <text/trimmed_text.h>
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
@@ -14,7 +16,6 @@
 #include "data/fleet/fleet_filters_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/text_form.h"
 #include "data/tracking/location_providers.h"
 
 namespace app {
@@ -92,7 +93,7 @@ void FleetListScreen::clearAll() {
 }
 
 void FleetListScreen::onSearchChanged() {
-  std::string query = trimmedText(search_.get_text().raw());
+  std::string query = fw::trimmedText(search_.get_text().raw());
   if (query == query_) return;
   query_ = std::move(query);
   ref_.rebuild();

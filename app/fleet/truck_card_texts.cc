@@ -2,12 +2,14 @@
 
 #include <ui/lucide.h>
 
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+#include <json/json_text.h>
+#include <text/trimmed_text.h>
 #include "core/auth/session_failure.h"
 #include "core/i18n/tr.h"
 #include "core/time/iso_date_time.h"
 #include "core/time/rtl_text.h"
-#include "data/text_form.h"
-#include "data/wire/wire_values.h"
 
 namespace app {
 
@@ -45,7 +47,8 @@ ChipLook gpsChipLook(const FleetRow& row, const std::string& language, const Gli
     case FleetGps::connected: {
       const double speed = row.location ? row.location->speedKmh : 0;
       if (speed > kMovingKmh) {
-        const std::string kmh = isolateLeftToRight(counted("flKmh", wire::roundHalfAway(speed).value_or(0), language));
+        const std::string kmh =
+            isolateLeftToRight(counted("flKmh", fw::json::roundHalfAway(speed).value_or(0), language));
         return {icons::truck, withDetail("flGpsConnected", kmh, language), FleetTone::green};
       }
       return {icons::radio, tr("flGpsConnected", language), FleetTone::green};
@@ -78,7 +81,7 @@ std::optional<ChipLook> papersChipLook(const FleetRow& row, bool papersKnown, co
 
 ChipLook driverChipLook(const FleetRow& row, const std::string& language) {
   if (!row.vehicle.driver) return {icons::user, tr("flNoDriver", language), FleetTone::grey};
-  const std::string name = trimmedText(row.vehicle.driver->name);
+  const std::string name = fw::trimmedText(row.vehicle.driver->name);
   return {icons::user, name.empty() ? std::string("—") : name, FleetTone::blue};
 }
 

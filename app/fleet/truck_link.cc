@@ -5,13 +5,14 @@
 
 #include <stdexcept>
 
+#include <json/json_members.h>
+#include <text/trimmed_text.h>
 #include "components/fixed_style.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/router/route_opening.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/text_form.h"
 
 namespace app {
 
@@ -55,7 +56,7 @@ TruckLink::TruckLink(fw::ProviderContainer& container, fw::Router& router, std::
 
 void TruckLink::build() {
   const std::string language = ref_.watch(localeProvider);
-  std::string name = trimmedText(label_.value_or(""));
+  std::string name = fw::trimmedText(label_.value_or(""));
   if (name.empty()) {
     const auto orgId = ref_.watch(effectiveOrgIdProvider);
     const auto vehicles = ref_.watch(vehiclesProvider(orgId)).valueOrNull().value_or(std::vector<ApiVehicle>{});

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "data/text_form.h"
+#include <json/json_members.h>
+#include <text/trimmed_text.h>
 
 namespace app {
 
@@ -54,7 +55,7 @@ NaturalKey::NaturalKey(std::string_view text) {
     const std::string_view piece = all.substr(start, end - start);
     Run run;
     run.digits = digits;
-    run.text = digits ? utf16(piece) : utf16(trimmedText(piece));
+    run.text = digits ? utf16(piece) : utf16(fw::trimmedText(piece));
     runs_.push_back(std::move(run));
     start = end;
   }

@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/text_form.h"
+#include <json/json_members.h>
+#include <text/trimmed_text.h>
 
 namespace app {
 
@@ -11,7 +12,7 @@ namespace {
 // The text trimmed, none when absent or blank.
 std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  std::string trimmed = trimmedText(*text);
+  std::string trimmed = fw::trimmedText(*text);
   if (trimmed.empty()) return std::nullopt;
   return trimmed;
 }
@@ -26,8 +27,8 @@ void putWhenSet(fw::Json& body, const char* key, const std::optional<std::string
 
 fw::Json LicenseDraft::toJson() const {
   fw::Json body = fw::Json::object();
-  body["licenseNumber"] = trimmedText(number);
-  body["licenseCategory"] = trimmedText(category);
+  body["licenseNumber"] = fw::trimmedText(number);
+  body["licenseCategory"] = fw::trimmedText(category);
   body["verificationStatus"] = verificationStatus;
   body["issuedAt"] = orNull(issuedAt);
   body["expiresAt"] = orNull(expiresAt);
@@ -37,7 +38,7 @@ fw::Json LicenseDraft::toJson() const {
 
 fw::Json CertificationDraft::toJson() const {
   fw::Json body = fw::Json::object();
-  body["certificationType"] = trimmedText(type);
+  body["certificationType"] = fw::trimmedText(type);
   putWhenSet(body, "certificateNumber", trimmedOrNone(number));
   putWhenSet(body, "issuedAt", issuedAt);
   putWhenSet(body, "expiresAt", expiresAt);
@@ -46,7 +47,7 @@ fw::Json CertificationDraft::toJson() const {
 
 fw::Json ContactDraft::toJson() const {
   fw::Json body = fw::Json::object();
-  body["contactName"] = trimmedText(name);
+  body["contactName"] = fw::trimmedText(name);
   body["phone"] = phone;
   putWhenSet(body, "relationship", trimmedOrNone(relationship));
   return body;

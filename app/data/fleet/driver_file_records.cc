@@ -1,84 +1,75 @@
 #include "data/fleet/driver_file_records.h"
 
-#include <json/json_readers.h>
 
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+#include <json/json_text.h>
+#include <text/trimmed_text.h>
 #include "data/fleet/truck_label.h"
-#include "data/text_form.h"
-#include "data/wire/wire_values.h"
 
 namespace app {
-
-namespace {
-
-std::optional<std::string> nonBlank(const fw::Json& object, std::string_view key) {
-  auto text = stringMember(object, key);
-  if (!text || trimmedText(*text).empty()) return std::nullopt;
-  return text;
-}
-
-}  // namespace
 
 fw::Json objectOrEmpty(const fw::Json& value) { return value.is_object() ? value : fw::Json::object(); }
 
 DriverLicense DriverLicense::fromJson(const fw::Json& object) {
   DriverLicense l;
-  l.id = textFormOr(object, "id");
-  l.licenseNumber = textFormOr(object, "licenseNumber");
-  l.licenseCategory = textFormOr(object, "licenseCategory");
-  l.verificationStatus = textFormOr(object, "verificationStatus", "unverified");
-  l.issuedAt = nonBlank(object, "issuedAt");
-  l.expiresAt = nonBlank(object, "expiresAt");
-  l.issuingAuthority = nonBlank(object, "issuingAuthority");
+  l.id = fw::json::text(object, "id");
+  l.licenseNumber = fw::json::text(object, "licenseNumber");
+  l.licenseCategory = fw::json::text(object, "licenseCategory");
+  l.verificationStatus = fw::json::text(object, "verificationStatus", "unverified");
+  l.issuedAt = fw::json::optionalNonBlankString(object, "issuedAt");
+  l.expiresAt = fw::json::optionalNonBlankString(object, "expiresAt");
+  l.issuingAuthority = fw::json::optionalNonBlankString(object, "issuingAuthority");
   return l;
 }
 
 DriverCertification DriverCertification::fromJson(const fw::Json& object) {
   DriverCertification c;
-  c.id = textFormOr(object, "id");
-  c.certificationType = textFormOr(object, "certificationType");
-  c.certificateNumber = nonBlank(object, "certificateNumber");
-  c.issuedAt = nonBlank(object, "issuedAt");
-  c.expiresAt = nonBlank(object, "expiresAt");
+  c.id = fw::json::text(object, "id");
+  c.certificationType = fw::json::text(object, "certificationType");
+  c.certificateNumber = fw::json::optionalNonBlankString(object, "certificateNumber");
+  c.issuedAt = fw::json::optionalNonBlankString(object, "issuedAt");
+  c.expiresAt = fw::json::optionalNonBlankString(object, "expiresAt");
   return c;
 }
 
 DriverContact DriverContact::fromJson(const fw::Json& object) {
   DriverContact c;
-  c.id = textFormOr(object, "id");
-  c.contactName = textFormOr(object, "contactName");
-  c.phone = textFormOr(object, "phone");
-  c.relationship = nonBlank(object, "relationship");
+  c.id = fw::json::text(object, "id");
+  c.contactName = fw::json::text(object, "contactName");
+  c.phone = fw::json::text(object, "phone");
+  c.relationship = fw::json::optionalNonBlankString(object, "relationship");
   return c;
 }
 
 DriverDocument DriverDocument::fromJson(const fw::Json& object) {
   DriverDocument d;
-  d.id = textFormOr(object, "id");
-  d.documentType = textFormOr(object, "documentType", "other");
-  d.documentNumber = nonBlank(object, "documentNumber");
-  d.issuedAt = nonBlank(object, "issuedAt");
-  d.expiresAt = nonBlank(object, "expiresAt");
-  d.storageKey = textFormOr(object, "storageKey");
-  d.version = fw::readOptionalInt(object, "version");
+  d.id = fw::json::text(object, "id");
+  d.documentType = fw::json::text(object, "documentType", "other");
+  d.documentNumber = fw::json::optionalNonBlankString(object, "documentNumber");
+  d.issuedAt = fw::json::optionalNonBlankString(object, "issuedAt");
+  d.expiresAt = fw::json::optionalNonBlankString(object, "expiresAt");
+  d.storageKey = fw::json::text(object, "storageKey");
+  d.version = fw::json::optionalTruncatedNumber(object, "version");
   return d;
 }
 
 DriverAssignment DriverAssignment::fromJson(const fw::Json& object) {
   DriverAssignment a;
-  const fw::Json vehicle = objectOrEmpty(wire::objectOr(object, "vehicle"));
-  a.id = textFormOr(object, "id");
-  a.vehicleId = textFormOf(object, "vehicleId").value_or(textFormOr(vehicle, "id"));
-  a.assignmentType = textFormOr(object, "assignmentType", "primary");
-  a.status = textFormOr(object, "status", "active");
-  a.startsAt = textFormOr(object, "startsAt");
-  a.endsAt = nonBlank(object, "endsAt");
-  const auto name = nonBlank(vehicle, "name");
-  const auto plate = nonBlank(vehicle, "plate");
+  const fw::Json vehicle = fw::json::objectOrEmpty(object, "vehicle");
+  a.id = fw::json::text(object, "id");
+  a.vehicleId = fw::json::optionalText(object, "vehicleId").value_or(fw::json::text(vehicle, "id"));
+  a.assignmentType = fw::json::text(object, "assignmentType", "primary");
+  a.status = fw::json::text(object, "status", "active");
+  a.startsAt = fw::json::text(object, "startsAt");
+  a.endsAt = fw::json::optionalNonBlankString(object, "endsAt");
+  const auto name = fw::json::optionalNonBlankString(vehicle, "name");
+  const auto plate = fw::json::optionalNonBlankString(vehicle, "plate");
   if (name || plate) a.vehicleLabel = truckLabel(name, plate);
-  a.notes = nonBlank(object, "notes");
+  a.notes = fw::json::optionalNonBlankString(object, "notes");
   return a;
 }
 

@@ -6,10 +6,11 @@
 #include <memory>
 #include <numeric>
 
+#include <json/json_members.h>
+#include <text/trimmed_text.h>
 #include "data/fleet/compare_natural.h"
 #include "data/fleet/truck_label.h"
 #include "data/fleet/vehicle_type.h"
-#include "data/text_form.h"
 
 namespace app {
 
@@ -44,7 +45,7 @@ FleetGps gpsOf(const ApiVehicle& vehicle, const std::optional<VehicleLocation>& 
 }  // namespace
 
 FleetKind fleetKindOf(const ApiVehicle& vehicle) {
-  const std::string category = trimmedText(vehicle.category.value_or(""));
+  const std::string category = fw::trimmedText(vehicle.category.value_or(""));
   VehicleType type = category.empty() ? VehicleType::other : vehicleTypeOf({category});
   if (type == VehicleType::other) type = vehicleTypeOf({vehicle.name});
   switch (type) {
@@ -82,7 +83,8 @@ FleetRow FleetRow::of(const ApiVehicle& vehicle, const std::vector<FleetBase>& b
   return row;
 }
 
-FleetQuery::FleetQuery(const std::string& text) : lowered(lowerCased(trimmedText(text))), compact(compacted(lowered)) {}
+FleetQuery::FleetQuery(const std::string& text)
+    : lowered(lowerCased(fw::trimmedText(text))), compact(compacted(lowered)) {}
 
 bool FleetQuery::matches(const FleetRow& row) const {
   if (lowered.empty()) return true;

@@ -42,7 +42,7 @@ fw::Task<std::optional<T>> noneWhenForbidden(fw::Task<T> request) {
 const fw::FutureProviderFamily<std::optional<VehiclePapers>, std::string> vehiclePapersProvider(
     [](fw::Ref& ref, const std::string& vehicleId) {
       if (!mayReadPapers(ref)) return nothing<VehiclePapers>();
-      return noneWhenForbidden(VehiclePapersRemote(ref.watch(apiProvider)).papers(vehicleId));
+      return noneWhenForbidden(VehiclePapersRemote(ref.watch(apiProvider)).papers(vehicleId, ref.cancellable()));
     },
     fw::Lifespan::autoDispose);
 
@@ -50,7 +50,7 @@ const fw::FutureProviderFamily<std::optional<FleetPapersSummary>, std::optional<
     fleetPapersSummaryProvider(
         [](fw::Ref& ref, const std::optional<std::string>& orgId) {
           if (!orgId || orgId->empty() || !mayReadPapers(ref)) return nothing<FleetPapersSummary>();
-          return noneWhenForbidden(VehiclePapersRemote(ref.watch(apiProvider)).summary(*orgId));
+          return noneWhenForbidden(VehiclePapersRemote(ref.watch(apiProvider)).summary(*orgId, ref.cancellable()));
         },
         fw::Lifespan::autoDispose);
 

@@ -1,20 +1,21 @@
 #include "data/fleet/vehicle_papers.h"
 
-#include <json/json_readers.h>
 
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "data/wire/wire_values.h"
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+#include <json/json_text.h>
 
 namespace app {
 
 namespace {
 
 std::string oneOf(const fw::Json& object, std::string_view key, std::initializer_list<std::string_view> known) {
-  const auto value = wire::stringOrNone(object, key);
+  const auto value = fw::json::optionalString(object, key);
   if (value)
     for (std::string_view k : known)
       if (*value == k) return *value;
@@ -22,15 +23,15 @@ std::string oneOf(const fw::Json& object, std::string_view key, std::initializer
 }
 
 std::optional<std::string> nonEmptyText(const fw::Json& object, std::string_view key) {
-  auto value = wire::stringOrNone(object, key);
+  auto value = fw::json::optionalString(object, key);
   if (!value || value->empty()) return std::nullopt;
   return value;
 }
 
 int countOf(const fw::Json& object, std::string_view key) {
-  const fw::Json* value = wire::member(object, key);
+  const fw::Json* value = fw::json::member(object, key);
   if (!value || value->is_boolean()) return 0;
-  const auto n = wire::truncatedIntegerOf(value);
+  const auto n = fw::json::truncatedIntegerOf(value);
   if (!n || *n > std::numeric_limits<int>::max() || *n < std::numeric_limits<int>::min()) return 0;
   return static_cast<int>(*n);
 }
@@ -38,7 +39,7 @@ int countOf(const fw::Json& object, std::string_view key) {
 // The objects of the member's list; nothing when it is absent or no list.
 std::vector<const fw::Json*> objectsIn(const fw::Json& body, std::string_view key) {
   std::vector<const fw::Json*> out;
-  const fw::Json* list = wire::member(body, key);
+  const fw::Json* list = fw::json::member(body, key);
   if (!list || !list->is_array()) return out;
   for (const auto& item : *list)
     if (item.is_object()) out.push_back(&item);
@@ -49,7 +50,7 @@ std::vector<const fw::Json*> objectsIn(const fw::Json& body, std::string_view ke
 
 VehiclePaper VehiclePaper::fromJson(const fw::Json& object) {
   VehiclePaper p;
-  if (const fw::Json* type = wire::member(object, "documentType")) p.documentType = wire::textOf(type);
+  if (const fw::Json* type = fw::json::member(object, "documentType")) p.documentType = fw::textOf(*type);
   p.status = oneOf(object, "status", {"valid", "expiring", "expired", "missing"});
   p.documentId = nonEmptyText(object, "documentId");
   p.documentNumber = nonEmptyText(object, "documentNumber");
@@ -69,7 +70,7 @@ VehiclePapers VehiclePapers::fromJson(const fw::Json& body) {
 
 VehiclePapersStatus VehiclePapersStatus::fromJson(const fw::Json& object) {
   VehiclePapersStatus s;
-  s.vehicleId = wire::text(object, "vehicleId");
+  s.vehicleId = fw::json::text(object, "vehicleId");
   s.worst = oneOf(object, "worst", {"expired", "missing", "expiring", "valid"});
   s.expired = countOf(object, "expired");
   s.expiring = countOf(object, "expiring");
