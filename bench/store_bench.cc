@@ -1,8 +1,10 @@
 // Offline store benchmark: the store's own write paths against plain SQLite doing the same
 // writes into the same encrypted file, measured in one run, subject and floor in turn.
 //
-//   server rows    10,000 "vehicles" rows through applyServerRow in one transaction,
-//                  against plain INSERTs of the same rows (data text prepared beforehand)
+//   applied rows   10,000 new "vehicles" rows through applyServerRow in one transaction, as
+//                  a snapshot answer gives them (their text in place, read beforehand),
+//                  against plain INSERTs of the same rows (data text prepared beforehand);
+//                  and the same rows given as JSON values, which are serialised once
 //   local updates  10,000 LocalWriter.update calls, each its own transaction awaited from
 //                  the main loop, against 10,000 plain two-row transactions (the row upsert
 //                  and the outbox insert, values prepared beforehand) through the same worker
@@ -29,6 +31,7 @@
 #include "data/local/app_database.h"
 #include "data/local/row_tables.h"
 #include "data/sync/local_writer.h"
+#include "data/sync/snapshot_answer.h"
 #include "paired_runs.h"
 
 namespace {
@@ -95,6 +98,25 @@ const std::vector<Json>& serverRows() {
   return rows;
 }
 
+// The rows as the pull hands them to the store: read in place from a snapshot answer.
+const app::SnapshotAnswer& scannedAnswer() {
+  static const app::SnapshotAnswer answer = [] {
+    Json list = Json::array();
+    for (const auto& row : serverRows()) list.push_back(row);
+    const Json body{{"cursor", "1"}, {"scopes", {"vehicles"}}, {"data", {{"vehicles", list}}}};
+    auto scanned = app::SnapshotAnswer::scan(std::make_shared<const std::string>(body.dump()));
+    if (!scanned || scanned->data.size() != 1 || scanned->data[0].second.size() != serverRows().size()) std::abort();
+    return std::move(*scanned);
+  }();
+  return answer;
+}
+
+void applyScannedRows() {
+  runOnLoop(store().db->transaction([](fw::Connection& c) {
+    for (const auto& row : scannedAnswer().data[0].second) app::RowTables::applyServerRow(c, "vehicles", row, 1);
+  }));
+}
+
 void applyJsonRows() {
   runOnLoop(store().db->transaction([](fw::Connection& c) {
     for (const auto& row : serverRows()) app::RowTables::applyServerRow(c, "vehicles", row, 1);
@@ -123,11 +145,18 @@ void serverRowsFigure(const bench::BenchArguments& arguments) {
   for (const auto& row : serverRows())
     prepared.push_back({row["id"].get<std::string>(), row["version"].get<std::int64_t>(),
                         row["updatedAt"].get<std::string>(), row.dump()});
-  const auto times = bench::runPaired(
-      arguments.repetitions, [] { store().reset(); }, [&prepared] { plainInserts(prepared); }, applyJsonRows);
+  scannedAnswer();
+  auto reset = [] { store().reset(); };
+  auto floor = [&prepared] { plainInserts(prepared); };
+  const auto times = bench::runPaired(arguments.repetitions, reset, floor, applyScannedRows);
   bench::printFigure("applied rows",
-                     "10,000 new vehicles rows as JSON values through applyServerRow in one transaction",
+                     "10,000 new vehicles rows as a snapshot answer gives them through applyServerRow in one "
+                     "transaction",
                      "plain INSERTs of the same rows (data text prepared) in one transaction", times, 1.5);
+  const auto fromValues = bench::runPaired(arguments.repetitions, reset, floor, applyJsonRows);
+  bench::printFigure("applied rows from JSON values",
+                     "the same rows as JSON values (each serialised once) through applyServerRow in one transaction",
+                     "the same plain INSERTs", fromValues, 0);
 }
 
 fw::Task<void> updateAll(const app::LocalWriter* writer, int round) {
