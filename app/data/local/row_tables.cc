@@ -29,10 +29,11 @@ constexpr const char* kMergeFunction = "merge_server_row";
 
 // The statements that store server rows into one table, their text built once.
 struct ServerRowStatements {
-  // Inserts a new row; an existing one takes the server's row, merged over its data, only
-  // where the rules allow: a server row whatever the versions when the version is 0 or
-  // not lower, a pending row only when the last parameter (overridePending) is true. In
-  // the conflict branch the bare column names are the stored row's.
+  // Inserts a new row. A stored row takes the server's, merged over its data, only where
+  // the rules allow: a server-origin row when the new version is 0 or not below the
+  // stored one, a pending row (whatever the versions) only when the last parameter,
+  // overridePending, is 1. In the conflict branch the bare column names are the stored
+  // row's; whether it applied is the statement's count of changed rows.
   std::string upsert;
   std::string remove;
 };
