@@ -1,18 +1,20 @@
 // Offline store benchmark: the store's own write paths against plain SQLite doing the same
-// writes into the same encrypted file, measured in one run.
+// writes into the same encrypted file, measured in one run, subject and floor in turn.
 //
-//   server rows    10,000 "vehicles" rows through applyServerRow in one transaction,
-//                  against plain INSERTs of the same rows (data text prepared beforehand)
+//   applied rows   10,000 new "vehicles" rows through applyServerRow in one transaction, as
+//                  a snapshot answer gives them (their text in place, read beforehand),
+//                  against plain INSERTs of the same rows (data text prepared beforehand);
+//                  and the same rows given as JSON values, which are serialised once
 //   local updates  10,000 LocalWriter.update calls, each its own transaction awaited from
 //                  the main loop, against 10,000 plain two-row transactions (the row upsert
 //                  and the outbox insert, values prepared beforehand) through the same worker
 //                  and the same main loop
 //
-// Prints each pair and its ratio (store time / floor time) after the usual table.
+// Prints one line a figure: the medians of subject and floor and their ratio.
+// Arguments: --repetitions N (default 7, at least 5), --only NAME.
 #include <async/run_sync.h>
 #include <async/spawn.h>
 #include <async/task.h>
-#include <benchmark/benchmark.h>
 #include <db/connection.h>
 #include <glib.h>
 #include <nlohmann/json.hpp>
@@ -21,7 +23,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "data/local/app_database.h"
 #include "data/local/row_tables.h"
 #include "data/sync/local_writer.h"
+#include "data/sync/snapshot_answer.h"
+#include "paired_runs.h"
 
 namespace {
 
@@ -95,45 +98,65 @@ const std::vector<Json>& serverRows() {
   return rows;
 }
 
-void loadServerRows() {
+// The rows as the pull hands them to the store: read in place from a snapshot answer.
+const app::SnapshotAnswer& scannedAnswer() {
+  static const app::SnapshotAnswer answer = [] {
+    Json list = Json::array();
+    for (const auto& row : serverRows()) list.push_back(row);
+    const Json body{{"cursor", "1"}, {"scopes", {"vehicles"}}, {"data", {{"vehicles", list}}}};
+    auto scanned = app::SnapshotAnswer::scan(std::make_shared<const std::string>(body.dump()));
+    if (!scanned || scanned->data.size() != 1 || scanned->data[0].second.size() != serverRows().size()) std::abort();
+    return std::move(*scanned);
+  }();
+  return answer;
+}
+
+void applyScannedRows() {
+  runOnLoop(store().db->transaction([](fw::Connection& c) {
+    for (const auto& row : scannedAnswer().data[0].second) app::RowTables::applyServerRow(c, "vehicles", row, 1);
+  }));
+}
+
+void applyJsonRows() {
   runOnLoop(store().db->transaction([](fw::Connection& c) {
     for (const auto& row : serverRows()) app::RowTables::applyServerRow(c, "vehicles", row, 1);
   }));
 }
 
-void BM_ApplyServerRows(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    store().reset();
-    state.ResumeTiming();
-    loadServerRows();
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
+struct PreparedInsert {
+  std::string id;
+  std::int64_t version;
+  std::string updatedAt;
+  std::string data;
+};
+
+void plainInserts(const std::vector<PreparedInsert>& prepared) {
+  runOnLoop(store().db->transaction([&prepared](fw::Connection& c) {
+    for (const auto& p : prepared)
+      c.execute(
+          "INSERT INTO vehicles (id, version, deleted_at, updated_at, data, origin, synced_at) "
+          "VALUES (?, ?, NULL, ?, ?, 'server', ?)",
+          {p.id, p.version, p.updatedAt, p.data, 1});
+  }));
 }
 
-void BM_PlainInsertsFloor(benchmark::State& state) {
-  struct Prepared {
-    std::string id;
-    std::int64_t version;
-    std::string updatedAt;
-    std::string data;
-  };
-  std::vector<Prepared> prepared;
+void serverRowsFigure(const bench::BenchArguments& arguments) {
+  std::vector<PreparedInsert> prepared;
   for (const auto& row : serverRows())
     prepared.push_back({row["id"].get<std::string>(), row["version"].get<std::int64_t>(),
                         row["updatedAt"].get<std::string>(), row.dump()});
-  for (auto _ : state) {
-    state.PauseTiming();
-    store().reset();
-    state.ResumeTiming();
-    runOnLoop(store().db->transaction([&prepared](fw::Connection& c) {
-      for (const auto& p : prepared)
-        c.execute("INSERT INTO vehicles (id, version, deleted_at, updated_at, data, origin, synced_at) "
-                  "VALUES (?, ?, NULL, ?, ?, 'server', ?)",
-                  {p.id, p.version, p.updatedAt, p.data, 1});
-    }));
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  scannedAnswer();
+  auto reset = [] { store().reset(); };
+  auto floor = [&prepared] { plainInserts(prepared); };
+  const auto times = bench::runPaired(arguments.repetitions, reset, floor, applyScannedRows);
+  bench::printFigure("applied rows",
+                     "10,000 new vehicles rows as a snapshot answer gives them through applyServerRow in one "
+                     "transaction",
+                     "plain INSERTs of the same rows (data text prepared) in one transaction", times, 1.5);
+  const auto fromValues = bench::runPaired(arguments.repetitions, reset, floor, applyJsonRows);
+  bench::printFigure("applied rows from JSON values",
+                     "the same rows as JSON values (each serialised once) through applyServerRow in one transaction",
+                     "the same plain INSERTs", fromValues, 0);
 }
 
 fw::Task<void> updateAll(const app::LocalWriter* writer, int round) {
@@ -147,19 +170,6 @@ fw::Task<void> updateAll(const app::LocalWriter* writer, int round) {
   }
 }
 
-void BM_LocalWriterUpdates(benchmark::State& state) {
-  app::LocalWriter writer(*store().db);
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    store().reset();
-    loadServerRows();
-    state.ResumeTiming();
-    runOnLoop(updateAll(&writer, round++));
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
-}
-
 struct PreparedWrite {
   std::string id;
   std::string data;
@@ -171,74 +181,59 @@ struct PreparedWrite {
 fw::Task<void> plainTransactions(const std::vector<PreparedWrite>* writes) {
   for (const auto& w : *writes) {
     auto unit = [&w](fw::Connection& c) {
-      c.execute("INSERT INTO vehicles (id, version, deleted_at, updated_at, data, origin, synced_at) "
-                "VALUES (?, 0, NULL, NULL, ?, 'pending', NULL) ON CONFLICT(id) DO UPDATE SET "
-                "deleted_at = excluded.deleted_at, data = excluded.data, origin = excluded.origin",
-                {w.id, w.data});
-      c.execute("INSERT INTO outbox (key, scope, row_id, op, method, path, body, policy, created_at) "
-                "VALUES (?, 'vehicles', ?, 'update', 'PATCH', ?, ?, 'client_wins', 1)",
-                {w.key, w.id, w.path, w.body});
+      c.execute(
+          "INSERT INTO vehicles (id, version, deleted_at, updated_at, data, origin, synced_at) "
+          "VALUES (?, 0, NULL, NULL, ?, 'pending', NULL) ON CONFLICT(id) DO UPDATE SET "
+          "deleted_at = excluded.deleted_at, data = excluded.data, origin = excluded.origin",
+          {w.id, w.data});
+      c.execute(
+          "INSERT INTO outbox (key, scope, row_id, op, method, path, body, policy, created_at) "
+          "VALUES (?, 'vehicles', ?, 'update', 'PATCH', ?, ?, 'client_wins', 1)",
+          {w.key, w.id, w.path, w.body});
     };
-    co_await store().db->transaction(std::move(unit));
+    auto running = store().db->transaction(std::move(unit));
+    co_await running;
   }
 }
 
-void BM_PlainTwoRowTransactionsFloor(benchmark::State& state) {
+std::vector<PreparedWrite> preparedWrites(int round) {
+  std::vector<PreparedWrite> writes;
+  for (int i = 0; i < kRows; ++i) {
+    Json row = serverRows()[static_cast<std::size_t>(i)];
+    row["name"] = "Truck " + std::to_string(i) + " r" + std::to_string(round);
+    const std::string id = row["id"].get<std::string>();
+    writes.push_back({id, row.dump(), "key-" + std::to_string(round) + "-" + std::to_string(i), "/vehicles/" + id,
+                      Json{{"name", row["name"]}}.dump()});
+  }
+  return writes;
+}
+
+void localUpdatesFigure(const bench::BenchArguments& arguments) {
+  app::LocalWriter writer(*store().db);
   int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  std::vector<PreparedWrite> writes;
+  auto prepare = [&round, &writes] {
     store().reset();
-    loadServerRows();
-    std::vector<PreparedWrite> writes;
-    for (int i = 0; i < kRows; ++i) {
-      Json row = serverRows()[static_cast<std::size_t>(i)];
-      row["name"] = "Truck " + std::to_string(i) + " r" + std::to_string(round);
-      const std::string id = row["id"].get<std::string>();
-      writes.push_back({id, row.dump(), "key-" + std::to_string(round) + "-" + std::to_string(i), "/vehicles/" + id,
-                        Json{{"name", row["name"]}}.dump()});
-    }
-    ++round;
-    state.ResumeTiming();
-    runOnLoop(plainTransactions(&writes));
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
+    applyJsonRows();
+    writes = preparedWrites(++round);
+  };
+  auto floor = [&writes] { runOnLoop(plainTransactions(&writes)); };
+  auto subject = [&writer, &round] { runOnLoop(updateAll(&writer, round)); };
+  const auto times = bench::runPaired(arguments.repetitions, prepare, floor, subject);
+  bench::printFigure("local updates", "10,000 LocalWriter.update calls, each its own transaction from the main loop",
+                     "10,000 plain two-row transactions (row upsert and outbox insert) the same way", times, 0);
 }
-
-BENCHMARK(BM_ApplyServerRows)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_PlainInsertsFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_LocalWriterUpdates)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PlainTwoRowTransactionsFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// Keeps each benchmark's real time per iteration so that the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void ratio(const char* what, const std::string& measured, const std::string& floor) const {
-    const auto m = seconds.find(measured);
-    const auto f = seconds.find(floor);
-    if (m == seconds.end() || f == seconds.end() || f->second <= 0) return;
-    std::printf("%-52s %10.1f ms vs floor %10.1f ms   ratio %.2f\n", what, m->second, f->second, m->second / f->second);
-  }
-  std::map<std::string, double> seconds;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  reporter.ratio("10,000 vehicles rows through applyServerRow", "BM_ApplyServerRows/iterations:5/real_time",
-                 "BM_PlainInsertsFloor/iterations:5/real_time");
-  reporter.ratio("10,000 LocalWriter.update calls", "BM_LocalWriterUpdates/iterations:3/real_time",
-                 "BM_PlainTwoRowTransactionsFloor/iterations:3/real_time");
-  benchmark::Shutdown();
+  const auto arguments = bench::BenchArguments::parse(argc, argv, 7);
+  try {
+    if (arguments.wants("applied rows")) serverRowsFigure(arguments);
+    if (arguments.wants("local updates")) localUpdatesFigure(arguments);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "store bench: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

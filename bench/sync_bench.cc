@@ -1,24 +1,25 @@
 // Synchronisation benchmark: the engine's first pull (one snapshot of 20,000 rows over the
 // 17 pulled scopes, from a loopback server) against the floor of downloading the same
 // bytes with the same HTTP client and inserting the same rows with plain statements in
-// one transaction into the same encrypted store. Prints the ratio (engine / floor).
+// one transaction into the same encrypted store, subject and floor in turn. Prints the
+// medians and their ratio, and the longest stall of the main loop during the pulls.
+// Arguments: --repetitions N (default 7, at least 5).
 #include <async/run_sync.h>
 #include <async/spawn.h>
 #include <async/task.h>
-#include <benchmark/benchmark.h>
 #include <db/connection.h>
-#include <glib.h>
 #include <giomm/init.h>
+#include <glib.h>
 #include <http/http_client.h>
 #include <support/loopback_server.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -29,6 +30,7 @@
 #include "data/local/app_database.h"
 #include "data/local/scopes.h"
 #include "data/sync/sync_engine.h"
+#include "paired_runs.h"
 
 namespace {
 
@@ -127,17 +129,6 @@ fw::Task<void> firstPull(std::shared_ptr<app::SyncEngine> engine) {
   co_await engine->dispose();
 }
 
-void BM_FirstSnapshot(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    rig().reset();
-    auto engine = app::SyncEngine::create(rig().db, rig().client, {}, "org", nullptr);
-    state.ResumeTiming();
-    runOnLoop(firstPull(std::move(engine)));
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
-}
-
 struct Prepared {
   std::string table;
   std::string id;
@@ -146,7 +137,9 @@ struct Prepared {
   std::string data;
 };
 
-fw::HttpRequest snapshotRequest() { return fw::HttpRequest::get("/sync/snapshot", {{"orgId", "org"}, {"scope", "all"}}); }
+fw::HttpRequest snapshotRequest() {
+  return fw::HttpRequest::get("/sync/snapshot", {{"orgId", "org"}, {"scope", "all"}});
+}
 
 fw::Task<void> downloadAndInsert(const std::vector<Prepared>* prepared) {
   fw::HttpRequest request = snapshotRequest();
@@ -154,54 +147,52 @@ fw::Task<void> downloadAndInsert(const std::vector<Prepared>* prepared) {
   if (answer.body.size() != snapshot().body.size()) throw std::runtime_error("short download");
   auto insert = [prepared](fw::Connection& c) {
     for (const auto& p : *prepared)
-      c.execute("INSERT INTO " + p.table +
-                    " (id, version, deleted_at, updated_at, data, origin, synced_at) VALUES (?, ?, NULL, ?, ?, 'server', ?)",
-                {p.id, p.version, p.updatedAt, p.data, 1});
+      c.execute(
+          "INSERT INTO " + p.table +
+              " (id, version, deleted_at, updated_at, data, origin, synced_at) VALUES (?, ?, NULL, ?, ?, 'server', ?)",
+          {p.id, p.version, p.updatedAt, p.data, 1});
   };
-  co_await rig().db->transaction(std::move(insert));
+  auto inserting = rig().db->transaction(std::move(insert));
+  co_await inserting;
 }
-
-void BM_DownloadAndPlainInsertsFloor(benchmark::State& state) {
-  std::vector<Prepared> prepared;
-  for (const auto& [table, row] : snapshot().rows)
-    prepared.push_back({table, row["id"].get<std::string>(), row["version"].get<std::int64_t>(),
-                        row["updatedAt"].get<std::string>(), row.dump()});
-  for (auto _ : state) {
-    state.PauseTiming();
-    rig().reset();
-    state.ResumeTiming();
-    runOnLoop(downloadAndInsert(&prepared));
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-BENCHMARK(BM_FirstSnapshot)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_DownloadAndPlainInsertsFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Gio::init();  // the HTTP client wraps GIO objects
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto m = reporter.seconds.find("BM_FirstSnapshot/iterations:5/real_time");
-  const auto f = reporter.seconds.find("BM_DownloadAndPlainInsertsFloor/iterations:5/real_time");
-  if (m != reporter.seconds.end() && f != reporter.seconds.end() && f->second > 0)
-    std::printf("\n%-52s %10.1f ms vs floor %10.1f ms   ratio %.2f\n", "first snapshot, 20,000 rows in 17 scopes",
-                m->second, f->second, m->second / f->second);
-  benchmark::Shutdown();
+  const auto arguments = bench::BenchArguments::parse(argc, argv, 7);
+  try {
+    std::vector<Prepared> prepared;
+    for (const auto& [table, row] : snapshot().rows)
+      prepared.push_back({table, row["id"].get<std::string>(), row["version"].get<std::int64_t>(),
+                          row["updatedAt"].get<std::string>(), row.dump()});
+    std::vector<double> stalls;
+    std::shared_ptr<app::SyncEngine> engine;
+    auto prepare = [&engine] {
+      rig().reset();
+      engine = app::SyncEngine::create(rig().db, rig().client, {}, "org", nullptr);
+    };
+    auto floor = [&prepared] { runOnLoop(downloadAndInsert(&prepared)); };
+    auto subject = [&engine, &stalls] {
+      bench::MainLoopStallProbe probe;
+      runOnLoop(firstPull(std::move(engine)));
+      stalls.push_back(probe.longestMs());
+    };
+    const auto times = bench::runPaired(arguments.repetitions, prepare, floor, subject);
+    char subjectText[160];
+    std::snprintf(subjectText, sizeof subjectText,
+                  "SyncEngine.pull of one snapshot of 20,000 rows in 17 scopes (%.1f MB) from a loopback server "
+                  "into an empty store",
+                  static_cast<double>(snapshot().body.size()) / 1e6);
+    bench::printFigure("first snapshot", subjectText,
+                       "the same download plus 20,000 prepared plain INSERTs in one transaction", times, 2);
+    std::printf(
+        "main-loop stall during the pull: longest %.1f ms, median of the runs' longest %.1f ms, over %zu pulls "
+        "(the widest gap between two ticks of a 1 ms main-loop timer; goal <= 16 ms)\n",
+        *std::max_element(stalls.begin(), stalls.end()), bench::median(stalls), stalls.size());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "sync bench: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "db/statement.h"
 #include "db/statement_cache.h"
@@ -28,6 +31,70 @@ int openFlags(Connection::OpenMode mode) {
   }
   return shared | SQLITE_OPEN_READWRITE;
 }
+
+DbValue valueOf(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      return DbValue(static_cast<std::int64_t>(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+      return DbValue(sqlite3_value_double(value));
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      return DbValue(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
+    }
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(value));
+      const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value));
+      return DbValue(data ? DbBlob(data, data + size) : DbBlob());
+    }
+    default:
+      return DbValue();
+  }
+}
+
+void giveResult(sqlite3_context* context, const DbValue& result) {
+  switch (result.type()) {
+    case DbValue::Type::Null:
+      sqlite3_result_null(context);
+      break;
+    case DbValue::Type::Integer:
+      sqlite3_result_int64(context, result.asInt());
+      break;
+    case DbValue::Type::Real:
+      sqlite3_result_double(context, result.asDouble());
+      break;
+    case DbValue::Type::Text: {
+      const std::string& text = result.asText();
+      sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+    case DbValue::Type::Blob: {
+      const DbBlob& blob = result.asBlob();
+      if (blob.empty())
+        sqlite3_result_zeroblob(context, 0);
+      else
+        sqlite3_result_blob64(context, blob.data(), blob.size(), SQLITE_TRANSIENT);
+      break;
+    }
+  }
+}
+
+// SQLite calls this from inside a step: nothing may be thrown through it.
+void callFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+  const auto* fn = static_cast<const Connection::SqlFunction*>(sqlite3_user_data(context));
+  try {
+    std::vector<DbValue> arguments;
+    arguments.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) arguments.push_back(valueOf(values[i]));
+    giveResult(context, (*fn)(arguments));
+  } catch (const std::exception& e) {
+    sqlite3_result_error(context, e.what(), -1);
+  } catch (...) {
+    sqlite3_result_error(context, "SQL function failed", -1);
+  }
+}
+
+void dropFunction(void* fn) { delete static_cast<Connection::SqlFunction*>(fn); }
 
 }  // namespace
 
@@ -171,6 +238,16 @@ int Connection::update(std::string_view table, const Fields& fields, std::string
   std::string sql = "UPDATE " + quoteIdentifier(table) + " SET " + fields.assignmentsSql();
   if (!where.empty()) sql += " WHERE " + std::string(where);
   return run(sql, fields.params(), &whereParams, {});
+}
+
+void Connection::defineFunction(const std::string& name, int argumentCount, SqlFunction fn) {
+  sqlite3* db = handle();
+  auto owned = std::make_unique<SqlFunction>(std::move(fn));
+  // SQLite owns the function from here on, also when the definition fails: it calls
+  // dropFunction then, and when the function is replaced or the connection closes.
+  const int rc = sqlite3_create_function_v2(db, name.c_str(), argumentCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                            owned.release(), &callFunction, nullptr, nullptr, &dropFunction);
+  if (rc != SQLITE_OK) throw DbError(sqlite3_extended_errcode(db), "cannot define SQL function " + name);
 }
 
 bool Connection::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }

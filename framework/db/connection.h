@@ -70,6 +70,13 @@ class Connection {
   auto transaction(F&& fn) -> std::invoke_result_t<F&, Connection&>;
   bool inTransaction() const;
 
+  // A deterministic SQL function of this connection, callable by `name` with exactly
+  // `argumentCount` arguments from every statement prepared afterwards; a later definition
+  // of the same name and count replaces it. `fn` gets the arguments as values and gives
+  // the result; an exception it throws fails the statement with DbError and its text.
+  using SqlFunction = std::function<DbValue(const std::vector<DbValue>& arguments)>;
+  void defineFunction(const std::string& name, int argumentCount, SqlFunction fn);
+
   std::int64_t lastInsertRowId() const;
   std::int64_t userVersion();
   void setUserVersion(std::int64_t version);

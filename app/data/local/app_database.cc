@@ -12,6 +12,7 @@
 #include "async/spawn.h"
 #include "data/local/local_store_key.h"
 #include "data/local/newer_store_exception.h"
+#include "data/local/row_tables.h"
 #include "data/local/store_cipher.h"
 #include "data/local/store_not_encrypted_exception.h"
 #include "db/db_error.h"
@@ -249,6 +250,7 @@ void AppDatabase::configure(fw::Connection& connection, const std::string& path,
   if (stored > schemaVersion) throw NewerStoreException(path, stored, schemaVersion);
   connection.execute("PRAGMA journal_mode = WAL");
   connection.execute("PRAGMA busy_timeout = 5000");
+  RowTables::defineFunctions(connection);
   backupBeforeMigration(connection, path);
 }
 

@@ -66,7 +66,8 @@ class AppDatabase {
 
   // The set-up of every new connection, before any other statement: the key (a plain
   // file is refused), a version check (above the current one is refused before anything
-  // is written), WAL, the busy timeout, and a backup when a migration is due.
+  // is written), WAL, the busy timeout, the row tables' SQL functions, and a backup when a
+  // migration is due.
   static void configure(fw::Connection& connection, const std::string& path, const std::string& key);
   // A copy of a store at version 1 to 6 to F.bak-vN before migrating, unless one exists:
   // VACUUM INTO (encrypted with the store's key), else a copy of the encrypted file after

@@ -2,10 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <limits>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "data/local/argument_error.h"
 #include "data/local/scopes.h"
@@ -24,6 +23,42 @@ std::string tableOf(std::string_view scope) { return std::string(RowTables::scop
 
 std::string selectRows(std::string_view table) {
   return "SELECT id, version, data, origin, deleted_at FROM " + std::string(table);
+}
+
+constexpr const char* kMergeFunction = "merge_server_row";
+
+// The statements that store server rows into one table, their text built once.
+struct ServerRowStatements {
+  // Inserts a new row. A stored row takes the server's, merged over its data, only where
+  // the rules allow: a server-origin row when the new version is 0 or not below the
+  // stored one, a pending row (whatever the versions) only when the last parameter,
+  // overridePending, is 1. In the conflict branch the bare column names are the stored
+  // row's; whether it applied is the statement's count of changed rows.
+  std::string upsert;
+  std::string remove;
+};
+
+ServerRowStatements statementsFor(std::string_view table) {
+  const std::string t(table);
+  return {"INSERT INTO " + t +
+              " (id, version, deleted_at, updated_at, data, origin, synced_at) VALUES (?, ?, NULL, ?, ?, 'server', ?) "
+              "ON CONFLICT(id) DO UPDATE SET version = excluded.version, deleted_at = NULL, "
+              "updated_at = excluded.updated_at, data = " +
+              kMergeFunction +
+              "(data, excluded.data), origin = excluded.origin, synced_at = excluded.synced_at "
+              "WHERE CASE WHEN origin = 'server' THEN excluded.version = 0 OR excluded.version >= version ELSE ? END",
+          "DELETE FROM " + t + " WHERE id = ?"};
+}
+
+const ServerRowStatements& statementsOf(const SyncScope& scope) {
+  static const std::unordered_map<std::string_view, ServerRowStatements> all = [] {
+    std::unordered_map<std::string_view, ServerRowStatements> built;
+    for (const auto& s : Scopes::pulledScopes) built.emplace(s.table, statementsFor(s.table));
+    for (const auto& s : Scopes::retiredScopes) built.emplace(s.table, statementsFor(s.table));
+    for (const auto& s : Scopes::chatScopes) built.emplace(s.table, statementsFor(s.table));
+    return built;
+  }();
+  return all.at(scope.table);
 }
 
 LocalRow readRow(const fw::Row& row) {
@@ -71,27 +106,6 @@ fw::Json compose(const LocalRow& row, const SyncScope& scope, Find find) {
   return out;
 }
 
-std::optional<std::int64_t> parseDecimal(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-    text.remove_suffix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const int digit = c - '0';
-    if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return negative ? -value : value;
-}
-
 }  // namespace
 
 const SyncScope& RowTables::scopeOf(std::string_view scope) {
@@ -131,43 +145,47 @@ std::optional<LocalRow> RowTables::localRow(fw::Connection& c, std::string_view 
 
 bool RowTables::applyServerRow(fw::Connection& c, std::string_view scope, const fw::Json& row,
                                std::optional<std::int64_t> nowMs, bool overridePending) {
-  const std::string table = tableOf(scope);
-  const fw::Json* idValue = member(row, "id");
-  const std::string id = idValue ? fw::textOf(*idValue) : std::string();
-  if (id.empty()) return false;
-  const std::int64_t version = rowVersion(row);
-  const std::optional<LocalRow> local = localRow(c, scope, id);
+  const SyncScope& known = scopeOf(scope);
+  ServerRow read = ServerRow::read({}, member(row, "id"), member(row, "version"), member(row, "updatedAt"),
+                                   member(row, "deletedAt"));
+  if (read.id.empty()) return false;
+  // The one serialisation of a value: what a new row stores, or what merges into a stored one.
+  const std::string text = read.deleted ? std::string() : row.dump();
+  read.text = text;
+  return applyServerRow(c, known, read, nowMs, overridePending);
+}
 
-  const fw::Json* deletedAt = member(row, "deletedAt");
-  if (deletedAt && !fw::textOf(*deletedAt).empty()) {
-    if (!local) return false;
-    removeRow(c, scope, id);
-    return true;
-  }
-  if (local) {
-    if (local->isPending() && !overridePending) return false;
-    if (!local->isPending() && version != 0 && version < local->version) return false;
-  }
+bool RowTables::applyServerRow(fw::Connection& c, std::string_view scope, const ServerRow& row,
+                               std::optional<std::int64_t> nowMs, bool overridePending) {
+  return applyServerRow(c, scopeOf(scope), row, nowMs, overridePending);
+}
 
-  // A row new to the store is stored as the server sent it; only an existing one needs
-  // the merge, and copying every row of a first snapshot would double its cost.
-  std::optional<fw::Json> merged;
-  if (local) {
-    merged = local->data;
-    for (const auto& [key, value] : row.items()) (*merged)[key] = value;
-  }
-  const fw::Json& data = merged ? *merged : row;
-  const fw::Json* updatedAt = member(row, "updatedAt");
-  const std::optional<std::string> updatedText =
-      updatedAt && !updatedAt->is_null() ? std::optional<std::string>(fw::textOf(*updatedAt)) : std::nullopt;
+bool RowTables::applyServerRow(fw::Connection& c, const SyncScope& scope, const ServerRow& row,
+                               std::optional<std::int64_t> nowMs, bool overridePending) {
+  if (row.id.empty()) return false;
+  const ServerRowStatements& statements = statementsOf(scope);
+  // One statement either way: no read of the stored row before it.
+  if (row.deleted) return c.execute(statements.remove, {row.id}) > 0;
+  return c.execute(statements.upsert, {row.id, row.version, row.updatedAt, row.text, nowMs ? *nowMs : storeNowMs(),
+                                       overridePending ? 1 : 0}) > 0;
+}
 
-  c.execute("INSERT INTO " + table +
-                " (id, version, deleted_at, updated_at, data, origin, synced_at) VALUES (?, ?, NULL, ?, ?, ?, ?) "
-                "ON CONFLICT(id) DO UPDATE SET version = excluded.version, deleted_at = NULL, "
-                "updated_at = excluded.updated_at, data = excluded.data, origin = excluded.origin, "
-                "synced_at = excluded.synced_at",
-            {id, version, updatedText, data.dump(), "server", nowMs.value_or(storeNowMs())});
-  return true;
+std::string RowTables::mergeServerData(const std::optional<std::string>& stored, std::string_view server) {
+  fw::Json merged = decodeRow(stored);
+  const fw::Json row = fw::Json::parse(server, nullptr, false);
+  if (row.is_object())
+    for (const auto& [key, value] : row.items()) merged[key] = value;
+  return merged.dump();
+}
+
+void RowTables::defineFunctions(fw::Connection& c) {
+  c.defineFunction(kMergeFunction, 2, [](const std::vector<fw::DbValue>& arguments) -> fw::DbValue {
+    const fw::DbValue& stored = arguments[0];
+    const fw::DbValue& server = arguments[1];
+    const std::optional<std::string> storedText =
+        stored.type() == fw::DbValue::Type::Text ? std::optional<std::string>(stored.asText()) : std::nullopt;
+    return mergeServerData(storedText, server.type() == fw::DbValue::Type::Text ? server.asText() : std::string());
+  });
 }
 
 void RowTables::putLocalRow(fw::Connection& c, std::string_view scope, std::string_view id, const fw::Json& data,
@@ -189,16 +207,17 @@ void RowTables::setRowOrigin(fw::Connection& c, std::string_view scope, std::str
 }
 
 void RowTables::removeRow(fw::Connection& c, std::string_view scope, std::string_view id) {
-  c.execute("DELETE FROM " + tableOf(scope) + " WHERE id = ?", {id});
+  c.execute(statementsOf(scopeOf(scope)).remove, {id});
 }
 
 std::int64_t RowTables::pruneScope(fw::Connection& c, std::string_view scope, const std::set<std::string>& ids) {
-  const std::string table = tableOf(scope);
+  const SyncScope& known = scopeOf(scope);
+  const std::string& remove = statementsOf(known).remove;
   std::int64_t removed = 0;
-  for (const auto& row : c.query("SELECT id FROM " + table + " WHERE origin = 'server'")) {
+  for (const auto& row : c.query("SELECT id FROM " + std::string(known.table) + " WHERE origin = 'server'")) {
     const std::string& id = row.getText("id");
     if (ids.count(id)) continue;
-    removed += c.execute("DELETE FROM " + table + " WHERE id = ?", {id});
+    removed += c.execute(remove, {id});
   }
   return removed;
 }
@@ -263,24 +282,7 @@ fw::Json RowTables::decodeRow(const std::optional<std::string>& text) {
   return parsed.is_object() ? parsed : fw::Json::object();
 }
 
-std::int64_t RowTables::rowVersion(const fw::Json& row) {
-  const fw::Json* value = member(row, "version");
-  if (!value) return 0;
-  if (value->is_number_unsigned()) {
-    const auto u = value->get<std::uint64_t>();
-    return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-               ? std::numeric_limits<std::int64_t>::max()
-               : static_cast<std::int64_t>(u);
-  }
-  if (value->is_number_integer()) return value->get<std::int64_t>();
-  if (value->is_number_float()) {
-    const double d = std::trunc(value->get<double>());
-    if (!std::isfinite(d) || d >= 9.2233720368547758e18 || d < -9.2233720368547758e18) return 0;
-    return static_cast<std::int64_t>(d);
-  }
-  if (value->is_string()) return parseDecimal(value->get<std::string>()).value_or(0);
-  return 0;
-}
+std::int64_t RowTables::rowVersion(const fw::Json& row) { return ServerRow::versionOf(member(row, "version")); }
 
 fw::Json RowTables::stripView(const fw::Json& data) {
   fw::Json out = data.is_object() ? data : fw::Json::object();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/local/local_row.h"
+#include "data/local/server_row.h"
 #include "data/local/sync_scope.h"
 #include "json/json.h"
 
@@ -38,12 +39,24 @@ class RowTables {
   // The row with that id, tombstone included.
   static std::optional<LocalRow> localRow(fw::Connection& c, std::string_view scope, std::string_view id);
 
-  // Stores a row received from the server; true when the table changed. A row with a
-  // non-empty "deletedAt" deletes the local row; a pending local row is kept unless
-  // `overridePending`; an older non-zero version than the stored one is refused. The
-  // server's keys are written over the stored data, so keys only the local row holds stay.
+  // Stores a row received from the server; true when the table changed. A row without an
+  // id is refused. A row with a non-empty "deletedAt" deletes the local row; a pending
+  // local row is kept unless `overridePending`; an older non-zero version than the stored
+  // one is refused. A new row is stored as the server sent it; over a stored row, the
+  // server's keys are written over the stored data (mergeServerData), so keys only the
+  // local row holds stay. One statement, with no read before it.
   static bool applyServerRow(fw::Connection& c, std::string_view scope, const fw::Json& row,
                              std::optional<std::int64_t> nowMs = std::nullopt, bool overridePending = false);
+  static bool applyServerRow(fw::Connection& c, std::string_view scope, const ServerRow& row,
+                             std::optional<std::int64_t> nowMs = std::nullopt, bool overridePending = false);
+  static bool applyServerRow(fw::Connection& c, const SyncScope& scope, const ServerRow& row,
+                             std::optional<std::int64_t> nowMs = std::nullopt, bool overridePending = false);
+  // The stored data of a row that a server row updates: the JSON object in `stored` (as
+  // decodeRow reads it) with every member of the server's row written over it, as JSON
+  // text. The SQL function "merge_server_row"(stored, server) of the upsert.
+  static std::string mergeServerData(const std::optional<std::string>& stored, std::string_view server);
+  // Defines the SQL functions that these statements use on a connection of the store.
+  static void defineFunctions(fw::Connection& c);
   // Writes a local row: data replaced whole, origin as given, a tombstone when `deleted`
   // (marked at `nowMs`, the current time by default); an existing row keeps its version,
   // updated_at and synced_at.

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "data/local/app_database.h"
@@ -33,10 +35,10 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
-std::vector<fw::Json>& rowsOf(ChangePull::ScopeRows& rows, const std::string& scope) {
+std::vector<ServerRow>& rowsOf(ChangePull::ScopeRows& rows, const std::string& scope) {
   for (auto& [name, list] : rows)
     if (name == scope) return list;
-  rows.emplace_back(scope, std::vector<fw::Json>());
+  rows.emplace_back(scope, std::vector<ServerRow>());
   return rows.back().second;
 }
 
@@ -50,6 +52,10 @@ bool hasAnyRow(fw::Connection& c, const SyncScope& scope) {
   return c.queryOne("SELECT 1 FROM " + std::string(scope.table) + " LIMIT 1").has_value();
 }
 
+bool hasServerRow(fw::Connection& c, const SyncScope& scope) {
+  return c.queryOne("SELECT 1 FROM " + std::string(scope.table) + " WHERE origin = 'server' LIMIT 1").has_value();
+}
+
 fw::HttpRequest snapshotRequest(const std::string& orgId, const std::vector<std::string>& names) {
   return fw::HttpRequest::get("/sync/snapshot", {{"orgId", orgId}, {"scope", joined(names)}});
 }
@@ -61,7 +67,8 @@ fw::HttpRequest continuationRequest(const std::string& orgId, const std::string&
 fw::HttpRequest changesRequest(const std::string& orgId, const std::string& since,
                                const std::vector<std::string>& names, int limit) {
   return fw::HttpRequest::get(
-      "/sync/changes", {{"orgId", orgId}, {"since", since}, {"scope", joined(names)}, {"limit", std::to_string(limit)}});
+      "/sync/changes",
+      {{"orgId", orgId}, {"since", since}, {"scope", joined(names)}, {"limit", std::to_string(limit)}});
 }
 
 }  // namespace
@@ -78,6 +85,18 @@ fw::Task<fw::Json> ChangePull::fetch(fw::HttpRequest request) {
   fw::Json value = fw::Json::parse(answer.body, nullptr, false);
   if (value.is_discarded() || !value.is_object()) throw InvalidAnswer(path);
   co_return value;
+}
+
+fw::Task<SnapshotAnswer> ChangePull::fetchSnapshot(fw::HttpRequest request) {
+  const std::string path = request.path;
+  fw::HttpResponse answer = co_await engine_.client_->fetch(std::move(request));
+  auto body = std::make_shared<const std::string>(std::move(answer.body));
+  // Read on the worker: a first snapshot is megabytes of text, more than a frame's time.
+  auto read = [body](fw::Connection&) { return SnapshotAnswer::scan(body); };
+  auto reading = engine_.db_->run(std::move(read));
+  std::optional<SnapshotAnswer> scanned = co_await reading;
+  if (!scanned) throw InvalidAnswer(path);
+  co_return std::move(*scanned);
 }
 
 fw::Task<std::set<std::string>> ChangePull::run() {
@@ -113,14 +132,14 @@ fw::Task<std::set<std::string>> ChangePull::run() {
 
 fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
   if (names.empty()) co_return;
-  fw::Json answer = co_await fetch(snapshotRequest(engine_.orgId_, names));
+  SnapshotAnswer page = co_await fetchSnapshot(snapshotRequest(engine_.orgId_, names));
+  const fw::Json& answer = page.head;
   const std::string cursor = fw::json::text(answer, "cursor", "0");
   ScopeRows rows;
-  // The rows are moved out of the answer: a first snapshot holds the whole store.
-  fw::Json* data = answer.contains("data") && answer["data"].is_object() ? &answer["data"] : nullptr;
+  std::vector<std::shared_ptr<const std::string>> bodies{page.body};
   for (const auto& name : fw::json::listOfTexts(answer, "scopes")) {
     if (hasRowsOf(rows, name)) continue;  // a scope named twice keeps the rows it was given
-    rowsOf(rows, name) = data ? fw::json::takeListOfObjects(*data, name) : std::vector<fw::Json>();
+    rowsOf(rows, name) = page.takeRows(name);
   }
   std::set<std::string> incomplete;
   const fw::Json truncated = fw::json::objectOrEmpty(answer, "truncated");
@@ -130,13 +149,14 @@ fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
     Continuation more = co_await continuation(scope, afterId);
     auto& list = rowsOf(rows, scope);
     list.insert(list.end(), std::make_move_iterator(more.rows.begin()), std::make_move_iterator(more.rows.end()));
+    bodies.insert(bodies.end(), more.bodies.begin(), more.bodies.end());
     if (!more.complete) incomplete.insert(scope);
   }
   const std::vector<std::string> denied = fw::json::listOfTexts(answer, "denied");
   const std::int64_t now = engine_.now();
-  auto store = [rows = std::move(rows), incomplete, denied, cursor, full, now](fw::Connection& c) {
-    return storeSnapshot(c, rows, incomplete, denied, cursor, full, now);
-  };
+  // The bodies go with the rows, whose texts point into them, and are freed on the worker.
+  auto store = [rows = std::move(rows), bodies = std::move(bodies), incomplete, denied, cursor, full,
+                now](fw::Connection& c) { return storeSnapshot(c, rows, incomplete, denied, cursor, full, now); };
   auto storing = engine_.db_->transaction(std::move(store));
   const std::set<std::string> changed = co_await storing;
   changed_.insert(changed.begin(), changed.end());
@@ -151,10 +171,10 @@ fw::Task<ChangePull::Continuation> ChangePull::continuation(std::string scope, s
       result.complete = false;
       co_return result;
     }
-    fw::Json page = co_await fetch(continuationRequest(engine_.orgId_, scope, afterId));
-    if (page.contains("data") && page["data"].is_object())
-      for (auto& row : fw::json::takeListOfObjects(page["data"], scope)) result.rows.push_back(std::move(row));
-    afterId = fw::json::text(fw::json::objectOrEmpty(page, "truncated"), scope);
+    SnapshotAnswer page = co_await fetchSnapshot(continuationRequest(engine_.orgId_, scope, afterId));
+    for (auto& row : page.takeRows(scope)) result.rows.push_back(std::move(row));
+    result.bodies.push_back(page.body);
+    afterId = fw::json::text(fw::json::objectOrEmpty(page.head, "truncated"), scope);
   }
   co_return result;
 }
@@ -165,18 +185,29 @@ std::set<std::string> ChangePull::storeSnapshot(fw::Connection& c, const ScopeRo
                                                 bool full, std::int64_t now) {
   std::set<std::string> changed;
   for (const auto& [name, list] : rows) {
-    if (!Scopes::byName(name)) continue;
-    std::set<std::string> ids;
+    const SyncScope* scope = Scopes::byName(name);
+    if (!scope) continue;
+    // Into a scope that held no server row, the only server rows are the ones applied now,
+    // and every one of them is among the answer's ids unless its id is not a string or a
+    // number (stored under its text form, yet not counted as an id).
+    bool pruneDue = hasServerRow(c, *scope);
+    bool applied = false;
     for (const auto& row : list) {
-      if (RowTables::applyServerRow(c, name, row, now)) changed.insert(name);
-      const std::string id = fw::idText(row.value("id", fw::Json()));
-      if (!id.empty()) ids.insert(id);
+      if (!RowTables::applyServerRow(c, *scope, row, now)) continue;
+      applied = true;
+      if (!row.idIsScalar) pruneDue = true;
     }
+    if (applied) changed.insert(name);
     // Rows beyond an unfinished continuation are not known to be gone: nothing is pruned
     // and the scope is not ready, so that it is read from the server until a snapshot
     // completes.
     if (incomplete.count(name)) continue;
-    if (RowTables::pruneScope(c, name, ids) > 0) changed.insert(name);
+    if (pruneDue) {
+      std::set<std::string> ids;
+      for (const auto& row : list)
+        if (!row.listedId().empty()) ids.emplace(row.listedId());
+      if (RowTables::pruneScope(c, name, ids) > 0) changed.insert(name);
+    }
     RowTables::writeMeta(c, "ready." + name, "1");
   }
   forgetDenied(c, denied, changed);
@@ -185,7 +216,8 @@ std::set<std::string> ChangePull::storeSnapshot(fw::Connection& c, const ScopeRo
   return changed;
 }
 
-void ChangePull::forgetDenied(fw::Connection& c, const std::vector<std::string>& names, std::set<std::string>& changed) {
+void ChangePull::forgetDenied(fw::Connection& c, const std::vector<std::string>& names,
+                              std::set<std::string>& changed) {
   fw::Json remembered = fw::Json::array();
   for (const auto& name : names) {
     remembered.push_back(name);
@@ -223,7 +255,9 @@ fw::Task<void> ChangePull::delta(std::string since) {
     const std::vector<fw::Json> changes = fw::json::listOfObjects(*answer, "changes");
     const std::vector<std::string> denied = fw::json::listOfTexts(*answer, "denied");
     const std::int64_t now = engine_.now();
-    auto store = [changes, denied, next, now](fw::Connection& c) { return storeChanges(c, changes, denied, next, now); };
+    auto store = [changes, denied, next, now](fw::Connection& c) {
+      return storeChanges(c, changes, denied, next, now);
+    };
     auto storing = engine_.db_->transaction(std::move(store));
     const std::set<std::string> changed = co_await storing;
     changed_.insert(changed.begin(), changed.end());

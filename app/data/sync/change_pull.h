@@ -5,11 +5,15 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "data/local/server_row.h"
+#include "data/sync/snapshot_answer.h"
 
 namespace fw {
 class Connection;
@@ -24,7 +28,8 @@ class SyncEngine;
 // (500 rows a page, at most 50 pages a run). A scope that the server starts to name
 // while its rows were never stored gets a snapshot of its own; scopes that the server
 // denies lose their server rows. Each answer is stored with its cursor in one
-// transaction, so a failure keeps what earlier pages brought.
+// transaction, so a failure keeps what earlier pages brought. A snapshot answer is read on
+// the database's worker, in place (SnapshotAnswer), so that the main loop only moves it.
 class ChangePull {
  public:
   explicit ChangePull(SyncEngine& engine) : engine_(engine) {}
@@ -38,13 +43,15 @@ class ChangePull {
     explicit InvalidAnswer(const std::string& path) : std::runtime_error("invalid answer to " + path) {}
   };
 
-  // The rows of one snapshot answer, by scope in the order the answer names them.
-  using ScopeRows = std::vector<std::pair<std::string, std::vector<fw::Json>>>;
+  // The rows of one snapshot answer, by scope in the order the answer names them; their
+  // texts point into the answers' bodies.
+  using ScopeRows = std::vector<std::pair<std::string, std::vector<ServerRow>>>;
   // Continuation pages of one scope beyond this many are not asked for.
   static constexpr int kMaxContinuationPages = 1000;
 
   // Stores a snapshot answer (in the caller's transaction): the scopes' rows, the pruning
-  // of server rows the answer no longer holds, their readiness (not for `incomplete`
+  // of server rows the answer no longer holds (nothing to prune in a scope that held no
+  // server row before), their readiness (not for `incomplete`
   // scopes, whose continuation the server did not finish), the denied scopes and the
   // cursor (a partial snapshot moves a stored cursor only back). The changed scopes.
   static std::set<std::string> storeSnapshot(fw::Connection& c, const ScopeRows& rows,
@@ -63,13 +70,16 @@ class ChangePull {
   // The rows of a scope's continuation pages after `afterId`, and whether the server
   // finished them.
   struct Continuation {
-    std::vector<fw::Json> rows;
+    std::vector<ServerRow> rows;
+    std::vector<std::shared_ptr<const std::string>> bodies;  // what the rows point into
     bool complete = true;
   };
   fw::Task<Continuation> continuation(std::string scope, std::string afterId);
   fw::Task<void> delta(std::string since);
   fw::Task<std::vector<std::string>> notReady(std::vector<std::string> names);
   fw::Task<fw::Json> fetch(fw::HttpRequest request);
+  // A snapshot or continuation answer, read on the database's worker.
+  fw::Task<SnapshotAnswer> fetchSnapshot(fw::HttpRequest request);
   std::vector<std::string> pulledNames() const;
 
   SyncEngine& engine_;

@@ -5,7 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/data/sync_engine_fixture.h"
+#include "data/sync/change_pull.h"
+#include "json/json_text.h"
 
 using namespace sync_testing;
 
@@ -69,13 +76,13 @@ TEST(SyncPullTest, LaterRunsPageTheOneCursorUntilNoMoreFollows) {
   rig.onChanges = [](const RecordedRequest& r) {
     const std::string since = r.queryValue("since").value_or("");
     if (since == "120")
-      return LoopbackReply::json(200, Json{{"cursor", "130"},
-                                           {"hasMore", true},
-                                           {"changes", Json::array({Json{{"scope", "vehicles"},
-                                                                         {"row", {{"id", "v1"}, {"version", 3}}}},
-                                                                    Json{{"scope", "nowhere"}, {"row", {{"id", "x"}}}},
-                                                                    Json{{"scope", "drivers"}, {"row", Json::object()}}})}}
-                                          .dump());
+      return LoopbackReply::json(
+          200, Json{{"cursor", "130"},
+                    {"hasMore", true},
+                    {"changes", Json::array({Json{{"scope", "vehicles"}, {"row", {{"id", "v1"}, {"version", 3}}}},
+                                             Json{{"scope", "nowhere"}, {"row", {{"id", "x"}}}},
+                                             Json{{"scope", "drivers"}, {"row", Json::object()}}})}}
+                   .dump());
     return LoopbackReply::json(
         200, Json{{"cursor", 140},
                   {"hasMore", false},
@@ -141,7 +148,8 @@ TEST(SyncPullTest, MoreWithAnUnchangedCursorOrSettlingWakesAfterTwoAndAHalfSecon
       const long since = std::stol(r.queryValue("since").value_or("0"));
       const std::string next = c.sameCursor ? std::to_string(since) : std::to_string(since + 1);
       return LoopbackReply::json(
-          200, Json{{"cursor", next}, {"hasMore", c.hasMore}, {"settling", c.settling}, {"changes", Json::array()}}.dump());
+          200,
+          Json{{"cursor", next}, {"hasMore", c.hasMore}, {"settling", c.settling}, {"changes", Json::array()}}.dump());
     };
     fw::runSync(rig.engine->sync(), std::chrono::seconds(30));
     EXPECT_EQ(rig.requestsTo("GET", "/api/v1/sync/changes").size(), c.pages);
@@ -173,7 +181,8 @@ TEST(SyncPullTest, AScopeFirstNamedLaterGetsASnapshotOfItsOwn) {
     rig.setMeta("ready.vehicles", "1");
     rig.onChanges = [](const RecordedRequest&) {
       return LoopbackReply::json(
-          200, Json{{"cursor", "140"}, {"scopes", {"vehicles", "crmLeads", "madeUp"}}, {"changes", Json::array()}}.dump());
+          200,
+          Json{{"cursor", "140"}, {"scopes", {"vehicles", "crmLeads", "madeUp"}}, {"changes", Json::array()}}.dump());
     };
     rig.onSnapshot = [c](const RecordedRequest&) {
       return LoopbackReply::json(
@@ -220,7 +229,8 @@ TEST(SyncPullTest, TruncatedScopesContinueAfterTheNamedIdUntilTheServerStops) {
                                           .dump());
     if (*after == "v1")
       return LoopbackReply::json(
-          200, Json{{"data", {{"vehicles", Json::array({Json{{"id", "v2"}}})}}}, {"truncated", {{"vehicles", "v2"}}}}.dump());
+          200, Json{{"data", {{"vehicles", Json::array({Json{{"id", "v2"}}})}}}, {"truncated", {{"vehicles", "v2"}}}}
+                   .dump());
     return LoopbackReply::json(200, Json{{"data", {{"vehicles", Json::array({Json{{"id", "v3"}}})}}}}.dump());
   };
 
@@ -241,12 +251,13 @@ TEST(SyncPullTest, AServerThatRepeatsTheSameAfterIdIsNotFollowedForever) {
   rig.putServerRow("vehicles", "v-stale", {{"name", "old"}}, 1);
   rig.onSnapshot = [](const RecordedRequest& r) {
     if (!r.queryValue("afterId"))
-      return LoopbackReply::json(200, snapshotOf("30", {"vehicles", "drivers"},
-                                                 {{"vehicles", Json::array({Json{{"id", "v1"}}})}},
-                                                 {{"truncated", {{"vehicles", "v1"}}}})
-                                          .dump());
+      return LoopbackReply::json(
+          200, snapshotOf("30", {"vehicles", "drivers"}, {{"vehicles", Json::array({Json{{"id", "v1"}}})}},
+                          {{"truncated", {{"vehicles", "v1"}}}})
+                   .dump());
     return LoopbackReply::json(
-        200, Json{{"data", {{"vehicles", Json::array({Json{{"id", "v2"}}})}}}, {"truncated", {{"vehicles", "v1"}}}}.dump());
+        200,
+        Json{{"data", {{"vehicles", Json::array({Json{{"id", "v2"}}})}}}, {"truncated", {{"vehicles", "v1"}}}}.dump());
   };
 
   fw::runSync(rig.engine->sync());
@@ -293,4 +304,163 @@ TEST(SyncPullTest, ForgettingTheRetiredScopesTurnsTheirWritesIntoConflicts) {
   EXPECT_EQ(rig.announced.back().size(), 6u);
 
   EXPECT_FALSE(fw::runSync(rig.engine->forgetLocalOnly())) << "nothing left to remove";
+}
+
+namespace {
+
+// Every row of the pulled scopes' tables, their data decoded, and the meta values that a
+// snapshot writes: what a pull leaves in the store.
+std::vector<std::string> storeContents(SyncRig& rig) {
+  return rig.onStore([](fw::Connection& c) {
+    std::vector<std::string> lines;
+    for (const auto& scope : app::Scopes::pulledScopes) {
+      for (const auto& r : c.query("SELECT id, version, updated_at, data, origin, deleted_at, synced_at FROM " +
+                                   std::string(scope.table) + " ORDER BY id")) {
+        lines.push_back(std::string(scope.name) + " " + r.getText("id") + " v" + std::to_string(r.getInt("version")) +
+                        " u=" + r.getOptionalText("updated_at").value_or("-") + " " + r.getText("origin") +
+                        " d=" + r.getOptionalText("deleted_at").value_or("-") +
+                        " s=" + std::to_string(r.getOptionalInt("synced_at").value_or(-1)) + " " +
+                        Json::parse(r.getText("data")).dump());
+      }
+    }
+    for (const auto& r : c.query("SELECT key, value FROM sync_meta WHERE key <> 'last_synced_at' ORDER BY key"))
+      lines.push_back("meta " + r.getText("key") + "=" + r.getText("value"));
+    return lines;
+  });
+}
+
+// The answer as the pull stored it while it parsed answers whole: each listed scope's
+// object rows applied as values in order, the server rows outside their ids pruned, the
+// scope marked ready, the denied scopes forgotten and the cursor written.
+void storeParsedWhole(SyncRig& rig, const std::string& body, std::int64_t now) {
+  rig.onStore([body, now](fw::Connection& c) {
+    c.transaction([&](fw::Connection& t) {
+      Json answer = Json::parse(body);
+      std::set<std::string> done;
+      const Json scopes = answer.value("scopes", Json::array());
+      for (const auto& nameValue : scopes.is_array() ? scopes : Json::array()) {
+        const std::string name = fw::textOf(nameValue);
+        if (!done.insert(name).second || !app::Scopes::byName(name)) continue;
+        std::set<std::string> ids;
+        const Json list = answer["data"].is_object() ? answer["data"].value(name, Json::array()) : Json::array();
+        for (const auto& row : list.is_array() ? list : Json::array()) {
+          if (!row.is_object()) continue;
+          app::RowTables::applyServerRow(t, name, row, now);
+          const std::string id = fw::idText(row.value("id", Json()));
+          if (!id.empty()) ids.insert(id);
+        }
+        app::RowTables::pruneScope(t, name, ids);
+        app::RowTables::writeMeta(t, "ready." + name, "1");
+      }
+      std::set<std::string> changed;
+      app::ChangePull::forgetDenied(t, {}, changed);
+      const bool cursor = answer.contains("cursor") && !answer["cursor"].is_null();
+      app::RowTables::writeMeta(t, "cursor", cursor ? fw::textOf(answer["cursor"]) : "0");
+    });
+  });
+}
+
+void seedStore(SyncRig& rig) {
+  rig.putServerRow("vehicles", "v-old", {{"name", "gone"}, {"keep", 1}}, 4);
+  rig.putServerRow("vehicles", "v2", {{"name", "stored"}, {"localOnly", true}}, 5);
+  rig.putPendingRow("vehicles", "v-mine", {{"name", "mine"}});
+  rig.putPendingRow("drivers", "d-mine", {{"name", "mine"}});
+}
+
+}  // namespace
+
+TEST(SyncPullTest, ASnapshotReadInPlaceStoresWhatTheAnswerParsedWholeStored) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"escapes, unicode and nesting",
+       R"({"cursor":"77","scopes":["vehicles","drivers"],"data":{"vehicles":[)"
+       R"({"id":"v1","version":2,"updatedAt":"2024-05-01T10:00:00Z","name":"caf\u00e9 \"T\" \\ \ud83d\ude9a",)"
+       R"("tags":["a",{"b":[1,2,{"c":null}]}],"site":{"geo":{"lat":36.75,"lng":3.06}}},)"
+       "{\"id\":\"v\xC3\xA9\",\"name\":\"\xD8\xB4\xD8\xA7\xD8\xAD\xD9\x86\xD8\xA9\"}],"
+       R"("drivers":[{"id":"d1","name":"Ali\nBen","licence":"B\/C"}]}})"},
+      {"pretty printed with numbers",
+       "{\n \"cursor\" : 120 ,\n \"scopes\" : [ \"vehicles\" ],\n \"data\" : { \"vehicles\" : [\n"
+       "  { \"id\" : 7 , \"version\" : \"3\" , \"odometer\" : 1.50e5 , \"updatedAt\" : 17 },\n"
+       "  { \"id\" : 8.0 , \"version\" : 2.9 },\n  { \"id\" : \"big\" , \"version\" : 18446744073709551615 }\n ] }\n}"},
+      {"merges, versions and deletions",
+       R"({"cursor":"5","scopes":["vehicles"],"data":{"vehicles":[)"
+       R"({"id":"v2","version":6,"name":"newer"},{"id":"v2","version":3,"name":"older"},)"
+       R"({"id":"v-mine","version":9,"name":"theirs"},{"id":"v-old","version":1,"deletedAt":"2024-01-01"},)"
+       R"({"id":"v-gone","deletedAt":"2024-01-01"},{"id":"v0","version":0,"deletedAt":""},)"
+       R"({"id":"v-null","deletedAt":null}]}})"},
+      {"ids that are no ids",
+       R"({"cursor":"6","scopes":["vehicles","drivers"],"data":{"vehicles":[{"id":true,"n":1},{"id":{"x":1}},)"
+       R"({"id":null},{"id":""},{"n":"no id"},{"id":"v2","version":5}],"drivers":[{"id":false},{"id":"d3"}]}})"},
+      {"lists and items that hold no rows",
+       R"({"cursor":"7","scopes":["vehicles","drivers","pois"],"data":{"vehicles":{"id":"x"},"drivers":[1,"a",null,)"
+       R"([{"id":"in"}]],"pois":[]}})"},
+      {"scopes named twice, unknown or without data",
+       R"({"scopes":["drivers","drivers","nowhere","fleetAlerts"],"data":{"drivers":[{"id":"d2"}],)"
+       R"("missions":[{"id":"not listed"}]}})"},
+      {"members named twice",
+       R"({"cursor":"1","data":{"vehicles":[{"id":"first"}]},"scopes":["vehicles"],"cursor":"2",)"
+       R"("data":{"vehicles":[{"id":"v3","version":1,"id":"v4"}]}})"},
+      {"an empty answer", "{}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SyncRig rig;
+    seedStore(rig);
+    const std::string body = c.body;
+    rig.onSnapshot = [body](const RecordedRequest&) { return LoopbackReply::json(200, body); };
+    fw::runSync(rig.engine->sync());
+    ASSERT_FALSE(rig.engine->status().state().lastError) << *rig.engine->status().state().lastError;
+    const std::vector<std::string> pulled = storeContents(rig);
+
+    rig.onStore([](fw::Connection& conn) {
+      for (const auto& scope : app::Scopes::pulledScopes) conn.execute("DELETE FROM " + std::string(scope.table));
+      conn.execute("DELETE FROM sync_meta");
+    });
+    seedStore(rig);
+    storeParsedWhole(rig, body, rig.clock.nowMs());
+    EXPECT_EQ(pulled, storeContents(rig));
+  }
+}
+
+TEST(SyncPullTest, AMalformedSnapshotFailsAsTheWholeParseFailedAndStoresNothing) {
+  struct Case {
+    const char* name;
+    std::string first;
+    std::optional<std::string> continuation;
+  };
+  const std::string truncated =
+      R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":[{"id":"v1"}]},"truncated":{"vehicles":"v1"}})";
+  const std::vector<Case> cases = {
+      {"not JSON", "{broken", std::nullopt},
+      {"empty body", "", std::nullopt},
+      {"a list", R"([{"cursor":"1"}])", std::nullopt},
+      {"trailing garbage", R"({"cursor":"1","scopes":[]} x)", std::nullopt},
+      {"cut short", R"({"cursor":"1","scopes":["vehicles"],"data":{"vehicles":[{"id":"v1"},{"id")", std::nullopt},
+      {"invalid UTF-8 in a row",
+       "{\"cursor\":\"1\",\"scopes\":[\"vehicles\"],\"data\":{\"vehicles\":[{\"id\":\"v\xFF\"}]}}", std::nullopt},
+      {"lone surrogate in a row", R"({"cursor":"1","scopes":["vehicles"],"data":{"vehicles":[{"id":"\udc00"}]}})",
+       std::nullopt},
+      {"number overflow in a row", R"({"cursor":"1","scopes":["vehicles"],"data":{"vehicles":[{"id":"v","n":1e999}]}})",
+       std::nullopt},
+      {"malformed continuation", truncated, std::string(R"({"data":{"vehicles":[{"id":"v2"},]}})")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SyncRig rig;
+    rig.putServerRow("vehicles", "v-old", {{"name", "kept"}}, 4);
+    const Case given = c;
+    rig.onSnapshot = [given](const RecordedRequest& r) {
+      if (r.queryValue("afterId") && given.continuation) return LoopbackReply::json(200, *given.continuation);
+      return LoopbackReply::json(200, given.first);
+    };
+    fw::runSync(rig.engine->sync());
+    EXPECT_EQ(rig.engine->status().state().lastError, std::optional<std::string>("invalid_response"));
+    EXPECT_FALSE(rig.meta("cursor"));
+    EXPECT_FALSE(rig.meta("ready.vehicles"));
+    EXPECT_TRUE(rig.row("vehicles", "v-old"));
+    EXPECT_FALSE(rig.row("vehicles", "v1")) << "nothing of a failed snapshot is stored";
+  }
 }

@@ -389,4 +389,47 @@ TEST(ConnectionFiles, QuotingDoublesTheQuoteCharacter) {
   EXPECT_EQ(c.scalar("SELECT name FROM sqlite_master").asText(), "we\"ird");
 }
 
+TEST(ConnectionFunctions, AFunctionGetsEveryValueAndGivesItsResult) {
+  Connection c = Connection::open(":memory:");
+  std::vector<DbValue> seen;
+  c.defineFunction("echo", 1, [&seen](const std::vector<DbValue>& arguments) {
+    seen.push_back(arguments.at(0));
+    return arguments.at(0);
+  });
+  const std::vector<DbValue> values = {DbValue(),
+                                       DbValue(std::int64_t{-7}),
+                                       DbValue(2.5),
+                                       DbValue(std::string("t\0x", 3)),
+                                       DbValue(DbBlob{1, 0, 2}),
+                                       DbValue(DbBlob{})};
+  for (const auto& value : values) {
+    SCOPED_TRACE(DbValue::typeName(value.type()));
+    const DbValue back = c.scalar("SELECT echo(?)", {value});
+    EXPECT_EQ(back, value);
+    EXPECT_EQ(seen.back(), value);
+  }
+  c.execute("CREATE TABLE t (v TEXT)");
+  c.execute("INSERT INTO t (v) VALUES ('a'), ('b')");
+  EXPECT_EQ(c.scalar("SELECT group_concat(echo(v), '') FROM t").asText(), "ab") << "called for each row";
+}
+
+TEST(ConnectionFunctions, ArityReplacementAndFailures) {
+  Connection c = Connection::open(":memory:");
+  c.defineFunction("pick", 2, [](const std::vector<DbValue>& arguments) { return arguments.at(1); });
+  EXPECT_EQ(c.scalar("SELECT pick(1, 'two')").asText(), "two");
+  EXPECT_EQ(errorOf([&] { c.scalar("SELECT pick(1)"); }).code() & 0xFF, DbError::kError) << "the arity is fixed";
+  c.defineFunction("pick", 2, [](const std::vector<DbValue>& arguments) { return arguments.at(0); });
+  EXPECT_EQ(c.scalar("SELECT pick(1, 'two')").asInt(), 1) << "a new definition replaces the first";
+
+  c.defineFunction("fails", 0, [](const std::vector<DbValue>&) -> DbValue { throw std::runtime_error("no luck"); });
+  const DbError error = errorOf([&] { c.scalar("SELECT fails()"); });
+  EXPECT_NE(error.code(), 0);
+  EXPECT_NE(std::string(error.what()).find("no luck"), std::string::npos) << error.what();
+  EXPECT_EQ(c.scalar("SELECT 1").asInt(), 1) << "the connection goes on after a failed call";
+
+  c.close();
+  EXPECT_EQ(errorOf([&] { c.defineFunction("late", 0, [](const std::vector<DbValue>&) { return DbValue(); }); }).code(),
+            DbError::kMisuse);
+}
+
 }  // namespace
