@@ -26,9 +26,10 @@ class MapSprite {
     int end = 0;
   };
 
-  // The inked pixels of `image`, drawn at the display scale `scale` with its top-left
-  // corner `corner` logical pixels from the placement point, and only those of its pixel
-  // rows from `firstRow` up to, not including, `endRow` (clamped to the image).
+  // The inked pixels of `image` (premultiplied, in 32-bit colour with alpha), drawn at the
+  // display scale `scale` with its top-left corner `corner` logical pixels from the
+  // placement point, and only those of its pixel rows from `firstRow` up to, not
+  // including, `endRow` (clamped to the image).
   MapSprite(const Cairo::RefPtr<Cairo::ImageSurface>& image, double scale, PixelPoint corner, int firstRow = 0,
             int endRow = 1 << 30);
 
