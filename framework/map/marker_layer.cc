@@ -54,12 +54,9 @@ void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera&
     const PixelPoint origin = m.boxOrigin(camera.toScreen(m.position));
     if (!boxVisible(m, origin, camera.viewport())) continue;
     if (m.sprites) {
-      if (!painter.aligned()) {
-        m.sprites(painter, origin);
-        continue;
-      }
-      const PixelPoint pixels = painter.toPixels(origin);
-      m.sprites(painter, painter.toUser({std::round(pixels.x), std::round(pixels.y)}));
+      // On the nearest whole pixel of the target, as other boxes are.
+      const PixelPoint p = painter.toPixels(origin);
+      m.sprites(painter, painter.aligned() ? painter.toUser({std::round(p.x), std::round(p.y)}) : origin);
       continue;
     }
     const PixelPoint corner = snappedToDevice(cr, origin);
