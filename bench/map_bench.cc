@@ -1,8 +1,16 @@
 // Map frame benchmark: one frame of the map at 1366 by 820 with 1,000 vehicle pins, 200
 // site circles and 50 polygons, against the same frame with its tiles only (the floor).
 // Tiles are generated and served from a loopback server, loaded once before timing.
+//
+// The floor and the frames it is compared with are timed in turn, one run of each after
+// the other, so that a machine that gets busier or quieter moves them alike; each figure
+// is the median of its runs, and the ratio is taken from the medians. Besides the still
+// frame it times the frame while the map is dragged by fractions of a pixel, and each kind
+// of layer alone over the tiles, to show where a frame's time goes.
+//
+//   map_bench [--runs=N] [--frames=N]     (at least 5 runs; 9 runs of 150 frames by default)
+//
 // Needs an X display (xvfb-run -a). Not part of ctest.
-#include <benchmark/benchmark.h>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gtkmm/main.h>
@@ -13,11 +21,16 @@
 #include <map/tile_fetcher.h>
 #include <support/loopback_server.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/vehicle_map_pin.h"
@@ -33,6 +46,7 @@ constexpr fw::map::LatLng kCentre{36.9, 7.75};
 // Roughly the frame's half-extent at this zoom, so that every shape is on screen.
 constexpr double kHalfLat = 0.055;
 constexpr double kHalfLng = 0.11;
+constexpr double kGoalMs = 6;
 
 struct Scene {
   testsupport::LoopbackServer server;
@@ -40,7 +54,10 @@ struct Scene {
   fw::map::MapView view;
   Cairo::RefPtr<Cairo::ImageSurface> surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kWidth, kHeight);
   Cairo::RefPtr<Cairo::Context> cr = Cairo::Context::create(surface);
+  // Polygons, circles, pins: the order a live map stacks them in.
   std::vector<std::shared_ptr<fw::map::MapLayer>> layers;
+  fw::map::LatLng home;
+  int panStep = 0;
 
   Scene() {
     const std::string tile = map_test::pngTile(fw::map::Rgba::hex(0x88AA66));
@@ -57,6 +74,7 @@ struct Scene {
     fetcher = std::make_shared<fw::map::TileFetcher>(source, fw::map::TileFetcherOptions{});
     view.setTiles(fetcher);
     view.moveTo(kCentre, kZoom);
+    home = view.camera().center();
     draw();
     const bool loaded = testsupport::LoopbackServer::waitUntil(
         [&] { return view.tileLayer()->tilesWaiting() == 0 && fetcher->loadsInFlight() == 0; },
@@ -65,7 +83,10 @@ struct Scene {
     buildLayers();
   }
 
-  void draw() { view.render(cr, {static_cast<double>(kWidth), static_cast<double>(kHeight)}); }
+  void draw() {
+    view.render(cr, {static_cast<double>(kWidth), static_cast<double>(kHeight)});
+    surface->flush();
+  }
 
   void buildLayers() {
     std::mt19937 random(7);
@@ -103,73 +124,97 @@ struct Scene {
               std::make_shared<fw::map::MarkerLayer>(std::move(pins))};
   }
 
-  void showLayers(bool shown) {
+  // Only the layers whose index is in `shown`, over the tiles, at the home position.
+  void show(std::initializer_list<std::size_t> shown) {
     view.clearLayers();
-    if (shown)
-      for (const auto& layer : layers) view.addLayer(layer);
+    for (std::size_t index : shown) view.addLayer(layers.at(index));
+    view.moveTo(home);
+  }
+
+  // Dragged by fractions of a pixel, to and fro over a few pixels: shapes then land at
+  // other parts of a pixel from frame to frame, as when panning.
+  void drawPanned() {
+    const int phase = panStep++ % 48;
+    const double along = phase < 24 ? phase : 48 - phase;
+    view.moveTo(view.camera().withCenter(home).pannedBy(0.37 * along, 0.23 * along).center());
+    draw();
   }
 };
 
-Scene* scene = nullptr;
+// One thing timed: how to set the scene up for it and how to draw one of its frames.
+struct Subject {
+  std::string what;
+  std::function<void(Scene&)> setUp;
+  std::function<void(Scene&)> frame;
+  std::vector<double> msPerFrame;  // one entry per run
 
-void BM_TilesOnlyFloor(benchmark::State& state) {
-  scene->showLayers(false);
-  for (auto _ : state) {
-    scene->draw();
-    scene->surface->flush();
+  double median() const {
+    std::vector<double> sorted = msPerFrame;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
   }
+};
+
+// One run: a frame drawn before the clock starts (images a live map keeps are then drawn
+// already), then `frames` frames, as milliseconds per frame.
+double timeRun(Scene& scene, Subject& subject, int frames) {
+  subject.setUp(scene);
+  subject.frame(scene);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) subject.frame(scene);
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / frames;
 }
 
-void BM_FullFrame(benchmark::State& state) {
-  scene->showLayers(true);
-  scene->draw();  // pins are drawn into their images once, as a live map keeps them
-  for (auto _ : state) {
-    scene->draw();
-    scene->surface->flush();
+int intOption(int argc, char** argv, std::string_view name, int fallback) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.substr(0, name.size()) == name && arg.size() > name.size() && arg[name.size()] == '=')
+      return std::atoi(argv[i] + name.size() + 1);
   }
+  return fallback;
 }
-
-// The full frame while the map is dragged by fractions of a pixel, to and fro over a few
-// pixels: shapes then land at other parts of a pixel from frame to frame, as when panning.
-void BM_FullFramePanning(benchmark::State& state) {
-  scene->showLayers(true);
-  const fw::map::LatLng home = scene->view.camera().center();
-  int step = 0;
-  for (auto _ : state) {
-    const int phase = step++ % 48;
-    const double along = phase < 24 ? phase : 48 - phase;
-    scene->view.moveTo(scene->view.camera().withCenter(home).pannedBy(0.37 * along, 0.23 * along).center());
-    scene->draw();
-    scene->surface->flush();
-  }
-  scene->view.moveTo(home);
-}
-
-// Each kind of layer alone over the tiles, to see where a full frame's time goes:
-// 0 polygons, 1 circles, 2 pins.
-void BM_OneLayer(benchmark::State& state) {
-  scene->view.clearLayers();
-  scene->view.addLayer(scene->layers.at(static_cast<std::size_t>(state.range(0))));
-  scene->draw();
-  for (auto _ : state) {
-    scene->draw();
-    scene->surface->flush();
-  }
-}
-
-BENCHMARK(BM_TilesOnlyFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FullFramePanning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_OneLayer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Gtk::Main kit(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Scene built;
-  scene = &built;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int runs = std::max(5, intOption(argc, argv, "--runs", 9));
+  const int frames = std::max(1, intOption(argc, argv, "--frames", 150));
+  Scene scene;
+
+  const auto still = [](Scene& s) { s.draw(); };
+  std::vector<Subject> subjects{
+      {"tiles only", [](Scene& s) { s.show({}); }, still, {}},
+      {"full frame",
+       [](Scene& s) {
+         s.show({0, 1, 2});
+       },
+       still,
+       {}},
+      {"full frame panning",
+       [](Scene& s) {
+         s.show({0, 1, 2});
+       },
+       [](Scene& s) { s.drawPanned(); },
+       {}},
+      {"polygons alone", [](Scene& s) { s.show({0}); }, still, {}},
+      {"circles alone", [](Scene& s) { s.show({1}); }, still, {}},
+      {"pins alone", [](Scene& s) { s.show({2}); }, still, {}},
+  };
+  for (int run = 0; run < runs; ++run)
+    for (Subject& subject : subjects) subject.msPerFrame.push_back(timeRun(scene, subject, frames));
+
+  const double floor = subjects[0].median();
+  const double full = subjects[1].median();
+  std::printf(
+      "map frame %dx%d, 1,000 pins, 200 circles, 50 polygons: %.2f ms (goal <= %.0f ms), tiles only %.2f ms, "
+      "ratio %.2f; medians of %d runs of %d frames, taken in turn\n",
+      kWidth, kHeight, full, kGoalMs, floor, full / floor, runs, frames);
+  for (std::size_t i = 2; i < subjects.size(); ++i) {
+    const double ms = subjects[i].median();
+    std::printf("  %-20s %.2f ms, %.2f ms over the tiles\n", subjects[i].what.c_str(), ms, ms - floor);
+  }
   return 0;
 }

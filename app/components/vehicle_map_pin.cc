@@ -1,6 +1,7 @@
 #include "components/vehicle_map_pin.h"
 
 #include <glib.h>
+#include <map/map_sprite_painter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +20,13 @@ using fw::map::Rgba;
 constexpr double kChipPaddingX = 6;
 constexpr double kChipPaddingY = 2;
 constexpr double kChipRadius = 6;
+constexpr double kChipBorder = 0.5;
 constexpr char kLabelFamilies[] = "Source Sans 3, IBM Plex Sans Arabic, Inter";
 constexpr char kIconFamily[] = "lucide";
 
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Rgba c) { cr->set_source_rgba(c.red, c.green, c.blue, c.alpha); }
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Rgba c) {
+  cr->set_source_rgba(c.red, c.green, c.blue, c.alpha);
+}
 
 void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
@@ -34,17 +38,16 @@ void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double x, double 
   cr->close_path();
 }
 
-double deviceScaleOf(const Cairo::RefPtr<Cairo::Context>& cr) {
-  double sx = 1, sy = 1;
-  cairo_surface_get_device_scale(cairo_get_target(cr->cobj()), &sx, &sy);
-  return std::max(sx, 1.0);
-}
-
 }  // namespace
 
 VehicleMapPin::VehicleMapPin(VehicleType type, std::string label, bool stale, bool selected, bool pulse,
                              std::function<void()> onTap)
-    : type_(type), label_(std::move(label)), stale_(stale), selected_(selected), pulse_(pulse), onTap_(std::move(onTap)) {}
+    : type_(type),
+      label_(std::move(label)),
+      stale_(stale),
+      selected_(selected),
+      pulse_(pulse),
+      onTap_(std::move(onTap)) {}
 
 fw::map::PixelPoint VehicleMapPin::pulseCentre() const {
   // The dot's box sits on the circle's top-right corner, 2 px outside it.
@@ -52,6 +55,8 @@ fw::map::PixelPoint VehicleMapPin::pulseCentre() const {
   const fw::map::PixelPoint c = circleCentre();
   return {c.x + r + 2 - kPulseSize / 2, c.y - r - 2 + kPulseSize / 2};
 }
+
+double VehicleMapPin::chipTop() const { return circleCentre().y + circleDiameter() / 2 + kLabelGap - kChipBorder / 2; }
 
 void VehicleMapPin::paint(const Cairo::RefPtr<Cairo::Context>& cr) const {
   paintShadow(cr);
@@ -141,13 +146,13 @@ void VehicleMapPin::paintChip(const Cairo::RefPtr<Cairo::Context>& cr) const {
   const double width = std::min(kLabelMaxWidth, textWidth + 2 * kChipPaddingX);
   const double height = textHeight + 2 * kChipPaddingY;
   const double x = (kBoxSize.width - width) / 2;
-  const double y = circleCentre().y + circleDiameter() / 2 + kLabelGap;
+  const double y = chipTop() + kChipBorder / 2;
   cr->save();
   roundedRectangle(cr, x, y, width, height, kChipRadius);
   setSource(cr, selected_ ? MapColors::brandBlue : MapColors::white.withAlpha(0.92));
   cr->fill_preserve();
   setSource(cr, selected_ ? MapColors::white : MapColors::grey);
-  cr->set_line_width(0.5);
+  cr->set_line_width(kChipBorder);
   cr->stroke();
   // The layout is as wide as the chip's widest text and centres each line in it.
   cr->move_to(x + kChipPaddingX - logical.get_x(), y + kChipPaddingY);
@@ -177,16 +182,13 @@ fw::map::MapMarker VehicleMapPin::marker(std::string id, fw::map::LatLng positio
   m.label = label_;
   m.onTap = onTap_;
   m.animated = showsPulse();
-  m.draw = [pin = *this, images](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize) {
-    const double scale = deviceScaleOf(cr);
-    cr->set_source(images->imageOf(pin, scale), 0, 0);
-    cr->paint();
-    if (!pin.showsPulse()) return;
-    // The dot's centre lies on a whole pixel of the box, so its image lands pixel for pixel.
-    const fw::map::PixelPoint c = pin.pulseCentre();
-    const double half = VehicleMapPinImages::kPulseImageSide / 2;
-    cr->set_source(images->pulseNow(scale), c.x - half, c.y - half);
-    cr->paint();
+  m.sprites = [badge = images->badgeOf(*this), chip = images->chipOf(*this), images, pulse = showsPulse(),
+               dot = pulseCentre()](fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) {
+    const double scale = painter.scale();
+    painter.paint(badge->at(scale), corner);
+    painter.paint(chip->at(scale), corner);
+    // The dot's centre lies on a whole pixel of the box, so it lands pixel for pixel.
+    if (pulse) painter.paint(images->pulseNow(scale), {corner.x + dot.x, corner.y + dot.y});
   };
   return m;
 }

@@ -45,6 +45,10 @@ class VehicleMapPin {
   // In the box's coordinates.
   fw::map::PixelPoint circleCentre() const { return {kBoxSize.width / 2, kCircleCentreY}; }
   fw::map::PixelPoint pulseCentre() const;
+  // Where the label chip begins, its outline included. The circle and its icon lie wholly
+  // above; below lie the chip and the foot of the circle's shadow, which changes with the
+  // selection alone.
+  double chipTop() const;
 
   // Draws the pin without its pulsing dot in the box's coordinates.
   void paint(const Cairo::RefPtr<Cairo::Context>& cr) const;

@@ -1,87 +1,88 @@
 #include "components/vehicle_map_pin_images.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace app {
 
 namespace {
 
-// The smallest rectangle of device pixels holding every pixel that is not fully clear.
-Cairo::RectangleInt inkOf(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
-  const int width = image->get_width(), height = image->get_height(), stride = image->get_stride();
-  int left = width, top = height, right = -1, bottom = -1;
-  const unsigned char* data = image->get_data();
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < width; ++x) {
-      if ((row[x] >> 24) == 0) continue;
-      left = std::min(left, x), right = std::max(right, x);
-      top = std::min(top, y), bottom = std::max(bottom, y);
-    }
-  }
-  if (right < 0) return {0, 0, 1, 1};
-  return {left, top, right - left + 1, bottom - top + 1};
-}
-
-// The inked part of a drawn pin alone, placed by its device offset where it lay in the
-// box: most of the box is clear, and painting clear pixels a thousand times a frame is
-// most of a frame's cost.
-Cairo::RefPtr<Cairo::ImageSurface> croppedToInk(const Cairo::RefPtr<Cairo::ImageSurface>& image, double deviceScale) {
-  const Cairo::RectangleInt ink = inkOf(image);
-  auto cropped = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, ink.width, ink.height);
-  auto cr = Cairo::Context::create(cropped);
-  cr->set_operator(Cairo::OPERATOR_SOURCE);
-  cairo_surface_set_device_scale(image->cobj(), 1, 1);
-  cr->set_source(image, -ink.x, -ink.y);
-  cr->paint();
-  cropped->flush();
-  cairo_surface_set_device_scale(cropped->cobj(), deviceScale, deviceScale);
-  cairo_surface_set_device_offset(cropped->cobj(), -ink.x, -ink.y);
-  return cropped;
-}
+// The side of the pulse's image, logical pixels; the dot's centre lies at its middle.
+constexpr double kPulseImageSide = 18;
+// The pulse's cycle, there and back, in steps of a display frame: the dot's size moves by
+// about three hundredths of a pixel in one.
+constexpr int kPulseStepMs = 16;
+constexpr auto kPulseSteps = static_cast<std::size_t>(2 * PulsePhase::kCycleMs / kPulseStepMs);
 
 }  // namespace
 
-VehicleMapPinImages::VehicleMapPinImages() : epoch_(g_get_monotonic_time()) {}
+VehicleMapPinImages::Part::Part(const VehicleMapPin& pin, bool belowChipTop)
+    : pin_(pin.type(), pin.label(), pin.stale(), pin.selected(), false), belowChipTop_(belowChipTop) {}
 
-Cairo::RefPtr<Cairo::ImageSurface> VehicleMapPinImages::imageOf(const VehicleMapPin& pin, double deviceScale) {
-  Key key{static_cast<int>(pin.type()), pin.label(), pin.stale(), pin.selected(), deviceScale};
-  if (auto it = images_.find(key); it != images_.end()) return it->second;
-  if (images_.size() >= kLimit) images_.clear();  // a fleet's labels churned far past its size
+const fw::map::MapSprite& VehicleMapPinImages::Part::drawnAt(double deviceScale) {
+  lastScale_ = deviceScale;
+  for (const auto& [scale, sprite] : sprites_)
+    if (scale == deviceScale) return *(last_ = sprite.get());
   const auto size = VehicleMapPin::kBoxSize;
   auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(std::ceil(size.width * deviceScale)),
                                            static_cast<int>(std::ceil(size.height * deviceScale)));
   cairo_surface_set_device_scale(image->cobj(), deviceScale, deviceScale);
-  pin.paint(Cairo::Context::create(image));
-  image->flush();
-  auto cropped = croppedToInk(image, deviceScale);
-  images_.emplace(std::move(key), cropped);
-  return cropped;
+  pin_.paint(Cairo::Context::create(image));
+  const int cut = static_cast<int>(std::floor(pin_.chipTop() * deviceScale));
+  auto sprite = belowChipTop_
+                    ? std::make_shared<const fw::map::MapSprite>(image, deviceScale, fw::map::PixelPoint{}, cut)
+                    : std::make_shared<const fw::map::MapSprite>(image, deviceScale, fw::map::PixelPoint{}, 0, cut);
+  sprites_.emplace_back(deviceScale, std::move(sprite));
+  return *(last_ = sprites_.back().second.get());
 }
 
-Cairo::RefPtr<Cairo::ImageSurface> VehicleMapPinImages::pulseNow(double deviceScale) {
-  // To the millisecond: the dot's size moves by far less than a pixel's hundredth in one.
-  const auto ms = static_cast<gint64>(std::floor(elapsedMs()));
-  const std::pair<gint64, double> key{ms, deviceScale};
-  if (pulse_ && key == pulseKey_) return pulse_;
-  const int side = static_cast<int>(std::ceil(kPulseImageSide * deviceScale));
-  pulse_ = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, side, side);
-  cairo_surface_set_device_scale(pulse_->cobj(), deviceScale, deviceScale);
-  auto cr = Cairo::Context::create(pulse_);
+VehicleMapPinImages::VehicleMapPinImages() : epoch_(g_get_monotonic_time()) {}
+
+const std::shared_ptr<VehicleMapPinImages::Part>& VehicleMapPinImages::badgeOf(const VehicleMapPin& pin) {
+  BadgeKey key{static_cast<int>(pin.type()), pin.stale(), pin.selected()};
+  if (auto it = badges_.find(key); it != badges_.end()) return it->second;
+  if (badges_.size() >= kLimit) badges_.clear();
+  // Drawn without a label: above the chip's top a pin is the same whatever its label.
+  const VehicleMapPin badge(pin.type(), {}, pin.stale(), pin.selected(), false);
+  return badges_.emplace(std::move(key), std::make_shared<Part>(badge, false)).first->second;
+}
+
+const std::shared_ptr<VehicleMapPinImages::Part>& VehicleMapPinImages::chipOf(const VehicleMapPin& pin) {
+  ChipKey key{pin.label(), pin.selected()};
+  if (auto it = chips_.find(key); it != chips_.end()) return it->second;
+  if (chips_.size() >= kLimit) chips_.clear();
+  // Below the chip's top a pin is the same whatever its type and staleness.
+  const VehicleMapPin chip(VehicleType::car, pin.label(), false, pin.selected(), false);
+  return chips_.emplace(std::move(key), std::make_shared<Part>(chip, true)).first->second;
+}
+
+const fw::map::MapSprite& VehicleMapPinImages::pulseNow(double deviceScale) {
+  auto scale = std::find_if(pulses_.begin(), pulses_.end(), [&](const auto& p) { return p.first == deviceScale; });
+  if (scale == pulses_.end())
+    scale = pulses_.emplace(pulses_.end(), deviceScale,
+                            std::vector<std::shared_ptr<const fw::map::MapSprite>>(kPulseSteps));
+  const auto step = static_cast<std::size_t>(elapsedMs() / kPulseStepMs) % kPulseSteps;
+  auto& sprite = scale->second[step];
+  if (sprite) return *sprite;
   // The pin's own drawing of the dot, moved so that its centre is the image's middle.
-  const VehicleMapPin live(VehicleType::car, {}, false, false, true);
-  const fw::map::PixelPoint centre = live.pulseCentre();
-  cr->translate(kPulseImageSide / 2 - centre.x, kPulseImageSide / 2 - centre.y);
-  live.paintPulse(cr, PulsePhase::at(static_cast<double>(ms)));
-  pulse_->flush();
-  pulseKey_ = key;
-  return pulse_;
+  const double half = kPulseImageSide / 2;
+  sprite = fw::map::MapSprite::drawn({kPulseImageSide, kPulseImageSide}, deviceScale, {-half, -half},
+                                     [step, half](const Cairo::RefPtr<Cairo::Context>& cr) {
+                                       const VehicleMapPin live(VehicleType::car, {}, false, false, true);
+                                       const fw::map::PixelPoint centre = live.pulseCentre();
+                                       cr->translate(half - centre.x, half - centre.y);
+                                       live.paintPulse(cr, PulsePhase::at(static_cast<double>(step) * kPulseStepMs));
+                                     });
+  return *sprite;
 }
 
 double VehicleMapPinImages::elapsedMs() const { return (g_get_monotonic_time() - epoch_) / 1000.0; }
+
+std::size_t VehicleMapPinImages::size() const {
+  std::size_t n = 0;
+  for (const auto& [key, part] : badges_) n += part->spriteCount();
+  for (const auto& [key, part] : chips_) n += part->spriteCount();
+  return n;
+}
 
 }  // namespace app

@@ -53,13 +53,12 @@ void CircleLayer::drawShape(const Cairo::RefPtr<Cairo::Context>& cr, const MapCi
   }
 }
 
-bool CircleLayer::drawImage(const Cairo::RefPtr<Cairo::Context>& cr, const MapCircle& circle, PixelPoint centre,
-                            double r) {
+bool CircleLayer::drawImage(MapSpritePainter& painter, const MapCircle& circle, PixelPoint centre, double r) {
   if (r > imageRadiusLimit) return false;
-  const auto place = QuarterPixelPlacement::of(cr, centre);
+  const auto place = QuarterPixelPlacement::of(painter, centre);
   if (!place) return false;
   const long radius = std::lround(r * sizeSteps), border = std::lround(circle.borderWidth * sizeSteps);
-  const ImageKey key{radius,        border,         packed(circle.fill), packed(circle.border),
+  const ImageKey key{radius,          border,          packed(circle.fill), packed(circle.border),
                      place->phaseX(), place->phaseY(), place->scale()};
   // The image's margin, in whole logical pixels, round the circle's border and its soft edge.
   const double margin = std::ceil(radius / sizeSteps + border / sizeSteps / 2 + 1);
@@ -71,25 +70,24 @@ bool CircleLayer::drawImage(const Cairo::RefPtr<Cairo::Context>& cr, const MapCi
     look.borderWidth = border / sizeSteps;
     const PixelPoint at{margin + place->offset().x, margin + place->offset().y};
     drawShape(Cairo::Context::create(image), look, at, radius / sizeSteps);
-    image->flush();
-    found = images_.emplace(key, std::move(image)).first;
+    found = images_.emplace(key, std::make_shared<const MapSprite>(image, place->scale(), PixelPoint{-margin, -margin}))
+                .first;
   }
-  place->paint(cr, found->second, {margin, margin});
+  place->paint(painter, *found->second);
   return true;
 }
 
 void CircleLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {
   const PixelSize view = camera.viewport();
-  cr->save();
+  MapSpritePainter painter(cr);
   for (const MapCircle& circle : circles_) {
     const double r = screenRadius(circle, camera);
     if (r <= 0) continue;
     const PixelPoint c = camera.toScreen(circle.center);
     const double reach = r + circle.borderWidth / 2;
     if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > view.width || c.y - reach > view.height) continue;
-    if (!drawImage(cr, circle, c, r)) drawShape(cr, circle, c, r);
+    if (!drawImage(painter, circle, c, r)) drawShape(cr, circle, c, r);
   }
-  cr->restore();
 }
 
 }  // namespace fw::map

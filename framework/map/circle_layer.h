@@ -7,6 +7,8 @@
 
 #include "map/map_circle.h"
 #include "map/map_layer.h"
+#include "map/map_sprite.h"
+#include "map/map_sprite_painter.h"
 
 namespace fw::map {
 
@@ -15,8 +17,9 @@ namespace fw::map {
 // the farther it lies from the equator, as the projection stretches the ground there.
 //
 // Circles of up to a few hundred pixels are drawn once per look, size and quarter-pixel
-// position into an image and then painted: stroking a circle costs tens of times more
-// than painting its image, and a fleet's sites are many small circles of few looks.
+// position into a sprite and then painted: stroking a circle costs tens of times more
+// than painting its sprite, and a fleet's sites are many small circles of few looks.
+// Circles outside the view are skipped.
 class CircleLayer : public MapLayer {
  public:
   explicit CircleLayer(std::vector<MapCircle> circles = {});
@@ -38,10 +41,10 @@ class CircleLayer : public MapLayer {
   using ImageKey = std::tuple<long, long, std::uint32_t, std::uint32_t, int, int, double>;
 
   static void drawShape(const Cairo::RefPtr<Cairo::Context>& cr, const MapCircle& circle, PixelPoint centre, double r);
-  bool drawImage(const Cairo::RefPtr<Cairo::Context>& cr, const MapCircle& circle, PixelPoint centre, double r);
+  bool drawImage(MapSpritePainter& painter, const MapCircle& circle, PixelPoint centre, double r);
 
   std::vector<MapCircle> circles_;
-  std::map<ImageKey, Cairo::RefPtr<Cairo::ImageSurface>> images_;
+  std::map<ImageKey, std::shared_ptr<const MapSprite>> images_;
 };
 
 }  // namespace fw::map

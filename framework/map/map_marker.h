@@ -11,9 +11,13 @@
 
 namespace fw::map {
 
+class MapSpritePainter;
+
 // A marker: a box of fixed screen size pinned to a position. What it shows is, in this
-// order of preference, its draw callback, its image, or one glyph of an icon font.
+// order of preference, its sprites, its draw callback, its image, or one glyph of an icon
+// font.
 struct MapMarker {
+  using PaintSprites = std::function<void(MapSpritePainter& painter, PixelPoint corner)>;
   using Draw = std::function<void(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize box)>;
 
   std::string id;
@@ -23,6 +27,10 @@ struct MapMarker {
   // centres the box on it, (0.5, 1) stands the box's bottom middle on it.
   PixelPoint anchor{0.5, 0.5};
 
+  // Paints pictures kept between frames through `painter`, with `corner` the box's
+  // top-left corner in user space, on a whole pixel when the painter is aligned: the
+  // cheapest way to show many markers, as nothing is drawn in a frame.
+  PaintSprites sprites;
   // Draws in the box's own coordinates, (0, 0) at its top-left corner.
   Draw draw;
   // Painted at the box's top-left corner at its own (logical) size.

@@ -1,11 +1,13 @@
 #include "map/marker_layer.h"
 
 #include <glib.h>
-#include <pangomm/layout.h>
 #include <pango/pangocairo.h>
+#include <pangomm/layout.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "map/map_sprite_painter.h"
 
 namespace fw::map {
 
@@ -47,9 +49,16 @@ void MarkerLayer::setMarkers(std::vector<MapMarker> markers) {
 }
 
 void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {
+  MapSpritePainter painter(cr);
   for (const MapMarker& m : markers_) {
     const PixelPoint origin = m.boxOrigin(camera.toScreen(m.position));
     if (!boxVisible(m, origin, camera.viewport())) continue;
+    if (m.sprites) {
+      // On the nearest whole pixel of the target, as other boxes are.
+      const PixelPoint p = painter.toPixels(origin);
+      m.sprites(painter, painter.aligned() ? painter.toUser({std::round(p.x), std::round(p.y)}) : origin);
+      continue;
+    }
     const PixelPoint corner = snappedToDevice(cr, origin);
     cr->save();
     cr->translate(corner.x, corner.y);
@@ -67,8 +76,8 @@ void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera&
 
 void MarkerLayer::drawGlyph(const Cairo::RefPtr<Cairo::Context>& cr, const MapMarker& m) {
   const double scale = deviceScaleOf(cr);
-  const GlyphKey key{m.glyph, m.glyphSize, m.glyphFamily, m.glyphColor.red, m.glyphColor.green, m.glyphColor.blue,
-                     m.glyphColor.alpha, scale};
+  const GlyphKey key{m.glyph,           m.glyphSize,        m.glyphFamily, m.glyphColor.red, m.glyphColor.green,
+                     m.glyphColor.blue, m.glyphColor.alpha, scale};
   auto& image = glyphs_[key];
   if (!image) {
     const int side = static_cast<int>(std::ceil(m.glyphSize * 1.5 * scale));

@@ -10,8 +10,9 @@
 namespace fw::map {
 
 // Markers drawn in list order, so the last one is on top and is the one a tap reaches
-// first. Markers whose box lies outside the view are skipped. A box is drawn with its
-// corner on the nearest whole pixel, at most half a pixel from its exact place.
+// first. Markers whose box lies outside the view are skipped, and so are the sprites of a
+// marker that lie outside the clip. A box is drawn with its corner on the nearest whole
+// pixel, at most half a pixel from its exact place.
 class MarkerLayer : public MapLayer {
  public:
   MarkerLayer() = default;

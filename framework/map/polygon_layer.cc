@@ -66,14 +66,14 @@ void PolygonLayer::drawShape(const Cairo::RefPtr<Cairo::Context>& cr, const MapP
   }
 }
 
-bool PolygonLayer::drawImage(const Cairo::RefPtr<Cairo::Context>& cr, std::size_t index, PixelPoint screenMin) {
+bool PolygonLayer::drawImage(MapSpritePainter& painter, std::size_t index, PixelPoint screenMin) {
   const Projected& p = projected_[index];
   const MapPolygon& polygon = polygons_[index];
   // Round joins reach no farther than half the border; one more pixel holds the soft edge.
   const double margin = std::ceil(polygon.borderWidth / 2 + 1);
   const PixelSize size{std::ceil(p.max.x - p.min.x) + 2 * margin + 1, std::ceil(p.max.y - p.min.y) + 2 * margin + 1};
   if (size.width > imageSideLimit || size.height > imageSideLimit) return false;
-  const auto place = QuarterPixelPlacement::of(cr, screenMin);
+  const auto place = QuarterPixelPlacement::of(painter, screenMin);
   if (!place) return false;
   const ImageKey key{index, place->phaseX(), place->phaseY(), place->scale()};
   auto found = images_.find(key);
@@ -84,10 +84,10 @@ bool PolygonLayer::drawImage(const Cairo::RefPtr<Cairo::Context>& cr, std::size_
     ic->set_line_join(Cairo::LINE_JOIN_ROUND);
     const PixelPoint shift{margin + place->offset().x - p.min.x, margin + place->offset().y - p.min.y};
     drawShape(ic, polygon, p.world, shift);
-    image->flush();
-    found = images_.emplace(key, std::move(image)).first;
+    found = images_.emplace(key, std::make_shared<const MapSprite>(image, place->scale(), PixelPoint{-margin, -margin}))
+                .first;
   }
-  place->paint(cr, found->second, {margin, margin});
+  place->paint(painter, *found->second);
   return true;
 }
 
@@ -95,7 +95,7 @@ void PolygonLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera
   projectFor(camera.zoom());
   const PixelSize view = camera.viewport();
   const PixelPoint origin = camera.origin();
-  cr->save();
+  MapSpritePainter painter(cr);
   cr->set_line_join(Cairo::LINE_JOIN_ROUND);
   for (std::size_t i = 0; i < polygons_.size(); ++i) {
     const MapPolygon& polygon = polygons_[i];
@@ -105,9 +105,8 @@ void PolygonLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera
     const PixelPoint max{p.max.x - origin.x, p.max.y - origin.y};
     const double reach = polygon.borderWidth / 2;
     if (max.x < -reach || max.y < -reach || min.x > view.width + reach || min.y > view.height + reach) continue;
-    if (!drawImage(cr, i, min)) drawShape(cr, polygon, p.world, {-origin.x, -origin.y});
+    if (!drawImage(painter, i, min)) drawShape(cr, polygon, p.world, {-origin.x, -origin.y});
   }
-  cr->restore();
 }
 
 }  // namespace fw::map

@@ -7,6 +7,8 @@
 
 #include "map/map_layer.h"
 #include "map/map_polygon.h"
+#include "map/map_sprite.h"
+#include "map/map_sprite_painter.h"
 
 namespace fw::map {
 
@@ -14,8 +16,9 @@ namespace fw::map {
 // draws nothing.
 //
 // The rings' world pixels are kept for the zoom they were last drawn at, and a ring of
-// up to a few hundred pixels is drawn once per quarter-pixel position into an image and
-// then painted: panning at one zoom then strokes nothing.
+// up to a few hundred pixels is drawn once per quarter-pixel position into a sprite and
+// then painted: panning at one zoom then strokes nothing. Rings outside the view are
+// skipped.
 class PolygonLayer : public MapLayer {
  public:
   explicit PolygonLayer(std::vector<MapPolygon> polygons = {});
@@ -40,12 +43,12 @@ class PolygonLayer : public MapLayer {
   void projectFor(double zoom);
   static void drawShape(const Cairo::RefPtr<Cairo::Context>& cr, const MapPolygon& polygon,
                         const std::vector<PixelPoint>& world, PixelPoint shift);
-  bool drawImage(const Cairo::RefPtr<Cairo::Context>& cr, std::size_t index, PixelPoint screenMin);
+  bool drawImage(MapSpritePainter& painter, std::size_t index, PixelPoint screenMin);
 
   std::vector<MapPolygon> polygons_;
   double projectedZoom_ = -1;
   std::vector<Projected> projected_;
-  std::map<ImageKey, Cairo::RefPtr<Cairo::ImageSurface>> images_;
+  std::map<ImageKey, std::shared_ptr<const MapSprite>> images_;
 };
 
 }  // namespace fw::map

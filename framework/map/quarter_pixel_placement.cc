@@ -1,25 +1,20 @@
 #include "map/quarter_pixel_placement.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace fw::map {
 
-std::optional<QuarterPixelPlacement> QuarterPixelPlacement::of(const Cairo::RefPtr<Cairo::Context>& cr,
-                                                               PixelPoint point) {
-  double sx = 1, sy = 1;
-  cairo_surface_get_device_scale(cairo_get_target(cr->cobj()), &sx, &sy);
-  Cairo::Matrix m;
-  cr->get_matrix(m);
-  if (sx != sy || sx <= 0 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return std::nullopt;
+std::optional<QuarterPixelPlacement> QuarterPixelPlacement::of(const MapSpritePainter& painter, PixelPoint point) {
+  if (!painter.aligned()) return std::nullopt;
   QuarterPixelPlacement p;
-  p.scale_ = sx;
-  cr->user_to_device(point.x, point.y);
-  const double qx = std::round(point.x * p.scale_ * steps), qy = std::round(point.y * p.scale_ * steps);
-  p.wholeX_ = std::floor(qx / steps);
-  p.wholeY_ = std::floor(qy / steps);
-  p.phaseX_ = static_cast<int>(qx - p.wholeX_ * steps);
-  p.phaseY_ = static_cast<int>(qy - p.wholeY_ * steps);
+  p.scale_ = painter.scale();
+  const PixelPoint pixels = painter.toPixels(point);
+  const double qx = std::round(pixels.x * steps), qy = std::round(pixels.y * steps);
+  const double wholeX = std::floor(qx / steps), wholeY = std::floor(qy / steps);
+  p.wholeX_ = static_cast<int>(wholeX);
+  p.wholeY_ = static_cast<int>(wholeY);
+  p.phaseX_ = static_cast<int>(qx - wholeX * steps);
+  p.phaseY_ = static_cast<int>(qy - wholeY * steps);
   return p;
 }
 
@@ -30,13 +25,8 @@ Cairo::RefPtr<Cairo::ImageSurface> QuarterPixelPlacement::newImage(PixelSize log
   return image;
 }
 
-void QuarterPixelPlacement::paint(const Cairo::RefPtr<Cairo::Context>& cr,
-                                  const Cairo::RefPtr<Cairo::ImageSurface>& image, PixelPoint margin) const {
-  // Back from the whole pixel to user space, which only moves by whole pixels.
-  double x = wholeX_ / scale_ - margin.x, y = wholeY_ / scale_ - margin.y;
-  cr->device_to_user(x, y);
-  cr->set_source(image, x, y);
-  cr->paint();
+void QuarterPixelPlacement::paint(MapSpritePainter& painter, const MapSprite& sprite) const {
+  painter.paint(sprite, wholeX_, wholeY_);
 }
 
 }  // namespace fw::map

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cairomm/context.h>
 #include <cairomm/surface.h>
 
 #include <optional>
 
 #include "map/lat_lng.h"
+#include "map/map_sprite.h"
+#include "map/map_sprite_painter.h"
 
 namespace fw::map {
 
@@ -17,9 +18,9 @@ class QuarterPixelPlacement {
  public:
   static constexpr double steps = 4;
 
-  // None when the context scales or turns user space, or the target's scale differs
-  // across its axes: whole pixels are then not whole in user space.
-  static std::optional<QuarterPixelPlacement> of(const Cairo::RefPtr<Cairo::Context>& cr, PixelPoint point);
+  // None when the painter is not aligned (user space scaled or turned, or the target's
+  // scale differing across its axes): whole pixels are then not whole in user space.
+  static std::optional<QuarterPixelPlacement> of(const MapSpritePainter& painter, PixelPoint point);
 
   int phaseX() const { return phaseX_; }
   int phaseY() const { return phaseY_; }
@@ -29,15 +30,14 @@ class QuarterPixelPlacement {
 
   // A new image of `logical` size at the target's scale.
   Cairo::RefPtr<Cairo::ImageSurface> newImage(PixelSize logical) const;
-  // Paints `image`, whose point was drawn at `margin` plus offset(), over the point.
-  void paint(const Cairo::RefPtr<Cairo::Context>& cr, const Cairo::RefPtr<Cairo::ImageSurface>& image,
-             PixelPoint margin) const;
+  // Paints `sprite`, whose placement point is the point's whole pixel, over the point.
+  void paint(MapSpritePainter& painter, const MapSprite& sprite) const;
 
  private:
   QuarterPixelPlacement() = default;
 
-  double wholeX_ = 0;
-  double wholeY_ = 0;
+  int wholeX_ = 0;
+  int wholeY_ = 0;
   int phaseX_ = 0;
   int phaseY_ = 0;
   double scale_ = 1;

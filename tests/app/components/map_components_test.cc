@@ -2,7 +2,9 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <map/map_camera.h>
+#include <map/map_sprite_painter.h>
 #include <map/map_view.h>
+#include <map/marker_layer.h>
 
 #include <clocale>
 #include <cmath>
@@ -54,7 +56,8 @@ TEST(GoogleMapsUri, DesktopLocaleChangesNoDecimalPoint) {
 
 TEST(MapTileSources, StreetAndSatelliteAddressesAndCredits) {
   const fw::map::TileSource street = app::streetTileSource(app::kMiniMapTileClientId, "https://street.example");
-  const fw::map::TileSource satellite = app::satelliteTileSource(app::kMapPickerTileClientId, "https://imagery.example");
+  const fw::map::TileSource satellite =
+      app::satelliteTileSource(app::kMapPickerTileClientId, "https://imagery.example");
   EXPECT_EQ(street.urlFor({15, 17100, 12700}), "https://street.example/15/17100/12700.png");
   EXPECT_EQ(satellite.urlFor({15, 17100, 12700}),
             "https://imagery.example/ArcGIS/rest/services/World_Imagery/MapServer/tile/15/12700/17100");
@@ -208,8 +211,8 @@ TEST(VehicleMapPin, PulsingDotOnlyWhileLiveAtTheTopRightOfTheCircle) {
   struct Case {
     bool stale, selected, pulse, shows;
   };
-  const Case cases[] = {{false, false, true, true},  {false, true, true, true},   {true, false, true, false},
-                        {true, true, true, false},   {false, false, false, false}, {true, true, false, false}};
+  const Case cases[] = {{false, false, true, true}, {false, true, true, true},    {true, false, true, false},
+                        {true, true, true, false},  {false, false, false, false}, {true, true, false, false}};
   for (const Case& c : cases) {
     const VehicleMapPin pin(VehicleType::car, "C", c.stale, c.selected, c.pulse);
     EXPECT_EQ(pin.showsPulse(), c.shows) << c.stale << c.selected << c.pulse;
@@ -233,8 +236,8 @@ TEST(VehicleMapPin, PulsingDotOnlyWhileLiveAtTheTopRightOfTheCircle) {
 TEST(VehicleMapPin, LongLabelEndsWithAnEllipsisOnOneLine) {
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 10, 10);
   auto cr = Cairo::Context::create(surface);
-  const VehicleMapPin longPin(VehicleType::mixer, "Bétonnière 14 — chantier de la gare centrale d’Annaba", false,
-                              false, false);
+  const VehicleMapPin longPin(VehicleType::mixer, "Bétonnière 14 — chantier de la gare centrale d’Annaba", false, false,
+                              false);
   auto layout = longPin.labelLayout(cr);
   EXPECT_TRUE(layout->is_ellipsized());
   EXPECT_EQ(layout->get_line_count(), 1);
@@ -249,36 +252,173 @@ TEST(VehicleMapPin, EachLookIsDrawnOnceAndThenReused) {
   auto images = std::make_shared<app::VehicleMapPinImages>();
   const VehicleMapPin a(VehicleType::mixer, "A", false, false, false);
   const VehicleMapPin b(VehicleType::mixer, "A", false, true, false);
-  auto first = images->imageOf(a, 1);
-  EXPECT_EQ(images->imageOf(a, 1)->cobj(), first->cobj());
-  EXPECT_NE(images->imageOf(b, 1)->cobj(), first->cobj());
-  EXPECT_NE(images->imageOf(a, 2)->cobj(), first->cobj());
+  const fw::map::MapSprite* first = &images->badgeOf(a)->at(1);
+  EXPECT_EQ(&images->badgeOf(a)->at(1), first);
+  EXPECT_NE(&images->badgeOf(b)->at(1), first);
+  EXPECT_NE(&images->badgeOf(a)->at(2), first);
   EXPECT_EQ(images->size(), 3u);
+  // One badge for every label of a look, one chip for every type and staleness of a label.
+  const VehicleMapPin otherLabel(VehicleType::mixer, "B", false, false, false);
+  const VehicleMapPin otherType(VehicleType::pump, "A", true, false, false);
+  EXPECT_EQ(&images->badgeOf(otherLabel)->at(1), first);
+  const fw::map::MapSprite* chip = &images->chipOf(a)->at(1);
+  EXPECT_EQ(&images->chipOf(otherType)->at(1), chip);
+  EXPECT_NE(&images->chipOf(otherLabel)->at(1), chip);
+  EXPECT_NE(&images->chipOf(b)->at(1), chip);
+  EXPECT_EQ(images->size(), 6u);
 }
 
-// The kept image is cut down to the pixels the pin covers; painted where the pin's box
-// starts, it must give back exactly what painting the pin itself gives.
-TEST(VehicleMapPin, KeptImagePaintsExactlyLikeThePin) {
-  auto images = std::make_shared<app::VehicleMapPinImages>();
-  const VehicleMapPin pins[] = {VehicleMapPin(VehicleType::mixer, "Malaxeur 12", false, false, true),
-                                VehicleMapPin(VehicleType::mixer, "Benne 5", false, true, true),
-                                VehicleMapPin(VehicleType::mixer, "Pompe 3", false, false, false)};
-  for (const auto& pin : pins) {
-    auto expected = drawPin(pin, false);
-    auto painted = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 140, 104);
-    auto cr = Cairo::Context::create(painted);
-    cr->set_source(images->imageOf(pin, 1), 0, 0);
-    cr->paint();
-    painted->flush();
-    ASSERT_EQ(painted->get_stride(), expected->get_stride());
-    int differing = 0;
-    for (int y = 0; y < 104; ++y) {
-      const auto* a = reinterpret_cast<const std::uint32_t*>(painted->get_data() + y * painted->get_stride());
-      const auto* b = reinterpret_cast<const std::uint32_t*>(expected->get_data() + y * expected->get_stride());
-      for (int x = 0; x < 140; ++x) differing += a[x] != b[x];
-    }
-    EXPECT_EQ(differing, 0);
+std::uint32_t rawPixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& s, int x, int y) {
+  return reinterpret_cast<const std::uint32_t*>(s->get_data() + y * s->get_stride())[x];
+}
+
+// The pin drawn straight onto a clear image of its box at `scale`.
+Cairo::RefPtr<Cairo::ImageSurface> pinAt(const VehicleMapPin& pin, double scale) {
+  auto surface =
+      Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(140 * scale), static_cast<int>(104 * scale));
+  cairo_surface_set_device_scale(surface->cobj(), scale, scale);
+  pin.paint(Cairo::Context::create(surface));
+  surface->flush();
+  return surface;
+}
+
+int pixelsDiffering(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr<Cairo::ImageSurface>& b) {
+  int differing = 0;
+  for (int y = 0; y < a->get_height(); ++y) {
+    const auto* p = reinterpret_cast<const std::uint32_t*>(a->get_data() + y * a->get_stride());
+    const auto* q = reinterpret_cast<const std::uint32_t*>(b->get_data() + y * b->get_stride());
+    for (int x = 0; x < a->get_width(); ++x) differing += p[x] != q[x];
   }
+  return differing;
+}
+
+const VehicleMapPin keptLooks[] = {
+    VehicleMapPin(VehicleType::mixer, "Malaxeur 12", false, false, true),
+    VehicleMapPin(VehicleType::mixer, "Benne 5", false, true, true),
+    VehicleMapPin(VehicleType::pump, "Pompe 3", true, false, false),
+    VehicleMapPin(VehicleType::tanker, "Citerne 7 — très long libellé du véhicule", true, true, false),
+    VehicleMapPin(VehicleType::car, "", false, false, false),
+};
+
+// The kept badge and chip, each cut down to the pixels it covers, painted where the pin's
+// box starts: they cover different pixels, so together they give back exactly what
+// painting the pin itself gives, at either display scale and whichever way they are
+// painted.
+TEST(VehicleMapPin, KeptSpritesPaintExactlyLikeThePin) {
+  auto images = std::make_shared<app::VehicleMapPinImages>();
+  for (double scale : {1.0, 2.0}) {
+    for (const auto& pin : keptLooks) {
+      const auto expected = pinAt(pin, scale);
+      const fw::map::MapSprite& badge = images->badgeOf(pin)->at(scale);
+      const fw::map::MapSprite& chip = images->chipOf(pin)->at(scale);
+      // The cut lies between them: the badge wholly above the chip's top, the chip below.
+      EXPECT_LE(badge.offsetY() + badge.height(), std::floor(pin.chipTop() * scale)) << pin.label();
+      EXPECT_GE(chip.offsetY(), std::floor(pin.chipTop() * scale)) << pin.label();
+
+      auto painted = pinAt(VehicleMapPin(pin.type(), {}, false, false, false), scale);
+      {
+        auto clear = Cairo::Context::create(painted);
+        clear->set_operator(Cairo::OPERATOR_CLEAR);
+        clear->paint();
+        fw::map::MapSpritePainter painter(Cairo::Context::create(painted));
+        painter.paint(badge, 0, 0);
+        painter.paint(chip, 0, 0);
+      }
+      painted->flush();
+      EXPECT_EQ(pixelsDiffering(painted, expected), 0) << pin.label() << " x" << scale;
+
+      // Through cairo: each sprite's image painted at its offset.
+      auto throughCairo =
+          Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, expected->get_width(), expected->get_height());
+      cairo_surface_set_device_scale(throughCairo->cobj(), scale, scale);
+      auto cr = Cairo::Context::create(throughCairo);
+      for (const fw::map::MapSprite* sprite : {&badge, &chip}) {
+        if (sprite->empty()) continue;
+        cr->set_source(sprite->image(), sprite->offsetX() / scale, sprite->offsetY() / scale);
+        cr->paint();
+      }
+      throughCairo->flush();
+      EXPECT_EQ(pixelsDiffering(throughCairo, expected), 0) << pin.label() << " x" << scale;
+    }
+  }
+}
+
+// A frame of pins on a map: the pins drawn by the marker layer from their kept sprites
+// look as the pins painted whole at the same whole pixels, over tiles and over each other.
+TEST(VehicleMapPin, PinsOnTheMapMatchThePinsPaintedWhole) {
+  const fw::map::MapCamera camera({36.9, 7.75}, 14, {420, 260});
+  for (double scale : {1.0, 2.0}) {
+    auto images = std::make_shared<app::VehicleMapPinImages>();
+    std::vector<fw::map::MapMarker> markers;
+    std::vector<std::pair<VehicleMapPin, PixelPoint>> placed;
+    // Overlapping, at fractions of a pixel, one across the frame's left edge and one
+    // across its bottom.
+    const PixelPoint at[] = {{120.3, 90.7}, {150.6, 110.2}, {15.4, 60.5}, {300.7, 240.3}, {260.2, 120.9}};
+    for (std::size_t i = 0; i < std::size(at); ++i) {
+      const VehicleMapPin& look = keptLooks[i % std::size(keptLooks)];
+      const VehicleMapPin pin(look.type(), look.label(), look.stale(), look.selected(), false);
+      markers.push_back(pin.marker("v" + std::to_string(i), camera.toLatLng(at[i]), images));
+      placed.emplace_back(pin, at[i]);
+    }
+    const auto background = [&] {
+      auto s = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(420 * scale),
+                                           static_cast<int>(260 * scale));
+      cairo_surface_set_device_scale(s->cobj(), scale, scale);
+      auto cr = Cairo::Context::create(s);
+      auto gradient = Cairo::LinearGradient::create(0, 0, 420, 260);
+      gradient->add_color_stop_rgb(0, 0.53, 0.67, 0.4);
+      gradient->add_color_stop_rgb(1, 0.2, 0.3, 0.6);
+      cr->set_source(gradient);
+      cr->paint();
+      return s;
+    };
+    auto drawn = background();
+    fw::map::MarkerLayer layer(std::move(markers));
+    layer.draw(Cairo::Context::create(drawn), camera);
+    drawn->flush();
+
+    auto expected = background();
+    auto cr = Cairo::Context::create(expected);
+    for (const auto& [pin, screen] : placed) {
+      const PixelPoint origin{screen.x - 70, screen.y - 52};
+      cr->set_source(pinAt(pin, scale), std::round(origin.x * scale) / scale, std::round(origin.y * scale) / scale);
+      cr->paint();
+    }
+    expected->flush();
+    EXPECT_EQ(pixelsDiffering(drawn, expected), 0) << "x" << scale;
+  }
+}
+
+// The pulsing dot of a live pin on the map lands at the top right of its circle: where
+// the frame differs from the same pin without it.
+TEST(VehicleMapPin, PulseOnTheMapStandsAtTheCirclesTopRight) {
+  const fw::map::MapCamera camera({36.9, 7.75}, 14, {300, 200});
+  auto images = std::make_shared<app::VehicleMapPinImages>();
+  const PixelPoint screen{150, 100};
+  const auto frameOf = [&](bool pulse) {
+    const VehicleMapPin pin(VehicleType::car, "C", false, false, pulse);
+    fw::map::MarkerLayer layer({pin.marker("c", camera.toLatLng(screen), images)});
+    EXPECT_EQ(layer.animating(), pulse);
+    auto frame = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 300, 200);
+    layer.draw(Cairo::Context::create(frame), camera);
+    frame->flush();
+    return frame;
+  };
+  const auto still = frameOf(false), live = frameOf(true);
+  Box dot;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      if (rawPixelAt(still, x, y) == rawPixelAt(live, x, y)) continue;
+      dot.left = std::min(dot.left, x), dot.right = std::max(dot.right, x);
+      dot.top = std::min(dot.top, y), dot.bottom = std::max(dot.bottom, y);
+    }
+  ASSERT_FALSE(dot.empty());
+  // Centred on the pin's pulse centre whatever its size at this moment, and no larger
+  // than the dot at its largest.
+  const PixelPoint centre = VehicleMapPin(VehicleType::car, "C", false, false, true).pulseCentre();
+  EXPECT_NEAR(dot.centreX(), screen.x - 70 + centre.x, 0.5);
+  EXPECT_NEAR(dot.centreY(), screen.y - 52 + centre.y, 0.5);
+  EXPECT_LE(dot.width(), VehicleMapPin::kPulseSize * 1.2 + 2);
 }
 
 }  // namespace

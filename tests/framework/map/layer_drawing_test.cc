@@ -9,6 +9,8 @@
 
 #include "map/circle_layer.h"
 #include "map/map_camera.h"
+#include "map/map_sprite.h"
+#include "map/map_sprite_painter.h"
 #include "map/marker_layer.h"
 #include "map/polygon_layer.h"
 #include "support/map_test_support.h"
@@ -21,6 +23,7 @@ using fw::map::MapCamera;
 using fw::map::MapCircle;
 using fw::map::MapMarker;
 using fw::map::MapPolygon;
+using fw::map::MapSprite;
 using fw::map::MarkerLayer;
 using fw::map::PixelPoint;
 using fw::map::PolygonLayer;
@@ -309,6 +312,65 @@ TEST(PolygonLayerDrawing, RingsThatChangeMoveOrZoomAreDrawnAsTheyAreNow) {
   auto inView = blank();
   drawLayer(layer, inView, camera.pannedBy(200, 0));
   EXPECT_EQ(map_test::pixelAt(inView, 100, 60), 0xFF00FFu);
+}
+
+// What lies wholly outside the frame is not drawn at all, and what lies across one of its
+// edges is drawn, its part inside the frame showing: for sprite markers (the layer does
+// not ask for their sprites), circles and rings (none is kept as an image).
+struct EdgeCase {
+  const char* what;
+  PixelPoint centre;
+  bool drawn;
+  PixelPoint seenAt;  // a pixel of the frame it covers when drawn
+};
+const EdgeCase edgeCases[] = {
+    {"inside", {100, 75}, true, {100, 75}},
+    {"across the left", {-3, 75}, true, {0, 75}},
+    {"across the right", {203, 75}, true, {199, 75}},
+    {"across the top", {100, -3}, true, {100, 0}},
+    {"across the bottom", {100, 153}, true, {100, 149}},
+    {"off the left", {-40, 75}, false, {}},
+    {"off the right", {240, 75}, false, {}},
+    {"off the top", {100, -40}, false, {}},
+    {"off the bottom", {100, 190}, false, {}},
+};
+
+TEST(LayerDrawing, WhatLiesOutsideTheFrameIsSkippedWhatCrossesItsEdgeIsDrawn) {
+  const auto square = MapSprite::drawn({12, 12}, 1, {-6, -6}, [](const Cairo::RefPtr<Cairo::Context>& cr) {
+    cr->set_source_rgb(1, 0, 0);
+    cr->paint();
+  });
+  for (const EdgeCase& c : edgeCases) {
+    SCOPED_TRACE(c.what);
+    // Drawn alone on a blank frame: seen there, at its pixel inside the frame, or nowhere.
+    const auto expectSeen = [&](fw::map::MapLayer& layer, std::uint32_t rgb) {
+      auto s = blank();
+      drawLayer(layer, s);
+      EXPECT_EQ(countColour(s, rgb) > 0, c.drawn);
+      if (c.drawn) {
+        EXPECT_EQ(map_test::pixelAt(s, static_cast<int>(c.seenAt.x), static_cast<int>(c.seenAt.y)), rgb);
+      }
+    };
+    int asked = 0;
+    MapMarker marker;
+    marker.position = camera.toLatLng(c.centre);
+    marker.size = {12, 12};
+    marker.sprites = [&](fw::map::MapSpritePainter& painter, PixelPoint corner) {
+      ++asked;
+      painter.paint(*square, {corner.x + 6, corner.y + 6});
+    };
+    MarkerLayer markers({marker});
+    expectSeen(markers, 0xFF0000);
+    EXPECT_EQ(asked, c.drawn ? 1 : 0);
+
+    CircleLayer circles({circleAt(c.centre, 10, Rgba::hex(0x0000FF), Rgba::hex(0x0000FF), 2)});
+    expectSeen(circles, 0x0000FF);
+    EXPECT_EQ(circles.imageCount(), c.drawn ? 1u : 0u);
+
+    PolygonLayer rings({ringAt(c.centre, 12, 9, Rgba::hex(0x00AA00))});
+    expectSeen(rings, 0x00AA00);
+    EXPECT_EQ(rings.imageCount(), c.drawn ? 1u : 0u);
+  }
 }
 
 }  // namespace
