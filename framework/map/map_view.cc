@@ -201,10 +201,35 @@ void MapView::render(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize size) {
   cr->restore();
 }
 
+// The frame is drawn into an image of our own and put on the window in one paint: the
+// layers blend their kept images straight into an image's pixels, which a window's own
+// surface (an X11 one, say) does not offer, and would go through cairo image by image.
 bool MapView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  render(cr, {static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())});
+  const int width = get_allocated_width();
+  const int height = get_allocated_height();
+  if (width > 0 && height > 0) {
+    auto image = frameImage(width, height, get_scale_factor());
+    auto frame = Cairo::Context::create(image);
+    frame->set_operator(Cairo::OPERATOR_CLEAR);
+    frame->paint();
+    frame->set_operator(Cairo::OPERATOR_OVER);
+    render(frame, {static_cast<double>(width), static_cast<double>(height)});
+    image->flush();
+    cr->save();
+    cr->set_source(image, 0, 0);
+    cr->paint();
+    cr->restore();
+  }
   updateAnimation();
   return true;
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> MapView::frameImage(int width, int height, int scale) {
+  if (!frame_ || frame_->get_width() != width * scale || frame_->get_height() != height * scale) {
+    frame_ = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width * scale, height * scale);
+    cairo_surface_set_device_scale(frame_->cobj(), scale, scale);
+  }
+  return frame_;
 }
 
 bool MapView::anyLayerAnimating() const {

@@ -119,6 +119,8 @@ class MapView : public Gtk::DrawingArea {
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
+  Cairo::RefPtr<Cairo::ImageSurface> frame_;
+
   struct Press {
     PixelPoint at;
     PixelPoint last;
@@ -126,6 +128,8 @@ class MapView : public Gtk::DrawingArea {
   };
 
   bool onQueryTooltip(int x, int y, bool keyboardTooltip, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
+  // The kept image the widget's frames are drawn into, at the window's scale.
+  Cairo::RefPtr<Cairo::ImageSurface> frameImage(int width, int height, int scale);
   void setCamera(MapCamera camera);
   double clampZoom(double zoom) const;
   void watch(const std::shared_ptr<MapLayer>& layer);
