@@ -18,7 +18,12 @@ void ScreenStyleSheet::apply(const std::string& css, bool darkBase) {
   } catch (const Glib::Error& error) {
     throw UiError("style sheet rejected: " + std::string(error.what()));
   }
-  Gtk::Settings::get_for_screen(screen_)->property_gtk_application_prefer_dark_theme() = darkBase;
+  // GTK parses its whole theme again whenever this setting is written, even with the value
+  // it holds: write it only to change it (the bundle's GTK settings ask for the dark
+  // variant before GTK first loads its theme, so at start there is nothing to change).
+  auto settings = Gtk::Settings::get_for_screen(screen_);
+  if (settings->property_gtk_application_prefer_dark_theme().get_value() != darkBase)
+    settings->property_gtk_application_prefer_dark_theme() = darkBase;
   Gtk::StyleContext::add_provider_for_screen(screen_, next, priority_);
   remove();
   provider_ = std::move(next);

@@ -18,8 +18,9 @@ class ScreenStyleSheet {
   ScreenStyleSheet& operator=(const ScreenStyleSheet&) = delete;
 
   // Installs `css` in place of the current sheet. `darkBase` asks the toolkit's own theme
-  // for its dark variant underneath, whatever the desktop prefers. Throws UiError with the
-  // parser's message when the text is not valid.
+  // for its dark variant underneath, whatever the desktop prefers; the toolkit reloads its
+  // theme only when that choice changes. Throws UiError with the parser's message when the
+  // text is not valid.
   void apply(const std::string& css, bool darkBase);
   void remove();
 

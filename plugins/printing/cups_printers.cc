@@ -59,11 +59,11 @@ json list() {
 
 bool printPdf(const std::string& printer, const std::string& title, const std::string& pdf) {
   Connection http = connectToServer();
-  if (!http) throw engine::ChannelError(kUnavailableCode, "the CUPS server cannot be reached");
+  if (!http) throw engine::ChannelError(kPrintingUnavailableCode, "the CUPS server cannot be reached");
   const int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
   if (job == 0) {
     if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-      throw engine::ChannelError(kUnavailableCode, cupsLastErrorString());
+      throw engine::ChannelError(kPrintingUnavailableCode, cupsLastErrorString());
     return false;
   }
   if (cupsStartDocument(http.get(), printer.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE ||

@@ -1,6 +1,6 @@
 #include "pdf_print_dialog.h"
 
-PdfPrintDialog::PdfPrintDialog(std::unique_ptr<PdfDocument> document, const std::string& jobName,
+PdfPrintDialog::PdfPrintDialog(std::unique_ptr<PdfPages> document, const std::string& jobName,
                                const printing_arguments::PageFormat& format, engine::MethodReply reply,
                                std::function<void()> onClosed)
     : document_(std::move(document)),
@@ -41,10 +41,11 @@ PdfPrintDialog::~PdfPrintDialog() {
 
 void PdfPrintDialog::run(GtkWindow* parent) {
   GError* error = nullptr;
-  const auto result =
-      gtk_print_operation_run(operation_, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, parent, &error);
-  if (result != GTK_PRINT_OPERATION_RESULT_IN_PROGRESS) finish(result, error);
-  else if (error) g_error_free(error);
+  const auto result = gtk_print_operation_run(operation_, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, parent, &error);
+  if (result != GTK_PRINT_OPERATION_RESULT_IN_PROGRESS)
+    finish(result, error);
+  else if (error)
+    g_error_free(error);
 }
 
 void PdfPrintDialog::onDrawPage(GtkPrintOperation*, GtkPrintContext* context, gint page, gpointer self) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "pdf_document.h"
+#include "print_backend.h"
 #include "printing_arguments.h"
 
 // One print through GTK's print dialog: the pages of a PDF drawn by poppler on the
@@ -17,7 +17,7 @@
 // may release this object on a later turn of the loop.
 class PdfPrintDialog {
  public:
-  PdfPrintDialog(std::unique_ptr<PdfDocument> document, const std::string& jobName,
+  PdfPrintDialog(std::unique_ptr<PdfPages> document, const std::string& jobName,
                  const printing_arguments::PageFormat& format, engine::MethodReply reply,
                  std::function<void()> onClosed);
   ~PdfPrintDialog();
@@ -31,7 +31,7 @@ class PdfPrintDialog {
   static void onDone(GtkPrintOperation*, GtkPrintOperationResult result, gpointer self);
   void finish(GtkPrintOperationResult result, GError* error);
 
-  std::unique_ptr<PdfDocument> document_;
+  std::unique_ptr<PdfPages> document_;
   GtkPrintOperation* operation_;
   engine::MethodReply reply_;
   std::function<void()> onClosed_;

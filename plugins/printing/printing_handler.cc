@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cups_printers.h"
 #include "pdf_file_writer.h"
 #include "printing_arguments.h"
 #include "worker_call.h"
@@ -15,19 +14,17 @@ namespace {
 using nlohmann::json;
 namespace args = printing_arguments;
 
-void listPrinters(const engine::MethodReply& reply) {
-  answerFromWorker([] { return cups_printers::list(); }, reply);
+void listPrinters(PrintBackendLibrary& backend, const engine::MethodReply& reply) {
+  answerFromWorker([list = backend.get().listPrinters] { return list(); }, reply);
 }
 
-void printPdf(const json& arguments, const engine::MethodReply& reply) {
+void printPdf(PrintBackendLibrary& backend, const json& arguments, const engine::MethodReply& reply) {
   std::string printer = args::requiredText(arguments, "printer");
   std::string name = args::requiredText(arguments, "name");
   std::string document = args::documentBytes(arguments, "document");
-  answerFromWorker(
-      [printer = std::move(printer), name = std::move(name), document = std::move(document)] {
-        return json(cups_printers::printPdf(printer, name, document));
-      },
-      reply);
+  answerFromWorker([print = backend.get().printPdf, printer = std::move(printer), name = std::move(name),
+                    document = std::move(document)] { return json(print(printer, name, document)); },
+                   reply);
 }
 
 struct Launch {
@@ -66,8 +63,8 @@ PrintingHandler::~PrintingHandler() {
 
 void PrintingHandler::handle(const std::string& method, const json& arguments, const engine::MethodReply& reply) {
   try {
-    if (method == "listPrinters") return listPrinters(reply);
-    if (method == "printPdf") return printPdf(arguments, reply);
+    if (method == "listPrinters") return listPrinters(backend_, reply);
+    if (method == "printPdf") return printPdf(backend_, arguments, reply);
     if (method == "printDialog") return printDialog(arguments, reply);
     if (method == "savePdf") return savePdf(arguments, reply);
     if (method == "sharePdf") return sharePdf(arguments, reply);
@@ -80,7 +77,8 @@ void PrintingHandler::handle(const std::string& method, const json& arguments, c
 void PrintingHandler::printDialog(const json& arguments, const engine::MethodReply& reply) {
   const std::string name = args::requiredText(arguments, "name");
   const auto format = args::pageFormat(arguments);
-  auto document = std::make_unique<PdfDocument>(args::documentBytes(arguments, "document"));
+  std::string bytes = args::documentBytes(arguments, "document");
+  auto document = backend_.get().openPdf(std::move(bytes));
   if (printDialog_) return reply.error("already-open", "a print dialog is already open");
   printDialog_ = std::make_unique<PdfPrintDialog>(std::move(document), name, format, reply, [this] {
     // Released on a later turn, outside the dialog's own signal.

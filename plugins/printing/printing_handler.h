@@ -9,6 +9,7 @@
 
 #include "pdf_print_dialog.h"
 #include "pdf_save_dialog.h"
+#include "print_backend_library.h"
 
 // The printing channel:
 //  "listPrinters" {} -> the CUPS queues (an empty list without a CUPS server);
@@ -18,6 +19,8 @@
 //  "sharePdf" {"document", "fileName"} -> the path written and opened with the
 //    desktop's handler for PDF files.
 // "document" is always the PDF as a JSON binary value. One dialog of each kind at a time.
+// The calls that need CUPS or poppler load the backend library on first use; when it
+// cannot be loaded they answer kPrintingUnavailableCode.
 class PrintingHandler {
  public:
   explicit PrintingHandler(GtkWidget* view);
@@ -33,6 +36,7 @@ class PrintingHandler {
   GtkWindow* parentWindow();
 
   GWeakRef view_;  // the view may go before the plugin
+  PrintBackendLibrary backend_;
   std::unique_ptr<PdfPrintDialog> printDialog_;
   std::unique_ptr<PdfSaveDialog> saveDialog_;
 };

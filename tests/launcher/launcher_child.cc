@@ -9,7 +9,7 @@ using engine_tests::spinUntil;
 using namespace std::chrono_literals;
 
 LauncherChild::LauncherChild(const std::string& executable, const std::vector<std::string>& arguments,
-                             const std::string& workDir, std::optional<int> stayMs)
+                             const std::string& workDir, std::optional<int> stayMs, const Environment& environment)
     : reportPath_(workDir + "/report-" + std::to_string(g_random_int()) + ".json"),
       stderrPath_(reportPath_ + ".stderr") {
   g_autoptr(GSubprocessLauncher) launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
@@ -21,6 +21,12 @@ LauncherChild::LauncherChild(const std::string& executable, const std::vector<st
   // The title style is decided for X11; the accessibility bridge would only slow the start.
   g_subprocess_launcher_setenv(launcher, "GDK_BACKEND", "x11", TRUE);
   g_subprocess_launcher_setenv(launcher, "NO_AT_BRIDGE", "1", TRUE);
+  for (const auto& [name, value] : environment) {
+    if (value)
+      g_subprocess_launcher_setenv(launcher, name.c_str(), value->c_str(), TRUE);
+    else
+      g_subprocess_launcher_unsetenv(launcher, name.c_str());
+  }
   g_subprocess_launcher_set_stderr_file_path(launcher, stderrPath_.c_str());
 
   std::vector<const char*> argv{executable.c_str()};

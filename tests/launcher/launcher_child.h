@@ -7,14 +7,18 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One run of the probe bundle's launcher as a child process, with its own report file and
 // its standard error kept in a file for the failure messages.
 class LauncherChild {
  public:
+  // Variables set for the child on top of this process's environment; none to unset one.
+  using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
   LauncherChild(const std::string& executable, const std::vector<std::string>& arguments, const std::string& workDir,
-                std::optional<int> stayMs = std::nullopt);
+                std::optional<int> stayMs = std::nullopt, const Environment& environment = {});
   ~LauncherChild();
   LauncherChild(const LauncherChild&) = delete;
   LauncherChild& operator=(const LauncherChild&) = delete;

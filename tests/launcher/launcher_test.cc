@@ -43,15 +43,17 @@ class LauncherTest : public ::testing::Test {
   }
 
   std::unique_ptr<LauncherChild> start(const std::vector<std::string>& arguments,
-                                       std::optional<int> stayMs = std::nullopt) {
-    auto child = std::make_unique<LauncherChild>(PROBE_BUNDLE_DIR "/tolbrenn", arguments, workDir_, stayMs);
+                                       std::optional<int> stayMs = std::nullopt,
+                                       const LauncherChild::Environment& environment = {}) {
+    auto child =
+        std::make_unique<LauncherChild>(PROBE_BUNDLE_DIR "/tolbrenn", arguments, workDir_, stayMs, environment);
     EXPECT_TRUE(child->started()) << child->spawnError();
     return child;
   }
 
   // Runs one start to its end: the report, then a normal exit with status 0.
-  json runToEnd(const std::vector<std::string>& arguments) {
-    auto child = start(arguments);
+  json runToEnd(const std::vector<std::string>& arguments, const LauncherChild::Environment& environment = {}) {
+    auto child = start(arguments, std::nullopt, environment);
     auto report = child->waitForReport(kReportLimit);
     EXPECT_TRUE(report.has_value()) << "no report from the probe; stderr:\n" << child->stderrText();
     EXPECT_TRUE(child->waitForExit(kExitLimit)) << "the launcher did not quit; stderr:\n" << child->stderrText();
@@ -132,6 +134,26 @@ TEST_F(LauncherTest, OtherWindowManagerKeepsItsOwnTitleBar) {
 }
 
 // ---------------------------------------------------------------------------------------
+// GTK reads the bundle's settings (data/gtk-3.0/settings.ini, which asks for the dark variant
+// of its theme) when it starts, so that it parses the theme the application draws on once.
+// Only the launcher's GTK reads them: the variable that points there is back to what it
+// was before the application runs, so the programs that the application starts do not
+// inherit it.
+TEST_F(LauncherTest, GtkStartsWithTheBundlesSettingsAndTheEnvironmentAsItWas) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> configDirs;
+  };
+  const std::vector<Case> cases = {{"unset", std::nullopt}, {"empty", ""}, {"set", "/etc/xdg:/opt/tolbrenn-test/xdg"}};
+  for (const auto& c : cases) {
+    // The user's own settings.ini is looked for here, where there is none.
+    const json report = runToEnd({}, {{"XDG_CONFIG_DIRS", c.configDirs}, {"XDG_CONFIG_HOME", workDir_}});
+    ASSERT_TRUE(report.contains("atEntry")) << c.name << "\n" << report.dump(2);
+    EXPECT_EQ(report["atEntry"]["gtkPrefersDarkVariant"], json(true)) << c;
+    EXPECT_EQ(report["configDirsVariable"], c.configDirs ? json(*c.configDirs) : json(nullptr)) << c;
+  }
+}
+
 TEST_F(LauncherTest, SecondStartOpensItsOwnWindowWhileTheFirstRuns) {
   auto first = start({"first"}, 20000);
   auto firstReport = first->waitForReport(kReportLimit);

@@ -101,7 +101,12 @@ extern "C" __attribute__((visibility("default"))) void engine_app_entry(engine::
   report["arguments"] = host->entrypointArguments();
   report["routeName"] = host->defaultRouteName();
   report["viewIsEngineView"] = ENGINE_IS_VIEW(view) != FALSE;
+  const char* configDirs = g_getenv("XDG_CONFIG_DIRS");
+  report["configDirsVariable"] = configDirs ? json(configDirs) : json(nullptr);
   report["atEntry"] = windowState(view);
+  gboolean prefersDark = FALSE;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefersDark, nullptr);
+  report["atEntry"]["gtkPrefersDarkVariant"] = prefersDark != FALSE;
   g_signal_connect(view, "first-frame", G_CALLBACK(onFirstFrame), nullptr);
   GtkWidget* root = gtk_label_new("probe");
   gtk_widget_set_name(root, "probe-root");

@@ -4,6 +4,13 @@
 #include <engine/engine_project.h>
 #include <gtest/gtest.h>
 
+std::string makeTemporaryFolder(const char* pattern) {
+  gchar* made = g_dir_make_tmp(pattern, nullptr);
+  std::string out = made ? made : "";
+  g_free(made);
+  return out;
+}
+
 PluginHarness::PluginHarness(const char* pluginName, RegisterFunction registerPlugin) {
   // The shared test main initialises GTK when there is a display; a second call is harmless.
   EXPECT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display: run the test under Xvfb";
@@ -59,7 +66,8 @@ engine::ChannelError PluginHarness::callForError(const std::string& channel, con
 bool PluginHarness::spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const gint64 deadline = g_get_monotonic_time() + std::chrono::duration_cast<std::chrono::microseconds>(limit).count();
   // A periodic wake-up, so that a loop with nothing to do still comes back to check the limit.
-  const guint wake = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const guint wake = g_timeout_add(
+      20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   while (!done() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
   g_source_remove(wake);
   return done();

@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 
+// A new folder for a test, from a g_dir_make_tmp pattern; empty when none could be made.
+std::string makeTemporaryFolder(const char* pattern);
+
 // One plugin registered with a real engine view (the plugin registry), the view inside a
 // window that is never shown. Calls go through the view's messenger and are answered on
 // the main loop, which the harness runs until the answer is in, for a bounded time.

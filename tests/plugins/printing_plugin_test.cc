@@ -1,7 +1,7 @@
 // The printing plugin through its channel on a real engine view, with no CUPS server:
 // the empty printer list, refusals of ill-formed calls, GTK's print dialog (answered
 // through GTK's own response signal), saving through the file chooser, sharing with the
-// desktop's PDF handler; and the pages that poppler draws for the dialog.
+// desktop's PDF handler; and the pages that the backend's poppler draws for the dialog.
 #include <engine/plugin_channels.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -15,25 +15,18 @@
 
 #include "plugins/plugin_harness.h"
 #include "plugins/printing_test_pdf.h"
-#include "printing/pdf_document.h"
+#include "printing/print_backend.h"
 
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-std::string makeTemporaryDir(const char* pattern) {
-  gchar* made = g_dir_make_tmp(pattern, nullptr);
-  std::string out = made ? made : "";
-  g_free(made);
-  return out;
-}
-
 // The session this program runs in: no CUPS server, and its own cache, data and
 // configuration folders, set before GLib or CUPS first read them. The data and
 // configuration folders name a PDF handler that copies the opened file beside it.
 struct TestDesktop {
-  TestDesktop() : root(makeTemporaryDir("tolbrenn-printing-XXXXXX")) {
+  TestDesktop() : root(makeTemporaryFolder("tolbrenn-printing-XXXXXX")) {
     g_setenv("CUPS_SERVER", (root + "/no-cups.sock").c_str(), TRUE);
     g_setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), TRUE);
     g_setenv("XDG_DATA_HOME", (root + "/data").c_str(), TRUE);
@@ -61,7 +54,9 @@ std::string readFile(const std::string& path) {
 
 using printing_test::pdfOf;
 
-json documentValue(const std::string& bytes) { return json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end())); }
+json documentValue(const std::string& bytes) {
+  return json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
 
 std::string text(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -78,9 +73,12 @@ Pixel pixelAt(cairo_surface_t* image, int x, int y) {
 bool dark(Pixel p) { return p.r < 60 && p.g < 60 && p.b < 60; }
 bool white(Pixel p) { return p.r > 240 && p.g > 240 && p.b > 240; }
 
+// The backend as the plugin reaches it, through its table.
+std::unique_ptr<PdfPages> openPdf(std::string bytes) { return printing_backend_table()->openPdf(std::move(bytes)); }
+
 TEST(PdfDocument, DrawsEachPageScaledAndCentredOnWhite) {
-  PdfDocument document(pdfOf({{300, 300}, {600, 300}}));
-  ASSERT_EQ(document.pageCount(), 2);
+  const auto document = openPdf(pdfOf({{300, 300}, {600, 300}}));
+  ASSERT_EQ(document->pageCount(), 2);
   struct Case {
     int page;
     int width, height;
@@ -97,10 +95,11 @@ TEST(PdfDocument, DrawsEachPageScaledAndCentredOnWhite) {
     cairo_t* cr = cairo_create(image);
     cairo_set_source_rgb(cr, 1, 0, 0);  // red shows where the page draws nothing
     cairo_paint(cr);
-    document.drawPage(c.page, cr, c.width, c.height);
+    document->drawPage(c.page, cr, c.width, c.height);
     cairo_destroy(cr);
     cairo_surface_flush(image);
-    for (auto [x, y] : c.darkAt) EXPECT_TRUE(dark(pixelAt(image, x, y))) << "page " << c.page << " at " << x << "," << y;
+    for (auto [x, y] : c.darkAt)
+      EXPECT_TRUE(dark(pixelAt(image, x, y))) << "page " << c.page << " at " << x << "," << y;
     for (auto [x, y] : c.whiteAt)
       EXPECT_TRUE(white(pixelAt(image, x, y))) << "page " << c.page << " at " << x << "," << y;
     cairo_surface_destroy(image);
@@ -109,7 +108,7 @@ TEST(PdfDocument, DrawsEachPageScaledAndCentredOnWhite) {
 
 TEST(PdfDocument, BytesThatAreNoPdfAreRefused) {
   try {
-    PdfDocument document("%PDF-1.4 but nothing else");
+    openPdf("%PDF-1.4 but nothing else");
     ADD_FAILURE() << "a broken PDF was read";
   } catch (const engine::ChannelError& e) {
     EXPECT_EQ(e.code(), "bad-pdf");
@@ -180,7 +179,9 @@ TEST_F(PrintingPluginTest, IllFormedCallsAreRefused) {
       {"printDialog", {{"document", doc}}, "bad-arguments"},
       {"printDialog", {{"name", "t"}, {"document", doc}, {"format", {{"width", 0}, {"height", 10}}}}, "bad-arguments"},
       {"printDialog",
-       {{"name", "t"}, {"document", doc}, {"format", {{"width", 100}, {"height", 100}, {"marginLeft", 60}, {"marginRight", 60}}}},
+       {{"name", "t"},
+        {"document", doc},
+        {"format", {{"width", 100}, {"height", 100}, {"marginLeft", 60}, {"marginRight", 60}}}},
        "bad-arguments"},
       {"printDialog", {{"name", "t"}, {"document", documentValue("plain text, no PDF")}}, "bad-pdf"},
       {"savePdf", {{"document", doc}, {"fileName", "../escape.pdf"}}, "bad-arguments"},
@@ -217,7 +218,7 @@ TEST_F(PrintingPluginTest, ThePrintDialogOpensOnceAndACancelAnswersFalse) {
 }
 
 TEST_F(PrintingPluginTest, SavingWritesTheDocumentWhereTheUserChose) {
-  const std::string dir = makeTemporaryDir("tolbrenn-save-XXXXXX");
+  const std::string dir = makeTemporaryFolder("tolbrenn-save-XXXXXX");
   auto answer = start("savePdf", {{"document", documentValue(pdf_)}, {"fileName", "bon 12.pdf"}});
   GtkDialog* dialog = shownDialog(GTK_TYPE_FILE_CHOOSER_DIALOG);
   ASSERT_NE(dialog, nullptr);
@@ -250,7 +251,8 @@ TEST_F(PrintingPluginTest, SharingWritesTheFileAndOpensItWithTheDesktopsHandler)
   ASSERT_TRUE(path.is_string());
   EXPECT_EQ(readFile(path.get<std::string>()), pdf_);
   // The handler copies what it was given.
-  EXPECT_TRUE(PluginHarness::spinUntil([] { return fs::exists(desktop.opened()) && fs::file_size(desktop.opened()) > 0; }));
+  EXPECT_TRUE(
+      PluginHarness::spinUntil([] { return fs::exists(desktop.opened()) && fs::file_size(desktop.opened()) > 0; }));
   EXPECT_EQ(readFile(desktop.opened()), pdf_);
 }
 

@@ -9,6 +9,10 @@ class Messenger;
 }
 #endif
 
+// What a plugin library exports: its registration function, and nothing else (plugins are
+// compiled with hidden visibility).
+#define ENGINE_PLUGIN_EXPORT __attribute__((visibility("default")))
+
 G_BEGIN_DECLS
 
 // Handed to a plugin when it registers: where it finds the messenger and the view.

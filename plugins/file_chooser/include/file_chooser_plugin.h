@@ -4,6 +4,6 @@
 
 G_BEGIN_DECLS
 
-void file_chooser_plugin_register_with_registrar(EnginePluginRegistrar* registrar);
+ENGINE_PLUGIN_EXPORT void file_chooser_plugin_register_with_registrar(EnginePluginRegistrar* registrar);
 
 G_END_DECLS

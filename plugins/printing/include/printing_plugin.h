@@ -4,6 +4,6 @@
 
 G_BEGIN_DECLS
 
-void printing_plugin_register_with_registrar(EnginePluginRegistrar* registrar);
+ENGINE_PLUGIN_EXPORT void printing_plugin_register_with_registrar(EnginePluginRegistrar* registrar);
 
 G_END_DECLS

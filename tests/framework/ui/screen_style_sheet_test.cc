@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <state/scoped_connection.h>
 #include <ui/screen_style_sheet.h>
 #include <ui/ui_error.h>
 
@@ -61,6 +62,27 @@ TEST_F(ScreenStyleSheetTest, RemovingOrDestroyingTakesTheRulesAway) {
     sheet.apply(".first { color: #00FF00; }", false);
   }
   EXPECT_NE(colourOf(first_), "rgb(0,255,0)");
+}
+
+// GTK parses its whole theme again each time the dark-variant setting is written (it
+// reloads on the notification, whatever the value), so the sheet writes it only to change it.
+TEST_F(ScreenStyleSheetTest, TheToolkitsThemeIsReloadedOnlyWhenTheDarkChoiceChanges) {
+  auto settings = Gtk::Settings::get_default();
+  auto preferDark = settings->property_gtk_application_prefer_dark_theme();
+  preferDark = false;
+  int reloads = 0;
+  fw::ScopedConnection counting(preferDark.signal_changed().connect([&] { ++reloads; }));
+  fw::ui::ScreenStyleSheet sheet;
+  struct Step {
+    bool darkBase;
+    int reloadsAfter;
+  };
+  const Step steps[] = {{false, 0}, {true, 1}, {true, 1}, {true, 1}, {false, 2}, {false, 2}};
+  for (const auto& step : steps) {
+    sheet.apply(".first { color: #FF0000; }", step.darkBase);
+    EXPECT_EQ(preferDark.get_value(), step.darkBase);
+    EXPECT_EQ(reloads, step.reloadsAfter) << "after applying with darkBase " << step.darkBase;
+  }
 }
 
 }  // namespace
