@@ -40,6 +40,42 @@ fw::Json orNull(const std::optional<std::string>& value) { return value ? fw::Js
 
 }  // namespace
 
+std::string expiryLine(const std::optional<std::string>& expiresAt, std::string_view language) {
+  std::string day = "\u2014";
+  if (expiresAt) day = expiresAt->size() >= 10 ? expiresAt->substr(0, 10) : *expiresAt;
+  return tr("dfExpiresAt", language) + ": " + day;
+}
+
+RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language) {
+  RecordRowTexts row;
+  row.title = licence.licenseCategory + " \u00B7 " + licence.licenseNumber;
+  if (licence.verificationStatus == "verified") {
+    row.chip = tr("dfLicVerified", language);
+    row.chipColour = fw::ui::Color::rgb(0x10B981);
+  } else if (licence.verificationStatus == "expired") {
+    row.chip = tr("dfLicExpired", language);
+    row.chipColour = fw::ui::Color::rgb(0xEF4444);
+  } else {
+    row.chip = tr("dfLicUnverified", language);
+    row.chipColour = fw::ui::Color::rgb(0xF59E0B);
+  }
+  row.lines.push_back(expiryLine(licence.expiresAt, language));
+  if (licence.issuingAuthority) row.lines.push_back(*licence.issuingAuthority);
+  return row;
+}
+
+RecordRowTexts certificationRowTexts(const DriverCertification& certification, std::string_view language) {
+  RecordRowTexts row;
+  row.title = certification.certificationType;
+  if (certification.certificateNumber) row.lines.push_back(*certification.certificateNumber);
+  row.lines.push_back(expiryLine(certification.expiresAt, language));
+  return row;
+}
+
+RecordRowTexts contactRowTexts(const DriverContact& contact) {
+  return RecordRowTexts{contact.contactName, contact.relationship, std::nullopt, {contact.phone}};
+}
+
 std::vector<FleetField> licenceFormFields(const std::optional<DriverLicense>& editing, std::string_view language) {
   using K = FleetFieldKind;
   FleetField status = field("status", "dfLicStatus", language, K::choice, true,

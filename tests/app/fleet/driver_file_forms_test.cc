@@ -122,3 +122,49 @@ TEST(DriverFileForms, AContactPhoneThatDoesNotNormaliseIsRefused) {
     }
   }
 }
+
+TEST(DriverFileForms, RowCards) {
+  using fw::ui::Color;
+  struct Case {
+    const char* name;
+    app::RecordRowTexts row;
+    app::RecordRowTexts expected;
+  };
+  const auto licence = [](fw::Json json) { return app::licenceRowTexts(app::DriverLicense::fromJson(json), "en"); };
+  const Case cases[] = {
+      {"verified, expiry a date-time, with authority",
+       licence({{"licenseCategory", "CE"},
+                {"licenseNumber", "77"},
+                {"verificationStatus", "verified"},
+                {"expiresAt", "2027-05-01T23:00:00Z"},
+                {"issuingAuthority", "Daïra d'Oran"}}),
+       {"CE \u00B7 77", "Verified", Color::rgb(0x10B981), {"Expires: 2027-05-01", "Daïra d'Oran"}}},
+      {"expired, without expiry or category",
+       licence({{"licenseNumber", "77"}, {"verificationStatus", "expired"}}),
+       {" \u00B7 77", "Expired", Color::rgb(0xEF4444), {"Expires: \u2014"}}},
+      {"an unknown status reads as not verified, a short expiry as it is",
+       licence({{"licenseCategory", "B"},
+                {"licenseNumber", "1"},
+                {"verificationStatus", "suspended"},
+                {"expiresAt", "2027-05"}}),
+       {"B \u00B7 1", "Not verified", Color::rgb(0xF59E0B), {"Expires: 2027-05"}}},
+      {"certification with a number",
+       app::certificationRowTexts(
+           app::DriverCertification::fromJson({{"certificationType", "ADR"}, {"certificateNumber", "A-9"}}), "en"),
+       {"ADR", std::nullopt, std::nullopt, {"A-9", "Expires: \u2014"}}},
+      {"contact with a relationship",
+       app::contactRowTexts(app::DriverContact::fromJson(
+           {{"contactName", "Nadia"}, {"phone", "+213550123456"}, {"relationship", "Sister"}})),
+       {"Nadia", "Sister", std::nullopt, {"+213550123456"}}},
+      {"contact without one",
+       app::contactRowTexts(app::DriverContact::fromJson({{"contactName", "Omar"}, {"phone", "0661"}})),
+       {"Omar", std::nullopt, std::nullopt, {"0661"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.row.title, c.expected.title);
+    EXPECT_EQ(c.row.chip, c.expected.chip);
+    EXPECT_TRUE(c.row.chipColour == c.expected.chipColour);
+    EXPECT_EQ(c.row.lines, c.expected.lines);
+  }
+}
