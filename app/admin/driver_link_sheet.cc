@@ -17,11 +17,11 @@
 #include "admin/driver_name_dialog.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
-#include "components/guard_api.h"
 #include "components/ops_chip.h"
 #include "components/ops_palette.h"
 #include "components/role_aware_error.h"
 #include "core/api/api_failure.h"
+#include "core/api/guard_api.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/time/rtl_text.h"
@@ -70,8 +70,7 @@ DriverLinkSheet::DriverLinkSheet(fw::ProviderContainer& container, std::string o
   search_.set_name("driver-link-search");
   search_.signal_search_changed().connect([this] { build(); });
   createButton_.set_name("driver-new");
-  createButton_.signal_clicked().connect(
-      [this] { fw::spawn(createNew(this, lifetime_.token()), "worker link: "); });
+  createButton_.signal_clicked().connect([this] { fw::spawn(createNew(this, lifetime_.token()), "worker link: "); });
   addChild(email_);
   addChild(search_);
   addChild(options_);
@@ -87,9 +86,8 @@ void DriverLinkSheet::build() {
   createButton_.set_sensitive(!busy_);
   const auto drivers = ref_.watch(driversProvider(orgId_));
   if (drivers.hasError()) {
-    return options_.display(*Gtk::make_managed<RoleAwareError>(container_, drivers.exception(), [this] {
-      container_.invalidate(driversProvider(orgId_));
-    }));
+    return options_.display(*Gtk::make_managed<RoleAwareError>(
+        container_, drivers.exception(), [this] { container_.invalidate(driversProvider(orgId_)); }));
   }
   if (!drivers.hasValue()) return options_.display(*Gtk::make_managed<fw::ui::ProgressLine>(), false);
   const auto options = driverOptionsFor(user_, drivers.requireValue(), search_.get_text().raw());
@@ -151,8 +149,8 @@ void DriverLinkSheet::fail(fw::ui::SnackBarHost* bar, const std::string& languag
 
 fw::Task<void> DriverLinkSheet::link(DriverLinkSheet* self, fw::LifetimeToken alive, Driver driver) {
   const std::string language = self->language_;
-  const std::string question =
-      admin_widgets::filled(admin_widgets::filled(tr("driverLinkConfirm", language), "{email}", self->user_.email), "{name}", driver.name);
+  const std::string question = admin_widgets::filled(
+      admin_widgets::filled(tr("driverLinkConfirm", language), "{email}", self->user_.email), "{name}", driver.name);
   fw::Task<bool> asked = admin_dialogs::confirm(*self, question, tr("cancel", language), tr("supConfirm", language),
                                                 "driver-link-confirm");
   const bool confirmed = co_await std::move(asked);

@@ -31,8 +31,8 @@ std::vector<std::string> words(const std::string& text) {
 std::string firstCharacter(const std::string& word) {
   const glong characters = g_utf8_strlen(word.c_str(), -1);
   std::vector<PangoLogAttr> attrs(static_cast<size_t>(characters) + 1);
-  pango_get_log_attrs(word.c_str(), static_cast<int>(word.size()), -1, pango_language_from_string("en"),
-                      attrs.data(), static_cast<int>(attrs.size()));
+  pango_get_log_attrs(word.c_str(), static_cast<int>(word.size()), -1, pango_language_from_string("en"), attrs.data(),
+                      static_cast<int>(attrs.size()));
   glong end = 1;
   while (end < characters && !attrs[static_cast<size_t>(end)].is_cursor_position) ++end;
   const char* stop = g_utf8_offset_to_pointer(word.c_str(), end);
@@ -57,6 +57,12 @@ std::string avatarInitials(const std::optional<std::string>& text) {
   std::string initials = upper(firstCharacter(parts.front()));
   if (parts.size() > 1) initials += upper(firstCharacter(parts.back()));
   return initials;
+}
+
+std::string avatarLetter(const std::optional<std::string>& text) {
+  const std::vector<std::string> parts = words(validUtf8(text.value_or("")));
+  if (parts.empty()) return "?";
+  return upper(firstCharacter(parts.front()));
 }
 
 fw::ui::Color avatarColorFor(const std::optional<std::string>& seed, const std::optional<std::string>& name) {

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "components/guard_api.h"
 #include "core/api/api_addresses.h"
+#include "core/api/guard_api.h"
 #include "core/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
 

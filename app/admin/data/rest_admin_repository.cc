@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "components/guard_api.h"
+#include "core/api/guard_api.h"
 #include "core/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
 

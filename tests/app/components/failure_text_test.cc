@@ -11,8 +11,8 @@
 
 #include "components/failure_text.h"
 #include "components/forbidden_error.h"
-#include "components/guard_api.h"
 #include "core/api/api_failure.h"
+#include "core/api/guard_api.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "data/online/online_provider.h"
@@ -58,10 +58,13 @@ struct FailureCase {
 
 std::vector<FailureCase> failureCases() {
   return {
-      {"forbidden with a server message", thrown(ApiFailure(403, "Drivers may not see this")), Shows::roleLock, "", true},
+      {"forbidden with a server message", thrown(ApiFailure(403, "Drivers may not see this")), Shows::roleLock, "",
+       true},
       {"forbidden without a message", thrown(ApiFailure(403)), Shows::roleLock, "", true},
-      {"server message", thrown(ApiFailure(422, "Plate already registered")), Shows::message, "Plate already registered", false},
-      {"message without a status", thrown(ApiFailure::withMessage("Store is locked")), Shows::message, "Store is locked", false},
+      {"server message", thrown(ApiFailure(422, "Plate already registered")), Shows::message,
+       "Plate already registered", false},
+      {"message without a status", thrown(ApiFailure::withMessage("Store is locked")), Shows::message,
+       "Store is locked", false},
       {"empty server message", thrown(ApiFailure(500, "")), Shows::fallback, "", false},
       {"no message at all", thrown(ApiFailure(500)), Shows::fallback, "", false},
       {"no answer", thrown(ApiFailure(std::nullopt)), Shows::fallback, "", false},
@@ -114,7 +117,8 @@ TEST(FailureText, ThroughARefItFollowsTheLanguage) {
 class GuardApiTest : public ::testing::Test {
  protected:
   fw::Task<fw::HttpResponse> guarded(fw::HttpClient& client, std::string path) {
-    return app::guardApi(app::wire::markingOnline(app::wire::OnlineMark(ref_), client.fetch(fw::HttpRequest::get(path))));
+    return app::guardApi(
+        app::wire::markingOnline(app::wire::OnlineMark(ref_), client.fetch(fw::HttpRequest::get(path))));
   }
 
   bool online() { return container_.read(app::onlineProvider); }
@@ -136,7 +140,8 @@ class GuardApiTest : public ::testing::Test {
 };
 
 TEST_F(GuardApiTest, ARefusalBecomesAnApiFailureWithStatusAndMessage) {
-  server_.on("GET", "/api/v1/vehicles", LoopbackReply::json(403, R"({"message":"Drivers may not list vehicles","error":"forbidden"})"));
+  server_.on("GET", "/api/v1/vehicles",
+             LoopbackReply::json(403, R"({"message":"Drivers may not list vehicles","error":"forbidden"})"));
   const auto error = failureOf(guarded(client_, "/vehicles"));
   try {
     std::rethrow_exception(error);
@@ -160,7 +165,8 @@ TEST_F(GuardApiTest, AServerMessageReachesTheFailureLine) {
 }
 
 TEST_F(GuardApiTest, LostConnectionClearsTheOnlineFlagAndAnAnswerSetsItAgain) {
-  fw::HttpClient unreachable(optionsFor("http://127.0.0.1:" + std::to_string(testsupport::StallingListener::closedPort())));
+  fw::HttpClient unreachable(
+      optionsFor("http://127.0.0.1:" + std::to_string(testsupport::StallingListener::closedPort())));
   const auto error = failureOf(guarded(unreachable, "/vehicles"));
   try {
     std::rethrow_exception(error);

@@ -1,0 +1,166 @@
+#include "fleet/driver_file_forms.h"
+
+#include <text/trimmed_text.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/api/api_failure.h"
+#include "core/i18n/tr.h"
+#include "data/fleet/algerian_phone.h"
+
+namespace app {
+
+namespace {
+
+std::optional<std::string> valueOf(const FleetFormResult& values, std::string_view key) {
+  for (const auto& [name, value] : values)
+    if (name == key) return value;
+  return std::nullopt;
+}
+
+FleetField field(std::string key, std::string_view labelKey, std::string_view language, FleetFieldKind kind,
+                 bool required, std::optional<std::string> initial, std::optional<int> maxLength) {
+  FleetField f;
+  f.key = std::move(key);
+  f.label = tr(labelKey, language);
+  f.kind = kind;
+  f.required = required;
+  f.initial = std::move(initial);
+  f.maxLength = maxLength;
+  return f;
+}
+
+template <class Record, class Member>
+std::optional<std::string> initialOf(const std::optional<Record>& editing, Member member) {
+  if (!editing) return std::nullopt;
+  return (*editing).*member;
+}
+
+fw::Json orNull(const std::optional<std::string>& value) { return value ? fw::Json(*value) : fw::Json(nullptr); }
+
+}  // namespace
+
+std::string expiryLine(const std::optional<std::string>& expiresAt, std::string_view language) {
+  std::string day = "\u2014";
+  if (expiresAt) day = expiresAt->size() >= 10 ? expiresAt->substr(0, 10) : *expiresAt;
+  return tr("dfExpiresAt", language) + ": " + day;
+}
+
+RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language) {
+  RecordRowTexts row;
+  row.title = licence.licenseCategory + " \u00B7 " + licence.licenseNumber;
+  if (licence.verificationStatus == "verified") {
+    row.chip = tr("dfLicVerified", language);
+    row.chipColour = fw::ui::Color::rgb(0x10B981);
+  } else if (licence.verificationStatus == "expired") {
+    row.chip = tr("dfLicExpired", language);
+    row.chipColour = fw::ui::Color::rgb(0xEF4444);
+  } else {
+    row.chip = tr("dfLicUnverified", language);
+    row.chipColour = fw::ui::Color::rgb(0xF59E0B);
+  }
+  row.lines.push_back(expiryLine(licence.expiresAt, language));
+  if (licence.issuingAuthority) row.lines.push_back(*licence.issuingAuthority);
+  return row;
+}
+
+RecordRowTexts certificationRowTexts(const DriverCertification& certification, std::string_view language) {
+  RecordRowTexts row;
+  row.title = certification.certificationType;
+  if (certification.certificateNumber) row.lines.push_back(*certification.certificateNumber);
+  row.lines.push_back(expiryLine(certification.expiresAt, language));
+  return row;
+}
+
+RecordRowTexts contactRowTexts(const DriverContact& contact) {
+  return RecordRowTexts{contact.contactName, contact.relationship, std::nullopt, {contact.phone}};
+}
+
+std::vector<FleetField> licenceFormFields(const std::optional<DriverLicense>& editing, std::string_view language) {
+  using K = FleetFieldKind;
+  FleetField status = field("status", "dfLicStatus", language, K::choice, true,
+                            editing ? editing->verificationStatus : std::string("unverified"), std::nullopt);
+  for (const auto& [value, labelKey] : {std::pair{"unverified", "dfLicUnverified"},
+                                        std::pair{"verified", "dfLicVerified"}, std::pair{"expired", "dfLicExpired"}})
+    status.choices.emplace_back(value, tr(labelKey, language));
+  return {
+      field("number", "dfLicNumber", language, K::text, true, initialOf(editing, &DriverLicense::licenseNumber), 60),
+      field("category", "dfLicCategory", language, K::text, true, initialOf(editing, &DriverLicense::licenseCategory),
+            30),
+      field("authority", "dfLicAuthority", language, K::text, false, editing ? editing->issuingAuthority : std::nullopt,
+            120),
+      field("issuedAt", "dfIssuedAt", language, K::date, false, editing ? editing->issuedAt : std::nullopt,
+            std::nullopt),
+      field("expiresAt", "dfExpiresAt", language, K::date, false, editing ? editing->expiresAt : std::nullopt,
+            std::nullopt),
+      std::move(status),
+  };
+}
+
+std::vector<FleetField> certificationFormFields(const std::optional<DriverCertification>& editing,
+                                                std::string_view language) {
+  using K = FleetFieldKind;
+  return {
+      field("type", "dfCertType", language, K::text, true, initialOf(editing, &DriverCertification::certificationType),
+            80),
+      field("number", "dfCertNumber", language, K::text, false, editing ? editing->certificateNumber : std::nullopt,
+            80),
+      field("issuedAt", "dfIssuedAt", language, K::date, false, editing ? editing->issuedAt : std::nullopt,
+            std::nullopt),
+      field("expiresAt", "dfExpiresAt", language, K::date, false, editing ? editing->expiresAt : std::nullopt,
+            std::nullopt),
+  };
+}
+
+std::vector<FleetField> contactFormFields(const std::optional<DriverContact>& editing, std::string_view language) {
+  using K = FleetFieldKind;
+  return {
+      field("name", "dfContactName", language, K::text, true, initialOf(editing, &DriverContact::contactName), 120),
+      field("relationship", "dfContactRelationship", language, K::text, false,
+            editing ? editing->relationship : std::nullopt, 60),
+      field("phone", "driversPhone", language, K::phone, true, initialOf(editing, &DriverContact::phone), std::nullopt),
+  };
+}
+
+LicenseDraft licenceDraftOf(const FleetFormResult& values) {
+  LicenseDraft draft;
+  draft.number = valueOf(values, "number").value_or("");
+  draft.category = valueOf(values, "category").value_or("");
+  draft.verificationStatus = valueOf(values, "status").value_or("unverified");
+  draft.issuedAt = valueOf(values, "issuedAt");
+  draft.expiresAt = valueOf(values, "expiresAt");
+  draft.authority = valueOf(values, "authority");
+  return draft;
+}
+
+CertificationDraft certificationDraftOf(const FleetFormResult& values) {
+  return CertificationDraft{valueOf(values, "type").value_or(""), valueOf(values, "number"),
+                            valueOf(values, "issuedAt"), valueOf(values, "expiresAt")};
+}
+
+fw::Json certificationPatchOf(const FleetFormResult& values) {
+  const std::optional<std::string> number = valueOf(values, "number");
+  fw::Json patch = fw::Json::object();
+  patch["certificationType"] = fw::trimmedText(valueOf(values, "type").value_or(""));
+  patch["certificateNumber"] = orNull(number ? std::optional(fw::trimmedText(*number)) : std::nullopt);
+  patch["issuedAt"] = orNull(valueOf(values, "issuedAt"));
+  patch["expiresAt"] = orNull(valueOf(values, "expiresAt"));
+  return patch;
+}
+
+ContactDraft contactDraftOf(const FleetFormResult& values, std::string_view language) {
+  std::optional<std::string> phone = normalizeAlgerianPhone(valueOf(values, "phone").value_or(""));
+  if (!phone) throw ApiFailure::withMessage(tr("driversPhoneInvalid", language));
+  return ContactDraft{valueOf(values, "name").value_or(""), std::move(*phone), valueOf(values, "relationship")};
+}
+
+fw::Json contactPatchOf(const ContactDraft& draft) {
+  const std::string relationship = fw::trimmedText(draft.relationship.value_or(""));
+  fw::Json patch = fw::Json::object();
+  patch["contactName"] = fw::trimmedText(draft.name);
+  patch["relationship"] = relationship.empty() ? fw::Json(nullptr) : fw::Json(relationship);
+  patch["phone"] = draft.phone;
+  return patch;
+}
+
+}  // namespace app

@@ -1,0 +1,170 @@
+// The driver file's record forms: their fields, and what their values send, null versus
+// absent and the contact's phone.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/api/api_failure.h"
+#include "fleet/driver_file_forms.h"
+
+using app::FleetFieldKind;
+using app::FleetFormResult;
+
+namespace {
+
+struct FieldRow {
+  const char* key;
+  const char* label;
+  FleetFieldKind kind;
+  bool required;
+  std::optional<int> maxLength;
+  std::optional<std::string> initial;
+};
+
+void expectFields(const std::vector<app::FleetField>& fields, const std::vector<FieldRow>& rows) {
+  ASSERT_EQ(fields.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].key);
+    EXPECT_EQ(fields[i].key, rows[i].key);
+    EXPECT_EQ(fields[i].label, rows[i].label);
+    EXPECT_EQ(fields[i].kind, rows[i].kind);
+    EXPECT_EQ(fields[i].required, rows[i].required);
+    EXPECT_EQ(fields[i].maxLength, rows[i].maxLength);
+    EXPECT_EQ(fields[i].initial, rows[i].initial);
+  }
+}
+
+}  // namespace
+
+TEST(DriverFileForms, FieldsInOrderWithTheirRecordsValues) {
+  using K = FleetFieldKind;
+  app::DriverLicense licence = app::DriverLicense::fromJson({{"licenseNumber", "77"},
+                                                             {"licenseCategory", "CE"},
+                                                             {"verificationStatus", "suspended"},
+                                                             {"expiresAt", "2027-01-01T00:00:00Z"}});
+  expectFields(app::licenceFormFields(licence, "en"),
+               {{"number", "License number", K::text, true, 60, "77"},
+                {"category", "Category (B, C, CE\u2026)", K::text, true, 30, "CE"},
+                {"authority", "Issuing authority", K::text, false, 120, std::nullopt},
+                {"issuedAt", "Issued on", K::date, false, std::nullopt, std::nullopt},
+                {"expiresAt", "Expires", K::date, false, std::nullopt, "2027-01-01T00:00:00Z"},
+                {"status", "Verification", K::choice, true, std::nullopt, "suspended"}});
+  const auto fresh = app::licenceFormFields(std::nullopt, "fr");
+  EXPECT_EQ(fresh.back().initial, "unverified");
+  EXPECT_EQ(fresh.back().choices, (std::vector<std::pair<std::string, std::string>>{
+                                      {"unverified", "Non vérifié"}, {"verified", "Vérifié"}, {"expired", "Expiré"}}));
+  expectFields(app::certificationFormFields(std::nullopt, "en"),
+               {{"type", "Certification", K::text, true, 80, std::nullopt},
+                {"number", "Certificate number", K::text, false, 80, std::nullopt},
+                {"issuedAt", "Issued on", K::date, false, std::nullopt, std::nullopt},
+                {"expiresAt", "Expires", K::date, false, std::nullopt, std::nullopt}});
+  app::DriverContact contact =
+      app::DriverContact::fromJson({{"contactName", "Nadia"}, {"phone", "+213550123456"}, {"relationship", "Sister"}});
+  expectFields(app::contactFormFields(contact, "en"),
+               {{"name", "Name", K::text, true, 120, "Nadia"},
+                {"relationship", "Relationship", K::text, false, 60, "Sister"},
+                {"phone", "Phone", K::phone, true, std::nullopt, "+213550123456"}});
+}
+
+TEST(DriverFileForms, WhatTheValuesSend) {
+  struct Case {
+    const char* name;
+    fw::Json sent;
+    const char* expected;
+  };
+  const FleetFormResult clearedLicence = {
+      {"number", "77"},           {"category", "CE"},          {"authority", std::nullopt},
+      {"issuedAt", std::nullopt}, {"expiresAt", "2027-01-01"}, {"status", "suspended"}};
+  const FleetFormResult certificationWithout = {
+      {"type", "ADR"}, {"number", std::nullopt}, {"issuedAt", "2024-01-01"}, {"expiresAt", std::nullopt}};
+  const Case cases[] = {
+      {"a licence keeps an unknown status and sends its emptied members as null",
+       app::licenceDraftOf(clearedLicence).toJson(),
+       R"({"licenseNumber":"77","licenseCategory":"CE","verificationStatus":"suspended","issuedAt":null,)"
+       R"("expiresAt":"2027-01-01","issuingAuthority":null})"},
+      {"a licence without a status is unverified", app::licenceDraftOf({{"number", "1"}, {"category", "B"}}).toJson(),
+       R"({"licenseNumber":"1","licenseCategory":"B","verificationStatus":"unverified","issuedAt":null,)"
+       R"("expiresAt":null,"issuingAuthority":null})"},
+      {"a new certification leaves absent members out", app::certificationDraftOf(certificationWithout).toJson(),
+       R"({"certificationType":"ADR","issuedAt":"2024-01-01"})"},
+      {"an edited certification sends all four", app::certificationPatchOf(certificationWithout),
+       R"({"certificationType":"ADR","certificateNumber":null,"issuedAt":"2024-01-01","expiresAt":null})"},
+      {"a new contact, its phone normalised",
+       app::contactDraftOf({{"name", "Nadia"}, {"relationship", std::nullopt}, {"phone", "0550 12 34 56"}}, "en")
+           .toJson(),
+       R"({"contactName":"Nadia","phone":"+213550123456"})"},
+      {"an edited contact sends all three",
+       app::contactPatchOf(app::contactDraftOf(
+           {{"name", "Nadia"}, {"relationship", std::nullopt}, {"phone", "+213 0550 123456"}}, "en")),
+       R"({"contactName":"Nadia","relationship":null,"phone":"+213550123456"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.sent.dump(), c.expected);
+  }
+}
+
+TEST(DriverFileForms, AContactPhoneThatDoesNotNormaliseIsRefused) {
+  struct Case {
+    std::optional<std::string> phone;
+    const char* language;
+    const char* message;
+  };
+  for (const Case& c : {Case{"123", "en", "Not a dialable number. Try 0550 12 34 56."},
+                        Case{std::nullopt, "fr", "Numéro impossible à appeler. Essayez 0550 12 34 56."}}) {
+    SCOPED_TRACE(c.phone.value_or("<none>"));
+    try {
+      app::contactDraftOf({{"name", "Nadia"}, {"phone", c.phone}}, c.language);
+      ADD_FAILURE() << "accepted";
+    } catch (const app::ApiFailure& failure) {
+      EXPECT_FALSE(failure.statusCode());
+      EXPECT_EQ(failure.message(), c.message);
+    }
+  }
+}
+
+TEST(DriverFileForms, RowCards) {
+  using fw::ui::Color;
+  struct Case {
+    const char* name;
+    app::RecordRowTexts row;
+    app::RecordRowTexts expected;
+  };
+  const auto licence = [](fw::Json json) { return app::licenceRowTexts(app::DriverLicense::fromJson(json), "en"); };
+  const Case cases[] = {
+      {"verified, expiry a date-time, with authority",
+       licence({{"licenseCategory", "CE"},
+                {"licenseNumber", "77"},
+                {"verificationStatus", "verified"},
+                {"expiresAt", "2027-05-01T23:00:00Z"},
+                {"issuingAuthority", "Daïra d'Oran"}}),
+       {"CE \u00B7 77", "Verified", Color::rgb(0x10B981), {"Expires: 2027-05-01", "Daïra d'Oran"}}},
+      {"expired, without expiry or category",
+       licence({{"licenseNumber", "77"}, {"verificationStatus", "expired"}}),
+       {" \u00B7 77", "Expired", Color::rgb(0xEF4444), {"Expires: \u2014"}}},
+      {"an unknown status reads as not verified, a short expiry as it is",
+       licence({{"licenseCategory", "B"},
+                {"licenseNumber", "1"},
+                {"verificationStatus", "suspended"},
+                {"expiresAt", "2027-05"}}),
+       {"B \u00B7 1", "Not verified", Color::rgb(0xF59E0B), {"Expires: 2027-05"}}},
+      {"certification with a number",
+       app::certificationRowTexts(
+           app::DriverCertification::fromJson({{"certificationType", "ADR"}, {"certificateNumber", "A-9"}}), "en"),
+       {"ADR", std::nullopt, std::nullopt, {"A-9", "Expires: \u2014"}}},
+      {"contact with a relationship",
+       app::contactRowTexts(app::DriverContact::fromJson(
+           {{"contactName", "Nadia"}, {"phone", "+213550123456"}, {"relationship", "Sister"}})),
+       {"Nadia", "Sister", std::nullopt, {"+213550123456"}}},
+      {"contact without one",
+       app::contactRowTexts(app::DriverContact::fromJson({{"contactName", "Omar"}, {"phone", "0661"}})),
+       {"Omar", std::nullopt, std::nullopt, {"0661"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.row.title, c.expected.title);
+    EXPECT_EQ(c.row.chip, c.expected.chip);
+    EXPECT_TRUE(c.row.chipColour == c.expected.chipColour);
+    EXPECT_EQ(c.row.lines, c.expected.lines);
+  }
+}
