@@ -7,7 +7,7 @@
 namespace {
 
 constexpr const char* kConfigDirsVariable = "XDG_CONFIG_DIRS";
-// The folders that the XDG specification gives when the variable is unset or empty.
+// The configuration folders the desktop looks in when the variable is unset or empty.
 constexpr const char* kDefaultConfigDirs = "/etc/xdg";
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_membership.h"
 #include "data/orgs/org_providers.h"
+#include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace admintest {
@@ -38,7 +39,7 @@ inline fw::Task<std::vector<app::Driver>> fixedDrivers(std::vector<app::Driver> 
 
 // A window over an administration widget, in English unless told, with the caller's
 // membership of "o1" given and the backend on a loopback server.
-class AdminScreenRig {
+class AdminScreenRig : public ui_test::PageWindow {
  public:
   // No caller: the signed-in user belongs to no organisation.
   explicit AdminScreenRig(std::optional<app::OrgMembership> caller = member({"users.manage", "users.read"}),
@@ -52,42 +53,14 @@ class AdminScreenRig {
     h.extraOverrides.push_back(app::driversProvider.overrideWith(
         [this](fw::Ref&, const std::optional<std::string>&) { return fixedDrivers(drivers); }));
   }
-  ~AdminScreenRig() {
-    window.remove();
-    ui_test::pumpPending();
-  }
+  ~AdminScreenRig() { close(); }
 
   fw::ProviderContainer& container() { return h.container(); }
 
   // Shows `content` (a managed widget) as the window's page, after what it showed before.
   template <class W>
   W& show(W& content) {
-    for (auto* old : page.get_children()) page.remove(*old);
-    page.pack_start(content, Gtk::PACK_EXPAND_WIDGET);
-    content.show();
-    if (!shown_) {
-      host.setContent(page);
-      window.set_default_size(width, height);
-      window.add(host);
-      if (!ui_test::showAndWait(window)) throw std::runtime_error("the window did not show");
-      shown_ = true;
-    }
-    page.show();
-    return content;
-  }
-
-  Gtk::Widget* find(const std::string& name) { return fw::ui::findWidget(host, name); }
-  template <class T>
-  T* findAs(const std::string& name) {
-    return fw::ui::findWidgetAs<T>(host, name);
-  }
-  bool shows(const std::string& name) {
-    auto* widget = find(name);
-    return widget && widget->is_visible() && widget->get_mapped();
-  }
-  bool waitFor(const std::function<bool()>& done) { return ui_test::pumpUntil(done); }
-  bool waitShown(const std::string& name) {
-    return waitFor([&] { return shows(name); });
+    return PageWindow::show(content, width, height);
   }
   // Presses the button of that name once it is shown and can be pressed.
   bool press(const std::string& name) {
@@ -126,9 +99,6 @@ class AdminScreenRig {
   std::vector<app::Driver> drivers;
   int width = 600;  // the window's size when first shown
   int height = 900;
-  Gtk::Window window;
-  fw::ui::WindowHost host;
-  Gtk::Box page{Gtk::ORIENTATION_VERTICAL, 0};
 
  private:
   static void collect(Gtk::Widget& widget, std::string& out) {
@@ -140,8 +110,6 @@ class AdminScreenRig {
       for (auto* child : container->get_children()) collect(*child, out);
     }
   }
-
-  bool shown_ = false;
 };
 
 }  // namespace admintest

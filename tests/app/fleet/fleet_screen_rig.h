@@ -23,6 +23,7 @@
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_providers.h"
 #include "data/tracking/location_providers.h"
+#include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 
 // A window over a fleet widget with every source of the list fixed by the test: the
@@ -54,7 +55,7 @@ inline std::vector<std::string> namesUnder(Gtk::Widget& root, const std::string&
   return names;
 }
 
-class FleetRig {
+class FleetRig : public ui_test::PageWindow {
  public:
   explicit FleetRig(std::vector<std::string> rights, std::string language = "en") : rights_(std::move(rights)) {
     app::OrgMembership m;
@@ -93,41 +94,13 @@ class FleetRig {
     options.initialLocation = "/home";
     router = std::make_unique<fw::Router>(std::move(options));
   }
-  ~FleetRig() {
-    window.remove();
-    ui_test::pumpPending();
-  }
+  ~FleetRig() { close(); }
 
   fw::ProviderContainer& container() { return h.container(); }
 
   template <class W>
   W& show(W& content) {
-    for (auto* old : page.get_children()) page.remove(*old);
-    page.pack_start(content, Gtk::PACK_EXPAND_WIDGET);
-    content.show();
-    if (!shown_) {
-      host.setContent(page);
-      window.set_default_size(1000, 900);
-      window.add(host);
-      if (!ui_test::showAndWait(window)) throw std::runtime_error("the window did not show");
-      shown_ = true;
-    }
-    page.show();
-    return content;
-  }
-
-  Gtk::Widget* find(const std::string& name) { return fw::ui::findWidget(host, name); }
-  template <class T>
-  T* findAs(const std::string& name) {
-    return fw::ui::findWidgetAs<T>(host, name);
-  }
-  bool shows(const std::string& name) {
-    auto* widget = find(name);
-    return widget && widget->is_visible() && widget->get_mapped();
-  }
-  bool waitFor(const std::function<bool()>& done) { return ui_test::pumpUntil(done); }
-  bool waitShown(const std::string& name) {
-    return waitFor([&] { return shows(name); });
+    return PageWindow::show(content, 1000, 900);
   }
   bool press(const std::string& name) {
     if (!waitShown(name)) return false;
@@ -148,13 +121,9 @@ class FleetRig {
   int vehicleLoads = 0;
   int locationLoads = 0;
   std::unique_ptr<fw::Router> router;
-  Gtk::Window window;
-  fw::ui::WindowHost host;
-  Gtk::Box page{Gtk::ORIENTATION_VERTICAL, 0};
 
  private:
   std::vector<std::string> rights_;
-  bool shown_ = false;
 };
 
 }  // namespace fleettest

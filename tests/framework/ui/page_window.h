@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtkmm.h>
+#include <ui/find_widget.h>
+#include <ui/window_host.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "framework/ui/ui_test_support.h"
+
+namespace ui_test {
+
+// A window that shows one widget at a time as its page, inside the kit's window host, and
+// finds the page's widgets by name. A rig that holds what the page reads (a provider
+// container, say) calls close() in its destructor, so that the page goes first.
+class PageWindow {
+ public:
+  // Shows `content` (a managed widget) as the page, after what it showed before; the
+  // window takes `width` by `height` when first shown.
+  template <class W>
+  W& show(W& content, int width, int height) {
+    for (auto* old : page.get_children()) page.remove(*old);
+    page.pack_start(content, Gtk::PACK_EXPAND_WIDGET);
+    content.show();
+    if (!shown_) {
+      host.setContent(page);
+      window.set_default_size(width, height);
+      window.add(host);
+      if (!showAndWait(window)) throw std::runtime_error("the window did not show");
+      shown_ = true;
+    }
+    page.show();
+    return content;
+  }
+
+  Gtk::Widget* find(const std::string& name) { return fw::ui::findWidget(host, name); }
+  template <class T>
+  T* findAs(const std::string& name) {
+    return fw::ui::findWidgetAs<T>(host, name);
+  }
+  bool shows(const std::string& name) {
+    auto* widget = find(name);
+    return widget && widget->is_visible() && widget->get_mapped();
+  }
+  bool waitFor(const std::function<bool()>& done) { return pumpUntil(done); }
+  bool waitShown(const std::string& name) {
+    return waitFor([&] { return shows(name); });
+  }
+
+  // Destroys the page's widgets and lets the loop finish with them.
+  void close() {
+    for (auto* old : page.get_children()) page.remove(*old);
+    window.remove();
+    pumpPending();
+  }
+
+  Gtk::Window window;
+  fw::ui::WindowHost host;
+  Gtk::Box page{Gtk::ORIENTATION_VERTICAL, 0};
+
+ private:
+  bool shown_ = false;
+};
+
+}  // namespace ui_test
