@@ -125,12 +125,12 @@ struct LoopbackServer::Socket {
   std::string protocol;
 };
 
-LoopbackServer::LoopbackServer(Transport transport) : server_(newServer(transport)), transport_(transport) {
+LoopbackServer::LoopbackServer(Transport transport, int port) : server_(newServer(transport)), transport_(transport) {
   GError* error = nullptr;
   auto flags = transport == Transport::https
                    ? static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | SOUP_SERVER_LISTEN_HTTPS)
                    : SOUP_SERVER_LISTEN_IPV4_ONLY;
-  if (!soup_server_listen_local(server_, 0, flags, &error)) {
+  if (!soup_server_listen_local(server_, port, flags, &error)) {
     std::string message = error ? error->message : "unknown";
     g_clear_error(&error);
     g_object_unref(server_);

@@ -38,14 +38,15 @@ class LoopbackServer {
   // bad-certificate failure.
   enum class Transport { http, https };
 
-  explicit LoopbackServer(Transport transport = Transport::http);
+  // port: 0 (what tests use) lets the kernel pick a free one.
+  explicit LoopbackServer(Transport transport = Transport::http, int port = 0);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const { return port_; }
-  std::string baseUrl() const;                   // "http://127.0.0.1:<port>" ("https://" for https)
-  std::string url(std::string_view path) const;  // baseUrl() + path
+  std::string baseUrl() const;                     // "http://127.0.0.1:<port>" ("https://" for https)
+  std::string url(std::string_view path) const;    // baseUrl() + path
   std::string wsUrl(std::string_view path) const;  // "ws://127.0.0.1:<port>" + path ("wss://")
 
   // Routes, matched in the order added: `method` exactly ("*" for any), `path` exactly
