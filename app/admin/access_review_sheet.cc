@@ -11,6 +11,7 @@
 #include <ui/progress_line.h>
 #include <ui/snack_bar_host.h>
 
+#include <text/filled_text.h>
 #include <algorithm>
 
 #include "admin/admin_dialogs.h"
@@ -154,8 +155,8 @@ void AccessReviewSheet::buildJob(const std::string& language) {
     box.signal_toggled().connect([this, &box] { reactivate_ = box.get_active(); });
     column.pack_start(box, Gtk::PACK_SHRINK);
   }
-  const auto roles = roles_ ? fw::AsyncValue<std::vector<RoleDef>>::data(*roles_)
-                            : ref_.watch(assignableRolesProvider(orgId_));
+  const auto roles =
+      roles_ ? fw::AsyncValue<std::vector<RoleDef>>::data(*roles_) : ref_.watch(assignableRolesProvider(orgId_));
   if (roles.hasError()) {
     column.pack_start(admin_widgets::wrappedText(tr("usersRolesUnavailable", language), true), Gtk::PACK_SHRINK);
   } else if (!roles.hasValue()) {
@@ -216,10 +217,10 @@ fw::Task<void> AccessReviewSheet::confirmJobs(AccessReviewSheet* self, fw::Lifet
   }
   if (picked.empty()) co_return;
   const std::string question =
-      admin_widgets::filled(admin_widgets::filled(tr("accessConfirmJob", language), "{name}", self->request_.title()), "{job}",
-               joined(picked, language));
-  fw::Task<bool> asked = admin_dialogs::confirm(*self, question, tr("cancel", language), tr("accessApprove", language),
-                                                "access-approve");
+      fw::filled(fw::filled(tr("accessConfirmJob", language), "{name}", self->request_.title()), "{job}",
+                 joined(picked, language));
+  fw::Task<bool> asked =
+      admin_dialogs::confirm(*self, question, tr("cancel", language), tr("accessApprove", language), "access-approve");
   const bool approved = co_await std::move(asked);
   if (!approved || !alive) co_return;
   fw::Task<void> approval = approve(self, alive);
@@ -227,8 +228,8 @@ fw::Task<void> AccessReviewSheet::confirmJobs(AccessReviewSheet* self, fw::Lifet
 }
 
 bool AccessReviewSheet::pickedDriverRole() {
-  const bool manager = container_.read(callerIsPlatformAdminProvider) ||
-                       container_.read(hasOrgPermissionProvider("users.manage"));
+  const bool manager =
+      container_.read(callerIsPlatformAdminProvider) || container_.read(hasOrgPermissionProvider("users.manage"));
   if (!manager) return false;
   std::vector<RoleDef> roles;
   if (roles_) {
@@ -241,7 +242,8 @@ bool AccessReviewSheet::pickedDriverRole() {
 }
 
 void AccessReviewSheet::refreshQueues() {
-  for (const char* status : {"pending", "approved", "rejected"}) container_.invalidate(adminAccessRequestsProvider(status));
+  for (const char* status : {"pending", "approved", "rejected"})
+    container_.invalidate(adminAccessRequestsProvider(status));
 }
 
 fw::Task<void> AccessReviewSheet::approve(AccessReviewSheet* self, fw::LifetimeToken alive) {

@@ -34,10 +34,4 @@ Gtk::FlowBox& chipFlow() {
   return chips;
 }
 
-std::string filled(std::string text, const std::string& placeholder, const std::string& value) {
-  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-    text.replace(at, placeholder.size(), value);
-  return text;
-}
-
 }  // namespace app::admin_widgets

@@ -17,7 +17,4 @@ Gtk::Label& wrappedText(const std::string& text, bool muted = false);
 // A wrapping row of chips.
 Gtk::FlowBox& chipFlow();
 
-// `text` with every `placeholder` replaced by `value`.
-std::string filled(std::string text, const std::string& placeholder, const std::string& value);
-
 }  // namespace app::admin_widgets

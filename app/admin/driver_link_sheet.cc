@@ -4,6 +4,7 @@
 #include <async/spawn.h>
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
+#include <text/filled_text.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
 #include <ui/progress_line.h>
@@ -149,8 +150,8 @@ void DriverLinkSheet::fail(fw::ui::SnackBarHost* bar, const std::string& languag
 
 fw::Task<void> DriverLinkSheet::link(DriverLinkSheet* self, fw::LifetimeToken alive, Driver driver) {
   const std::string language = self->language_;
-  const std::string question = admin_widgets::filled(
-      admin_widgets::filled(tr("driverLinkConfirm", language), "{email}", self->user_.email), "{name}", driver.name);
+  const std::string question =
+      fw::filled(fw::filled(tr("driverLinkConfirm", language), "{email}", self->user_.email), "{name}", driver.name);
   fw::Task<bool> asked = admin_dialogs::confirm(*self, question, tr("cancel", language), tr("supConfirm", language),
                                                 "driver-link-confirm");
   const bool confirmed = co_await std::move(asked);

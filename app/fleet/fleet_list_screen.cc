@@ -15,7 +15,9 @@
 #include "core/router/route_opening.h"
 #include "data/fleet/fleet_filters_provider.h"
 #include "data/fleet/fleet_providers.h"
+#include "data/fleet/fleet_timers_provider.h"
 #include "data/orgs/org_providers.h"
+#include "data/orgs/validated_org_id.h"
 #include "data/tracking/location_providers.h"
 
 namespace app {
@@ -54,7 +56,11 @@ FleetListScreen::FleetListScreen(fw::ProviderContainer& container, fw::Router& r
   bar_.addAction(bell_);
   search_.set_name("fleet-search");
   search_.set_hexpand(true);
+  search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.signal_changed().connect(sigc::mem_fun(*this, &FleetListScreen::onSearchChanged));
+  search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
+    if (position == Gtk::ENTRY_ICON_SECONDARY) search_.set_text("");
+  });
   bar_.setBottom(search_);
   add_.set_name("fleet-add");
   add_.set_halign(Gtk::ALIGN_END);
@@ -74,7 +80,10 @@ FleetListScreen::FleetListScreen(fw::ProviderContainer& container, fw::Router& r
     part->set_no_show_all(true);
     part->hide();
   }
-  timer_ = fw::Timer::periodic(kPositionRefresh, [this] { refreshPositions(); });
+  // The first showing starts the refresh; leaving and coming back does not start another.
+  signal_map().connect([this] {
+    if (!refresh_) armRefresh();
+  });
   ref_.rebuild();
 }
 
@@ -94,13 +103,22 @@ void FleetListScreen::clearAll() {
 
 void FleetListScreen::onSearchChanged() {
   std::string query = fw::trimmedText(search_.get_text().raw());
+  if (query.empty())
+    search_.unset_icon(Gtk::ENTRY_ICON_SECONDARY);
+  else
+    search_.set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
   if (query == query_) return;
   query_ = std::move(query);
   ref_.rebuild();
 }
 
+void FleetListScreen::armRefresh() {
+  refresh_ = container_.read(fleetTimersProvider)(kPositionRefresh, [this] { refreshPositions(); });
+}
+
 void FleetListScreen::refreshPositions() {
-  container_.invalidate(fleetLocationsProvider(container_.read(effectiveOrgIdProvider)));
+  container_.invalidate(fleetLocationsProvider(container_.read(validatedOrgIdProvider)));
+  armRefresh();
 }
 
 void FleetListScreen::place(Showing what, Gtk::Widget* content) {
@@ -145,7 +163,7 @@ void FleetListScreen::build() {
   add_.setLabel(tr("vcAdd", language));
   add_.set_visible(canOpenRoute(ref_, kNewVehicle));
 
-  const auto orgId = ref_.watch(effectiveOrgIdProvider);
+  const auto orgId = validatedOrgId(ref_);
   const auto vehicles = ref_.watch(vehiclesProvider(orgId));
   const auto list = vehicles.valueOrNull();
   stale_.set_visible(vehicles.hasError() && list.has_value());

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <async/timer.h>
+#include <async/broadcast.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
-#include <gtkmm/searchentry.h>
 #include <state/widget_ref.h>
 #include <ui/action_button.h>
 #include <ui/app_bar.h>
@@ -30,8 +30,9 @@ namespace app {
 // page and nothing else; otherwise the title with the alerts bell and the search field,
 // the offline banner, a stale bar while a reload failed over a list still held, and the
 // list: loading, an error with a retry, the body, or an empty view. The add button shows
-// where the user may open "/vehicles/new". While shown, the positions are reloaded every
-// 30 s.
+// where the user may open "/vehicles/new". From its first showing until it closes, the
+// positions of the organisation of the moment are reloaded every 30 s. The search field's
+// clear icon shows while the trimmed search is not empty.
 // Widget names: fleet-screen, fleet-bar, fleet-search, fleet-locked, fleet-no-permission,
 // fleet-no-permission-desc, fleet-add, fleet-loading, fleet-error, fleet-empty, and the
 // body's names.
@@ -58,12 +59,13 @@ class FleetListScreen : public Gtk::Box {
   void place(Showing what, Gtk::Widget* content);
   void onSearchChanged();
   void refreshPositions();
+  void armRefresh();
 
   fw::ProviderContainer& container_;
   fw::Router& router_;
   fw::ui::AppBar bar_;
   AlertsBellAction bell_;
-  Gtk::SearchEntry search_;
+  Gtk::Entry search_;
   OfflineBanner offline_;
   StaleBar stale_;
   Gtk::Overlay overlay_;
@@ -73,7 +75,7 @@ class FleetListScreen : public Gtk::Box {
   Showing showing_ = Showing::none;
   std::string emptyKey_;
   std::string query_;
-  fw::Timer timer_;
+  fw::Subscription refresh_;
   fw::WidgetRef ref_;
 };
 

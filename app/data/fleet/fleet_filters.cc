@@ -49,6 +49,15 @@ const char* fleetPapersFilterName(FleetPapersFilter papers) {
   return kNames[static_cast<int>(papers)];
 }
 
+const char* fleetSortName(FleetSort sort) { return sort == FleetSort::attention ? "attention" : "name"; }
+
+std::string fleetText(FleetKind kind) { return std::string("FleetKind.") + fleetKindName(kind); }
+std::string fleetText(FleetGps gps) { return std::string("FleetGps.") + fleetGpsName(gps); }
+std::string fleetText(FleetPapersFilter papers) {
+  return std::string("FleetPapersFilter.") + fleetPapersFilterName(papers);
+}
+std::string fleetText(FleetSort sort) { return std::string("FleetSort.") + fleetSortName(sort); }
+
 FleetFilters FleetFilters::copy(const Change& change) const {
   FleetFilters next = *this;
   replaceWhenGiven(next.kind, change.kind);

@@ -18,6 +18,14 @@ const char* fleetKindLabelKey(FleetKind kind);
 const char* fleetKindName(FleetKind kind);
 const char* fleetGpsName(FleetGps gps);
 const char* fleetPapersFilterName(FleetPapersFilter papers);
+const char* fleetSortName(FleetSort sort);
+
+// The text form of a member: the enumeration's name, a point and the member's name
+// ("FleetSort.name"), as logs and keys of saved state spell them.
+std::string fleetText(FleetKind kind);
+std::string fleetText(FleetGps gps);
+std::string fleetText(FleetPapersFilter papers);
+std::string fleetText(FleetSort sort);
 
 struct FleetRow;
 struct FleetQuery;

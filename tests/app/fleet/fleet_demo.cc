@@ -107,13 +107,13 @@ int main(int argc, char** argv) {
         "4-search-plate",
         [&] {
           rig.press("fleet-sum-total");
-          rig.findAs<Gtk::SearchEntry>("fleet-search")->set_text("10 359-110");
+          rig.findAs<Gtk::Entry>("fleet-search")->set_text("10 359-110");
         },
         [&] { return rig.shows("fleet-truck-v8") && !rig.shows("fleet-truck-v1"); });
     walk.step(
         "5-attention",
         [&] {
-          rig.findAs<Gtk::SearchEntry>("fleet-search")->set_text("");
+          rig.findAs<Gtk::Entry>("fleet-search")->set_text("");
           rig.container()
               .read(app::fleetFiltersProvider.notifier())
               ->set(rig.filters().copy({.sort = app::FleetSort::attention}));

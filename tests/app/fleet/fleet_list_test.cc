@@ -178,7 +178,7 @@ TEST(FleetListScreenView, CountsSelectionResultsAndClearing) {
   EXPECT_TRUE(selectedOn(rig, "fleet-chip-gps-offline"));
   rig.press("fleet-chip-gps-offline");
   ASSERT_TRUE(rig.waitFor([&] { return !rig.filters().gps; }));
-  rig.findAs<Gtk::SearchEntry>("fleet-search")->set_text("  16 123-45 ");
+  rig.findAs<Gtk::Entry>("fleet-search")->set_text("  16 123-45 ");
   ASSERT_TRUE(rig.waitFor([&] { return cardsShown(rig) == std::vector<std::string>{"m1"}; }));
   EXPECT_EQ(screen->query(), "16 123-45");
   EXPECT_EQ(shownText(rig), "1 of 4 trucks");
@@ -195,7 +195,7 @@ TEST(FleetListScreenView, CountsSelectionResultsAndClearing) {
   // "Clear filters" clears the search too, not the sort.
   ASSERT_TRUE(rig.press("fleet-clear"));
   ASSERT_TRUE(rig.waitFor([&] { return shownText(rig) == "4 trucks"; }));
-  EXPECT_EQ(rig.findAs<Gtk::SearchEntry>("fleet-search")->get_text(), "");
+  EXPECT_EQ(rig.findAs<Gtk::Entry>("fleet-search")->get_text(), "");
   EXPECT_EQ(rig.filters().sort, app::FleetSort::attention);
   // Needs attention first: expired, offline (by name), missing, expiring.
   EXPECT_EQ(cardsShown(rig), (std::vector<std::string>{"m1", "d1", "m2", "p1"}));

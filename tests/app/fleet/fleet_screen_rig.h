@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
 #include "core/i18n/locale_provider.h"
 #include "core/router/route_access_provider.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_filters_provider.h"
 #include "data/fleet/fleet_providers.h"
+#include "data/fleet/fleet_timers_provider.h"
 #include "data/fleet/paper_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
@@ -35,11 +37,16 @@ using Vehicles = std::vector<app::ApiVehicle>;
 using Locations = std::map<std::string, app::VehicleLocation>;
 
 inline fw::Task<Vehicles> fixedVehicles(Vehicles v) { co_return v; }
+inline fw::Task<Vehicles> failedVehicles() {
+  throw std::runtime_error("vehicles unreachable");
+  co_return Vehicles();
+}
 inline fw::Task<Locations> fixedLocations(Locations l) { co_return l; }
 inline fw::Task<std::optional<app::FleetPapersSummary>> fixedSummary(std::optional<app::FleetPapersSummary> s) {
   co_return s;
 }
 inline fw::Task<std::vector<app::FleetBase>> fixedBases(std::vector<app::FleetBase> b) { co_return b; }
+inline fw::Task<std::vector<app::OrgMembership>> fixedMemberships(std::vector<app::OrgMembership> m) { co_return m; }
 inline fw::Task<std::set<std::string>> noPending() { co_return std::set<std::string>(); }
 
 // The names beginning with `prefix` under `root`, in the order laid out.
@@ -65,7 +72,9 @@ class FleetRig : public ui_test::PageWindow {
     h.storeTokens();
     auto& o = h.extraOverrides;
     o.push_back(app::localeProvider.overrideWithValue(std::move(language)));
-    o.push_back(app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({m})));
+    o.push_back(app::fleetTimersProvider.overrideWithValue(clock.timers()));
+    o.push_back(app::orgsProvider.overrideWith(
+        [this, m](fw::Ref&) { return noMemberships ? fixedMemberships({}) : fixedMemberships({m}); }));
     o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));
     o.push_back(app::routeAccessProvider.overrideWith([this](fw::Ref&) {
       return app::RouteAccess{app::AuthStatus::authenticated, true, true, true, rights_};
@@ -74,7 +83,7 @@ class FleetRig : public ui_test::PageWindow {
     o.push_back(app::pendingRowIdsProvider.overrideWith([](fw::Ref&, const std::string&) { return noPending(); }));
     o.push_back(app::vehiclesProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
       ++vehicleLoads;
-      return fixedVehicles(vehicles);
+      return failVehicles ? failedVehicles() : fixedVehicles(vehicles);
     }));
     o.push_back(app::fleetLocationsProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
       ++locationLoads;
@@ -113,11 +122,15 @@ class FleetRig : public ui_test::PageWindow {
   app::FleetFilters filters() { return container().read(app::fleetFiltersProvider); }
   std::string path() const { return router->location().path(); }
 
+  // The fleet screens' timers, moved on by the test.
+  sync_testing::ManualClock clock;
   apptest::AuthHarness h;
   Vehicles vehicles;
   Locations locations;
   std::optional<app::FleetPapersSummary> summary;
   std::vector<app::FleetBase> bases;
+  bool noMemberships = false;  // a member of no organisation
+  bool failVehicles = false;   // the next vehicle loads fail
   int vehicleLoads = 0;
   int locationLoads = 0;
   std::unique_ptr<fw::Router> router;

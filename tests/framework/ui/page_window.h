@@ -17,11 +17,11 @@ namespace ui_test {
 // container, say) calls close() in its destructor, so that the page goes first.
 class PageWindow {
  public:
-  // Shows `content` (a managed widget) as the page, after what it showed before; the
-  // window takes `width` by `height` when first shown.
+  // Shows `content` (a managed widget) as the page, in place of what it showed before
+  // (which is destroyed); the window takes `width` by `height` when first shown.
   template <class W>
   W& show(W& content, int width, int height) {
-    for (auto* old : page.get_children()) page.remove(*old);
+    destroyPage();
     page.pack_start(content, Gtk::PACK_EXPAND_WIDGET);
     content.show();
     if (!shown_) {
@@ -51,7 +51,7 @@ class PageWindow {
 
   // Destroys the page's widgets and lets the loop finish with them.
   void close() {
-    for (auto* old : page.get_children()) page.remove(*old);
+    destroyPage();
     window.remove();
     pumpPending();
   }
@@ -61,6 +61,12 @@ class PageWindow {
   Gtk::Box page{Gtk::ORIENTATION_VERTICAL, 0};
 
  private:
+  // Removing a managed child would only orphan it (gtkmm deletes it with its parent, and it
+  // has none then): destroying it also deletes the C++ object.
+  void destroyPage() {
+    for (auto* old : page.get_children()) gtk_widget_destroy(old->gobj());
+  }
+
   bool shown_ = false;
 };
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// `text` with every `placeholder` (such as "{name}") replaced by `value`, left to right;
+// a placeholder that the value itself brings is not replaced again.
+std::string filled(std::string text, std::string_view placeholder, std::string_view value);
+
+}  // namespace fw
