@@ -43,6 +43,8 @@ DispatchOverrideDialog::DispatchOverrideDialog(const std::string& language, cons
   // Long lists of blocks scroll; the title and the buttons stay in view.
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_propagate_natural_height(true);
+  scroller_.set_propagate_natural_width(true);
+  scroller_.set_min_content_width(360);
   scroller_.set_max_content_height(420);
   scroller_.add(content_);
   cancel_.set_name("hse-override-cancel");
