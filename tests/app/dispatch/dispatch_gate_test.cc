@@ -135,6 +135,10 @@ class GateTestSheet : public Gtk::Box {
   fw::WidgetRef ref_;
 };
 
+fw::Task<void> keepAnswer(fw::Task<std::optional<std::string>> asking, std::optional<std::optional<std::string>>* to) {
+  *to = co_await std::move(asking);
+}
+
 class GateRig : public ui_test::PageWindow {
  public:
   explicit GateRig(std::string language = "en") {
@@ -147,6 +151,14 @@ class GateRig : public ui_test::PageWindow {
   GateTestSheet& openSheet(const std::string& initialDriver) {
     sheet = Gtk::make_managed<GateTestSheet>(h.container(), initialDriver);
     return show(*sheet, 900, 700);
+  }
+  // Opens the gate's dialog for `blocks` over a bare page; the answer lands in `answer`.
+  void askOver(std::vector<app::DispatchBlock> blocks, bool canOverride,
+               std::optional<std::optional<std::string>>* answer) {
+    auto& anchor = *Gtk::make_managed<Gtk::Label>("anchor");
+    show(anchor, 900, 700);
+    fw::spawn(keepAnswer(app::askDispatchOverride(anchor, h.container(), std::move(blocks), canOverride), answer),
+              "gate dialog test: ");
   }
   bool press(const std::string& name) {
     if (!waitShown(name)) return false;
@@ -185,10 +197,6 @@ class GateRig : public ui_test::PageWindow {
   apptest::AuthHarness h;
   GateTestSheet* sheet = nullptr;
 };
-
-fw::Task<void> keepAnswer(fw::Task<std::optional<std::string>> asking, std::optional<std::optional<std::string>>* to) {
-  *to = co_await std::move(asking);
-}
 
 // The texts of the labels inside a widget, in order (a button's caption is one).
 std::vector<std::string> labelsIn(Gtk::Widget& root) {
@@ -268,13 +276,8 @@ TEST(DispatchOverrideDialogs, TheReasonRule) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GateRig rig;
-    auto& anchor = *Gtk::make_managed<Gtk::Label>("anchor");
-    rig.show(anchor, 900, 700);
     std::optional<std::optional<std::string>> answer;
-    fw::spawn(keepAnswer(app::askDispatchOverride(anchor, rig.h.container(),
-                                                  {blockOf(R"({"code": "driver_medically_unfit"})")}, true),
-                         &answer),
-              "override test: ");
+    rig.askOver({blockOf(R"({"code": "driver_medically_unfit"})")}, true, &answer);
     ASSERT_TRUE(rig.waitShown("hse-dispatch-override-dialog"));
     EXPECT_EQ(rig.textOf("hse-override-lines"), "• Driver declared medically unfit");
     EXPECT_FALSE(rig.confirmEnabled());
@@ -292,13 +295,8 @@ TEST(DispatchOverrideDialogs, TheReasonRule) {
 
 TEST(DispatchOverrideDialogs, TheReasonStopsAtFiveHundredCharacters) {
   GateRig rig;
-  auto& anchor = *Gtk::make_managed<Gtk::Label>("anchor");
-  rig.show(anchor, 900, 700);
   std::optional<std::optional<std::string>> answer;
-  fw::spawn(keepAnswer(app::askDispatchOverride(anchor, rig.h.container(),
-                                                {blockOf(R"({"code": "vehicle_out_of_service"})")}, true),
-                       &answer),
-            "override test: ");
+  rig.askOver({blockOf(R"({"code": "vehicle_out_of_service"})")}, true, &answer);
   ASSERT_TRUE(rig.waitShown("hse-dispatch-override-dialog"));
   std::string arabic;
   for (int i = 0; i < 499; ++i) arabic += "س";
@@ -314,15 +312,9 @@ TEST(DispatchOverrideDialogs, TheReasonStopsAtFiveHundredCharacters) {
 
 TEST(DispatchOverrideDialogs, WithoutTheRightOnlyClose) {
   GateRig rig("fr");
-  auto& anchor = *Gtk::make_managed<Gtk::Label>("anchor");
-  rig.show(anchor, 900, 700);
   std::optional<std::optional<std::string>> answer;
-  fw::spawn(keepAnswer(app::askDispatchOverride(anchor, rig.h.container(),
-                                                {blockOf(R"({"code": "driver_medically_unfit"})"),
-                                                 blockOf(R"({"code": "vehicle_unsafe_defect"})")},
-                                                false),
-                       &answer),
-            "blocked test: ");
+  rig.askOver({blockOf(R"({"code": "driver_medically_unfit"})"), blockOf(R"({"code": "vehicle_unsafe_defect"})")},
+              false, &answer);
   ASSERT_TRUE(rig.waitShown("hse-dispatch-blocked-dialog"));
   EXPECT_EQ(rig.textOf("hse-dispatch-blocked-dialog-title"), "Affectation bloquée");
   EXPECT_EQ(rig.textOf("hse-dispatch-blocked-dialog-message"),

@@ -2,6 +2,7 @@
 // the order and mix rules, the accept flags of a refusal, the day key, the readiness
 // reader and the block texts in the three languages.
 #include <gtest/gtest.h>
+#include <support/zone_guard.h>
 
 #include <nlohmann/json.hpp>
 
@@ -21,28 +22,6 @@
 namespace {
 
 using fw::Json;
-
-// The desktop's zone for as long as it lives.
-class ZoneForRules {
- public:
-  explicit ZoneForRules(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ZoneForRules() {
-    if (old_)
-      setenv("TZ", old_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  ZoneForRules(const ZoneForRules&) = delete;
-  ZoneForRules& operator=(const ZoneForRules&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
 
 Glib::DateTime utcAt(int y, int mo, int d, int h, int mi) { return Glib::DateTime::create_utc(y, mo, d, h, mi, 0); }
 
@@ -202,7 +181,7 @@ TEST(DispatchDrafts, PatchBodies) {
 }
 
 TEST(DispatchDrafts, LocalDepartureIsSentInUtc) {
-  ZoneForRules zone("America/New_York");
+  testsupport::ZoneGuard zone("America/New_York");
   app::TripDraft d = baseTrip();
   d.scheduledAt = Glib::DateTime::create_local(2026, 3, 14, 8, 0, 0);
   EXPECT_EQ(d.toJson().dump(), R"({"plannedVolumeM3":8.0,"scheduledAt":"2026-03-14T12:00:00.000Z"})");
@@ -314,7 +293,7 @@ TEST(PlanRules, DayKeyTakesTheDateAsGiven) {
     Glib::DateTime at;
     const char* key;
   };
-  ZoneForRules desktop("Pacific/Kiritimati");  // fourteen hours ahead of UTC
+  testsupport::ZoneGuard desktop("Pacific/Kiritimati");  // fourteen hours ahead of UTC
   const std::vector<Case> cases = {
       {"local, late in the evening", Glib::DateTime::create_local(2026, 3, 5, 23, 45, 0), "2026-03-05"},
       {"Los Angeles, late in the evening",
