@@ -91,6 +91,7 @@ void FleetFormInput::buildText(const std::string& language) {
     textField_->showCounter(true);
   }
   textField_->setText(field_.initial.value_or(""));
+  textField_->signalChanged().connect([this] { signalChanged_.emit(); });
   if (!import_) {
     pack_start(*textField_, Gtk::PACK_SHRINK);
     return;
@@ -134,7 +135,10 @@ void FleetFormInput::buildArea() {
     footer->pack_end(*areaCounter_, Gtk::PACK_SHRINK);
   }
   pack_start(*footer, Gtk::PACK_SHRINK);
-  area_->get_buffer()->signal_changed().connect([this] { limitArea(); });
+  area_->get_buffer()->signal_changed().connect([this] {
+    limitArea();
+    signalChanged_.emit();
+  });
   limitArea();
 }
 
@@ -222,7 +226,9 @@ void FleetFormInput::setError(const std::string& message) {
   errorLine_.set_text(message);
 }
 
-std::string FleetFormInput::error() const { return textField_ ? std::string(textField_->error()) : std::string(errorLine_.get_text()); }
+std::string FleetFormInput::error() const {
+  return textField_ ? std::string(textField_->error()) : std::string(errorLine_.get_text());
+}
 
 void FleetFormInput::setBusy(bool busy) {
   busy_ = busy;

@@ -54,6 +54,8 @@ class FleetFormInput : public Gtk::Box {
   void setBusy(bool busy);
 
   sigc::signal<void()>& signalImport() { return signalImport_; }
+  // After every change of a text-like input's text.
+  sigc::signal<void()>& signalChanged() { return signalChanged_; }
 
  private:
   void buildText(const std::string& language);
@@ -75,6 +77,7 @@ class FleetFormInput : public Gtk::Box {
   Gtk::Label errorLine_;
   bool busy_ = false;
   sigc::signal<void()> signalImport_;
+  sigc::signal<void()> signalChanged_;
 };
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <support/zone_guard.h>
 #include <glibmm/datetime.h>
 
 #include <clocale>
@@ -21,24 +22,6 @@ using std::chrono::year;
 Glib::DateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
   return Glib::DateTime::create_utc(y, mo, d, h, mi, s);
 }
-
-// The desktop's zone for one test; GLib reads TZ again when it changes.
-class ScopedTz {
- public:
-  explicit ScopedTz(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTz() {
-    if (old_) setenv("TZ", old_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 class ScopedLocale {
  public:
@@ -142,13 +125,13 @@ TEST(OrgTime, FormatOrgIsolatedWrapsTheSameText) {
 
 TEST(OrgTime, TextWithoutOffsetIsDesktopLocalTime) {
   {
-    ScopedTz tz("Asia/Tokyo");  // UTC+9, no summer time
+    testsupport::ZoneGuard tz("Asia/Tokyo");  // UTC+9, no summer time
     EXPECT_EQ(formatOrg("2025-03-01T09:30:00", "Africa/Algiers", "fr"), "2025-03-01 01:30");
     EXPECT_EQ(formatOrg("2025-03-01", "Africa/Algiers", "fr"), "2025-02-28 16:00");
     EXPECT_EQ(formatOrg("2025-03-01T09:30:00Z", "Africa/Algiers", "fr"), "2025-03-01 10:30");
   }
   {
-    ScopedTz tz("America/New_York");  // UTC-5 in March before the change
+    testsupport::ZoneGuard tz("America/New_York");  // UTC-5 in March before the change
     EXPECT_EQ(formatOrg("2025-03-01T09:30:00", "Africa/Algiers", "fr"), "2025-03-01 15:30");
     EXPECT_EQ(formatOrg("2025-03-01 09:30", "UTC", "fr"), "2025-03-01 14:30");
   }
@@ -258,7 +241,7 @@ TEST(OrgTime, FormattingIgnoresTheProcessLocale) {
 }
 
 TEST(IsoDateTime, ReadsTheServerForms) {
-  ScopedTz tz("Asia/Tokyo");
+  testsupport::ZoneGuard tz("Asia/Tokyo");
   struct Case {
     const char* text;
     Glib::DateTime instant;

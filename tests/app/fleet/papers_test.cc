@@ -1,5 +1,6 @@
 // The papers' and licences' readers and days, and the driver file's records and bodies.
 #include <gtest/gtest.h>
+#include <support/zone_guard.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -16,26 +17,6 @@ using fw::Json;
 using namespace std::chrono;
 
 namespace {
-
-// The desktop's zone for one test.
-class DesktopZone {
- public:
-  explicit DesktopZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~DesktopZone() {
-    if (old_)
-      setenv("TZ", old_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 CalendarDay calendarDay(int y, unsigned m, unsigned d) { return CalendarDay{year(y), month(m), std::chrono::day(d)}; }
 
@@ -140,7 +121,7 @@ TEST(PaperDays, DayOfAnInstantAndOfABareDate) {
       {"2025-02-30", std::nullopt, std::nullopt},
   };
   for (const char* zone : {"Africa/Algiers", "America/Montevideo"}) {
-    DesktopZone tz(zone);
+    testsupport::ZoneGuard tz(zone);
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(zone) + " " + c.text);
       const bool algiers = std::string(zone) == "Africa/Algiers";
@@ -161,7 +142,7 @@ TEST(PaperDays, DaysLeftAtTheEdges) {
       {"2026-06-30", 365}, {"garbage", {}},
   };
   for (const char* zone : {"Africa/Algiers", "America/Montevideo", "Pacific/Kiritimati"}) {
-    DesktopZone tz(zone);
+    testsupport::ZoneGuard tz(zone);
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(zone) + " " + c.text.value_or("<none>"));
       EXPECT_EQ(app::paperDaysLeft(c.text, today), c.left);

@@ -1,0 +1,23 @@
+#include "data/dispatch/trip_draft.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/dispatch/draft_members.h"
+
+namespace app {
+
+fw::Json TripDraft::toJson() const {
+  fw::Json body = fw::Json::object();
+  body["plannedVolumeM3"] = plannedVolumeM3;
+  putNonEmpty(body, "vehicleId", vehicleId);
+  putNonEmpty(body, "driverId", driverId);
+  putNonEmpty(body, "mixId", mixId);
+  putNonEmpty(body, "status", status);
+  if (notes) putTrimmed(body, "notes", *notes);
+  body["scheduledAt"] = utcMillisText(scheduledAt);
+  putAccepts(body, acceptOverCapacity, acceptOverAllocation);
+  putDispatchOverride(body, dispatchOverrideReason);
+  return body;
+}
+
+}  // namespace app
