@@ -274,32 +274,37 @@ void putTrimmed(std::initializer_list<fw::Json*> objects, const char* key, const
   for (fw::Json* object : objects) (*object)[key] = trimmed;
 }
 
-// The path is the order's followed by `tail`, made here so that a refused id fails the task.
-fw::Task<ConcreteOrder> _orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
-                                     OrderFallback remote) {
-  std::string path = orderPath(orderId, tail.c_str());
-  const bool queue = co_await _canQueue(parts, kOrders, orderId);
+// An action on a stored row, sent to `prefix` + the id + `tail` (made in the task, so
+// that a refused id fails the task): queued with its body and its patch of the row when
+// the scope is ready and holds the row, then answered from the store by `readBack`; sent
+// by `remote` otherwise.
+template <class R>
+fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std::string id, std::string tail,
+                         fw::Json body, fw::Json patch, std::function<fw::Task<R>()> remote,
+                         fw::Task<R> (*readBack)(Parts, std::string)) {
+  std::string path = prefix + fw::pathSegment(id) + tail;
+  const bool queue = co_await _canQueue(parts, scope, id);
   if (!queue) {
-    fw::Task<ConcreteOrder> sending = remote();
+    fw::Task<R> sending = remote();
     co_return co_await std::move(sending);
   }
-  co_await parts.store->engine()->writer().action(std::move(body), std::move(patch), std::move(path), orderId, kOrders);
-  parts.store->wrote(kOrders);
-  co_return co_await _shownOrder(parts, std::move(orderId));
+  co_await parts.store->engine()->writer().action(std::move(body), std::move(patch), std::move(path), id, scope);
+  parts.store->wrote(scope);
+  fw::Task<R> reading = readBack(std::move(parts), std::move(id));
+  co_return co_await std::move(reading);
 }
 
-// The path is the trip's followed by `tail`, made here so that a refused id fails the task.
+fw::Task<ConcreteOrder> _orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
+                                     OrderFallback remote) {
+  return queuedAction<ConcreteOrder>(std::move(parts), kOrders, "/concrete-requests/", std::move(orderId),
+                                     std::move(tail), std::move(body), std::move(patch), std::move(remote),
+                                     &_shownOrder);
+}
+
 fw::Task<TripWriteResult> _tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
                                       TripFallback remote) {
-  std::string path = tripPath(tripId, tail.c_str());
-  const bool queue = co_await _canQueue(parts, kTrips, tripId);
-  if (!queue) {
-    fw::Task<TripWriteResult> sending = remote();
-    co_return co_await std::move(sending);
-  }
-  co_await parts.store->engine()->writer().action(std::move(body), std::move(patch), std::move(path), tripId, kTrips);
-  parts.store->wrote(kTrips);
-  co_return co_await _tripResult(parts, std::move(tripId));
+  return queuedAction<TripWriteResult>(std::move(parts), kTrips, "/concrete-trips/", std::move(tripId), std::move(tail),
+                                       std::move(body), std::move(patch), std::move(remote), &_tripResult);
 }
 
 fw::Task<ConcreteOrder> createOrderOn(Parts parts, fw::Json draft, fw::Cancellable cancellable) {

@@ -1,5 +1,7 @@
 #include "data/concrete/domain/delivery_note_number.h"
 
+#include "data/concrete/domain/iso_instant.h"
+
 #include <text/trimmed_text.h>
 
 #include <charconv>
@@ -14,12 +16,6 @@ namespace {
 const std::regex& _noteShape() {
   static const std::regex shape("^BL-([0-9]{4})([0-9]{2})([0-9]{2})-([0-9]{4,})$");
   return shape;
-}
-
-std::string zeroPadded(std::int64_t value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return digits;
 }
 
 // Only ASCII letters change: no other character upper-cases into the shape's letters.

@@ -2,6 +2,8 @@
 
 #include <glibmm/datetime.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace app {
@@ -11,5 +13,9 @@ namespace app {
 // whole millisecond, and "Z" ("2026-03-14T07:00:00.000Z", "2026-03-14T07:00:00.000250Z").
 // Locale-free. Throws std::invalid_argument for an empty DateTime.
 std::string isoUtcInstant(const Glib::DateTime& instant);
+
+// The decimal digits of a value of 0 or more, left-padded with "0" to `width` digits;
+// a longer value is written in full.
+std::string zeroPadded(std::int64_t value, std::size_t width);
 
 }  // namespace app
