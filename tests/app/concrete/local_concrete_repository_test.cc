@@ -404,3 +404,64 @@ TEST(LocalConcreteRepository, PlanOrderOfTheDay) {
     EXPECT_EQ(app::_planOrder(Json::parse(c.a), Json::parse(c.b)), c.aFirst);
   }
 }
+
+// A row that the store does not hold: the action goes to the server at once, with the
+// arguments that the queued body carried.
+TEST(LocalConcreteRepository, ActionsOnRowsNotInTheStoreAreSentAsTheServerExpects) {
+  struct Case {
+    const char* name;
+    std::function<fw::Task<std::string>(LocalConcreteRepository&)> write;
+    std::string path;
+    std::string body;
+  };
+  const auto tripId = [](fw::Task<app::TripWriteResult> task) -> fw::Task<std::string> {
+    const app::TripWriteResult result = co_await std::move(task);
+    co_return result.trip.id;
+  };
+  const auto orderId = [](fw::Task<app::ConcreteOrder> task) -> fw::Task<std::string> {
+    const app::ConcreteOrder result = co_await std::move(task);
+    co_return result.id;
+  };
+  const Glib::DateTime start = Glib::DateTime::create_utc(2026, 3, 15, 6, 0, 0);
+  const Glib::DateTime end = start.add_minutes(90).add(1500);
+  const std::vector<Case> cases = {
+      {"move", [&](auto& r) { return tripId(r.moveTrip("t9", "loading", " gate ")); },
+       "/api/v1/concrete-trips/t9/status", R"({"to":"loading","notes":"gate"})"},
+      {"confirm", [&](auto& r) { return tripId(r.confirmTrip("t9", 7.5, std::nullopt)); },
+       "/api/v1/concrete-trips/t9/confirm", R"({"deliveredVolumeM3":7.5})"},
+      {"confirm without a volume", [&](auto& r) { return tripId(r.confirmTrip("t9", std::nullopt, "x")); },
+       "/api/v1/concrete-trips/t9/confirm", R"({"notes":"x"})"},
+      {"assign", [&](auto& r) { return tripId(r.assignTrip("t9", "", std::nullopt, " r ")); },
+       "/api/v1/concrete-trips/t9/assignment", R"({"vehicleId":"","driverId":null,"reason":"r"})"},
+      {"cancel", [&](auto& r) { return tripId(r.cancelTrip("t9", " late ")); }, "/api/v1/concrete-trips/t9/cancel",
+       R"({"reason":"late"})"},
+      {"correct", [&](auto& r) { return tripId(r.correctTrip("t9", "w", 5.5)); }, "/api/v1/concrete-trips/t9/correct",
+       R"({"deliveredVolumeM3":5.5,"reason":"w"})"},
+      {"cancel delivered",
+       [&](auto& r) {
+         return tripId(r.cancelDeliveredTrip("t9", "b", {"m1", "m2"}));
+       },
+       "/api/v1/concrete-trips/t9/cancel-delivered", R"({"reason":"b","mediaIds":["m1","m2"]})"},
+      {"cancel order", [&](auto& r) { return orderId(r.cancelOrder("o9", "  ")); },
+       "/api/v1/concrete-requests/o9/cancel", "{}"},
+      {"approve order",
+       [&](auto& r) {
+         return orderId(r.approveOrder("o9", {"2026-03-15", start, end, " ok "}));
+       },
+       "/api/v1/concrete-requests/o9/approve",
+       R"({"confirmedDate":"2026-03-15","confirmedWindowStart":"2026-03-15T06:00:00.000Z",)"
+       R"("confirmedWindowEnd":"2026-03-15T07:30:00.001500Z","note":"ok"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalRig rig;
+    rig.readyForPlans();
+    rig.server.on("POST", c.path, LoopbackReply::json(200, R"({"trip":{"id":"t9"},"request":{"id":"o9"}})"));
+    LocalConcreteRepository repository = rig.repository();
+    EXPECT_NE(rig.run(c.write(repository)), "");
+    const auto sent = rig.requestsTo("POST", c.path);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, c.body);
+    EXPECT_TRUE(rig.outbox().empty());
+  }
+}

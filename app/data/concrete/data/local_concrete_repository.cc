@@ -15,6 +15,7 @@
 #include <set>
 
 #include "core/api/api_failure.h"
+#include "core/time/iso_date_time.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/domain/iso_instant.h"
@@ -256,8 +257,52 @@ fw::Task<TripWriteResult> _tripResult(Parts parts, std::string tripId) {
 
 // ---- writes
 
-using OrderFallback = std::function<fw::Task<ConcreteOrder>()>;
-using TripFallback = std::function<fw::Task<TripWriteResult>()>;
+// What the server is sent when an action cannot be queued: the remote's operation of
+// the path, with its arguments read back from the body that would have been queued.
+template <class R>
+using RemoteAction = fw::Task<R> (*)(std::shared_ptr<ConcreteRepository> remote, std::string id, std::string path,
+                                     fw::Json body, fw::Cancellable cancellable);
+
+std::optional<std::string> stringIn(const fw::Json& body, std::string_view key) {
+  return fw::json::optionalString(body, key);
+}
+
+std::optional<Glib::DateTime> instantIn(const fw::Json& body, std::string_view key) {
+  const std::optional<std::string> text = stringIn(body, key);
+  return text ? parseIsoDateTime(*text) : std::nullopt;
+}
+
+bool endsWith(const std::string& text, std::string_view tail) { return text.ends_with(tail); }
+
+fw::Task<ConcreteOrder> remoteOrderAction(std::shared_ptr<ConcreteRepository> remote, std::string orderId,
+                                          std::string path, fw::Json body, fw::Cancellable cancellable) {
+  if (endsWith(path, "/approve")) {
+    OrderApproval approval{stringIn(body, "confirmedDate"), instantIn(body, "confirmedWindowStart"),
+                           instantIn(body, "confirmedWindowEnd"), stringIn(body, "note")};
+    return remote->approveOrder(std::move(orderId), std::move(approval), std::move(cancellable));
+  }
+  return remote->cancelOrder(std::move(orderId), stringIn(body, "reason"), std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> _remoteTripAction(std::shared_ptr<ConcreteRepository> remote, std::string tripId,
+                                            std::string path, fw::Json body, fw::Cancellable cancellable) {
+  const std::string reason = fw::json::text(body, "reason");
+  if (endsWith(path, "/status"))
+    return remote->moveTrip(std::move(tripId), fw::json::text(body, "to"), stringIn(body, "notes"),
+                            std::move(cancellable));
+  if (endsWith(path, "/confirm"))
+    return remote->confirmTrip(std::move(tripId), fw::json::optionalNumber(body, "deliveredVolumeM3"),
+                               stringIn(body, "notes"), std::move(cancellable));
+  if (endsWith(path, "/assignment"))
+    return remote->assignTrip(std::move(tripId), stringIn(body, "vehicleId"), stringIn(body, "driverId"), reason,
+                              std::move(cancellable));
+  if (endsWith(path, "/cancel")) return remote->cancelTrip(std::move(tripId), reason, std::move(cancellable));
+  if (endsWith(path, "/correct"))
+    return remote->correctTrip(std::move(tripId), reason, fw::json::number(body, "deliveredVolumeM3"),
+                               std::move(cancellable));
+  return remote->cancelDeliveredTrip(std::move(tripId), reason, fw::json::listOfTexts(body, "mediaIds"),
+                                     std::move(cancellable));
+}
 
 std::string orderPath(const std::string& orderId, const char* tail = "") {
   return "/concrete-requests/" + fw::pathSegment(orderId) + tail;
@@ -280,12 +325,12 @@ void putTrimmed(std::initializer_list<fw::Json*> objects, const char* key, const
 // by `remote` otherwise.
 template <class R>
 fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std::string id, std::string tail,
-                         fw::Json body, fw::Json patch, std::function<fw::Task<R>()> remote,
-                         fw::Task<R> (*readBack)(Parts, std::string)) {
+                         fw::Json body, fw::Json patch, RemoteAction<R> remote,
+                         fw::Task<R> (*readBack)(Parts, std::string), fw::Cancellable cancellable) {
   std::string path = prefix + fw::pathSegment(id) + tail;
   const bool queue = co_await _canQueue(parts, scope, id);
   if (!queue) {
-    fw::Task<R> sending = remote();
+    fw::Task<R> sending = remote(parts.remote, std::move(id), std::move(path), std::move(body), std::move(cancellable));
     co_return co_await std::move(sending);
   }
   co_await parts.store->engine()->writer().action(std::move(body), std::move(patch), std::move(path), id, scope);
@@ -295,16 +340,17 @@ fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std
 }
 
 fw::Task<ConcreteOrder> _orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
-                                     OrderFallback remote) {
+                                     fw::Cancellable cancellable) {
   return queuedAction<ConcreteOrder>(std::move(parts), kOrders, "/concrete-requests/", std::move(orderId),
-                                     std::move(tail), std::move(body), std::move(patch), std::move(remote),
-                                     &_shownOrder);
+                                     std::move(tail), std::move(body), std::move(patch), &remoteOrderAction,
+                                     &_shownOrder, std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> _tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
-                                      TripFallback remote) {
+                                      fw::Cancellable cancellable) {
   return queuedAction<TripWriteResult>(std::move(parts), kTrips, "/concrete-trips/", std::move(tripId), std::move(tail),
-                                       std::move(body), std::move(patch), std::move(remote), &_tripResult);
+                                       std::move(body), std::move(patch), &_remoteTripAction, &_tripResult,
+                                       std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> createOrderOn(Parts parts, fw::Json draft, fw::Cancellable cancellable) {
@@ -371,11 +417,8 @@ fw::Task<TripWriteResult> moveTripOn(Parts parts, std::string tripId, std::strin
     body["deliveryNoteNumber"] = number;
     patch["deliveryNoteNumber"] = number;
   }
-  TripFallback remote = [r = parts.remote, tripId, to, notes, cancellable] {
-    return r->moveTrip(tripId, to, notes, cancellable);
-  };
   fw::Task<TripWriteResult> acting =
-      _tripAction(parts, std::move(tripId), "/status", std::move(body), std::move(patch), std::move(remote));
+      _tripAction(parts, std::move(tripId), "/status", std::move(body), std::move(patch), std::move(cancellable));
   co_return co_await std::move(acting);
 }
 
@@ -552,10 +595,7 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::cancelOrder(std::string orderId
   putTrimmed({&body}, "reason", reason);
   putTrimmed({&patch}, "cancelReason", reason);
   patch = nowPatch(parts_, std::move(patch), "cancelledAt");
-  OrderFallback remote = [r = parts_.remote, orderId, reason, cancellable] {
-    return r->cancelOrder(orderId, reason, cancellable);
-  };
-  return _orderAction(parts_, std::move(orderId), "/cancel", std::move(body), std::move(patch), std::move(remote));
+  return _orderAction(parts_, std::move(orderId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::duplicateOrder(std::string orderId, std::string deliveryDate,
@@ -578,10 +618,8 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::approveOrder(std::string orderI
   // Callers that pass them are not dropped: the server reads them from the queued body.
   if (approval.confirmedWindowEnd) body["confirmedWindowEnd"] = isoUtcInstant(*approval.confirmedWindowEnd);
   putTrimmed({&body}, "note", approval.note);
-  OrderFallback remote = [r = parts_.remote, orderId, approval, cancellable] {
-    return r->approveOrder(orderId, approval, cancellable);
-  };
-  return _orderAction(parts_, std::move(orderId), "/approve", std::move(body), std::move(patch), std::move(remote));
+  return _orderAction(parts_, std::move(orderId), "/approve", std::move(body), std::move(patch),
+                      std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::addTrip(std::string orderId, fw::Json tripDraft,
@@ -596,10 +634,8 @@ fw::Task<TripWriteResult> LocalConcreteRepository::assignTrip(std::string tripId
   const fw::Json driver = driverId ? fw::Json(*driverId) : fw::Json(nullptr);
   fw::Json body{{"vehicleId", vehicle}, {"driverId", driver}, {"reason", fw::trimmedText(reason)}};
   fw::Json patch{{"vehicleId", vehicle}, {"driverId", driver}};
-  TripFallback remote = [r = parts_.remote, tripId, vehicleId, driverId, reason, cancellable] {
-    return r->assignTrip(tripId, vehicleId, driverId, reason, cancellable);
-  };
-  return _tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch), std::move(remote));
+  return _tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch),
+                     std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::moveTrip(std::string tripId, std::string to,
@@ -616,10 +652,7 @@ fw::Task<TripWriteResult> LocalConcreteRepository::confirmTrip(std::string tripI
   fw::Json body{{"deliveredVolumeM3", volume}};
   putTrimmed({&body}, "notes", notes);
   fw::Json patch = nowPatch(parts_, fw::Json{{"status", "delivered"}, {"deliveredVolumeM3", volume}}, "deliveredAt");
-  TripFallback remote = [r = parts_.remote, tripId, deliveredVolumeM3, notes, cancellable] {
-    return r->confirmTrip(tripId, deliveredVolumeM3, notes, cancellable);
-  };
-  return _tripAction(parts_, std::move(tripId), "/confirm", std::move(body), std::move(patch), std::move(remote));
+  return _tripAction(parts_, std::move(tripId), "/confirm", std::move(body), std::move(patch), std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::cancelTrip(std::string tripId, std::string reason,
@@ -627,20 +660,14 @@ fw::Task<TripWriteResult> LocalConcreteRepository::cancelTrip(std::string tripId
   const std::string trimmed = fw::trimmedText(reason);
   fw::Json body{{"reason", trimmed}};
   fw::Json patch = nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelReason", trimmed}}, "cancelledAt");
-  TripFallback remote = [r = parts_.remote, tripId, reason, cancellable] {
-    return r->cancelTrip(tripId, reason, cancellable);
-  };
-  return _tripAction(parts_, std::move(tripId), "/cancel", std::move(body), std::move(patch), std::move(remote));
+  return _tripAction(parts_, std::move(tripId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::correctTrip(std::string tripId, std::string reason,
                                                                double deliveredVolumeM3, fw::Cancellable cancellable) {
   fw::Json body{{"deliveredVolumeM3", deliveredVolumeM3}, {"reason", fw::trimmedText(reason)}};
   fw::Json patch{{"deliveredVolumeM3", deliveredVolumeM3}};
-  TripFallback remote = [r = parts_.remote, tripId, reason, deliveredVolumeM3, cancellable] {
-    return r->correctTrip(tripId, reason, deliveredVolumeM3, cancellable);
-  };
-  return _tripAction(parts_, std::move(tripId), "/correct", std::move(body), std::move(patch), std::move(remote));
+  return _tripAction(parts_, std::move(tripId), "/correct", std::move(body), std::move(patch), std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::string tripId, std::string reason,
@@ -651,11 +678,8 @@ fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::stri
   fw::Json patch =
       nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelledAfterDelivery", true}, {"cancelReason", trimmed}},
                "cancelledAt");
-  TripFallback remote = [r = parts_.remote, tripId, reason, mediaIds, cancellable] {
-    return r->cancelDeliveredTrip(tripId, reason, mediaIds, cancellable);
-  };
   return _tripAction(parts_, std::move(tripId), "/cancel-delivered", std::move(body), std::move(patch),
-                     std::move(remote));
+                     std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::editTrip(std::string tripId, fw::Json tripPatch,
