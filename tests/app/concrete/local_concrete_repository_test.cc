@@ -11,6 +11,7 @@
 #include "core/api/api_provider.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_concrete_repository.h"
+#include "data/concrete/data/local_plan_rows.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/sync/outbox_table.h"
 

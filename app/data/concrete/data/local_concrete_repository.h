@@ -85,20 +85,4 @@ class LocalConcreteRepository : public ConcreteRepository {
   Parts parts_;
 };
 
-// The order of the day's orders: delivery day ascending, then priority descending
-// ("urgent" before "normal", none last), then an order with a start time before one
-// without, two start times ascending. True when `a` comes before `b`.
-bool _planOrder(const fw::Json& a, const fw::Json& b);
-
-// The day's summary over the kept order rows (derived status, totals as "aggregates"),
-// their trips and the vehicle rows (none when that scope is not ready).
-PlanDaySummary _daySummary(const std::vector<fw::Json>& orders, const std::vector<fw::Json>& trips,
-                           const std::optional<std::vector<fw::Json>>& vehicles);
-
-// The mixes shown: without `includeInactive`, those whose "isActive" is false left out;
-// by code, then name.
-std::vector<fw::Json> _filterMixes(std::vector<fw::Json> rows, bool includeInactive);
-// Every customer, by name.
-std::vector<fw::Json> _filterCustomers(std::vector<fw::Json> rows);
-
 }  // namespace app
