@@ -1,0 +1,617 @@
+#include "data/concrete/data/local_concrete_repository.h"
+
+#include <http/http_exception.h>
+#include <http/http_request.h>
+#include <http/url_encoding.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+#include <text/trimmed_text.h>
+
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "core/api/api_failure.h"
+#include "core/time/iso_date_time.h"
+#include "data/concrete/data/dio_concrete_repository.h"
+#include "data/concrete/data/local_plan_rows.h"
+#include "data/concrete/domain/delivery_failure.h"
+#include "data/concrete/domain/iso_instant.h"
+#include "data/local/local_rows.h"
+#include "data/sync/ids.h"
+#include "data/sync/local_store.h"
+#include "data/wire/api_fetch.h"
+
+namespace app {
+
+namespace {
+
+using Parts = LocalConcreteRepository::Parts;
+
+constexpr const char* kOrders = "concreteOrders";
+constexpr const char* kTrips = "concreteTrips";
+constexpr const char* kMixes = "concreteMixes";
+constexpr const char* kCustomers = "customers";
+constexpr const char* kVehicles = "vehicles";
+
+LocalRows rowsOf(const Parts& parts) { return LocalRows(parts.store->engine()->db()); }
+
+std::string nowText(const Parts& parts) { return isoUtcInstant(parts.clock()); }
+
+// ---- the four decisions
+
+bool _local(const Parts& parts, const std::optional<std::string>& orgId) {
+  return orgId && !orgId->empty() && *orgId == parts.store->engine()->orgId();
+}
+
+fw::Task<bool> _canCompose(Parts parts) {
+  const bool orders = co_await parts.store->ready(kOrders);
+  if (!orders) co_return false;
+  co_return co_await parts.store->ready(kTrips);
+}
+
+fw::Task<bool> _canQueue(Parts parts, std::string scope, std::optional<std::string> id) {
+  const bool ready = co_await parts.store->ready(scope);
+  if (!ready) co_return false;
+  if (!id) co_return true;
+  const std::optional<LocalRow> row = co_await rowsOf(parts).localRow(scope, *id);
+  co_return row.has_value();
+}
+
+// Whether the stored row is marked deleted by a queued local delete.
+fw::Task<bool> deletedHere(Parts parts, std::string scope, std::string id) {
+  const std::optional<LocalRow> row = co_await rowsOf(parts).localRow(scope, id);
+  co_return row && row->deletedAt.has_value();
+}
+
+fw::Task<bool> _hasRows(Parts parts) {
+  const std::int64_t count = co_await rowsOf(parts).countRows(kOrders);
+  co_return count > 0;
+}
+
+// ---- composing from the rows
+
+fw::Task<std::vector<fw::Json>> _tripsOfMaps(Parts parts, std::string orderId) {
+  std::vector<fw::Json> all = co_await rowsOf(parts).composedRows(kTrips);
+  std::vector<fw::Json> trips;
+  for (fw::Json& trip : all)
+    if (fw::json::text(trip, "requestId") == orderId) trips.push_back(std::move(trip));
+  sortByTripNumber(trips);
+  co_return trips;
+}
+
+fw::Task<PlanDay> _localDay(Parts parts, PlanDayRequest request) {
+  LocalRows rows = rowsOf(parts);
+  const std::vector<fw::Json> orderRows = co_await rows.composedRows(kOrders);
+  const std::vector<fw::Json> tripRows = co_await rows.composedRows(kTrips);
+  std::optional<std::vector<fw::Json>> vehicles;
+  const bool vehiclesReady = co_await parts.store->ready(kVehicles);
+  if (vehiclesReady) vehicles = co_await rows.composedRows(kVehicles);
+  co_return composePlanDay(orderRows, tripRows, vehicles, request);
+}
+
+fw::Task<std::optional<PlanOrderDetail>> _localOrder(Parts parts, std::string orderId) {
+  const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);
+  if (!row) co_return std::nullopt;
+  const std::vector<fw::Json> trips = co_await _tripsOfMaps(parts, orderId);
+  const PlanTotals totals = totalsOf(*row, trips);
+  PlanOrderDetail detail;
+  detail.request = ConcreteOrder::fromJson(shownRow(*row, totals));
+  for (const fw::Json& trip : trips) detail.trips.push_back(ConcreteTrip::fromJson(trip));
+  detail.aggregates = totals;
+  co_return detail;
+}
+
+// ---- reading from the server
+
+// GET of `path` through the repository's own client: the objects of the answer's list.
+fw::Task<fw::Json> fetchAnswer(std::shared_ptr<KavriApi> api, std::string path, fw::QueryParameters query,
+                               fw::Cancellable cancellable) {
+  fw::HttpRequest request = fw::HttpRequest::get(std::move(path), std::move(query));
+  fw::Task<fw::Json> fetching = wire::fetchJson(std::move(api), std::move(request), std::move(cancellable));
+  co_return co_await std::move(fetching);
+}
+
+fw::Task<std::vector<fw::Json>> fetchRows(std::shared_ptr<KavriApi> api, std::string path, fw::QueryParameters query,
+                                          std::string key, fw::Cancellable cancellable) {
+  const fw::Json answer =
+      co_await fetchAnswer(std::move(api), std::move(path), std::move(query), std::move(cancellable));
+  co_return LocalStore::rowsIn(answer, key);
+}
+
+fw::Task<PlanDay> _fetchDay(Parts parts, PlanDayRequest request, fw::Cancellable cancellable) {
+  fw::QueryParameters query = _query({{"orgId", request.orgId}, {"date", request.date}, {"status", request.status}});
+  const fw::Json answer =
+      co_await fetchAnswer(parts.api, "/concrete-requests", std::move(query), std::move(cancellable));
+  co_await parts.store->cache(kOrders, LocalStore::rowsIn(answer, "requests"));
+  co_await parts.store->cache(kTrips, LocalStore::rowsIn(answer, "trips"));
+  co_return planDayFrom(answer);
+}
+
+[[noreturn]] void rethrowAsDeliveryFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::HttpException& error) {
+    throw deliveryFailureFrom(error);
+  }
+}
+
+fw::Task<PlanDay> dayOn(Parts parts, PlanDayRequest request, fw::Cancellable cancellable) {
+  if (!request.orgId || request.orgId->empty()) co_return PlanDay::empty();
+  if (!_local(parts, request.orgId)) co_return co_await parts.remote->day(std::move(request), std::move(cancellable));
+  const bool compose = co_await _canCompose(parts);
+  if (compose) co_return co_await _localDay(parts, std::move(request));
+  parts.store->warm();
+  std::exception_ptr failure;
+  try {
+    co_return co_await _fetchDay(parts, request, std::move(cancellable));
+  } catch (const fw::HttpException&) {
+    failure = std::current_exception();
+  }
+  bool hasRows = false;
+  if (isConnectivityError(failure)) hasRows = co_await _hasRows(parts);
+  if (!hasRows) rethrowAsDeliveryFailure(failure);
+  co_return co_await _localDay(parts, std::move(request));
+}
+
+fw::Task<PlanOrderDetail> orderOn(Parts parts, std::string orderId, fw::Cancellable cancellable) {
+  const bool compose = co_await _canCompose(parts);
+  std::optional<PlanOrderDetail> local;
+  if (compose) local = co_await _localOrder(parts, orderId);
+  if (local) co_return std::move(*local);
+  co_return co_await parts.remote->order(std::move(orderId), std::move(cancellable));
+}
+
+fw::Task<std::vector<NamedRef>> listOn(Parts parts, std::string scope, std::string path, fw::QueryParameters query,
+                                       std::string key,
+                                       std::function<std::vector<fw::Json>(std::vector<fw::Json>)> shape,
+                                       fw::Cancellable cancellable) {
+  LocalStore::Fetch fetch = [api = parts.api, path, query, key, cancellable] {
+    return fetchRows(api, path, query, key, cancellable);
+  };
+  std::function<std::vector<NamedRef>(std::vector<fw::Json>)> map = [shape](std::vector<fw::Json> rows) {
+    std::vector<NamedRef> refs;
+    for (const fw::Json& row : shape(std::move(rows)))
+      if (std::optional<NamedRef> ref = NamedRef::fromJson(row)) refs.push_back(std::move(*ref));
+    return refs;
+  };
+  fw::Task<std::vector<NamedRef>> reading = LocalStore::localFirstList<std::vector<NamedRef>>(
+      parts.store, std::move(scope), std::move(fetch), std::move(map));
+  co_return co_await std::move(reading);
+}
+
+// ---- answers from the store
+
+[[noreturn]] void orderNotFound() { throw DeliveryFailure(std::string("Concrete request not found")); }
+
+fw::Task<ConcreteOrder> _shownOrder(Parts parts, std::string orderId) {
+  const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);
+  if (!row) orderNotFound();
+  co_return ConcreteOrder::fromJson(*row);
+}
+
+fw::Task<PlanTotals> _aggregatesOf(Parts parts, std::string orderId) {
+  const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);
+  const std::vector<fw::Json> trips = co_await _tripsOfMaps(parts, orderId);
+  co_return totalsOf(row.value_or(fw::Json::object()), trips);
+}
+
+fw::Task<TripWriteResult> _tripResult(Parts parts, std::string tripId) {
+  const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kTrips, tripId);
+  fw::Json trip = row.value_or(fw::Json{{"id", tripId}});
+  TripWriteResult result;
+  result.trip = ConcreteTrip::fromJson(trip);
+  const std::string orderId = fw::json::text(trip, "requestId");
+  if (!orderId.empty()) result.aggregates = co_await _aggregatesOf(parts, orderId);
+  co_return result;
+}
+
+// ---- writes
+
+// What the server is sent when an action cannot be queued: the remote's operation of
+// the path, with its arguments read back from the body that would have been queued.
+template <class R>
+using RemoteAction = fw::Task<R> (*)(std::shared_ptr<ConcreteRepository> remote, std::string id, std::string path,
+                                     fw::Json body, fw::Cancellable cancellable);
+
+std::optional<std::string> stringIn(const fw::Json& body, std::string_view key) {
+  return fw::json::optionalString(body, key);
+}
+
+std::optional<Glib::DateTime> instantIn(const fw::Json& body, std::string_view key) {
+  const std::optional<std::string> text = stringIn(body, key);
+  return text ? parseIsoDateTime(*text) : std::nullopt;
+}
+
+bool endsWith(const std::string& text, std::string_view tail) { return text.ends_with(tail); }
+
+fw::Task<ConcreteOrder> remoteOrderAction(std::shared_ptr<ConcreteRepository> remote, std::string orderId,
+                                          std::string path, fw::Json body, fw::Cancellable cancellable) {
+  if (endsWith(path, "/approve")) {
+    OrderApproval approval{stringIn(body, "confirmedDate"), instantIn(body, "confirmedWindowStart"),
+                           instantIn(body, "confirmedWindowEnd"), stringIn(body, "note")};
+    return remote->approveOrder(std::move(orderId), std::move(approval), std::move(cancellable));
+  }
+  return remote->cancelOrder(std::move(orderId), stringIn(body, "reason"), std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> _remoteTripAction(std::shared_ptr<ConcreteRepository> remote, std::string tripId,
+                                            std::string path, fw::Json body, fw::Cancellable cancellable) {
+  const std::string reason = fw::json::text(body, "reason");
+  if (endsWith(path, "/status"))
+    return remote->moveTrip(std::move(tripId), fw::json::text(body, "to"), stringIn(body, "notes"),
+                            std::move(cancellable));
+  if (endsWith(path, "/confirm"))
+    return remote->confirmTrip(std::move(tripId), fw::json::optionalNumber(body, "deliveredVolumeM3"),
+                               stringIn(body, "notes"), std::move(cancellable));
+  if (endsWith(path, "/assignment"))
+    return remote->assignTrip(std::move(tripId), stringIn(body, "vehicleId"), stringIn(body, "driverId"), reason,
+                              std::move(cancellable));
+  if (endsWith(path, "/cancel")) return remote->cancelTrip(std::move(tripId), reason, std::move(cancellable));
+  if (endsWith(path, "/correct"))
+    return remote->correctTrip(std::move(tripId), reason, fw::json::number(body, "deliveredVolumeM3"),
+                               std::move(cancellable));
+  return remote->cancelDeliveredTrip(std::move(tripId), reason, fw::json::listOfTexts(body, "mediaIds"),
+                                     std::move(cancellable));
+}
+
+std::string orderPath(const std::string& orderId, const char* tail = "") {
+  return "/concrete-requests/" + fw::pathSegment(orderId) + tail;
+}
+std::string tripPath(const std::string& tripId, const char* tail = "") {
+  return "/concrete-trips/" + fw::pathSegment(tripId) + tail;
+}
+
+// The trimmed text under `key` of both objects, only when it is not empty.
+void putTrimmed(std::initializer_list<fw::Json*> objects, const char* key, const std::optional<std::string>& text) {
+  if (!text) return;
+  const std::string trimmed = fw::trimmedText(*text);
+  if (trimmed.empty()) return;
+  for (fw::Json* object : objects) (*object)[key] = trimmed;
+}
+
+// An action on a stored row, sent to `prefix` + the id + `tail` (made in the task, so
+// that a refused id fails the task): queued with its body and its patch of the row when
+// the scope is ready and holds the row, then answered from the store by `readBack`; sent
+// by `remote` otherwise.
+template <class R>
+fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std::string id, std::string tail,
+                         fw::Json body, fw::Json patch, RemoteAction<R> remote,
+                         fw::Task<R> (*readBack)(Parts, std::string), fw::Cancellable cancellable) {
+  std::string path = prefix + fw::pathSegment(id) + tail;
+  const bool queue = co_await _canQueue(parts, scope, id);
+  if (!queue) {
+    fw::Task<R> sending = remote(parts.remote, std::move(id), std::move(path), std::move(body), std::move(cancellable));
+    co_return co_await std::move(sending);
+  }
+  co_await parts.store->engine()->writer().action(std::move(body), std::move(patch), std::move(path), id, scope);
+  parts.store->wrote(scope);
+  fw::Task<R> reading = readBack(std::move(parts), std::move(id));
+  co_return co_await std::move(reading);
+}
+
+fw::Task<ConcreteOrder> _orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
+                                     fw::Cancellable cancellable) {
+  return queuedAction<ConcreteOrder>(std::move(parts), kOrders, "/concrete-requests/", std::move(orderId),
+                                     std::move(tail), std::move(body), std::move(patch), &remoteOrderAction,
+                                     &_shownOrder, std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> _tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
+                                      fw::Cancellable cancellable) {
+  return queuedAction<TripWriteResult>(std::move(parts), kTrips, "/concrete-trips/", std::move(tripId), std::move(tail),
+                                       std::move(body), std::move(patch), &_remoteTripAction, &_tripResult,
+                                       std::move(cancellable));
+}
+
+fw::Task<ConcreteOrder> createOrderOn(Parts parts, fw::Json draft, fw::Cancellable cancellable) {
+  const bool queue = co_await _canQueue(parts, kOrders, std::nullopt);
+  if (!queue) co_return co_await parts.remote->createOrder(std::move(draft), std::move(cancellable));
+  const std::string id = newUuidV4();
+  const std::string now = nowText(parts);
+  fw::Json local = draft;
+  local.erase("orgId");
+  local["id"] = id;
+  local["organizationId"] = fw::json::text(draft, "orgId");
+  local["requestNumber"] = "";
+  local["status"] = "pending";
+  local["createdAt"] = now;
+  local["updatedAt"] = now;
+  co_await parts.store->engine()->writer().create(std::move(draft), "/concrete-requests", std::move(local), kOrders);
+  parts.store->wrote(kOrders);
+  co_return co_await _shownOrder(parts, id);
+}
+
+fw::Task<ConcreteOrder> updateOrderOn(Parts parts, std::string orderId, fw::Json changes, fw::Cancellable cancellable) {
+  const std::string path = orderPath(orderId);
+  const bool queue = co_await _canQueue(parts, kOrders, orderId);
+  if (!queue)
+    co_return co_await parts.remote->updateOrder(std::move(orderId), std::move(changes), std::move(cancellable));
+  co_await parts.store->engine()->writer().update(std::move(changes), path, orderId, kOrders);
+  parts.store->wrote(kOrders);
+  co_return co_await _shownOrder(parts, std::move(orderId));
+}
+
+fw::Task<TripWriteResult> addTripOn(Parts parts, std::string orderId, fw::Json draft, fw::Cancellable cancellable) {
+  const std::string path = orderPath(orderId, "/trips");
+  const bool queue = co_await _canQueue(parts, kTrips, std::nullopt);
+  if (!queue) co_return co_await parts.remote->addTrip(std::move(orderId), std::move(draft), std::move(cancellable));
+  const std::string id = newUuidV4();
+  const std::string now = nowText(parts);
+  fw::Json local = draft;
+  local["id"] = id;
+  local["requestId"] = orderId;
+  local["status"] = fw::json::optionalNonBlankString(draft, "status").value_or("planned");
+  local["tripNumber"] = 0;
+  local["createdAt"] = now;
+  local["updatedAt"] = now;
+  co_await parts.store->engine()->writer().create(std::move(draft), path, std::move(local), kTrips);
+  parts.store->wrote(kTrips);
+  co_return co_await _tripResult(parts, id);
+}
+
+fw::Task<TripWriteResult> moveTripOn(Parts parts, std::string tripId, std::string to, std::optional<std::string> notes,
+                                     fw::Cancellable cancellable) {
+  tripPath(tripId);  // a refused id fails before the store is read
+  fw::Json body{{"to", to}};
+  fw::Json patch{{"status", to}};
+  putTrimmed({&body}, "notes", notes);
+  bool queue = false;
+  if (to != "planned") queue = co_await _canQueue(parts, kTrips, tripId);
+  std::optional<LocalRow> row;
+  if (queue) row = co_await rowsOf(parts).localRow(kTrips, tripId);
+  if (row && fw::json::text(row->data, "status") == "planned" && !fw::json::member(row->data, "deliveryNoteNumber")) {
+    const std::vector<LocalRow> stored = co_await rowsOf(parts).localRows(kTrips);
+    std::vector<std::optional<std::string>> numbers;
+    for (const LocalRow& trip : stored) numbers.push_back(fw::json::optionalString(trip.data, "deliveryNoteNumber"));
+    const std::string number = nextDeliveryNoteNumber(numbers, parts.clock);
+    body["deliveryNoteNumber"] = number;
+    patch["deliveryNoteNumber"] = number;
+  }
+  fw::Task<TripWriteResult> acting =
+      _tripAction(parts, std::move(tripId), "/status", std::move(body), std::move(patch), std::move(cancellable));
+  co_return co_await std::move(acting);
+}
+
+fw::Task<TripWriteResult> editTripOn(Parts parts, std::string tripId, fw::Json tripPatch, fw::Cancellable cancellable) {
+  const std::string path = tripPath(tripId);
+  const bool queue = co_await _canQueue(parts, kTrips, tripId);
+  if (!queue)
+    co_return co_await parts.remote->editTrip(std::move(tripId), std::move(tripPatch), std::move(cancellable));
+  co_await parts.store->engine()->writer().update(std::move(tripPatch), path, tripId, kTrips);
+  parts.store->wrote(kTrips);
+  co_return co_await _tripResult(parts, std::move(tripId));
+}
+
+fw::Task<std::optional<NamedRef>> createMixOn(Parts parts, MixDraft draft, fw::Cancellable cancellable) {
+  const bool queue = co_await _canQueue(parts, kMixes, std::nullopt);
+  if (!queue) co_return co_await parts.remote->createMix(std::move(draft), std::move(cancellable));
+  const std::string id = newUuidV4();
+  fw::Json body = draft.toJson();
+  fw::Json local = body;
+  local.erase("orgId");
+  local["id"] = id;
+  local["organizationId"] = draft.orgId;
+  local["isActive"] = true;
+  local["createdAt"] = nowText(parts);
+  const QueuedWrite written =
+      co_await parts.store->engine()->writer().create(std::move(body), "/concrete-mixes", std::move(local), kMixes);
+  parts.store->wrote(kMixes);
+  const std::optional<fw::Json> composed = co_await rowsOf(parts).composedRow(kMixes, id);
+  co_return NamedRef::fromJson(composed ? *composed : written.row.value_or(fw::Json::object()));
+}
+
+fw::Task<std::optional<NamedRef>> retireMixOn(Parts parts, std::string mixId, fw::Cancellable cancellable) {
+  const std::string path = "/concrete-mixes/" + fw::pathSegment(mixId);
+  const bool queue = co_await _canQueue(parts, kMixes, mixId);
+  if (!queue) co_return co_await parts.remote->retireMix(std::move(mixId), std::move(cancellable));
+  // A mix already deleted here is not queued a second time: its delete is on its way.
+  const bool deleted = co_await deletedHere(parts, kMixes, mixId);
+  if (deleted) co_return std::nullopt;
+  std::optional<fw::Json> before = co_await rowsOf(parts).composedRow(kMixes, mixId);
+  co_await parts.store->engine()->writer().remove(path, mixId, kMixes);
+  parts.store->wrote(kMixes);
+  if (!before) co_return std::nullopt;
+  (*before)["isActive"] = false;
+  co_return NamedRef::fromJson(*before);
+}
+
+fw::Task<std::optional<NamedRef>> reactivateMixOn(Parts parts, std::string mixId, fw::Cancellable cancellable) {
+  const std::string path = "/concrete-mixes/" + fw::pathSegment(mixId);
+  const bool queue = co_await _canQueue(parts, kMixes, mixId);
+  if (!queue) co_return co_await parts.remote->reactivateMix(std::move(mixId), std::move(cancellable));
+  fw::Json changes{{"isActive", true}};
+  co_await parts.store->engine()->writer().update(std::move(changes), path, mixId, kMixes);
+  parts.store->wrote(kMixes);
+  const std::optional<fw::Json> composed = co_await rowsOf(parts).composedRow(kMixes, mixId);
+  co_return NamedRef::fromJson(composed ? *composed : fw::Json{{"id", mixId}, {"isActive", true}});
+}
+
+fw::Task<void> deleteCustomerOn(Parts parts, std::string customerId, fw::Cancellable cancellable) {
+  const std::string path = "/customers/" + fw::pathSegment(customerId);
+  const bool queue = co_await _canQueue(parts, kCustomers, customerId);
+  if (!queue) {
+    co_await parts.remote->deleteCustomer(std::move(customerId), std::move(cancellable));
+    co_return;
+  }
+  const bool deleted = co_await deletedHere(parts, kCustomers, customerId);
+  if (deleted) co_return;
+  co_await parts.store->engine()->writer().remove(path, customerId, kCustomers);
+  parts.store->wrote(kCustomers);
+}
+
+fw::Json nowPatch(const Parts& parts, fw::Json patch, const char* stampKey) {
+  patch[stampKey] = nowText(parts);
+  return patch;
+}
+
+}  // namespace
+
+LocalConcreteRepository::LocalConcreteRepository(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api,
+                                                 std::shared_ptr<ConcreteRepository> remote, LocalClock clock)
+    : parts_{std::move(store), std::move(api), std::move(remote), std::move(clock)} {}
+
+fw::Task<PlanDay> LocalConcreteRepository::day(PlanDayRequest request, fw::Cancellable cancellable) {
+  return dayOn(parts_, std::move(request), std::move(cancellable));
+}
+
+fw::Task<PlanOrderDetail> LocalConcreteRepository::order(std::string orderId, fw::Cancellable cancellable) {
+  return orderOn(parts_, std::move(orderId), std::move(cancellable));
+}
+
+fw::Task<ConcreteOrder> LocalConcreteRepository::createOrder(fw::Json orderDraft, fw::Cancellable cancellable) {
+  return createOrderOn(parts_, std::move(orderDraft), std::move(cancellable));
+}
+
+fw::Task<ConcreteOrder> LocalConcreteRepository::updateOrder(std::string orderId, fw::Json changes,
+                                                             fw::Cancellable cancellable) {
+  return updateOrderOn(parts_, std::move(orderId), std::move(changes), std::move(cancellable));
+}
+
+fw::Task<ConcreteOrder> LocalConcreteRepository::cancelOrder(std::string orderId, std::optional<std::string> reason,
+                                                             fw::Cancellable cancellable) {
+  fw::Json body = fw::Json::object();
+  fw::Json patch{{"status", "cancelled"}};
+  putTrimmed({&body}, "reason", reason);
+  putTrimmed({&patch}, "cancelReason", reason);
+  patch = nowPatch(parts_, std::move(patch), "cancelledAt");
+  return _orderAction(parts_, std::move(orderId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
+}
+
+fw::Task<ConcreteOrder> LocalConcreteRepository::duplicateOrder(std::string orderId, std::string deliveryDate,
+                                                                fw::Cancellable cancellable) {
+  return parts_.remote->duplicateOrder(std::move(orderId), std::move(deliveryDate), std::move(cancellable));
+}
+
+fw::Task<ConcreteOrder> LocalConcreteRepository::approveOrder(std::string orderId, OrderApproval approval,
+                                                              fw::Cancellable cancellable) {
+  fw::Json body = fw::Json::object();
+  fw::Json patch{{"status", "scheduled"}};
+  if (approval.confirmedDate) {
+    body["confirmedDate"] = *approval.confirmedDate;
+    patch["confirmedDate"] = *approval.confirmedDate + "T00:00:00.000Z";
+  }
+  if (approval.confirmedWindowStart) {
+    body["confirmedWindowStart"] = isoUtcInstant(*approval.confirmedWindowStart);
+    patch["confirmedWindowStart"] = body["confirmedWindowStart"];
+  }
+  // Callers that pass them are not dropped: the server reads them from the queued body.
+  if (approval.confirmedWindowEnd) body["confirmedWindowEnd"] = isoUtcInstant(*approval.confirmedWindowEnd);
+  putTrimmed({&body}, "note", approval.note);
+  return _orderAction(parts_, std::move(orderId), "/approve", std::move(body), std::move(patch),
+                      std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> LocalConcreteRepository::addTrip(std::string orderId, fw::Json tripDraft,
+                                                           fw::Cancellable cancellable) {
+  return addTripOn(parts_, std::move(orderId), std::move(tripDraft), std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> LocalConcreteRepository::assignTrip(std::string tripId, std::optional<std::string> vehicleId,
+                                                              std::optional<std::string> driverId, std::string reason,
+                                                              fw::Cancellable cancellable) {
+  const fw::Json vehicle = vehicleId ? fw::Json(*vehicleId) : fw::Json(nullptr);
+  const fw::Json driver = driverId ? fw::Json(*driverId) : fw::Json(nullptr);
+  fw::Json body{{"vehicleId", vehicle}, {"driverId", driver}, {"reason", fw::trimmedText(reason)}};
+  fw::Json patch{{"vehicleId", vehicle}, {"driverId", driver}};
+  return _tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch),
+                     std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> LocalConcreteRepository::moveTrip(std::string tripId, std::string to,
+                                                            std::optional<std::string> notes,
+                                                            fw::Cancellable cancellable) {
+  return moveTripOn(parts_, std::move(tripId), std::move(to), std::move(notes), std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> LocalConcreteRepository::confirmTrip(std::string tripId,
+                                                               std::optional<double> deliveredVolumeM3,
+                                                               std::optional<std::string> notes,
+                                                               fw::Cancellable cancellable) {
+  const fw::Json volume = deliveredVolumeM3 ? fw::Json(*deliveredVolumeM3) : fw::Json(nullptr);
+  fw::Json body{{"deliveredVolumeM3", volume}};
+  putTrimmed({&body}, "notes", notes);
+  fw::Json patch = nowPatch(parts_, fw::Json{{"status", "delivered"}, {"deliveredVolumeM3", volume}}, "deliveredAt");
+  return _tripAction(parts_, std::move(tripId), "/confirm", std::move(body), std::move(patch), std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> LocalConcreteRepository::cancelTrip(std::string tripId, std::string reason,
+                                                              fw::Cancellable cancellable) {
+  const std::string trimmed = fw::trimmedText(reason);
+  fw::Json body{{"reason", trimmed}};
+  fw::Json patch = nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelReason", trimmed}}, "cancelledAt");
+  return _tripAction(parts_, std::move(tripId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> LocalConcreteRepository::correctTrip(std::string tripId, std::string reason,
+                                                               double deliveredVolumeM3, fw::Cancellable cancellable) {
+  fw::Json body{{"deliveredVolumeM3", deliveredVolumeM3}, {"reason", fw::trimmedText(reason)}};
+  fw::Json patch{{"deliveredVolumeM3", deliveredVolumeM3}};
+  return _tripAction(parts_, std::move(tripId), "/correct", std::move(body), std::move(patch), std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::string tripId, std::string reason,
+                                                                       std::vector<std::string> mediaIds,
+                                                                       fw::Cancellable cancellable) {
+  const std::string trimmed = fw::trimmedText(reason);
+  fw::Json body{{"reason", trimmed}, {"mediaIds", mediaIds}};
+  fw::Json patch =
+      nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelledAfterDelivery", true}, {"cancelReason", trimmed}},
+               "cancelledAt");
+  return _tripAction(parts_, std::move(tripId), "/cancel-delivered", std::move(body), std::move(patch),
+                     std::move(cancellable));
+}
+
+fw::Task<TripWriteResult> LocalConcreteRepository::editTrip(std::string tripId, fw::Json tripPatch,
+                                                            fw::Cancellable cancellable) {
+  return editTripOn(parts_, std::move(tripId), std::move(tripPatch), std::move(cancellable));
+}
+
+fw::Task<TripJournal> LocalConcreteRepository::tripHistory(std::string tripId, fw::Cancellable cancellable) {
+  return parts_.remote->tripHistory(std::move(tripId), std::move(cancellable));
+}
+
+fw::Task<std::vector<NamedRef>> LocalConcreteRepository::mixes(std::string orgId, bool includeInactive,
+                                                               fw::Cancellable cancellable) {
+  if (orgId.empty() || !_local(parts_, orgId))
+    return parts_.remote->mixes(std::move(orgId), includeInactive, std::move(cancellable));
+  fw::QueryParameters query{{"orgId", orgId}};
+  if (includeInactive) query.emplace_back("includeInactive", "true");
+  auto shape = [includeInactive](std::vector<fw::Json> rows) { return _filterMixes(std::move(rows), includeInactive); };
+  return listOn(parts_, kMixes, "/concrete-mixes", std::move(query), "mixes", shape, std::move(cancellable));
+}
+
+fw::Task<std::optional<NamedRef>> LocalConcreteRepository::createMix(MixDraft draft, fw::Cancellable cancellable) {
+  return createMixOn(parts_, std::move(draft), std::move(cancellable));
+}
+
+fw::Task<std::optional<NamedRef>> LocalConcreteRepository::retireMix(std::string mixId, fw::Cancellable cancellable) {
+  return retireMixOn(parts_, std::move(mixId), std::move(cancellable));
+}
+
+fw::Task<std::optional<NamedRef>> LocalConcreteRepository::reactivateMix(std::string mixId,
+                                                                         fw::Cancellable cancellable) {
+  return reactivateMixOn(parts_, std::move(mixId), std::move(cancellable));
+}
+
+fw::Task<std::vector<NamedRef>> LocalConcreteRepository::customers(std::string orgId, fw::Cancellable cancellable) {
+  if (orgId.empty() || !_local(parts_, orgId))
+    return parts_.remote->customers(std::move(orgId), std::move(cancellable));
+  fw::QueryParameters query{{"orgId", orgId}};
+  return listOn(parts_, kCustomers, "/customers", std::move(query), "customers", &_filterCustomers,
+                std::move(cancellable));
+}
+
+fw::Task<void> LocalConcreteRepository::deleteCustomer(std::string customerId, fw::Cancellable cancellable) {
+  return deleteCustomerOn(parts_, std::move(customerId), std::move(cancellable));
+}
+
+fw::Task<std::vector<TruckOption>> LocalConcreteRepository::trucks(TruckQuery query, fw::Cancellable cancellable) {
+  return parts_.remote->trucks(std::move(query), std::move(cancellable));
+}
+
+fw::Task<std::vector<FleetPumpOption>> LocalConcreteRepository::pumps(PumpQuery query, fw::Cancellable cancellable) {
+  return parts_.remote->pumps(std::move(query), std::move(cancellable));
+}
+
+}  // namespace app
