@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// The texts of the trip screens that carry a unit or a time, each between the isolate
+// marks so that they read left to right inside Arabic.
+
+// A stop's length: minutes rounded (halves away from zero); under an hour "N min", from
+// an hour on "H h MM" (125 minutes: "2 h 05").
+std::string stopDurationText(std::int64_t seconds);
+// A time in organisation time ("yyyy-MM-dd HH:mm"), or "—" for an empty one.
+std::string orgTimeOrDash(std::string_view iso, std::string_view zone, std::string_view language);
+
+}  // namespace app
