@@ -16,6 +16,7 @@
 #include "data/driver_live/driver_live_providers.h"
 #include "data/orgs/org_providers.h"
 #include "trips/trip_clock.h"
+#include "trips/trip_texts.h"
 
 namespace app {
 
@@ -117,7 +118,8 @@ void DriverTrailCard::build() {
         map_ = map;
       },
       [&] { place(Gtk::make_managed<LiveLoading>(container_)); },
-      [&](const std::exception_ptr&, const std::string&) {
+      [&](const std::exception_ptr& failure, const std::string&) {
+        logShownFailure("the phone trail could not be loaded", failure, loggedFailure_);
         const DriverHistoryParams key = key_;
         fw::ProviderContainer* container = &container_;
         place(Gtk::make_managed<LiveError>(container_,

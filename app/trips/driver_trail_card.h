@@ -6,6 +6,7 @@
 #include <ui/card.h>
 #include <ui/icon.h>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,7 @@ class DriverTrailCard : public fw::ui::Card {
   Gtk::Label source_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 6};
   VehicleMiniMap* map_ = nullptr;
+  std::exception_ptr loggedFailure_;
   fw::WidgetRef ref_;
 };
 

@@ -122,6 +122,7 @@ void RouteMovementCard::build() {
         pack_start(*bar, Gtk::PACK_SHRINK);
       },
       [&](const std::exception_ptr& error, const std::string&) {
+        logShownFailure("the stops and over-speed events could not be loaded", error, loggedFailure_);
         pack_start(*labelOf("route-movement-error", failureText(ref_, error, "errLoad"), true), Gtk::PACK_SHRINK);
       });
   show_all_children();

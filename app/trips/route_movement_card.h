@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 #include <state/widget_ref.h>
 
+#include <exception>
 #include <string>
 
 #include "data/tracking/history_params.h"
@@ -45,6 +46,7 @@ class RouteMovementCard : public Gtk::Box {
 
   fw::ProviderContainer& container_;
   HistoryParams key_;
+  std::exception_ptr loggedFailure_;
   fw::WidgetRef ref_;
 };
 

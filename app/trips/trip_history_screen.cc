@@ -165,6 +165,7 @@ void TripHistoryScreen::build() {
   if (!list || vehicles.hasError()) {
     labelCard_.reset();
     if (vehicles.hasError()) {
+      logShownFailure("the vehicles could not be loaded", vehicles.exception(), loggedVehicles_);
       place(named(
           Gtk::make_managed<LiveError>(container_, [this, orgId] { container_.invalidate(vehiclesProvider(orgId)); }),
           "trips-vehicles-error"));
@@ -288,6 +289,7 @@ void TripHistoryScreen::buildBody(const std::string& vehicleId, const std::strin
                             Gtk::PACK_SHRINK);
       },
       [&](const std::exception_ptr& failure, const std::string&) {
+        logShownFailure("the trip summary could not be loaded", failure, loggedTrips_);
         if (serverErrorCode(failure) == kNotMapped) {
           column_->pack_start(*named(Gtk::make_managed<LiveEmpty>(container_, "notMapped"), "trips-summary-empty"),
                               Gtk::PACK_SHRINK);
@@ -310,6 +312,7 @@ void TripHistoryScreen::buildBody(const std::string& vehicleId, const std::strin
 
   // The positions.
   if (history.hasError()) {
+    logShownFailure("the position history could not be loaded", history.exception(), loggedHistory_);
     if (held) return;
     if (serverErrorCode(history.exception()) == kNotMapped) {
       column_->pack_start(*named(Gtk::make_managed<LiveEmpty>(container_, "notMapped"), "trips-positions-empty"),

@@ -77,6 +77,9 @@ class TripHistoryScreen : public Gtk::Box {
   std::unique_ptr<TripLabelCard> labelCard_;
   VehicleMiniMap* map_ = nullptr;
   bool filling_ = false;
+  std::exception_ptr loggedVehicles_;
+  std::exception_ptr loggedTrips_;
+  std::exception_ptr loggedHistory_;
   fw::WidgetRef ref_;
 };
 

@@ -21,6 +21,7 @@
 #include "core/time/short_month_name.h"
 #include "data/orgs/org_providers.h"
 #include "trips/trip_clock.h"
+#include "trips/trip_texts.h"
 
 namespace app {
 
@@ -150,6 +151,7 @@ void TripLabelCard::build() {
     bar->set_name("trip-label-loading");
     slot_.pack_start(*bar, Gtk::PACK_SHRINK);
   } else if (!held) {
+    logShownFailure("the trip purposes could not be loaded", labels.exception(), loggedFailure_);
     slot_.pack_start(*greyText("trip-label-failed",
                                tr(isForbiddenError(labels.exception()) ? "opsNoPermission" : "errLoad", language)),
                      Gtk::PACK_SHRINK);

@@ -62,6 +62,7 @@ class TripLabelCard : public fw::ui::Card {
   bool busy_ = false;
   bool filling_ = false;
   std::optional<TripLabel> current_;
+  std::exception_ptr loggedFailure_;
   Gtk::Label title_;
   fw::ui::Dropdown days_dropdown_;
   Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};

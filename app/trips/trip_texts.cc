@@ -3,6 +3,7 @@
 #include <json/json_numbers.h>
 #include <cmath>
 
+#include "core/api/api_failure.h"
 #include "core/time/org_time.h"
 #include "core/time/rtl_text.h"
 
@@ -18,6 +19,12 @@ std::string stopDurationText(std::int64_t seconds) {
 std::string orgTimeOrDash(std::string_view iso, std::string_view zone, std::string_view language) {
   if (iso.empty()) return "—";
   return formatOrgIsolated(iso, zone, language);
+}
+
+void logShownFailure(std::string_view what, const std::exception_ptr& failure, std::exception_ptr& shown) {
+  if (!failure || failure == shown) return;
+  shown = failure;
+  logUnlessCancelled("trips: ", what, failure);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ namespace app {
 std::string stopDurationText(std::int64_t seconds);
 // A time in organisation time ("yyyy-MM-dd HH:mm"), or "—" for an empty one.
 std::string orgTimeOrDash(std::string_view iso, std::string_view zone, std::string_view language);
+
+// Logs a failed load once, the first time a view shows it: `shown` keeps the failure
+// last logged by that view.
+void logShownFailure(std::string_view what, const std::exception_ptr& failure, std::exception_ptr& shown);
 
 }  // namespace app

@@ -60,14 +60,6 @@ class TripsRig : public ui_test::PageWindow {
   W& show(W& content) {
     return PageWindow::show(content, 900, 1000);
   }
-  bool press(const std::string& name) {
-    if (!waitShown(name)) return false;
-    auto* button = findAs<Gtk::Button>(name);
-    if (!button) return false;
-    button->clicked();
-    ui_test::pumpPending();
-    return true;
-  }
   std::string textOf(const std::string& name) {
     auto* label = findAs<Gtk::Label>(name);
     return label ? label->get_text().raw() : std::string("<none>");
