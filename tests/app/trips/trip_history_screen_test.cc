@@ -6,6 +6,7 @@
 #include <map/marker_layer.h>
 #include <router/router.h>
 #include <ui/dropdown.h>
+#include <ui/segmented_choice.h>
 
 #include <nlohmann/json.hpp>
 
@@ -57,7 +58,9 @@ struct ScreenRig : TripsRig {
       }));
     options.initialLocation = "/home";
     router = std::make_unique<fw::Router>(std::move(options));
-    h.server.on("GET", "/api/v1/trip-labels", LoopbackReply::json(200, R"({"labels": []})"));
+    h.server.on("GET", "/api/v1/trip-labels", [this](const RecordedRequest&) {
+      return LoopbackReply::json(200, Json{{"labels", labels}}.dump());
+    });
     h.server.on("GET", "/api/v1/vehicles/v1/trips", [this](const RecordedRequest&) { return tripsReply; });
   }
   // The first vehicle's summary is the rig's; another's is routed on its first call.
@@ -84,6 +87,7 @@ struct ScreenRig : TripsRig {
   }
 
   Vehicles vehicles{vehicleOf("v1", "Mixer 1"), vehicleOf("v2", "Pump 2")};
+  Json labels = Json::array();
   LoopbackReply tripsReply = LoopbackReply::json(
       200, R"({"count": 3, "distanceKm": 12.345, "durationMin": 45.6, "from": "2026-05-01T08:00:00Z",
               "to": "2026-05-01T09:00:00Z"})");
@@ -258,6 +262,45 @@ TEST(TripHistoryScreen, AFailedRefreshKeepsThePositionsBehindTheStaleBar) {
   EXPECT_FALSE(rig.find("trips-positions-error"));
   EXPECT_FALSE(rig.find("trips-position-0"));
   EXPECT_EQ(rig.markersOf(*rig.mapNamed("trail-v1-all")).size(), 2u);
+}
+
+TEST(TripHistoryScreen, AVehiclesDayLabelledAndUnlabelledFromTheScreen) {
+  ScreenRig rig({"gps.history.read", "gps.history.manage"});
+  rig.history(positionsOf(3), 200, "v2");
+  rig.trips(R"({"count": 1, "distanceKm": 3, "durationMin": 9})", 200, "v2");
+  rig.h.server.on("PUT", "/api/v1/trip-labels", [&rig](const RecordedRequest& r) {
+    Json label = Json::parse(r.body);
+    label["id"] = "l1";
+    rig.labels = Json::array({label});
+    return LoopbackReply::json(200, Json{{"label", label}}.dump());
+  });
+  rig.h.server.on("DELETE", "/api/v1/trip-labels/l1", [&rig](const RecordedRequest&) {
+    rig.labels = Json::array();
+    return LoopbackReply::json(204, "");
+  });
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("trips-vehicle"));
+  rig.findAs<fw::ui::Dropdown>("trips-vehicle")->setSelected("v2");
+  ASSERT_TRUE(rig.waitShown("trips-position-2"));
+  ASSERT_TRUE(rig.press("trips-position-1"));
+  ASSERT_TRUE(rig.waitShown("trail-v2-2026-05-01T01:30:00Z"));
+  rig.findAs<fw::ui::Dropdown>("trip-label-day")->setSelected("1");
+  ASSERT_TRUE(rig.waitShown("trip-label-business"));
+  rig.findAs<Gtk::RadioButton>("trip-label-business")->clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "Trip purpose saved."; }));
+  ASSERT_TRUE(rig.waitFor([&] {
+    auto* choice = rig.findAs<fw::ui::SegmentedChoice>("trip-label-purpose");
+    return choice && choice->selected() == 0 && choice->is_sensitive();
+  }));
+  EXPECT_EQ(rig.labels.at(0).at("day"), "2026-04-30T11:00:00.000000Z");
+  EXPECT_EQ(rig.labels.at(0).at("vehicleId"), "v2");
+  rig.host.snackBars().dismiss();
+  rig.findAs<Gtk::RadioButton>("trip-label-none")->clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.countOf("DELETE", "/api/v1/trip-labels/l1") == 1u; }));
+  ASSERT_TRUE(rig.waitFor([&] {
+    auto* choice = rig.findAs<fw::ui::SegmentedChoice>("trip-label-purpose");
+    return choice && choice->selected() == 2 && choice->is_sensitive() && rig.host.snackBars().showing();
+  }));
 }
 
 namespace {
