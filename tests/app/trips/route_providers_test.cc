@@ -78,8 +78,8 @@ TEST(RouteTrail, PagingStopsByItsRules) {
 }
 
 TEST(RouteTrail, EndlessCursorsStopAfterTenRequests) {
+  int page = 0;  // outlives the server that counts with it
   RouteRig rig;
-  int page = 0;
   rig.server.on("GET", kRoutePath, [&page](const RecordedRequest&) {
     ++page;
     return LoopbackReply::json(200, pageOf(1, "c" + std::to_string(page)));

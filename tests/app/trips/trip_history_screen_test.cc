@@ -58,15 +58,16 @@ struct ScreenRig : TripsRig {
       }));
     options.initialLocation = "/home";
     router = std::make_unique<fw::Router>(std::move(options));
-    h.server.on("GET", "/api/v1/trip-labels", [this](const RecordedRequest&) {
-      return LoopbackReply::json(200, Json{{"labels", labels}}.dump());
+    // The handlers hold what they answer: the server may still serve while the rig goes.
+    h.server.on("GET", "/api/v1/trip-labels", [labels = labels](const RecordedRequest&) {
+      return LoopbackReply::json(200, Json{{"labels", *labels}}.dump());
     });
-    h.server.on("GET", "/api/v1/vehicles/v1/trips", [this](const RecordedRequest&) { return tripsReply; });
+    h.server.on("GET", "/api/v1/vehicles/v1/trips", [reply = tripsReply](const RecordedRequest&) { return *reply; });
   }
   // The first vehicle's summary is the rig's; another's is routed on its first call.
   void trips(const std::string& body, int status = 200, const std::string& vehicle = "v1") {
     if (vehicle == "v1")
-      tripsReply = LoopbackReply::json(status, body);
+      *tripsReply = LoopbackReply::json(status, body);
     else
       h.server.on("GET", "/api/v1/vehicles/" + vehicle + "/trips", LoopbackReply::json(status, body));
   }
@@ -76,6 +77,7 @@ struct ScreenRig : TripsRig {
   void history(const std::string& body, int status = 200, const std::string& vehicle = "v1") {
     h.server.on("GET", "/api/v1/vehicles/" + vehicle + "/history", LoopbackReply::json(status, body));
   }
+  ~ScreenRig() { close(); }
   app::TripHistoryScreen& open() { return show(*Gtk::make_managed<app::TripHistoryScreen>(container(), *router)); }
   app::VehicleMiniMap* mapNamed(const std::string& name) { return findAs<app::VehicleMiniMap>(name); }
   std::vector<app::MiniMapMarker> markersOf(app::VehicleMiniMap& map) {
@@ -87,10 +89,10 @@ struct ScreenRig : TripsRig {
   }
 
   Vehicles vehicles{vehicleOf("v1", "Mixer 1"), vehicleOf("v2", "Pump 2")};
-  Json labels = Json::array();
-  LoopbackReply tripsReply = LoopbackReply::json(
+  std::shared_ptr<Json> labels = std::make_shared<Json>(Json::array());
+  std::shared_ptr<LoopbackReply> tripsReply = std::make_shared<LoopbackReply>(LoopbackReply::json(
       200, R"({"count": 3, "distanceKm": 12.345, "durationMin": 45.6, "from": "2026-05-01T08:00:00Z",
-              "to": "2026-05-01T09:00:00Z"})");
+              "to": "2026-05-01T09:00:00Z"})"));
   std::unique_ptr<fw::Router> router;
 };
 
@@ -268,14 +270,14 @@ TEST(TripHistoryScreen, AVehiclesDayLabelledAndUnlabelledFromTheScreen) {
   ScreenRig rig({"gps.history.read", "gps.history.manage"});
   rig.history(positionsOf(3), 200, "v2");
   rig.trips(R"({"count": 1, "distanceKm": 3, "durationMin": 9})", 200, "v2");
-  rig.h.server.on("PUT", "/api/v1/trip-labels", [&rig](const RecordedRequest& r) {
+  rig.h.server.on("PUT", "/api/v1/trip-labels", [labels = rig.labels](const RecordedRequest& r) {
     Json label = Json::parse(r.body);
     label["id"] = "l1";
-    rig.labels = Json::array({label});
+    *labels = Json::array({label});
     return LoopbackReply::json(200, Json{{"label", label}}.dump());
   });
-  rig.h.server.on("DELETE", "/api/v1/trip-labels/l1", [&rig](const RecordedRequest&) {
-    rig.labels = Json::array();
+  rig.h.server.on("DELETE", "/api/v1/trip-labels/l1", [labels = rig.labels](const RecordedRequest&) {
+    *labels = Json::array();
     return LoopbackReply::json(204, "");
   });
   rig.open();
@@ -292,8 +294,8 @@ TEST(TripHistoryScreen, AVehiclesDayLabelledAndUnlabelledFromTheScreen) {
     auto* choice = rig.findAs<fw::ui::SegmentedChoice>("trip-label-purpose");
     return choice && choice->selected() == 0 && choice->is_sensitive();
   }));
-  EXPECT_EQ(rig.labels.at(0).at("day"), "2026-04-30T11:00:00.000000Z");
-  EXPECT_EQ(rig.labels.at(0).at("vehicleId"), "v2");
+  EXPECT_EQ(rig.labels->at(0).at("day"), "2026-04-30T11:00:00.000000Z");
+  EXPECT_EQ(rig.labels->at(0).at("vehicleId"), "v2");
   rig.host.snackBars().dismiss();
   rig.findAs<Gtk::RadioButton>("trip-label-none")->clicked();
   ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.countOf("DELETE", "/api/v1/trip-labels/l1") == 1u; }));
