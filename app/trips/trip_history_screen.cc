@@ -93,8 +93,8 @@ std::string serverErrorCode(const std::exception_ptr& failure) {
     if (!error.response()) return {};
     const fw::Json body = wire::bodyOf(error.response()->body);
     return body.is_object() ? fw::json::optionalString(body, "error").value_or("") : "";
-  } catch (const ApiFailure& failure) {
-    return failure.error().value_or("");
+  } catch (const ApiFailure& refusal) {
+    return refusal.error().value_or("");
   } catch (...) {
   }
   return {};

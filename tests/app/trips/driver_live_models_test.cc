@@ -221,7 +221,9 @@ TEST(DriverAgainstTruck, ComparedOnlyWhenBothAreFreshAndPlaced) {
     SCOPED_TRACE(c.name);
     const auto agreement = app::compareDriverToTruck(c.driver, c.truck);
     ASSERT_EQ(agreement.has_value(), c.compared);
-    if (agreement) EXPECT_EQ(agreement->disagree, c.disagree);
+    if (agreement) {
+      EXPECT_EQ(agreement->disagree, c.disagree);
+    }
   }
 }
 

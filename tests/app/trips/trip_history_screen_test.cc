@@ -117,9 +117,14 @@ TEST(TripHistoryScreen, ThePeriodIsFixedAtOpeningAndSentWithEachRead) {
   ASSERT_TRUE(rig.waitShown("trips-position-1"));
   ASSERT_TRUE(rig.waitShown("trips-summary"));
   EXPECT_EQ(rig.h.server.countOf("GET", "/api/v1/vehicles/v1/history"), 1u);
+  EXPECT_EQ(rig.h.server.countOf("GET", "/api/v1/vehicles/v1/trips"), 1u);
   for (const auto& r : rig.h.server.requests()) {
-    if (r.path == "/api/v1/vehicles/v1/history") EXPECT_EQ(r.rawQuery, std::string(kFrom) + "&limit=200");
-    if (r.path == "/api/v1/vehicles/v1/trips") EXPECT_EQ(r.rawQuery, kFrom);
+    if (r.path == "/api/v1/vehicles/v1/history") {
+      EXPECT_EQ(r.rawQuery, std::string(kFrom) + "&limit=200");
+    }
+    if (r.path == "/api/v1/vehicles/v1/trips") {
+      EXPECT_EQ(r.rawQuery, kFrom);
+    }
   }
 }
 
