@@ -2,9 +2,12 @@
 
 #include <async/task.h>
 #include <state/provider.h>
+#include <state/provider_container.h>
 
 #include <functional>
 #include <stdexcept>
+
+#include "data/driver_live/driver_live_providers.h"
 
 namespace app {
 
@@ -19,8 +22,8 @@ struct DriverTrackerLink {
 };
 
 // Until the driver tracker is given, starting fails with a clear error and there is
-// nothing to stop or reload.
-inline const fw::Provider<DriverTrackerLink> driverTrackerLinkProvider([](fw::Ref&) {
+// nothing to stop; the reload invalidates the driver's own record.
+inline const fw::Provider<DriverTrackerLink> driverTrackerLinkProvider([](fw::Ref& ref) {
   DriverTrackerLink link;
   link.start = []() -> fw::Task<bool> {
     throw std::logic_error("position sharing is not available on this desktop");
@@ -28,7 +31,7 @@ inline const fw::Provider<DriverTrackerLink> driverTrackerLinkProvider([](fw::Re
   };
   link.stop = []() -> fw::Task<void> { co_return; };
   link.wantedOrSharing = [] { return false; };
-  link.refreshDriverSelf = [] {};
+  link.refreshDriverSelf = [container = &ref.container()] { container->invalidate(driverSelfProvider); };
   return link;
 });
 

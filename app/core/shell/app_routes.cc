@@ -22,6 +22,7 @@
 #include "core/shell/app_shell.h"
 #include "fleet/fleet_list_screen.h"
 #include "sync/sync_screen.h"
+#include "trips/trip_history_screen.h"
 
 namespace app {
 
@@ -302,7 +303,7 @@ std::vector<Route> fleetRoutes(const Screens& s) {
                            Route::page(":id", s.withPath("VehicleDetailScreen", "id"),
                                        {Route::page("file", s.withPath("VehicleFileScreen", "id")),
                                         Route::page("live", s.withPath("LiveVehicleScreen", "id"))})}));
-  r.push_back(Route::page("/trips", s.pending("TripHistoryScreen")));
+  r.push_back(Route::page("/trips", s.screen<TripHistoryScreen>()));
   r.push_back(Route::page("/trips/playback", s.withExtraText("RoutePlaybackScreen", "route")));
   return r;
 }

@@ -15,13 +15,20 @@ constexpr std::array<const char*, 7> kArDays{"الاثنين", "الثلاثاء
 
 }  // namespace
 
+std::string_view shortWeekdayName(int dayOfWeek, std::string_view language) {
+  const auto index = static_cast<std::size_t>((dayOfWeek + 6) % 7);
+  if (language == "fr") return kFrDays[index];
+  if (language == "ar") return kArDays[index];
+  return kEnDays[index];
+}
+
 std::string mediumDate(const Glib::DateTime& day, std::string_view language) {
-  const auto weekday = static_cast<std::size_t>(day.get_day_of_week() - 1);
+  const std::string weekday(shortWeekdayName(day.get_day_of_week(), language));
   const std::string month(shortMonthName(day.get_month(), language));
   const std::string dayOfMonth = std::to_string(day.get_day_of_month());
-  if (language == "fr") return std::string(kFrDays[weekday]) + " " + dayOfMonth + " " + month;
-  if (language == "ar") return std::string(kArDays[weekday]) + "\u060C " + dayOfMonth + " " + month;
-  return std::string(kEnDays[weekday]) + ", " + month + " " + dayOfMonth;
+  if (language == "fr") return weekday + " " + dayOfMonth + " " + month;
+  if (language == "ar") return weekday + "\u060C " + dayOfMonth + " " + month;
+  return weekday + ", " + month + " " + dayOfMonth;
 }
 
 }  // namespace app

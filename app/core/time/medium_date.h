@@ -12,4 +12,8 @@ namespace app {
 // other code reads as English). Its own tables: the process locale plays no part.
 std::string mediumDate(const Glib::DateTime& day, std::string_view language);
 
+// The abbreviated name of a day of the week as GLib numbers them (1 Monday to 7 Sunday)
+// in the language of mediumDate: "Tue", "mar.", "الثلاثاء".
+std::string_view shortWeekdayName(int dayOfWeek, std::string_view language);
+
 }  // namespace app

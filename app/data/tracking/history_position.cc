@@ -8,11 +8,13 @@
 
 namespace app {
 
+double decimalOfAnyValue(const fw::Json* value) { return fw::json::realOf(value).value_or(0.0); }
+
 HistoryPosition HistoryPosition::fromJson(const fw::Json& object) {
   HistoryPosition p;
-  p.latitude = fw::json::realOf(fw::json::firstMember(object, {"latitude", "lat"})).value_or(0.0);
-  p.longitude = fw::json::realOf(fw::json::firstMember(object, {"longitude", "lng", "lon"})).value_or(0.0);
-  p.speedKmh = fw::json::realOf(fw::json::firstMember(object, {"speedKmh", "speed"})).value_or(0.0);
+  p.latitude = decimalOfAnyValue(fw::json::firstMember(object, {"latitude", "lat"}));
+  p.longitude = decimalOfAnyValue(fw::json::firstMember(object, {"longitude", "lng", "lon"}));
+  p.speedKmh = decimalOfAnyValue(fw::json::firstMember(object, {"speedKmh", "speed"}));
   p.fixTime = fw::json::firstText(object, {"fixTime", "timestamp"});
   auto address = fw::json::optionalString(object, "address");
   if (address && !address->empty()) p.address = std::move(address);

@@ -23,6 +23,11 @@ struct HistoryPosition {
   bool operator==(const HistoryPosition&) const = default;
 };
 
+// A decimal from a JSON number, or from the text form of any other value (without the
+// process locale), an absent or null one counting as the text "null"; 0 when that does
+// not parse.
+double decimalOfAnyValue(const fw::Json* value);
+
 // A bare list, or the list under "positions", else "data", else "items".
 std::vector<HistoryPosition> parseHistory(const fw::Json& reply);
 

@@ -111,14 +111,6 @@ class FleetRig : public ui_test::PageWindow {
   W& show(W& content) {
     return PageWindow::show(content, 1000, 900);
   }
-  bool press(const std::string& name) {
-    if (!waitShown(name)) return false;
-    auto* button = findAs<Gtk::Button>(name);
-    if (!button) return false;
-    button->clicked();
-    ui_test::pumpPending();
-    return true;
-  }
   app::FleetFilters filters() { return container().read(app::fleetFiltersProvider); }
   std::string path() const { return router->location().path(); }
 

@@ -48,6 +48,15 @@ class PageWindow {
   bool waitShown(const std::string& name) {
     return waitFor([&] { return shows(name); });
   }
+  // Clicks the button of that name once it shows, and lets the loop take the click.
+  bool press(const std::string& name) {
+    if (!waitShown(name)) return false;
+    auto* button = findAs<Gtk::Button>(name);
+    if (!button) return false;
+    button->clicked();
+    pumpPending();
+    return true;
+  }
 
   // Destroys the page's widgets and lets the loop finish with them.
   void close() {
