@@ -17,6 +17,14 @@ std::optional<std::string> nonEmptyString(const fw::Json& object, std::string_vi
   return value;
 }
 
+std::optional<std::size_t> wireIndexOf(const fw::Json& value, std::span<const std::string_view> wires) {
+  if (!value.is_string()) return std::nullopt;
+  const auto& text = value.get_ref<const std::string&>();
+  for (std::size_t i = 0; i < wires.size(); ++i)
+    if (wires[i] == text) return i;
+  return std::nullopt;
+}
+
 const fw::Json& valueOf(const fw::Json& object, std::string_view key) {
   static const fw::Json null;
   const fw::Json* value = fw::json::member(object, key);

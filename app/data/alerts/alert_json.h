@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,10 @@ namespace app::alert_json {
 // The member when it is a JSON string of at least one character; none for anything else
 // (absent, null, a number, the empty string).
 std::optional<std::string> nonEmptyString(const fw::Json& object, std::string_view key);
+
+// The index of the wire text that the value equals exactly; none for another text or a
+// value that is not a text.
+std::optional<std::size_t> wireIndexOf(const fw::Json& value, std::span<const std::string_view> wires);
 
 // The member, or null when it is absent.
 const fw::Json& valueOf(const fw::Json& object, std::string_view key);

@@ -3,36 +3,27 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "data/alerts/alert_json.h"
+
 namespace app {
 
 namespace {
 
-struct Row {
-  AlertSeverity severity;
-  std::string_view wire;
-  std::string_view labelKey;
-};
-
-constexpr std::array<Row, 3> kRows{{
-    {AlertSeverity::info, "info", "alertsSevInfo"},
-    {AlertSeverity::warning, "warning", "alertsSevWarning"},
-    {AlertSeverity::critical, "critical", "alertsSevCritical"},
-}};
-
-const Row& rowOf(AlertSeverity severity) { return kRows[static_cast<std::size_t>(severity)]; }
+// In the order of the members.
+constexpr std::array<std::string_view, 3> kWires{"info", "warning", "critical"};
+constexpr std::array<std::string_view, 3> kLabelKeys{"alertsSevInfo", "alertsSevWarning", "alertsSevCritical"};
 
 }  // namespace
 
 AlertSeverity parseAlertSeverity(const fw::Json& value) {
-  if (!value.is_string()) return AlertSeverity::warning;
-  const auto& text = value.get_ref<const std::string&>();
-  for (const Row& row : kRows)
-    if (row.wire == text) return row.severity;
-  return AlertSeverity::warning;
+  const std::optional<std::size_t> index = alert_json::wireIndexOf(value, kWires);
+  return index ? static_cast<AlertSeverity>(*index) : AlertSeverity::warning;
 }
 
-std::string_view alertSeverityWire(AlertSeverity severity) { return rowOf(severity).wire; }
+std::string_view alertSeverityWire(AlertSeverity severity) { return kWires[static_cast<std::size_t>(severity)]; }
 
-std::string_view alertSeverityLabelKey(AlertSeverity severity) { return rowOf(severity).labelKey; }
+std::string_view alertSeverityLabelKey(AlertSeverity severity) {
+  return kLabelKeys[static_cast<std::size_t>(severity)];
+}
 
 }  // namespace app

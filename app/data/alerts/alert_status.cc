@@ -3,36 +3,25 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "data/alerts/alert_json.h"
+
 namespace app {
 
 namespace {
 
-struct Row {
-  AlertStatus status;
-  std::string_view wire;
-  std::string_view labelKey;
-};
-
-constexpr std::array<Row, 3> kRows{{
-    {AlertStatus::open, "open", "alertsStatusOpen"},
-    {AlertStatus::acknowledged, "acknowledged", "alertsStatusAck"},
-    {AlertStatus::resolved, "resolved", "alertsStatusResolved"},
-}};
-
-const Row& rowOf(AlertStatus status) { return kRows[static_cast<std::size_t>(status)]; }
+// In the order of the members.
+constexpr std::array<std::string_view, 3> kWires{"open", "acknowledged", "resolved"};
+constexpr std::array<std::string_view, 3> kLabelKeys{"alertsStatusOpen", "alertsStatusAck", "alertsStatusResolved"};
 
 }  // namespace
 
 AlertStatus parseAlertStatus(const fw::Json& value) {
-  if (!value.is_string()) return AlertStatus::open;
-  const auto& text = value.get_ref<const std::string&>();
-  for (const Row& row : kRows)
-    if (row.wire == text) return row.status;
-  return AlertStatus::open;
+  const std::optional<std::size_t> index = alert_json::wireIndexOf(value, kWires);
+  return index ? static_cast<AlertStatus>(*index) : AlertStatus::open;
 }
 
-std::string_view alertStatusWire(AlertStatus status) { return rowOf(status).wire; }
+std::string_view alertStatusWire(AlertStatus status) { return kWires[static_cast<std::size_t>(status)]; }
 
-std::string_view alertStatusLabelKey(AlertStatus status) { return rowOf(status).labelKey; }
+std::string_view alertStatusLabelKey(AlertStatus status) { return kLabelKeys[static_cast<std::size_t>(status)]; }
 
 }  // namespace app

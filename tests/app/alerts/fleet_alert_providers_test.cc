@@ -1,0 +1,96 @@
+// The alerts feature's service and providers over a loopback server: what is sent
+// without an organisation, which feed requests share one value, and the reload that a
+// queued write's revision brings.
+#include <gtest/gtest.h>
+
+#include <async/run_sync.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/data/shared_data_rig.h"
+#include "data/alerts/fleet_alert_providers.h"
+
+using namespace shared_data;
+
+namespace {
+
+const std::string kFeedPath = "/api/v1/fleet-alerts";
+
+std::string providerIds(const app::AlertFeedPage& page) {
+  std::string ids;
+  for (const auto& alert : page.alerts) ids += alert.id + ",";
+  return ids;
+}
+
+}  // namespace
+
+TEST(FleetAlertProviders, WithoutAnOrganisationNothingIsSent) {
+  for (const std::optional<std::string>& org : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    DataRig rig;
+    rig.withoutStore();
+    EXPECT_EQ(rig.settled(app::fleetAlertFeedProvider(app::AlertFeedRequest{org, {}})), app::AlertFeedPage());
+    EXPECT_TRUE(rig.settled(app::fleetAlertTriggersProvider(org)).triggers.empty());
+    EXPECT_TRUE(rig.settled(app::fleetAlertRulesProvider(org)).empty());
+    EXPECT_TRUE(rig.server.requests().empty());
+  }
+}
+
+TEST(FleetAlertProviders, RequestsBuiltAlikeShareOneValue) {
+  DataRig rig;
+  rig.withoutStore();
+  rig.server.on("GET", kFeedPath,
+                testsupport::LoopbackServer::sequence({LoopbackReply::json(200, R"({"alerts": [{"id": "first"}]})"),
+                                                       LoopbackReply::json(200, R"({"alerts": [{"id": "second"}]})"),
+                                                       LoopbackReply::json(200, R"({"alerts": [{"id": "third"}]})")}));
+  auto& c = rig.container();
+  const app::AlertFeedRequest shown{kOrg, {}};
+  std::string latest;
+  auto subscription = c.listen(
+      app::fleetAlertFeedProvider(shown),
+      [&](const auto&, const fw::AsyncValue<app::AlertFeedPage>& next) {
+        if (next.hasValue() && !next.isLoading()) latest = providerIds(next.requireValue());
+      },
+      true);
+  ASSERT_TRUE(fw::runLoopUntil([&] { return latest == "first,"; }));
+
+  const app::AlertFeedRequest critical{kOrg, {app::AlertSeverity::critical, std::nullopt}};
+  EXPECT_EQ(providerIds(rig.settled(app::fleetAlertFeedProvider(critical))), "second,");
+  ASSERT_EQ(rig.requestsTo("GET", kFeedPath).size(), 2u);
+  EXPECT_EQ(rig.requestsTo("GET", kFeedPath)[1].rawQuery, "orgId=org-1&limit=100&severity=critical");
+
+  const app::AlertFeedRequest builtElsewhere{std::string("org-1"), app::AlertFeedQuery{}};
+  c.invalidate(app::fleetAlertFeedProvider(builtElsewhere));
+  ASSERT_TRUE(fw::runLoopUntil([&] { return latest == "third,"; }));
+  EXPECT_EQ(rig.requestsTo("GET", kFeedPath).size(), 3u) << "the filtered page is not reloaded";
+}
+
+TEST(FleetAlertProviders, AQueuedAcknowledgeReloadsTheFeedAndTheAlert) {
+  DataRig rig;
+  rig.goOffline();
+  rig.withStore();
+  rig.markReady("fleetAlerts");
+  rig.putServerRow("fleetAlerts", Json{{"id", "a1"}, {"version", 1}, {"status", "open"}, {"occurredAt", "2026"}});
+  auto& c = rig.container();
+  app::AlertStatus feedStatus = app::AlertStatus::resolved;
+  app::AlertStatus alertStatus = app::AlertStatus::resolved;
+  auto feed = c.listen(
+      app::fleetAlertFeedProvider(app::AlertFeedRequest{kOrg, {}}),
+      [&](const auto&, const fw::AsyncValue<app::AlertFeedPage>& next) {
+        if (next.hasValue() && !next.isLoading() && !next.requireValue().alerts.empty())
+          feedStatus = next.requireValue().alerts[0].status;
+      },
+      true);
+  auto alert = c.listen(
+      app::fleetAlertByIdProvider(std::string("a1")),
+      [&](const auto&, const fw::AsyncValue<std::optional<app::FleetAlertEntry>>& next) {
+        if (next.hasValue() && !next.isLoading() && next.requireValue()) alertStatus = next.requireValue()->status;
+      },
+      true);
+  ASSERT_TRUE(
+      fw::runLoopUntil([&] { return feedStatus == app::AlertStatus::open && alertStatus == app::AlertStatus::open; }));
+
+  auto repository = c.read(app::fleetAlertRepositoryProvider);
+  rig.run(repository->acknowledge("a1"));
+  EXPECT_TRUE(fw::runLoopUntil(
+      [&] { return feedStatus == app::AlertStatus::acknowledged && alertStatus == app::AlertStatus::acknowledged; }));
+}
