@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
+#include "components/alerts_bell_sources.h"
 #include "data/alerts/fleet_alert_providers.h"
 
 using namespace shared_data;
@@ -93,4 +94,24 @@ TEST(FleetAlertProviders, AQueuedAcknowledgeReloadsTheFeedAndTheAlert) {
   rig.run(repository->acknowledge("a1"));
   EXPECT_TRUE(fw::runLoopUntil(
       [&] { return feedStatus == app::AlertStatus::acknowledged && alertStatus == app::AlertStatus::acknowledged; }));
+}
+
+TEST(FleetAlertProviders, TheBellCountsOpenFleetAlertsAndUnreadNotifications) {
+  DataRig rig;
+  rig.withoutStore();
+  rig.server.on("GET", kFeedPath, LoopbackReply::json(200, R"({"alerts": [
+      {"id": "open"}, {"id": "seen", "acknowledgedAt": "2026-01-01T00:00:00Z"}, {"id": "done", "status": "resolved"},
+      {"id": "empty-ack", "acknowledgedAt": ""}, {"id": "ack-status", "status": "acknowledged"}]})"));
+  rig.server.on("GET", "/api/v1/communication/notifications", LoopbackReply::json(200, R"({"notifications": [
+      {"id": 1, "type": "security.login"}, {"id": 2, "type": "security.login", "readAt": ""},
+      {"id": 3, "type": "security.login", "readAt": null}, {"id": 4, "type": "message.created"}]})"));
+  EXPECT_EQ(rig.settled(app::openFleetAlertFeedCountProvider(kOrg)), 3);
+  EXPECT_EQ(rig.settled(app::unreadAppNotificationsCountProvider(std::optional<std::string>(kOrg))), 2);
+  ASSERT_EQ(rig.requestsTo("GET", kFeedPath).size(), 1u);
+  EXPECT_EQ(rig.requestsTo("GET", kFeedPath)[0].rawQuery, "orgId=org-1&limit=100");
+
+  DataRig failing;
+  failing.withoutStore();
+  failing.server.on("GET", kFeedPath, LoopbackReply::json(500, "{}"));
+  EXPECT_TRUE(failing.failureOf(app::openFleetAlertFeedCountProvider(kOrg)));
 }
