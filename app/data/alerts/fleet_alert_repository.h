@@ -19,7 +19,8 @@ namespace app {
 // The one door of the alerts feature to its data: fleet alerts, alert rules and the
 // trigger catalogue. Failures of the HTTP client reach the caller as AlertFailure; an id
 // that cannot be one path segment (empty, "." or "..") fails with std::invalid_argument
-// before anything is sent or queued.
+// before anything is sent or queued. A task of an operation holds what it needs and may
+// outlive the repository.
 class FleetAlertRepository {
  public:
   virtual ~FleetAlertRepository() = default;

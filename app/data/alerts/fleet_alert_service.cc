@@ -10,16 +10,6 @@ fw::Task<AlertFeedPage> emptyPage() { co_return AlertFeedPage(); }
 fw::Task<AlertTriggerCatalogue> emptyCatalogue() { co_return AlertTriggerCatalogue(); }
 fw::Task<std::vector<AlertRule>> noRules() { co_return std::vector<AlertRule>(); }
 
-// The repository stays alive for as long as its task runs.
-template <class T>
-fw::Task<T> keeping(std::shared_ptr<const FleetAlertRepository> repository, fw::Task<T> task) {
-  if constexpr (std::is_void_v<T>) {
-    co_await std::move(task);
-  } else {
-    co_return co_await std::move(task);
-  }
-}
-
 }  // namespace
 
 FleetAlertService::FleetAlertService(std::shared_ptr<const FleetAlertRepository> repository)
@@ -27,45 +17,45 @@ FleetAlertService::FleetAlertService(std::shared_ptr<const FleetAlertRepository>
 
 fw::Task<AlertFeedPage> FleetAlertService::list(AlertFeedRequest request, fw::Cancellable cancellable) const {
   if (!hasOrg(request.orgId)) return emptyPage();
-  return keeping(repository_, repository_->listAlerts(*request.orgId, request.query, std::move(cancellable)));
+  return repository_->listAlerts(*request.orgId, request.query, std::move(cancellable));
 }
 
 fw::Task<std::optional<FleetAlertEntry>> FleetAlertService::getAlert(std::string id,
                                                                      fw::Cancellable cancellable) const {
-  return keeping(repository_, repository_->getAlert(std::move(id), std::move(cancellable)));
+  return repository_->getAlert(std::move(id), std::move(cancellable));
 }
 
 fw::Task<AlertTriggerCatalogue> FleetAlertService::listTriggers(std::optional<std::string> orgId,
                                                                 fw::Cancellable cancellable) const {
   if (!hasOrg(orgId)) return emptyCatalogue();
-  return keeping(repository_, repository_->listTriggers(*orgId, std::move(cancellable)));
+  return repository_->listTriggers(*orgId, std::move(cancellable));
 }
 
 fw::Task<std::vector<AlertRule>> FleetAlertService::listRules(std::optional<std::string> orgId,
                                                               fw::Cancellable cancellable) const {
   if (!hasOrg(orgId)) return noRules();
-  return keeping(repository_, repository_->listRules(*orgId, std::move(cancellable)));
+  return repository_->listRules(*orgId, std::move(cancellable));
 }
 
 fw::Task<AlertRule> FleetAlertService::createRule(AlertRuleDraft draft, fw::Cancellable cancellable) const {
-  return keeping(repository_, repository_->createRule(std::move(draft), std::move(cancellable)));
+  return repository_->createRule(std::move(draft), std::move(cancellable));
 }
 
 fw::Task<AlertRule> FleetAlertService::updateRule(std::string id, AlertRuleDraft draft,
                                                   fw::Cancellable cancellable) const {
-  return keeping(repository_, repository_->updateRule(std::move(id), std::move(draft), std::move(cancellable)));
+  return repository_->updateRule(std::move(id), std::move(draft), std::move(cancellable));
 }
 
 fw::Task<AlertRule> FleetAlertService::setRuleEnabled(std::string id, bool enabled, fw::Cancellable cancellable) const {
-  return keeping(repository_, repository_->setRuleEnabled(std::move(id), enabled, std::move(cancellable)));
+  return repository_->setRuleEnabled(std::move(id), enabled, std::move(cancellable));
 }
 
 fw::Task<void> FleetAlertService::deleteRule(std::string id, fw::Cancellable cancellable) const {
-  return keeping(repository_, repository_->deleteRule(std::move(id), std::move(cancellable)));
+  return repository_->deleteRule(std::move(id), std::move(cancellable));
 }
 
 fw::Task<AlertSeedResult> FleetAlertService::seedDefaults(std::string orgId, fw::Cancellable cancellable) const {
-  return keeping(repository_, repository_->seedDefaults(std::move(orgId), std::move(cancellable)));
+  return repository_->seedDefaults(std::move(orgId), std::move(cancellable));
 }
 
 }  // namespace app
