@@ -115,3 +115,25 @@ TEST(FleetAlertProviders, TheBellCountsOpenFleetAlertsAndUnreadNotifications) {
   failing.server.on("GET", kFeedPath, LoopbackReply::json(500, "{}"));
   EXPECT_TRUE(failing.failureOf(app::openFleetAlertFeedCountProvider(kOrg)));
 }
+
+TEST(FleetAlertProviders, AnOfflineAcknowledgeLowersTheBellsCount) {
+  DataRig rig;
+  rig.goOffline();
+  rig.withStore();
+  rig.markReady("fleetAlerts");
+  for (const char* id : {"a1", "a2"})
+    rig.putServerRow("fleetAlerts", Json{{"id", id}, {"version", 1}, {"status", "open"}, {"occurredAt", "2026"}});
+  auto& c = rig.container();
+  int count = -1;
+  auto bell = c.listen(
+      app::openFleetAlertFeedCountProvider(kOrg),
+      [&](const auto&, const fw::AsyncValue<int>& next) {
+        if (next.hasValue() && !next.isLoading()) count = next.requireValue();
+      },
+      true);
+  ASSERT_TRUE(fw::runLoopUntil([&] { return count == 2; }));
+  auto repository = c.read(app::fleetAlertRepositoryProvider);
+  rig.run(repository->acknowledge("a2"));
+  EXPECT_TRUE(fw::runLoopUntil([&] { return count == 1; })) << count;
+  EXPECT_EQ(rig.outboxCount(), 1);
+}
