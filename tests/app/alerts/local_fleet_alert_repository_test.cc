@@ -266,3 +266,25 @@ TEST(LocalFleetAlertRepository, ASeedShowsTheNewRulesWithoutARun) {
   EXPECT_EQ(ids, (std::vector<std::string>{"s1", "s2"}));
   EXPECT_EQ(rig.requestsUnder("/api/v1/sync"), 0u);
 }
+
+TEST(LocalFleetAlertRepository, OneAlertFromTheStoreElseFromTheServer) {
+  DataRig rig;
+  rig.withStore();
+  rig.putServerRow("fleetAlerts", Json{{"id", "held"}, {"version", 1}, {"title", "Stored"}, {"vehicleId", "v1"}});
+  rig.putServerRow("vehicles", Json{{"id", "v1"}, {"version", 1}, {"name", "Mixer 4"}, {"plate", "123"}});
+  rig.server.on("GET", "/api/v1/fleet-alerts/a%2Fb",
+                LoopbackReply::json(200, R"({"alert": {"id": "a/b", "title": "Sent"}})"));
+  rig.server.on("GET", "/api/v1/fleet-alerts/gone", LoopbackReply::json(404, R"({"message": "Not found"})"));
+  auto repository = repositoryOf(rig);
+
+  const auto held = rig.run(repository->getAlert("held"));
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->title, "Stored");
+  EXPECT_EQ(held->subjectLabel(), "Mixer 4 \u00B7 123") << "the composed row carries its vehicle";
+  EXPECT_TRUE(rig.server.requests().empty());
+
+  const auto sent = rig.run(repository->getAlert("a/b"));
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->title, "Sent");
+  EXPECT_EQ(rig.run(repository->getAlert("gone")), std::nullopt);
+}
