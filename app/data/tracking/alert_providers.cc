@@ -8,6 +8,7 @@
 #include "core/api/api_provider.h"
 #include "data/provider_future.h"
 #include "data/tracking/tracking_remote.h"
+#include "data/wire/api_fetch.h"
 #include "data/wire/online_mark.h"
 
 namespace app {
@@ -27,16 +28,6 @@ fw::Task<Alerts> alertsOf(fw::AsyncValue<AlertsPage> page) {
   if (page.hasError()) std::rethrow_exception(page.exception());
   if (page.isLoading() && !page.hasValue()) co_await fw::Completer<void>().wait();
   co_return page.requireValue().alerts;
-}
-
-bool isNotFound(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    return e.statusCode() == 404;
-  } catch (...) {
-    return false;
-  }
 }
 
 // The alert from the organisation's cached (or freshly read) first page, for a lost
@@ -68,7 +59,7 @@ fw::Task<MaybeAlert> loadAlert(wire::OnlineMark mark, fw::ProviderContainer* con
     failure = std::current_exception();
   }
   mark.failed(failure);
-  if (isNotFound(failure)) co_return std::nullopt;
+  if (wire::isNotFound(failure)) co_return std::nullopt;
   if (!isConnectivityError(failure) || !alive) std::rethrow_exception(failure);
   MaybeAlert cached = co_await alertOfFirstPage(container, *ref.orgId, ref.alertId, std::move(cancellable));
   if (!cached) std::rethrow_exception(failure);

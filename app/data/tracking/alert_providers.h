@@ -9,8 +9,8 @@
 
 #include "data/tracking/alerts_page.h"
 #include "data/tracking/alerts_page_key.h"
-#include "data/tracking/fleet_alert.h"
-#include "data/tracking/gps_alert_ref.h"
+#include "data/alerts/fleet_alert.h"
+#include "data/alerts/gps_alert_ref.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/tracking/fleet_alert.h"
+#include "data/alerts/fleet_alert.h"
 #include "json/json.h"
 
 namespace app {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/tracking/alerts_page.h"
-#include "data/tracking/fleet_alert.h"
+#include "data/alerts/fleet_alert.h"
 #include "data/tracking/history_params.h"
 #include "data/tracking/history_position.h"
 #include "data/tracking/trip_summary.h"

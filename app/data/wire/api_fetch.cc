@@ -1,12 +1,23 @@
 #include "data/wire/api_fetch.h"
 
 #include <http/http_client.h>
+#include <http/http_exception.h>
 
 #include <nlohmann/json.hpp>
 
 #include "core/api/kavri_api.h"
 
 namespace app::wire {
+
+bool isNotFound(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::HttpException& error) {
+    return error.statusCode() == 404;
+  } catch (...) {
+    return false;
+  }
+}
 
 fw::Json bodyOf(const std::string& text) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return fw::Json();

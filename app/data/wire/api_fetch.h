@@ -3,6 +3,7 @@
 #include <async/task.h>
 #include <http/http_request.h>
 
+#include <exception>
 #include <memory>
 
 #include "json/json.h"
@@ -23,6 +24,9 @@ fw::Task<fw::Json> fetchJson(std::shared_ptr<KavriApi> api, fw::HttpRequest requ
 
 // The same for a request whose answer has nothing the caller needs.
 fw::Task<void> fetchNothing(std::shared_ptr<KavriApi> api, fw::HttpRequest request, fw::Cancellable cancellable = {});
+
+// True for a failure of the HTTP client whose answer has the status 404.
+bool isNotFound(const std::exception_ptr& failure);
 
 // The body of an answer as fetchJson reads it.
 fw::Json bodyOf(const std::string& text);

@@ -1,4 +1,4 @@
-#include "data/tracking/fleet_alert.h"
+#include "data/alerts/fleet_alert.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,5 +17,17 @@ FleetAlert FleetAlert::fromJson(const fw::Json& object) {
 }
 
 bool FleetAlert::unread() const { return fw::json::text(payload, "readAt").empty(); }
+
+std::string FleetAlert::title() const {
+  std::string fromPayload = fw::json::text(payload, "title");
+  if (!fromPayload.empty()) return fromPayload;
+  return kind.empty() ? id : kind;
+}
+
+std::string FleetAlert::subtitle() const {
+  std::string fromPayload = fw::json::firstText(payload, {"message", "subtitle", "body"});
+  if (!fromPayload.empty()) return fromPayload;
+  return vehicleId.empty() ? kind : kind + " \u00B7 " + vehicleId;
+}
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "data/tracking/gps_alert_ref.h"
+#include "data/alerts/gps_alert_ref.h"
 
 #include <state/family_arg.h>
 

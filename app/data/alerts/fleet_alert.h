@@ -6,8 +6,7 @@
 
 namespace app {
 
-// An alert raised by a vehicle's tracker. The alerts feature owns the rest of its
-// behaviour; the shared alert providers need only these members.
+// An alert raised by a vehicle's tracker (a record of /alerts).
 struct FleetAlert {
   std::string id;
   std::string vehicleId;
@@ -20,6 +19,12 @@ struct FleetAlert {
 
   // True while the payload has no "readAt", or an empty one.
   bool unread() const;
+  // The payload's "title" when its text is not empty; else the kind when not empty; else
+  // the id.
+  std::string title() const;
+  // The text of the first of the payload's "message", "subtitle", "body" that is present,
+  // when not empty; else the kind, followed by " · " and the vehicle id when there is one.
+  std::string subtitle() const;
 
   bool operator==(const FleetAlert&) const = default;
 };

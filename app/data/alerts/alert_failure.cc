@@ -1,0 +1,32 @@
+#include "data/alerts/alert_failure.h"
+
+#include <http/http_exception.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/alerts/alert_json.h"
+#include "data/wire/api_fetch.h"
+
+namespace app {
+
+AlertFailure::AlertFailure(std::optional<std::string> message)
+    : std::runtime_error(message ? *message : std::string("AlertFailure")), message_(std::move(message)) {}
+
+AlertFailure AlertFailure::fromHttpError(const fw::HttpException& error) {
+  const fw::HttpResponse* response = error.response();
+  if (!response) return AlertFailure();
+  const fw::Json body = wire::bodyOf(response->body);
+  std::optional<std::string> message = alert_json::nonEmptyString(body, "message");
+  if (!message) message = alert_json::nonEmptyString(body, "error");
+  return AlertFailure(std::move(message));
+}
+
+void AlertFailure::rethrow(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::HttpException& error) {
+    throw fromHttpError(error);
+  }
+}
+
+}  // namespace app

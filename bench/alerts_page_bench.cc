@@ -1,0 +1,116 @@
+// Fleet alerts benchmark: the local page of 10,000 cached alerts with a severity and a
+// status filter (the store's composed rows with their vehicle and driver, filtered on the
+// raw values, sorted newest first by UTF-16 code units, cut to 100 and read as entries)
+// against reading the same composed rows alone, in turn in one run.
+//
+// Prints one line: the medians of subject and floor and their ratio.
+// Arguments: --repetitions N (default 7, at least 5).
+#include <async/run_sync.h>
+#include <db/connection.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_loop.h"
+#include "data/alerts/local_fleet_alert_repository.h"
+#include "data/local/app_database.h"
+#include "data/local/row_tables.h"
+#include "paired_runs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr int kAlerts = 10'000;
+constexpr int kVehicles = 300;
+constexpr int kDrivers = 200;
+
+Json alertRow(int i) {
+  static const char* severities[] = {"info", "warning", "critical"};
+  static const char* statuses[] = {"open", "acknowledged", "resolved"};
+  char occurred[40];
+  std::snprintf(occurred, sizeof occurred, "2026-%02d-%02dT%02d:%02d:00.000Z", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+  Json row = Json::object();
+  row["id"] = "alert-" + std::to_string(i);
+  row["version"] = 1;
+  row["organizationId"] = "org";
+  row["severity"] = severities[i % 3];
+  row["status"] = statuses[(i / 3) % 3];
+  row["title"] = "Document expiring " + std::to_string(i);
+  row["description"] = "The insurance of the vehicle expires in 10 days.";
+  row["occurredAt"] = occurred;
+  row["createdAt"] = occurred;
+  row["vehicleId"] = "veh-" + std::to_string(i % kVehicles);
+  row["driverId"] = "drv-" + std::to_string(i % kDrivers);
+  row["ruleId"] = "rule-" + std::to_string(i % 12);
+  return row;
+}
+
+struct AlertStore {
+  AlertStore() {
+    std::string pattern = (fs::temp_directory_path() / "tolbrenn-alerts-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+    db = app::AppDatabase::open("org", root, "user", [] { return bench::giveKey(bench::kStoreKey); });
+    fw::runSync(db->ready(), std::chrono::seconds(60));
+    fw::runSync(db->run([](fw::Connection& c) {
+                  c.transaction([](fw::Connection& t) {
+                    for (int v = 0; v < kVehicles; ++v)
+                      app::RowTables::applyServerRow(t, "vehicles",
+                                                     Json{{"id", "veh-" + std::to_string(v)},
+                                                          {"version", 1},
+                                                          {"name", "Truck " + std::to_string(v)},
+                                                          {"plate", std::to_string(10000 + v) + "-116-16"}},
+                                                     1);
+                    for (int d = 0; d < kDrivers; ++d)
+                      app::RowTables::applyServerRow(
+                          t, "drivers", Json{{"id", "drv-" + std::to_string(d)}, {"version", 1}, {"name", "Driver"}}, 1);
+                    for (int i = 0; i < kAlerts; ++i) app::RowTables::applyServerRow(t, "fleetAlerts", alertRow(i), 1);
+                  });
+                }),
+                std::chrono::seconds(120));
+  }
+  ~AlertStore() {
+    fw::runSync(db->close(), std::chrono::seconds(60));
+    db.reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  std::vector<Json> composed() const {
+    return fw::runSync(db->run([](fw::Connection& c) { return app::RowTables::composedRows(c, "fleetAlerts"); }),
+                       std::chrono::seconds(60));
+  }
+
+  std::string root;
+  std::unique_ptr<app::AppDatabase> db;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto arguments = bench::BenchArguments::parse(argc, argv, 7);
+  try {
+    AlertStore store;
+    const app::AlertFeedQuery query{app::AlertSeverity::critical, app::AlertStatus::open};
+    std::size_t checksum = 0;
+    const auto times = bench::runPaired(
+        arguments.repetitions, [] {}, [&] { checksum += store.composed().size(); },
+        [&] {
+          const app::AlertFeedPage page = app::LocalFleetAlertRepository::localPage(store.composed(), query);
+          checksum += page.alerts.size() + static_cast<std::size_t>(page.total);
+        });
+    bench::printFigure("local alert page of 10,000 cached alerts", "compose, filter, sort, cut, read",
+                       "composed rows alone", times, 0);
+    if (checksum == 0) std::fprintf(stderr, "alerts bench: nothing was read\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "alerts bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
