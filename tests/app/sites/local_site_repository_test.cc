@@ -16,7 +16,7 @@
 using app::LocalSiteRepository;
 using namespace shared_data;
 
-namespace {
+namespace local_sites {
 
 struct LocalSitesRig : DataRig {
   // The runs that warm-ups and local writes start find the server unavailable, so that
@@ -30,6 +30,12 @@ struct LocalSitesRig : DataRig {
     return onStore([](fw::Connection& c) { return app::OutboxTable::all(c); });
   }
 };
+
+}  // namespace local_sites
+
+using local_sites::LocalSitesRig;
+
+namespace {
 
 template <class T>
 std::vector<std::string> localNames(const std::vector<T>& sites) {
@@ -122,8 +128,7 @@ TEST(LocalSiteRepository, OfflineListsUseTheRowsHeldElseFail) {
 TEST(LocalSiteRepository, PagesSortWithCaseThenIdAndCountMissionsLocally) {
   LocalSitesRig rig;
   for (int i = 0; i < 60; ++i) {
-    char name[8];
-    std::snprintf(name, sizeof name, "s%02d", i);
+    const std::string name = (i < 10 ? "s0" : "s") + std::to_string(i);
     rig.putServerRow("constructionSites", {{"id", "id" + std::to_string(i)}, {"name", name}});
   }
   rig.putServerRow("constructionSites", {{"id", "z2"}, {"name", "Tour"}, {"_count", {{"missions", 9}}}});
@@ -171,7 +176,8 @@ TEST(LocalSiteRepository, LocalCreatesQueueTheDraftWithANewId) {
   rig.markReady("constructionSites");
   rig.server.on("POST", "/api/v1/construction-sites", LoopbackReply::json(503, "{}"));
   LocalSiteRepository repository = rig.repository();
-  app::ConstructionSiteDraft draft{kOrg, " Tour B ", "c1", std::nullopt, " Rue 3 ", 36.7, 3.1};
+  app::ConstructionSiteDraft draft{kOrg, " Tour B ", "c1",         std::nullopt, " Rue 3 ",
+                                   36.7, 3.1,        std::nullopt, std::nullopt};
   const auto site = rig.run(repository.createConstructionSite(draft));
   EXPECT_TRUE(
       std::regex_match(site.id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))

@@ -90,7 +90,10 @@ TEST(DioSiteRepository, EveryOperationSendsItsRequestAndReadsItsAnswer) {
     std::optional<std::string> ifMatch;
   };
   const app::CompanySiteDraft company{"org-1", " Plant ", "concrete_plant", std::nullopt, 36.5, 3.0, std::nullopt};
-  const app::ConstructionSiteDraft construction{"org-1", "Tour", "c1"};
+  app::ConstructionSiteDraft construction;
+  construction.orgId = "org-1";
+  construction.name = "Tour";
+  construction.customerId = "c1";
   const std::vector<Case> cases = {
       {"company sites", [](auto& r) { return idsAfter(r.listCompanySites("org 1")); }, "GET", "/api/v1/company-sites",
        "orgId=org+1&limit=200", LoopbackReply::json(200, R"({"sites": [{"id": "a"}, 1, {"id": "b"}]})"), "a,b",
