@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "components/rounded_path.h"
+
 namespace app {
 
 namespace {
@@ -22,24 +24,15 @@ constexpr double kIconGap = 4;
 constexpr double kPadding = 10;
 constexpr double kNamePoints = 12;
 
-void pill(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
-  cr->begin_new_sub_path();
-  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
-  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
-  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
-  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cr->close_path();
-}
-
 }  // namespace
 
 void BaseLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const {
   const auto green = fw::map::Rgba::hex(kGreen);
   cr->save();
-  pill(cr, 0, 1, box.width, box.height - 1, kPillRadius);
+  roundedRectanglePath(cr, 0, 1, box.width, box.height - 1, kPillRadius);
   cr->set_source_rgba(0, 0, 0, 0.15);
   cr->fill();
-  pill(cr, 0, 0, box.width, box.height - 1, kPillRadius);
+  roundedRectanglePath(cr, 0, 0, box.width, box.height - 1, kPillRadius);
   cr->set_source_rgba(green.red, green.green, green.blue, 1);
   cr->fill();
 

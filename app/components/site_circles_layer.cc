@@ -24,13 +24,7 @@ fw::Subscription onAnyChange(fw::ProviderContainer& container, const P& provider
 
 }  // namespace
 
-SiteCirclesLayer::SiteCirclesLayer(fw::ProviderContainer& container) : container_(&container) { follow(); }
-
-// Listens to the permission, the organisation and, for that organisation, the three
-// lists; a change of the organisation follows the new one.
-void SiteCirclesLayer::follow() {
-  subscriptions_.clear();
-  orgId_ = container_->read(effectiveOrgIdProvider);
+SiteCirclesLayer::SiteCirclesLayer(fw::ProviderContainer& container) : container_(&container) {
   auto changed = [this] { recompute(); };
   auto orgChanged = [this] {
     if (container_->read(effectiveOrgIdProvider) != orgId_) follow();
@@ -38,10 +32,19 @@ void SiteCirclesLayer::follow() {
   subscriptions_.push_back(onAnyChange(*container_, effectiveOrgIdProvider, orgChanged));
   subscriptions_.push_back(onAnyChange(*container_, hasOrgPermissionProvider("sites.read"), changed));
   subscriptions_.push_back(onAnyChange(*container_, localeProvider, changed));
+  follow();
+}
+
+// Listens to the three lists of the effective organisation; a change of the organisation
+// follows the new one.
+void SiteCirclesLayer::follow() {
+  listSubscriptions_.clear();
+  orgId_ = container_->read(effectiveOrgIdProvider);
+  auto changed = [this] { recompute(); };
   if (orgId_ && !orgId_->empty()) {
-    subscriptions_.push_back(onAnyChange(*container_, companySitesProvider(orgId_), changed));
-    subscriptions_.push_back(onAnyChange(*container_, constructionSitesProvider(orgId_), changed));
-    subscriptions_.push_back(onAnyChange(*container_, activeTodaySiteIdsProvider(orgId_), changed));
+    listSubscriptions_.push_back(onAnyChange(*container_, companySitesProvider(orgId_), changed));
+    listSubscriptions_.push_back(onAnyChange(*container_, constructionSitesProvider(orgId_), changed));
+    listSubscriptions_.push_back(onAnyChange(*container_, activeTodaySiteIdsProvider(orgId_), changed));
   }
   recompute();
 }

@@ -42,7 +42,8 @@ class SiteCirclesLayer : public fw::map::MapLayer {
   void recompute();
 
   fw::ProviderContainer* container_;
-  std::vector<fw::Subscription> subscriptions_;
+  std::vector<fw::Subscription> subscriptions_;      // the organisation, the permission, the language
+  std::vector<fw::Subscription> listSubscriptions_;  // the lists of the organisation followed
   std::optional<std::string> orgId_;
   std::vector<SiteCircle> circles_;
   fw::map::CircleLayer shapes_;

@@ -8,6 +8,8 @@
 #include "core/i18n/tr.h"
 #include "data/sites/site_circles.h"
 
+#include "components/rounded_path.h"
+
 namespace app {
 
 namespace {
@@ -25,15 +27,6 @@ constexpr std::uint32_t kTextColor = 0x1F2937;
 
 void setRgb(const Cairo::RefPtr<Cairo::Context>& cr, std::uint32_t rgb, double alpha) {
   cr->set_source_rgba(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
-}
-
-void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
-  cr->begin_new_sub_path();
-  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
-  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
-  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
-  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cr->close_path();
 }
 
 }  // namespace
@@ -77,10 +70,10 @@ void SiteLegend::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSiz
 
   cr->save();
   // The soft shadow, then the box.
-  roundedRectangle(cr, b.x, b.y + 1.5, b.width, b.height, kCorner);
+  roundedRectanglePath(cr, b.x, b.y + 1.5, b.width, b.height, kCorner);
   cr->set_source_rgba(0, 0, 0, 0.12);
   cr->fill();
-  roundedRectangle(cr, b.x, b.y, b.width, b.height, kCorner);
+  roundedRectanglePath(cr, b.x, b.y, b.width, b.height, kCorner);
   cr->set_source_rgba(1, 1, 1, kBoxOpacity);
   cr->fill();
   for (std::size_t i = 0; i < layouts.size(); ++i) {
