@@ -7,10 +7,9 @@
 
 namespace app {
 
-// The organisation's site circles, the layer that the mini map and the map picker put
-// right above their tiles. The sites feature provides it; until then, and for a user
-// who may not read sites, there is none and nothing is drawn.
-inline const fw::Provider<std::shared_ptr<fw::map::MapLayer>> siteCirclesLayerProvider(
-    [](fw::Ref&) { return std::shared_ptr<fw::map::MapLayer>(); });
+// The organisation's site circles, the one layer that the mini map and the map picker put
+// right above their tiles. Each read after the last holder let go gives a new layer, which
+// follows the sites for as long as its map holds it.
+extern const fw::Provider<std::shared_ptr<fw::map::MapLayer>> siteCirclesLayerProvider;
 
 }  // namespace app

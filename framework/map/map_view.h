@@ -59,6 +59,7 @@ class MapView : public Gtk::DrawingArea {
   void removeLayer(const std::shared_ptr<MapLayer>& layer);
   void clearLayers();
   std::size_t layerCount() const { return layers_.size(); }
+  const std::vector<std::shared_ptr<MapLayer>>& layers() const { return layers_; }
 
   const MapCamera& camera() const { return camera_; }
   void moveTo(LatLng center, double zoom);

@@ -2,6 +2,7 @@
 
 #include <state/family.h>
 #include <state/future_provider.h>
+#include <state/provider.h>
 
 #include <optional>
 #include <string>
@@ -11,9 +12,13 @@
 
 namespace app {
 
-// The organisation's bases, for the fleet list's at-base tile, chip and lines. Bases come
-// from the company sites, which this build does not load yet: every organisation has
-// none, so nothing shows a vehicle at a base.
+// Whether the user may see bases: "sites.read" or "sites.manage".
+extern const fw::Provider<bool> canSeeBasesProvider;
+// Whether the user may change them: "sites.manage".
+extern const fw::Provider<bool> canManageBasesProvider;
+
+// The organisation's bases, from its company sites, with the permission to see them;
+// otherwise, and on any failure, none. Follows the permission and the company sites.
 extern const fw::FutureProviderFamily<std::vector<FleetBase>, std::optional<std::string>> fleetBasesProvider;
 
 }  // namespace app

@@ -13,10 +13,11 @@ namespace app {
 
 namespace {
 
-// The lower-cased name as UTF-16 code units; a name that is not valid UTF-8 is compared
-// by its bytes, after every valid one.
-std::u16string sortKey(const fw::Json& row) {
-  const std::string name = fw::json::text(row, "name");
+std::u16string sortKey(const fw::Json& row) { return caseInsensitiveKey(fw::json::text(row, "name")); }
+
+}  // namespace
+
+std::u16string caseInsensitiveKey(std::string_view name) {
   std::u16string key;
   if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
     key.assign(1, u'\xFFFF');
@@ -31,8 +32,6 @@ std::u16string sortKey(const fw::Json& row) {
   g_free(lower);
   return key;
 }
-
-}  // namespace
 
 std::vector<fw::Json> sortedByName(std::vector<fw::Json> rows) {
   std::vector<std::pair<std::u16string, fw::Json>> keyed;

@@ -1,0 +1,110 @@
+#include "components/base_map_layers.h"
+
+#include <glib.h>
+
+#include <pangomm/layout.h>
+#include <ui/lucide.h>
+
+#include <cmath>
+
+#include "components/rounded_path.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint32_t kGreen = 0x16A34A;
+constexpr double kHighlightOpacity = 0.28;
+constexpr double kOpacity = 0.16;
+constexpr double kHighlightStroke = 3;
+constexpr double kStroke = 2;
+constexpr double kPillRadius = 12;
+constexpr double kIconSize = 14;
+constexpr double kIconGap = 4;
+constexpr double kPadding = 10;
+constexpr double kNamePoints = 12;
+
+}  // namespace
+
+void BaseLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const {
+  const auto green = fw::map::Rgba::hex(kGreen);
+  cr->save();
+  roundedRectanglePath(cr, 0, 1, box.width, box.height - 1, kPillRadius);
+  cr->set_source_rgba(0, 0, 0, 0.15);
+  cr->fill();
+  roundedRectanglePath(cr, 0, 0, box.width, box.height - 1, kPillRadius);
+  cr->set_source_rgba(green.red, green.green, green.blue, 1);
+  cr->fill();
+
+  auto icon = Pango::Layout::create(cr);
+  Pango::FontDescription iconFont("lucide");
+  iconFont.set_absolute_size(kIconSize * PANGO_SCALE);
+  icon->set_font_description(iconFont);
+  char buffer[6];
+  const gint length = g_unichar_to_utf8(fw::ui::lucide::house, buffer);
+  icon->set_text(std::string(buffer, static_cast<std::size_t>(length)));
+  int iconW = 0, iconH = 0;
+  icon->get_pixel_size(iconW, iconH);
+
+  auto name = Pango::Layout::create(cr);
+  Pango::FontDescription nameFont;
+  nameFont.set_size(static_cast<int>(kNamePoints * PANGO_SCALE));
+  nameFont.set_weight(Pango::WEIGHT_BOLD);
+  name->set_font_description(nameFont);
+  name->set_text(this->name);
+  name->set_single_paragraph_mode(true);
+  name->set_ellipsize(Pango::ELLIPSIZE_END);
+  const double textRoom = box.width - 2 * kPadding - kIconSize - kIconGap;
+  name->set_width(static_cast<int>(std::max(0.0, textRoom) * PANGO_SCALE));
+  int nameW = 0, nameH = 0;
+  name->get_pixel_size(nameW, nameH);
+
+  const double contentWidth = kIconSize + kIconGap + nameW;
+  const double left = std::max(kPadding, (box.width - contentWidth) / 2);
+  cr->set_source_rgba(1, 1, 1, 1);
+  cr->move_to(left + (kIconSize - iconW) / 2, (box.height - iconH) / 2);
+  icon->show_in_cairo_context(cr);
+  cr->move_to(left + kIconSize + kIconGap, (box.height - nameH) / 2);
+  name->show_in_cairo_context(cr);
+  cr->restore();
+}
+
+std::vector<std::shared_ptr<fw::map::MapLayer>> BaseMapLayers::all() const { return {circles, labels}; }
+
+std::optional<BaseMapLayers> baseMapLayers(const std::vector<FleetBase>& bases,
+                                           const std::optional<std::string>& highlightId) {
+  if (bases.empty()) return std::nullopt;
+  const auto green = fw::map::Rgba::hex(kGreen);
+  std::vector<fw::map::MapCircle> circles;
+  std::vector<fw::map::MapMarker> labels;
+  for (const FleetBase& base : bases) {
+    const bool highlighted = highlightId && *highlightId == base.id;
+    fw::map::MapCircle circle;
+    circle.id = "base-" + base.id;
+    circle.center = base.center;
+    circle.radius = base.radiusM;
+    circle.radiusInMeters = true;
+    circle.fill = green.withAlpha(highlighted ? kHighlightOpacity : kOpacity);
+    circle.border = green;
+    circle.borderWidth = highlighted ? kHighlightStroke : kStroke;
+    circles.push_back(std::move(circle));
+
+    fw::map::MapMarker label;
+    label.id = "base-label-" + base.id;
+    label.position = base.center;
+    label.size = {BaseLabel::kWidth, BaseLabel::kHeight};
+    label.anchor = {0.5, 0.5};
+    label.label = base.name;
+    label.draw = [text = BaseLabel{base.name}](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
+      text.draw(cr, box);
+    };
+    labels.push_back(std::move(label));
+  }
+  BaseMapLayers layers;
+  layers.circles = std::make_shared<fw::map::CircleLayer>(std::move(circles));
+  layers.labels = std::make_shared<fw::map::MarkerLayer>();
+  layers.labels->setMarkers(std::move(labels));
+  return layers;
+}
+
+}  // namespace app

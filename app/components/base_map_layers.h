@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map/circle_layer.h>
+#include <map/marker_layer.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/fleet/fleet_base.h"
+
+namespace app {
+
+// The map label of a base: a green rounded pill with a white home icon and the name in
+// white, bold, on one line cut with an ellipsis.
+struct BaseLabel {
+  static constexpr double kWidth = 160;
+  static constexpr double kHeight = 30;
+
+  std::string name;
+
+  void draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const;
+};
+
+// The two layers that draw bases: their circles on the ground (green, 0.28 and a 3 px
+// outline for the highlighted base, 0.16 and 2 px for the others), then their labels
+// (160 by 30, centred, keyed "base-label-" and the id, taking no taps). No bases, no
+// layers.
+struct BaseMapLayers {
+  std::shared_ptr<fw::map::CircleLayer> circles;
+  std::shared_ptr<fw::map::MarkerLayer> labels;
+
+  std::vector<std::shared_ptr<fw::map::MapLayer>> all() const;
+};
+
+std::optional<BaseMapLayers> baseMapLayers(const std::vector<FleetBase>& bases,
+                                           const std::optional<std::string>& highlightId = std::nullopt);
+
+}  // namespace app

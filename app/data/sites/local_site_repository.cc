@@ -1,0 +1,295 @@
+#include "data/sites/local_site_repository.h"
+
+#include <http/http_exception.h>
+#include <http/url_encoding.h>
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "data/fleet/sorted_by_name.h"
+#include "data/local/local_rows.h"
+#include "data/sites/site_failure.h"
+#include "data/sync/ids.h"
+#include "data/sync/local_store.h"
+#include "json/json_members.h"
+#include "json/json_text.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kCompanySites = "companySites";
+constexpr const char* kConstructionSites = "constructionSites";
+constexpr const char* kMissions = "missions";
+constexpr const char* kVehicles = "vehicles";
+
+using Rows = std::vector<fw::Json>;
+using Counts = std::map<std::string, std::int64_t>;
+
+// What differs between the two kinds of site.
+struct Kind {
+  const char* scope;
+  const char* path;
+  const char* countScope;  // the scope whose rows are counted per site
+  const char* countKey;    // the member of those rows that names the site
+  const char* countName;   // the member of "_count"
+};
+constexpr Kind kCompany{kCompanySites, "/company-sites", kVehicles, "currentSiteId", "vehicles"};
+constexpr Kind kConstruction{kConstructionSites, "/construction-sites", kMissions, "constructionSiteId", "missions"};
+
+// Awaits a list, a failure of the HTTP client turned into a SiteFailure without error code.
+template <class T>
+fw::Task<T> withMessageOnly(fw::Task<T> call) {
+  try {
+    co_return co_await std::move(call);
+  } catch (const fw::HttpException& error) {
+    throw SiteFailure::fromHttpError(error).withoutError();
+  }
+}
+
+[[noreturn]] void rowGone(const std::string& id) {
+  throw std::runtime_error("the site " + id + " is no longer in the offline store");
+}
+
+fw::Task<Rows> composedRows(std::shared_ptr<LocalStore> store, std::string scope) {
+  fw::Task<Rows> reading = LocalRows(store->engine()->db()).composedRows(std::move(scope));
+  co_return co_await std::move(reading);
+}
+
+// How many rows of `kind.countScope` name each site, by the text value of `kind.countKey`.
+fw::Task<Counts> localCounts(std::shared_ptr<LocalStore> store, Kind kind) {
+  fw::Task<Rows> reading = composedRows(std::move(store), kind.countScope);
+  const Rows rows = co_await std::move(reading);
+  Counts counts;
+  for (const fw::Json& row : rows) {
+    const auto site = fw::json::optionalString(row, kind.countKey);
+    if (site) ++counts[*site];
+  }
+  co_return counts;
+}
+
+// The local count of each row's site, where the count table says anything or the row has
+// no "_count" of its own: once one local row names a site, every site's count is local.
+template <class T>
+std::vector<T> counted(const Rows& rows, const Counts& counts, const char* countName) {
+  std::vector<T> sites;
+  sites.reserve(rows.size());
+  for (const fw::Json& row : rows) {
+    if (counts.empty() && row.contains("_count")) {
+      sites.push_back(T::fromJson(row));
+      continue;
+    }
+    fw::Json copy = row;
+    const auto found = counts.find(fw::json::text(row, "id"));
+    copy["_count"] = fw::Json{{countName, found == counts.end() ? 0 : found->second}};
+    sites.push_back(T::fromJson(copy));
+  }
+  return sites;
+}
+
+template <class T>
+fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind, LocalStore::Fetch fetch) {
+  fw::Task<Rows> listing =
+      LocalStore::localFirstList<Rows>(store, kind.scope, std::move(fetch), [](Rows rows) { return rows; });
+  const Rows rows = co_await std::move(listing);
+  fw::Task<Counts> counting = localCounts(store, kind);
+  const Counts counts = co_await std::move(counting);
+  co_return counted<T>(sortedByName(rows), counts, kind.countName);
+}
+
+// Names compared with case, as the text form (absent as empty), then ids.
+bool byNameThenId(const fw::Json& a, const fw::Json& b) {
+  const std::string nameA = fw::json::text(a, "name");
+  const std::string nameB = fw::json::text(b, "name");
+  if (nameA != nameB) return nameA < nameB;
+  return fw::json::text(a, "id") < fw::json::text(b, "id");
+}
+
+fw::Task<ConstructionSitePage> localPage(std::shared_ptr<LocalStore> store, std::shared_ptr<DioSiteRepository> remote,
+                                         std::string orgId, std::int64_t offset, fw::Cancellable cancellable) {
+  const bool ready = co_await store->ready(kConstructionSites);
+  ConstructionSitePage page;
+  if (ready) {
+    fw::Task<Rows> reading = composedRows(store, kConstructionSites);
+    Rows rows = co_await std::move(reading);
+    std::stable_sort(rows.begin(), rows.end(), byNameThenId);
+    const auto size = static_cast<std::int64_t>(rows.size());
+    const auto begin = std::min(std::max<std::int64_t>(offset, 0), size);
+    const auto end = std::min(begin + DioSiteRepository::kPageSize, size);
+    Rows slice(rows.begin() + begin, rows.begin() + end);
+    fw::Task<Counts> counting = localCounts(store, kConstruction);
+    const Counts counts = co_await std::move(counting);
+    page.sites = counted<ConstructionSite>(slice, counts, kConstruction.countName);
+    co_return page;
+  }
+  store->warm();
+  fw::Task<DioSiteRepository::RawPage> reading =
+      remote->constructionSitesPageRaw(std::move(orgId), DioSiteRepository::kPageSize, offset, std::move(cancellable));
+  const DioSiteRepository::RawPage raw = co_await std::move(reading);
+  fw::Task<void> caching = store->cache(kConstructionSites, raw.rows);
+  co_await std::move(caching);
+  for (const fw::Json& row : raw.rows) page.sites.push_back(ConstructionSite::fromJson(row));
+  co_return page;
+}
+
+// The composed row of `id` parsed; none when it cannot be composed.
+template <class T>
+fw::Task<std::optional<T>> readBack(std::shared_ptr<LocalStore> store, std::string scope, std::string id) {
+  fw::Task<std::optional<fw::Json>> reading = LocalRows(store->engine()->db()).composedRow(std::move(scope), id);
+  const std::optional<fw::Json> row = co_await std::move(reading);
+  if (!row) co_return std::nullopt;
+  co_return T::fromJson(*row);
+}
+
+template <class T>
+fw::Task<T> localCreate(std::shared_ptr<LocalStore> store, Kind kind, fw::Json body) {
+  const std::string id = newUuidV4();
+  body["id"] = id;
+  fw::Json row = fw::Json::object();
+  for (const auto& [key, value] : body.items())
+    if (key != "orgId") row[key] = value;
+  row["organizationId"] = fw::json::text(body, "orgId");
+  row["active"] = true;
+  fw::Task<QueuedWrite> writing = store->engine()->writer().create(body, kind.path, row, kind.scope);
+  co_await std::move(writing);
+  store->wrote(kind.scope);
+  fw::Task<std::optional<T>> reading = readBack<T>(store, kind.scope, id);
+  const std::optional<T> stored = co_await std::move(reading);
+  co_return stored ? *stored : T::fromJson(row);
+}
+
+template <class T, class Draft>
+fw::Task<T> create(std::shared_ptr<LocalStore> store, std::shared_ptr<DioSiteRepository> remote, Kind kind, Draft draft,
+                   fw::Cancellable cancellable) {
+  const bool ready = co_await store->ready(kind.scope);
+  if (ready) {
+    fw::Task<T> creating = localCreate<T>(store, kind, draft.toJson());
+    co_return co_await std::move(creating);
+  }
+  if constexpr (std::is_same_v<T, CompanySite>) {
+    fw::Task<T> sending = remote->createCompanySite(std::move(draft), std::move(cancellable));
+    co_return co_await std::move(sending);
+  } else {
+    fw::Task<T> sending = remote->createConstructionSite(std::move(draft), std::move(cancellable));
+    co_return co_await std::move(sending);
+  }
+}
+
+template <class T>
+fw::Task<T> update(std::shared_ptr<LocalStore> store, std::shared_ptr<DioSiteRepository> remote, Kind kind, T site,
+                   fw::Json patch, fw::Cancellable cancellable) {
+  const bool ready = co_await store->ready(kind.scope);
+  bool held = false;
+  if (ready) {
+    fw::Task<std::optional<LocalRow>> finding = LocalRows(store->engine()->db()).localRow(kind.scope, site.id);
+    const std::optional<LocalRow> row = co_await std::move(finding);
+    held = row.has_value();
+  }
+  if (!held) {
+    if constexpr (std::is_same_v<T, CompanySite>) {
+      fw::Task<T> sending = remote->updateCompanySite(std::move(site), std::move(patch), std::move(cancellable));
+      co_return co_await std::move(sending);
+    } else {
+      fw::Task<T> sending = remote->updateConstructionSite(std::move(site), std::move(patch), std::move(cancellable));
+      co_return co_await std::move(sending);
+    }
+  }
+  const std::string path = std::string(kind.path) + "/" + fw::pathSegment(site.id);
+  fw::Task<QueuedWrite> writing = store->engine()->writer().update(std::move(patch), path, site.id, kind.scope);
+  co_await std::move(writing);
+  store->wrote(kind.scope);
+  fw::Task<std::optional<T>> reading = readBack<T>(store, kind.scope, site.id);
+  const std::optional<T> stored = co_await std::move(reading);
+  if (!stored) rowGone(site.id);
+  co_return *stored;
+}
+
+bool newestFirst(const fw::Json& a, const fw::Json& b) {
+  return fw::json::text(a, "createdAt") > fw::json::text(b, "createdAt");
+}
+
+fw::Task<std::vector<Mission>> missions(std::shared_ptr<LocalStore> store, std::shared_ptr<DioSiteRepository> remote,
+                                        std::string siteId, fw::Cancellable cancellable) {
+  const bool ready = co_await store->ready(kMissions);
+  if (!ready) {
+    fw::Task<std::vector<Mission>> asking = remote->siteMissions(std::move(siteId), std::move(cancellable));
+    co_return co_await std::move(asking);
+  }
+  fw::Task<Rows> reading = composedRows(store, kMissions);
+  const Rows rows = co_await std::move(reading);
+  Rows ofSite;
+  for (const fw::Json& row : rows)
+    if (fw::json::text(row, "constructionSiteId") == siteId) ofSite.push_back(row);
+  std::stable_sort(ofSite.begin(), ofSite.end(), newestFirst);
+  std::vector<Mission> result;
+  for (std::size_t i = 0; i < ofSite.size() && i < LocalSiteRepository::kMissionsLimit; ++i)
+    result.push_back(Mission::fromJson(ofSite[i]));
+  co_return result;
+}
+
+}  // namespace
+
+LocalSiteRepository::LocalSiteRepository(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api)
+    : store_(std::move(store)), remote_(std::make_shared<DioSiteRepository>(std::move(api))) {}
+
+fw::Task<std::vector<CompanySite>> LocalSiteRepository::listCompanySites(std::string orgId,
+                                                                         fw::Cancellable cancellable) {
+  if (!holds(orgId)) return remote_->listCompanySites(std::move(orgId), std::move(cancellable));
+  LocalStore::Fetch fetch = [remote = remote_, orgId, cancellable] {
+    return remote->listCompanySitesRaw(orgId, cancellable);
+  };
+  return withMessageOnly(localList<CompanySite>(store_, kCompany, std::move(fetch)));
+}
+
+fw::Task<std::vector<ConstructionSite>> LocalSiteRepository::listConstructionSites(std::string orgId,
+                                                                                   fw::Cancellable cancellable) {
+  if (!holds(orgId)) return remote_->listConstructionSites(std::move(orgId), std::move(cancellable));
+  LocalStore::Fetch fetch = [remote = remote_, orgId, cancellable] {
+    return remote->listConstructionSitesRaw(orgId, cancellable);
+  };
+  return withMessageOnly(localList<ConstructionSite>(store_, kConstruction, std::move(fetch)));
+}
+
+fw::Task<ConstructionSitePage> LocalSiteRepository::constructionSitesPage(std::string orgId, int limit,
+                                                                          std::int64_t offset,
+                                                                          fw::Cancellable cancellable) {
+  if (!holds(orgId)) return remote_->constructionSitesPage(std::move(orgId), limit, offset, std::move(cancellable));
+  return withMessageOnly(localPage(store_, remote_, std::move(orgId), offset, std::move(cancellable)));
+}
+
+fw::Task<CompanySite> LocalSiteRepository::createCompanySite(CompanySiteDraft draft, fw::Cancellable cancellable) {
+  if (!holds(draft.orgId)) return remote_->createCompanySite(std::move(draft), std::move(cancellable));
+  return create<CompanySite>(store_, remote_, kCompany, std::move(draft), std::move(cancellable));
+}
+
+fw::Task<ConstructionSite> LocalSiteRepository::createConstructionSite(ConstructionSiteDraft draft,
+                                                                       fw::Cancellable cancellable) {
+  if (!holds(draft.orgId)) return remote_->createConstructionSite(std::move(draft), std::move(cancellable));
+  return create<ConstructionSite>(store_, remote_, kConstruction, std::move(draft), std::move(cancellable));
+}
+
+fw::Task<CompanySite> LocalSiteRepository::updateCompanySite(CompanySite site, fw::Json patch,
+                                                             fw::Cancellable cancellable) {
+  return update<CompanySite>(store_, remote_, kCompany, std::move(site), std::move(patch), std::move(cancellable));
+}
+
+fw::Task<ConstructionSite> LocalSiteRepository::updateConstructionSite(ConstructionSite site, fw::Json patch,
+                                                                       fw::Cancellable cancellable) {
+  return update<ConstructionSite>(store_, remote_, kConstruction, std::move(site), std::move(patch),
+                                  std::move(cancellable));
+}
+
+fw::Task<std::vector<Mission>> LocalSiteRepository::siteMissions(std::string siteId, fw::Cancellable cancellable) {
+  return missions(store_, remote_, std::move(siteId), std::move(cancellable));
+}
+
+bool LocalSiteRepository::holds(const std::string& orgId) const { return store_->engine()->orgId() == orgId; }
+
+fw::Task<std::vector<SiteVehicleVisit>> LocalSiteRepository::siteVehicles(std::string siteId,
+                                                                          fw::Cancellable cancellable) {
+  return remote_->siteVehicles(std::move(siteId), std::move(cancellable));
+}
+
+}  // namespace app
