@@ -10,6 +10,7 @@
 
 #include "app/tracker/tracker_rig.h"
 #include "core/session/session_storage.h"
+#include "privacy/tracking_consent_flow.h"
 
 using app::TrackingPhase;
 using testsupport::LoopbackReply;
@@ -411,6 +412,34 @@ TEST(DriverTracker, MemoryFixesGoOnlyUnderTheirOwnUserAndOrganisation) {
   EXPECT_EQ(rig.sentFixTimes().size(), 2u) << "the pair is back";
   for (const auto& r : rig.server.requests())
     if (r.path == tracker_testing::kPositions) EXPECT_EQ(nlohmann::json::parse(r.body)["orgId"], "org-1");
+}
+
+}  // namespace
+
+namespace {
+
+fw::Task<std::optional<bool>> noPage(app::TrackingNotice) { co_return std::nullopt; }
+
+// The consent switch drives this tracker: on with nothing to agree starts it, off stops
+// it for good.
+TEST(DriverTracker, TheConsentSwitchStartsAndStopsThisTracker) {
+  TrackerRig rig;
+  rig.server.on("GET", "/api/v1/privacy/tracking-notice", LoopbackReply::json(404, R"({"error":"not_found"})"));
+  rig.signIn();
+  fw::Lifetime screen;
+  std::vector<std::string> messages;
+  app::ConsentContext context;
+  context.container = &rig.container();
+  context.alive = screen.token();
+  context.showPage = [](app::TrackingNotice notice) { return noPage(std::move(notice)); };
+  context.showMessage = [&](std::string message) { messages.push_back(std::move(message)); };
+  rig.driveVoid(app::toggleTrackingWithConsent(context, true));
+  EXPECT_EQ(rig.tracking().phase, TrackingPhase::sharing);
+  rig.driveVoid(app::toggleTrackingWithConsent(context, false));
+  EXPECT_EQ(rig.tracking().phase, TrackingPhase::off);
+  EXPECT_EQ(savedChoice(rig), "0");
+  EXPECT_EQ(rig.trackingReports(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
