@@ -19,6 +19,7 @@
 #include "data/fixes/fix_providers.h"
 #include "data/fixes/gps_uploader.h"
 #include "data/orgs/org_providers.h"
+#include "data/orgs/org_rules.h"
 
 namespace app {
 
@@ -61,7 +62,7 @@ std::int64_t DriverTracker::now() const { return container_->read(trackingTimePr
 bool DriverTracker::mayReport() const {
   if (container_->read(authProvider).status != AuthStatus::authenticated) return false;
   if (!container_->read(effectiveOrgIdProvider)) return false;
-  return container_->read(hasOrgPermissionProvider(kRight));
+  return container_->read(hasOrgPermissionProvider(std::string(kDriverReportPermission)));
 }
 
 fw::Task<void> DriverTracker::restore() {
@@ -112,7 +113,7 @@ fw::Task<void> DriverTracker::resume() {
 fw::Task<bool> DriverTracker::start() {
   auto self = shared_from_this();
   if (!mayReport()) {
-    apply({.wanted = false, .phase = TrackingPhase::off, .reason = withReason(kRight)});
+    apply({.wanted = false, .phase = TrackingPhase::off, .reason = withReason(std::string(kDriverReportPermission))});
     co_return false;
   }
   auto permissions = container_->read(trackingPermissionsProvider);
@@ -317,7 +318,7 @@ const fw::Provider<bool> canReportOwnPositionProvider([](fw::Ref& ref) {
   ref.watch(authProvider);
   ref.watch(orgsProvider);
   ref.watch(effectiveOrgIdProvider);
-  return ref.watch(hasOrgPermissionProvider(DriverTracker::kRight));
+  return ref.watch(hasOrgPermissionProvider(std::string(kDriverReportPermission)));
 });
 
 const fw::Provider<std::function<fw::Task<bool>()>> trackingResumeGateProvider([](fw::Ref&) {

@@ -36,7 +36,6 @@ class DriverTracker : public fw::StateNotifier<DriverTrackingState>,
  public:
   static constexpr int kIntervalSec = 20;
   static constexpr std::int64_t kMaxFixAgeMs = 86'400'000;
-  static constexpr const char* kRight = "gps.driver.report";
 
   explicit DriverTracker(fw::ProviderContainer& container);
   ~DriverTracker() override;

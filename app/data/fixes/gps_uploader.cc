@@ -1,5 +1,6 @@
 #include "data/fixes/gps_uploader.h"
 
+#include <async/cancelled_error.h>
 #include <http/http_body.h>
 #include <http/http_request.h>
 #include <http/http_response.h>
@@ -87,8 +88,17 @@ fw::Task<UploadOutcome> GpsUploader::flush(bool force, std::string orgId) {
     skipped.remaining = co_await counting;
     co_return skipped;
   }
-  fw::Completer<UploadOutcome> done;
-  self->inProgress_ = done;
+  // Whatever ends this flush (its outcome, a failure, or this task being destroyed on the
+  // way) ends it for the callers who share it, so that a later flush is not held up.
+  struct InProgress {
+    std::shared_ptr<GpsUploader> uploader;
+    fw::Completer<UploadOutcome> done;
+    ~InProgress() {
+      uploader->inProgress_.reset();
+      if (!done.isCompleted()) done.fail(std::make_exception_ptr(fw::CancelledError()));
+    }
+  } shared{self, {}};
+  self->inProgress_ = shared.done;
   std::optional<UploadOutcome> outcome;
   std::exception_ptr failure;
   try {
@@ -97,12 +107,11 @@ fw::Task<UploadOutcome> GpsUploader::flush(bool force, std::string orgId) {
   } catch (...) {
     failure = std::current_exception();
   }
-  self->inProgress_.reset();
   if (failure) {
-    done.fail(failure);
+    shared.done.fail(failure);
     std::rethrow_exception(failure);
   }
-  done.complete(*outcome);
+  shared.done.complete(*outcome);
   co_return *outcome;
 }
 
