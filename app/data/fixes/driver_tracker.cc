@@ -265,6 +265,7 @@ fw::Task<void> DriverTracker::flush(bool force) {
   const DriverTrackingState current = self->state();
   const bool sharing = current.phase == TrackingPhase::sharing;
   if (outcome.refusedStatus) {
+    fw::debugLog(kLog, "the server refused this account's positions: " + std::to_string(*outcome.refusedStatus));
     if (sharing) {
       auto stopping = self->stop();
       co_await stopping;
@@ -277,6 +278,7 @@ fw::Task<void> DriverTracker::flush(bool force) {
   }
   if (outcome.error) {
     const bool backoff = *outcome.error == "backoff";
+    if (!backoff) fw::debugLog(kLog, "the positions were not sent: " + *outcome.error);
     const auto reason = sharing && !backoff ? outcome.error : current.reason;
     self->apply({.queued = outcome.remaining, .reason = withReason(reason)});
     if (sharing) self->scheduleRetry(*uploader);
