@@ -5,15 +5,15 @@
 #include <state/provider_container.h>
 
 #include <functional>
-#include <stdexcept>
 
 #include "data/driver_live/driver_live_providers.h"
+#include "data/fixes/driver_tracker.h"
 
 namespace app {
 
 // What the location-sharing consent needs of the driver tracker: start and stop sharing,
 // whether sharing is wanted or running, and a reload of the driver's own record. The
-// composition root gives the tracker's; tests give their own.
+// provider below gives the tracker's; tests give their own.
 struct DriverTrackerLink {
   std::function<fw::Task<bool>()> start;
   std::function<fw::Task<void>()> stop;
@@ -21,17 +21,18 @@ struct DriverTrackerLink {
   std::function<void()> refreshDriverSelf;
 };
 
-// Until the driver tracker is given, starting fails with a clear error and there is
-// nothing to stop; the reload invalidates the driver's own record.
+// The driver tracker of the container; the reload invalidates the driver's own record.
+// Tests give their own.
 inline const fw::Provider<DriverTrackerLink> driverTrackerLinkProvider([](fw::Ref& ref) {
+  fw::ProviderContainer* container = &ref.container();
   DriverTrackerLink link;
-  link.start = []() -> fw::Task<bool> {
-    throw std::logic_error("position sharing is not available on this desktop");
-    co_return false;
+  link.start = [container] { return container->read(driverTrackingProvider.notifier())->start(); };
+  link.stop = [container] { return container->read(driverTrackingProvider.notifier())->stop(); };
+  link.wantedOrSharing = [container] {
+    const DriverTrackingState state = container->read(driverTrackingProvider);
+    return state.wanted || state.phase == TrackingPhase::sharing;
   };
-  link.stop = []() -> fw::Task<void> { co_return; };
-  link.wantedOrSharing = [] { return false; };
-  link.refreshDriverSelf = [container = &ref.container()] { container->invalidate(driverSelfProvider); };
+  link.refreshDriverSelf = [container] { container->invalidate(driverSelfProvider); };
   return link;
 });
 

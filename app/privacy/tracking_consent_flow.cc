@@ -7,6 +7,7 @@
 #include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
+#include "data/fixes/driver_tracker.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "privacy/driver_tracker_link.h"
@@ -92,8 +93,7 @@ fw::Task<void> toggleTrackingWithConsent(ConsentContext context, bool enable) {
   }
   if (!context.alive) co_return;
   if (failure) {
-    context.showMessage(
-        failureText(context.container->read(localeProvider), failure, "isoTrackNoticeUnavailable"));
+    context.showMessage(failureText(context.container->read(localeProvider), failure, "isoTrackNoticeUnavailable"));
     co_return;
   }
   if (noticeRequiredBeforeEnable(notice)) {
@@ -104,6 +104,25 @@ fw::Task<void> toggleTrackingWithConsent(ConsentContext context, bool enable) {
   }
   auto starting = tracker.start();
   co_await std::move(starting);
+}
+
+fw::Task<bool> noticeAllowsResume(fw::ProviderContainer* container) {
+  std::optional<TrackingNotice> notice;
+  try {
+    auto reading = awaitSettled(*container, trackingNoticeProvider);
+    notice = co_await std::move(reading);
+  } catch (...) {
+    logUnlessCancelled("tracking consent: ", "no notice before resuming the sharing", std::current_exception());
+    co_return false;
+  }
+  co_return !noticeRequiredBeforeEnable(notice);
+}
+
+fw::Override trackingResumeGateOverride() {
+  return trackingResumeGateProvider.overrideWith([](fw::Ref& ref) {
+    fw::ProviderContainer* container = &ref.container();
+    return std::function<fw::Task<bool>()>([container] { return noticeAllowsResume(container); });
+  });
 }
 
 }  // namespace app

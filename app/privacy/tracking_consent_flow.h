@@ -1,6 +1,7 @@
 #pragma once
 
 #include <async/task.h>
+#include <state/override.h>
 
 #include <optional>
 
@@ -18,5 +19,12 @@ fw::Task<std::optional<bool>> presentTrackingNotice(ConsentContext context, Trac
 // notice, or when there is none to agree to. A notice that cannot be read keeps sharing
 // off and shows why.
 fw::Task<void> toggleTrackingWithConsent(ConsentContext context, bool enable);
+
+// Whether a saved choice may start sharing after a sign-in without the notice being
+// shown: the notice, read as the switch reads it, asks for no answer first. A notice that
+// cannot be read gives false.
+fw::Task<bool> noticeAllowsResume(fw::ProviderContainer* container);
+// The driver tracker's resume gate over that rule, for the composition root.
+fw::Override trackingResumeGateOverride();
 
 }  // namespace app

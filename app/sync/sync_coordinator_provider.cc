@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/fixes/driver_tracker.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
 #include "data/sync/sync_providers.h"
@@ -28,14 +29,31 @@ fw::Task<void> purgeRetired(std::shared_ptr<SyncEngine> engine) {
   }
 }
 
+// The driver tracker's side job: the service's kept fixes at launch and resume, then the
+// queue, forced when the network is back.
+fw::Task<void> moveFixes(std::weak_ptr<DriverTracker> weak, std::string reason) {
+  auto tracker = weak.lock();
+  if (!tracker || !tracker->mounted()) co_return;
+  if (reason == "launch" || reason == "resume") {
+    auto draining = tracker->drainNative();
+    co_await draining;
+  }
+  if (!tracker->mounted()) co_return;
+  auto flushing = tracker->flush(reason == "connectivity");
+  co_await flushing;
+}
+
 fw::Task<void> drainUploads(std::weak_ptr<MediaUploadQueue> weak) {
   if (auto queue = weak.lock()) co_await queue->drain();
 }
 
 std::vector<SyncCoordinator::SideJob> sideJobsOf(fw::ProviderContainer& container) {
   std::vector<SyncCoordinator::SideJob> jobs;
-  // The driver tracker's drain and flush join here, ahead of the uploads, once its
-  // provider exists.
+  // The tracker only when it exists: it is never created to be flushed.
+  if (container.exists(driverTrackingProvider)) {
+    std::weak_ptr<DriverTracker> weak = container.read(driverTrackingProvider.notifier());
+    jobs.push_back([weak](std::string reason) { return moveFixes(weak, std::move(reason)); });
+  }
   if (auto queue = container.read(mediaUploadQueueProvider)) {
     std::weak_ptr<MediaUploadQueue> weak = queue;
     jobs.push_back([weak](std::string) { return drainUploads(weak); });

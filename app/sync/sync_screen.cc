@@ -12,6 +12,7 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/router/route_opening.h"
+#include "data/fixes/driver_tracker.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
 #include "data/sync/sync_providers.h"
@@ -107,7 +108,11 @@ void SyncScreen::build() {
     return;
   }
   off_.hide();
-  status_.update(ref_.watch(syncStatusProvider), language, engine);
+  // The tracker's queue only when the tracker exists: it is never created from here.
+  std::optional<int> queuedFixes;
+  if (ref_.container().exists(driverTrackingProvider))
+    queuedFixes = ref_.watch(driverTrackingProvider, [](const DriverTrackingState& s) { return s.queued; });
+  status_.update(ref_.watch(syncStatusProvider), language, engine, queuedFixes);
   heading_.set_text(tr("syncConflictsTitle", language));
   showConflicts(engine, language);
   scroller_.show();

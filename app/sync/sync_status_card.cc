@@ -25,8 +25,9 @@ SyncStatusCard::SyncStatusCard()
   set_name("sync-status-card");
   last_.set_name("sync-last");
   line_.set_name("sync-status-line");
+  queuedFixes_.set_name("sync-queued-fixes");
   syncNow_.set_name("sync-now");
-  for (Gtk::Label* label : {&last_, &line_}) {
+  for (Gtk::Label* label : {&last_, &line_, &queuedFixes_}) {
     label->set_xalign(0.0f);
     label->set_line_wrap(true);
   }
@@ -35,18 +36,21 @@ SyncStatusCard::SyncStatusCard()
   attributes.insert(bold);
   last_.set_attributes(attributes);
   line_.get_style_context()->add_class(fw::ui::style::bodyMedium);
+  queuedFixes_.get_style_context()->add_class(fw::ui::style::bodyMedium);
   syncNow_.set_halign(Gtk::ALIGN_START);
   syncNow_.signal_clicked().connect(sigc::mem_fun(*this, &SyncStatusCard::syncNow));
   pack_start(last_, Gtk::PACK_SHRINK);
   pack_start(line_, Gtk::PACK_SHRINK);
+  pack_start(queuedFixes_, Gtk::PACK_SHRINK);
   pack_start(syncNow_, Gtk::PACK_SHRINK);
   last_.show();
   syncNow_.show();
   line_.set_no_show_all(true);
+  queuedFixes_.set_no_show_all(true);
 }
 
-void SyncStatusCard::update(const SyncStatus& status, const std::string& language,
-                            std::shared_ptr<SyncEngine> engine) {
+void SyncStatusCard::update(const SyncStatus& status, const std::string& language, std::shared_ptr<SyncEngine> engine,
+                            std::optional<int> queuedFixes) {
   engine_ = engine;
   last_.set_text(status.lastSyncedAt
                      ? tr("syncLastSynced", language) + ": " + dateHourMinuteText(*status.lastSyncedAt, language)
@@ -54,6 +58,9 @@ void SyncStatusCard::update(const SyncStatus& status, const std::string& languag
   const auto line = syncStatusLine(status, language);
   line_.set_text(line.value_or(""));
   line_.set_visible(line.has_value());
+  const bool queued = queuedFixes && *queuedFixes > 0;
+  queuedFixes_.set_text(queued ? std::to_string(*queuedFixes) + " " + tr("syncQueuedFixes", language) : "");
+  queuedFixes_.set_visible(queued);
   syncNow_.setLabel(tr(status.syncing ? "syncSyncing" : "syncNow", language));
   syncNow_.set_sensitive(!status.syncing && engine);
 }

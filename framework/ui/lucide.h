@@ -59,6 +59,7 @@
   X(link, "link", "link", 0xE102)                                          \
   X(list, "list", "list", 0xE106)                                          \
   X(locateFixed, "locate-fixed", "locate-fixed", 0xE1DB)                   \
+  X(locateOff, "locate-off", "locate-off", 0xE282)                         \
   X(lock, "lock", "lock", 0xE10B)                                          \
   X(logOut, "log-out", "log-out", 0xE10E)                                  \
   X(mail, "mail", "mail", 0xE10F)                                          \

@@ -9,6 +9,7 @@ SwitchRow::SwitchRow(const std::string& key, const Glib::ustring& title, const G
   set_name(key);
   get_style_context()->add_class(style::switchRow);
   title_.set_name(key + "-title");
+  subtitle_.set_name(key + "-subtitle");
   title_.get_style_context()->add_class(style::listRowTitle);
   subtitle_.get_style_context()->add_class(style::listRowSubtitle);
   for (auto* label : {&title_, &subtitle_}) {

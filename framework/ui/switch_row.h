@@ -9,7 +9,8 @@
 namespace fw::ui {
 
 // A setting that is on or off: title and optional subtitle at the start, the switch at
-// the end. signalToggled carries the new state. Widget names: <key>-switch, <key>-title.
+// the end. signalToggled carries the new state. Widget names: <key>-switch, <key>-title,
+// <key>-subtitle.
 class SwitchRow : public Gtk::Box {
  public:
   SwitchRow(const std::string& key, const Glib::ustring& title, const Glib::ustring& subtitle = {});

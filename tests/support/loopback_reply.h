@@ -10,7 +10,8 @@ namespace testsupport {
 // What the loopback server answers to one request.
 struct LoopbackReply {
   int status = 200;
-  Fields headers;  // sent in this order, before the body's Content-Type
+  Fields headers;  // sent in this order, before the body's Content-Type; each replaces the server's own
+                   // field of that name
   std::string body;
   std::string contentType = "application/json";  // used only when the body is not empty
   // Wait this long before answering (the request is already recorded).

@@ -47,6 +47,8 @@ RecordedRequest record(SoupServerMessage* msg) {
 
 void apply(SoupServerMessage* msg, const LoopbackReply& reply) {
   SoupMessageHeaders* out = soup_server_message_get_response_headers(msg);
+  // A scripted field replaces the server's own of that name (its "Date", say).
+  for (const auto& [name, value] : reply.headers) soup_message_headers_remove(out, name.c_str());
   for (const auto& [name, value] : reply.headers) soup_message_headers_append(out, name.c_str(), value.c_str());
   soup_server_message_set_status(msg, static_cast<guint>(reply.status), nullptr);
   if (!reply.body.empty())

@@ -68,6 +68,13 @@ fw::Task<void> SessionStorage::saveTrackingEnabled(bool on) const {
   return store_.write(kDriverTracking, on ? kOn : kOff);
 }
 
+fw::Task<std::optional<std::string>> SessionStorage::readTrackingUser() const {
+  return store_.read(kDriverTrackingUser);
+}
+fw::Task<void> SessionStorage::saveTrackingUser(std::string userId) const {
+  return store_.write(kDriverTrackingUser, std::move(userId));
+}
+
 fw::Task<bool> SessionStorage::readBiometricEnabled() const { return readDefaultOn(store_, kBiometricUnlock); }
 fw::Task<void> SessionStorage::saveBiometricEnabled(bool on) const {
   return store_.write(kBiometricUnlock, on ? kOn : kOff);

@@ -19,6 +19,8 @@ class SessionStorage {
   static constexpr const char* kOfflineIdentity = "ruruzidi_offline_identity_v1";
   static constexpr const char* kLocalFirst = "ruruzidi_local_first";
   static constexpr const char* kDriverTracking = "ruruzidi_driver_tracking";
+  // Who switched the position sharing on: the saved choice holds for that user only.
+  static constexpr const char* kDriverTrackingUser = "ruruzidi_driver_tracking_user";
   static constexpr const char* kBiometricUnlock = "ruruzidi_biometric_unlock";
   static constexpr const char* kAssistantRoute = "ruruzidi_assistant_route";
   static constexpr const char* kTalkChannelId = "ruruzidi_talk_channel_id_v2";
@@ -45,6 +47,8 @@ class SessionStorage {
   fw::Task<void> saveLocalFirstEnabled(bool on) const;
   fw::Task<bool> readTrackingEnabled() const;
   fw::Task<void> saveTrackingEnabled(bool on) const;
+  fw::Task<std::optional<std::string>> readTrackingUser() const;
+  fw::Task<void> saveTrackingUser(std::string userId) const;
   fw::Task<bool> readBiometricEnabled() const;
   fw::Task<void> saveBiometricEnabled(bool on) const;
 

@@ -16,6 +16,7 @@
 #include "core/time/org_time.h"
 #include "data/local/local_store_root.h"
 #include "data/sync/store_start_providers.h"
+#include "privacy/tracking_consent_flow.h"
 
 namespace app {
 
@@ -30,6 +31,7 @@ std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& valu
       std::make_shared<LaunchState>(LaunchState::fromDefaultRoute(defaultRoute))));
   overrides.push_back(defaultRouteProvider.overrideWithValue(std::move(defaultRoute)));
   overrides.push_back(appRouteTableOverride());
+  overrides.push_back(trackingResumeGateOverride());
   return std::make_unique<fw::ProviderContainer>(std::move(overrides));
 }
 

@@ -12,6 +12,7 @@
 #include "app/support/auth_harness.h"
 #include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
+#include "data/fixes/driver_tracker.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "privacy/driver_tracker_link.h"
@@ -209,6 +210,33 @@ TEST(TrackingConsentSwitch, ANoticeThatCannotBeReadKeepsSharingOffAndSaysWhy) {
     EXPECT_TRUE(rig.page.shownVersions.empty()) << status;
     ASSERT_EQ(rig.messages.size(), 1u) << status;
     EXPECT_FALSE(rig.messages[0].empty()) << status;
+  }
+}
+
+// The gate of the driver tracker's resume after a sign-in reads the notice as the switch
+// does: only a notice that asks for no answer first lets a saved choice start sharing.
+TEST(TrackingConsentResume, OnlyANoticeWithNothingToAgreeLetsASavedChoiceResume) {
+  struct Case {
+    const char* name;
+    LoopbackReply notice;
+    bool resumes;
+  };
+  const std::vector<Case> cases = {
+      {"accepted already", LoopbackReply::json(200, noticeJson("3", "accepted")), true},
+      {"not a driver", LoopbackReply::json(200, noticeJson("3", "pending", "")), true},
+      {"no notice for this member", LoopbackReply::json(404, R"({"error":"not_found"})"), true},
+      {"still to be agreed", LoopbackReply::json(200, noticeJson("3", "pending")), false},
+      {"declined", LoopbackReply::json(200, noticeJson("3", "declined")), false},
+      {"a notice that cannot be read", LoopbackReply::json(500, R"({"message":"down"})"), false},
+  };
+  for (const auto& c : cases) {
+    ConsentRig rig;
+    rig.extraOverrides.push_back(app::trackingResumeGateOverride());
+    rig.server.on("GET", kNoticePath, c.notice);
+    rig.signIn();
+    auto gate = rig.container().read(app::trackingResumeGateProvider);
+    EXPECT_EQ(rig.run(gate()), c.resumes) << c.name;
+    EXPECT_TRUE(rig.page.shownVersions.empty()) << c.name << ": no page for a resume";
   }
 }
 

@@ -15,10 +15,13 @@
 #include <filesystem>
 
 #include "app/data/local_store_fixture.h"
+#include "app/fixes/scripted_service.h"
 #include "core/api/api_provider.h"
 #include "core/auth/auth_provider.h"
 #include "core/platform/messenger_provider.h"
 #include "core/session/session_storage.h"
+#include "data/fixes/driver_tracker.h"
+#include "data/fixes/fix_providers.h"
 #include "data/local/app_database.h"
 #include "data/local/local_store_key.h"
 #include "data/orgs/org_providers.h"
@@ -262,6 +265,53 @@ TEST_F(StoreProvidersTest, TheCoordinatorAttachesEachEnginePurgesAndDrainsUpload
   EXPECT_EQ(server.requests()[0].queryValue("orgId"), "org-2");
   EXPECT_TRUE(firstEngine->disposed());
   EXPECT_TRUE(coordinator->attached());
+}
+
+TEST_F(StoreProvidersTest, TheCoordinatorMovesTheTrackersFixesOnlyOnceTheTrackerExists) {
+  fixes_testing::ScriptedService service(messenger);
+  std::vector<LoopbackReply> replies = {LoopbackReply::json(503, "{}").withHeader("retry-after", "30")};
+  server.on("POST", "/api/v1/gps/driver/positions", [&](const RecordedRequest& r) {
+    if (!replies.empty()) {
+      auto reply = replies.front();
+      replies.erase(replies.begin());
+      return reply;
+    }
+    return LoopbackReply::json(200, Json{{"accepted", Json::parse(r.body)["fixes"].size()}}.dump());
+  });
+  auto positions = [&] { return server.countOf("POST", "/api/v1/gps/driver/positions"); };
+  auto coordinator = container->read(app::syncCoordinatorProvider);
+  ASSERT_TRUE(coordinator->attached());
+  auto engine = container->read(app::syncEngineProvider);
+  ASSERT_TRUE(
+      testsupport::LoopbackServer::waitUntil([&] { return server.countOf("GET", "/api/v1/sync/snapshot") == 1; }));
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return !engine->status().state().syncing; }));
+  settle();
+  EXPECT_FALSE(container->exists(app::driverTrackingProvider)) << "never created to be flushed";
+  EXPECT_TRUE(service.calls.empty());
+
+  auto tracker = container->read(app::driverTrackingProvider.notifier());
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  service.drained = Json::array({fixes_testing::fixEventAt(now - 5000)});
+  coordinator->trigger("launch");
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return positions() == 1; }))
+      << "the drain, then the flush; service calls " << service.calls.size() << ", queued " << tracker->state().queued;
+  EXPECT_EQ(service.count("drainQueued"), 1);
+  EXPECT_EQ(Json::parse(server.requests().back().body)["fixes"].size(), 1u) << "the drained fix";
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return tracker->state().queued == 1; }));
+
+  service.drained = nullptr;
+  coordinator->trigger("resume");
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return service.count("drainQueued") == 2; }));
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return fw::detachedTasksRunning() == 0; }));
+  EXPECT_EQ(positions(), 1u) << "backing off";
+  coordinator->trigger("connectivity");
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return positions() == 2; })) << "forced past the back-off";
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return tracker->state().queued == 0; }));
+  EXPECT_EQ(service.count("drainQueued"), 2) << "no drain for the network's return";
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return !engine->status().state().syncing; }));
+  settle();
 }
 
 TEST_F(StoreProvidersTest, RealtimeChannelsCloseWithTheirContainer) {

@@ -11,6 +11,9 @@
 
 #include "app/sync_ui/bare_router.h"
 #include "app/sync_ui/sync_ui_rig.h"
+#include "data/fixes/driver_tracker.h"
+#include "data/fixes/fix_providers.h"
+#include "data/fixes/native_fix.h"
 #include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
@@ -323,6 +326,38 @@ TEST_F(SyncScreenTest, TheStatusCardTellsTheLastRunAndRunsOnDemand) {
   rig.setLanguage("fr");
   EXPECT_EQ(now.labelText(), "Synchronisation…");
   EXPECT_EQ(rig.text("sync-screen-bar-title"), "Synchronisation et conflits");
+}
+
+TEST_F(SyncScreenTest, TheQueuedPositionsLineFollowsTheTrackerOnlyWhenItExists) {
+  open();
+  ASSERT_TRUE(SyncUiRig::until([&] { return rig.shows("sync-conflicts-empty"); }));
+  EXPECT_FALSE(rig.shows("sync-queued-fixes"));
+  EXPECT_FALSE(rig.container().exists(app::driverTrackingProvider)) << "the screen never creates the tracker";
+
+  auto tracker = rig.container().read(app::driverTrackingProvider.notifier());
+  open();
+  EXPECT_FALSE(rig.shows("sync-queued-fixes")) << "nothing queued";
+  std::vector<app::PendingFix> fixes;
+  for (std::int64_t age : {3000, 2000, 1000}) {
+    app::NativeFix fix;
+    fix.latitude = 36.7;
+    fix.longitude = 3.05;
+    fix.fixAtMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() -
+        age;
+    fixes.push_back(app::PendingFix{fix.fixAtMs, fix.toJson()});
+  }
+  fw::runSync(rig.container().read(app::gpsUploaderProvider)->enqueue(fixes));
+  rig.on("POST", "/gps/driver/positions",
+         testsupport::LoopbackServer::sequence(
+             {LoopbackReply::json(500, "{}"), LoopbackReply::json(200, R"({"accepted":3})")}));
+  fw::runSync(tracker->flush(true));
+  ASSERT_TRUE(SyncUiRig::until([&] { return rig.shows("sync-queued-fixes"); }));
+  EXPECT_EQ(rig.text("sync-queued-fixes"), "3 positions queued");
+  fw::runSync(tracker->flush(true));
+  ASSERT_TRUE(SyncUiRig::until([&] { return !rig.shows("sync-queued-fixes"); })) << "the queue went";
+  EXPECT_EQ(rig.count("POST", "/gps/driver/positions"), 2u);
 }
 
 TEST_F(SyncScreenTest, PullingTheListAsksForOneMoreRunAndShowsTheIndicatorUntilItEnds) {
