@@ -4,6 +4,7 @@
 // after its section went.
 #include <gtest/gtest.h>
 
+#include <state/state_provider.h>
 #include <ui/tabs.h>
 #include <nlohmann/json.hpp>
 
@@ -128,6 +129,25 @@ TEST(DriverFileScreenView, TabsFrom600PixelsSectionCardsBelow) {
     EXPECT_EQ(rig.text("file-section-page-bar-title"), "Availability");
     EXPECT_TRUE(rig.shows("df-section-pending"));
   }
+}
+
+// Whether the test lets the user read assignments, apart from his other rights.
+const fw::StateProvider<bool> assignmentsShown([](fw::Ref&) { return false; });
+
+TEST(DriverFileScreenView, TheTabsAreBuiltAgainWhenTheirNumberChanges) {
+  DriverScreenRig rig(kReader);
+  rig.h.extraOverrides.push_back(
+      app::canReadAssignmentsProvider.overrideWith([](fw::Ref& ref) { return ref.watch(assignmentsShown); }));
+  answerAll(rig);
+  app::DriverFileScreen& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.tabs() && screen.tabs()->count() == 6; }));
+  EXPECT_EQ(rig.find("driver-file-tab-dfTabAssignments"), nullptr);
+  rig.container().read(assignmentsShown.notifier())->set(true);
+  ASSERT_TRUE(rig.waitFor([&] { return screen.tabs() && screen.tabs()->count() == 7; }));
+  EXPECT_TRUE(rig.waitShown("driver-file-tab-dfTabAssignments"));
+  EXPECT_TRUE(rig.waitShown("df-licences-tab"));
+  rig.container().read(assignmentsShown.notifier())->set(false);
+  ASSERT_TRUE(rig.waitFor([&] { return screen.tabs() && screen.tabs()->count() == 6; }));
 }
 
 TEST(DriverFileScreenView, TheHeaderFallsBackOnTheListsAndTheVehicles) {
