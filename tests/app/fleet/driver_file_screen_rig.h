@@ -60,12 +60,9 @@ class DriverScreenRig : public fleettest::FleetRig {
     return PageWindow::show(*screen, width, 800);
   }
 
-  // Closes the page shown as the router does: out of the window and destroyed.
+  // Closes the page shown as the router does: destroyed where it stands, which deletes it.
   void leave() {
-    for (Gtk::Widget* shown : page.get_children()) {
-      page.remove(*shown);
-      gtk_widget_destroy(shown->gobj());
-    }
+    for (Gtk::Widget* shown : page.get_children()) gtk_widget_destroy(shown->gobj());
     ui_test::pumpPending();
   }
 
