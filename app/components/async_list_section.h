@@ -1,8 +1,8 @@
 #pragma once
 
-#include <async/main_loop.h>
 #include <gtkmm/box.h>
 #include <state/async_value.h>
+#include <ui/release_child.h>
 
 #include <functional>
 #include <string>
@@ -78,12 +78,8 @@ class AsyncListSection : public Gtk::Box {
   }
 
   // The old view may be the one whose button asked for the new value (load more, retry):
-  // it stays alive, off screen, until that handler has returned.
-  void release(Gtk::Widget& old) {
-    old.reference();
-    remove(old);
-    fw::postToMain([widget = &old] { widget->unreference(); });
-  }
+  // it stays alive, off screen, until that handler has returned, and then goes.
+  void release(Gtk::Widget& old) { fw::ui::releaseChild(*this, old); }
 
   fw::ProviderContainer& container_;
   std::function<void()> retry_;

@@ -25,8 +25,8 @@ FleetRowCard::FleetRowCard(const Glib::ustring& title, std::optional<Glib::ustri
     badge_.set_name(kBadgeKey);
     badge_.set_text(*badge);
     badge_.set_valign(Gtk::ALIGN_START);
-    applyFixedStyle(badge_, "* { color: " + colour.css() + "; background-color: " +
-                                colour.withAlpha(kBadgeFillPercent).css() +
+    applyFixedStyle(badge_, "* { color: " + colour.css() +
+                                "; background-color: " + colour.withAlpha(kBadgeFillPercent).css() +
                                 "; border-radius: 12px; padding: 3px 8px; font-size: 12pt; font-weight: 700; }");
     head_.pack_end(badge_, Gtk::PACK_SHRINK);
   }
@@ -44,6 +44,9 @@ FleetRowCard::FleetRowCard(const Glib::ustring& title, std::optional<Glib::ustri
     actions_.set_column_spacing(4);
     actions_.set_row_spacing(4);
     actions_.set_halign(Gtk::ALIGN_END);
+    // A flow box asks for the width of one child per line: without this the actions
+    // would stand one under the other, squeezed, however wide the card.
+    actions_.set_min_children_per_line(static_cast<guint>(actions.size()));
     for (Gtk::Widget* action : actions) actions_.add(*action);
     pack_start(actions_, Gtk::PACK_SHRINK);
   }

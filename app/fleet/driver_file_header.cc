@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include <state/state.h>
+
+#include "data/fleet/driver_file_providers.h"
+#include "data/fleet/fleet_providers.h"
 #include "data/fleet/truck_label.h"
+#include "data/orgs/org_providers.h"
 
 namespace app {
 
@@ -40,6 +45,20 @@ std::optional<FileTruck> currentTruckOf(const std::string& driverId, const std::
   const ApiVehicle* vehicle = vehicleDrivenBy(driverId, vehicles);
   if (!vehicle) return std::nullopt;
   return FileTruck{vehicle->id, vehicle->displayName()};
+}
+
+std::vector<ApiVehicle> watchFileVehicles(fw::Ref& ref) {
+  const auto orgId = ref.watch(effectiveOrgIdProvider);
+  if (!orgId || orgId->empty() || !ref.watch(hasOrgPermissionProvider("vehicles.read"))) return {};
+  return ref.watch(vehiclesProvider(orgId)).valueOrNull().value_or(std::vector<ApiVehicle>{});
+}
+
+std::optional<Driver> watchFileDriver(fw::Ref& ref, const std::string& driverId) {
+  std::optional<Driver> detail;
+  if (ref.watch(canReadDriverFileProvider)) detail = ref.watch(driverDetailProvider(driverId)).valueOrNull();
+  const auto orgId = ref.watch(effectiveOrgIdProvider);
+  const auto drivers = ref.watch(driversProvider(orgId)).valueOrNull().value_or(std::vector<Driver>{});
+  return resolveFileDriver(driverId, detail, drivers, watchFileVehicles(ref));
 }
 
 }  // namespace app

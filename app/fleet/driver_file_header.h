@@ -7,6 +7,10 @@
 #include "data/fleet/api_vehicle.h"
 #include "data/fleet/driver.h"
 
+namespace fw {
+class Ref;
+}
+
 namespace app {
 
 // The driver a driver file's header shows: the record itself when it loaded, else the
@@ -26,5 +30,15 @@ struct FileTruck {
 };
 std::optional<FileTruck> currentTruckOf(const std::string& driverId, const std::optional<Driver>& driver,
                                         const std::vector<ApiVehicle>& vehicles);
+
+// The organisation's vehicles as the driver file may use them: the loaded list when the
+// user holds "vehicles.read", else none. Watched through `ref`.
+std::vector<ApiVehicle> watchFileVehicles(fw::Ref& ref);
+
+// The driver a file's header shows, watched through `ref`: resolveFileDriver over the
+// record (read only when the user may read driver files, and none while it loads or
+// after it failed), the effective organisation's drivers and watchFileVehicles. A list
+// that has not loaded counts as empty, so the header fills in as each one arrives.
+std::optional<Driver> watchFileDriver(fw::Ref& ref, const std::string& driverId);
 
 }  // namespace app

@@ -13,9 +13,12 @@
   X(activity, "activity", "activity", 0xE038)                              \
   X(arrowLeft, "arrow-left", "arrow-left", 0xE048)                         \
   X(arrowRight, "arrow-right", "arrow-right", 0xE049)                      \
+  X(award, "award", "award", 0xE04F)                                       \
+  X(badge, "badge", "badge", 0xE474)                                       \
   X(bell, "bell", "bell", 0xE059)                                          \
   X(building2, "building-2", "building-2", 0xE290)                         \
   X(calendar, "calendar", "calendar", 0xE063)                              \
+  X(calendarCheck, "calendar-check", "calendar-check", 0xE2B7)             \
   X(camera, "camera", "camera", 0xE064)                                    \
   X(chartNoAxesColumn, "chart-no-axes-column", "bar-chart-2", 0xE068)      \
   X(check, "check", "check", 0xE06C)                                       \

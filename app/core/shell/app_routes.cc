@@ -20,6 +20,7 @@
 #include "core/router/pending_screen.h"
 #include "core/router/route_table_provider.h"
 #include "core/shell/app_shell.h"
+#include "fleet/driver_file_screen.h"
 #include "fleet/fleet_list_screen.h"
 #include "sync/sync_screen.h"
 #include "trips/trip_history_screen.h"
@@ -154,8 +155,9 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("alerts", s.pending("FleetAlertsScreen", [](const fw::RouteMatch& m) {
     return std::vector<ScreenArgument>{queryArgument(m, "alertId", "alertId")};
   })));
-  c.push_back(
-      Route::page("drivers", s.pending("DriversScreen"), {Route::page(":id", s.withPath("DriverFileScreen", "id"))}));
+  c.push_back(Route::page(
+      "drivers", s.pending("DriversScreen"),
+      {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
   c.push_back(Route::page("reports", s.pending("ReportsScreenRoute")));
   c.push_back(Route::page("rendement", s.pending("DriverRendementScreen")));
   c.push_back(Route::page("infractions", s.pending("SpeedInfractionsScreen", [](const fw::RouteMatch& m) {
@@ -329,11 +331,7 @@ std::vector<fw::Route> appRoutes(fw::ProviderContainer& container) {
 }
 
 fw::PageBuilder driverFilePage(fw::ProviderContainer& container, std::string driverId) {
-  return [container = &container, driverId = std::move(driverId)](fw::Router& router,
-                                                                  const fw::RouteMatch& match) -> Gtk::Widget* {
-    return Gtk::make_managed<PendingScreen>(*container, router, "DriverFileScreen", match,
-                                            std::vector<ScreenArgument>{{"id", driverId}});
-  };
+  return DriverFileScreen::page(container, std::move(driverId));
 }
 
 fw::Override appRouteTableOverride() {

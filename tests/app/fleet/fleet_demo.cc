@@ -13,6 +13,7 @@
 
 #include "app/fleet/fleet_screen_rig.h"
 #include "app/support/demo_start.h"
+#include "app/support/demo_walk.h"
 #include "components/locale_direction.h"
 #include "fleet/fleet_list_screen.h"
 #include "fleet/truck_row_card.h"
@@ -56,23 +57,6 @@ void fill(FleetRig& rig) {
   rig.bases = {{"b1", "Dépôt Alger", {36.7538, 3.0588}, 250}, {"b2", "Dépôt Blida", {36.47, 2.83}, 500}};
 }
 
-class Walk {
- public:
-  Walk(FleetRig& rig, std::string shots) : rig_(rig), shots_(std::move(shots)) {}
-
-  void step(const std::string& name, const std::function<void()>& act, const std::function<bool()>& done) {
-    act();
-    if (!rig_.waitFor(done)) throw std::runtime_error("step did not come about: " + name);
-    ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
-    ui_test::savePng(rig_.window, shots_ + "/" + name + ".png");
-    std::cout << "shot " << name << "\n";
-  }
-
- private:
-  FleetRig& rig_;
-  std::string shots_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,7 +76,7 @@ int main(int argc, char** argv) {
     auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
     rig.show(*screen);
     rig.window.resize(1366, 820);
-    Walk walk(rig, options.shots);
+    demo::Walk walk(rig, options.shots);
     auto press = [&](const char* name) {
       return [&rig, name] {
         if (!rig.press(name)) throw std::runtime_error(std::string("cannot press ") + name);

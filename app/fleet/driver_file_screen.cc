@@ -1,0 +1,235 @@
+#include "fleet/driver_file_screen.h"
+
+#include <async/main_loop.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+#include <router/router.h>
+#include <state/state.h>
+#include <text/trimmed_text.h>
+#include <ui/color.h>
+#include <ui/lucide.h>
+#include <ui/release_child.h>
+#include <ui/tabs.h>
+
+#include "components/fixed_style.h"
+#include "components/ops_app_bar.h"
+#include "components/role_locked_view.h"
+#include "core/i18n/locale_provider.h"
+#include "core/i18n/tr.h"
+#include "core/router/route_opening.h"
+#include "data/fleet/driver_file_providers.h"
+#include "fleet/driver_file_header.h"
+#include "fleet/driver_header.h"
+#include "fleet/driver_record_tabs.h"
+#include "fleet/file_section_list.h"
+
+namespace app {
+
+namespace {
+
+constexpr fw::ui::Color kAccountGrey = fw::ui::Color::rgb(0x94A3B8);
+
+// A section whose content another part of the fleet registry brings: it keeps its place,
+// so that the sections' number and order are the file's.
+Gtk::Widget& pendingSection(const std::string& language) {
+  auto* text = Gtk::make_managed<Gtk::Label>(tr("dfSectionPending", language));
+  text->set_name("df-section-pending");
+  text->set_line_wrap(true);
+  text->set_justify(Gtk::JUSTIFY_CENTER);
+  text->get_style_context()->add_class("dim-label");
+  text->set_valign(Gtk::ALIGN_CENTER);
+  text->set_margin_start(24);
+  text->set_margin_end(24);
+  return *text;
+}
+
+struct SectionRow {
+  const char* titleKey;
+  char32_t icon;
+  Gtk::Widget& (*record)(fw::ProviderContainer&, std::string);  // none: not built here
+};
+
+const SectionRow kSections[] = {
+    {"dfTabLicenses", fw::ui::lucide::badge, licencesTab},
+    {"dfTabCertifications", fw::ui::lucide::award, certificationsTab},
+    {"dfTabContacts", fw::ui::lucide::contact, contactsTab},
+    {"dfTabAvailability", fw::ui::lucide::calendarCheck, nullptr},
+    {"dfTabIncidents", fw::ui::lucide::triangleAlert, nullptr},
+    {"dfTabDocuments", fw::ui::lucide::fileText, nullptr},
+    {"dfTabAssignments", fw::ui::lucide::truck, nullptr},
+};
+
+}  // namespace
+
+DriverFileScreen::DriverFileScreen(fw::ProviderContainer& container, fw::Router& router, std::string id)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      container_(container),
+      router_(router),
+      id_(std::move(id)),
+      bar_(opsAppBar("driver-file-bar", tr("dfTitle", container.read(localeProvider)),
+                     OpsAppBarParts{{}, nullptr, &barBottom_, tr("routeBack", container.read(localeProvider))})),
+      ref_(container, [this] { build(); }) {
+  set_name("driver-file-screen");
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
+  account_.set_name("driver-file-account");
+  account_.set_xalign(0.0f);
+  account_.set_ellipsize(Pango::ELLIPSIZE_END);
+  account_.set_margin_start(16);
+  account_.set_margin_bottom(6);
+  applyFixedStyle(account_, "* { color: " + kAccountGrey.css() + "; font-size: 12px; }");
+  account_.set_no_show_all(true);
+  barBottom_.pack_start(account_, Gtk::PACK_SHRINK);
+  barBottom_.show();
+  pack_start(bar_, Gtk::PACK_SHRINK);
+  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
+  bar_.show();
+  body_.show();
+  ref_.rebuild();
+}
+
+DriverFileScreen::~DriverFileScreen() = default;
+
+fw::PageBuilder DriverFileScreen::page(fw::ProviderContainer& container, std::string driverId) {
+  return [container = &container, driverId = std::move(driverId)](fw::Router& router,
+                                                                  const fw::RouteMatch&) -> Gtk::Widget* {
+    return Gtk::make_managed<DriverFileScreen>(*container, router, driverId);
+  };
+}
+
+std::vector<FileSection> DriverFileScreen::sections(const std::string& language, bool withAssignments) {
+  std::vector<FileSection> sections;
+  for (const SectionRow& row : kSections) {
+    if (std::string_view(row.titleKey) == "dfTabAssignments" && !withAssignments) continue;
+    FileSection section;
+    section.title = tr(row.titleKey, language);
+    section.icon = row.icon;
+    if (row.record)
+      section.content = [container = &container_, id = id_, record = row.record]() -> Gtk::Widget& {
+        return record(*container, id);
+      };
+    else
+      section.content = [language]() -> Gtk::Widget& { return pendingSection(language); };
+    sections.push_back(std::move(section));
+  }
+  return sections;
+}
+
+void DriverFileScreen::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  int width = allocation.get_width();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel()); window && window->get_realized())
+    width = window->get_allocated_width();
+  const bool wide = width >= kWideFrom;
+  if (wideWindow_ == wide) return;
+  wideWindow_ = wide;
+  // Not while GTK is laying the window out: the new layout is built on the next turn.
+  fw::postToMain([alive = lifetime_.token(), this] {
+    if (alive) ref_.rebuild();
+  });
+}
+
+void DriverFileScreen::build() {
+  const std::string language = ref_.watch(localeProvider);
+  const bool readable = ref_.watch(canReadDriverFileProvider);
+  const bool withAssignments = readable && ref_.watch(canReadAssignmentsProvider);
+  const std::optional<Driver> driver = watchFileDriver(ref_, id_);
+  const std::string name = driver ? fw::trimmedText(driver->name) : std::string();
+  bar_.setTitle(name.empty() ? tr("dfTitle", language) : name);
+  const std::string email = driver && driver->accountEmail ? fw::trimmedText(*driver->accountEmail) : std::string();
+  account_.set_text(tr("w9pAccountEmail", language) + ": " + email);
+  account_.set_visible(!email.empty());
+
+  Layout layout;
+  layout.readable = readable;
+  layout.wide = wideWindow_.value_or(true);
+  layout.sections = readable ? sections(language, withAssignments).size() : 0;
+  layout.language = language;
+  if (shown_ == layout) return;
+  shown_ = layout;
+  layOut(layout);
+}
+
+void DriverFileScreen::clearBody() {
+  if (tabHeader_) {
+    if (auto* holder = tabHeader_->get_parent()) {
+      if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(holder)) {
+        // The header lives inside the tabs: out of the bar before they go.
+        if (auto* viewport = scroller->get_child()) {
+          if (auto* bin = dynamic_cast<Gtk::Bin*>(viewport)) bin->remove();
+        }
+        fw::ui::releaseChild(barBottom_, *scroller);
+      }
+    }
+    tabHeader_ = nullptr;
+  }
+  fw::ui::releaseChildren(body_);
+  tabs_ = nullptr;
+  tabSections_.clear();
+  tabPages_.clear();
+}
+
+void DriverFileScreen::layOut(const Layout& layout) {
+  clearBody();
+  if (!layout.readable) {
+    auto* locked = Gtk::make_managed<RoleLockedView>(container_);
+    locked->set_name("driver-file-locked");
+    body_.pack_start(*locked, Gtk::PACK_EXPAND_WIDGET);
+    locked->show();
+    return;
+  }
+  const bool withAssignments = layout.sections == std::size(kSections);
+  std::vector<FileSection> all = sections(layout.language, withAssignments);
+  auto* header = Gtk::make_managed<DriverHeader>(container_, router_, id_);
+  if (!layout.wide) {
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_name("driver-file-sections");
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    column->pack_start(*header, Gtk::PACK_SHRINK);
+    column->pack_start(
+        *Gtk::make_managed<FileSectionList>(router_, std::move(all), FileSectionList::titledPage(container_)),
+        Gtk::PACK_SHRINK);
+    scroller->add(*column);
+    body_.pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+    scroller->show_all_children();
+    scroller->show();
+    return;
+  }
+  tabs_ = Gtk::make_managed<fw::ui::Tabs>("driver-file-tabs");
+  tabSections_ = std::move(all);
+  for (std::size_t i = 0; i < tabSections_.size(); ++i) {
+    auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    tabPages_.push_back(page);
+    tabs_->addTab(std::string("driver-file-tab-") + kSections[i].titleKey, tabSections_[i].title, *page);
+  }
+  tabs_->signalChanged().connect(sigc::mem_fun(*this, &DriverFileScreen::fillTab));
+  tabHeader_ = &tabs_->takeHeader();
+  // The tabs scroll sideways rather than cut their titles short.
+  if (auto* row = dynamic_cast<Gtk::Container*>(tabHeader_))
+    for (Gtk::Widget* tab : row->get_children())
+      if (auto* button = dynamic_cast<Gtk::Bin*>(tab))
+        if (auto* text = dynamic_cast<Gtk::Label*>(button->get_child())) text->set_ellipsize(Pango::ELLIPSIZE_NONE);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  scroller->add(*tabHeader_);
+  barBottom_.pack_start(*scroller, Gtk::PACK_SHRINK);
+  scroller->show_all();
+  body_.pack_start(*header, Gtk::PACK_SHRINK);
+  body_.pack_start(*tabs_, Gtk::PACK_EXPAND_WIDGET);
+  header->show();
+  tabs_->show();
+  tabs_->setSelected(0);
+  fillTab(0);
+}
+
+void DriverFileScreen::fillTab(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= tabPages_.size()) return;
+  Gtk::Box& page = *tabPages_[static_cast<std::size_t>(index)];
+  if (!page.get_children().empty()) return;
+  Gtk::Widget& content = tabSections_[static_cast<std::size_t>(index)].content();
+  page.pack_start(content, Gtk::PACK_EXPAND_WIDGET);
+  content.show();
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <async/task.h>
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class Messenger;
+}
+
+namespace fw {
+
+enum class ImageSource { camera, gallery };
+
+// One image picked by the user, as a JPEG file of our own: the gallery is the file
+// chooser channel's open dialog, showing images only. The picked file is decoded, turned
+// upright, scaled down to at most kMaxWidth pixels wide (the height follows) and written
+// at JPEG quality kJpegQuality into the temporary folder, which is made when missing.
+// This build has no camera capture: the camera source fails.
+class ImagePicker {
+ public:
+  static constexpr int kMaxWidth = 1600;
+  static constexpr int kJpegQuality = 85;
+
+  // The messenger must outlive the picker and its picks; a pick does not need the picker.
+  ImagePicker(engine::Messenger& messenger, std::string temporaryFolder);
+
+  // The new file's path; none when the user cancels. Fails with the channel's error
+  // (ChannelError) when the chooser cannot be reached, with std::runtime_error for the
+  // camera or for a file that is not a readable image.
+  Task<std::optional<std::string>> pick(ImageSource source, std::string filterLabel) const;
+
+  // The re-encoding of a picked file into `folder`, giving the new file's path. Throws
+  // std::runtime_error when the file is not a readable image or cannot be written.
+  static std::string reencode(const std::string& picked, const std::string& folder);
+
+ private:
+  engine::Messenger* messenger_;
+  std::string folder_;
+};
+
+}  // namespace fw
