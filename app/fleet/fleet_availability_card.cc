@@ -1,6 +1,7 @@
 #include "fleet/fleet_availability_card.h"
 
 #include <gtkmm/flowbox.h>
+#include <ui/release_child.h>
 
 #include "components/fixed_style.h"
 #include "components/ops_chip.h"
@@ -109,7 +110,7 @@ void FleetAvailabilityCard::build() {
   title_.set_text(tr("faTitle", language));
   sub_.set_text(tr("faSub", language));
   const auto availability = ref_.watch(fleetAvailabilityProvider(ref_.watch(effectiveOrgIdProvider)));
-  for (Gtk::Widget* child : body_.get_children()) body_.remove(*child);
+  fw::ui::releaseChildren(body_);
   const auto value = availability.valueOrNull();
   loading_.set_visible(!value && !availability.hasError());
   toggle_.hide();

@@ -6,6 +6,7 @@
 #include <ui/icon.h>
 #include <ui/lucide.h>
 
+#include <ui/release_child.h>
 #include <set>
 
 #include "core/auth/session_failure.h"
@@ -33,9 +34,8 @@ constexpr const char* kLogPrefix = "fleet list";
 constexpr const char* kPapersToRenew = "/more/papers/renew";
 constexpr int kFloatingButtonRoom = 80;
 
-void clearBox(Gtk::Box& box) {
-  for (Gtk::Widget* child : box.get_children()) box.remove(*child);
-}
+// Every child here is managed and made anew by the next build: released, not orphaned.
+void clearBox(Gtk::Box& box) { fw::ui::releaseChildren(box); }
 
 template <class T>
 std::optional<T> toggled(const std::optional<T>& current, T value) {

@@ -4,6 +4,7 @@
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 
 #include <json/json_members.h>
 #include <text/trimmed_text.h>
@@ -121,10 +122,21 @@ void FleetListScreen::refreshPositions() {
   armRefresh();
 }
 
+// The body is the screen's own and goes back in later; every other view here is managed
+// and made anew, so it is released rather than orphaned.
+void FleetListScreen::clearSlot() {
+  for (Gtk::Widget* child : slot_.get_children()) {
+    if (child == &body_)
+      slot_.remove(*child);
+    else
+      fw::ui::releaseChild(slot_, *child);
+  }
+}
+
 void FleetListScreen::place(Showing what, Gtk::Widget* content) {
   if (showing_ == what && what != Showing::empty) return;
   showing_ = what;
-  for (Gtk::Widget* child : slot_.get_children()) slot_.remove(*child);
+  clearSlot();
   slot_.pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
   content->show();
 }
@@ -184,7 +196,7 @@ void FleetListScreen::build() {
     body_.update(orgId, *list, query_);
     if (showing_ != Showing::body) {
       showing_ = Showing::body;
-      for (Gtk::Widget* child : slot_.get_children()) slot_.remove(*child);
+      clearSlot();
       slot_.pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
       body_.show();
     }

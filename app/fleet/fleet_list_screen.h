@@ -57,6 +57,7 @@ class FleetListScreen : public Gtk::Box {
 
   void build();
   void place(Showing what, Gtk::Widget* content);
+  void clearSlot();
   void onSearchChanged();
   void refreshPositions();
   void armRefresh();

@@ -53,8 +53,10 @@ void answerAll(DriverScreenRig& rig, const std::string& name = "Karim Haddad") {
 }
 
 bool openTab(DriverScreenRig& rig, const std::string& titleKey) {
-  auto* tab = rig.findAs<Gtk::ToggleButton>("driver-file-tab-" + titleKey);
-  if (!tab) return false;
+  const std::string name = "driver-file-tab-" + titleKey;
+  // The tabs are laid out once the screen has its width.
+  if (!rig.waitFor([&] { return rig.findAs<Gtk::ToggleButton>(name) != nullptr; })) return false;
+  auto* tab = rig.findAs<Gtk::ToggleButton>(name);
   tab->set_active(true);
   ui_test::pumpPending();
   return true;
