@@ -2,6 +2,7 @@
 
 #include "components/fixed_style.h"
 #include "components/ops_palette.h"
+#include "core/i18n/placeholder.h"
 
 namespace app::admin_widgets {
 
@@ -35,9 +36,7 @@ Gtk::FlowBox& chipFlow() {
 }
 
 std::string filled(std::string text, const std::string& placeholder, const std::string& value) {
-  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-    text.replace(at, placeholder.size(), value);
-  return text;
+  return filledPlaceholder(text, placeholder, value);
 }
 
 }  // namespace app::admin_widgets

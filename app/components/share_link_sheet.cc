@@ -21,6 +21,7 @@
 #include "components/url_opener_provider.h"
 #include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
+#include "core/i18n/placeholder.h"
 #include "core/i18n/tr.h"
 #include "core/time/org_time.h"
 #include "data/orgs/org_providers.h"
@@ -31,12 +32,6 @@ namespace {
 
 constexpr char kPermission[] = "fleet.share.manage";
 constexpr char kWhatsAppShare[] = "https://wa.me/?text=";
-
-std::string replaced(std::string text, const std::string& placeholder, const std::string& value) {
-  const auto at = text.find(placeholder);
-  if (at != std::string::npos) text.replace(at, placeholder.size(), value);
-  return text;
-}
 
 // Not a valid instant, or not later than now (both in UTC).
 bool expired(const std::string& expiresAt) {
@@ -109,8 +104,9 @@ ShareLinkSheet::ShareLinkSheet(fw::ProviderContainer& container, std::string veh
   url_.set_line_wrap_mode(Pango::WRAP_CHAR);
   url_.set_direction(Gtk::TEXT_DIR_LTR);
   url_.set_no_show_all(true);
-  applyFixedStyle(url_, "* { font-family: monospace; padding: 8px; border-radius: 8px;"
-                        " background-color: rgba(148,163,184,0.16); }");
+  applyFixedStyle(url_,
+                  "* { font-family: monospace; padding: 8px; border-radius: 8px;"
+                  " background-color: rgba(148,163,184,0.16); }");
   pack_start(url_, Gtk::PACK_SHRINK);
   error_.set_name("share-error");
   error_.set_xalign(0.0f);
@@ -133,7 +129,7 @@ void ShareLinkSheet::build() {
   const std::string language = ref_.watch(localeProvider);
   title_.set_text(tr("shareTitle", language));
   for (std::size_t i = 0; i < kLifetimes.size(); ++i)
-    chips_[i]->setLabel(replaced(tr("shareHours", language), "{n}", std::to_string(kLifetimes[i])));
+    chips_[i]->setLabel(filledPlaceholder(tr("shareHours", language), "{n}", std::to_string(kLifetimes[i])));
   create_.setLabel(tr("shareCreate", language));
   copy_.setTooltip(tr("shareCopy", language));
   send_.setTooltip(tr("shareSend", language));
@@ -163,10 +159,10 @@ void ShareLinkSheet::buildList(const std::string& language) {
   } else {
     for (const ShareLinkRow& link : links.requireValue()) {
       const std::string key = "share-link-" + link.id;
-      auto* row = Gtk::make_managed<fw::ui::ListRow>(
-          key, formatOrg(link.expiresAt, zone, language), expired(link.expiresAt) ? tr("shareExpired", language) : "");
-      auto* revokeButton = Gtk::make_managed<fw::ui::ActionButton>(tr("shareRevoke", language),
-                                                                   fw::ui::ActionButton::Kind::text);
+      auto* row = Gtk::make_managed<fw::ui::ListRow>(key, formatOrg(link.expiresAt, zone, language),
+                                                     expired(link.expiresAt) ? tr("shareExpired", language) : "");
+      auto* revokeButton =
+          Gtk::make_managed<fw::ui::ActionButton>(tr("shareRevoke", language), fw::ui::ActionButton::Kind::text);
       revokeButton->set_name(key + "-revoke");
       revokeButton->signal_clicked().connect([this, id = link.id] { revoke(id); });
       row->setTrailing(*revokeButton);
@@ -215,7 +211,9 @@ fw::Task<void> ShareLinkSheet::runCreate(ShareLinkSheet* self, std::string orgId
   if (created->shortened) self->brief("shareShortened");
 }
 
-void ShareLinkSheet::revoke(const std::string& id) { fw::spawn(runRevoke(this, id, lifetime_.token()), "share links: "); }
+void ShareLinkSheet::revoke(const std::string& id) {
+  fw::spawn(runRevoke(this, id, lifetime_.token()), "share links: ");
+}
 
 fw::Task<void> ShareLinkSheet::runRevoke(ShareLinkSheet* self, std::string id, fw::LifetimeToken alive) {
   std::exception_ptr failure;
@@ -238,7 +236,8 @@ fw::Task<void> ShareLinkSheet::runRevoke(ShareLinkSheet* self, std::string id, f
 void ShareLinkSheet::showCreated() {
   const bool hasUrl = created_ && !created_->url.empty();
   url_.set_text(hasUrl ? created_->url : "");
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&url_, &copy_, &send_, &open_}) part->set_visible(hasUrl);
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&url_, &copy_, &send_, &open_})
+    part->set_visible(hasUrl);
 }
 
 void ShareLinkSheet::setBusy(bool busy) {
@@ -256,7 +255,8 @@ void ShareLinkSheet::showError(const std::string& text) {
 }
 
 void ShareLinkSheet::brief(const std::string& key) {
-  if (auto* host = fw::ui::WindowHost::of(*this)) host->snackBars().showMessage(tr(key, container_.read(localeProvider)));
+  if (auto* host = fw::ui::WindowHost::of(*this))
+    host->snackBars().showMessage(tr(key, container_.read(localeProvider)));
 }
 
 void ShareLinkSheet::copy() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/i18n/placeholder.h"
 #include "core/i18n/tr.h"
 #include "data/wire/decimal_text.h"
 #include "text/trimmed_text.h"
@@ -9,12 +10,6 @@
 namespace app {
 
 namespace {
-
-std::string replaced(std::string text, const std::string& placeholder, const std::string& value) {
-  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-    text.replace(at, placeholder.size(), value);
-  return text;
-}
 
 std::string versionOf(const UpdateState& state) { return state.update ? state.update->release.version : std::string(); }
 
@@ -33,7 +28,7 @@ void addPhaseContent(UpdateBodyView& view, const UpdateState& state, const std::
       view.progressBar = true;
       view.progress = state.progress();
       const auto percent = static_cast<long long>(std::llround(state.progress().value_or(0.0) * 100.0));
-      view.phaseText = replaced(tr("updDownloading", language), "{percent}", std::to_string(percent));
+      view.phaseText = filledPlaceholder(tr("updDownloading", language), "{percent}", std::to_string(percent));
       break;
     }
     case UpdatePhase::readyToInstall:
@@ -54,7 +49,8 @@ std::vector<UpdateButton> buttonsFor(UpdatePhase phase, bool mandatory) {
     case UpdatePhase::checking:
       return {};
     case UpdatePhase::needsPermission:
-      return {{"updCancel", UpdateAction::dismissStep, false}, {"updPermOpen", UpdateAction::openPermissionSettings, true}};
+      return {{"updCancel", UpdateAction::dismissStep, false},
+              {"updPermOpen", UpdateAction::openPermissionSettings, true}};
     case UpdatePhase::awaitingPermission:
       return {{"updPermOpen", UpdateAction::openPermissionSettings, false},
               {"updPermCheckAgain", UpdateAction::recheckPermission, true}};
@@ -77,15 +73,13 @@ std::vector<UpdateButton> buttonsFor(UpdatePhase phase, bool mandatory) {
 
 }  // namespace
 
-std::string megabytesText(std::int64_t bytes) {
-  return wire::fixedDecimals(static_cast<double>(bytes) / 1048576.0, 1);
-}
+std::string megabytesText(std::int64_t bytes) { return wire::fixedDecimals(static_cast<double>(bytes) / 1048576.0, 1); }
 
 UpdateBodyView updateBodyView(const UpdateState& state, bool mandatory, const std::string& language) {
   UpdateBodyView view;
-  if (!mandatory) view.title = replaced(tr("updAvailableTitle", language), "{version}", versionOf(state));
+  if (!mandatory) view.title = filledPlaceholder(tr("updAvailableTitle", language), "{version}", versionOf(state));
   const std::int64_t size = state.update ? state.update->release.sizeBytes : 0;
-  view.sizeLine = replaced(tr("updSizeMb", language), "{size}", megabytesText(size));
+  view.sizeLine = filledPlaceholder(tr("updSizeMb", language), "{size}", megabytesText(size));
   if (state.update) view.notes = fw::trimmedText(state.update->release.notesFor(language));
   addPhaseContent(view, state, language);
   const bool errorShown = state.phase == UpdatePhase::failed || state.phase == UpdatePhase::needsPermission;
@@ -95,22 +89,23 @@ UpdateBodyView updateBodyView(const UpdateState& state, bool mandatory, const st
 }
 
 std::string mandatoryBodyText(const UpdateState& state, const std::string& language) {
-  return replaced(tr("updMandatoryBody", language), "{version}", versionOf(state));
+  return filledPlaceholder(tr("updMandatoryBody", language), "{version}", versionOf(state));
 }
 
 UpdateTileView updateTileView(const UpdateState& state, const std::string& language) {
   UpdateTileView view;
   view.title = tr("updCheck", language);
-  view.versionLine = state.currentVersion.empty()
-                         ? std::string("…")
-                         : replaced(replaced(tr("updVersionBuild", language), "{version}", state.currentVersion),
-                                    "{build}", std::to_string(state.currentBuild));
+  view.versionLine =
+      state.currentVersion.empty()
+          ? std::string("…")
+          : filledPlaceholder(filledPlaceholder(tr("updVersionBuild", language), "{version}", state.currentVersion),
+                              "{build}", std::to_string(state.currentBuild));
   if (state.phase == UpdatePhase::disabled) {
     view.statusLine = tr("updDisabled", language);
   } else if (state.phase == UpdatePhase::checking) {
     view.statusLine = tr("updChecking", language);
   } else if (state.update) {
-    view.statusLine = replaced(tr("updAvailableTitle", language), "{version}", versionOf(state));
+    view.statusLine = filledPlaceholder(tr("updAvailableTitle", language), "{version}", versionOf(state));
   } else if (state.phase == UpdatePhase::upToDate) {
     view.statusLine = tr("updUpToDate", language);
   } else if (state.errorKey && state.checkFailed) {
