@@ -82,6 +82,8 @@ std::vector<std::string> ChangePull::pulledNames() const {
 fw::Task<fw::Json> ChangePull::fetch(fw::HttpRequest request) {
   const std::string path = request.path;
   const fw::HttpResponse answer = co_await engine_.client_->fetch(std::move(request));
+  // The parser ends the text at a NUL byte; whatever follows one is no page.
+  if (answer.body.find('\0') != std::string::npos) throw InvalidAnswer(path, "a NUL byte in the answer");
   fw::Json value = fw::Json::parse(answer.body, nullptr, false);
   if (value.is_discarded() || !value.is_object()) throw InvalidAnswer(path);
   co_return value;

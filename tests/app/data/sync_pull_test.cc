@@ -516,6 +516,10 @@ TEST(SyncPullTest, APageWithAWrongFrameFailsThePullAndLeavesTheStoreAsItWas) {
        R"({"cursor":"130","changes":[{"scope":"vehicles","row":{"id":""}}]})", std::nullopt},
       {"a changes cursor that is an object", true, R"({"cursor":{"a":1},"changes":[]})", std::nullopt},
       {"a changes cursor of letters", true, R"({"cursor":"next","changes":[]})", std::nullopt},
+      {"a NUL byte after the page", true, std::string(R"({"cursor":"130","changes":[]})") + '\0' + "garbage",
+       std::nullopt},
+      {"a NUL byte after the snapshot", false, std::string(R"({"cursor":"9","scopes":[],"data":{}})") + '\0' + "x",
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
