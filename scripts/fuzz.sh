@@ -10,8 +10,9 @@
 # Prints per target the inputs run, the crashes and the coverage (libFuzzer's "cov",
 # the instrumented edges reached). Inputs that find new coverage go to
 # build-fuzz/found/<target>/ and crashing inputs to build-fuzz/crashes/<target>/, never
-# into the source tree; a crash fails the script. FUZZ_RUNS, FUZZ_SECONDS and
-# FUZZ_PARALLEL (targets at once) change the defaults.
+# into the source tree; a crash fails the script. FUZZ_RUNS, FUZZ_SECONDS,
+# FUZZ_PARALLEL (targets at once: one for the campaign, every core for --quick) and
+# FUZZ_TARGETS (names, blank-separated; all by default) change the defaults.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${FUZZ_BUILD_DIR:-$here/build-fuzz}"
@@ -19,7 +20,10 @@ quick=false
 [ "${1:-}" = "--quick" ] && quick=true
 runs="${FUZZ_RUNS:-1000000}"
 seconds="${FUZZ_SECONDS:-5}"
-parallel="${FUZZ_PARALLEL:-1}"
+parallel="${FUZZ_PARALLEL:-}"
+if [ -z "$parallel" ]; then
+  if $quick; then parallel=$(nproc); else parallel=1; fi
+fi
 
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -33,7 +37,11 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:print_summary=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 targets=()
-for corpus in "$here"/fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$FUZZ_TARGETS"
+else
+  for corpus in "$here"/fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+fi
 
 # One target: the replay of its corpus, then the run; one summary line.
 run_target() {
@@ -62,14 +70,17 @@ run_target() {
 }
 
 failed=0
-pids=()
+running=0
 for target in "${targets[@]}"; do
-  run_target "$target" &
-  pids+=($!)
-  if [ ${#pids[@]} -ge "$parallel" ]; then
-    wait "${pids[0]}" || failed=1
-    pids=("${pids[@]:1}")
+  if [ $running -ge "$parallel" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
   fi
+  run_target "$target" &
+  running=$((running + 1))
 done
-for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+while [ $running -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
 exit $failed
