@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "admin/data/rest_admin_repository.h"
 #include "app/support/auth_harness.h"
+#include "components/share_links.h"
+#include "core/api/api_addresses.h"
 #include "data/fleet/driver_file_repository.h"
 #include "data/fleet/fleet_remote.h"
 #include "data/fleet/vehicle_papers_remote.h"
@@ -21,25 +24,107 @@ namespace {
 
 using IdsApi = std::shared_ptr<app::KavriApi>;
 
-fw::Task<void> idsDetail(IdsApi api, std::string id) { co_await app::GpsInstallationsRemote(api).detail(id); }
-fw::Task<void> idsStatus(IdsApi api, std::string id) { co_await app::GpsInstallationsRemote(api).status(id); }
+fw::Task<void> idsDetail(IdsApi api, std::string id) {
+  const app::GpsInstallationsRemote repository(api);
+  auto calling = repository.detail(id);
+  co_await calling;
+}
+fw::Task<void> idsStatus(IdsApi api, std::string id) {
+  const app::GpsInstallationsRemote repository(api);
+  auto calling = repository.status(id);
+  co_await calling;
+}
 fw::Task<void> idsCommand(IdsApi api, std::string id) {
-  co_await app::GpsInstallationsRemote(api).recordCommandResult(id, "inst-1", "OK");
+  const app::GpsInstallationsRemote repository(api);
+  auto calling = repository.recordCommandResult(id, "inst-1", "OK");
+  co_await calling;
 }
 fw::Task<void> idsCommandInstallation(IdsApi api, std::string id) {
-  co_await app::GpsInstallationsRemote(api).recordCommandResult("cmd-1", id, "OK");
+  const app::GpsInstallationsRemote repository(api);
+  auto calling = repository.recordCommandResult("cmd-1", id, "OK");
+  co_await calling;
 }
-fw::Task<void> idsLocation(IdsApi api, std::string id) { co_await app::TrackingRemote(api).location(id); }
-fw::Task<void> idsAlert(IdsApi api, std::string id) { co_await app::TrackingRemote(api).alert(id); }
-fw::Task<void> idsVehicle(IdsApi api, std::string id) { co_await app::FleetRemote(api).vehicleDetail(id); }
-fw::Task<void> idsDeleteDriver(IdsApi api, std::string id) { co_await app::FleetRemote(api).deleteDriver(id); }
-fw::Task<void> idsPapers(IdsApi api, std::string id) { co_await app::VehiclePapersRemote(api).papers(id); }
-fw::Task<void> idsLicenses(IdsApi api, std::string id) { co_await app::DioDriverFileRepository(api).licenses(id); }
+fw::Task<void> idsLocation(IdsApi api, std::string id) {
+  const app::TrackingRemote repository(api);
+  auto calling = repository.location(id);
+  co_await calling;
+}
+fw::Task<void> idsAlert(IdsApi api, std::string id) {
+  const app::TrackingRemote repository(api);
+  auto calling = repository.alert(id);
+  co_await calling;
+}
+fw::Task<void> idsVehicle(IdsApi api, std::string id) {
+  const app::FleetRemote repository(api);
+  auto calling = repository.vehicleDetail(id);
+  co_await calling;
+}
+fw::Task<void> idsDeleteDriver(IdsApi api, std::string id) {
+  const app::FleetRemote repository(api);
+  auto calling = repository.deleteDriver(id);
+  co_await calling;
+}
+fw::Task<void> idsPapers(IdsApi api, std::string id) {
+  const app::VehiclePapersRemote repository(api);
+  auto calling = repository.papers(id);
+  co_await calling;
+}
+fw::Task<void> idsLicenses(IdsApi api, std::string id) {
+  const app::DioDriverFileRepository repository(api);
+  auto calling = repository.licenses(id);
+  co_await calling;
+}
 fw::Task<void> idsDeleteLicense(IdsApi api, std::string id) {
-  co_await app::DioDriverFileRepository(api).deleteLicense("d-1", id);
+  const app::DioDriverFileRepository repository(api);
+  auto calling = repository.deleteLicense("d-1", id);
+  co_await calling;
 }
 fw::Task<void> idsLicenseDriver(IdsApi api, std::string id) {
-  co_await app::DioDriverFileRepository(api).deleteLicense(id, "l-1");
+  const app::DioDriverFileRepository repository(api);
+  auto calling = repository.deleteLicense(id, "l-1");
+  co_await calling;
+}
+
+fw::Task<void> idsRevokeInvitation(IdsApi api, std::string id) {
+  app::RestAdminRepository repository(api);
+  auto calling = repository.revokeInvitation(id);
+  co_await calling;
+}
+fw::Task<void> idsUserStatus(IdsApi api, std::string id) {
+  app::RestAdminRepository repository(api);
+  auto calling = repository.setUserStatus(id, "suspended");
+  co_await calling;
+}
+fw::Task<void> idsUserRoles(IdsApi api, std::string id) {
+  std::vector<std::string> roles{"dispatcher"};
+  app::RestAdminRepository repository(api);
+  auto calling = repository.assignRoles(id, "org-1", roles);
+  co_await calling;
+}
+fw::Task<void> idsMemberStatus(IdsApi api, std::string id) {
+  app::RestAdminRepository repository(api);
+  auto calling = repository.setMemberStatus("org-1", id, "active");
+  co_await calling;
+}
+fw::Task<void> idsMemberOrg(IdsApi api, std::string id) {
+  app::RestAdminRepository repository(api);
+  auto calling = repository.setMemberStatus(id, "u-1", "active");
+  co_await calling;
+}
+fw::Task<void> idsApproveRequest(IdsApi api, std::string id) {
+  app::RestAdminRepository repository(api);
+  auto calling = repository.approveAccessRequest(id, "org-1", false, {});
+  co_await calling;
+}
+fw::Task<void> idsRejectRequest(IdsApi api, std::string id) {
+  app::RestAdminRepository repository(api);
+  auto calling = repository.rejectAccessRequest(id, "no");
+  co_await calling;
+}
+fw::Task<void> idsRevokeShareLink(IdsApi api, std::string id) {
+  const app::ShareLinks repository(api, app::ApiAddresses("http://127.0.0.1:1"));
+  auto calling = repository.revoke(id);
+  co_await calling;
 }
 
 struct IdsPathCall {
@@ -74,6 +159,14 @@ TEST(IdsInPaths, EachIdIsOneEncodedSegmentOrTheCallIsRefusedBeforeSending) {
       {"driver licences", "/drivers/", "/licenses", idsLicenses},
       {"licence deletion", "/drivers/d-1/licenses/", "", idsDeleteLicense},
       {"licence deletion's driver", "/drivers/", "/licenses/l-1", idsLicenseDriver},
+      {"invitation revocation", "/invitations/", "/revoke", idsRevokeInvitation},
+      {"user status", "/users/", "/status", idsUserStatus},
+      {"user roles", "/users/", "/roles", idsUserRoles},
+      {"member status", "/companies/org-1/members/", "", idsMemberStatus},
+      {"member status's company", "/companies/", "/members/u-1", idsMemberOrg},
+      {"access request approval", "/admin/access-requests/", "/approve", idsApproveRequest},
+      {"access request refusal", "/admin/access-requests/", "/reject", idsRejectRequest},
+      {"share link revocation", "/share-links/", "", idsRevokeShareLink},
   };
   const std::vector<std::string> ids = {"a/b", "..", ".", "?x", "#y", "%2F", " ", "\xC3\xA9", "a/../../me"};
   for (const auto& call : calls) {
