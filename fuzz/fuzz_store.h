@@ -3,14 +3,18 @@
 #include <async/run_sync.h>
 #include <db/connection.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "data/local/app_database.h"
+#include "data/local/row_tables.h"
 
 namespace fuzzing {
 
@@ -32,6 +36,22 @@ class FuzzStore {
   }
   FuzzStore(const FuzzStore&) = delete;
   FuzzStore& operator=(const FuzzStore&) = delete;
+
+  // The store of the whole run, made and handed to `seed` on the first call; the
+  // server's vehicle "v1" (version 3) and driver "d1" are in it before that.
+  static FuzzStore& ofTheRun(const std::function<void(FuzzStore&)>& seed) {
+    static FuzzStore* store = nullptr;
+    if (!store) {
+      store = new FuzzStore();
+      store->kept([](fw::Connection& c) {
+        app::RowTables::applyServerRow(c, "vehicles", fw::Json{{"id", "v1"}, {"version", 3}, {"name", "server"}}, 1);
+        app::RowTables::applyServerRow(c, "drivers", fw::Json{{"id", "d1"}, {"version", 2}, {"name", "Ali"}}, 1);
+      });
+      seed(*store);
+      std::atexit([] { delete store; });
+    }
+    return *store;
+  }
 
   app::AppDatabase& db() { return *db_; }
 

@@ -25,22 +25,14 @@
 namespace {
 
 fuzzing::FuzzStore& store() {
-  static fuzzing::FuzzStore* store = [] {
-    auto* made = new fuzzing::FuzzStore();
-    made->kept([](fw::Connection& c) {
-      app::RowTables::applyServerRow(c, "vehicles", fw::Json{{"id", "v1"}, {"version", 3}, {"name", "server"}}, 1);
-      app::RowTables::applyServerRow(c, "drivers", fw::Json{{"id", "d1"}, {"version", 2}, {"name", "Ali"}}, 1);
-    });
-    const app::LocalWriter writer(made->db(), [] { return std::int64_t(10); });
+  return fuzzing::FuzzStore::ofTheRun([](fuzzing::FuzzStore& made) {
+    const app::LocalWriter writer(made.db(), [] { return std::int64_t(10); });
     fw::runSync(writer.create(fw::Json{{"id", "local-1"}, {"name", "new"}}, "/vehicles",
                               fw::Json{{"id", "local-1"}, {"name", "new"}}, "vehicles"));
     fw::runSync(writer.update(fw::Json{{"name", "renamed"}}, "/drivers/d1", "d1", "drivers"));
     fw::runSync(writer.update(fw::Json{{"status", "idle"}}, "/vehicles/v1", "v1", "vehicles"));
     fw::runSync(writer.remove("/vehicles/v1", "v1", "vehicles"));
-    std::atexit([] { delete store; });
-    return made;
-  }();
-  return *store;
+  });
 }
 
 std::optional<fw::Json> currentRowOf(const fw::Json& answer) {

@@ -21,18 +21,12 @@
 namespace {
 
 fuzzing::FuzzStore& store() {
-  static fuzzing::FuzzStore* store = [] {
-    auto* made = new fuzzing::FuzzStore();
-    made->kept([](fw::Connection& c) {
-      app::RowTables::applyServerRow(c, "vehicles", fw::Json{{"id", "v1"}, {"version", 3}, {"name", "server"}}, 1);
-      app::RowTables::applyServerRow(c, "drivers", fw::Json{{"id", "d1"}, {"version", 1}}, 1);
+  return fuzzing::FuzzStore::ofTheRun([](fuzzing::FuzzStore& made) {
+    made.kept([](fw::Connection& c) {
       app::RowTables::putLocalRow(c, "vehicles", "v2", fw::Json{{"id", "v2"}, {"name", "mine"}});
       app::RowTables::writeMeta(c, "cursor", "5");
     });
-    std::atexit([] { delete store; });
-    return made;
-  }();
-  return *store;
+  });
 }
 
 void requireNoServerRowWithoutId(fw::Connection& c) {

@@ -24,114 +24,32 @@ namespace {
 
 using IdsApi = std::shared_ptr<app::KavriApi>;
 
-fw::Task<void> idsDetail(IdsApi api, std::string id) {
-  const app::GpsInstallationsRemote repository(api);
-  auto calling = repository.detail(id);
-  co_await calling;
-}
-fw::Task<void> idsStatus(IdsApi api, std::string id) {
-  const app::GpsInstallationsRemote repository(api);
-  auto calling = repository.status(id);
-  co_await calling;
-}
-fw::Task<void> idsCommand(IdsApi api, std::string id) {
-  const app::GpsInstallationsRemote repository(api);
-  auto calling = repository.recordCommandResult(id, "inst-1", "OK");
-  co_await calling;
-}
-fw::Task<void> idsCommandInstallation(IdsApi api, std::string id) {
-  const app::GpsInstallationsRemote repository(api);
-  auto calling = repository.recordCommandResult("cmd-1", id, "OK");
-  co_await calling;
-}
-fw::Task<void> idsLocation(IdsApi api, std::string id) {
-  const app::TrackingRemote repository(api);
-  auto calling = repository.location(id);
-  co_await calling;
-}
-fw::Task<void> idsAlert(IdsApi api, std::string id) {
-  const app::TrackingRemote repository(api);
-  auto calling = repository.alert(id);
-  co_await calling;
-}
-fw::Task<void> idsVehicle(IdsApi api, std::string id) {
-  const app::FleetRemote repository(api);
-  auto calling = repository.vehicleDetail(id);
-  co_await calling;
-}
-fw::Task<void> idsDeleteDriver(IdsApi api, std::string id) {
-  const app::FleetRemote repository(api);
-  auto calling = repository.deleteDriver(id);
-  co_await calling;
-}
-fw::Task<void> idsPapers(IdsApi api, std::string id) {
-  const app::VehiclePapersRemote repository(api);
-  auto calling = repository.papers(id);
-  co_await calling;
-}
-fw::Task<void> idsLicenses(IdsApi api, std::string id) {
-  const app::DioDriverFileRepository repository(api);
-  auto calling = repository.licenses(id);
-  co_await calling;
-}
-fw::Task<void> idsDeleteLicense(IdsApi api, std::string id) {
-  const app::DioDriverFileRepository repository(api);
-  auto calling = repository.deleteLicense("d-1", id);
-  co_await calling;
-}
-fw::Task<void> idsLicenseDriver(IdsApi api, std::string id) {
-  const app::DioDriverFileRepository repository(api);
-  auto calling = repository.deleteLicense(id, "l-1");
+using IdsCall = std::function<fw::Task<void>(IdsApi, std::string)>;
+
+// The share links over the API, with an address that no test opens.
+class IdsShareLinks : public app::ShareLinks {
+ public:
+  explicit IdsShareLinks(IdsApi api) : app::ShareLinks(std::move(api), app::ApiAddresses("http://127.0.0.1:1")) {}
+};
+
+// One call of a repository made over the API, with the id.
+template <class Repository, class Call>
+fw::Task<void> idsCalled(IdsApi api, std::string id, Call call) {
+  Repository repository(api);
+  auto calling = call(repository, id);
   co_await calling;
 }
 
-fw::Task<void> idsRevokeInvitation(IdsApi api, std::string id) {
-  app::RestAdminRepository repository(api);
-  auto calling = repository.revokeInvitation(id);
-  co_await calling;
-}
-fw::Task<void> idsUserStatus(IdsApi api, std::string id) {
-  app::RestAdminRepository repository(api);
-  auto calling = repository.setUserStatus(id, "suspended");
-  co_await calling;
-}
-fw::Task<void> idsUserRoles(IdsApi api, std::string id) {
-  std::vector<std::string> roles{"dispatcher"};
-  app::RestAdminRepository repository(api);
-  auto calling = repository.assignRoles(id, "org-1", roles);
-  co_await calling;
-}
-fw::Task<void> idsMemberStatus(IdsApi api, std::string id) {
-  app::RestAdminRepository repository(api);
-  auto calling = repository.setMemberStatus("org-1", id, "active");
-  co_await calling;
-}
-fw::Task<void> idsMemberOrg(IdsApi api, std::string id) {
-  app::RestAdminRepository repository(api);
-  auto calling = repository.setMemberStatus(id, "u-1", "active");
-  co_await calling;
-}
-fw::Task<void> idsApproveRequest(IdsApi api, std::string id) {
-  app::RestAdminRepository repository(api);
-  auto calling = repository.approveAccessRequest(id, "org-1", false, {});
-  co_await calling;
-}
-fw::Task<void> idsRejectRequest(IdsApi api, std::string id) {
-  app::RestAdminRepository repository(api);
-  auto calling = repository.rejectAccessRequest(id, "no");
-  co_await calling;
-}
-fw::Task<void> idsRevokeShareLink(IdsApi api, std::string id) {
-  const app::ShareLinks repository(api, app::ApiAddresses("http://127.0.0.1:1"));
-  auto calling = repository.revoke(id);
-  co_await calling;
+template <class Repository, class Call>
+IdsCall idsThrough(Call call) {
+  return [call](IdsApi api, std::string id) { return idsCalled<Repository>(std::move(api), std::move(id), call); };
 }
 
 struct IdsPathCall {
   const char* name;
   std::string before;  // the path up to the id's segment, under the API's base
   std::string after;   // the rest of the path
-  std::function<fw::Task<void>(IdsApi, std::string)> call;
+  IdsCall call;
 };
 
 // The segment as a server reads it; none when an escape is broken.
@@ -147,26 +65,56 @@ std::optional<std::string> idsDecodedSegment(const std::string& segment) {
 
 TEST(IdsInPaths, EachIdIsOneEncodedSegmentOrTheCallIsRefusedBeforeSending) {
   const std::vector<IdsPathCall> calls = {
-      {"installation detail", "/gps/installations/", "", idsDetail},
-      {"installation status", "/gps/installations/", "/status", idsStatus},
-      {"command result", "/gps/installations/inst-1/commands/", "", idsCommand},
-      {"command result's installation", "/gps/installations/", "/commands/cmd-1", idsCommandInstallation},
-      {"vehicle location", "/vehicles/", "/location", idsLocation},
-      {"alert", "/alerts/", "", idsAlert},
-      {"vehicle detail", "/vehicles/", "", idsVehicle},
-      {"driver deletion", "/drivers/", "", idsDeleteDriver},
-      {"vehicle papers", "/vehicles/", "/papers", idsPapers},
-      {"driver licences", "/drivers/", "/licenses", idsLicenses},
-      {"licence deletion", "/drivers/d-1/licenses/", "", idsDeleteLicense},
-      {"licence deletion's driver", "/drivers/", "/licenses/l-1", idsLicenseDriver},
-      {"invitation revocation", "/invitations/", "/revoke", idsRevokeInvitation},
-      {"user status", "/users/", "/status", idsUserStatus},
-      {"user roles", "/users/", "/roles", idsUserRoles},
-      {"member status", "/companies/org-1/members/", "", idsMemberStatus},
-      {"member status's company", "/companies/", "/members/u-1", idsMemberOrg},
-      {"access request approval", "/admin/access-requests/", "/approve", idsApproveRequest},
-      {"access request refusal", "/admin/access-requests/", "/reject", idsRejectRequest},
-      {"share link revocation", "/share-links/", "", idsRevokeShareLink},
+      {"installation detail", "/gps/installations/", "",
+       idsThrough<app::GpsInstallationsRemote>([](auto& r, const std::string& id) { return r.detail(id); })},
+      {"installation status", "/gps/installations/", "/status",
+       idsThrough<app::GpsInstallationsRemote>([](auto& r, const std::string& id) { return r.status(id); })},
+      {"command result", "/gps/installations/inst-1/commands/", "",
+       idsThrough<app::GpsInstallationsRemote>(
+           [](auto& r, const std::string& id) { return r.recordCommandResult(id, "inst-1", "OK"); })},
+      {"command result's installation", "/gps/installations/", "/commands/cmd-1",
+       idsThrough<app::GpsInstallationsRemote>(
+           [](auto& r, const std::string& id) { return r.recordCommandResult("cmd-1", id, "OK"); })},
+      {"vehicle location", "/vehicles/", "/location",
+       idsThrough<app::TrackingRemote>([](auto& r, const std::string& id) { return r.location(id); })},
+      {"alert", "/alerts/", "",
+       idsThrough<app::TrackingRemote>([](auto& r, const std::string& id) { return r.alert(id); })},
+      {"vehicle detail", "/vehicles/", "",
+       idsThrough<app::FleetRemote>([](auto& r, const std::string& id) { return r.vehicleDetail(id); })},
+      {"driver deletion", "/drivers/", "",
+       idsThrough<app::FleetRemote>([](auto& r, const std::string& id) { return r.deleteDriver(id); })},
+      {"vehicle papers", "/vehicles/", "/papers",
+       idsThrough<app::VehiclePapersRemote>([](auto& r, const std::string& id) { return r.papers(id); })},
+      {"driver licences", "/drivers/", "/licenses",
+       idsThrough<app::DioDriverFileRepository>([](auto& r, const std::string& id) { return r.licenses(id); })},
+      {"licence deletion", "/drivers/d-1/licenses/", "",
+       idsThrough<app::DioDriverFileRepository>(
+           [](auto& r, const std::string& id) { return r.deleteLicense("d-1", id); })},
+      {"licence deletion's driver", "/drivers/", "/licenses/l-1",
+       idsThrough<app::DioDriverFileRepository>(
+           [](auto& r, const std::string& id) { return r.deleteLicense(id, "l-1"); })},
+      {"invitation revocation", "/invitations/", "/revoke",
+       idsThrough<app::RestAdminRepository>([](auto& r, const std::string& id) { return r.revokeInvitation(id); })},
+      {"user status", "/users/", "/status", idsThrough<app::RestAdminRepository>([](auto& r, const std::string& id) {
+         return r.setUserStatus(id, "suspended");
+       })},
+      {"user roles", "/users/", "/roles", idsThrough<app::RestAdminRepository>([](auto& r, const std::string& id) {
+         return r.assignRoles(id, "org-1", std::vector<std::string>{"dispatcher"});
+       })},
+      {"member status", "/companies/org-1/members/", "",
+       idsThrough<app::RestAdminRepository>(
+           [](auto& r, const std::string& id) { return r.setMemberStatus("org-1", id, "active"); })},
+      {"member status's company", "/companies/", "/members/u-1",
+       idsThrough<app::RestAdminRepository>(
+           [](auto& r, const std::string& id) { return r.setMemberStatus(id, "u-1", "active"); })},
+      {"access request approval", "/admin/access-requests/", "/approve",
+       idsThrough<app::RestAdminRepository>(
+           [](auto& r, const std::string& id) { return r.approveAccessRequest(id, "org-1", false, {}); })},
+      {"access request refusal", "/admin/access-requests/", "/reject",
+       idsThrough<app::RestAdminRepository>(
+           [](auto& r, const std::string& id) { return r.rejectAccessRequest(id, "no"); })},
+      {"share link revocation", "/share-links/", "",
+       idsThrough<IdsShareLinks>([](auto& r, const std::string& id) { return r.revoke(id); })},
   };
   const std::vector<std::string> ids = {"a/b", "..", ".", "?x", "#y", "%2F", " ", "\xC3\xA9", "a/../../me"};
   for (const auto& call : calls) {
