@@ -11,6 +11,20 @@ if(TOLBRENN_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# The fuzz targets' build: every library instrumented for libFuzzer's coverage, with the
+# same sanitizers; the targets themselves link libFuzzer's main (fuzz/CMakeLists.txt).
+if(TOLBRENN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TOLBRENN_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+  endif()
+  # Clang 14 cannot place the indirect-call type check ("function") beside a coroutine's
+  # split parts ("Cannot represent a difference across sections"): that one check of
+  # UndefinedBehaviorSanitizer is left out.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=all)
+endif()
+
 # A misspelt or missing target in target_link_libraries fails at configure time instead of
 # turning into a "-lname" that only the linker refuses.
 set(CMAKE_LINK_LIBRARIES_ONLY_TARGETS ON)

@@ -2,7 +2,9 @@
 # Sets up a fresh machine, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test under an X server and a session bus with
 # an unlocked keyring. The tests' build lives in build-tests/, apart from the application's
-# optimised build in build/. Fails when a test run leaves the source tree changed.
+# optimised build in build/. Without arguments it then builds the fuzz targets with clang
+# in build-fuzz/, replays each one's corpus and runs each for a few seconds
+# (scripts/fuzz.sh --quick). Fails when a test run leaves the source tree changed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$here/build-tests}"
@@ -29,6 +31,11 @@ fi
 cd "$build"
 xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$here/scripts/with_keyring.sh" \
   ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"
+
+# Arguments narrow the run to some tests; the fuzz targets belong to the whole run.
+if [ $# -eq 0 ]; then
+  "$here/scripts/fuzz.sh" --quick
+fi
 
 if $in_git; then
   after=$(git -C "$here" status --porcelain --untracked-files=all)

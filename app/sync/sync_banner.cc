@@ -79,7 +79,7 @@ SyncBanner::SyncBanner(fw::ProviderContainer& container)
 char32_t SyncBanner::glyphFor(const SyncStatus& status) {
   if (status.offline) return fw::ui::lucide::cloudOff;
   if (status.syncing) return fw::ui::lucide::refreshCw;
-  if (status.conflicts <= 0) return fw::ui::lucide::cloudUpload;
+  if (status.conflicts <= 0 && !status.lastError) return fw::ui::lucide::cloudUpload;
   return fw::ui::lucide::triangleAlert;
 }
 
@@ -100,8 +100,8 @@ void SyncBanner::build() {
 
 void SyncBanner::setHighlighted(bool highlighted) {
   highlighted_ = highlighted;
-  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(&strip_), static_cast<Gtk::Widget*>(&text_),
-                            static_cast<Gtk::Widget*>(&icon_)})
+  for (Gtk::Widget* part :
+       {static_cast<Gtk::Widget*>(&strip_), static_cast<Gtk::Widget*>(&text_), static_cast<Gtk::Widget*>(&icon_)})
     setEmphasis(*part, highlighted);
 }
 

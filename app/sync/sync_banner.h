@@ -24,7 +24,7 @@ class SyncBanner : public Gtk::Box {
   explicit SyncBanner(fw::ProviderContainer& container);
 
   // The icon for a status, by the first rule that applies: offline, syncing, nothing to
-  // review, else a warning.
+  // review and no failed run, else a warning.
   static char32_t glyphFor(const SyncStatus& status);
 
   bool highlighted() const { return highlighted_; }

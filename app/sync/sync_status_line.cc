@@ -20,6 +20,9 @@ std::string counted(std::int64_t n, std::string_view key, std::string_view langu
 std::optional<std::string> syncStatusLine(const SyncStatus& status, std::string_view language) {
   std::vector<std::string> parts;
   if (status.offline) parts.push_back(tr("syncOffline", language));
+  // A run that got an answer and failed all the same (a refusal, an answer that is not the
+  // page it should be, the store): offline already says why nothing was brought.
+  if (status.lastError && !status.offline) parts.push_back(tr("syncFailed", language));
   if (status.pending > 0) parts.push_back(counted(status.pending, "syncPending", language));
   if (status.held > 0) parts.push_back(counted(status.held, "syncHeld", language));
   if (status.conflicts > 0) parts.push_back(counted(status.conflicts, "syncConflicts", language));

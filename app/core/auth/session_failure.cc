@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <text/filled_text.h>
 
 #include "core/api/api_failure.h"
 #include "json/json_members.h"
@@ -33,8 +34,9 @@ std::optional<std::int64_t> secondsOf(const fw::Json& value) {
   if (value.is_number_integer()) return value.get<std::int64_t>();
   if (value.is_number_unsigned()) {
     auto u = value.get<std::uint64_t>();
-    return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? std::numeric_limits<std::int64_t>::max()
-                                                                                      : static_cast<std::int64_t>(u);
+    return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+               ? std::numeric_limits<std::int64_t>::max()
+               : static_cast<std::int64_t>(u);
   }
   if (value.is_number_float()) {
     double d = std::trunc(value.get<double>());
@@ -77,17 +79,7 @@ std::optional<std::string> weakPasswordKey(const fw::Json& body) {
 }
 
 std::string fillCount(std::string_view text, std::int64_t n) {
-  const std::string count = std::to_string(n);
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.substr(i, 3) == "{n}") {
-      out += count;
-      i += 3;
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
+  return fw::filled(text, "{n}", std::to_string(n));
 }
 
 LoginOutcome sessionFailure(const fw::HttpException& failure, std::string_view fallbackKey) {

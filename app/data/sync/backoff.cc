@@ -29,9 +29,7 @@ std::int64_t scaledCeiling(std::int64_t base, int attempt) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isWordChar(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+bool isWordChar(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -81,9 +79,7 @@ bool hasHttpDateShape(std::string_view text) {
 }  // namespace
 
 RandomDraw uniformDraw(std::mt19937_64& engine) {
-  return [&engine](std::int64_t upper) {
-    return std::uniform_int_distribution<std::int64_t>(0, upper)(engine);
-  };
+  return [&engine](std::int64_t upper) { return std::uniform_int_distribution<std::int64_t>(0, upper)(engine); };
 }
 
 milliseconds fullJitterBackoff(int attempt, const RandomDraw& random, BackoffBounds bounds) {
@@ -106,6 +102,10 @@ std::optional<milliseconds> parseRetryAfter(std::optional<std::string_view> valu
   if (const auto seconds = wholeNumber(text)) {
     delay = std::chrono::seconds(*seconds);
   } else if (const auto date = parseHttpDate(text)) {
+    // In whole seconds first: a date centuries away is more nanoseconds than a count holds.
+    const std::chrono::seconds ahead = *date - std::chrono::floor<std::chrono::seconds>(now);
+    if (ahead > kMaxRetryAfter) return kMaxRetryAfter;
+    if (ahead < std::chrono::seconds(0)) return milliseconds(0);
     delay = std::chrono::duration_cast<milliseconds>(*date - now);
   } else {
     return std::nullopt;

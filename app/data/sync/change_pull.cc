@@ -82,6 +82,8 @@ std::vector<std::string> ChangePull::pulledNames() const {
 fw::Task<fw::Json> ChangePull::fetch(fw::HttpRequest request) {
   const std::string path = request.path;
   const fw::HttpResponse answer = co_await engine_.client_->fetch(std::move(request));
+  // The parser ends the text at a NUL byte; whatever follows one is no page.
+  if (answer.body.find('\0') != std::string::npos) throw InvalidAnswer(path, "a NUL byte in the answer");
   fw::Json value = fw::Json::parse(answer.body, nullptr, false);
   if (value.is_discarded() || !value.is_object()) throw InvalidAnswer(path);
   co_return value;
@@ -96,7 +98,37 @@ fw::Task<SnapshotAnswer> ChangePull::fetchSnapshot(fw::HttpRequest request) {
   auto reading = engine_.db_->run(std::move(read));
   std::optional<SnapshotAnswer> scanned = co_await reading;
   if (!scanned) throw InvalidAnswer(path);
+  if (const std::string fault = scanned->fault(); !fault.empty()) throw InvalidAnswer(path, fault);
   co_return std::move(*scanned);
+}
+
+std::string ChangePull::pageCursor(const fw::Json& page, const std::string& absent, const std::string& path) {
+  const auto found = page.find(kCursorKey);
+  if (found == page.end()) return absent;
+  if (found->is_number_integer()) return fw::textOf(*found);
+  if (found->is_string()) {
+    const std::string& text = found->get_ref<const std::string&>();
+    bool digits = !text.empty();
+    for (char c : text) digits = digits && c >= '0' && c <= '9';
+    if (digits) return text;
+  }
+  throw InvalidAnswer(path, "a cursor that is neither an integer nor a text of digits");
+}
+
+std::vector<fw::Json> ChangePull::pageChanges(const fw::Json& page, const std::string& path) {
+  const auto found = page.find("changes");
+  if (found == page.end()) return {};
+  if (!found->is_array()) throw InvalidAnswer(path, "changes that are not a list");
+  std::vector<fw::Json> changes;
+  changes.reserve(found->size());
+  for (const auto& change : *found) {
+    if (!change.is_object()) throw InvalidAnswer(path, "a change that is not an object");
+    const auto row = change.find("row");
+    if (row == change.end() || !row->is_object()) throw InvalidAnswer(path, "a change without a row");
+    if (fw::idText(row->value("id", fw::Json())).empty()) throw InvalidAnswer(path, "a row without an id");
+    changes.push_back(change);
+  }
+  return changes;
 }
 
 fw::Task<std::set<std::string>> ChangePull::run() {
@@ -134,7 +166,7 @@ fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
   if (names.empty()) co_return;
   SnapshotAnswer page = co_await fetchSnapshot(snapshotRequest(engine_.orgId_, names));
   const fw::Json& answer = page.head;
-  const std::string cursor = fw::json::text(answer, "cursor", "0");
+  const std::string cursor = pageCursor(answer, "0", "/sync/snapshot");
   ScopeRows rows;
   std::vector<std::shared_ptr<const std::string>> bodies{page.body};
   for (const auto& name : fw::json::listOfTexts(answer, "scopes")) {
@@ -251,8 +283,8 @@ fw::Task<void> ChangePull::delta(std::string since) {
       co_await snapshot(names, true);
       co_return;
     }
-    const std::string next = fw::json::text(*answer, "cursor", since);
-    const std::vector<fw::Json> changes = fw::json::listOfObjects(*answer, "changes");
+    const std::string next = pageCursor(*answer, since, "/sync/changes");
+    const std::vector<fw::Json> changes = pageChanges(*answer, "/sync/changes");
     const std::vector<std::string> denied = fw::json::listOfTexts(*answer, "denied");
     const std::int64_t now = engine_.now();
     auto store = [changes, denied, next, now](fw::Connection& c) {

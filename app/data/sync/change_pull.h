@@ -37,11 +37,19 @@ class ChangePull {
   // The scopes whose local rows changed; they are announced even when the pull fails.
   fw::Task<std::set<std::string>> run();
 
-  // An answer that is not a JSON object.
+  // An answer that is not a JSON object, or whose frame is not the page's: rows that are
+  // not a list of objects with ids, a cursor that is neither an integer nor a text of digits.
   class InvalidAnswer : public std::runtime_error {
    public:
-    explicit InvalidAnswer(const std::string& path) : std::runtime_error("invalid answer to " + path) {}
+    explicit InvalidAnswer(const std::string& path, const std::string& fault = "not a JSON object")
+        : std::runtime_error("invalid answer to " + path + ": " + fault) {}
   };
+  // The page's "cursor": `absent` when it has none, an integer's decimals, or a text of
+  // digits as it is. Raises InvalidAnswer (naming `path`) for any other value.
+  static std::string pageCursor(const fw::Json& page, const std::string& absent, const std::string& path);
+  // The page's "changes", each an object with a "row" object that has an id; none when
+  // absent. Raises InvalidAnswer (naming `path`) for any other frame.
+  static std::vector<fw::Json> pageChanges(const fw::Json& page, const std::string& path);
 
   // The rows of one snapshot answer, by scope in the order the answer names them; their
   // texts point into the answers' bodies.

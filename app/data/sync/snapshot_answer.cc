@@ -33,15 +33,27 @@ std::vector<ServerRow>& listOf(SnapshotAnswer& answer, std::string_view scope) {
   return answer.data.back().second;
 }
 
+void noteFault(SnapshotAnswer& answer, std::string_view scope, std::string_view what) {
+  answer.scopeFaults.emplace(std::string(scope), std::string(what) + " in \"" + std::string(scope) + "\"");
+}
+
 std::size_t readData(const fw::JsonScanner& scan, std::size_t at, SnapshotAnswer& answer) {
   return scan.members(at, [&](std::string_view scope, std::size_t value) {
     std::vector<ServerRow>& rows = listOf(answer, scope);
     rows.clear();  // a scope named twice keeps its last list
-    if (scan.kindAt(value) != '[') return scan.skip(value);
+    if (auto fault = answer.scopeFaults.find(scope); fault != answer.scopeFaults.end()) answer.scopeFaults.erase(fault);
+    if (scan.kindAt(value) != '[') {
+      noteFault(answer, scope, "rows that are not a list");
+      return scan.skip(value);
+    }
     return scan.items(value, [&](std::size_t item) {
-      if (scan.kindAt(item) != '{') return scan.skip(item);
+      if (scan.kindAt(item) != '{') {
+        noteFault(answer, scope, "a row that is not an object");
+        return scan.skip(item);
+      }
       std::size_t end = 0;
       rows.push_back(readRow(scan, item, end));
+      if (rows.back().listedId().empty()) noteFault(answer, scope, "a row without an id");
       return end;
     });
   });
@@ -59,7 +71,11 @@ std::optional<SnapshotAnswer> SnapshotAnswer::scan(std::shared_ptr<const std::st
     const std::size_t end = scan.members(at, [&](std::string_view key, std::size_t value) {
       if (key == "data") {
         answer.data.clear();
-        return scan.kindAt(value) == '{' ? readData(scan, value, answer) : scan.skip(value);
+        answer.scopeFaults.clear();
+        answer.dataFault.clear();
+        if (scan.kindAt(value) == '{') return readData(scan, value, answer);
+        answer.dataFault = "data that is not an object";
+        return scan.skip(value);
       }
       const std::size_t valueEnd = scan.skip(value);
       answer.head[std::string(key)] = scan.value(value, valueEnd);
@@ -72,6 +88,11 @@ std::optional<SnapshotAnswer> SnapshotAnswer::scan(std::shared_ptr<const std::st
     return std::nullopt;  // a part that the scanner passed and the parser refuses
   }
   return answer;
+}
+
+std::string SnapshotAnswer::fault() const {
+  if (!dataFault.empty()) return dataFault;
+  return scopeFaults.empty() ? std::string() : scopeFaults.begin()->second;
 }
 
 std::vector<ServerRow> SnapshotAnswer::takeRows(std::string_view scope) {

@@ -6,6 +6,7 @@
 
 #include "core/i18n/gen/dictionary_merge.h"
 #include "core/i18n/language.h"
+#include "text/filled_text.h"
 #include "core/i18n/tr.h"
 #include "core/i18n/translations.h"
 #include "core/i18n/translator.h"
@@ -124,3 +125,26 @@ TEST(NormalizeLanguage, OnlyTheExactSupportedCodesSurvive) {
 
 }  // namespace
 }  // namespace app
+
+TEST(PlaceholderTest, EveryPlaceholderIsFilledOnceLeftToRight) {
+  struct Case {
+    const char* text;
+    const char* placeholder;
+    const char* value;
+    const char* filled;
+  };
+  const std::vector<Case> cases = {
+      {"Approve {name} as {job}?", "{name}", "Ali", "Approve Ali as {job}?"},
+      {"{n}/{n}{n", "{n}", "7", "7/7{n"},
+      {"no placeholder", "{n}", "3", "no placeholder"},
+      {"{v}{v}", "{v}", "", ""},
+      {"a {v} b", "{v}", "{v}{v}", "a {v}{v} b"},  // a value holding the placeholder is not filled again
+      {"{{v}}", "{v}", "x", "{x}"},
+      {"aaa", "aa", "b", "ba"},
+      {"text", "", "x", "text"},
+      {"", "{v}", "x", ""},
+      {"الموافقة على {name}؟", "{name}", "علي", "الموافقة على علي؟"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fw::filled(c.text, c.placeholder, c.value), c.filled) << c.text << " " << c.placeholder;
+}

@@ -53,21 +53,20 @@ const app::BackoffBounds kZeroBase{.base = 0ms};
 const app::BackoffBounds kUncapped{.base = 500ms, .cap = milliseconds::max()};
 const app::BackoffBounds kHugeBase{.base = milliseconds(milliseconds::max().count() / 2), .cap = milliseconds::max()};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FullJitterCeiling,
-    ::testing::Values(CeilingCase{-3, kDefaults, 2000}, CeilingCase{0, kDefaults, 2000}, CeilingCase{1, kDefaults, 4000},
-                      CeilingCase{2, kDefaults, 8000}, CeilingCase{3, kDefaults, 16000},
-                      CeilingCase{4, kDefaults, 32000}, CeilingCase{5, kDefaults, 64000},
-                      CeilingCase{6, kDefaults, 128000}, CeilingCase{7, kDefaults, 256000},
-                      CeilingCase{8, kDefaults, 300000}, CeilingCase{20, kDefaults, 300000},
-                      CeilingCase{50, kDefaults, 300000}, CeilingCase{5, kTrackerCap, 64000},
-                      CeilingCase{6, kTrackerCap, 120000}, CeilingCase{0, kZeroBase, 1},
-                      CeilingCase{20, kZeroBase, 1},
-                      // The attempt stops growing at 20: 500 ms * 2^20 and no more.
-                      CeilingCase{20, kUncapped, 524288000}, CeilingCase{21, kUncapped, 524288000},
-                      CeilingCase{1000, kUncapped, 524288000},
-                      // A base that would overflow saturates at the cap rather than wrapping.
-                      CeilingCase{20, kHugeBase, milliseconds::max().count()}));
+INSTANTIATE_TEST_SUITE_P(Table, FullJitterCeiling,
+                         ::testing::Values(CeilingCase{-3, kDefaults, 2000}, CeilingCase{0, kDefaults, 2000},
+                                           CeilingCase{1, kDefaults, 4000}, CeilingCase{2, kDefaults, 8000},
+                                           CeilingCase{3, kDefaults, 16000}, CeilingCase{4, kDefaults, 32000},
+                                           CeilingCase{5, kDefaults, 64000}, CeilingCase{6, kDefaults, 128000},
+                                           CeilingCase{7, kDefaults, 256000}, CeilingCase{8, kDefaults, 300000},
+                                           CeilingCase{20, kDefaults, 300000}, CeilingCase{50, kDefaults, 300000},
+                                           CeilingCase{5, kTrackerCap, 64000}, CeilingCase{6, kTrackerCap, 120000},
+                                           CeilingCase{0, kZeroBase, 1}, CeilingCase{20, kZeroBase, 1},
+                                           // The attempt stops growing at 20: 500 ms * 2^20 and no more.
+                                           CeilingCase{20, kUncapped, 524288000}, CeilingCase{21, kUncapped, 524288000},
+                                           CeilingCase{1000, kUncapped, 524288000},
+                                           // A base that would overflow saturates at the cap rather than wrapping.
+                                           CeilingCase{20, kHugeBase, milliseconds::max().count()}));
 
 TEST(FullJitterBackoff, RefusesARandomSourceThatAnswersOutsideTheRange) {
   for (std::int64_t bad : {std::int64_t{-1}, std::int64_t{2001}}) {
@@ -122,15 +121,15 @@ TEST_P(ParseRetryAfter, Table) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seconds, ParseRetryAfter,
-    ::testing::Values(RetryAfterCase{std::nullopt, std::nullopt}, RetryAfterCase{"", std::nullopt},
-                      RetryAfterCase{" \t ", std::nullopt}, RetryAfterCase{"120", 120000},
-                      RetryAfterCase{" 7 ", 7000}, RetryAfterCase{"\t7\r\n", 7000}, RetryAfterCase{"0", 0},
-                      RetryAfterCase{"+5", 5000}, RetryAfterCase{"-5", 0}, RetryAfterCase{"3600", 3600000},
-                      RetryAfterCase{"3601", 3600000}, RetryAfterCase{"86400", 3600000},
-                      RetryAfterCase{"99999999999999999999999", 3600000},
-                      RetryAfterCase{"-99999999999999999999999", 0}));
+INSTANTIATE_TEST_SUITE_P(Seconds, ParseRetryAfter,
+                         ::testing::Values(RetryAfterCase{std::nullopt, std::nullopt}, RetryAfterCase{"", std::nullopt},
+                                           RetryAfterCase{" \t ", std::nullopt}, RetryAfterCase{"120", 120000},
+                                           RetryAfterCase{" 7 ", 7000}, RetryAfterCase{"\t7\r\n", 7000},
+                                           RetryAfterCase{"0", 0}, RetryAfterCase{"+5", 5000}, RetryAfterCase{"-5", 0},
+                                           RetryAfterCase{"3600", 3600000}, RetryAfterCase{"3601", 3600000},
+                                           RetryAfterCase{"86400", 3600000},
+                                           RetryAfterCase{"99999999999999999999999", 3600000},
+                                           RetryAfterCase{"-99999999999999999999999", 0}));
 
 INSTANTIATE_TEST_SUITE_P(Garbage, ParseRetryAfter,
                          ::testing::Values(RetryAfterCase{"soon", std::nullopt}, RetryAfterCase{"12s", std::nullopt},
@@ -138,22 +137,24 @@ INSTANTIATE_TEST_SUITE_P(Garbage, ParseRetryAfter,
                                            RetryAfterCase{"1 2", std::nullopt}, RetryAfterCase{"-", std::nullopt},
                                            RetryAfterCase{"+", std::nullopt}));
 
-INSTANTIATE_TEST_SUITE_P(
-    HttpDates, ParseRetryAfter,
-    ::testing::Values(RetryAfterCase{"Sun, 10 Mar 2024 12:00:30 GMT", 30000},
-                      RetryAfterCase{"  Sun, 10 Mar 2024 12:00:30 GMT ", 30000},
-                      RetryAfterCase{"Xyz, 10 Mar 2024 12:00:30 GMT", 30000},  // the weekday is not read
-                      RetryAfterCase{"Sun, 10 Mar 2024 12:59:59 GMT", 3599000},
-                      RetryAfterCase{"Mon, 11 Mar 2024 12:00:00 GMT", 3600000},
-                      RetryAfterCase{"Sun, 10 Mar 2024 11:59:00 GMT", 0},
-                      RetryAfterCase{"Sun, 10 mar 2024 12:00:30 GMT", std::nullopt},
-                      RetryAfterCase{"Sun, 10 MAR 2024 12:00:30 GMT", std::nullopt},
-                      RetryAfterCase{"Sun, 10 Mar 2024 12:00:30 UTC", std::nullopt},
-                      RetryAfterCase{"Sun, 10 Mar 2024 12:00:30 GMT+1", std::nullopt},
-                      RetryAfterCase{"Sunday, 10-Mar-24 12:00:30 GMT", std::nullopt},
-                      RetryAfterCase{"Sun Mar 10 12:00:30 2024", std::nullopt},
-                      RetryAfterCase{"Sun, 31 Feb 2024 12:00:30 GMT", std::nullopt},
-                      RetryAfterCase{"Sun, 10 Mar 2024 24:00:00 GMT", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(HttpDates, ParseRetryAfter,
+                         ::testing::Values(RetryAfterCase{"Sun, 10 Mar 2024 12:00:30 GMT", 30000},
+                                           RetryAfterCase{"  Sun, 10 Mar 2024 12:00:30 GMT ", 30000},
+                                           RetryAfterCase{"Xyz, 10 Mar 2024 12:00:30 GMT",
+                                                          30000},  // the weekday is not read
+                                           RetryAfterCase{"Sun, 10 Mar 2024 12:59:59 GMT", 3599000},
+                                           RetryAfterCase{"Mon, 11 Mar 2024 12:00:00 GMT", 3600000},
+                                           RetryAfterCase{"Sun, 10 Mar 2024 11:59:00 GMT", 0},
+                                           RetryAfterCase{"Sun, 06 Nov 0997 08:49:37 GMT", 0},        // centuries back
+                                           RetryAfterCase{"Fri, 31 Dec 9999 23:59:59 GMT", 3600000},  // centuries ahead
+                                           RetryAfterCase{"Sun, 10 mar 2024 12:00:30 GMT", std::nullopt},
+                                           RetryAfterCase{"Sun, 10 MAR 2024 12:00:30 GMT", std::nullopt},
+                                           RetryAfterCase{"Sun, 10 Mar 2024 12:00:30 UTC", std::nullopt},
+                                           RetryAfterCase{"Sun, 10 Mar 2024 12:00:30 GMT+1", std::nullopt},
+                                           RetryAfterCase{"Sunday, 10-Mar-24 12:00:30 GMT", std::nullopt},
+                                           RetryAfterCase{"Sun Mar 10 12:00:30 2024", std::nullopt},
+                                           RetryAfterCase{"Sun, 31 Feb 2024 12:00:30 GMT", std::nullopt},
+                                           RetryAfterCase{"Sun, 10 Mar 2024 24:00:00 GMT", std::nullopt}));
 
 struct HttpDateCase {
   std::string text;

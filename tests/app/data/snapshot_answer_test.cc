@@ -52,6 +52,9 @@ std::vector<AnswerCase> answerCases() {
                               R"("drivers":[{"id":"x"}],"drivers":[{"id":"y"}]}})"},
       {"data that is no object", R"({"cursor":"3","scopes":["vehicles"],"data":[{"id":"v"}]})"},
       {"data object then no object", R"({"data":{"vehicles":[{"id":"v"}]},"data":null})"},
+      {"no object then a data object", R"({"data":[],"data":{"vehicles":[{"id":"v"}]}})"},
+      {"a scope's faulty list then a sound one", R"({"data":{"vehicles":[{"n":1}],"vehicles":[{"id":"v"}]}})"},
+      {"a scope's sound list then a faulty one", R"({"data":{"vehicles":[{"id":"v"}],"vehicles":[7]}})"},
       {"scope that is no list", R"({"data":{"vehicles":{"id":"v"},"drivers":"x"}})"},
       {"empty answer", "{}"},
       {"empty lists", R"({"cursor":"9","scopes":[],"data":{"vehicles":[]},"truncated":{},"denied":[]})"},
@@ -133,3 +136,24 @@ TEST(SnapshotAnswerTest, RowsPointIntoTheBodyTheyKeep) {
 }
 
 }  // namespace
+
+// The frame is judged on the answer parsed whole: "data" absent, or an object whose every
+// member is a list of objects, each with an id that is a non-empty string or a number.
+TEST(SnapshotAnswerTest, AFaultIsNotedExactlyWhenTheFrameIsNotSound) {
+  for (const auto& c : answerCases()) {
+    SCOPED_TRACE(c.name);
+    std::optional<app::SnapshotAnswer> answer = app::SnapshotAnswer::scan(std::make_shared<const std::string>(c.body));
+    if (!answer) continue;
+    const Json parsed = Json::parse(c.body);
+    bool sound = true;
+    if (const auto data = parsed.find("data"); data != parsed.end()) {
+      sound = data->is_object();
+      for (const auto& list : sound ? *data : Json::object()) {
+        sound = sound && list.is_array();
+        for (const auto& row : list.is_array() ? list : Json::array())
+          sound = sound && row.is_object() && !fw::idText(row.value("id", Json())).empty();
+      }
+    }
+    EXPECT_EQ(answer->fault().empty(), sound) << answer->fault();
+  }
+}

@@ -2,6 +2,7 @@
 // the whole store, the one change cursor paged 500 rows at a time, snapshots of scopes the
 // server names later, denied scopes, continuations and the wake-ups they ask for.
 #include <gtest/gtest.h>
+#include <support/log_capture.h>
 
 #include <nlohmann/json.hpp>
 
@@ -80,8 +81,7 @@ TEST(SyncPullTest, LaterRunsPageTheOneCursorUntilNoMoreFollows) {
           200, Json{{"cursor", "130"},
                     {"hasMore", true},
                     {"changes", Json::array({Json{{"scope", "vehicles"}, {"row", {{"id", "v1"}, {"version", 3}}}},
-                                             Json{{"scope", "nowhere"}, {"row", {{"id", "x"}}}},
-                                             Json{{"scope", "drivers"}, {"row", Json::object()}}})}}
+                                             Json{{"scope", "nowhere"}, {"row", {{"id", "x"}}}}})}}
                    .dump());
     return LoopbackReply::json(
         200, Json{{"cursor", 140},
@@ -391,12 +391,8 @@ TEST(SyncPullTest, ASnapshotReadInPlaceStoresWhatTheAnswerParsedWholeStored) {
        R"({"id":"v-mine","version":9,"name":"theirs"},{"id":"v-old","version":1,"deletedAt":"2024-01-01"},)"
        R"({"id":"v-gone","deletedAt":"2024-01-01"},{"id":"v0","version":0,"deletedAt":""},)"
        R"({"id":"v-null","deletedAt":null}]}})"},
-      {"ids that are no ids",
-       R"({"cursor":"6","scopes":["vehicles","drivers"],"data":{"vehicles":[{"id":true,"n":1},{"id":{"x":1}},)"
-       R"({"id":null},{"id":""},{"n":"no id"},{"id":"v2","version":5}],"drivers":[{"id":false},{"id":"d3"}]}})"},
-      {"lists and items that hold no rows",
-       R"({"cursor":"7","scopes":["vehicles","drivers","pois"],"data":{"vehicles":{"id":"x"},"drivers":[1,"a",null,)"
-       R"([{"id":"in"}]],"pois":[]}})"},
+      {"numeric ids", R"({"cursor":"6","scopes":["vehicles","drivers"],"data":{"vehicles":[{"id":7,"n":1},)"
+                      R"({"id":"v2","version":5}],"drivers":[{"id":-3},{"id":"d3"}],"pois":[]}})"},
       {"scopes named twice, unknown or without data",
        R"({"scopes":["drivers","drivers","nowhere","fleetAlerts"],"data":{"drivers":[{"id":"d2"}],)"
        R"("missions":[{"id":"not listed"}]}})"},
@@ -462,5 +458,101 @@ TEST(SyncPullTest, AMalformedSnapshotFailsAsTheWholeParseFailedAndStoresNothing)
     EXPECT_FALSE(rig.meta("ready.vehicles"));
     EXPECT_TRUE(rig.row("vehicles", "v-old"));
     EXPECT_FALSE(rig.row("vehicles", "v1")) << "nothing of a failed snapshot is stored";
+  }
+}
+
+// A page whose frame is not the page's (rows that are no list of objects with ids, a
+// cursor that is no integer) fails the pull as garbage does: the store keeps its rows and
+// its cursor, the status says the answer was invalid, one line is logged, and the next
+// run, answered properly, succeeds. The rows' own fields stay lenient (the tests above).
+TEST(SyncPullTest, APageWithAWrongFrameFailsThePullAndLeavesTheStoreAsItWas) {
+  struct Case {
+    const char* name;
+    bool changes;  // a page of changes after a stored cursor, else a first snapshot
+    std::string body;
+    std::optional<std::string> continuation;
+  };
+  const std::string good = R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":[{"id":"v1"}]}})";
+  const std::string truncated =
+      R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":[{"id":"v1"}]},"truncated":{"vehicles":"v1"}})";
+  const std::vector<Case> cases = {
+      {"rows a text and the cursor an object", false, R"({"rows":"x","cursor":{"a":1}})", std::nullopt},
+      {"data a list", false, R"({"cursor":"9","scopes":["vehicles"],"data":[{"id":"v1"}]})", std::nullopt},
+      {"data null", false, R"({"cursor":"9","scopes":["vehicles"],"data":null})", std::nullopt},
+      {"a scope's rows a text", false, R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":"x"}})", std::nullopt},
+      {"a scope's rows an object", false, R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":{"id":"v1"}}})",
+       std::nullopt},
+      {"a row that is a number", false, R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":[{"id":"v1"},1]}})",
+       std::nullopt},
+      {"a row without an id", false,
+       R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":[{"id":"v1"},{"name":"n"}]}})", std::nullopt},
+      {"a row with a null id", false, R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":[{"id":null}]}})",
+       std::nullopt},
+      {"a row with an empty id", false, R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":[{"id":""}]}})",
+       std::nullopt},
+      {"a row whose id is a bool", false, R"({"cursor":"9","scopes":["vehicles"],"data":{"vehicles":[{"id":true}]}})",
+       std::nullopt},
+      {"a row whose id is an object", false,
+       R"({"cursor":"9","scopes":["vehicles"],"data":{"drivers":[{"id":{"x":1}}]}})", std::nullopt},
+      {"a cursor with a decimal part", false, R"({"cursor":1.5,"scopes":[],"data":{}})", std::nullopt},
+      {"a cursor of letters", false, R"({"cursor":"12a","scopes":[],"data":{}})", std::nullopt},
+      {"an empty cursor", false, R"({"cursor":"","scopes":[],"data":{}})", std::nullopt},
+      {"a signed cursor text", false, R"({"cursor":"-3","scopes":[],"data":{}})", std::nullopt},
+      {"a cursor that is a bool", false, R"({"cursor":true,"scopes":[],"data":{}})", std::nullopt},
+      {"a null cursor", false, R"({"cursor":null,"scopes":[],"data":{}})", std::nullopt},
+      {"a continuation row without an id", false, truncated,
+       std::string(R"({"data":{"vehicles":[{"name":"no id"}]}})")},
+      {"a continuation whose data is a list", false, truncated, std::string(R"({"data":[]})")},
+      {"changes a text", true, R"({"cursor":"130","changes":"x"})", std::nullopt},
+      {"changes an object", true, R"({"cursor":"130","changes":{"scope":"vehicles","row":{"id":"v1"}}})", std::nullopt},
+      {"a change that is a text", true, R"({"cursor":"130","changes":[{"scope":"vehicles","row":{"id":"v1"}},"x"]})",
+       std::nullopt},
+      {"a change without a row", true, R"({"cursor":"130","changes":[{"scope":"vehicles"}]})", std::nullopt},
+      {"a change whose row is a list", true, R"({"cursor":"130","changes":[{"scope":"vehicles","row":[]}]})",
+       std::nullopt},
+      {"a change whose row has no id", true, R"({"cursor":"130","changes":[{"scope":"vehicles","row":{"n":1}}]})",
+       std::nullopt},
+      {"a change whose row has an empty id", true,
+       R"({"cursor":"130","changes":[{"scope":"vehicles","row":{"id":""}}]})", std::nullopt},
+      {"a changes cursor that is an object", true, R"({"cursor":{"a":1},"changes":[]})", std::nullopt},
+      {"a changes cursor of letters", true, R"({"cursor":"next","changes":[]})", std::nullopt},
+      {"a NUL byte after the page", true, std::string(R"({"cursor":"130","changes":[]})") + '\0' + "garbage",
+       std::nullopt},
+      {"a NUL byte after the snapshot", false, std::string(R"({"cursor":"9","scopes":[],"data":{}})") + '\0' + "x",
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::LogCapture log;
+    SyncRig rig;
+    if (c.changes) rig.setMeta("cursor", "120");
+    rig.putServerRow("vehicles", "v-old", {{"name", "kept"}}, 4);
+    rig.putPendingRow("vehicles", "v-mine", {{"name", "mine"}});
+    const std::vector<std::string> before = storeContents(rig);
+    const Case given = c;
+    rig.onSnapshot = [given](const RecordedRequest& r) {
+      if (r.queryValue("afterId") && given.continuation) return LoopbackReply::json(200, *given.continuation);
+      return LoopbackReply::json(200, given.body);
+    };
+    rig.onChanges = [given](const RecordedRequest&) { return LoopbackReply::json(200, given.body); };
+
+    fw::runSync(rig.engine->sync());
+
+    EXPECT_EQ(rig.engine->status().state().lastError, std::optional<std::string>("invalid_response"));
+    EXPECT_FALSE(rig.engine->status().state().offline);
+    EXPECT_EQ(storeContents(rig), before) << "no row, readiness or cursor of the page is stored";
+    EXPECT_FALSE(rig.meta("last_synced_at"));
+    EXPECT_EQ(log.startingWith("sync engine: run failed: invalid answer to /sync/").size(), 1u);
+
+    rig.onSnapshot = [good](const RecordedRequest&) { return LoopbackReply::json(200, good); };
+    rig.onChanges = [](const RecordedRequest&) {
+      return LoopbackReply::json(200, R"({"cursor":"130","changes":[{"scope":"vehicles","row":{"id":"v1"}}]})");
+    };
+    fw::runSync(rig.engine->sync());
+
+    EXPECT_FALSE(rig.engine->status().state().lastError);
+    EXPECT_EQ(rig.meta("cursor"), c.changes ? "130" : "9");
+    EXPECT_TRUE(rig.row("vehicles", "v1"));
+    EXPECT_TRUE(rig.row("vehicles", "v-mine"));
   }
 }

@@ -91,6 +91,10 @@ TEST_F(SyncBannerTest, TextIconAndColoursFollowTheStatusByRule) {
       {"offline alone", statusOf(0, 0, false, true), "Offline — your changes are kept on this phone",
        fw::ui::lucide::cloudOff, false},
       {"syncing with nothing to review", statusOf(2, 0, true), "2 waiting to send", fw::ui::lucide::refreshCw, false},
+      {"a failed run", statusOf(0, 0).copyWith({.lastError = std::string("invalid_response")}),
+       "The last synchronisation failed", fw::ui::lucide::triangleAlert, false},
+      {"a failed run that goes again", statusOf(2, 0, true).copyWith({.lastError = std::string("503")}),
+       "The last synchronisation failed · 2 waiting to send", fw::ui::lucide::refreshCw, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

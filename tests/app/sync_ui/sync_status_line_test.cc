@@ -60,6 +60,24 @@ TEST(SyncStatusLine, PartsInOrderJoinedWithAMiddleDotAndTheTimeOnlyWhenSomething
   for (const auto& c : cases) EXPECT_EQ(app::syncStatusLine(c.status, c.language), c.line) << c.what;
 }
 
+// A run that was answered and failed (a refusal, a page that is not one, the store) is a
+// part of its own, second after offline; offline already tells why a run brought nothing.
+TEST(SyncStatusLine, AFailedRunIsSaidUnlessOffline) {
+  const auto t = at(2026, 12, 31, 14, 5);
+  auto failed = [](app::SyncStatus s, const char* error) { return s.copyWith({.lastError = std::string(error)}); };
+  const std::vector<LineCase> cases = {
+      {"an invalid answer alone", failed(status(false, 0, 0, 0), "invalid_response"), "en",
+       "The last synchronisation failed"},
+      {"a refusal with a time", failed(status(false, 0, 0, 0, t), "503"), "en",
+       "The last synchronisation failed · Synced 14:05"},
+      {"offline", failed(status(true, 0, 0, 0), "network"), "en", "Offline — your changes are kept on this phone"},
+      {"before the counts, fr", failed(status(false, 3, 0, 1), "local_store"), "fr",
+       "La dernière synchronisation a échoué · 3 en attente d’envoi · 1 à vérifier"},
+      {"alone, ar", failed(status(false, 0, 0, 0), "invalid_response"), "ar", "فشلت آخر مزامنة"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::syncStatusLine(c.status, c.language), c.line) << c.what;
+}
+
 TEST(SyncStatusLine, TheClockIsTwentyFourHourWithTwoDigitsInEveryLanguage) {
   const struct {
     Glib::DateTime time;
