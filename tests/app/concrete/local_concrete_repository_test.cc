@@ -7,7 +7,9 @@
 #include <async/spawn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "app/data/shared_data_rig.h"
 #include "core/api/api_provider.h"
@@ -55,6 +57,18 @@ Json trip(const char* id, const char* orderId, const char* status, double volume
   Json row{{"id", id}, {"requestId", orderId}, {"status", status}, {"plannedVolumeM3", volume}};
   for (auto& [key, value] : extra.items()) row[key] = value;
   return row;
+}
+
+// Version 4, variant 1: "xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx" in lower-case hex.
+bool isUuidV4(const std::string& id) {
+  if (id.size() != 36) return false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash != (id[i] == '-')) return false;
+    if (!dash && !std::isxdigit(static_cast<unsigned char>(id[i]))) return false;
+    if (!dash && std::isupper(static_cast<unsigned char>(id[i]))) return false;
+  }
+  return id[14] == '4' && std::string_view("89ab").find(id[19]) != std::string_view::npos;
 }
 
 std::string rowIds(const auto& rows) {
@@ -243,7 +257,7 @@ TEST(LocalConcreteRepository, OrderWritesAreQueuedAndReadBackFromTheStore) {
   draft.requestedVolumeM3 = 8;
   draft.deliveryDate = "2026-03-14";
   const app::ConcreteOrder created = rig.run(repository.createOrder(draft));
-  EXPECT_EQ(created.id.size(), 36u);
+  EXPECT_TRUE(isUuidV4(created.id)) << created.id;
   EXPECT_EQ(created.requestNumber, "");
   EXPECT_EQ(created.status, "pending");
   EXPECT_EQ(created.customerId, "c1");
@@ -266,6 +280,7 @@ TEST(LocalConcreteRepository, OrderWritesAreQueuedAndReadBackFromTheStore) {
   EXPECT_EQ(added.trip.status, "planned");
   EXPECT_EQ(added.trip.requestId, created.id);
   EXPECT_EQ(added.trip.tripNumber, 0);
+  EXPECT_TRUE(isUuidV4(added.trip.id)) << added.trip.id;
   EXPECT_EQ(added.aggregates.plannedVolumeM3, 3.0);
   EXPECT_EQ(added.aggregates.unallocatedVolumeM3, 5.0);
 
@@ -296,6 +311,7 @@ TEST(LocalConcreteRepository, ADepartingTripGetsTheNextDeliveryNoteNumber) {
   rig.putServerRow("concreteTrips", trip("t1", "o1", "delivered", 4, {{"deliveryNoteNumber", "BL-20260301-0041"}}));
   rig.putServerRow("concreteTrips", trip("t2", "o1", "planned", 4));
   rig.putServerRow("concreteTrips", trip("t3", "o1", "planned", 4, {{"deliveryNoteNumber", "BL-20260314-0007"}}));
+  rig.putServerRow("concreteTrips", trip("t4", "o1", "planned", 4));
   LocalConcreteRepository repository = rig.repository();
 
   const app::TripWriteResult loading = rig.run(repository.moveTrip("t2", "loading", std::nullopt));
@@ -305,13 +321,55 @@ TEST(LocalConcreteRepository, ADepartingTripGetsTheNextDeliveryNoteNumber) {
   EXPECT_EQ(rig.row("concreteTrips", "t2")->data.at("deliveryNoteNumber"), "BL-20260314-0042");
   rig.run(repository.moveTrip("t3", "loading", std::nullopt));
   EXPECT_EQ(rig.row("concreteTrips", "t3")->data.at("deliveryNoteNumber"), "BL-20260314-0007") << "it had one";
+  rig.run(repository.moveTrip("t4", "planned", std::nullopt));
+  EXPECT_FALSE(rig.row("concreteTrips", "t4")->data.contains("deliveryNoteNumber")) << "it did not leave";
 
   const std::vector<app::OutboxEntry> queued = rig.outbox();
-  ASSERT_EQ(queued.size(), 3u);
+  ASSERT_EQ(queued.size(), 4u);
   EXPECT_EQ(queued[0].path, "/concrete-trips/t2/status");
   EXPECT_EQ(queued[0].body, R"({"to":"loading","deliveryNoteNumber":"BL-20260314-0042"})");
   EXPECT_EQ(queued[1].body, R"({"to":"loaded"})");
   EXPECT_EQ(queued[2].body, R"({"to":"loading"})");
+  EXPECT_EQ(queued[3].body, R"({"to":"planned"})");
+}
+
+TEST(LocalConcreteRepository, TripDraftsAndPatchesAreQueuedWithTheirBodies) {
+  LocalRig rig(true);
+  rig.readyForPlans();
+  rig.putServerRow("concreteOrders", order("o1", "2026-03-14"));
+  rig.putServerRow("concreteTrips", trip("t1", "o1", "planned", 4, {{"vehicleId", "v1"}, {"notes", "old"}}));
+  LocalConcreteRepository repository = rig.repository();
+
+  app::TripDraft draft;
+  draft.plannedVolumeM3 = 2;
+  draft.status = "loading";
+  draft.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 8, 0, 0);
+  const app::TripWriteResult added = rig.run(repository.addTrip("o1", draft));
+  EXPECT_EQ(added.trip.status, "loading") << "the draft's own status";
+  EXPECT_EQ(added.aggregates.plannedVolumeM3, 4.0);
+  EXPECT_EQ(added.aggregates.inProgressVolumeM3, 2.0);
+
+  app::TripPatch patch;
+  patch.plannedVolumeM3 = 5;
+  patch.vehicleId = "";
+  const app::TripWriteResult edited = rig.run(repository.editTrip("t1", patch));
+  EXPECT_EQ(edited.trip.plannedVolumeM3, 5.0);
+  EXPECT_EQ(edited.trip.vehicleId, std::nullopt);
+  const Json row = rig.row("concreteTrips", "t1")->data;
+  EXPECT_EQ(row.at("vehicleId"), "");
+  EXPECT_EQ(row.at("notes"), "");
+  EXPECT_EQ(row.at("requestId"), "o1") << "laid over the row";
+
+  const std::vector<app::OutboxEntry> queued = rig.outbox();
+  ASSERT_EQ(queued.size(), 2u);
+  EXPECT_EQ(queued[0].op, "create");
+  EXPECT_EQ(queued[0].method, "POST");
+  EXPECT_EQ(queued[0].path, "/concrete-requests/o1/trips");
+  EXPECT_EQ(queued[0].body, R"({"plannedVolumeM3":2.0,"status":"loading","scheduledAt":"2026-03-14T08:00:00.000Z"})");
+  EXPECT_EQ(queued[1].op, "update");
+  EXPECT_EQ(queued[1].method, "PATCH");
+  EXPECT_EQ(queued[1].path, "/concrete-trips/t1");
+  EXPECT_EQ(queued[1].body, R"({"plannedVolumeM3":5.0,"vehicleId":"","notes":""})");
 }
 
 TEST(LocalConcreteRepository, TripActionsChangeTheRowAndQueueTheirBodies) {
@@ -349,6 +407,7 @@ TEST(LocalConcreteRepository, TripActionsChangeTheRowAndQueueTheirBodies) {
     const std::vector<app::OutboxEntry> queued = rig.outbox();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].op, "action");
+    EXPECT_EQ(queued[0].method, "POST");
     EXPECT_EQ(queued[0].path, c.path);
     EXPECT_EQ(queued[0].body, c.body);
   }
@@ -600,7 +659,7 @@ TEST(LocalConcreteRepository, ARowGoneBetweenTheDecisionAndTheWriteIsNotQueued) 
         });
     EXPECT_EQ(rig.run(c.write(repository)), c.result);
     EXPECT_FALSE(*armed);
-    EXPECT_EQ(rig.row(c.scope, c.id), std::nullopt) << "not brought back";
+    EXPECT_FALSE(rig.row(c.scope, c.id).has_value()) << "not brought back";
     EXPECT_TRUE(rig.outbox().empty());
     if (c.sentPath) EXPECT_EQ(rig.server.requests().size(), 1u);
     if (c.sentPath) EXPECT_EQ(rig.server.requests()[0].path, *c.sentPath);
@@ -646,7 +705,7 @@ TEST(LocalConcreteRepository, AQueuedTripCreateAndMoveReachTheServerInOrderUnder
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(moved[0].body, R"({"to":"loading","deliveryNoteNumber":"BL-20260314-0001"})");
   EXPECT_TRUE(rig.outbox().empty());
-  EXPECT_EQ(rig.row("concreteTrips", localId), std::nullopt);
+  EXPECT_FALSE(rig.row("concreteTrips", localId).has_value());
   ASSERT_TRUE(rig.row("concreteTrips", "srv-t1").has_value());
   EXPECT_EQ(rig.row("concreteTrips", "srv-t1")->data.at("status"), "loading");
 }
