@@ -2,7 +2,6 @@
 
 #include <state/ref.h>
 
-#include <ctime>
 #include <memory>
 
 #include "core/profile/client_app.h"
@@ -10,23 +9,18 @@
 #include "data/device/device_description.h"
 #include "data/device/location_service.h"
 #include "data/device/location_service_provider.h"
+#include "data/local/store_time.h"
 #include "data/wire/decimal_text.h"
 
 namespace app {
 
 namespace {
 
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-std::string padded(long long value, std::size_t width) {
-  std::string text = std::to_string(value);
-  return std::string(text.size() < width ? width - text.size() : 0, '0') + text;
-}
-
 // Holds the service and the description for as long as the collection runs.
 fw::Task<CaptureMeta> collectWith(std::string captureSource, std::shared_ptr<LocationService> location,
                                   std::shared_ptr<DeviceDescription> device) {
-  auto collecting = CaptureMeta::collect(std::move(captureSource), *location, *device, AppVersionInfo::running().version);
+  auto collecting =
+      CaptureMeta::collect(std::move(captureSource), *location, *device, AppVersionInfo::running().version);
   co_return co_await std::move(collecting);
 }
 
@@ -37,15 +31,7 @@ fw::Task<CaptureMeta> CaptureMeta::collect(fw::Ref& ref, std::string captureSour
 }
 
 std::string CaptureMeta::isoUtc(std::chrono::system_clock::time_point time) {
-  using namespace std::chrono;
-  const auto ms = duration_cast<milliseconds>(time.time_since_epoch()).count();
-  const auto whole = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
-  const long long fraction = ms - static_cast<long long>(whole) * 1000;
-  std::tm utc{};
-  gmtime_r(&whole, &utc);
-  return padded(utc.tm_year + 1900, 4) + "-" + twoDigits(utc.tm_mon + 1) + "-" + twoDigits(utc.tm_mday) + "T" +
-         twoDigits(utc.tm_hour) + ":" + twoDigits(utc.tm_min) + ":" + twoDigits(utc.tm_sec) + "." +
-         padded(fraction, 3) + "Z";
+  return isoUtcText(std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count());
 }
 
 fw::Task<CaptureMeta> CaptureMeta::collect(std::string captureSource, const LocationService& location,

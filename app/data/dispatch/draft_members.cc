@@ -4,18 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
-#include <stdexcept>
-
-#include "data/local/store_time.h"
-
 namespace app {
-
-std::string utcMillisText(const Glib::DateTime& instant) {
-  if (!instant) throw std::invalid_argument("a trip's departure is missing");
-  const std::int64_t ms = instant.to_unix() * 1000 + instant.get_microsecond() / 1000;
-  return isoUtcText(ms);
-}
 
 void putNonEmpty(fw::Json& body, const char* key, const std::optional<std::string>& value) {
   if (value && !value->empty()) body[key] = *value;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <glibmm/datetime.h>
-
 #include <optional>
 #include <string>
 
@@ -10,10 +8,6 @@
 namespace app {
 
 // The members that the order and trip payloads write alike.
-
-// The instant in UTC as "2026-03-14T07:00:00.000Z", milliseconds truncated. Throws
-// std::invalid_argument for an empty DateTime.
-std::string utcMillisText(const Glib::DateTime& instant);
 
 // Sets `key` when the value is present and not empty.
 void putNonEmpty(fw::Json& body, const char* key, const std::optional<std::string>& value);

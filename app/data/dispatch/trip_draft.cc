@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/concrete/domain/iso_instant.h"
 #include "data/dispatch/draft_members.h"
 
 namespace app {
@@ -14,7 +15,7 @@ fw::Json TripDraft::toJson() const {
   putNonEmpty(body, "mixId", mixId);
   putNonEmpty(body, "status", status);
   if (notes) putTrimmed(body, "notes", *notes);
-  body["scheduledAt"] = utcMillisText(scheduledAt);
+  body["scheduledAt"] = isoUtcInstant(scheduledAt);
   putAccepts(body, acceptOverCapacity, acceptOverAllocation);
   putDispatchOverride(body, dispatchOverrideReason);
   return body;

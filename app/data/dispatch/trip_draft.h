@@ -24,7 +24,7 @@ struct TripDraft {
 
   // The body, members in this order: "plannedVolumeM3"; "vehicleId", "driverId",
   // "mixId" and "status" each when not empty; "notes" trimmed, when something is left;
-  // "scheduledAt" always, in UTC with milliseconds and "Z"; "acceptOverCapacity" and
+  // "scheduledAt" always, as isoUtcInstant writes it; "acceptOverCapacity" and
   // "acceptOverAllocation" as true, each only when set; "dispatchOverride" {"reason"}
   // with the trimmed reason, only when it is not blank. Throws std::invalid_argument for
   // an empty `scheduledAt`.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/concrete/domain/iso_instant.h"
 #include "data/dispatch/draft_members.h"
 
 namespace app {
@@ -14,7 +15,7 @@ fw::Json TripPatch::toJson() const {
   if (mixId) body["mixId"] = *mixId;
   body["notes"] = notes;
   if (deliveryNote) body["deliveryNote"] = *deliveryNote;
-  if (scheduledAt) body["scheduledAt"] = utcMillisText(*scheduledAt);
+  if (scheduledAt) body["scheduledAt"] = isoUtcInstant(*scheduledAt);
   putAccepts(body, acceptOverCapacity, acceptOverAllocation);
   putDispatchOverride(body, dispatchOverrideReason);
   return body;

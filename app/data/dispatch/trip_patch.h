@@ -25,7 +25,7 @@ struct TripPatch {
 
   // The body, members in this order: "plannedVolumeM3"; "vehicleId", "driverId",
   // "mixId" each when present; "notes" always; "deliveryNote" when present;
-  // "scheduledAt" in UTC with milliseconds and "Z" when present; the accept flags as
+  // "scheduledAt" as isoUtcInstant writes it, when present; the accept flags as
   // true, each only when set; "dispatchOverride" {"reason"} with the trimmed reason, only
   // when it is not blank.
   fw::Json toJson() const;

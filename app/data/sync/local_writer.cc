@@ -44,27 +44,33 @@ fw::Task<QueuedWrite> LocalWriter::create(fw::Json body, std::string path, fw::J
 
 fw::Task<QueuedWrite> LocalWriter::update(fw::Json changes, std::string path, std::string id, std::string scope) const {
   fw::Json patch = changes;
-  return queue(makeWrite(std::move(changes), "PATCH", "update", std::move(patch), std::move(path),
-                                     std::move(id), std::move(scope)));
+  return queue(makeWrite(std::move(changes), "PATCH", "update", std::move(patch), std::move(path), std::move(id),
+                         std::move(scope)));
 }
 
 fw::Task<QueuedWrite> LocalWriter::remove(std::string path, std::string id, std::string scope) const {
-  return queue(
-      makeWrite(nullptr, "DELETE", "delete", nullptr, std::move(path), std::move(id), std::move(scope)));
+  return queue(makeWrite(nullptr, "DELETE", "delete", nullptr, std::move(path), std::move(id), std::move(scope)));
 }
 
 fw::Task<QueuedWrite> LocalWriter::action(fw::Json body, fw::Json patch, std::string path, std::string id,
                                           std::string scope, std::string method) const {
-  return queue(makeWrite(std::move(body), std::move(method), "action", std::move(patch), std::move(path),
-                                     std::move(id), std::move(scope)));
+  return queue(makeWrite(std::move(body), std::move(method), "action", std::move(patch), std::move(path), std::move(id),
+                         std::move(scope)));
+}
+
+fw::Task<QueuedWrite> LocalWriter::onHeldRow(std::string op, std::string method, fw::Json body, fw::Json patch,
+                                             std::string path, std::string id, std::string scope) const {
+  Write write = makeWrite(std::move(body), std::move(method), std::move(op), std::move(patch), std::move(path),
+                          std::move(id), std::move(scope));
+  write.heldRowOnly = true;
+  return queue(std::move(write));
 }
 
 fw::Task<QueuedWrite> LocalWriter::requeue(std::optional<std::int64_t> baseVersion, fw::Json body, bool isCreate,
                                            std::string method, std::string path, std::string id,
                                            std::string scope) const {
   return db_->transaction([this, baseVersion, body = std::move(body), isCreate, method = std::move(method),
-                                       path = std::move(path), id = std::move(id),
-                                       scope = std::move(scope)](fw::Connection& c) {
+                           path = std::move(path), id = std::move(id), scope = std::move(scope)](fw::Connection& c) {
     return requeueOn(c, baseVersion, body, isCreate, method, path, id, scope);
   });
 }
@@ -91,6 +97,7 @@ QueuedWrite LocalWriter::enqueue_(fw::Connection& connection, const Write& write
   const std::string key = write.key ? *write.key : newUuidV4();
   const std::int64_t now = now_();
   const std::optional<LocalRow> current = RowTables::localRow(connection, write.scope, write.id);
+  if (write.heldRowOnly && (!current || current->deletedAt)) return QueuedWrite{};
   const std::optional<fw::Json> prev =
       current ? std::optional<fw::Json>(RowTables::stripView(current->data)) : std::nullopt;
 

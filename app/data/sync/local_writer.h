@@ -44,6 +44,13 @@ class LocalWriter {
   // `method` with `body`; `patch` merged over the row.
   fw::Task<QueuedWrite> action(fw::Json body, fw::Json patch, std::string path, std::string id, std::string scope,
                                std::string method = "POST") const;
+  // As update (`op` "update", "PATCH", `patch` the changes) or action (`op` "action"),
+  // but only while the store still holds the row, not marked deleted, when the
+  // transaction runs; otherwise nothing is written and the result's row is none. For a
+  // caller that decided to queue on the row's presence: a row that left the store since
+  // is not brought back as a row of the patch alone.
+  fw::Task<QueuedWrite> onHeldRow(std::string op, std::string method, fw::Json body, fw::Json patch, std::string path,
+                                  std::string id, std::string scope) const;
   // A recorded write queued again: op "create" when `isCreate`, else "delete" for
   // "DELETE", else "update"; `body` is the request and the patch; the entry's base
   // version is `baseVersion`.
@@ -68,6 +75,7 @@ class LocalWriter {
     std::optional<std::int64_t> baseVersionOverride;
     std::optional<std::string> key;
     bool replace = false;
+    bool heldRowOnly = false;
   };
 
   static Write makeWrite(fw::Json body, std::string method, std::string op, fw::Json localData, std::string path,

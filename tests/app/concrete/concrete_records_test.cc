@@ -132,6 +132,37 @@ TEST(ConcreteRecords, OrderFieldsFallBackToTheirDefaults) {
   }
 }
 
+TEST(ConcreteRecords, OrdersAndTripsTellTheirRulesFromWhatTheyRead) {
+  struct OrderCase {
+    const char* json;
+    bool closed;
+    const char* mixLabel;
+  };
+  for (const OrderCase& c : {
+           OrderCase{"{}", false, "—"},
+           OrderCase{R"({"status":"postponed","mix":{"id":"m1","code":"B25","name":"Béton 25"}})", true, "B25"},
+           OrderCase{R"({"status":"completed","mix":{"id":"m1","code":"","name":"Béton 25"}})", true, "Béton 25"},
+           OrderCase{R"({"status":"cancelled","mix":{"id":"m1"}})", true, ""},
+           OrderCase{R"({"status":"partially_delivered","mix":{"id":7,"code":"B25"}})", false, "—"},
+           OrderCase{R"({"status":null,"mix":"B25"})", false, "—"},
+       }) {
+    SCOPED_TRACE(c.json);
+    const ConcreteOrder order = ConcreteOrder::fromJson(parsed(c.json));
+    EXPECT_EQ(order.isClosed(), c.closed);
+    EXPECT_EQ(order.mixLabel(), c.mixLabel);
+  }
+  struct TripCase {
+    const char* json;
+    bool terminal;
+  };
+  for (const TripCase& c :
+       {TripCase{"{}", false}, TripCase{R"({"status":"delivered"})", true}, TripCase{R"({"status":"cancelled"})", true},
+        TripCase{R"({"status":"arrived"})", false}, TripCase{R"({"status":"Delivered"})", false}}) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(ConcreteTrip::fromJson(parsed(c.json)).isTerminal(), c.terminal);
+  }
+}
+
 TEST(ConcreteRecords, TripFieldsReadByTheirKind) {
   struct Case {
     const char* name;

@@ -87,6 +87,36 @@ Glib::DateTime utc(int hour, int minute, Glib::TimeSpan micro = 0) {
   return Glib::DateTime::create_utc(2026, 3, 14, hour, minute, 0).add(micro);
 }
 
+app::OrderDraft orderDraft() {
+  app::OrderDraft draft;
+  draft.orgId = "org-1";
+  draft.customerId = "c1";
+  draft.mixId = "m1";
+  draft.requestedVolumeM3 = 8;
+  draft.deliveryDate = "2026-03-14";
+  draft.priority = "urgent";
+  draft.pumpRequired = true;
+  draft.pumpVehicleId = "p1";
+  draft.instructions = " gate 2 ";
+  return draft;
+}
+
+// A trip leaving at 07:00 UTC on 14 March 2026.
+app::TripDraft tripDraft(double volume, std::optional<std::string> status) {
+  app::TripDraft draft;
+  draft.plannedVolumeM3 = volume;
+  draft.status = std::move(status);
+  draft.scheduledAt = utc(7, 0);
+  return draft;
+}
+
+app::TripPatch tripPatch() {
+  app::TripPatch patch;
+  patch.plannedVolumeM3 = 6;
+  patch.vehicleId = "";
+  return patch;
+}
+
 }  // namespace
 
 TEST(DioConcreteRepository, EveryOperationSendsItsRequestAndReadsItsAnswer) {
@@ -118,11 +148,10 @@ TEST(DioConcreteRepository, EveryOperationSendsItsRequestAndReadsItsAnswer) {
        std::nullopt,
        R"({"request":{"id":"o/1"},"trips":[{"id":"t1"},{"id":"t2"}],"aggregates":{"tripCount":2},"audit":[{}]})",
        "o/1; trips t1,t2; trip count 2"},
-      {"create order, the draft's body as given",
-       [](auto& r) {
-         return orderText(r.createOrder(parsedJson(R"({"orgId":"org-1","customerId":"c1","requestedVolumeM3":8.0})")));
-       },
-       "POST", "/api/v1/concrete-requests", "", R"({"orgId":"org-1","customerId":"c1","requestedVolumeM3":8.0})",
+      {"create order, the draft's body", [](auto& r) { return orderText(r.createOrder(orderDraft())); }, "POST",
+       "/api/v1/concrete-requests", "",
+       R"({"orgId":"org-1","customerId":"c1","mixId":"m1","requestedVolumeM3":8.0,"deliveryDate":"2026-03-14",)"
+       R"("priority":"urgent","pumpRequired":true,"pumpVehicleId":"p1","instructions":"gate 2"})",
        kOrder, "o1 confirmed"},
       {"update order as given",
        [](auto& r) { return orderText(r.updateOrder("o1", parsedJson(R"({"priority":"urgent","mixId":null})"))); },
@@ -148,9 +177,9 @@ TEST(DioConcreteRepository, EveryOperationSendsItsRequestAndReadsItsAnswer) {
        R"({"confirmedDate":"2026-03-15","confirmedWindowStart":"2026-03-14T06:00:00.000Z",)"
        R"("confirmedWindowEnd":"2026-03-14T09:30:00.000250Z","note":"call first"})",
        kOrder, "o1 confirmed"},
-      {"add trip, the draft's body as given",
-       [](auto& r) { return writeText(r.addTrip("o1", parsedJson(R"({"plannedVolumeM3":8.0,"status":"planned"})"))); },
-       "POST", "/api/v1/concrete-requests/o1/trips", "", R"({"plannedVolumeM3":8.0,"status":"planned"})", kWrite,
+      {"add trip, the draft's body", [](auto& r) { return writeText(r.addTrip("o1", tripDraft(8, "planned"))); },
+       "POST", "/api/v1/concrete-requests/o1/trips", "",
+       R"({"plannedVolumeM3":8.0,"status":"planned","scheduledAt":"2026-03-14T07:00:00.000Z"})", kWrite,
        "t/1 loading; delivered 1"},
       {"assign clearing the driver",
        [](auto& r) { return writeText(r.assignTrip("t1", "v1", std::nullopt, " swap ")); }, "POST",
@@ -185,9 +214,9 @@ TEST(DioConcreteRepository, EveryOperationSendsItsRequestAndReadsItsAnswer) {
       {"cancel delivered trip without media", [](auto& r) { return writeText(r.cancelDeliveredTrip("t1", "x", {})); },
        "POST", "/api/v1/concrete-trips/t1/cancel-delivered", "", R"({"reason":"x","mediaIds":[]})", "{}",
        " planned; delivered 0"},
-      {"edit trip, the patch's body as given",
-       [](auto& r) { return writeText(r.editTrip("t1", parsedJson(R"({"plannedVolumeM3":6.0,"notes":""})"))); },
-       "PATCH", "/api/v1/concrete-trips/t1", "", R"({"plannedVolumeM3":6.0,"notes":""})", "", " planned; delivered 0"},
+      {"edit trip, the patch's body", [](auto& r) { return writeText(r.editTrip("t1", tripPatch())); }, "PATCH",
+       "/api/v1/concrete-trips/t1", "", R"({"plannedVolumeM3":6.0,"vehicleId":"","notes":""})", "",
+       " planned; delivered 0"},
       {"trip history", [](auto& r) { return journalText(r.tripHistory("t1")); }, "GET",
        "/api/v1/concrete-trips/t1/history", "", std::nullopt,
        R"({"history":[{"id":"s1"},{"id":"s2"}],"audit":[{"id":"a1","fieldChanges":[]}]})", "steps s1,s2; audit a1"},
@@ -383,7 +412,7 @@ TEST(DioConcreteRepository, RefusalsAndTransportFailuresBecomeDeliveryFailures) 
                                            R"("message":"9 m3 > 8 m3"}],"overrideable":true})"));
     DioConcreteRepository repository = rig.repository();
     try {
-      rig.run(repository.addTrip("o1", parsedJson(R"({"plannedVolumeM3":9.0})")));
+      rig.run(repository.addTrip("o1", tripDraft(9, std::nullopt)));
       ADD_FAILURE() << "no failure";
     } catch (const app::DeliveryFailure& failure) {
       EXPECT_EQ(failure.message, "Over capacity");
@@ -442,7 +471,7 @@ TEST(DioConcreteRepository, IdsGoInAsOneSegmentOrNotAtAll) {
     SCOPED_TRACE(id);
     EXPECT_THROW(rig.run(repository.moveTrip(id, "loading", std::nullopt)), std::invalid_argument);
     EXPECT_THROW(rig.run(repository.order(id)), std::invalid_argument);
-    EXPECT_THROW(rig.run(repository.addTrip(id, fw::Json::object())), std::invalid_argument);
+    EXPECT_THROW(rig.run(repository.addTrip(id, tripDraft(1, std::nullopt))), std::invalid_argument);
     EXPECT_THROW(rig.run(repository.deleteCustomer(id)), std::invalid_argument);
   }
   EXPECT_TRUE(rig.server.requests().empty());

@@ -4,8 +4,12 @@
 // departure.
 #include <gtest/gtest.h>
 
+#include <async/spawn.h>
+
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "app/data/shared_data_rig.h"
 #include "core/api/api_provider.h"
@@ -31,9 +35,10 @@ struct LocalRig : DataRig {
     if (offline) goOffline();
     withStore();
   }
-  LocalConcreteRepository repository() {
+  LocalConcreteRepository repository(LocalConcreteRepository::ScopeReady ready = {}) {
     std::shared_ptr<app::KavriApi> api = container().read(app::apiProvider);
-    return LocalConcreteRepository(openStore(), api, std::make_shared<app::DioConcreteRepository>(api), &localNow);
+    return LocalConcreteRepository(openStore(), api, std::make_shared<app::DioConcreteRepository>(api), &localNow,
+                                   std::move(ready));
   }
   void readyForPlans() {
     markReady("concreteOrders");
@@ -52,6 +57,18 @@ Json trip(const char* id, const char* orderId, const char* status, double volume
   Json row{{"id", id}, {"requestId", orderId}, {"status", status}, {"plannedVolumeM3", volume}};
   for (auto& [key, value] : extra.items()) row[key] = value;
   return row;
+}
+
+// Version 4, variant 1: "xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx" in lower-case hex.
+bool isUuidV4(const std::string& id) {
+  if (id.size() != 36) return false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash != (id[i] == '-')) return false;
+    if (!dash && !std::isxdigit(static_cast<unsigned char>(id[i]))) return false;
+    if (!dash && std::isupper(static_cast<unsigned char>(id[i]))) return false;
+  }
+  return id[14] == '4' && std::string_view("89ab").find(id[19]) != std::string_view::npos;
 }
 
 std::string rowIds(const auto& rows) {
@@ -233,13 +250,14 @@ TEST(LocalConcreteRepository, OrderWritesAreQueuedAndReadBackFromTheStore) {
   LocalRig rig(true);
   rig.readyForPlans();
   LocalConcreteRepository repository = rig.repository();
-  const Json draft{{"orgId", kOrg},
-                   {"customerId", "c1"},
-                   {"mixId", "m1"},
-                   {"requestedVolumeM3", 8.0},
-                   {"deliveryDate", "2026-03-14"}};
+  app::OrderDraft draft;
+  draft.orgId = kOrg;
+  draft.customerId = "c1";
+  draft.mixId = "m1";
+  draft.requestedVolumeM3 = 8;
+  draft.deliveryDate = "2026-03-14";
   const app::ConcreteOrder created = rig.run(repository.createOrder(draft));
-  EXPECT_EQ(created.id.size(), 36u);
+  EXPECT_TRUE(isUuidV4(created.id)) << created.id;
   EXPECT_EQ(created.requestNumber, "");
   EXPECT_EQ(created.status, "pending");
   EXPECT_EQ(created.customerId, "c1");
@@ -247,17 +265,22 @@ TEST(LocalConcreteRepository, OrderWritesAreQueuedAndReadBackFromTheStore) {
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0].op, "create");
   EXPECT_EQ(queued[0].path, "/concrete-requests");
-  EXPECT_EQ(queued[0].body, draft.dump());
+  EXPECT_EQ(queued[0].body, R"({"orgId":"org-1","customerId":"c1","mixId":"m1","requestedVolumeM3":8.0,)"
+                            R"("deliveryDate":"2026-03-14","priority":"normal","pumpRequired":false})");
   const Json local = rig.row("concreteOrders", created.id)->data;
   EXPECT_FALSE(local.contains("orgId"));
   EXPECT_EQ(local.at("organizationId"), kOrg);
   EXPECT_EQ(local.at("createdAt"), app::isoUtcInstant(localNow()));
 
-  const Json tripDraft{{"plannedVolumeM3", 3.0}, {"vehicleId", "v1"}, {"scheduledAt", "2026-03-14T08:00:00.000Z"}};
+  app::TripDraft tripDraft;
+  tripDraft.plannedVolumeM3 = 3;
+  tripDraft.vehicleId = "v1";
+  tripDraft.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 8, 0, 0);
   const app::TripWriteResult added = rig.run(repository.addTrip(created.id, tripDraft));
   EXPECT_EQ(added.trip.status, "planned");
   EXPECT_EQ(added.trip.requestId, created.id);
   EXPECT_EQ(added.trip.tripNumber, 0);
+  EXPECT_TRUE(isUuidV4(added.trip.id)) << added.trip.id;
   EXPECT_EQ(added.aggregates.plannedVolumeM3, 3.0);
   EXPECT_EQ(added.aggregates.unallocatedVolumeM3, 5.0);
 
@@ -273,6 +296,8 @@ TEST(LocalConcreteRepository, OrderWritesAreQueuedAndReadBackFromTheStore) {
   EXPECT_EQ(cancelled.status, "cancelled");
   queued = rig.outbox();
   ASSERT_EQ(queued.size(), 4u);
+  EXPECT_EQ(queued[1].path, "/concrete-requests/" + created.id + "/trips");
+  EXPECT_EQ(queued[1].body, R"({"plannedVolumeM3":3.0,"vehicleId":"v1","scheduledAt":"2026-03-14T08:00:00.000Z"})");
   EXPECT_EQ(queued[3].op, "action");
   EXPECT_EQ(queued[3].path, "/concrete-requests/" + created.id + "/cancel");
   EXPECT_EQ(queued[3].body, R"({"reason":"rain"})");
@@ -286,6 +311,7 @@ TEST(LocalConcreteRepository, ADepartingTripGetsTheNextDeliveryNoteNumber) {
   rig.putServerRow("concreteTrips", trip("t1", "o1", "delivered", 4, {{"deliveryNoteNumber", "BL-20260301-0041"}}));
   rig.putServerRow("concreteTrips", trip("t2", "o1", "planned", 4));
   rig.putServerRow("concreteTrips", trip("t3", "o1", "planned", 4, {{"deliveryNoteNumber", "BL-20260314-0007"}}));
+  rig.putServerRow("concreteTrips", trip("t4", "o1", "planned", 4));
   LocalConcreteRepository repository = rig.repository();
 
   const app::TripWriteResult loading = rig.run(repository.moveTrip("t2", "loading", std::nullopt));
@@ -295,13 +321,55 @@ TEST(LocalConcreteRepository, ADepartingTripGetsTheNextDeliveryNoteNumber) {
   EXPECT_EQ(rig.row("concreteTrips", "t2")->data.at("deliveryNoteNumber"), "BL-20260314-0042");
   rig.run(repository.moveTrip("t3", "loading", std::nullopt));
   EXPECT_EQ(rig.row("concreteTrips", "t3")->data.at("deliveryNoteNumber"), "BL-20260314-0007") << "it had one";
+  rig.run(repository.moveTrip("t4", "planned", std::nullopt));
+  EXPECT_FALSE(rig.row("concreteTrips", "t4")->data.contains("deliveryNoteNumber")) << "it did not leave";
 
   const std::vector<app::OutboxEntry> queued = rig.outbox();
-  ASSERT_EQ(queued.size(), 3u);
+  ASSERT_EQ(queued.size(), 4u);
   EXPECT_EQ(queued[0].path, "/concrete-trips/t2/status");
   EXPECT_EQ(queued[0].body, R"({"to":"loading","deliveryNoteNumber":"BL-20260314-0042"})");
   EXPECT_EQ(queued[1].body, R"({"to":"loaded"})");
   EXPECT_EQ(queued[2].body, R"({"to":"loading"})");
+  EXPECT_EQ(queued[3].body, R"({"to":"planned"})");
+}
+
+TEST(LocalConcreteRepository, TripDraftsAndPatchesAreQueuedWithTheirBodies) {
+  LocalRig rig(true);
+  rig.readyForPlans();
+  rig.putServerRow("concreteOrders", order("o1", "2026-03-14"));
+  rig.putServerRow("concreteTrips", trip("t1", "o1", "planned", 4, {{"vehicleId", "v1"}, {"notes", "old"}}));
+  LocalConcreteRepository repository = rig.repository();
+
+  app::TripDraft draft;
+  draft.plannedVolumeM3 = 2;
+  draft.status = "loading";
+  draft.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 8, 0, 0);
+  const app::TripWriteResult added = rig.run(repository.addTrip("o1", draft));
+  EXPECT_EQ(added.trip.status, "loading") << "the draft's own status";
+  EXPECT_EQ(added.aggregates.plannedVolumeM3, 4.0);
+  EXPECT_EQ(added.aggregates.inProgressVolumeM3, 2.0);
+
+  app::TripPatch patch;
+  patch.plannedVolumeM3 = 5;
+  patch.vehicleId = "";
+  const app::TripWriteResult edited = rig.run(repository.editTrip("t1", patch));
+  EXPECT_EQ(edited.trip.plannedVolumeM3, 5.0);
+  EXPECT_EQ(edited.trip.vehicleId, std::nullopt);
+  const Json row = rig.row("concreteTrips", "t1")->data;
+  EXPECT_EQ(row.at("vehicleId"), "");
+  EXPECT_EQ(row.at("notes"), "");
+  EXPECT_EQ(row.at("requestId"), "o1") << "laid over the row";
+
+  const std::vector<app::OutboxEntry> queued = rig.outbox();
+  ASSERT_EQ(queued.size(), 2u);
+  EXPECT_EQ(queued[0].op, "create");
+  EXPECT_EQ(queued[0].method, "POST");
+  EXPECT_EQ(queued[0].path, "/concrete-requests/o1/trips");
+  EXPECT_EQ(queued[0].body, R"({"plannedVolumeM3":2.0,"status":"loading","scheduledAt":"2026-03-14T08:00:00.000Z"})");
+  EXPECT_EQ(queued[1].op, "update");
+  EXPECT_EQ(queued[1].method, "PATCH");
+  EXPECT_EQ(queued[1].path, "/concrete-trips/t1");
+  EXPECT_EQ(queued[1].body, R"({"plannedVolumeM3":5.0,"vehicleId":"","notes":""})");
 }
 
 TEST(LocalConcreteRepository, TripActionsChangeTheRowAndQueueTheirBodies) {
@@ -339,6 +407,7 @@ TEST(LocalConcreteRepository, TripActionsChangeTheRowAndQueueTheirBodies) {
     const std::vector<app::OutboxEntry> queued = rig.outbox();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].op, "action");
+    EXPECT_EQ(queued[0].method, "POST");
     EXPECT_EQ(queued[0].path, c.path);
     EXPECT_EQ(queued[0].body, c.body);
   }
@@ -465,4 +534,178 @@ TEST(LocalConcreteRepository, ActionsOnRowsNotInTheStoreAreSentAsTheServerExpect
     EXPECT_EQ(sent[0].body, c.body);
     EXPECT_TRUE(rig.outbox().empty());
   }
+}
+
+namespace {
+
+// The real store's answer, each scope asked written down in turn.
+fw::Task<bool> askedAndRecorded(std::shared_ptr<app::LocalStore> store, std::shared_ptr<std::vector<std::string>> asked,
+                                std::string scope) {
+  asked->push_back(scope);
+  fw::Task<bool> asking = store->ready(std::move(scope));
+  co_return co_await std::move(asking);
+}
+
+}  // namespace
+
+TEST(LocalConcreteRepository, TheTripsScopeIsAskedOnlyOnceTheOrdersScopeIsReady) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> ready;
+    std::vector<std::string> asked;
+  };
+  const std::vector<Case> cases = {
+      {"nothing ready", {}, {"concreteOrders", "vehicles"}},
+      {"only trips ready", {"concreteTrips"}, {"concreteOrders", "vehicles"}},
+      {"only orders ready", {"concreteOrders"}, {"concreteOrders", "concreteTrips", "vehicles"}},
+      {"both ready", {"concreteOrders", "concreteTrips"}, {"concreteOrders", "concreteTrips", "vehicles"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalRig rig(true);  // a day that is not composed at once is fetched, fails and is composed
+    for (const std::string& scope : c.ready) rig.markReady(scope);
+    rig.putServerRow("concreteOrders", order("o1", "2026-03-14"));
+    auto asked = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<app::LocalStore> store = rig.openStore();
+    LocalConcreteRepository repository =
+        rig.repository([store, asked](std::string scope) { return askedAndRecorded(store, asked, std::move(scope)); });
+    EXPECT_EQ(rowIds(rig.run(repository.day({kOrg, "2026-03-14", std::nullopt, std::nullopt})).orders), "o1");
+    EXPECT_EQ(*asked, c.asked);
+  }
+}
+
+namespace {
+
+// Removes the row from the store once the repository's own check of it has been read:
+// the first step only waits its turn on the store's worker, behind nothing, so that the
+// check the repository queues next runs before the removal and its write after it.
+fw::Task<void> removeAfterTheRowCheck(std::shared_ptr<app::AppDatabase> db, std::string scope, std::string id) {
+  fw::Task<void> turn = db->run([](fw::Connection&) {});
+  co_await std::move(turn);
+  fw::Task<void> removing = db->run([scope, id](fw::Connection& c) { app::RowTables::removeRow(c, scope, id); });
+  co_await std::move(removing);
+}
+
+fw::Task<bool> readyThenRowRemoved(std::shared_ptr<app::LocalStore> store, std::shared_ptr<app::AppDatabase> db,
+                                   std::string scope, std::string id) {
+  fw::Task<bool> asking = store->ready(scope);
+  const bool ready = co_await std::move(asking);
+  fw::spawn(removeAfterTheRowCheck(db, scope, id), "row removal: ");
+  co_return ready;
+}
+
+}  // namespace
+
+// The store held the row when the repository decided to queue, and no longer does when the
+// write's transaction runs: nothing is queued and no row of the patch alone appears; an
+// order's write fails as not found, a trip's goes to the server.
+TEST(LocalConcreteRepository, ARowGoneBetweenTheDecisionAndTheWriteIsNotQueued) {
+  struct Case {
+    const char* name;
+    const char* scope;
+    const char* id;
+    std::function<fw::Task<std::string>(LocalConcreteRepository&)> write;
+    std::string result;                   // the trip's status, or the failure's message
+    std::optional<std::string> sentPath;  // the request that went to the server instead
+  };
+  const auto failureOf = [](fw::Task<app::ConcreteOrder> task) -> fw::Task<std::string> {
+    try {
+      co_await std::move(task);
+    } catch (const app::DeliveryFailure& failure) {
+      co_return failure.message.value_or("(no message)");
+    }
+    co_return std::string("(no failure)");
+  };
+  const auto statusOf = [](fw::Task<app::TripWriteResult> task) -> fw::Task<std::string> {
+    const app::TripWriteResult result = co_await std::move(task);
+    co_return result.trip.status;
+  };
+  app::TripPatch patch;
+  patch.plannedVolumeM3 = 5;
+  const std::vector<Case> cases = {
+      {"cancel order", "concreteOrders", "o1", [&](auto& r) { return failureOf(r.cancelOrder("o1", "rain")); },
+       "Concrete request not found", std::nullopt},
+      {"approve order", "concreteOrders", "o1",
+       [&](auto& r) {
+         return failureOf(r.approveOrder("o1", {"2026-03-15", std::nullopt, std::nullopt, std::nullopt}));
+       },
+       "Concrete request not found", std::nullopt},
+      {"update order", "concreteOrders", "o1",
+       [&](auto& r) {
+         return failureOf(r.updateOrder("o1", Json{{"priority", "urgent"}}));
+       },
+       "Concrete request not found", std::nullopt},
+      {"cancel trip", "concreteTrips", "t1", [&](auto& r) { return statusOf(r.cancelTrip("t1", "late")); }, "cancelled",
+       "/api/v1/concrete-trips/t1/cancel"},
+      {"edit trip", "concreteTrips", "t1", [&](auto& r) { return statusOf(r.editTrip("t1", patch)); }, "cancelled",
+       "/api/v1/concrete-trips/t1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalRig rig;
+    rig.readyForPlans();
+    rig.putServerRow("concreteOrders", order("o1", "2026-03-14"));
+    rig.putServerRow("concreteTrips", trip("t1", "o1", "planned", 4));
+    const LoopbackReply answered = LoopbackReply::json(200, R"({"trip":{"id":"t1","status":"cancelled"}})");
+    rig.server.on("POST", "/api/v1/concrete-trips/t1/cancel", answered);
+    rig.server.on("PATCH", "/api/v1/concrete-trips/t1", answered);
+    std::shared_ptr<app::LocalStore> store = rig.openStore();
+    auto armed = std::make_shared<bool>(true);
+    LocalConcreteRepository repository = rig.repository(
+        [store, db = rig.db, scope = std::string(c.scope), id = std::string(c.id), armed](std::string asked) {
+          if (!*armed || asked != scope) return store->ready(std::move(asked));
+          *armed = false;
+          return readyThenRowRemoved(store, db, std::move(asked), id);
+        });
+    EXPECT_EQ(rig.run(c.write(repository)), c.result);
+    EXPECT_FALSE(*armed);
+    EXPECT_FALSE(rig.row(c.scope, c.id).has_value()) << "not brought back";
+    EXPECT_TRUE(rig.outbox().empty());
+    if (c.sentPath) EXPECT_EQ(rig.server.requests().size(), 1u);
+    if (c.sentPath) EXPECT_EQ(rig.server.requests()[0].path, *c.sentPath);
+    if (!c.sentPath) EXPECT_TRUE(rig.server.requests().empty());
+  }
+}
+
+// The production board adds a trip and moves it at once, both queued while the server
+// cannot take them; the synchronisation that follows sends the create first and the move
+// under the id that the server gave the trip.
+TEST(LocalConcreteRepository, AQueuedTripCreateAndMoveReachTheServerInOrderUnderTheServersId) {
+  LocalRig rig;
+  rig.readyForPlans();
+  rig.putServerRow("concreteOrders", order("o1", "2026-03-14"));
+  auto open = std::make_shared<bool>(false);
+  rig.server.on("POST", "/api/v1/concrete-requests/o1/trips", [open](const RecordedRequest&) {
+    if (!*open) return LoopbackReply::json(503, R"({"message":"Maintenance"})");
+    return LoopbackReply::json(
+        201, R"({"trip":{"id":"srv-t1","requestId":"o1","status":"planned","version":1},"aggregates":{}})");
+  });
+  rig.server.on("POST", "/api/v1/concrete-trips/srv-t1/status",
+                LoopbackReply::json(200, R"({"trip":{"id":"srv-t1","requestId":"o1","status":"loading",)"
+                                         R"("version":2},"aggregates":{}})"));
+  LocalConcreteRepository repository = rig.repository();
+
+  app::TripDraft draft;
+  draft.plannedVolumeM3 = 4;
+  draft.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 8, 0, 0);
+  const std::string localId = rig.run(repository.addTrip("o1", draft)).trip.id;
+  EXPECT_EQ(rig.run(repository.moveTrip(localId, "loading", std::nullopt)).trip.status, "loading");
+  rig.run(rig.engine->sync());  // the runs that the two writes started end, sending nothing through
+  ASSERT_EQ(rig.outbox().size(), 2u);
+  rig.server.clearRequests();
+
+  *open = true;
+  rig.run(rig.engine->sync(true));
+  std::vector<std::string> posts;
+  for (const RecordedRequest& r : rig.server.requests())
+    if (r.method == "POST") posts.push_back(r.path);
+  EXPECT_EQ(posts,
+            (std::vector<std::string>{"/api/v1/concrete-requests/o1/trips", "/api/v1/concrete-trips/srv-t1/status"}));
+  const auto moved = rig.requestsTo("POST", "/api/v1/concrete-trips/srv-t1/status");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].body, R"({"to":"loading","deliveryNoteNumber":"BL-20260314-0001"})");
+  EXPECT_TRUE(rig.outbox().empty());
+  EXPECT_FALSE(rig.row("concreteTrips", localId).has_value());
+  ASSERT_TRUE(rig.row("concreteTrips", "srv-t1").has_value());
+  EXPECT_EQ(rig.row("concreteTrips", "srv-t1")->data.at("status"), "loading");
 }

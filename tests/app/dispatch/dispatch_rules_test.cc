@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/dispatch/delivery_failure.h"
+#include "data/concrete/domain/delivery_failure.h"
 #include "data/dispatch/dispatch_block_text.h"
 #include "data/dispatch/dispatch_readiness.h"
 #include "data/dispatch/order_draft.h"
@@ -128,9 +128,12 @@ TEST(DispatchDrafts, TripBodies) {
        R"({"plannedVolumeM3":8.0,"scheduledAt":"2026-03-14T07:00:00.000Z","acceptOverAllocation":true})"},
       {"a blank override reason is not sent", [](app::TripDraft& d) { d.dispatchOverrideReason = " \t "; },
        R"({"plannedVolumeM3":8.0,"scheduledAt":"2026-03-14T07:00:00.000Z"})"},
-      {"milliseconds are kept, finer digits dropped",
-       [](app::TripDraft& d) { d.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 7, 5, 9.123456); },
+      {"a whole millisecond keeps three digits",
+       [](app::TripDraft& d) { d.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 7, 5, 9).add(123000); },
        R"({"plannedVolumeM3":8.0,"scheduledAt":"2026-03-14T07:05:09.123Z"})"},
+      {"microseconds past the millisecond add three more digits, as every instant sent",
+       [](app::TripDraft& d) { d.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 7, 5, 9).add(123456); },
+       R"({"plannedVolumeM3":8.0,"scheduledAt":"2026-03-14T07:05:09.123456Z"})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -194,8 +194,8 @@ fw::Task<PlanOrderDetail> DioConcreteRepository::order(std::string orderId, fw::
   return guarded(api_, get({"/concrete-requests/", std::move(orderId)}), &orderDetailAnswer, std::move(cancellable));
 }
 
-fw::Task<ConcreteOrder> DioConcreteRepository::createOrder(fw::Json orderDraft, fw::Cancellable cancellable) {
-  return guarded(api_, post({"/concrete-requests"}, std::move(orderDraft)), &orderAnswer, std::move(cancellable));
+fw::Task<ConcreteOrder> DioConcreteRepository::createOrder(OrderDraft draft, fw::Cancellable cancellable) {
+  return guarded(api_, post({"/concrete-requests"}, draft.toJson()), &orderAnswer, std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> DioConcreteRepository::updateOrder(std::string orderId, fw::Json changes,
@@ -231,9 +231,9 @@ fw::Task<ConcreteOrder> DioConcreteRepository::approveOrder(std::string orderId,
                  std::move(cancellable));
 }
 
-fw::Task<TripWriteResult> DioConcreteRepository::addTrip(std::string orderId, fw::Json tripDraft,
+fw::Task<TripWriteResult> DioConcreteRepository::addTrip(std::string orderId, TripDraft draft,
                                                          fw::Cancellable cancellable) {
-  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/trips"}, std::move(tripDraft)),
+  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/trips"}, draft.toJson()),
                  &concreteWriteResult, std::move(cancellable));
 }
 
@@ -297,9 +297,9 @@ fw::Task<TripWriteResult> DioConcreteRepository::cancelDeliveredTrip(std::string
                  &concreteWriteResult, std::move(cancellable));
 }
 
-fw::Task<TripWriteResult> DioConcreteRepository::editTrip(std::string tripId, fw::Json tripPatch,
+fw::Task<TripWriteResult> DioConcreteRepository::editTrip(std::string tripId, TripPatch tripPatch,
                                                           fw::Cancellable cancellable) {
-  return guarded(api_, patch({"/concrete-trips/", std::move(tripId)}, std::move(tripPatch)), &concreteWriteResult,
+  return guarded(api_, patch({"/concrete-trips/", std::move(tripId)}, tripPatch.toJson()), &concreteWriteResult,
                  std::move(cancellable));
 }
 

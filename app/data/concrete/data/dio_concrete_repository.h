@@ -33,7 +33,7 @@ class DioConcreteRepository : public ConcreteRepository {
 
   fw::Task<PlanDay> day(PlanDayRequest request, fw::Cancellable cancellable = {}) override;
   fw::Task<PlanOrderDetail> order(std::string orderId, fw::Cancellable cancellable = {}) override;
-  fw::Task<ConcreteOrder> createOrder(fw::Json orderDraft, fw::Cancellable cancellable = {}) override;
+  fw::Task<ConcreteOrder> createOrder(OrderDraft draft, fw::Cancellable cancellable = {}) override;
   fw::Task<ConcreteOrder> updateOrder(std::string orderId, fw::Json changes, fw::Cancellable cancellable = {}) override;
   fw::Task<ConcreteOrder> cancelOrder(std::string orderId, std::optional<std::string> reason,
                                       fw::Cancellable cancellable = {}) override;
@@ -42,7 +42,7 @@ class DioConcreteRepository : public ConcreteRepository {
   fw::Task<ConcreteOrder> approveOrder(std::string orderId, OrderApproval approval,
                                        fw::Cancellable cancellable = {}) override;
 
-  fw::Task<TripWriteResult> addTrip(std::string orderId, fw::Json tripDraft, fw::Cancellable cancellable = {}) override;
+  fw::Task<TripWriteResult> addTrip(std::string orderId, TripDraft draft, fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                        std::optional<std::string> driverId, std::string reason,
                                        fw::Cancellable cancellable = {}) override;
@@ -57,7 +57,7 @@ class DioConcreteRepository : public ConcreteRepository {
   fw::Task<TripWriteResult> cancelDeliveredTrip(std::string tripId, std::string reason,
                                                 std::vector<std::string> mediaIds,
                                                 fw::Cancellable cancellable = {}) override;
-  fw::Task<TripWriteResult> editTrip(std::string tripId, fw::Json tripPatch, fw::Cancellable cancellable = {}) override;
+  fw::Task<TripWriteResult> editTrip(std::string tripId, TripPatch patch, fw::Cancellable cancellable = {}) override;
   fw::Task<TripJournal> tripHistory(std::string tripId, fw::Cancellable cancellable = {}) override;
 
   fw::Task<std::vector<NamedRef>> mixes(std::string orgId, bool includeInactive = false,

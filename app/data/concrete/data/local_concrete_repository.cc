@@ -38,6 +38,10 @@ LocalRows rowsOf(const Parts& parts) { return LocalRows(parts.store->engine()->d
 
 std::string nowText(const Parts& parts) { return isoUtcInstant(parts.clock()); }
 
+fw::Task<bool> isReady(const Parts& parts, std::string scope) {
+  return parts.ready ? parts.ready(std::move(scope)) : parts.store->ready(std::move(scope));
+}
+
 // ---- the four decisions
 
 bool _local(const Parts& parts, const std::optional<std::string>& orgId) {
@@ -45,13 +49,13 @@ bool _local(const Parts& parts, const std::optional<std::string>& orgId) {
 }
 
 fw::Task<bool> _canCompose(Parts parts) {
-  const bool orders = co_await parts.store->ready(kOrders);
+  const bool orders = co_await isReady(parts, kOrders);
   if (!orders) co_return false;
-  co_return co_await parts.store->ready(kTrips);
+  co_return co_await isReady(parts, kTrips);
 }
 
 fw::Task<bool> _canQueue(Parts parts, std::string scope, std::optional<std::string> id) {
-  const bool ready = co_await parts.store->ready(scope);
+  const bool ready = co_await isReady(parts, scope);
   if (!ready) co_return false;
   if (!id) co_return true;
   const std::optional<LocalRow> row = co_await rowsOf(parts).localRow(scope, *id);
@@ -85,7 +89,7 @@ fw::Task<PlanDay> _localDay(Parts parts, PlanDayRequest request) {
   const std::vector<fw::Json> orderRows = co_await rows.composedRows(kOrders);
   const std::vector<fw::Json> tripRows = co_await rows.composedRows(kTrips);
   std::optional<std::vector<fw::Json>> vehicles;
-  const bool vehiclesReady = co_await parts.store->ready(kVehicles);
+  const bool vehiclesReady = co_await isReady(parts, kVehicles);
   if (vehiclesReady) vehicles = co_await rows.composedRows(kVehicles);
   co_return composePlanDay(orderRows, tripRows, vehicles, request);
 }
@@ -270,54 +274,72 @@ void putTrimmed(std::initializer_list<fw::Json*> objects, const char* key, const
   for (fw::Json* object : objects) (*object)[key] = trimmed;
 }
 
+// Queues the write only while the store still holds the row when its transaction runs
+// (the decision to queue was taken before, and the row may have left the store since);
+// true when it was queued, and then the scope is announced.
+fw::Task<bool> queuedOnHeldRow(Parts parts, std::string op, std::string method, fw::Json body, fw::Json patch,
+                               std::string path, std::string id, std::string scope) {
+  fw::Task<QueuedWrite> writing = parts.store->engine()->writer().onHeldRow(
+      std::move(op), std::move(method), std::move(body), std::move(patch), std::move(path), std::move(id), scope);
+  const QueuedWrite written = co_await writing;
+  if (written.row) parts.store->wrote(std::move(scope));
+  co_return written.row.has_value();
+}
+
 // An action on a stored row, sent to `prefix` + the id + `tail` (made in the task, so
 // that a refused id fails the task): queued with its body and its patch of the row when
 // the scope is ready and holds the row, then answered from the store by `readBack`; sent
-// by `remote` otherwise.
+// by `remote` otherwise. A row that leaves the store between the decision and the write
+// is not queued: then `readBack` answers when `sentWhenGone` is false (an order's read-back
+// fails as not found), else `remote` sends it.
 template <class R>
 fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std::string id, std::string tail,
                          fw::Json body, fw::Json patch, RemoteAction<R> remote,
-                         fw::Task<R> (*readBack)(Parts, std::string), fw::Cancellable cancellable) {
+                         fw::Task<R> (*readBack)(Parts, std::string), bool sentWhenGone, fw::Cancellable cancellable) {
   std::string path = prefix + fw::pathSegment(id) + tail;
   const bool queue = co_await _canQueue(parts, scope, id);
-  if (!queue) {
-    fw::Task<R> sending = remote(parts.remote, std::move(id), std::move(path), std::move(body), std::move(cancellable));
-    co_return co_await std::move(sending);
+  bool queued = false;
+  if (queue) {
+    fw::Task<bool> writing = queuedOnHeldRow(parts, "action", "POST", body, std::move(patch), path, id, scope);
+    queued = co_await std::move(writing);
   }
-  co_await parts.store->engine()->writer().action(std::move(body), std::move(patch), std::move(path), id, scope);
-  parts.store->wrote(scope);
-  fw::Task<R> reading = readBack(std::move(parts), std::move(id));
-  co_return co_await std::move(reading);
+  if (queued || (queue && !sentWhenGone)) {
+    fw::Task<R> reading = readBack(std::move(parts), std::move(id));
+    co_return co_await std::move(reading);
+  }
+  fw::Task<R> sending = remote(parts.remote, std::move(id), std::move(path), std::move(body), std::move(cancellable));
+  co_return co_await std::move(sending);
 }
 
 fw::Task<ConcreteOrder> _orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
                                      fw::Cancellable cancellable) {
   return queuedAction<ConcreteOrder>(std::move(parts), kOrders, "/concrete-requests/", std::move(orderId),
                                      std::move(tail), std::move(body), std::move(patch), &remoteOrderAction,
-                                     &_shownOrder, std::move(cancellable));
+                                     &_shownOrder, false, std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> _tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
                                       fw::Cancellable cancellable) {
   return queuedAction<TripWriteResult>(std::move(parts), kTrips, "/concrete-trips/", std::move(tripId), std::move(tail),
-                                       std::move(body), std::move(patch), &_remoteTripAction, &_tripResult,
+                                       std::move(body), std::move(patch), &_remoteTripAction, &_tripResult, true,
                                        std::move(cancellable));
 }
 
-fw::Task<ConcreteOrder> createOrderOn(Parts parts, fw::Json draft, fw::Cancellable cancellable) {
+fw::Task<ConcreteOrder> createOrderOn(Parts parts, OrderDraft draft, fw::Cancellable cancellable) {
   const bool queue = co_await _canQueue(parts, kOrders, std::nullopt);
   if (!queue) co_return co_await parts.remote->createOrder(std::move(draft), std::move(cancellable));
   const std::string id = newUuidV4();
   const std::string now = nowText(parts);
-  fw::Json local = draft;
+  fw::Json body = draft.toJson();
+  fw::Json local = body;
   local.erase("orgId");
   local["id"] = id;
-  local["organizationId"] = fw::json::text(draft, "orgId");
+  local["organizationId"] = draft.orgId;
   local["requestNumber"] = "";
   local["status"] = "pending";
   local["createdAt"] = now;
   local["updatedAt"] = now;
-  co_await parts.store->engine()->writer().create(std::move(draft), "/concrete-requests", std::move(local), kOrders);
+  co_await parts.store->engine()->writer().create(std::move(body), "/concrete-requests", std::move(local), kOrders);
   parts.store->wrote(kOrders);
   co_return co_await _shownOrder(parts, id);
 }
@@ -327,25 +349,27 @@ fw::Task<ConcreteOrder> updateOrderOn(Parts parts, std::string orderId, fw::Json
   const bool queue = co_await _canQueue(parts, kOrders, orderId);
   if (!queue)
     co_return co_await parts.remote->updateOrder(std::move(orderId), std::move(changes), std::move(cancellable));
-  co_await parts.store->engine()->writer().update(std::move(changes), path, orderId, kOrders);
-  parts.store->wrote(kOrders);
+  // A row gone since the decision is not queued; its read-back fails as not found.
+  fw::Task<bool> writing = queuedOnHeldRow(parts, "update", "PATCH", changes, changes, path, orderId, kOrders);
+  co_await std::move(writing);
   co_return co_await _shownOrder(parts, std::move(orderId));
 }
 
-fw::Task<TripWriteResult> addTripOn(Parts parts, std::string orderId, fw::Json draft, fw::Cancellable cancellable) {
+fw::Task<TripWriteResult> addTripOn(Parts parts, std::string orderId, TripDraft draft, fw::Cancellable cancellable) {
   const std::string path = orderPath(orderId, "/trips");
   const bool queue = co_await _canQueue(parts, kTrips, std::nullopt);
   if (!queue) co_return co_await parts.remote->addTrip(std::move(orderId), std::move(draft), std::move(cancellable));
   const std::string id = newUuidV4();
   const std::string now = nowText(parts);
-  fw::Json local = draft;
+  fw::Json body = draft.toJson();
+  fw::Json local = body;
   local["id"] = id;
   local["requestId"] = orderId;
-  local["status"] = fw::json::optionalNonBlankString(draft, "status").value_or("planned");
+  local["status"] = draft.status && !draft.status->empty() ? *draft.status : std::string("planned");
   local["tripNumber"] = 0;
   local["createdAt"] = now;
   local["updatedAt"] = now;
-  co_await parts.store->engine()->writer().create(std::move(draft), path, std::move(local), kTrips);
+  co_await parts.store->engine()->writer().create(std::move(body), path, std::move(local), kTrips);
   parts.store->wrote(kTrips);
   co_return co_await _tripResult(parts, id);
 }
@@ -373,13 +397,17 @@ fw::Task<TripWriteResult> moveTripOn(Parts parts, std::string tripId, std::strin
   co_return co_await std::move(acting);
 }
 
-fw::Task<TripWriteResult> editTripOn(Parts parts, std::string tripId, fw::Json tripPatch, fw::Cancellable cancellable) {
+fw::Task<TripWriteResult> editTripOn(Parts parts, std::string tripId, TripPatch tripPatch,
+                                     fw::Cancellable cancellable) {
   const std::string path = tripPath(tripId);
   const bool queue = co_await _canQueue(parts, kTrips, tripId);
   if (!queue)
     co_return co_await parts.remote->editTrip(std::move(tripId), std::move(tripPatch), std::move(cancellable));
-  co_await parts.store->engine()->writer().update(std::move(tripPatch), path, tripId, kTrips);
-  parts.store->wrote(kTrips);
+  const fw::Json changes = tripPatch.toJson();
+  fw::Task<bool> writing = queuedOnHeldRow(parts, "update", "PATCH", changes, changes, path, tripId, kTrips);
+  const bool queued = co_await std::move(writing);
+  if (!queued)
+    co_return co_await parts.remote->editTrip(std::move(tripId), std::move(tripPatch), std::move(cancellable));
   co_return co_await _tripResult(parts, std::move(tripId));
 }
 
@@ -448,8 +476,9 @@ fw::Json nowPatch(const Parts& parts, fw::Json patch, const char* stampKey) {
 }  // namespace
 
 LocalConcreteRepository::LocalConcreteRepository(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api,
-                                                 std::shared_ptr<ConcreteRepository> remote, LocalClock clock)
-    : parts_{std::move(store), std::move(api), std::move(remote), std::move(clock)} {}
+                                                 std::shared_ptr<ConcreteRepository> remote, LocalClock clock,
+                                                 ScopeReady ready)
+    : parts_{std::move(store), std::move(api), std::move(remote), std::move(clock), std::move(ready)} {}
 
 fw::Task<PlanDay> LocalConcreteRepository::day(PlanDayRequest request, fw::Cancellable cancellable) {
   return dayOn(parts_, std::move(request), std::move(cancellable));
@@ -459,8 +488,8 @@ fw::Task<PlanOrderDetail> LocalConcreteRepository::order(std::string orderId, fw
   return orderOn(parts_, std::move(orderId), std::move(cancellable));
 }
 
-fw::Task<ConcreteOrder> LocalConcreteRepository::createOrder(fw::Json orderDraft, fw::Cancellable cancellable) {
-  return createOrderOn(parts_, std::move(orderDraft), std::move(cancellable));
+fw::Task<ConcreteOrder> LocalConcreteRepository::createOrder(OrderDraft draft, fw::Cancellable cancellable) {
+  return createOrderOn(parts_, std::move(draft), std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::updateOrder(std::string orderId, fw::Json changes,
@@ -502,9 +531,9 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::approveOrder(std::string orderI
                       std::move(cancellable));
 }
 
-fw::Task<TripWriteResult> LocalConcreteRepository::addTrip(std::string orderId, fw::Json tripDraft,
+fw::Task<TripWriteResult> LocalConcreteRepository::addTrip(std::string orderId, TripDraft draft,
                                                            fw::Cancellable cancellable) {
-  return addTripOn(parts_, std::move(orderId), std::move(tripDraft), std::move(cancellable));
+  return addTripOn(parts_, std::move(orderId), std::move(draft), std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::assignTrip(std::string tripId, std::optional<std::string> vehicleId,
@@ -562,7 +591,7 @@ fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::stri
                      std::move(cancellable));
 }
 
-fw::Task<TripWriteResult> LocalConcreteRepository::editTrip(std::string tripId, fw::Json tripPatch,
+fw::Task<TripWriteResult> LocalConcreteRepository::editTrip(std::string tripId, TripPatch tripPatch,
                                                             fw::Cancellable cancellable) {
   return editTripOn(parts_, std::move(tripId), std::move(tripPatch), std::move(cancellable));
 }

@@ -30,12 +30,16 @@ class LocalStore;
 // its time in UTC).
 class LocalConcreteRepository : public ConcreteRepository {
  public:
+  // Whether the store has a snapshot of the scope; the store's own answer unless given
+  // (a test records the questions through it).
+  using ScopeReady = std::function<fw::Task<bool>(std::string scope)>;
+
   LocalConcreteRepository(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api,
-                          std::shared_ptr<ConcreteRepository> remote, LocalClock clock);
+                          std::shared_ptr<ConcreteRepository> remote, LocalClock clock, ScopeReady ready = {});
 
   fw::Task<PlanDay> day(PlanDayRequest request, fw::Cancellable cancellable = {}) override;
   fw::Task<PlanOrderDetail> order(std::string orderId, fw::Cancellable cancellable = {}) override;
-  fw::Task<ConcreteOrder> createOrder(fw::Json orderDraft, fw::Cancellable cancellable = {}) override;
+  fw::Task<ConcreteOrder> createOrder(OrderDraft draft, fw::Cancellable cancellable = {}) override;
   fw::Task<ConcreteOrder> updateOrder(std::string orderId, fw::Json changes, fw::Cancellable cancellable = {}) override;
   fw::Task<ConcreteOrder> cancelOrder(std::string orderId, std::optional<std::string> reason,
                                       fw::Cancellable cancellable = {}) override;
@@ -44,7 +48,7 @@ class LocalConcreteRepository : public ConcreteRepository {
   fw::Task<ConcreteOrder> approveOrder(std::string orderId, OrderApproval approval,
                                        fw::Cancellable cancellable = {}) override;
 
-  fw::Task<TripWriteResult> addTrip(std::string orderId, fw::Json tripDraft, fw::Cancellable cancellable = {}) override;
+  fw::Task<TripWriteResult> addTrip(std::string orderId, TripDraft draft, fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                        std::optional<std::string> driverId, std::string reason,
                                        fw::Cancellable cancellable = {}) override;
@@ -59,7 +63,7 @@ class LocalConcreteRepository : public ConcreteRepository {
   fw::Task<TripWriteResult> cancelDeliveredTrip(std::string tripId, std::string reason,
                                                 std::vector<std::string> mediaIds,
                                                 fw::Cancellable cancellable = {}) override;
-  fw::Task<TripWriteResult> editTrip(std::string tripId, fw::Json tripPatch, fw::Cancellable cancellable = {}) override;
+  fw::Task<TripWriteResult> editTrip(std::string tripId, TripPatch patch, fw::Cancellable cancellable = {}) override;
   fw::Task<TripJournal> tripHistory(std::string tripId, fw::Cancellable cancellable = {}) override;
 
   fw::Task<std::vector<NamedRef>> mixes(std::string orgId, bool includeInactive = false,
@@ -79,6 +83,7 @@ class LocalConcreteRepository : public ConcreteRepository {
     std::shared_ptr<KavriApi> api;
     std::shared_ptr<ConcreteRepository> remote;
     LocalClock clock;
+    ScopeReady ready;
   };
 
  private:

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/concrete/domain/plan_readers.h"
+#include "data/dispatch/plan_rules.h"
 
 namespace app {
 
@@ -96,6 +97,12 @@ ConcreteOrder ConcreteOrder::fromJson(const fw::Json& value) {
   return o;
 }
 
+bool ConcreteOrder::isClosed() const { return isClosedOrder(status); }
+
+std::string ConcreteOrder::mixLabel() const {
+  return mix ? app::mixLabel(true, mix->code, mix->name) : app::mixLabel(false, std::nullopt, "");
+}
+
 ConcreteTrip ConcreteTrip::fromJson(const fw::Json& value) {
   ConcreteTrip t;
   t.id = text(value, "id");
@@ -118,6 +125,8 @@ ConcreteTrip ConcreteTrip::fromJson(const fw::Json& value) {
   t.mix = refAt(value, "mix");
   return t;
 }
+
+bool ConcreteTrip::isTerminal() const { return isTerminalTrip(status); }
 
 PlanDaySummary PlanDaySummary::fromJson(const fw::Json& value) {
   PlanDaySummary s;

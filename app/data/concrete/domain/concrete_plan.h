@@ -80,6 +80,11 @@ struct ConcreteOrder {
   // Anything but an object reads as an empty object.
   static ConcreteOrder fromJson(const fw::Json& value);
 
+  // Whether the order is "completed", "cancelled" or "postponed".
+  bool isClosed() const;
+  // The mix's code when it is not empty, else its name; "—" without a mix.
+  std::string mixLabel() const;
+
   bool operator==(const ConcreteOrder&) const = default;
 };
 
@@ -106,6 +111,9 @@ struct ConcreteTrip {
 
   // Anything but an object reads as an empty object.
   static ConcreteTrip fromJson(const fw::Json& value);
+
+  // Whether the trip has ended: "delivered" or "cancelled".
+  bool isTerminal() const;
 
   bool operator==(const ConcreteTrip&) const = default;
 };

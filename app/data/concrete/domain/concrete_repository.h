@@ -11,6 +11,9 @@
 #include "data/concrete/domain/concrete_plan.h"
 #include "data/concrete/domain/mix_draft.h"
 #include "data/concrete/domain/plan_keys.h"
+#include "data/dispatch/order_draft.h"
+#include "data/dispatch/trip_draft.h"
+#include "data/dispatch/trip_patch.h"
 #include "json/json.h"
 
 namespace app {
@@ -38,14 +41,14 @@ struct OrderApproval {
 // as a DeliveryFailure; any other error passes unchanged.
 //
 // The bodies of a new order, a new trip and a trip edit are the JSON of their drafts
-// (OrderDraft, TripDraft and TripPatch `toJson`), sent as given.
+// (OrderDraft, TripDraft and TripPatch `toJson`).
 class ConcreteRepository {
  public:
   virtual ~ConcreteRepository() = default;
 
   virtual fw::Task<PlanDay> day(PlanDayRequest request, fw::Cancellable cancellable = {}) = 0;
   virtual fw::Task<PlanOrderDetail> order(std::string orderId, fw::Cancellable cancellable = {}) = 0;
-  virtual fw::Task<ConcreteOrder> createOrder(fw::Json orderDraft, fw::Cancellable cancellable = {}) = 0;
+  virtual fw::Task<ConcreteOrder> createOrder(OrderDraft draft, fw::Cancellable cancellable = {}) = 0;
   // `changes` holds only the fields to change.
   virtual fw::Task<ConcreteOrder> updateOrder(std::string orderId, fw::Json changes,
                                               fw::Cancellable cancellable = {}) = 0;
@@ -56,8 +59,7 @@ class ConcreteRepository {
   virtual fw::Task<ConcreteOrder> approveOrder(std::string orderId, OrderApproval approval,
                                                fw::Cancellable cancellable = {}) = 0;
 
-  virtual fw::Task<TripWriteResult> addTrip(std::string orderId, fw::Json tripDraft,
-                                            fw::Cancellable cancellable = {}) = 0;
+  virtual fw::Task<TripWriteResult> addTrip(std::string orderId, TripDraft draft, fw::Cancellable cancellable = {}) = 0;
   // None clears the truck or the driver.
   virtual fw::Task<TripWriteResult> assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                                std::optional<std::string> driverId, std::string reason,
@@ -73,8 +75,7 @@ class ConcreteRepository {
   virtual fw::Task<TripWriteResult> cancelDeliveredTrip(std::string tripId, std::string reason,
                                                         std::vector<std::string> mediaIds,
                                                         fw::Cancellable cancellable = {}) = 0;
-  virtual fw::Task<TripWriteResult> editTrip(std::string tripId, fw::Json tripPatch,
-                                             fw::Cancellable cancellable = {}) = 0;
+  virtual fw::Task<TripWriteResult> editTrip(std::string tripId, TripPatch patch, fw::Cancellable cancellable = {}) = 0;
   virtual fw::Task<TripJournal> tripHistory(std::string tripId, fw::Cancellable cancellable = {}) = 0;
 
   virtual fw::Task<std::vector<NamedRef>> mixes(std::string orgId, bool includeInactive = false,

@@ -9,7 +9,8 @@
 // The failure of every concrete operation, with the reasons of a refusal.
 namespace app {
 
-// One reason of a refusal, such as "over_capacity" or "over_allocated".
+// One reason why the server refused a write, such as "over_capacity" or
+// "over_allocated"; both texts are "" when the answer left them out.
 struct ValidationIssue {
   std::string code;
   std::string message;
@@ -17,14 +18,26 @@ struct ValidationIssue {
   bool operator==(const ValidationIssue&) const = default;
 };
 
+// What every concrete operation throws when its request fails: the server's message (or
+// its error text), the validation issues of a 409 answer, whether the server lets the
+// write go again with accept flags or an override, and the details of a refusal about a
+// conflicting trip or a trip's time limit.
 class DeliveryFailure : public std::exception {
  public:
   DeliveryFailure() = default;
-  explicit DeliveryFailure(std::optional<std::string> text) : message(std::move(text)) {}
+  explicit DeliveryFailure(std::optional<std::string> text, std::vector<ValidationIssue> reasons = {},
+                           bool mayOverride = false)
+      : message(std::move(text)), issues(std::move(reasons)), overrideable(mayOverride) {}
 
-  // The message, or "Concrete operation failed" when there is none; never shown to a
-  // user as it is (screens show `message` or their own translated fallback).
+  // The message, or "delivery failed" when there is none; never shown to a user as it is
+  // (screens show `message` or their own translated fallback).
   const char* what() const noexcept override;
+
+  // The accept flags that the refusal asks for, named as the drafts' fields, in this
+  // order whatever the order of the issues: "acceptOverCapacity" when an issue has the
+  // code "over_capacity", then "acceptOverAllocation" for "over_allocated". A new list
+  // each call; empty without such issues.
+  std::vector<std::string> requiredAccepts() const;
 
   std::optional<std::string> message;  // the text to show
   std::vector<ValidationIssue> issues;

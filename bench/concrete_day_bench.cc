@@ -1,0 +1,184 @@
+// Concrete day benchmark: the local-first concrete repository's day, composed from the
+// offline store, against the floor of reading the composed rows of its two scopes alone,
+// measured in one run, subject and floor in turn.
+//
+//   composed day   `day` of one date from a store holding 5,000 orders and 15,000 trips
+//                  spread over a year (30 orders and their 90 trips on the asked day), with
+//                  200 customers and 20 mixes embedded in the order rows; against reading
+//                  the composed rows of "concreteOrders" and "concreteTrips" (the same
+//                  embedding) and nothing else
+//
+// Prints one line: the medians of subject and floor and their ratio.
+// Arguments: --repetitions N (default 7, at least 5), --only NAME.
+#include <async/run_sync.h>
+#include <async/task.h>
+#include <db/connection.h>
+#include <glibmm/datetime.h>
+#include <http/http_client.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_loop.h"
+#include "data/concrete/data/local_concrete_repository.h"
+#include "data/local/app_database.h"
+#include "data/local/local_rows.h"
+#include "data/local/row_tables.h"
+#include "data/sync/local_store.h"
+#include "data/sync/sync_engine.h"
+#include "paired_runs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr int kOrders = 5'000;
+constexpr int kTripsPerOrder = 3;
+constexpr int kOrdersOnTheDay = 30;
+constexpr int kCustomers = 200;
+constexpr int kMixes = 20;
+const std::string kOrg = "org";
+const std::string kDay = "2026-06-15";
+
+void runOnLoop(fw::Task<void> work) { bench::runOnLoop(std::move(work), "concrete day bench: "); }
+
+// The day of the year that order `i` is delivered on: the first orders on the asked day,
+// the others spread over the rest of 2026.
+std::string deliveryDay(int i) {
+  if (i < kOrdersOnTheDay) return kDay;
+  Glib::DateTime day = Glib::DateTime::create_utc(2026, 1, 1, 0, 0, 0).add_days(i % 365);
+  if (day.format("%Y-%m-%d") == kDay) day = day.add_days(1);
+  return day.format("%Y-%m-%d");
+}
+
+Json orderRow(int i) {
+  Json row = Json::object();
+  row["id"] = "order-" + std::to_string(i);
+  row["version"] = 1;
+  row["requestNumber"] = "CR-" + std::to_string(10000 + i);
+  row["status"] = i % 5 == 0 ? "confirmed" : "pending";
+  row["requestedVolumeM3"] = 8.0 + i % 20;
+  row["deliveryDate"] = deliveryDay(i);
+  row["customerId"] = "customer-" + std::to_string(i % kCustomers);
+  row["mixId"] = "mix-" + std::to_string(i % kMixes);
+  row["priority"] = i % 7 == 0 ? "urgent" : "normal";
+  row["pumpRequired"] = i % 3 == 0;
+  if (i % 4 == 0) row["requestedStartAt"] = deliveryDay(i) + "T0" + std::to_string(6 + i % 4) + ":00:00.000Z";
+  row["instructions"] = "Gate " + std::to_string(i % 9);
+  return row;
+}
+
+Json tripRow(int order, int n) {
+  static const char* const statuses[] = {"delivered", "in_transit", "planned"};
+  Json row = Json::object();
+  row["id"] = "trip-" + std::to_string(order) + "-" + std::to_string(n);
+  row["version"] = 1;
+  row["requestId"] = "order-" + std::to_string(order);
+  row["tripNumber"] = kTripsPerOrder - n;  // stored out of order, as a sync may leave them
+  row["status"] = statuses[n % 3];
+  row["plannedVolumeM3"] = 4.0;
+  if (n % 3 == 0) row["deliveredVolumeM3"] = 3.9;
+  row["vehicleId"] = "vehicle-" + std::to_string((order + n) % 60);
+  row["scheduledAt"] = deliveryDay(order) + "T08:00:00.000Z";
+  return row;
+}
+
+// One encrypted store in a temporary directory for the whole run, filled once.
+struct Rig {
+  Rig() {
+    std::string pattern = (fs::temp_directory_path() / "tolbrenn-concrete-day-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+    db = std::shared_ptr<app::AppDatabase>(
+        app::AppDatabase::open(kOrg, root, "user", [] { return bench::giveKey(bench::kStoreKey); }));
+    fw::runSync(db->ready(), std::chrono::seconds(60));
+    fw::runSync(db->transaction([](fw::Connection& c) {
+      for (int i = 0; i < kCustomers; ++i)
+        app::RowTables::applyServerRow(
+            c, "customers",
+            Json{{"id", "customer-" + std::to_string(i)}, {"version", 1}, {"name", "Customer " + std::to_string(i)}},
+            1);
+      for (int i = 0; i < kMixes; ++i)
+        app::RowTables::applyServerRow(
+            c, "concreteMixes",
+            Json{{"id", "mix-" + std::to_string(i)}, {"version", 1}, {"code", "B" + std::to_string(20 + i)}}, 1);
+      for (int i = 0; i < kOrders; ++i) {
+        app::RowTables::applyServerRow(c, "concreteOrders", orderRow(i), 1);
+        for (int n = 0; n < kTripsPerOrder; ++n) app::RowTables::applyServerRow(c, "concreteTrips", tripRow(i, n), 1);
+      }
+      app::RowTables::writeMeta(c, "ready.concreteOrders", "1");
+      app::RowTables::writeMeta(c, "ready.concreteTrips", "1");
+    }),
+                std::chrono::seconds(120));
+    // The engine is never asked to synchronise: its client points nowhere.
+    client = std::make_shared<fw::HttpClient>(fw::BaseOptions{});
+    engine = app::SyncEngine::create(db, client, {}, kOrg, nullptr);
+    store = std::make_shared<app::LocalStore>(engine);
+    repository = std::make_unique<app::LocalConcreteRepository>(store, nullptr, nullptr,
+                                                                [] { return Glib::DateTime::create_now_local(); });
+  }
+  ~Rig() {
+    repository.reset();
+    store.reset();
+    fw::runSync(engine->dispose(), std::chrono::seconds(60));
+    engine.reset();
+    fw::runSync(db->close(), std::chrono::seconds(60));
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  std::string root;
+  std::shared_ptr<app::AppDatabase> db;
+  std::shared_ptr<fw::HttpClient> client;
+  std::shared_ptr<app::SyncEngine> engine;
+  std::shared_ptr<app::LocalStore> store;
+  std::unique_ptr<app::LocalConcreteRepository> repository;
+};
+
+fw::Task<void> composeDay(app::LocalConcreteRepository* repository) {
+  fw::Task<app::PlanDay> composing = repository->day({kOrg, kDay, std::nullopt, std::nullopt});
+  const app::PlanDay day = co_await std::move(composing);
+  if (day.orders.size() != kOrdersOnTheDay || day.trips.size() != kOrdersOnTheDay * kTripsPerOrder) {
+    std::fprintf(stderr, "concrete day bench: %zu orders and %zu trips composed\n", day.orders.size(),
+                 day.trips.size());
+    std::abort();
+  }
+}
+
+fw::Task<void> readBothScopes(app::AppDatabase* db) {
+  app::LocalRows rows(*db);
+  const std::vector<fw::Json> orders = co_await rows.composedRows("concreteOrders");
+  const std::vector<fw::Json> trips = co_await rows.composedRows("concreteTrips");
+  if (orders.size() != kOrders || trips.size() != kOrders * kTripsPerOrder) std::abort();
+}
+
+void composedDayFigure(const bench::BenchArguments& arguments) {
+  Rig rig;
+  auto nothing = [] {};
+  auto floor = [&rig] { runOnLoop(readBothScopes(rig.db.get())); };
+  auto subject = [&rig] { runOnLoop(composeDay(rig.repository.get())); };
+  const auto times = bench::runPaired(arguments.repetitions, nothing, floor, subject);
+  bench::printFigure("composed day",
+                     "the local-first day of 30 orders from a store of 5,000 orders and 15,000 trips of a year",
+                     "reading the composed rows of the orders and trips scopes alone", times, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto arguments = bench::BenchArguments::parse(argc, argv, 7);
+  try {
+    if (arguments.wants("composed day")) composedDayFigure(arguments);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "concrete day bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
