@@ -14,6 +14,7 @@ packages=(
   fonts-inter openssl woff2 tzdata locales
   libgeoclue-2-dev geoclue-2.0
   cups-daemon cups-client
+  poppler-utils
 )
 # The machine image brings Node.js and npm; a bare Debian gets them from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
