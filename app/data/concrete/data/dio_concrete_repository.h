@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/concrete/domain/concrete_repository.h"
-#include "data/concrete/domain/delivery_failure.h"
+#include "data/dispatch/delivery_failure.h"
 
 namespace app {
 

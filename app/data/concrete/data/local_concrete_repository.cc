@@ -15,7 +15,7 @@
 #include "core/time/iso_date_time.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_plan_rows.h"
-#include "data/concrete/domain/delivery_failure.h"
+#include "data/dispatch/delivery_failure.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/local/local_rows.h"
 #include "data/sync/ids.h"
