@@ -15,6 +15,7 @@ packages=(
   libgeoclue-2-dev geoclue-2.0
   cups-daemon cups-client
   clang libclang-rt-dev
+  poppler-utils
 )
 # The machine image brings Node.js and npm; a bare Debian gets them from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
