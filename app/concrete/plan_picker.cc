@@ -129,7 +129,6 @@ void PlanPickerSheet::refilter() {
   fixedList_ = std::make_unique<fw::ui::RowList>("picker-fixed");
   if (props_.noneLabel) {
     emptyRow_ = std::make_unique<fw::ui::ListRow>("picker-empty", *props_.noneLabel);
-    emptyRow_->set_name("picker-empty");
     auto icon = std::make_unique<fw::ui::Icon>(fw::ui::lucide::circleX);
     emptyRow_->setLeading(*icon);
     rowIcons_.push_back(std::move(icon));
@@ -139,11 +138,10 @@ void PlanPickerSheet::refilter() {
   if (props_.onAdd && !pickerAlreadyListed(props_.options, typed)) {
     addRow_ = std::make_unique<fw::ui::ListRow>("picker-add",
                                                 pickerAddTitle(typed, props_.addTitle, props_.plainAddTitle, language));
-    addRow_->set_name("picker-add");
     auto icon = std::make_unique<fw::ui::Icon>(fw::ui::lucide::plus);
     addRow_->setLeading(*icon);
     rowIcons_.push_back(std::move(icon));
-    addRow_->signalActivated().connect([this] { fw::spawn(add(), "picker add"); });
+    addRow_->signalActivated().connect([this] { fw::spawn(add(), "plan picker add: "); });
     fixedList_->append(*addRow_);
   }
   fixedRows_.pack_start(*fixedList_, Gtk::PACK_SHRINK);
@@ -161,7 +159,6 @@ void PlanPickerSheet::refilter() {
     optionList_ = std::make_unique<fw::ui::RowList>("picker-options");
     for (const PlanPickerOption& option : matches) {
       auto row = std::make_unique<fw::ui::ListRow>("picker-option-" + option.id, option.label);
-      row->set_name("picker-option-" + option.id);
       if (option.id == props_.selectedId) {
         auto check = std::make_unique<fw::ui::Icon>(fw::ui::lucide::check);
         check->set_name("picker-selected");
@@ -239,7 +236,7 @@ void PlanPicker::buildDropDown(const std::string& language) {
         fw::ui::lucide::plus, props_.plainAddTitle ? *props_.plainAddTitle : tr("pickerAdd", language)));
     button->set_name("picker-add");
     button->set_valign(Gtk::ALIGN_END);
-    button->signal_clicked().connect([this] { fw::spawn(addFromButton(), "picker add"); });
+    button->signal_clicked().connect([this] { fw::spawn(addFromButton(), "plan picker add: "); });
     column->pack_start(*button, Gtk::PACK_SHRINK);
   }
   pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
@@ -273,7 +270,7 @@ void PlanPicker::buildField(const std::string& /*language*/) {
   rows->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   rows->pack_start(*Gtk::manage(new fw::ui::Icon(fw::ui::lucide::chevronDown)), Gtk::PACK_SHRINK);
   button->add(*rows);
-  button->signal_clicked().connect([this] { fw::spawn(openSheet(), "picker sheet"); });
+  button->signal_clicked().connect([this] { fw::spawn(openSheet(), "plan picker sheet: "); });
   pack_start(*button, Gtk::PACK_EXPAND_WIDGET);
   body_ = std::move(button);
 }

@@ -151,21 +151,9 @@ TEST(ConcreteService, HandsEachCallOnWithItsArgumentsInTheRepositorysPlaces) {
     std::vector<std::string> recorded;
   };
   const std::vector<Case> cases = {
-      {"a day without organisation",
-       [](auto& s) {
-         settle(s.day(dayRequest(std::nullopt)));
-       },
-       {}},
-      {"a day of an empty organisation",
-       [](auto& s) {
-         settle(s.day(dayRequest("")));
-       },
-       {}},
-      {"a day",
-       [](auto& s) {
-         settle(s.day(dayRequest("org-1")));
-       },
-       {"day \"org-1\" 2026-03-14"}},
+      {"a day without organisation", [](auto& s) { settle(s.day(dayRequest(std::nullopt))); }, {}},
+      {"a day of an empty organisation", [](auto& s) { settle(s.day(dayRequest(""))); }, {}},
+      {"a day", [](auto& s) { settle(s.day(dayRequest("org-1"))); }, {"day \"org-1\" 2026-03-14"}},
       {"mixes of an empty organisation", [](auto& s) { settle(s.mixes("", true)); }, {}},
       {"mixes, active by default", [](auto& s) { settle(s.mixes("org-1")); }, {"mixes org-1 active"}},
       {"mixes with the retired", [](auto& s) { settle(s.mixes("org-1", true)); }, {"mixes org-1 with retired"}},
