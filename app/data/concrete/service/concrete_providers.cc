@@ -173,44 +173,44 @@ const fw::ProviderFamily<TripCapabilities, ConcreteTrip> tripCapabilitiesProvide
     },
     fw::Lifespan::keepAlive);
 
-void refreshAfterOrderCreated(fw::Ref& ref) { ref.invalidate(planDayProvider); }
+void refreshAfterOrderCreated(fw::ProviderContainer& container) { container.invalidate(planDayProvider); }
 
-void refreshAfterOrderEdited(fw::Ref& ref, const std::string& orderId) {
-  ref.invalidate(planDayProvider);
-  ref.invalidate(planOrderProvider(orderId));
+void refreshAfterOrderEdited(fw::ProviderContainer& container, const std::string& orderId) {
+  container.invalidate(planDayProvider);
+  container.invalidate(planOrderProvider(orderId));
 }
 
-void refreshAfterOrderDuplicated(fw::Ref& ref) { ref.invalidate(planDayProvider); }
+void refreshAfterOrderDuplicated(fw::ProviderContainer& container) { container.invalidate(planDayProvider); }
 
-void refreshAfterOrderAction(fw::Ref& ref, const std::string& orderId) {
-  ref.invalidate(planOrderProvider(orderId));
-  ref.invalidate(planDayProvider);
+void refreshAfterOrderAction(fw::ProviderContainer& container, const std::string& orderId) {
+  container.invalidate(planOrderProvider(orderId));
+  container.invalidate(planDayProvider);
 }
 
-void refreshAfterDeliveryOutcome(fw::Ref& ref, const std::string& orderId) {
-  ref.invalidate(planOrderProvider(orderId));
+void refreshAfterDeliveryOutcome(fw::ProviderContainer& container, const std::string& orderId) {
+  container.invalidate(planOrderProvider(orderId));
 }
 
-void refreshAfterTripWrite(fw::Ref& ref, const std::string& orderId) {
-  ref.invalidate(planOrderProvider(orderId));
-  ref.invalidate(planDayProvider);
+void refreshAfterTripWrite(fw::ProviderContainer& container, const std::string& orderId) {
+  container.invalidate(planOrderProvider(orderId));
+  container.invalidate(planDayProvider);
 }
 
-void refreshAfterDeliveryNoteSaved(fw::Ref& ref) {
-  ref.invalidate(planOrderProvider);
-  ref.invalidate(planDayProvider);
+void refreshAfterDeliveryNoteSaved(fw::ProviderContainer& container) {
+  container.invalidate(planOrderProvider);
+  container.invalidate(planDayProvider);
 }
 
-void refreshAfterMixCreated(fw::Ref& ref) {
-  ref.invalidate(concreteMixesProvider);
-  ref.invalidate(concreteMixCatalogueProvider);
+void refreshAfterMixCreated(fw::ProviderContainer& container) {
+  container.invalidate(concreteMixesProvider);
+  container.invalidate(concreteMixCatalogueProvider);
 }
 
-void refreshAfterMixStatusChanged(fw::Ref& ref, const std::string& orgId) {
-  ref.invalidate(concreteMixCatalogueProvider);
-  ref.invalidate(concreteMixesProvider(orgId));
+void refreshAfterMixStatusChanged(fw::ProviderContainer& container, const std::string& orgId) {
+  container.invalidate(concreteMixCatalogueProvider);
+  container.invalidate(concreteMixesProvider(orgId));
 }
 
-void refreshAfterCustomerDeleted(fw::Ref& ref) { ref.invalidate(concreteCustomersProvider); }
+void refreshAfterCustomerDeleted(fw::ProviderContainer& container) { container.invalidate(concreteCustomersProvider); }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <state/family.h>
 #include <state/future_provider.h>
 #include <state/provider.h>
+#include <state/provider_container.h>
 #include <state/ref.h>
 
 #include <cstddef>
@@ -93,17 +94,17 @@ extern const fw::ProviderFamily<std::optional<std::string>, std::optional<std::s
 extern const fw::ProviderFamily<TripCapabilities, ConcreteTrip> tripCapabilitiesProvider;
 
 // What the screens invalidate after a successful write, one function per kind of write.
-void refreshAfterOrderCreated(fw::Ref& ref);
-void refreshAfterOrderEdited(fw::Ref& ref, const std::string& orderId);
-void refreshAfterOrderDuplicated(fw::Ref& ref);
+void refreshAfterOrderCreated(fw::ProviderContainer& container);
+void refreshAfterOrderEdited(fw::ProviderContainer& container, const std::string& orderId);
+void refreshAfterOrderDuplicated(fw::ProviderContainer& container);
 // Cancelling, approving or declining an order, and every trip action of the order screen.
-void refreshAfterOrderAction(fw::Ref& ref, const std::string& orderId);
-void refreshAfterDeliveryOutcome(fw::Ref& ref, const std::string& orderId);
+void refreshAfterOrderAction(fw::ProviderContainer& container, const std::string& orderId);
+void refreshAfterDeliveryOutcome(fw::ProviderContainer& container, const std::string& orderId);
 // Adding, assigning or editing a trip in the delivery sheet.
-void refreshAfterTripWrite(fw::Ref& ref, const std::string& orderId);
-void refreshAfterDeliveryNoteSaved(fw::Ref& ref);
-void refreshAfterMixCreated(fw::Ref& ref);
-void refreshAfterMixStatusChanged(fw::Ref& ref, const std::string& orgId);
-void refreshAfterCustomerDeleted(fw::Ref& ref);
+void refreshAfterTripWrite(fw::ProviderContainer& container, const std::string& orderId);
+void refreshAfterDeliveryNoteSaved(fw::ProviderContainer& container);
+void refreshAfterMixCreated(fw::ProviderContainer& container);
+void refreshAfterMixStatusChanged(fw::ProviderContainer& container, const std::string& orgId);
+void refreshAfterCustomerDeleted(fw::ProviderContainer& container);
 
 }  // namespace app

@@ -57,5 +57,8 @@ const fw::Provider<bool> canCorrectDeliveriesProvider([](fw::Ref& ref) { return 
 const fw::Provider<bool> canOverrideDeliveriesProvider([](fw::Ref& ref) {
   return anyOf(ref, {"deliveries.override"});
 });
+const fw::Provider<bool> canAddMixProvider([](fw::Ref& ref) {
+  return anyOf(ref, {"planning.manage", "plant.manage"});
+});
 
 }  // namespace app

@@ -22,3 +22,10 @@ extern const fw::Provider<bool> canCorrectDeliveriesProvider;
 extern const fw::Provider<bool> canOverrideDeliveriesProvider;
 
 }  // namespace app
+
+namespace app {
+
+// Whether the user may create a concrete mix: "planning.manage", else "plant.manage".
+extern const fw::Provider<bool> canAddMixProvider;
+
+}  // namespace app
