@@ -8,6 +8,7 @@
 
 #include "app/data/shared_data_rig.h"
 #include "data/orgs/org_providers.h"
+#include "data/production/customer_create.h"
 #include "data/production/plant_customers.h"
 
 using namespace shared_data;
@@ -99,5 +100,117 @@ TEST(PlantCustomers, AddingACustomerNeedsPlanningManagementOrOrderCreation) {
     SCOPED_TRACE(testing::PrintToString(c.keys));
     PlantRig rig(c.keys);
     EXPECT_EQ(rig.container().read(app::canAddCustomerProvider), c.allowed);
+  }
+}
+
+namespace {
+
+fw::Task<std::optional<app::CustomerMatch>> answerWith(std::optional<app::CustomerMatch> match) { co_return match; }
+
+}  // namespace
+
+TEST(CustomerCreate, TheDuplicateCheckAsksAndCreatesAnywayOnlyWhenAllowed) {
+  const std::string possible =
+      R"({"error": "possible_duplicate", "matches": [{"id": "c1", "label": "ACME SARL"}, {"id": 2}]})";
+  const std::string duplicate = R"({"error": "duplicate", "matches": [{"id": "c1"}]})";
+  struct Case {
+    const char* name;
+    std::vector<LoopbackReply> replies;
+    std::optional<app::CustomerMatch> answer;
+    std::optional<app::CustomerChoice> result;
+    std::vector<std::string> bodies;
+    std::string asked;  // "" when not asked; else the matches and whether creating anyway is offered
+    int created, failed;
+  };
+  const std::string plain = R"({"orgId":"org-1","name":"ACME"})";
+  const std::string confirming = R"({"orgId":"org-1","name":"ACME","confirmDuplicate":true})";
+  const std::vector<Case> cases = {
+      {"created at once",
+       {LoopbackReply::json(201, R"({"customer": {"id": "n1"}})")},
+       std::nullopt,
+       app::CustomerChoice{"n1", "ACME"},
+       {plain},
+       "",
+       1,
+       0},
+      {"possible duplicate, created anyway",
+       {LoopbackReply::json(409, possible), LoopbackReply::json(201, R"({"customer": {"id": "n2"}})")},
+       app::CustomerMatch{"", ""},
+       app::CustomerChoice{"n2", "ACME"},
+       {plain, confirming},
+       "c1:ACME SARL,2: anyway",
+       1,
+       0},
+      {"duplicate, a match used",
+       {LoopbackReply::json(409, duplicate)},
+       app::CustomerMatch{"c1", ""},
+       app::CustomerChoice{"c1", "ACME"},
+       {plain},
+       "c1: only",
+       0,
+       0},
+      {"possible duplicate, a labelled match used",
+       {LoopbackReply::json(409, possible)},
+       app::CustomerMatch{"c1", "ACME SARL"},
+       app::CustomerChoice{"c1", "ACME SARL"},
+       {plain},
+       "c1:ACME SARL,2: anyway",
+       0,
+       0},
+      {"possible duplicate, cancelled",
+       {LoopbackReply::json(409, possible)},
+       std::nullopt,
+       std::nullopt,
+       {plain},
+       "c1:ACME SARL,2: anyway",
+       0,
+       0},
+      {"a server failure",
+       {LoopbackReply::json(500, R"({"message": "down"})")},
+       std::nullopt,
+       std::nullopt,
+       {plain},
+       "",
+       0,
+       1},
+      {"a conflict of another kind",
+       {LoopbackReply::json(409, R"({"error": "locked"})")},
+       std::nullopt,
+       std::nullopt,
+       {plain},
+       "",
+       0,
+       1},
+      {"the confirmed create fails",
+       {LoopbackReply::json(409, possible), LoopbackReply::json(500, R"({})")},
+       app::CustomerMatch{"", ""},
+       std::nullopt,
+       {plain, confirming},
+       "c1:ACME SARL,2: anyway",
+       0,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlantRig rig;
+    rig.server.on("POST", "/api/v1/customers", testsupport::LoopbackServer::sequence(c.replies));
+    std::string asked;
+    int created = 0, failed = 0;
+    const std::optional<app::CustomerMatch> answer = c.answer;
+    const auto result = rig.run(app::createCustomerChecked(
+        rig.container().read(app::productionApiProvider), "ACME", "", "",
+        [&asked, answer](app::DuplicateQuestion question) {
+          for (const auto& match : question.matches) asked += (asked.empty() ? "" : ",") + match.id + ":" + match.label;
+          asked += question.mayCreateAnyway ? " anyway" : " only";
+          return answerWith(answer);
+        },
+        [&] { ++created; }, [&](std::exception_ptr) { ++failed; }));
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(created, c.created);
+    EXPECT_EQ(failed, c.failed);
+    std::vector<std::string> bodies;
+    for (const auto& request : rig.requestsTo("POST", "/api/v1/customers")) bodies.push_back(request.body);
+    EXPECT_EQ(bodies, c.bodies);
   }
 }
