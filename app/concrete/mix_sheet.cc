@@ -1,5 +1,6 @@
 #include "concrete/mix_sheet.h"
 
+#include <text/trimmed_text.h>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -24,13 +25,6 @@ std::optional<std::string> valueOf(const FleetFormResult& values, std::string_vi
   for (const auto& [name, value] : values)
     if (name == key) return value;
   return std::nullopt;
-}
-
-std::string trimmed(std::string_view text) {
-  const char* spaces = " \t\n\r\f\v";
-  const std::size_t first = text.find_first_not_of(spaces);
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(spaces) - first + 1));
 }
 
 // The sheet shows an ApiFailure's message, else its fallback: a refused create keeps the
@@ -107,7 +101,7 @@ MixDraft mixDraftOf(const std::string& orgId, const FleetFormResult& values) {
 
 MixSheetStart mixSheetStartFor(std::string_view typed) {
   static const std::regex code("^[0-9A-Za-z][0-9A-Za-z./_-]{0,9}$");
-  std::string text = trimmed(typed);
+  std::string text = fw::trimmedText(typed);
   if (!std::regex_match(text, code)) return MixSheetStart{"", std::move(text)};
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -3,6 +3,8 @@
 #include <async/spawn.h>
 #include <glib.h>
 #include <gtkmm/window.h>
+#include <text/filled_text.h>
+#include <text/trimmed_text.h>
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
 
@@ -21,14 +23,6 @@ namespace {
 
 constexpr const char* kHintStyle = "* { color: #94A3B8; }";
 
-std::string trimmed(std::string_view text) {
-  const char* spaces = " \t\n\r\f\v";
-  const std::size_t first = text.find_first_not_of(spaces);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(spaces);
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // The part of a normalised label before its first " — " or " · ".
 std::string headOf(const std::string& label) {
   std::size_t cut = std::string::npos;
@@ -37,13 +31,7 @@ std::string headOf(const std::string& label) {
     if (at < cut) cut = at;
   }
   if (cut == std::string::npos) return label;
-  return trimmed(std::string_view(label).substr(0, cut));
-}
-
-std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
+  return fw::trimmedText(std::string_view(label).substr(0, cut));
 }
 
 }  // namespace
@@ -85,9 +73,9 @@ std::vector<PlanPickerOption> pickerMatches(const std::vector<PlanPickerOption>&
 
 std::string pickerAddTitle(std::string_view typed, const std::optional<std::string>& addTitle,
                            const std::optional<std::string>& plainAddTitle, std::string_view language) {
-  const std::string name = trimmed(typed);
+  const std::string name = fw::trimmedText(typed);
   if (name.empty()) return plainAddTitle ? *plainAddTitle : tr("pickerAdd", language);
-  return replaceAll(addTitle ? *addTitle : tr("pickerAddNamed", language), "{name}", name);
+  return fw::filled(addTitle ? *addTitle : tr("pickerAddNamed", language), "{name}", name);
 }
 
 // ---- the search sheet
@@ -178,7 +166,7 @@ void PlanPickerSheet::refilter() {
 fw::Task<void> PlanPickerSheet::add() {
   const fw::LifetimeToken alive = lifetime_.token();
   PlanPickerAdd onAdd = props_.onAdd;
-  auto adding = onAdd(*this, trimmed(std::string(search_.text())));
+  auto adding = onAdd(*this, fw::trimmedText(std::string(search_.text())));
   const std::optional<std::string> id = co_await adding;
   if (!alive || !id) co_return;
   choose(*id);

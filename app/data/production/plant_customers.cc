@@ -2,6 +2,7 @@
 
 #include <http/http_request.h>
 #include <state/ref.h>
+#include <text/trimmed_text.h>
 
 #include <utility>
 
@@ -12,13 +13,6 @@
 namespace app {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const char* spaces = " \t\n\r\f\v";
-  const std::size_t first = text.find_first_not_of(spaces);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(spaces) - first + 1);
-}
 
 std::optional<std::string> textOrNone(const fw::Json& object, const char* key) {
   const auto found = object.find(key);
@@ -37,7 +31,7 @@ fw::Task<std::vector<PlantCustomer>> listCustomers(std::shared_ptr<KavriApi> api
                                                    std::string search, fw::Cancellable cancellable) {
   fw::QueryParameters query;
   if (orgId) query.emplace_back("orgId", *orgId);
-  const std::string text = trimmed(search);
+  const std::string text = fw::trimmedText(search);
   if (!text.empty()) query.emplace_back("search", text);
   query.emplace_back("limit", "200");
   auto fetching =
@@ -82,9 +76,9 @@ fw::Task<std::string> ProductionApi::createCustomer(bool confirmDuplicate, std::
                                                     std::string taxId, fw::Cancellable cancellable) const {
   fw::Json body = fw::Json::object();
   body["orgId"] = orgId_ ? fw::Json(*orgId_) : fw::Json(nullptr);
-  body["name"] = trimmed(name);
-  if (const std::string p = trimmed(phone); !p.empty()) body["phone"] = p;
-  if (const std::string t = trimmed(taxId); !t.empty()) body["taxId"] = t;
+  body["name"] = fw::trimmedText(name);
+  if (const std::string p = fw::trimmedText(phone); !p.empty()) body["phone"] = p;
+  if (const std::string t = fw::trimmedText(taxId); !t.empty()) body["taxId"] = t;
   if (confirmDuplicate) body["confirmDuplicate"] = true;
   return postCustomer(api_, std::move(body), std::move(cancellable));
 }
