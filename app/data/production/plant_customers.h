@@ -1,0 +1,62 @@
+#pragma once
+
+#include <async/cancelled_error.h>
+#include <async/task.h>
+#include <state/family.h>
+#include <state/future_provider.h>
+#include <state/provider.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/json.h"
+
+namespace app {
+
+class KavriApi;
+
+// A customer of the plant, as the customer search lists it.
+struct PlantCustomer {
+  std::string id;
+  std::string name;             // "" when missing
+  std::int64_t orderCount = 0;  // "_count"."requests"
+  std::optional<std::string> taxId;
+  std::optional<std::string> phone;
+
+  // Anything but an object reads as an empty customer.
+  static PlantCustomer fromJson(const fw::Json& value);
+  bool operator==(const PlantCustomer&) const = default;
+};
+
+// The plant's customers for a search text: GET "/customers" with the effective
+// organisation, the trimmed text when it is not blank, and "limit" 200. Disposed when
+// nobody watches it; a failed request is its error.
+extern const fw::FutureProviderFamily<std::vector<PlantCustomer>, std::string> plantCustomersProvider;
+
+// The plant's own calls.
+class ProductionApi {
+ public:
+  ProductionApi(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId);
+
+  // POST "/customers": the trimmed name, the trimmed phone and tax number when not
+  // blank, and "confirmDuplicate" only when confirming. Gives the new customer's id ("")
+  // when the answer names none). A refusal is the HTTP client's exception, unconverted,
+  // with the answer attached.
+  fw::Task<std::string> createCustomer(bool confirmDuplicate, std::string name, std::string phone, std::string taxId,
+                                       fw::Cancellable cancellable = {}) const;
+
+ private:
+  std::shared_ptr<KavriApi> api_;
+  std::optional<std::string> orgId_;
+};
+
+// The production API of the effective organisation.
+extern const fw::Provider<std::shared_ptr<ProductionApi>> productionApiProvider;
+
+// Whether the user may create a customer: "planning.manage" or "concrete.requests.create".
+extern const fw::Provider<bool> canAddCustomerProvider;
+
+}  // namespace app
