@@ -42,8 +42,8 @@ class RecordingRepository : public app::ConcreteRepository {
   fw::Task<app::PlanOrderDetail> order(std::string id, fw::Cancellable) override {
     return note<app::PlanOrderDetail>("order " + id);
   }
-  fw::Task<app::ConcreteOrder> createOrder(fw::Json d, fw::Cancellable) override {
-    return note<app::ConcreteOrder>("createOrder " + d.dump());
+  fw::Task<app::ConcreteOrder> createOrder(app::OrderDraft d, fw::Cancellable) override {
+    return note<app::ConcreteOrder>("createOrder " + d.toJson().dump());
   }
   fw::Task<app::ConcreteOrder> updateOrder(std::string id, fw::Json c, fw::Cancellable) override {
     return note<app::ConcreteOrder>("updateOrder " + id + " " + c.dump());
@@ -60,8 +60,8 @@ class RecordingRepository : public app::ConcreteRepository {
                                     " start=" + opt(a.confirmedWindowStart) + " end=" + opt(a.confirmedWindowEnd) +
                                     " note=" + opt(a.note));
   }
-  fw::Task<app::TripWriteResult> addTrip(std::string id, fw::Json d, fw::Cancellable) override {
-    return note<app::TripWriteResult>("addTrip " + id + " " + d.dump());
+  fw::Task<app::TripWriteResult> addTrip(std::string id, app::TripDraft d, fw::Cancellable) override {
+    return note<app::TripWriteResult>("addTrip " + id + " " + d.toJson().dump());
   }
   fw::Task<app::TripWriteResult> assignTrip(std::string id, std::optional<std::string> v, std::optional<std::string> d,
                                             std::string reason, fw::Cancellable) override {
@@ -86,8 +86,8 @@ class RecordingRepository : public app::ConcreteRepository {
                                                      fw::Cancellable) override {
     return note<app::TripWriteResult>("cancelDeliveredTrip " + id + " " + reason + " " + fw::Json(media).dump());
   }
-  fw::Task<app::TripWriteResult> editTrip(std::string id, fw::Json p, fw::Cancellable) override {
-    return note<app::TripWriteResult>("editTrip " + id + " " + p.dump());
+  fw::Task<app::TripWriteResult> editTrip(std::string id, app::TripPatch p, fw::Cancellable) override {
+    return note<app::TripWriteResult>("editTrip " + id + " " + p.toJson().dump());
   }
   fw::Task<app::TripJournal> tripHistory(std::string id, fw::Cancellable) override {
     return note<app::TripJournal>("tripHistory " + id);

@@ -185,11 +185,8 @@ TEST_F(MixSheetTest, AnEmptyCodeSendsNothingAndAnAnswerWithoutAMixKeepsTheSheet)
   EXPECT_EQ(*result_, std::nullopt);
 }
 
-// The repository's refusals are thrown as the concrete delivery failure, which the
-// dispatch rules still declare a second time under the same name; until the two are one
-// type, throwing it destroys the exception with the other's layout. Run it once they are.
+// The repository's refusals are thrown as the concrete delivery failure.
 TEST_F(MixSheetTest, ARefusalShowsTheServersMessageAlsoForA403) {
-  GTEST_SKIP() << "needs the one delivery failure type of the concrete data";
   struct Case {
     const char* name;
     LoopbackReply reply;

@@ -65,13 +65,13 @@ fw::Task<ConcreteOrder> ConcreteService::updateOrder(std::string orderId, fw::Js
   return holding(repository_, repository_->updateOrder(std::move(orderId), std::move(changes), std::move(cancellable)));
 }
 
-fw::Task<ConcreteOrder> ConcreteService::createOrder(fw::Json orderDraft, fw::Cancellable cancellable) const {
-  return holding(repository_, repository_->createOrder(std::move(orderDraft), std::move(cancellable)));
+fw::Task<ConcreteOrder> ConcreteService::createOrder(OrderDraft draft, fw::Cancellable cancellable) const {
+  return holding(repository_, repository_->createOrder(std::move(draft), std::move(cancellable)));
 }
 
-fw::Task<TripWriteResult> ConcreteService::addTrip(std::string orderId, fw::Json tripDraft,
+fw::Task<TripWriteResult> ConcreteService::addTrip(std::string orderId, TripDraft draft,
                                                    fw::Cancellable cancellable) const {
-  return holding(repository_, repository_->addTrip(std::move(orderId), std::move(tripDraft), std::move(cancellable)));
+  return holding(repository_, repository_->addTrip(std::move(orderId), std::move(draft), std::move(cancellable)));
 }
 
 fw::Task<TripWriteResult> ConcreteService::assignTrip(std::string tripId, std::optional<std::string> vehicleId,
@@ -111,9 +111,9 @@ fw::Task<TripWriteResult> ConcreteService::cancelDeliveredTrip(std::string tripI
                                                                std::move(mediaIds), std::move(cancellable)));
 }
 
-fw::Task<TripWriteResult> ConcreteService::editTrip(std::string tripId, fw::Json tripPatch,
+fw::Task<TripWriteResult> ConcreteService::editTrip(std::string tripId, TripPatch patch,
                                                     fw::Cancellable cancellable) const {
-  return holding(repository_, repository_->editTrip(std::move(tripId), std::move(tripPatch), std::move(cancellable)));
+  return holding(repository_, repository_->editTrip(std::move(tripId), std::move(patch), std::move(cancellable)));
 }
 
 fw::Task<TripJournal> ConcreteService::tripHistory(std::string tripId, fw::Cancellable cancellable) const {

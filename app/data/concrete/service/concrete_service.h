@@ -36,9 +36,9 @@ class ConcreteService {
                                        std::optional<Glib::DateTime> confirmedWindowStart,
                                        fw::Cancellable cancellable = {}) const;
   fw::Task<ConcreteOrder> updateOrder(std::string orderId, fw::Json changes, fw::Cancellable cancellable = {}) const;
-  fw::Task<ConcreteOrder> createOrder(fw::Json orderDraft, fw::Cancellable cancellable = {}) const;
+  fw::Task<ConcreteOrder> createOrder(OrderDraft draft, fw::Cancellable cancellable = {}) const;
 
-  fw::Task<TripWriteResult> addTrip(std::string orderId, fw::Json tripDraft, fw::Cancellable cancellable = {}) const;
+  fw::Task<TripWriteResult> addTrip(std::string orderId, TripDraft draft, fw::Cancellable cancellable = {}) const;
   fw::Task<TripWriteResult> assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                        std::optional<std::string> driverId, std::string reason,
                                        fw::Cancellable cancellable = {}) const;
@@ -53,7 +53,7 @@ class ConcreteService {
   fw::Task<TripWriteResult> cancelDeliveredTrip(std::string tripId, std::string reason,
                                                 std::vector<std::string> mediaIds,
                                                 fw::Cancellable cancellable = {}) const;
-  fw::Task<TripWriteResult> editTrip(std::string tripId, fw::Json tripPatch, fw::Cancellable cancellable = {}) const;
+  fw::Task<TripWriteResult> editTrip(std::string tripId, TripPatch patch, fw::Cancellable cancellable = {}) const;
   fw::Task<TripJournal> tripHistory(std::string tripId, fw::Cancellable cancellable = {}) const;
 
   // An empty list without asking, when the organisation id is "".
