@@ -316,3 +316,20 @@ TEST(DriverDocumentKinds, LabelsOfTheOfferedKindsAndOfOthers) {
   }
   EXPECT_EQ(app::driverDocTypeLabel("insurance", "fr"), "Assurance");
 }
+
+TEST(DriverDocumentsTab, APhotoThatCannotBeTakenUploadsNothing) {
+  DriverScreenRig rig(kDocsManager);
+  docsAnswerFile(rig);
+  rig.open();
+  ASSERT_TRUE(docsShowTab(rig));
+  const std::size_t before = rig.h.server.requests().size();
+  rig.findAs<Gtk::Button>("df-documents-add")->clicked();
+  ASSERT_TRUE(rig.waitShown("df-documents-camera"));
+  // This desktop has no camera to capture from.
+  rig.findAs<Gtk::Button>("df-documents-camera")->clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "Could not take a photo."; }))
+      << rig.host.snackBars().text();
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  EXPECT_EQ(rig.find("fleet-form-sheet"), nullptr);
+  EXPECT_EQ(rig.h.server.requests().size(), before);
+}
