@@ -18,6 +18,8 @@
 #include "core/i18n/tr.h"
 #include "core/router/route_opening.h"
 #include "data/fleet/driver_file_providers.h"
+#include "fleet/driver_assignments_tab.h"
+#include "fleet/driver_documents_tab.h"
 #include "fleet/driver_file_header.h"
 #include "fleet/driver_header.h"
 #include "fleet/driver_record_tabs.h"
@@ -55,8 +57,8 @@ const SectionRow kSections[] = {
     {"dfTabContacts", fw::ui::lucide::contact, contactsTab},
     {"dfTabAvailability", fw::ui::lucide::calendarCheck, nullptr},
     {"dfTabIncidents", fw::ui::lucide::triangleAlert, nullptr},
-    {"dfTabDocuments", fw::ui::lucide::fileText, nullptr},
-    {"dfTabAssignments", fw::ui::lucide::truck, nullptr},
+    {"dfTabDocuments", fw::ui::lucide::fileText, documentsTab},
+    {"dfTabAssignments", fw::ui::lucide::truck, assignmentsTab},
 };
 
 }  // namespace

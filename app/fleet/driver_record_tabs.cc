@@ -122,11 +122,6 @@ const RecordKind<DriverContact> kContacts{
     contactFormFields, saveContact,
     removeContact,     true};
 
-// A section closed while its question was up is gone, or at least out of every window.
-bool shownStill(const fw::LifetimeToken& alive, Gtk::Widget* section) {
-  return alive && section->get_toplevel()->get_is_toplevel();
-}
-
 template <class T>
 class RecordTab : public Gtk::Box {
  public:
@@ -236,7 +231,7 @@ class RecordTab : public Gtk::Box {
                                    std::string driverId, std::string id, std::string language) {
     auto asking = confirmFleetAction(*context, *container, tr("dfDelete", language), tr("dfDeleteConfirm", language));
     const bool confirmed = co_await asking;
-    if (!confirmed || !shownStill(alive, context)) co_return;
+    if (!confirmed || !fileSectionShown(alive, context)) co_return;
     std::function<fw::Task<void>()> action = [remove, repo, driverId, id] { return remove(repo, driverId, id); };
     auto writing = runFleetWrite(*context, *container, std::move(action), "dfDeleted");
     co_await writing;

@@ -30,4 +30,8 @@ void FileTabBody::setAction(Gtk::Widget* action) {
   action_->show();
 }
 
+bool fileSectionShown(const fw::LifetimeToken& alive, Gtk::Widget* section) {
+  return alive && section->get_toplevel()->get_is_toplevel();
+}
+
 }  // namespace app

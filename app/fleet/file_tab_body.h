@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/lifetime.h>
 #include <gtkmm/box.h>
 
 namespace app {
@@ -19,5 +20,9 @@ class FileTabBody : public Gtk::Box {
  private:
   Gtk::Widget* action_ = nullptr;
 };
+
+// A section closed while its question was up is gone, or at least out of every window:
+// what it started then stops quietly.
+bool fileSectionShown(const fw::LifetimeToken& alive, Gtk::Widget* section);
 
 }  // namespace app
