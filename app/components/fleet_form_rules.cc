@@ -5,6 +5,12 @@
 
 namespace app {
 
+std::optional<std::string> fleetFormValue(const FleetFormResult& values, std::string_view key) {
+  for (const auto& [name, value] : values)
+    if (name == key) return value;
+  return std::nullopt;
+}
+
 std::optional<std::string> FleetFormRules::textError(const FleetField& field, const std::string& text) {
   const std::string value = fw::trimmedText(text);
   if (field.required && value.empty()) return "ffRequired";

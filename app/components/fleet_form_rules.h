@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace app {
 // The values a fleet form hands to its submit action: every field's key with its value,
 // in field order. Text is trimmed, and an empty one is none.
 using FleetFormResult = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The value of the field of that key; none when it is empty or the form has no such field.
+std::optional<std::string> fleetFormValue(const FleetFormResult& values, std::string_view key);
 
 // The rules of a fleet form over what the user typed and chose, without a screen.
 class FleetFormRules {

@@ -21,12 +21,6 @@ namespace app {
 
 namespace {
 
-std::optional<std::string> valueOf(const FleetFormResult& values, std::string_view key) {
-  for (const auto& [name, value] : values)
-    if (name == key) return value;
-  return std::nullopt;
-}
-
 // The sheet shows an ApiFailure's message, else its fallback: a refused create keeps the
 // server's message and code without a status, so that a 403 reads as the server wrote
 // it; a create that gave no mix has nothing to show but the fallback.
@@ -89,13 +83,13 @@ std::optional<std::int64_t> mixWholeNumber(const std::optional<std::string>& tex
 MixDraft mixDraftOf(const std::string& orgId, const FleetFormResult& values) {
   MixDraft draft;
   draft.orgId = orgId;
-  draft.code = valueOf(values, "code").value_or("");
-  draft.name = valueOf(values, "name").value_or("");
-  draft.strengthClass = valueOf(values, "strengthClass");
-  draft.slumpMm = mixWholeNumber(valueOf(values, "slumpMm"));
-  draft.additiveLabel = valueOf(values, "additiveLabel");
-  draft.notes = valueOf(values, "notes");
-  draft.maxDischargeMinutes = mixWholeNumber(valueOf(values, "maxDischargeMinutes"));
+  draft.code = fleetFormValue(values, "code").value_or("");
+  draft.name = fleetFormValue(values, "name").value_or("");
+  draft.strengthClass = fleetFormValue(values, "strengthClass");
+  draft.slumpMm = mixWholeNumber(fleetFormValue(values, "slumpMm"));
+  draft.additiveLabel = fleetFormValue(values, "additiveLabel");
+  draft.notes = fleetFormValue(values, "notes");
+  draft.maxDischargeMinutes = mixWholeNumber(fleetFormValue(values, "maxDischargeMinutes"));
   return draft;
 }
 

@@ -12,12 +12,6 @@ namespace app {
 
 namespace {
 
-std::optional<std::string> valueOf(const FleetFormResult& values, std::string_view key) {
-  for (const auto& [name, value] : values)
-    if (name == key) return value;
-  return std::nullopt;
-}
-
 FleetField field(std::string key, std::string_view labelKey, std::string_view language, FleetFieldKind kind,
                  bool required, std::optional<std::string> initial, std::optional<int> maxLength) {
   FleetField f;
@@ -124,34 +118,35 @@ std::vector<FleetField> contactFormFields(const std::optional<DriverContact>& ed
 
 LicenseDraft licenceDraftOf(const FleetFormResult& values) {
   LicenseDraft draft;
-  draft.number = valueOf(values, "number").value_or("");
-  draft.category = valueOf(values, "category").value_or("");
-  draft.verificationStatus = valueOf(values, "status").value_or("unverified");
-  draft.issuedAt = valueOf(values, "issuedAt");
-  draft.expiresAt = valueOf(values, "expiresAt");
-  draft.authority = valueOf(values, "authority");
+  draft.number = fleetFormValue(values, "number").value_or("");
+  draft.category = fleetFormValue(values, "category").value_or("");
+  draft.verificationStatus = fleetFormValue(values, "status").value_or("unverified");
+  draft.issuedAt = fleetFormValue(values, "issuedAt");
+  draft.expiresAt = fleetFormValue(values, "expiresAt");
+  draft.authority = fleetFormValue(values, "authority");
   return draft;
 }
 
 CertificationDraft certificationDraftOf(const FleetFormResult& values) {
-  return CertificationDraft{valueOf(values, "type").value_or(""), valueOf(values, "number"),
-                            valueOf(values, "issuedAt"), valueOf(values, "expiresAt")};
+  return CertificationDraft{fleetFormValue(values, "type").value_or(""), fleetFormValue(values, "number"),
+                            fleetFormValue(values, "issuedAt"), fleetFormValue(values, "expiresAt")};
 }
 
 fw::Json certificationPatchOf(const FleetFormResult& values) {
-  const std::optional<std::string> number = valueOf(values, "number");
+  const std::optional<std::string> number = fleetFormValue(values, "number");
   fw::Json patch = fw::Json::object();
-  patch["certificationType"] = fw::trimmedText(valueOf(values, "type").value_or(""));
+  patch["certificationType"] = fw::trimmedText(fleetFormValue(values, "type").value_or(""));
   patch["certificateNumber"] = orNull(number ? std::optional(fw::trimmedText(*number)) : std::nullopt);
-  patch["issuedAt"] = orNull(valueOf(values, "issuedAt"));
-  patch["expiresAt"] = orNull(valueOf(values, "expiresAt"));
+  patch["issuedAt"] = orNull(fleetFormValue(values, "issuedAt"));
+  patch["expiresAt"] = orNull(fleetFormValue(values, "expiresAt"));
   return patch;
 }
 
 ContactDraft contactDraftOf(const FleetFormResult& values, std::string_view language) {
-  std::optional<std::string> phone = normalizeAlgerianPhone(valueOf(values, "phone").value_or(""));
+  std::optional<std::string> phone = normalizeAlgerianPhone(fleetFormValue(values, "phone").value_or(""));
   if (!phone) throw ApiFailure::withMessage(tr("driversPhoneInvalid", language));
-  return ContactDraft{valueOf(values, "name").value_or(""), std::move(*phone), valueOf(values, "relationship")};
+  return ContactDraft{fleetFormValue(values, "name").value_or(""), std::move(*phone),
+                      fleetFormValue(values, "relationship")};
 }
 
 fw::Json contactPatchOf(const ContactDraft& draft) {

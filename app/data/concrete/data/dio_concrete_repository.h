@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/api/guard_api.h"
 #include "data/concrete/domain/concrete_repository.h"
 #include "data/concrete/domain/delivery_failure.h"
 
@@ -84,16 +85,7 @@ DeliveryFailure deliveryFailureFrom(const fw::HttpException& failure);
 // thrown as deliveryFailureFrom of it, any other error passes unchanged.
 template <class T>
 fw::Task<T> _guard(fw::Task<T> call) {
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await std::move(call);
-      co_return;
-    } else {
-      co_return co_await std::move(call);
-    }
-  } catch (const fw::HttpException& failure) {
-    throw deliveryFailureFrom(failure);
-  }
+  return rethrowHttpFailure(std::move(call), &deliveryFailureFrom);
 }
 
 // A day's answer: "requests" and "trips" when they are lists, each element through its
