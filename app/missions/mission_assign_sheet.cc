@@ -92,19 +92,8 @@ void MissionAssignSheet::buildPickers() {
   const auto drivers = ref_.watch(driversProvider(orgId));
   const DispatchReadiness readiness = watchDispatchReadiness(ref_, mission_.organizationId);
   fw::ui::releaseChildren(pickers_);
-  MissionOptionPicker::Options vehicleOptions;
-  if (vehicles.hasValue())
-    for (const ApiVehicle& vehicle : vehicles.requireValue()) {
-      std::string label = vehicle.name;
-      if (!vehicle.plate.empty()) label += " • " + vehicle.plate;
-      vehicleOptions.emplace_back(vehicle.id,
-                                  dispatchPickerLabel(label, readiness.blocksFor(std::nullopt, vehicle.id), language_));
-    }
-  MissionOptionPicker::Options driverOptions;
-  if (drivers.hasValue())
-    for (const Driver& driver : drivers.requireValue())
-      driverOptions.emplace_back(
-          driver.id, dispatchPickerLabel(driver.name, readiness.blocksFor(driver.id, std::nullopt), language_));
+  const MissionOptionPicker::Options vehicleOptions = missionVehicleOptions(vehicles, readiness, language_);
+  const MissionOptionPicker::Options driverOptions = missionDriverOptions(drivers, readiness, language_);
   auto showBlocks = [this, readiness] {
     blocks_->setBlocks(readiness.blocksFor(textOrNone(driverId_), textOrNone(vehicleId_)), readiness.checked,
                        language_);

@@ -26,20 +26,6 @@ std::optional<std::string> textOrNone(const std::string& text) {
   return text;
 }
 
-template <class Site>
-MissionOptionPicker::Options siteOptions(const fw::AsyncValue<std::vector<Site>>& sites, bool withReference) {
-  MissionOptionPicker::Options options;
-  if (!sites.hasValue()) return options;
-  for (const Site& site : sites.requireValue()) {
-    std::string label = site.name;
-    if constexpr (requires { site.reference; }) {
-      if (withReference && site.reference && !site.reference->empty()) label += " • " + *site.reference;
-    }
-    options.emplace_back(site.id, label);
-  }
-  return options;
-}
-
 }  // namespace
 
 MissionEditSheet::MissionEditSheet(fw::ProviderContainer& container, Mission mission)
@@ -73,20 +59,18 @@ void MissionEditSheet::buildPickers() {
   const auto company = ref_.watch(companySitesProvider(orgId));
   const auto construction = ref_.watch(constructionSitesProvider(orgId));
   fw::ui::releaseChildren(pickers_);
-  MissionOptionPicker::Options types;
-  for (const std::string& type : missionTypes()) types.emplace_back(type, tr(missionTypeKey(type), language_));
   const std::string notChosen = tr("missionsNotChosen", language_);
   auto* type = Gtk::make_managed<MissionOptionPicker>(
-      "mission-edit-type", tr("missionsType", language_), type_, types, [this](const std::string& v) { type_ = v; },
-      std::nullopt, false);
+      "mission-edit-type", tr("missionsType", language_), type_, missionTypeOptions(language_),
+      [this](const std::string& v) { type_ = v; }, std::nullopt, false);
   auto* origin = Gtk::make_managed<MissionOptionPicker>(
-      "mission-edit-origin", tr("missionsLeavingFrom", language_), originSiteId_, siteOptions(company, false),
+      "mission-edit-origin", tr("missionsLeavingFrom", language_), originSiteId_, companySiteOptions(company),
       [this](const std::string& v) { originSiteId_ = v; }, notChosen);
   auto* destination = Gtk::make_managed<MissionOptionPicker>(
-      "mission-edit-destination", tr("missionsDestination", language_), destinationSiteId_, siteOptions(company, false),
+      "mission-edit-destination", tr("missionsDestination", language_), destinationSiteId_, companySiteOptions(company),
       [this](const std::string& v) { destinationSiteId_ = v; }, notChosen);
   auto* site = Gtk::make_managed<MissionOptionPicker>(
-      "mission-edit-site", tr("missionsSite", language_), constructionSiteId_, siteOptions(construction, true),
+      "mission-edit-site", tr("missionsSite", language_), constructionSiteId_, constructionSiteOptions(construction),
       [this](const std::string& v) { constructionSiteId_ = v; }, notChosen);
   for (Gtk::Widget* picker : {static_cast<Gtk::Widget*>(type), static_cast<Gtk::Widget*>(origin),
                               static_cast<Gtk::Widget*>(destination), static_cast<Gtk::Widget*>(site)}) {

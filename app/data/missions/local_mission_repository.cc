@@ -60,17 +60,33 @@ fw::Task<Mission> shownMission(PartsPtr parts, std::string id) {
   co_return Mission::fromJson(*row);
 }
 
+fw::Task<std::vector<fw::Json>> fetchedRows(std::shared_ptr<DioMissionRepository> remote, std::string orgId,
+                                            MissionFilter filter, fw::Cancellable cancellable,
+                                            std::shared_ptr<bool> fromServer) {
+  fw::Task<std::vector<fw::Json>> asking =
+      remote->listRows(std::move(orgId), std::move(filter), std::move(cancellable));
+  std::vector<fw::Json> rows = co_await std::move(asking);
+  *fromServer = true;
+  co_return rows;
+}
+
 fw::Task<std::vector<Mission>> listLocally(PartsPtr parts, std::string orgId, MissionFilter filter,
                                            fw::Cancellable cancellable) {
   if (!isStoreOrg(*parts, orgId)) {
     fw::Task<std::vector<Mission>> asking = parts->remote->list(std::move(orgId), filter, std::move(cancellable));
     co_return co_await std::move(asking);
   }
-  LocalStore::Fetch fetch = [remote = parts->remote, orgId, filter, cancellable]() {
-    return remote->listRows(orgId, filter, cancellable);
+  // The server's rows are its page of the filter already: paged again here, a second page
+  // would skip its own rows. Only the store's rows are filtered and cut locally.
+  auto fromServer = std::make_shared<bool>(false);
+  LocalStore::Fetch fetch = [remote = parts->remote, orgId, filter, cancellable, fromServer]() {
+    return fetchedRows(remote, orgId, filter, cancellable, fromServer);
   };
-  std::function<std::vector<Mission>(std::vector<fw::Json>)> page = [filter](std::vector<fw::Json> rows) {
-    return LocalMissionRepository::localPage(std::move(rows), filter);
+  std::function<std::vector<Mission>(std::vector<fw::Json>)> page = [filter, fromServer](std::vector<fw::Json> rows) {
+    if (!*fromServer) return LocalMissionRepository::localPage(std::move(rows), filter);
+    std::vector<Mission> missions;
+    for (const fw::Json& row : rows) missions.push_back(Mission::fromJson(row));
+    return missions;
   };
   fw::Task<std::vector<Mission>> reading =
       LocalStore::localFirstList<std::vector<Mission>>(parts->store, kScope, std::move(fetch), std::move(page));
@@ -100,6 +116,7 @@ fw::Json createdRow(const Parts& parts, const MissionDraft& draft, const fw::Jso
   row["status"] = staffed ? "assigned" : "draft";
   row["createdAt"] = isoUtcText(parts.clock ? parts.clock() : storeNowMs());
   row.erase("orgId");
+  row.erase("dispatchOverride");  // a request's word to the server, not the mission's
   return row;
 }
 

@@ -48,6 +48,7 @@ fw::Json MissionDraft::toJson() const {
     if (*value) putTrimmed(body, key, **value);
   if (scheduledStart) body["scheduledStart"] = isoUtcInstant(*scheduledStart);
   if (scheduledEnd) body["scheduledEnd"] = isoUtcInstant(*scheduledEnd);
+  putDispatchOverride(body, dispatchOverrideReason);
   return body;
 }
 

@@ -22,13 +22,16 @@ struct MissionDraft {
   std::optional<Glib::DateTime> scheduledStart;
   std::optional<Glib::DateTime> scheduledEnd;
   std::optional<std::string> instructions;
+  // The reason given to dispatch a blocked vehicle or driver.
+  std::optional<std::string> dispatchOverrideReason;
 
   // "scheduledEndBeforeStart" when both times are set and the end is not strictly after
   // the start; none otherwise.
   std::optional<std::string> validationError() const;
 
   // "orgId" and "missionType"; then the ids and the instructions trimmed, each only when
-  // something is left; then the times that are set, in UTC ISO 8601.
+  // something is left; then the times that are set, in UTC ISO 8601; "dispatchOverride"
+  // {"reason"} only with a reason that is not blank.
   fw::Json toJson() const;
 };
 

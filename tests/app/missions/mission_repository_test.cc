@@ -245,8 +245,12 @@ TEST(LocalMissionRepository, ListBeforeTheSnapshotAndWhileOffline) {
   online.server.on(
       "GET", "/api/v1/missions",
       LoopbackReply::json(200, R"({"missions": [{"id": "s1", "createdAt": "1"}, {"id": "s2", "createdAt": "2"}]})"));
-  EXPECT_EQ(idsOf(online.run(missionsOf(online)->list(kOrg, {}))), "s2,s1,");
+  EXPECT_EQ(idsOf(online.run(missionsOf(online)->list(kOrg, {}))), "s1,s2,") << "the server's order";
   EXPECT_TRUE(online.row("missions", "s1").has_value()) << "the answer is cached";
+  EXPECT_EQ(idsOf(online.run(missionsOf(online)->list(kOrg, {std::string("draft"), std::string("gate"), 2}))), "s1,s2,")
+      << "the server's second page of its own search is not cut or filtered again";
+  EXPECT_EQ(online.requestsTo("GET", "/api/v1/missions").back().rawQuery,
+            "orgId=org-1&limit=100&page=2&status=draft&search=gate");
 
   DataRig offline;
   offline.goOffline();
