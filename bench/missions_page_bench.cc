@@ -16,15 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_loop.h"
-#include "data/local/app_database.h"
-#include "data/local/row_tables.h"
+#include "cached_scope_store.h"
 #include "data/missions/local_mission_repository.h"
 #include "paired_runs.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr int kMissions = 10'000;
@@ -54,58 +51,25 @@ Json missionRow(int i) {
   return row;
 }
 
-struct MissionStore {
-  MissionStore() {
-    std::string pattern = (fs::temp_directory_path() / "tolbrenn-missions-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    db = app::AppDatabase::open("org", root, "user", [] { return bench::giveKey(bench::kStoreKey); });
-    fw::runSync(db->ready(), std::chrono::seconds(60));
-    fw::runSync(db->run([](fw::Connection& c) {
-      c.transaction([](fw::Connection& t) {
-        for (int v = 0; v < kVehicles; ++v)
-          app::RowTables::applyServerRow(t, "vehicles",
-                                         Json{{"id", "veh-" + std::to_string(v)},
-                                              {"version", 1},
-                                              {"name", "Truck " + std::to_string(v)},
-                                              {"plate", std::to_string(10000 + v) + "-116-16"}},
-                                         1);
-        for (int d = 0; d < kDrivers; ++d)
-          app::RowTables::applyServerRow(
-              t, "drivers", Json{{"id", "drv-" + std::to_string(d)}, {"version", 1}, {"name", "Driver"}}, 1);
-        for (int s = 0; s < kSites; ++s) {
-          const std::string n = std::to_string(s);
-          app::RowTables::applyServerRow(t, "companySites",
-                                         Json{{"id", "site-" + n}, {"version", 1}, {"name", "Plant " + n}}, 1);
-          app::RowTables::applyServerRow(t, "constructionSites",
-                                         Json{{"id", "cs-" + n}, {"version", 1}, {"name", "Tower " + n}}, 1);
-        }
-        for (int i = 0; i < kMissions; ++i) app::RowTables::applyServerRow(t, "missions", missionRow(i), 1);
-      });
-    }),
-                std::chrono::seconds(120));
+void putSites(fw::Connection& t) {
+  for (int s = 0; s < kSites; ++s) {
+    const std::string n = std::to_string(s);
+    app::RowTables::applyServerRow(t, "companySites", Json{{"id", "site-" + n}, {"version", 1}, {"name", "Plant " + n}},
+                                   1);
+    app::RowTables::applyServerRow(t, "constructionSites",
+                                   Json{{"id", "cs-" + n}, {"version", 1}, {"name", "Tower " + n}}, 1);
   }
-  ~MissionStore() {
-    fw::runSync(db->close(), std::chrono::seconds(60));
-    db.reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  std::vector<Json> composed() const {
-    return fw::runSync(db->run([](fw::Connection& c) { return app::RowTables::composedRows(c, "missions"); }),
-                       std::chrono::seconds(60));
-  }
-
-  std::string root;
-  std::unique_ptr<app::AppDatabase> db;
-};
-
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto arguments = bench::BenchArguments::parse(argc, argv, 7);
   try {
-    MissionStore store;
+    bench::CachedScopeStore store("missions", [](fw::Connection& t) {
+      bench::CachedScopeStore::putFleet(t, kVehicles, kDrivers);
+      putSites(t);
+      for (int i = 0; i < kMissions; ++i) app::RowTables::applyServerRow(t, "missions", missionRow(i), 1);
+    });
     // Every sixth mission is "assigned"; the search keeps one in ten of them.
     const app::MissionFilter filter{std::string("assigned"), std::string(" msn-1001"), 1};
     std::size_t checksum = 0;

@@ -183,17 +183,14 @@ fw::Task<void> MissionAssignSheet::send(MissionAssignSheet* self, fw::LifetimeTo
     co_return;
   }
   assignment.dispatchOverrideReason = gate.overrideReason;
-  auto service = container->read(missionServiceProvider);
-  std::function<fw::Task<Mission>()> action = [service, id = self->mission_.id, assignment] {
+  MissionWrite write = [id = self->mission_.id, assignment](std::shared_ptr<const MissionService> service) {
     return service->assign(id, assignment);
   };
-  fw::Task<bool> writing =
-      runMissionWrite(*self, *container, alive, self->mission_.id, "missionsSaveFailed", std::move(action));
-  const bool saved = co_await std::move(writing);
-  if (!alive) co_return;
-  if (saved) co_return closeMissionSheet(*self);
-  self->saving_ = false;
-  showSaving(*self->save_, false, true, self->language_);
+  fw::Task<void> writing = runMissionWrite(*self, *container, alive, self->mission_.id, std::move(write), [self] {
+    self->saving_ = false;
+    showSaving(*self->save_, false, true, self->language_);
+  });
+  co_await std::move(writing);
 }
 
 }  // namespace app

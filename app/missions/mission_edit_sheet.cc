@@ -96,17 +96,14 @@ void MissionEditSheet::save() {
 
 fw::Task<void> MissionEditSheet::send(MissionEditSheet* self, fw::LifetimeToken alive, fw::Json changes) {
   fw::ProviderContainer* container = &self->container_;
-  auto service = container->read(missionServiceProvider);
-  std::function<fw::Task<Mission>()> action = [service, mission = self->mission_, changes] {
+  MissionWrite write = [mission = self->mission_, changes](std::shared_ptr<const MissionService> service) {
     return service->update(mission, changes);
   };
-  fw::Task<bool> writing =
-      runMissionWrite(*self, *container, alive, self->mission_.id, "missionsSaveFailed", std::move(action));
-  const bool saved = co_await std::move(writing);
-  if (!alive) co_return;
-  if (saved) co_return closeMissionSheet(*self);
-  self->saving_ = false;
-  showSaving(*self->save_, false, true, self->language_);
+  fw::Task<void> writing = runMissionWrite(*self, *container, alive, self->mission_.id, std::move(write), [self] {
+    self->saving_ = false;
+    showSaving(*self->save_, false, true, self->language_);
+  });
+  co_await std::move(writing);
 }
 
 }  // namespace app

@@ -105,17 +105,14 @@ void MissionTransitionSheet::save() {
 fw::Task<void> MissionTransitionSheet::send(MissionTransitionSheet* self, fw::LifetimeToken alive, std::string to,
                                             std::optional<std::string> notes) {
   fw::ProviderContainer* container = &self->container_;
-  auto service = container->read(missionServiceProvider);
-  std::function<fw::Task<Mission>()> action = [service, id = self->mission_.id, to, notes] {
+  MissionWrite write = [id = self->mission_.id, to, notes](std::shared_ptr<const MissionService> service) {
     return service->transition(id, to, notes);
   };
-  fw::Task<bool> writing =
-      runMissionWrite(*self, *container, alive, self->mission_.id, "missionsSaveFailed", std::move(action));
-  const bool saved = co_await std::move(writing);
-  if (!alive) co_return;
-  if (saved) co_return closeMissionSheet(*self);
-  self->saving_ = false;
-  self->showChoice();
+  fw::Task<void> writing = runMissionWrite(*self, *container, alive, self->mission_.id, std::move(write), [self] {
+    self->saving_ = false;
+    self->showChoice();
+  });
+  co_await std::move(writing);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "core/i18n/tr.h"
 #include "data/missions/mission_failure.h"
 #include "data/missions/mission_providers.h"
+#include "missions/mission_sheet_parts.h"
 
 namespace app {
 
@@ -26,11 +27,11 @@ std::string failureMessage(const std::exception_ptr& failure, const std::string&
   return fallback;
 }
 
-fw::Task<bool> write(Gtk::Widget* context, fw::ProviderContainer* container, fw::LifetimeToken sheetAlive,
-                     std::string missionId, std::string fallbackKey, std::function<fw::Task<Mission>()> action) {
+fw::Task<void> run(Gtk::Widget* sheet, fw::ProviderContainer* container, fw::LifetimeToken sheetAlive,
+                   std::string missionId, MissionWrite write, std::function<void()> afterFailure) {
   std::exception_ptr failure;
   try {
-    fw::Task<Mission> writing = action();
+    fw::Task<Mission> writing = write(container->read(missionServiceProvider));
     co_await std::move(writing);
   } catch (...) {
     failure = std::current_exception();
@@ -38,22 +39,22 @@ fw::Task<bool> write(Gtk::Widget* context, fw::ProviderContainer* container, fw:
   if (!failure) {
     container->invalidate(missionProvider(missionId));
     container->invalidate(missionsProvider);
-    co_return true;
+    if (sheetAlive) closeMissionSheet(*sheet);
+    co_return;
   }
   logUnlessCancelled(kLogPrefix, "the mission was not saved", failure);
-  if (!sheetAlive) co_return false;
-  const std::string text = failureMessage(failure, tr(fallbackKey, container->read(localeProvider)));
-  if (auto* host = fw::ui::WindowHost::of(*context)) host->snackBars().showMessage(text);
-  co_return false;
+  if (!sheetAlive) co_return;
+  const std::string text = failureMessage(failure, tr("missionsSaveFailed", container->read(localeProvider)));
+  if (auto* host = fw::ui::WindowHost::of(*sheet)) host->snackBars().showMessage(text);
+  if (afterFailure) afterFailure();
 }
 
 }  // namespace
 
-fw::Task<bool> runMissionWrite(Gtk::Widget& context, fw::ProviderContainer& container, fw::LifetimeToken sheetAlive,
-                               std::string missionId, std::string fallbackKey,
-                               std::function<fw::Task<Mission>()> action) {
-  return write(&context, &container, std::move(sheetAlive), std::move(missionId), std::move(fallbackKey),
-               std::move(action));
+fw::Task<void> runMissionWrite(Gtk::Widget& sheet, fw::ProviderContainer& container, fw::LifetimeToken sheetAlive,
+                               std::string missionId, MissionWrite write, std::function<void()> afterFailure) {
+  return run(&sheet, &container, std::move(sheetAlive), std::move(missionId), std::move(write),
+             std::move(afterFailure));
 }
 
 }  // namespace app
