@@ -16,15 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_loop.h"
+#include "cached_scope_store.h"
 #include "data/alerts/local_fleet_alert_repository.h"
-#include "data/local/app_database.h"
-#include "data/local/row_tables.h"
 #include "paired_runs.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr int kAlerts = 10'000;
@@ -52,51 +49,15 @@ Json alertRow(int i) {
   return row;
 }
 
-struct AlertStore {
-  AlertStore() {
-    std::string pattern = (fs::temp_directory_path() / "tolbrenn-alerts-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    db = app::AppDatabase::open("org", root, "user", [] { return bench::giveKey(bench::kStoreKey); });
-    fw::runSync(db->ready(), std::chrono::seconds(60));
-    fw::runSync(db->run([](fw::Connection& c) {
-                  c.transaction([](fw::Connection& t) {
-                    for (int v = 0; v < kVehicles; ++v)
-                      app::RowTables::applyServerRow(t, "vehicles",
-                                                     Json{{"id", "veh-" + std::to_string(v)},
-                                                          {"version", 1},
-                                                          {"name", "Truck " + std::to_string(v)},
-                                                          {"plate", std::to_string(10000 + v) + "-116-16"}},
-                                                     1);
-                    for (int d = 0; d < kDrivers; ++d)
-                      app::RowTables::applyServerRow(
-                          t, "drivers", Json{{"id", "drv-" + std::to_string(d)}, {"version", 1}, {"name", "Driver"}}, 1);
-                    for (int i = 0; i < kAlerts; ++i) app::RowTables::applyServerRow(t, "fleetAlerts", alertRow(i), 1);
-                  });
-                }),
-                std::chrono::seconds(120));
-  }
-  ~AlertStore() {
-    fw::runSync(db->close(), std::chrono::seconds(60));
-    db.reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  std::vector<Json> composed() const {
-    return fw::runSync(db->run([](fw::Connection& c) { return app::RowTables::composedRows(c, "fleetAlerts"); }),
-                       std::chrono::seconds(60));
-  }
-
-  std::string root;
-  std::unique_ptr<app::AppDatabase> db;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto arguments = bench::BenchArguments::parse(argc, argv, 7);
   try {
-    AlertStore store;
+    bench::CachedScopeStore store("fleetAlerts", [](fw::Connection& t) {
+      bench::CachedScopeStore::putFleet(t, kVehicles, kDrivers);
+      for (int i = 0; i < kAlerts; ++i) app::RowTables::applyServerRow(t, "fleetAlerts", alertRow(i), 1);
+    });
     const app::AlertFeedQuery query{app::AlertSeverity::critical, app::AlertStatus::open};
     std::size_t checksum = 0;
     const auto times = bench::runPaired(

@@ -67,6 +67,12 @@ std::optional<std::string> optionalString(const Json& object, std::string_view k
   return value->get<std::string>();
 }
 
+std::optional<std::string> optionalNonEmptyString(const Json& object, std::string_view key) {
+  auto string = optionalString(object, key);
+  if (string && string->empty()) return std::nullopt;
+  return string;
+}
+
 std::optional<std::string> optionalNonBlankString(const Json& object, std::string_view key) {
   auto string = optionalString(object, key);
   if (!string || trimmedText(*string).empty()) return std::nullopt;

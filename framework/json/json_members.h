@@ -43,6 +43,9 @@ std::optional<std::string> optionalTrimmedText(const Json& object, std::string_v
 // Strings.
 // The member when it is a JSON string, untouched; none for anything else.
 std::optional<std::string> optionalString(const Json& object, std::string_view key);
+// The member when it is a JSON string of at least one character; none for anything else
+// (absent, null, a number, the empty string).
+std::optional<std::string> optionalNonEmptyString(const Json& object, std::string_view key);
 // The member itself, untrimmed, when it is a string with something besides white space;
 // none for anything else (a blank string, a number, a list).
 std::optional<std::string> optionalNonBlankString(const Json& object, std::string_view key);

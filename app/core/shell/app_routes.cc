@@ -22,6 +22,8 @@
 #include "core/shell/app_shell.h"
 #include "fleet/driver_file_screen.h"
 #include "fleet/fleet_list_screen.h"
+#include "missions/mission_detail_screen.h"
+#include "missions/missions_screen.h"
 #include "sites/sites_screen.h"
 #include "sync/sync_screen.h"
 #include "trips/trip_history_screen.h"
@@ -235,8 +237,9 @@ std::vector<Route> operationsRoutes(const Screens& s) {
                                                                 queryArgument(m, "trip", "trip")};
                                                           })),
                            Route::page("stats", s.pending("StatsScreen"))}));
-  r.push_back(Route::page("/missions", s.pending("MissionsScreen"),
-                          {Route::page(":id", s.withPath("MissionsDetailScreen", "id"))}));
+  r.push_back(Route::page("/missions", s.screen<MissionsScreen>(),
+                          {Route::page(":id", s.screen<MissionsDetailScreen>(
+                                                  [](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
   return r;
 }
 

@@ -12,9 +12,7 @@
 namespace app::alert_json {
 
 std::optional<std::string> nonEmptyString(const fw::Json& object, std::string_view key) {
-  std::optional<std::string> value = fw::json::optionalString(object, key);
-  if (value && value->empty()) return std::nullopt;
-  return value;
+  return fw::json::optionalNonEmptyString(object, key);
 }
 
 std::optional<std::size_t> wireIndexOf(const fw::Json& value, std::span<const std::string_view> wires) {

@@ -9,6 +9,7 @@
 #include "data/sites/site_dto_mapper.h"
 #include "data/sites/site_failure.h"
 #include "data/wire/api_fetch.h"
+#include "data/wire/if_match.h"
 #include "json/json_lists.h"
 #include "json/json_numbers.h"
 
@@ -32,11 +33,6 @@ fw::Task<fw::Json> fetched(std::shared_ptr<KavriApi> api, fw::HttpRequest reques
 
 fw::QueryParameters orgQuery(const std::string& orgId, std::int64_t limit) {
   return {{"orgId", orgId}, {"limit", std::to_string(limit)}};
-}
-
-// "If-Match" with the version only from version 1 on.
-void putVersion(fw::HttpRequest& request, const std::optional<std::int64_t>& version) {
-  if (version && *version >= 1) request.headers.set("If-Match", std::to_string(*version));
 }
 
 template <class T>
@@ -154,7 +150,7 @@ fw::Task<T> patched(std::shared_ptr<KavriApi> api, std::string collection, std::
                     std::optional<std::int64_t> version, fw::Json patch, fw::Cancellable cancellable) {
   fw::HttpRequest request =
       fw::HttpRequest::patch(collection + "/" + fw::pathSegment(id), fw::HttpBody::json(std::move(patch)));
-  putVersion(request, version);
+  wire::putIfMatch(request, version);
   fw::Task<T> reading = siteAnswer<T>(std::move(api), std::move(request), std::move(cancellable));
   co_return co_await std::move(reading);
 }

@@ -10,6 +10,7 @@
 
 #include "data/fleet/sorted_by_name.h"
 #include "data/local/local_rows.h"
+#include "data/local/newest_first.h"
 #include "data/sites/site_failure.h"
 #include "data/sync/ids.h"
 #include "data/sync/local_store.h"
@@ -206,10 +207,6 @@ fw::Task<T> update(std::shared_ptr<LocalStore> store, std::shared_ptr<DioSiteRep
   co_return *stored;
 }
 
-bool newestFirst(const fw::Json& a, const fw::Json& b) {
-  return fw::json::text(a, "createdAt") > fw::json::text(b, "createdAt");
-}
-
 fw::Task<std::vector<Mission>> missions(std::shared_ptr<LocalStore> store, std::shared_ptr<DioSiteRepository> remote,
                                         std::string siteId, fw::Cancellable cancellable) {
   const bool ready = co_await store->ready(kMissions);
@@ -222,7 +219,7 @@ fw::Task<std::vector<Mission>> missions(std::shared_ptr<LocalStore> store, std::
   Rows ofSite;
   for (const fw::Json& row : rows)
     if (fw::json::text(row, "constructionSiteId") == siteId) ofSite.push_back(row);
-  std::stable_sort(ofSite.begin(), ofSite.end(), newestFirst);
+  ofSite = newestFirst(std::move(ofSite), "createdAt");
   std::vector<Mission> result;
   for (std::size_t i = 0; i < ofSite.size() && i < LocalSiteRepository::kMissionsLimit; ++i)
     result.push_back(Mission::fromJson(ofSite[i]));

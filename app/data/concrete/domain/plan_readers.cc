@@ -7,9 +7,7 @@
 namespace app {
 
 std::optional<std::string> nonEmptyString(const fw::Json& object, std::string_view key) {
-  std::optional<std::string> value = fw::json::optionalString(object, key);
-  if (value && value->empty()) return std::nullopt;
-  return value;
+  return fw::json::optionalNonEmptyString(object, key);
 }
 
 }  // namespace app

@@ -1,0 +1,221 @@
+// The missions list and the sheet of a new mission under Xvfb against a loopback server:
+// who gets the create button, the query that the chips and the search send, paging and
+// the pull back to one page, the empty views, and the create bodies, dates and guards.
+#include <async/spawn.h>
+#include <gtest/gtest.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
+#include <router/router.h>
+#include <ui/chip.h>
+#include <ui/window_host.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/support/auth_harness.h"
+#include "core/i18n/locale_provider.h"
+#include "data/fleet/fleet_providers.h"
+#include "data/orgs/org_providers.h"
+#include "data/sites/site_providers.h"
+#include "framework/ui/page_window.h"
+#include "framework/ui/ui_test_support.h"
+#include "missions/mission_create_sheet.h"
+#include "missions/missions_screen.h"
+
+namespace {
+
+using fw::Json;
+using testsupport::LoopbackReply;
+
+const char* const kListPath = "/api/v1/missions";
+
+fw::Task<std::vector<app::Driver>> blockedDriverList() {
+  app::Driver d;
+  d.id = "d2";
+  d.name = "Lina";
+  co_return std::vector<app::Driver>{d};
+}
+fw::Task<std::vector<app::ApiVehicle>> noVehicles() { co_return std::vector<app::ApiVehicle>{}; }
+fw::Task<std::vector<app::CompanySite>> noCompany() { co_return std::vector<app::CompanySite>{}; }
+fw::Task<std::vector<app::ConstructionSite>> noConstruction() { co_return std::vector<app::ConstructionSite>{}; }
+
+std::string missionsPage(int from, int count) {
+  Json list = Json::array();
+  for (int i = from; i < from + count; ++i)
+    list.push_back(Json{{"id", "m" + std::to_string(i)}, {"missionNumber", "MSN-" + std::to_string(i)}});
+  return Json{{"missions", list}}.dump();
+}
+
+class MissionsRig : public ui_test::PageWindow {
+ public:
+  MissionsRig(std::optional<std::string> orgId, bool manager) {
+    h.storeTokens();
+    auto& o = h.extraOverrides;
+    o.push_back(app::localeProvider.overrideWithValue("en"));
+    o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::move(orgId)));
+    o.push_back(app::canManageMissionsProvider.overrideWithValue(manager));
+    o.push_back(
+        app::vehiclesProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return noVehicles(); }));
+    o.push_back(app::driversProvider.overrideWith(
+        [](fw::Ref&, const std::optional<std::string>&) { return blockedDriverList(); }));
+    o.push_back(app::companySitesProvider.overrideWith(
+        [](fw::Ref&, const std::optional<std::string>&) { return noCompany(); }));
+    o.push_back(app::constructionSitesProvider.overrideWith(
+        [](fw::Ref&, const std::optional<std::string>&) { return noConstruction(); }));
+    h.server.on(
+        "GET", "/api/v1/fleet/dispatch-readiness",
+        LoopbackReply::json(200, R"({"drivers": {"d2": [{"code": "driver_medically_unfit"}]}, "canOverride": true})"));
+    fw::RouterOptions options;
+    options.routes.push_back(fw::Route::page("/missions", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+      return Gtk::make_managed<Gtk::Label>("missions");
+    }));
+    options.initialLocation = "/missions";
+    router = std::make_unique<fw::Router>(std::move(options));
+  }
+  ~MissionsRig() {
+    while (auto* layer = host.topModal()) layer->close();
+    ui_test::pumpPending();
+    close();
+  }
+
+  app::MissionsScreen& open() {
+    screen = Gtk::make_managed<app::MissionsScreen>(h.container(), *router);
+    return show(*screen, 900, 1200);
+  }
+
+  std::vector<std::string> listQueries() {
+    std::vector<std::string> queries;
+    for (const auto& r : h.server.requests())
+      if (r.method == "GET" && r.path == kListPath) queries.push_back(r.rawQuery);
+    return queries;
+  }
+
+  bool press(const std::string& name) {
+    if (!waitShown(name)) return false;
+    auto* button = findAs<Gtk::Button>(name);
+    if (!button || !button->get_sensitive()) return false;
+    button->clicked();
+    ui_test::pumpPending();
+    return true;
+  }
+
+  apptest::AuthHarness h;
+  std::unique_ptr<fw::Router> router;
+  app::MissionsScreen* screen = nullptr;
+};
+
+}  // namespace
+
+TEST(MissionsScreen, TheCreateButtonNeedsTheRightAndAnOrganisation) {
+  MissionsRig noOrg(std::nullopt, true);
+  noOrg.open();
+  EXPECT_TRUE(noOrg.waitShown("live-empty-message"));
+  EXPECT_FALSE(noOrg.shows("missions-create"));
+  EXPECT_TRUE(noOrg.listQueries().empty());
+
+  MissionsRig reader("org-1", false);
+  reader.h.server.on("GET", kListPath, LoopbackReply::json(200, missionsPage(1, 2)));
+  reader.open();
+  EXPECT_TRUE(reader.waitShown("mission-card-m1"));
+  EXPECT_FALSE(reader.shows("missions-create"));
+}
+
+TEST(MissionsScreen, ChipsSearchAndPages) {
+  MissionsRig rig("org-1", true);
+  // 100 missions on page 1, 5 on page 2.
+  rig.h.server.on("GET", kListPath, [](const testsupport::RecordedRequest& r) {
+    const bool second = r.queryValue("page") == "2";
+    return LoopbackReply::json(200, second ? missionsPage(101, 5) : missionsPage(1, 100));
+  });
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("mission-card-m100"));
+  EXPECT_TRUE(rig.shows("missions-create"));
+  EXPECT_TRUE(rig.waitShown("load-more")) << "a full first page offers more";
+
+  ASSERT_TRUE(rig.press("load-more"));
+  ASSERT_TRUE(rig.waitShown("mission-card-m105"));
+  EXPECT_TRUE(rig.shows("mission-card-m1")) << "both pages together";
+  EXPECT_EQ(rig.listQueries().back(), "orgId=org-1&limit=100&page=2");
+
+  rig.findAs<fw::ui::Chip>("missions-chip-completed")->clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.listQueries().back() == "orgId=org-1&limit=100&status=completed"; }));
+  rig.findAs<fw::ui::Chip>("missions-chip-all")->clicked();
+  ASSERT_TRUE(rig.waitShown("mission-card-m1")) << "the unfiltered list again";
+  EXPECT_EQ(rig.screen->request().filter.status, std::nullopt);
+  for (const std::string& query : rig.listQueries()) EXPECT_EQ(query.find("status=&"), std::string::npos);
+
+  const std::size_t asked = rig.listQueries().size();
+  rig.screen->searchField().set_text("  MSN-7 ");
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.listQueries().size(), asked) << "typing alone sends nothing";
+  rig.screen->searchField().activate();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.listQueries().back() == "orgId=org-1&limit=100&search=MSN-7"; }));
+  rig.screen->searchField().set_text("   ");
+  rig.screen->searchField().activate();
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.screen->request().filter.search, std::nullopt) << "blanks are no search";
+}
+
+TEST(MissionsScreen, AnEmptyFilteredListOffersToShowAll) {
+  MissionsRig rig("org-1", true);
+  rig.h.server.on("GET", kListPath, LoopbackReply::json(200, R"({"missions": []})"));
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("live-empty-message"));
+  EXPECT_EQ(rig.findAs<Gtk::Label>("live-empty-message")->get_text(), "No missions in this organization.");
+  rig.findAs<fw::ui::Chip>("missions-chip-draft")->clicked();
+  ASSERT_TRUE(rig.waitShown("missions-show-all"));
+  ASSERT_TRUE(rig.press("missions-show-all"));
+  ASSERT_TRUE(rig.waitFor([&] { return !rig.shows("missions-show-all"); }));
+  EXPECT_EQ(rig.screen->request().filter.status, std::nullopt);
+  EXPECT_TRUE(rig.findAs<fw::ui::Chip>("missions-chip-all")->get_active());
+}
+
+TEST(MissionCreateSheet, APickedStartMovesAnEndThatIsNotAfterIt) {
+  struct Case {
+    int startHour;
+    std::optional<int> endHour;
+    int expectedEnd;
+  };
+  for (const Case& c : std::vector<Case>{{9, std::nullopt, 11}, {12, 10, 14}, {8, 10, 10}, {10, 10, 12}}) {
+    SCOPED_TRACE(c.startHour);
+    const Glib::DateTime start = Glib::DateTime::create_local(2026, 3, 14, c.startHour, 0, 0);
+    std::optional<Glib::DateTime> end;
+    if (c.endHour) end = Glib::DateTime::create_local(2026, 3, 14, *c.endHour, 0, 0);
+    EXPECT_EQ(app::MissionCreateSheet::endForPickedStart(start, end).get_hour(), c.expectedEnd);
+  }
+}
+
+TEST(MissionCreateSheet, BodiesRefusalsAndTheGate) {
+  MissionsRig rig("org-1", true);
+  rig.h.server.on("GET", kListPath, LoopbackReply::json(200, R"({"missions": []})"));
+  rig.h.server.on("POST", kListPath, LoopbackReply::json(201, R"({"mission": {"id": "new"}})"));
+  rig.open();
+  auto posted = [&] {
+    std::vector<std::string> bodies;
+    for (const auto& r : rig.h.server.requests())
+      if (r.method == "POST" && r.path == kListPath) bodies.push_back(r.body);
+    return bodies;
+  };
+
+  ASSERT_TRUE(rig.press("missions-create"));
+  auto* save = rig.findAs<Gtk::Button>("mission-create-save");
+  ASSERT_NE(save, nullptr);
+  save->clicked();
+  save->clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.host.openModals() == 0; }));
+  ASSERT_EQ(posted().size(), 1u) << "two quick saves send one request";
+  EXPECT_EQ(posted()[0], R"({"orgId":"org-1","missionType":"concrete_delivery"})");
+  EXPECT_EQ(rig.host.snackBars().text(), "Mission saved.");
+
+  ASSERT_TRUE(rig.press("missions-create"));
+  auto* driver = rig.findAs<Gtk::ComboBoxText>("mission-create-driver-combo");
+  ASSERT_NE(driver, nullptr);
+  driver->set_active(1);
+  ASSERT_TRUE(rig.press("mission-create-save"));
+  ASSERT_TRUE(rig.waitShown("hse-override-reason"));
+  rig.findAs<Gtk::TextView>("ff-hse-override-reason-area")->get_buffer()->set_text("Back from leave");
+  ASSERT_TRUE(rig.press("hse-override-confirm"));
+  ASSERT_TRUE(rig.waitFor([&] { return posted().size() == 2; }));
+  EXPECT_EQ(posted()[1], R"({"orgId":"org-1","missionType":"concrete_delivery","driverId":"d2",)"
+                         R"("dispatchOverride":{"reason":"Back from leave"}})");
+}
