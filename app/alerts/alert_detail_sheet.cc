@@ -1,7 +1,6 @@
 #include "alerts/alert_detail_sheet.h"
 
 #include <async/spawn.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <log/debug_log.h>
 #include <router/router.h>
@@ -32,16 +31,6 @@ namespace {
 
 constexpr const char* kLogPrefix = "alerts: ";
 constexpr fw::ui::Color kTeal = fw::ui::Color::rgb(0x5EEAD4);
-
-Gtk::Label& wrapped(const std::string& name, const std::string& text, const std::string& css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0.0f);
-  label.set_line_wrap(true);
-  label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  applyFixedStyle(label, css);
-  return label;
-}
 
 }  // namespace
 
@@ -127,14 +116,9 @@ AlertDetailSheet::AlertDetailSheet(fw::ProviderContainer& container, fw::Router&
 void AlertDetailSheet::build() {
   const std::string language = ref_.watch(localeProvider);
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  auto& chips = *Gtk::make_managed<Gtk::FlowBox>();
-  chips.set_selection_mode(Gtk::SELECTION_NONE);
-  chips.set_column_spacing(8);
-  chips.set_row_spacing(8);
-  chips.set_homogeneous(false);
-  chips.set_max_children_per_line(8);
-  chips.add(*Gtk::make_managed<AlertSeverityChip>(alert_.severity, language));
-  chips.add(*Gtk::make_managed<AlertStatusChip>(alert_.status, language));
+  auto& chips = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  chips.pack_start(*Gtk::make_managed<AlertSeverityChip>(alert_.severity, language), Gtk::PACK_SHRINK);
+  chips.pack_start(*Gtk::make_managed<AlertStatusChip>(alert_.status, language), Gtk::PACK_SHRINK);
   chips.set_margin_bottom(8);
   column.pack_start(chips, Gtk::PACK_SHRINK);
 
@@ -145,7 +129,7 @@ void AlertDetailSheet::build() {
     row.set_margin_top(4);
     row.set_margin_bottom(4);
     auto& label =
-        wrapped("alert-subject-label", tr("alertsSubject", language), "* { color: #94A3B8; font-size: 13px; }");
+        alertText("alert-subject-label", tr("alertsSubject", language), "* { color: #94A3B8; font-size: 13px; }");
     label.set_size_request(140, -1);
     label.set_max_width_chars(1);
     row.pack_start(label, Gtk::PACK_SHRINK);
@@ -170,7 +154,7 @@ void AlertDetailSheet::build() {
   }
   if (alert_.description && !alert_.description->empty()) {
     auto& text =
-        wrapped("alert-description", isolateDates(*alert_.description), "* { color: white; font-size: 14px; }");
+        alertText("alert-description", isolateDates(*alert_.description), "* { color: white; font-size: 14px; }");
     text.set_margin_top(12);
     column.pack_start(text, Gtk::PACK_SHRINK);
   }
@@ -269,7 +253,7 @@ void FleetAlertByIdSheet::build() {
     } catch (...) {
     }
     logAlertFailure("the alert " + alertId_ + " did not load", alert.exception());
-    auto& message = wrapped("alert-by-id-error", text, "* { color: white; font-size: 14px; }");
+    auto& message = alertText("alert-by-id-error", text, "* { color: white; font-size: 14px; }");
     auto& retry =
         *Gtk::make_managed<fw::ui::ActionButton>(tr("offRetry", language), fw::ui::ActionButton::Kind::outlined);
     retry.set_name("alert-by-id-retry");
@@ -290,7 +274,7 @@ void FleetAlertByIdSheet::build() {
   }
   const std::optional<FleetAlertEntry>& entry = alert.requireValue();
   if (!entry) {
-    auto& missing = wrapped("alert-by-id-missing", tr("notFound", language), "* { color: white; font-size: 14px; }");
+    auto& missing = alertText("alert-by-id-missing", tr("notFound", language), "* { color: white; font-size: 14px; }");
     auto& frame = *Gtk::make_managed<AlertSheet>(container_, title, std::vector<Gtk::Widget*>{&missing});
     frame.show_all();
     return display(frame);

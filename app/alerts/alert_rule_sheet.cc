@@ -32,12 +32,7 @@ constexpr const char* kLogPrefix = "alert rules: ";
 constexpr AlertSeverity kSeverities[] = {AlertSeverity::info, AlertSeverity::warning, AlertSeverity::critical};
 
 Gtk::Label& note(const std::string& name, const std::string& text, const std::string& colour) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0.0f);
-  label.set_line_wrap(true);
-  applyFixedStyle(label, "* { color: " + colour + "; font-size: 12px; }");
-  return label;
+  return alertText(name, text, "* { color: " + colour + "; font-size: 12px; }");
 }
 
 void addRow(Gtk::Box& column, const std::string& what, const std::string& labelKey, const std::string& value,

@@ -37,15 +37,6 @@ constexpr const char* kLogPrefix = "alert rules: ";
 
 fw::Task<void> discardRule(fw::Task<AlertRule> write) { co_await std::move(write); }
 
-Gtk::Label& line(const std::string& name, const std::string& text, const std::string& css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0.0f);
-  label.set_line_wrap(true);
-  applyFixedStyle(label, css);
-  return label;
-}
-
 std::string ruleTitle(const AlertRule& rule, const std::string& language) {
   return rule.name.empty() ? tr("alertsRuleLabel", language) : rule.name;
 }
@@ -182,15 +173,7 @@ void AlertRulesTab::build() {
                                                         }),
                       Gtk::PACK_SHRINK);
   }
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_name("alert-rules-list");
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller.add(column);
-  scroller.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) fw::spawn(refresh(this), kLogPrefix);
-  });
-  scroller.show_all();
-  display(scroller);
+  display(alertPullList("alert-rules-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
 }
 
 fw::Task<void> AlertRulesTab::refresh(AlertRulesTab* self) {
@@ -215,25 +198,27 @@ AlertRuleCard::AlertRuleCard(fw::ProviderContainer& container, const AlertRule& 
   const AlertTrigger* trigger = catalogue ? catalogue->triggerFor(rule.eventType) : nullptr;
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  column.pack_start(
-      line("alert-rule-title", ruleTitle(rule, language), "* { color: white; font-size: 15px; font-weight: 800; }"),
-      Gtk::PACK_SHRINK);
+  column.pack_start(alertText("alert-rule-title", ruleTitle(rule, language),
+                              "* { color: white; font-size: 15px; font-weight: 800; }"),
+                    Gtk::PACK_SHRINK);
   const std::string subtitle =
       trigger ? trigger->label.resolve(language) : alertEventTypeLabel(rule.eventType, catalogue != nullptr, language);
-  column.pack_start(line("alert-rule-subtitle", subtitle, "* { color: #CBD5E1; font-size: 13px; }"), Gtk::PACK_SHRINK);
+  column.pack_start(alertText("alert-rule-subtitle", subtitle, "* { color: #CBD5E1; font-size: 13px; }"),
+                    Gtk::PACK_SHRINK);
   if (trigger) {
-    column.pack_start(line("alert-rule-params", alertRuleParamsLabel(*trigger, rule.conditions, language),
-                           "* { color: #94A3B8; font-size: 12px; }"),
+    column.pack_start(alertText("alert-rule-params", alertRuleParamsLabel(*trigger, rule.conditions, language),
+                                "* { color: #94A3B8; font-size: 12px; }"),
                       Gtk::PACK_SHRINK);
   } else if (catalogue) {
     column.pack_start(
-        line("alert-rule-legacy", tr("alertRulesLegacy", language), "* { color: #F59E0B; font-size: 12px; }"),
+        alertText("alert-rule-legacy", tr("alertRulesLegacy", language), "* { color: #F59E0B; font-size: 12px; }"),
         Gtk::PACK_SHRINK);
   }
   auto& chips = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   chips.pack_start(*Gtk::make_managed<AlertSeverityChip>(rule.severity, language), Gtk::PACK_SHRINK);
-  auto& state = line("alert-rule-state", tr(rule.enabled ? "alertRulesEnabled" : "alertRulesDisabled", language),
-                     std::string("* { font-weight: 700; color: ") + (rule.enabled ? "#5EEAD4" : "#94A3B8") + "; }");
+  auto& state =
+      alertText("alert-rule-state", tr(rule.enabled ? "alertRulesEnabled" : "alertRulesDisabled", language),
+                std::string("* { font-weight: 700; color: ") + (rule.enabled ? "#5EEAD4" : "#94A3B8") + "; }");
   state.set_line_wrap(false);
   state.set_ellipsize(Pango::ELLIPSIZE_END);
   chips.pack_start(state, Gtk::PACK_SHRINK);

@@ -134,6 +134,28 @@ AlertStatusChip::AlertStatusChip(AlertStatus status, const std::string& language
     : AlertValueChip(std::string(alertStatusWire(status)), tr(alertStatusLabelKey(status), language),
                      alertStatusColour(status), kStatusFill) {}
 
+Gtk::Label& alertText(const std::string& name, const std::string& text, const std::string& css) {
+  auto& label = *Gtk::make_managed<Gtk::Label>(text);
+  label.set_name(name);
+  label.set_xalign(0.0f);
+  label.set_line_wrap(true);
+  label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  applyFixedStyle(label, css);
+  return label;
+}
+
+Gtk::ScrolledWindow& alertPullList(const std::string& name, Gtk::Widget& content, std::function<void()> pulled) {
+  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller.set_name(name);
+  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller.add(content);
+  scroller.signal_edge_overshot().connect([pulled = std::move(pulled)](Gtk::PositionType position) {
+    if (position == Gtk::POS_TOP) pulled();
+  });
+  scroller.show_all();
+  return scroller;
+}
+
 Gtk::Widget& alertChoiceChip(const std::string& name, const std::string& label, bool selected,
                              std::function<void()> onPick) {
   auto& chip =

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <state/widget_ref.h>
 #include <ui/color.h>
 
@@ -87,6 +88,13 @@ class AlertStatusChip : public AlertValueChip {
 // left-to-right isolate marks ("yyyy-MM-dd HH:mm"), a text that is no date unchanged.
 // Watches the organisation's time zone and the language.
 std::string formatAlertTime(fw::Ref& ref, const std::optional<std::string>& value);
+
+// A wrapping text (a managed widget) at the start, in the given style.
+Gtk::Label& alertText(const std::string& name, const std::string& text, const std::string& css);
+
+// A vertical list (a managed widget) around `content`; pulled down past its top it runs
+// `pulled`.
+Gtk::ScrolledWindow& alertPullList(const std::string& name, Gtk::Widget& content, std::function<void()> pulled);
 
 // A choice chip (a managed widget) shown selected or not; a tap runs `onPick`, also on
 // the selected chip. The owner builds its chips again after a pick, so that a tap never

@@ -287,15 +287,7 @@ void AlertsScreen::showRows(std::vector<InboxRow> rows, Gtk::Widget* first, Gtk:
     Gtk::Box sink;  // a further-page row alone is not shown
     sink.add(*last);
   }
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_name("alerts-list");
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller.add(column);
-  scroller.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) fw::spawn(refresh(this), kLogPrefix);
-  });
-  scroller.show_all();
-  body_.display(scroller);
+  body_.display(alertPullList("alerts-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
 }
 
 Gtk::Widget& AlertsScreen::rowCard(const InboxRow& row, const std::string& language, const std::string& zone) {

@@ -36,16 +36,6 @@ constexpr const char* kLogPrefix = "fleet alerts: ";
 constexpr AlertSeverity kSeverities[] = {AlertSeverity::info, AlertSeverity::warning, AlertSeverity::critical};
 constexpr AlertStatus kStatuses[] = {AlertStatus::open, AlertStatus::acknowledged, AlertStatus::resolved};
 
-Gtk::Label& cardLabel(const std::string& name, const std::string& text, const std::string& css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0.0f);
-  label.set_line_wrap(true);
-  label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  applyFixedStyle(label, css);
-  return label;
-}
-
 // A row of choice chips that scrolls sideways: "All" first, then one chip per value.
 template <class T, std::size_t N>
 Gtk::Widget& chipRow(const std::string& prefix, const T (&values)[N], const std::optional<T>& selected,
@@ -90,7 +80,7 @@ AlertCard::AlertCard(fw::ProviderContainer& container, fw::Router& router, const
   auto& icon = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::triangleAlert);
   applyFixedStyle(icon, "* { color: " + alertSeverityColour(alert.severity).css() + "; font-size: 20px; }");
   head.pack_start(icon, Gtk::PACK_SHRINK);
-  auto& title = cardLabel("alert-card-title", alert.title.empty() ? tr("alertsOpsTitle", language) : alert.title,
+  auto& title = alertText("alert-card-title", alert.title.empty() ? tr("alertsOpsTitle", language) : alert.title,
                           "* { color: white; font-size: 15px; font-weight: 700; }");
   title.set_hexpand(true);
   head.pack_start(title, Gtk::PACK_EXPAND_WIDGET);
@@ -98,10 +88,10 @@ AlertCard::AlertCard(fw::ProviderContainer& container, fw::Router& router, const
   head.pack_start(*Gtk::make_managed<AlertSeverityChip>(alert.severity, language), Gtk::PACK_SHRINK);
   column.pack_start(head, Gtk::PACK_SHRINK);
   column.pack_start(
-      cardLabel("alert-card-details", cardDetails(alert, language), "* { color: #94A3B8; font-size: 13px; }"),
+      alertText("alert-card-details", cardDetails(alert, language), "* { color: #94A3B8; font-size: 13px; }"),
       Gtk::PACK_SHRINK);
   auto& timeRow = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& time = cardLabel("alert-card-time", tr("tsPrefix", language) + ": " + formatAlertTime(ref_, alert.occurredAt),
+  auto& time = alertText("alert-card-time", tr("tsPrefix", language) + ": " + formatAlertTime(ref_, alert.occurredAt),
                          "* { color: #CBD5E1; font-size: 12px; }");
   time.set_hexpand(true);
   timeRow.pack_start(time, Gtk::PACK_EXPAND_WIDGET);
@@ -189,20 +179,12 @@ void AlertFeedTab::build() {
                       Gtk::PACK_SHRINK);
   }
   if (feed.page * feed.limit < feed.total) {
-    auto& count = cardLabel("alert-feed-count", std::to_string(feed.alerts.size()) + " / " + std::to_string(feed.total),
+    auto& count = alertText("alert-feed-count", std::to_string(feed.alerts.size()) + " / " + std::to_string(feed.total),
                             "* { color: #94A3B8; font-size: 12px; }");
     count.set_xalign(0.5f);
     column.pack_start(count, Gtk::PACK_SHRINK);
   }
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_name("alert-feed-list");
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller.add(column);
-  scroller.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) fw::spawn(refresh(this), kLogPrefix);
-  });
-  scroller.show_all();
-  body_.display(scroller);
+  body_.display(alertPullList("alert-feed-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
 }
 
 fw::Task<void> AlertFeedTab::refresh(AlertFeedTab* self) {
