@@ -21,6 +21,12 @@ struct RenewTarget {
   // "/more/papers/renew?entityType=…&entityId=…&documentType=…[&documentId=…]".
   std::string route() const;
 
+  // A driver's licence kept as a licence record (no fleet document id): the one target
+  // that the licence form of the driver file renews.
+  bool isDriverLicence() const {
+    return entityType == "driver" && documentType == "license" && (!documentId || documentId->empty());
+  }
+
   friend bool operator==(const RenewTarget&, const RenewTarget&) = default;
 };
 

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "admin/admin_pages.h"
+#include "alerts/alerts_screen.h"
+#include "alerts/fleet_alerts_screen.h"
 #include "auth/forgot_password_screen.h"
 #include "auth/login_screen.h"
 #include "auth/mfa_enroll_screen.h"
@@ -155,9 +157,8 @@ std::vector<Route> moreChildren(const Screens& s) {
   std::vector<Route> c;
   c.push_back(Route::page("devices", s.pending("DeviceInventoryScreen")));
   c.push_back(Route::page("documents", s.pending("DocumentsScreen")));
-  c.push_back(Route::page("alerts", s.pending("FleetAlertsScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{queryArgument(m, "alertId", "alertId")};
-  })));
+  c.push_back(Route::page(
+      "alerts", s.screen<FleetAlertsScreen>([](const fw::RouteMatch& m) { return m.queryParameter("alertId"); })));
   c.push_back(Route::page(
       "drivers", s.pending("DriversScreen"),
       {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
@@ -228,7 +229,7 @@ Route navigationShell(const Screens& s) {
 std::vector<Route> operationsRoutes(const Screens& s) {
   std::vector<Route> r;
   r.push_back(
-      Route::page("/alerts", s.pending("AlertsScreen"), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
+      Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
   r.push_back(Route::page("/production", s.pending("PlanningHomeScreen"),
                           {Route::page("quality", s.pending("QualityStatusScreen")),
                            Route::page("batch", s.pending("BatchWeightsScreen",
