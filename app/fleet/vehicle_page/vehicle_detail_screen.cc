@@ -13,6 +13,7 @@
 #include <ui/icon.h>
 #include <ui/lucide.h>
 #include <ui/release_child.h>
+#include <ui/state_view.h>
 
 #include <chrono>
 #include <map>
@@ -38,8 +39,8 @@
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "data/tracking/location_providers.h"
-#include "data/vehicle_page/location_error_code.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
+#include "data/wire/server_error_code.h"
 #include "fleet/mono_coords.h"
 #include "fleet/vehicle_page/vehicle_driver_card.h"
 #include "fleet/vehicle_page/vehicle_edit_sheet_slot.h"
@@ -57,31 +58,6 @@ constexpr int kContentWidth = 720;
 constexpr int kCardGap = 12;
 constexpr std::chrono::milliseconds kRiseSteps[] = {std::chrono::milliseconds(0), std::chrono::milliseconds(45),
                                                     std::chrono::milliseconds(90), std::chrono::milliseconds(135)};
-
-Gtk::Label& centredLabel(const std::string& name, const Glib::ustring& text, const char* styleClass) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_name(name);
-  label->set_justify(Gtk::JUSTIFY_CENTER);
-  label->set_line_wrap(true);
-  label->get_style_context()->add_class(styleClass);
-  return *label;
-}
-
-Gtk::Widget& lockedView(const std::string& language) {
-  auto* locked = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  locked->set_name("vehicle-locked");
-  locked->set_valign(Gtk::ALIGN_CENTER);
-  auto* lock = Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::lock);
-  lock->get_style_context()->add_class("dim-label");
-  lock->get_style_context()->add_class("icon-large");
-  locked->pack_start(*lock, Gtk::PACK_SHRINK);
-  locked->pack_start(centredLabel("vehicle-no-permission", tr("fleetNoPermission", language), "title-medium"),
-                     Gtk::PACK_SHRINK);
-  locked->pack_start(centredLabel("vehicle-no-permission-desc", tr("fleetNoPermissionDesc", language), "dim-label"),
-                     Gtk::PACK_SHRINK);
-  locked->show_all_children();
-  return *locked;
-}
 
 void replaceIn(Gtk::Box& slot, Gtk::Widget* content) {
   fw::ui::releaseChildren(slot);
@@ -219,7 +195,9 @@ void VehicleDetailScreen::build() {
     bar_.setTitle(tr("fleetTitle", language));
     plate_.hide();
     for (fw::ui::IconButton* action : {&edit_, &share_, &playback_}) action->hide();
-    place(State::locked, &lockedView(language));
+    place(State::locked, Gtk::make_managed<fw::ui::StateView>("vehicle-locked", fw::ui::lucide::lock,
+                                                              tr("fleetNoPermission", language),
+                                                              tr("fleetNoPermissionDesc", language)));
     return;
   }
   const std::optional<std::string> orgId = ref_.watch(effectiveOrgIdProvider);
@@ -267,7 +245,7 @@ void VehicleDetailScreen::build() {
   const auto location = ref_.watch(locationProvider(id_));
   shown.location = location.valueOrNull();
   shown.locationHasError = location.hasError();
-  if (location.hasError()) shown.locationErrorCode = locationErrorCode(location.exception());
+  if (location.hasError()) shown.locationErrorCode = serverErrorCode(location.exception());
   const auto phones = ref_.watch(driverLiveProvider(orgId));
   if (const auto live = phones.valueOrNull()) {
     const auto byVehicle = indexDriversByVehicle(*live);

@@ -32,7 +32,7 @@ namespace app {
 // for "vehicles.read" or "vehicles.update", the telemetry). Pulled down past its top it
 // reloads what it shows.
 // Widget names: vehicle-screen, vehicle-bar (-title), vehicle-bar-plate, vehicle-edit,
-// vehicle-share, vehicle-playback, vehicle-locked, vehicle-loading, vehicle-error,
+// vehicle-share, vehicle-playback, vehicle-locked (-title, -message), vehicle-loading, vehicle-error,
 // vehicle-not-found, vehicle-scroller, vehicle-column, vehicle-stale,
 // vehicle-location-state, vehicle-map-card, vehicle-track, vehicle-open-file,
 // vehicle-info-card, vehicle-info-stale, vehicle-coords, vehicle-stat-<label key>, and

@@ -90,6 +90,7 @@ Gtk::Widget& chooserContent(const std::vector<Driver>& offered, const std::strin
     auto* choice =
         Gtk::make_managed<fw::ui::ActionButton>(text, fw::ui::ActionButton::Kind::text, fw::ui::lucide::user);
     choice->set_name("vehicle-driver-choice-" + driver.id);
+    choice->set_halign(Gtk::ALIGN_START);
     choice->signal_clicked().connect([choice, id = driver.id] {
       if (auto* layer = enclosingModal(*choice)) layer->close(std::any(id));
     });

@@ -15,7 +15,8 @@ namespace app {
 
 namespace {
 
-constexpr fw::ui::Color kNavy = fw::ui::Color::rgb(0x1E3A5F);
+// The truck's blue, light enough to read on the dark cards as on light ones.
+constexpr fw::ui::Color kTruckBlue = fw::ui::Color::rgb(0x3B82F6);
 constexpr fw::ui::Color kOrange = fw::ui::Color::rgb(0xF97316);
 constexpr fw::ui::Color kRed = fw::ui::Color::rgb(0xDC2626);
 
@@ -59,7 +60,7 @@ VehiclePositionSources::VehiclePositionSources(const std::string& language, cons
   const std::string truckLabel = tr("trackTruckSource", language);
   const std::string phoneLabel = tr("trackPhoneSource", language);
   if (truck)
-    pack_start(sourceRow("vehicle-source-truck", fw::ui::lucide::truck, kNavy, truckLabel,
+    pack_start(sourceRow("vehicle-source-truck", fw::ui::lucide::truck, kTruckBlue, truckLabel,
                          vehicleCoordsText(truck->latitude, truck->longitude),
                          vehicleFixTimeText(truck->fixTime, zone, language)),
                Gtk::PACK_SHRINK);

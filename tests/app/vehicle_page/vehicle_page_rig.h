@@ -1,6 +1,7 @@
 #pragma once
 
 #include <async/completer.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -62,23 +63,22 @@ class VehiclePageRig : public drivertest::DriverScreenRig {
     h.server.on("GET", "/api/v1/vehicles/v1/location", LoopbackReply::json(status, body));
   }
 
-  app::VehicleDetailScreen& openPage(int width = 1000) {
+  app::VehicleDetailScreen& openPage(int width = 1000, const std::string& id = "v1") {
     if (!find("vehicle-rig-blank")) {
       auto* blank = Gtk::make_managed<Gtk::Label>();
       blank->set_name("vehicle-rig-blank");
       PageWindow::show(*blank, width, 900);
     }
-    auto* screen = Gtk::make_managed<app::VehicleDetailScreen>(container(), *router, "v1");
+    auto* screen = Gtk::make_managed<app::VehicleDetailScreen>(container(), *router, id);
     return PageWindow::show(*screen, width, 900);
   }
   // The page built with its position settled.
   app::VehicleDetailScreen& openSettled() {
-    auto& page = openPage();
+    auto& screen = openPage();
     EXPECT_TRUE(waitShown("vehicle-info-card"));
-    EXPECT_TRUE(waitFor([&] { return sentUnder("/api/v1/vehicles/v1/location") > 0; }));
-    ui_test::pumpUntil([&] { return page.get_mapped() && !snackShown(); }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(waitFor([&] { return !container().read(app::locationProvider("v1")).isLoading(); }));
     ui_test::pumpPending();
-    return page;
+    return screen;
   }
   bool snackShown() { return host.snackBars().showing(); }
   std::string snack() { return host.snackBars().text(); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <async/completer.h>
+#include <async/spawn.h>
 #include <ui/modal_layer.h>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "components/fleet_form_sheet.h"
 #include "components/live_empty.h"
 #include "components/modal_closed.h"
+#include "components/stale_bar.h"
 #include "components/vehicle_mini_map.h"
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/driver_file_providers.h"
@@ -24,6 +26,7 @@
 #include "fleet/vehicle_page/vehicle_driver_card.h"
 #include "fleet/vehicle_page/vehicle_edit_sheet_slot.h"
 #include "fleet/vehicle_page/vehicle_tracker_card.h"
+#include "support/zone_guard.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;
@@ -163,7 +166,9 @@ TEST(VehiclePage, RatesNeedReadOrUpdate) {
     rig.openSettled();
     EXPECT_EQ(rig.shows("vehicle-stat-vehFieldRentalDayRate"), c.rates);
     EXPECT_EQ(rig.shows("vehicle-stat-vehFieldRentalVolumeRate"), c.rates);
-    if (c.rates) EXPECT_EQ(rig.text("vehicle-stat-vehFieldRentalDayRate-value"), "\u206625000 DA\u2069");
+    if (c.rates) {
+      EXPECT_EQ(rig.text("vehicle-stat-vehFieldRentalDayRate-value"), "\u206625000 DA\u2069");
+    }
   }
 }
 
@@ -186,7 +191,9 @@ TEST(VehiclePage, TitleLinesAndAccess) {
     rig.openSettled();
     EXPECT_EQ(rig.text("vehicle-bar-title"), c.title);
     EXPECT_EQ(rig.shows("vehicle-bar-plate"), c.plate != nullptr);
-    if (c.plate) EXPECT_EQ(rig.text("vehicle-bar-plate"), c.plate);
+    if (c.plate) {
+      EXPECT_EQ(rig.text("vehicle-bar-plate"), c.plate);
+    }
   }
   VehiclePageRig missing;
   missing.listVehicle(R"({"id": "v9", "name": "Other"})");
@@ -199,6 +206,8 @@ TEST(VehiclePage, TitleLinesAndAccess) {
   locked.openPage();
   ASSERT_TRUE(locked.waitShown("vehicle-locked"));
   EXPECT_EQ(locked.text("vehicle-bar-title"), "Vehicles");
+  EXPECT_EQ(locked.text("vehicle-locked-title"), "No vehicles access");
+  EXPECT_EQ(locked.text("vehicle-locked-message"), "Your role does not include the view vehicles permission.");
   EXPECT_FALSE(locked.shows("vehicle-share"));
   EXPECT_TRUE(locked.h.server.requests().empty());
 }
@@ -282,10 +291,11 @@ TEST(VehicleDriverCard, AssigningSendsThePrimaryPairingAndShowsTheOutcome) {
     EXPECT_EQ(body["replaceCurrentPrimary"], true);
     EXPECT_FALSE(body.contains("notes"));
     EXPECT_TRUE(body["startsAt"].get<std::string>().ends_with("Z"));
-    if (c.status < 300)
+    if (c.status < 300) {
       EXPECT_TRUE(rig.waitFor([&] { return rig.vehicleLoads > loadsBefore; }));
-    else
+    } else {
       EXPECT_EQ(rig.vehicleLoads, loadsBefore);
+    }
   }
   // With nobody else to choose, the card says so and opens nothing.
   VehiclePageRig alone;
@@ -331,7 +341,9 @@ TEST(VehicleDriverCard, CreatingADriverNormalisesThePhoneAndAssignsHim) {
     EXPECT_EQ(created["name"], "Nadir");
     EXPECT_EQ(created["orgId"], "o1");
     EXPECT_EQ(created.contains("phone"), c.phoneMember);
-    if (c.phoneMember) EXPECT_EQ(created["phone"], *c.sentPhone);
+    if (c.phoneMember) {
+      EXPECT_EQ(created["phone"], *c.sentPhone);
+    }
     const Json pairing = Json::parse(rig.sent("POST", "/api/v1/driver-vehicle-assignments")[0].body);
     EXPECT_EQ(pairing["driverId"], "d9");
     EXPECT_TRUE(rig.waitFor([&] { return rig.snack() == "Driver assignment saved"; }));
@@ -445,4 +457,70 @@ TEST(VehiclePage, TheTrackerCardsInstallationLink) {
   rig.openSettled();
   EXPECT_FALSE(rig.find("vehicle-installation-link"));
   EXPECT_FALSE(rig.find("vehicle-see-on-map"));
+}
+
+TEST(VehiclePage, TheWaysOutOfThePage) {
+  VehiclePageRig rig;
+  rig.listVehicle(kTruck);
+  rig.position(200, R"({"latitude": 36.7, "longitude": 3.0})");
+  rig.openSettled();
+  struct Case {
+    const char* button;
+    const char* path;
+  };
+  for (const Case& c : {Case{"vehicle-track", "/vehicles/v1/live"}, Case{"vehicle-open-file", "/vehicles/v1/file"},
+                        Case{"vehicle-see-on-map", "/map"}}) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(rig.press(c.button));
+    EXPECT_EQ(rig.path(), c.path);
+  }
+  EXPECT_EQ(rig.router->location().queryParameter("vehicle"), "v1");
+  // Playback needs the trips' right.
+  EXPECT_FALSE(rig.shows("vehicle-playback"));
+  EXPECT_TRUE(rig.shows("vehicle-share"));
+  VehiclePageRig player({"vehicles.read", "gps.history.read"});
+  player.listVehicle(kTruck);
+  player.position(200, "{}");
+  player.openSettled();
+  EXPECT_FALSE(player.shows("vehicle-share"));
+  ASSERT_TRUE(player.press("vehicle-playback"));
+  EXPECT_EQ(player.path(), "/trips/playback");
+  const auto* extra = player.router->location().extra<std::string>();
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(*extra, "v1");
+}
+
+TEST(VehiclePage, AnIdIsOneSegmentOfEveryPathItSends) {
+  VehiclePageRig rig;
+  rig.vehicles = {app::ApiVehicle::fromJson(Json{{"id", "v/1"}, {"name", "Toupie"}, {"device", {{"id", "dev"}}}})};
+  rig.h.server.on("GET", "/api/v1/vehicles/v%2F1/location", LoopbackReply::json(200, "{}"));
+  rig.openPage(1000, "v/1");
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sentUnder("/api/v1/vehicles/v%2F1/location") > 0; }));
+  ASSERT_TRUE(rig.press("vehicle-open-file"));
+  EXPECT_EQ(rig.router->location().uri(), "/vehicles/v%2F1/file");
+}
+
+TEST(VehiclePage, PullingDownReloadsAndAFailedReloadKeepsThePosition) {
+  testsupport::ZoneGuard desktop("UTC");
+  VehiclePageRig rig;
+  rig.h.extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue(std::string("Africa/Algiers")));
+  rig.listVehicle(kTruck);
+  rig.h.server.on(
+      "GET", "/api/v1/vehicles/v1/location",
+      testsupport::LoopbackServer::sequence(
+          {LoopbackReply::json(200, R"({"latitude": 36.7, "longitude": 3.0, "fixTime": "2026-05-01T10:00:00Z"})"),
+           LoopbackReply::json(503, R"({"error": "busy"})")}));
+  rig.openSettled();
+  ASSERT_TRUE(rig.waitShown("vehicle-coords"));
+  const int loads = rig.vehicleLoads;
+  auto reloading = app::VehicleDetailScreen::refresh(&rig.container(), "v1");
+  fw::spawn(std::move(reloading), "test refresh: ");
+  ASSERT_TRUE(rig.waitShown("vehicle-stale"));
+  EXPECT_GT(rig.vehicleLoads, loads);
+  EXPECT_EQ(rig.sentUnder("/api/v1/vehicles/v1/location"), 2u);
+  auto* stale = rig.findAs<app::StaleBar>("vehicle-stale");
+  EXPECT_EQ(std::string(stale->text()), "Stale — last known · \u20662026-05-01 11:00\u2069");
+  EXPECT_TRUE(rig.shows("vehicle-coords"));
+  EXPECT_FALSE(rig.find("vehicle-location-state"));
+  EXPECT_FALSE(rig.find("vehicle-loading"));
 }
