@@ -47,6 +47,7 @@
 #include "fleet/vehicle_page/vehicle_page_details.h"
 #include "fleet/vehicle_page/vehicle_page_parts.h"
 #include "fleet/vehicle_page/vehicle_page_texts.h"
+#include "fleet/vehicle_page/vehicle_place_card.h"
 #include "fleet/vehicle_page/vehicle_tracker_card.h"
 
 namespace app {
@@ -272,12 +273,13 @@ void VehicleDetailScreen::showColumn(const Shown& shown) {
     column->set_margin_bottom(32);
     std::array<Gtk::Box*, 5> slots{};
     for (Gtk::Box*& slot : slots) slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kCardGap);
-    // Tracker, driver, then the location's state, map and information: the four cards
-    // rise in one after the other.
+    // Tracker, driver, then the place, the location's state, map and information: the
+    // four cards rise in one after the other. The place card follows its place itself.
     const std::array<std::optional<std::size_t>, 5> rise = {0, 1, std::nullopt, 2, 3};
     for (std::size_t i = 0; i < slots.size(); ++i) {
       Gtk::Widget* part = slots[i];
       if (rise[i]) part = Gtk::make_managed<RiseIn>(*slots[i], kRiseSteps[*rise[i]]);
+      if (i == 2) column->pack_start(*Gtk::make_managed<VehiclePlaceCard>(container_, id_), Gtk::PACK_SHRINK);
       column->pack_start(*part, Gtk::PACK_SHRINK);
       part->show();
       slots[i]->set_no_show_all(true);
@@ -391,6 +393,8 @@ Gtk::Widget& VehicleDetailScreen::infoCard(const Shown& shown, bool noTracker) {
     coords->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
     coords->pack_end(*Gtk::make_managed<MonoCoords>(location->latitude, location->longitude), Gtk::PACK_SHRINK);
     card->pack_start(*coords, Gtk::PACK_SHRINK);
+    card->pack_start(*Gtk::make_managed<DetailAddressRow>(container_, location->latitude, location->longitude),
+                     Gtk::PACK_SHRINK);
     auto* maps = Gtk::make_managed<OpenInGoogleMapsButton>(container_, location->latitude, location->longitude);
     maps->set_halign(Gtk::ALIGN_START);
     card->pack_start(*maps, Gtk::PACK_SHRINK);

@@ -25,15 +25,15 @@ namespace app {
 // "vehicles.read_assigned" a lock and nothing else. Otherwise its name (and plate) in the
 // title with edit, share and playback where the user may use them; then, by the state of
 // the fleet list, loading, an error with a retry, "Not found." or the column: the tracker
-// and driver cards, a stale bar while a failed reload keeps the last position, the
-// location's failure, the map card (mini map and "Track" unless the truck has no tracker,
-// the vehicle file) and the information card (the position sources, coordinates and
-// address, the live values unless there is no tracker, the identity values, the rates
-// for "vehicles.read" or "vehicles.update", the telemetry). Pulled down past its top it
-// reloads what it shows.
+// and driver cards, the place card, a stale bar while a failed reload keeps the last
+// position, the location's failure, the map card (mini map and "Track" unless the truck
+// has no tracker, the vehicle file) and the information card (the position sources,
+// coordinates and address row, the live values unless there is no tracker, the identity
+// values, the rates for "vehicles.read" or "vehicles.update", the telemetry). Pulled down
+// past its top it reloads what it shows.
 // Widget names: vehicle-screen, vehicle-bar (-title), vehicle-bar-plate, vehicle-edit,
-// vehicle-share, vehicle-playback, vehicle-locked (-title, -message), vehicle-loading, vehicle-error,
-// vehicle-not-found, vehicle-scroller, vehicle-column, vehicle-stale,
+// vehicle-share, vehicle-playback, vehicle-locked (-title, -message), vehicle-loading,
+// vehicle-error, vehicle-not-found, vehicle-scroller, vehicle-column, vehicle-stale,
 // vehicle-location-state, vehicle-map-card, vehicle-track, vehicle-open-file,
 // vehicle-info-card, vehicle-info-stale, vehicle-coords, vehicle-stat-<label key>, and
 // those of the cards and blocks.

@@ -2,7 +2,7 @@
 //   vehicle_page_demo [--lang=en|fr|ar] --shots=DIR
 // A mixer with a fresh position whose driver's phone is 500 m away: both position
 // sources with the warning, the live rows and the telemetry opened; the driver chooser;
-// the window narrowed. Exits non-zero, naming the step, when a step does not come about.
+// the place picker; the window narrowed. Exits non-zero, naming the step, when a step does not come about.
 #include <gtkmm.h>
 
 #include <filesystem>
@@ -47,6 +47,10 @@ void fill(VehiclePageRig& rig) {
   installation.status = "active";
   installation.updatedAt = "2026-04-01T08:00:00Z";
   rig.installations = {installation};
+  rig.h.server.on("GET", "/api/v1/vehicles/v1/place", testsupport::LoopbackReply::json(200, R"({"version": 3,
+      "canEdit": true, "locationSource": "manual", "location": {"type": "site", "id": "s1", "name": "Centrale de Rouiba",
+      "isBase": true}, "places": {"sites": [{"id": "s1", "name": "Centrale de Rouiba"}],
+      "constructionSites": [{"id": "c1", "name": "Tour Bab Ezzouar", "customer": "ACME"}]}})"));
 }
 
 }  // namespace
@@ -83,7 +87,14 @@ int main(int argc, char** argv) {
         "3-chooser", [&] { rig.press("vehicle-driver-assign"); },
         [&] { return rig.shows("vehicle-driver-choice-d2"); });
     walk.step(
-        "4-narrow",
+        "4-place",
+        [&] {
+          while (auto* layer = rig.host.topModal()) layer->close();
+          rig.press("vehicle-place-change");
+        },
+        [&] { return rig.shows("place-choice-c1"); });
+    walk.step(
+        "5-narrow",
         [&] {
           while (auto* layer = rig.host.topModal()) layer->close();
           rig.window.resize(480, 1000);
