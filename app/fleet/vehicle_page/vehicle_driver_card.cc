@@ -22,7 +22,6 @@
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_rules.h"
-#include "components/modal_closed.h"
 #include "components/show_ops_sheet.h"
 #include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
@@ -36,6 +35,7 @@
 #include "data/local/store_time.h"
 #include "data/orgs/org_providers.h"
 #include "fleet/status_chip.h"
+#include "fleet/vehicle_page/vehicle_driver_chooser.h"
 #include "fleet/vehicle_page/vehicle_page_parts.h"
 
 namespace app {
@@ -69,35 +69,6 @@ std::optional<VehicleDriverCard::Current> currentDriverOf(const ApiVehicle& vehi
 
 void showSnack(fw::ui::WindowHost* host, const fw::LifetimeToken& hostAlive, const std::string& text) {
   if (host && hostAlive) host->snackBars().showMessage(text);
-}
-
-// The sheet of the drivers one may put on the truck; closing it on a driver gives his id.
-Gtk::Widget& chooserContent(const std::vector<Driver>& offered, const std::string& language) {
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  column->set_name("vehicle-driver-chooser");
-  column->set_margin_start(16);
-  column->set_margin_end(16);
-  column->set_margin_top(16);
-  column->set_margin_bottom(16);
-  auto* title = Gtk::make_managed<Gtk::Label>(tr("vehOvAssignDriver", language));
-  title->set_xalign(0.0f);
-  applyFixedStyle(*title, "* { font-weight: 700; font-size: 15pt; }");
-  column->pack_start(*title, Gtk::PACK_SHRINK);
-  for (const Driver& driver : offered) {
-    const std::string name = fw::trimmedText(driver.name);
-    std::string text = name.empty() ? tr("unknownValue", language) : name;
-    if (driver.phone) text += "  \u2066" + *driver.phone + "\u2069";
-    auto* choice =
-        Gtk::make_managed<fw::ui::ActionButton>(text, fw::ui::ActionButton::Kind::text, fw::ui::lucide::user);
-    choice->set_name("vehicle-driver-choice-" + driver.id);
-    choice->set_halign(Gtk::ALIGN_START);
-    choice->signal_clicked().connect([choice, id = driver.id] {
-      if (auto* layer = enclosingModal(*choice)) layer->close(std::any(id));
-    });
-    column->pack_start(*choice, Gtk::PACK_SHRINK);
-  }
-  column->show_all();
-  return *column;
 }
 
 }  // namespace
@@ -285,7 +256,11 @@ FleetSubmit VehicleDriverCard::createSubmit(fw::ProviderContainer& container, st
 fw::Task<void> VehicleDriverCard::chooseFlow(fw::ProviderContainer* container, VehicleDriverCard* card,
                                              fw::LifetimeToken alive, std::vector<Driver> offered,
                                              std::string vehicleId, std::string orgId, std::string language) {
-  auto choosing = showOpsSheet(*card, chooserContent(offered, language));
+  // Most of the window, so that a long list and its search both fit.
+  int height = 480;
+  if (auto* window = card->get_toplevel()) height = static_cast<int>(window->get_allocated_height() * 0.82);
+  auto* chooser = Gtk::make_managed<VehicleDriverChooser>(offered, vehicleId, language, height);
+  auto choosing = showOpsSheet(*card, *chooser);
   const std::any chosen = co_await choosing;
   if (!alive) co_return;
   const auto* id = std::any_cast<std::string>(&chosen);

@@ -24,6 +24,7 @@
 #include "fleet/status_chip.h"
 #include "fleet/vehicle_page/vehicle_detail_screen.h"
 #include "fleet/vehicle_page/vehicle_driver_card.h"
+#include "fleet/vehicle_page/vehicle_driver_chooser.h"
 #include "fleet/vehicle_page/vehicle_edit_sheet_slot.h"
 #include "fleet/vehicle_page/vehicle_tracker_card.h"
 #include "support/zone_guard.h"
@@ -523,4 +524,65 @@ TEST(VehiclePage, PullingDownReloadsAndAFailedReloadKeepsThePosition) {
   EXPECT_TRUE(rig.shows("vehicle-coords"));
   EXPECT_FALSE(rig.find("vehicle-location-state"));
   EXPECT_FALSE(rig.find("vehicle-loading"));
+}
+
+TEST(VehicleDriverChooser, SearchRules) {
+  const auto karim =
+      app::Driver::fromJson(Json{{"id", "d1"}, {"name", "Karim Belkacem"}, {"phone", "+213 550 12 34 56"}});
+  const auto nophone = app::Driver::fromJson(Json{{"id", "d2"}, {"name", "Éric Saïd"}});
+  struct Case {
+    const char* search;
+    bool karim;
+    bool nophone;
+  };
+  const Case cases[] = {
+      {"", true, true},           {"   ", true, true},   {"55012", true, false}, {"550 12", true, false},
+      {"KARIM", true, false},     {"belk", true, false}, {"12-34", true, false}, {"éric", false, true},
+      {"ÉRIC SAÏD", false, true}, {"xyz", false, false}, {"0660", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.search);
+    EXPECT_EQ(app::driverMatchesSearch(karim, c.search), c.karim);
+    EXPECT_EQ(app::driverMatchesSearch(nophone, c.search), c.nophone);
+  }
+}
+
+TEST(VehicleDriverChooser, LockedDriversAndTheSubtitle) {
+  const auto busy = app::Driver::fromJson(Json{{"id", "d3"},
+                                               {"name", "Samir"},
+                                               {"phone", "+213661000222"},
+                                               {"vehicles",
+                                                {{{"id", "v1"}, {"name", "Toupie 7"}},
+                                                 {{"id", "v7"}, {"name", "Benne 2"}, {"plate", "99-16"}},
+                                                 {{"id", "v8"}, {"name", "Pompe"}}}}});
+  const auto here = app::Driver::fromJson(Json{{"id", "d4"}, {"name", "Nadir"}, {"vehicles", {{{"id", "v1"}}}}});
+  EXPECT_TRUE(app::drivesAnotherVehicle(busy, "v1"));
+  EXPECT_FALSE(app::drivesAnotherVehicle(here, "v1"));
+  EXPECT_EQ(app::driverChoiceSubtitle(busy, "v1", "en"),
+            "+213661000222  \u2022  Assigned to: Benne 2 \u00B7 99-16, Pompe");
+  EXPECT_EQ(app::driverChoiceSubtitle(here, "v1", "en"), "");
+
+  // On the page: the locked driver cannot be chosen, a search narrows the list.
+  VehiclePageRig rig;
+  rig.listVehicle(R"({"id": "v1", "name": "Toupie 7"})");
+  rig.position(200, "{}");
+  rig.drivers = {here, busy, app::Driver::fromJson(Json{{"id", "d5"}, {"name", "Yacine"}, {"phone", "0550123456"}})};
+  rig.openSettled();
+  ASSERT_TRUE(rig.press("vehicle-driver-assign"));
+  auto* chooser = [&]() -> app::VehicleDriverChooser* {
+    if (!rig.waitShown("vehicle-driver-chooser")) return nullptr;
+    return rig.findAs<app::VehicleDriverChooser>("vehicle-driver-chooser");
+  }();
+  ASSERT_NE(chooser, nullptr);
+  // Nadir, first listed on this truck, is its current driver and not offered.
+  EXPECT_EQ(chooser->listed(), (std::vector<std::string>{"d3", "d5"}));
+  EXPECT_FALSE(rig.findAs<Gtk::Button>("vehicle-driver-choice-d3")->get_sensitive());
+  EXPECT_TRUE(rig.shows("vehicle-driver-choice-d3-lock"));
+  EXPECT_TRUE(rig.findAs<Gtk::Button>("vehicle-driver-choice-d5")->get_sensitive());
+  chooser->search("yac");
+  EXPECT_EQ(chooser->listed(), (std::vector<std::string>{"d5"}));
+  EXPECT_FALSE(rig.find("vehicle-driver-choice-d3"));
+  chooser->search("nobody");
+  EXPECT_TRUE(rig.waitShown("vehicle-driver-no-match"));
+  EXPECT_EQ(rig.text("vehicle-driver-no-match"), "No drivers match this search.");
 }
