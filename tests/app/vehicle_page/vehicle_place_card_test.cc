@@ -4,6 +4,7 @@
 // after a success, a conflict and a failure; and the address row's retry.
 #include <gtest/gtest.h>
 
+#include <async/spawn.h>
 #include <gtkmm/radiobutton.h>
 #include <ui/modal_layer.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "components/address_retry_row.h"
 #include "data/places/address_params.h"
 #include "data/places/place_providers.h"
+#include "data/production/plant_customers.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
 #include "fleet/vehicle_page/vehicle_place_card.h"
 
@@ -181,5 +183,43 @@ TEST(DetailAddressRow, TheAddressOrARetryForTheSameRoundedPoint) {
   for (const auto& point : script.asked) {
     EXPECT_DOUBLE_EQ(point.latitude, 36.7538);
     EXPECT_DOUBLE_EQ(point.longitude, 3.0588);
+  }
+}
+
+namespace {
+
+fw::Task<void> recordEngin(std::shared_ptr<app::ProductionApi> api, std::optional<std::string> status,
+                           std::optional<std::string> reason, bool setLocation, bool* done) {
+  auto updating = api->updateEngin("v/1", std::nullopt, setLocation, 7, std::move(status), std::move(reason));
+  co_await updating;
+  *done = true;
+}
+
+}  // namespace
+
+TEST(ProductionApiUpdateEngin, TheBodyKeepsItsOrderAndLeavesOutWhatIsNotGiven) {
+  struct Case {
+    std::optional<std::string> status;
+    std::optional<std::string> reason;
+    bool setLocation;
+    const char* body;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, false, R"({"expectedVersion":7})"},
+      {std::string("maintenance"), std::string("  pump leak "), true,
+       R"({"expectedVersion":7,"status":"maintenance","location":null,"reason":"pump leak"})"},
+      {std::string("available"), std::string("   "), false, R"({"expectedVersion":7,"status":"available"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    VehiclePageRig rig;
+    rig.h.server.on("PATCH", "/api/v1/plant/engins/v%2F1", LoopbackReply::json(200, "{}"));
+    bool done = false;
+    fw::spawn(recordEngin(rig.container().read(app::productionApiProvider), c.status, c.reason, c.setLocation, &done),
+              "test engin: ");
+    ASSERT_TRUE(rig.waitFor([&] { return done; }));
+    const auto sent = rig.sent("PATCH", "/api/v1/plant/engins/v%2F1");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, c.body);
   }
 }
