@@ -47,7 +47,9 @@ bool RiseIn::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
 }
 
 void RiseIn::stopTicking() {
-  if (tick_) remove_tick_callback(tick_);
+  // A widget that its container destroyed has no GTK object left by the time its C++
+  // side goes, and GTK dropped its tick callbacks with it.
+  if (tick_ && gobj()) remove_tick_callback(tick_);
   tick_ = 0;
 }
 

@@ -31,6 +31,7 @@
 #include "data/tracking/trip_providers.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/decimal_text.h"
+#include "data/wire/server_error_code.h"
 #include "json/json_members.h"
 #include "trips/trip_clock.h"
 #include "trips/trip_label_card.h"
@@ -84,21 +85,6 @@ Gtk::Widget* lockView(const std::string& language) {
 }
 
 }  // namespace
-
-std::string serverErrorCode(const std::exception_ptr& failure) {
-  if (!failure) return {};
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& error) {
-    if (!error.response()) return {};
-    const fw::Json body = wire::bodyOf(error.response()->body);
-    return body.is_object() ? fw::json::optionalString(body, "error").value_or("") : "";
-  } catch (const ApiFailure& refusal) {
-    return refusal.error().value_or("");
-  } catch (...) {
-  }
-  return {};
-}
 
 TripHistoryScreen::TripHistoryScreen(fw::ProviderContainer& container, fw::Router& router)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),

@@ -21,10 +21,6 @@ namespace app {
 class TripLabelCard;
 class VehicleMiniMap;
 
-// The server's error code of a refusal: the text "error" of the answer's body when it is
-// an object, else empty.
-std::string serverErrorCode(const std::exception_ptr& failure);
-
 // The screen of "/trips": one vehicle's last 24 hours, the period fixed when the screen
 // opens. Without "gps.history.read" a lock view and nothing loaded; otherwise the
 // vehicles (loading, an error with a retry, or an empty view) and then, in a centred

@@ -26,6 +26,7 @@
 #include "fleet/fleet_list_screen.h"
 #include "missions/mission_detail_screen.h"
 #include "missions/missions_screen.h"
+#include "fleet/vehicle_page/vehicle_detail_screen.h"
 #include "sites/sites_screen.h"
 #include "sync/sync_screen.h"
 #include "trips/trip_history_screen.h"
@@ -303,11 +304,13 @@ Route supplyRoute(const Screens& s) {
   return Route::page("/supply", s.pending("SupplyHubScreen"), std::move(c));
 }
 
+std::string vehicleIdOf(const fw::RouteMatch& match) { return match.pathParameter("id"); }
+
 std::vector<Route> fleetRoutes(const Screens& s) {
   std::vector<Route> r;
   r.push_back(Route::page("/vehicles", s.screen<FleetListScreen>(),
                           {Route::page("new", s.pending("VehicleCreateScreen")),
-                           Route::page(":id", s.withPath("VehicleDetailScreen", "id"),
+                           Route::page(":id", s.screen<VehicleDetailScreen>(vehicleIdOf),
                                        {Route::page("file", s.withPath("VehicleFileScreen", "id")),
                                         Route::page("live", s.withPath("LiveVehicleScreen", "id"))})}));
   r.push_back(Route::page("/trips", s.screen<TripHistoryScreen>()));

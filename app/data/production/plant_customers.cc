@@ -1,6 +1,7 @@
 #include "data/production/plant_customers.h"
 
 #include <http/http_request.h>
+#include <http/url_encoding.h>
 #include <state/ref.h>
 #include <text/trimmed_text.h>
 
@@ -53,6 +54,15 @@ fw::Task<std::string> postCustomer(std::shared_ptr<KavriApi> api, fw::Json body,
   co_return customer.contains("id") ? idText(customer["id"]) : std::string();
 }
 
+// The path is made inside the task, so that a refused id fails the task.
+fw::Task<fw::Json> patchEngin(std::shared_ptr<KavriApi> api, std::string vehicleId, fw::Json body,
+                              fw::Cancellable cancellable) {
+  fw::HttpRequest request =
+      fw::HttpRequest::patch("/plant/engins/" + fw::pathSegment(vehicleId), fw::HttpBody::json(body));
+  auto patching = wire::fetchJson(std::move(api), std::move(request), std::move(cancellable));
+  co_return co_await patching;
+}
+
 }  // namespace
 
 PlantCustomer PlantCustomer::fromJson(const fw::Json& value) {
@@ -81,6 +91,19 @@ fw::Task<std::string> ProductionApi::createCustomer(bool confirmDuplicate, std::
   if (const std::string t = fw::trimmedText(taxId); !t.empty()) body["taxId"] = t;
   if (confirmDuplicate) body["confirmDuplicate"] = true;
   return postCustomer(api_, std::move(body), std::move(cancellable));
+}
+
+fw::Task<fw::Json> ProductionApi::updateEngin(std::string vehicleId, std::optional<fw::Json> location, bool setLocation,
+                                              std::int64_t expectedVersion, std::optional<std::string> status,
+                                              std::optional<std::string> reason, fw::Cancellable cancellable) const {
+  fw::Json body = fw::Json::object();
+  body["expectedVersion"] = expectedVersion;
+  if (status) body["status"] = *status;
+  if (setLocation) body["location"] = location ? *location : fw::Json(nullptr);
+  if (reason) {
+    if (const std::string said = fw::trimmedText(*reason); !said.empty()) body["reason"] = said;
+  }
+  return patchEngin(api_, std::move(vehicleId), std::move(body), std::move(cancellable));
 }
 
 const fw::FutureProviderFamily<std::vector<PlantCustomer>, std::string> plantCustomersProvider(

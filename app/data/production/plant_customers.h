@@ -47,6 +47,14 @@ class ProductionApi {
   // with the answer attached.
   fw::Task<std::string> createCustomer(bool confirmDuplicate, std::string name, std::string phone, std::string taxId,
                                        fw::Cancellable cancellable = {}) const;
+  // PATCH "/plant/engins/<vehicle id>" (the id as one encoded segment): "expectedVersion",
+  // then "status" when given, "location" when `setLocation` (the map, or null for no
+  // place) and "reason" when it is not blank once trimmed. Gives the answer's body; a
+  // refusal (409 when the version moved on) is the HTTP client's exception.
+  fw::Task<fw::Json> updateEngin(std::string vehicleId, std::optional<fw::Json> location, bool setLocation,
+                                 std::int64_t expectedVersion, std::optional<std::string> status = std::nullopt,
+                                 std::optional<std::string> reason = std::nullopt,
+                                 fw::Cancellable cancellable = {}) const;
 
  private:
   std::shared_ptr<KavriApi> api_;
