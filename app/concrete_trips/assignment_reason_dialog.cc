@@ -19,16 +19,16 @@ namespace app {
 
 namespace {
 
-FleetField reasonField(const std::string& language) {
+FleetField reasonField(const ReasonDialogProps& props, const std::string& key) {
   FleetField field;
-  field.key = "assign-reason";
-  field.label = tr("assignReasonField", language);
+  field.key = key;
+  field.label = props.fieldLabel;
   field.kind = FleetFieldKind::multiline;
-  field.maxLength = AssignmentReasonDialog::kMaxReason;
+  field.maxLength = props.maximum;
   return field;
 }
 
-fw::Task<std::optional<std::string>> ask(fw::ui::ModalLayer* dialog) {
+fw::Task<std::optional<std::string>> answerOf(fw::ui::ModalLayer* dialog) {
   fw::Task<std::any> closing = modalClosed(*dialog);
   const std::any answer = co_await std::move(closing);
   if (const auto* reason = std::any_cast<std::string>(&answer)) co_return *reason;
@@ -37,23 +37,27 @@ fw::Task<std::optional<std::string>> ask(fw::ui::ModalLayer* dialog) {
 
 }  // namespace
 
-AssignmentReasonDialog::AssignmentReasonDialog(const std::string& language)
+ReasonDialog::ReasonDialog(ReasonDialogProps props)
     : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
-      title_(tr("assignWhyTitle", language)),
-      body_(tr("assignWhyBody", language)),
-      reason_(reasonField(language), language),
-      cancel_(tr("cancel", language), fw::ui::ActionButton::Kind::text),
-      save_(tr("planSave", language), fw::ui::ActionButton::Kind::filled) {
-  set_name("assign-reason-dialog");
+      props_(std::move(props)),
+      title_(props_.title),
+      body_(props_.body),
+      reason_(reasonField(props_, props_.key), props_.language),
+      cancel_(props_.cancelLabel, fw::ui::ActionButton::Kind::text),
+      save_(props_.saveLabel, fw::ui::ActionButton::Kind::filled) {
+  set_name(props_.key + "-dialog");
   title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
   title_.set_xalign(0.0f);
+  body_.set_name(props_.key + "-body");
   body_.set_xalign(0.0f);
   body_.set_line_wrap(true);
   body_.set_max_width_chars(48);
   applyFixedStyle(body_, "* { font-size: 13px; }");
-  reason_.set_name("assign-reason");
-  cancel_.set_name("assign-reason-cancel");
-  save_.set_name("assign-reason-save");
+  reason_.set_name(props_.key);
+  cancel_.set_name(props_.key + "-cancel");
+  save_.set_name(props_.key + "-save");
+  if (props_.destructive)
+    applyFixedStyle(save_, "button { background-image: none; background-color: #DC3545; color: #FFFFFF; }");
   cancel_.signal_clicked().connect([this] { close(); });
   save_.signal_clicked().connect([this] { save(); });
   actions_.set_halign(Gtk::ALIGN_END);
@@ -68,19 +72,32 @@ AssignmentReasonDialog::AssignmentReasonDialog(const std::string& language)
   focusPanel();
 }
 
-std::string AssignmentReasonDialog::reason() const { return fw::trimmedText(reason_.text()); }
+std::string ReasonDialog::reason() const { return fw::trimmedText(reason_.text()); }
 
-void AssignmentReasonDialog::save() {
+void ReasonDialog::save() {
   const std::string trimmed = reason();
-  if (g_utf8_strlen(trimmed.data(), static_cast<gssize>(trimmed.size())) >= kMinReason) close(std::any(trimmed));
+  if (g_utf8_strlen(trimmed.data(), static_cast<gssize>(trimmed.size())) >= props_.minimum) close(std::any(trimmed));
+}
+
+fw::Task<std::optional<std::string>> askReason(Gtk::Widget& context, ReasonDialogProps props) {
+  auto* host = fw::ui::WindowHost::of(context);
+  if (!host) throw std::logic_error("askReason: the opening widget is not inside a window host");
+  auto& dialog = *Gtk::make_managed<ReasonDialog>(std::move(props));
+  host->openModal(dialog);
+  return answerOf(&dialog);
 }
 
 fw::Task<std::optional<std::string>> askAssignmentReason(Gtk::Widget& context, fw::ProviderContainer& container) {
-  auto* host = fw::ui::WindowHost::of(context);
-  if (!host) throw std::logic_error("askAssignmentReason: the opening widget is not inside a window host");
-  auto& dialog = *Gtk::make_managed<AssignmentReasonDialog>(container.read(localeProvider));
-  host->openModal(dialog);
-  return ask(&dialog);
+  const std::string language = container.read(localeProvider);
+  ReasonDialogProps props;
+  props.key = "assign-reason";
+  props.title = tr("assignWhyTitle", language);
+  props.body = tr("assignWhyBody", language);
+  props.fieldLabel = tr("assignReasonField", language);
+  props.saveLabel = tr("planSave", language);
+  props.cancelLabel = tr("cancel", language);
+  props.language = language;
+  return askReason(context, std::move(props));
 }
 
 }  // namespace app

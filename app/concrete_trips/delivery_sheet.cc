@@ -322,12 +322,11 @@ fw::Task<void> DeliverySheet::runPickDeparture(DeliverySheet* self, fw::Lifetime
   const std::string language = self->container_.read(localeProvider);
   const Glib::DateTime now = self->clock_().to_local();
   const Glib::DateTime current = self->departure_;
-  const Glib::Date first =
-      Glib::Date(now.get_day_of_month(), Glib::Date::Month(now.get_month()), now.get_year()).subtract_days(30);
-  const Glib::Date last =
-      Glib::Date(now.get_day_of_month(), Glib::Date::Month(now.get_month()), now.get_year()).add_days(365);
+  const Glib::Date today(now.get_day_of_month(), Glib::Date::Month(now.get_month()), now.get_year());
   const Glib::Date start(current.get_day_of_month(), Glib::Date::Month(current.get_month()), current.get_year());
-  auto& dayDialog = *Gtk::make_managed<DepartureDayDialog>(language, start, first, last);
+  auto& dayDialog =
+      *Gtk::make_managed<DepartureDayDialog>(language, tr("planDeparture", language), start,
+                                             DepartureDayDialog::firstDay(today), DepartureDayDialog::lastDay(today));
   host->openModal(dayDialog);
   fw::Task<std::any> choosingDay = modalClosed(dayDialog);
   const std::any day = co_await std::move(choosingDay);

@@ -30,12 +30,12 @@ void setUpSpin(Gtk::SpinButton& spin, const char* name, int upper) {
 
 }  // namespace
 
-DepartureDayDialog::DepartureDayDialog(const std::string& language, const Glib::Date& start, const Glib::Date& first,
-                                       const Glib::Date& last)
+DepartureDayDialog::DepartureDayDialog(const std::string& language, const std::string& title, const Glib::Date& start,
+                                       const Glib::Date& first, const Glib::Date& last)
     : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
       first_(first),
       last_(last),
-      title_(tr("planDeparture", language)),
+      title_(title),
       cancel_(tr("cancel", language), fw::ui::ActionButton::Kind::text),
       ok_(tr("planPickOk", language), fw::ui::ActionButton::Kind::filled) {
   set_name("departure-day-dialog");

@@ -18,8 +18,12 @@ namespace app {
 // departure-day-ok.
 class DepartureDayDialog : public fw::ui::ModalLayer {
  public:
-  DepartureDayDialog(const std::string& language, const Glib::Date& start, const Glib::Date& first,
-                     const Glib::Date& last);
+  DepartureDayDialog(const std::string& language, const std::string& title, const Glib::Date& start,
+                     const Glib::Date& first, const Glib::Date& last);
+
+  // 30 days before `today` to 365 days after it, as the concrete date pickers offer.
+  static Glib::Date firstDay(const Glib::Date& today) { return Glib::Date(today).subtract_days(30); }
+  static Glib::Date lastDay(const Glib::Date& today) { return Glib::Date(today).add_days(365); }
 
   Gtk::Calendar& calendar() { return calendar_; }
   // The shown day when it may be taken.
