@@ -25,6 +25,7 @@
 #include "concrete_trips/history_widgets.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
+#include "core/time/rtl_text.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/concrete_trips/delivery_sheet_start.h"
@@ -167,7 +168,7 @@ void DeliverySheet::build() {
   buildTrucks(language, orgId);
 
   departureLabel_.set_text(tr("planDeparture", language));
-  departureValue_.set_text(departureText(departure_));
+  departureValue_.set_text(isolateLeftToRight(departureText(departure_)));
 
   buildDrivers(language, orgId);
   const DispatchReadiness readiness = watchDispatchReadiness(ref_, orgId.value_or(""));

@@ -15,6 +15,7 @@
 #include "core/i18n/tr.h"
 #include "core/time/iso_date_time.h"
 #include "core/time/org_time.h"
+#include "core/time/rtl_text.h"
 #include "data/orgs/org_providers.h"
 
 // The order card of the order screen and the rules it shows by.
@@ -88,19 +89,22 @@ Gtk::Widget& ConcreteOrderScreen::orderCard(const ConcreteOrder& order, const st
   if (accepted) {
     card.pack_start(historyLabel("order-appointment",
                                  tr("planAcceptedAt", language) + ": " +
-                                     appointmentText(order.confirmedWindowStart, order.confirmedDate, zone, language),
+                                     isolateLeftToRight(appointmentText(order.confirmedWindowStart, order.confirmedDate,
+                                                                        zone, language)),
                                  "* { font-weight: 700; color: #16A34A; }"),
                     Gtk::PACK_SHRINK);
   } else if (order.requestedStartAt) {
-    card.pack_start(historyLabel("order-appointment", tr("planRequestedFor", language) + ": " + requested,
-                                 "* { color: rgba(255, 255, 255, 0.72); }"),
-                    Gtk::PACK_SHRINK);
+    card.pack_start(
+        historyLabel("order-appointment", tr("planRequestedFor", language) + ": " + isolateLeftToRight(requested),
+                     "* { color: rgba(255, 255, 255, 0.72); }"),
+        Gtk::PACK_SHRINK);
   }
   if (order.confirmedWindowStart && order.requestedStartAt &&
       appointmentText(order.confirmedWindowStart, order.confirmedDate, zone, language) != requested)
-    card.pack_start(historyLabel("order-requested-also", tr("planRequestedFor", language) + ": " + requested,
-                                 "* { font-size: 12px; color: rgba(255, 255, 255, 0.55); }"),
-                    Gtk::PACK_SHRINK);
+    card.pack_start(
+        historyLabel("order-requested-also", tr("planRequestedFor", language) + ": " + isolateLeftToRight(requested),
+                     "* { font-size: 12px; color: rgba(255, 255, 255, 0.55); }"),
+        Gtk::PACK_SHRINK);
   if (order.constructionSite && !order.constructionSite->name.empty())
     card.pack_start(historyLabel("order-site", order.constructionSite->name), Gtk::PACK_SHRINK);
   if (order.pumpRequired)

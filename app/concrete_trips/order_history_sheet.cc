@@ -1,5 +1,6 @@
 #include "concrete_trips/order_history_sheet.h"
 
+#include <log/debug_log.h>
 #include <state/state.h>
 
 #include <any>
@@ -32,6 +33,7 @@ void OrderHistorySheet::build() {
   clearHistoryBox(body_);
   const auto audit = ref_.watch(orderAuditProvider(order_.id));
   if (audit.hasError()) {
+    fw::debugLog("order history: ", "could not be read");
     body_.pack_start(
         *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(orderAuditProvider(order_.id)); }),
         Gtk::PACK_SHRINK);

@@ -66,6 +66,14 @@ std::string writeFailureText(const std::string& language, const std::exception_p
   return failureText(language, failure, "planSaveFailed");
 }
 
+// The order as the delivery sheet reads it: with the totals of its detail, which the
+// order record itself may not carry.
+ConcreteOrder sheetOrder(const PlanOrderDetail& detail) {
+  ConcreteOrder order = detail.request;
+  order.aggregates = detail.aggregates;
+  return order;
+}
+
 Glib::Date todayOf(const Glib::DateTime& now) {
   return Glib::Date(now.get_day_of_month(), Glib::Date::Month(now.get_month()), now.get_year());
 }
@@ -116,7 +124,7 @@ ConcreteOrderScreen::ConcreteOrderScreen(fw::ProviderContainer& container, fw::R
   add_.set_margin_bottom(20);
   applyFixedStyle(add_, "button { background-image: none; background-color: #F79527; color: #FFFFFF; }");
   add_.signal_clicked().connect([this] {
-    if (shown_) fw::spawn(discarding(showDeliverySheet(*this, container_, shown_->request)), kLogPrefix);
+    if (shown_) fw::spawn(discarding(showDeliverySheet(*this, container_, sheetOrder(*shown_))), kLogPrefix);
   });
   slot_.set_vexpand(true);
   overlay_.add(slot_);
@@ -242,7 +250,7 @@ void ConcreteOrderScreen::onTripAction(const ConcreteTrip& trip, const std::stri
 }
 
 fw::Task<void> ConcreteOrderScreen::run(ConcreteOrderScreen* self, fw::LifetimeToken alive,
-                                        std::function<fw::Task<void>()> write) {
+                                        std::function<fw::Task<void>()> write, const char* savedKey) {
   fw::ProviderContainer& container = self->container_;
   const std::string orderId = self->orderId_;
   std::exception_ptr failure;
@@ -258,7 +266,7 @@ fw::Task<void> ConcreteOrderScreen::run(ConcreteOrderScreen* self, fw::LifetimeT
     co_return;
   }
   refreshAfterOrderAction(container, orderId);
-  if (alive) self->sayKey("planSaved");
+  if (alive) self->sayKey(savedKey);
 }
 
 fw::Task<void> ConcreteOrderScreen::decide(ConcreteOrderScreen* self, fw::LifetimeToken alive, ConcreteOrder order) {
@@ -337,20 +345,11 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
     fw::Task<std::optional<std::string>> asking = askCancelOrderReason(*self, container);
     const std::optional<std::string> reason = co_await std::move(asking);
     if (!alive || !reason) co_return;
-    std::exception_ptr failure;
-    try {
-      fw::Task<ConcreteOrder> cancelling = service->cancelOrder(order.id, *reason);
-      co_await std::move(cancelling);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) {
-      fw::debugLog(kLogPrefix, "cancelling the order failed");
-      if (alive) self->say(writeFailureText(language, failure));
-      co_return;
-    }
-    refreshAfterOrderAction(container, order.id);
-    if (alive) self->sayKey("cordCancelled");
+    const std::string why = *reason;
+    const std::string id = order.id;
+    fw::Task<void> running = run(
+        self, alive, [service, id, why] { return discarding(service->cancelOrder(id, why)); }, "cordCancelled");
+    co_await std::move(running);
   }
 }
 
@@ -360,6 +359,7 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
   const std::string language = container.read(localeProvider);
   std::shared_ptr<ConcreteService> service = container.read(concreteServiceProvider);
   const std::string id = trip.id;
+  const std::string orderId = self->orderId_;
   const std::optional<std::string> vehicle =
       trip.vehicleId && !trip.vehicleId->empty() ? trip.vehicleId : std::optional<std::string>();
   if (value.rfind("status:", 0) == 0) {
@@ -379,15 +379,15 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
     fw::Task<bool> confirming = confirmDeliveryWithQuality(
         *self, container, alive, [service, id, note] { return service->confirmTrip(id, note.note, note.volume); },
         note.note, id, note.volume, trip.plannedVolumeM3);
-    if (co_await std::move(confirming)) refreshAfterOrderAction(container, self->orderId_);
+    if (co_await std::move(confirming)) refreshAfterOrderAction(container, orderId);
   } else if (value == "outcome") {
     const DeliveryOutcomeOpener opener = container.read(deliveryOutcomeSheetProvider);
     if (!opener) co_return;
     fw::Task<bool> recording = opener(*self, container, id, trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3));
-    if (co_await std::move(recording)) refreshAfterDeliveryOutcome(container, trip.requestId);
+    if (co_await std::move(recording)) refreshAfterDeliveryOutcome(container, orderId);
   } else if (value == "edit") {
     if (self->shown_)
-      fw::spawn(discarding(showDeliverySheet(*self, container, self->shown_->request, trip)), kLogPrefix);
+      fw::spawn(discarding(showDeliverySheet(*self, container, sheetOrder(*self->shown_), trip)), kLogPrefix);
   } else if (value == "cancel") {
     fw::Task<std::optional<std::string>> asking =
         askText(*self, container, tr("planReason", language), tr("planCancelDelivery", language));

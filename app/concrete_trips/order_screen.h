@@ -60,7 +60,10 @@ class ConcreteOrderScreen : public Gtk::Box {
   void say(const std::string& text);
   void sayKey(const char* key);
 
-  static fw::Task<void> run(ConcreteOrderScreen* self, fw::LifetimeToken alive, std::function<fw::Task<void>()> write);
+  // Awaits the write; then refreshes the order and the days and says `savedKey`, or says
+  // what went wrong.
+  static fw::Task<void> run(ConcreteOrderScreen* self, fw::LifetimeToken alive, std::function<fw::Task<void>()> write,
+                            const char* savedKey = "planSaved");
   static fw::Task<void> decide(ConcreteOrderScreen* self, fw::LifetimeToken alive, ConcreteOrder order);
   static fw::Task<void> orderAction(ConcreteOrderScreen* self, fw::LifetimeToken alive, ConcreteOrder order,
                                     std::string value);

@@ -1,5 +1,6 @@
 #include "concrete_trips/trip_assignment_ledger.h"
 
+#include <log/debug_log.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
 
@@ -53,6 +54,7 @@ void TripAssignmentLedger::build() {
   clearHistoryBox(*this);
   const auto ledger = ref_.watch(tripAssignmentsProvider(tripId_));
   if (ledger.hasError()) {
+    fw::debugLog("trip ledger: ", "could not be read");
     pack_start(
         historyLabel("assign-ledger-failed", failureText(ref_, ledger.exception(), "assignListFailed"), kFailedCss),
         Gtk::PACK_SHRINK);
@@ -74,20 +76,17 @@ void TripAssignmentLedger::build() {
       tile.set_name("assign-ledger-tile");
       tile.pack_start(historyLabel("assign-time", formatOrg(entry.changedAt, zone, language), kHistoryMetaCss),
                       Gtk::PACK_SHRINK);
+      // "Truck: before → after" and "Driver: …", without isolate marks.
+      auto swap = [&](const char* name, const char* labelKey, const std::string& before, const std::string& after) {
+        tile.pack_start(historyLabel(name, tr(labelKey, language) + ": " + before + " → " + after, kHistoryLineCss),
+                        Gtk::PACK_SHRINK);
+      };
       if (entry.vehicleId || entry.previousVehicleId)
-        tile.pack_start(
-            historyLabel("assign-truck",
-                         tr("planField_vehicleId", language) + ": " + vehicleName(vehicles, entry.previousVehicleId) +
-                             " → " + vehicleName(vehicles, entry.vehicleId),
-                         kHistoryLineCss),
-            Gtk::PACK_SHRINK);
+        swap("assign-truck", "planField_vehicleId", vehicleName(vehicles, entry.previousVehicleId),
+             vehicleName(vehicles, entry.vehicleId));
       if (entry.driverId || entry.previousDriverId)
-        tile.pack_start(
-            historyLabel("assign-driver",
-                         tr("planField_driverId", language) + ": " + driverName(drivers, entry.previousDriverId) +
-                             " → " + driverName(drivers, entry.driverId),
-                         kHistoryLineCss),
-            Gtk::PACK_SHRINK);
+        swap("assign-driver", "planField_driverId", driverName(drivers, entry.previousDriverId),
+             driverName(drivers, entry.driverId));
       if (entry.reason)
         tile.pack_start(historyLabel("assign-reason-line", tr("planField_reason", language) + ": " + *entry.reason,
                                      kHistoryLineCss),

@@ -1,5 +1,6 @@
 #include "concrete_trips/trip_journal_sheet.h"
 
+#include <log/debug_log.h>
 #include <state/state.h>
 #include <ui/color.h>
 
@@ -72,6 +73,7 @@ void TripJournalSheet::build() {
   clearHistoryBox(body_);
   const auto journal = ref_.watch(tripJournalProvider(trip_.id));
   if (journal.hasError()) {
+    fw::debugLog("trip journal: ", "could not be read");
     body_.pack_start(
         *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(tripJournalProvider(trip_.id)); }),
         Gtk::PACK_SHRINK);

@@ -228,7 +228,7 @@ TEST(DeliverySheetView, ANewDepartureAsksForTheTrucksAgain) {
   SheetRig rig;
   app::DeliverySheet& sheet = rig.open(orderOf(6.5, "2026-03-14T00:00:00.000Z"), plannedTrip());
   ASSERT_EQ(rig.h.server.countOf("GET", "/api/v1/concrete-trucks"), 1u);
-  EXPECT_EQ(rig.textOf("delivery-departure-value"), "2026-03-14 02:45");
+  EXPECT_EQ(rig.textOf("delivery-departure-value"), "\u20662026-03-14 02:45\u2069");
   sheet.setDeparture(Glib::DateTime::create_local(2026, 3, 14, 23, 30, 0));
   ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.countOf("GET", "/api/v1/concrete-trucks") == 2; }));
   ASSERT_TRUE(rig.waitShown("delivery-trucks"));
@@ -238,7 +238,7 @@ TEST(DeliverySheetView, ANewDepartureAsksForTheTrucksAgain) {
   EXPECT_NE(asked.rawQuery.find("date=2026-03-14"), std::string::npos) << asked.rawQuery;
   EXPECT_NE(asked.rawQuery.find("scheduledAt=2026-03-15T03%3A30%3A00.000Z"), std::string::npos) << asked.rawQuery;
   EXPECT_NE(asked.rawQuery.find("excludeTripId=t1"), std::string::npos) << asked.rawQuery;
-  EXPECT_EQ(rig.textOf("delivery-departure-value"), "2026-03-14 23:30");
+  EXPECT_EQ(rig.textOf("delivery-departure-value"), "\u20662026-03-14 23:30\u2069");
 }
 
 TEST(DeliverySheetView, SaveSequences) {

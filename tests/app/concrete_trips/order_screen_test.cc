@@ -152,6 +152,17 @@ TEST(OrderScreenView, TheBannerWhileItWaitsTheAddButtonOnceApproved) {
   }
 }
 
+TEST(OrderScreenView, AddDeliveryOpensTheSheetWithWhatIsUnallocated) {
+  OrderRig rig;
+  rig.h.server.on("GET", "/api/v1/concrete-trucks", LoopbackReply::json(200, R"({"trucks":[]})"));
+  rig.order("scheduled");
+  (*rig.detail)["aggregates"] = {{"requestedVolumeM3", 24}, {"unallocatedVolumeM3", 6.5}};
+  rig.open();
+  ASSERT_TRUE(rig.press("plan-add-delivery"));
+  ASSERT_TRUE(rig.waitShown("delivery-quantity"));
+  EXPECT_EQ(rig.findAs<fw::ui::TextField>("delivery-quantity")->text(), "6.5");
+}
+
 TEST(OrderScreenView, TheMenuByRightsAndState) {
   {
     OrderRig rig({"planning.schedule"});
@@ -184,8 +195,8 @@ TEST(OrderScreenView, TheOrderCardAndAnOrderWithoutTrips) {
   EXPECT_TRUE(rig.shows("call-driver"));
   EXPECT_EQ(rig.textOf("order-summary"), "B25 · \u206624 m³\u2069 · 14/03/2026");
   EXPECT_EQ(rig.textOf("order-requester"), "Requested by: Nadia");
-  EXPECT_EQ(rig.textOf("order-appointment"), "Accepted for: 2026-03-14 07:45");
-  EXPECT_EQ(rig.textOf("order-requested-also"), "Requested for: 2026-03-14 07:00");
+  EXPECT_EQ(rig.textOf("order-appointment"), "Accepted for: \u20662026-03-14 07:45\u2069");
+  EXPECT_EQ(rig.textOf("order-requested-also"), "Requested for: \u20662026-03-14 07:00\u2069");
   EXPECT_EQ(rig.textOf("order-site"), "Tower B");
   EXPECT_EQ(rig.textOf("order-pump"), "Pump required · Boom 36");
   EXPECT_EQ(rig.textOf("order-instructions"), "Call at the gate");
@@ -200,7 +211,7 @@ TEST(OrderScreenView, TheOrderCardAndAnOrderWithoutTrips) {
   same.order("scheduled", Json::array(),
              {{"confirmedWindowStart", "2026-03-14T06:45:00Z"}, {"requestedStartAt", "2026-03-14T06:45:00.000Z"}});
   same.open();
-  EXPECT_EQ(same.textOf("order-appointment"), "Accepted for: 2026-03-14 07:45");
+  EXPECT_EQ(same.textOf("order-appointment"), "Accepted for: \u20662026-03-14 07:45\u2069");
   EXPECT_FALSE(same.find("order-requested-also"));
 }
 
