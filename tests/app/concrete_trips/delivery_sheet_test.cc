@@ -10,6 +10,7 @@
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "components/fleet_form_input.h"
 #include "concrete_trips/delivery_sheet.h"
+#include "concrete_trips/departure_dialogs.h"
 #include "core/time/iso_date_time.h"
 #include "data/concrete_trips/delivery_sheet_start.h"
 #include "support/zone_guard.h"
@@ -383,4 +384,45 @@ TEST(DeliverySheetView, TwoQuickSavesSendOnceAndAClosedSheetIsLeftAlone) {
   ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
   EXPECT_EQ(rig.writes().size(), 1u);
   EXPECT_FALSE(rig.host.snackBars().showing());
+}
+
+TEST(DeliverySheetView, TheDepartureIsADayThenATimeAndCancellingEitherChangesNothing) {
+  SheetRig rig;
+  app::DeliverySheet& sheet = rig.open(orderOf(6.5));
+  const Glib::DateTime before = sheet.departure();
+  const Glib::DateTime today = Glib::DateTime::create_now_local();
+  auto pickTomorrow = [&] {
+    ASSERT_TRUE(rig.press("delivery-departure"));
+    ASSERT_TRUE(rig.waitShown("departure-day-dialog"));
+    rig.findAs<app::DepartureDayDialog>("departure-day-dialog")
+        ->selectDay(
+            Glib::Date(today.get_day_of_month(), Glib::Date::Month(today.get_month()), today.get_year()).add_days(1));
+    ASSERT_TRUE(rig.press("departure-day-ok"));
+    ASSERT_TRUE(rig.waitShown("departure-time-dialog"));
+  };
+  // A day, then the time picker cancelled.
+  pickTomorrow();
+  ASSERT_TRUE(rig.press("departure-time-cancel"));
+  ASSERT_TRUE(rig.settled());
+  EXPECT_EQ(sheet.departure().to_unix(), before.to_unix());
+  // A day beyond the last one offered cannot be taken.
+  ASSERT_TRUE(rig.press("delivery-departure"));
+  ASSERT_TRUE(rig.waitShown("departure-day-dialog"));
+  rig.findAs<app::DepartureDayDialog>("departure-day-dialog")
+      ->selectDay(
+          Glib::Date(today.get_day_of_month(), Glib::Date::Month(today.get_month()), today.get_year()).add_days(400));
+  EXPECT_FALSE(rig.findAs<Gtk::Button>("departure-day-ok")->get_sensitive());
+  ASSERT_TRUE(rig.press("departure-day-cancel"));
+  ASSERT_TRUE(rig.settled());
+  EXPECT_EQ(sheet.departure().to_unix(), before.to_unix());
+  // A day and a time: the departure, and the trucks asked again.
+  const std::size_t asked = rig.h.server.countOf("GET", "/api/v1/concrete-trucks");
+  pickTomorrow();
+  rig.findAs<app::DepartureTimeDialog>("departure-time-dialog")->setTime(6, 5);
+  ASSERT_TRUE(rig.press("departure-time-ok"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.countOf("GET", "/api/v1/concrete-trucks") == asked + 1; }));
+  const Glib::DateTime chosen = sheet.departure();
+  EXPECT_EQ(chosen.get_hour(), 6);
+  EXPECT_EQ(chosen.get_minute(), 5);
+  EXPECT_EQ(chosen.get_day_of_year(), today.add_days(1).get_day_of_year());
 }
