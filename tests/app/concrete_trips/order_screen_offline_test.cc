@@ -6,6 +6,7 @@
 
 #include "app/data/shared_data_rig.h"
 #include "components/fleet_form_input.h"
+#include "concrete_trips/delivery_sheet.h"
 #include "concrete_trips/order_screen.h"
 #include "core/i18n/locale_provider.h"
 #include "core/router/route_access_provider.h"
@@ -19,6 +20,7 @@ namespace {
 
 fw::Task<std::vector<app::ApiVehicle>> noTrucks() { co_return std::vector<app::ApiVehicle>{}; }
 fw::Task<std::vector<app::Driver>> noDrivers() { co_return std::vector<app::Driver>{}; }
+fw::Task<void> sheetClosed(fw::Task<std::any> showing) { co_await std::move(showing); }
 
 struct StoredOrderRig : shared_data::DataRig, ui_test::PageWindow {
   StoredOrderRig() {
@@ -115,4 +117,36 @@ TEST(OrderScreenOffline, WritesAreQueuedAndShownAtOnce) {
   ASSERT_TRUE(rig.waitFor([&] { return rig.snack() == "Could not save. Check the values and retry."; }));
   EXPECT_EQ(rig.outboxCount(), 2);
   EXPECT_EQ(rig.router->location().path(), "/more/plan/o1");
+}
+
+TEST(DeliverySheetOffline, ANewTripIsQueuedWithTheTrucksUnreachable) {
+  StoredOrderRig rig;
+  rig.openStore();
+  rig.putServerRow("concreteOrders", fw::Json{{"id", "o1"},
+                                              {"organizationId", shared_data::kOrg},
+                                              {"requestNumber", "CR-9"},
+                                              {"deliveryDate", "2026-03-14"},
+                                              {"status", "scheduled"},
+                                              {"requestedVolumeM3", 16}});
+  rig.markReady("concreteOrders");
+  rig.markReady("concreteTrips");
+  app::ConcreteOrder order;
+  order.id = "o1";
+  order.deliveryDate = "2026-03-14";
+  order.aggregates.unallocatedVolumeM3 = 16;
+  auto& page = rig.show(*Gtk::make_managed<Gtk::Label>("order"), 900, 1000);
+  fw::spawn(sheetClosed(app::showDeliverySheet(page, rig.container(), order)), "sheet: ");
+  ASSERT_TRUE(rig.waitShown(app::DeliverySheet::kKey));
+  // The trucks always come from the server: without it, the error view stands in their
+  // place and the rest of the form still works.
+  ASSERT_TRUE(rig.waitShown("live-error"));
+  rig.findAs<fw::ui::TextField>("delivery-quantity")->setText("7,5");
+  ASSERT_TRUE(rig.press("delivery-save"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.snack() == "Saved."; }));
+  EXPECT_FALSE(rig.find(app::DeliverySheet::kKey));
+  EXPECT_EQ(rig.outboxCount(), 1);
+  // The new trip is the order's at once, from the local rows.
+  const app::PlanOrderDetail detail = rig.settled(app::planOrderProvider("o1"));
+  ASSERT_EQ(detail.trips.size(), 1u);
+  EXPECT_EQ(detail.trips[0].plannedVolumeM3, 7.5);
 }
