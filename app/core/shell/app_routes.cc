@@ -18,6 +18,7 @@
 #include "auth/org_selection_screen.h"
 #include "auth/reset_password_screen.h"
 #include "auth/splash_screen.h"
+#include "concrete_trips/order_screen.h"
 #include "core/auth/mfa_enrollment_required.h"
 #include "core/router/pending_screen.h"
 #include "core/router/route_table_provider.h"
@@ -150,7 +151,8 @@ std::vector<Route> planRoutes(const Screens& s) {
   children.push_back(Route::page("trip/:tripId/note", s.pending("DeliveryNoteScreen", [](const fw::RouteMatch& m) {
     return std::vector<ScreenArgument>{pathArgument(m, "tripId"), {"readOnly", "false"}};
   })));
-  children.push_back(Route::page(":id", s.withPath("ConcreteOrderScreen", "id")));
+  children.push_back(
+      Route::page(":id", s.screen<ConcreteOrderScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); })));
   return children;
 }
 

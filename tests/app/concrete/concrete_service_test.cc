@@ -64,8 +64,10 @@ class RecordingRepository : public app::ConcreteRepository {
     return note<app::TripWriteResult>("addTrip " + id + " " + d.toJson().dump());
   }
   fw::Task<app::TripWriteResult> assignTrip(std::string id, std::optional<std::string> v, std::optional<std::string> d,
-                                            std::string reason, fw::Cancellable) override {
-    return note<app::TripWriteResult>("assignTrip " + id + " " + opt(v) + " " + opt(d) + " " + reason);
+                                            std::string reason, std::optional<std::string> override,
+                                            fw::Cancellable) override {
+    return note<app::TripWriteResult>("assignTrip " + id + " " + opt(v) + " " + opt(d) + " " + reason +
+                                      (override ? " override=" + *override : ""));
   }
   fw::Task<app::TripWriteResult> moveTrip(std::string id, std::string to, std::optional<std::string> notes,
                                           fw::Cancellable) override {
@@ -173,6 +175,9 @@ TEST(ConcreteService, HandsEachCallOnWithItsArgumentsInTheRepositorysPlaces) {
       {"assign",
        [](auto& s) { settle(s.assignTrip("t1", std::nullopt, "d1", "swap")); },
        {"assignTrip t1 none \"d1\" swap"}},
+      {"assign with a dispatch override",
+       [](auto& s) { settle(s.assignTrip("t1", "v1", "d1", "swap", "renewed")); },
+       {"assignTrip t1 \"v1\" \"d1\" swap override=renewed"}},
       {"correct", [](auto& s) { settle(s.correctTrip("t1", "weighed", 6.25)); }, {"correctTrip t1 weighed 6.25"}},
       {"cancel delivered",
        [](auto& s) {

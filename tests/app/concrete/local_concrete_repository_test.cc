@@ -182,6 +182,12 @@ TEST(LocalConcreteRepository, WhatTheStoreCannotServeGoesToTheServer) {
   const auto sent = rig.requestsTo("POST", "/api/v1/concrete-trips/t9/assignment");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].body, R"({"vehicleId":"v1","driverId":null,"reason":"r"})");
+  // Sent at once, the override goes with the assignment as the REST form writes it.
+  rig.run(repository.assignTrip("t9", "v1", "d1", "r", "cleared by HSE"));
+  const auto overridden = rig.requestsTo("POST", "/api/v1/concrete-trips/t9/assignment");
+  ASSERT_EQ(overridden.size(), 2u);
+  EXPECT_EQ(overridden[1].body,
+            R"({"vehicleId":"v1","driverId":"d1","reason":"r","dispatchOverride":{"reason":"cleared by HSE"}})");
   try {
     rig.run(repository.assignTrip("t8", std::nullopt, "d1", "x"));
     ADD_FAILURE() << "no failure";
@@ -383,6 +389,9 @@ TEST(LocalConcreteRepository, TripActionsChangeTheRowAndQueueTheirBodies) {
   const std::vector<Case> cases = {
       {"assign", [](auto& r) { return r.assignTrip("t1", std::nullopt, "d1", " swap "); },
        "/concrete-trips/t1/assignment", R"({"vehicleId":null,"driverId":"d1","reason":"swap"})", "planned"},
+      {"assign with a dispatch override", [](auto& r) { return r.assignTrip("t1", "v1", "d1", "swap", " ok "); },
+       "/concrete-trips/t1/assignment",
+       R"({"vehicleId":"v1","driverId":"d1","reason":"swap","dispatchOverride":{"reason":"ok"}})", "planned"},
       {"confirm", [](auto& r) { return r.confirmTrip("t1", 7.5, " ok "); }, "/concrete-trips/t1/confirm",
        R"({"deliveredVolumeM3":7.5,"notes":"ok"})", "delivered"},
       {"confirm without a volume", [](auto& r) { return r.confirmTrip("t1", std::nullopt, std::nullopt); },

@@ -12,6 +12,7 @@
 #include "core/api/kavri_api.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/concrete/domain/plan_readers.h"
+#include "data/dispatch/draft_members.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -239,11 +240,13 @@ fw::Task<TripWriteResult> DioConcreteRepository::addTrip(std::string orderId, Tr
 
 fw::Task<TripWriteResult> DioConcreteRepository::assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                                             std::optional<std::string> driverId, std::string reason,
+                                                            std::optional<std::string> dispatchOverrideReason,
                                                             fw::Cancellable cancellable) {
   fw::Json body = emptyBody();
   body["vehicleId"] = idOrNull(vehicleId);
   body["driverId"] = idOrNull(driverId);
   body["reason"] = fw::trimmedText(reason);
+  putDispatchOverride(body, dispatchOverrideReason);
   return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/assignment"}, std::move(body)),
                  &concreteWriteResult, std::move(cancellable));
 }

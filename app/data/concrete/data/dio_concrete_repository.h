@@ -46,6 +46,7 @@ class DioConcreteRepository : public ConcreteRepository {
   fw::Task<TripWriteResult> addTrip(std::string orderId, TripDraft draft, fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                        std::optional<std::string> driverId, std::string reason,
+                                       std::optional<std::string> dispatchOverrideReason = std::nullopt,
                                        fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> moveTrip(std::string tripId, std::string to, std::optional<std::string> notes,
                                      fw::Cancellable cancellable = {}) override;

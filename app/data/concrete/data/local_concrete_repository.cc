@@ -15,8 +15,9 @@
 #include "core/time/iso_date_time.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_plan_rows.h"
-#include "data/concrete/domain/iso_instant.h"
 #include "data/concrete/domain/delivery_failure.h"
+#include "data/concrete/domain/iso_instant.h"
+#include "data/dispatch/draft_members.h"
 #include "data/local/local_rows.h"
 #include "data/sync/ids.h"
 #include "data/sync/local_store.h"
@@ -250,6 +251,7 @@ fw::Task<TripWriteResult> _remoteTripAction(std::shared_ptr<ConcreteRepository> 
                                stringIn(body, "notes"), std::move(cancellable));
   if (endsWith(path, "/assignment"))
     return remote->assignTrip(std::move(tripId), stringIn(body, "vehicleId"), stringIn(body, "driverId"), reason,
+                              fw::json::optionalText(fw::json::objectOrEmpty(body, "dispatchOverride"), "reason"),
                               std::move(cancellable));
   if (endsWith(path, "/cancel")) return remote->cancelTrip(std::move(tripId), reason, std::move(cancellable));
   if (endsWith(path, "/correct"))
@@ -538,10 +540,12 @@ fw::Task<TripWriteResult> LocalConcreteRepository::addTrip(std::string orderId, 
 
 fw::Task<TripWriteResult> LocalConcreteRepository::assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                                               std::optional<std::string> driverId, std::string reason,
+                                                              std::optional<std::string> dispatchOverrideReason,
                                                               fw::Cancellable cancellable) {
   const fw::Json vehicle = vehicleId ? fw::Json(*vehicleId) : fw::Json(nullptr);
   const fw::Json driver = driverId ? fw::Json(*driverId) : fw::Json(nullptr);
   fw::Json body{{"vehicleId", vehicle}, {"driverId", driver}, {"reason", fw::trimmedText(reason)}};
+  putDispatchOverride(body, dispatchOverrideReason);
   fw::Json patch{{"vehicleId", vehicle}, {"driverId", driver}};
   return _tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch),
                      std::move(cancellable));

@@ -60,9 +60,11 @@ class ConcreteRepository {
                                                fw::Cancellable cancellable = {}) = 0;
 
   virtual fw::Task<TripWriteResult> addTrip(std::string orderId, TripDraft draft, fw::Cancellable cancellable = {}) = 0;
-  // None clears the truck or the driver.
+  // None clears the truck or the driver. A dispatch override reason, when given, travels
+  // with the assignment, since this is the request that sets the truck and driver.
   virtual fw::Task<TripWriteResult> assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                                std::optional<std::string> driverId, std::string reason,
+                                               std::optional<std::string> dispatchOverrideReason = std::nullopt,
                                                fw::Cancellable cancellable = {}) = 0;
   virtual fw::Task<TripWriteResult> moveTrip(std::string tripId, std::string to, std::optional<std::string> notes,
                                              fw::Cancellable cancellable = {}) = 0;

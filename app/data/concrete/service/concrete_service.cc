@@ -76,9 +76,11 @@ fw::Task<TripWriteResult> ConcreteService::addTrip(std::string orderId, TripDraf
 
 fw::Task<TripWriteResult> ConcreteService::assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                                       std::optional<std::string> driverId, std::string reason,
+                                                      std::optional<std::string> dispatchOverrideReason,
                                                       fw::Cancellable cancellable) const {
-  return holding(repository_, repository_->assignTrip(std::move(tripId), std::move(vehicleId), std::move(driverId),
-                                                      std::move(reason), std::move(cancellable)));
+  return holding(repository_,
+                 repository_->assignTrip(std::move(tripId), std::move(vehicleId), std::move(driverId),
+                                         std::move(reason), std::move(dispatchOverrideReason), std::move(cancellable)));
 }
 
 fw::Task<TripWriteResult> ConcreteService::moveTrip(std::string tripId, std::string to,

@@ -41,6 +41,7 @@ class ConcreteService {
   fw::Task<TripWriteResult> addTrip(std::string orderId, TripDraft draft, fw::Cancellable cancellable = {}) const;
   fw::Task<TripWriteResult> assignTrip(std::string tripId, std::optional<std::string> vehicleId,
                                        std::optional<std::string> driverId, std::string reason,
+                                       std::optional<std::string> dispatchOverrideReason = std::nullopt,
                                        fw::Cancellable cancellable = {}) const;
   // Moves without notes.
   fw::Task<TripWriteResult> moveTrip(std::string tripId, std::string to, fw::Cancellable cancellable = {}) const;

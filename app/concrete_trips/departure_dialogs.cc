@@ -1,0 +1,124 @@
+#include "concrete_trips/departure_dialogs.h"
+
+#include <ui/style_class.h>
+
+#include <any>
+
+#include "core/i18n/tr.h"
+
+namespace app {
+
+namespace {
+
+void setUpSpin(Gtk::SpinButton& spin, const char* name, int upper) {
+  spin.set_name(name);
+  spin.set_range(0, upper);
+  spin.set_increments(1, 5);
+  spin.set_digits(0);
+  spin.set_numeric(true);
+  spin.set_wrap(true);
+  spin.set_width_chars(2);
+  // Two digits always, whatever the locale: the value is a plain count.
+  spin.signal_output().connect(
+      [&spin] {
+        const int value = spin.get_value_as_int();
+        spin.set_text(Glib::ustring::compose("%1%2", value < 10 ? "0" : "", value));
+        return true;
+      },
+      false);
+}
+
+}  // namespace
+
+DepartureDayDialog::DepartureDayDialog(const std::string& language, const std::string& title, const Glib::Date& start,
+                                       const Glib::Date& first, const Glib::Date& last)
+    : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
+      first_(first),
+      last_(last),
+      title_(title),
+      cancel_(tr("cancel", language), fw::ui::ActionButton::Kind::text),
+      ok_(tr("planPickOk", language), fw::ui::ActionButton::Kind::filled) {
+  set_name("departure-day-dialog");
+  title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
+  title_.set_xalign(0.0f);
+  calendar_.set_name("departure-day-calendar");
+  cancel_.set_name("departure-day-cancel");
+  ok_.set_name("departure-day-ok");
+  selectDay(start);
+  calendar_.signal_day_selected().connect([this] { onDayChanged(); });
+  calendar_.signal_month_changed().connect([this] { onDayChanged(); });
+  calendar_.signal_day_selected_double_click().connect([this] {
+    if (const auto chosen = day()) close(std::any(*chosen));
+  });
+  cancel_.signal_clicked().connect([this] { close(); });
+  ok_.signal_clicked().connect([this] {
+    if (const auto chosen = day()) close(std::any(*chosen));
+  });
+  actions_.set_halign(Gtk::ALIGN_END);
+  actions_.pack_start(cancel_, Gtk::PACK_SHRINK);
+  actions_.pack_start(ok_, Gtk::PACK_SHRINK);
+  body().set_spacing(12);
+  body().pack_start(title_, Gtk::PACK_SHRINK);
+  body().pack_start(calendar_, Gtk::PACK_SHRINK);
+  body().pack_start(actions_, Gtk::PACK_SHRINK);
+  onDayChanged();
+  show_all_children();
+  focusPanel();
+}
+
+std::optional<Glib::Date> DepartureDayDialog::day() const {
+  Glib::Date shown;
+  const_cast<Gtk::Calendar&>(calendar_).get_date(shown);
+  if (!shown.valid() || shown < first_ || last_ < shown) return std::nullopt;
+  return shown;
+}
+
+void DepartureDayDialog::selectDay(const Glib::Date& day) {
+  calendar_.select_month(day.get_month() - 1, day.get_year());
+  calendar_.select_day(day.get_day());
+}
+
+void DepartureDayDialog::onDayChanged() { ok_.set_sensitive(day().has_value()); }
+
+DepartureTimeDialog::DepartureTimeDialog(const std::string& language, int hour, int minute)
+    : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
+      title_(tr("planDeparture", language)),
+      cancel_(tr("cancel", language), fw::ui::ActionButton::Kind::text),
+      ok_(tr("planPickOk", language), fw::ui::ActionButton::Kind::filled) {
+  set_name("departure-time-dialog");
+  title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
+  title_.set_xalign(0.0f);
+  setUpSpin(hour_, "departure-time-hour", 23);
+  setUpSpin(minute_, "departure-time-minute", 59);
+  setTime(hour, minute);
+  // Hours and minutes read left to right in every language.
+  row_.set_direction(Gtk::TEXT_DIR_LTR);
+  row_.set_halign(Gtk::ALIGN_CENTER);
+  row_.pack_start(hour_, Gtk::PACK_SHRINK);
+  row_.pack_start(colon_, Gtk::PACK_SHRINK);
+  row_.pack_start(minute_, Gtk::PACK_SHRINK);
+  cancel_.set_name("departure-time-cancel");
+  ok_.set_name("departure-time-ok");
+  cancel_.signal_clicked().connect([this] { close(); });
+  ok_.signal_clicked().connect([this] {
+    hour_.update();
+    minute_.update();
+    close(std::any(hour_.get_value_as_int() * 60 + minute_.get_value_as_int()));
+  });
+  actions_.set_halign(Gtk::ALIGN_END);
+  actions_.pack_start(cancel_, Gtk::PACK_SHRINK);
+  actions_.pack_start(ok_, Gtk::PACK_SHRINK);
+  body().set_spacing(12);
+  body().pack_start(title_, Gtk::PACK_SHRINK);
+  body().pack_start(row_, Gtk::PACK_SHRINK);
+  body().pack_start(actions_, Gtk::PACK_SHRINK);
+  show_all_children();
+  focusPanel();
+}
+
+void DepartureTimeDialog::setTime(int hour, int minute) {
+  hour_.set_value(hour);
+  minute_.set_value(minute);
+}
+
+}  // namespace app
