@@ -1,6 +1,5 @@
 #include "data/fleet/driver_file_records.h"
 
-
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -70,6 +69,32 @@ DriverAssignment DriverAssignment::fromJson(const fw::Json& object) {
   const auto plate = fw::json::optionalNonBlankString(vehicle, "plate");
   if (name || plate) a.vehicleLabel = truckLabel(name, plate);
   a.notes = fw::json::optionalNonBlankString(object, "notes");
+  return a;
+}
+
+DriverIncident DriverIncident::fromJson(const fw::Json& object) {
+  DriverIncident i;
+  const fw::Json vehicle = fw::json::objectOrEmpty(object, "vehicle");
+  i.id = fw::json::text(object, "id");
+  i.incidentType = fw::json::text(object, "incidentType");
+  i.severity = fw::json::text(object, "severity", "medium");
+  i.verificationStatus = fw::json::text(object, "verificationStatus", "unverified");
+  i.occurredAt = fw::json::text(object, "occurredAt");
+  i.description = fw::json::optionalNonBlankString(object, "description");
+  const auto name = fw::json::optionalNonBlankString(vehicle, "name");
+  const auto plate = fw::json::optionalNonBlankString(vehicle, "plate");
+  if (name || plate) i.vehicleLabel = truckLabel(name, plate);
+  i.version = fw::json::optionalTruncatedNumber(object, "version");
+  return i;
+}
+
+AvailabilityEntry AvailabilityEntry::fromJson(const fw::Json& object) {
+  AvailabilityEntry a;
+  a.id = fw::json::text(object, "id");
+  a.status = fw::json::text(object, "status");
+  a.startsAt = fw::json::text(object, "startsAt");
+  a.endsAt = fw::json::optionalNonBlankString(object, "endsAt");
+  a.reason = fw::json::optionalNonBlankString(object, "reason");
   return a;
 }
 
