@@ -21,6 +21,7 @@
 #include "core/router/route_table_provider.h"
 #include "core/shell/app_shell.h"
 #include "fleet/driver_file_screen.h"
+#include "fleet/drivers_screen.h"
 #include "fleet/fleet_list_screen.h"
 #include "sites/sites_screen.h"
 #include "sync/sync_screen.h"
@@ -157,7 +158,7 @@ std::vector<Route> moreChildren(const Screens& s) {
     return std::vector<ScreenArgument>{queryArgument(m, "alertId", "alertId")};
   })));
   c.push_back(Route::page(
-      "drivers", s.pending("DriversScreen"),
+      "drivers", s.screen<DriversScreen>(),
       {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
   c.push_back(Route::page("reports", s.pending("ReportsScreenRoute")));
   c.push_back(Route::page("rendement", s.pending("DriverRendementScreen")));
