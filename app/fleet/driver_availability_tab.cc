@@ -1,7 +1,5 @@
 #include "fleet/driver_availability_tab.h"
 
-#include <async/lifetime.h>
-#include <async/spawn.h>
 #include <state/state.h>
 #include <state/widget_ref.h>
 #include <ui/lucide.h>
@@ -9,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -17,7 +14,6 @@
 #include "data/fleet/driver_file_providers.h"
 #include "data/orgs/org_providers.h"
 #include "fleet/driver_incidents_paging.h"
-#include "fleet/fleet_tab_action.h"
 
 namespace app {
 
@@ -64,14 +60,8 @@ class AvailabilityTab : public Gtk::Box {
   void build() {
     language_ = ref_.watch(localeProvider);
     zone_ = ref_.watch(orgTimezoneProvider);
-    if (ref_.watch(canEditDriverFileProvider)) {
-      auto* action =
-          Gtk::make_managed<FleetTabAction>(tr("dfAvSet", language_), fw::ui::lucide::plus, [this] { openForm(); });
-      action->set_name("df-availability-add");
-      list_.setAction(action);
-    } else {
-      list_.setAction(nullptr);
-    }
+    list_.setAction(ref_.watch(canEditDriverFileProvider), tr("dfAvSet", language_), fw::ui::lucide::plus,
+                    "df-availability-add", [this] { openForm(); });
     list_.update(ref_);
   }
 
@@ -91,16 +81,7 @@ class AvailabilityTab : public Gtk::Box {
     FleetSubmit submit = [repository, driverId = driverId_](FleetFormResult values) {
       return setPeriod(repository, driverId, std::move(values));
     };
-    fw::spawn(formFlow(this, lifetime_.token(), periodFields(language_), std::move(submit), tr("dfAvSet", language_)),
-              "driver availability: ");
-  }
-
-  static fw::Task<void> formFlow(AvailabilityTab* self, fw::LifetimeToken alive, std::vector<FleetField> fields,
-                                 FleetSubmit submit, std::string title) {
-    fw::Task<bool> showing =
-        showFleetFormSheet(*self, self->container_, std::move(fields), std::move(submit), std::move(title));
-    const bool saved = co_await std::move(showing);
-    if (saved && alive) self->list_.reload();
+    list_.openForm(periodFields(language_), std::move(submit), tr("dfAvSet", language_));
   }
 
   fw::ProviderContainer& container_;
@@ -109,7 +90,6 @@ class AvailabilityTab : public Gtk::Box {
   std::string language_;
   std::string zone_;
   fw::WidgetRef ref_;
-  fw::Lifetime lifetime_;
 };
 
 }  // namespace

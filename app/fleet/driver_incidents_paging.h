@@ -1,5 +1,7 @@
 #pragma once
 
+#include <async/lifetime.h>
+#include <async/spawn.h>
 #include <gtkmm/box.h>
 #include <state/future_provider.h>
 #include <state/ref.h>
@@ -10,12 +12,14 @@
 #include <vector>
 
 #include "components/async_list_section.h"
+#include "components/fleet_form_sheet.h"
 #include "components/load_more_row.h"
 #include "components/watch_pages.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/fleet/driver_file_repository.h"
 #include "fleet/file_rows.h"
 #include "fleet/file_tab_body.h"
+#include "fleet/fleet_tab_action.h"
 
 namespace app {
 
@@ -48,8 +52,20 @@ class DriverPagedList : public Gtk::Box {
     body_.show();
   }
 
-  // The tab's action above the list (a managed widget), or none.
-  void setAction(Gtk::Widget* action) { body_.setAction(action); }
+  // The tab's action above the list, named `name`, when `shown`; none otherwise.
+  void setAction(bool shown, const Glib::ustring& label, char32_t icon, const std::string& name,
+                 std::function<void()> pressed) {
+    if (!shown) return body_.setAction(nullptr);
+    auto* action = Gtk::make_managed<FleetTabAction>(label, icon, std::move(pressed));
+    action->set_name(name);
+    body_.setAction(action);
+  }
+
+  // Opens a fleet form over the list; a saved form reloads it while the list is there.
+  void openForm(std::vector<FleetField> fields, FleetSubmit submit, std::string title) {
+    fw::spawn(formFlow(this, lifetime_.token(), std::move(fields), std::move(submit), std::move(title)),
+              "driver file form: ");
+  }
 
   void update(fw::Ref& ref) {
     paged_ = watchPages<T>(DioDriverFileRepository::kPageSize, pages_, [&](int n) {
@@ -67,6 +83,14 @@ class DriverPagedList : public Gtk::Box {
   int pages() const { return pages_; }
 
  private:
+  static fw::Task<void> formFlow(DriverPagedList* self, fw::LifetimeToken alive, std::vector<FleetField> fields,
+                                 FleetSubmit submit, std::string title) {
+    fw::Task<bool> showing =
+        showFleetFormSheet(*self, self->container_, std::move(fields), std::move(submit), std::move(title));
+    const bool saved = co_await std::move(showing);
+    if (saved && alive) self->reload();
+  }
+
   Gtk::Widget& rowsNow() {
     std::vector<Gtk::Widget*> cards;
     for (const T& row : paged_.rows) cards.push_back(card_(row));
@@ -88,6 +112,7 @@ class DriverPagedList : public Gtk::Box {
   PagedRows<T> paged_;
   AsyncListSection<T> section_;
   FileTabBody body_;
+  fw::Lifetime lifetime_;
 };
 
 }  // namespace app

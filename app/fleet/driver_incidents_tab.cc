@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
 #include "components/fleet_values.h"
 #include "components/run_fleet_write.h"
@@ -22,7 +21,6 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "fleet/driver_incidents_paging.h"
-#include "fleet/fleet_tab_action.h"
 #include "fleet/fleet_tone.h"
 
 namespace app {
@@ -108,15 +106,9 @@ class IncidentsTab : public Gtk::Box {
     language_ = ref_.watch(localeProvider);
     zone_ = ref_.watch(orgTimezoneProvider);
     canEdit_ = ref_.watch(canEditDriverFileProvider);
-    if (canEdit_) {
-      vehicles_ = ref_.watch(vehiclesProvider(orgId_));
-      auto* action =
-          Gtk::make_managed<FleetTabAction>(tr("dfIncAdd", language_), fw::ui::lucide::plus, [this] { openForm(); });
-      action->set_name("df-incidents-add");
-      list_.setAction(action);
-    } else {
-      list_.setAction(nullptr);
-    }
+    if (canEdit_) vehicles_ = ref_.watch(vehiclesProvider(orgId_));
+    list_.setAction(canEdit_, tr("dfIncAdd", language_), fw::ui::lucide::plus, "df-incidents-add",
+                    [this] { openForm(); });
     list_.update(ref_);
   }
 
@@ -149,9 +141,7 @@ class IncidentsTab : public Gtk::Box {
     FleetSubmit submit = [repository, driverId = driverId_](FleetFormResult values) {
       return recordIncident(repository, driverId, std::move(values));
     };
-    fw::spawn(formFlow(this, lifetime_.token(), incidentFields(vehicles, language_), std::move(submit),
-                       tr("dfIncAdd", language_)),
-              "driver incidents: ");
+    list_.openForm(incidentFields(vehicles, language_), std::move(submit), tr("dfIncAdd", language_));
   }
 
   void verify(const DriverIncident& incident, const std::string& status) {
@@ -160,14 +150,6 @@ class IncidentsTab : public Gtk::Box {
       return verifyIncident(repository, driverId, incident, status);
     };
     fw::spawn(verifyFlow(this, &container_, lifetime_.token(), std::move(action)), "driver incidents: ");
-  }
-
-  static fw::Task<void> formFlow(IncidentsTab* self, fw::LifetimeToken alive, std::vector<FleetField> fields,
-                                 FleetSubmit submit, std::string title) {
-    fw::Task<bool> showing =
-        showFleetFormSheet(*self, self->container_, std::move(fields), std::move(submit), std::move(title));
-    const bool saved = co_await std::move(showing);
-    if (saved && alive) self->list_.reload();
   }
 
   // The list shows the server's state afterwards, whatever the outcome.

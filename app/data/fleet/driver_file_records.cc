@@ -11,6 +11,18 @@
 
 namespace app {
 
+namespace {
+
+// truckLabel of a nested vehicle's name and plate, when either is not blank.
+std::optional<std::string> vehicleLabelOf(const fw::Json& vehicle) {
+  const auto name = fw::json::optionalNonBlankString(vehicle, "name");
+  const auto plate = fw::json::optionalNonBlankString(vehicle, "plate");
+  if (!name && !plate) return std::nullopt;
+  return truckLabel(name, plate);
+}
+
+}  // namespace
+
 fw::Json objectOrEmpty(const fw::Json& value) { return value.is_object() ? value : fw::Json::object(); }
 
 DriverLicense DriverLicense::fromJson(const fw::Json& object) {
@@ -65,9 +77,7 @@ DriverAssignment DriverAssignment::fromJson(const fw::Json& object) {
   a.status = fw::json::text(object, "status", "active");
   a.startsAt = fw::json::text(object, "startsAt");
   a.endsAt = fw::json::optionalNonBlankString(object, "endsAt");
-  const auto name = fw::json::optionalNonBlankString(vehicle, "name");
-  const auto plate = fw::json::optionalNonBlankString(vehicle, "plate");
-  if (name || plate) a.vehicleLabel = truckLabel(name, plate);
+  a.vehicleLabel = vehicleLabelOf(vehicle);
   a.notes = fw::json::optionalNonBlankString(object, "notes");
   return a;
 }
@@ -81,9 +91,7 @@ DriverIncident DriverIncident::fromJson(const fw::Json& object) {
   i.verificationStatus = fw::json::text(object, "verificationStatus", "unverified");
   i.occurredAt = fw::json::text(object, "occurredAt");
   i.description = fw::json::optionalNonBlankString(object, "description");
-  const auto name = fw::json::optionalNonBlankString(vehicle, "name");
-  const auto plate = fw::json::optionalNonBlankString(vehicle, "plate");
-  if (name || plate) i.vehicleLabel = truckLabel(name, plate);
+  i.vehicleLabel = vehicleLabelOf(vehicle);
   i.version = fw::json::optionalTruncatedNumber(object, "version");
   return i;
 }
