@@ -18,10 +18,13 @@
 #include "core/i18n/tr.h"
 #include "core/router/route_opening.h"
 #include "data/fleet/driver_file_providers.h"
+#include "data/orgs/org_providers.h"
 #include "fleet/driver_assignments_tab.h"
+#include "fleet/driver_availability_tab.h"
 #include "fleet/driver_documents_tab.h"
 #include "fleet/driver_file_header.h"
 #include "fleet/driver_header.h"
+#include "fleet/driver_incidents_tab.h"
 #include "fleet/driver_record_tabs.h"
 #include "fleet/file_section_list.h"
 
@@ -31,32 +34,23 @@ namespace {
 
 constexpr fw::ui::Color kAccountGrey = fw::ui::Color::rgb(0x94A3B8);
 
-// A section whose content another part of the fleet registry brings: it keeps its place,
-// so that the sections' number and order are the file's.
-Gtk::Widget& pendingSection(const std::string& language) {
-  auto* text = Gtk::make_managed<Gtk::Label>(tr("dfSectionPending", language));
-  text->set_name("df-section-pending");
-  text->set_line_wrap(true);
-  text->set_justify(Gtk::JUSTIFY_CENTER);
-  text->get_style_context()->add_class("dim-label");
-  text->set_valign(Gtk::ALIGN_CENTER);
-  text->set_margin_start(24);
-  text->set_margin_end(24);
-  return *text;
+// The incidents offer the vehicles of the organisation shown when the section opens.
+Gtk::Widget& incidentsSection(fw::ProviderContainer& container, std::string driverId) {
+  return incidentsTab(container, std::move(driverId), container.read(effectiveOrgIdProvider));
 }
 
 struct SectionRow {
   const char* titleKey;
   char32_t icon;
-  Gtk::Widget& (*record)(fw::ProviderContainer&, std::string);  // none: not built here
+  Gtk::Widget& (*record)(fw::ProviderContainer&, std::string);
 };
 
 const SectionRow kSections[] = {
     {"dfTabLicenses", fw::ui::lucide::badge, licencesTab},
     {"dfTabCertifications", fw::ui::lucide::award, certificationsTab},
     {"dfTabContacts", fw::ui::lucide::contact, contactsTab},
-    {"dfTabAvailability", fw::ui::lucide::calendarCheck, nullptr},
-    {"dfTabIncidents", fw::ui::lucide::triangleAlert, nullptr},
+    {"dfTabAvailability", fw::ui::lucide::calendarCheck, availabilityTab},
+    {"dfTabIncidents", fw::ui::lucide::triangleAlert, incidentsSection},
     {"dfTabDocuments", fw::ui::lucide::fileText, documentsTab},
     {"dfTabAssignments", fw::ui::lucide::truck, assignmentsTab},
 };
@@ -106,12 +100,9 @@ std::vector<FileSection> DriverFileScreen::sections(const std::string& language,
     FileSection section;
     section.title = tr(row.titleKey, language);
     section.icon = row.icon;
-    if (row.record)
-      section.content = [container = &container_, id = id_, record = row.record]() -> Gtk::Widget& {
-        return record(*container, id);
-      };
-    else
-      section.content = [language]() -> Gtk::Widget& { return pendingSection(language); };
+    section.content = [container = &container_, id = id_, record = row.record]() -> Gtk::Widget& {
+      return record(*container, id);
+    };
     sections.push_back(std::move(section));
   }
   return sections;

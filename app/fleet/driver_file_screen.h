@@ -33,7 +33,7 @@ namespace app {
 // when it is first shown.
 // Widget names: driver-file-screen, driver-file-bar (-title, -back), driver-file-account,
 // driver-file-locked, driver-file-tabs (its tabs driver-file-tab-<title key>),
-// driver-file-sections, df-section-pending, and those of the header, the section list
+// driver-file-sections, and those of the header, the section list
 // and the sections.
 class DriverFileScreen : public Gtk::Box {
  public:

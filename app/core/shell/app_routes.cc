@@ -24,6 +24,7 @@
 #include "core/router/route_table_provider.h"
 #include "core/shell/app_shell.h"
 #include "fleet/driver_file_screen.h"
+#include "fleet/drivers_screen.h"
 #include "fleet/fleet_list_screen.h"
 #include "missions/mission_detail_screen.h"
 #include "missions/missions_screen.h"
@@ -163,7 +164,7 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page(
       "alerts", s.screen<FleetAlertsScreen>([](const fw::RouteMatch& m) { return m.queryParameter("alertId"); })));
   c.push_back(Route::page(
-      "drivers", s.pending("DriversScreen"),
+      "drivers", s.screen<DriversScreen>(),
       {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
   c.push_back(Route::page("reports", s.pending("ReportsScreenRoute")));
   c.push_back(Route::page("rendement", s.pending("DriverRendementScreen")));

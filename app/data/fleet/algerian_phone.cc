@@ -92,4 +92,10 @@ std::optional<std::string> normalizeAlgerianPhone(std::string_view text) {
   return wrapped(number);
 }
 
+std::optional<std::string> algerianPhoneError(std::string_view text) {
+  if (fw::trimmedText(text).empty()) return std::nullopt;
+  if (normalizeAlgerianPhone(text)) return std::nullopt;
+  return std::string("driversPhoneInvalid");
+}
+
 }  // namespace app

@@ -15,4 +15,9 @@ namespace app {
 // before a national number is dropped, so that every spelling of one number is equal.
 std::optional<std::string> normalizeAlgerianPhone(std::string_view text);
 
+// The check of an optional phone field: none for a blank text or one that
+// normalizeAlgerianPhone takes, else "driversPhoneInvalid". It gives no number: the
+// caller that saves normalises again.
+std::optional<std::string> algerianPhoneError(std::string_view text);
+
 }  // namespace app

@@ -82,4 +82,23 @@ fw::Json AssignmentDraft::toJson() const {
   return body;
 }
 
+fw::Json IncidentDraft::toJson() const {
+  fw::Json body = fw::Json::object();
+  body["incidentType"] = fw::trimmedText(type);
+  body["severity"] = severity;
+  body["occurredAt"] = occurredAt;
+  body["source"] = "manager";
+  putWhenSet(body, "description", trimmedOrNone(description));
+  if (vehicleId && !vehicleId->empty()) body["vehicleId"] = *vehicleId;
+  return body;
+}
+
+fw::Json AvailabilityDraft::toJson() const {
+  fw::Json body = fw::Json::object();
+  body["status"] = status;
+  putWhenSet(body, "endsAt", endsAt);
+  putWhenSet(body, "reason", trimmedOrNone(reason));
+  return body;
+}
+
 }  // namespace app

@@ -65,4 +65,27 @@ struct AssignmentDraft {
   fw::Json toJson() const;
 };
 
+// A new incident recorded by a manager.
+struct IncidentDraft {
+  std::string type;
+  std::string severity;
+  std::string occurredAt;  // ISO 8601
+  std::optional<std::string> description;
+  std::optional<std::string> vehicleId;
+
+  // "incidentType" trimmed, "severity", "occurredAt", "source": "manager", then the
+  // description trimmed when not blank and the vehicle id when not empty.
+  fw::Json toJson() const;
+};
+
+// A new availability period, starting when the server records it.
+struct AvailabilityDraft {
+  std::string status;
+  std::optional<std::string> endsAt;  // ISO 8601; none: open-ended
+  std::optional<std::string> reason;
+
+  // "status", then "endsAt" when set and "reason" trimmed when not blank; no start.
+  fw::Json toJson() const;
+};
+
 }  // namespace app

@@ -74,6 +74,19 @@ const fw::FutureProviderFamily<std::vector<DriverDocument>, std::string> driverD
 const fw::FutureProviderFamily<std::vector<DriverAssignment>, std::string> driverAssignmentsProvider =
     listLoader<DriverAssignment>(&DioDriverFileRepository::assignments);
 
+const fw::FutureProviderFamily<std::vector<DriverIncident>, DriverPage> driverIncidentsProvider(
+    [](fw::Ref& ref, const DriverPage& key) {
+      const std::shared_ptr<DioDriverFileRepository> repository = ref.watch(driverFileRepositoryProvider);
+      return repository->incidents(key.driverId, key.page, ref.cancellable());
+    },
+    fw::Lifespan::autoDispose);
+const fw::FutureProviderFamily<std::vector<AvailabilityEntry>, DriverPage> driverAvailabilityProvider(
+    [](fw::Ref& ref, const DriverPage& key) {
+      const std::shared_ptr<DioDriverFileRepository> repository = ref.watch(driverFileRepositoryProvider);
+      return repository->availability(key.driverId, key.page, ref.cancellable());
+    },
+    fw::Lifespan::autoDispose);
+
 const fw::Provider<bool> canReadDriverFileProvider([](fw::Ref& ref) {
   return ref.watch(hasOrgPermissionProvider("drivers.read"));
 });

@@ -33,6 +33,18 @@ extern const fw::FutureProviderFamily<std::vector<DriverContact>, std::string> d
 extern const fw::FutureProviderFamily<std::vector<DriverDocument>, std::string> driverDocumentsProvider;
 extern const fw::FutureProviderFamily<std::vector<DriverAssignment>, std::string> driverAssignmentsProvider;
 
+// One page (from 1) of a driver's paged history lists.
+struct DriverPage {
+  std::string driverId;
+  int page = 1;
+  bool operator==(const DriverPage&) const = default;
+};
+
+// The incidents and availability periods of one page, from the server only. Released when
+// no screen watches them; a tab's reload invalidates each family as a whole.
+extern const fw::FutureProviderFamily<std::vector<DriverIncident>, DriverPage> driverIncidentsProvider;
+extern const fw::FutureProviderFamily<std::vector<AvailabilityEntry>, DriverPage> driverAvailabilityProvider;
+
 // What the user may do with driver files in the effective organisation, recomputed with
 // his rights: read a file and its assignments ("drivers.read"), edit its records and
 // documents ("drivers.update"), assign and end assignments ("missions.manage").

@@ -1,6 +1,5 @@
 #include "data/fleet/driver_file_records.h"
 
-
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -11,6 +10,18 @@
 #include "data/fleet/truck_label.h"
 
 namespace app {
+
+namespace {
+
+// truckLabel of a nested vehicle's name and plate, when either is not blank.
+std::optional<std::string> vehicleLabelOf(const fw::Json& vehicle) {
+  const auto name = fw::json::optionalNonBlankString(vehicle, "name");
+  const auto plate = fw::json::optionalNonBlankString(vehicle, "plate");
+  if (!name && !plate) return std::nullopt;
+  return truckLabel(name, plate);
+}
+
+}  // namespace
 
 fw::Json objectOrEmpty(const fw::Json& value) { return value.is_object() ? value : fw::Json::object(); }
 
@@ -66,10 +77,32 @@ DriverAssignment DriverAssignment::fromJson(const fw::Json& object) {
   a.status = fw::json::text(object, "status", "active");
   a.startsAt = fw::json::text(object, "startsAt");
   a.endsAt = fw::json::optionalNonBlankString(object, "endsAt");
-  const auto name = fw::json::optionalNonBlankString(vehicle, "name");
-  const auto plate = fw::json::optionalNonBlankString(vehicle, "plate");
-  if (name || plate) a.vehicleLabel = truckLabel(name, plate);
+  a.vehicleLabel = vehicleLabelOf(vehicle);
   a.notes = fw::json::optionalNonBlankString(object, "notes");
+  return a;
+}
+
+DriverIncident DriverIncident::fromJson(const fw::Json& object) {
+  DriverIncident i;
+  const fw::Json vehicle = fw::json::objectOrEmpty(object, "vehicle");
+  i.id = fw::json::text(object, "id");
+  i.incidentType = fw::json::text(object, "incidentType");
+  i.severity = fw::json::text(object, "severity", "medium");
+  i.verificationStatus = fw::json::text(object, "verificationStatus", "unverified");
+  i.occurredAt = fw::json::text(object, "occurredAt");
+  i.description = fw::json::optionalNonBlankString(object, "description");
+  i.vehicleLabel = vehicleLabelOf(vehicle);
+  i.version = fw::json::optionalTruncatedNumber(object, "version");
+  return i;
+}
+
+AvailabilityEntry AvailabilityEntry::fromJson(const fw::Json& object) {
+  AvailabilityEntry a;
+  a.id = fw::json::text(object, "id");
+  a.status = fw::json::text(object, "status");
+  a.startsAt = fw::json::text(object, "startsAt");
+  a.endsAt = fw::json::optionalNonBlankString(object, "endsAt");
+  a.reason = fw::json::optionalNonBlankString(object, "reason");
   return a;
 }
 

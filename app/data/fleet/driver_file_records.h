@@ -79,6 +79,37 @@ struct DriverAssignment {
   bool operator==(const DriverAssignment&) const = default;
 };
 
+// Something recorded about a driver. Known severities: "info", "low", "medium", "high",
+// "critical"; known verification states: "unverified", "confirmed", "dismissed".
+struct DriverIncident {
+  std::string id;
+  std::string incidentType;
+  std::string severity = "medium";
+  std::string verificationStatus = "unverified";
+  std::string occurredAt;  // ISO 8601; empty when the server sent none
+  std::optional<std::string> description;
+  // truckLabel of the nested vehicle's name and plate, when either is not blank.
+  std::optional<std::string> vehicleLabel;
+  // The row version that a verification sends back.
+  std::optional<std::int64_t> version;
+
+  static DriverIncident fromJson(const fw::Json& object);
+  bool operator==(const DriverIncident&) const = default;
+};
+
+// One availability period of a driver. Known states: "available", "assigned", "leave",
+// "unavailable".
+struct AvailabilityEntry {
+  std::string id;
+  std::string status;
+  std::string startsAt;
+  std::optional<std::string> endsAt;  // none: open-ended
+  std::optional<std::string> reason;
+
+  static AvailabilityEntry fromJson(const fw::Json& object);
+  bool operator==(const AvailabilityEntry&) const = default;
+};
+
 // The value when it is a JSON object, else an empty object.
 fw::Json objectOrEmpty(const fw::Json& value);
 

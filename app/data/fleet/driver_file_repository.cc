@@ -67,6 +67,11 @@ fw::HttpHeaders versionHeader(const DriverDocument& document) {
   return headers;
 }
 
+// "page" (from 1) and "limit" of the paged history lists.
+fw::QueryParameters pageQuery(int page) {
+  return {{"page", std::to_string(page)}, {"limit", std::to_string(DioDriverFileRepository::kPageSize)}};
+}
+
 [[noreturn]] void driverNotFound() { throw ApiFailure(404, std::string("Driver not found")); }
 
 fw::Task<Driver> readDriver(std::shared_ptr<KavriApi> api, std::string driverId, fw::Cancellable cancellable) {
@@ -242,6 +247,37 @@ fw::Task<void> DioDriverFileRepository::deleteDocument(const std::string& driver
                                                        fw::Cancellable cancellable) const {
   Call call{"DELETE", {"/drivers/", driverId, "/documents/", document.id}, {}, {}, versionHeader(document)};
   return sentWithoutAnswer(api_, std::move(call), std::move(cancellable));
+}
+
+fw::Task<std::vector<DriverIncident>> DioDriverFileRepository::incidents(const std::string& driverId, int page,
+                                                                         fw::Cancellable cancellable) const {
+  return list<DriverIncident>(driverId, "/incidents", "incidents", pageQuery(page), std::move(cancellable));
+}
+
+fw::Task<void> DioDriverFileRepository::createIncident(const std::string& driverId, const IncidentDraft& draft,
+                                                       fw::Cancellable cancellable) const {
+  return sendJson(api_, "POST", {"/drivers/", driverId, "/incidents"}, draft.toJson(), std::move(cancellable));
+}
+
+fw::Task<void> DioDriverFileRepository::setIncidentVerification(const std::string& driverId,
+                                                                const DriverIncident& incident,
+                                                                const std::string& status,
+                                                                fw::Cancellable cancellable) const {
+  fw::Json body = fw::Json::object();
+  body["verificationStatus"] = status;
+  if (incident.version) body["expectedVersion"] = *incident.version;
+  return sendJson(api_, "PATCH", {"/drivers/", driverId, "/incidents/", incident.id}, std::move(body),
+                  std::move(cancellable));
+}
+
+fw::Task<std::vector<AvailabilityEntry>> DioDriverFileRepository::availability(const std::string& driverId, int page,
+                                                                               fw::Cancellable cancellable) const {
+  return list<AvailabilityEntry>(driverId, "/availability", "availability", pageQuery(page), std::move(cancellable));
+}
+
+fw::Task<void> DioDriverFileRepository::setAvailability(const std::string& driverId, const AvailabilityDraft& draft,
+                                                        fw::Cancellable cancellable) const {
+  return sendJson(api_, "POST", {"/drivers/", driverId, "/availability"}, draft.toJson(), std::move(cancellable));
 }
 
 fw::Task<void> DioDriverFileRepository::createAssignment(const AssignmentDraft& draft,

@@ -76,6 +76,21 @@ class DioDriverFileRepository {
   // POST /driver-vehicle-assignments/<id>/end with the body {}.
   fw::Task<void> endAssignment(const std::string& assignmentId, fw::Cancellable cancellable = {}) const;
 
+  // The incidents and availability periods page by page (from 1), kPageSize rows a page.
+  static constexpr int kPageSize = 50;
+  fw::Task<std::vector<DriverIncident>> incidents(const std::string& driverId, int page,
+                                                  fw::Cancellable cancellable = {}) const;
+  fw::Task<void> createIncident(const std::string& driverId, const IncidentDraft& draft,
+                                fw::Cancellable cancellable = {}) const;
+  // PATCH {"verificationStatus"} with "expectedVersion" in the body when the incident's
+  // version is known; no "If-Match".
+  fw::Task<void> setIncidentVerification(const std::string& driverId, const DriverIncident& incident,
+                                         const std::string& status, fw::Cancellable cancellable = {}) const;
+  fw::Task<std::vector<AvailabilityEntry>> availability(const std::string& driverId, int page,
+                                                        fw::Cancellable cancellable = {}) const;
+  fw::Task<void> setAvailability(const std::string& driverId, const AvailabilityDraft& draft,
+                                 fw::Cancellable cancellable = {}) const;
+
   // A list member of a GET answer under /drivers/<id><tail>, read with T::fromJson: an
   // answer that is not an object, a member that is not a list and entries that are not
   // objects give nothing. Shared with the driver file's paged lists, which pass their

@@ -129,7 +129,7 @@ TEST(DriverFileScreenView, TabsFrom600PixelsSectionCardsBelow) {
     Gtk::Widget* page = top.builder(*rig.router, rig.router->location());
     rig.PageWindow::show(*page, c.width, 800);
     EXPECT_EQ(rig.text("file-section-page-bar-title"), "Availability");
-    EXPECT_TRUE(rig.shows("df-section-pending"));
+    EXPECT_TRUE(rig.waitShown("df-availability-tab"));
   }
 }
 
