@@ -15,6 +15,7 @@
 
 #include <gtkmm/scrolledwindow.h>
 #include "app/data/shared_data_rig.h"
+#include "app/production/demo_shots.h"
 #include "core/i18n/locale_provider.h"
 #include "core/router/route_access_provider.h"
 #include "data/orgs/org_providers.h"
@@ -92,30 +93,6 @@ class DemoPage : public Gtk::Box {
   fw::WidgetRef ref_;
 };
 
-// Saved once the widget has been laid out and drawn, with the bundle's fonts and icons.
-void saveShot(Gtk::Widget& widget, const std::string& name) {
-  const char* dir = std::getenv("PRODUCTION_DEMO_SHOTS");
-  if (!dir) return;
-  static const bool fontsLoaded = [] {
-    try {
-      fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-    } catch (const std::exception&) {
-      // Without the bundle the toolkit's fonts stand in.
-    }
-    return true;
-  }();
-  (void)fontsLoaded;
-  widget.queue_resize();
-  int frames = 0;
-  const guint tick = widget.add_tick_callback([&frames](const Glib::RefPtr<Gdk::FrameClock>&) {
-    ++frames;
-    return true;
-  });
-  ui_test::pumpUntil([&] { return frames >= 3; });
-  widget.remove_tick_callback(tick);
-  ui_test::savePng(widget, std::string(dir) + "/" + name);
-}
-
 app::OrgMembership demoMember() {
   app::OrgMembership m;
   m.orgId = kOrg;
@@ -161,12 +138,12 @@ TEST(ProductionDemo, ACannedDayShowsItsWarningsThenTheLoadFailureOnceTheServerIs
       EXPECT_EQ(fw::ui::findWidgetAs<app::QcTimeLimitChip>(*second, "qc-time-ok")->colour(),
                 fw::ui::Color::rgb(app::kTimeLimitAmber & 0xFFFFFF));
       EXPECT_TRUE(fw::ui::findWidget(*third, "qc-time-exceeded"));
-      saveShot(window, "quality-" + language + ".png");
+      production_demo::saveShot(window, "quality-" + language + ".png");
 
       rig.container().invalidate(app::productionDayProvider("2025-03-04"));
       ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(page, "load-failed") != nullptr; }));
       EXPECT_FALSE(fw::ui::findWidget(page, "qc-board-banner"));
-      saveShot(window, "load-failed-" + language + ".png");
+      production_demo::saveShot(window, "load-failed-" + language + ".png");
       window.remove();
     }
     ASSERT_TRUE(ui_test::pumpUntil([] { return fw::detachedTasksRunning() == 0; }));
@@ -268,7 +245,7 @@ TEST(ProductionDemo, TheBoardsCardsStripAndBarsOverACannedDay) {
       ASSERT_TRUE(ui_test::pumpUntil([&] { return strip->cells()[3].volume != "\u2014"; }));
       EXPECT_EQ(strip->cells()[3].volume, app::_ltr("36.5 m\u00B3"));
       EXPECT_TRUE(fw::ui::findWidget(page, "trip-position"));
-      saveShot(window, "board-" + language + ".png");
+      production_demo::saveShot(window, "board-" + language + ".png");
       window.remove();
     }
     ASSERT_TRUE(ui_test::pumpUntil([] { return fw::detachedTasksRunning() == 0; }));
