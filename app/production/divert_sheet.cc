@@ -16,21 +16,13 @@
 #include "core/theme/ops_dark.h"
 #include "data/production/production_format.h"
 #include "production/sheet_answer.h"
+#include "production/sheet_parts.h"
 
 namespace app {
 
 namespace {
 
 constexpr const char* kAmber = "#F59E0B";
-
-Gtk::Label* sheetLabel(const std::string& text, const std::string& css = "") {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_halign(Gtk::ALIGN_START);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  if (!css.empty()) applyFixedStyle(*label, "* { " + css + " }");
-  return label;
-}
 
 std::string volumeText(double m3) { return _num(m3); }
 
@@ -46,19 +38,19 @@ _DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std
 
   auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   title->pack_start(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::route), Gtk::PACK_SHRINK);
-  title->pack_start(*sheetLabel(tr("divTitle", language_), "font-weight: 800; font-size: 16px;"), Gtk::PACK_SHRINK);
+  title->pack_start(*sheetText(tr("divTitle", language_), "font-weight: 800; font-size: 16px;"), Gtk::PACK_SHRINK);
   pack_start(*title, Gtk::PACK_SHRINK);
 
   std::string line = trip_.vehicleName ? *trip_.vehicleName + " \u00B7 " : "";
   line += trip_.mixCode + " \u00B7 " + _ltr(volumeText(trip_.volumeM3) + " m\u00B3") + " \u00B7 " +
           trip_.siteName.value_or(trip_.customer);
-  auto* tripLine = sheetLabel(line);
+  auto* tripLine = sheetText(line);
   tripLine->set_name("div-trip");
   pack_start(*tripLine, Gtk::PACK_SHRINK);
 
-  pack_start(*sheetLabel(tr("divTarget", language_), "font-weight: 700;"), Gtk::PACK_SHRINK);
+  pack_start(*sheetText(tr("divTarget", language_), "font-weight: 700;"), Gtk::PACK_SHRINK);
   if (targets_.empty()) {
-    auto* none = sheetLabel(_fill("divNoTarget", language_, {{"mix", trip_.mixCode}}));
+    auto* none = sheetText(_fill("divNoTarget", language_, {{"mix", trip_.mixCode}}));
     none->set_name("div-no-target");
     pack_start(*none, Gtk::PACK_SHRINK);
   }
@@ -75,11 +67,11 @@ _DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std
     // own text colours keep a card readable.
     const std::string title = "color: " + OpsDark::values().onSurface.css() + ";";
     const std::string detail = "color: " + OpsDark::values().onSurfaceVariant.css() + "; font-size: 12px;";
-    text->pack_start(*sheetLabel(order.site.value_or(order.customer), title + " font-weight: 700;"), Gtk::PACK_SHRINK);
+    text->pack_start(*sheetText(order.site.value_or(order.customer), title + " font-weight: 700;"), Gtk::PACK_SHRINK);
     text->pack_start(
-        *sheetLabel(order.customer + " \u00B7 " + order.requestNumber + " \u00B7 " + order.mixCode + " \u00B7 " +
-                        _ltr(volumeText(order.deliveredM3) + "/" + volumeText(order.requestedVolumeM3) + " m\u00B3"),
-                    detail),
+        *sheetText(order.customer + " \u00B7 " + order.requestNumber + " \u00B7 " + order.mixCode + " \u00B7 " +
+                       _ltr(volumeText(order.deliveredM3) + "/" + volumeText(order.requestedVolumeM3) + " m\u00B3"),
+                   detail),
         Gtk::PACK_SHRINK);
     row->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
     card->add(*row);
@@ -89,7 +81,7 @@ _DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std
     pack_start(*card, Gtk::PACK_SHRINK);
   }
 
-  pack_start(*sheetLabel(tr("divReason", language_), "font-weight: 700;"), Gtk::PACK_SHRINK);
+  pack_start(*sheetText(tr("divReason", language_), "font-weight: 700;"), Gtk::PACK_SHRINK);
   auto* chips = Gtk::make_managed<Gtk::FlowBox>();
   chips->set_selection_mode(Gtk::SELECTION_NONE);
   chips->set_column_spacing(6);
@@ -114,7 +106,7 @@ _DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std
 
   partialSwitch_.set_name("div-partial");
   partialSwitch_.property_active().signal_changed().connect([this] { setPartial(partialSwitch_.get_active()); });
-  partialRow_.pack_start(*sheetLabel(tr("divPartial", language_)), Gtk::PACK_EXPAND_WIDGET);
+  partialRow_.pack_start(*sheetText(tr("divPartial", language_)), Gtk::PACK_EXPAND_WIDGET);
   partialRow_.pack_end(partialSwitch_, Gtk::PACK_SHRINK);
   partialRow_.set_no_show_all(true);
   pack_start(partialRow_, Gtk::PACK_SHRINK);
@@ -129,25 +121,13 @@ _DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std
   stepper_.set_no_show_all(true);
   pack_start(stepper_, Gtk::PACK_SHRINK);
 
-  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  cancel_.set_label(tr("prodCancel", language_));
-  cancel_.set_name("div-cancel");
-  cancel_.signal_clicked().connect([this] {
-    if (auto* layer = enclosingModal(*this)) layer->close();
-  });
-  send_.set_name("div-send");
-  auto* sendContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  sendContent->pack_start(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::route), Gtk::PACK_SHRINK);
-  sendContent->pack_start(*Gtk::make_managed<Gtk::Label>(tr("divAction", language_)), Gtk::PACK_SHRINK);
-  send_.add(*sendContent);
-  send_.get_style_context()->add_class("suggested-action");
+  auto* buttons =
+      sheetActionRow(cancel_, send_, "div", "send", language_, fw::ui::lucide::route, tr("divAction", language_));
   send_.signal_clicked().connect([this] {
     const std::optional<DivertAnswer> answered = answer();
     if (!answered) return;
     if (auto* layer = enclosingModal(*this)) layer->close(std::any(*answered));
   });
-  buttons->pack_end(send_, Gtk::PACK_SHRINK);
-  buttons->pack_end(cancel_, Gtk::PACK_SHRINK);
   pack_start(*buttons, Gtk::PACK_SHRINK);
 
   show_all_children();

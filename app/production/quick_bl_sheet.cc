@@ -19,21 +19,9 @@
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "production/sheet_answer.h"
+#include "production/sheet_parts.h"
 
 namespace app {
-
-namespace {
-
-Gtk::Label* sheetText(const std::string& text, const std::string& css = "") {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_halign(Gtk::ALIGN_START);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  if (!css.empty()) applyFixedStyle(*label, "* { " + css + " }");
-  return label;
-}
-
-}  // namespace
 
 _QuickBlSheet::_QuickBlSheet(fw::ProviderContainer& container, BoardOrder order, std::string day, bool issue)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
@@ -83,28 +71,15 @@ _QuickBlSheet::_QuickBlSheet(fw::ProviderContainer& container, BoardOrder order,
     if (!filling_) chooseTruck(trucks_.get_active_id());
   });
 
-  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  cancel_.set_label(tr("prodCancel", language_));
-  cancel_.set_name("qbl-cancel");
-  cancel_.signal_clicked().connect([this] {
-    if (auto* layer = enclosingModal(*this)) layer->close();
-  });
-  confirm_.set_name("qbl-confirm");
-  auto* confirmContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  confirmContent->pack_start(
-      *Gtk::make_managed<fw::ui::Icon>(issue ? fw::ui::lucide::printer : fw::ui::lucide::calendar), Gtk::PACK_SHRINK);
-  confirmContent->pack_start(
-      *Gtk::make_managed<Gtk::Label>(tr(issue ? "prodQuickIssue" : "prodQuickPlanOnly", language_)), Gtk::PACK_SHRINK);
-  confirm_.add(*confirmContent);
-  confirm_.get_style_context()->add_class("suggested-action");
+  auto* buttons = sheetActionRow(cancel_, confirm_, "qbl", "confirm", language_,
+                                 issue ? fw::ui::lucide::printer : fw::ui::lucide::calendar,
+                                 tr(issue ? "prodQuickIssue" : "prodQuickPlanOnly", language_));
   confirm_.signal_clicked().connect([this] {
     if (!chosen_) return;
     QuickBlAnswer answer{chosen_->id, std::nullopt, volume_};
     if (chosen_->driver && !chosen_->driver->id.empty()) answer.driverId = chosen_->driver->id;
     if (auto* layer = enclosingModal(*this)) layer->close(std::any(answer));
   });
-  buttons->pack_end(confirm_, Gtk::PACK_SHRINK);
-  buttons->pack_end(cancel_, Gtk::PACK_SHRINK);
   pack_start(*buttons, Gtk::PACK_SHRINK);
   show_all_children();
   refresh();

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
+#include "app/production/board_rig.h"
 #include "core/i18n/locale_provider.h"
 #include "core/router/route_access_provider.h"
 #include "data/orgs/org_providers.h"
@@ -173,23 +174,8 @@ TEST(ProgressLegend, OnlyTheEntriesAboveZero) {
   }
 }
 
-namespace {
-
-app::OrgMembership stripMember() {
-  app::OrgMembership m;
-  m.orgId = kOrg;
-  m.organization.id = kOrg;
-  return m;
-}
-
-}  // namespace
-
 TEST(CalendarStripView, CellsFromTwoMonthsAskedOnce) {
-  DataRig rig;
-  rig.withoutStore();
-  rig.extraOverrides.push_back(app::localeProvider.overrideWithValue("fr"));
-  rig.extraOverrides.push_back(
-      app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({stripMember()})));
+  production_test::BoardRig rig(true, "fr");
   rig.server.on("GET", "/api/v1/production/calendar", [](const RecordedRequest& request) {
     if (request.rawQuery.find("month=2025-03") == 0)
       return LoopbackReply::json(200, R"({"days": [{"date": "2025-03-27", "volumeM3": 12},

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
+#include "app/production/board_rig.h"
 #include "app/production/demo_shots.h"
 #include "core/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
@@ -31,13 +32,6 @@ fw::Task<void> keepAnswer(fw::Task<std::optional<Answer>> showing, std::optional
   *result = co_await std::move(showing);
 }
 
-app::OrgMembership sheetMember() {
-  app::OrgMembership m;
-  m.orgId = kOrg;
-  m.organization.id = kOrg;
-  return m;
-}
-
 const char* const kOrders = R"({"orders": [
     {"id": "own", "isOpen": true, "mix": {"id": "m1", "code": "B30"}},
     {"id": "o2", "requestNumber": "R-2", "customer": "ACME", "site": "Tower", "isOpen": true,
@@ -48,12 +42,7 @@ const char* const kOrders = R"({"orders": [
 class BoardSheetTest : public ::testing::Test {
  protected:
   void start(std::string language = "en", bool withOrg = true) {
-    rig_.withoutStore();
-    rig_.extraOverrides.push_back(app::localeProvider.overrideWithValue(language));
-    std::vector<app::OrgMembership> orgs;
-    if (withOrg) orgs.push_back(sheetMember());
-    rig_.extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data(orgs)));
+    rig_ = std::make_unique<production_test::BoardRig>(withOrg, std::move(language));
     host_ = std::make_unique<fw::ui::WindowHost>();
     host_->setContent(page_);
     window_.set_default_size(700, 900);
@@ -74,14 +63,14 @@ class BoardSheetTest : public ::testing::Test {
                                                     R"(, "mix": {"code": "B30"}, "vehicle": {"name": "Toupie 4"}})"));
   }
   void openDivert(app::BoardTrip t, std::string orders = kOrders) {
-    fw::spawn(keepAnswer(app::showDivertSheet(page_, rig_.container(), std::move(t),
+    fw::spawn(keepAnswer(app::showDivertSheet(page_, rig_->container(), std::move(t),
                                               app::ProductionDay::fromJson(fw::Json::parse(orders)).orders),
                          &divertResult_),
               "divert sheet: ");
     ASSERT_TRUE(ui_test::pumpUntil([&] { return find("divert-sheet") != nullptr; }));
   }
   void openQuickBl(const std::string& order, bool issue = true) {
-    fw::spawn(keepAnswer(app::showQuickBlSheet(page_, rig_.container(),
+    fw::spawn(keepAnswer(app::showQuickBlSheet(page_, rig_->container(),
                                                app::BoardOrder::fromJson(fw::Json::parse(order)), "2025-03-04", issue),
                          &quickResult_),
               "quick bl sheet: ");
@@ -130,7 +119,7 @@ class BoardSheetTest : public ::testing::Test {
   }
   std::string text(const std::string& name) { return as<Gtk::Label>(name).get_text(); }
 
-  DataRig rig_;
+  std::unique_ptr<production_test::BoardRig> rig_;
   Gtk::Window window_;
   std::unique_ptr<fw::ui::WindowHost> host_;
   Gtk::Button page_{"Board"};
@@ -158,7 +147,7 @@ TEST_F(BoardSheetTest, APlannedTripGoesToAnyOpenApprovedOrderWithAPresetReasonIn
   click("div-send");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return divertResult_.has_value(); }));
   EXPECT_EQ(*divertResult_, (app::DivertAnswer{"o3", "Chantier pas prêt", std::nullopt}));
-  EXPECT_TRUE(rig_.server.requests().empty()) << "the sheet sends nothing";
+  EXPECT_TRUE(rig_->server.requests().empty()) << "the sheet sends nothing";
 }
 
 TEST_F(BoardSheetTest, ATruckOnTheRoadKeepsPartOfItsLoadWithinTheBounds) {
@@ -241,7 +230,7 @@ TEST_F(BoardSheetTest, WithoutTargetTheSheetSaysSoAndCancelAnswersNothing) {
 
 TEST_F(BoardSheetTest, TheQuickNoteAsksForTheTrucksOnceAndAnswersTruckDriverAndVolume) {
   start();
-  rig_.server.on("GET", "/api/v1/concrete-trucks", LoopbackReply::json(200, R"({"trucks": [
+  rig_->server.on("GET", "/api/v1/concrete-trucks", LoopbackReply::json(200, R"({"trucks": [
       {"id": "a", "name": "Toupie 1", "capacityM3": 8, "availability": "busy", "driver": {"id": "d1", "name": "Ali"}},
       {"id": "b", "name": "Toupie 2", "availability": "unavailable"},
       {"id": "c", "name": "Toupie 3", "capacityM3": 12}]})"));
@@ -256,7 +245,7 @@ TEST_F(BoardSheetTest, TheQuickNoteAsksForTheTrucksOnceAndAnswersTruckDriverAndV
   click("qbl-minus");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return shown("qbl-truck"); }));
   auto& trucks = as<Gtk::ComboBoxText>("qbl-truck");
-  const auto sent = rig_.requestsTo("GET", "/api/v1/concrete-trucks");
+  const auto sent = rig_->requestsTo("GET", "/api/v1/concrete-trucks");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].rawQuery.rfind("orgId=org-1&date=2025-03-04&scheduledAt=", 0), 0u) << sent[0].rawQuery;
   trucks.set_active_id("a");
@@ -275,13 +264,13 @@ TEST_F(BoardSheetTest, TheQuickNoteAsksForTheTrucksOnceAndAnswersTruckDriverAndV
   click("qbl-confirm");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return quickResult_.has_value(); }));
   EXPECT_EQ(*quickResult_, (app::QuickBlAnswer{"c", std::nullopt, 1.0})) << "a truck without driver, no driver id";
-  EXPECT_EQ(rig_.requestsTo("GET", "/api/v1/concrete-trucks").size(), 1u);
-  EXPECT_EQ(rig_.server.requests().size(), 1u) << "the sheet sends nothing else";
+  EXPECT_EQ(rig_->requestsTo("GET", "/api/v1/concrete-trucks").size(), 1u);
+  EXPECT_EQ(rig_->server.requests().size(), 1u) << "the sheet sends nothing else";
 }
 
 TEST_F(BoardSheetTest, AFailedTruckQueryShowsTheLoadFailureAndKeepsConfirmOff) {
   start();
-  rig_.server.on("GET", "/api/v1/concrete-trucks", LoopbackReply::json(500, R"({"message": "down"})"));
+  rig_->server.on("GET", "/api/v1/concrete-trucks", LoopbackReply::json(500, R"({"message": "down"})"));
   openQuickBl(R"({"id": "o1", "requestedVolumeM3": 6})", false);
   ASSERT_TRUE(ui_test::pumpUntil([&] { return shown("qbl-failed"); }));
   EXPECT_EQ(text("qbl-failed"), "Could not load. Check your connection.");
@@ -300,7 +289,7 @@ TEST_F(BoardSheetTest, WithoutAnOrganisationNoRequestAndNoTruckAndEscapeAnswersN
   ui_test::pressKey(window_, GDK_KEY_Escape);
   ASSERT_TRUE(ui_test::pumpUntil([&] { return quickResult_.has_value(); }));
   EXPECT_EQ(*quickResult_, std::nullopt);
-  EXPECT_TRUE(rig_.server.requests().empty());
+  EXPECT_TRUE(rig_->server.requests().empty());
 }
 
 TEST_F(BoardSheetTest, EscapeDismissesTheDiversionWithNothing) {
@@ -311,7 +300,7 @@ TEST_F(BoardSheetTest, EscapeDismissesTheDiversionWithNothing) {
   ui_test::pressKey(window_, GDK_KEY_Escape);
   ASSERT_TRUE(ui_test::pumpUntil([&] { return divertResult_.has_value(); }));
   EXPECT_EQ(*divertResult_, std::nullopt);
-  EXPECT_TRUE(rig_.server.requests().empty());
+  EXPECT_TRUE(rig_->server.requests().empty());
 }
 
 class KeyboardSheetTest : public BoardSheetTest, public ::testing::WithParamInterface<std::string> {};
@@ -320,7 +309,7 @@ TEST_P(KeyboardSheetTest, BothSheetsAnsweredWithTheKeyboardAlone) {
   const std::string language = GetParam();
   ui_test::DirectionGuard direction(language == "ar" ? Gtk::TEXT_DIR_RTL : Gtk::TEXT_DIR_LTR);
   start(language);
-  rig_.server.on("GET", "/api/v1/concrete-trucks", LoopbackReply::json(200, R"({"trucks": [
+  rig_->server.on("GET", "/api/v1/concrete-trucks", LoopbackReply::json(200, R"({"trucks": [
       {"id": "a", "name": "Toupie 1", "capacityM3": 8, "driver": {"id": "d1", "name": "Ali"}},
       {"id": "c", "name": "Toupie 3", "capacityM3": 12}]})"));
 
@@ -368,7 +357,7 @@ TEST_P(KeyboardSheetTest, BothSheetsAnsweredWithTheKeyboardAlone) {
   press(GDK_KEY_Return);
   ASSERT_TRUE(ui_test::pumpUntil([&] { return quickResult_.has_value(); }));
   EXPECT_EQ(*quickResult_, (app::QuickBlAnswer{"a", std::string("d1"), 3.0}));
-  EXPECT_EQ(rig_.requestsTo("GET", "/api/v1/concrete-trucks").size(), 1u);
+  EXPECT_EQ(rig_->requestsTo("GET", "/api/v1/concrete-trucks").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyboardSheetTest, ::testing::Values("en", "ar"));

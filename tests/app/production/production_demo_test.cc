@@ -15,6 +15,7 @@
 
 #include <gtkmm/scrolledwindow.h>
 #include "app/data/shared_data_rig.h"
+#include "app/production/board_rig.h"
 #include "app/production/demo_shots.h"
 #include "core/i18n/locale_provider.h"
 #include "core/router/route_access_provider.h"
@@ -93,27 +94,13 @@ class DemoPage : public Gtk::Box {
   fw::WidgetRef ref_;
 };
 
-app::OrgMembership demoMember() {
-  app::OrgMembership m;
-  m.orgId = kOrg;
-  m.organization.id = kOrg;
-  return m;
-}
-
 }  // namespace
 
 TEST(ProductionDemo, ACannedDayShowsItsWarningsThenTheLoadFailureOnceTheServerIsGone) {
   for (const std::string language : {"en", "ar"}) {
     SCOPED_TRACE(language);
     ui_test::DirectionGuard direction(language == "ar" ? Gtk::TEXT_DIR_RTL : Gtk::TEXT_DIR_LTR);
-    DataRig rig;
-    rig.withoutStore();
-    app::RouteAccess access;
-    access.heldKeys = {"plant.read"};
-    rig.extraOverrides.push_back(app::localeProvider.overrideWithValue(language));
-    rig.extraOverrides.push_back(app::routeAccessProvider.overrideWithValue(access));
-    rig.extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({demoMember()})));
+    production_test::BoardRig rig(true, language, {"plant.read"});
     rig.server.on(
         "GET", "/api/v1/production/day",
         testsupport::LoopbackServer::sequence({LoopbackReply::json(200, kCannedDay), LoopbackReply::dropped()}));
@@ -219,14 +206,7 @@ TEST(ProductionDemo, TheBoardsCardsStripAndBarsOverACannedDay) {
   for (const std::string language : {"en", "ar"}) {
     SCOPED_TRACE(language);
     ui_test::DirectionGuard direction(language == "ar" ? Gtk::TEXT_DIR_RTL : Gtk::TEXT_DIR_LTR);
-    DataRig rig;
-    rig.withoutStore();
-    app::RouteAccess access;
-    access.heldKeys = {"plant.read"};
-    rig.extraOverrides.push_back(app::localeProvider.overrideWithValue(language));
-    rig.extraOverrides.push_back(app::routeAccessProvider.overrideWithValue(access));
-    rig.extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({demoMember()})));
+    production_test::BoardRig rig(true, language, {"plant.read"});
     rig.server.on("GET", "/api/v1/production/day", LoopbackReply::json(200, kBoardDay));
     rig.server.on("GET", "/api/v1/production/calendar",
                   LoopbackReply::json(200, R"({"days": [{"date": "2025-03-03", "volumeM3": 42},

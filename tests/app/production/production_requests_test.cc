@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
+#include "app/production/board_rig.h"
 #include "core/time/iso_date_time.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/plant_customers.h"
@@ -18,22 +19,7 @@ using namespace shared_data;
 
 namespace {
 
-app::OrgMembership boardMember() {
-  app::OrgMembership m;
-  m.orgId = kOrg;
-  m.organization.id = kOrg;
-  return m;
-}
-
-struct BoardRig : DataRig {
-  explicit BoardRig(bool withOrg = true) {
-    withoutStore();
-    std::vector<app::OrgMembership> orgs;
-    if (withOrg) orgs.push_back(boardMember());
-    extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data(orgs)));
-  }
-};
+using production_test::BoardRig;
 
 }  // namespace
 
