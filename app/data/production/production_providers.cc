@@ -1,7 +1,6 @@
 #include "data/production/production_providers.h"
 
 #include <async/completer.h>
-#include <async/spawn.h>
 #include <http/http_request.h>
 #include <state/ref.h>
 
@@ -13,32 +12,16 @@
 
 #include "core/api/api_provider.h"
 #include "data/orgs/org_providers.h"
-#include "data/wire/api_fetch.h"
+#include "data/production/detached_fetch.h"
 
 namespace app {
 
 namespace {
 
-// Runs the request detached so that disposing the provider's computation (which drops
-// the task awaiting it) never cancels it; the answer lands in the completer, which
-// outlives every waiter.
-fw::Task<void> fetchInto(std::shared_ptr<KavriApi> api, fw::HttpRequest request, fw::Completer<fw::Json> answer) {
-  try {
-    auto fetching = wire::fetchJson(std::move(api), std::move(request));
-    fw::Json body = co_await fetching;
-    answer.complete(std::move(body));
-  } catch (...) {
-    answer.fail(std::current_exception());
-  }
-}
-
 fw::Completer<fw::Json> fetchUncancelled(fw::Ref& ref, std::string path, std::string keyName, std::string keyValue) {
   fw::QueryParameters query{{std::move(keyName), std::move(keyValue)}};
   if (const std::optional<std::string> orgId = ref.read(effectiveOrgIdProvider)) query.emplace_back("orgId", *orgId);
-  fw::Completer<fw::Json> answer;
-  fw::spawn(fetchInto(ref.read(apiProvider), fw::HttpRequest::get(std::move(path), std::move(query)), answer),
-            "production request: ");
-  return answer;
+  return fetchDetached(ref.read(apiProvider), fw::HttpRequest::get(std::move(path), std::move(query)));
 }
 
 fw::Task<ProductionDay> loadDay(fw::Completer<fw::Json> answer) {
