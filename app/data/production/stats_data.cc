@@ -13,18 +13,13 @@
 #include <utility>
 
 #include "core/api/api_provider.h"
+#include "data/concrete/domain/plan_readers.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/detached_fetch.h"
 
 namespace app {
 
 namespace {
-
-std::optional<std::string> nonEmptyText(const fw::Json& object, std::string_view key) {
-  const std::optional<std::string> text = fw::json::optionalString(object, key);
-  if (!text || text->empty()) return std::nullopt;
-  return text;
-}
 
 fw::Task<StatsData> loadStats(fw::Completer<fw::Json> answer) {
   const fw::Json body = co_await answer.wait();
@@ -51,8 +46,8 @@ std::vector<StatsItem> StatsItem::listOf(const fw::Json& value) {
     StatsItem item;
     const fw::Json* id = fw::json::member(entry, "id");
     item.id = id ? fw::textOf(*id) : std::string();
-    item.label = nonEmptyText(entry, "label").value_or(item.id);
-    item.detail = nonEmptyText(entry, "detail");
+    item.label = nonEmptyString(entry, "label").value_or(item.id);
+    item.detail = nonEmptyString(entry, "detail");
     item.m3 = _d(fw::json::member(entry, "m3"));
     item.loads = _i(fw::json::member(entry, "loads"));
     item.latitude = fw::json::optionalNumber(entry, "latitude");
