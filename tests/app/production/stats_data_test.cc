@@ -7,6 +7,8 @@
 
 #include "app/production/board_rig.h"
 #include "data/production/stats_data.h"
+#include "data/production/stats_rules.h"
+#include "support/locale_guard.h"
 
 using namespace shared_data;
 
@@ -115,4 +117,49 @@ TEST(StatsRequest, TwoWatchersShareOneRequestAndABodyThatIsNoObjectFails) {
   rig.container().invalidate(app::statsProvider(filter));
   EXPECT_EQ(rig.settled(app::statsProvider(filter)).groupBy, "day") << "no body reads as {}";
   EXPECT_EQ(std::hash<app::StatsFilter>{}(filter), std::hash<app::StatsFilter>{}(same));
+}
+
+TEST(StatsRules, TheNumberTextAlsoUnderAFrenchLocale) {
+  for (const char* locale : {"C", "fr_FR.UTF-8"}) {
+    testsupport::LocaleGuard guard(locale);
+    struct Case {
+      double value;
+      const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{0, "0"},
+                                           {7.5, "7.5"},
+                                           {12.34, "12.3"},
+                                           {999.96, "1000.0"},
+                                           {1000, "1 000"},
+                                           {25000.6, "25 001"},
+                                           {1234567, "1 234 567"},
+                                           {1234567.4, "1 234 567"},
+                                           {100000, "100 000"}}) {
+      SCOPED_TRACE(testing::Message() << locale << " " << c.value);
+      EXPECT_EQ(app::stats::_num(c.value), c.text);
+    }
+  }
+}
+
+TEST(StatsRules, LabelStepsWeekdaySumsAndSeriesLabels) {
+  EXPECT_EQ(app::stats::labelStep(31), 6u) << "bars 0, 6, ..., 30";
+  EXPECT_EQ(app::stats::labelStep(12), 2u);
+  EXPECT_EQ(app::stats::labelStep(7), 2u) << "Monday, Wednesday, Friday, Sunday";
+  EXPECT_EQ(app::stats::labelStep(6), 1u);
+  EXPECT_EQ(app::stats::labelStep(0), 1u);
+
+  const auto rows = app::StatsItem::listOf(fw::Json::parse(R"([{"id": "1", "m3": 4, "loads": 1},
+      {"id": 1, "m3": 6.5, "loads": 2}, {"id": "0", "m3": 99}, {"id": "8", "m3": 99}, {"id": "7", "m3": 3, "loads": 1}])"));
+  const auto bars = app::stats::weekdayBars(rows, "fr");
+  ASSERT_EQ(bars.size(), 7u);
+  EXPECT_EQ(bars[0], (app::stats::Bar{"Lun", 10.5, 3}));
+  EXPECT_EQ(bars[1], (app::stats::Bar{"Mar", 0, 0}));
+  EXPECT_EQ(bars[6], (app::stats::Bar{"Dim", 3, 1}));
+  EXPECT_EQ(app::stats::weekdayBars({}, "de")[0].label, "Mon");
+
+  EXPECT_EQ(app::stats::seriesLabel("2025-03-17", "month"), "2025-03");
+  EXPECT_EQ(app::stats::seriesLabel("2025-03-17", "week"), "03-17");
+  EXPECT_EQ(app::stats::seriesLabel("2025-03-17", "day"), "17");
+  EXPECT_EQ(app::stats::seriesLabel("W12", "week"), "W12") << "a key too short is shown whole";
+  EXPECT_EQ(app::stats::seriesLabel("2025", "month"), "2025");
 }
