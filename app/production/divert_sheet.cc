@@ -193,7 +193,7 @@ void _DivertSheet::refresh() {
 fw::Task<std::optional<DivertAnswer>> showDivertSheet(Gtk::Widget& context, fw::ProviderContainer& container,
                                                       BoardTrip trip, std::vector<BoardOrder> orders) {
   auto* sheet = Gtk::make_managed<_DivertSheet>(container, std::move(trip), std::move(orders));
-  return sheetAnswer<DivertAnswer>(showOpsSheet(context, *sheet));
+  return sheetAnswer<DivertAnswer>(showOpsSheet(context, scrollingSheet(*sheet)));
 }
 
 }  // namespace app

@@ -160,7 +160,7 @@ void _QuickBlSheet::refresh() {
 fw::Task<std::optional<QuickBlAnswer>> showQuickBlSheet(Gtk::Widget& context, fw::ProviderContainer& container,
                                                         BoardOrder order, std::string day, bool issue) {
   auto* sheet = Gtk::make_managed<_QuickBlSheet>(container, std::move(order), std::move(day), issue);
-  return sheetAnswer<QuickBlAnswer>(showOpsSheet(context, *sheet));
+  return sheetAnswer<QuickBlAnswer>(showOpsSheet(context, scrollingSheet(*sheet)));
 }
 
 }  // namespace app

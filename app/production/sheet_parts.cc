@@ -1,5 +1,6 @@
 #include "production/sheet_parts.h"
 
+#include <gtkmm/scrolledwindow.h>
 #include <ui/icon.h>
 #include <ui/modal_layer.h>
 
@@ -36,6 +37,15 @@ Gtk::Box* sheetActionRow(Gtk::Button& cancel, Gtk::Button& confirm, const std::s
   row->pack_end(confirm, Gtk::PACK_SHRINK);
   row->pack_end(cancel, Gtk::PACK_SHRINK);
   return row;
+}
+
+Gtk::Widget& scrollingSheet(Gtk::Widget& content) {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(true);
+  scroller->add(content);
+  scroller->show_all();
+  return *scroller;
 }
 
 }  // namespace app

@@ -22,4 +22,8 @@ Gtk::Box* sheetActionRow(Gtk::Button& cancel, Gtk::Button& confirm, const std::s
                          const std::string& confirmName, std::string_view language, char32_t glyph,
                          const std::string& confirmText);
 
+// `content` (managed) in a managed scroller as tall as the content, so that a sheet taller
+// than its window scrolls instead of running past it.
+Gtk::Widget& scrollingSheet(Gtk::Widget& content);
+
 }  // namespace app
