@@ -14,6 +14,9 @@ set(TOLBRENN_STREET_TILE_HOST "" CACHE STRING
   "Street-map tile server, scheme and host (path /{z}/{x}/{y}.png); empty: no street tiles")
 set(TOLBRENN_SATELLITE_TILE_HOST "" CACHE STRING
   "Satellite imagery server, scheme and host (path /ArcGIS/rest/services/World_Imagery/MapServer/tile/{z}/{y}/{x}); empty: no satellite tiles")
+# The public street-map web site that a truck's last position opens in the browser.
+set(TOLBRENN_STREET_MAP_SITE "https://www.openstreetmap.org" CACHE STRING
+  "Street-map web site, scheme and host, opened at ?mlat=..&mlon=..#map=15/../..; empty: no position link")
 
 if(NOT TOLBRENN_APP_PROFILE STREQUAL "operations")
   message(FATAL_ERROR "TOLBRENN_APP_PROFILE: this build knows only the profile 'operations', got '${TOLBRENN_APP_PROFILE}'")
@@ -29,12 +32,15 @@ foreach(setting TOLBRENN_STREET_TILE_HOST TOLBRENN_SATELLITE_TILE_HOST)
     message(FATAL_ERROR "${setting} must be a scheme and a host without a path, got '${${setting}}'")
   endif()
 endforeach()
+if(NOT TOLBRENN_STREET_MAP_SITE STREQUAL "" AND NOT TOLBRENN_STREET_MAP_SITE MATCHES "^https?://[^/]+$")
+  message(FATAL_ERROR "TOLBRENN_STREET_MAP_SITE must be a scheme and a host without a path, got '${TOLBRENN_STREET_MAP_SITE}'")
+endif()
 
 # Writes the generated source and adds it to `target`. configure_file rewrites it only
 # when a value changes, so only that one source is compiled again.
 function(tolbrenn_build_settings target)
   foreach(name API_BASE_URL APP_PROFILE APP_VERSION APP_BUILD_NUMBER UPDATE_PUBLIC_KEY GOOGLE_CLIENT_ID
-               GOOGLE_ACCOUNTS_HOST STREET_TILE_HOST SATELLITE_TILE_HOST)
+               GOOGLE_ACCOUNTS_HOST STREET_TILE_HOST SATELLITE_TILE_HOST STREET_MAP_SITE)
     # A C string literal of the value, whatever it holds.
     string(REPLACE "\\" "\\\\" value "${TOLBRENN_${name}}")
     string(REPLACE "\"" "\\\"" value "${value}")

@@ -15,6 +15,7 @@ struct BuildSettings {
   const char* googleAccountsHost;  // TOLBRENN_GOOGLE_ACCOUNTS_HOST
   const char* streetTileHost;      // TOLBRENN_STREET_TILE_HOST, empty: no street tiles
   const char* satelliteTileHost;   // TOLBRENN_SATELLITE_TILE_HOST, empty: no satellite tiles
+  const char* streetMapSite;       // TOLBRENN_STREET_MAP_SITE, empty: no position links
 };
 
 const BuildSettings& buildSettings();

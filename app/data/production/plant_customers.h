@@ -2,6 +2,7 @@
 
 #include <async/cancelled_error.h>
 #include <async/task.h>
+#include <glibmm/datetime.h>
 #include <state/family.h>
 #include <state/future_provider.h>
 #include <state/provider.h>
@@ -55,6 +56,22 @@ class ProductionApi {
                                  std::int64_t expectedVersion, std::optional<std::string> status = std::nullopt,
                                  std::optional<std::string> reason = std::nullopt,
                                  fw::Cancellable cancellable = {}) const;
+
+  // The board's writes (production_api.cc). Ids go into the path as one encoded segment
+  // (an empty id is std::invalid_argument before anything is sent); a refusal is the
+  // HTTP client's exception with the answer attached.
+  // POST "/concrete-trips/{id}/status" {"to": status}; the answer is not read.
+  fw::Task<void> moveTrip(std::string tripId, std::string toStatus) const;
+  // POST "/concrete-trips/{id}/divert": "toRequestId", "reason", "keptVolumeM3" only
+  // above 0, "acceptOverAllocation" only when set. The answer's object, or none.
+  fw::Task<std::optional<fw::Json>> divert(std::string tripId, std::string toRequestId, std::string reason,
+                                           std::optional<double> keptVolumeM3, bool acceptOverAllocation) const;
+  // POST "/concrete-requests/{id}/split": "capacityM3", "firstAt" (ISO 8601 in UTC),
+  // "intervalMinutes".
+  fw::Task<void> split(std::string requestId, Glib::DateTime firstAt, std::int64_t intervalMinutes,
+                       double capacityM3) const;
+  // POST "/concrete-requests/{id}/approve" with {}.
+  fw::Task<void> approve(std::string requestId) const;
 
  private:
   std::shared_ptr<KavriApi> api_;

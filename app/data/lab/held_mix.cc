@@ -1,0 +1,20 @@
+#include "data/lab/held_mix.h"
+
+#include <json/json_members.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/concrete/domain/plan_readers.h"
+
+namespace app {
+
+HeldMix HeldMix::fromJson(const fw::Json& value) {
+  HeldMix mix;
+  mix.id = fw::json::text(value, "id");
+  mix.code = fw::json::text(value, "code");
+  mix.name = fw::json::text(value, "name");
+  mix.reason = nonEmptyString(value, "reason");
+  return mix;
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "data/lab/time_limit_state.h"
+
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/concrete/domain/plan_readers.h"
+
+namespace app {
+
+namespace {
+
+std::optional<std::int64_t> minutesOf(const fw::Json& object, std::string_view key) {
+  return fw::json::truncatedIntegerOf(fw::json::member(object, key));
+}
+
+}  // namespace
+
+std::optional<TimeLimitState> TimeLimitState::fromJson(const fw::Json& value) {
+  if (!value.is_object()) return std::nullopt;
+  TimeLimitState state;
+  state.elapsedMinutes = minutesOf(value, "elapsedMinutes");
+  state.limitMinutes = minutesOf(value, "limitMinutes").value_or(90);
+  state.remainingMinutes = minutesOf(value, "remainingMinutes");
+  if (!state.remainingMinutes && state.elapsedMinutes)
+    state.remainingMinutes = state.limitMinutes - *state.elapsedMinutes;
+  state.exceeded = fw::json::flag(value, "exceeded");
+  state.overrideReason = nonEmptyString(value, "overrideReason");
+  return state;
+}
+
+double TimeLimitState::ratio() const {
+  if (!elapsedMinutes || limitMinutes <= 0) return 0.0;
+  return static_cast<double>(*elapsedMinutes) / static_cast<double>(limitMinutes);
+}
+
+std::uint32_t timeLimitColor(const TimeLimitState& state) {
+  if (state.exceeded) return kTimeLimitRed;
+  return state.ratio() >= 0.8 ? kTimeLimitAmber : kTimeLimitTeal;
+}
+
+}  // namespace app

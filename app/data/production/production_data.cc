@@ -1,0 +1,167 @@
+#include "data/production/production_data.h"
+
+#include <json/format_error.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+#include "data/concrete/domain/plan_readers.h"
+#include "data/lab/utc_instant.h"
+
+namespace app {
+
+namespace {
+
+// The "object or none" rule: an object, or an empty object for null and absent; any
+// other kind fails the whole answer.
+fw::Json objectOrNone(const fw::Json& object, std::string_view key, std::string_view where) {
+  const fw::Json* value = fw::json::member(object, key);
+  if (!value) return fw::Json::object();
+  if (!value->is_object()) throw fw::FormatError(std::string(where) + std::string(key) + " is not an object");
+  return *value;
+}
+
+std::int64_t whole(const fw::Json& object, std::string_view key) { return fw::json::truncatedNumber(object, key); }
+
+std::optional<std::int64_t> wholeOrNone(const fw::Json& object, std::string_view key) {
+  return fw::json::optionalTruncatedNumber(object, key);
+}
+
+double real(const fw::Json& object, std::string_view key) { return fw::json::number(object, key); }
+
+}  // namespace
+
+Durations Durations::fromJson(const fw::Json& value) {
+  Durations durations;
+  if (!value.is_object()) return durations;
+  durations.atPlantMin = wholeOrNone(value, "atPlantMin");
+  durations.travelMin = wholeOrNone(value, "travelMin");
+  durations.onSiteMin = wholeOrNone(value, "onSiteMin");
+  durations.cycleMin = wholeOrNone(value, "cycleMin");
+  return durations;
+}
+
+BoardOrder BoardOrder::fromJson(const fw::Json& value) {
+  BoardOrder order;
+  order.id = fw::json::text(value, "id");
+  order.requestNumber = fw::json::text(value, "requestNumber");
+  order.customer = fw::json::text(value, "customer");
+  order.status = fw::json::text(value, "status", "scheduled");
+  const fw::Json mix = objectOrNone(value, "mix", "order ");
+  order.mixId = nonEmptyString(mix, "id");
+  order.mixCode = fw::json::text(mix, "code");
+  order.site = nonEmptyString(value, "site");
+  order.requestedVolumeM3 = real(value, "requestedVolumeM3");
+  order.plannedM3 = real(value, "plannedM3");
+  order.deliveredM3 = real(value, "deliveredM3");
+  order.trips = whole(value, "trips");
+  order.isOpen = fw::json::flag(value, "isOpen");
+  order.firstAt = utcInstant(value, "firstAt");
+  return order;
+}
+
+bool BoardOrder::awaitsApproval() const {
+  return status == "pending" || status == "submitted" || status == "confirmed";
+}
+
+BoardEta BoardEta::fromJson(const fw::Json& value) {
+  BoardEta eta;
+  eta.state = fw::json::text(value, "state", "scheduled");
+  eta.basis = fw::json::text(value, "basis", "none");
+  eta.etaAt = utcInstant(value, "etaAt");
+  eta.minutes = wholeOrNone(value, "minutes");
+  eta.departsAt = utcInstant(value, "departsAt");
+  return eta;
+}
+
+BoardTrip BoardTrip::fromJson(const fw::Json& value) {
+  BoardTrip trip;
+  trip.id = fw::json::text(value, "id");
+  trip.tripNumber = whole(value, "tripNumber");
+  trip.orderId = fw::json::text(value, "orderId");
+  trip.status = fw::json::text(value, "status", "planned");
+  const std::optional<double> delivered = fw::json::optionalNumber(value, "deliveredVolumeM3");
+  trip.volumeM3 = delivered ? *delivered : real(value, "plannedVolumeM3");
+  trip.customer = fw::json::text(value, "customer");
+  trip.mixCode = fw::json::text(objectOrNone(value, "mix", "trip "), "code");
+  trip.siteName = nonEmptyString(objectOrNone(value, "site", "trip "), "name");
+  trip.scheduledAt = utcInstant(value, "scheduledAt");
+  trip.deliveryNoteNumber = nonEmptyString(value, "deliveryNoteNumber");
+  const fw::Json vehicle = fw::json::objectOrEmpty(value, "vehicle");
+  trip.vehicleName = nonEmptyString(vehicle, "name");
+  trip.vehiclePlate = nonEmptyString(vehicle, "plate");
+  trip.driver = nonEmptyString(value, "driver");
+  const fw::Json gps = fw::json::objectOrEmpty(value, "gps");
+  trip.latitude = fw::json::optionalNumber(gps, "latitude");
+  trip.longitude = fw::json::optionalNumber(gps, "longitude");
+  trip.speedKmh = fw::json::optionalNumber(gps, "speedKmh");
+  trip.fixAt = utcInstant(gps, "fixAt");
+  if (fw::json::hasObject(value, "eta")) trip.eta = BoardEta::fromJson(value["eta"]);
+  if (const fw::Json* durations = fw::json::member(value, "durations"))
+    trip.durations = Durations::fromJson(*durations);
+  trip.releaseStatus = nonEmptyString(value, "releaseStatus");
+  trip.held = fw::json::flag(value, "held");
+  if (const fw::Json* limit = fw::json::member(value, "timeLimit")) trip.timeLimit = TimeLimitState::fromJson(*limit);
+  trip.mixId = nonEmptyString(value, "mixId");
+  trip.divertedFrom = nonEmptyString(objectOrNone(value, "divertedFrom", "trip "), "requestNumber");
+  return trip;
+}
+
+bool BoardTrip::inDrum() const {
+  return status == "loading" || status == "loaded" || status == "in_transit" || status == "arrived";
+}
+
+BoardMaterial BoardMaterial::fromJson(const fw::Json& value) {
+  BoardMaterial material;
+  material.id = fw::json::text(value, "id");
+  material.name = fw::json::text(value, "name");
+  material.unit = fw::json::text(value, "unit");
+  material.capacity = real(value, "capacity");
+  material.level = real(value, "level");
+  material.needToday = real(value, "needToday");
+  material.shortBy = real(value, "shortBy");
+  material.lowThreshold = fw::json::optionalNumber(value, "lowThreshold");
+  return material;
+}
+
+ProductionDay ProductionDay::fromJson(const fw::Json& value) {
+  ProductionDay day;
+  if (!value.is_object()) return day;
+  day.timezone = fw::json::text(objectOrNone(value, "organization", ""), "timezone", "Africa/Algiers");
+  const fw::Json totals = fw::json::objectOrEmpty(value, "totals");
+  day.totals.volumeM3 = real(totals, "volumeM3");
+  day.totals.sites = whole(totals, "sites");
+  day.totals.trips = whole(totals, "trips");
+  day.totals.tripsDelivered = whole(totals, "tripsDelivered");
+  day.totals.deliveredM3 = real(totals, "deliveredM3");
+  day.totals.cementNeedT = real(totals, "cementNeedT");
+  const fw::Json trucks = fw::json::objectOrEmpty(value, "trucks");
+  day.trucks.atPlant = whole(trucks, "atPlant");
+  day.trucks.onRoad = whole(trucks, "onRoad");
+  day.trucks.onSite = whole(trucks, "onSite");
+  if (const fw::Json* averages = fw::json::member(value, "averages")) day.averages = Durations::fromJson(*averages);
+  for (const fw::Json& order : fw::json::listOfObjects(value, "orders"))
+    day.orders.push_back(BoardOrder::fromJson(order));
+  for (const fw::Json& trip : fw::json::listOfObjects(value, "trips")) day.trips.push_back(BoardTrip::fromJson(trip));
+  for (const fw::Json& material : fw::json::listOfObjects(value, "materials"))
+    day.materials.push_back(BoardMaterial::fromJson(material));
+  const fw::Json quality = objectOrNone(value, "quality", "");
+  for (const fw::Json& mix : fw::json::listOfObjects(quality, "heldMixes"))
+    day.heldMixes.push_back(HeldMix::fromJson(mix));
+  if (const fw::Json* warnings = fw::json::member(quality, "calibrationWarnings"))
+    day.calibrationWarnings = CalibrationWarning::listOf(*warnings);
+  return day;
+}
+
+std::map<std::string, CalendarDay> calendarFromJson(const fw::Json& value) {
+  std::map<std::string, CalendarDay> days;
+  for (const fw::Json& entry : fw::json::listOfObjects(value, "days"))
+    days[fw::json::text(entry, "date")] = CalendarDay{real(entry, "volumeM3")};
+  return days;
+}
+
+}  // namespace app

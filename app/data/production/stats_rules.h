@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/production/stats_data.h"
+
+// The rules of the statistics views, apart from their widgets.
+namespace app::stats {
+
+// The statistics' own number text, locale-free: from 1000 on rounded halves away from zero
+// and grouped by three with U+0020 (1234567.4 -> "1 234 567"); below, one decimal whenever
+// there is a fraction (12.34 -> "12.3", 999.96 -> "1000.0"), none when whole.
+std::string _num(double x);
+
+// One bar of a bar chart.
+struct Bar {
+  std::string label;
+  double m3 = 0;
+  std::int64_t loads = 0;
+
+  bool operator==(const Bar&) const = default;
+};
+
+// Seven bars, Monday first: each the sum of the rows whose id is "1" to "7", labelled with
+// the language's short day names (English for a language without its own); other ids
+// are left out.
+std::vector<Bar> weekdayBars(const std::vector<StatsItem>& byWeekday, std::string_view language);
+
+// A series bar's label cut from its period key by the unit: "month" the first seven
+// characters, "week" from the sixth on, any other from the ninth on. A key too short for
+// its rule is shown whole.
+std::string seriesLabel(std::string_view key, std::string_view groupBy);
+
+// The step of the bar labels: the smallest whole number not below n / 6, at least 1; bar i
+// is labelled when i is a multiple of it.
+std::size_t labelStep(std::size_t bars);
+
+}  // namespace app::stats

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <gtkmm/label.h>
+
+namespace app {
+
+// A compact chip shrunk to its text, with 6 pixels of space above it. Widget name:
+// status-chip.
+class _StatusChip : public Gtk::Label {
+ public:
+  explicit _StatusChip(const Glib::ustring& label);
+};
+
+}  // namespace app

@@ -1,0 +1,165 @@
+// The production statistics: the reader as a table of the answer's edge cases, and the
+// request on a loopback server (the organisation, the picks in order, one request for two
+// watchers of equal filters).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/production/board_rig.h"
+#include "data/production/stats_data.h"
+#include "data/production/stats_rules.h"
+#include "support/locale_guard.h"
+
+using namespace shared_data;
+
+TEST(StatsData, AnEmptyAnswerAndMistypedParts) {
+  const app::StatsData empty = app::StatsData::fromJson(fw::Json::parse("{}"));
+  EXPECT_EQ(empty, app::StatsData{});
+  EXPECT_EQ(empty.groupBy, "day");
+  EXPECT_FALSE(empty.fulfilmentPct);
+  const app::StatsData odd = app::StatsData::fromJson(
+      fw::Json::parse(R"({"groupBy": "week", "totals": [1, 2], "map": "sites", "series": {"id": 1}})"));
+  EXPECT_EQ(odd.groupBy, "week");
+  EXPECT_EQ(odd.loads, 0);
+  EXPECT_TRUE(odd.mapSites.empty());
+  EXPECT_TRUE(odd.series.empty());
+}
+
+TEST(StatsData, TotalsTakeNumbersOnly) {
+  struct Case {
+    const char* totals;
+    std::int64_t loads;
+    std::optional<double> fulfilment;
+  };
+  for (const Case& c : std::vector<Case>{{R"({"loads": 12.9, "fulfilmentPct": 87})", 12, 87.0},
+                                         {R"({"loads": "12", "fulfilmentPct": "87"})", 0, std::nullopt},
+                                         {R"({"loads": -3.5, "fulfilmentPct": null})", -3, std::nullopt}}) {
+    SCOPED_TRACE(c.totals);
+    const app::StatsData data =
+        app::StatsData::fromJson(fw::Json::parse(std::string(R"({"totals": )") + c.totals + "}"));
+    EXPECT_EQ(data.loads, c.loads);
+    EXPECT_EQ(data.fulfilmentPct, c.fulfilment);
+  }
+  const app::StatsData full = app::StatsData::fromJson(fw::Json::parse(R"({"totals": {"deliveredM3": 120.5,
+      "avgLoadM3": 7, "orders": 9, "customers": 4, "excludedSuspiciousLoads": 3, "sites": 5},
+      "map": {"sites": [{"id": "s", "latitude": 36.3, "longitude": 6.6}], "sitesWithoutPin": 2}})"));
+  EXPECT_EQ(full.deliveredM3, 120.5);
+  EXPECT_EQ(full.avgLoadM3, 7);
+  EXPECT_EQ(full.orders, 9);
+  EXPECT_EQ(full.customers, 4);
+  EXPECT_EQ(full.excludedSuspiciousLoads, 3);
+  EXPECT_EQ(full.sitesWithoutPin, 2);
+  ASSERT_EQ(full.mapSites.size(), 1u);
+  EXPECT_EQ(full.mapSites[0].latitude, 36.3);
+}
+
+TEST(StatsItem, ListOfAsTheTableOfEdgeCases) {
+  const auto items = app::StatsItem::listOf(fw::Json::parse(R"([
+      {"id": 42, "m3": 3}, 7, "text",
+      {"id": "m1", "label": "", "detail": "", "loads": 4.8},
+      {"id": "s1", "label": "Tower", "detail": "Constantine", "latitude": 36.3, "longitude": null},
+      {"label": "No id", "m3": "5"}])"));
+  const std::vector<app::StatsItem> expected = {
+      {"42", "42", std::nullopt, 3.0, 0, std::nullopt, std::nullopt},
+      {"m1", "m1", std::nullopt, 0, 4, std::nullopt, std::nullopt},
+      {"s1", "Tower", "Constantine", 0, 0, 36.3, std::nullopt},
+      {"", "No id", std::nullopt, 0, 0, std::nullopt, std::nullopt},
+  };
+  EXPECT_EQ(items, expected);
+  EXPECT_TRUE(app::StatsItem::listOf(fw::Json::parse(R"({"id": 1})")).empty());
+}
+
+TEST(StatsRequest, TheQueryInOrderAndOneRequestForEqualFilters) {
+  struct Case {
+    const char* name;
+    bool withOrg;
+    app::StatsFilter filter;
+    std::string query;
+  };
+  const std::vector<Case> cases = {
+      {"only the span",
+       true,
+       {std::nullopt, std::nullopt, "2025-03-01", std::nullopt, std::nullopt, "2025-03-31"},
+       "orgId=org-1&from=2025-03-01&to=2025-03-31"},
+      {"no organisation",
+       false,
+       {std::nullopt, std::nullopt, "2025-03-01", std::nullopt, std::nullopt, "2025-03-31"},
+       "from=2025-03-01&to=2025-03-31"},
+      {"all five picks",
+       true,
+       {"c 1", "d1", "2025-01-01", "m1", "s/1", "2025-12-31", "v1"},
+       "orgId=org-1&from=2025-01-01&to=2025-12-31&customerId=c+1&mixId=m1&siteId=s%2F1&vehicleId=v1&driverId=d1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    production_test::BoardRig rig(c.withOrg);
+    rig.server.on("GET", "/api/v1/production/stats", LoopbackReply::json(200, R"({"totals": {"loads": 3}})"));
+    EXPECT_EQ(rig.settled(app::statsProvider(c.filter)).loads, 3);
+    const auto sent = rig.requestsTo("GET", "/api/v1/production/stats");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rawQuery, c.query);
+  }
+}
+
+TEST(StatsRequest, TwoWatchersShareOneRequestAndABodyThatIsNoObjectFails) {
+  production_test::BoardRig rig;
+  rig.server.on(
+      "GET", "/api/v1/production/stats",
+      testsupport::LoopbackServer::sequence({LoopbackReply::json(200, R"({"groupBy": "month"})"),
+                                             LoopbackReply::json(200, "[1, 2]"), LoopbackReply::text(200, "")}));
+  const app::StatsFilter filter{std::nullopt, std::nullopt, "2025-03-01", std::nullopt, std::nullopt, "2025-03-31"};
+  const app::StatsFilter same = filter;
+  auto first = rig.container().listen(app::statsProvider(filter), [](auto&&, auto&&) {});
+  EXPECT_EQ(rig.settled(app::statsProvider(same)).groupBy, "month");
+  EXPECT_EQ(rig.requestsTo("GET", "/api/v1/production/stats").size(), 1u);
+  rig.container().invalidate(app::statsProvider(filter));
+  EXPECT_TRUE(rig.failureOf(app::statsProvider(filter)));
+  rig.container().invalidate(app::statsProvider(filter));
+  EXPECT_EQ(rig.settled(app::statsProvider(filter)).groupBy, "day") << "no body reads as {}";
+  EXPECT_EQ(std::hash<app::StatsFilter>{}(filter), std::hash<app::StatsFilter>{}(same));
+}
+
+TEST(StatsRules, TheNumberTextAlsoUnderAFrenchLocale) {
+  for (const char* locale : {"C", "fr_FR.UTF-8"}) {
+    testsupport::LocaleGuard guard(locale);
+    struct Case {
+      double value;
+      const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{0, "0"},
+                                           {7.5, "7.5"},
+                                           {12.34, "12.3"},
+                                           {999.96, "1000.0"},
+                                           {1000, "1 000"},
+                                           {25000.6, "25 001"},
+                                           {1234567, "1 234 567"},
+                                           {1234567.4, "1 234 567"},
+                                           {100000, "100 000"}}) {
+      SCOPED_TRACE(testing::Message() << locale << " " << c.value);
+      EXPECT_EQ(app::stats::_num(c.value), c.text);
+    }
+  }
+}
+
+TEST(StatsRules, LabelStepsWeekdaySumsAndSeriesLabels) {
+  EXPECT_EQ(app::stats::labelStep(31), 6u) << "bars 0, 6, ..., 30";
+  EXPECT_EQ(app::stats::labelStep(12), 2u);
+  EXPECT_EQ(app::stats::labelStep(7), 2u) << "Monday, Wednesday, Friday, Sunday";
+  EXPECT_EQ(app::stats::labelStep(6), 1u);
+  EXPECT_EQ(app::stats::labelStep(0), 1u);
+
+  const auto rows = app::StatsItem::listOf(fw::Json::parse(R"([{"id": "1", "m3": 4, "loads": 1},
+      {"id": 1, "m3": 6.5, "loads": 2}, {"id": "0", "m3": 99}, {"id": "8", "m3": 99}, {"id": "7", "m3": 3, "loads": 1}])"));
+  const auto bars = app::stats::weekdayBars(rows, "fr");
+  ASSERT_EQ(bars.size(), 7u);
+  EXPECT_EQ(bars[0], (app::stats::Bar{"Lun", 10.5, 3}));
+  EXPECT_EQ(bars[1], (app::stats::Bar{"Mar", 0, 0}));
+  EXPECT_EQ(bars[6], (app::stats::Bar{"Dim", 3, 1}));
+  EXPECT_EQ(app::stats::weekdayBars({}, "de")[0].label, "Mon");
+
+  EXPECT_EQ(app::stats::seriesLabel("2025-03-17", "month"), "2025-03");
+  EXPECT_EQ(app::stats::seriesLabel("2025-03-17", "week"), "03-17");
+  EXPECT_EQ(app::stats::seriesLabel("2025-03-17", "day"), "17");
+  EXPECT_EQ(app::stats::seriesLabel("W12", "week"), "W12") << "a key too short is shown whole";
+  EXPECT_EQ(app::stats::seriesLabel("2025", "month"), "2025");
+}
