@@ -22,6 +22,7 @@
 #include "core/shell/app_shell.h"
 #include "fleet/driver_file_screen.h"
 #include "fleet/fleet_list_screen.h"
+#include "fleet/vehicle_file_screen.h"
 #include "sites/sites_screen.h"
 #include "sync/sync_screen.h"
 #include "trips/trip_history_screen.h"
@@ -304,7 +305,9 @@ std::vector<Route> fleetRoutes(const Screens& s) {
   r.push_back(Route::page("/vehicles", s.screen<FleetListScreen>(),
                           {Route::page("new", s.pending("VehicleCreateScreen")),
                            Route::page(":id", s.withPath("VehicleDetailScreen", "id"),
-                                       {Route::page("file", s.withPath("VehicleFileScreen", "id")),
+                                       {Route::page("file", s.screen<VehicleFileScreen>([](const fw::RouteMatch& m) {
+                                          return m.pathParameter("id");
+                                        })),
                                         Route::page("live", s.withPath("LiveVehicleScreen", "id"))})}));
   r.push_back(Route::page("/trips", s.screen<TripHistoryScreen>()));
   r.push_back(Route::page("/trips/playback", s.withExtraText("RoutePlaybackScreen", "route")));
