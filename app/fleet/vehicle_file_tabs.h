@@ -43,6 +43,19 @@ Gtk::Widget& vehicleOdometerTab(fw::ProviderContainer& container, std::string ve
 Gtk::Widget& vehicleStatusTab(fw::ProviderContainer& container, std::string vehicleId,
                               std::optional<std::string> orgId);
 
+// The label key of a checklist code; any other code unchanged.
+std::string checklistLabelKey(const std::string& code);
+// The label key of an inspection type; any other type unchanged.
+std::string inspectionTypeLabelKey(const std::string& type);
+// The checklist's thirteen codes, in order.
+const std::vector<std::string>& inspectionChecklist();
+// Kilometres without decimals when whole, else with one, then " km", left to right.
+std::string kilometresText(double kilometres);
+// A history row's time in the organisation's zone, left to right; "—" for none.
+std::string historyTime(const std::string& iso, const std::string& zone, const std::string& language);
+// The statuses a vehicle may be changed to: the six but the current one.
+std::vector<std::string> statusChoices(const std::optional<std::string>& current);
+
 // The form of a specification, empty for an add.
 std::vector<FleetField> specFormFields(const std::optional<VehicleSpec>& editing, std::string_view language);
 // The entry a submitted form makes: an absent name or value is empty.

@@ -24,12 +24,15 @@ class VehicleFileRig : public fleettest::FleetRig {
  public:
   explicit VehicleFileRig(std::vector<std::string> rights, std::string language = "en")
       : FleetRig(std::move(rights), std::move(language)) {
+    h.extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue(std::string("Africa/Algiers")));
     h.server.on("GET", kVehiclePath + "/*", [this](const testsupport::RecordedRequest& request) {
       const std::string tail = request.path.substr(kVehiclePath.size());
+      if (const auto handler = handlers.find(tail); handler != handlers.end()) return handler->second(request);
       const auto found = lists.find(tail);
       if (found == lists.end()) return testsupport::LoopbackReply::json(404, R"({"error": "no_route"})");
       return found->second;
     });
+    lists["/specifications"] = testsupport::LoopbackReply::json(200, R"({"specifications": []})");
     h.server.on("*", kVehiclePath + "/*", [this](const testsupport::RecordedRequest&) { return writeReply; });
   }
   ~VehicleFileRig() {
@@ -86,6 +89,7 @@ class VehicleFileRig : public fleettest::FleetRig {
   }
 
   std::map<std::string, testsupport::LoopbackReply> lists;
+  std::map<std::string, testsupport::LoopbackHandler> handlers;  // before `lists`
   testsupport::LoopbackReply writeReply = testsupport::LoopbackReply::json(200, "{}");
 };
 
