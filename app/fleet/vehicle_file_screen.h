@@ -1,6 +1,5 @@
 #pragma once
 
-#include <async/lifetime.h>
 #include <gtkmm/box.h>
 #include <router/route.h>
 #include <state/widget_ref.h>
@@ -11,13 +10,10 @@
 #include <vector>
 
 #include "components/file_section.h"
+#include "fleet/file_body.h"
 
 namespace fw {
 class Router;
-}
-
-namespace fw::ui {
-class Tabs;
 }
 
 namespace app {
@@ -33,19 +29,14 @@ namespace app {
 // those of the section list and the tabs.
 class VehicleFileScreen : public Gtk::Box {
  public:
-  static constexpr int kWideFrom = 600;
-
   // The container and the router must outlive the screen.
   VehicleFileScreen(fw::ProviderContainer& container, fw::Router& router, std::string vehicleId);
   ~VehicleFileScreen() override;
 
   // The four sections in their order, titles in `language`.
   std::vector<FileSection> sections(const std::string& language);
-  bool showsTabs() const { return tabs_ != nullptr; }
-  fw::ui::Tabs* tabs() const { return tabs_; }
-
- protected:
-  void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool showsTabs() const { return body_.tabs() != nullptr; }
+  fw::ui::Tabs* tabs() const { return body_.tabs(); }
 
  private:
   struct Layout {
@@ -58,23 +49,15 @@ class VehicleFileScreen : public Gtk::Box {
 
   void build();
   void layOut(const Layout& layout);
-  void fillTab(int index);
-  void clearBody();
 
   fw::ProviderContainer& container_;
   fw::Router& router_;
   std::string vehicleId_;
   Gtk::Box barBottom_{Gtk::ORIENTATION_VERTICAL, 0};  // before the bar, which holds it
   fw::ui::AppBar& bar_;
-  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
+  FileBody body_;
   std::optional<Layout> shown_;
-  std::optional<bool> wideWindow_;
-  fw::ui::Tabs* tabs_ = nullptr;
-  Gtk::Widget* tabHeader_ = nullptr;
-  std::vector<FileSection> tabSections_;
-  std::vector<Gtk::Box*> tabPages_;
   fw::WidgetRef ref_;
-  fw::Lifetime lifetime_;
 };
 
 }  // namespace app
