@@ -33,7 +33,9 @@ class VehicleFileRig : public fleettest::FleetRig {
       return found->second;
     });
     lists["/specifications"] = testsupport::LoopbackReply::json(200, R"({"specifications": []})");
-    h.server.on("*", kVehiclePath + "/*", [this](const testsupport::RecordedRequest&) { return writeReply; });
+    h.server.on("*", kVehiclePath + "/*", [this](const testsupport::RecordedRequest& request) {
+      return onWrite ? onWrite(request) : writeReply;
+    });
   }
   ~VehicleFileRig() {
     while (auto* layer = host.topModal()) layer->close();
@@ -91,6 +93,7 @@ class VehicleFileRig : public fleettest::FleetRig {
   std::map<std::string, testsupport::LoopbackReply> lists;
   std::map<std::string, testsupport::LoopbackHandler> handlers;  // before `lists`
   testsupport::LoopbackReply writeReply = testsupport::LoopbackReply::json(200, "{}");
+  testsupport::LoopbackHandler onWrite;  // in place of `writeReply` when set
 };
 
 }  // namespace vehfiletest
