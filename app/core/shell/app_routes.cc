@@ -22,6 +22,7 @@
 #include "core/shell/app_shell.h"
 #include "fleet/driver_file_screen.h"
 #include "fleet/fleet_list_screen.h"
+#include "fleet/vehicle_create_screen.h"
 #include "fleet/vehicle_file_screen.h"
 #include "sites/sites_screen.h"
 #include "sync/sync_screen.h"
@@ -303,7 +304,7 @@ Route supplyRoute(const Screens& s) {
 std::vector<Route> fleetRoutes(const Screens& s) {
   std::vector<Route> r;
   r.push_back(Route::page("/vehicles", s.screen<FleetListScreen>(),
-                          {Route::page("new", s.pending("VehicleCreateScreen")),
+                          {Route::page("new", s.screen<VehicleCreateScreen>()),
                            Route::page(":id", s.withPath("VehicleDetailScreen", "id"),
                                        {Route::page("file", s.screen<VehicleFileScreen>([](const fw::RouteMatch& m) {
                                           return m.pathParameter("id");
