@@ -30,9 +30,10 @@ struct CreateRig : VehicleFileRig {
   explicit CreateRig(std::vector<std::string> rights = kCreator,
                      LoopbackReply categoriesReply = LoopbackReply::json(200, R"({"categories": []})"),
                      LoopbackReply created = LoopbackReply::json(201, R"({"vehicle": {"id": "abc"}})"))
-      : VehicleFileRig(std::move(rights)), categories(std::move(categoriesReply)) {
+      : VehicleFileRig(std::move(rights)), categories(std::make_shared<LoopbackReply>(std::move(categoriesReply))) {
+    // Held apart from the rig: the server outlives this part of it and may still be asked.
     h.server.on("GET", "/api/v1/vehicle-categories",
-                [this](const testsupport::RecordedRequest&) { return this->categories; });
+                [reply = categories](const testsupport::RecordedRequest&) { return *reply; });
     h.server.on("POST", "/api/v1/vehicles", created);
   }
   app::VehicleCreateScreen& openCreate() {
@@ -54,7 +55,7 @@ struct CreateRig : VehicleFileRig {
       if (r.method == "POST" && r.path == "/api/v1/vehicles") return Json::parse(r.body);
     return std::nullopt;
   }
-  LoopbackReply categories;  // what the next read of the categories answers
+  std::shared_ptr<LoopbackReply> categories;  // what the next read of the categories answers
 
   std::size_t options(const std::string& name) {
     auto* dropdown = findAs<fw::ui::Dropdown>(name);
@@ -200,7 +201,7 @@ TEST(VehicleCreateScreenView, ATextTypedBeforeTheListCameIsItsOwnChosenEntry) {
     ASSERT_TRUE(rig.waitShown("ff-category"));
     rig.type("category", "Pump truck");
     // Another screen adds a category: the list is read again and now offers a choice.
-    rig.categories = LoopbackReply::json(200, kTwoCategories);
+    *rig.categories = LoopbackReply::json(200, kTwoCategories);
     rig.container().invalidate(app::vehicleCategoriesProvider("o1"));
     ASSERT_TRUE(rig.waitShown("vc-category"));
     auto* choice = rig.findAs<fw::ui::Dropdown>("vc-category");

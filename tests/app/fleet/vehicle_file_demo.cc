@@ -18,6 +18,7 @@
 #include "fleet/file_section_list.h"
 #include "fleet/vehicle_records_inspection_sheet.h"
 #include "ui/dropdown.h"
+#include "ui/text_field.h"
 
 namespace {
 

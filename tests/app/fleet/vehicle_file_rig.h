@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,18 +24,25 @@ inline const std::string kVehiclePath = "/api/v1/vehicles/v%2F1";
 class VehicleFileRig : public fleettest::FleetRig {
  public:
   explicit VehicleFileRig(std::vector<std::string> rights, std::string language = "en")
-      : FleetRig(std::move(rights), std::move(language)) {
+      : FleetRig(std::move(rights), std::move(language)),
+        backend_(std::make_shared<Backend>()),
+        lists(backend_->lists),
+        handlers(backend_->handlers),
+        writeReply(backend_->writeReply),
+        onWrite(backend_->onWrite) {
     h.extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue(std::string("Africa/Algiers")));
-    h.server.on("GET", kVehiclePath + "/*", [this](const testsupport::RecordedRequest& request) {
+    // The answers are held apart from the rig: the server outlives this part of it.
+    h.server.on("GET", kVehiclePath + "/*", [backend = backend_](const testsupport::RecordedRequest& request) {
       const std::string tail = request.path.substr(kVehiclePath.size());
-      if (const auto handler = handlers.find(tail); handler != handlers.end()) return handler->second(request);
-      const auto found = lists.find(tail);
-      if (found == lists.end()) return testsupport::LoopbackReply::json(404, R"({"error": "no_route"})");
+      if (const auto handler = backend->handlers.find(tail); handler != backend->handlers.end())
+        return handler->second(request);
+      const auto found = backend->lists.find(tail);
+      if (found == backend->lists.end()) return testsupport::LoopbackReply::json(404, R"({"error": "no_route"})");
       return found->second;
     });
     lists["/specifications"] = testsupport::LoopbackReply::json(200, R"({"specifications": []})");
-    h.server.on("*", kVehiclePath + "/*", [this](const testsupport::RecordedRequest& request) {
-      return onWrite ? onWrite(request) : writeReply;
+    h.server.on("*", kVehiclePath + "/*", [backend = backend_](const testsupport::RecordedRequest& request) {
+      return backend->onWrite ? backend->onWrite(request) : backend->writeReply;
     });
   }
   ~VehicleFileRig() {
@@ -90,10 +98,22 @@ class VehicleFileRig : public fleettest::FleetRig {
     return label ? std::string(label->get_text()) : std::string("<none>");
   }
 
-  std::map<std::string, testsupport::LoopbackReply> lists;
-  std::map<std::string, testsupport::LoopbackHandler> handlers;  // before `lists`
-  testsupport::LoopbackReply writeReply = testsupport::LoopbackReply::json(200, "{}");
-  testsupport::LoopbackHandler onWrite;  // in place of `writeReply` when set
+ private:
+  struct Backend {
+    std::map<std::string, testsupport::LoopbackReply> lists;
+    std::map<std::string, testsupport::LoopbackHandler> handlers;
+    testsupport::LoopbackReply writeReply = testsupport::LoopbackReply::json(200, "{}");
+    testsupport::LoopbackHandler onWrite;
+  };
+  std::shared_ptr<Backend> backend_;
+
+ public:
+  // The answer of a GET by the tail after the vehicle's path.
+  std::map<std::string, testsupport::LoopbackReply>& lists;
+  std::map<std::string, testsupport::LoopbackHandler>& handlers;  // before `lists`
+  // The answer of every write.
+  testsupport::LoopbackReply& writeReply;
+  testsupport::LoopbackHandler& onWrite;  // in place of `writeReply` when set
 };
 
 }  // namespace vehfiletest

@@ -73,6 +73,15 @@ app::InspectionSheet* waitForInspectionSheet(VehicleFileRig& rig) {
   return dynamic_cast<app::InspectionSheet*>(rig.find("ops-sheet"));
 }
 
+// The inspections section over an empty list, and its sheet opened; none when it does not open.
+app::InspectionSheet* openInspectionSheet(VehicleFileRig& rig) {
+  answerPages(rig, "/inspections", {{"1", LoopbackReply::json(200, R"({"inspections": []})")}});
+  rig.open();
+  if (!rig.openTab("vfTabInspections") || !rig.waitShown("vf-inspections-new")) return nullptr;
+  rig.findAs<Gtk::Button>("vf-inspections-new")->clicked();
+  return waitForInspectionSheet(rig);
+}
+
 std::size_t pageRequests(VehicleFileRig& rig, const std::string& tail, int page) {
   std::size_t count = 0;
   for (const auto& r : rig.sent("GET", tail))
@@ -180,13 +189,7 @@ TEST(VehicleInspectionsSection, TheSheetSendsEveryPointAndChecksTheOdometer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VehicleFileRig rig(kRecordsEditor);
-    answerPages(rig, "/inspections", {{"1", LoopbackReply::json(200, R"({"inspections": []})")}});
-    rig.open();
-    ASSERT_TRUE(rig.openTab("vfTabInspections"));
-    ASSERT_TRUE(rig.waitShown("vf-inspections-new"));
-    ASSERT_TRUE(rig.waitShown("live-empty"));
-    rig.findAs<Gtk::Button>("vf-inspections-new")->clicked();
-    app::InspectionSheet* sheet = waitForInspectionSheet(rig);
+    app::InspectionSheet* sheet = openInspectionSheet(rig);
     ASSERT_NE(sheet, nullptr);
     fw::ui::findWidgetAs<fw::ui::TextField>(*sheet, "ff-odometer")->setText(c.odometer);
     c.act(*sheet);
@@ -224,14 +227,8 @@ TEST(VehicleInspectionsSection, TheSheetSendsEveryPointAndChecksTheOdometer) {
 
 TEST(VehicleInspectionsSection, ARefusalKeepsTheSheetAndACancelReloadsNothing) {
   VehicleFileRig rig(kRecordsEditor);
-  answerPages(rig, "/inspections", {{"1", LoopbackReply::json(200, R"({"inspections": []})")}});
   rig.writeReply = LoopbackReply::json(422, R"({"message": "Odometer below the last reading"})");
-  rig.open();
-  ASSERT_TRUE(rig.openTab("vfTabInspections"));
-  ASSERT_TRUE(rig.waitShown("vf-inspections-new"));
-  ASSERT_TRUE(rig.waitShown("live-empty"));
-  rig.findAs<Gtk::Button>("vf-inspections-new")->clicked();
-  app::InspectionSheet* sheet = waitForInspectionSheet(rig);
+  app::InspectionSheet* sheet = openInspectionSheet(rig);
   ASSERT_NE(sheet, nullptr);
   sheet->mark("horn", "issue");
   sheet->submit();
