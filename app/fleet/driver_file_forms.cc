@@ -12,18 +12,6 @@ namespace app {
 
 namespace {
 
-FleetField field(std::string key, std::string_view labelKey, std::string_view language, FleetFieldKind kind,
-                 bool required, std::optional<std::string> initial, std::optional<int> maxLength) {
-  FleetField f;
-  f.key = std::move(key);
-  f.label = tr(labelKey, language);
-  f.kind = kind;
-  f.required = required;
-  f.initial = std::move(initial);
-  f.maxLength = maxLength;
-  return f;
-}
-
 template <class Record, class Member>
 std::optional<std::string> initialOf(const std::optional<Record>& editing, Member member) {
   if (!editing) return std::nullopt;
@@ -33,6 +21,18 @@ std::optional<std::string> initialOf(const std::optional<Record>& editing, Membe
 fw::Json orNull(const std::optional<std::string>& value) { return value ? fw::Json(*value) : fw::Json(nullptr); }
 
 }  // namespace
+
+FleetField fleetFormField(std::string key, std::string_view labelKey, std::string_view language, FleetFieldKind kind,
+                          bool required, std::optional<std::string> initial, std::optional<int> maxLength) {
+  FleetField f;
+  f.key = std::move(key);
+  f.label = tr(labelKey, language);
+  f.kind = kind;
+  f.required = required;
+  f.initial = std::move(initial);
+  f.maxLength = maxLength;
+  return f;
+}
 
 std::string expiryLine(const std::optional<std::string>& expiresAt, std::string_view language) {
   std::string day = "\u2014";
@@ -72,21 +72,22 @@ RecordRowTexts contactRowTexts(const DriverContact& contact) {
 
 std::vector<FleetField> licenceFormFields(const std::optional<DriverLicense>& editing, std::string_view language) {
   using K = FleetFieldKind;
-  FleetField status = field("status", "dfLicStatus", language, K::choice, true,
-                            editing ? editing->verificationStatus : std::string("unverified"), std::nullopt);
+  FleetField status = fleetFormField("status", "dfLicStatus", language, K::choice, true,
+                                     editing ? editing->verificationStatus : std::string("unverified"), std::nullopt);
   for (const auto& [value, labelKey] : {std::pair{"unverified", "dfLicUnverified"},
                                         std::pair{"verified", "dfLicVerified"}, std::pair{"expired", "dfLicExpired"}})
     status.choices.emplace_back(value, tr(labelKey, language));
   return {
-      field("number", "dfLicNumber", language, K::text, true, initialOf(editing, &DriverLicense::licenseNumber), 60),
-      field("category", "dfLicCategory", language, K::text, true, initialOf(editing, &DriverLicense::licenseCategory),
-            30),
-      field("authority", "dfLicAuthority", language, K::text, false, editing ? editing->issuingAuthority : std::nullopt,
-            120),
-      field("issuedAt", "dfIssuedAt", language, K::date, false, editing ? editing->issuedAt : std::nullopt,
-            std::nullopt),
-      field("expiresAt", "dfExpiresAt", language, K::date, false, editing ? editing->expiresAt : std::nullopt,
-            std::nullopt),
+      fleetFormField("number", "dfLicNumber", language, K::text, true,
+                     initialOf(editing, &DriverLicense::licenseNumber), 60),
+      fleetFormField("category", "dfLicCategory", language, K::text, true,
+                     initialOf(editing, &DriverLicense::licenseCategory), 30),
+      fleetFormField("authority", "dfLicAuthority", language, K::text, false,
+                     editing ? editing->issuingAuthority : std::nullopt, 120),
+      fleetFormField("issuedAt", "dfIssuedAt", language, K::date, false, editing ? editing->issuedAt : std::nullopt,
+                     std::nullopt),
+      fleetFormField("expiresAt", "dfExpiresAt", language, K::date, false, editing ? editing->expiresAt : std::nullopt,
+                     std::nullopt),
       std::move(status),
   };
 }
@@ -95,24 +96,26 @@ std::vector<FleetField> certificationFormFields(const std::optional<DriverCertif
                                                 std::string_view language) {
   using K = FleetFieldKind;
   return {
-      field("type", "dfCertType", language, K::text, true, initialOf(editing, &DriverCertification::certificationType),
-            80),
-      field("number", "dfCertNumber", language, K::text, false, editing ? editing->certificateNumber : std::nullopt,
-            80),
-      field("issuedAt", "dfIssuedAt", language, K::date, false, editing ? editing->issuedAt : std::nullopt,
-            std::nullopt),
-      field("expiresAt", "dfExpiresAt", language, K::date, false, editing ? editing->expiresAt : std::nullopt,
-            std::nullopt),
+      fleetFormField("type", "dfCertType", language, K::text, true,
+                     initialOf(editing, &DriverCertification::certificationType), 80),
+      fleetFormField("number", "dfCertNumber", language, K::text, false,
+                     editing ? editing->certificateNumber : std::nullopt, 80),
+      fleetFormField("issuedAt", "dfIssuedAt", language, K::date, false, editing ? editing->issuedAt : std::nullopt,
+                     std::nullopt),
+      fleetFormField("expiresAt", "dfExpiresAt", language, K::date, false, editing ? editing->expiresAt : std::nullopt,
+                     std::nullopt),
   };
 }
 
 std::vector<FleetField> contactFormFields(const std::optional<DriverContact>& editing, std::string_view language) {
   using K = FleetFieldKind;
   return {
-      field("name", "dfContactName", language, K::text, true, initialOf(editing, &DriverContact::contactName), 120),
-      field("relationship", "dfContactRelationship", language, K::text, false,
-            editing ? editing->relationship : std::nullopt, 60),
-      field("phone", "driversPhone", language, K::phone, true, initialOf(editing, &DriverContact::phone), std::nullopt),
+      fleetFormField("name", "dfContactName", language, K::text, true, initialOf(editing, &DriverContact::contactName),
+                     120),
+      fleetFormField("relationship", "dfContactRelationship", language, K::text, false,
+                     editing ? editing->relationship : std::nullopt, 60),
+      fleetFormField("phone", "driversPhone", language, K::phone, true, initialOf(editing, &DriverContact::phone),
+                     std::nullopt),
   };
 }
 

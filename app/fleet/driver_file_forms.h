@@ -18,6 +18,10 @@
 // edited) and what their values send.
 namespace app {
 
+// One field of a fleet form, its label the text of `labelKey` in `language`.
+FleetField fleetFormField(std::string key, std::string_view labelKey, std::string_view language, FleetFieldKind kind,
+                          bool required, std::optional<std::string> initial, std::optional<int> maxLength);
+
 // The texts of one record's row card; no colour is the card's default grey.
 struct RecordRowTexts {
   std::string title;

@@ -1,15 +1,10 @@
 #include "fleet/driver_file_screen.h"
 
-#include <async/main_loop.h>
-#include <gtkmm/scrolledwindow.h>
-#include <gtkmm/window.h>
 #include <router/router.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
 #include <ui/color.h>
 #include <ui/lucide.h>
-#include <ui/release_child.h>
-#include <ui/tabs.h>
 
 #include "components/fixed_style.h"
 #include "components/ops_app_bar.h"
@@ -26,7 +21,6 @@
 #include "fleet/driver_header.h"
 #include "fleet/driver_incidents_tab.h"
 #include "fleet/driver_record_tabs.h"
-#include "fleet/file_section_list.h"
 
 namespace app {
 
@@ -64,6 +58,7 @@ DriverFileScreen::DriverFileScreen(fw::ProviderContainer& container, fw::Router&
       id_(std::move(id)),
       bar_(opsAppBar("driver-file-bar", tr("dfTitle", container.read(localeProvider)),
                      OpsAppBarParts{{}, nullptr, &barBottom_, tr("routeBack", container.read(localeProvider))})),
+      body_("driver-file", barBottom_, [this] { ref_.rebuild(); }),
       ref_(container, [this] { build(); }) {
   set_name("driver-file-screen");
   bar_.showBack(offersBackStep(container_, router_));
@@ -108,20 +103,6 @@ std::vector<FileSection> DriverFileScreen::sections(const std::string& language,
   return sections;
 }
 
-void DriverFileScreen::on_size_allocate(Gtk::Allocation& allocation) {
-  Gtk::Box::on_size_allocate(allocation);
-  int width = allocation.get_width();
-  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel()); window && window->get_realized())
-    width = window->get_allocated_width();
-  const bool wide = width >= kWideFrom;
-  if (wideWindow_ == wide) return;
-  wideWindow_ = wide;
-  // Not while GTK is laying the window out: the new layout is built on the next turn.
-  fw::postToMain([alive = lifetime_.token(), this] {
-    if (alive) ref_.rebuild();
-  });
-}
-
 void DriverFileScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   const bool readable = ref_.watch(canReadDriverFileProvider);
@@ -135,7 +116,7 @@ void DriverFileScreen::build() {
 
   Layout layout;
   layout.readable = readable;
-  layout.wide = wideWindow_.value_or(true);
+  layout.wide = body_.wide().value_or(true);
   layout.sections = readable ? sections(language, withAssignments).size() : 0;
   layout.language = language;
   if (shown_ == layout) return;
@@ -143,86 +124,15 @@ void DriverFileScreen::build() {
   layOut(layout);
 }
 
-void DriverFileScreen::clearBody() {
-  if (tabHeader_) {
-    if (auto* holder = tabHeader_->get_parent()) {
-      if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(holder)) {
-        // The header lives inside the tabs: out of the bar before they go.
-        if (auto* viewport = scroller->get_child()) {
-          if (auto* bin = dynamic_cast<Gtk::Bin*>(viewport)) bin->remove();
-        }
-        fw::ui::releaseChild(barBottom_, *scroller);
-      }
-    }
-    tabHeader_ = nullptr;
-  }
-  fw::ui::releaseChildren(body_);
-  tabs_ = nullptr;
-  tabSections_.clear();
-  tabPages_.clear();
-}
-
 void DriverFileScreen::layOut(const Layout& layout) {
-  clearBody();
-  if (!layout.readable) {
-    auto* locked = Gtk::make_managed<RoleLockedView>(container_);
-    locked->set_name("driver-file-locked");
-    body_.pack_start(*locked, Gtk::PACK_EXPAND_WIDGET);
-    locked->show();
-    return;
-  }
+  if (!layout.readable) return body_.showLocked(*Gtk::make_managed<RoleLockedView>(container_));
   const bool withAssignments = layout.sections == std::size(kSections);
   std::vector<FileSection> all = sections(layout.language, withAssignments);
   auto* header = Gtk::make_managed<DriverHeader>(container_, router_, id_);
-  if (!layout.wide) {
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_name("driver-file-sections");
-    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    column->pack_start(*header, Gtk::PACK_SHRINK);
-    column->pack_start(
-        *Gtk::make_managed<FileSectionList>(router_, std::move(all), FileSectionList::titledPage(container_)),
-        Gtk::PACK_SHRINK);
-    scroller->add(*column);
-    body_.pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
-    scroller->show_all_children();
-    scroller->show();
-    return;
-  }
-  tabs_ = Gtk::make_managed<fw::ui::Tabs>("driver-file-tabs");
-  tabSections_ = std::move(all);
-  for (std::size_t i = 0; i < tabSections_.size(); ++i) {
-    auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    tabPages_.push_back(page);
-    tabs_->addTab(std::string("driver-file-tab-") + kSections[i].titleKey, tabSections_[i].title, *page);
-  }
-  tabs_->signalChanged().connect(sigc::mem_fun(*this, &DriverFileScreen::fillTab));
-  tabHeader_ = &tabs_->takeHeader();
-  // The tabs scroll sideways rather than cut their titles short.
-  if (auto* row = dynamic_cast<Gtk::Container*>(tabHeader_))
-    for (Gtk::Widget* tab : row->get_children())
-      if (auto* button = dynamic_cast<Gtk::Bin*>(tab))
-        if (auto* text = dynamic_cast<Gtk::Label*>(button->get_child())) text->set_ellipsize(Pango::ELLIPSIZE_NONE);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  scroller->add(*tabHeader_);
-  barBottom_.pack_start(*scroller, Gtk::PACK_SHRINK);
-  scroller->show_all();
-  body_.pack_start(*header, Gtk::PACK_SHRINK);
-  body_.pack_start(*tabs_, Gtk::PACK_EXPAND_WIDGET);
-  header->show();
-  tabs_->show();
-  tabs_->setSelected(0);
-  fillTab(0);
-}
-
-void DriverFileScreen::fillTab(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= tabPages_.size()) return;
-  Gtk::Box& page = *tabPages_[static_cast<std::size_t>(index)];
-  if (!page.get_children().empty()) return;
-  Gtk::Widget& content = tabSections_[static_cast<std::size_t>(index)].content();
-  page.pack_start(content, Gtk::PACK_EXPAND_WIDGET);
-  content.show();
+  if (!layout.wide) return body_.showCards(router_, container_, std::move(all), header);
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < all.size(); ++i) keys.emplace_back(kSections[i].titleKey);
+  body_.showTabs(std::move(all), keys, header);
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <async/lifetime.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <router/route.h>
@@ -12,13 +11,10 @@
 #include <vector>
 
 #include "components/file_section.h"
+#include "fleet/file_body.h"
 
 namespace fw {
 class Router;
-}
-
-namespace fw::ui {
-class Tabs;
 }
 
 namespace app {
@@ -37,7 +33,7 @@ namespace app {
 // and the sections.
 class DriverFileScreen : public Gtk::Box {
  public:
-  static constexpr int kWideFrom = 600;
+  static constexpr int kWideFrom = FileBody::kWideFrom;
 
   // The container and the router must outlive the screen.
   DriverFileScreen(fw::ProviderContainer& container, fw::Router& router, std::string id);
@@ -48,11 +44,8 @@ class DriverFileScreen : public Gtk::Box {
 
   // The sections in their order, titles in `language`.
   std::vector<FileSection> sections(const std::string& language, bool withAssignments);
-  bool showsTabs() const { return tabs_ != nullptr; }
-  fw::ui::Tabs* tabs() const { return tabs_; }
-
- protected:
-  void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool showsTabs() const { return body_.tabs() != nullptr; }
+  fw::ui::Tabs* tabs() const { return body_.tabs(); }
 
  private:
   struct Layout {
@@ -65,8 +58,6 @@ class DriverFileScreen : public Gtk::Box {
 
   void build();
   void layOut(const Layout& layout);
-  void fillTab(int index);
-  void clearBody();
 
   fw::ProviderContainer& container_;
   fw::Router& router_;
@@ -74,15 +65,9 @@ class DriverFileScreen : public Gtk::Box {
   Gtk::Box barBottom_{Gtk::ORIENTATION_VERTICAL, 0};  // before the bar, which holds it
   fw::ui::AppBar& bar_;
   Gtk::Label account_;
-  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
+  FileBody body_;
   std::optional<Layout> shown_;
-  std::optional<bool> wideWindow_;
-  fw::ui::Tabs* tabs_ = nullptr;
-  Gtk::Widget* tabHeader_ = nullptr;
-  std::vector<FileSection> tabSections_;
-  std::vector<Gtk::Box*> tabPages_;
   fw::WidgetRef ref_;
-  fw::Lifetime lifetime_;
 };
 
 }  // namespace app

@@ -26,9 +26,11 @@
 #include "fleet/driver_file_screen.h"
 #include "fleet/drivers_screen.h"
 #include "fleet/fleet_list_screen.h"
+#include "fleet/vehicle_create_screen.h"
+#include "fleet/vehicle_file_screen.h"
+#include "fleet/vehicle_page/vehicle_detail_screen.h"
 #include "missions/mission_detail_screen.h"
 #include "missions/missions_screen.h"
-#include "fleet/vehicle_page/vehicle_detail_screen.h"
 #include "sites/sites_screen.h"
 #include "sync/sync_screen.h"
 #include "trips/trip_history_screen.h"
@@ -312,9 +314,9 @@ std::string vehicleIdOf(const fw::RouteMatch& match) { return match.pathParamete
 std::vector<Route> fleetRoutes(const Screens& s) {
   std::vector<Route> r;
   r.push_back(Route::page("/vehicles", s.screen<FleetListScreen>(),
-                          {Route::page("new", s.pending("VehicleCreateScreen")),
+                          {Route::page("new", s.screen<VehicleCreateScreen>()),
                            Route::page(":id", s.screen<VehicleDetailScreen>(vehicleIdOf),
-                                       {Route::page("file", s.withPath("VehicleFileScreen", "id")),
+                                       {Route::page("file", s.screen<VehicleFileScreen>(vehicleIdOf)),
                                         Route::page("live", s.withPath("LiveVehicleScreen", "id"))})}));
   r.push_back(Route::page("/trips", s.screen<TripHistoryScreen>()));
   r.push_back(Route::page("/trips/playback", s.withExtraText("RoutePlaybackScreen", "route")));
