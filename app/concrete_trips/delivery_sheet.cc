@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "components/day_time_dialogs.h"
 #include "components/fixed_style.h"
 #include "components/fleet_values.h"
 #include "components/live_error.h"
@@ -21,8 +22,8 @@
 #include "concrete/concrete_labels.h"
 #include "concrete/mix_sheet.h"
 #include "concrete_trips/assignment_reason_dialog.h"
-#include "concrete_trips/departure_dialogs.h"
 #include "concrete_trips/history_widgets.h"
+#include "concrete_trips/plan_day_range.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/time/rtl_text.h"
@@ -325,9 +326,8 @@ fw::Task<void> DeliverySheet::runPickDeparture(DeliverySheet* self, fw::Lifetime
   const Glib::DateTime current = self->departure_;
   const Glib::Date today(now.get_day_of_month(), Glib::Date::Month(now.get_month()), now.get_year());
   const Glib::Date start(current.get_day_of_month(), Glib::Date::Month(current.get_month()), current.get_year());
-  auto& dayDialog =
-      *Gtk::make_managed<DepartureDayDialog>(language, tr("planDeparture", language), start,
-                                             DepartureDayDialog::firstDay(today), DepartureDayDialog::lastDay(today));
+  auto& dayDialog = *Gtk::make_managed<DayDialog>(language, tr("planDeparture", language), start, planFirstDay(today),
+                                                  planLastDay(today));
   host->openModal(dayDialog);
   fw::Task<std::any> choosingDay = modalClosed(dayDialog);
   const std::any day = co_await std::move(choosingDay);
@@ -335,7 +335,8 @@ fw::Task<void> DeliverySheet::runPickDeparture(DeliverySheet* self, fw::Lifetime
   const auto* chosenDay = std::any_cast<Glib::Date>(&day);
   if (!chosenDay) co_return;
   const Glib::Date picked = *chosenDay;
-  auto& timeDialog = *Gtk::make_managed<DepartureTimeDialog>(language, current.get_hour(), current.get_minute());
+  auto& timeDialog = *Gtk::make_managed<TimeOfDayDialog>(language, tr("planDeparture", language), current.get_hour(),
+                                                         current.get_minute());
   host->openModal(timeDialog);
   fw::Task<std::any> choosingTime = modalClosed(timeDialog);
   const std::any time = co_await std::move(choosingTime);

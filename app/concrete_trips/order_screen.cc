@@ -14,6 +14,7 @@
 #include <exception>
 #include <utility>
 
+#include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
@@ -25,10 +26,10 @@
 #include "concrete_trips/cancel_order_dialog.h"
 #include "concrete_trips/delivery_card.h"
 #include "concrete_trips/delivery_sheet.h"
-#include "concrete_trips/departure_dialogs.h"
 #include "concrete_trips/history_widgets.h"
 #include "concrete_trips/order_history_sheet.h"
 #include "concrete_trips/order_screen_hooks.h"
+#include "concrete_trips/plan_day_range.h"
 #include "concrete_trips/trip_journal_sheet.h"
 #include "concrete_trips/volume_note_sheet.h"
 #include "core/i18n/locale_provider.h"
@@ -312,9 +313,9 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
     auto* host = fw::ui::WindowHost::of(*self);
     if (!host) co_return;
     const Glib::Date today = todayOf(Glib::DateTime::create_now_local());
-    auto& picker = *Gtk::make_managed<DepartureDayDialog>(
-        language, tr("cordDuplicateDate", language), dayOf(order.deliveryDate).value_or(today),
-        DepartureDayDialog::firstDay(today), DepartureDayDialog::lastDay(today));
+    auto& picker = *Gtk::make_managed<DayDialog>(language, tr("cordDuplicateDate", language),
+                                                 dayOf(order.deliveryDate).value_or(today), planFirstDay(today),
+                                                 planLastDay(today));
     picker.set_name("order-duplicate-day");
     host->openModal(picker);
     fw::Task<std::any> picking = modalClosed(picker);

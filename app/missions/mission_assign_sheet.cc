@@ -123,7 +123,8 @@ void MissionAssignSheet::pick(bool start) { fw::spawn(pickTime(this, lifetime_.t
 fw::Task<void> MissionAssignSheet::pickTime(MissionAssignSheet* self, fw::LifetimeToken alive, bool start) {
   std::optional<Glib::DateTime> initial = start ? self->start_ : self->end_;
   if (!initial) initial = self->container_.read(missionClockProvider)().add_hours(1);
-  fw::Task<std::optional<Glib::DateTime>> picking = pickMissionDateTime(*self, self->container_, initial);
+  fw::Task<std::optional<Glib::DateTime>> picking = pickMissionDateTime(
+      *self, self->container_, tr(start ? "missionsStart" : "missionsEnd", self->language_), initial);
   const std::optional<Glib::DateTime> picked = co_await std::move(picking);
   if (!alive || !picked) co_return;
   (start ? self->start_ : self->end_) = picked;

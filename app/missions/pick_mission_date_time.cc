@@ -3,7 +3,13 @@
 #include <gtkmm/widget.h>
 #include <state/state.h>
 
-#include "components/date_time_dialogs.h"
+#include <ui/window_host.h>
+
+#include <any>
+
+#include "components/day_time_dialogs.h"
+#include "components/modal_closed.h"
+#include "core/i18n/locale_provider.h"
 #include "missions/mission_clock.h"
 
 namespace app {
@@ -48,7 +54,7 @@ class WidgetWatch {
   bool gone_ = false;
 };
 
-fw::Task<std::optional<Glib::DateTime>> ask(Gtk::Widget* context, fw::ProviderContainer* container,
+fw::Task<std::optional<Glib::DateTime>> ask(Gtk::Widget* context, fw::ProviderContainer* container, std::string title,
                                             std::optional<Glib::DateTime> initial) {
   const Glib::DateTime now = container->read(missionClockProvider)();
   const Glib::DateTime first = now.add_days(-kDaysBack);
@@ -57,24 +63,32 @@ fw::Task<std::optional<Glib::DateTime>> ask(Gtk::Widget* context, fw::ProviderCo
   const Glib::DateTime opening = inside ? *initial : now;
   // The screen may close while the day is asked.
   const WidgetWatch watch(*context);
-  fw::Task<std::optional<Glib::Date>> askingDay =
-      pickDateInDialog(*context, *container, dayOf(opening), dayOf(first), dayOf(last));
-  const std::optional<Glib::Date> day = co_await std::move(askingDay);
-  if (!day || watch.gone()) co_return std::nullopt;
+  auto* host = fw::ui::WindowHost::of(*context);
+  if (!host) co_return std::nullopt;
+  const std::string language = container->read(localeProvider);
+  auto& dayDialog = *Gtk::make_managed<DayDialog>(language, title, dayOf(opening), dayOf(first), dayOf(last));
+  host->openModal(dayDialog);
+  fw::Task<std::any> askingDay = modalClosed(dayDialog);
+  const std::any day = co_await std::move(askingDay);
+  const auto* pickedDay = std::any_cast<Glib::Date>(&day);
+  if (!pickedDay || watch.gone()) co_return std::nullopt;
+  const Glib::Date chosen = *pickedDay;
   const Glib::DateTime timeFrom = initial ? *initial : now;
-  fw::Task<std::optional<TimeOfDay>> askingTime =
-      pickTimeInDialog(*context, *container, TimeOfDay{timeFrom.get_hour(), timeFrom.get_minute()});
-  const std::optional<TimeOfDay> time = co_await std::move(askingTime);
-  if (!time) co_return std::nullopt;
-  co_return Glib::DateTime::create_local(day->get_year(), static_cast<int>(day->get_month()), day->get_day(),
-                                         time->hour, time->minute, 0.0);
+  auto& timeDialog = *Gtk::make_managed<TimeOfDayDialog>(language, title, timeFrom.get_hour(), timeFrom.get_minute());
+  host->openModal(timeDialog);
+  fw::Task<std::any> askingTime = modalClosed(timeDialog);
+  const std::any time = co_await std::move(askingTime);
+  const auto* minutes = std::any_cast<int>(&time);
+  if (!minutes || watch.gone()) co_return std::nullopt;
+  co_return Glib::DateTime::create_local(chosen.get_year(), static_cast<int>(chosen.get_month()), chosen.get_day(),
+                                         *minutes / 60, *minutes % 60, 0.0);
 }
 
 }  // namespace
 
 fw::Task<std::optional<Glib::DateTime>> pickMissionDateTime(Gtk::Widget& context, fw::ProviderContainer& container,
-                                                            std::optional<Glib::DateTime> initial) {
-  return ask(&context, &container, std::move(initial));
+                                                            std::string title, std::optional<Glib::DateTime> initial) {
+  return ask(&context, &container, std::move(title), std::move(initial));
 }
 
 }  // namespace app

@@ -20,7 +20,6 @@ AlertDialog::AlertDialog(const std::string& key, const Glib::ustring& title, con
   body().set_spacing(16);
   body().pack_start(title_, Gtk::PACK_SHRINK);
   body().pack_start(message_, Gtk::PACK_SHRINK);
-  body().pack_start(content_, Gtk::PACK_SHRINK);
   body().pack_start(actions_, Gtk::PACK_SHRINK);
   title_.set_visible(!title.empty());
   message_.set_visible(!message.empty());
@@ -31,13 +30,8 @@ AlertDialog::AlertDialog(const std::string& key, const Glib::ustring& title, con
   });
 }
 
-void AlertDialog::setContent(Gtk::Widget& content) {
-  content_.pack_start(content, Gtk::PACK_SHRINK);
-  content.show();
-  content_.show();
-}
-
-ActionButton& AlertDialog::addButton(const std::string& response, const Glib::ustring& label, ActionButton::Kind kind) {
+ActionButton& AlertDialog::addButton(const std::string& response, const Glib::ustring& label,
+                                     ActionButton::Kind kind) {
   auto* button = Gtk::make_managed<ActionButton>(label, kind);
   button->set_name(response);
   button->signal_clicked().connect([this, response] { close(response); });

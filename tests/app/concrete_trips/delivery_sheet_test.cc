@@ -10,7 +10,7 @@
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "components/fleet_form_input.h"
 #include "concrete_trips/delivery_sheet.h"
-#include "concrete_trips/departure_dialogs.h"
+#include "components/day_time_dialogs.h"
 #include "core/time/iso_date_time.h"
 #include "data/concrete_trips/delivery_sheet_start.h"
 #include "support/zone_guard.h"
@@ -393,33 +393,33 @@ TEST(DeliverySheetView, TheDepartureIsADayThenATimeAndCancellingEitherChangesNot
   const Glib::DateTime today = Glib::DateTime::create_now_local();
   auto pickTomorrow = [&] {
     ASSERT_TRUE(rig.press("delivery-departure"));
-    ASSERT_TRUE(rig.waitShown("departure-day-dialog"));
-    rig.findAs<app::DepartureDayDialog>("departure-day-dialog")
+    ASSERT_TRUE(rig.waitShown("day-dialog"));
+    rig.findAs<app::DayDialog>("day-dialog")
         ->selectDay(
             Glib::Date(today.get_day_of_month(), Glib::Date::Month(today.get_month()), today.get_year()).add_days(1));
-    ASSERT_TRUE(rig.press("departure-day-ok"));
-    ASSERT_TRUE(rig.waitShown("departure-time-dialog"));
+    ASSERT_TRUE(rig.press("day-dialog-ok"));
+    ASSERT_TRUE(rig.waitShown("time-dialog"));
   };
   // A day, then the time picker cancelled.
   pickTomorrow();
-  ASSERT_TRUE(rig.press("departure-time-cancel"));
+  ASSERT_TRUE(rig.press("time-dialog-cancel"));
   ASSERT_TRUE(rig.settled());
   EXPECT_EQ(sheet.departure().to_unix(), before.to_unix());
   // A day beyond the last one offered cannot be taken.
   ASSERT_TRUE(rig.press("delivery-departure"));
-  ASSERT_TRUE(rig.waitShown("departure-day-dialog"));
-  rig.findAs<app::DepartureDayDialog>("departure-day-dialog")
+  ASSERT_TRUE(rig.waitShown("day-dialog"));
+  rig.findAs<app::DayDialog>("day-dialog")
       ->selectDay(
           Glib::Date(today.get_day_of_month(), Glib::Date::Month(today.get_month()), today.get_year()).add_days(400));
-  EXPECT_FALSE(rig.findAs<Gtk::Button>("departure-day-ok")->get_sensitive());
-  ASSERT_TRUE(rig.press("departure-day-cancel"));
+  EXPECT_FALSE(rig.findAs<Gtk::Button>("day-dialog-ok")->get_sensitive());
+  ASSERT_TRUE(rig.press("day-dialog-cancel"));
   ASSERT_TRUE(rig.settled());
   EXPECT_EQ(sheet.departure().to_unix(), before.to_unix());
   // A day and a time: the departure, and the trucks asked again.
   const std::size_t asked = rig.h.server.countOf("GET", "/api/v1/concrete-trucks");
   pickTomorrow();
-  rig.findAs<app::DepartureTimeDialog>("departure-time-dialog")->setTime(6, 5);
-  ASSERT_TRUE(rig.press("departure-time-ok"));
+  rig.findAs<app::TimeOfDayDialog>("time-dialog")->setTime(6, 5);
+  ASSERT_TRUE(rig.press("time-dialog-ok"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.countOf("GET", "/api/v1/concrete-trucks") == asked + 1; }));
   const Glib::DateTime chosen = sheet.departure();
   EXPECT_EQ(chosen.get_hour(), 6);

@@ -113,7 +113,7 @@ TEST(OrderScreenOffline, WritesAreQueuedAndShownAtOnce) {
   // Duplicating always needs the server.
   screen.onOrderAction("duplicate");
   ASSERT_TRUE(rig.waitShown("order-duplicate-day"));
-  ASSERT_TRUE(rig.press("departure-day-ok"));
+  ASSERT_TRUE(rig.press("day-dialog-ok"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.snack() == "Could not save. Check the values and retry."; }));
   EXPECT_EQ(rig.outboxCount(), 2);
   EXPECT_EQ(rig.router->location().path(), "/more/plan/o1");

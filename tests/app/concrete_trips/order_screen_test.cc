@@ -344,7 +344,7 @@ TEST(OrderScreenActions, DuplicatingReplacesTheRouteOnlyWithTheCopysId) {
     auto& screen = rig.open();
     screen.onOrderAction("duplicate");
     ASSERT_TRUE(rig.waitShown("order-duplicate-day"));
-    ASSERT_TRUE(rig.press("departure-day-ok"));
+    ASSERT_TRUE(rig.press("day-dialog-ok"));
     ASSERT_TRUE(rig.waitFor([&] { return rig.snack() == "Order duplicated."; }));
     ASSERT_EQ(rig.writes().size(), 1u);
     EXPECT_EQ(rig.writes()[0].body, "{\"deliveryDate\":\"" + today + "\"}");

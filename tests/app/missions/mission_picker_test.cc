@@ -49,12 +49,12 @@ class MissionPickerTest : public ::testing::Test {
   void start(std::optional<Glib::DateTime> initial) {
     started_ = true;
     result_.reset();
-    fw::spawn(recordPick(app::pickMissionDateTime(button_, container_, std::move(initial)), &result_), "pick: ");
+    fw::spawn(recordPick(app::pickMissionDateTime(button_, container_, "Start", std::move(initial)), &result_), "pick: ");
   }
 
   Gtk::Calendar* calendar() {
-    EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(host_, "date-dialog-calendar") != nullptr; }));
-    return fw::ui::findWidgetAs<Gtk::Calendar>(host_, "date-dialog-calendar");
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(host_, "day-dialog-calendar") != nullptr; }));
+    return fw::ui::findWidgetAs<Gtk::Calendar>(host_, "day-dialog-calendar");
   }
 
   Glib::Date shownDay() {
@@ -93,11 +93,11 @@ TEST_F(MissionPickerTest, AnInitialValueLongAgoOpensOnTodayAndKeepsItsTime) {
   start(localTime(2021, 6, 1, 14, 5));
   EXPECT_EQ(shownDay(), Glib::Date(10, Glib::Date::JUNE, 2026));
   calendar()->select_day(12);
-  press("date-dialog", "ok");
+  press("day-dialog", "day-dialog-ok");
   EXPECT_EQ(timeField("time-dialog-hour")->get_value_as_int(), 14);
   EXPECT_EQ(timeField("time-dialog-minute")->get_value_as_int(), 5);
   timeField("time-dialog-minute")->set_value(30);
-  press("time-dialog", "ok");
+  press("time-dialog", "time-dialog-ok");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
   ASSERT_TRUE(*result_);
   const Glib::DateTime picked = **result_;
@@ -108,9 +108,9 @@ TEST_F(MissionPickerTest, AnInitialValueLongAgoOpensOnTodayAndKeepsItsTime) {
 TEST_F(MissionPickerTest, AnInitialValueInsideTheRangeOpensOnItsDay) {
   start(localTime(2027, 2, 3, 8, 15));
   EXPECT_EQ(shownDay(), Glib::Date(3, Glib::Date::FEBRUARY, 2027));
-  press("date-dialog", "ok");
+  press("day-dialog", "day-dialog-ok");
   EXPECT_EQ(timeField("time-dialog-hour")->get_value_as_int(), 8);
-  press("time-dialog", "ok");
+  press("time-dialog", "time-dialog-ok");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
   ASSERT_TRUE(*result_);
   EXPECT_EQ(app::MissionDateTimeField::valueText(**result_), "2027-02-03 08:15");
@@ -120,15 +120,15 @@ TEST_F(MissionPickerTest, ADayOutsideTheRangeCannotBeTaken) {
   start(std::nullopt);
   calendar()->select_month(0, 2020);
   ui_test::pumpPending();
-  auto* ok = fw::ui::findWidgetAs<Gtk::Button>(*fw::ui::findWidget(host_, "date-dialog"), "ok");
+  auto* ok = fw::ui::findWidgetAs<Gtk::Button>(*fw::ui::findWidget(host_, "day-dialog"), "day-dialog-ok");
   ASSERT_NE(ok, nullptr);
   EXPECT_FALSE(ok->get_sensitive());
   calendar()->select_month(5, 2026);
   ui_test::pumpPending();
   EXPECT_TRUE(ok->get_sensitive());
-  press("date-dialog", "ok");
+  press("day-dialog", "day-dialog-ok");
   EXPECT_EQ(timeField("time-dialog-hour")->get_value_as_int(), 9) << "now's hour without an initial value";
-  press("time-dialog", "cancel");
+  press("time-dialog", "time-dialog-cancel");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
   EXPECT_EQ(*result_, std::nullopt);
 }
@@ -136,7 +136,7 @@ TEST_F(MissionPickerTest, ADayOutsideTheRangeCannotBeTaken) {
 TEST_F(MissionPickerTest, CancellingTheDayGivesNone) {
   start(localTime(2026, 6, 1, 14, 5));
   calendar();
-  press("date-dialog", "cancel");
+  press("day-dialog", "day-dialog-cancel");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
   EXPECT_EQ(*result_, std::nullopt);
   EXPECT_EQ(fw::ui::findWidget(host_, "time-dialog"), nullptr);

@@ -1,4 +1,4 @@
-#include "concrete_trips/departure_dialogs.h"
+#include "components/day_time_dialogs.h"
 
 #include <ui/style_class.h>
 
@@ -30,20 +30,20 @@ void setUpSpin(Gtk::SpinButton& spin, const char* name, int upper) {
 
 }  // namespace
 
-DepartureDayDialog::DepartureDayDialog(const std::string& language, const std::string& title, const Glib::Date& start,
-                                       const Glib::Date& first, const Glib::Date& last)
+DayDialog::DayDialog(const std::string& language, const std::string& title, const Glib::Date& start,
+                     const Glib::Date& first, const Glib::Date& last)
     : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
       first_(first),
       last_(last),
       title_(title),
-      cancel_(tr("cancel", language), fw::ui::ActionButton::Kind::text),
-      ok_(tr("planPickOk", language), fw::ui::ActionButton::Kind::filled) {
-  set_name("departure-day-dialog");
+      cancel_(tr("fcCancel", language), fw::ui::ActionButton::Kind::text),
+      ok_(tr("ffPickDay", language), fw::ui::ActionButton::Kind::filled) {
+  set_name("day-dialog");
   title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
   title_.set_xalign(0.0f);
-  calendar_.set_name("departure-day-calendar");
-  cancel_.set_name("departure-day-cancel");
-  ok_.set_name("departure-day-ok");
+  calendar_.set_name("day-dialog-calendar");
+  cancel_.set_name("day-dialog-cancel");
+  ok_.set_name("day-dialog-ok");
   selectDay(start);
   calendar_.signal_day_selected().connect([this] { onDayChanged(); });
   calendar_.signal_month_changed().connect([this] { onDayChanged(); });
@@ -66,30 +66,30 @@ DepartureDayDialog::DepartureDayDialog(const std::string& language, const std::s
   focusPanel();
 }
 
-std::optional<Glib::Date> DepartureDayDialog::day() const {
+std::optional<Glib::Date> DayDialog::day() const {
   Glib::Date shown;
   const_cast<Gtk::Calendar&>(calendar_).get_date(shown);
   if (!shown.valid() || shown < first_ || last_ < shown) return std::nullopt;
   return shown;
 }
 
-void DepartureDayDialog::selectDay(const Glib::Date& day) {
+void DayDialog::selectDay(const Glib::Date& day) {
   calendar_.select_month(day.get_month() - 1, day.get_year());
   calendar_.select_day(day.get_day());
 }
 
-void DepartureDayDialog::onDayChanged() { ok_.set_sensitive(day().has_value()); }
+void DayDialog::onDayChanged() { ok_.set_sensitive(day().has_value()); }
 
-DepartureTimeDialog::DepartureTimeDialog(const std::string& language, int hour, int minute)
+TimeOfDayDialog::TimeOfDayDialog(const std::string& language, const std::string& title, int hour, int minute)
     : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
-      title_(tr("planDeparture", language)),
-      cancel_(tr("cancel", language), fw::ui::ActionButton::Kind::text),
-      ok_(tr("planPickOk", language), fw::ui::ActionButton::Kind::filled) {
-  set_name("departure-time-dialog");
+      title_(title),
+      cancel_(tr("fcCancel", language), fw::ui::ActionButton::Kind::text),
+      ok_(tr("ffPickDay", language), fw::ui::ActionButton::Kind::filled) {
+  set_name("time-dialog");
   title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
   title_.set_xalign(0.0f);
-  setUpSpin(hour_, "departure-time-hour", 23);
-  setUpSpin(minute_, "departure-time-minute", 59);
+  setUpSpin(hour_, "time-dialog-hour", 23);
+  setUpSpin(minute_, "time-dialog-minute", 59);
   setTime(hour, minute);
   // Hours and minutes read left to right in every language.
   row_.set_direction(Gtk::TEXT_DIR_LTR);
@@ -97,8 +97,8 @@ DepartureTimeDialog::DepartureTimeDialog(const std::string& language, int hour, 
   row_.pack_start(hour_, Gtk::PACK_SHRINK);
   row_.pack_start(colon_, Gtk::PACK_SHRINK);
   row_.pack_start(minute_, Gtk::PACK_SHRINK);
-  cancel_.set_name("departure-time-cancel");
-  ok_.set_name("departure-time-ok");
+  cancel_.set_name("time-dialog-cancel");
+  ok_.set_name("time-dialog-ok");
   cancel_.signal_clicked().connect([this] { close(); });
   ok_.signal_clicked().connect([this] {
     hour_.update();
@@ -116,7 +116,7 @@ DepartureTimeDialog::DepartureTimeDialog(const std::string& language, int hour, 
   focusPanel();
 }
 
-void DepartureTimeDialog::setTime(int hour, int minute) {
+void TimeOfDayDialog::setTime(int hour, int minute) {
   hour_.set_value(hour);
   minute_.set_value(minute);
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <glibmm/date.h>
+#include <gtkmm/calendar.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinbutton.h>
+#include <ui/action_button.h>
+#include <ui/modal_layer.h>
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// A day asked in a dialog: a calendar starting on `start`, whose "OK" (or a double click)
+// closes it with the shown day (a Glib::Date), enabled only while that day lies from
+// `first` to `last`; "Cancel", Escape or a click beside it close it with nothing.
+// Widget names: day-dialog, day-dialog-calendar, day-dialog-cancel, day-dialog-ok.
+class DayDialog : public fw::ui::ModalLayer {
+ public:
+  DayDialog(const std::string& language, const std::string& title, const Glib::Date& start, const Glib::Date& first,
+            const Glib::Date& last);
+
+  Gtk::Calendar& calendar() { return calendar_; }
+  // The shown day when it may be taken.
+  std::optional<Glib::Date> day() const;
+  void selectDay(const Glib::Date& day);
+
+ private:
+  void onDayChanged();
+
+  Glib::Date first_;
+  Glib::Date last_;
+  Gtk::Label title_;
+  Gtk::Calendar calendar_;
+  Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  fw::ui::ActionButton cancel_;
+  fw::ui::ActionButton ok_;
+};
+
+// An hour and minute asked in a dialog, 24-hour clock, no seconds, starting on the given
+// ones; "OK" closes it with the minutes since midnight (an int). Widget names:
+// time-dialog, time-dialog-hour, time-dialog-minute, time-dialog-cancel, time-dialog-ok.
+class TimeOfDayDialog : public fw::ui::ModalLayer {
+ public:
+  TimeOfDayDialog(const std::string& language, const std::string& title, int hour, int minute);
+
+  void setTime(int hour, int minute);
+
+ private:
+  Gtk::Label title_;
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 6};
+  Gtk::SpinButton hour_;
+  Gtk::Label colon_{":"};
+  Gtk::SpinButton minute_;
+  Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  fw::ui::ActionButton cancel_;
+  fw::ui::ActionButton ok_;
+};
+
+}  // namespace app
