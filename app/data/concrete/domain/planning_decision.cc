@@ -11,9 +11,7 @@
 
 namespace app {
 
-namespace {
-
-std::optional<std::chrono::year_month_day> dayOf(const std::optional<std::string>& text) {
+std::optional<std::chrono::year_month_day> planDayOf(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   const std::string trimmed = fw::trimmedText(*text);
   const std::optional<Glib::DateTime> parsed = parseIsoDateTime(std::string_view(trimmed).substr(0, 10));
@@ -23,7 +21,7 @@ std::optional<std::chrono::year_month_day> dayOf(const std::optional<std::string
                                      std::chrono::day(static_cast<unsigned>(parsed->get_day_of_month()))};
 }
 
-std::optional<WallTime> wallTimeOf(const std::optional<std::string>& text, std::string_view zone) {
+std::optional<WallTime> orgWallTimeOf(const std::optional<std::string>& text, std::string_view zone) {
   if (!text) return std::nullopt;
   const std::optional<Glib::DateTime> instant = parseIsoDateTime(fw::trimmedText(*text));
   if (!instant) return std::nullopt;
@@ -31,16 +29,14 @@ std::optional<WallTime> wallTimeOf(const std::optional<std::string>& text, std::
   return WallTime{local.get_hour(), local.get_minute()};
 }
 
-}  // namespace
-
 PlanningDecisionStart planningDecisionStart(const ConcreteOrder& order, std::string_view zone,
                                             std::chrono::year_month_day today) {
   PlanningDecisionStart start;
   const std::optional<std::string> day =
       order.confirmedDate ? order.confirmedDate : std::optional<std::string>(order.deliveryDate);
-  start.date = dayOf(day).value_or(today);
-  start.time = wallTimeOf(order.confirmedWindowStart, zone);
-  if (!start.time) start.time = wallTimeOf(order.requestedStartAt, zone);
+  start.date = planDayOf(day).value_or(today);
+  start.time = orgWallTimeOf(order.confirmedWindowStart, zone);
+  if (!start.time) start.time = orgWallTimeOf(order.requestedStartAt, zone);
   return start;
 }
 

@@ -51,5 +51,11 @@ std::optional<PlanningDecision> declinePlanning(std::string_view reason);
 
 // "YYYY-MM-DD".
 std::string planDateText(std::chrono::year_month_day date);
+// The day of a date or date-time text, read from its first ten characters once trimmed;
+// none when it does not parse.
+std::optional<std::chrono::year_month_day> planDayOf(const std::optional<std::string>& text);
+// The hour and minute of an ISO 8601 instant on the organisation's clock; none when it
+// does not parse.
+std::optional<WallTime> orgWallTimeOf(const std::optional<std::string>& instant, std::string_view zone);
 
 }  // namespace app
