@@ -32,6 +32,24 @@ fw::Json textOrNull(const std::string& text) { return text.empty() ? fw::Json(nu
 
 }  // namespace
 
+Glib::Date planGlibDate(std::chrono::year_month_day day) {
+  return Glib::Date(static_cast<Glib::Date::Day>(static_cast<unsigned>(day.day())),
+                    static_cast<Glib::Date::Month>(static_cast<unsigned>(day.month())),
+                    static_cast<Glib::Date::Year>(static_cast<int>(day.year())));
+}
+
+std::chrono::year_month_day planChronoDay(const Glib::Date& day) {
+  return std::chrono::year_month_day{std::chrono::year(day.get_year()),
+                                     std::chrono::month(static_cast<unsigned>(day.get_month())),
+                                     std::chrono::day(static_cast<unsigned>(day.get_day()))};
+}
+
+std::chrono::year_month_day planLocalToday() {
+  Glib::Date today;
+  today.set_time_current();
+  return planChronoDay(today);
+}
+
 OrderSheetState newOrderSheetState(std::string_view initialDay, std::chrono::year_month_day today) {
   OrderSheetState state;
   state.day = dayOrToday(initialDay, today);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glibmm/date.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -70,5 +72,10 @@ std::optional<std::string> orderSheetProblem(const OrderSheetState& state);
 OrderDraft orderDraftOf(const OrderSheetState& state, const std::string& orgId, std::string_view zone);
 // What an edit changed, in the order the server takes it; empty when nothing changed.
 fw::Json orderChangesOf(const ConcreteOrder& order, const OrderSheetState& state, std::string_view zone);
+
+// The same day as the kit's date pickers hold it, and back; the desktop's date today.
+Glib::Date planGlibDate(std::chrono::year_month_day day);
+std::chrono::year_month_day planChronoDay(const Glib::Date& day);
+std::chrono::year_month_day planLocalToday();
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "components/modal_closed.h"
+#include "concrete/order_sheet_state.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/theme/ops_dark.h"
@@ -27,24 +28,6 @@ constexpr const char* kLogPrefix = "planning decision: ";
 constexpr WallTime kDefaultStart{8, 0};
 constexpr int kDaysBack = 30;
 constexpr int kDaysAhead = 365;
-
-Glib::Date glibDay(std::chrono::year_month_day day) {
-  return Glib::Date(static_cast<Glib::Date::Day>(static_cast<unsigned>(day.day())),
-                    static_cast<Glib::Date::Month>(static_cast<unsigned>(day.month())),
-                    static_cast<Glib::Date::Year>(static_cast<int>(day.year())));
-}
-
-std::chrono::year_month_day chronoDay(const Glib::Date& day) {
-  return std::chrono::year_month_day{std::chrono::year(day.get_year()),
-                                     std::chrono::month(static_cast<unsigned>(day.get_month())),
-                                     std::chrono::day(static_cast<unsigned>(day.get_day()))};
-}
-
-std::chrono::year_month_day localToday() {
-  Glib::Date today;
-  today.set_time_current();
-  return chronoDay(today);
-}
 
 fw::Task<std::optional<PlanningDecision>> decide(Gtk::Widget* context, fw::ProviderContainer* container,
                                                  ConcreteOrder order) {
@@ -77,14 +60,14 @@ PlanningDecisionDialog::PlanningDecisionDialog(fw::ProviderContainer& container,
       approve_(tr("planApprove", language_), fw::ui::ActionButton::Kind::filled) {
   set_name("plan-decision-dialog");
   const std::string zone = container.read(orgTimezoneProvider);
-  const PlanningDecisionStart start = planningDecisionStart(order, zone, localToday());
+  const PlanningDecisionStart start = planningDecisionStart(order, zone, planLocalToday());
   time_ = start.time;
   title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
   title_.set_xalign(0.0f);
   hint_.set_xalign(0.0f);
   hint_.set_line_wrap(true);
   hint_.set_max_width_chars(48);
-  date_.setDate(glibDay(start.date));
+  date_.setDate(planGlibDate(start.date));
   Glib::Date first, last;
   first.set_time_current();
   last.set_time_current();
@@ -145,7 +128,7 @@ fw::Task<void> PlanningDecisionDialog::pickTime(PlanningDecisionDialog* self) {
 void PlanningDecisionDialog::approve() {
   const std::string zone = container_.read(orgTimezoneProvider);
   const Glib::Date day = date_.date().value_or(Glib::Date());
-  close(std::any(acceptPlanning(chronoDay(day), time_, zone)));
+  close(std::any(acceptPlanning(planChronoDay(day), time_, zone)));
 }
 
 fw::Task<std::optional<PlanningDecision>> showPlanningDecisionDialog(Gtk::Widget& context,
