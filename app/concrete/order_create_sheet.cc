@@ -36,9 +36,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "order sheet: ";
-constexpr WallTime kDefaultStart{8, 0};
-constexpr int kDaysBack = 30;
-constexpr int kDaysAhead = 365;
 constexpr fw::ui::Color kErrorRed = fw::ui::Color::rgb(0xDC3545);
 
 std::string mixOptionLabel(const NamedRef& mix) {
@@ -96,11 +93,7 @@ OrderCreateSheet::OrderCreateSheet(fw::ProviderContainer& container, std::string
   quantity_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   day_.setFormat(
       [](const Glib::Date& day) { return Glib::ustring(formatPlanDate(fw::ui::DatePicker::isoDay(day).raw())); });
-  Glib::Date first, last;
-  first.set_time_current();
-  last.set_time_current();
-  first.subtract_days(kDaysBack);
-  last.add_days(kDaysAhead);
+  const auto [first, last] = planPickableDays();
   day_.setRange(first, last);
   day_.setDate(planGlibDate(state_.day));
   day_.signalChanged().connect([this] {
@@ -353,7 +346,7 @@ fw::Task<void> OrderCreateSheet::chooseStart(OrderCreateSheet* self) {
   if (!host) co_return;
   const WallTime shown =
       orgWallTimeOf(orderStartOnDay(self->state_.requestedStart, self->state_.day, self->zone_), self->zone_)
-          .value_or(kDefaultStart);
+          .value_or(kPlanDefaultStart);
   auto& picker =
       *Gtk::make_managed<fw::ui::TimePicker>("order-start-picker", tr("planField_requestedStartAt", self->language_),
                                              fw::ui::TimeOfDay{shown.hour, shown.minute},

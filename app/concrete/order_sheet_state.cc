@@ -44,6 +44,17 @@ std::chrono::year_month_day planChronoDay(const Glib::Date& day) {
                                      std::chrono::day(static_cast<unsigned>(day.get_day()))};
 }
 
+std::pair<Glib::Date, Glib::Date> planPickableDays() {
+  constexpr int kDaysBack = 30;
+  constexpr int kDaysAhead = 365;
+  Glib::Date first, last;
+  first.set_time_current();
+  last.set_time_current();
+  first.subtract_days(kDaysBack);
+  last.add_days(kDaysAhead);
+  return {first, last};
+}
+
 std::chrono::year_month_day planLocalToday() {
   Glib::Date today;
   today.set_time_current();

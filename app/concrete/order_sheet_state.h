@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/concrete/domain/concrete_plan.h"
@@ -72,6 +73,11 @@ std::optional<std::string> orderSheetProblem(const OrderSheetState& state);
 OrderDraft orderDraftOf(const OrderSheetState& state, const std::string& orgId, std::string_view zone);
 // What an edit changed, in the order the server takes it; empty when nothing changed.
 fw::Json orderChangesOf(const ConcreteOrder& order, const OrderSheetState& state, std::string_view zone);
+
+// The start a time picker opens on when none is set.
+inline constexpr WallTime kPlanDefaultStart{8, 0};
+// The days a plan's date pickers offer: from 30 days before today to 365 after.
+std::pair<Glib::Date, Glib::Date> planPickableDays();
 
 // The same day as the kit's date pickers hold it, and back; the desktop's date today.
 Glib::Date planGlibDate(std::chrono::year_month_day day);

@@ -25,9 +25,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "planning decision: ";
-constexpr WallTime kDefaultStart{8, 0};
-constexpr int kDaysBack = 30;
-constexpr int kDaysAhead = 365;
 
 fw::Task<std::optional<PlanningDecision>> decide(Gtk::Widget* context, fw::ProviderContainer* container,
                                                  ConcreteOrder order) {
@@ -68,11 +65,7 @@ PlanningDecisionDialog::PlanningDecisionDialog(fw::ProviderContainer& container,
   hint_.set_line_wrap(true);
   hint_.set_max_width_chars(48);
   date_.setDate(planGlibDate(start.date));
-  Glib::Date first, last;
-  first.set_time_current();
-  last.set_time_current();
-  first.subtract_days(kDaysBack);
-  last.add_days(kDaysAhead);
+  const auto [first, last] = planPickableDays();
   date_.setRange(first, last);
   timeRow_.setLeading(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::clock));
   timeRow_.signalActivated().connect([this] { fw::spawn(pickTime(this), kLogPrefix); });
@@ -111,7 +104,7 @@ fw::Task<void> PlanningDecisionDialog::pickTime(PlanningDecisionDialog* self) {
   const fw::LifetimeToken alive = self->lifetime_.token();
   auto* host = fw::ui::WindowHost::of(*self);
   if (!host) co_return;
-  const WallTime shown = self->time_.value_or(kDefaultStart);
+  const WallTime shown = self->time_.value_or(kPlanDefaultStart);
   auto& picker = *Gtk::make_managed<fw::ui::TimePicker>(
       "plan-approval-time-picker", tr("planApprovalTime", self->language_), fw::ui::TimeOfDay{shown.hour, shown.minute},
       tr("planBack", self->language_), tr("planPickConfirm", self->language_));

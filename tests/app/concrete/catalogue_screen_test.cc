@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/concrete/concrete_member.h"
 #include "app/data/shared_data_rig.h"
 #include "components/fleet_row_card.h"
 #include "concrete/concrete_catalogue_screen.h"
@@ -34,13 +35,7 @@ class CatalogueRig : public ui_test::PageWindow {
     } else {
       rig.withoutStore();
     }
-    app::OrgMembership member;
-    member.orgId = kOrg;
-    member.organization.id = kOrg;
-    member.permissions = std::move(permissions);
-    rig.extraOverrides.push_back(app::localeProvider.overrideWithValue(std::move(language)));
-    rig.extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({member})));
+    joinConcreteOrg(rig, std::move(permissions), std::move(language));
     rig.server.on("GET", "/api/v1/customers",
                   LoopbackReply::json(200, R"({"customers": [{"id": "c1", "name": "ACME", "phone": "0555",
                                                "address": "Rue 1"}, {"id": "c2", "name": "Zed"}]})"));

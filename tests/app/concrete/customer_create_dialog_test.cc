@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/concrete/concrete_member.h"
 #include "app/data/shared_data_rig.h"
 #include "concrete/customer_create_dialog.h"
 #include "core/i18n/locale_provider.h"
@@ -33,13 +34,7 @@ class CustomerCreateDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rig_.withoutStore();
-    app::OrgMembership member;
-    member.orgId = kOrg;
-    member.organization.id = kOrg;
-    member.permissions = {"planning.manage"};
-    rig_.extraOverrides.push_back(app::localeProvider.overrideWithValue("en"));
-    rig_.extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({member})));
+    joinConcreteOrg(rig_, {"planning.manage"});
     rig_.server.on("GET", "/api/v1/customers", LoopbackReply::json(200, R"({"customers": []})"));
     host_ = std::make_unique<fw::ui::WindowHost>();
     host_->setContent(page_);

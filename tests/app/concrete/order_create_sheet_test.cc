@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/concrete/concrete_member.h"
 #include "app/data/shared_data_rig.h"
 #include "concrete/order_create_sheet.h"
 #include "core/i18n/locale_provider.h"
@@ -42,14 +43,7 @@ class OrderSheetWindow {
  public:
   OrderSheetWindow() {
     rig.withoutStore();
-    app::OrgMembership member;
-    member.orgId = kOrg;
-    member.organization.id = kOrg;
-    member.organization.timezone = "Africa/Algiers";
-    member.permissions = {"planning.manage", "sites.manage"};
-    rig.extraOverrides.push_back(app::localeProvider.overrideWithValue("en"));
-    rig.extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({member})));
+    joinConcreteOrg(rig, {"planning.manage", "sites.manage"});
     rig.extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue("Africa/Algiers"));
     rig.server.on("GET", "/api/v1/concrete-mixes",
                   LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "name": "Béton", "code": "B350"},
