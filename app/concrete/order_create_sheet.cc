@@ -70,7 +70,7 @@ OrderCreateSheet::OrderCreateSheet(fw::ProviderContainer& container, std::string
       customer_(container, [this](const CustomerChoice& choice) { pickCustomer(choice); }),
       mix_(container),
       quantity_("order-quantity", ""),
-      day_("order-day", "", tr("planPickConfirm", language_), ""),
+      day_("order-day", tr("planDate", language_), tr("planPickConfirm", language_), ""),
       start_("order-start-hour", ""),
       clearStart_(fw::ui::lucide::x, tr("dfDelete", language_)),
       site_(container),

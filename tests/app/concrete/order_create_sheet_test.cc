@@ -105,6 +105,8 @@ TEST(OrderCreateSheet, SaveNamesWhatIsMissingThenSendsTheNewOrderOnce) {
                   LoopbackReply::json(201, R"({"request": {"id": "o9", "status": "pending"}})"));
   app::OrderCreateSheet& sheet = w.open();
   EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(sheet, "order-title")->get_text(), "Add order");
+  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(sheet, "order-day-label")->get_text(), "Planning date");
+  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(sheet, "order-day-value")->get_text(), "14/03/2026");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return w.shows("order-mix") && w.shows("order-site"); }));
 
   w.save();
