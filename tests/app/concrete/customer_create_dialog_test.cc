@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/concrete/concrete_member.h"
+#include "app/concrete/modal_test_window.h"
 #include "app/data/shared_data_rig.h"
 #include "concrete/customer_create_dialog.h"
 #include "core/i18n/locale_provider.h"
@@ -36,27 +37,20 @@ class CustomerCreateDialogTest : public ::testing::Test {
     rig_.withoutStore();
     joinConcreteOrg(rig_, {"planning.manage"});
     rig_.server.on("GET", "/api/v1/customers", LoopbackReply::json(200, R"({"customers": []})"));
-    host_ = std::make_unique<fw::ui::WindowHost>();
-    host_->setContent(page_);
-    window_.set_default_size(800, 900);
-    window_.add(*host_);
-    ASSERT_TRUE(ui_test::showAndWait(window_));
+    shown_.emplace();
   }
-  void TearDown() override {
-    while (auto* layer = host_->topModal()) layer->close();
-    EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::detachedTasksRunning() == 0; }));
-    window_.remove();
-    host_.reset();
-  }
+  void TearDown() override { shown_.reset(); }
 
   app::CustomerCreateDialog& open(std::string initialName) {
-    fw::spawn(recordCustomer(app::showCreateCustomerDialog(page_, rig_.container(), std::move(initialName)), &result_),
-              "customer dialog: ");
-    EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(*host_, "customer-create-dialog") != nullptr; }));
-    return *fw::ui::findWidgetAs<app::CustomerCreateDialog>(*host_, "customer-create-dialog");
+    fw::spawn(
+        recordCustomer(app::showCreateCustomerDialog(shown_->page, rig_.container(), std::move(initialName)), &result_),
+        "customer dialog: ");
+    EXPECT_TRUE(
+        ui_test::pumpUntil([&] { return fw::ui::findWidget(shown_->host, "customer-create-dialog") != nullptr; }));
+    return *fw::ui::findWidgetAs<app::CustomerCreateDialog>(shown_->host, "customer-create-dialog");
   }
   void press(const char* dialog, const std::string& button) {
-    auto* layer = fw::ui::findWidget(*host_, dialog);
+    auto* layer = fw::ui::findWidget(shown_->host, dialog);
     ASSERT_NE(layer, nullptr) << dialog;
     auto* found = fw::ui::findWidgetAs<Gtk::Button>(*layer, button);
     ASSERT_NE(found, nullptr) << button;
@@ -70,9 +64,7 @@ class CustomerCreateDialogTest : public ::testing::Test {
   }
 
   DataRig rig_;
-  Gtk::Window window_;
-  std::unique_ptr<fw::ui::WindowHost> host_;
-  Gtk::Button page_{"Page"};
+  std::optional<ModalTestWindow> shown_;
   std::optional<std::optional<app::CustomerChoice>> result_;
 };
 
@@ -156,8 +148,9 @@ TEST_F(CustomerCreateDialogTest, TheDuplicateDialogOffersWhatTheServerAllows) {
     result_.reset();
     open(" ACME ");
     press("customer-create-dialog", "save");
-    ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(*host_, "customer-duplicate-dialog") != nullptr; }));
-    auto* asked = fw::ui::findWidget(*host_, "customer-duplicate-dialog");
+    ASSERT_TRUE(
+        ui_test::pumpUntil([&] { return fw::ui::findWidget(shown_->host, "customer-duplicate-dialog") != nullptr; }));
+    auto* asked = fw::ui::findWidget(shown_->host, "customer-duplicate-dialog");
     EXPECT_EQ(fw::ui::findWidget(*asked, "customer-create-anyway") != nullptr, c.anywayShown);
     EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(*asked, "customer-match-0-label")->get_text(), "ACME SARL");
     EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(*asked, "customer-match-1-label")->get_text(), "");
@@ -165,7 +158,7 @@ TEST_F(CustomerCreateDialogTest, TheDuplicateDialogOffersWhatTheServerAllows) {
     ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
     EXPECT_EQ(*result_, c.result);
     EXPECT_EQ(posted(), c.bodies);
-    EXPECT_FALSE(host_->snackBars().showing());
+    EXPECT_FALSE(shown_->host.snackBars().showing());
   }
 }
 
@@ -181,13 +174,13 @@ TEST_F(CustomerCreateDialogTest, AFailureIsToldInTheSnackBarAndGivesNothing) {
     SCOPED_TRACE(c.body);
     current = c;
     result_.reset();
-    host_->snackBars().dismiss();
+    shown_->host.snackBars().dismiss();
     open("ACME");
     press("customer-create-dialog", "save");
     ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
     EXPECT_EQ(*result_, std::nullopt);
-    EXPECT_TRUE(host_->snackBars().showing());
-    EXPECT_EQ(host_->snackBars().text(), "The action failed. Pull to refresh and retry.");
-    EXPECT_EQ(fw::ui::findWidget(*host_, "customer-duplicate-dialog"), nullptr);
+    EXPECT_TRUE(shown_->host.snackBars().showing());
+    EXPECT_EQ(shown_->host.snackBars().text(), "The action failed. Pull to refresh and retry.");
+    EXPECT_EQ(fw::ui::findWidget(shown_->host, "customer-duplicate-dialog"), nullptr);
   }
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/concrete/concrete_member.h"
+#include "app/concrete/modal_test_window.h"
 #include "app/data/shared_data_rig.h"
 #include "concrete/order_create_sheet.h"
 #include "core/i18n/locale_provider.h"
@@ -30,7 +31,9 @@ app::ConcreteOrder sheetOrder() {
   app::ConcreteOrder order;
   order.id = "o1";
   order.customerId = "c1";
-  order.customer = app::NamedRef{"c1", "ACME"};
+  order.customer.emplace();
+  order.customer->id = "c1";
+  order.customer->name = "ACME";
   order.mixId = "m1";
   order.requestedVolumeM3 = 8;
   order.deliveryDate = "2026-03-14T00:00:00.000Z";
@@ -55,27 +58,20 @@ class OrderSheetWindow {
                   LoopbackReply::json(200, R"({"pumps": [{"id": "p1", "name": "Pump 1"},
                     {"id": "p2", "name": "Pump 2", "availability": "busy"},
                     {"id": "p3", "name": "Pump 3", "availability": "busy", "onThisOrder": true}]})"));
-    host.setContent(page);
-    window.set_default_size(900, 1400);
-    window.add(host);
-    ui_test::showAndWait(window);
-  }
-  ~OrderSheetWindow() {
-    while (auto* layer = host.topModal()) layer->close();
-    ui_test::pumpUntil([&] { return fw::detachedTasksRunning() == 0; });
-    window.remove();
+    shown.emplace(900, 1400);
   }
   app::OrderCreateSheet& open(std::optional<app::ConcreteOrder> editing = std::nullopt) {
     fw::spawn(
-        recordSheet(app::showOrderCreateSheet(page, rig.container(), kOrg, "2026-03-14", std::move(editing)), &result),
+        recordSheet(app::showOrderCreateSheet(shown->page, rig.container(), kOrg, "2026-03-14", std::move(editing)),
+                    &result),
         "order sheet: ");
-    EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(host, "order-create-sheet") != nullptr; }));
-    sheet = fw::ui::findWidgetAs<app::OrderCreateSheet>(host, "order-create-sheet");
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(shown->host, "order-create-sheet") != nullptr; }));
+    sheet = fw::ui::findWidgetAs<app::OrderCreateSheet>(shown->host, "order-create-sheet");
     EXPECT_TRUE(ui_test::pumpUntil([&] { return sheet->get_mapped(); }));
     return *sheet;
   }
   bool shows(const std::string& name) {
-    auto* widget = fw::ui::findWidget(host, name);
+    auto* widget = fw::ui::findWidget(shown->host, name);
     return widget && widget->get_mapped();
   }
   void save() {
@@ -89,9 +85,7 @@ class OrderSheetWindow {
   }
 
   DataRig rig;
-  Gtk::Window window;
-  fw::ui::WindowHost host;
-  Gtk::Label page{"page"};
+  std::optional<ModalTestWindow> shown;
   app::OrderCreateSheet* sheet = nullptr;
   std::optional<bool> result;
 };
@@ -114,7 +108,7 @@ TEST(OrderCreateSheet, SaveNamesWhatIsMissingThenSendsTheNewOrderOnce) {
   sheet.pickCustomer({"c1", "ACME"});
   w.save();
   EXPECT_EQ(sheet.errorText(), "Choose the concrete type");
-  auto* mixes = fw::ui::findWidget(w.host, "order-mix");
+  auto* mixes = fw::ui::findWidget(w.shown->host, "order-mix");
   ASSERT_NE(mixes, nullptr);
   auto* dropdown = fw::ui::findWidgetAs<Gtk::ComboBox>(*mixes, "picker-combo");
   ASSERT_NE(dropdown, nullptr);
@@ -149,7 +143,7 @@ TEST(OrderCreateSheet, ARefusalIsShownAndSaveWorksAgain) {
   app::OrderCreateSheet& sheet = w.open();
   sheet.pickCustomer({"c1", "ACME"});
   ASSERT_TRUE(ui_test::pumpUntil([&] { return w.shows("order-mix"); }));
-  auto* combo = fw::ui::findWidgetAs<Gtk::ComboBox>(*fw::ui::findWidget(w.host, "order-mix"), "picker-combo");
+  auto* combo = fw::ui::findWidgetAs<Gtk::ComboBox>(*fw::ui::findWidget(w.shown->host, "order-mix"), "picker-combo");
   ASSERT_NE(combo, nullptr);
   combo->set_active_id("m2");
   sheet.quantity().setText("8");
@@ -196,13 +190,13 @@ TEST(OrderCreateSheet, OnlyAFreePumpOrOneOnThisOrderCanBeChosen) {
   sheet.pumpSwitch().setActive(true);
   ASSERT_TRUE(w.shows("order-pump-pick"));
   ASSERT_TRUE(ui_test::pumpUntil([&] { return sheet.pumpSummary() == "No engin chosen yet"; }));
-  fw::ui::findWidgetAs<Gtk::ListBoxRow>(w.host, "order-pump-pick")->activate();
+  fw::ui::findWidgetAs<Gtk::ListBoxRow>(w.shown->host, "order-pump-pick")->activate();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return w.shows("order-pump-chooser"); }));
-  EXPECT_TRUE(fw::ui::findWidget(w.host, "order-pump-p1")->get_sensitive());
-  EXPECT_FALSE(fw::ui::findWidget(w.host, "order-pump-p2")->get_sensitive());
-  EXPECT_TRUE(fw::ui::findWidget(w.host, "order-pump-p3")->get_sensitive());
-  EXPECT_EQ(fw::ui::findWidget(w.host, "order-pump-release"), nullptr);
-  fw::ui::findWidgetAs<Gtk::ListBoxRow>(w.host, "order-pump-p3")->activate();
+  EXPECT_TRUE(fw::ui::findWidget(w.shown->host, "order-pump-p1")->get_sensitive());
+  EXPECT_FALSE(fw::ui::findWidget(w.shown->host, "order-pump-p2")->get_sensitive());
+  EXPECT_TRUE(fw::ui::findWidget(w.shown->host, "order-pump-p3")->get_sensitive());
+  EXPECT_EQ(fw::ui::findWidget(w.shown->host, "order-pump-release"), nullptr);
+  fw::ui::findWidgetAs<Gtk::ListBoxRow>(w.shown->host, "order-pump-p3")->activate();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return sheet.state().pumpVehicleId == std::optional<std::string>("p3"); }));
   EXPECT_NE(sheet.pumpSummary().find("Pump 3"), std::string::npos) << sheet.pumpSummary();
 
@@ -224,7 +218,7 @@ TEST(OrderCreateSheet, ACustomersNewPourSiteBecomesTheChosenSite) {
   ASSERT_TRUE(ui_test::pumpUntil([&] { return w.shows("order-site"); }));
   sheet.pickCustomer({"c1", "ACME"});
   ui_test::pumpPending();
-  auto* sites = fw::ui::findWidgetAs<Gtk::ComboBox>(*fw::ui::findWidget(w.host, "order-site"), "picker-combo");
+  auto* sites = fw::ui::findWidgetAs<Gtk::ComboBox>(*fw::ui::findWidget(w.shown->host, "order-site"), "picker-combo");
   ASSERT_NE(sites, nullptr);
   sites->set_active_id("s1");
   ASSERT_EQ(sheet.state().siteId, "s1");
@@ -234,9 +228,9 @@ TEST(OrderCreateSheet, ACustomersNewPourSiteBecomesTheChosenSite) {
   EXPECT_EQ(sheet.state().siteId, "") << "another customer clears it";
   EXPECT_TRUE(add->get_sensitive());
   add->clicked();
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(w.host, "fleet-form-sheet") != nullptr; }));
-  fw::ui::findWidgetAs<fw::ui::TextField>(w.host, "ff-name")->setText("New yard");
-  fw::ui::findWidgetAs<Gtk::Button>(w.host, "ff-submit")->clicked();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(w.shown->host, "fleet-form-sheet") != nullptr; }));
+  fw::ui::findWidgetAs<fw::ui::TextField>(w.shown->host, "ff-name")->setText("New yard");
+  fw::ui::findWidgetAs<Gtk::Button>(w.shown->host, "ff-submit")->clicked();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return sheet.state().siteId == "s9"; }));
   EXPECT_EQ(w.bodies("POST", "/api/v1/construction-sites"),
             (std::vector<Json>{Json::parse(R"({"orgId":"org-1","name":"New yard","customerId":"c2"})")}));
@@ -251,7 +245,7 @@ TEST(OrderCreateSheet, TheCustomerFieldTakesTheCustomerChosenInTheSearchSheet) {
   EXPECT_EQ(value->get_text(), "Choose the customer");
   fw::ui::findWidgetAs<Gtk::Button>(sheet, "customer-picker")->clicked();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return w.shows("customer-row-c7"); }));
-  fw::ui::findWidgetAs<Gtk::ListBoxRow>(w.host, "customer-row-c7")->activate();
+  fw::ui::findWidgetAs<Gtk::ListBoxRow>(w.shown->host, "customer-row-c7")->activate();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return sheet.state().customerId == "c7"; }));
   EXPECT_EQ(value->get_text(), "Béton Sud");
   EXPECT_TRUE(w.shows("order-create-sheet")) << "only the search sheet closed";

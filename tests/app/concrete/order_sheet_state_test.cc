@@ -16,7 +16,9 @@ app::ConcreteOrder editedOrder() {
   app::ConcreteOrder order;
   order.id = "o1";
   order.customerId = "c1";
-  order.customer = app::NamedRef{"c1", "ACME"};
+  order.customer.emplace();
+  order.customer->id = "c1";
+  order.customer->name = "ACME";
   order.mixId = "m1";
   order.constructionSiteId = "s1";
   order.priority = "normal";

@@ -8,6 +8,7 @@
 #include <ui/find_widget.h>
 #include <ui/window_host.h>
 
+#include "app/concrete/modal_test_window.h"
 #include "app/data/shared_data_rig.h"
 #include "concrete/planning_decision_dialog.h"
 #include "core/i18n/locale_provider.h"
@@ -41,24 +42,18 @@ class DecisionWindow {
     rig.withoutStore();
     rig.extraOverrides.push_back(app::localeProvider.overrideWithValue("en"));
     rig.extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue(std::move(zone)));
-    host.setContent(page);
-    window.set_default_size(800, 900);
-    window.add(host);
-    ui_test::showAndWait(window);
-  }
-  ~DecisionWindow() {
-    while (auto* layer = host.topModal()) layer->close();
-    ui_test::pumpUntil([&] { return fw::detachedTasksRunning() == 0; });
-    window.remove();
+    shown.emplace();
   }
   app::PlanningDecisionDialog& open(app::ConcreteOrder order) {
-    fw::spawn(recordDecision(app::showPlanningDecisionDialog(page, rig.container(), std::move(order)), &result),
+    fw::spawn(recordDecision(app::showPlanningDecisionDialog(shown->page, rig.container(), std::move(order)), &result),
               "decision: ");
-    EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(host, "plan-decision-dialog") != nullptr; }));
-    return *fw::ui::findWidgetAs<app::PlanningDecisionDialog>(host, "plan-decision-dialog");
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(shown->host, "plan-decision-dialog") != nullptr; }));
+    return *fw::ui::findWidgetAs<app::PlanningDecisionDialog>(shown->host, "plan-decision-dialog");
   }
-  std::string timeShown() { return fw::ui::findWidgetAs<Gtk::Label>(host, "plan-approval-time-subtitle")->get_text(); }
-  void press(const char* name) { fw::ui::findWidgetAs<Gtk::Button>(host, name)->clicked(); }
+  std::string timeShown() {
+    return fw::ui::findWidgetAs<Gtk::Label>(shown->host, "plan-approval-time-subtitle")->get_text();
+  }
+  void press(const char* name) { fw::ui::findWidgetAs<Gtk::Button>(shown->host, name)->clicked(); }
   std::optional<std::string> sentStart() {
     const auto& decision = result.value().value();
     if (!decision.confirmedWindowStart) return std::nullopt;
@@ -66,9 +61,7 @@ class DecisionWindow {
   }
 
   DataRig rig;
-  Gtk::Window window;
-  fw::ui::WindowHost host;
-  Gtk::Label page{"page"};
+  std::optional<ModalTestWindow> shown;
   std::optional<std::optional<app::PlanningDecision>> result;
 };
 
@@ -112,10 +105,11 @@ TEST(PlanningDecisionDialog, AChosenTimeStartsAtEightWithoutOneAndIsSentAsUtc) {
   testsupport::ZoneGuard zone("America/New_York");
   DecisionWindow w("Africa/Algiers");
   w.open(waitingOrder("2026-03-14", std::nullopt, std::nullopt));
-  fw::ui::findWidgetAs<Gtk::ListBoxRow>(w.host, "plan-approval-time")->activate();
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(w.host, "plan-approval-time-picker") != nullptr; }));
-  auto* hour = fw::ui::findWidgetAs<Gtk::SpinButton>(w.host, "plan-approval-time-picker-hour");
-  auto* minute = fw::ui::findWidgetAs<Gtk::SpinButton>(w.host, "plan-approval-time-picker-minute");
+  fw::ui::findWidgetAs<Gtk::ListBoxRow>(w.shown->host, "plan-approval-time")->activate();
+  ASSERT_TRUE(
+      ui_test::pumpUntil([&] { return fw::ui::findWidget(w.shown->host, "plan-approval-time-picker") != nullptr; }));
+  auto* hour = fw::ui::findWidgetAs<Gtk::SpinButton>(w.shown->host, "plan-approval-time-picker-hour");
+  auto* minute = fw::ui::findWidgetAs<Gtk::SpinButton>(w.shown->host, "plan-approval-time-picker-minute");
   EXPECT_EQ(hour->get_value_as_int(), 8);
   EXPECT_EQ(minute->get_value_as_int(), 0);
   hour->set_value(9);
@@ -130,7 +124,7 @@ TEST(PlanningDecisionDialog, AChosenTimeStartsAtEightWithoutOneAndIsSentAsUtc) {
 TEST(PlanningDecisionDialog, DeclineNeedsThreeCharactersAndBackSendsNothing) {
   DecisionWindow w("Africa/Algiers");
   app::PlanningDecisionDialog& dialog = w.open(waitingOrder("2026-03-14", std::nullopt, std::nullopt));
-  auto* decline = fw::ui::findWidgetAs<Gtk::Button>(w.host, "plan-decline");
+  auto* decline = fw::ui::findWidgetAs<Gtk::Button>(w.shown->host, "plan-decline");
   EXPECT_FALSE(decline->get_sensitive());
   dialog.reason().setText("  ab  ");
   EXPECT_FALSE(decline->get_sensitive());
