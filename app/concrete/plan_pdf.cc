@@ -1,9 +1,11 @@
 #include "concrete/plan_pdf.h"
 
 #include <pdf/pdf_document.h>
+#include <ui/bundled_fonts.h>
 
 #include "concrete/concrete_labels.h"
 #include "core/i18n/tr.h"
+#include "delivery_notes/plant_delivery_note_pdf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +139,19 @@ std::string buildPlanPdf(const std::string& date, const PlanDay& day, const Plan
     y += height;
   }
   return document.finish();
+}
+
+fw::PrintingClient::PageFormat planPrintFormat() {
+  return fw::PrintingClient::PageFormat{kPageWidth, kPageHeight, kMargin, kMargin, kMargin, kMargin};
+}
+
+fw::Task<void> printPlan(std::string date, PlanDay day, PlanPrintLabels labels, bool rightToLeft,
+                         std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir) {
+  // The plant's note and the day plan are drawn in the same two faces.
+  auto fonts = plantNoteFonts(fontDir.empty() ? fw::ui::bundleDataDir() + "/fonts" : fontDir);
+  std::string pdf = buildPlanPdf(date, day, labels, rightToLeft, std::move(fonts));
+  auto dialog = printing->layoutPdf(std::move(pdf), labels.title + " " + date, planPrintFormat());
+  co_await dialog;
 }
 
 }  // namespace app

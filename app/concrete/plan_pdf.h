@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "async/task.h"
+#include "channels/printing_client.h"
 #include "data/concrete/domain/concrete_plan.h"
 #include "pdf/pdf_fonts.h"
 
@@ -41,5 +43,14 @@ std::vector<std::vector<std::string>> planPrintRows(const PlanDay& day, const Pl
 // the page's right.
 std::string buildPlanPdf(const std::string& date, const PlanDay& day, const PlanPrintLabels& labels, bool rightToLeft,
                          std::shared_ptr<const fw::pdf::PdfFonts> fonts);
+
+// A4 landscape with margins of 2 cm, in points.
+fw::PrintingClient::PageFormat planPrintFormat();
+
+// Opens the print dialog on the day, a document named "title date" built with the
+// bundle's fonts unless `fontDir` is given. Completes when the dialog closes, printed or
+// not; nothing is caught.
+fw::Task<void> printPlan(std::string date, PlanDay day, PlanPrintLabels labels, bool rightToLeft,
+                         std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir = "");
 
 }  // namespace app

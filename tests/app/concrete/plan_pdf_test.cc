@@ -10,7 +10,10 @@
 
 #include <support/poppler_tools.h>
 
+#include <async/run_sync.h>
+
 #include "app/delivery_notes/plant_note_fonts.h"
+#include "app/delivery_notes/test_print_dialog.h"
 #include "concrete/plan_pdf.h"
 #include "delivery_notes/plant_delivery_note_pdf.h"
 
@@ -201,4 +204,22 @@ TEST(PlanPdf, ALongDayFlowsOntoMorePagesWithoutLosingARow) {
   }
   EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const Word& w) { return w.text == "#"; }), pages)
       << "the header on every page";
+}
+
+TEST(PlanPdf, PrintingOpensTheDialogOnAnA4LandscapeDocumentNamedAfterTheDay) {
+  engine::Messenger messenger;
+  printtest::TestPrintDialog dialog(messenger);
+  auto printing = std::make_shared<const fw::PrintingClient>(messenger);
+  app::PlanDay day;
+  fw::runSync(app::printPlan("2026-03-14", day, printLabels(), false, printing, plantnotetest::kFontDir));
+  ASSERT_EQ(dialog.calls.size(), 1u);
+  EXPECT_EQ(dialog.calls[0].name, "Plan 2026-03-14");
+  EXPECT_NEAR(dialog.calls[0].format["width"].get<double>(), 841.89, 0.01);
+  EXPECT_NEAR(dialog.calls[0].format["height"].get<double>(), 595.28, 0.01);
+  EXPECT_NEAR(dialog.calls[0].format["marginLeft"].get<double>(), 56.69, 0.01);
+  EXPECT_EQ(textsOf(wordsOf(dialog.calls[0].document)).at(0), "Plan");
+
+  dialog.failure = "no printer";
+  EXPECT_ANY_THROW(
+      fw::runSync(app::printPlan("2026-03-14", day, printLabels(), false, printing, plantnotetest::kFontDir)));
 }
