@@ -151,12 +151,19 @@ void ConcreteCatalogueScreen::build() {
 }
 
 void ConcreteCatalogueScreen::buildCustomers() {
-  const auto customers = ref_.watch(concreteCustomersProvider(orgId_));
-  if (customerList_) return customerList_->setValue(customers);
-  customerList_ = Gtk::make_managed<AsyncListSection<NamedRef>>(
-      container_, customers, [this] { container_.invalidate(concreteCustomersProvider(orgId_)); }, "w9oCustomersEmpty",
+  showList(
+      customerList_, customers_, ref_.watch(concreteCustomersProvider(orgId_)),
+      [this] { container_.invalidate(concreteCustomersProvider(orgId_)); }, "w9oCustomersEmpty",
       [this](const std::vector<NamedRef>& list) -> Gtk::Widget& { return customerRows(list); });
-  customers_.display(*customerList_);
+}
+
+void ConcreteCatalogueScreen::showList(AsyncListSection<NamedRef>*& section, ViewSlot& slot,
+                                       const fw::AsyncValue<std::vector<NamedRef>>& value, std::function<void()> retry,
+                                       const char* emptyKey, AsyncListSection<NamedRef>::Builder build) {
+  if (section) return section->setValue(value);
+  section =
+      Gtk::make_managed<AsyncListSection<NamedRef>>(container_, value, std::move(retry), emptyKey, std::move(build));
+  slot.display(*section);
 }
 
 Gtk::Widget& ConcreteCatalogueScreen::customerRows(const std::vector<NamedRef>& customers) {
@@ -187,15 +194,12 @@ void ConcreteCatalogueScreen::buildMixes(const std::string& language) {
   } else {
     mixAdd_.clear();
   }
-  const auto mixes = ref_.watch(concreteMixCatalogueProvider(MixCatalogueKey{showRetired_.active(), orgId_}));
-  if (mixList_) return mixList_->setValue(mixes);
-  mixList_ = Gtk::make_managed<AsyncListSection<NamedRef>>(
-      container_, mixes,
+  showList(
+      mixList_, mixes_, ref_.watch(concreteMixCatalogueProvider(MixCatalogueKey{showRetired_.active(), orgId_})),
       [this] {
         container_.invalidate(concreteMixCatalogueProvider(MixCatalogueKey{showRetired_.active(), orgId_}));
       },
       "w9oMixesEmpty", [this](const std::vector<NamedRef>& list) -> Gtk::Widget& { return mixRows(list); });
-  mixes_.display(*mixList_);
 }
 
 Gtk::Widget& ConcreteCatalogueScreen::mixRows(const std::vector<NamedRef>& mixes) {

@@ -58,6 +58,10 @@ class ConcreteCatalogueScreen : public Gtk::Box {
   void buildCustomers();
   void buildMixes(const std::string& language);
   void buildFollowUp();
+  // The list's section in its slot: made on the first build, given each new value after.
+  void showList(AsyncListSection<NamedRef>*& section, ViewSlot& slot,
+                const fw::AsyncValue<std::vector<NamedRef>>& value, std::function<void()> retry, const char* emptyKey,
+                AsyncListSection<NamedRef>::Builder build);
   // The rows as the rights and language of the last build allow.
   Gtk::Widget& customerRows(const std::vector<NamedRef>& customers);
   Gtk::Widget& mixRows(const std::vector<NamedRef>& mixes);
