@@ -152,6 +152,15 @@ void PdfDocument::strokeRect(const Rect& box, double lineWidth) {
   check();
 }
 
+void PdfDocument::fillRect(const Rect& box, unsigned int rgb) {
+  cairo_save(cr_);
+  cairo_set_source_rgb(cr_, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  check();
+}
+
 void PdfDocument::strokeLine(double x1, double y1, double x2, double y2, double lineWidth) {
   cairo_save(cr_);
   cairo_set_source_rgb(cr_, 0, 0, 0);

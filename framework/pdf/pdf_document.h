@@ -68,6 +68,8 @@ class PdfDocument {
   void drawTextIn(const std::string& text, const TextStyle& style, const Rect& box, double padding);
 
   void strokeRect(const Rect& box, double lineWidth = 1);
+  // Fills the box with an opaque colour given as 0xRRGGBB.
+  void fillRect(const Rect& box, unsigned int rgb);
   void strokeLine(double x1, double y1, double x2, double y2, double lineWidth = 1);
   // Lines around and between all cells of a grid of the given column widths and row
   // heights whose top left corner is at (x, y).

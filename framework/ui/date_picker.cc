@@ -49,11 +49,14 @@ DatePicker::DatePicker(const std::string& key, const Glib::ustring& label, const
   popover_.signal_show().connect([this] { onOpened(); });
   confirm_.signal_clicked().connect([this] { confirm(); });
   calendar_.signal_day_selected_double_click().connect([this] { confirm(); });
+  calendar_.signal_day_selected().connect([this] { onDaySelected(); });
+  calendar_.signal_month_changed().connect([this] { onDaySelected(); });
   refreshButton();
 }
 
 Glib::ustring DatePicker::isoDay(const Glib::Date& date) {
-  return padded(date.get_year(), 4) + "-" + padded(static_cast<int>(date.get_month()), 2) + "-" + padded(date.get_day(), 2);
+  return padded(date.get_year(), 4) + "-" + padded(static_cast<int>(date.get_month()), 2) + "-" +
+         padded(date.get_day(), 2);
 }
 
 void DatePicker::setDate(std::optional<Glib::Date> date) {
@@ -66,11 +69,33 @@ void DatePicker::setFormat(Format format) {
   refreshButton();
 }
 
+void DatePicker::setRange(std::optional<Glib::Date> first, std::optional<Glib::Date> last) {
+  first_ = first;
+  last_ = last;
+  onDaySelected();
+}
+
+Glib::Date DatePicker::clampDay(const Glib::Date& day, const std::optional<Glib::Date>& first,
+                                const std::optional<Glib::Date>& last) {
+  if (first && day < *first) return *first;
+  if (last && day > *last) return *last;
+  return day;
+}
+
+bool DatePicker::allowed(const Glib::Date& day) const { return clampDay(day, first_, last_) == day; }
+
+void DatePicker::onDaySelected() {
+  Glib::Date selected;
+  calendar_.get_date(selected);
+  confirm_.set_sensitive(selected.valid() && allowed(selected));
+}
+
 void DatePicker::open() { button_.set_active(true); }
 
 void DatePicker::onOpened() {
   Glib::Date shown = date_.value_or(Glib::Date());
   if (!date_) shown.set_time_current();
+  shown = clampDay(shown, first_, last_);
   calendar_.select_month(static_cast<guint>(shown.get_month()) - 1, static_cast<guint>(shown.get_year()));
   calendar_.select_day(shown.get_day());
   calendar_.grab_focus();
@@ -79,6 +104,7 @@ void DatePicker::onOpened() {
 void DatePicker::confirm() {
   Glib::Date picked;
   calendar_.get_date(picked);
+  if (!picked.valid() || !allowed(picked)) return;
   popover_.popdown();
   date_ = picked;
   refreshButton();

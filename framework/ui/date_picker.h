@@ -31,18 +31,27 @@ class DatePicker : public Gtk::Box {
   void setDate(std::optional<Glib::Date> date);
   // How the button writes the date; "yyyy-MM-dd" unless told otherwise.
   void setFormat(Format format);
+  // Only days from `first` to `last` (either open when none) can be taken; the calendar
+  // opens on the allowed day nearest to the date when the date lies outside.
+  void setRange(std::optional<Glib::Date> first, std::optional<Glib::Date> last);
+  // The day itself when allowed, else the nearer end of the range.
+  static Glib::Date clampDay(const Glib::Date& day, const std::optional<Glib::Date>& first,
+                             const std::optional<Glib::Date>& last);
 
   // The day "yyyy-MM-dd" with Latin digits, whatever the locale.
   static Glib::ustring isoDay(const Glib::Date& date);
 
   void open();
   Gtk::Calendar& calendar() { return calendar_; }
+  Gtk::Button& confirmButton() { return confirm_; }
   sigc::signal<void()>& signalChanged() { return signalChanged_; }
 
  private:
   void onOpened();
   void confirm();
   void refreshButton();
+  bool allowed(const Glib::Date& day) const;
+  void onDaySelected();
 
   Gtk::Label label_;
   Gtk::Popover popover_;
@@ -56,6 +65,8 @@ class DatePicker : public Gtk::Box {
   Glib::ustring emptyText_;
   Format format_;
   std::optional<Glib::Date> date_;
+  std::optional<Glib::Date> first_;
+  std::optional<Glib::Date> last_;
   sigc::signal<void()> signalChanged_;
 };
 

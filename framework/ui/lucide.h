@@ -11,6 +11,8 @@
 // check that every code point is the glyph of that name.
 #define FW_UI_LUCIDE_ICONS(X)                                              \
   X(activity, "activity", "activity", 0xE038)                              \
+  X(archive, "archive", "archive", 0xE041)                                 \
+  X(archiveRestore, "archive-restore", "archive-restore", 0xE2CD)          \
   X(arrowLeft, "arrow-left", "arrow-left", 0xE048)                         \
   X(arrowRight, "arrow-right", "arrow-right", 0xE049)                      \
   X(award, "award", "award", 0xE04F)                                       \
@@ -102,6 +104,7 @@
   X(truck, "truck", "truck", 0xE194)                                       \
   X(upload, "upload", "upload", 0xE19E)                                    \
   X(user, "user", "user", 0xE19F)                                          \
+  X(userPlus, "user-plus", "user-plus", 0xE1A2)                            \
   X(users, "users", "users", 0xE1A4)                                       \
   X(wifiOff, "wifi-off", "wifi-off", 0xE1AF)                               \
   X(wrench, "wrench", "wrench", 0xE1B1)                                    \

@@ -14,6 +14,7 @@
 #include <support/poppler_tools.h>
 
 #include "app/delivery_notes/plant_note_fonts.h"
+#include "app/delivery_notes/test_print_dialog.h"
 #include "delivery_notes/plant_delivery_note_pdf.h"
 #include "delivery_notes/print_delivery_note.h"
 
@@ -22,29 +23,7 @@ using fw::Json;
 
 namespace {
 
-struct DialogCall {
-  std::string name;
-  nlohmann::json format;
-  std::string document;
-};
-
-// The printing channel as the plugin serves it: every print dialog recorded, answered
-// "printed" or with an error.
-struct TestPrintDialog {
-  explicit TestPrintDialog(engine::Messenger& messenger) {
-    messenger.setMethodHandler(
-        engine::channels::kPrinting,
-        [this](const std::string& method, const nlohmann::json& args, engine::MethodReply reply) {
-          if (method != "printDialog") return reply.notImplemented();
-          const auto& bytes = args["document"].get_binary();
-          calls.push_back({args["name"].get<std::string>(), args["format"], std::string(bytes.begin(), bytes.end())});
-          if (failure) return reply.error("printing-failed", *failure);
-          reply.success(true);
-        });
-  }
-  std::vector<DialogCall> calls;
-  std::optional<std::string> failure;
-};
+using printtest::TestPrintDialog;
 
 fw::Task<std::string> layoutWithTestFonts(DeliveryNoteData note) {
   auto building = app::buildPlantDeliveryNotePdf(std::move(note), plantnotetest::kFontDir);
