@@ -2,10 +2,22 @@
 
 #include <state/ref.h>
 
+#include "concrete/order_create_sheet.h"
+#include "concrete/planning_decision_dialog.h"
+
 namespace app {
 
-const fw::Provider<OrderEditOpener> orderEditSheetProvider([](fw::Ref&) { return OrderEditOpener(); });
-const fw::Provider<PlanningDecisionOpener> planningDecisionProvider([](fw::Ref&) { return PlanningDecisionOpener(); });
+const fw::Provider<OrderEditOpener> orderEditSheetProvider([](fw::Ref&) {
+  return OrderEditOpener([](Gtk::Widget& context, fw::ProviderContainer& container, std::string orgId,
+                            std::string deliveryDate, ConcreteOrder order) {
+    return showOrderCreateSheet(context, container, std::move(orgId), std::move(deliveryDate), std::move(order));
+  });
+});
+const fw::Provider<PlanningDecisionOpener> planningDecisionProvider([](fw::Ref&) {
+  return PlanningDecisionOpener([](Gtk::Widget& context, fw::ProviderContainer& container, ConcreteOrder order) {
+    return showPlanningDecisionDialog(context, container, std::move(order));
+  });
+});
 const fw::Provider<CancelDeliveredOpener> cancelDeliveredSheetProvider([](fw::Ref&) {
   return CancelDeliveredOpener();
 });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/concrete/domain/concrete_plan.h"
+#include "data/concrete/domain/planning_decision.h"
 
 namespace Gtk {
 class Widget;
@@ -21,8 +22,8 @@ class ProviderContainer;
 
 // The sheets and dialogs that the order screen opens but that other parts of concrete
 // planning build: the order's edit sheet, the planning decision and the cancellation of a
-// delivered load. Each is reached through one provider, empty until the part that builds
-// it fills it; the screen then shows "planNotAvailable" for that action and logs it.
+// delivered load. Each is reached through one provider (tests give their own); an empty
+// one makes the screen show "planNotAvailable" for that action and log it.
 namespace app {
 
 // Opens the order's edit sheet for the organisation and the order's day; true when it
@@ -32,12 +33,6 @@ using OrderEditOpener = std::function<fw::Task<bool>(Gtk::Widget& context, fw::P
 extern const fw::Provider<OrderEditOpener> orderEditSheetProvider;
 
 // The planner's decision on an order that waits for approval.
-struct PlanningDecision {
-  bool approve = false;
-  std::optional<std::string> reason;                   // a decline's trimmed reason
-  std::optional<std::string> confirmedDate;            // an approval's day, "yyyy-MM-dd"
-  std::optional<Glib::DateTime> confirmedWindowStart;  // an approval's start, when a time was chosen
-};
 using PlanningDecisionOpener = std::function<fw::Task<std::optional<PlanningDecision>>(
     Gtk::Widget& context, fw::ProviderContainer& container, ConcreteOrder order)>;
 extern const fw::Provider<PlanningDecisionOpener> planningDecisionProvider;
