@@ -145,6 +145,7 @@ CopySitePinButton::CopySitePinButton(fw::ProviderContainer& container, std::stri
     if (busy_) return;
     fw::spawn(copy(this, &container_, siteId_, lifetime_.token()), kLogPrefix);
   });
+  spinner_.set_no_show_all(true);
   show_all_children();
   spinner_.hide();
 }

@@ -93,6 +93,9 @@ SiteCoordsRow::SiteCoordsRow(fw::ProviderContainer& container, FleetFormInput& a
   pack_start(pick_, Gtk::PACK_SHRINK);
   pack_start(coords_, Gtk::PACK_SHRINK);
   pack_start(save_, Gtk::PACK_SHRINK);
+  // The spinners show only while their work runs, whoever shows the sheet's children.
+  findSpinner_.set_no_show_all(true);
+  saveSpinner_.set_no_show_all(true);
   show_all_children();
   findSpinner_.hide();
   saveSpinner_.hide();

@@ -76,6 +76,18 @@ Gtk::Widget& thinProgress() {
 
 }  // namespace
 
+// A block still loading shows a thin progress line; a failed one the error view inside
+// the block, whose retry runs `retry`. True when the block shows either.
+template <class Value>
+bool ConstructionSiteDetailSheet::showUnsettled(ViewSlot& slot, const Value& value, std::function<void()> retry) {
+  if (value.hasValue()) return false;
+  if (value.hasError())
+    slot.display(*Gtk::make_managed<LiveError>(container_, std::move(retry)), false);
+  else
+    slot.display(thinProgress(), false);
+  return true;
+}
+
 std::string siteStatusLabel(const std::string& status, const std::string& language) {
   return tr(status == "inactive" ? "sitesStatus_inactive" : "sitesStatus_active", language);
 }
@@ -151,14 +163,7 @@ ConstructionSiteDetailSheet::~ConstructionSiteDetailSheet() = default;
 void ConstructionSiteDetailSheet::buildMissions() {
   const std::string language = missionsRef_.watch(localeProvider);
   const auto missions = missionsRef_.watch(siteMissionsProvider(siteId_));
-  if (!missions.hasValue()) {
-    if (missions.hasError()) {
-      return missions_.display(
-          *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(siteMissionsProvider(siteId_)); }),
-          false);
-    }
-    return missions_.display(thinProgress(), false);
-  }
+  if (showUnsettled(missions_, missions, [this] { container_.invalidate(siteMissionsProvider(siteId_)); })) return;
   const auto& list = missions.requireValue();
   if (list.empty()) return missions_.display(greyLine(tr("sitesNoMissions", language)), false);
   // A row opens its mission only for a user who may open the missions.
@@ -183,14 +188,7 @@ void ConstructionSiteDetailSheet::buildMissions() {
 void ConstructionSiteDetailSheet::buildVehicles() {
   const std::string language = vehiclesRef_.watch(localeProvider);
   const auto visits = vehiclesRef_.watch(siteVehiclesProvider(siteId_));
-  if (!visits.hasValue()) {
-    if (visits.hasError()) {
-      return vehicles_.display(
-          *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(siteVehiclesProvider(siteId_)); }),
-          false);
-    }
-    return vehicles_.display(thinProgress(), false);
-  }
+  if (showUnsettled(vehicles_, visits, [this] { container_.invalidate(siteVehiclesProvider(siteId_)); })) return;
   const auto& list = visits.requireValue();
   if (list.empty()) return vehicles_.display(greyLine(tr("sitesNoVehicles", language)), false);
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);

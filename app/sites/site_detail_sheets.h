@@ -2,6 +2,8 @@
 
 #include <state/widget_ref.h>
 
+#include <functional>
+
 #include "admin/view_slot.h"
 #include "components/ops_sheet.h"
 #include "data/sites/company_site.h"
@@ -38,6 +40,8 @@ class ConstructionSiteDetailSheet : public OpsSheet {
  private:
   void buildMissions();
   void buildVehicles();
+  template <class Value>
+  bool showUnsettled(ViewSlot& slot, const Value& value, std::function<void()> retry);
 
   fw::ProviderContainer& container_;
   std::string siteId_;
