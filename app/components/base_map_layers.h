@@ -12,6 +12,11 @@
 
 namespace app {
 
+// A pill on a map: `color` with corners of 12 and a light shadow, holding the white icon
+// `glyph` and `text` in white, bold, 12 points, on one line cut with an ellipsis, centred.
+void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box, std::uint32_t color, char32_t glyph,
+                 const std::string& text);
+
 // The map label of a base: a green rounded pill with a white home icon and the name in
 // white, bold, on one line cut with an ellipsis.
 struct BaseLabel {

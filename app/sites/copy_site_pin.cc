@@ -4,6 +4,7 @@
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <state/widget_ref.h>
+#include <text/filled_text.h>
 #include <ui/lucide.h>
 #include <ui/style_class.h>
 #include <ui/window_host.h>
@@ -30,11 +31,7 @@ void tell(fw::ui::WindowHost* host, const fw::LifetimeToken& hostAlive, const st
 }  // namespace
 
 std::string sitePinText(const std::string& key, const std::string& language, std::optional<std::int64_t> n) {
-  std::string text = tr(key, language);
-  const std::string number = n ? std::to_string(*n) : std::string();
-  for (std::size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at + number.size()))
-    text.replace(at, 3, number);
-  return text;
+  return fw::filled(tr(key, language), "{n}", n ? std::to_string(*n) : std::string());
 }
 
 CopyPinDialog::CopyPinDialog(const SameNamePreview& preview, const std::string& language)

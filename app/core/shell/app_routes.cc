@@ -22,6 +22,7 @@
 #include "core/shell/app_shell.h"
 #include "fleet/driver_file_screen.h"
 #include "fleet/fleet_list_screen.h"
+#include "sites/geofences_screen.h"
 #include "sites/sites_screen.h"
 #include "sync/sync_screen.h"
 #include "trips/trip_history_screen.h"
@@ -185,7 +186,7 @@ std::vector<Route> moreChildren(const Screens& s) {
                                                           return std::vector<ScreenArgument>{{"id", std::nullopt}};
                                                         })),
                            Route::page(":id", s.withPath("BaseEditScreen", "id"))}));
-  c.push_back(Route::page("geofences", s.pending("GeofencesScreen")));
+  c.push_back(Route::page("geofences", s.screen<GeofencesScreen>()));
   c.push_back(Route::page("clients", s.pending("ClientsScreen")));
   c.push_back(Route::page("inbox", s.pending("CrmInboxScreen")));
   c.push_back(Route::page("leads", s.pending("LeadsScreen")));
