@@ -45,6 +45,7 @@
   X(externalLink, "external-link", "external-link", 0xE0B9)                \
   X(eye, "eye", "eye", 0xE0BA)                                             \
   X(eyeOff, "eye-off", "eye-off", 0xE0BB)                                  \
+  X(factory, "factory", "factory", 0xE29F)                                 \
   X(fileText, "file-text", "file-text", 0xE0CC)                            \
   X(filter, "filter", "filter", 0xE0DC)                                    \
   X(flag, "flag", "flag", 0xE0D1)                                          \
@@ -108,6 +109,7 @@
   X(upload, "upload", "upload", 0xE19E)                                    \
   X(user, "user", "user", 0xE19F)                                          \
   X(users, "users", "users", 0xE1A4)                                       \
+  X(warehouse, "warehouse", "warehouse", 0xE3E6)                          \
   X(wifiOff, "wifi-off", "wifi-off", 0xE1AF)                               \
   X(wrench, "wrench", "wrench", 0xE1B1)                                    \
   X(x, "x", "x", 0xE1B2)
