@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "median_reporter.h"
 #include "sites/site_map_layer.h"
 
 namespace {
@@ -81,24 +82,12 @@ void BM_ProjectPositionsFloor(benchmark::State& state) {
 BENCHMARK(BM_SiteMapLayoutOneCameraChange)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->UseRealTime();
 BENCHMARK(BM_ProjectPositionsFloor)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->UseRealTime();
 
-// Keeps the median of each benchmark's repetitions so that the ratio can be printed.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  MedianReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto m = reporter.medians.find("BM_SiteMapLayoutOneCameraChange");
   const auto f = reporter.medians.find("BM_ProjectPositionsFloor");

@@ -19,7 +19,6 @@ constexpr double kOpacity = 0.16;
 constexpr double kHighlightStroke = 3;
 constexpr double kStroke = 2;
 constexpr double kPillRadius = 12;
-constexpr double kIconSize = 14;
 constexpr double kIconGap = 4;
 constexpr double kPadding = 10;
 constexpr double kNamePoints = 12;
@@ -27,15 +26,23 @@ constexpr double kNamePoints = 12;
 }  // namespace
 
 void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box, std::uint32_t color, char32_t glyph,
-                 const std::string& text) {
+                 const std::string& text, const MapPillStyle& style) {
   const auto fill = fw::map::Rgba::hex(color);
+  const double kIconSize = style.iconSize;
   cr->save();
   roundedRectanglePath(cr, 0, 1, box.width, box.height - 1, kPillRadius);
   cr->set_source_rgba(0, 0, 0, 0.15);
   cr->fill();
   roundedRectanglePath(cr, 0, 0, box.width, box.height - 1, kPillRadius);
   cr->set_source_rgba(fill.red, fill.green, fill.blue, 1);
-  cr->fill();
+  if (style.border > 0) {
+    cr->fill_preserve();
+    cr->set_line_width(style.border);
+    cr->set_source_rgba(1, 1, 1, 1);
+    cr->stroke();
+  } else {
+    cr->fill();
+  }
 
   auto icon = Pango::Layout::create(cr);
   Pango::FontDescription iconFont("lucide");
@@ -62,16 +69,18 @@ void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box
 
   const double contentWidth = kIconSize + kIconGap + nameW;
   const double left = std::max(kPadding, (box.width - contentWidth) / 2);
-  cr->set_source_rgba(1, 1, 1, 1);
+  const auto iconColor = fw::map::Rgba::hex(style.iconColor);
+  cr->set_source_rgba(iconColor.red, iconColor.green, iconColor.blue, 1);
   cr->move_to(left + (kIconSize - iconW) / 2, (box.height - iconH) / 2);
   icon->show_in_cairo_context(cr);
+  cr->set_source_rgba(1, 1, 1, 1);
   cr->move_to(left + kIconSize + kIconGap, (box.height - nameH) / 2);
   name->show_in_cairo_context(cr);
   cr->restore();
 }
 
 void BaseLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const {
-  drawMapPill(cr, box, kGreen, fw::ui::lucide::house, name);
+  drawMapPill(cr, box, kGreen, fw::ui::lucide::house, name, {});
 }
 
 std::vector<std::shared_ptr<fw::map::MapLayer>> BaseMapLayers::all() const { return {circles, labels}; }

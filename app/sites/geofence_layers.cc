@@ -44,7 +44,7 @@ std::vector<GeofenceAnchor> geofenceAnchors(const std::vector<Geofence>& zones) 
 }
 
 void GeofencePin::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const {
-  drawMapPill(cr, box, kGeofenceTeal, fw::ui::lucide::flag, name);
+  drawMapPill(cr, box, kGeofenceTeal, fw::ui::lucide::flag, name, {});
 }
 
 std::vector<std::shared_ptr<fw::map::MapLayer>> geofenceLayers(const std::vector<Geofence>& zones, GeofenceTap onTap) {

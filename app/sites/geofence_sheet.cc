@@ -52,9 +52,8 @@ GeofenceSheet::GeofenceSheet(fw::ProviderContainer& container, const Geofence& z
       zone_(zone) {
   set_name("geofence-sheet");
   const std::string language = container.read(localeProvider);
-  const std::string teal = "#0D9488";
   auto& flag = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::flag);
-  applyFixedStyle(flag, "* { color: " + teal + "; }");
+  applyFixedStyle(flag, "* { color: #0D9488; }");
   titleRow().pack_start(flag, Gtk::PACK_SHRINK);
   titleRow().reorder_child(flag, 0);
   auto& badge = *Gtk::make_managed<PendingBadge>(container, "geofences", zone.id);

@@ -23,7 +23,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* kTeal = "#0D9488";
+constexpr const char* kTealCss = "* { color: #0D9488; }";
 
 // "Circle · 300 m", then "Not watched …" for a zone that can never ring.
 std::string subtitleOf(const Geofence& zone, const std::string& language) {
@@ -42,7 +42,7 @@ Gtk::Button& zoneCard(fw::ProviderContainer& container, const Geofence& zone, co
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto& icon = *Gtk::make_managed<fw::ui::Icon>(zone.shape == GeofenceShape::polygon ? fw::ui::lucide::pentagon
                                                                                      : fw::ui::lucide::circle);
-  applyFixedStyle(icon, std::string("* { color: ") + kTeal + "; }");
+  applyFixedStyle(icon, kTealCss);
   icon.set_valign(Gtk::ALIGN_START);
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);

@@ -1,13 +1,12 @@
 #include "sites/site_map_layer.h"
 
 #include <glib.h>
-#include <pangomm/layout.h>
 #include <ui/lucide.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "components/rounded_path.h"
+#include "components/base_map_layers.h"
 #include "core/i18n/tr.h"
 #include "data/sites/site_circles.h"
 #include "sites/site_sheet_kit.h"
@@ -114,49 +113,10 @@ SiteMapLayout siteMapLayout(const std::vector<SitePlace>& places, const std::vec
 }
 
 void SiteMapLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, const LabelRect& box) const {
-  const double width = box.right - box.left;
-  const double height = box.bottom - box.top;
-  const double radius = height / 2;
   cr->save();
-  roundedRectanglePath(cr, box.left, box.top + 1, width, height, radius);
-  cr->set_source_rgba(0, 0, 0, 0.18);
-  cr->fill();
-  roundedRectanglePath(cr, box.left, box.top, width, height, radius);
-  setColor(cr, background);
-  cr->fill_preserve();
-  cr->set_line_width(1);
-  cr->set_source_rgba(1, 1, 1, 1);
-  cr->stroke();
-
-  auto glyph = Pango::Layout::create(cr);
-  Pango::FontDescription iconFont("lucide");
-  iconFont.set_absolute_size(13 * PANGO_SCALE);
-  glyph->set_font_description(iconFont);
-  char buffer[6];
-  const gint length = g_unichar_to_utf8(icon, buffer);
-  glyph->set_text(std::string(buffer, static_cast<std::size_t>(length)));
-  int iconW = 0, iconH = 0;
-  glyph->get_pixel_size(iconW, iconH);
-
-  auto name = Pango::Layout::create(cr);
-  Pango::FontDescription font;
-  font.set_absolute_size(12 * PANGO_SCALE);
-  font.set_weight(Pango::WEIGHT_BOLD);
-  name->set_font_description(font);
-  name->set_text(text);
-  name->set_single_paragraph_mode(true);
-  name->set_ellipsize(Pango::ELLIPSIZE_END);
-  const double padding = 10;
-  name->set_width(static_cast<int>(std::max(0.0, width - 2 * padding - 13 - 4) * PANGO_SCALE));
-  int nameW = 0, nameH = 0;
-  name->get_pixel_size(nameW, nameH);
-  const double left = box.left + std::max(padding, (width - (13 + 4 + nameW)) / 2);
-  setColor(cr, iconColor);
-  cr->move_to(left + (13 - iconW) / 2.0, box.top + (height - iconH) / 2);
-  glyph->show_in_cairo_context(cr);
-  cr->set_source_rgba(1, 1, 1, 1);
-  cr->move_to(left + 13 + 4, box.top + (height - nameH) / 2);
-  name->show_in_cairo_context(cr);
+  cr->translate(box.left, box.top);
+  drawMapPill(cr, {box.right - box.left, box.bottom - box.top + 1}, background, icon, text,
+              MapPillStyle{iconColor, 13, 1});
   cr->restore();
 }
 
