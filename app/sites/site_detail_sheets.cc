@@ -29,6 +29,8 @@ namespace app {
 
 namespace {
 
+constexpr const char* kGreyText = "label { color: #94A3B8; font-size: 13px; }";
+
 std::string titleOf(const std::string& name, const std::string& language) {
   return name.empty() ? tr("sitesDetail", language) : name;
 }
@@ -57,14 +59,6 @@ Gtk::Label& sectionTitle(const std::string& key, const std::string& language) {
   label.set_xalign(0);
   label.set_margin_top(14);
   applyFixedStyle(label, "label { color: #FFFFFF; font-weight: 700; font-size: 15px; }");
-  return label;
-}
-
-Gtk::Label& greyLine(const std::string& text) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_xalign(0);
-  label.set_line_wrap(true);
-  applyFixedStyle(label, "label { color: #94A3B8; font-size: 13px; }");
   return label;
 }
 
@@ -165,7 +159,7 @@ void ConstructionSiteDetailSheet::buildMissions() {
   const auto missions = missionsRef_.watch(siteMissionsProvider(siteId_));
   if (showUnsettled(missions_, missions, [this] { container_.invalidate(siteMissionsProvider(siteId_)); })) return;
   const auto& list = missions.requireValue();
-  if (list.empty()) return missions_.display(greyLine(tr("sitesNoMissions", language)), false);
+  if (list.empty()) return missions_.display(sheetText(tr("sitesNoMissions", language), kGreyText), false);
   // A row opens its mission only for a user who may open the missions.
   std::shared_ptr<fw::Router> router = container_.read(routerProvider);
   const bool mayOpen = router && canOpenRoute(missionsRef_, "/missions");
@@ -190,7 +184,7 @@ void ConstructionSiteDetailSheet::buildVehicles() {
   const auto visits = vehiclesRef_.watch(siteVehiclesProvider(siteId_));
   if (showUnsettled(vehicles_, visits, [this] { container_.invalidate(siteVehiclesProvider(siteId_)); })) return;
   const auto& list = visits.requireValue();
-  if (list.empty()) return vehicles_.display(greyLine(tr("sitesNoVehicles", language)), false);
+  if (list.empty()) return vehicles_.display(sheetText(tr("sitesNoVehicles", language), kGreyText), false);
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   for (std::size_t i = 0; i < list.size() && i < kVisitsShown; ++i) {
     const SiteVehicleVisit& visit = list[i];
@@ -203,7 +197,7 @@ void ConstructionSiteDetailSheet::buildVehicles() {
     label.set_xalign(0);
     applyFixedStyle(label, "label { color: #FFFFFF; font-weight: 600; }");
     texts.pack_start(label, Gtk::PACK_SHRINK);
-    auto& when = greyLine(formatPlanTime(vehiclesRef_, visit.lastMissionAt));
+    auto& when = sheetText(formatPlanTime(vehiclesRef_, visit.lastMissionAt), kGreyText);
     when.set_name("site-visit-time");
     texts.pack_start(when, Gtk::PACK_SHRINK);
     row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);

@@ -24,14 +24,6 @@ std::string titleOf(const SitePlace& place, const std::string& language) {
   return place.title.empty() ? tr("sitesPourTab", language) : place.title;
 }
 
-Gtk::Label& greyText(const std::string& text, const char* css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_xalign(0);
-  label.set_line_wrap(true);
-  applyFixedStyle(label, css);
-  return label;
-}
-
 }  // namespace
 
 SitePlaceSheet::SitePlaceSheet(fw::ProviderContainer& container, const SitePlace& place,
@@ -41,11 +33,11 @@ SitePlaceSheet::SitePlaceSheet(fw::ProviderContainer& container, const SitePlace
   const std::string language = container.read(localeProvider);
   const std::string title = titleOf(place, language);
   auto& count =
-      greyText(std::to_string(place.count()) + " " + tr("mapSitesHere", language), "label { color: #CBD5E1; }");
+      sheetText(std::to_string(place.count()) + " " + tr("mapSitesHere", language), "label { color: #CBD5E1; }");
   count.set_name("site-place-count");
   addChild(count);
   if (place.count() > 1) {
-    auto& note = greyText(tr("mapSitesSamePoint", language), "label { color: #94A3B8; font-size: 12px; }");
+    auto& note = sheetText(tr("mapSitesSamePoint", language), "label { color: #94A3B8; font-size: 12px; }");
     note.set_name("site-place-same-point");
     note.set_margin_top(4);
     addChild(note);
@@ -62,9 +54,9 @@ SitePlaceSheet::SitePlaceSheet(fw::ProviderContainer& container, const SitePlace
     auto& pin = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::mapPin);
     applyFixedStyle(pin, "* { color: #EA580C; font-size: 18px; }");
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    texts.pack_start(greyText(site.name.empty() ? title : site.name, "label { color: #FFFFFF; }"), Gtk::PACK_SHRINK);
+    texts.pack_start(sheetText(site.name.empty() ? title : site.name, "label { color: #FFFFFF; }"), Gtk::PACK_SHRINK);
     if (site.address && !fw::trimmedText(*site.address).empty())
-      texts.pack_start(greyText(*site.address, "label { color: #94A3B8; font-size: 12px; }"), Gtk::PACK_SHRINK);
+      texts.pack_start(sheetText(*site.address, "label { color: #94A3B8; font-size: 12px; }"), Gtk::PACK_SHRINK);
     const bool rtl = get_default_direction() == Gtk::TEXT_DIR_RTL;
     auto& chevron = *Gtk::make_managed<fw::ui::Icon>(rtl ? fw::ui::lucide::chevronLeft : fw::ui::lucide::chevronRight);
     content.pack_start(pin, Gtk::PACK_SHRINK);

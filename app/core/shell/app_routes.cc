@@ -22,6 +22,7 @@
 #include "core/shell/app_shell.h"
 #include "fleet/driver_file_screen.h"
 #include "fleet/fleet_list_screen.h"
+#include "sites/bases_screen.h"
 #include "sites/geofences_screen.h"
 #include "sites/sites_screen.h"
 #include "sync/sync_screen.h"
@@ -180,7 +181,7 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("installations", s.pending("InstallationsScreen"), installationRoutes(s)));
   c.push_back(Route::page("driver", s.pending("DriverProfileScreen")));
   c.push_back(Route::page("sites", s.screen<SitesScreen>()));
-  c.push_back(Route::page("bases", s.pending("BasesScreen"),
+  c.push_back(Route::page("bases", s.screen<BasesScreen>(),
                           {Route::page("new", s.pending("BaseEditScreen",
                                                         [](const fw::RouteMatch&) {
                                                           return std::vector<ScreenArgument>{{"id", std::nullopt}};

@@ -81,6 +81,10 @@ class SitesRig : public ui_test::PageWindow {
         }));
     options.initialLocation = "/more/sites";
     options.routes.push_back(
+        fw::Route::page("/vehicles/:id", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+          return Gtk::make_managed<Gtk::Label>(match.path());
+        }));
+    options.routes.push_back(
         fw::Route::page("/missions/:id", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
           return Gtk::make_managed<Gtk::Label>(match.path());
         }));
