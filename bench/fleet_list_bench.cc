@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/fleet/fleet_row.h"
+#include "median_reporter.h"
 
 namespace {
 
@@ -105,24 +106,12 @@ void BM_SortNamesByBytesFloor(benchmark::State& state) {
 BENCHMARK(BM_RecomputeAfterKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->UseRealTime();
 BENCHMARK(BM_SortNamesByBytesFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->UseRealTime();
 
-// Keeps the median of each benchmark's repetitions so that the ratio can be printed.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  MedianReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto m = reporter.medians.find("BM_RecomputeAfterKeystroke");
   const auto f = reporter.medians.find("BM_SortNamesByBytesFloor");

@@ -19,29 +19,37 @@ constexpr double kOpacity = 0.16;
 constexpr double kHighlightStroke = 3;
 constexpr double kStroke = 2;
 constexpr double kPillRadius = 12;
-constexpr double kIconSize = 14;
 constexpr double kIconGap = 4;
 constexpr double kPadding = 10;
 constexpr double kNamePoints = 12;
 
 }  // namespace
 
-void BaseLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const {
-  const auto green = fw::map::Rgba::hex(kGreen);
+void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box, std::uint32_t color, char32_t glyph,
+                 const std::string& text, const MapPillStyle& style) {
+  const auto fill = fw::map::Rgba::hex(color);
+  const double kIconSize = style.iconSize;
   cr->save();
   roundedRectanglePath(cr, 0, 1, box.width, box.height - 1, kPillRadius);
   cr->set_source_rgba(0, 0, 0, 0.15);
   cr->fill();
   roundedRectanglePath(cr, 0, 0, box.width, box.height - 1, kPillRadius);
-  cr->set_source_rgba(green.red, green.green, green.blue, 1);
-  cr->fill();
+  cr->set_source_rgba(fill.red, fill.green, fill.blue, 1);
+  if (style.border > 0) {
+    cr->fill_preserve();
+    cr->set_line_width(style.border);
+    cr->set_source_rgba(1, 1, 1, 1);
+    cr->stroke();
+  } else {
+    cr->fill();
+  }
 
   auto icon = Pango::Layout::create(cr);
   Pango::FontDescription iconFont("lucide");
   iconFont.set_absolute_size(kIconSize * PANGO_SCALE);
   icon->set_font_description(iconFont);
   char buffer[6];
-  const gint length = g_unichar_to_utf8(fw::ui::lucide::house, buffer);
+  const gint length = g_unichar_to_utf8(glyph, buffer);
   icon->set_text(std::string(buffer, static_cast<std::size_t>(length)));
   int iconW = 0, iconH = 0;
   icon->get_pixel_size(iconW, iconH);
@@ -51,7 +59,7 @@ void BaseLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize
   nameFont.set_size(static_cast<int>(kNamePoints * PANGO_SCALE));
   nameFont.set_weight(Pango::WEIGHT_BOLD);
   name->set_font_description(nameFont);
-  name->set_text(this->name);
+  name->set_text(text);
   name->set_single_paragraph_mode(true);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   const double textRoom = box.width - 2 * kPadding - kIconSize - kIconGap;
@@ -61,12 +69,18 @@ void BaseLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize
 
   const double contentWidth = kIconSize + kIconGap + nameW;
   const double left = std::max(kPadding, (box.width - contentWidth) / 2);
-  cr->set_source_rgba(1, 1, 1, 1);
+  const auto iconColor = fw::map::Rgba::hex(style.iconColor);
+  cr->set_source_rgba(iconColor.red, iconColor.green, iconColor.blue, 1);
   cr->move_to(left + (kIconSize - iconW) / 2, (box.height - iconH) / 2);
   icon->show_in_cairo_context(cr);
+  cr->set_source_rgba(1, 1, 1, 1);
   cr->move_to(left + kIconSize + kIconGap, (box.height - nameH) / 2);
   name->show_in_cairo_context(cr);
   cr->restore();
+}
+
+void BaseLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const {
+  drawMapPill(cr, box, kGreen, fw::ui::lucide::house, name, {});
 }
 
 std::vector<std::shared_ptr<fw::map::MapLayer>> BaseMapLayers::all() const { return {circles, labels}; }

@@ -12,6 +12,19 @@
 
 namespace app {
 
+// How a map pill differs from a base label's: its icon's colour and size, and a white
+// border (0 for none).
+struct MapPillStyle {
+  std::uint32_t iconColor = 0xFFFFFF;
+  double iconSize = 14;
+  double border = 0;
+};
+
+// A pill on a map: `color` with corners of 12 and a light shadow, holding the icon
+// `glyph` and `text` in white, bold, 12 points, on one line cut with an ellipsis, centred.
+void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box, std::uint32_t color, char32_t glyph,
+                 const std::string& text, const MapPillStyle& style);
+
 // The map label of a base: a green rounded pill with a white home icon and the name in
 // white, bold, on one line cut with an ellipsis.
 struct BaseLabel {

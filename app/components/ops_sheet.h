@@ -26,6 +26,8 @@ class OpsSheet : public Gtk::ScrolledWindow {
   void addChild(Gtk::Widget& child);
   Glib::ustring title() const { return title_.get_text(); }
   fw::ui::IconButton& closeButton() { return close_; }
+  // The title's row, for a sheet that sets an icon or a badge beside its title.
+  Gtk::Box& titleRow() { return titleRow_; }
 
  private:
   void build();

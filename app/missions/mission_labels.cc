@@ -26,7 +26,11 @@ std::string windowText(const Mission& mission, const std::string& start, const s
 }  // namespace
 
 std::string missionTypeLabel(fw::Ref& ref, std::string_view type) {
-  return tr(missionTypeKey(type), ref.watch(localeProvider));
+  return missionTypeLabelIn(type, ref.watch(localeProvider));
+}
+
+std::string missionTypeLabelIn(std::string_view type, std::string_view language) {
+  return tr(missionTypeKey(type), language);
 }
 
 std::string missionStatusLabel(fw::Ref& ref, std::string_view status) {

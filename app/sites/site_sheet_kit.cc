@@ -3,7 +3,13 @@
 #include <charconv>
 #include <cstdio>
 
+#include <async/spawn.h>
+#include <log/debug_log.h>
+
+#include <any>
+
 #include "components/fixed_style.h"
+#include "components/show_ops_sheet.h"
 #include "core/i18n/tr.h"
 #include "data/sites/site_circles.h"
 
@@ -35,6 +41,8 @@ std::optional<std::string> siteCoordsLine(std::optional<double> latitude, std::o
 
 namespace {
 
+fw::Task<void> sheetClosed(fw::Task<std::any> closing) { co_await std::move(closing); }
+
 std::string rgba(std::uint32_t color, double alpha) {
   char text[64];
   std::snprintf(text, sizeof text, "rgba(%u,%u,%u,%.2f)", (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
@@ -44,15 +52,19 @@ std::string rgba(std::uint32_t color, double alpha) {
 
 }  // namespace
 
+void stylePill(Gtk::Label& label, std::uint32_t color) {
+  applyFixedStyle(label,
+                  "label { color: #FFFFFF; font-size: 11px; padding: 1px 8px; border-radius: 999px;"
+                  " background-color: " +
+                      rgba(color, 0.22) + "; border: 1px solid " + rgba(color, 1.0) + "; }");
+}
+
 SiteBadge::SiteBadge(const std::string& labelKey, std::uint32_t color, const std::string& language,
                      const std::optional<std::string>& noteKey)
     : Gtk::Label(tr(labelKey, language)) {
   set_name("site-badge-" + labelKey);
   set_margin_start(6);
-  applyFixedStyle(*this,
-                  "label { color: #FFFFFF; font-size: 11px; padding: 1px 8px; border-radius: 999px;"
-                  " background-color: " +
-                      rgba(color, 0.22) + "; border: 1px solid " + rgba(color, 1.0) + "; }");
+  stylePill(*this, color);
   if (noteKey) set_tooltip_text(tr(*noteKey, language));
 }
 
@@ -81,6 +93,22 @@ SiteDetailField::SiteDetailField(const std::string& labelKey, const std::optiona
   label.show();
   text.show();
   show();
+}
+
+Gtk::Label& sheetText(const std::string& text, const std::string& css) {
+  auto& label = *Gtk::make_managed<Gtk::Label>(text);
+  label.set_xalign(0);
+  label.set_line_wrap(true);
+  applyFixedStyle(label, css);
+  return label;
+}
+
+void showSiteSheet(Gtk::Widget& context, Gtk::Widget& content) {
+  try {
+    fw::spawn(sheetClosed(showOpsSheet(context, content)), "sites: ");
+  } catch (const std::exception& e) {
+    fw::debugLog("sites: ", std::string("the site sheet did not open: ") + e.what());
+  }
 }
 
 }  // namespace app

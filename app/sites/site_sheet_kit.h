@@ -20,6 +20,10 @@ std::uint32_t siteTypeColor(const std::string& type);
 // either is missing.
 std::optional<std::string> siteCoordsLine(std::optional<double> latitude, std::optional<double> longitude);
 
+// A pill: white 11-point text on `color` (0xRRGGBB; an alpha byte is ignored) at 22 %,
+// bordered with the full colour.
+void stylePill(Gtk::Label& label, std::uint32_t color);
+
 // The pill of a site card: the translated label in white on the colour at 22 %, bordered
 // with the full colour; the translated note as its tooltip when one is given.
 class SiteBadge : public Gtk::Label {
@@ -40,5 +44,13 @@ class SiteDetailField : public Gtk::Box {
  private:
   bool shown_ = false;
 };
+
+// A managed label of the site screens: the text from the start, wrapping, in `css`.
+Gtk::Label& sheetText(const std::string& text, const std::string& css);
+
+// Opens `content` (a managed widget) in an operations sheet over the window of
+// `context` and returns at once; what the sheet closes with is not passed back. A
+// window without a host leaves one log line and opens nothing.
+void showSiteSheet(Gtk::Widget& context, Gtk::Widget& content);
 
 }  // namespace app

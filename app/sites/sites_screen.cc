@@ -4,6 +4,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <log/debug_log.h>
 #include <router/router.h>
+#include <ui/lucide.h>
 
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/load_more_row.h"
-#include "components/show_ops_sheet.h"
 #include "components/watch_pages.h"
 #include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
@@ -20,6 +20,7 @@
 #include "data/provider_future.h"
 #include "data/sites/site_providers.h"
 #include "sites/site_card.h"
+#include "sites/site_create_sheets.h"
 #include "sites/site_detail_sheets.h"
 #include "sites/site_search.h"
 #include "sites/site_sheet_kit.h"
@@ -31,17 +32,6 @@ namespace {
 constexpr const char* kLogPrefix = "sites: ";
 constexpr std::size_t kPourPageSize = 50;
 constexpr std::uint32_t kPourColor = 0x5EEAD4;
-
-fw::Task<void> waitClosed(fw::Task<std::any> closing) { co_await std::move(closing); }
-
-// Opens a detail sheet over the screen; what it closes with is not used.
-void openSheet(Gtk::Widget& context, Gtk::Widget& sheet) {
-  try {
-    fw::spawn(waitClosed(showOpsSheet(context, sheet)), kLogPrefix);
-  } catch (const std::exception& e) {
-    fw::debugLog(kLogPrefix, std::string("the site sheet did not open: ") + e.what());
-  }
-}
 
 // The list of a tab: cards 12 points apart with room at the end for the add button,
 // reloading when pulled down past its top.
@@ -73,6 +63,7 @@ SitesScreen::SitesScreen(fw::ProviderContainer& container, fw::Router& router)
       router_(router),
       bar_("sites-bar", tr("sitesTitle", container.read(localeProvider)),
            tr("routeBack", container.read(localeProvider))),
+      add_("", fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus),
       ref_(container, [this] { build(); }) {
   set_name("sites-screen");
   bar_.showBack(router_.canPop());
@@ -98,7 +89,16 @@ SitesScreen::SitesScreen(fw::ProviderContainer& container, fw::Router& router)
   body_.add(noOrg_, "none");
   pack_start(bar_, Gtk::PACK_SHRINK);
   pack_start(search_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
+  add_.set_name("sites-add");
+  add_.set_halign(Gtk::ALIGN_END);
+  add_.set_valign(Gtk::ALIGN_END);
+  add_.set_margin_end(20);
+  add_.set_margin_bottom(20);
+  add_.set_no_show_all(true);
+  add_.signal_clicked().connect([this] { addSite(); });
+  overlay_.add(body_);
+  overlay_.add_overlay(add_);
+  pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   ref_.rebuild();
 }
@@ -119,6 +119,9 @@ void SitesScreen::build() {
   const std::optional<std::string> orgId = ref_.watch(effectiveOrgIdProvider);
   if (orgId != orgId_) pourPages_ = 1;
   orgId_ = orgId;
+  const bool mayManage = ref_.watch(hasOrgPermissionProvider(std::string("sites.manage")));
+  add_.set_visible(mayManage && orgId && !orgId->empty());
+  add_.set_tooltip_text(tr(tabs_.selected() == 1 ? "sitesAddPour" : "sitesAddCompany", language));
   if (!orgId || orgId->empty()) {
     company_.clear();
     pour_.clear();
@@ -167,7 +170,7 @@ void SitesScreen::buildCompany(const std::string& orgId, const std::string& quer
     column.pack_start(
         *Gtk::make_managed<SiteCard>(
             container_, content, language,
-            [this, site] { openSheet(*this, *Gtk::make_managed<CompanySiteDetailSheet>(container_, site)); }),
+            [this, site] { showSiteSheet(*this, *Gtk::make_managed<CompanySiteDetailSheet>(container_, site)); }),
         Gtk::PACK_SHRINK);
   }
   if (!any) {
@@ -210,7 +213,7 @@ void SitesScreen::buildPour(const std::string& orgId, const std::string& query, 
     column.pack_start(
         *Gtk::make_managed<SiteCard>(
             container_, content, language,
-            [this, site] { openSheet(*this, *Gtk::make_managed<ConstructionSiteDetailSheet>(container_, site)); }),
+            [this, site] { showSiteSheet(*this, *Gtk::make_managed<ConstructionSiteDetailSheet>(container_, site)); }),
         Gtk::PACK_SHRINK);
   }
   if (!any && !paged.hasMore) {
@@ -225,6 +228,15 @@ void SitesScreen::buildPour(const std::string& orgId, const std::string& query, 
                       Gtk::PACK_SHRINK);
   }
   pour_.display(cardList("sites-pour-list", column, [this] { fw::spawn(refreshPour(this), kLogPrefix); }));
+}
+
+void SitesScreen::addSite() {
+  if (!orgId_ || orgId_->empty()) return;
+  // The sheets reload the lists themselves once they have saved.
+  if (tabs_.selected() == 1)
+    showSiteSheet(*this, *Gtk::make_managed<ConstructionSiteCreateSheet>(container_, *orgId_));
+  else
+    showSiteSheet(*this, *Gtk::make_managed<CompanySiteCreateSheet>(container_, *orgId_));
 }
 
 fw::Task<void> SitesScreen::refreshCompany(SitesScreen* self) {

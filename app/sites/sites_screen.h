@@ -4,8 +4,10 @@
 #include <async/task.h>
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 #include <state/widget_ref.h>
+#include <ui/action_button.h>
 #include <ui/app_bar.h>
 #include <ui/tabs.h>
 
@@ -25,7 +27,8 @@ namespace app {
 // whenever the screen rebuilds (Enter, its clear button, a change of tab, new data), not
 // while it is typed. Without an organisation the body says so.
 // Widget names: sites-screen, sites-bar, sites-tabs, sites-tab-company, sites-tab-pour,
-// sites-search, sites-company-list, sites-pour-list, site-card-<id>, load-more-row.
+// sites-search, sites-company-list, sites-pour-list, site-card-<id>, load-more-row,
+// sites-add (only with "sites.manage" and an organisation).
 class SitesScreen : public Gtk::Box {
  public:
   // The container and the router must outlive the screen.
@@ -35,6 +38,10 @@ class SitesScreen : public Gtk::Box {
   fw::ui::Tabs& tabs() { return tabs_; }
   Gtk::Entry& searchField() { return search_; }
   int pourPages() const { return pourPages_; }
+  fw::ui::ActionButton& addButton() { return add_; }
+
+  // The create sheet of the tab in view, as the add button opens it.
+  void addSite();
 
   // Pull-to-refresh of each tab: completes when the first page's new value is there (or
   // failed). The construction tab goes back to its first page and every page reloads.
@@ -51,7 +58,9 @@ class SitesScreen : public Gtk::Box {
   fw::ui::AppBar bar_;
   fw::ui::Tabs tabs_{"sites-tabs"};
   Gtk::Entry search_;
+  Gtk::Overlay overlay_;
   Gtk::Stack body_;
+  fw::ui::ActionButton add_;
   ViewSlot noOrg_;
   ViewSlot company_;
   ViewSlot pour_;

@@ -18,6 +18,8 @@
   X(award, "award", "award", 0xE04F)                                       \
   X(badge, "badge", "badge", 0xE474)                                       \
   X(bell, "bell", "bell", 0xE059)                                          \
+  X(bellOff, "bell-off", "bell-off", 0xE05A)                               \
+  X(bellRing, "bell-ring", "bell-ring", 0xE224)                            \
   X(building2, "building-2", "building-2", 0xE290)                         \
   X(calendar, "calendar", "calendar", 0xE063)                              \
   X(calendarCheck, "calendar-check", "calendar-check", 0xE2B7)             \
@@ -28,6 +30,7 @@
   X(chevronLeft, "chevron-left", "chevron-left", 0xE06E)                   \
   X(chevronRight, "chevron-right", "chevron-right", 0xE06F)                \
   X(chevronUp, "chevron-up", "chevron-up", 0xE070)                         \
+  X(circle, "circle", "circle", 0xE076)                                    \
   X(circleAlert, "circle-alert", "alert-circle", 0xE077)                   \
   X(circleCheck, "circle-check", "check-circle-2", 0xE226)                 \
   X(circleHelp, "circle-help", "circle-help", 0xE082)                      \
@@ -44,8 +47,10 @@
   X(externalLink, "external-link", "external-link", 0xE0B9)                \
   X(eye, "eye", "eye", 0xE0BA)                                             \
   X(eyeOff, "eye-off", "eye-off", 0xE0BB)                                  \
+  X(factory, "factory", "factory", 0xE29F)                                 \
   X(fileText, "file-text", "file-text", 0xE0CC)                            \
   X(filter, "filter", "filter", 0xE0DC)                                    \
+  X(flag, "flag", "flag", 0xE0D1)                                          \
   X(flaskConical, "flask-conical", "flask-conical", 0xE0D5)                \
   X(folder, "folder", "folder", 0xE0D7)                                    \
   X(fuel, "fuel", "fuel", 0xE2AF)                                          \
@@ -80,6 +85,7 @@
   X(package, "package", "package", 0xE129)                                 \
   X(paperclip, "paperclip", "paperclip", 0xE12D)                           \
   X(pencil, "pencil", "pencil", 0xE1F9)                                    \
+  X(pentagon, "pentagon", "pentagon", 0xE52B)                              \
   X(phone, "phone", "phone", 0xE133)                                       \
   X(phoneIncoming, "phone-incoming", "phone-incoming", 0xE136)             \
   X(phoneMissed, "phone-missed", "phone-missed", 0xE137)                   \
@@ -106,6 +112,7 @@
   X(user, "user", "user", 0xE19F)                                          \
   X(userPlus, "user-plus", "user-plus", 0xE1A2)                            \
   X(users, "users", "users", 0xE1A4)                                       \
+  X(warehouse, "warehouse", "warehouse", 0xE3E6)                          \
   X(wifiOff, "wifi-off", "wifi-off", 0xE1AF)                               \
   X(wrench, "wrench", "wrench", 0xE1B1)                                    \
   X(x, "x", "x", 0xE1B2)

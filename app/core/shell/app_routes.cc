@@ -31,6 +31,8 @@
 #include "fleet/vehicle_page/vehicle_detail_screen.h"
 #include "missions/mission_detail_screen.h"
 #include "missions/missions_screen.h"
+#include "sites/bases_screen.h"
+#include "sites/geofences_screen.h"
 #include "sites/sites_screen.h"
 #include "sync/sync_screen.h"
 #include "trips/trip_history_screen.h"
@@ -188,13 +190,13 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("installations", s.pending("InstallationsScreen"), installationRoutes(s)));
   c.push_back(Route::page("driver", s.pending("DriverProfileScreen")));
   c.push_back(Route::page("sites", s.screen<SitesScreen>()));
-  c.push_back(Route::page("bases", s.pending("BasesScreen"),
+  c.push_back(Route::page("bases", s.screen<BasesScreen>(),
                           {Route::page("new", s.pending("BaseEditScreen",
                                                         [](const fw::RouteMatch&) {
                                                           return std::vector<ScreenArgument>{{"id", std::nullopt}};
                                                         })),
                            Route::page(":id", s.withPath("BaseEditScreen", "id"))}));
-  c.push_back(Route::page("geofences", s.pending("GeofencesScreen")));
+  c.push_back(Route::page("geofences", s.screen<GeofencesScreen>()));
   c.push_back(Route::page("clients", s.pending("ClientsScreen")));
   c.push_back(Route::page("inbox", s.pending("CrmInboxScreen")));
   c.push_back(Route::page("leads", s.pending("LeadsScreen")));

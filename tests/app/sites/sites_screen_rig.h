@@ -11,16 +11,23 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "components/map_tiles_provider.h"
+#include "components/position_source_provider.h"
 #include "core/i18n/locale_provider.h"
+#include "core/router/route_access_provider.h"
+#include "core/router/router_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "data/sync/sync_providers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 #include "sites/sites_screen.h"
+#include "support/map_test_support.h"
 
 // A window over the sites screen with its sources fixed by the test: the organisation,
-// the company sites, the pour sites served 50 a page, the rows with unsent changes.
+// the company sites, the pour sites served 50 a page, the rows with unsent changes, the
+// organisation rights and route keys held; every other request goes to the harness's
+// loopback server, and the map picker's tiles to a cache of its own.
 namespace sitestest {
 
 inline fw::Task<std::vector<app::CompanySite>> fixedCompany(std::vector<app::CompanySite> sites) { co_return sites; }
@@ -28,6 +35,11 @@ inline fw::Task<std::vector<app::ConstructionSite>> fixedPage(std::vector<app::C
   co_return sites;
 }
 inline fw::Task<std::set<std::string>> fixedPending(std::set<std::string> ids) { co_return ids; }
+inline fw::Task<bool> refusedPosition() { co_return false; }
+inline fw::Task<fw::map::LatLng> noPosition() {
+  throw std::runtime_error("no position in tests");
+  co_return fw::map::LatLng{};
+}
 
 class SitesRig : public ui_test::PageWindow {
  public:
@@ -50,13 +62,33 @@ class SitesRig : public ui_test::PageWindow {
     o.push_back(app::pendingRowIdsProvider.overrideWith([this](fw::Ref&, const std::string& scope) {
       return fixedPending(scope == "constructionSites" ? pendingPour : std::set<std::string>());
     }));
+    o.push_back(app::hasOrgPermissionProvider.overrideWith(
+        [this](fw::Ref&, const std::string& key) { return rights.count(key) > 0; }));
+    o.push_back(app::routeAccessProvider.overrideWith([this](fw::Ref&) {
+      app::RouteAccess access;
+      access.heldKeys = routeKeys;
+      return access;
+    }));
+    o.push_back(app::routerProvider.overrideWith([this](fw::Ref&) { return router; }));
+    o.push_back(app::mapTileCacheRootProvider.overrideWithValue(tiles.path()));
+    o.push_back(app::streetTileHostProvider.overrideWithValue(h.server.baseUrl()));
+    o.push_back(app::satelliteTileHostProvider.overrideWithValue(h.server.baseUrl()));
+    o.push_back(app::positionSourceProvider.overrideWithValue(app::PositionSource{refusedPosition, noPosition}));
     fw::RouterOptions options;
     options.routes.push_back(
         fw::Route::page("/more/sites", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
           return Gtk::make_managed<Gtk::Label>(match.path());
         }));
     options.initialLocation = "/more/sites";
-    router = std::make_unique<fw::Router>(std::move(options));
+    options.routes.push_back(
+        fw::Route::page("/vehicles/:id", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+          return Gtk::make_managed<Gtk::Label>(match.path());
+        }));
+    options.routes.push_back(
+        fw::Route::page("/missions/:id", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+          return Gtk::make_managed<Gtk::Label>(match.path());
+        }));
+    router = std::make_shared<fw::Router>(std::move(options));
   }
   ~SitesRig() { close(); }
 
@@ -92,7 +124,10 @@ class SitesRig : public ui_test::PageWindow {
   std::set<std::string> pendingPour;
   int companyLoads = 0;
   int pageLoads = 0;
-  std::unique_ptr<fw::Router> router;
+  std::set<std::string> rights;
+  std::vector<std::string> routeKeys;
+  map_test::TempDir tiles;
+  std::shared_ptr<fw::Router> router;
 };
 
 }  // namespace sitestest

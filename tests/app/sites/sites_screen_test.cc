@@ -108,6 +108,7 @@ TEST(SiteSearch, MatchesTheSearchedFieldsOnly) {
 
 TEST(SitesScreen, WithoutAnOrganisationSaysSoAndLoadsNothing) {
   SitesRig rig(std::nullopt);
+  rig.rights = {"sites.manage"};
   rig.company = {companySite("c1", "Centrale", "concrete_plant")};
   rig.open();
   ASSERT_TRUE(rig.waitFor([&] { return rig.emptyText() == "No organizations found for this account."; }))
@@ -115,6 +116,7 @@ TEST(SitesScreen, WithoutAnOrganisationSaysSoAndLoadsNothing) {
   EXPECT_TRUE(rig.shows("sites-search"));
   EXPECT_TRUE(rig.cards().empty());
   EXPECT_EQ(rig.companyLoads, 0);
+  EXPECT_FALSE(rig.shows("sites-add"));
 }
 
 TEST(SitesScreen, TheQueryAppliesOnSubmitClearAndTabChangeOnly) {
