@@ -21,7 +21,6 @@
 #include "components/show_ops_sheet.h"
 #include "concrete/concrete_labels.h"
 #include "concrete/mix_sheet.h"
-#include "concrete/order_pour_site.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/theme/ops_dark.h"
@@ -30,6 +29,7 @@
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
+#include "sites/site_create_sheets.h"
 
 namespace app {
 
@@ -397,7 +397,7 @@ fw::Task<void> OrderCreateSheet::newSite(OrderCreateSheet* self) {
   const fw::LifetimeToken alive = self->lifetime_.token();
   fw::ProviderContainer* container = &self->container_;
   const std::string orgId = self->orgId_;
-  auto creating = createOrderPourSite(*self, *container, orgId, self->state_.customerId);
+  auto creating = createConstructionSiteFor(*self, *container, orgId, self->state_.customerId);
   const std::optional<ConstructionSite> site = co_await creating;
   if (!site || !alive) co_return;
   container->invalidate(constructionSitesProvider(std::optional<std::string>(orgId)));

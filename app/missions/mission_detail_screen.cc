@@ -13,6 +13,7 @@
 #include "components/ops_app_bar.h"
 #include "components/ops_chip.h"
 #include "components/show_ops_sheet.h"
+#include "components/wrapped_label.h"
 #include "concrete/concrete_labels.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -33,14 +34,6 @@ constexpr int kContentWidth = 720;
 constexpr char kCardCss[] = "* { background-color: #1E293B; border-radius: 16px; padding: 16px; }";
 constexpr char kPrimaryCss[] = "* { background-color: #F79527; background-image: none; color: #FFFFFF; }";
 
-Gtk::Label& styledLabel(const std::string& text, const std::string& css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_xalign(0.0f);
-  label.set_line_wrap(true);
-  applyFixedStyle(label, css);
-  return label;
-}
-
 Gtk::Box& card(const std::string& name) {
   auto& box = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   box.set_name(name);
@@ -52,9 +45,9 @@ Gtk::Box& card(const std::string& name) {
 Gtk::Widget& row(const std::string& key, const std::string& label, const std::string& value) {
   auto& line = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   line.set_name("mission-row-" + key);
-  Gtk::Label& name = styledLabel(label, "* { color: #94A3B8; font-size: 13px; }");
+  Gtk::Label& name = wrappedLabel(label, "* { color: #94A3B8; font-size: 13px; }");
   name.set_size_request(120, -1);
-  Gtk::Label& shown = styledLabel(value, "* { color: #FFFFFF; font-size: 14px; font-weight: 600; }");
+  Gtk::Label& shown = wrappedLabel(value, "* { color: #FFFFFF; font-size: 14px; font-weight: 600; }");
   shown.set_name("mission-row-" + key + "-value");
   line.pack_start(name, Gtk::PACK_SHRINK);
   line.pack_start(shown, Gtk::PACK_EXPAND_WIDGET);
@@ -137,7 +130,7 @@ Gtk::Widget& MissionsDetailScreen::headerCard(const Mission& mission, const std:
   Gtk::Box& box = card("mission-header");
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   const std::string number = mission.missionNumber.empty() ? tr("missionsDetail", language) : mission.missionNumber;
-  Gtk::Label& title = styledLabel(number, "* { color: #FFFFFF; font-size: 18px; font-weight: 800; }");
+  Gtk::Label& title = wrappedLabel(number, "* { color: #FFFFFF; font-size: 18px; font-weight: 800; }");
   title.set_name("mission-number");
   auto& chip = *Gtk::make_managed<OpsChip>(missionStatusLabelIn(mission.status, language),
                                            fw::ui::Color::rgb(missionStatusColor(mission.status) & 0xFFFFFF));
@@ -191,7 +184,7 @@ void MissionsDetailScreen::addActions(Gtk::Box& column, const Mission& mission, 
 
 Gtk::Widget& MissionsDetailScreen::scheduleCard(const Mission& mission, const std::string& language) {
   Gtk::Box& box = card("mission-schedule");
-  box.pack_start(styledLabel(tr("missionsSchedule", language), "* { color: #FFFFFF; font-weight: 700; }"),
+  box.pack_start(wrappedLabel(tr("missionsSchedule", language), "* { color: #FFFFFF; font-weight: 700; }"),
                  Gtk::PACK_SHRINK);
   box.pack_start(row("start", tr("missionsStart", language), formatPlanTime(ref_, mission.scheduledStart)),
                  Gtk::PACK_SHRINK);
@@ -206,18 +199,18 @@ Gtk::Widget& MissionsDetailScreen::scheduleCard(const Mission& mission, const st
       {"missionsInstructions", &mission.instructions}, {"missionsNotes", &mission.notes}};
   for (const auto& [key, text] : texts) {
     if (!*text || (*text)->empty()) continue;
-    box.pack_start(styledLabel(tr(key, language), "* { color: #94A3B8; font-size: 13px; }"), Gtk::PACK_SHRINK);
-    box.pack_start(styledLabel(**text, "* { color: #CBD5E1; }"), Gtk::PACK_SHRINK);
+    box.pack_start(wrappedLabel(tr(key, language), "* { color: #94A3B8; font-size: 13px; }"), Gtk::PACK_SHRINK);
+    box.pack_start(wrappedLabel(**text, "* { color: #CBD5E1; }"), Gtk::PACK_SHRINK);
   }
   return box;
 }
 
 Gtk::Widget& MissionsDetailScreen::historyCard(const Mission& mission, const std::string& language) {
   Gtk::Box& box = card("mission-history");
-  box.pack_start(styledLabel(tr("missionsHistory", language), "* { color: #FFFFFF; font-weight: 700; }"),
+  box.pack_start(wrappedLabel(tr("missionsHistory", language), "* { color: #FFFFFF; font-weight: 700; }"),
                  Gtk::PACK_SHRINK);
   if (mission.statusHistory.empty()) {
-    Gtk::Label& none = styledLabel(tr("missionsNoHistory", language), "* { color: #94A3B8; }");
+    Gtk::Label& none = wrappedLabel(tr("missionsNoHistory", language), "* { color: #94A3B8; }");
     none.set_name("mission-no-history");
     box.pack_start(none, Gtk::PACK_SHRINK);
     return box;
@@ -230,12 +223,12 @@ Gtk::Widget& MissionsDetailScreen::historyCard(const Mission& mission, const std
     auto& line = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
     line.set_name("mission-history-" + std::to_string(i));
     const std::string colour = fw::ui::Color::rgb(missionStatusColor(entry.newStatus) & 0xFFFFFF).css();
-    line.pack_start(styledLabel("●", "* { color: " + colour + "; font-size: 8px; }"), Gtk::PACK_SHRINK);
+    line.pack_start(wrappedLabel("●", "* { color: " + colour + "; font-size: 8px; }"), Gtk::PACK_SHRINK);
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    Gtk::Label& step = styledLabel(text, "* { color: #FFFFFF; }");
+    Gtk::Label& step = wrappedLabel(text, "* { color: #FFFFFF; }");
     step.set_name("mission-history-" + std::to_string(i) + "-text");
     texts.pack_start(step, Gtk::PACK_SHRINK);
-    texts.pack_start(styledLabel(formatPlanTime(ref_, entry.changedAt), "* { color: #94A3B8; font-size: 12px; }"),
+    texts.pack_start(wrappedLabel(formatPlanTime(ref_, entry.changedAt), "* { color: #94A3B8; font-size: 12px; }"),
                      Gtk::PACK_SHRINK);
     line.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
     box.pack_start(line, Gtk::PACK_SHRINK);

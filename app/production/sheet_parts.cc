@@ -6,17 +6,15 @@
 
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
+#include "components/wrapped_label.h"
 #include "core/i18n/tr.h"
 
 namespace app {
 
 Gtk::Label* sheetText(const std::string& text, const std::string& css) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_halign(Gtk::ALIGN_START);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  if (!css.empty()) applyFixedStyle(*label, "* { " + css + " }");
-  return label;
+  Gtk::Label& label = wrappedLabel(text, css.empty() ? css : "* { " + css + " }");
+  label.set_halign(Gtk::ALIGN_START);
+  return &label;
 }
 
 Gtk::Box* sheetActionRow(Gtk::Button& cancel, Gtk::Button& confirm, const std::string& prefix,

@@ -11,6 +11,7 @@
 #include <ui/lucide.h>
 
 #include "components/fixed_style.h"
+#include "components/wrapped_label.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/router/route_opening.h"
@@ -83,7 +84,7 @@ void BasesScreen::build() {
     empty.set_valign(Gtk::ALIGN_CENTER);
     auto& icon = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::house);
     applyFixedStyle(icon, "* { color: #16A34A; font-size: 64px; }");
-    auto& text = sheetText(tr("basesEmpty", language), "label { font-size: 16px; }");
+    auto& text = wrappedLabel(tr("basesEmpty", language), "label { font-size: 16px; }");
     text.set_name("bases-empty-text");
     text.set_justify(Gtk::JUSTIFY_CENTER);
     text.set_xalign(0.5);
@@ -107,7 +108,7 @@ void BasesScreen::build() {
     auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
     auto& icon = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::house);
     applyFixedStyle(icon, kGreenCss);
-    auto& name = sheetText(base.name, "label { font-size: 17px; font-weight: 800; }");
+    auto& name = wrappedLabel(base.name, "label { font-size: 17px; font-weight: 800; }");
     top.pack_start(icon, Gtk::PACK_SHRINK);
     top.pack_start(name, Gtk::PACK_EXPAND_WIDGET);
     if (manage) {
@@ -120,10 +121,10 @@ void BasesScreen::build() {
     card.pack_start(top, Gtk::PACK_SHRINK);
     const std::vector<ApiVehicle> inside = trucksInBase(base, vehicles, locations, all);
     if (inside.empty()) {
-      card.pack_start(sheetText(tr("basesNoTruck", language), "label { color: #94A3B8; }"), Gtk::PACK_SHRINK);
+      card.pack_start(wrappedLabel(tr("basesNoTruck", language), "label { color: #94A3B8; }"), Gtk::PACK_SHRINK);
     } else {
-      auto& count = sheetText(fw::filled(tr("basesTrucksIn", language), "{n}", std::to_string(inside.size())),
-                              "label { color: #16A34A; }");
+      auto& count = wrappedLabel(fw::filled(tr("basesTrucksIn", language), "{n}", std::to_string(inside.size())),
+                                 "label { color: #16A34A; }");
       count.set_name("base-trucks-" + base.id);
       card.pack_start(count, Gtk::PACK_SHRINK);
       auto& chips = *Gtk::make_managed<Gtk::FlowBox>();
@@ -142,8 +143,8 @@ void BasesScreen::build() {
       card.pack_start(chips, Gtk::PACK_SHRINK);
     }
     const bool rings = base.site.geofenceId.has_value();
-    auto& alert = sheetText(tr(rings ? "baseRings" : "baseSizeOnly", language),
-                            rings ? "label { color: #16A34A; }" : "label { color: #94A3B8; }");
+    auto& alert = wrappedLabel(tr(rings ? "baseRings" : "baseSizeOnly", language),
+                               rings ? "label { color: #16A34A; }" : "label { color: #94A3B8; }");
     alert.set_name("base-alert-state-" + base.id);
     card.pack_start(alert, Gtk::PACK_SHRINK);
     column.pack_start(card, Gtk::PACK_SHRINK);

@@ -13,6 +13,7 @@
 #include "components/fixed_style.h"
 #include "components/live_error.h"
 #include "components/modal_closed.h"
+#include "components/wrapped_label.h"
 #include "concrete/concrete_labels.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -159,7 +160,7 @@ void ConstructionSiteDetailSheet::buildMissions() {
   const auto missions = missionsRef_.watch(siteMissionsProvider(siteId_));
   if (showUnsettled(missions_, missions, [this] { container_.invalidate(siteMissionsProvider(siteId_)); })) return;
   const auto& list = missions.requireValue();
-  if (list.empty()) return missions_.display(sheetText(tr("sitesNoMissions", language), kGreyText), false);
+  if (list.empty()) return missions_.display(wrappedLabel(tr("sitesNoMissions", language), kGreyText), false);
   // A row opens its mission only for a user who may open the missions.
   std::shared_ptr<fw::Router> router = container_.read(routerProvider);
   const bool mayOpen = router && canOpenRoute(missionsRef_, "/missions");
@@ -184,7 +185,7 @@ void ConstructionSiteDetailSheet::buildVehicles() {
   const auto visits = vehiclesRef_.watch(siteVehiclesProvider(siteId_));
   if (showUnsettled(vehicles_, visits, [this] { container_.invalidate(siteVehiclesProvider(siteId_)); })) return;
   const auto& list = visits.requireValue();
-  if (list.empty()) return vehicles_.display(sheetText(tr("sitesNoVehicles", language), kGreyText), false);
+  if (list.empty()) return vehicles_.display(wrappedLabel(tr("sitesNoVehicles", language), kGreyText), false);
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   for (std::size_t i = 0; i < list.size() && i < kVisitsShown; ++i) {
     const SiteVehicleVisit& visit = list[i];
@@ -197,7 +198,7 @@ void ConstructionSiteDetailSheet::buildVehicles() {
     label.set_xalign(0);
     applyFixedStyle(label, "label { color: #FFFFFF; font-weight: 600; }");
     texts.pack_start(label, Gtk::PACK_SHRINK);
-    auto& when = sheetText(formatPlanTime(vehiclesRef_, visit.lastMissionAt), kGreyText);
+    auto& when = wrappedLabel(formatPlanTime(vehiclesRef_, visit.lastMissionAt), kGreyText);
     when.set_name("site-visit-time");
     texts.pack_start(when, Gtk::PACK_SHRINK);
     row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);

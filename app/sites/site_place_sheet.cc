@@ -11,6 +11,7 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/open_in_google_maps_button.h"
+#include "components/wrapped_label.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "sites/site_detail_sheets.h"
@@ -33,11 +34,11 @@ SitePlaceSheet::SitePlaceSheet(fw::ProviderContainer& container, const SitePlace
   const std::string language = container.read(localeProvider);
   const std::string title = titleOf(place, language);
   auto& count =
-      sheetText(std::to_string(place.count()) + " " + tr("mapSitesHere", language), "label { color: #CBD5E1; }");
+      wrappedLabel(std::to_string(place.count()) + " " + tr("mapSitesHere", language), "label { color: #CBD5E1; }");
   count.set_name("site-place-count");
   addChild(count);
   if (place.count() > 1) {
-    auto& note = sheetText(tr("mapSitesSamePoint", language), "label { color: #94A3B8; font-size: 12px; }");
+    auto& note = wrappedLabel(tr("mapSitesSamePoint", language), "label { color: #94A3B8; font-size: 12px; }");
     note.set_name("site-place-same-point");
     note.set_margin_top(4);
     addChild(note);
@@ -54,9 +55,10 @@ SitePlaceSheet::SitePlaceSheet(fw::ProviderContainer& container, const SitePlace
     auto& pin = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::mapPin);
     applyFixedStyle(pin, "* { color: #EA580C; font-size: 18px; }");
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    texts.pack_start(sheetText(site.name.empty() ? title : site.name, "label { color: #FFFFFF; }"), Gtk::PACK_SHRINK);
+    texts.pack_start(wrappedLabel(site.name.empty() ? title : site.name, "label { color: #FFFFFF; }"),
+                     Gtk::PACK_SHRINK);
     if (site.address && !fw::trimmedText(*site.address).empty())
-      texts.pack_start(sheetText(*site.address, "label { color: #94A3B8; font-size: 12px; }"), Gtk::PACK_SHRINK);
+      texts.pack_start(wrappedLabel(*site.address, "label { color: #94A3B8; font-size: 12px; }"), Gtk::PACK_SHRINK);
     const bool rtl = get_default_direction() == Gtk::TEXT_DIR_RTL;
     auto& chevron = *Gtk::make_managed<fw::ui::Icon>(rtl ? fw::ui::lucide::chevronLeft : fw::ui::lucide::chevronRight);
     content.pack_start(pin, Gtk::PACK_SHRINK);

@@ -95,14 +95,6 @@ SiteDetailField::SiteDetailField(const std::string& labelKey, const std::optiona
   show();
 }
 
-Gtk::Label& sheetText(const std::string& text, const std::string& css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_xalign(0);
-  label.set_line_wrap(true);
-  applyFixedStyle(label, css);
-  return label;
-}
-
 void showSiteSheet(Gtk::Widget& context, Gtk::Widget& content) {
   try {
     fw::spawn(sheetClosed(showOpsSheet(context, content)), "sites: ");

@@ -45,8 +45,6 @@ class SiteDetailField : public Gtk::Box {
   bool shown_ = false;
 };
 
-// A managed label of the site screens: the text from the start, wrapping, in `css`.
-Gtk::Label& sheetText(const std::string& text, const std::string& css);
 
 // Opens `content` (a managed widget) in an operations sheet over the window of
 // `context` and returns at once; what the sheet closes with is not passed back. A

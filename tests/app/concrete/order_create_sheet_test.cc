@@ -19,6 +19,7 @@
 #include "core/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
+#include "sites/site_create_sheets.h"
 #include "support/zone_guard.h"
 
 using namespace shared_data;
@@ -228,9 +229,11 @@ TEST(OrderCreateSheet, ACustomersNewPourSiteBecomesTheChosenSite) {
   EXPECT_EQ(sheet.state().siteId, "") << "another customer clears it";
   EXPECT_TRUE(add->get_sensitive());
   add->clicked();
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(w.shown->host, "fleet-form-sheet") != nullptr; }));
-  fw::ui::findWidgetAs<fw::ui::TextField>(w.shown->host, "ff-name")->setText("New yard");
-  fw::ui::findWidgetAs<Gtk::Button>(w.shown->host, "ff-submit")->clicked();
+  ASSERT_TRUE(
+      ui_test::pumpUntil([&] { return fw::ui::findWidget(w.shown->host, "construction-site-form") != nullptr; }));
+  auto* form = fw::ui::findWidgetAs<app::ConstructionSiteCreateSheet>(w.shown->host, "construction-site-form");
+  form->name().setText("New yard");
+  form->save();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return sheet.state().siteId == "s9"; }));
   EXPECT_EQ(w.bodies("POST", "/api/v1/construction-sites"),
             (std::vector<Json>{Json::parse(R"({"orgId":"org-1","name":"New yard","customerId":"c2"})")}));
