@@ -1,5 +1,6 @@
 #include "live_map/live_map_screen.h"
 
+#include <async/spawn.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separatormenuitem.h>
@@ -8,6 +9,7 @@
 #include <state/state.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/modal_layer.h>
 #include <ui/release_child.h>
 
 #include <algorithm>
@@ -15,13 +17,17 @@
 
 #include "components/base_map_layers.h"
 #include "components/btp_chip.h"
+#include "components/call_button.h"
 #include "components/fixed_style.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/map_address_line.h"
 #include "components/map_attribution.h"
 #include "components/map_icon_button.h"
 #include "components/map_tile_sources.h"
 #include "components/map_tiles_provider.h"
+#include "components/open_in_google_maps_button.h"
+#include "components/show_ops_sheet.h"
 #include "components/site_circles_layer_provider.h"
 #include "components/vehicle_map_pin.h"
 #include "components/vehicle_map_pin_images.h"
@@ -29,12 +35,16 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/time/org_time.h"
+#include "core/time/rtl_text.h"
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
+#include "data/fleet/truck_driver_contact.h"
 #include "data/orgs/org_providers.h"
 #include "data/places/place_providers.h"
+#include "data/sync/store_providers.h"
 #include "data/tracking/location_providers.h"
+#include "fleet/mono_coords.h"
 #include "live_map/live_map_timers.h"
 
 namespace app {
@@ -71,12 +81,24 @@ std::string statusKey(TruckStatus status) {
   return "mapNoPosition";
 }
 
-fw::map::MapMarker poiMarker(const Poi& poi) {
+fw::Task<void> poiSheetClosed(fw::Task<std::any> closing) {
+  std::any closed = co_await closing;
+  (void)closed;
+}
+
+// Closes the sheet that holds `widget`.
+void closeEnclosingSheet(Gtk::Widget& widget) {
+  for (Gtk::Widget* w = widget.get_parent(); w; w = w->get_parent())
+    if (auto* layer = dynamic_cast<fw::ui::ModalLayer*>(w)) return layer->close();
+}
+
+fw::map::MapMarker poiMarker(const Poi& poi, std::function<void()> onTap) {
   fw::map::MapMarker marker;
   marker.id = "poi-" + poi.id;
   marker.position = {poi.latitude, poi.longitude};
   marker.size = {48, 48};
   marker.label = poi.name.empty() ? poi.id : poi.name;
+  marker.onTap = std::move(onTap);
   marker.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
     const double cx = box.width / 2, cy = box.height / 2;
     cr->arc(cx, cy, 17, 0, 2 * M_PI);
@@ -451,7 +473,8 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
   std::vector<fw::map::MapMarker> pois;
   if (mayReadPois)
     for (const Poi& poi : ref_.watch(poisProvider(orgId)).valueOrNull().value_or(std::vector<Poi>{}))
-      if (drawablePoint(poi.latitude, poi.longitude)) pois.push_back(poiMarker(poi));
+      if (drawablePoint(poi.latitude, poi.longitude))
+        pois.push_back(poiMarker(poi, [this, poi] { showPoiSheet(poi); }));
   poiLayer_->setMarkers(std::move(pois));
   map_->addLayer(poiLayer_);
 
@@ -512,6 +535,13 @@ Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::st
   } else if (view_.selected) {
     const LocatedTruck& entry = *view_.selected;
     box->pack_start(*namedLabel("map-card-name", entry.vehicle.displayName()), Gtk::PACK_SHRINK);
+    const auto orgId = ref_.watch(effectiveOrgIdProvider);
+    const auto drivers = ref_.watch(hasOrgPermissionProvider("drivers.read"))
+                             ? ref_.watch(driversProvider(orgId)).valueOrNull().value_or(std::vector<Driver>{})
+                             : std::vector<Driver>{};
+    const TruckDriverContact contact =
+        truckDriverContact(entry.vehicle, rosterByVehicle(drivers), drivers, ref_.watch(signedInUserIdProvider));
+    if (!contact.name.empty()) box->pack_start(*namedLabel("map-card-driver", contact.name), Gtk::PACK_SHRINK);
     box->pack_start(*namedLabel("map-card-time", entry.location.fixTime.empty()
                                                      ? std::string("—")
                                                      : formatOrgIsolated(entry.location.fixTime, zone, language)),
@@ -532,6 +562,20 @@ Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::st
       ++index;
     }
     box->pack_start(*items, Gtk::PACK_SHRINK);
+    box->pack_start(*Gtk::make_managed<MonoCoords>(entry.location.latitude, entry.location.longitude),
+                    Gtk::PACK_SHRINK);
+    box->pack_start(*Gtk::make_managed<MapAddressLine>(container_, entry.location.latitude, entry.location.longitude),
+                    Gtk::PACK_SHRINK);
+    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    if (!contact.phone.empty()) {
+      auto* call = Gtk::make_managed<CallButton>(container_, contact.phone, true);
+      call->set_name("map-card-call");
+      actions->pack_start(*call, Gtk::PACK_SHRINK);
+    }
+    actions->pack_start(
+        *Gtk::make_managed<OpenInGoogleMapsButton>(container_, entry.location.latitude, entry.location.longitude, true),
+        Gtk::PACK_SHRINK);
+    box->pack_start(*actions, Gtk::PACK_SHRINK);
   } else if (!anyVehicle) {
     box->pack_start(*namedLabel("live-map-empty", tr("emptyVehicles", language)), Gtk::PACK_SHRINK);
   } else {
@@ -610,6 +654,40 @@ Gtk::Widget* LiveMapScreen::buildList(const std::string& language, const std::st
     }
   }
   return scroller;
+}
+
+void LiveMapScreen::showPoiSheet(const Poi& point) {
+  const std::string language = container_.read(localeProvider);
+  const auto orgId = container_.read(effectiveOrgIdProvider);
+  const auto vehicles = container_.read(vehiclesProvider(orgId)).valueOrNull().value_or(std::vector<ApiVehicle>{});
+  const auto locations =
+      container_.read(fleetLocationsProvider(orgId)).valueOrNull().value_or(std::map<std::string, VehicleLocation>{});
+  const auto nearest = nearestVehicle({point.latitude, point.longitude}, vehicles, locations);
+  char coords[96];
+  std::snprintf(coords, sizeof coords, "%.5f, %.5f", point.latitude, point.longitude);
+
+  auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  sheet->set_name("poi-sheet");
+  sheet->set_margin_start(16);
+  sheet->set_margin_end(16);
+  sheet->set_margin_bottom(16);
+  auto* title = namedLabel("poi-sheet-name", point.name.empty() ? point.id : point.name);
+  title->get_style_context()->add_class("title-medium");
+  sheet->pack_start(*title, Gtk::PACK_SHRINK);
+  if (!point.description.empty())
+    sheet->pack_start(*namedLabel("poi-sheet-description", point.description), Gtk::PACK_SHRINK);
+  auto* coordsLabel = namedLabel("poi-sheet-coords", tr("poiCoords", language) + ": " + isolateLeftToRight(coords));
+  coordsLabel->get_style_context()->add_class("monospace");
+  sheet->pack_start(*coordsLabel, Gtk::PACK_SHRINK);
+  sheet->pack_start(*namedLabel("poi-sheet-distance", nearest ? tr("poiDistance", language) + " (" + nearest->name +
+                                                                    "): " + poiDistanceText(nearest->kilometres)
+                                                              : tr("poiNoVehicle", language)),
+                    Gtk::PACK_SHRINK);
+  auto* cancel = Gtk::make_managed<Gtk::Button>(tr("fcCancel", language));
+  cancel->set_name("poi-sheet-cancel");
+  cancel->signal_clicked().connect([cancel] { closeEnclosingSheet(*cancel); });
+  sheet->pack_start(*cancel, Gtk::PACK_SHRINK);
+  fw::spawn(poiSheetClosed(showOpsSheet(*this, *sheet)), "live map point sheet: ");
 }
 
 void LiveMapScreen::openOnMap(const LocatedTruck& entry) {

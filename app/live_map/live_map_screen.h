@@ -21,6 +21,7 @@
 #include "components/alerts_bell_action.h"
 #include "components/offline_banner.h"
 #include "components/stale_bar.h"
+#include "data/places/poi.h"
 #include "live_map/live_map_model.h"
 
 namespace fw {
@@ -92,6 +93,7 @@ class LiveMapScreen : public Gtk::Box {
   void openOnMap(const LocatedTruck& entry);
   void openTypeMenu(const std::string& language);
   void setContent(Gtk::Widget* content);
+  void showPoiSheet(const Poi& point);
 
   fw::ProviderContainer& container_;
   fw::Router& router_;

@@ -7,11 +7,13 @@
 #include <router/router.h>
 #include <state/state.h>
 
+#include <map/geodesy.h>
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
 #include "components/map_tiles_provider.h"
 #include "components/site_circles_layer_provider.h"
 #include "core/i18n/locale_provider.h"
+#include "core/time/rtl_text.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
@@ -392,4 +394,75 @@ TEST(LiveMapScreen, TheListSortsMarksTrucksWithoutPositionAndOpensOneOnTheMap) {
   ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->ready(); }));
   EXPECT_DOUBLE_EQ(screen.map()->camera().zoom(), 16);
   EXPECT_TRUE(rig.waitShown("live-map-card"));
+}
+
+TEST(LiveMapScreen, APointOfInterestTellsTheDistanceToTheNearestTruck) {
+  // Latitudes that lie `km` north of the truck at (36, 3), from the length of 0.01° there.
+  const double perCent = *fw::map::geodesy::vincentyDistance({36, 3}, {36.01, 3}) / 1000;
+  auto north = [&](double km) { return 36 + 0.01 * km / perCent; };
+  auto poi = [](std::string id, std::string name, double lat, double lng) {
+    app::Poi p;
+    p.id = std::move(id);
+    p.name = std::move(name);
+    p.latitude = lat;
+    p.longitude = lng;
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::string positions;
+    double km;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"near", R"({"fixes": {"v1": {"lat": 36, "lng": 3}}})", 0.35,
+       "Distance to vehicle (Toupie 1): " + app::isolateLeftToRight("350 m")},
+      {"far", R"({"fixes": {"v1": {"lat": 36, "lng": 3}}})", 2.46,
+       "Distance to vehicle (Toupie 1): " + app::isolateLeftToRight("2.5 km")},
+      {"no truck", R"({"fixes": {"v1": {"lat": 0, "lng": 0}}})", 1, "No live vehicle position to measure from."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveMapRig rig;
+    rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+    rig.positions = c.positions;
+    rig.pois = {poi("p1", "Dépôt", north(c.km), 3), poi("p0", "Nowhere", 0, 0), poi("p9", "Beyond", 91, 3)};
+    auto& screen = rig.open();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() == 1 && screen.map(); }));
+    for (int i = 0; i < 5; ++i) pumpPending();
+    // The markers are made anew on every build: their ids and taps are copied.
+    std::vector<std::string> drawn;
+    std::function<void()> tap;
+    ASSERT_TRUE(rig.waitFor([&] {
+      for (const auto& layer : screen.map()->layers())
+        if (auto* markers = dynamic_cast<fw::map::MarkerLayer*>(layer.get()))
+          for (const auto& m : markers->markers())
+            if (m.id.rfind("poi-", 0) == 0) {
+              drawn.push_back(m.id);
+              tap = m.onTap;
+            }
+      return !drawn.empty();
+    }));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"poi-p1"})) << "points at (0, 0) or outside the world are not drawn";
+    ASSERT_TRUE(tap);
+    tap();
+    ASSERT_TRUE(rig.waitShown("poi-sheet-distance"));
+    EXPECT_EQ(rig.textOf("poi-sheet-distance"), c.want);
+    EXPECT_EQ(rig.textOf("poi-sheet-name"), "Dépôt");
+    ASSERT_TRUE(rig.press("poi-sheet-cancel"));
+    EXPECT_TRUE(rig.waitFor([&] { return !rig.shows("poi-sheet"); }));
+  }
+}
+
+TEST(LiveMapScreen, TheCardShowsADashForAnEmptyFixTimeAndTheTelemetry) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+  rig.positions =
+      R"({"fixes": {"v1": {"lat": 36.7, "lng": 3.05, "telemetry": {"batteryLevel": 49.5, "totalDistanceM": 12345}}}})";
+  auto& screen = rig.open("v1");
+  ASSERT_TRUE(rig.waitShown("map-card-name"));
+  EXPECT_EQ(rig.textOf("map-card-time"), "—");
+  EXPECT_EQ(rig.textOf("telemetry-value-2"), "50%");
+  EXPECT_EQ(rig.textOf("telemetry-value-4"), app::isolateLeftToRight("12.3 km"));
+  EXPECT_TRUE(screen.view().selected);
 }
