@@ -81,6 +81,16 @@ std::string statusKey(TruckStatus status) {
   return "mapNoPosition";
 }
 
+// The two chips of the located trucks: those that are live, then the stale ones.
+void packCountChips(Gtk::Box& box, const std::string& language, const LiveMapView& view) {
+  auto* fresh = Gtk::make_managed<BtpChip>(tr("liveConnected", language), view.freshCount);
+  fresh->set_name("live-map-fresh");
+  auto* stale = Gtk::make_managed<BtpChip>(tr("staleTag", language), view.staleCount);
+  stale->set_name("live-map-stale");
+  box.pack_start(*fresh, Gtk::PACK_SHRINK);
+  box.pack_start(*stale, Gtk::PACK_SHRINK);
+}
+
 fw::Task<void> poiSheetClosed(fw::Task<std::any> closing) {
   std::any closed = co_await closing;
   (void)closed;
@@ -397,12 +407,7 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   applyFixedStyle(*countdown, kPillCss);
   countdowns_.push_back(countdown);
   column->pack_start(*countdown, Gtk::PACK_SHRINK);
-  auto* fresh = Gtk::make_managed<BtpChip>(tr("liveConnected", language), view_.freshCount);
-  fresh->set_name("live-map-fresh");
-  auto* stale = Gtk::make_managed<BtpChip>(tr("staleTag", language), view_.staleCount);
-  stale->set_name("live-map-stale");
-  column->pack_start(*fresh, Gtk::PACK_SHRINK);
-  column->pack_start(*stale, Gtk::PACK_SHRINK);
+  packCountChips(*column, language, view_);
   auto* legend = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   legend->set_name("live-map-legend");
   legend->pack_start(*namedLabel("legend-truck", "● " + tr("trackTruckSource", language)), Gtk::PACK_SHRINK);
@@ -608,12 +613,7 @@ Gtk::Widget* LiveMapScreen::buildList(const std::string& language, const std::st
   countdown->get_style_context()->add_class("dim-label");
   countdowns_.push_back(countdown);
   header->pack_start(*countdown, Gtk::PACK_SHRINK);
-  auto* fresh = Gtk::make_managed<BtpChip>(tr("liveConnected", language), view_.freshCount);
-  fresh->set_name("live-map-fresh");
-  auto* stale = Gtk::make_managed<BtpChip>(tr("staleTag", language), view_.staleCount);
-  stale->set_name("live-map-stale");
-  header->pack_start(*fresh, Gtk::PACK_SHRINK);
-  header->pack_start(*stale, Gtk::PACK_SHRINK);
+  packCountChips(*header, language, view_);
   column->pack_start(*header, Gtk::PACK_SHRINK);
   if (view_.shown.empty()) {
     auto* empty = namedLabel("live-map-empty", tr("emptyVehicles", language));

@@ -45,6 +45,8 @@ app::ApiVehicle screenVehicle(std::string id, std::string name) {
   return v;
 }
 
+const char* kTwoTrucks = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "v2": {"lat": 36.80, "lng": 3.20}}})";
+
 const std::vector<std::string> kAllRights = {"gps.live.read", "gps.drivers.live.read", "fleet.pois.read"};
 
 class LiveMapRig : public ui_test::PageWindow {
@@ -103,6 +105,15 @@ class LiveMapRig : public ui_test::PageWindow {
           if (m.id == "phone-icon-" + driverId) return true;
     return false;
   }
+  // The screen over two located trucks once its map is ready and fitted to them.
+  app::LiveMapScreen& openFitted() {
+    vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+    positions = kTwoTrucks;
+    auto& screen = open();
+    waitFor([&] { return screen.map() && screen.map()->ready() && screen.autoFitDone(); });
+    for (int i = 0; i < 5; ++i) pumpPending();
+    return screen;
+  }
   std::size_t positionLoads() const { return h.server.countOf("GET", kPositions); }
   std::string textOf(const std::string& name) {
     auto* label = findAs<Gtk::Label>(name);
@@ -126,8 +137,6 @@ class LiveMapRig : public ui_test::PageWindow {
   int vehicleLoads = 0;
   std::unique_ptr<fw::Router> router;
 };
-
-const char* kTwoTrucks = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "v2": {"lat": 36.80, "lng": 3.20}}})";
 
 }  // namespace
 
@@ -249,11 +258,8 @@ TEST(LiveMapScreen, TheCameraOpensOnOneTruckOrTheDefaultOrFitsSeveralOnce) {
   }
   {
     LiveMapRig rig;
-    rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
-    rig.positions = kTwoTrucks;
-    auto& screen = rig.open();
-    ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->ready() && screen.autoFitDone(); }));
-    for (int i = 0; i < 5; ++i) pumpPending();
+    auto& screen = rig.openFitted();
+    ASSERT_TRUE(screen.map() && screen.autoFitDone());
     const auto camera = screen.map()->camera();
     // Both trucks lie inside the view without its insets, the bottom one of 240 px.
     for (const auto& p : screen.view().livePoints) {
@@ -275,11 +281,8 @@ TEST(LiveMapScreen, TheCameraOpensOnOneTruckOrTheDefaultOrFitsSeveralOnce) {
 
 TEST(LiveMapScreen, TapsOpenThePickerForOverlappingTrucksAndSelectOrCloseOtherwise) {
   LiveMapRig rig;
-  rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
-  rig.positions = kTwoTrucks;
-  auto& screen = rig.open();
-  ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->ready() && screen.autoFitDone(); }));
-  for (int i = 0; i < 5; ++i) pumpPending();
+  auto& screen = rig.openFitted();
+  ASSERT_TRUE(screen.map() && screen.autoFitDone());
   auto& map = *screen.map();
   map.moveTo({36.70, 3.05}, 12);
   const auto first = map.toScreen({36.70, 3.05});
