@@ -29,6 +29,7 @@
 #include "fleet/vehicle_create_screen.h"
 #include "fleet/vehicle_file_screen.h"
 #include "fleet/vehicle_page/vehicle_detail_screen.h"
+#include "live_map/live_map_screen.h"
 #include "missions/mission_detail_screen.h"
 #include "missions/missions_screen.h"
 #include "sites/bases_screen.h"
@@ -218,11 +219,9 @@ std::vector<Route> moreChildren(const Screens& s) {
 Route navigationShell(const Screens& s) {
   std::vector<fw::ShellBranch> branches;
   branches.push_back({{Route::page("/home", s.pending("HomeTabScreen"))}, "/home"});
-  branches.push_back({{Route::page("/map", s.pending("LiveMapScreen",
-                                                     [](const fw::RouteMatch& m) {
-                                                       return std::vector<ScreenArgument>{
-                                                           queryArgument(m, "vehicle", "vehicle")};
-                                                     }))},
+  branches.push_back({{Route::page("/map", s.screen<LiveMapScreen>([](const fw::RouteMatch& m) {
+                        return m.queryParameter("vehicle").value_or("");
+                      }))},
                       "/map"});
   std::vector<Route> chat;
   chat.push_back(Route::page("/chat", s.pending("ConversationsScreen"),

@@ -18,6 +18,7 @@
 #include "core/router/route_opening.h"
 #include "core/router/router_provider.h"
 #include "fixed_access.h"
+#include "live_map/live_map_screen.h"
 
 namespace {
 
@@ -138,7 +139,6 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
       {"/more/installations/i-5", {}, Args{{"id", "i-5"}}},
       {"/more/installations/i-5/fix", {}, Args{{"id", "i-5"}}},
       {"/more/infractions?driver=d-1", {}, Args{{"driver", "d-1"}, {"vehicle", std::nullopt}}},
-      {"/map?vehicle=v%201", {}, Args{{"vehicle", "v 1"}}},
       {"/chat/c-1", {}, Args{{"id", "c-1"}, {"bubble", "false"}}},
       {"/chat/bubble/c-1", {}, Args{{"id", "c-1"}, {"bubble", "true"}}},
       {"/trips/playback", std::string("route-9"), Args{{"route", "route-9"}}},
@@ -149,6 +149,22 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
     SCOPED_TRACE(c.location);
     router->go(c.location, c.extra);
     EXPECT_EQ(argumentsOf(*router), c.arguments);
+  }
+}
+
+TEST_F(AppRoutes, TheLiveMapOpensOnTheVehicleOfItsQuery) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  for (const auto& [location, focus] : {std::pair<std::string, std::optional<std::string>>{"/map?vehicle=v%201", "v 1"},
+                                        std::pair<std::string, std::optional<std::string>>{"/map", std::nullopt}}) {
+    SCOPED_TRACE(location);
+    router->go(location);
+    // Deleted here, with its tick, while the container it reads is still alive.
+    const fw::RouteMatch& match = router->location();
+    std::unique_ptr<Gtk::Widget> page(match.route()->builder()(*router, match));
+    auto* screen = dynamic_cast<app::LiveMapScreen*>(page.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->pendingFocusId(), focus);
+    EXPECT_EQ(screen->selectedId(), focus);
   }
 }
 
