@@ -155,9 +155,7 @@ class RentalNotePage {
 
   void billedLine(const std::string& currency) {
     const bool perVolume = note_.basis == "volume";
-    // The billed quantity when the server gave one; the raw volume or days otherwise.
-    std::optional<double> shown = note_.quantity;
-    if (!shown) shown = perVolume ? note_.volumeM3 : (note_.days ? std::optional<double>(*note_.days) : std::nullopt);
+    const std::optional<double> shown = rentalShownQuantity(note_);
     const std::vector<std::string> headings = {perVolume ? labels_.bonVolume : labels_.bonQuantity,
                                                labels_.bonUnitPrice, labels_.bonAmountHt};
     const std::vector<std::string> cells = {isolated(bonMoney(shown)),
@@ -246,21 +244,18 @@ std::string buildRentalNotePdf(const RentalNotePrintLabels& labels, const Rental
   return document.finish();
 }
 
-std::string buildRentalNotePdf(const RentalNotePrintLabels& labels, const RentalNote& note, const RentalPlant& plant,
-                               bool rightToLeft) {
-  return buildRentalNotePdf(labels, note, plant, rightToLeft, fw::ui::bundleDataDir() + "/fonts");
-}
+const fw::Provider<std::string> rentalNoteFontDirProvider([](fw::Ref&) { return fw::ui::bundleDataDir() + "/fonts"; });
 
 fw::Task<void> printRentalNote(RentalNotePrintLabels labels, RentalNote note, RentalPlant plant, bool rightToLeft,
-                               std::shared_ptr<const fw::PrintingClient> printing) {
-  std::string pdf = buildRentalNotePdf(labels, note, plant, rightToLeft);
+                               std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir) {
+  std::string pdf = buildRentalNotePdf(labels, note, plant, rightToLeft, fontDir);
   auto dialog = printing->layoutPdf(std::move(pdf), rentalNoteJobName(labels.bonTitle, note), rentalNoteFormat());
   co_await dialog;
 }
 
 fw::Task<void> shareRentalNote(RentalNotePrintLabels labels, RentalNote note, RentalPlant plant, bool rightToLeft,
-                               std::shared_ptr<const fw::PrintingClient> printing) {
-  std::string pdf = buildRentalNotePdf(labels, note, plant, rightToLeft);
+                               std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir) {
+  std::string pdf = buildRentalNotePdf(labels, note, plant, rightToLeft, fontDir);
   auto sharing = printing->sharePdf(std::move(pdf), rentalNoteFileName(note));
   co_await sharing;
 }

@@ -3,6 +3,7 @@
 #include <async/task.h>
 #include <channels/printing_client.h>
 #include <pdf/pdf_fonts.h>
+#include <state/provider.h>
 
 #include <memory>
 #include <string>
@@ -41,12 +42,15 @@ std::string buildRentalNotePdf(const RentalNotePrintLabels& labels, const Rental
 std::string buildRentalNotePdf(const RentalNotePrintLabels& labels, const RentalNote& note, const RentalPlant& plant,
                                bool rightToLeft);
 
+// Where the printed note takes its faces: the bundle's data/fonts.
+extern const fw::Provider<std::string> rentalNoteFontDirProvider;
+
 // The print dialog on the note, A4, under rentalNoteJobName. Completes when the dialog
 // closes; a failure reaches the caller.
 fw::Task<void> printRentalNote(RentalNotePrintLabels labels, RentalNote note, RentalPlant plant, bool rightToLeft,
-                               std::shared_ptr<const fw::PrintingClient> printing);
+                               std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir);
 // The note handed to the desktop under rentalNoteFileName; a failure reaches the caller.
 fw::Task<void> shareRentalNote(RentalNotePrintLabels labels, RentalNote note, RentalPlant plant, bool rightToLeft,
-                               std::shared_ptr<const fw::PrintingClient> printing);
+                               std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir);
 
 }  // namespace app

@@ -49,4 +49,11 @@ std::string rentalNoteJobName(const std::string& title, const RentalNote& note) 
   return title + "-" + reference;
 }
 
+std::optional<double> rentalShownQuantity(const RentalNote& note) {
+  if (note.quantity) return note.quantity;
+  if (note.basis == "volume") return note.volumeM3;
+  if (note.days) return static_cast<double>(*note.days);
+  return std::nullopt;
+}
+
 }  // namespace app

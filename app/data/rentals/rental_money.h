@@ -20,4 +20,8 @@ std::string rentalNoteFileName(const RentalNote& note);
 // The print job's name: `title`, "-" and the number, else the day, else "bon".
 std::string rentalNoteJobName(const std::string& title, const RentalNote& note);
 
+// The quantity a note prints: the billed `quantity`, else the volume for the volume basis
+// or the days for any other, so that the printed line multiplies to its amount.
+std::optional<double> rentalShownQuantity(const RentalNote& note);
+
 }  // namespace app
