@@ -1,6 +1,7 @@
 // The rental notes' requests: RentalNoteApi and the two providers.
 #include <http/http_request.h>
 #include <http/url_encoding.h>
+#include <json/format_error.h>
 #include <json/json_members.h>
 #include <state/ref.h>
 
@@ -26,6 +27,7 @@ fw::Task<RentalNote> noteOfAnswer(std::shared_ptr<KavriApi> api, fw::HttpRequest
   auto fetching = wire::fetchJson(std::move(api), std::move(request));
   const fw::Json answer = co_await fetching;
   const fw::Json* note = answer.is_object() ? fw::json::member(answer, "note") : nullptr;
+  if (note && !note->is_object()) throw fw::FormatError("rental note: note is not an object");
   co_return RentalNote::fromJson(note ? *note : fw::Json::object());
 }
 

@@ -220,6 +220,13 @@ TEST(RentalNoteRequests, TheWritesSendTheirBodiesInOrder) {
   }
 }
 
+TEST(RentalNoteRequests, AWrittenNoteThatIsNoObjectFailsTheWrite) {
+  BoardRig rig;
+  rig.server.on("POST", "/api/v1/rental-notes", LoopbackReply::json(200, R"({"note": "n1"})"));
+  auto api = rig.container().read(app::rentalNoteApiProvider);
+  EXPECT_THROW(rig.run(api->createStandalone(app::RentalNoteDraft{})), fw::FormatError);
+}
+
 TEST(RentalNoteRequests, ARefusalIsTheHttpFailure) {
   BoardRig rig;
   rig.server.on("POST", "/api/v1/rental-notes/n1/issue", LoopbackReply::json(409, R"({"message": "Already issued"})"));
