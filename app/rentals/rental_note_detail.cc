@@ -1,7 +1,6 @@
 #include "rentals/rental_note_detail.h"
 
 #include <async/spawn.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 #include <http/http_exception.h>
@@ -30,7 +29,6 @@
 #include "core/i18n/tr.h"
 #include "data/orgs/org_providers.h"
 #include "data/rentals/rental_money.h"
-#include "data/wire/decimal_text.h"
 #include "printing/printing_provider.h"
 #include "rentals/rental_note_pdf.h"
 
@@ -142,8 +140,7 @@ void RentalNoteDetail::addNote(const RentalNote& note, const RentalPlant& plant,
   add("bon-line-quantity",
       tr(note.basis == "volume" ? "bonVolume" : "bonDays", language_) + " " +
           isolated(bonMoney(rentalShownQuantity(note)) + " × " + bonMoney(note.unitPrice) + " DA"));
-  add("bon-line-hours",
-      tr("bonHours", language_) + ": " + isolated(note.hours ? wire::shortestReal(*note.hours) : std::string()));
+  add("bon-line-hours", tr("bonHours", language_) + ": " + isolated(bonMoney(note.hours)));
   add("bon-line-ht", tr("bonAmountHt", language_) + ": " + isolated(bonMoney(note.amountHt) + " DA"));
   add("bon-line-tva",
       tr("bonTva", language_) + " " + isolated(bonMoney(note.tvaRate) + " % · " + bonMoney(note.tvaAmount) + " DA"));
@@ -155,16 +152,14 @@ void RentalNoteDetail::addNote(const RentalNote& note, const RentalPlant& plant,
   lines->show();
   pack_start(*lines, Gtk::PACK_SHRINK);
 
-  auto* actions = Gtk::make_managed<Gtk::FlowBox>();
-  actions->set_selection_mode(Gtk::SELECTION_NONE);
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   actions->set_halign(Gtk::ALIGN_END);
-  actions->set_max_children_per_line(4);
   const auto button = [&](const std::string& key, const std::string& label, fw::ui::ActionButton::Kind kind,
                           std::optional<char32_t> glyph, std::function<void()> run) {
     auto* b = Gtk::make_managed<fw::ui::ActionButton>(tr(label, language_), kind, glyph);
     b->set_name(key + note.id);
     b->signal_clicked().connect(std::move(run));
-    actions->add(*b);
+    actions->pack_start(*b, Gtk::PACK_SHRINK);
   };
   button("bon-print-", "bonPrint", fw::ui::ActionButton::Kind::filled, fw::ui::lucide::printer,
          [this, note, plant] { fw::spawn(output(&container_, this, lifetime_.token(), note, plant, false), "bon"); });
