@@ -30,6 +30,10 @@ PangoAlignment pangoAlignment(Align align, bool rightToLeft) {
   return PANGO_ALIGN_LEFT;
 }
 
+void setColour(cairo_t* cr, unsigned colour) {
+  cairo_set_source_rgb(cr, ((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0, (colour & 0xff) / 255.0);
+}
+
 }  // namespace
 
 std::vector<double> columnWidths(const std::vector<double>& weights, double total) {
@@ -127,7 +131,7 @@ double PdfDocument::drawText(const std::string& text, const TextStyle& style, do
     }
   }
   cairo_save(cr_);
-  cairo_set_source_rgb(cr_, 0, 0, 0);
+  setColour(cr_, style.colour);
   cairo_move_to(cr_, x, y);
   pango_cairo_show_layout(cr_, layout);
   cairo_restore(cr_);
@@ -142,9 +146,9 @@ void PdfDocument::drawTextIn(const std::string& text, const TextStyle& style, co
   drawText(text, style, box.x + padding, box.y + (box.height - height) / 2, width);
 }
 
-void PdfDocument::strokeRect(const Rect& box, double lineWidth) {
+void PdfDocument::strokeRect(const Rect& box, double lineWidth, unsigned colour) {
   cairo_save(cr_);
-  cairo_set_source_rgb(cr_, 0, 0, 0);
+  setColour(cr_, colour);
   cairo_set_line_width(cr_, lineWidth);
   cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
   cairo_stroke(cr_);
@@ -152,18 +156,9 @@ void PdfDocument::strokeRect(const Rect& box, double lineWidth) {
   check();
 }
 
-void PdfDocument::fillRect(const Rect& box, unsigned int rgb) {
+void PdfDocument::strokeLine(double x1, double y1, double x2, double y2, double lineWidth, unsigned colour) {
   cairo_save(cr_);
-  cairo_set_source_rgb(cr_, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-  cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
-  cairo_fill(cr_);
-  cairo_restore(cr_);
-  check();
-}
-
-void PdfDocument::strokeLine(double x1, double y1, double x2, double y2, double lineWidth) {
-  cairo_save(cr_);
-  cairo_set_source_rgb(cr_, 0, 0, 0);
+  setColour(cr_, colour);
   cairo_set_line_width(cr_, lineWidth);
   cairo_move_to(cr_, x1, y1);
   cairo_line_to(cr_, x2, y2);
@@ -173,19 +168,19 @@ void PdfDocument::strokeLine(double x1, double y1, double x2, double y2, double 
 }
 
 void PdfDocument::drawGrid(double x, double y, const std::vector<double>& columns, const std::vector<double>& rows,
-                           double lineWidth) {
+                           double lineWidth, unsigned colour) {
   const double width = std::accumulate(columns.begin(), columns.end(), 0.0);
   const double height = std::accumulate(rows.begin(), rows.end(), 0.0);
-  strokeRect({x, y, width, height}, lineWidth);
+  strokeRect({x, y, width, height}, lineWidth, colour);
   double at = x;
   for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
     at += columns[i];
-    strokeLine(at, y, at, y + height, lineWidth);
+    strokeLine(at, y, at, y + height, lineWidth, colour);
   }
   at = y;
   for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
     at += rows[i];
-    strokeLine(x, at, x + width, at, lineWidth);
+    strokeLine(x, at, x + width, at, lineWidth, colour);
   }
 }
 
@@ -203,6 +198,20 @@ void PdfDocument::strokePolyline(const Polyline& path, const Rect& box) {
   cairo_stroke(cr_);
   cairo_restore(cr_);
   check();
+}
+
+void PdfDocument::fillRect(const Rect& box, unsigned colour) {
+  cairo_save(cr_);
+  setColour(cr_, colour);
+  cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  check();
+}
+
+void PdfDocument::setMetadata(const std::string& title, const std::string& creator) {
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
 }
 
 void PdfDocument::newPage() {

@@ -25,6 +25,7 @@ struct TextStyle {
   Align align = Align::start;
   bool wrap = false;  // false: one line at its natural width, never broken nor cut
   bool rightToLeft = false;
+  unsigned colour = 0x000000;  // 0xRRGGBB
 };
 
 struct Rect {
@@ -67,15 +68,18 @@ class PdfDocument {
   // Draws the text centred vertically in the box, aligned between its padded edges.
   void drawTextIn(const std::string& text, const TextStyle& style, const Rect& box, double padding);
 
-  void strokeRect(const Rect& box, double lineWidth = 1);
+  void strokeRect(const Rect& box, double lineWidth = 1, unsigned colour = 0x000000);
+  void strokeLine(double x1, double y1, double x2, double y2, double lineWidth = 1, unsigned colour = 0x000000);
   // Fills the box with an opaque colour given as 0xRRGGBB.
-  void fillRect(const Rect& box, unsigned int rgb);
-  void strokeLine(double x1, double y1, double x2, double y2, double lineWidth = 1);
+  void fillRect(const Rect& box, unsigned colour);
   // Lines around and between all cells of a grid of the given column widths and row
   // heights whose top left corner is at (x, y).
   void drawGrid(double x, double y, const std::vector<double>& columns, const std::vector<double>& rows,
-                double lineWidth = 1);
+                double lineWidth = 1, unsigned colour = 0x000000);
   void strokePolyline(const Polyline& path, const Rect& box);
+
+  // The document's title and creator in its information dictionary.
+  void setMetadata(const std::string& title, const std::string& creator);
 
   // Ends the page and opens another of the same size.
   void newPage();

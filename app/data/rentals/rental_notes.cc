@@ -1,0 +1,126 @@
+#include "data/rentals/rental_notes.h"
+
+#include <json/format_error.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+#include <text/trimmed_text.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+#include "data/concrete/domain/iso_instant.h"
+#include "data/concrete/domain/plan_readers.h"
+#include "data/lab/utc_instant.h"
+
+namespace app {
+
+namespace {
+
+// An object, or an empty object for null and absent; any other kind fails the answer.
+fw::Json nestedObject(const fw::Json& object, std::string_view key) {
+  const fw::Json* value = fw::json::member(object, key);
+  if (!value) return fw::Json::object();
+  if (!value->is_object()) throw fw::FormatError("rental note: " + std::string(key) + " is not an object");
+  return *value;
+}
+
+std::optional<std::string> nestedName(const fw::Json& object, std::string_view key, std::string_view name) {
+  return nonEmptyString(nestedObject(object, key), name);
+}
+
+}  // namespace
+
+RentalNote RentalNote::fromJson(const fw::Json& value) {
+  RentalNote note;
+  if (!value.is_object()) return note;
+  note.id = fw::json::text(value, "id");
+  note.number = fw::json::text(value, "number");
+  note.bookingId = nonEmptyString(value, "bookingId");
+  note.date = utcInstant(value, "date");
+  note.basis = fw::json::text(value, "basis", "day");
+  note.status = fw::json::text(value, "status", "draft");
+  note.days = fw::json::optionalTruncatedNumber(value, "days");
+  note.hours = fw::json::optionalNumber(value, "hours");
+  note.volumeM3 = fw::json::optionalNumber(value, "volumeM3");
+  note.quantity = fw::json::optionalNumber(value, "quantity");
+  note.unitPrice = fw::json::optionalNumber(value, "unitPrice");
+  note.currency = nonEmptyString(value, "currency");
+  note.amountHt = fw::json::number(value, "amountHt");
+  note.tvaRate = fw::json::number(value, "tvaRate");
+  note.tvaAmount = fw::json::number(value, "tvaAmount");
+  note.amountTtc = fw::json::number(value, "amountTtc");
+  note.notes = nonEmptyString(value, "notes");
+  note.cancelReason = nonEmptyString(value, "cancelReason");
+  note.customerName = nestedName(value, "customer", "name");
+  note.siteName = nestedName(value, "constructionSite", "name");
+  note.vehicleName = nestedName(value, "vehicle", "name");
+  note.bookingNumber = nestedName(value, "booking", "bookingNumber");
+  return note;
+}
+
+std::string RentalNote::day() const { return date ? isoUtcInstant(*date).substr(0, 10) : std::string(); }
+
+RentalPlant RentalPlant::fromJson(const fw::Json& value) {
+  RentalPlant plant;
+  if (!value.is_object()) return plant;
+  plant.name = nonEmptyString(value, "name");
+  plant.legalName = nonEmptyString(value, "legalName");
+  plant.address = nonEmptyString(value, "address");
+  plant.phone = nonEmptyString(value, "phone");
+  plant.taxIdentifier = nonEmptyString(value, "taxIdentifier");
+  plant.commercialRegistration = nonEmptyString(value, "commercialRegistration");
+  plant.statisticalIdentifier = nonEmptyString(value, "statisticalIdentifier");
+  plant.taxArticle = nonEmptyString(value, "taxArticle");
+  return plant;
+}
+
+fw::Json RentalNoteDraft::body() const {
+  fw::Json body = fw::Json::object();
+  body["basis"] = basis;
+  if (days) body["days"] = *days;
+  if (hours) body["hours"] = *hours;
+  if (volumeM3) body["volumeM3"] = *volumeM3;
+  if (unitPrice) body["unitPrice"] = *unitPrice;
+  if (tvaRate) body["tvaRate"] = *tvaRate;
+  if (notes) {
+    const std::string trimmed = fw::trimmedText(*notes);
+    if (!trimmed.empty()) body["notes"] = trimmed;
+  }
+  if (issue) body["issue"] = true;
+  if (vehicleId) body["vehicleId"] = *vehicleId;
+  if (customerId) body["customerId"] = *customerId;
+  if (constructionSiteId) body["constructionSiteId"] = *constructionSiteId;
+  if (date) body["date"] = *date;
+  return body;
+}
+
+RentalNoteList RentalNoteList::fromJson(const fw::Json& value) {
+  RentalNoteList list;
+  if (!value.is_object()) return list;
+  if (const fw::Json* notes = fw::json::member(value, "notes"); notes && notes->is_array())
+    for (const fw::Json& element : *notes)
+      if (element.is_object()) list.notes.push_back(RentalNote::fromJson(element));
+  const fw::Json totals = nestedObject(value, "totals");
+  if (const auto count = fw::json::optionalTruncatedNumber(totals, "count")) {
+    list.count = *count;
+  } else {
+    for (const RentalNote& note : list.notes) list.count += note.isBillable() ? 1 : 0;
+  }
+  list.amountTtc = fw::json::number(totals, "amountTtc");
+  return list;
+}
+
+RentalNoteWithPlant RentalNoteWithPlant::fromJson(const fw::Json& value) {
+  const fw::Json body = value.is_object() ? value : fw::Json::object();
+  return {RentalNote::fromJson(nestedObject(body, "note")), RentalPlant::fromJson(nestedObject(body, "plant"))};
+}
+
+std::pair<std::string, std::string> rentalRange(const std::string& key) {
+  const std::size_t split = key.find("..");
+  if (split == std::string::npos) return {key, key};
+  const std::string rest = key.substr(split + 2);
+  return {key.substr(0, split), rest.substr(0, rest.find(".."))};
+}
+
+}  // namespace app
