@@ -4,6 +4,7 @@
 
 #include "concrete/order_create_sheet.h"
 #include "concrete/planning_decision_dialog.h"
+#include "concrete_trips/cancel_delivered_sheet.h"
 
 namespace app {
 
@@ -19,7 +20,7 @@ const fw::Provider<PlanningDecisionOpener> planningDecisionProvider([](fw::Ref&)
   });
 });
 const fw::Provider<CancelDeliveredOpener> cancelDeliveredSheetProvider([](fw::Ref&) {
-  return CancelDeliveredOpener();
+  return CancelDeliveredOpener(&showCancelDeliveredSheet);
 });
 
 }  // namespace app

@@ -32,28 +32,50 @@ using Pixbuf = std::unique_ptr<GdkPixbuf, PixbufUnref>;
 
 [[noreturn]] void noCamera() { throw std::runtime_error("this build has no camera capture"); }
 
-Task<std::optional<std::string>> pickFrom(engine::Messenger* messenger, std::string folder, ImageSource source,
-                                          std::string filterLabel) {
-  if (source == ImageSource::camera) noCamera();
+// The chosen file's path through the chooser showing `mimeType` only; none on a cancel.
+Task<std::optional<std::string>> chosen(engine::Messenger* messenger, ImageSource source, bool cameraOpensChooser,
+                                        std::string filterLabel, std::string mimeType) {
+  if (source == ImageSource::camera && !cameraOpensChooser) noCamera();
   const nlohmann::json arguments = {
-      {"filters", nlohmann::json::array({{{"label", filterLabel}, {"mimeTypes", {"image/*"}}}})}};
+      {"filters", nlohmann::json::array({{{"label", filterLabel}, {"mimeTypes", {mimeType}}}})}};
   const MethodChannel chooser(*messenger, engine::channels::kFileChooser);
   Task<nlohmann::json> asking = chooser.invoke("openFile", arguments);
   const nlohmann::json answer = co_await std::move(asking);
   if (!answer.is_string()) co_return std::nullopt;
-  co_return ImagePicker::reencode(answer.get<std::string>(), folder);
+  co_return answer.get<std::string>();
+}
+
+Task<std::optional<std::string>> pickFrom(engine::Messenger* messenger, std::string folder,
+                                          ImagePicker::Options options, ImageSource source, std::string filterLabel) {
+  Task<std::optional<std::string>> choosing =
+      chosen(messenger, source, options.cameraOpensChooser, std::move(filterLabel), "image/*");
+  const std::optional<std::string> picked = co_await std::move(choosing);
+  if (!picked) co_return std::nullopt;
+  co_return ImagePicker::reencode(*picked, folder, options);
 }
 
 }  // namespace
 
 ImagePicker::ImagePicker(engine::Messenger& messenger, std::string temporaryFolder)
-    : messenger_(&messenger), folder_(std::move(temporaryFolder)) {}
+    : ImagePicker(messenger, std::move(temporaryFolder), Options{}) {}
+
+ImagePicker::ImagePicker(engine::Messenger& messenger, std::string temporaryFolder, Options options)
+    : messenger_(&messenger), folder_(std::move(temporaryFolder)), options_(options) {}
 
 Task<std::optional<std::string>> ImagePicker::pick(ImageSource source, std::string filterLabel) const {
-  return pickFrom(messenger_, folder_, source, std::move(filterLabel));
+  return pickFrom(messenger_, folder_, options_, source, std::move(filterLabel));
+}
+
+Task<std::optional<std::string>> ImagePicker::pickVideo(ImageSource source, std::string filterLabel) const {
+  return chosen(messenger_, source, options_.cameraOpensChooser, std::move(filterLabel), "video/*");
 }
 
 std::string ImagePicker::reencode(const std::string& picked, const std::string& folder) {
+  return reencode(picked, folder, Options{});
+}
+
+std::string ImagePicker::reencode(const std::string& picked, const std::string& folder, const Options& options) {
+  const int maxWidth = options.maxWidth;
   GError* error = nullptr;
   Pixbuf read(gdk_pixbuf_new_from_file(picked.c_str(), &error));
   if (!read) failWith("not a readable image", error);
@@ -62,10 +84,9 @@ std::string ImagePicker::reencode(const std::string& picked, const std::string& 
   const int width = gdk_pixbuf_get_width(image);
   const int height = gdk_pixbuf_get_height(image);
   Pixbuf scaled;
-  if (width > kMaxWidth) {
-    const int scaledHeight =
-        std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * kMaxWidth / width)));
-    scaled.reset(gdk_pixbuf_scale_simple(image, kMaxWidth, scaledHeight, GDK_INTERP_BILINEAR));
+  if (width > maxWidth) {
+    const int scaledHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * maxWidth / width)));
+    scaled.reset(gdk_pixbuf_scale_simple(image, maxWidth, scaledHeight, GDK_INTERP_BILINEAR));
     if (!scaled) throw std::runtime_error("the image could not be scaled");
     image = scaled.get();
   }
@@ -82,7 +103,7 @@ std::string ImagePicker::reencode(const std::string& picked, const std::string& 
   const int fd = g_mkstemp_full(path.data(), 0, 0600);
   if (fd < 0) throw std::runtime_error("no temporary file can be made");
   g_close(fd, nullptr);
-  const std::string quality = std::to_string(kJpegQuality);
+  const std::string quality = std::to_string(options.jpegQuality);
   if (!gdk_pixbuf_save(image, path.c_str(), "jpeg", &error, "quality", quality.c_str(), nullptr)) {
     g_remove(path.c_str());
     failWith("the image could not be written", error);

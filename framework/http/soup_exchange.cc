@@ -164,7 +164,8 @@ std::string SoupExchange::bodyBytes(HttpHeaders& headers) const {
   for (const auto& f : body.fields()) soup_multipart_append_form_string(multipart, f.name.c_str(), f.value.c_str());
   for (const auto& f : body.files()) {
     GBytes* content = g_bytes_new(f.bytes.data(), f.bytes.size());
-    soup_multipart_append_form_file(multipart, f.field.c_str(), f.filename.c_str(), f.contentType.c_str(), content);
+    soup_multipart_append_form_file(multipart, f.field.c_str(), f.filename.c_str(),
+                                    f.contentType.empty() ? nullptr : f.contentType.c_str(), content);
     g_bytes_unref(content);
   }
   SoupMessageHeaders* partHeaders = soup_message_headers_new(SOUP_MESSAGE_HEADERS_REQUEST);

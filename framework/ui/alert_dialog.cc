@@ -20,6 +20,7 @@ AlertDialog::AlertDialog(const std::string& key, const Glib::ustring& title, con
   body().set_spacing(16);
   body().pack_start(title_, Gtk::PACK_SHRINK);
   body().pack_start(message_, Gtk::PACK_SHRINK);
+  body().pack_start(content_, Gtk::PACK_SHRINK);
   body().pack_start(actions_, Gtk::PACK_SHRINK);
   title_.set_visible(!title.empty());
   message_.set_visible(!message.empty());
@@ -28,6 +29,12 @@ AlertDialog::AlertDialog(const std::string& key, const Glib::ustring& title, con
     const auto* response = std::any_cast<std::string>(&value);
     signalResponse_.emit(response ? *response : std::string());
   });
+}
+
+void AlertDialog::setContent(Gtk::Widget& content) {
+  content_.pack_start(content, Gtk::PACK_SHRINK);
+  content.show();
+  content_.show();
 }
 
 ActionButton& AlertDialog::addButton(const std::string& response, const Glib::ustring& label,

@@ -20,12 +20,16 @@ class AlertDialog : public ModalLayer {
 
   ActionButton& addButton(const std::string& response, const Glib::ustring& label,
                           ActionButton::Kind kind = ActionButton::Kind::text);
+  // Puts `content` (managed) between the message and the buttons, for a dialog that asks
+  // for a value.
+  void setContent(Gtk::Widget& content);
 
   sigc::signal<void(const std::string&)>& signalResponse() { return signalResponse_; }
 
  private:
   Gtk::Label title_;
   Gtk::Label message_;
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
   sigc::signal<void(const std::string&)> signalResponse_;
 };

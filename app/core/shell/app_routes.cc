@@ -19,6 +19,7 @@
 #include "auth/reset_password_screen.h"
 #include "auth/splash_screen.h"
 #include "concrete_trips/order_screen.h"
+#include "concrete_trips/trip_media_screen.h"
 #include "core/auth/mfa_enrollment_required.h"
 #include "core/router/pending_screen.h"
 #include "core/router/route_table_provider.h"
@@ -151,9 +152,13 @@ std::vector<Route> installationRoutes(const Screens& s) {
 
 std::vector<Route> planRoutes(const Screens& s) {
   std::vector<Route> children;
-  children.push_back(Route::page("trip/:tripId/media", s.pending("TripMediaScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{pathArgument(m, "tripId"), {"side", "plant"}};
-  })));
+  // The plant side; adding follows the user's permissions.
+  children.push_back(
+      Route::page("trip/:tripId/media", s.screen<TripMediaScreen>(
+                                            [](const fw::RouteMatch& m) {
+                                              return TripMediaScope{m.pathParameter("tripId"), false};
+                                            },
+                                            [](const fw::RouteMatch&) { return std::optional<bool>(); })));
   children.push_back(Route::page("trip/:tripId/note", s.pending("DeliveryNoteScreen", [](const fw::RouteMatch& m) {
     return std::vector<ScreenArgument>{pathArgument(m, "tripId"), {"readOnly", "false"}};
   })));
