@@ -40,7 +40,8 @@ BarChart::BarChart(std::vector<stats::Bar> bars, int height)
 }
 
 BarChart::~BarChart() {
-  if (tick_) area_.remove_tick_callback(tick_);
+  // A managed chart may outlive its C object, whose destruction already dropped the callback.
+  if (tick_ && area_.gobj()) area_.remove_tick_callback(tick_);
 }
 
 double BarChart::maximum() const {

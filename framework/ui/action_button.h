@@ -19,6 +19,11 @@ class ActionButton : public Gtk::Button {
 
   void setLabel(const Glib::ustring& label) { label_.set_text(label); }
   Glib::ustring labelText() const { return label_.get_text(); }
+  // Replaces the leading icon's glyph; a button built without an icon stays without.
+  void setGlyph(char32_t glyph) {
+    if (icon_) icon_->setGlyph(glyph);
+  }
+  std::optional<char32_t> glyph() const { return icon_ ? std::optional<char32_t>(icon_->glyph()) : std::nullopt; }
   Kind kind() const { return kind_; }
 
  private:

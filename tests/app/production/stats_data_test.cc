@@ -1,12 +1,13 @@
 // The production statistics: the reader as a table of the answer's edge cases, and the
 // request on a loopback server (the organisation, the picks in order, one request for two
-// watchers of equal filters).
+// watchers of equal filters); the screen's periods on fixed days and its filter.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/production/board_rig.h"
 #include "data/production/stats_data.h"
+#include "data/production/stats_periods.h"
 #include "data/production/stats_rules.h"
 #include "support/locale_guard.h"
 
@@ -162,4 +163,66 @@ TEST(StatsRules, LabelStepsWeekdaySumsAndSeriesLabels) {
   EXPECT_EQ(app::stats::seriesLabel("2025-03-17", "day"), "17");
   EXPECT_EQ(app::stats::seriesLabel("W12", "week"), "W12") << "a key too short is shown whole";
   EXPECT_EQ(app::stats::seriesLabel("2025", "month"), "2025");
+}
+
+TEST(StatsPeriods, RangesOnFixedDaysAndTheFilter) {
+  using app::stats::Period;
+  struct Case {
+    Glib::Date today;
+    Period period;
+    const char* from;
+    const char* to;
+  };
+  const Glib::Date march15(15, Glib::Date::MARCH, 2025), january10(10, Glib::Date::JANUARY, 2025),
+      february10(10, Glib::Date::FEBRUARY, 2025), leap(1, Glib::Date::MARCH, 2024);
+  for (const Case& c : std::vector<Case>{{march15, Period::month, "2025-03-01", "2025-03-15"},
+                                         {march15, Period::lastMonth, "2025-02-01", "2025-02-28"},
+                                         {march15, Period::quarter, "2025-01-01", "2025-03-15"},
+                                         {march15, Period::year, "2025-01-01", "2025-03-15"},
+                                         {march15, Period::lastYear, "2024-01-01", "2024-12-31"},
+                                         {march15, Period::all, "2017-01-01", "2025-03-15"},
+                                         {march15, Period::custom, "2025-03-01", "2025-03-15"},
+                                         {january10, Period::lastMonth, "2024-12-01", "2024-12-31"},
+                                         {january10, Period::quarter, "2024-11-01", "2025-01-10"},
+                                         {february10, Period::quarter, "2024-12-01", "2025-02-10"},
+                                         {leap, Period::lastMonth, "2024-02-01", "2024-02-29"}}) {
+    SCOPED_TRACE(testing::Message() << app::stats::dayKey(c.today) << " " << app::stats::periodName(c.period));
+    app::stats::StatsChoice choice;
+    choice.period = c.period;
+    const app::StatsFilter filter = app::stats::filterOf(choice, c.today);
+    EXPECT_EQ(filter.from, c.from);
+    EXPECT_EQ(filter.to, c.to);
+    EXPECT_EQ(filter, (app::StatsFilter{std::nullopt, std::nullopt, c.from, std::nullopt, std::nullopt, c.to, std::nullopt}))
+        << "no pick, no id";
+  }
+
+  app::stats::StatsChoice choice;
+  choice.customRange =
+      app::stats::DayRange{Glib::Date(5, Glib::Date::JANUARY, 2025), Glib::Date(20, Glib::Date::JANUARY, 2025)};
+  choice.customer = app::stats::StatsPick{"c1", "ACME"};
+  choice.mix = app::stats::StatsPick{"m1", "B25"};
+  choice.site = app::stats::StatsPick{"s1", "Tower"};
+  choice.truck = app::stats::StatsPick{"v1", "TR-12"};
+  choice.driver = app::stats::StatsPick{"d1", "Ali"};
+  EXPECT_EQ(app::stats::filterOf(choice, march15),
+            (app::StatsFilter{"c1", "d1", "2025-03-01", "m1", "s1", "2025-03-15", "v1"}))
+      << "a kept custom range does not count while another period is chosen";
+  choice.period = Period::custom;
+  EXPECT_EQ(app::stats::filterOf(choice, march15).from, "2025-01-05");
+  EXPECT_EQ(app::stats::filterOf(choice, march15).to, "2025-01-20");
+}
+
+TEST(StatsPeriods, ChipTextsAndNames) {
+  using app::stats::Period;
+  std::vector<std::string> names, english;
+  for (Period period : app::stats::kPeriods) {
+    names.emplace_back(app::stats::periodName(period));
+    english.push_back(app::stats::periodLabel(period, std::nullopt, "en"));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"month", "lastMonth", "quarter", "year", "lastYear", "all", "custom"}));
+  EXPECT_EQ(english, (std::vector<std::string>{"This month", "Last month", "3 months", "This year", "Last year",
+                                               "Since 2017", "Dates\u2026"}));
+  const app::stats::DayRange range{Glib::Date(5, Glib::Date::JANUARY, 2025), Glib::Date(20, Glib::Date::JANUARY, 2025)};
+  EXPECT_EQ(app::stats::periodLabel(Period::custom, range, "ar"), "2025-01-05 \u2192 2025-01-20");
+  EXPECT_EQ(app::stats::periodLabel(Period::month, range, "fr"), "Ce mois-ci");
 }
