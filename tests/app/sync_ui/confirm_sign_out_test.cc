@@ -52,6 +52,9 @@ class ConfirmSignOutTest : public ::testing::Test {
   // Three writes; the server takes v1 and v2 and answers v3 with `third` (by default a
   // failure to retry later).
   void queueThree(LoopbackReply third = LoopbackReply::json(503, R"({"error":"unavailable"})")) {
+    // The sign-in starts a run of its own; it must have ended, or it may send the writes
+    // queued below before the dialog's own run does, and each would count twice.
+    fw::runSync(rig.engine()->sync());
     rig.on("PATCH", "/vehicles/v1", LoopbackReply::json(200, R"({"id":"v1","name":"A","version":2})"));
     rig.on("PATCH", "/vehicles/v2", LoopbackReply::json(200, R"({"id":"v2","name":"B","version":2})"));
     rig.on("PATCH", "/vehicles/v3", std::move(third));
