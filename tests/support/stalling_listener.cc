@@ -66,9 +66,14 @@ std::string StallingListener::baseUrl() const { return "http://127.0.0.1:" + std
 std::string StallingListener::wsUrl() const { return "ws://127.0.0.1:" + std::to_string(port_); }
 
 int StallingListener::closedPort() {
-  int port = 0;
-  int fd = boundSocket(port);
-  ::close(fd);
+  // The socket stays bound, never listening, for the life of the process: a connection
+  // to it is refused, and no other test program running beside this one can take the
+  // port and answer in its place, as it could once the port was let go.
+  static const int port = [] {
+    int bound = 0;
+    boundSocket(bound);
+    return bound;
+  }();
   return port;
 }
 

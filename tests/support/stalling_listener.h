@@ -25,7 +25,8 @@ class StallingListener {
   std::string baseUrl() const;  // "http://127.0.0.1:<port>"
   std::string wsUrl() const;    // "ws://127.0.0.1:<port>"
 
-  // A port on 127.0.0.1 where nothing listens (bound, read, closed): connection refused.
+  // A port on 127.0.0.1 where nothing listens (bound for the life of the process, never
+  // listening): every connection is refused.
   static int closedPort();
 
  private:
