@@ -91,22 +91,22 @@ class SpecsTab : public Gtk::Box {
 
   Gtk::Widget& rowsOf(const std::vector<VehicleSpec>& specs) {
     std::vector<Gtk::Widget*> cards;
-    for (const VehicleSpec& spec : specs) {
-      const std::string key = "vf-spec-" + spec.key;
+    for (const VehicleSpec& entry : specs) {
+      const std::string key = "vf-spec-" + entry.key;
       std::vector<Gtk::Widget*> actions;
       if (canEdit_) {
         auto* edit = Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::pencil, tr("vfSpecEdit", language_));
         edit->set_name(key + "-edit");
-        edit->signal_clicked().connect([this, spec] { openForm(spec); });
+        edit->signal_clicked().connect([this, entry] { openForm(entry); });
         actions.push_back(edit);
         auto* remove = Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::trash2, tr("dfDelete", language_));
         remove->set_name(key + "-delete");
         applyFixedStyle(remove->icon(), "* { color: " + kSpecDeleteRed.css() + "; }");
-        remove->signal_clicked().connect([this, specKey = spec.key] { askToDelete(specKey); });
+        remove->signal_clicked().connect([this, entryKey = entry.key] { askToDelete(entryKey); });
         actions.push_back(remove);
       }
-      const Glib::ustring line = spec.unit ? isolateLeftToRight(spec.value + " " + *spec.unit) : spec.value;
-      auto* card = Gtk::make_managed<FleetRowCard>(spec.key, std::nullopt, std::nullopt,
+      const Glib::ustring line = entry.unit ? isolateLeftToRight(entry.value + " " + *entry.unit) : entry.value;
+      auto* card = Gtk::make_managed<FleetRowCard>(entry.key, std::nullopt, std::nullopt,
                                                    std::vector<Glib::ustring>{line}, actions);
       card->set_name(key);
       cards.push_back(card);
@@ -174,11 +174,11 @@ std::vector<FleetField> specFormFields(const std::optional<VehicleSpec>& editing
 }
 
 VehicleSpec specOf(const FleetFormResult& values) {
-  VehicleSpec spec;
-  spec.key = fleetFormValue(values, "key").value_or("");
-  spec.value = fleetFormValue(values, "value").value_or("");
-  spec.unit = fleetFormValue(values, "unit");
-  return spec;
+  VehicleSpec entry;
+  entry.key = fleetFormValue(values, "key").value_or("");
+  entry.value = fleetFormValue(values, "value").value_or("");
+  entry.unit = fleetFormValue(values, "unit");
+  return entry;
 }
 
 Gtk::Widget& vehicleSpecsTab(fw::ProviderContainer& container, std::string vehicleId, std::optional<std::string>) {

@@ -27,11 +27,11 @@ void putNonBlank(fw::Json& body, const char* key, const std::optional<std::strin
 }  // namespace
 
 VehicleSpec VehicleSpec::fromJson(const fw::Json& object) {
-  VehicleSpec spec;
-  spec.key = fw::json::text(object, "key");
-  spec.value = fw::json::text(object, "value");
-  spec.unit = fw::json::optionalNonBlankString(object, "unit");
-  return spec;
+  VehicleSpec entry;
+  entry.key = fw::json::text(object, "key");
+  entry.value = fw::json::text(object, "value");
+  entry.unit = fw::json::optionalNonBlankString(object, "unit");
+  return entry;
 }
 
 fw::Json VehicleSpec::toJson() const {
@@ -45,10 +45,10 @@ fw::Json VehicleSpec::toJson() const {
 std::vector<VehicleSpec> specsWith(const std::vector<VehicleSpec>& current, const std::optional<std::string>& editedKey,
                                    VehicleSpec submitted) {
   std::vector<VehicleSpec> next;
-  for (const VehicleSpec& spec : current) {
-    if (editedKey && spec.key == *editedKey) continue;
-    if (spec.key == submitted.key) continue;
-    next.push_back(spec);
+  for (const VehicleSpec& entry : current) {
+    if (editedKey && entry.key == *editedKey) continue;
+    if (entry.key == submitted.key) continue;
+    next.push_back(entry);
   }
   next.push_back(std::move(submitted));
   return next;
@@ -57,7 +57,7 @@ std::vector<VehicleSpec> specsWith(const std::vector<VehicleSpec>& current, cons
 std::vector<VehicleSpec> specsWithout(const std::vector<VehicleSpec>& current, const std::string& key) {
   std::vector<VehicleSpec> next;
   std::copy_if(current.begin(), current.end(), std::back_inserter(next),
-               [&key](const VehicleSpec& spec) { return spec.key != key; });
+               [&key](const VehicleSpec& entry) { return entry.key != key; });
   return next;
 }
 

@@ -69,7 +69,7 @@ fw::Task<std::vector<VehicleSpec>> DioVehicleFileRepository::specifications(std:
 fw::Task<void> DioVehicleFileRepository::replaceSpecifications(std::string vehicleId,
                                                                std::vector<VehicleSpec> specs) const {
   fw::Json items = fw::Json::array();
-  for (const VehicleSpec& spec : specs) items.push_back(spec.toJson());
+  for (const VehicleSpec& entry : specs) items.push_back(entry.toJson());
   fw::Json body = fw::Json::object();
   body["items"] = std::move(items);
   return sendJson(api_, "PUT", std::move(vehicleId), "/specifications", std::move(body));
