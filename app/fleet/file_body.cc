@@ -44,6 +44,7 @@ void FileBody::clear() {
   }
   fw::ui::releaseChildren(*this);
   tabs_ = nullptr;
+  tabKeys_.clear();
   tabSections_.clear();
   tabPages_.clear();
 }
@@ -74,7 +75,16 @@ void FileBody::showCards(fw::Router& router, fw::ProviderContainer& container, s
 
 void FileBody::showTabs(std::vector<FileSection> sections, const std::vector<std::string>& titleKeys,
                         Gtk::Widget* header) {
+  // A file lays itself out again when its organisation or the window's width arrives: the
+  // tab the user chose meanwhile stays chosen.
+  std::size_t chosen = 0;
+  if (tabs_ && tabs_->selected() >= 0 && static_cast<std::size_t>(tabs_->selected()) < tabKeys_.size()) {
+    const std::string& kept = tabKeys_[static_cast<std::size_t>(tabs_->selected())];
+    for (std::size_t i = 0; i < titleKeys.size(); ++i)
+      if (titleKeys[i] == kept) chosen = i;
+  }
   clear();
+  tabKeys_ = titleKeys;
   tabs_ = Gtk::make_managed<fw::ui::Tabs>(key_ + "-tabs");
   tabSections_ = std::move(sections);
   for (std::size_t i = 0; i < tabSections_.size(); ++i) {
@@ -100,8 +110,8 @@ void FileBody::showTabs(std::vector<FileSection> sections, const std::vector<std
   }
   pack_start(*tabs_, Gtk::PACK_EXPAND_WIDGET);
   tabs_->show();
-  tabs_->setSelected(0);
-  fillTab(0);
+  tabs_->setSelected(static_cast<int>(chosen));
+  fillTab(static_cast<int>(chosen));
 }
 
 void FileBody::fillTab(int index) {

@@ -43,7 +43,8 @@ class FileBody : public Gtk::Box {
   void showLocked(Gtk::Widget& locked);
   void showCards(fw::Router& router, fw::ProviderContainer& container, std::vector<FileSection> sections,
                  Gtk::Widget* header);
-  // `titleKeys` name the tabs, one for each section.
+  // `titleKeys` name the tabs, one for each section. The tab shown before, when the new
+  // tabs have its key, stays shown.
   void showTabs(std::vector<FileSection> sections, const std::vector<std::string>& titleKeys, Gtk::Widget* header);
 
   fw::ui::Tabs* tabs() const { return tabs_; }
@@ -61,6 +62,7 @@ class FileBody : public Gtk::Box {
   std::optional<bool> wide_;
   fw::ui::Tabs* tabs_ = nullptr;
   Gtk::Widget* tabHeader_ = nullptr;
+  std::vector<std::string> tabKeys_;
   std::vector<FileSection> tabSections_;
   std::vector<Gtk::Box*> tabPages_;
   fw::Lifetime lifetime_;

@@ -18,6 +18,9 @@ struct LoopbackReply {
   std::chrono::milliseconds delay{0};
   // Never answer; the request hangs until the client gives up or the server goes.
   bool stall = false;
+  // Answer only when the test calls LoopbackServer::releaseHeld(), so that what a client
+  // shows while it waits is read without a race against a timer.
+  bool held = false;
   // Close the connection without answering (the request is already recorded), as a
   // server that goes away mid-request does.
   bool dropConnection = false;
@@ -37,6 +40,10 @@ struct LoopbackReply {
     LoopbackReply r;
     r.stall = true;
     return r;
+  }
+  static LoopbackReply heldUntilReleased(LoopbackReply reply) {
+    reply.held = true;
+    return reply;
   }
   static LoopbackReply dropped() {
     LoopbackReply r;

@@ -1,5 +1,6 @@
 #include "support/loopback_server.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -108,6 +109,7 @@ struct LoopbackServer::Pending {
   LoopbackServer* server = nullptr;
   SoupServerMessage* msg = nullptr;
   fw::Timer timer;
+  std::optional<LoopbackReply> heldReply;  // answered by releaseHeld()
   GSource* clientWatch = nullptr;
 
   Pending() = default;
@@ -222,7 +224,7 @@ void LoopbackServer::onRequest(SoupServer*, SoupServerMessage* msg, const char*,
     dropConnectionOf(msg);
     return;
   }
-  if (!reply.stall && reply.delay.count() <= 0) {
+  if (!reply.stall && !reply.held && reply.delay.count() <= 0) {
     apply(msg, reply);
     return;
   }
@@ -241,7 +243,9 @@ void LoopbackServer::answerLater(SoupServerMessage* msg, LoopbackReply reply) {
     g_source_set_callback(pending->clientWatch, G_SOURCE_FUNC(&LoopbackServer::onClientSocket), pending.get(), nullptr);
     g_source_attach(pending->clientWatch, nullptr);
   }
-  if (!reply.stall) {
+  if (reply.held) {
+    pending->heldReply = std::move(reply);
+  } else if (!reply.stall) {
     Pending* held = pending.get();
     pending->timer = fw::Timer::oneShot(reply.delay, [this, msg, reply, held] {
       held->stopWatching();  // the connection is soup's to read again
@@ -251,6 +255,19 @@ void LoopbackServer::answerLater(SoupServerMessage* msg, LoopbackReply reply) {
     });
   }
   pending_.push_back(std::move(pending));
+}
+
+std::size_t LoopbackServer::releaseHeld() {
+  std::size_t released = 0;
+  for (const auto& pending : pending_) {
+    if (!pending->heldReply) continue;
+    const LoopbackReply reply = *std::exchange(pending->heldReply, std::nullopt);
+    pending->stopWatching();  // the connection is soup's to read again
+    apply(pending->msg, reply);
+    soup_server_message_unpause(pending->msg);
+    ++released;
+  }
+  return released;
 }
 
 gboolean LoopbackServer::onClientSocket(GSocket* socket, GIOCondition, gpointer data) {

@@ -61,6 +61,9 @@ class LoopbackServer {
   // still there: a request that its client aborts leaves this count.
   std::size_t waitingCount() const { return pending_.size(); }
   std::size_t countOf(std::string_view method, std::string_view path) const;
+  // Answers every request whose reply is held (LoopbackReply::held) and whose client is
+  // still there; returns how many were answered.
+  std::size_t releaseHeld();
   void clearRequests() { requests_.clear(); }
 
   // Runs the main loop until `predicate` holds or `timeout` passes; true when it held.

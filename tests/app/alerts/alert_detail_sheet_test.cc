@@ -159,12 +159,16 @@ TEST(AlertDetailSheet, ARefusalIsSaidAndTheSheetStays) {
 
 TEST(AlertDetailSheet, ADoubleClickSendsOneRequestAndClosesOnlyTheSheet) {
   AlertRig rig(kActor);
-  auto reply = alertstest::LoopbackReply::json(200, R"({"alert": {"id": "a1", "status": "acknowledged"}})");
-  reply.after(std::chrono::milliseconds(150));
-  rig.h.server.on("POST", "/api/v1/fleet-alerts/a1/acknowledge", reply);
+  rig.h.server.on("POST", "/api/v1/fleet-alerts/a1/acknowledge",
+                  alertstest::LoopbackReply::heldUntilReleased(
+                      alertstest::LoopbackReply::json(200, R"({"alert": {"id": "a1", "status": "acknowledged"}})")));
   openDetail(rig, detailEntry(R"({"id": "a1", "title": "Overspeed", "status": "open"})"));
   ASSERT_TRUE(rig.doubleClick("alert-acknowledge"));
-  EXPECT_FALSE(rig.findAs<Gtk::Button>("alert-resolve")->get_sensitive()) << "both wait for the request";
+  ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.waitingCount() == 1; }));
+  auto* resolve = rig.findAs<Gtk::Button>("alert-resolve");
+  ASSERT_NE(resolve, nullptr);
+  EXPECT_FALSE(resolve->get_sensitive()) << "both wait for the request";
+  EXPECT_EQ(rig.h.server.releaseHeld(), 1u);
   ASSERT_TRUE(rig.waitSnack("Alert acknowledged."));
   EXPECT_EQ(rig.sent("POST", "/fleet-alerts/a1/acknowledge").size(), 1u);
   EXPECT_TRUE(rig.waitFor([&] { return rig.host.openModals() == 0; }));
@@ -173,14 +177,16 @@ TEST(AlertDetailSheet, ADoubleClickSendsOneRequestAndClosesOnlyTheSheet) {
 
 TEST(AlertDetailSheet, ASuccessUnderAnotherSheetClosesNothing) {
   AlertRig rig(kActor);
-  auto reply = alertstest::LoopbackReply::json(200, R"({"alert": {"id": "a1", "status": "resolved"}})");
-  reply.after(std::chrono::milliseconds(150));
-  rig.h.server.on("POST", "/api/v1/fleet-alerts/a1/resolve", reply);
+  rig.h.server.on("POST", "/api/v1/fleet-alerts/a1/resolve",
+                  alertstest::LoopbackReply::heldUntilReleased(
+                      alertstest::LoopbackReply::json(200, R"({"alert": {"id": "a1", "status": "resolved"}})")));
   auto& sheet = openDetail(rig, detailEntry(R"({"id": "a1", "title": "Overspeed", "status": "open"})"));
   ASSERT_TRUE(rig.press("alert-resolve"));
   auto* above = Gtk::make_managed<Gtk::Label>("above");
   above->set_name("above-sheet");
   app::showAlertSheet(sheet, *above);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.waitingCount() == 1; }));
+  EXPECT_EQ(rig.h.server.releaseHeld(), 1u);
   ASSERT_TRUE(rig.waitSnack("Alert resolved."));
   EXPECT_EQ(rig.host.openModals(), 2) << "the success closes no sheet that is not on top";
 }

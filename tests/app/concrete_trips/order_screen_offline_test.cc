@@ -143,7 +143,7 @@ TEST(DeliverySheetOffline, ANewTripIsQueuedWithTheTrucksUnreachable) {
   rig.findAs<fw::ui::TextField>("delivery-quantity")->setText("7,5");
   ASSERT_TRUE(rig.press("delivery-save"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.snack() == "Saved."; }));
-  EXPECT_FALSE(rig.find(app::DeliverySheet::kKey));
+  EXPECT_TRUE(rig.waitFor([&] { return rig.find(app::DeliverySheet::kKey) == nullptr; }));
   EXPECT_EQ(rig.outboxCount(), 1);
   // The new trip is the order's at once, from the local rows.
   const app::PlanOrderDetail detail = rig.settled(app::planOrderProvider("o1"));

@@ -117,6 +117,22 @@ TEST(VehicleFileScreenView, TheTitleIsTheVehiclesNameOnceTheListHoldsIt) {
   }
 }
 
+TEST(VehicleFileScreenView, TheChosenTabStaysWhenTheFileLaysItselfOutAgain) {
+  VehicleFileRig rig(kVehicleReader);
+  rig.lists["/specifications"] = specsAnswer("[]");
+  rig.lists["/odometer"] = LoopbackReply::json(200, R"({"readings": []})");
+  rig.open();
+  ASSERT_TRUE(rig.openTab("vfTabOdometer"));
+  ASSERT_TRUE(rig.waitShown("vehicle-file-tabs"));
+  // A new language lays the whole file out again, as the organisation arriving does.
+  rig.container().read(app::localeProvider.notifier())->set("fr");
+  ASSERT_TRUE(rig.waitFor([&] { return rig.text("vehicle-file-bar-title") == "Dossier du véhicule"; }))
+      << rig.text("vehicle-file-bar-title");
+  auto* tabs = rig.findAs<fw::ui::Tabs>("vehicle-file-tabs");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->selected(), 2) << "the odometer tab, not the first one again";
+}
+
 TEST(VehicleSpecsSection, ShowsItsListWhateverItsShape) {
   struct Case {
     const char* name;
