@@ -2,6 +2,9 @@
 
 #include <http/http_request.h>
 #include <http/url_encoding.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 #include <state/ref.h>
 #include <text/trimmed_text.h>
 
@@ -9,24 +12,12 @@
 
 #include "core/api/api_provider.h"
 #include "data/orgs/org_providers.h"
+#include "data/production/object_or_none.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
 
 namespace {
-
-std::optional<std::string> textOrNone(const fw::Json& object, const char* key) {
-  const auto found = object.find(key);
-  if (found == object.end() || !found->is_string() || found->get<std::string>().empty()) return std::nullopt;
-  return found->get<std::string>();
-}
-
-std::string idText(const fw::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
-  if (value.is_null()) return {};
-  return value.dump();
-}
 
 fw::Task<std::vector<PlantCustomer>> listCustomers(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId,
                                                    std::string search, fw::Cancellable cancellable) {
@@ -39,9 +30,8 @@ fw::Task<std::vector<PlantCustomer>> listCustomers(std::shared_ptr<KavriApi> api
       wire::fetchJson(std::move(api), fw::HttpRequest::get("/customers", std::move(query)), std::move(cancellable));
   const fw::Json body = co_await fetching;
   std::vector<PlantCustomer> customers;
-  if (body.is_object() && body.contains("customers") && body["customers"].is_array())
-    for (const fw::Json& entry : body["customers"])
-      if (entry.is_object()) customers.push_back(PlantCustomer::fromJson(entry));
+  for (const fw::Json& entry : fw::json::listOfObjects(body, "customers"))
+    customers.push_back(PlantCustomer::fromJson(entry));
   co_return customers;
 }
 
@@ -49,9 +39,7 @@ fw::Task<std::string> postCustomer(std::shared_ptr<KavriApi> api, fw::Json body,
   auto posting = wire::fetchJson(std::move(api), fw::HttpRequest::make("POST", "/customers", fw::HttpBody::json(body)),
                                  std::move(cancellable));
   const fw::Json answer = co_await posting;
-  if (!answer.is_object() || !answer.contains("customer") || !answer["customer"].is_object()) co_return std::string();
-  const fw::Json& customer = answer["customer"];
-  co_return customer.contains("id") ? idText(customer["id"]) : std::string();
+  co_return fw::json::text(objectOrNone(answer, "customer", "answer "), "id");
 }
 
 // The path is made inside the task, so that a refused id fails the task.
@@ -68,14 +56,12 @@ fw::Task<fw::Json> patchEngin(std::shared_ptr<KavriApi> api, std::string vehicle
 PlantCustomer PlantCustomer::fromJson(const fw::Json& value) {
   PlantCustomer customer;
   if (!value.is_object()) return customer;
-  if (value.contains("id")) customer.id = idText(value["id"]);
-  if (value.contains("name") && value["name"].is_string()) customer.name = value["name"].get<std::string>();
-  const auto count = value.find("_count");
-  if (count != value.end() && count->is_object() && count->contains("requests") &&
-      (*count)["requests"].is_number_integer())
-    customer.orderCount = (*count)["requests"].get<std::int64_t>();
-  customer.taxId = textOrNone(value, "taxId");
-  customer.phone = textOrNone(value, "phone");
+  customer.id = fw::json::text(value, "id");
+  customer.name = fw::json::text(value, "name");
+  customer.requestCount =
+      fw::json::optionalTruncatedNumber(objectOrNone(value, "_count", "customer "), "requests").value_or(0);
+  customer.taxId = fw::json::optionalNonEmptyString(value, "taxId");
+  customer.phone = fw::json::optionalNonEmptyString(value, "phone");
   return customer;
 }
 
@@ -108,7 +94,7 @@ fw::Task<fw::Json> ProductionApi::updateEngin(std::string vehicleId, std::option
 
 const fw::FutureProviderFamily<std::vector<PlantCustomer>, std::string> plantCustomersProvider(
     [](fw::Ref& ref, const std::string& search) {
-      return listCustomers(ref.watch(apiProvider), ref.watch(effectiveOrgIdProvider), search, ref.cancellable());
+      return listCustomers(ref.read(apiProvider), ref.read(effectiveOrgIdProvider), search, ref.cancellable());
     });
 
 const fw::Provider<std::shared_ptr<ProductionApi>> productionApiProvider([](fw::Ref& ref) {

@@ -21,20 +21,22 @@ class KavriApi;
 
 // A customer of the plant, as the customer search lists it.
 struct PlantCustomer {
-  std::string id;
-  std::string name;             // "" when missing
-  std::int64_t orderCount = 0;  // "_count"."requests"
+  std::string id;                 // "" when missing or null: such a customer has no history
+  std::string name;               // "" when missing or null
+  std::int64_t requestCount = 0;  // "_count"."requests", truncated; 0 when not a number
   std::optional<std::string> taxId;
   std::optional<std::string> phone;
 
-  // Anything but an object reads as an empty customer.
+  // Anything but an object reads as an empty customer. A "_count" that is neither an
+  // object nor null throws fw::FormatError, failing the whole list.
   static PlantCustomer fromJson(const fw::Json& value);
   bool operator==(const PlantCustomer&) const = default;
 };
 
-// The plant's customers for a search text: GET "/customers" with the effective
-// organisation, the trimmed text when it is not blank, and "limit" 200. Disposed when
-// nobody watches it; a failed request is its error.
+// The plant's customers for a search text as typed: GET "/customers" with "orgId" (when
+// there is an effective organisation), the trimmed text as "search" when it is not blank,
+// and "limit" 200, the API client and the organisation read at each request. Disposed
+// when nobody watches it; a failed request or a customer that does not read is its error.
 extern const fw::FutureProviderFamily<std::vector<PlantCustomer>, std::string> plantCustomersProvider;
 
 // The plant's own calls.
@@ -42,10 +44,11 @@ class ProductionApi {
  public:
   ProductionApi(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId);
 
-  // POST "/customers": the trimmed name, the trimmed phone and tax number when not
-  // blank, and "confirmDuplicate" only when confirming. Gives the new customer's id ("")
-  // when the answer names none). A refusal is the HTTP client's exception, unconverted,
-  // with the answer attached.
+  // POST "/customers": "orgId" (null without an organisation), the trimmed name, the
+  // trimmed phone and tax number when not blank, and "confirmDuplicate" only when
+  // confirming. Gives the text of the answer's "customer"."id" ("" when the answer names
+  // none; a "customer" that is neither an object nor null is fw::FormatError). A refusal
+  // is the HTTP client's exception, unconverted, with the answer attached.
   fw::Task<std::string> createCustomer(bool confirmDuplicate, std::string name, std::string phone, std::string taxId,
                                        fw::Cancellable cancellable = {}) const;
   // PATCH "/plant/engins/<vehicle id>" (the id as one encoded segment): "expectedVersion",

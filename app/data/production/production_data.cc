@@ -11,19 +11,11 @@
 
 #include "data/concrete/domain/plan_readers.h"
 #include "data/lab/utc_instant.h"
+#include "data/production/object_or_none.h"
 
 namespace app {
 
 namespace {
-
-// The "object or none" rule: an object, or an empty object for null and absent; any
-// other kind fails the whole answer.
-fw::Json objectOrNone(const fw::Json& object, std::string_view key, std::string_view where) {
-  const fw::Json* value = fw::json::member(object, key);
-  if (!value) return fw::Json::object();
-  if (!value->is_object()) throw fw::FormatError(std::string(where) + std::string(key) + " is not an object");
-  return *value;
-}
 
 std::int64_t whole(const fw::Json& object, std::string_view key) { return fw::json::truncatedNumber(object, key); }
 
