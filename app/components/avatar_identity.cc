@@ -60,9 +60,14 @@ std::string avatarInitials(const std::optional<std::string>& text) {
 }
 
 std::string avatarLetter(const std::optional<std::string>& text) {
+  const std::string first = avatarFirstCharacter(text);
+  return first == "?" ? first : upper(first);
+}
+
+std::string avatarFirstCharacter(const std::optional<std::string>& text) {
   const std::vector<std::string> parts = words(validUtf8(text.value_or("")));
   if (parts.empty()) return "?";
-  return upper(firstCharacter(parts.front()));
+  return firstCharacter(parts.front());
 }
 
 fw::ui::Color avatarColorFor(const std::optional<std::string>& seed, const std::optional<std::string>& name) {

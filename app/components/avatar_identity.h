@@ -27,6 +27,9 @@ std::string avatarInitials(const std::optional<std::string>& text);
 // and in upper case; "?" for a blank text.
 std::string avatarLetter(const std::optional<std::string>& text);
 
+// As avatarLetter, but the character as it is written (no change of case).
+std::string avatarFirstCharacter(const std::optional<std::string>& text);
+
 // The seed when it is not empty, else the name; teal for neither. The text is hashed over
 // its UTF-16 code units (h = h * 31 + unit, modulo 2^31) so that a person has the same
 // colour on every client, and the hash picks a palette entry.

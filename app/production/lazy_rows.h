@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+#include <ui/row_list.h>
+
+#include <cstddef>
+#include <functional>
+
+namespace fw::ui {
+class ListRow;
+}
+
+namespace app {
+
+// A scrolling list whose rows are built as they come into view: the first batch at once,
+// the next one each time the view comes within a page of the end. `header`, when given,
+// scrolls above the rows. Widget names: <key> (the scroller), <key>-rows (the list).
+class LazyRows : public Gtk::ScrolledWindow {
+ public:
+  static constexpr std::size_t kBatch = 30;
+
+  // `row` builds the row of an index as a managed widget.
+  LazyRows(const std::string& key, std::size_t count, std::function<fw::ui::ListRow*(std::size_t index)> row,
+           Gtk::Widget* header = nullptr);
+
+  std::size_t built() const { return built_; }
+  // Builds the next batch when the view is within a page of the end.
+  void fillToView();
+
+ private:
+  void buildMore();
+
+  std::size_t count_;
+  std::size_t built_ = 0;
+  std::function<fw::ui::ListRow*(std::size_t)> row_;
+  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 8};
+  fw::ui::RowList rows_;
+};
+
+}  // namespace app
