@@ -19,17 +19,6 @@
 
 namespace app {
 
-namespace {
-
-std::string subtitleOf(const PlantCustomer& customer) {
-  std::string text;
-  if (customer.phone) text = *customer.phone;
-  if (customer.taxId) text += (text.empty() ? "" : " · ") + std::string("NIF ") + *customer.taxId;
-  return text;
-}
-
-}  // namespace
-
 CustomerSearchSheet::CustomerSearchSheet(fw::ProviderContainer& container, AddCustomer addCustomer,
                                          OneShotTimers timers)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
@@ -88,7 +77,7 @@ void CustomerSearchSheet::build() {
       auto list = std::make_unique<fw::ui::RowList>("customer-list");
       for (const PlantCustomer& customer : loaded_) {
         auto* row =
-            Gtk::manage(new fw::ui::ListRow("customer-row-" + customer.id, customer.name, subtitleOf(customer)));
+            Gtk::manage(new fw::ui::ListRow("customer-row-" + customer.id, customer.name, customerSubtitle(customer)));
         auto* avatar = Gtk::manage(new Gtk::Label(avatarLetter(customer.name)));
         avatar->set_name("customer-avatar-" + customer.id);
         row->setLeading(*avatar);

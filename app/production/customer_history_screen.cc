@@ -20,6 +20,7 @@
 #include "components/external_link.h"
 #include "components/fixed_style.h"
 #include "components/tel_uri.h"
+#include "concrete_trips/history_widgets.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/router/route_opening.h"
@@ -41,17 +42,6 @@ std::string joined(const std::vector<std::string>& parts) {
     text += (text.empty() ? "" : " · ") + part;
   }
   return text;
-}
-
-std::string identityOf(const PlantCustomer& customer) {
-  return joined({customer.phone.value_or(""), customer.taxId ? "NIF " + *customer.taxId : std::string()});
-}
-
-void clearSlot(Gtk::Box& slot) {
-  for (Gtk::Widget* child : slot.get_children()) {
-    slot.remove(*child);
-    delete child;
-  }
 }
 
 fw::Task<void> callNumber(fw::ProviderContainer* container, std::string phone, Gtk::Widget* widget,
@@ -86,13 +76,12 @@ CustomerHistoryScreen::CustomerHistoryScreen(fw::ProviderContainer& container, f
       next_(fw::ui::lucide::chevronRight, ""),
       ref_(container, [this] { build(); }) {
   set_name("customer-history");
-  bar_.showBack(router_.canPop());
   bar_.signalBack().connect([this] { router_.pop(); });
   pack_start(bar_, Gtk::PACK_SHRINK);
   identity_.set_name("customer-history-identity");
   identity_.set_border_width(12);
   identity_.pack_start(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::contact), Gtk::PACK_SHRINK);
-  identityText_.set_text(identityOf(customer_));
+  identityText_.set_text(customerSubtitle(customer_));
   identityText_.set_xalign(0);
   identity_.pack_start(identityText_, Gtk::PACK_EXPAND_WIDGET);
   call_.set_name("customer-history-call");
@@ -113,7 +102,9 @@ CustomerHistoryScreen::CustomerHistoryScreen(fw::ProviderContainer& container, f
   slot_.set_vexpand(true);
   pack_start(slot_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
+  bar_.showBack(router_.canPop());
   // Shown or hidden here only, whatever shows the page.
+  bar_.set_no_show_all(true);
   identity_.set_no_show_all(true);
   call_.set_no_show_all(true);
   identity_.set_visible(customer_.phone || customer_.taxId);
@@ -140,7 +131,7 @@ void CustomerHistoryScreen::build() {
   monthLabel_.set_text(month_.key());
   const CustomerHistoryKey key{customer_.id, month_.key()};
   const auto notes = ref_.watch(customerHistoryProvider(key));
-  clearSlot(slot_);
+  clearHistoryBox(slot_);
   if (notes.hasError()) {
     fw::logFailure(kLogPrefix, "the month did not load", notes.exception());
     slot_.pack_start(

@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "components/avatar_identity.h"
+#include "components/fixed_style.h"
 #include "concrete/customer_create_dialog.h"
+#include "concrete_trips/history_widgets.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "data/production/production_format.h"
@@ -29,20 +31,6 @@ namespace {
 
 constexpr char kLogPrefix[] = "planning customers: ";
 
-std::string subtitleOf(const PlantCustomer& customer) {
-  std::string text;
-  if (customer.phone) text = *customer.phone;
-  if (customer.taxId) text += (text.empty() ? "" : " · ") + std::string("NIF ") + *customer.taxId;
-  return text;
-}
-
-void clearSlot(Gtk::Box& slot) {
-  for (Gtk::Widget* child : slot.get_children()) {
-    slot.remove(*child);
-    delete child;
-  }
-}
-
 }  // namespace
 
 PlanningClientsScreen::PlanningClientsScreen(fw::ProviderContainer& container, fw::Router& router, OneShotTimers timers)
@@ -55,7 +43,6 @@ PlanningClientsScreen::PlanningClientsScreen(fw::ProviderContainer& container, f
       new_("", fw::ui::ActionButton::Kind::fab, fw::ui::lucide::userPlus),
       ref_(container, [this] { build(); }) {
   set_name("planning-clients");
-  bar_.showBack(false);
   pack_start(bar_, Gtk::PACK_SHRINK);
   column_.set_border_width(12);
   search_.signalChanged().connect([this] { onTyped(); });
@@ -76,6 +63,7 @@ PlanningClientsScreen::PlanningClientsScreen(fw::ProviderContainer& container, f
   placed_[0] = signal_parent_changed().connect([this](Gtk::Widget*) { placeBar(); });
   placed_[1] = signal_hierarchy_changed().connect([this](Gtk::Widget*) { placeBar(); });
   show_all_children();
+  bar_.showBack(false);
   // Shown or hidden here only, whatever shows the page.
   bar_.set_no_show_all(true);
   new_.set_no_show_all(true);
@@ -106,7 +94,7 @@ void PlanningClientsScreen::build() {
   new_.set_visible(ref_.watch(canAddCustomerProvider));
   const std::string query = query_;
   const auto customers = ref_.watch(plantCustomersProvider(query));
-  clearSlot(slot_);
+  clearHistoryBox(slot_);
   if (customers.hasError()) {
     fw::logFailure(kLogPrefix, "the customers did not load", customers.exception());
     slot_.pack_start(*Gtk::manage(new _LoadFailed(
@@ -136,10 +124,12 @@ void PlanningClientsScreen::build() {
 
 fw::ui::ListRow* PlanningClientsScreen::card(const PlantCustomer& customer, const std::string& language) {
   const std::string key = "client-" + customer.id;
-  auto* row = Gtk::manage(new fw::ui::ListRow(key, customer.name, subtitleOf(customer)));
+  auto* row = Gtk::manage(new fw::ui::ListRow(key, customer.name, customerSubtitle(customer)));
   auto* avatar = Gtk::manage(new Gtk::Label(avatarFirstCharacter(customer.name)));
   avatar->set_name(key + "-avatar");
   avatar->set_size_request(40, 40);
+  applyFixedStyle(*avatar,
+                  "label { border-radius: 20px; background-color: rgba(0, 184, 169, 0.15); font-weight: bold; }");
   row->setLeading(*avatar);
   auto* orders =
       Gtk::manage(new Gtk::Label(_fill("prodClientOrders", language, {{"n", std::to_string(customer.requestCount)}})));

@@ -65,6 +65,12 @@ PlantCustomer PlantCustomer::fromJson(const fw::Json& value) {
   return customer;
 }
 
+std::string customerSubtitle(const PlantCustomer& customer) {
+  std::string text = customer.phone.value_or("");
+  if (customer.taxId) text += (text.empty() ? "" : " · ") + std::string("NIF ") + *customer.taxId;
+  return text;
+}
+
 ProductionApi::ProductionApi(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId)
     : api_(std::move(api)), orgId_(std::move(orgId)) {}
 

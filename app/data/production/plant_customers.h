@@ -33,6 +33,10 @@ struct PlantCustomer {
   bool operator==(const PlantCustomer&) const = default;
 };
 
+// How a customer is told apart under its name: the phone and "NIF " with the tax number,
+// each only when present, joined with " · "; "" with neither.
+std::string customerSubtitle(const PlantCustomer& customer);
+
 // The plant's customers for a search text as typed: GET "/customers" with "orgId" (when
 // there is an effective organisation), the trimmed text as "search" when it is not blank,
 // and "limit" 200, the API client and the organisation read at each request. Disposed

@@ -21,6 +21,7 @@
 #include "framework/ui/ui_test_support.h"
 #include "production/customer_history_screen.h"
 #include "production/embedded_section.h"
+#include "production/lazy_rows.h"
 #include "production/planning_clients_screen.h"
 
 using namespace shared_data;
@@ -371,4 +372,34 @@ TEST_F(PlanningClientsTest, TheIdentityLineShowsWhatTheCustomerHas) {
     host_->setContent(*Gtk::manage(new Gtk::Label("next")));
     page_.reset();
   }
+}
+
+TEST(LazyRows, RowsAreBuiltAsTheyComeIntoView) {
+  Gtk::Window window;
+  window.set_default_size(400, 300);
+  std::size_t asked = 0;
+  app::LazyRows rows("lazy", 100, [&asked](std::size_t index) {
+    ++asked;
+    return Gtk::make_managed<fw::ui::ListRow>("lazy-" + std::to_string(index), "Row " + std::to_string(index));
+  });
+  window.add(rows);
+  ASSERT_TRUE(ui_test::showAndWait(window));
+  ui_test::pumpPending();
+  EXPECT_EQ(rows.built(), app::LazyRows::kBatch);
+  EXPECT_EQ(asked, rows.built());
+  EXPECT_EQ(fw::ui::findWidget(rows, "lazy-30"), nullptr);
+  // Scrolled to the end again and again, the list grows a batch at a time up to the last row.
+  for (int scrolls = 0; scrolls < 10 && rows.built() < 100; ++scrolls) {
+    const auto adjustment = rows.get_vadjustment();
+    const std::size_t before = rows.built();
+    const double upper = adjustment->get_upper();
+    adjustment->set_value(upper - adjustment->get_page_size());
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return rows.built() > before; }));
+    // The new rows laid out, the list is longer than the view again.
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return adjustment->get_upper() > upper; }));
+  }
+  EXPECT_EQ(rows.built(), 100u);
+  EXPECT_EQ(asked, 100u);
+  EXPECT_NE(fw::ui::findWidget(rows, "lazy-99"), nullptr);
+  window.remove();
 }
