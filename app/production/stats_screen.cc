@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
@@ -26,8 +27,11 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/router/route_opening.h"
+#include "core/time/short_month_name.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/orgs/org_providers.h"
+#include "data/production/calendar_strip_days.h"
+#include "data/production/production_format.h"
 #include "data/provider_future.h"
 #include "production/load_failed.h"
 #include "production/production_tab.h"
@@ -40,6 +44,9 @@ namespace {
 
 constexpr const char* kLogPrefix = "statistics: ";
 constexpr int kChipLabelChars = 24;
+constexpr char kPickChipCss[] =
+    "box { border: 1px solid rgba(57,135,229,0.6); border-radius: 16px; background-color: rgba(57,135,229,0.10);"
+    " padding: 0 2px 0 12px; }";
 
 struct TabSpec {
   const char* key;
@@ -81,9 +88,9 @@ Gtk::Button& actionChip(const std::string& name, const std::string& text, char32
 
 // A chip that shows a pick, its text cut with an ellipsis, with a delete button.
 Gtk::Box& removableChip(const std::string& name, const std::string& text, std::function<void()> onDelete) {
-  auto& chip = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto& chip = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
   chip.set_name(name);
-  chip.get_style_context()->add_class("chip");
+  applyFixedStyle(chip, kPickChipCss);
   auto& label = *Gtk::make_managed<Gtk::Label>(text);
   label.set_name(name + "-text");
   label.set_ellipsize(Pango::ELLIPSIZE_END);
@@ -233,7 +240,11 @@ void StatsScreen::build() {
 void StatsScreen::syncPeriodChips(const std::string& language) {
   syncing_ = true;
   for (std::size_t i = 0; i < stats::kPeriods.size(); ++i) {
-    periodChips_[i]->setLabel(stats::periodLabel(stats::kPeriods[i], choice_.customRange, language));
+    const stats::Period period = stats::kPeriods[i];
+    std::string label = stats::periodLabel(period, choice_.customRange, language);
+    // The custom range's days keep their order in right-to-left text.
+    if (period == stats::Period::custom && choice_.customRange) label = _ltr(label);
+    periodChips_[i]->setLabel(label);
     periodChips_[i]->setSelected(stats::kPeriods[i] == choice_.period);
   }
   syncing_ = false;
@@ -318,8 +329,17 @@ void StatsScreen::clearPick(Slot slot) {
 fw::Task<void> StatsScreen::chooseRange(StatsScreen* self, fw::LifetimeToken alive) {
   const std::string language = self->container_.read(localeProvider);
   const stats::DayRange current = self->range();
-  const fw::ui::DateRangeTexts texts{tr("statRangeFrom", language), tr("statRangeTo", language),
-                                     tr("statRangeConfirm", language), tr("statRangeCancel", language)};
+  fw::ui::DateRangeTexts texts;
+  texts.startLabel = tr("statRangeFrom", language);
+  texts.endLabel = tr("statRangeTo", language);
+  texts.confirm = tr("statRangeConfirm", language);
+  texts.cancel = tr("statRangeCancel", language);
+  texts.previousMonth = tr("statRangePrevious", language);
+  texts.nextMonth = tr("statRangeNext", language);
+  for (int month = 1; month <= 12; ++month)
+    texts.months[static_cast<std::size_t>(month - 1)] = std::string(shortMonthName(month, language));
+  const auto& weekdays = weekdayAbbreviations(language);
+  for (std::size_t day = 0; day < 7; ++day) texts.weekdays[day] = std::string(weekdays[day]);
   auto* picker =
       Gtk::make_managed<fw::ui::DateRangePicker>("stat-range", texts, Glib::Date(1, Glib::Date::JANUARY, 2017),
                                                  self->today_(), fw::ui::DaySpan{current.from, current.to});

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <router/router.h>
+#include <ui/date_range_picker.h>
 #include <ui/find_widget.h>
 
 #include <nlohmann/json.hpp>
@@ -120,5 +122,32 @@ class StatsRig {
   std::shared_ptr<fw::Router> router;
   ui_test::PageWindow page;
 };
+
+// A mix of the organisation's list.
+inline app::NamedRef statsMix(std::string id, std::string name, std::optional<std::string> code = std::nullopt) {
+  app::NamedRef mix;
+  mix.id = std::move(id);
+  mix.name = std::move(name);
+  mix.code = std::move(code);
+  return mix;
+}
+
+// Taps a period chip as the user does.
+inline void tapChip(StatsRig& rig, const std::string& name) {
+  auto* chip = rig.page.findAs<Gtk::ToggleButton>(name);
+  ASSERT_NE(chip, nullptr) << name;
+  chip->clicked();
+  ui_test::pumpPending();
+}
+
+// The date-range picker once its sheet shows; null when it does not.
+inline fw::ui::DateRangePicker* openedRangePicker(StatsRig& rig) {
+  fw::ui::DateRangePicker* picker = nullptr;
+  rig.page.waitFor([&] {
+    picker = rig.page.findAs<fw::ui::DateRangePicker>("stat-range");
+    return picker && picker->get_mapped();
+  });
+  return picker;
+}
 
 }  // namespace stats_test

@@ -7,12 +7,16 @@
 #include <ui/list_row.h>
 
 #include "app/production/stats_rig.h"
+#include "data/production/production_format.h"
 #include "production/load_failed.h"
 #include "production/stats_map.h"
 #include "production/stats_ranking.h"
 
 using stats_test::LoopbackReply;
+using stats_test::openedRangePicker;
+using stats_test::statsMix;
 using stats_test::StatsRig;
+using stats_test::tapChip;
 
 namespace {
 
@@ -23,32 +27,8 @@ bool chipSelected(StatsRig& rig, const std::string& name) {
   return chip && chip->get_active();
 }
 
-void clickChip(StatsRig& rig, const std::string& name) {
-  auto* chip = rig.page.findAs<Gtk::ToggleButton>(name);
-  ASSERT_NE(chip, nullptr) << name;
-  chip->clicked();
-  ui_test::pumpPending();
-}
-
-fw::ui::DateRangePicker* rangePicker(StatsRig& rig) {
-  fw::ui::DateRangePicker* picker = nullptr;
-  rig.page.waitFor([&] {
-    picker = rig.page.findAs<fw::ui::DateRangePicker>("stat-range");
-    return picker && picker->get_mapped();
-  });
-  return picker;
-}
-
 std::string spanOf(const fw::ui::DaySpan& span) {
   return fw::ui::DatePicker::isoDay(span.start).raw() + ".." + fw::ui::DatePicker::isoDay(span.end).raw();
-}
-
-app::NamedRef statsMix(std::string id, std::string name, std::optional<std::string> code = std::nullopt) {
-  app::NamedRef mix;
-  mix.id = std::move(id);
-  mix.name = std::move(name);
-  mix.code = std::move(code);
-  return mix;
 }
 
 }  // namespace
@@ -69,13 +49,13 @@ TEST(StatsScreen, EachPeriodChipSendsItsRangeAndTheFirstRequestOnlyTheOrganisati
   };
   for (const auto& [period, range] : periods) {
     SCOPED_TRACE(period);
-    clickChip(rig, std::string("stat-period-") + period);
+    tapChip(rig, std::string("stat-period-") + period);
     EXPECT_TRUE(rig.waitForQuery(std::string("orgId=org-1&") + range));
     for (const char* other : {"month", "lastMonth", "quarter", "year", "lastYear", "all", "custom"})
       EXPECT_EQ(chipSelected(rig, std::string("stat-period-") + other), std::string(other) == period) << other;
   }
   // The chosen chip tapped again stays chosen.
-  clickChip(rig, "stat-period-month");
+  tapChip(rig, "stat-period-month");
   EXPECT_TRUE(chipSelected(rig, "stat-period-month"));
 }
 
@@ -92,8 +72,8 @@ TEST(StatsScreen, ACustomRangeIsKeptOnItsChipAndThePickerOpensOnTheCurrentPeriod
   };
   EXPECT_EQ(chipText(), "Dates…");
 
-  clickChip(rig, "stat-period-custom");
-  auto* picker = rangePicker(rig);
+  tapChip(rig, "stat-period-custom");
+  auto* picker = openedRangePicker(rig);
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(spanOf(picker->span()), "2025-03-01..2025-03-15");  // this month so far
   EXPECT_TRUE(chipSelected(rig, "stat-period-month"));          // nothing is chosen before the answer
@@ -103,15 +83,15 @@ TEST(StatsScreen, ACustomRangeIsKeptOnItsChipAndThePickerOpensOnTheCurrentPeriod
   picker->confirmButton().clicked();
   ASSERT_TRUE(rig.waitForQuery("orgId=org-1&from=2025-01-05&to=2025-01-20"));
   EXPECT_TRUE(chipSelected(rig, "stat-period-custom"));
-  EXPECT_EQ(chipText(), "2025-01-05 \u2192 2025-01-20");
+  EXPECT_EQ(chipText(), app::_ltr("2025-01-05 \u2192 2025-01-20"));
 
-  clickChip(rig, "stat-period-month");
+  tapChip(rig, "stat-period-month");
   ASSERT_TRUE(rig.waitForQuery(kBase));
-  EXPECT_EQ(chipText(), "2025-01-05 \u2192 2025-01-20");  // kept after another period is chosen
+  EXPECT_EQ(chipText(), app::_ltr("2025-01-05 \u2192 2025-01-20"));  // kept after another period is chosen
 
   const std::size_t sent = rig.statsRequests().size();
-  clickChip(rig, "stat-period-custom");
-  picker = rangePicker(rig);
+  tapChip(rig, "stat-period-custom");
+  picker = openedRangePicker(rig);
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(spanOf(picker->span()), "2025-03-01..2025-03-15");  // opened from "This month" on this month
   picker->setStart(Glib::Date(1, Glib::Date::JUNE, 2016));      // before the first day: held to 1 January 2017
@@ -121,7 +101,7 @@ TEST(StatsScreen, ACustomRangeIsKeptOnItsChipAndThePickerOpensOnTheCurrentPeriod
   ui_test::pumpPending();
   EXPECT_TRUE(chipSelected(rig, "stat-period-month"));  // a cancel changes nothing
   EXPECT_FALSE(chipSelected(rig, "stat-period-custom"));
-  EXPECT_EQ(chipText(), "2025-01-05 \u2192 2025-01-20");
+  EXPECT_EQ(chipText(), app::_ltr("2025-01-05 \u2192 2025-01-20"));
   EXPECT_EQ(rig.statsRequests().size(), sent);
 }
 
@@ -230,6 +210,6 @@ TEST(StatsScreen, AFailedRequestShowsTheRetryWhichSendsTheSameRequestAgain) {
   EXPECT_EQ(rig.statsRequests()[1].rawQuery, kBase);
   EXPECT_TRUE(rig.page.shows("load-failed"));  // the error stays until the new outcome
   // The filters stay usable: another period tries again.
-  clickChip(rig, "stat-period-lastMonth");
+  tapChip(rig, "stat-period-lastMonth");
   EXPECT_TRUE(rig.waitForQuery("orgId=org-1&from=2025-02-01&to=2025-02-28"));
 }
