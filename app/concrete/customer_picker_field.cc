@@ -10,8 +10,6 @@
 
 #include "components/fixed_style.h"
 #include "components/ops_palette.h"
-#include "components/show_ops_sheet.h"
-#include "concrete/customer_create_dialog.h"
 #include "concrete/customer_search_sheet.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -22,15 +20,9 @@ namespace {
 
 constexpr const char* kLogPrefix = "customer picker: ";
 
-fw::Task<std::optional<CustomerChoice>> createFromSearch(Gtk::Widget* context, fw::ProviderContainer* container,
-                                                         std::string name) {
-  auto creating = showCreateCustomerDialog(*context, *container, std::move(name));
-  co_return co_await creating;
-}
-
-fw::Task<void> pickCustomer(fw::Task<std::any> closing, CustomerPickerField::Picked onPicked, fw::LifetimeToken alive) {
-  const std::any answer = co_await std::move(closing);
-  const auto* choice = std::any_cast<CustomerChoice>(&answer);
+fw::Task<void> pickCustomer(fw::Task<std::optional<CustomerChoice>> searching, CustomerPickerField::Picked onPicked,
+                            fw::LifetimeToken alive) {
+  const std::optional<CustomerChoice> choice = co_await std::move(searching);
   if (choice && alive) onPicked(*choice);
 }
 
@@ -72,13 +64,8 @@ void CustomerPickerField::setCustomer(const std::string& id, const std::optional
 }
 
 void CustomerPickerField::open() {
-  fw::ProviderContainer* container = &container_;
-  AddCustomer add = [container](Gtk::Widget& context, std::string name) {
-    return createFromSearch(&context, container, std::move(name));
-  };
   try {
-    auto& sheet = *Gtk::make_managed<CustomerSearchSheet>(container_, std::move(add));
-    fw::spawn(pickCustomer(showOpsSheet(*this, sheet), onPicked_, lifetime_.token()), kLogPrefix);
+    fw::spawn(pickCustomer(searchCustomer(*this, container_), onPicked_, lifetime_.token()), kLogPrefix);
   } catch (const std::exception& e) {
     fw::debugLog(kLogPrefix, std::string("the customer search did not open: ") + e.what());
   }

@@ -9,15 +9,43 @@
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
 
+#include <any>
 #include <utility>
 
 #include "components/avatar_identity.h"
 #include "components/modal_closed.h"
+#include "components/show_ops_sheet.h"
+#include "concrete/customer_create_dialog.h"
 #include "concrete/plan_picker.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 
 namespace app {
+
+namespace {
+
+fw::Task<std::optional<CustomerChoice>> createFromSearch(Gtk::Widget* context, fw::ProviderContainer* container,
+                                                         std::string name) {
+  auto creating = showCreateCustomerDialog(*context, *container, std::move(name));
+  co_return co_await creating;
+}
+
+fw::Task<std::optional<CustomerChoice>> chosenCustomer(fw::Task<std::any> closing) {
+  const std::any answer = co_await std::move(closing);
+  if (const auto* choice = std::any_cast<CustomerChoice>(&answer)) co_return *choice;
+  co_return std::nullopt;
+}
+
+}  // namespace
+
+fw::Task<std::optional<CustomerChoice>> searchCustomer(Gtk::Widget& context, fw::ProviderContainer& container) {
+  fw::ProviderContainer* shared = &container;
+  AddCustomer add = [shared](Gtk::Widget& from, std::string name) {
+    return createFromSearch(&from, shared, std::move(name));
+  };
+  auto& sheet = *Gtk::make_managed<CustomerSearchSheet>(container, std::move(add));
+  return chosenCustomer(showOpsSheet(context, sheet));
+}
 
 CustomerSearchSheet::CustomerSearchSheet(fw::ProviderContainer& container, AddCustomer addCustomer,
                                          OneShotTimers timers)

@@ -63,4 +63,10 @@ class CustomerSearchSheet : public Gtk::Box {
   fw::WidgetRef ref_;
 };
 
+// Opens the customer search in a modal sheet over `context` and completes when it closes:
+// with the customer picked or made in it (through the create dialog), or none when it
+// was dismissed. Throws std::logic_error when `context` is in no window host. The
+// container must outlive the sheet.
+fw::Task<std::optional<CustomerChoice>> searchCustomer(Gtk::Widget& context, fw::ProviderContainer& container);
+
 }  // namespace app

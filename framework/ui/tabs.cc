@@ -2,6 +2,7 @@
 
 #include <gtkmm/label.h>
 
+#include "ui/icon.h"
 #include "ui/style_class.h"
 
 namespace fw::ui {
@@ -22,7 +23,20 @@ Tabs::Tabs(const std::string& key) : Gtk::Box(Gtk::ORIENTATION_VERTICAL), header
 int Tabs::addTab(const std::string& key, const Glib::ustring& label, Gtk::Widget& page) {
   auto* text = Gtk::make_managed<Gtk::Label>(label);
   text->set_ellipsize(Pango::ELLIPSIZE_END);
-  header_.addChoice(key, *text);
+  return addPage(key, *text, page);
+}
+
+int Tabs::addTab(const std::string& key, const Glib::ustring& label, char32_t glyph, Gtk::Widget& page) {
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  content->pack_start(*Gtk::make_managed<Icon>(glyph), Gtk::PACK_SHRINK);
+  auto* text = Gtk::make_managed<Gtk::Label>(label);
+  content->pack_start(*text, Gtk::PACK_SHRINK);
+  content->show_all();
+  return addPage(key, *content, page);
+}
+
+int Tabs::addPage(const std::string& key, Gtk::Widget& content, Gtk::Widget& page) {
+  header_.addChoice(key, content);
   pages_.add(page, key);
   page.show();
   const int index = header_.count() - 1;

@@ -17,6 +17,8 @@ class Tabs : public Gtk::Box {
 
   // Adds a tab named `key` whose page is `page` (a member or managed widget).
   int addTab(const std::string& key, const Glib::ustring& label, Gtk::Widget& page);
+  // The same with the icon `glyph` before the text.
+  int addTab(const std::string& key, const Glib::ustring& label, char32_t glyph, Gtk::Widget& page);
   void setSelected(int index);
   int selected() const { return header_.selected(); }
   int count() const { return header_.count(); }
@@ -36,6 +38,7 @@ class Tabs : public Gtk::Box {
     using ChoiceGroup::addChoice;
   };
 
+  int addPage(const std::string& key, Gtk::Widget& content, Gtk::Widget& page);
   void showPage(int index);
 
   Header header_;

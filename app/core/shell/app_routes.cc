@@ -33,6 +33,7 @@
 #include "live_map/live_map_screen.h"
 #include "missions/mission_detail_screen.h"
 #include "missions/missions_screen.h"
+#include "production/stats_screen.h"
 #include "sites/bases_screen.h"
 #include "sites/geofences_screen.h"
 #include "sites/sites_screen.h"
@@ -249,7 +250,7 @@ std::vector<Route> operationsRoutes(const Screens& s) {
                                                             return std::vector<ScreenArgument>{
                                                                 queryArgument(m, "trip", "trip")};
                                                           })),
-                           Route::page("stats", s.pending("StatsScreen"))}));
+                           Route::page("stats", s.screen<StatsScreen>())}));
   r.push_back(Route::page("/missions", s.screen<MissionsScreen>(),
                           {Route::page(":id", s.screen<MissionsDetailScreen>(
                                                   [](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <glibmm/date.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/label.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/action_button.h"
+
+namespace fw::ui {
+
+// A span of calendar days, both included.
+struct DaySpan {
+  Glib::Date start;
+  Glib::Date end;
+
+  bool operator==(const DaySpan& other) const { return start == other.start && end == other.end; }
+};
+
+// The texts a date-range picker shows, in the caller's language.
+struct DateRangeTexts {
+  Glib::ustring startLabel;
+  Glib::ustring endLabel;
+  Glib::ustring confirm;
+  Glib::ustring cancel;
+  std::array<Glib::ustring, 12> months;   // January first
+  std::array<Glib::ustring, 7> weekdays;  // Monday first
+  Glib::ustring previousMonth;            // the tooltips of the month arrows
+  Glib::ustring nextMonth;
+};
+
+// One month of days to pick from, weeks from Monday to Sunday (mirrored with the text
+// direction), between two bounds: a day outside them cannot be pressed. Its heading shows
+// the month and year between the arrows to the months before and after. Every day is a
+// button: Tab reaches the grid, the arrow keys move between days, Enter or Space presses
+// one. Widget names: <key>, <key>-month, <key>-previous, <key>-next, <key>-day-<d>.
+class DayGrid : public Gtk::Box {
+ public:
+  DayGrid(const std::string& key, const DateRangeTexts& texts, Glib::Date first, Glib::Date last);
+
+  // Shows the month of `day` with `day` marked as chosen.
+  void setSelected(const Glib::Date& day);
+  Glib::Date selected() const { return selected_; }
+  // The month in view: its first day.
+  Glib::Date shownMonth() const { return month_; }
+  void showMonth(Glib::Date month);
+  void showPrevious();
+  void showNext();
+  // Presses day `day` of the month in view, as a click would; false when it cannot be
+  // pressed (outside the month or the bounds).
+  bool press(int day);
+  Glib::ustring heading() const { return heading_.get_text(); }
+
+  sigc::signal<void(Glib::Date)>& signalPicked() { return signalPicked_; }
+
+ private:
+  void fill();
+
+  std::string key_;
+  std::array<Glib::ustring, 12> months_;
+  Glib::Date first_;
+  Glib::Date last_;
+  Glib::Date month_;
+  Glib::Date selected_;
+  Gtk::Box head_{Gtk::ORIENTATION_HORIZONTAL, 4};
+  Gtk::Button previous_;
+  Gtk::Label heading_;
+  Gtk::Button next_;
+  Gtk::Grid days_;
+  std::array<Gtk::Button, 42> cells_;
+  sigc::signal<void(Glib::Date)> signalPicked_;
+};
+
+// Chooses a start and an end day between `first` and `last` with two month grids side by
+// side, the start's and the end's. A day outside the bounds is moved to the nearer bound;
+// a start moved after the end takes the end with it, an end moved before the start takes
+// the start with it, so the start is never after the end. Confirm (also Enter outside the
+// buttons) emits signalConfirmed with the span; Cancel (also Escape) emits
+// signalCancelled. Widget names: <key>, <key>-start-label, <key>-start (a DayGrid),
+// <key>-end-label, <key>-end, <key>-summary, <key>-confirm, <key>-cancel.
+class DateRangePicker : public Gtk::Box {
+ public:
+  DateRangePicker(const std::string& key, const DateRangeTexts& texts, Glib::Date first, Glib::Date last,
+                  DaySpan initial);
+
+  // The span as the grids stand.
+  DaySpan span() const { return span_; }
+  // Moves one end as a press on its grid would, keeping the rules above.
+  void setStart(const Glib::Date& day);
+  void setEnd(const Glib::Date& day);
+  void confirm();
+  void cancel();
+
+  DayGrid& startGrid() { return start_; }
+  DayGrid& endGrid() { return end_; }
+  Gtk::Button& confirmButton() { return confirm_; }
+  Gtk::Button& cancelButton() { return cancel_; }
+  Glib::ustring summary() const { return summary_.get_text(); }
+
+  sigc::signal<void(DaySpan)>& signalConfirmed() { return signalConfirmed_; }
+  sigc::signal<void()>& signalCancelled() { return signalCancelled_; }
+
+ protected:
+  bool on_key_press_event(GdkEventKey* event) override;
+
+ private:
+  void show();
+
+  Glib::Date first_;
+  Glib::Date last_;
+  DaySpan span_;
+  Gtk::Box calendars_{Gtk::ORIENTATION_HORIZONTAL, 16};
+  Gtk::Box startColumn_{Gtk::ORIENTATION_VERTICAL, 4};
+  Gtk::Box endColumn_{Gtk::ORIENTATION_VERTICAL, 4};
+  Gtk::Label startLabel_;
+  Gtk::Label endLabel_;
+  DayGrid start_;
+  DayGrid end_;
+  Gtk::Label summary_;
+  Gtk::Box buttons_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  ActionButton cancel_;
+  ActionButton confirm_;
+  sigc::signal<void(DaySpan)> signalConfirmed_;
+  sigc::signal<void()> signalCancelled_;
+};
+
+}  // namespace fw::ui
