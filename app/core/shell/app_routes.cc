@@ -34,6 +34,7 @@
 #include "missions/mission_detail_screen.h"
 #include "missions/missions_screen.h"
 #include "production/stats_screen.h"
+#include "production/production_board_screen.h"
 #include "sites/bases_screen.h"
 #include "sites/geofences_screen.h"
 #include "sites/sites_screen.h"
@@ -243,7 +244,8 @@ std::vector<Route> operationsRoutes(const Screens& s) {
   std::vector<Route> r;
   r.push_back(
       Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
-  r.push_back(Route::page("/production", s.pending("PlanningHomeScreen"),
+  // Until the planning home is built, "/production" opens its first tab, the board, alone.
+  r.push_back(Route::page("/production", s.screen<ProductionBoardScreen>(),
                           {Route::page("quality", s.pending("QualityStatusScreen")),
                            Route::page("batch", s.pending("BatchWeightsScreen",
                                                           [](const fw::RouteMatch& m) {
