@@ -35,6 +35,7 @@
 #include "missions/missions_screen.h"
 #include "production/stats_screen.h"
 #include "production/production_board_screen.h"
+#include "sites/base_edit_screen.h"
 #include "sites/bases_screen.h"
 #include "sites/geofences_screen.h"
 #include "sites/sites_screen.h"
@@ -198,12 +199,12 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("installations", s.pending("InstallationsScreen"), installationRoutes(s)));
   c.push_back(Route::page("driver", s.pending("DriverProfileScreen")));
   c.push_back(Route::page("sites", s.screen<SitesScreen>()));
-  c.push_back(Route::page("bases", s.screen<BasesScreen>(),
-                          {Route::page("new", s.pending("BaseEditScreen",
-                                                        [](const fw::RouteMatch&) {
-                                                          return std::vector<ScreenArgument>{{"id", std::nullopt}};
-                                                        })),
-                           Route::page(":id", s.withPath("BaseEditScreen", "id"))}));
+  c.push_back(Route::page(
+      "bases", s.screen<BasesScreen>(),
+      {Route::page("new", s.screen<BaseEditScreen>([](const fw::RouteMatch&) { return std::optional<std::string>(); })),
+       Route::page(":id", s.screen<BaseEditScreen>([](const fw::RouteMatch& m) {
+         return std::optional<std::string>(m.pathParameter("id"));
+       }))}));
   c.push_back(Route::page("geofences", s.screen<GeofencesScreen>()));
   c.push_back(Route::page("clients", s.pending("ClientsScreen")));
   c.push_back(Route::page("inbox", s.pending("CrmInboxScreen")));

@@ -47,6 +47,7 @@
 #include "fleet/vehicle_page/vehicle_page_details.h"
 #include "fleet/vehicle_page/vehicle_page_parts.h"
 #include "fleet/vehicle_page/vehicle_page_texts.h"
+#include "fleet/vehicle_page/vehicle_papers_card.h"
 #include "fleet/vehicle_page/vehicle_place_card.h"
 #include "fleet/vehicle_page/vehicle_tracker_card.h"
 
@@ -279,7 +280,10 @@ void VehicleDetailScreen::showColumn(const Shown& shown) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
       Gtk::Widget* part = slots[i];
       if (rise[i]) part = Gtk::make_managed<RiseIn>(*slots[i], kRiseSteps[*rise[i]]);
-      if (i == 2) column->pack_start(*Gtk::make_managed<VehiclePlaceCard>(container_, id_), Gtk::PACK_SHRINK);
+      if (i == 2) {
+        column->pack_start(*Gtk::make_managed<VehiclePlaceCard>(container_, id_), Gtk::PACK_SHRINK);
+        column->pack_start(*Gtk::make_managed<VehiclePapersCard>(container_, id_), Gtk::PACK_SHRINK);
+      }
       column->pack_start(*part, Gtk::PACK_SHRINK);
       part->show();
       slots[i]->set_no_show_all(true);

@@ -13,11 +13,14 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
+#include "fleet/vehicle_page/vehicle_edit_sheet.h"
 
 namespace app {
 
 const fw::Provider<VehicleEditSheetBuilder> vehicleEditSheetProvider([](fw::Ref&) {
-  return VehicleEditSheetBuilder();
+  return VehicleEditSheetBuilder([](fw::ProviderContainer& container, const VehicleDetail& detail) -> Gtk::Widget* {
+    return Gtk::make_managed<VehicleEditSheet>(container, detail);
+  });
 });
 
 VehicleDetail vehicleDetailFromRow(const ApiVehicle& vehicle) {

@@ -20,8 +20,8 @@ class ProviderContainer;
 namespace app {
 
 // The vehicle edit sheet's content for a vehicle: a managed widget that closes its sheet
-// with true once it saved a change. Empty while the fleet registry has no edit sheet,
-// and then the vehicle page offers no edit.
+// with true once it saved a change (VehicleEditSheet). Empty, the vehicle page offers no
+// edit.
 using VehicleEditSheetBuilder = std::function<Gtk::Widget*(fw::ProviderContainer&, const VehicleDetail&)>;
 extern const fw::Provider<VehicleEditSheetBuilder> vehicleEditSheetProvider;
 

@@ -73,7 +73,7 @@ class SitesRig : public ui_test::PageWindow {
     o.push_back(app::mapTileCacheRootProvider.overrideWithValue(tiles.path()));
     o.push_back(app::streetTileHostProvider.overrideWithValue(h.server.baseUrl()));
     o.push_back(app::satelliteTileHostProvider.overrideWithValue(h.server.baseUrl()));
-    o.push_back(app::positionSourceProvider.overrideWithValue(app::PositionSource{refusedPosition, noPosition}));
+    o.push_back(app::positionSourceProvider.overrideWith([this](fw::Ref&) { return position; }));
     fw::RouterOptions options;
     options.routes.push_back(
         fw::Route::page("/more/sites", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
@@ -126,6 +126,8 @@ class SitesRig : public ui_test::PageWindow {
   int pageLoads = 0;
   std::set<std::string> rights;
   std::vector<std::string> routeKeys;
+  // The desktop's position: refused unless a test grants one.
+  app::PositionSource position{refusedPosition, noPosition};
   map_test::TempDir tiles;
   std::shared_ptr<fw::Router> router;
 };

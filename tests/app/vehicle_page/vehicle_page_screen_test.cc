@@ -383,10 +383,16 @@ TEST(VehicleEditSheet, FallsBackToTheListRowAndReloadsAfterASave) {
 
   // Without an edit sheet, or without the right, there is no edit.
   VehiclePageRig bare;
+  bare.h.extraOverrides.push_back(app::vehicleEditSheetProvider.overrideWithValue(app::VehicleEditSheetBuilder()));
   bare.listVehicle(kTruck);
   bare.position(200, "{}");
   bare.openSettled();
   EXPECT_FALSE(bare.shows("vehicle-edit"));
+  VehiclePageRig reader({"vehicles.read"});
+  reader.listVehicle(kTruck);
+  reader.position(200, "{}");
+  reader.openSettled();
+  EXPECT_FALSE(reader.shows("vehicle-edit"));
 }
 
 TEST(VehicleEditSheet, APageGoneDuringTheDetailOpensNothing) {

@@ -1,0 +1,160 @@
+// The papers card on the vehicle page under Xvfb with the papers answered by a loopback
+// server: each paper's state, line and button by the manage right, rows that open only
+// with a paper on file, no card without the right to read papers, a failed load with its
+// retry; and the expiry a renewal suggests.
+#include <gtest/gtest.h>
+#include <ui/action_button.h>
+#include <ui/modal_layer.h>
+
+#include "app/vehicle_page/vehicle_page_rig.h"
+#include "fleet/vehicle_page/paper_documents.h"
+
+using testsupport::LoopbackReply;
+using vehicletest::VehiclePageRig;
+
+namespace {
+
+const char* kPapersTruck = R"({"id": "v1", "name": "Toupie 7", "plate": "123-456-16"})";
+const char* kPapersPath = "/api/v1/vehicles/v1/papers";
+const char* kPapers = R"({"papers": [
+  {"documentType": "vehicle_insurance", "status": "valid"},
+  {"documentType": "technical_inspection", "status": "expiring", "documentId": "doc-2", "documentNumber": "CT-9",
+   "expiresAt": "2099-03-07"},
+  {"documentType": "registration", "status": "valid", "documentId": "doc-3"},
+  {"documentType": "odd_kind", "status": "expired", "documentId": "doc-4", "expiresAt": "not a day"}]})";
+
+struct PapersRig : VehiclePageRig {
+  explicit PapersRig(std::vector<std::string> rights) : VehiclePageRig(std::move(rights)) {
+    listVehicle(kPapersTruck);
+    position(200, "{}");
+  }
+  std::string button(const std::string& name) {
+    auto* b = findAs<fw::ui::ActionButton>(name);
+    return b && b->get_mapped() ? std::string(b->labelText()) : std::string("<none>");
+  }
+  std::string pendingSheetArguments() {
+    auto* label = findAs<Gtk::Label>("pending-sheet-arguments");
+    return label ? std::string(label->get_text()) : std::string("<none>");
+  }
+  void closeSheet() {
+    if (auto* layer = host.topModal()) layer->close();
+    ui_test::pumpPending();
+  }
+};
+
+std::vector<std::string> withRights(std::vector<std::string> extra) {
+  std::vector<std::string> rights = {"vehicles.read", "vehicles.update"};
+  rights.insert(rights.end(), extra.begin(), extra.end());
+  return rights;
+}
+
+}  // namespace
+
+TEST(VehiclePapersCard, EachPaperShowsItsStateAndWhatAManagerMayDo) {
+  PapersRig rig(withRights({"maintenance.manage"}));
+  rig.h.server.on("GET", kPapersPath, LoopbackReply::json(200, kPapers));
+  rig.openSettled();
+  ASSERT_TRUE(rig.waitShown("vehicle-paper-vehicle_insurance"));
+  struct Row {
+    std::string type, action;
+    bool opens;
+  };
+  for (const Row& r : std::vector<Row>{{"vehicle_insurance", "Add", false},
+                                       {"technical_inspection", "Renew", true},
+                                       {"registration", "Replace", true},
+                                       {"odd_kind", "Renew", true}}) {
+    EXPECT_EQ(rig.button("vehicle-paper-action-" + r.type), r.action) << r.type;
+    EXPECT_EQ(rig.findAs<Gtk::Button>("vehicle-paper-" + r.type)->get_sensitive(), r.opens) << r.type;
+  }
+  EXPECT_EQ(rig.text("vehicle-paper-line-technical_inspection"), "No. CT-9 · Until 07/03/2099");
+  EXPECT_EQ(rig.find("vehicle-paper-line-registration"), nullptr);
+  EXPECT_EQ(rig.find("vehicle-paper-line-odd_kind"), nullptr);  // an expiry that is no day
+  EXPECT_FALSE(rig.shows("vehicle-papers-import"));
+
+  // Adding opens the create sheet for this vehicle and that paper.
+  ASSERT_TRUE(rig.press("vehicle-paper-action-vehicle_insurance"));
+  ASSERT_TRUE(rig.waitShown("pending-sheet"));
+  EXPECT_EQ(rig.pendingSheetArguments(),
+            "orgId: \u2066o1\u2069\nentityType: \u2066vehicle\u2069\nentityId: \u2066v1\u2069\n"
+            "documentType: \u2066vehicle_insurance\u2069\ndocumentNumber: —\nexpiresAt: —\nrenew: \u2066false\u2069");
+  rig.closeSheet();
+  // Renewing carries the number and a year after the coming expiry.
+  ASSERT_TRUE(rig.press("vehicle-paper-action-technical_inspection"));
+  ASSERT_TRUE(rig.waitShown("pending-sheet"));
+  EXPECT_NE(rig.pendingSheetArguments().find("documentNumber: \u2066CT-9\u2069\nexpiresAt: \u2066"), std::string::npos);
+  EXPECT_NE(rig.pendingSheetArguments().find("renew: \u2066true\u2069"), std::string::npos);
+  rig.closeSheet();
+  // A paper on file opens its sheet.
+  ASSERT_TRUE(rig.press("vehicle-paper-registration"));
+  ASSERT_TRUE(rig.waitShown("pending-sheet"));
+  EXPECT_EQ(rig.pendingSheetArguments(), "documentId: \u2066doc-3\u2069\nmayManage: \u2066true\u2069");
+  rig.closeSheet();
+}
+
+TEST(VehiclePapersCard, ReadersOpenPapersButChangeNone) {
+  PapersRig rig(withRights({"maintenance.read"}));
+  rig.h.server.on("GET", kPapersPath, LoopbackReply::json(200, kPapers));
+  rig.openSettled();
+  ASSERT_TRUE(rig.waitShown("vehicle-paper-registration"));
+  for (const char* type : {"vehicle_insurance", "technical_inspection", "registration", "odd_kind"})
+    EXPECT_EQ(rig.find(std::string("vehicle-paper-action-") + type), nullptr) << type;
+  ASSERT_TRUE(rig.press("vehicle-paper-registration"));
+  ASSERT_TRUE(rig.waitShown("pending-sheet"));
+  EXPECT_EQ(rig.pendingSheetArguments(), "documentId: \u2066doc-3\u2069\nmayManage: \u2066false\u2069");
+  rig.closeSheet();
+}
+
+TEST(VehiclePapersCard, NoRightNoCardAndAFailureRetries) {
+  {
+    PapersRig rig(withRights({}));
+    rig.openSettled();
+    ui_test::pumpPending();
+    EXPECT_FALSE(rig.shows("vehicle-papers-card"));
+    EXPECT_EQ(rig.h.server.countOf("GET", kPapersPath), 0u);
+  }
+  {
+    PapersRig rig(withRights({"maintenance.manage", "assistant.use"}));
+    rig.h.server.on(
+        "GET", kPapersPath,
+        testsupport::LoopbackServer::sequence({LoopbackReply::json(500, "{}"), LoopbackReply::json(200, kPapers)}));
+    rig.openSettled();
+    ASSERT_TRUE(rig.waitShown("vehicle-papers-retry"));
+    EXPECT_TRUE(rig.shows("vehicle-papers-import"));
+    ASSERT_TRUE(rig.press("vehicle-papers-retry"));
+    ASSERT_TRUE(rig.waitShown("vehicle-paper-registration"));
+    EXPECT_FALSE(rig.shows("vehicle-papers-retry"));
+  }
+}
+
+TEST(PaperRenewal, TheSuggestedExpiry) {
+  using namespace std::chrono;
+  const app::CalendarDay today = 2026y / 1 / 10;
+  struct Case {
+    const char* what;
+    std::string status;
+    std::optional<std::string> documentId, expiresAt;
+    app::CalendarDay expected;
+  };
+  const std::vector<Case> cases = {
+      {"missing", "missing", std::nullopt, "2026-01-20", 2027y / 1 / 10},
+      {"no expiry", "valid", "d", std::nullopt, 2027y / 1 / 10},
+      {"an expiry that is no day", "expiring", "d", "soon", 2027y / 1 / 10},
+      {"more than 30 days away", "valid", "d", "2026-02-10", 2027y / 1 / 10},
+      {"30 days away", "expiring", "d", "2026-02-09", 2027y / 2 / 9},
+      {"tomorrow", "expiring", "d", "2026-01-11", 2027y / 1 / 11},
+      {"today", "expiring", "d", "2026-01-10", 2027y / 1 / 10},
+      {"past", "expired", "d", "2025-06-01", 2027y / 1 / 10},
+  };
+  for (const Case& c : cases) {
+    app::RenewItem item;
+    item.status = c.status;
+    item.documentId = c.documentId;
+    item.expiresAt = c.expiresAt;
+    EXPECT_EQ(app::suggestedRenewExpiry(item, today), c.expected) << c.what;
+  }
+  app::RenewItem leap;
+  leap.status = "expiring";
+  leap.documentId = "d";
+  leap.expiresAt = "2028-02-29";
+  EXPECT_EQ(app::suggestedRenewExpiry(leap, 2028y / 2 / 1), 2029y / 2 / 28);
+}
