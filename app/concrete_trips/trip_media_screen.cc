@@ -18,6 +18,7 @@
 #include <exception>
 #include <utility>
 
+#include "components/decoded_image.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/live_loading.h"
@@ -62,10 +63,7 @@ Gtk::Label& centredText(const std::string& name, const std::string& text) {
 // The photo cropped to fill a square of `size`; none when the bytes are no image.
 Glib::RefPtr<Gdk::Pixbuf> squareOf(const std::string& bytes, int size) {
   try {
-    auto loader = Gdk::PixbufLoader::create();
-    loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
-    loader->close();
-    Glib::RefPtr<Gdk::Pixbuf> image = loader->get_pixbuf();
+    Glib::RefPtr<Gdk::Pixbuf> image = decodedImage(bytes);
     if (!image) return {};
     const int width = image->get_width();
     const int height = image->get_height();

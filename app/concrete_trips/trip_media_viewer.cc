@@ -2,7 +2,6 @@
 
 #include <async/spawn.h>
 #include <gdkmm/general.h>
-#include <gdkmm/pixbufloader.h>
 #include <gtkmm/aspectframe.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
@@ -14,6 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "components/decoded_image.h"
 #include "components/fixed_style.h"
 #include "components/ops_app_bar.h"
 #include "concrete_trips/history_widgets.h"
@@ -42,17 +42,6 @@ class NoVideoPlayer : public VideoPlayer {
  private:
   Gtk::DrawingArea area_;
 };
-
-Glib::RefPtr<Gdk::Pixbuf> imageOf(const std::string& bytes) {
-  try {
-    auto loader = Gdk::PixbufLoader::create();
-    loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
-    loader->close();
-    return loader->get_pixbuf();
-  } catch (const Glib::Error&) {
-    return {};
-  }
-}
 
 Gtk::Label& whiteText(const std::string& name, const std::string& text) {
   auto& label = *Gtk::make_managed<Gtk::Label>(text);
@@ -202,7 +191,7 @@ void TripMediaViewer::build() {
       body_.pack_start(spinner(), Gtk::PACK_EXPAND_WIDGET);
     } else {
       // Bytes that are no image leave an empty view.
-      body_.pack_start(*Gtk::make_managed<PanZoomImage>(imageOf(bytes.requireValue())), Gtk::PACK_EXPAND_WIDGET);
+      body_.pack_start(*Gtk::make_managed<PanZoomImage>(decodedImage(bytes.requireValue())), Gtk::PACK_EXPAND_WIDGET);
     }
   } else if (failed_) {
     body_.pack_start(whiteText("media-viewer-failed", tr("mediaLoadFailed", language)), Gtk::PACK_EXPAND_WIDGET);

@@ -260,22 +260,9 @@ void DeliveryNoteEditCard::buildPickers(const std::string& language, const std::
   const auto mixes = ref_.watch(concreteMixesProvider(orgId.value_or("")));
   const bool mixesLoaded = mixes.hasValue() && !mixes.hasError();
   if (mixesLoaded) {
-    PlanPickerProps props;
-    props.label = tr("planConcreteType", language);
-    props.noneLabel = tr("planSameAsOrder", language);
+    PlanPickerProps props = tripMixPickerProps(ref_, container_, language, orgId.value_or(""), mixes.requireValue());
     props.selectedId = mixId_;
-    for (const NamedRef& mix : mixes.requireValue())
-      props.options.push_back({mix.id, (mix.code && !mix.code->empty() ? *mix.code : mix.name) + " — " + mix.name});
     props.onChanged = [this](const std::string& id) { mixId_ = id; };
-    if (ref_.watch(canAddMixProvider)) {
-      fw::ProviderContainer* container = &container_;
-      const std::string org = orgId.value_or("");
-      props.onAdd = [container, org](Gtk::Widget& context, std::string name) {
-        return addMixFromPicker(context, *container, org, std::move(name));
-      };
-      props.addTitle = tr("mixPickAdd", language);
-      props.plainAddTitle = tr("mixPickAddPlain", language);
-    }
     mixes_.setProps(std::move(props));
   }
   mixes_.set_visible(mixesLoaded);
@@ -359,13 +346,19 @@ void DeliveryNoteEditCard::save() {
 }
 
 fw::Task<void> DeliveryNoteEditCard::runSave(DeliveryNoteEditCard* self, fw::LifetimeToken alive) {
-  struct Running {
-    DeliveryNoteEditCard* card;
-    fw::LifetimeToken alive;
-    ~Running() {
-      if (alive) card->running_ = false;
-    }
-  } running{self, alive};
+  // From the first step to the last, dialogs included, a second save cannot start.
+  std::exception_ptr failure;
+  try {
+    fw::Task<void> steps = saveSteps(self, alive);
+    co_await std::move(steps);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (alive) self->running_ = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
+fw::Task<void> DeliveryNoteEditCard::saveSteps(DeliveryNoteEditCard* self, fw::LifetimeToken alive) {
   fw::ProviderContainer& container = self->container_;
   const std::string language = container.read(localeProvider);
   const std::optional<double> volume = fleetNumber(self->volume_.text().raw());

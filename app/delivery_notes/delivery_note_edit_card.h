@@ -93,6 +93,7 @@ class DeliveryNoteEditCard : public Gtk::Box {
   void showTicks();
   std::string zone() const;
   static fw::Task<void> runSave(DeliveryNoteEditCard* self, fw::LifetimeToken alive);
+  static fw::Task<void> saveSteps(DeliveryNoteEditCard* self, fw::LifetimeToken alive);
   static fw::Task<void> runPickDay(DeliveryNoteEditCard* self, fw::LifetimeToken alive);
   static fw::Task<void> runPickTime(DeliveryNoteEditCard* self, fw::LifetimeToken alive);
 
