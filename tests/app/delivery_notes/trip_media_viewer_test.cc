@@ -7,6 +7,7 @@
 #include <gdkmm/pixbuf.h>
 
 #include "app/concrete_trips/concrete_trips_rig.h"
+#include "app/support/png_bytes.h"
 #include "concrete_trips/trip_media_screen.h"
 #include "concrete_trips/trip_media_viewer.h"
 
@@ -49,17 +50,6 @@ class RecordingPlayer : public app::VideoPlayer {
   bool playing_ = false;
   Gtk::DrawingArea area_;
 };
-
-std::string pngBytes() {
-  auto image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 40, 30);
-  image->fill(0x336699ff);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  image->save_to_buffer(buffer, size, "png");
-  std::string bytes(buffer, size);
-  g_free(buffer);
-  return bytes;
-}
 
 class ViewerRig : public TripsRig {
  public:
@@ -154,7 +144,8 @@ TEST(TripMediaViewer, TheDesktopBuildCannotPlayVideos) {
 
 TEST(TripMediaViewer, APhotoFromTheServer) {
   ViewerRig rig;
-  rig.h.server.on("GET", "/api/v1/concrete-trip-media/m1/file", LoopbackReply{200, {}, pngBytes(), "image/png"});
+  rig.h.server.on("GET", "/api/v1/concrete-trip-media/m1/file",
+                  LoopbackReply{200, {}, apptest::pngBytes(40, 30, 0x336699ff), "image/png"});
   rig.h.server.on("GET", "/api/v1/concrete-trip-media/m2/file", LoopbackReply::json(500, R"({"error":"x"})"));
   rig.open({"t1", false}, app::TripMediaItem{"m1", "photo", std::nullopt});
   ASSERT_TRUE(rig.waitShown("media-viewer-image"));
