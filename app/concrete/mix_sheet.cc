@@ -1,5 +1,6 @@
 #include "concrete/mix_sheet.h"
 
+#include <state/state.h>
 #include <text/trimmed_text.h>
 #include <cmath>
 #include <exception>
@@ -16,6 +17,7 @@
 #include "core/i18n/tr.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/service/concrete_providers.h"
+#include "data/concrete/service/planning_rights.h"
 
 namespace app {
 
@@ -128,6 +130,24 @@ fw::Task<std::optional<std::string>> addMixFromPicker(Gtk::Widget& context, fw::
   const std::optional<NamedRef> mix = co_await showing;
   if (!mix) co_return std::nullopt;
   co_return mix->id;
+}
+
+PlanPickerProps tripMixPickerProps(fw::Ref& ref, fw::ProviderContainer& container, const std::string& language,
+                                   const std::string& orgId, const std::vector<NamedRef>& mixes) {
+  PlanPickerProps props;
+  props.label = tr("planConcreteType", language);
+  props.noneLabel = tr("planSameAsOrder", language);
+  for (const NamedRef& mix : mixes)
+    props.options.push_back({mix.id, (mix.code && !mix.code->empty() ? *mix.code : mix.name) + " — " + mix.name});
+  if (ref.watch(canAddMixProvider)) {
+    fw::ProviderContainer* owner = &container;
+    props.onAdd = [owner, orgId](Gtk::Widget& context, std::string name) {
+      return addMixFromPicker(context, *owner, orgId, std::move(name));
+    };
+    props.addTitle = tr("mixPickAdd", language);
+    props.plainAddTitle = tr("mixPickAddPlain", language);
+  }
+  return props;
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "components/fleet_form_rules.h"
+#include "concrete/plan_picker.h"
 #include "data/concrete/domain/concrete_plan.h"
 #include "data/concrete/domain/mix_draft.h"
 
@@ -47,5 +48,12 @@ fw::Task<std::optional<NamedRef>> showCreateMixSheet(Gtk::Widget& context, fw::P
 // the created mix, or none.
 fw::Task<std::optional<std::string>> addMixFromPicker(Gtk::Widget& context, fw::ProviderContainer& container,
                                                       std::string orgId, std::string typed);
+
+// The "Concrete type" picker of a trip over the organisation's mixes: each the code (the
+// name without one), " — " and the name; nothing chosen means the order's mix; adding a
+// mix offered when the user may create one (watched through `ref`). The caller sets the
+// choice and what a change does.
+PlanPickerProps tripMixPickerProps(fw::Ref& ref, fw::ProviderContainer& container, const std::string& language,
+                                   const std::string& orgId, const std::vector<NamedRef>& mixes);
 
 }  // namespace app

@@ -284,22 +284,9 @@ void DeliverySheet::buildMixes(const std::string& language, const std::optional<
   const auto mixes = ref_.watch(concreteMixesProvider(orgId.value_or("")));
   const bool loaded = mixes.hasValue() && !mixes.hasError();
   if (loaded) {
-    PlanPickerProps props;
-    props.label = tr("planConcreteType", language);
-    props.noneLabel = tr("planSameAsOrder", language);
+    PlanPickerProps props = tripMixPickerProps(ref_, container_, language, orgId.value_or(""), mixes.requireValue());
     props.selectedId = mixId_;
-    for (const NamedRef& mix : mixes.requireValue())
-      props.options.push_back({mix.id, (mix.code && !mix.code->empty() ? *mix.code : mix.name) + " — " + mix.name});
     props.onChanged = [this](const std::string& id) { mixId_ = id; };
-    if (ref_.watch(canAddMixProvider)) {
-      fw::ProviderContainer* container = &container_;
-      const std::string org = orgId.value_or("");
-      props.onAdd = [this, container, org](Gtk::Widget& context, std::string name) {
-        return addMixFromPicker(context, *container, org, std::move(name));
-      };
-      props.addTitle = tr("mixPickAdd", language);
-      props.plainAddTitle = tr("mixPickAddPlain", language);
-    }
     mixPicker_.setProps(std::move(props));
   }
   mixPicker_.set_visible(loaded);

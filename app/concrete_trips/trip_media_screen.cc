@@ -18,6 +18,7 @@
 #include <exception>
 #include <utility>
 
+#include "components/decoded_image.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/live_loading.h"
@@ -28,6 +29,7 @@
 #include "concrete_trips/history_widgets.h"
 #include "concrete_trips/trip_media_picker.h"
 #include "concrete_trips/trip_media_upload.h"
+#include "concrete_trips/trip_media_viewer.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/theme/ops_dark.h"
@@ -61,10 +63,7 @@ Gtk::Label& centredText(const std::string& name, const std::string& text) {
 // The photo cropped to fill a square of `size`; none when the bytes are no image.
 Glib::RefPtr<Gdk::Pixbuf> squareOf(const std::string& bytes, int size) {
   try {
-    auto loader = Gdk::PixbufLoader::create();
-    loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
-    loader->close();
-    Glib::RefPtr<Gdk::Pixbuf> image = loader->get_pixbuf();
+    Glib::RefPtr<Gdk::Pixbuf> image = decodedImage(bytes);
     if (!image) return {};
     const int width = image->get_width();
     const int height = image->get_height();
@@ -97,13 +96,21 @@ bool mayAddTripMedia(fw::Ref& ref) {
   return may;
 }
 
-TripMediaTile::TripMediaTile(fw::ProviderContainer& container, TripMediaScope scope, TripMediaItem item)
-    : scope_(std::move(scope)), item_(std::move(item)), ref_(container, [this] { build(); }) {
+TripMediaTile::TripMediaTile(fw::ProviderContainer& container, TripMediaScope scope, TripMediaItem item,
+                             OpenTripMedia open)
+    : scope_(std::move(scope)), item_(std::move(item)), open_(std::move(open)), ref_(container, [this] { build(); }) {
   set_name("media-tile");
   set_size_request(kSize, kSize);
   applyFixedStyle(*this, "* { border-radius: 10px; background-color: rgba(0, 0, 0, 0.55); }");
   face_.set_size_request(kSize, kSize);
-  add(face_);
+  clicks_.add(face_);
+  clicks_.add_events(Gdk::BUTTON_RELEASE_MASK);
+  clicks_.signal_button_release_event().connect([this](GdkEventButton* event) {
+    if (event->button != 1) return false;
+    this->open();
+    return true;
+  });
+  add(clicks_);
   if (item_.caption) {
     auto& caption = *Gtk::make_managed<Gtk::Label>(*item_.caption);
     caption.set_name("media-tile-caption");
@@ -121,6 +128,10 @@ TripMediaTile::TripMediaTile(fw::ProviderContainer& container, TripMediaScope sc
   }
   show_all_children();
   ref_.rebuild();
+}
+
+void TripMediaTile::open() {
+  if (open_) open_(item_);
 }
 
 void TripMediaTile::build() {
@@ -159,7 +170,7 @@ void TripMediaTile::build() {
 }
 
 TripMediaGrid::TripMediaGrid(fw::ProviderContainer& container, TripMediaScope scope, std::vector<TripMediaItem> items,
-                             bool embedded)
+                             bool embedded, OpenTripMedia open)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
   set_name("media-grid");
   auto& flow = *Gtk::make_managed<Gtk::FlowBox>();
@@ -172,7 +183,8 @@ TripMediaGrid::TripMediaGrid(fw::ProviderContainer& container, TripMediaScope sc
   flow.set_margin_end(12);
   flow.set_margin_top(12);
   flow.set_margin_bottom(12);
-  for (TripMediaItem& item : items) flow.add(*Gtk::make_managed<TripMediaTile>(container, scope, std::move(item)));
+  for (TripMediaItem& item : items)
+    flow.add(*Gtk::make_managed<TripMediaTile>(container, scope, std::move(item), open));
   if (embedded) {
     pack_start(flow, Gtk::PACK_SHRINK);
   } else {
@@ -243,7 +255,9 @@ void TripMediaScreen::build() {
     slot_.pack_start(centredText("media-empty", tr(canAdd_ ? "mediaEmptyAdd" : "mediaEmpty", language)),
                      Gtk::PACK_EXPAND_WIDGET);
   } else {
-    slot_.pack_start(*Gtk::make_managed<TripMediaGrid>(container_, scope_, items.requireValue(), false),
+    slot_.pack_start(*Gtk::make_managed<TripMediaGrid>(
+                         container_, scope_, items.requireValue(), false,
+                         [this](const TripMediaItem& item) { openTripMediaViewer(container_, router_, scope_, item); }),
                      Gtk::PACK_EXPAND_WIDGET);
   }
   slot_.show_all();

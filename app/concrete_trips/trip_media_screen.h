@@ -4,6 +4,7 @@
 #include <async/task.h>
 #include <channels/image_picker.h>
 #include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
 #include <router/router.h>
@@ -11,6 +12,7 @@
 #include <ui/action_button.h>
 #include <ui/icon_button.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,25 +21,34 @@
 
 namespace app {
 
+// What opens one medium full screen; nothing when not given.
+using OpenTripMedia = std::function<void(const TripMediaItem&)>;
+
 // The permissions that may add media to a trip on the plant side.
 bool mayAddTripMedia(fw::Ref& ref);
 
 // One medium's square tile: a video a dark surface with a play mark (nothing fetched), a
 // photo its bytes cropped to the tile, a spinner while they load and a broken-image mark
-// when they fail; the caption on a dark band along the bottom, two lines at most. Widget
-// names: media-tile (media-tile-video, media-tile-photo, media-tile-loading,
-// media-tile-broken, media-tile-caption).
+// when they fail; the caption on a dark band along the bottom, two lines at most. A click
+// opens the medium through `open`. Widget names: media-tile (media-tile-video,
+// media-tile-photo, media-tile-loading, media-tile-broken, media-tile-caption).
 class TripMediaTile : public Gtk::Overlay {
  public:
   static constexpr int kSize = 220;
   // The container must outlive the tile.
-  TripMediaTile(fw::ProviderContainer& container, TripMediaScope scope, TripMediaItem item);
+  TripMediaTile(fw::ProviderContainer& container, TripMediaScope scope, TripMediaItem item, OpenTripMedia open = {});
+
+  const TripMediaItem& item() const { return item_; }
+  // What a click does.
+  void open();
 
  private:
   void build();
 
   TripMediaScope scope_;
   TripMediaItem item_;
+  OpenTripMedia open_;
+  Gtk::EventBox clicks_;
   Gtk::Box face_{Gtk::ORIENTATION_VERTICAL, 0};
   fw::WidgetRef ref_;
 };
@@ -46,8 +57,8 @@ class TripMediaTile : public Gtk::Overlay {
 // embedded grid takes the height of its rows and does not scroll. Widget name: media-grid.
 class TripMediaGrid : public Gtk::Box {
  public:
-  TripMediaGrid(fw::ProviderContainer& container, TripMediaScope scope, std::vector<TripMediaItem> items,
-                bool embedded);
+  TripMediaGrid(fw::ProviderContainer& container, TripMediaScope scope, std::vector<TripMediaItem> items, bool embedded,
+                OpenTripMedia open = {});
 };
 
 // "Photos & videos" of one trip at "/more/plan/trip/<id>/media". With `canAdd` none, adding
@@ -56,7 +67,7 @@ class TripMediaGrid : public Gtk::Box {
 // media-add, media-add-spinner, media-body, media-load-failed, media-empty; the add sheet
 // media-add-sheet with media-add-<camera|gallery>-<photo|video>; the caption dialog
 // media-caption-dialog (field media-caption, buttons media-caption-cancel,
-// media-caption-save).
+// media-caption-save). A tile opens the medium in the full-screen viewer.
 class TripMediaScreen : public Gtk::Box {
  public:
   // The container and the router must outlive the screen.

@@ -20,6 +20,7 @@
 
 #include "components/async_list_section.h"
 #include "components/confirm_fleet_action.h"
+#include "components/decoded_image.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_sheet.h"
@@ -134,17 +135,7 @@ class DocumentPreview : public fw::ui::ModalLayer {
   double zoom() const { return zoom_; }
 
  private:
-  static Glib::RefPtr<Gdk::Pixbuf> decoded(const std::string& bytes) {
-    if (bytes.empty()) return {};
-    try {
-      auto loader = Gdk::PixbufLoader::create();
-      loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
-      loader->close();
-      return loader->get_pixbuf();
-    } catch (const Glib::Error&) {
-      return {};
-    }
-  }
+  static Glib::RefPtr<Gdk::Pixbuf> decoded(const std::string& bytes) { return decodedImage(bytes); }
 
   void zoomBy(double factor) {
     zoom_ = std::clamp(zoom_ * factor, 0.1, 8.0);

@@ -24,6 +24,7 @@
 #include "core/router/pending_screen.h"
 #include "core/router/route_table_provider.h"
 #include "core/shell/app_shell.h"
+#include "delivery_notes/delivery_note_screen.h"
 #include "fleet/driver_file_screen.h"
 #include "fleet/drivers_screen.h"
 #include "fleet/fleet_list_screen.h"
@@ -162,9 +163,10 @@ std::vector<Route> planRoutes(const Screens& s) {
                                               return TripMediaScope{m.pathParameter("tripId"), false};
                                             },
                                             [](const fw::RouteMatch&) { return std::optional<bool>(); })));
-  children.push_back(Route::page("trip/:tripId/note", s.pending("DeliveryNoteScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{pathArgument(m, "tripId"), {"readOnly", "false"}};
-  })));
+  children.push_back(
+      Route::page("trip/:tripId/note",
+                  s.screen<DeliveryNoteScreen>([](const fw::RouteMatch& m) { return m.pathParameter("tripId"); },
+                                               [](const fw::RouteMatch&) { return false; })));
   children.push_back(
       Route::page(":id", s.screen<ConcreteOrderScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); })));
   return children;

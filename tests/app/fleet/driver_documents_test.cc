@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "app/fleet/driver_file_screen_rig.h"
+#include "app/support/png_bytes.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
@@ -58,16 +59,7 @@ app::FleetFormSheet* docsSheet(DriverScreenRig& rig) {
   return rig.findAs<app::FleetFormSheet>("fleet-form-sheet");
 }
 
-std::string docsPng() {
-  auto image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 4, 4);
-  image->fill(0x10B981FF);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  image->save_to_buffer(buffer, size, "png");
-  std::string bytes(buffer, size);
-  g_free(buffer);
-  return bytes;
-}
+std::string docsPng() { return apptest::pngBytes(4, 4, 0x10B981FF); }
 
 // A picker that hands over a copy of the scan, at once or when the test opens its gate.
 fw::Task<std::optional<std::string>> docsPicked(std::string path, fw::Completer<bool>* gate) {

@@ -54,6 +54,43 @@ std::string DeliveryNoteData::customer() const { return json::text(objectMember(
 std::string DeliveryNoteData::date() const { return json::text(json_, "date"); }
 std::string DeliveryNoteData::plant() const { return json::text(objectMember("plant"), "name"); }
 
+std::optional<std::string> DeliveryNoteData::taxId() const {
+  return json::optionalString(objectMember("customer"), "taxId");
+}
+
+namespace {
+
+// The parts that are strings, joined by " · ".
+std::string joinedStrings(const fw::Json& object, const char* first, const char* second) {
+  std::string joined;
+  for (const char* key : {first, second}) {
+    const std::optional<std::string> part = json::optionalString(object, key);
+    if (!part) continue;
+    if (!joined.empty()) joined += " · ";
+    joined += *part;
+  }
+  return joined;
+}
+
+std::string rotationPart(const fw::Json& rotation, const char* key) {
+  return json::member(rotation, key) ? json::text(rotation, key) : std::string("?");
+}
+
+}  // namespace
+
+std::string DeliveryNoteData::mix() const { return joinedStrings(json::objectOrEmpty(json_, "mix"), "code", "name"); }
+
+std::string DeliveryNoteData::rotation() const {
+  const fw::Json rotation = json::objectOrEmpty(json_, "rotation");
+  return rotationPart(rotation, "index") + "/" + rotationPart(rotation, "total");
+}
+
+std::string DeliveryNoteData::truck() const {
+  std::string truck = joinedStrings(objectMember("vehicle"), "name", "plate");
+  if (truck.empty()) truck = json::text(json_, "legacyTruck");
+  return truck;
+}
+
 std::string DeliveryNoteData::status() const { return json::text(json_, "status"); }
 bool DeliveryNoteData::pumpRequired() const { return json::flag(objectMember("order"), "pumpRequired"); }
 std::optional<fw::Json> DeliveryNoteData::overrides() const {

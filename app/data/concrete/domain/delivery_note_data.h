@@ -32,7 +32,15 @@ class DeliveryNoteData {
   std::string site() const;                   // `site.name`, default "—"
   std::string customer() const;               // `customer.name`
   std::string date() const;
-  std::string plant() const;  // `plant.name`
+  std::string plant() const;                 // `plant.name`
+  std::optional<std::string> taxId() const;  // `customer.taxId` when a string
+  // The mix's code and name, those that are strings, joined by " · ".
+  std::string mix() const;
+  // "index/total" of `rotation`, "?" for a missing part.
+  std::string rotation() const;
+  // The vehicle's name and plate, those that are strings, joined by " · "; else
+  // `legacyTruck` as text.
+  std::string truck() const;
 
   std::string status() const;
   bool pumpRequired() const;  // `order.pumpRequired` is true
