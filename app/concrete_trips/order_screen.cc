@@ -75,20 +75,6 @@ ConcreteOrder sheetOrder(const PlanOrderDetail& detail) {
   return order;
 }
 
-Glib::Date todayOf(const Glib::DateTime& now) {
-  return Glib::Date(now.get_day_of_month(), Glib::Date::Month(now.get_month()), now.get_year());
-}
-
-// The day of a "yyyy-MM-dd" text or of a date-time on it; none for anything else.
-std::optional<Glib::Date> dayOf(const std::string& text) {
-  int year = 0, month = 0, dayOfMonth = 0;
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &year, &month, &dayOfMonth) != 3) return std::nullopt;
-  if (month < 1 || month > 12 || !Glib::Date::valid_dmy(dayOfMonth, Glib::Date::Month(month), year))
-    return std::nullopt;
-  return Glib::Date(dayOfMonth, Glib::Date::Month(month), year);
-}
-
 }  // namespace
 
 ConcreteOrderScreen::ConcreteOrderScreen(fw::ProviderContainer& container, fw::Router& router, std::string orderId)
@@ -312,9 +298,9 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
   } else if (value == "duplicate") {
     auto* host = fw::ui::WindowHost::of(*self);
     if (!host) co_return;
-    const Glib::Date today = todayOf(Glib::DateTime::create_now_local());
+    const Glib::Date today = dayOfDateTime(Glib::DateTime::create_now_local());
     auto& picker = *Gtk::make_managed<DayDialog>(language, tr("cordDuplicateDate", language),
-                                                 dayOf(order.deliveryDate).value_or(today), planFirstDay(today),
+                                                 planDayOf(order.deliveryDate).value_or(today), planFirstDay(today),
                                                  planLastDay(today));
     picker.set_name("order-duplicate-day");
     host->openModal(picker);
