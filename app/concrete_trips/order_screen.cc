@@ -20,7 +20,6 @@
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
-#include "components/modal_closed.h"
 #include "components/ops_app_bar.h"
 #include "concrete/plan_stat_tile.h"
 #include "concrete_trips/cancel_order_dialog.h"
@@ -296,17 +295,11 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
     const bool saved = co_await std::move(editing);
     if (alive && saved) self->sayKey("planSaved");
   } else if (value == "duplicate") {
-    auto* host = fw::ui::WindowHost::of(*self);
-    if (!host) co_return;
     const Glib::Date today = dayOfDateTime(Glib::DateTime::create_now_local());
-    auto& picker = *Gtk::make_managed<DayDialog>(language, tr("cordDuplicateDate", language),
-                                                 planDayOf(order.deliveryDate).value_or(today), planFirstDay(today),
-                                                 planLastDay(today));
-    picker.set_name("order-duplicate-day");
-    host->openModal(picker);
-    fw::Task<std::any> picking = modalClosed(picker);
-    const std::any chosen = co_await std::move(picking);
-    const auto* day = std::any_cast<Glib::Date>(&chosen);
+    fw::Task<std::optional<Glib::Date>> picking =
+        askDay(self, "order-duplicate-day", language, tr("cordDuplicateDate", language),
+               planDayOf(order.deliveryDate).value_or(today), planFirstDay(today), planLastDay(today));
+    const std::optional<Glib::Date> day = co_await std::move(picking);
     if (!alive || !day) co_return;
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", day->get_year(), static_cast<int>(day->get_month()),

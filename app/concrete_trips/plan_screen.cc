@@ -23,7 +23,6 @@
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
-#include "components/modal_closed.h"
 #include "components/ops_app_bar.h"
 #include "concrete/concrete_catalogue_screen.h"
 #include "concrete/concrete_labels.h"
@@ -341,19 +340,13 @@ void ConcretePlanScreen::openOrderSheet() {
 }
 
 fw::Task<void> ConcretePlanScreen::pickDay(ConcretePlanScreen* self) {
-  auto* host = fw::ui::WindowHost::of(*self);
-  if (!host) co_return;
   const fw::LifetimeToken alive = self->lifetime_.token();
   const std::string language = self->container_.read(localeProvider);
   const Glib::Date shown = planDayOf(self->date_).value_or(dayOfDateTime(Glib::DateTime::create_now_local()));
-  auto& picker = *Gtk::make_managed<DayDialog>(language, tr("planDate", language), shown,
-                                               Glib::Date(shown).subtract_days(kPickerReach),
-                                               Glib::Date(shown).add_days(kPickerReach));
-  picker.set_name("plan-day-dialog");
-  host->openModal(picker);
-  fw::Task<std::any> picking = modalClosed(picker);
-  const std::any chosen = co_await std::move(picking);
-  const auto* day = std::any_cast<Glib::Date>(&chosen);
+  fw::Task<std::optional<Glib::Date>> picking =
+      askDay(self, "plan-day-dialog", language, tr("planDate", language), shown,
+             Glib::Date(shown).subtract_days(kPickerReach), Glib::Date(shown).add_days(kPickerReach));
+  const std::optional<Glib::Date> day = co_await std::move(picking);
   if (!alive || !day) co_return;
   self->showDay(fw::ui::DatePicker::isoDay(*day).raw());
 }

@@ -54,10 +54,10 @@ const char* const kDay = R"({
     "assignedTruckCount":3,"availableTruckCount":7}})";
 
 const char* const kFleet =
-    R"({"summary":{"mixers":{"available":4,"busy":3,"loading":1},"pumps":{"available":1,"busy":1}},
+    R"({"summary":{"mixers":{"available":4,"busy":3,"at_site":1},"pumps":{"available":1,"busy":1}},
   "vehicles":[{"id":"v1","name":"Toupie 1","state":"busy","place":{"name":"Tour B"}},
               {"id":"v2","name":"Toupie 2","state":"available","place":{"name":"Centrale Rouiba"}},
-              {"id":"v3","name":"Toupie 3","state":"loading","place":{"name":"Centrale Rouiba"}}]})";
+              {"id":"v3","name":"Toupie 3","state":"at_site","place":{"name":"Centrale Rouiba"}}]})";
 
 }  // namespace
 
@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
   try {
     TripsRig rig({"planning.read", "planning.manage", "planning.schedule", "deliveries.allocate"}, options.language);
     printtest::TestPrintDialog dialog(rig.h.messenger);
+    rig.h.extraOverrides.push_back(
+        app::planPrintFontDirProvider.overrideWithValue(std::string(TOLBRENN_TEST_BUNDLE_DATA) + "/fonts"));
     auto& server = rig.h.server;
     server.on("GET", "/api/v1/concrete-requests", [](const RecordedRequest& r) {
       const bool shown = r.queryValue("date") == "2026-03-14";

@@ -3,58 +3,18 @@
 // loading view coming back, and the order's pending badge stays until a run has sent the
 // order's change.
 #include <gtest/gtest.h>
-#include <router/router.h>
 
-#include "app/data/shared_data_rig.h"
+#include "app/concrete_trips/stored_concrete_rig.h"
 #include "concrete_trips/plan_screen.h"
-#include "core/i18n/locale_provider.h"
-#include "core/router/route_access_provider.h"
-#include "data/concrete/service/concrete_providers.h"
-#include "data/fleet/fleet_providers.h"
-#include "data/orgs/org_providers.h"
-#include "framework/ui/page_window.h"
-#include "framework/ui/ui_test_support.h"
 #include "sync/pending_badge.h"
 
 namespace {
 
-fw::Task<std::vector<app::ApiVehicle>> noPlanTrucks() { co_return std::vector<app::ApiVehicle>{}; }
-fw::Task<std::vector<app::Driver>> noPlanDrivers() { co_return std::vector<app::Driver>{}; }
-
-struct StoredPlanRig : shared_data::DataRig, ui_test::PageWindow {
-  StoredPlanRig() {
-    const std::vector<std::string> rights = {"planning.read", "planning.manage", "deliveries.allocate"};
-    app::OrgMembership m;
-    m.orgId = shared_data::kOrg;
-    m.organization.id = shared_data::kOrg;
-    m.organization.timezone = "Africa/Algiers";
-    m.permissions = rights;
-    withStore();
-    auto& o = extraOverrides;
-    o.push_back(app::localeProvider.overrideWithValue("en"));
-    o.push_back(app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({m})));
-    o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>(shared_data::kOrg)));
-    o.push_back(app::orgTimezoneProvider.overrideWithValue("Africa/Algiers"));
-    o.push_back(app::routeAccessProvider.overrideWithValue(
-        app::RouteAccess{app::AuthStatus::authenticated, true, true, true, rights}));
-    o.push_back(
-        app::vehiclesProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return noPlanTrucks(); }));
-    o.push_back(
-        app::driversProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return noPlanDrivers(); }));
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/more/plan", "/more/plan/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
-    router->push("/more/plan");
-  }
-  ~StoredPlanRig() {
-    while (auto* layer = host.topModal()) layer->close();
-    ui_test::pumpUntil([] { return fw::detachedTasksRunning() == 0; });
-    close();
-  }
+// Online, on the plan's page.
+struct StoredPlanRig : storedconcrete::StoredConcreteRig {
+  StoredPlanRig()
+      : StoredConcreteRig({"planning.read", "planning.manage", "deliveries.allocate"}, {"/more/plan", "/more/plan/:id"},
+                          "/more/plan", false) {}
   std::size_t tripChips() {
     auto* card = find("plan-order-o1");
     if (!card) return 0;
@@ -67,8 +27,6 @@ struct StoredPlanRig : shared_data::DataRig, ui_test::PageWindow {
     if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
       for (Gtk::Widget* child : container->get_children()) count(*child, n);
   }
-
-  std::unique_ptr<fw::Router> router;
 };
 
 template <class T>
@@ -93,12 +51,7 @@ TEST(PlanScreenOffline, QueuedWritesReachTheBoardAndThePendingBadgeLastsUntilSen
     });
   }
   rig.openStore();
-  rig.putServerRow("concreteOrders", fw::Json{{"id", "o1"},
-                                              {"organizationId", shared_data::kOrg},
-                                              {"requestNumber", "CR-9"},
-                                              {"deliveryDate", "2026-03-14"},
-                                              {"status", "scheduled"},
-                                              {"requestedVolumeM3", 16}});
+  rig.putOrder("2026-03-14");
   rig.putServerRow(
       "concreteTrips",
       fw::Json{{"id", "t1"}, {"requestId", "o1"}, {"tripNumber", 1}, {"status", "planned"}, {"plannedVolumeM3", 8}});
