@@ -1,9 +1,11 @@
 #include "components/day_time_dialogs.h"
 
 #include <ui/style_class.h>
+#include <ui/window_host.h>
 
 #include <any>
 
+#include "components/modal_closed.h"
 #include "core/i18n/tr.h"
 
 namespace app {
@@ -119,6 +121,19 @@ TimeOfDayDialog::TimeOfDayDialog(const std::string& language, const std::string&
 void TimeOfDayDialog::setTime(int hour, int minute) {
   hour_.set_value(hour);
   minute_.set_value(minute);
+}
+
+fw::Task<std::optional<Glib::Date>> askDay(Gtk::Widget* context, std::string name, std::string language,
+                                           std::string title, Glib::Date start, Glib::Date first, Glib::Date last) {
+  auto* host = fw::ui::WindowHost::of(*context);
+  if (!host) co_return std::nullopt;
+  auto& picker = *Gtk::make_managed<DayDialog>(language, title, start, first, last);
+  picker.set_name(name);
+  host->openModal(picker);
+  fw::Task<std::any> picking = modalClosed(picker);
+  const std::any chosen = co_await std::move(picking);
+  if (const auto* day = std::any_cast<Glib::Date>(&chosen)) co_return *day;
+  co_return std::nullopt;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/task.h>
 #include <glibmm/date.h>
 #include <gtkmm/calendar.h>
 #include <gtkmm/label.h>
@@ -37,6 +38,11 @@ class DayDialog : public fw::ui::ModalLayer {
   fw::ui::ActionButton cancel_;
   fw::ui::ActionButton ok_;
 };
+
+// Opens a DayDialog named `name` over the window of `context` and gives the day taken;
+// none when it closed without one, or at once when `context` is in no window host.
+fw::Task<std::optional<Glib::Date>> askDay(Gtk::Widget* context, std::string name, std::string language,
+                                           std::string title, Glib::Date start, Glib::Date first, Glib::Date last);
 
 // An hour and minute asked in a dialog, 24-hour clock, no seconds, starting on the given
 // ones; "OK" closes it with the minutes since midnight (an int). Widget names:

@@ -5,6 +5,7 @@
 
 #include "concrete/concrete_labels.h"
 #include "core/i18n/tr.h"
+#include "core/time/rtl_text.h"
 #include "delivery_notes/plant_delivery_note_pdf.h"
 
 #include <algorithm>
@@ -123,7 +124,9 @@ std::string buildPlanPdf(const std::string& date, const PlanDay& day, const Plan
   };
 
   double y = kMargin;
-  y += document.drawText(labels.title + " - " + date, heading, kMargin, y, width) + kHeadingGap;
+  // The day between isolate marks: after an Arabic title its digits would otherwise read
+  // as Arabic numbers, the day first.
+  y += document.drawText(labels.title + " - " + isolateLeftToRight(date), heading, kMargin, y, width) + kHeadingGap;
   const double headerHeight = rowHeight(header, headerCell);
   drawRow(header, headerCell, y, headerHeight, true);
   y += headerHeight;

@@ -20,7 +20,6 @@
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
-#include "components/modal_closed.h"
 #include "components/ops_app_bar.h"
 #include "concrete/plan_stat_tile.h"
 #include "concrete_trips/cancel_order_dialog.h"
@@ -73,20 +72,6 @@ ConcreteOrder sheetOrder(const PlanOrderDetail& detail) {
   ConcreteOrder order = detail.request;
   order.aggregates = detail.aggregates;
   return order;
-}
-
-Glib::Date todayOf(const Glib::DateTime& now) {
-  return Glib::Date(now.get_day_of_month(), Glib::Date::Month(now.get_month()), now.get_year());
-}
-
-// The day of a "yyyy-MM-dd" text or of a date-time on it; none for anything else.
-std::optional<Glib::Date> dayOf(const std::string& text) {
-  int year = 0, month = 0, dayOfMonth = 0;
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &year, &month, &dayOfMonth) != 3) return std::nullopt;
-  if (month < 1 || month > 12 || !Glib::Date::valid_dmy(dayOfMonth, Glib::Date::Month(month), year))
-    return std::nullopt;
-  return Glib::Date(dayOfMonth, Glib::Date::Month(month), year);
 }
 
 }  // namespace
@@ -310,17 +295,11 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
     const bool saved = co_await std::move(editing);
     if (alive && saved) self->sayKey("planSaved");
   } else if (value == "duplicate") {
-    auto* host = fw::ui::WindowHost::of(*self);
-    if (!host) co_return;
-    const Glib::Date today = todayOf(Glib::DateTime::create_now_local());
-    auto& picker = *Gtk::make_managed<DayDialog>(language, tr("cordDuplicateDate", language),
-                                                 dayOf(order.deliveryDate).value_or(today), planFirstDay(today),
-                                                 planLastDay(today));
-    picker.set_name("order-duplicate-day");
-    host->openModal(picker);
-    fw::Task<std::any> picking = modalClosed(picker);
-    const std::any chosen = co_await std::move(picking);
-    const auto* day = std::any_cast<Glib::Date>(&chosen);
+    const Glib::Date today = dayOfDateTime(Glib::DateTime::create_now_local());
+    fw::Task<std::optional<Glib::Date>> picking =
+        askDay(self, "order-duplicate-day", language, tr("cordDuplicateDate", language),
+               planDayOf(order.deliveryDate).value_or(today), planFirstDay(today), planLastDay(today));
+    const std::optional<Glib::Date> day = co_await std::move(picking);
     if (!alive || !day) co_return;
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", day->get_year(), static_cast<int>(day->get_month()),

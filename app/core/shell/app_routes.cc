@@ -19,6 +19,7 @@
 #include "auth/reset_password_screen.h"
 #include "auth/splash_screen.h"
 #include "concrete_trips/order_screen.h"
+#include "concrete_trips/plan_screen.h"
 #include "concrete_trips/trip_media_screen.h"
 #include "core/auth/mfa_enrollment_required.h"
 #include "core/router/pending_screen.h"
@@ -214,7 +215,7 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("pipeline", s.pending("PipelineScreen")));
   c.push_back(Route::page("quotes", s.pending("QuotesScreen")));
   c.push_back(Route::page("follow-ups", s.pending("FollowUpsScreen")));
-  c.push_back(Route::page("plan", s.pending("ConcretePlanScreen"), planRoutes(s)));
+  c.push_back(Route::page("plan", s.screen<ConcretePlanScreen>(), planRoutes(s)));
   c.push_back(Route::page("lab", s.pending("LabHomeScreen"),
                           {Route::page("new", s.pending("SampleCreateScreen")),
                            Route::page("samples/:id", s.withPath("SampleDetailScreen", "id"))}));

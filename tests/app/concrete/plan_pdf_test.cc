@@ -182,6 +182,15 @@ TEST(PlanPdf, InArabicTheTableRunsFromTheRightEdge) {
   EXPECT_NEAR(hashCell, 3, 1.5);
 }
 
+TEST(PlanPdf, AnArabicHeadingKeepsTheDayInItsOrder) {
+  app::PlanPrintLabels labels = printLabels();
+  labels.title = "مخطط الخرسانة";
+  const std::vector<std::string> words = textsOf(wordsOf(
+      app::buildPlanPdf("2026-03-14", app::PlanDay{}, labels, true, app::plantNoteFonts(plantnotetest::kFontDir))));
+  EXPECT_NE(std::find(words.begin(), words.end(), "2026-03-14"), words.end()) << testing::PrintToString(words);
+  EXPECT_EQ(std::find(words.begin(), words.end(), "14-03-2026"), words.end());
+}
+
 TEST(PlanPdf, ALongDayFlowsOntoMorePagesWithoutLosingARow) {
   app::PlanDay day;
   app::ConcreteOrder order;

@@ -2,69 +2,21 @@
 // server to reach: a trip advance and the order's cancellation are queued and shown at
 // once; duplicating, which needs the server, says that it could not save.
 #include <gtest/gtest.h>
-#include <router/router.h>
 
-#include "app/data/shared_data_rig.h"
+#include "app/concrete_trips/stored_concrete_rig.h"
 #include "components/fleet_form_input.h"
 #include "concrete_trips/delivery_sheet.h"
 #include "concrete_trips/order_screen.h"
-#include "core/i18n/locale_provider.h"
-#include "core/router/route_access_provider.h"
-#include "data/concrete/service/concrete_providers.h"
-#include "data/fleet/fleet_providers.h"
-#include "data/orgs/org_providers.h"
-#include "framework/ui/page_window.h"
-#include "framework/ui/ui_test_support.h"
 
 namespace {
 
-fw::Task<std::vector<app::ApiVehicle>> noTrucks() { co_return std::vector<app::ApiVehicle>{}; }
-fw::Task<std::vector<app::Driver>> noDrivers() { co_return std::vector<app::Driver>{}; }
 fw::Task<void> sheetClosed(fw::Task<std::any> showing) { co_await std::move(showing); }
 
-struct StoredOrderRig : shared_data::DataRig, ui_test::PageWindow {
-  StoredOrderRig() {
-    const std::vector<std::string> rights = {"planning.manage", "planning.schedule", "deliveries.allocate",
-                                             "deliveries.execute"};
-    app::OrgMembership m;
-    m.orgId = shared_data::kOrg;
-    m.organization.id = shared_data::kOrg;
-    m.organization.timezone = "Africa/Algiers";
-    m.permissions = rights;
-    goOffline();
-    withStore();
-    auto& o = extraOverrides;
-    o.push_back(app::localeProvider.overrideWithValue("en"));
-    o.push_back(app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({m})));
-    o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>(shared_data::kOrg)));
-    o.push_back(app::orgTimezoneProvider.overrideWithValue("Africa/Algiers"));
-    o.push_back(app::routeAccessProvider.overrideWithValue(
-        app::RouteAccess{app::AuthStatus::authenticated, true, true, true, rights}));
-    o.push_back(
-        app::vehiclesProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return noTrucks(); }));
-    o.push_back(
-        app::driversProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return noDrivers(); }));
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/more/plan/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
-    router->push("/more/plan/o1");
-  }
-  ~StoredOrderRig() {
-    while (auto* layer = host.topModal()) layer->close();
-    ui_test::pumpUntil([] { return fw::detachedTasksRunning() == 0; });
-    close();
-  }
-  std::string snack() { return host.snackBars().showing() ? host.snackBars().text().raw() : ""; }
-  std::string labelText(const std::string& name) {
-    auto* label = findAs<Gtk::Label>(name);
-    return label ? label->get_text().raw() : "<none>";
-  }
-
-  std::unique_ptr<fw::Router> router;
+// Offline, on the order's page.
+struct StoredOrderRig : storedconcrete::StoredConcreteRig {
+  StoredOrderRig()
+      : StoredConcreteRig({"planning.manage", "planning.schedule", "deliveries.allocate", "deliveries.execute"},
+                          {"/more/plan/:id"}, "/more/plan/o1", true) {}
 };
 
 }  // namespace
@@ -74,12 +26,7 @@ TEST(OrderScreenOffline, WritesAreQueuedAndShownAtOnce) {
   rig.openStore();
   // Today, so that the copy's date picker starts on a day it offers.
   const std::string today = Glib::DateTime::create_now_local().format("%Y-%m-%d").raw();
-  rig.putServerRow("concreteOrders", fw::Json{{"id", "o1"},
-                                              {"organizationId", shared_data::kOrg},
-                                              {"requestNumber", "CR-9"},
-                                              {"deliveryDate", today},
-                                              {"status", "scheduled"},
-                                              {"requestedVolumeM3", 16}});
+  rig.putOrder(today);
   rig.putServerRow("concreteTrips", fw::Json{{"id", "t1"},
                                              {"requestId", "o1"},
                                              {"tripNumber", 1},
@@ -122,12 +69,7 @@ TEST(OrderScreenOffline, WritesAreQueuedAndShownAtOnce) {
 TEST(DeliverySheetOffline, ANewTripIsQueuedWithTheTrucksUnreachable) {
   StoredOrderRig rig;
   rig.openStore();
-  rig.putServerRow("concreteOrders", fw::Json{{"id", "o1"},
-                                              {"organizationId", shared_data::kOrg},
-                                              {"requestNumber", "CR-9"},
-                                              {"deliveryDate", "2026-03-14"},
-                                              {"status", "scheduled"},
-                                              {"requestedVolumeM3", 16}});
+  rig.putOrder("2026-03-14");
   rig.markReady("concreteOrders");
   rig.markReady("concreteTrips");
   app::ConcreteOrder order;
