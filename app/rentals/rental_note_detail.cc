@@ -30,6 +30,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/rentals/rental_money.h"
 #include "printing/printing_provider.h"
+#include "rentals/rental_feedback.h"
 #include "rentals/rental_note_pdf.h"
 
 namespace app {
@@ -49,22 +50,6 @@ Gtk::Label& textLine(const std::string& name, const std::string& text, const std
   applyFixedStyle(*label, "* { color: " + OpsPalette::title.css() + "; " + css + " }");
   label->show();
   return *label;
-}
-
-// The server's "message" of a refusal when it is a text.
-std::optional<std::string> refusalMessage(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& http) {
-    return fw::json::optionalString(failureBody(http), "message");
-  } catch (...) {
-  }
-  return std::nullopt;
-}
-
-void showSnack(Gtk::Widget* context, const fw::LifetimeToken& alive, const std::string& text) {
-  if (!alive) return;
-  if (auto* host = fw::ui::WindowHost::of(*context)) host->snackBars().showMessage(text);
 }
 
 }  // namespace
@@ -197,7 +182,7 @@ fw::Task<void> RentalNoteDetail::act(fw::ProviderContainer* container, Gtk::Widg
   if (failure) {
     fw::logFailure("rental note: ", cancelReason ? "cancel" : "issue", failure);
     const std::string language = container->read(localeProvider);
-    showSnack(context, alive, refusalMessage(failure).value_or(tr("bonSaveFailed", language)));
+    showRentalSnack(context, alive, rentalRefusalMessage(failure).value_or(tr("bonSaveFailed", language)));
     co_return;
   }
   container->invalidate(rentalNoteProvider(noteId));
@@ -252,7 +237,7 @@ fw::Task<void> RentalNoteDetail::output(fw::ProviderContainer* container, Gtk::W
   }
   if (!failure) co_return;
   fw::logFailure("rental note: ", share ? "share" : "print", failure);
-  showSnack(context, alive, failureText(language, failure, "bonPrintFailed"));
+  showRentalSnack(context, alive, failureText(language, failure, "bonPrintFailed"));
 }
 
 fw::Task<void> showRentalNoteDetail(Gtk::Widget& context, fw::ProviderContainer& container, std::string noteId,
