@@ -127,6 +127,7 @@ PumpRequestSheet::PumpRequestSheet(fw::ProviderContainer& container, const std::
       [this](int index) { boom_ = index == 0 ? std::nullopt : std::optional<std::int64_t>(kBooms[index - 1]); });
   volume_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   auto* suffix = Gtk::make_managed<Gtk::Label>("m³");
+  suffix->set_halign(Gtk::ALIGN_END);
   volume_.pack_start(*suffix, Gtk::PACK_SHRINK);
   messageLabel_.set_name("pump-message");
   messageLabel_.set_xalign(0.0f);

@@ -96,6 +96,8 @@ RentalNoteSheet::RentalNoteSheet(fw::ProviderContainer& container, std::string r
   styleHelp(bookingLine_, "bon-booking-line");
   hint_.set_name("bon-hint");
   styleHelp(hint_, "bon-hint");
+  pumpLabel_.set_name("bon-pump-label");
+  pumpLabel_.set_xalign(0.0f);
   pumpChoice_.set_name("bon-pump");
   pumpChoice_.signal_changed().connect([this] {
     if (filling_) return;
@@ -204,17 +206,18 @@ RentalNoteSheet::RentalNoteSheet(fw::ProviderContainer& container, std::string r
   save_.signal_clicked().connect([this] { save(); });
 
   for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{
-           &bookingLine_, &hint_,       &pumpChoice_, &customerSlot_, &date_,      &siteSlot_, &basis_,     &days_,
-           &daysHelp_,    &volume_,     &volumeHelp_, &hours_,        &hoursHelp_, &price_,    &priceHelp_, &tva_,
-           &tvaHelp_,     &notesLabel_, &notes_,      &issue_,        &error_,     &totals_,   &save_})
+           &bookingLine_, &hint_,     &pumpLabel_,  &pumpChoice_, &customerSlot_, &date_,      &siteSlot_, &basis_,
+           &days_,        &daysHelp_, &volume_,     &volumeHelp_, &hours_,        &hoursHelp_, &price_,    &priceHelp_,
+           &tva_,         &tvaHelp_,  &notesLabel_, &notes_,      &issue_,        &error_,     &totals_,   &save_})
     pack_start(*part, Gtk::PACK_SHRINK);
   show_all_children();
   for (Gtk::Widget* part :
-       std::initializer_list<Gtk::Widget*>{&bookingLine_, &hint_, &pumpChoice_, &customerSlot_, &date_, &siteSlot_,
-                                           &days_, &daysHelp_, &volume_, &volumeHelp_, &error_})
+       std::initializer_list<Gtk::Widget*>{&bookingLine_, &hint_, &pumpLabel_, &pumpChoice_, &customerSlot_, &date_,
+                                           &siteSlot_, &days_, &daysHelp_, &volume_, &volumeHelp_, &error_})
     part->set_no_show_all(true);
   const bool standalone = form_.standalone();
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&hint_, &pumpChoice_, &customerSlot_, &date_})
+  for (Gtk::Widget* part :
+       std::initializer_list<Gtk::Widget*>{&hint_, &pumpLabel_, &pumpChoice_, &customerSlot_, &date_})
     part->set_visible(standalone);
   bookingLine_.set_visible(!standalone);
   fillPumps();
@@ -232,6 +235,7 @@ void RentalNoteSheet::build() {
     bookingLine_.set_text(line);
   }
   hint_.set_text(tr("bonNoBookingHint", language_));
+  pumpLabel_.set_text(tr("bonPickPump", language_));
   customer_.setCustomer(form_.customerId, form_.customerName, language_);
   dateTitle_.set_text(tr("planDate", language_));
   siteLabel_.set_text(tr("planSite", language_));

@@ -66,6 +66,7 @@ class RentalNoteSheet : public Gtk::Box {
   fw::ui::IconButton close_;
   Gtk::Label bookingLine_;
   Gtk::Label hint_;
+  Gtk::Label pumpLabel_;
   Gtk::ComboBoxText pumpChoice_;
   Gtk::Box customerSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   CustomerPickerField customer_;
