@@ -33,6 +33,7 @@
 #include "rentals/rental_feedback.h"
 #include "rentals/rental_note_detail.h"
 #include "rentals/rental_note_sheet.h"
+#include "rentals/rental_sheet_parts.h"
 
 namespace app {
 
@@ -289,28 +290,13 @@ fw::Task<void> PumpBookingsSection::approve(PumpBookingsSection* self, fw::Lifet
 }
 
 fw::Task<void> PumpBookingsSection::cancel(PumpBookingsSection* self, fw::LifetimeToken alive, std::string bookingId) {
-  auto* host = fw::ui::WindowHost::of(*self);
-  if (!host) co_return;
   const std::string language = self->language_;
-  fw::ui::AlertDialog& dialog = host->openDialog("pump-cancel-dialog", tr("pumpCancelTitle", language), "");
-  auto* reason = Gtk::make_managed<Gtk::Entry>();
-  reason->set_name("pump-cancel-reason");
-  reason->set_placeholder_text(tr("divReason", language));
-  reason->show();
-  dialog.setContent(*reason);
-  dialog.addButton("cancel", tr("prodCancel", language));
-  dialog.addButton("pump-cancel-confirm", tr("pumpCancel", language), fw::ui::ActionButton::Kind::filled);
-  reason->grab_focus();
-  // The entry goes with the dialog once it closed, so the reason is read as it closes.
-  auto typed = std::make_shared<std::optional<std::string>>();
-  dialog.signalClosed().connect([typed, reason](const std::any& answer) {
-    const auto* response = std::any_cast<std::string>(&answer);
-    if (response && *response == "pump-cancel-confirm") *typed = std::string(reason->get_text());
-  });
-  fw::Task<std::any> closing = modalClosed(dialog);
-  co_await std::move(closing);
-  if (!*typed || !pumpCancelReasonOk(**typed) || !alive) co_return;
-  auto acting = act(self, alive, Act::cancel, std::move(bookingId), fw::trimmedText(**typed));
+  auto asking = askRentalReason(
+      *self, {"pump-cancel-dialog", "pump-cancel-reason", "pump-cancel-confirm", tr("pumpCancelTitle", language),
+              tr("divReason", language), tr("prodCancel", language), tr("pumpCancel", language)});
+  const std::optional<std::string> typed = co_await asking;
+  if (!typed || !pumpCancelReasonOk(*typed) || !alive) co_return;
+  auto acting = act(self, alive, Act::cancel, std::move(bookingId), fw::trimmedText(*typed));
   co_await acting;
 }
 

@@ -26,6 +26,7 @@
 #include "production/sheet_parts.h"
 #include "rentals/rental_feedback.h"
 #include "rentals/rental_note_form.h"
+#include "rentals/rental_sheet_parts.h"
 
 namespace app {
 
@@ -37,33 +38,13 @@ constexpr double kMostHours = 14;
 constexpr int kDaysAhead = 365;
 constexpr std::int64_t kBooms[] = {36, 42, 52};
 
-Glib::Date todayLocal() {
-  const Glib::DateTime now = Glib::DateTime::create_now_local();
-  return Glib::Date(static_cast<Glib::Date::Day>(now.get_day_of_month()),
-                    static_cast<Glib::Date::Month>(now.get_month()), static_cast<Glib::Date::Year>(now.get_year()));
-}
-
-Gtk::Button& rowButton(Gtk::Button& button, const std::string& name, char32_t glyph, Gtk::Label& title,
-                       Gtk::Label& value) {
-  button.set_name(name);
-  button.set_relief(Gtk::RELIEF_NONE);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  row->pack_start(*Gtk::make_managed<fw::ui::Icon>(glyph), Gtk::PACK_SHRINK);
-  title.set_xalign(0.0f);
-  row->pack_start(title, Gtk::PACK_EXPAND_WIDGET);
-  value.set_name(name + "-text");
-  row->pack_end(value, Gtk::PACK_SHRINK);
-  button.add(*row);
-  return button;
-}
-
 }  // namespace
 
 PumpRequestSheet::PumpRequestSheet(fw::ProviderContainer& container, const std::string& day)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       container_(container),
       language_(container.read(localeProvider)),
-      day_(rentalDayOf(day).value_or(todayLocal())),
+      day_(rentalDayOf(day).value_or(rentalToday())),
       customer_(container,
                 [this](const CustomerChoice& choice) {
                   if (choice.id != customerId_) siteId_.reset();
@@ -92,15 +73,14 @@ PumpRequestSheet::PumpRequestSheet(fw::ProviderContainer& container, const std::
   siteChoice_.set_name("pump-site");
   siteChoice_.signal_changed().connect([this] {
     if (filling_) return;
-    const Glib::ustring id = siteChoice_.get_active_id();
-    siteId_ = id.empty() ? std::nullopt : std::optional<std::string>(id.raw());
+    siteId_ = rentalChoiceId(siteChoice_);
   });
   siteSlot_.pack_start(siteLabel_, Gtk::PACK_SHRINK);
   siteSlot_.pack_start(siteChoice_, Gtk::PACK_SHRINK);
-  rowButton(date_, "pump-date", fw::ui::lucide::calendar, dateTitle_, dateText_).signal_clicked().connect([this] {
+  rentalRowButton(date_, "pump-date", fw::ui::lucide::calendar, dateTitle_, dateText_).signal_clicked().connect([this] {
     fw::spawn(runPickDay(this, lifetime_.token()), kLogPrefix);
   });
-  rowButton(time_, "pump-time", fw::ui::lucide::clock, timeTitle_, timeText_).signal_clicked().connect([this] {
+  rentalRowButton(time_, "pump-time", fw::ui::lucide::clock, timeTitle_, timeText_).signal_clicked().connect([this] {
     fw::spawn(runPickTime(this, lifetime_.token()), kLogPrefix);
   });
   hoursLabel_.set_xalign(0.0f);
@@ -187,21 +167,15 @@ void PumpRequestSheet::refresh() {
 }
 
 fw::Task<void> PumpRequestSheet::runPickDay(PumpRequestSheet* self, fw::LifetimeToken alive) {
-  auto* host = fw::ui::WindowHost::of(*self);
-  if (!host) co_return;
-  const Glib::Date today = todayLocal();
+  const Glib::Date today = rentalToday();
   Glib::Date last = today;
   last.add_days(kDaysAhead);
   const Glib::Date start = self->day_ < today ? today : self->day_;
-  auto& dialog = *Gtk::make_managed<DayDialog>(self->language_, tr("planDate", self->language_), start, today, last);
-  host->openModal(dialog);
-  fw::Task<std::any> choosing = modalClosed(dialog);
-  const std::any chosen = co_await std::move(choosing);
-  if (!alive) co_return;
-  if (const auto* day = std::any_cast<Glib::Date>(&chosen)) {
-    self->day_ = *day;
-    self->refresh();
-  }
+  auto asking = askRentalDay(*self, self->language_, tr("planDate", self->language_), start, today, last);
+  const std::optional<Glib::Date> day = co_await asking;
+  if (!alive || !day) co_return;
+  self->day_ = *day;
+  self->refresh();
 }
 
 fw::Task<void> PumpRequestSheet::runPickTime(PumpRequestSheet* self, fw::LifetimeToken alive) {

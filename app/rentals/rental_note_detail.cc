@@ -32,12 +32,13 @@
 #include "printing/printing_provider.h"
 #include "rentals/rental_feedback.h"
 #include "rentals/rental_note_pdf.h"
+#include "rentals/rental_sheet_parts.h"
 
 namespace app {
 
 namespace {
 
-constexpr std::size_t kReasonLimit = 300;
+constexpr int kReasonLimit = 300;
 
 // Numbers keep their order inside right-to-left text.
 std::string isolated(const std::string& value) { return "\u2066" + value + "\u2069"; }
@@ -191,29 +192,14 @@ fw::Task<void> RentalNoteDetail::act(fw::ProviderContainer* container, Gtk::Widg
 
 fw::Task<void> RentalNoteDetail::askCancel(fw::ProviderContainer* container, Gtk::Widget* context,
                                            fw::LifetimeToken alive, std::string noteId, std::string rangeKey) {
-  auto* host = alive ? fw::ui::WindowHost::of(*context) : nullptr;
-  if (!host) co_return;
+  if (!alive) co_return;
   const std::string language = container->read(localeProvider);
-  fw::ui::AlertDialog& dialog = host->openDialog("bon-cancel-dialog", tr("bonCancelTitle", language), "");
-  auto* reason = Gtk::make_managed<Gtk::Entry>();
-  reason->set_name("bon-cancel-reason");
-  reason->set_placeholder_text(tr("bonCancelReason", language));
-  reason->set_max_length(kReasonLimit);
-  reason->show();
-  dialog.setContent(*reason);
-  dialog.addButton("cancel", tr("prodCancel", language));
-  dialog.addButton("bon-cancel-confirm", tr("bonCancel", language), fw::ui::ActionButton::Kind::filled);
-  reason->grab_focus();
-  // The entry goes with the dialog once it closed, so the reason is read as it closes.
-  auto typed = std::make_shared<std::optional<std::string>>();
-  dialog.signalClosed().connect([typed, reason](const std::any& answer) {
-    const auto* response = std::any_cast<std::string>(&answer);
-    if (response && *response == "bon-cancel-confirm") *typed = std::string(reason->get_text());
-  });
-  fw::Task<std::any> closing = modalClosed(dialog);
-  co_await std::move(closing);
-  if (!*typed || !rentalCancelReasonOk(**typed) || !alive) co_return;
-  auto acting = act(container, context, alive, std::move(noteId), std::move(rangeKey), fw::trimmedText(**typed));
+  auto asking = askRentalReason(
+      *context, {"bon-cancel-dialog", "bon-cancel-reason", "bon-cancel-confirm", tr("bonCancelTitle", language),
+                 tr("bonCancelReason", language), tr("prodCancel", language), tr("bonCancel", language), kReasonLimit});
+  const std::optional<std::string> typed = co_await asking;
+  if (!typed || !rentalCancelReasonOk(*typed) || !alive) co_return;
+  auto acting = act(container, context, alive, std::move(noteId), std::move(rangeKey), fw::trimmedText(*typed));
   co_await acting;
 }
 

@@ -50,6 +50,12 @@ std::vector<ConstructionSite> customerSitesByName(const std::vector<Construction
   return chosen;
 }
 
+Glib::Date rentalToday() {
+  const Glib::DateTime now = Glib::DateTime::create_now_local();
+  return Glib::Date(static_cast<Glib::Date::Day>(now.get_day_of_month()),
+                    static_cast<Glib::Date::Month>(now.get_month()), static_cast<Glib::Date::Year>(now.get_year()));
+}
+
 std::string rentalNumOrEmpty(std::optional<double> value) { return value ? _num(*value) : std::string(); }
 
 std::optional<double> rentalDec(const std::string& text) {

@@ -22,6 +22,8 @@ std::string rentalNumOrEmpty(std::optional<double> value);
 // A "yyyy-MM-dd" day, none when the text is not one; and back.
 std::optional<Glib::Date> rentalDayOf(const std::string& text);
 std::string rentalDayText(const Glib::Date& day);
+// The desktop's local date now.
+Glib::Date rentalToday();
 
 // The sites of the customer, sorted by name in plain code-unit order.
 std::vector<ConstructionSite> customerSitesByName(const std::vector<ConstructionSite>& sites,

@@ -23,6 +23,7 @@
 #include "data/sites/site_providers.h"
 #include "production/sheet_parts.h"
 #include "rentals/rental_feedback.h"
+#include "rentals/rental_sheet_parts.h"
 
 namespace app {
 
@@ -40,12 +41,6 @@ void styleHelp(Gtk::Label& label, const std::string& name) {
   applyFixedStyle(label, "* { color: " + OpsPalette::muted.css() + "; font-size: 12px; }");
 }
 
-Glib::Date todayLocal() {
-  const Glib::DateTime now = Glib::DateTime::create_now_local();
-  return Glib::Date(static_cast<Glib::Date::Day>(now.get_day_of_month()),
-                    static_cast<Glib::Date::Month>(now.get_month()), static_cast<Glib::Date::Year>(now.get_year()));
-}
-
 std::string digitsOnly(const Glib::ustring& text) {
   std::string digits;
   for (const char c : text.raw())
@@ -61,7 +56,7 @@ RentalNoteSheet::RentalNoteSheet(fw::ProviderContainer& container, std::string r
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       container_(container),
       rangeKey_(std::move(rangeKey)),
-      form_(RentalNoteForm::start(std::move(booking), std::move(pump), std::move(pumps), rangeKey_, todayLocal())),
+      form_(RentalNoteForm::start(std::move(booking), std::move(pump), std::move(pumps), rangeKey_, rentalToday())),
       language_(container.read(localeProvider)),
       close_(fw::ui::lucide::x, tr("opsSheetClose", language_)),
       customer_(container,
@@ -101,32 +96,19 @@ RentalNoteSheet::RentalNoteSheet(fw::ProviderContainer& container, std::string r
   pumpChoice_.set_name("bon-pump");
   pumpChoice_.signal_changed().connect([this] {
     if (filling_) return;
-    const Glib::ustring id = pumpChoice_.get_active_id();
-    form_.pickPump(id.empty() ? std::nullopt : std::optional<std::string>(id.raw()));
-    filling_ = true;
-    price_.setText(form_.price);
-    filling_ = false;
-    refresh();
+    form_.pickPump(rentalChoiceId(pumpChoice_));
+    showPrice();
   });
   customerSlot_.set_name("bon-customer");
   customerSlot_.pack_start(customer_, Gtk::PACK_SHRINK);
-  date_.set_name("bon-date");
-  date_.set_relief(Gtk::RELIEF_NONE);
-  auto* dateRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  dateRow->pack_start(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::calendar), Gtk::PACK_SHRINK);
-  dateTitle_.set_xalign(0.0f);
-  dateRow->pack_start(dateTitle_, Gtk::PACK_EXPAND_WIDGET);
-  dateText_.set_name("bon-date-text");
-  dateRow->pack_end(dateText_, Gtk::PACK_SHRINK);
-  date_.add(*dateRow);
+  rentalRowButton(date_, "bon-date", fw::ui::lucide::calendar, dateTitle_, dateText_);
   date_.signal_clicked().connect([this] { pickDay(); });
   siteSlot_.set_name("bon-site-slot");
   siteLabel_.set_xalign(0.0f);
   siteChoice_.set_name("bon-site");
   siteChoice_.signal_changed().connect([this] {
     if (filling_) return;
-    const Glib::ustring id = siteChoice_.get_active_id();
-    form_.siteId = id.empty() ? std::nullopt : std::optional<std::string>(id.raw());
+    form_.siteId = rentalChoiceId(siteChoice_);
   });
   siteSlot_.pack_start(siteLabel_, Gtk::PACK_SHRINK);
   siteSlot_.pack_start(siteChoice_, Gtk::PACK_SHRINK);
@@ -137,10 +119,7 @@ RentalNoteSheet::RentalNoteSheet(fw::ProviderContainer& container, std::string r
   basis_.signalSelected().connect([this](int index) {
     if (filling_) return;
     form_.pickBasis(index == 1 ? "volume" : "day");
-    filling_ = true;
-    price_.setText(form_.price);
-    filling_ = false;
-    refresh();
+    showPrice();
   });
 
   const auto numeric = [this](fw::ui::TextField& field, const std::string& text, std::string RentalNoteForm::*member) {
@@ -286,6 +265,13 @@ void RentalNoteSheet::fillSites(const std::vector<ConstructionSite>& sites) {
   if (!sorted.empty()) siteSlot_.show_all_children();
 }
 
+void RentalNoteSheet::showPrice() {
+  filling_ = true;
+  price_.setText(form_.price);
+  filling_ = false;
+  refresh();
+}
+
 void RentalNoteSheet::refresh() {
   const bool volume = form_.basis == "volume";
   days_.set_visible(!volume);
@@ -320,22 +306,15 @@ void RentalNoteSheet::pickDay() {
 }
 
 fw::Task<void> RentalNoteSheet::runPickDay(RentalNoteSheet* self, fw::LifetimeToken alive) {
-  auto* host = fw::ui::WindowHost::of(*self);
-  if (!host) co_return;
-  const Glib::Date today = todayLocal();
+  const Glib::Date today = rentalToday();
   const Glib::Date first(1, today.get_month(), today.get_year() - 1);
   Glib::Date last = today;
   last.add_days(31);
-  auto& dialog =
-      *Gtk::make_managed<DayDialog>(self->language_, tr("planDate", self->language_), self->form_.day, first, last);
-  host->openModal(dialog);
-  fw::Task<std::any> choosing = modalClosed(dialog);
-  const std::any chosen = co_await std::move(choosing);
-  if (!alive) co_return;
-  if (const auto* day = std::any_cast<Glib::Date>(&chosen)) {
-    self->form_.day = *day;
-    self->refresh();
-  }
+  auto asking = askRentalDay(*self, self->language_, tr("planDate", self->language_), self->form_.day, first, last);
+  const std::optional<Glib::Date> day = co_await asking;
+  if (!alive || !day) co_return;
+  self->form_.day = *day;
+  self->refresh();
 }
 
 void RentalNoteSheet::save() {

@@ -47,6 +47,7 @@ class RentalNoteSheet : public Gtk::Box {
  private:
   void build();
   void refresh();
+  void showPrice();
   void fillPumps();
   void fillSites(const std::vector<ConstructionSite>& sites);
   void pickDay();

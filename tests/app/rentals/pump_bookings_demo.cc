@@ -22,6 +22,7 @@
 #include "core/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/rentals/rental_amounts.h"
+#include "demo_rental_rig.h"
 #include "framework/ui/page_window.h"
 #include "printing/printing_provider.h"
 #include "rentals/pump_bookings_section.h"
@@ -145,10 +146,6 @@ struct Backend {
   }
 };
 
-struct DemoRig : DataRig, ui_test::PageWindow {
-  ~DemoRig() { close(); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,32 +157,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(options.shots);
   demo::Start start("org.tolbrenn.PumpBookingsDemo", TOLBRENN_TEST_BUNDLE_DATA);
   try {
-    engine::Messenger messenger;
-    messenger.setMethodHandler(
-        engine::channels::kPrinting, [&](const std::string& method, const json& args, engine::MethodReply reply) {
-          const std::string name =
-              method == "sharePdf" ? args.value("fileName", "shared.pdf") : args.value("name", "printed") + ".pdf";
-          const auto& bytes = args["document"].get_binary();
-          std::ofstream(options.shots + "/" + options.language + "-" + name, std::ios::binary)
-              .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-          std::cout << "wrote " << options.language << "-" << name << "\n";
-          if (method == "sharePdf") return reply.success(options.shots + "/" + name);
-          reply.success(true);
-        });
-    DemoRig rig;
-    rig.withoutStore();
-    app::OrgMembership member;
-    member.orgId = kOrg;
-    member.organization.id = kOrg;
-    member.permissions = {"planning.schedule", "planning.manage", "vehicles.read"};
-    rig.extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({member})));
-    rig.extraOverrides.push_back(app::localeProvider.overrideWithValue(options.language));
+    demo::RentalRig rig(options, {"planning.schedule", "planning.manage", "vehicles.read"});
     rig.extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue(std::string("Africa/Algiers")));
-    rig.extraOverrides.push_back(
-        app::printingClientProvider.overrideWithValue(std::make_shared<const fw::PrintingClient>(messenger)));
-    rig.extraOverrides.push_back(
-        app::rentalNoteFontDirProvider.overrideWithValue(std::string(TOLBRENN_TEST_BUNDLE_DATA) + "/fonts"));
     Backend backend;
     backend.serve(rig.server);
     app::LocaleDirection direction(rig.container());

@@ -25,6 +25,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/rentals/pump_bookings.h"
 #include "framework/ui/ui_test_support.h"
+#include "rental_rig.h"
 #include "rentals/pump_bookings_section.h"
 #include "rentals/pump_request_sheet.h"
 #include "rentals/rental_note_sheet.h"
@@ -42,14 +43,7 @@ class PumpUiTest : public ::testing::Test {
  protected:
   void start(std::vector<std::string> permissions, std::string zone = "Africa/Algiers") {
     rig_ = std::make_unique<DataRig>();
-    rig_->withoutStore();
-    app::OrgMembership member;
-    member.orgId = kOrg;
-    member.organization.id = kOrg;
-    member.permissions = std::move(permissions);
-    rig_->extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({member})));
-    rig_->extraOverrides.push_back(app::localeProvider.overrideWithValue(std::string("en")));
+    rental_test::signIn(*rig_, std::move(permissions), "en");
     rig_->extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue(std::move(zone)));
     rig_->server.on("GET", "/api/v1/customers", LoopbackReply::json(200, kCustomers));
     host_ = std::make_unique<fw::ui::WindowHost>();

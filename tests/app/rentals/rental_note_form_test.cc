@@ -149,8 +149,14 @@ TEST(RentalNoteForm, TheDraftOfEachModeAndWhatStopsIt) {
   auto forBooking = app::RentalNoteForm::start(booking, std::nullopt, {}, "2024-05-03", kToday);
   EXPECT_FALSE(forBooking.draft());
   EXPECT_EQ(forBooking.errorKey, "bonNeedDays");
-  forBooking.price = "1,5";
   forBooking.days = "2";
+  forBooking.price = "1 000";
+  EXPECT_FALSE(forBooking.amounts()) << "a blank inside does not read";
+  forBooking.price = "0";
+  EXPECT_FALSE(forBooking.amounts());
+  forBooking.price = "1,5";
+  ASSERT_TRUE(forBooking.amounts());
+  EXPECT_EQ(forBooking.amounts()->amountHt, 3);
   forBooking.tva = "";
   forBooking.notes = "   ";
   forBooking.volume = "12,35";
