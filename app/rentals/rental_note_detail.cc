@@ -30,13 +30,15 @@
 #include "data/orgs/org_providers.h"
 #include "data/rentals/rental_money.h"
 #include "printing/printing_provider.h"
+#include "rentals/rental_feedback.h"
 #include "rentals/rental_note_pdf.h"
+#include "rentals/rental_sheet_parts.h"
 
 namespace app {
 
 namespace {
 
-constexpr std::size_t kReasonLimit = 300;
+constexpr int kReasonLimit = 300;
 
 // Numbers keep their order inside right-to-left text.
 std::string isolated(const std::string& value) { return "\u2066" + value + "\u2069"; }
@@ -49,22 +51,6 @@ Gtk::Label& textLine(const std::string& name, const std::string& text, const std
   applyFixedStyle(*label, "* { color: " + OpsPalette::title.css() + "; " + css + " }");
   label->show();
   return *label;
-}
-
-// The server's "message" of a refusal when it is a text.
-std::optional<std::string> refusalMessage(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& http) {
-    return fw::json::optionalString(failureBody(http), "message");
-  } catch (...) {
-  }
-  return std::nullopt;
-}
-
-void showSnack(Gtk::Widget* context, const fw::LifetimeToken& alive, const std::string& text) {
-  if (!alive) return;
-  if (auto* host = fw::ui::WindowHost::of(*context)) host->snackBars().showMessage(text);
 }
 
 }  // namespace
@@ -197,7 +183,7 @@ fw::Task<void> RentalNoteDetail::act(fw::ProviderContainer* container, Gtk::Widg
   if (failure) {
     fw::logFailure("rental note: ", cancelReason ? "cancel" : "issue", failure);
     const std::string language = container->read(localeProvider);
-    showSnack(context, alive, refusalMessage(failure).value_or(tr("bonSaveFailed", language)));
+    showRentalSnack(context, alive, rentalRefusalMessage(failure).value_or(tr("bonSaveFailed", language)));
     co_return;
   }
   container->invalidate(rentalNoteProvider(noteId));
@@ -206,29 +192,14 @@ fw::Task<void> RentalNoteDetail::act(fw::ProviderContainer* container, Gtk::Widg
 
 fw::Task<void> RentalNoteDetail::askCancel(fw::ProviderContainer* container, Gtk::Widget* context,
                                            fw::LifetimeToken alive, std::string noteId, std::string rangeKey) {
-  auto* host = alive ? fw::ui::WindowHost::of(*context) : nullptr;
-  if (!host) co_return;
+  if (!alive) co_return;
   const std::string language = container->read(localeProvider);
-  fw::ui::AlertDialog& dialog = host->openDialog("bon-cancel-dialog", tr("bonCancelTitle", language), "");
-  auto* reason = Gtk::make_managed<Gtk::Entry>();
-  reason->set_name("bon-cancel-reason");
-  reason->set_placeholder_text(tr("bonCancelReason", language));
-  reason->set_max_length(kReasonLimit);
-  reason->show();
-  dialog.setContent(*reason);
-  dialog.addButton("cancel", tr("prodCancel", language));
-  dialog.addButton("bon-cancel-confirm", tr("bonCancel", language), fw::ui::ActionButton::Kind::filled);
-  reason->grab_focus();
-  // The entry goes with the dialog once it closed, so the reason is read as it closes.
-  auto typed = std::make_shared<std::optional<std::string>>();
-  dialog.signalClosed().connect([typed, reason](const std::any& answer) {
-    const auto* response = std::any_cast<std::string>(&answer);
-    if (response && *response == "bon-cancel-confirm") *typed = std::string(reason->get_text());
-  });
-  fw::Task<std::any> closing = modalClosed(dialog);
-  co_await std::move(closing);
-  if (!*typed || !rentalCancelReasonOk(**typed) || !alive) co_return;
-  auto acting = act(container, context, alive, std::move(noteId), std::move(rangeKey), fw::trimmedText(**typed));
+  auto asking = askRentalReason(
+      *context, {"bon-cancel-dialog", "bon-cancel-reason", "bon-cancel-confirm", tr("bonCancelTitle", language),
+                 tr("bonCancelReason", language), tr("prodCancel", language), tr("bonCancel", language), kReasonLimit});
+  const std::optional<std::string> typed = co_await asking;
+  if (!typed || !rentalCancelReasonOk(*typed) || !alive) co_return;
+  auto acting = act(container, context, alive, std::move(noteId), std::move(rangeKey), fw::trimmedText(*typed));
   co_await acting;
 }
 
@@ -252,7 +223,7 @@ fw::Task<void> RentalNoteDetail::output(fw::ProviderContainer* container, Gtk::W
   }
   if (!failure) co_return;
   fw::logFailure("rental note: ", share ? "share" : "print", failure);
-  showSnack(context, alive, failureText(language, failure, "bonPrintFailed"));
+  showRentalSnack(context, alive, failureText(language, failure, "bonPrintFailed"));
 }
 
 fw::Task<void> showRentalNoteDetail(Gtk::Widget& context, fw::ProviderContainer& container, std::string noteId,

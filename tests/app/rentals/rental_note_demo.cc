@@ -19,6 +19,7 @@
 #include "components/locale_direction.h"
 #include "core/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
+#include "demo_rental_rig.h"
 #include "framework/ui/page_window.h"
 #include "printing/printing_provider.h"
 #include "rentals/rental_note_detail.h"
@@ -44,10 +45,6 @@ std::string answer(const std::string& patch) {
   return nlohmann::json{{"note", note}, {"plant", nlohmann::json::parse(kPlant)}}.dump();
 }
 
-struct DemoRig : DataRig, ui_test::PageWindow {
-  ~DemoRig() { close(); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,31 +56,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(options.shots);
   demo::Start start("org.tolbrenn.RentalNoteDemo", TOLBRENN_TEST_BUNDLE_DATA);
   try {
-    engine::Messenger messenger;
-    messenger.setMethodHandler(engine::channels::kPrinting, [&](const std::string& method, const nlohmann::json& args,
-                                                                engine::MethodReply reply) {
-      const std::string name =
-          method == "sharePdf" ? args.value("fileName", "shared.pdf") : args.value("name", "printed") + ".pdf";
-      const auto& bytes = args["document"].get_binary();
-      std::ofstream(options.shots + "/" + options.language + "-" + name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      std::cout << "wrote " << options.language << "-" << name << "\n";
-      if (method == "sharePdf") return reply.success(options.shots + "/" + name);
-      reply.success(true);
-    });
-    DemoRig rig;
-    rig.withoutStore();
-    app::OrgMembership member;
-    member.orgId = kOrg;
-    member.organization.id = kOrg;
-    member.permissions = {"planning.schedule"};
-    rig.extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({member})));
-    rig.extraOverrides.push_back(app::localeProvider.overrideWithValue(options.language));
-    rig.extraOverrides.push_back(
-        app::printingClientProvider.overrideWithValue(std::make_shared<const fw::PrintingClient>(messenger)));
-    rig.extraOverrides.push_back(
-        app::rentalNoteFontDirProvider.overrideWithValue(std::string(TOLBRENN_TEST_BUNDLE_DATA) + "/fonts"));
+    demo::RentalRig rig(options, {"planning.schedule"});
     rig.server.on(
         "GET", "/api/v1/rental-notes/n1",
         testsupport::LoopbackServer::sequence(

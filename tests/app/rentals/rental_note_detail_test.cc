@@ -21,6 +21,7 @@
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
 #include "printing/printing_provider.h"
+#include "rental_rig.h"
 #include "rentals/rental_note_detail.h"
 #include "rentals/rental_note_pdf.h"
 
@@ -65,14 +66,7 @@ class RentalDetailTest : public ::testing::Test {
  protected:
   void start(std::vector<std::string> permissions, std::vector<LoopbackReply> answers) {
     rig_ = std::make_unique<DataRig>();
-    rig_->withoutStore();
-    app::OrgMembership member;
-    member.orgId = kOrg;
-    member.organization.id = kOrg;
-    member.permissions = std::move(permissions);
-    rig_->extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({member})));
-    rig_->extraOverrides.push_back(app::localeProvider.overrideWithValue(std::string("en")));
+    rental_test::signIn(*rig_, std::move(permissions), "en");
     rig_->extraOverrides.push_back(app::printingClientProvider.overrideWithValue(printing_));
     rig_->extraOverrides.push_back(
         app::rentalNoteFontDirProvider.overrideWithValue(std::string(TOLBRENN_TEST_BUNDLE_DATA) + "/fonts"));
