@@ -29,8 +29,8 @@ extern const fw::Provider<OneShotTimers> boardTimersProvider;
 
 // The day's pump bookings on the board: `build` makes the section (a managed widget) for
 // the day "yyyy-MM-dd" and the day's time zone, `reload` makes it load the day again.
-// Either may be empty, and then the board shows no section or reloads nothing: the pump
-// bookings give theirs once they exist.
+// Either may be empty, and then the board shows no section or reloads nothing; by default
+// they are the pump bookings' own section.
 struct BoardPumpSection {
   std::function<Gtk::Widget*(fw::ProviderContainer& container, const std::string& day, const std::string& zone)> build;
   std::function<void(fw::ProviderContainer& container, const std::string& day)> reload;
