@@ -52,6 +52,27 @@ Gtk::Label* liveMapLabel(const std::string& name, const Glib::ustring& text) {
   return label;
 }
 
+Gtk::Widget* sourceLegend(const std::string& language, bool phones) {
+  auto* legend = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  legend->set_name("live-map-legend");
+  legend->set_halign(Gtk::ALIGN_START);
+  applyFixedStyle(*legend, "box { background-color: rgba(255,255,255,0.9); border-radius: 8px; padding: 6px 8px; }");
+  const auto row = [&](const std::string& name, const char* colour, const std::string& key) {
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    line->set_name(name);
+    auto* dot = Gtk::make_managed<Gtk::Label>("●");
+    applyFixedStyle(*dot, std::string("label { color: ") + colour + "; font-size: 14px; }");
+    auto* text = liveMapLabel(name + "-text", tr(key, language));
+    applyFixedStyle(*text, "label { color: #0B1730; font-size: 11px; font-weight: bold; }");
+    line->pack_start(*dot, Gtk::PACK_SHRINK);
+    line->pack_start(*text, Gtk::PACK_SHRINK);
+    legend->pack_start(*line, Gtk::PACK_SHRINK);
+  };
+  row("legend-truck", "#0B1730", "trackTruckSource");
+  if (phones) row("legend-phone", "#F79527", "trackPhoneSource");
+  return legend;
+}
+
 void packCountChips(Gtk::Box& box, const std::string& language, const LiveMapView& view) {
   auto* fresh = Gtk::make_managed<BtpChip>(tr("liveConnected", language), view.freshCount);
   fresh->set_name("live-map-fresh");

@@ -67,6 +67,9 @@ constexpr VehicleType kTypes[] = {VehicleType::mixer,  VehicleType::pump,    Veh
                                   VehicleType::tanker, VehicleType::service, VehicleType::car,  VehicleType::other};
 constexpr const char* kTypeNames[] = {"mixer", "pump", "dump", "cargo", "tanker", "service", "car", "other"};
 
+constexpr char kLightBoxCss[] =
+    "label { color: #0B1730; background-color: rgba(255,255,255,0.9); border-radius: 6px; padding: 2px 6px; "
+    "font-size: 11px; }";
 constexpr char kPillCss[] =
     "label { color: white; background-color: #0B1730; border-radius: 12px; padding: 4px 10px; }";
 
@@ -79,6 +82,7 @@ fw::map::MapMarker poiMarker(const Poi& poi, std::function<void()> onTap) {
   marker.onTap = std::move(onTap);
   marker.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
     const double cx = box.width / 2, cy = box.height / 2;
+    cr->begin_new_path();  // a layer below may leave its current point (after a text)
     cr->arc(cx, cy, 17, 0, 2 * M_PI);
     cr->set_source_rgb(0x0B / 255.0, 0x17 / 255.0, 0x30 / 255.0);
     cr->fill_preserve();
@@ -101,6 +105,7 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
   disc.size = {48, 48};
   disc.label = label;
   disc.draw = [far = phone.far](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
+    cr->begin_new_path();
     cr->arc(box.width / 2, box.height / 2, 20, 0, 2 * M_PI);
     cr->set_source_rgba(1, 1, 1, 0.9);
     cr->fill_preserve();
@@ -137,6 +142,7 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
     pulse.animated = true;
     pulse.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
       const PulsePhase phase = PulsePhase::at(static_cast<double>(g_get_monotonic_time()) / 1000.0);
+      cr->begin_new_path();
       cr->arc(box.width - 7, 7, 5 * phase.scale, 0, 2 * M_PI);
       cr->set_source_rgba(0xF7 / 255.0, 0x95 / 255.0, 0x27 / 255.0, phase.opacity);
       cr->fill();
@@ -398,12 +404,7 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   countdowns_.push_back(countdown);
   column->pack_start(*countdown, Gtk::PACK_SHRINK);
   packCountChips(*column, language, view_);
-  auto* legend = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  legend->set_name("live-map-legend");
-  legend->pack_start(*liveMapLabel("legend-truck", "● " + tr("trackTruckSource", language)), Gtk::PACK_SHRINK);
-  if (phonesAllowed)
-    legend->pack_start(*liveMapLabel("legend-phone", "● " + tr("trackPhoneSource", language)), Gtk::PACK_SHRINK);
-  column->pack_start(*legend, Gtk::PACK_SHRINK);
+  column->pack_start(*sourceLegend(language, phonesAllowed), Gtk::PACK_SHRINK);
   overlay->add_overlay(*column);
   overlay->set_overlay_pass_through(*column, true);
 
@@ -412,6 +413,7 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   credit->set_valign(Gtk::ALIGN_START);
   credit->set_margin_top(12);
   credit->set_margin_end(12);
+  applyFixedStyle(*credit, kLightBoxCss);
   overlay->add_overlay(*credit);
   overlay->set_overlay_pass_through(*credit, true);
 

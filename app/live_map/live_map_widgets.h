@@ -16,4 +16,9 @@ Gtk::Label* liveMapLabel(const std::string& name, const Glib::ustring& text);
 // into `box`. Widget names: live-map-fresh, live-map-stale.
 void packCountChips(Gtk::Box& box, const std::string& language, const LiveMapView& view);
 
+// The source legend: a light box with a dark blue dot and "trackTruckSource", and, when
+// the phones are shown, an orange dot and "trackPhoneSource". Widget names:
+// live-map-legend, legend-truck, legend-phone.
+Gtk::Widget* sourceLegend(const std::string& language, bool phones);
+
 }  // namespace app

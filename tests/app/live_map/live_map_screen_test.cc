@@ -229,6 +229,8 @@ TEST(LiveMapScreen, TheTimerRunsInTheListAndUnderTheLock) {
     rig.open();
     EXPECT_TRUE(rig.waitShown("live-map-view"));
     EXPECT_FALSE(rig.find("live-map-locked"));
+    EXPECT_TRUE(rig.find("legend-truck"));
+    EXPECT_FALSE(rig.find("legend-phone")) << "no phone row without the phones' right";
   }
 }
 
@@ -651,6 +653,7 @@ TEST(LiveMapScreen, LiveTrucksAndPhonesPulseAndAFarPhoneIsRingedRed) {
   EXPECT_TRUE(ids.count("phone-far-d2")) << "more than 200 m from its truck";
   EXPECT_FALSE(ids.count("phone-pulse-d2"));
   EXPECT_FALSE(ids.count("phone-pulse-d3") || ids.count("phone-far-d3")) << "a stale phone neither pulses nor warns";
+  EXPECT_TRUE(rig.find("legend-phone"));
 
   // The card's status of a live truck pulses; a stale one's does not.
   screen.tapTruck(0);
