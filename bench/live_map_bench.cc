@@ -355,12 +355,11 @@ int measure(int repetitions) {
   floorView.moveTo(camera.center(), camera.zoom());
   floorView.render(cr, size);
 
-  int step = 0;
   double expected = 0;
   const auto prepare = [&] {
-    // New positions a few metres on, and the phones beside them.
-    ++step;
-    const double shift = 0.00002 * (step % 2 ? 1 : -1);
+    // New positions a metre further north at every call (the floor's turns included, so
+    // that two calls never cancel out), and the phones beside them.
+    const double shift = 0.00001;
     for (auto& [id, location] : fleet.locations) location.latitude += shift;
     for (auto& phone : fleet.phones) phone.latitude += shift;
     expected = fleet.locations.at(scene.screen->view().located.front().vehicle.id).latitude;
