@@ -37,15 +37,16 @@ class GeofenceLayer;
 class VehicleMapPinImages;
 
 // The screen of "/map": every truck of the organisation of the moment on street or
-// satellite tiles with the site circles, bases, points of interest and the drivers'
-// phones, or the same trucks as a list. A one-second tick counts down from 8 and reloads
-// the positions and phones on every eighth second, the vehicles every 64 s; only the
-// countdown texts change on a tick. `vehicle` (may be empty) is the truck to open on.
+// satellite tiles with the site circles, bases, zones, labelled sites, points of interest
+// and the drivers' phones, or the same trucks as a list. A one-second tick counts down
+// from 8 and reloads the positions and phones on every eighth second, the vehicles every
+// 64 s; only the countdown texts change on a tick. `vehicle` (may be empty) is the truck
+// to open on. Overlapping trucks are chosen in a sheet of their own (TruckPickerSheet).
 // Widget names: live-map-screen, live-map-locked, live-map-loading, live-map-error,
 // live-map-view, live-map-list, live-map-countdown, live-map-list-countdown,
-// live-map-fresh, live-map-stale, type-filter-button, type-menu-*, map-tiles-toggle,
-// map-sites-toggle, map-zones-toggle,
-// map-zoom-in, map-zoom-out, live-map-card, live-map-empty, truck-row-<id>.
+// live-map-fresh, live-map-stale, live-map-legend, type-filter-button, type-menu-*,
+// map-tiles-toggle, map-sites-toggle, map-zones-toggle, map-zoom-in, map-zoom-out,
+// live-map-card, map-card-status, live-map-empty, truck-row-<id>.
 class LiveMapScreen : public Gtk::Box {
  public:
   static constexpr double kFocusZoom = 16;
