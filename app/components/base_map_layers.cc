@@ -76,6 +76,9 @@ void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box
   cr->set_source_rgba(1, 1, 1, 1);
   cr->move_to(left + kIconSize + kIconGap, (box.height - nameH) / 2);
   name->show_in_cairo_context(cr);
+  // move_to leaves a current point, which the next shape drawn (by another marker or
+  // layer) would be joined to by a line.
+  cr->begin_new_path();
   cr->restore();
 }
 

@@ -27,6 +27,7 @@
 #include "components/map_tile_sources.h"
 #include "components/map_tiles_provider.h"
 #include "components/open_in_google_maps_button.h"
+#include "components/pulse_phase.h"
 #include "components/show_ops_sheet.h"
 #include "components/site_circles_layer_provider.h"
 #include "components/vehicle_map_pin.h"
@@ -40,12 +41,22 @@
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/truck_driver_contact.h"
+#include "data/geofences/geofence_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/places/place_providers.h"
+#include "data/sites/map_site_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/tracking/location_providers.h"
 #include "fleet/mono_coords.h"
 #include "live_map/live_map_timers.h"
+#include "live_map/live_map_widgets.h"
+#include "live_map/truck_picker_sheet.h"
+#include "sites/geofence_layers.h"
+#include "sites/geofence_sheet.h"
+#include "sites/site_detail_sheets.h"
+#include "sites/site_map_layer.h"
+#include "sites/site_place_sheet.h"
+#include "sites/site_sheet_kit.h"
 
 namespace app {
 
@@ -56,51 +67,11 @@ constexpr VehicleType kTypes[] = {VehicleType::mixer,  VehicleType::pump,    Veh
                                   VehicleType::tanker, VehicleType::service, VehicleType::car,  VehicleType::other};
 constexpr const char* kTypeNames[] = {"mixer", "pump", "dump", "cargo", "tanker", "service", "car", "other"};
 
+constexpr char kLightBoxCss[] =
+    "label { color: #0B1730; background-color: rgba(255,255,255,0.9); border-radius: 6px; padding: 2px 6px; "
+    "font-size: 11px; }";
 constexpr char kPillCss[] =
     "label { color: white; background-color: #0B1730; border-radius: 12px; padding: 4px 10px; }";
-constexpr char kCardCss[] =
-    "box { background-color: #0B1730; border-radius: 16px; padding: 12px; } label { color: white; }";
-
-Gtk::Label* namedLabel(const std::string& name, const Glib::ustring& text) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_name(name);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  return label;
-}
-
-std::string statusKey(TruckStatus status) {
-  switch (status) {
-    case TruckStatus::live:
-      return "liveConnected";
-    case TruckStatus::stale:
-      return "staleTag";
-    case TruckStatus::noPosition:
-      break;
-  }
-  return "mapNoPosition";
-}
-
-// The two chips of the located trucks: those that are live, then the stale ones.
-void packCountChips(Gtk::Box& box, const std::string& language, const LiveMapView& view) {
-  auto* fresh = Gtk::make_managed<BtpChip>(tr("liveConnected", language), view.freshCount);
-  fresh->set_name("live-map-fresh");
-  auto* stale = Gtk::make_managed<BtpChip>(tr("staleTag", language), view.staleCount);
-  stale->set_name("live-map-stale");
-  box.pack_start(*fresh, Gtk::PACK_SHRINK);
-  box.pack_start(*stale, Gtk::PACK_SHRINK);
-}
-
-fw::Task<void> poiSheetClosed(fw::Task<std::any> closing) {
-  std::any closed = co_await closing;
-  (void)closed;
-}
-
-// Closes the sheet that holds `widget`.
-void closeEnclosingSheet(Gtk::Widget& widget) {
-  for (Gtk::Widget* w = widget.get_parent(); w; w = w->get_parent())
-    if (auto* layer = dynamic_cast<fw::ui::ModalLayer*>(w)) return layer->close();
-}
 
 fw::map::MapMarker poiMarker(const Poi& poi, std::function<void()> onTap) {
   fw::map::MapMarker marker;
@@ -111,6 +82,7 @@ fw::map::MapMarker poiMarker(const Poi& poi, std::function<void()> onTap) {
   marker.onTap = std::move(onTap);
   marker.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
     const double cx = box.width / 2, cy = box.height / 2;
+    cr->begin_new_path();  // a layer below may leave its current point (after a text)
     cr->arc(cx, cy, 17, 0, 2 * M_PI);
     cr->set_source_rgb(0x0B / 255.0, 0x17 / 255.0, 0x30 / 255.0);
     cr->fill_preserve();
@@ -133,6 +105,7 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
   disc.size = {48, 48};
   disc.label = label;
   disc.draw = [far = phone.far](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
+    cr->begin_new_path();
     cr->arc(box.width / 2, box.height / 2, 20, 0, 2 * M_PI);
     cr->set_source_rgba(1, 1, 1, 0.9);
     cr->fill_preserve();
@@ -152,6 +125,30 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
   glyph.glyphSize = 30;
   glyph.glyphColor = fw::map::Rgba::hex(phone.driver.stale ? 0x6B7280 : 0xF79527);
   out.push_back(glyph);
+  if (phone.far) {
+    fw::map::MapMarker warning = disc;
+    warning.id = "phone-far-" + phone.driver.driverId;
+    warning.draw = {};
+    warning.size = {16, 16};
+    // Centred 18 px right of and above the disc's centre: on its top right.
+    warning.anchor = {-10.0 / 16, 26.0 / 16};
+    warning.glyph = fw::ui::lucide::triangleAlert;
+    warning.glyphSize = 16;
+    warning.glyphColor = fw::map::Rgba::hex(0xDC3545);
+    out.push_back(warning);
+  } else if (!phone.driver.stale) {
+    fw::map::MapMarker pulse = disc;
+    pulse.id = "phone-pulse-" + phone.driver.driverId;
+    pulse.animated = true;
+    pulse.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
+      const PulsePhase phase = PulsePhase::at(static_cast<double>(g_get_monotonic_time()) / 1000.0);
+      cr->begin_new_path();
+      cr->arc(box.width - 7, 7, 5 * phase.scale, 0, 2 * M_PI);
+      cr->set_source_rgba(0xF7 / 255.0, 0x95 / 255.0, 0x27 / 255.0, phase.opacity);
+      cr->fill();
+    };
+    out.push_back(pulse);
+  }
 }
 
 }  // namespace
@@ -261,10 +258,10 @@ void LiveMapScreen::buildLocked(const std::string& language) {
   auto* lock = Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::lock);
   lock->get_style_context()->add_class("icon-large");
   locked->pack_start(*lock, Gtk::PACK_SHRINK);
-  auto* title = namedLabel("live-map-no-permission", tr("mapNoPermission", language));
+  auto* title = liveMapLabel("live-map-no-permission", tr("mapNoPermission", language));
   title->set_xalign(0.5);
   title->get_style_context()->add_class("title-medium");
-  auto* desc = namedLabel("live-map-no-permission-desc", tr("mapNoPermissionDesc", language));
+  auto* desc = liveMapLabel("live-map-no-permission-desc", tr("mapNoPermissionDesc", language));
   desc->set_xalign(0.5);
   locked->pack_start(*title, Gtk::PACK_SHRINK);
   locked->pack_start(*desc, Gtk::PACK_SHRINK);
@@ -380,9 +377,8 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
       maybeAutoFit();
     });
     map_->signalTap().connect([this](fw::map::LatLng) {
-      if (selectedId_ || !pickerIds_.empty()) {
+      if (selectedId_) {
         selectedId_.reset();
-        pickerIds_.clear();
         ref_.rebuild();
       }
     });
@@ -403,25 +399,21 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   column->set_valign(Gtk::ALIGN_START);
   column->set_margin_start(12);
   column->set_margin_top(12);
-  auto* countdown = namedLabel("live-map-countdown", "");
+  auto* countdown = liveMapLabel("live-map-countdown", "");
   applyFixedStyle(*countdown, kPillCss);
   countdowns_.push_back(countdown);
   column->pack_start(*countdown, Gtk::PACK_SHRINK);
   packCountChips(*column, language, view_);
-  auto* legend = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  legend->set_name("live-map-legend");
-  legend->pack_start(*namedLabel("legend-truck", "● " + tr("trackTruckSource", language)), Gtk::PACK_SHRINK);
-  if (phonesAllowed)
-    legend->pack_start(*namedLabel("legend-phone", "● " + tr("trackPhoneSource", language)), Gtk::PACK_SHRINK);
-  column->pack_start(*legend, Gtk::PACK_SHRINK);
+  column->pack_start(*sourceLegend(language, phonesAllowed), Gtk::PACK_SHRINK);
   overlay->add_overlay(*column);
   overlay->set_overlay_pass_through(*column, true);
 
-  auto* credit = namedLabel("live-map-credit", tr("mapCredit", language));
+  auto* credit = liveMapLabel("live-map-credit", tr("mapCredit", language));
   credit->set_halign(Gtk::ALIGN_END);
   credit->set_valign(Gtk::ALIGN_START);
   credit->set_margin_top(12);
   credit->set_margin_end(12);
+  applyFixedStyle(*credit, kLightBoxCss);
   overlay->add_overlay(*credit);
   overlay->set_overlay_pass_through(*credit, true);
 
@@ -444,6 +436,30 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   tiles->set_name("map-tiles-toggle");
   tiles->set_tooltip_text(tr(satellite_ ? "mapStreets" : "mapSatellite", language));
   buttons->pack_start(*tiles, Gtk::PACK_SHRINK);
+  if (ref_.watch(canSeeSitesOnMapProvider)) {
+    auto* sites = Gtk::make_managed<MapIconButton>(
+        fw::ui::lucide::building2,
+        [this] {
+          showSites_ = !showSites_;
+          ref_.rebuild();
+        },
+        showSites_);
+    sites->set_name("map-sites-toggle");
+    sites->set_tooltip_text(tr(showSites_ ? "mapHideSites" : "mapShowSites", language));
+    buttons->pack_start(*sites, Gtk::PACK_SHRINK);
+  }
+  if (ref_.watch(canReadGeofencesProvider)) {
+    auto* zones = Gtk::make_managed<MapIconButton>(
+        fw::ui::lucide::flag,
+        [this] {
+          showGeofences_ = !showGeofences_;
+          ref_.rebuild();
+        },
+        showGeofences_);
+    zones->set_name("map-zones-toggle");
+    zones->set_tooltip_text(tr(showGeofences_ ? "mapHideGeofences" : "mapShowGeofences", language));
+    buttons->pack_start(*zones, Gtk::PACK_SHRINK);
+  }
   auto* zoomIn = Gtk::make_managed<MapIconButton>(fw::ui::lucide::plus, [this] {
     if (map_) map_->zoomBy(1);
   });
@@ -462,8 +478,24 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   return overlay;
 }
 
+// The labelled sites: today's pour-site places and the company sites, while the user may
+// see sites and has not hidden them; none when both lists are empty.
+std::shared_ptr<fw::map::MapLayer> LiveMapScreen::siteLayer(const std::string& language) {
+  if (!showSites_ || !ref_.watch(canSeeSitesOnMapProvider)) return nullptr;
+  const auto orgId = ref_.watch(effectiveOrgIdProvider);
+  auto places = ref_.watch(sitePlacesProvider(orgId)).valueOrNull().value_or(std::vector<SitePlace>{});
+  auto companies = ref_.watch(mapCompanySitesProvider(orgId)).valueOrNull().value_or(std::vector<CompanySite>{});
+  if (places.empty() && companies.empty()) return nullptr;
+  return std::make_shared<SiteMapLayer>(
+      std::move(places), std::move(companies),
+      [this](const SitePlace& place) { showSitePlace(*this, container_, place); },
+      [this](const CompanySite& site) {
+        showSiteSheet(*this, *Gtk::make_managed<CompanySiteDetailSheet>(container_, site));
+      },
+      SiteMapLayer::kLabelBudget, language);
+}
+
 void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllowed) {
-  (void)language;
   const auto orgId = ref_.watch(effectiveOrgIdProvider);
   map_->setTiles(container_.read(mapTilesProvider(MapTilesKey{satellite_, kMiniMapTileClientId})));
   MapAttribution(satellite_).applyTo(*map_, container_);
@@ -472,6 +504,13 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
   const auto bases = ref_.watch(fleetBasesProvider(orgId)).valueOrNull();
   if (auto layers = baseMapLayers(bases.value_or(std::vector<FleetBase>{})))
     for (auto& layer : layers->all()) map_->addLayer(layer);
+  if (showGeofences_) {
+    if (!geofenceLayer_)
+      geofenceLayer_ = std::make_shared<GeofenceLayer>(
+          container_, [this](const Geofence& zone) { showGeofenceSheet(*this, container_, zone); });
+    map_->addLayer(geofenceLayer_);
+  }
+  if (auto sites = siteLayer(language)) map_->addLayer(sites);
 
   const bool mayReadPois = ref_.watch(hasOrgPermissionProvider("fleet.pois.read")) ||
                            ref_.watch(hasOrgPermissionProvider("fleet.pois.manage"));
@@ -508,186 +547,6 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
       map_->addLayer(phoneLayer_);
     }
   }
-}
-
-Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::string& zone, bool anyVehicle) {
-  if (!view_.selected && !view_.located.empty() && pickerIds_.empty()) return nullptr;
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_name("live-map-card");
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_propagate_natural_height(true);
-  const int height = get_allocated_height() > 1 ? get_allocated_height() : 900;
-  scroller->set_max_content_height(static_cast<int>(height * kCardHeightShare));
-  scroller->set_valign(Gtk::ALIGN_END);
-  scroller->set_margin_start(12);
-  scroller->set_margin_end(12);
-  scroller->set_margin_bottom(12);
-  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  applyFixedStyle(*box, kCardCss);
-  scroller->add(*box);
-  if (!pickerIds_.empty()) {
-    box->pack_start(*namedLabel("live-map-picker-title", tr("mapTrucksHere", language)), Gtk::PACK_SHRINK);
-    for (const std::string& id : pickerIds_) {
-      for (const LocatedTruck& entry : view_.located) {
-        if (entry.vehicle.id != id) continue;
-        auto* row = Gtk::make_managed<Gtk::Button>(entry.vehicle.displayName() + "  ·  " +
-                                                   tr(entry.location.stale ? "staleTag" : "liveConnected", language));
-        row->set_name("picker-row-" + id);
-        row->signal_clicked().connect([this, id] { pick(id); });
-        box->pack_start(*row, Gtk::PACK_SHRINK);
-      }
-    }
-  } else if (view_.selected) {
-    const LocatedTruck& entry = *view_.selected;
-    box->pack_start(*namedLabel("map-card-name", entry.vehicle.displayName()), Gtk::PACK_SHRINK);
-    const auto orgId = ref_.watch(effectiveOrgIdProvider);
-    const auto drivers = ref_.watch(hasOrgPermissionProvider("drivers.read"))
-                             ? ref_.watch(driversProvider(orgId)).valueOrNull().value_or(std::vector<Driver>{})
-                             : std::vector<Driver>{};
-    const TruckDriverContact contact =
-        truckDriverContact(entry.vehicle, rosterByVehicle(drivers), drivers, ref_.watch(signedInUserIdProvider));
-    if (!contact.name.empty()) box->pack_start(*namedLabel("map-card-driver", contact.name), Gtk::PACK_SHRINK);
-    box->pack_start(*namedLabel("map-card-time", entry.location.fixTime.empty()
-                                                     ? std::string("—")
-                                                     : formatOrgIsolated(entry.location.fixTime, zone, language)),
-                    Gtk::PACK_SHRINK);
-    box->pack_start(*namedLabel("map-card-status", tr(entry.location.stale ? "staleTag" : "liveConnected", language)),
-                    Gtk::PACK_SHRINK);
-    auto* items = Gtk::make_managed<Gtk::FlowBox>();
-    items->set_selection_mode(Gtk::SELECTION_NONE);
-    items->set_column_spacing(8);
-    items->set_row_spacing(8);
-    int index = 0;
-    for (const TelemetryItem& item : telemetryItems(entry.location, language)) {
-      auto* cell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-      cell->set_size_request(96, -1);
-      cell->pack_start(*namedLabel("telemetry-label-" + std::to_string(index), item.label), Gtk::PACK_SHRINK);
-      cell->pack_start(*namedLabel("telemetry-value-" + std::to_string(index), item.value), Gtk::PACK_SHRINK);
-      items->add(*cell);
-      ++index;
-    }
-    box->pack_start(*items, Gtk::PACK_SHRINK);
-    box->pack_start(*Gtk::make_managed<MonoCoords>(entry.location.latitude, entry.location.longitude),
-                    Gtk::PACK_SHRINK);
-    box->pack_start(*Gtk::make_managed<MapAddressLine>(container_, entry.location.latitude, entry.location.longitude),
-                    Gtk::PACK_SHRINK);
-    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    if (!contact.phone.empty()) {
-      auto* call = Gtk::make_managed<CallButton>(container_, contact.phone, true);
-      call->set_name("map-card-call");
-      actions->pack_start(*call, Gtk::PACK_SHRINK);
-    }
-    actions->pack_start(
-        *Gtk::make_managed<OpenInGoogleMapsButton>(container_, entry.location.latitude, entry.location.longitude, true),
-        Gtk::PACK_SHRINK);
-    box->pack_start(*actions, Gtk::PACK_SHRINK);
-  } else if (!anyVehicle) {
-    box->pack_start(*namedLabel("live-map-empty", tr("emptyVehicles", language)), Gtk::PACK_SHRINK);
-  } else {
-    box->pack_start(*namedLabel("live-map-empty", tr("mapNoTruckLive", language)), Gtk::PACK_SHRINK);
-    auto* retry = Gtk::make_managed<Gtk::Button>(tr("offRetry", language));
-    retry->set_name("live-map-retry");
-    retry->set_relief(Gtk::RELIEF_NONE);
-    retry->signal_clicked().connect([this] {
-      const auto orgId = container_.read(effectiveOrgIdProvider);
-      container_.invalidate(vehiclesProvider(orgId));
-      container_.invalidate(fleetLocationsProvider(orgId));
-    });
-    box->pack_start(*retry, Gtk::PACK_SHRINK);
-  }
-  return scroller;
-}
-
-Gtk::Widget* LiveMapScreen::buildList(const std::string& language, const std::string& zone) {
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_name("live-map-list");
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column->set_margin_start(12);
-  column->set_margin_end(12);
-  column->set_margin_top(12);
-  column->set_margin_bottom(16);
-  scroller->add(*column);
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* countdown = namedLabel("live-map-list-countdown", "");
-  countdown->get_style_context()->add_class("dim-label");
-  countdowns_.push_back(countdown);
-  header->pack_start(*countdown, Gtk::PACK_SHRINK);
-  packCountChips(*header, language, view_);
-  column->pack_start(*header, Gtk::PACK_SHRINK);
-  if (view_.shown.empty()) {
-    auto* empty = namedLabel("live-map-empty", tr("emptyVehicles", language));
-    empty->set_xalign(0.5);
-    column->pack_start(*empty, Gtk::PACK_SHRINK);
-    return scroller;
-  }
-  for (const ApiVehicle& vehicle : sortedForTruckList(view_.shown, locations_)) {
-    const auto it = locations_.find(vehicle.id);
-    const VehicleLocation* location = it == locations_.end() ? nullptr : &it->second;
-    const TruckStatus status = truckStatusOf(location);
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-    auto* icon = Gtk::make_managed<fw::ui::Icon>(vehicleTypeGlyph(vehicleType(vehicle)));
-    row->pack_start(*icon, Gtk::PACK_SHRINK);
-    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto* name = namedLabel("truck-row-name", vehicle.displayName());
-    name->set_line_wrap(false);
-    name->set_ellipsize(Pango::ELLIPSIZE_END);
-    texts->pack_start(*name, Gtk::PACK_SHRINK);
-    if (location && location->hasPosition()) {
-      std::string line;
-      if (!location->fixTime.empty()) line = formatOrgIsolated(location->fixTime, zone, language) + "  ";
-      line += speedText(location->speedKmh);
-      texts->pack_start(*namedLabel("truck-row-time", line), Gtk::PACK_SHRINK);
-    }
-    row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-    row->pack_end(*namedLabel("truck-row-status", tr(statusKey(status), language)), Gtk::PACK_SHRINK);
-    if (location && location->hasPosition()) {
-      auto* button = Gtk::make_managed<Gtk::Button>();
-      button->set_name("truck-row-" + vehicle.id);
-      button->add(*row);
-      const LocatedTruck entry{vehicle, *location};
-      button->signal_clicked().connect([this, entry] { openOnMap(entry); });
-      column->pack_start(*button, Gtk::PACK_SHRINK);
-    } else {
-      row->set_name("truck-row-" + vehicle.id);
-      column->pack_start(*row, Gtk::PACK_SHRINK);
-    }
-  }
-  return scroller;
-}
-
-void LiveMapScreen::showPoiSheet(const Poi& point) {
-  const std::string language = container_.read(localeProvider);
-  const auto orgId = container_.read(effectiveOrgIdProvider);
-  const auto vehicles = container_.read(vehiclesProvider(orgId)).valueOrNull().value_or(std::vector<ApiVehicle>{});
-  const auto locations =
-      container_.read(fleetLocationsProvider(orgId)).valueOrNull().value_or(std::map<std::string, VehicleLocation>{});
-  const auto nearest = nearestVehicle({point.latitude, point.longitude}, vehicles, locations);
-  char coords[96];
-  std::snprintf(coords, sizeof coords, "%.5f, %.5f", point.latitude, point.longitude);
-
-  auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  sheet->set_name("poi-sheet");
-  sheet->set_margin_start(16);
-  sheet->set_margin_end(16);
-  sheet->set_margin_bottom(16);
-  auto* title = namedLabel("poi-sheet-name", point.name.empty() ? point.id : point.name);
-  title->get_style_context()->add_class("title-medium");
-  sheet->pack_start(*title, Gtk::PACK_SHRINK);
-  if (!point.description.empty())
-    sheet->pack_start(*namedLabel("poi-sheet-description", point.description), Gtk::PACK_SHRINK);
-  auto* coordsLabel = namedLabel("poi-sheet-coords", tr("poiCoords", language) + ": " + isolateLeftToRight(coords));
-  coordsLabel->get_style_context()->add_class("monospace");
-  sheet->pack_start(*coordsLabel, Gtk::PACK_SHRINK);
-  sheet->pack_start(*namedLabel("poi-sheet-distance", nearest ? tr("poiDistance", language) + " (" + nearest->name +
-                                                                    "): " + poiDistanceText(nearest->kilometres)
-                                                              : tr("poiNoVehicle", language)),
-                    Gtk::PACK_SHRINK);
-  auto* cancel = Gtk::make_managed<Gtk::Button>(tr("fcCancel", language));
-  cancel->set_name("poi-sheet-cancel");
-  cancel->signal_clicked().connect([cancel] { closeEnclosingSheet(*cancel); });
-  sheet->pack_start(*cancel, Gtk::PACK_SHRINK);
-  fw::spawn(poiSheetClosed(showOpsSheet(*this, *sheet)), "live map point sheet: ");
 }
 
 void LiveMapScreen::openOnMap(const LocatedTruck& entry) {
@@ -729,13 +588,27 @@ void LiveMapScreen::tapTruck(std::size_t index) {
     for (const LocatedTruck& entry : view_.located) points->push_back(map_->toScreen(entry.position()));
   }
   const auto near = overlappingTrucks(index, points);
-  pickerIds_.clear();
   if (near.size() > 1) {
-    for (std::size_t i : near) pickerIds_.push_back(view_.located[i].vehicle.id);
-  } else {
-    selectedId_ = tapped.vehicle.id;
+    pickerIds_.clear();
+    std::vector<LocatedTruck> entries;
+    for (std::size_t i : near) {
+      pickerIds_.push_back(view_.located[i].vehicle.id);
+      entries.push_back(view_.located[i]);
+    }
+    const int height = get_allocated_height() > 1 ? get_allocated_height() : 900;
+    auto* sheet = Gtk::make_managed<TruckPickerSheet>(entries, container_.read(localeProvider), height);
+    fw::spawn(pickerClosed(this, showOpsSheet(*this, *sheet), lifetime_.token()), "live map truck picker: ");
+    return;
   }
+  selectedId_ = tapped.vehicle.id;
   ref_.rebuild();
+}
+
+fw::Task<void> LiveMapScreen::pickerClosed(LiveMapScreen* self, fw::Task<std::any> closing, fw::LifetimeToken alive) {
+  const std::any closed = co_await closing;
+  if (!alive) co_return;
+  self->pickerIds_.clear();
+  if (const auto* id = std::any_cast<std::string>(&closed)) self->pick(*id);
 }
 
 void LiveMapScreen::pick(const std::string& id) {

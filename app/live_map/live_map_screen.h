@@ -1,6 +1,8 @@
 #pragma once
 
 #include <async/broadcast.h>
+#include <async/lifetime.h>
+#include <async/task.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/flowbox.h>
@@ -13,6 +15,7 @@
 #include <state/widget_ref.h>
 #include <ui/app_bar.h>
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,17 +33,20 @@ class Router;
 
 namespace app {
 
+class GeofenceLayer;
 class VehicleMapPinImages;
 
 // The screen of "/map": every truck of the organisation of the moment on street or
-// satellite tiles with the site circles, bases, points of interest and the drivers'
-// phones, or the same trucks as a list. A one-second tick counts down from 8 and reloads
-// the positions and phones on every eighth second, the vehicles every 64 s; only the
-// countdown texts change on a tick. `vehicle` (may be empty) is the truck to open on.
+// satellite tiles with the site circles, bases, zones, labelled sites, points of interest
+// and the drivers' phones, or the same trucks as a list. A one-second tick counts down
+// from 8 and reloads the positions and phones on every eighth second, the vehicles every
+// 64 s; only the countdown texts change on a tick. `vehicle` (may be empty) is the truck
+// to open on. Overlapping trucks are chosen in a sheet of their own (TruckPickerSheet).
 // Widget names: live-map-screen, live-map-locked, live-map-loading, live-map-error,
 // live-map-view, live-map-list, live-map-countdown, live-map-list-countdown,
-// live-map-fresh, live-map-stale, type-filter-button, type-menu-*, map-tiles-toggle,
-// map-zoom-in, map-zoom-out, live-map-card, live-map-empty, truck-row-<id>.
+// live-map-fresh, live-map-stale, live-map-legend, type-filter-button, type-menu-*,
+// map-tiles-toggle, map-sites-toggle, map-zones-toggle, map-zoom-in, map-zoom-out,
+// live-map-card, map-card-status, live-map-empty, truck-row-<id>.
 class LiveMapScreen : public Gtk::Box {
  public:
   static constexpr double kFocusZoom = 16;
@@ -60,6 +66,8 @@ class LiveMapScreen : public Gtk::Box {
   std::optional<VehicleType> typeFilter() const { return typeFilter_; }
   bool listView() const { return listView_; }
   bool satellite() const { return satellite_; }
+  bool showSites() const { return showSites_; }
+  bool showGeofences() const { return showGeofences_; }
   int countdown() const { return cycle_.countdown(); }
   bool autoFitDone() const { return autoFitDone_; }
   fw::map::MapView* map() { return map_.get(); }
@@ -71,7 +79,7 @@ class LiveMapScreen : public Gtk::Box {
   void showList(bool list);
   // A tap on the located truck at `index` of the last build's located entries.
   void tapTruck(std::size_t index);
-  // Overlapping trucks the picker was opened with, by id; empty when none is open.
+  // The overlapping trucks of the open picker sheet, by id; empty when none is open.
   const std::vector<std::string>& pickerIds() const { return pickerIds_; }
   void pick(const std::string& id);
   // The type menu while it is open (or after it closed), its entries named by their keys.
@@ -88,12 +96,14 @@ class LiveMapScreen : public Gtk::Box {
   Gtk::Widget* buildList(const std::string& language, const std::string& zone);
   Gtk::Widget* buildCard(const std::string& language, const std::string& zone, bool anyVehicle);
   void updateMapLayers(const std::string& language, bool phonesAllowed);
+  std::shared_ptr<fw::map::MapLayer> siteLayer(const std::string& language);
   void fitTrucks(const std::vector<fw::map::LatLng>& points);
   void maybeAutoFit();
   void openOnMap(const LocatedTruck& entry);
   void openTypeMenu(const std::string& language);
   void setContent(Gtk::Widget* content);
   void showPoiSheet(const Poi& point);
+  static fw::Task<void> pickerClosed(LiveMapScreen* self, fw::Task<std::any> closing, fw::LifetimeToken alive);
 
   fw::ProviderContainer& container_;
   fw::Router& router_;
@@ -112,12 +122,15 @@ class LiveMapScreen : public Gtk::Box {
   std::shared_ptr<fw::map::MarkerLayer> poiLayer_;
   std::shared_ptr<fw::map::MarkerLayer> truckLayer_;
   std::shared_ptr<fw::map::MarkerLayer> phoneLayer_;
+  std::shared_ptr<GeofenceLayer> geofenceLayer_;  // follows the zones itself; kept across builds
   std::shared_ptr<VehicleMapPinImages> pinImages_;
   std::vector<Gtk::Label*> countdowns_;
 
   RefreshCycle cycle_;
   bool satellite_ = false;
   bool listView_ = false;
+  bool showSites_ = true;
+  bool showGeofences_ = true;
   std::optional<VehicleType> typeFilter_;
   std::optional<std::string> selectedId_;
   bool mapReady_ = false;
@@ -134,6 +147,7 @@ class LiveMapScreen : public Gtk::Box {
   int builds_ = 0;
   fw::Subscription tick_;
   fw::WidgetRef ref_;
+  fw::Lifetime lifetime_;
 };
 
 }  // namespace app

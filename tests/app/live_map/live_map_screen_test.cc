@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm.h>
+
 #include <router/router.h>
 #include <state/state.h>
+#include <set>
 
 #include <map/geodesy.h>
 #include "app/data/manual_clock.h"
@@ -16,13 +18,17 @@
 #include "core/time/rtl_text.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
+#include "data/geofences/geofence_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/places/place_providers.h"
+#include "data/sites/map_site_providers.h"
 #include "data/sync/store_providers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 #include "live_map/live_map_screen.h"
 #include "live_map/live_map_timers.h"
+#include "sites/geofence_layers.h"
+#include "sites/site_map_layer.h"
 #include "support/map_test_support.h"
 
 using testsupport::LoopbackReply;
@@ -37,6 +43,9 @@ const char* kPhones = "/api/v1/gps/drivers/live";
 fw::Task<std::vector<app::ApiVehicle>> screenVehicles(std::vector<app::ApiVehicle> v) { co_return v; }
 fw::Task<std::vector<app::Poi>> screenPois(std::vector<app::Poi> p) { co_return p; }
 fw::Task<std::vector<app::FleetBase>> screenBases() { co_return std::vector<app::FleetBase>(); }
+fw::Task<std::vector<app::SitePlace>> screenPlaces(std::vector<app::SitePlace> p) { co_return p; }
+fw::Task<std::vector<app::CompanySite>> screenCompanies(std::vector<app::CompanySite> c) { co_return c; }
+fw::Task<std::vector<app::Geofence>> screenZones(std::vector<app::Geofence> z) { co_return z; }
 
 app::ApiVehicle screenVehicle(std::string id, std::string name) {
   app::ApiVehicle v;
@@ -68,7 +77,7 @@ class LiveMapRig : public ui_test::PageWindow {
     o.push_back(app::mapTileCacheRootProvider.overrideWithValue(cache.path()));
     o.push_back(app::streetTileHostProvider.overrideWithValue(std::string()));
     o.push_back(app::satelliteTileHostProvider.overrideWithValue(std::string()));
-    o.push_back(app::siteCirclesLayerProvider.overrideWithValue(std::shared_ptr<fw::map::MapLayer>()));
+    o.push_back(app::siteCirclesLayerProvider.overrideWith([this](fw::Ref&) { return circles; }));
     o.push_back(app::vehiclesProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
       ++vehicleLoads;
       return screenVehicles(vehicles);
@@ -77,6 +86,12 @@ class LiveMapRig : public ui_test::PageWindow {
         [this](fw::Ref&, const std::optional<std::string>&) { return screenPois(pois); }));
     o.push_back(app::fleetBasesProvider.overrideWith(
         [](fw::Ref&, const std::optional<std::string>&) { return screenBases(); }));
+    o.push_back(app::sitePlacesProvider.overrideWith(
+        [this](fw::Ref&, const std::optional<std::string>&) { return screenPlaces(places); }));
+    o.push_back(app::mapCompanySitesProvider.overrideWith(
+        [this](fw::Ref&, const std::optional<std::string>&) { return screenCompanies(companies); }));
+    o.push_back(app::geofencesProvider.overrideWith(
+        [this](fw::Ref&, const std::optional<std::string>&) { return screenZones(zones); }));
     h.server.on("GET", kPositions,
                 [this](const testsupport::RecordedRequest&) { return LoopbackReply::json(200, positions); });
     h.server.on("GET", kPhones,
@@ -114,6 +129,16 @@ class LiveMapRig : public ui_test::PageWindow {
     for (int i = 0; i < 5; ++i) pumpPending();
     return screen;
   }
+  // The map's layers of one kind, in drawing order.
+  template <class Layer>
+  std::vector<Layer*> layersOf() {
+    std::vector<Layer*> found;
+    auto* screen = findAs<app::LiveMapScreen>("live-map-screen");
+    if (screen && screen->map())
+      for (const auto& layer : screen->map()->layers())
+        if (auto* typed = dynamic_cast<Layer*>(layer.get())) found.push_back(typed);
+    return found;
+  }
   std::size_t positionLoads() const { return h.server.countOf("GET", kPositions); }
   std::string textOf(const std::string& name) {
     auto* label = findAs<Gtk::Label>(name);
@@ -132,6 +157,10 @@ class LiveMapRig : public ui_test::PageWindow {
   apptest::AuthHarness h;
   std::vector<app::ApiVehicle> vehicles;
   std::vector<app::Poi> pois;
+  std::vector<app::SitePlace> places;
+  std::vector<app::CompanySite> companies;
+  std::vector<app::Geofence> zones;
+  std::shared_ptr<fw::map::MapLayer> circles;
   std::string positions = R"({"fixes": {}})";
   std::string phones = R"({"drivers": []})";
   int vehicleLoads = 0;
@@ -200,6 +229,8 @@ TEST(LiveMapScreen, TheTimerRunsInTheListAndUnderTheLock) {
     rig.open();
     EXPECT_TRUE(rig.waitShown("live-map-view"));
     EXPECT_FALSE(rig.find("live-map-locked"));
+    EXPECT_TRUE(rig.find("legend-truck"));
+    EXPECT_FALSE(rig.find("legend-phone")) << "no phone row without the phones' right";
   }
 }
 
@@ -303,9 +334,19 @@ TEST(LiveMapScreen, TapsOpenThePickerForOverlappingTrucksAndSelectOrCloseOtherwi
   placeSecond(39);
   screen.tapTruck(1);
   EXPECT_EQ(screen.pickerIds(), (std::vector<std::string>{"v1", "v2"}));
+  ASSERT_TRUE(rig.waitShown("truck-picker"));
+  EXPECT_FALSE(screen.selectedId()) << "the picker chooses, not the tap";
+  EXPECT_EQ(rig.textOf("truck-picker-title"), "Several trucks here. Which one?");
+  auto* picker = rig.findAs<Gtk::ScrolledWindow>("truck-picker");
+  ASSERT_TRUE(picker);
+  EXPECT_LE(picker->get_max_content_height(), static_cast<int>(screen.get_allocated_height() * 0.6));
+  ASSERT_TRUE(rig.find("picker-row-v1") && rig.find("picker-row-v2"));
   ASSERT_TRUE(rig.press("picker-row-v2"));
-  EXPECT_EQ(screen.selectedId(), std::optional<std::string>("v2"));
+  ASSERT_TRUE(rig.waitFor([&] { return screen.selectedId() == std::optional<std::string>("v2"); }));
   EXPECT_TRUE(screen.pickerIds().empty());
+  EXPECT_TRUE(rig.waitFor([&] { return !rig.shows("truck-picker"); })) << "choosing closes the sheet";
+  ASSERT_TRUE(rig.waitShown("map-card-name"));
+  EXPECT_EQ(rig.textOf("map-card-name"), "Toupie 2");
   screen.tapTruck(1);
   EXPECT_FALSE(screen.selectedId()) << "a second tap closes the card";
 
@@ -382,8 +423,8 @@ TEST(LiveMapScreen, TheListSortsMarksTrucksWithoutPositionAndOpensOneOnTheMap) {
   std::vector<std::string> rows;
   std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
     const std::string name = w.get_name();
-    if (name.rfind("truck-row-", 0) == 0 && name.find("-", 10) == std::string::npos && name != "truck-row-name" &&
-        name != "truck-row-time" && name != "truck-row-status")
+    static const std::set<std::string> parts = {"name", "time", "time-text", "speed", "address"};
+    if (name.rfind("truck-row-", 0) == 0 && !parts.count(name.substr(10)))
       rows.push_back(name.substr(10) + (dynamic_cast<Gtk::Button*>(&w) ? "" : "(inert)"));
     if (auto* c = dynamic_cast<Gtk::Container*>(&w))
       for (auto* child : c->get_children()) walk(*child);
@@ -468,4 +509,157 @@ TEST(LiveMapScreen, TheCardShowsADashForAnEmptyFixTimeAndTheTelemetry) {
   EXPECT_EQ(rig.textOf("telemetry-value-2"), "50%");
   EXPECT_EQ(rig.textOf("telemetry-value-4"), app::isolateLeftToRight("12.3 km"));
   EXPECT_TRUE(screen.view().selected);
+}
+
+TEST(LiveMapScreen, TheZonesAndTheSiteLabelsHaveTheirTogglesAndTheCirclesStay) {
+  app::CompanySite plant;
+  plant.id = "c1";
+  plant.name = "Centrale Est";
+  plant.type = "concrete_plant";
+  plant.latitude = 36.72;
+  plant.longitude = 3.08;
+  const auto circles = std::make_shared<fw::map::MarkerLayer>();
+  struct Case {
+    const char* name;
+    std::vector<std::string> extraRights;
+    std::vector<app::CompanySite> companies;
+    bool sitesToggle, zonesToggle, sitesLayer, zonesLayer;
+  };
+  const std::vector<Case> cases = {
+      {"both rights", {"sites.read", "gps.geofences.read"}, {plant}, true, true, true, true},
+      {"no site to label", {"sites.manage", "gps.geofences.manage"}, {}, true, true, false, true},
+      {"neither right", {}, {plant}, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto rights = kAllRights;
+    rights.insert(rights.end(), c.extraRights.begin(), c.extraRights.end());
+    LiveMapRig rig(rights);
+    rig.circles = circles;
+    rig.companies = c.companies;
+    rig.zones = {app::Geofence::circle("g1", "Dépôt nord", {36.75, 3.1}, 300)};
+    rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+    rig.positions = kTwoTrucks;
+    auto& screen = rig.open();
+    ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1 && screen.map(); }));
+    const auto zonesDrawn = [&] {
+      const auto zones = rig.layersOf<app::GeofenceLayer>();
+      return zones.size() == 1 && !zones.front()->layers().empty();
+    };
+    ASSERT_TRUE(rig.waitFor([&] {
+      return zonesDrawn() == c.zonesLayer && rig.layersOf<app::SiteMapLayer>().size() == (c.sitesLayer ? 1u : 0u);
+    }));
+    for (int i = 0; i < 5; ++i) pumpPending();
+    EXPECT_EQ(zonesDrawn(), c.zonesLayer);
+    EXPECT_EQ(rig.layersOf<app::SiteMapLayer>().size(), c.sitesLayer ? 1u : 0u);
+    EXPECT_EQ(rig.find("map-sites-toggle") != nullptr, c.sitesToggle);
+    EXPECT_EQ(rig.find("map-zones-toggle") != nullptr, c.zonesToggle);
+    if (c.zonesToggle) {
+      EXPECT_EQ(rig.find("map-zones-toggle")->get_tooltip_text().raw(), "Hide alert zones");
+      ASSERT_TRUE(rig.press("map-zones-toggle"));
+      pumpPending();
+      EXPECT_FALSE(screen.showGeofences());
+      EXPECT_TRUE(rig.layersOf<app::GeofenceLayer>().empty());
+      EXPECT_EQ(rig.find("map-zones-toggle")->get_tooltip_text().raw(), "Show alert zones");
+    }
+    if (c.sitesToggle) {
+      EXPECT_EQ(rig.find("map-sites-toggle")->get_tooltip_text().raw(), "Hide sites");
+      ASSERT_TRUE(rig.press("map-sites-toggle"));
+      pumpPending();
+      EXPECT_FALSE(screen.showSites());
+      EXPECT_TRUE(rig.layersOf<app::SiteMapLayer>().empty());
+      EXPECT_EQ(rig.find("map-sites-toggle")->get_tooltip_text().raw(), "Show sites");
+    }
+    EXPECT_EQ(rig.layersOf<fw::map::MarkerLayer>().front(), circles.get()) << "the site circles stay, at the bottom";
+  }
+}
+
+TEST(LiveMapScreen, ATappedCompanySiteLabelOpensItsSheet) {
+  app::CompanySite plant;
+  plant.id = "c1";
+  plant.name = "Centrale Est";
+  plant.type = "concrete_plant";
+  plant.latitude = 36.701;
+  plant.longitude = 3.051;
+  auto rights = kAllRights;
+  rights.push_back("sites.read");
+  LiveMapRig rig(rights);
+  rig.companies = {plant};
+  rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open();
+  ASSERT_TRUE(
+      rig.waitFor([&] { return screen.map() && screen.map()->ready() && !rig.layersOf<app::SiteMapLayer>().empty(); }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  auto* layer = rig.layersOf<app::SiteMapLayer>().front();
+  const auto camera = screen.map()->camera();
+  const auto layout = app::siteMapLayout({}, {plant}, camera, app::SiteMapLayer::kLabelBudget, "en");
+  ASSERT_EQ(layout.labels.size(), 1u);
+  const auto& box = layout.labels.front().label;
+  const auto hit = layer->hitTest(camera, {(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+  ASSERT_TRUE(hit && hit->onTap);
+  EXPECT_EQ(hit->id, "site-company-c1");
+  hit->onTap();
+  EXPECT_TRUE(rig.waitShown("company-site-sheet"));
+}
+
+TEST(LiveMapScreen, ARowShowsTheAddressOnlyThatAnotherViewHolds) {
+  LiveMapRig rig;
+  rig.h.server.on("GET", "/api/v1/geocode/reverse", [](const testsupport::RecordedRequest&) {
+    return LoopbackReply::json(200, R"({"address": "Rue Didouche Mourad, Alger"})");
+  });
+  rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open("v1");
+  ASSERT_TRUE(rig.waitFor([&] { return rig.shows("map-address-line"); })) << "the card asks for its truck's address";
+  EXPECT_EQ(rig.textOf("map-address-line"), "Rue Didouche Mourad, Alger");
+  screen.showList(true);
+  ASSERT_TRUE(rig.waitShown("live-map-list"));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  std::vector<std::string> addresses;
+  std::function<void(Gtk::Widget&, const std::string&)> walk = [&](Gtk::Widget& w, const std::string& row) {
+    const std::string name = w.get_name();
+    const std::string here = name == "truck-row-v1" || name == "truck-row-v2" ? name.substr(10) : row;
+    if (name == "truck-row-address") addresses.push_back(here + "=" + dynamic_cast<Gtk::Label&>(w).get_text().raw());
+    if (auto* c = dynamic_cast<Gtk::Container*>(&w))
+      for (auto* child : c->get_children()) walk(*child, here);
+  };
+  walk(*rig.find("live-map-list"), "");
+  EXPECT_EQ(addresses, (std::vector<std::string>{"v1=Rue Didouche Mourad, Alger"}))
+      << "the second truck's address was never asked for, and its row does not ask";
+  EXPECT_EQ(rig.h.server.countOf("GET", "/api/v1/geocode/reverse"), 1u);
+}
+
+TEST(LiveMapScreen, LiveTrucksAndPhonesPulseAndAFarPhoneIsRingedRed) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+  rig.positions = kTwoTrucks;
+  // d1 on its truck, d2 some 10 km from its truck, d3 stale.
+  rig.phones = R"({"drivers": [
+      {"driverId": "d1", "latitude": 36.7001, "longitude": 3.05, "vehicle": {"id": "v1"}},
+      {"driverId": "d2", "latitude": 36.89, "longitude": 3.20, "vehicle": {"id": "v2"}},
+      {"driverId": "d3", "latitude": 36.5, "longitude": 3.0, "stale": true}]})";
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.phoneShown("d1") && rig.phoneShown("d3"); }));
+  std::set<std::string> ids;
+  bool pulseAnimated = false;
+  for (auto* markers : rig.layersOf<fw::map::MarkerLayer>())
+    for (const auto& m : markers->markers()) {
+      ids.insert(m.id);
+      if (m.id == "phone-pulse-d1") pulseAnimated = m.animated;
+    }
+  EXPECT_TRUE(ids.count("phone-pulse-d1") && pulseAnimated);
+  EXPECT_FALSE(ids.count("phone-far-d1"));
+  EXPECT_TRUE(ids.count("phone-far-d2")) << "more than 200 m from its truck";
+  EXPECT_FALSE(ids.count("phone-pulse-d2"));
+  EXPECT_FALSE(ids.count("phone-pulse-d3") || ids.count("phone-far-d3")) << "a stale phone neither pulses nor warns";
+  EXPECT_TRUE(rig.find("legend-phone"));
+
+  // The card's status of a live truck pulses; a stale one's does not.
+  screen.tapTruck(0);
+  ASSERT_TRUE(rig.waitShown("map-card-status"));
+  auto* status = rig.findAs<Gtk::Container>("map-card-status");
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(fw::ui::findWidget(*status, "pulse-dot"));
+  EXPECT_EQ(rig.textOf("live-status-text"), "Connected · updating");
 }

@@ -182,7 +182,9 @@ TEST(BaseMapLayers, CirclesInMetresAndKeyedLabels) {
   }
   // The label paints its green pill.
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 160, 30);
-  app::BaseLabel{"A very long base name that cannot fit"}.draw(Cairo::Context::create(surface), {160, 30});
+  const auto cr = Cairo::Context::create(surface);
+  app::BaseLabel{"A very long base name that cannot fit"}.draw(cr, {160, 30});
   surface->flush();
   EXPECT_EQ(map_test::pixelAt(surface, 80, 2), 0x16A34Au);
+  EXPECT_FALSE(cr->has_current_point()) << "the next shape on the map would be joined to the label by a line";
 }
