@@ -182,8 +182,8 @@ TEST(ProductionBoardBody, TheDayInItsOrderWithTheServersFigures) {
   EXPECT_TRUE(rig.press("prod-issued-t1"));
   EXPECT_EQ(rig.router->location().path(), "/more/plan/trip/t1/note");
 
-  // The order: strip, figures, more figures, banner, critical materials, orders, trucks,
-  // issued notes.
+  // The order: strip, figures, more figures, banner, critical materials, orders, the pump
+  // bookings, trucks, issued notes.
   std::vector<std::string> order;
   auto* viewport = dynamic_cast<Gtk::Bin*>(rig.findAs<Gtk::Bin>("prod-list")->get_child());
   ASSERT_TRUE(viewport);
@@ -194,8 +194,9 @@ TEST(ProductionBoardBody, TheDayInItsOrderWithTheServersFigures) {
                                              "prod-more-figures",   "qc-board-banner",
                                              "prod-material-low",   "prod-material-short",
                                              "prod-orders-heading", "prod-order-o1",
-                                             "prod-trucks-heading", "trip-card-t1",
-                                             "prod-issued-heading", "prod-issued-t1"};
+                                             "pump-section",        "prod-trucks-heading",
+                                             "trip-card-t1",        "prod-issued-heading",
+                                             "prod-issued-t1"};
   ASSERT_EQ(order.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     if (!expected[i].empty()) {
