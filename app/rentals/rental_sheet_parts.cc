@@ -47,22 +47,22 @@ fw::Task<std::optional<Glib::Date>> askRentalDay(Gtk::Widget& context, std::stri
   co_return std::nullopt;
 }
 
-fw::Task<std::optional<std::string>> askRentalReason(Gtk::Widget& context, ReasonDialog spec) {
+fw::Task<std::optional<std::string>> askRentalReason(Gtk::Widget& context, ReasonDialog dialogText) {
   auto* host = fw::ui::WindowHost::of(context);
   if (!host) co_return std::nullopt;
-  fw::ui::AlertDialog& dialog = host->openDialog(spec.key, spec.title, "");
+  fw::ui::AlertDialog& dialog = host->openDialog(dialogText.key, dialogText.title, "");
   auto* reason = Gtk::make_managed<Gtk::Entry>();
-  reason->set_name(spec.entryKey);
-  reason->set_placeholder_text(spec.hint);
-  if (spec.maxLength > 0) reason->set_max_length(spec.maxLength);
+  reason->set_name(dialogText.entryKey);
+  reason->set_placeholder_text(dialogText.hint);
+  if (dialogText.maxLength > 0) reason->set_max_length(dialogText.maxLength);
   reason->show();
   dialog.setContent(*reason);
-  dialog.addButton("cancel", spec.cancelText);
-  dialog.addButton(spec.confirmKey, spec.confirmText, fw::ui::ActionButton::Kind::filled);
+  dialog.addButton("cancel", dialogText.cancelText);
+  dialog.addButton(dialogText.confirmKey, dialogText.confirmText, fw::ui::ActionButton::Kind::filled);
   reason->grab_focus();
   // The entry goes with the dialog once it closed, so the reason is read as it closes.
   auto typed = std::make_shared<std::optional<std::string>>();
-  dialog.signalClosed().connect([typed, reason, confirm = spec.confirmKey](const std::any& answer) {
+  dialog.signalClosed().connect([typed, reason, confirm = dialogText.confirmKey](const std::any& answer) {
     const auto* response = std::any_cast<std::string>(&answer);
     if (response && *response == confirm) *typed = std::string(reason->get_text());
   });
