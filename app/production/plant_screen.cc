@@ -8,6 +8,7 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "production/embedded_section.h"
+#include "production/engins_tab.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ PlantScreen::PlantScreen(fw::ProviderContainer& container)
     pages_[i].set_orientation(Gtk::ORIENTATION_VERTICAL);
     tabs_.addTab(kPlantTabs[i].name, tr(kPlantTabs[i].label, language), kPlantTabs[i].glyph, pages_[i]);
   }
+  pages_[2].pack_start(*Gtk::make_managed<EnginsTab>(container), Gtk::PACK_EXPAND_WIDGET);
   bar_.showBack(false);
   bar_.setBottom(tabs_.takeHeader());
   tabs_.setSelected(0);

@@ -138,6 +138,32 @@ fw::Json enginLocation(const EnginPlace& place) {
   return location;
 }
 
+const std::vector<std::string> kEnginKinds{"mixer", "pump", "dump_truck", "other"};
+const std::vector<std::string> kEnginStatuses{"available",   "operating", "assigned",
+                                              "maintenance", "breakdown", "out_of_service"};
+
+std::vector<EnginGroup> enginGroups(const std::vector<Engin>& engins) {
+  std::vector<EnginGroup> groups;
+  for (const std::string& kind : kEnginKinds) {
+    EnginGroup group{kind, 0, {}};
+    for (const Engin& engin : engins) {
+      if (engin.kind != kind) continue;
+      group.engins.push_back(engin);
+      if (!engin.isDown()) ++group.up;
+    }
+    if (!group.engins.empty()) groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
+std::optional<EnginPlace> missingCurrentPlace(const Engin& engin, const std::vector<EnginPlace>& places) {
+  if (!engin.locationId) return std::nullopt;
+  for (const EnginPlace& place : places)
+    if (place.id == *engin.locationId) return std::nullopt;
+  return EnginPlace{*engin.locationId, engin.locationName.value_or(""), engin.locationType == "construction_site",
+                    std::nullopt};
+}
+
 EnginsAnswer EnginsAnswer::fromJson(const fw::Json& value) {
   EnginsAnswer answer;
   if (!value.is_object()) return answer;

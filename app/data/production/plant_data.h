@@ -51,6 +51,23 @@ struct EnginPlace {
 // The location object of a change: {"siteId"} or {"constructionSiteId"}.
 fw::Json enginLocation(const EnginPlace& place);
 
+// The machine kinds in the order they are listed, and the states in the order offered.
+extern const std::vector<std::string> kEnginKinds;
+extern const std::vector<std::string> kEnginStatuses;
+
+// One kind's heading: how many of its machines are not down, of how many, and they.
+struct EnginGroup {
+  std::string kind;
+  int up = 0;
+  std::vector<Engin> engins;
+};
+// The groups of the listed kinds that have a machine, in kind order; machines of any
+// other kind are left out.
+std::vector<EnginGroup> enginGroups(const std::vector<Engin>& engins);
+
+// The machine's current place when the places list lacks it; none otherwise.
+std::optional<EnginPlace> missingCurrentPlace(const Engin& engin, const std::vector<EnginPlace>& places);
+
 struct EnginsAnswer {
   std::vector<Engin> engins;
   std::vector<EnginPlace> places;  // own sites first, then construction sites
