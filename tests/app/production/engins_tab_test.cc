@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
+#include "app/production/plant_member.h"
 #include "core/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/page_window.h"
@@ -33,15 +34,7 @@ const char* const kFleet = R"({
 
 struct EnginsRig : shared_data::DataRig, ui_test::PageWindow {
   explicit EnginsRig(std::vector<std::string> rights = {"vehicles.update"}) {
-    app::OrgMembership m;
-    m.orgId = kOrg;
-    m.organization.id = kOrg;
-    m.permissions = std::move(rights);
-    withoutStore();
-    extraOverrides.push_back(app::localeProvider.overrideWithValue("en"));
-    extraOverrides.push_back(
-        app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({m})));
-    extraOverrides.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>(kOrg)));
+    plant_testing::joinPlant(*this, std::move(rights));
     server.on("GET", "/api/v1/plant/engins", LoopbackReply::json(200, kFleet));
   }
   ~EnginsRig() {
