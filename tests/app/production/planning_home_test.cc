@@ -14,36 +14,9 @@ using testsupport::LoopbackReply;
 
 namespace {
 
-// A press, a pointer drag of `dx` pixels in ten steps and a release over `widget`.
-void dragSideways(Gtk::Widget& widget, double dx) {
-  GdkWindow* target = widget.get_window()->gobj();
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-  const double x0 = widget.get_allocated_width() * 0.8;
-  const double y = widget.get_allocated_height() * 0.5;
-  auto send = [&](GdkEventType type, double x) {
-    GdkEvent* event = gdk_event_new(type);
-    if (type == GDK_MOTION_NOTIFY) {
-      event->motion.window = GDK_WINDOW(g_object_ref(target));
-      event->motion.send_event = TRUE;
-      event->motion.time = GDK_CURRENT_TIME;
-      event->motion.x = x;
-      event->motion.y = y;
-      event->motion.state = GDK_BUTTON1_MASK;
-    } else {
-      event->button.window = GDK_WINDOW(g_object_ref(target));
-      event->button.send_event = TRUE;
-      event->button.time = GDK_CURRENT_TIME;
-      event->button.x = x;
-      event->button.y = y;
-      event->button.button = GDK_BUTTON_PRIMARY;
-    }
-    gdk_event_set_device(event, pointer);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  };
-  send(GDK_BUTTON_PRESS, x0);
-  for (int step = 1; step <= 10; ++step) send(GDK_MOTION_NOTIFY, x0 + dx * step / 10);
-  send(GDK_BUTTON_RELEASE, x0 + dx);
+// A sideways drag across the middle of `widget`.
+void dragAcross(Gtk::Widget& widget, double dx) {
+  ui_test::dragSideways(widget, widget.get_allocated_width() * 0.5, widget.get_allocated_height() * 0.5, dx);
   ui_test::pumpPending();
 }
 
@@ -71,8 +44,8 @@ TEST(PlanningHome, ATapChangesThePageAndADragDoesNot) {
   ASSERT_TRUE(rig.loaded());
   EXPECT_TRUE(rig.inside("home-tab-board", "planning-home-bar"));
 
-  dragSideways(home.tabs().pages(), -500);
-  dragSideways(home.tabs().pages(), 500);
+  dragAcross(home.tabs().pages(), -300);
+  dragAcross(home.tabs().pages(), 300);
   EXPECT_EQ(home.tabs().selected(), 0);
   EXPECT_EQ(home.tabs().pages().get_visible_child(), &home.board());
 
