@@ -35,8 +35,8 @@
 #include "live_map/live_map_screen.h"
 #include "missions/mission_detail_screen.h"
 #include "missions/missions_screen.h"
+#include "production/planning_home_screen.h"
 #include "production/stats_screen.h"
-#include "production/production_board_screen.h"
 #include "sites/base_edit_screen.h"
 #include "sites/bases_screen.h"
 #include "sites/geofences_screen.h"
@@ -248,8 +248,7 @@ std::vector<Route> operationsRoutes(const Screens& s) {
   std::vector<Route> r;
   r.push_back(
       Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
-  // Until the planning home is built, "/production" opens its first tab, the board, alone.
-  r.push_back(Route::page("/production", s.screen<ProductionBoardScreen>(),
+  r.push_back(Route::page("/production", s.screen<PlanningHomeScreen>(),
                           {Route::page("quality", s.pending("QualityStatusScreen")),
                            Route::page("batch", s.pending("BatchWeightsScreen",
                                                           [](const fw::RouteMatch& m) {

@@ -64,6 +64,15 @@ class ProductionApi {
                                  std::optional<std::string> reason = std::nullopt,
                                  fw::Cancellable cancellable = {}) const;
 
+  // The plant screen's writes (plant_data.cc); ids go into the path as one encoded
+  // segment and a refusal is the HTTP client's exception.
+  // POST "/plant/equipment/{id}/check": "status", then the trimmed note when not blank.
+  fw::Task<void> check(std::string equipmentId, std::string status, std::string note) const;
+  // POST "/plant/materials": "orgId" (null without an organisation), the trimmed name,
+  // "kind", "unit", "capacity", "level", and "lowThreshold" only when given.
+  fw::Task<void> createMaterial(std::string kind, std::optional<double> lowThreshold, std::string name,
+                                std::string unit, double capacity, double level) const;
+
   // The board's writes (production_api.cc). Ids go into the path as one encoded segment
   // (an empty id is std::invalid_argument before anything is sent); a refusal is the
   // HTTP client's exception with the answer attached.

@@ -17,6 +17,7 @@
 
 #include "components/address_retry_row.h"
 #include "components/fixed_style.h"
+#include "components/gps_place_tag.h"
 #include "components/modal_closed.h"
 #include "components/show_ops_sheet.h"
 #include "core/i18n/locale_provider.h"
@@ -31,18 +32,7 @@ namespace app {
 
 namespace {
 
-constexpr fw::ui::Color kTeal = fw::ui::Color::rgb(0x0D9488);
 constexpr fw::ui::Color kAmber = fw::ui::Color::rgb(0xF59E0B);
-
-Gtk::Label& gpsTag() {
-  auto* tag = Gtk::make_managed<Gtk::Label>("GPS");
-  tag->set_name("place-gps-tag");
-  tag->set_valign(Gtk::ALIGN_CENTER);
-  applyFixedStyle(*tag, "* { color: " + kTeal.css() + "; background-color: " + kTeal.withAlpha(15).css() +
-                            "; border-radius: 6px; padding: 1px 6px; font-weight: 800; font-size: 8pt; }");
-  tag->show();
-  return *tag;
-}
 
 // What the machine record is sent for a choice: none clears the place.
 std::optional<fw::Json> locationOf(const PlaceChoice& choice) {
@@ -93,7 +83,7 @@ void VehiclePlaceCard::build() {
   line->pack_start(
       vehicleNote("vehicle-place-label", placeLabel(language, place_->fixAt, place_->fromGps, place_->locationName)),
       Gtk::PACK_SHRINK);
-  if (place_->fromGps) line->pack_start(gpsTag(), Gtk::PACK_SHRINK);
+  if (place_->fromGps) line->pack_start(*Gtk::make_managed<GpsPlaceTag>("place-gps-tag"), Gtk::PACK_SHRINK);
   texts->pack_start(*line, Gtk::PACK_SHRINK);
   pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   if (place_->canEdit) {

@@ -71,6 +71,24 @@ void click(Gtk::Widget& widget, double x, double y) {
   sendButtonEvent(target, GDK_BUTTON_RELEASE, x, y);
 }
 
+void dragSideways(Gtk::Widget& widget, double x, double y, double dx) {
+  GdkWindow* target = widget.get_window()->gobj();
+  sendButtonEvent(target, GDK_BUTTON_PRESS, x, y);
+  for (int step = 1; step <= 10; ++step) {
+    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+    event->motion.window = GDK_WINDOW(g_object_ref(target));
+    event->motion.send_event = TRUE;
+    event->motion.time = GDK_CURRENT_TIME;
+    event->motion.x = x + dx * step / 10;
+    event->motion.y = y;
+    event->motion.state = GDK_BUTTON1_MASK;
+    gdk_event_set_device(event, pointer());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  sendButtonEvent(target, GDK_BUTTON_RELEASE, x + dx, y);
+}
+
 DirectionGuard::DirectionGuard(Gtk::TextDirection direction) : previous_(Gtk::Widget::get_default_direction()) {
   Gtk::Widget::set_default_direction(direction);
 }

@@ -1,0 +1,241 @@
+// The plant screen's silos and equipment under Xvfb against a loopback server: the fill
+// rules as a table, the buttons each right shows, the add-silo dialog's units, refusals
+// and body, the restock's end, and the equipment checks' bodies and lines.
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/progressbar.h>
+#include <ui/dropdown.h>
+#include <ui/text_field.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/data/shared_data_rig.h"
+#include "app/production/plant_member.h"
+#include "core/i18n/locale_provider.h"
+#include "data/orgs/org_providers.h"
+#include "data/production/production_format.h"
+#include "framework/ui/page_window.h"
+#include "production/plant_screen.h"
+#include "production/silo_actions.h"
+
+using shared_data::kOrg;
+using testsupport::LoopbackReply;
+
+namespace {
+
+const char* const kSilos = R"({"materials": [
+  {"id": "m1", "name": "Cement A", "unit": "t", "capacity": 40, "level": 12.26, "lowThreshold": 10},
+  {"id": "m2", "name": "Sand", "unit": "t", "capacity": 0, "level": 5}]})";
+const char* const kEquipment = R"({"equipment": [
+  {"id": "q1", "name": "Scale", "status": "down", "lastCheckAt": "2025-03-07T14:05:00Z"},
+  {"id": "q2", "name": "Mixer"},
+  {"name": "No id", "status": "warning"}]})";
+
+fw::Task<bool> restockAnswer(bool* asked, bool answer) {
+  *asked = true;
+  co_return answer;
+}
+
+fw::Task<void> historyShown(int* shown) {
+  ++*shown;
+  co_return;
+}
+
+struct PlantScreenRig : shared_data::DataRig, ui_test::PageWindow {
+  explicit PlantScreenRig(std::vector<std::string> rights, bool restockRecords = true) {
+    plant_testing::joinPlant(*this, std::move(rights));
+    app::SiloActions actions;
+    actions.restock = [this, restockRecords](Gtk::Widget&, fw::ProviderContainer&, const app::BoardMaterial&) {
+      return restockAnswer(&restockAsked, restockRecords);
+    };
+    actions.history = [this](Gtk::Widget&, fw::ProviderContainer&, const app::BoardMaterial&) {
+      return historyShown(&historiesShown);
+    };
+    extraOverrides.push_back(app::siloActionsProvider.overrideWithValue(actions));
+    server.on("GET", "/api/v1/plant/materials", LoopbackReply::json(200, kSilos));
+    server.on("GET", "/api/v1/plant/equipment", LoopbackReply::json(200, kEquipment));
+    server.on("GET", "/api/v1/plant/engins", LoopbackReply::json(200, "{}"));
+    server.on("POST", "/api/v1/plant/equipment/q2/check", LoopbackReply::json(200, "{}"));
+  }
+  ~PlantScreenRig() {
+    while (auto* layer = host.topModal()) layer->close();
+    ui_test::pumpUntil([] { return fw::detachedTasksRunning() == 0; });
+    close();
+  }
+  app::PlantScreen& open() {
+    auto& plant = show(*Gtk::make_managed<app::PlantScreen>(container()), 800, 900);
+    EXPECT_TRUE(waitFor([&] { return find("silo-m1") && find("equipment-q1"); }));
+    return plant;
+  }
+  std::string text(const std::string& name) {
+    auto* label = findAs<Gtk::Label>(name);
+    return label ? label->get_text().raw() : "<" + name + " missing>";
+  }
+  void type(const std::string& field, const std::string& text) { findAs<fw::ui::TextField>(field)->setText(text); }
+  std::string snack() { return host.snackBars().showing() ? host.snackBars().text().raw() : ""; }
+  std::size_t sent(const char* method, const std::string& path) { return requestsTo(method, path).size(); }
+  bool restockAsked = false;
+  int historiesShown = 0;
+};
+
+}  // namespace
+
+TEST(PlantScreenRules, SiloFillLowAndLevelLine) {
+  struct Case {
+    const char* name;
+    app::BoardMaterial silo;
+    double fill;
+    bool low;
+  };
+  const std::vector<Case> cases = {
+      {"no capacity", {"a", "", "t", 0, 5, 0, 0, std::nullopt}, 0, false},
+      {"over full", {"a", "", "t", 40, 50, 0, 0, std::nullopt}, 1, false},
+      {"at its threshold", {"a", "", "t", 40, 10, 0, 0, 10.0}, 0.25, true},
+      {"above its threshold", {"a", "", "t", 40, 10.5, 0, 0, 10.0}, 10.5 / 40, false},
+      {"no threshold, nearly empty", {"a", "", "t", 40, 0, 0, 0, std::nullopt}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(app::siloFill(c.silo), c.fill);
+    EXPECT_EQ(app::siloLow(c.silo), c.low);
+  }
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::_ltr("12.3 / 40 t"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "m3", 12.5, 12.5, 0, 0, std::nullopt}), app::_ltr("12.5 / 12.5 m3"));
+  struct Typed {
+    const char* text;
+    std::optional<double> value;
+  };
+  for (const Typed& t : {Typed{" 12,5 ", 12.5}, Typed{"40", 40.0}, Typed{"", std::nullopt}, Typed{"12a", std::nullopt},
+                         Typed{"1,2,3", std::nullopt}}) {
+    SCOPED_TRACE(t.text);
+    EXPECT_EQ(app::decimalInput(t.text), t.value);
+  }
+  EXPECT_EQ(app::lastCheckText(Glib::DateTime::create_local(2025, 3, 7, 14, 5, 0)), "07/03 14:05");
+  EXPECT_EQ(app::lastCheckText(std::nullopt), "—");
+}
+
+TEST(PlantScreen, TheCardsAndTheButtonsOfEachRight) {
+  struct Case {
+    std::vector<std::string> rights;
+    bool manage, check;
+  };
+  for (const Case& c :
+       {Case{{"plant.manage"}, true, true}, Case{{"maintenance.manage"}, false, true}, Case{{}, false, false}}) {
+    SCOPED_TRACE(c.rights.empty() ? "no right" : c.rights[0]);
+    PlantScreenRig rig(c.rights);
+    rig.open();
+    EXPECT_TRUE(rig.find("silo-m1-history"));
+    EXPECT_EQ(rig.find("silo-m1-restock") != nullptr, c.manage);
+    EXPECT_EQ(rig.shows("plant-add-silo"), c.manage);
+    EXPECT_EQ(rig.find("equipment-q1-check") != nullptr, c.check);
+    EXPECT_EQ(rig.find("equipment--check"), nullptr);
+  }
+  PlantScreenRig rig({"plant.manage"});
+  rig.open();
+  EXPECT_TRUE(rig.findAs<Gtk::ProgressBar>("silo-m1-bar")->get_style_context()->has_class("low") == false);
+  EXPECT_DOUBLE_EQ(rig.findAs<Gtk::ProgressBar>("silo-m2-bar")->get_fraction(), 0);
+  EXPECT_EQ(rig.text("silo-m1-level"), app::_ltr("12.3 / 40 t"));
+  EXPECT_EQ(rig.text("equipment-q2-line"), "Operational · —");
+  EXPECT_TRUE(rig.find("equipment-q2-icon")->get_style_context()->has_class("ok"));
+  EXPECT_TRUE(rig.find("equipment-q1-icon")->get_style_context()->has_class("down"));
+  EXPECT_EQ(rig.text("equipment-q1-line"),
+            "Down · " + app::lastCheckText(Glib::DateTime::create_utc(2025, 3, 7, 14, 5, 0).to_local()));
+  ASSERT_TRUE(rig.press("silo-m1-history"));
+  EXPECT_EQ(rig.historiesShown, 1);
+}
+
+TEST(PlantScreen, ARestockThatRecordedReloadsTheSilos) {
+  for (bool recorded : {true, false}) {
+    SCOPED_TRACE(recorded);
+    PlantScreenRig rig({"plant.manage"}, recorded);
+    rig.open();
+    const std::size_t before = rig.sent("GET", "/api/v1/plant/materials");
+    ASSERT_TRUE(rig.press("silo-m1-restock"));
+    ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+    EXPECT_TRUE(rig.restockAsked);
+    if (recorded) ASSERT_TRUE(rig.waitFor([&] { return rig.sent("GET", "/api/v1/plant/materials") > before; }));
+    EXPECT_EQ(rig.sent("GET", "/api/v1/plant/materials"), recorded ? before + 1 : before);
+    EXPECT_EQ(rig.snack(), recorded ? "Stock received." : "");
+  }
+}
+
+TEST(PlantScreen, AddingASilo) {
+  PlantScreenRig rig({"plant.manage"});
+  rig.server.on("POST", "/api/v1/plant/materials", LoopbackReply::json(201, "{}"));
+  rig.open();
+  ASSERT_TRUE(rig.press("plant-add-silo"));
+  ASSERT_TRUE(rig.waitShown("prod-silo-name"));
+  auto* kind = rig.findAs<fw::ui::Dropdown>("prod-silo-kind");
+  auto* unit = rig.findAs<fw::ui::Dropdown>("prod-silo-unit");
+  EXPECT_EQ(unit->selected(), "t");
+  kind->setSelected("water");
+  EXPECT_EQ(unit->selected(), "l");
+  kind->setSelected("filler");
+  EXPECT_EQ(unit->selected(), "l");
+  EXPECT_EQ(rig.text("prod-silo-capacity-unit"), "l");
+  kind->setSelected("cement");
+  unit->setSelected("t");
+  for (const char* capacity : {"", "0", "abc"}) {
+    SCOPED_TRACE(capacity);
+    rig.type("prod-silo-name", "  Silo A ");
+    rig.type("prod-silo-capacity", capacity);
+    ASSERT_TRUE(rig.press("prod-silo-save"));
+    EXPECT_TRUE(rig.shows("prod-silo-name"));
+    EXPECT_EQ(rig.text("prod-silo-capacity-error"), "Fill this in");
+    EXPECT_EQ(rig.text("prod-silo-name-error"), "");
+  }
+  rig.type("prod-silo-name", "  ");
+  rig.type("prod-silo-capacity", "12,5");
+  ASSERT_TRUE(rig.press("prod-silo-save"));
+  EXPECT_EQ(rig.text("prod-silo-name-error"), "Fill this in");
+  rig.type("prod-silo-name", "  Silo A ");
+  const std::size_t loads = rig.sent("GET", "/api/v1/plant/materials");
+  ASSERT_TRUE(rig.press("prod-silo-save"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sent("GET", "/api/v1/plant/materials") > loads; }));
+  const auto posted = rig.requestsTo("POST", "/api/v1/plant/materials");
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(
+      fw::Json::parse(posted[0].body),
+      fw::Json::parse(R"({"orgId":"org-1","name":"Silo A","kind":"cement","unit":"t","capacity":12.5,"level":0})"));
+}
+
+TEST(PlantScreen, AFailedSiloSaysSo) {
+  PlantScreenRig rig({"plant.manage"});
+  rig.server.on("POST", "/api/v1/plant/materials", LoopbackReply::json(500, "{}"));
+  rig.open();
+  ASSERT_TRUE(rig.press("plant-add-silo"));
+  ASSERT_TRUE(rig.waitShown("prod-silo-name"));
+  rig.type("prod-silo-name", "Silo B");
+  rig.type("prod-silo-capacity", "30");
+  rig.type("prod-silo-low", "5");
+  ASSERT_TRUE(rig.press("prod-silo-save"));
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  EXPECT_EQ(rig.snack(), "The action failed. Pull to refresh and retry.");
+  EXPECT_EQ(
+      fw::Json::parse(rig.requestsTo("POST", "/api/v1/plant/materials").at(0).body),
+      fw::Json::parse(
+          R"({"orgId":"org-1","name":"Silo B","kind":"cement","unit":"t","capacity":30,"level":0,"lowThreshold":5})"));
+}
+
+TEST(PlantScreen, AChecksBodyAndItsReload) {
+  struct Case {
+    const char* note;
+    const char* chip;
+    const char* body;
+  };
+  for (const Case& c : {Case{"   ", nullptr, R"({"status":"operational"})"},
+                        Case{"  oil low ", "prod-check-warning", R"({"status":"warning","note":"oil low"})"}}) {
+    SCOPED_TRACE(c.note);
+    PlantScreenRig rig({"maintenance.manage"});
+    rig.open();
+    ASSERT_TRUE(rig.press("plant-tab-equipment"));
+    ASSERT_TRUE(rig.press("equipment-q2-check"));
+    ASSERT_TRUE(rig.waitShown("prod-check-note"));
+    rig.type("prod-check-note", c.note);
+    if (c.chip) ASSERT_TRUE(rig.press(c.chip));
+    const std::size_t loads = rig.sent("GET", "/api/v1/plant/equipment");
+    ASSERT_TRUE(rig.press("prod-check-save"));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.sent("GET", "/api/v1/plant/equipment") > loads; }));
+    EXPECT_EQ(rig.requestsTo("POST", "/api/v1/plant/equipment/q2/check").at(0).body, c.body);
+  }
+}
