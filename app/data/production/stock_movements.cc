@@ -28,6 +28,9 @@
 
 #include "core/api/api_provider.h"
 #include "core/api/kavri_api.h"
+#include "core/i18n/tr.h"
+#include "core/time/org_time.h"
+#include "data/production/production_format.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/decimal_text.h"
 
@@ -156,6 +159,58 @@ std::optional<double> restockQuantity(const std::string& typed) {
 }
 
 std::string stockNumber(double value) { return wire::fixedDecimals(value, value == std::trunc(value) ? 0 : 2); }
+
+std::string restockHint(double level, std::optional<double> quantity, std::string_view unit,
+                        std::string_view language) {
+  return tr("stockReceiptHint", language) + " " +
+         _ltr(stockNumber(level) + " \u2192 " + stockNumber(level + quantity.value_or(0)) + " " + std::string(unit));
+}
+
+std::string alreadyUsedText(const std::optional<fw::Json>& existing, std::string_view zone, std::string_view language) {
+  const std::string start = tr("stockReceiptUsed", language);
+  if (!existing) return start;
+  std::vector<std::string> parts;
+  if (const fw::Json* by = fw::json::member(*existing, "enteredBy")) parts.push_back(fw::textOf(*by));
+  if (const auto at = fw::json::optionalString(*existing, "enteredAt")) {
+    std::string when = formatOrg(*at, zone, language);
+    if (!when.empty()) parts.push_back(std::move(when));
+  }
+  if (const fw::Json* material = fw::json::member(*existing, "material")) parts.push_back(fw::textOf(*material));
+  if (const auto quantity = fw::json::optionalNumber(*existing, "quantity"))
+    parts.push_back(fw::trimmedText(stockNumber(*quantity) + " " + fw::json::text(*existing, "unit")));
+  if (parts.empty()) return start;
+  std::string text = start + "\n";
+  for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? " \u00B7 " : "") + parts[i];
+  return text;
+}
+
+std::string stockKindLabel(const std::string& kind, std::string_view language) {
+  if (kind == "restock") return tr("stockKindRestock", language);
+  if (kind == "consumption") return tr("stockKindConsumption", language);
+  if (kind == "consumption_correction") return tr("stockKindCorrection", language);
+  if (kind == "adjustment") return tr("stockKindAdjustment", language);
+  return kind;
+}
+
+MovementLines movementLines(const StockMovement& movement, std::string_view unit, std::string_view zone,
+                            std::string_view language) {
+  const std::string units(unit);
+  MovementLines lines;
+  lines.title = stockKindLabel(movement.kind, language) + "  " +
+                _ltr(std::string(movement.quantity >= 0 ? "+" : "\u2212") + stockNumber(std::fabs(movement.quantity)) +
+                     " " + units);
+  const bool byNobody = !movement.createdByName || movement.createdByName->empty();
+  lines.when = formatOrg(movement.createdAt, zone, language) + " \u00B7 " +
+               (byNobody ? std::string("\u2014") : *movement.createdByName);
+  lines.levels = _ltr(stockNumber(movement.levelBefore) + " \u2192 " + stockNumber(movement.levelAfter) + " " + units);
+  if (movement.receiptNumber) {
+    std::string receipt = tr("stockReceiptNumber", language) + ": " + *movement.receiptNumber;
+    if (movement.supplierName) receipt += " \u00B7 " + *movement.supplierName;
+    lines.receipt = std::move(receipt);
+  }
+  if (movement.note && !movement.note->empty()) lines.note = movement.note;
+  return lines;
+}
 
 fw::Task<void> sendRestock(fw::ProviderContainer& container, std::string materialId, std::string photoPath,
                            std::string receiptNumber, std::string supplier, double quantity) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json.h"
@@ -83,5 +84,30 @@ std::string stockNumber(double value);
 // (or the file's, a std::system_error) unchanged.
 fw::Task<void> sendRestock(fw::ProviderContainer& container, std::string materialId, std::string photoPath,
                            std::string receiptNumber, std::string supplier, double quantity);
+
+// The restock dialog's hint: "stockReceiptHint", a blank and, left to right, the silo's
+// level, " → ", the level plus the typed quantity (plus 0 when it does not read) and the
+// unit.
+std::string restockHint(double level, std::optional<double> quantity, std::string_view unit, std::string_view language);
+
+// The dialog's text for an already used delivery note: "stockReceiptUsed" alone without
+// details; otherwise, after a line break, joined by " · ": `enteredBy` (when present),
+// `enteredAt` on the organisation's clock (a string with a non-empty result), `material`
+// (when present), and a numeric `quantity` with its `unit`.
+std::string alreadyUsedText(const std::optional<fw::Json>& existing, std::string_view zone, std::string_view language);
+
+// The lines of one movement in the silo history.
+struct MovementLines {
+  std::string title;                   // the kind's label, two blanks, the signed quantity and unit
+  std::string when;                    // the time on the organisation's clock, " · ", the author or "—"
+  std::string levels;                  // before → after and unit
+  std::optional<std::string> receipt;  // the delivery note's number and supplier
+  std::optional<std::string> note;
+};
+
+// The kind's label: the four known kinds translated, any other as it is.
+std::string stockKindLabel(const std::string& kind, std::string_view language);
+MovementLines movementLines(const StockMovement& movement, std::string_view unit, std::string_view zone,
+                            std::string_view language);
 
 }  // namespace app

@@ -174,3 +174,54 @@ TEST(StockMovements, AnUnreadablePhotoSendsNothing) {
                std::system_error);
   EXPECT_TRUE(rig.requestsTo("POST", "/api/v1/plant/materials/s/restock").empty());
 }
+
+TEST(StockMovements, TheLinesOfAMovement) {
+  const std::string unit = "t";
+  const auto lines = [&](const std::string& json) {
+    return app::movementLines(movementOf(json), unit, "Africa/Algiers", "en");
+  };
+  const app::MovementLines taken = lines(
+      R"({"kind": "consumption", "quantity": -2.5, "levelAfter": 9.5, "createdAt": "2025-03-04T09:15:00Z",
+          "createdByName": "Samir", "receiptNumber": "BL-1", "supplierName": "Lafarge", "note": "wet"})");
+  EXPECT_EQ(taken.title, "Used by a load  \u2066\u22122.50 t\u2069");
+  EXPECT_EQ(taken.when, "2025-03-04 10:15 \u00B7 Samir");
+  EXPECT_EQ(taken.levels, "\u206612 \u2192 9.50 t\u2069");
+  EXPECT_EQ(taken.receipt, std::optional<std::string>("Delivery note number: BL-1 \u00B7 Lafarge"));
+  EXPECT_EQ(taken.note, std::optional<std::string>("wet"));
+  const app::MovementLines bare = lines(R"({"kind": "silo_swap", "quantity": 0, "levelAfter": 20, "createdAt": "x",
+                                            "note": ""})");
+  EXPECT_EQ(bare.title, "silo_swap  \u2066+0 t\u2069");
+  EXPECT_EQ(bare.when, "x \u00B7 \u2014");
+  EXPECT_EQ(bare.receipt, std::nullopt);
+  EXPECT_EQ(bare.note, std::nullopt);
+  EXPECT_EQ(lines(R"({"quantity": 5, "levelAfter": 20})").levels, "\u206615 \u2192 20 t\u2069");
+  const std::vector<std::pair<std::string, std::string>> kinds{{"restock", "Received"},
+                                                               {"consumption", "Used by a load"},
+                                                               {"consumption_correction", "Weights corrected"},
+                                                               {"adjustment", "Level counted"},
+                                                               {"count", "count"}};
+  for (const auto& [kind, label] : kinds) EXPECT_EQ(app::stockKindLabel(kind, "en"), label);
+  EXPECT_EQ(app::stockKindLabel("restock", "fr"), "Re\u00e7u");
+}
+
+TEST(StockMovements, TheHintAndTheEarlierReceipt) {
+  EXPECT_EQ(app::restockHint(12, 3.5, "t", "en"),
+            "The silo takes exactly this quantity. A note is entered only once. \u206612 \u2192 15.50 t\u2069");
+  EXPECT_EQ(app::restockHint(12, std::nullopt, "t", "en"),
+            "The silo takes exactly this quantity. A note is entered only once. \u206612 \u2192 12 t\u2069");
+  const std::string used = "This delivery note is already entered.";
+  const std::vector<std::pair<std::optional<std::string>, std::string>> cases{
+      {std::nullopt, used},
+      {"{}", used},
+      {R"({"enteredBy": "Samir", "enteredAt": "2025-03-04T09:15:00Z", "material": "CEM II", "quantity": 30,
+           "unit": "t"})",
+       used + "\nSamir \u00B7 2025-03-04 10:15 \u00B7 CEM II \u00B7 30 t"},
+      {R"({"enteredBy": 7, "enteredAt": 5, "material": null, "quantity": "30"})", used + "\n7"},
+      {R"({"quantity": 2.5})", used + "\n2.50"},
+  };
+  for (const auto& [existing, text] : cases) {
+    SCOPED_TRACE(existing.value_or("none"));
+    const std::optional<Json> details = existing ? std::optional<Json>(Json::parse(*existing)) : std::nullopt;
+    EXPECT_EQ(app::alreadyUsedText(details, "Africa/Algiers", "en"), text);
+  }
+}
