@@ -11,8 +11,6 @@
 #include <ui/window_host.h>
 
 #include <any>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "components/failure_text.h"
@@ -36,23 +34,6 @@ constexpr double kPreviewRadius = 12;
 constexpr const char* kErrorColour = "#F87171";
 constexpr const char* kHintColour = "#94A3B8";
 
-// The picked file's bytes; a file that cannot be read is a std::runtime_error.
-std::string bytesOfPhoto(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("the photo cannot be read");
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return std::move(bytes).str();
-}
-
-// The photo decoded; throws Glib's error for bytes that are no image.
-Glib::RefPtr<Gdk::Pixbuf> imageOf(const std::string& bytes) {
-  auto loader = Gdk::PixbufLoader::create();
-  loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
-  loader->close();
-  return loader->get_pixbuf();
-}
-
 fw::Task<bool> recorded(fw::Task<std::any> closing) {
   const std::any closed = co_await std::move(closing);
   const auto* done = std::any_cast<bool>(&closed);
@@ -62,6 +43,18 @@ fw::Task<bool> recorded(fw::Task<std::any> closing) {
 fw::Task<bool> nothingRecorded() { co_return false; }
 
 }  // namespace
+
+Glib::RefPtr<Gdk::Pixbuf> _photoImage(const std::string& bytes) {
+  try {
+    auto loader = Gdk::PixbufLoader::create();
+    loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
+    loader->close();
+    if (Glib::RefPtr<Gdk::Pixbuf> image = loader->get_pixbuf()) return image;
+  } catch (const Glib::Error& error) {
+    throw std::runtime_error(error.what());
+  }
+  throw std::runtime_error("the photo holds no image");
+}
 
 _ReceiptPreview::_ReceiptPreview() {
   set_name("restock-photo");
@@ -193,11 +186,9 @@ fw::Task<void> _RestockDialog::picking(_RestockDialog* self, fw::LifetimeToken a
     fw::Task<std::optional<std::string>> choosing = pick(fw::ImageSource::gallery, false);
     path = co_await std::move(choosing);
     if (path && alive && !self->closed()) {
-      bytes = bytesOfPhoto(*path);
-      image = imageOf(bytes);
+      bytes = photoBytes(*path);
+      image = _photoImage(bytes);
     }
-  } catch (const Glib::Error& error) {
-    failure = std::make_exception_ptr(std::runtime_error(error.what()));
   } catch (...) {
     failure = std::current_exception();
   }

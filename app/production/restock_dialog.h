@@ -19,6 +19,9 @@
 
 namespace app {
 
+// The image of a photo's bytes; a std::runtime_error for bytes that hold no image.
+Glib::RefPtr<Gdk::Pixbuf> _photoImage(const std::string& bytes);
+
 // A picked photo filling 180 pixels of height, cropped to fill its width, with rounded
 // corners. Widget name: restock-photo.
 class _ReceiptPreview : public Gtk::DrawingArea {

@@ -45,16 +45,6 @@ double lenientReal(const fw::Json& object, std::string_view key) {
   return fw::json::realOf(fw::json::member(object, key)).value_or(0);
 }
 
-// The photo's bytes; an unreadable file is a std::system_error.
-std::string photoBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::system_error(ENOENT, std::generic_category(), "cannot read the photo");
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  if (file.bad()) throw std::system_error(EIO, std::generic_category(), "cannot read the photo");
-  return std::move(bytes).str();
-}
-
 fw::Task<std::vector<StockMovement>> loadMovements(std::shared_ptr<KavriApi> api, std::string materialId,
                                                    fw::Cancellable cancellable) {
   auto fetching = wire::fetchJson(
@@ -156,6 +146,15 @@ std::optional<double> restockQuantity(const std::string& typed) {
   const std::optional<double> value = fw::json::realOf(&asText);
   if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
+}
+
+std::string photoBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::system_error(ENOENT, std::generic_category(), "cannot read the photo");
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) throw std::system_error(EIO, std::generic_category(), "cannot read the photo");
+  return std::move(bytes).str();
 }
 
 std::string stockNumber(double value) { return wire::fixedDecimals(value, value == std::trunc(value) ? 0 : 2); }

@@ -76,6 +76,9 @@ std::optional<double> restockQuantity(const std::string& typed);
 // No decimals for a whole value, else exactly two: 12 -> "12", 12.5 -> "12.50".
 std::string stockNumber(double value);
 
+// The bytes of a picked photo; a file that cannot be read is a std::system_error.
+std::string photoBytes(const std::string& path);
+
 // Records a supplier delivery into a silo: POST "/plant/materials/{id}/restock" as one
 // multipart form (`quantity`, `receiptNumber` trimmed, `supplierName` trimmed when not
 // blank, then the file part `file` with the photo's bytes and name and no content type),

@@ -1,6 +1,7 @@
-// The restock dialog under Xvfb over a loopback server: when it may send, that it cannot
+// The restock dialog and the silo history under Xvfb over a loopback server: when it may send, that it cannot
 // be closed while a request runs, the photo and its failures, and the refusals of the
-// server and a dropped connection as the dialog words them, with the input kept.
+// server and a dropped connection as the dialog words them, with the input kept; the
+// history's states, its lines and the receipt photo.
 #include <async/spawn.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -15,8 +16,10 @@
 #include "app/data/shared_data_rig.h"
 #include "app/production/board_rig.h"
 #include "concrete_trips/trip_media_picker.h"
+#include "data/production/stock_movements.h"
 #include "framework/ui/ui_test_support.h"
 #include "production/restock_dialog.h"
+#include "production/silo_history.h"
 
 using namespace shared_data;
 
@@ -24,6 +27,12 @@ namespace {
 
 fw::Task<void> keepRestocked(fw::Task<bool> showing, std::optional<bool>* result) {
   *result = co_await std::move(showing);
+}
+
+// Sets `closed` once the history is closed.
+fw::Task<void> keepHistoryOpen(fw::Task<void> showing, std::optional<bool>* closed) {
+  co_await std::move(showing);
+  *closed = true;
 }
 
 // A PNG of the given size at `path`.
@@ -34,9 +43,9 @@ void writeRestockPng(const std::string& path, int width, int height) {
   g_object_unref(image);
 }
 
-class RestockDialogTest : public ::testing::Test {
+class StockDialogTest : public ::testing::Test {
  protected:
-  void start() {
+  void start(bool history = false) {
     rig_ = std::make_unique<production_test::BoardRig>();
     rig_->extraOverrides.push_back(app::tripMediaPickerProvider.overrideWithValue(
         app::TripMediaPicker([this](fw::ImageSource source, bool video) -> fw::Task<std::optional<std::string>> {
@@ -58,6 +67,11 @@ class RestockDialogTest : public ::testing::Test {
     silo.name = "CEM II";
     silo.unit = "t";
     silo.level = 12;
+    if (history) {
+      fw::spawn(keepHistoryOpen(app::showSiloHistory(page_, rig_->container(), silo), &result_), "history test: ");
+      ASSERT_TRUE(ui_test::pumpUntil([&] { return find("silo-history") != nullptr; }));
+      return;
+    }
     fw::spawn(keepRestocked(app::showRestockDialog(page_, rig_->container(), silo), &result_), "restock test: ");
     ASSERT_TRUE(ui_test::pumpUntil([&] { return find("restock-dialog") != nullptr; }));
   }
@@ -115,7 +129,7 @@ class RestockDialogTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(RestockDialogTest, ItSendsOnlyWithAPhotoANumberAndAQuantityAboveZero) {
+TEST_F(StockDialogTest, ItSendsOnlyWithAPhotoANumberAndAQuantityAboveZero) {
   start();
   EXPECT_EQ(as<Gtk::Label>("restock-title").get_text(), "Restock \u2014 CEM II");
   EXPECT_FALSE(sendEnabled());
@@ -146,7 +160,7 @@ TEST_F(RestockDialogTest, ItSendsOnlyWithAPhotoANumberAndAQuantityAboveZero) {
   EXPECT_EQ(as<Gtk::Label>("restock-hint").get_text().substr(0, 3), "The");
 }
 
-TEST_F(RestockDialogTest, WithoutAPhotoNothingIsSentAndABrokenPhotoKeepsTheEarlierOne) {
+TEST_F(StockDialogTest, WithoutAPhotoNothingIsSentAndABrokenPhotoKeepsTheEarlierOne) {
   start();
   type("restock-number", "BL-7");
   type("restock-qty", "3");
@@ -166,7 +180,7 @@ TEST_F(RestockDialogTest, WithoutAPhotoNothingIsSentAndABrokenPhotoKeepsTheEarli
   EXPECT_TRUE(rig_->requestsTo("POST", "/api/v1/plant/materials/s%2F1/restock").empty());
 }
 
-TEST_F(RestockDialogTest, WhileARequestRunsItCannotBeClosedAndASuccessClosesWithTrue) {
+TEST_F(StockDialogTest, WhileARequestRunsItCannotBeClosedAndASuccessClosesWithTrue) {
   start();
   rig_->server.on("POST", "/api/v1/plant/materials/s%2F1/restock",
                   LoopbackReply::json(201, "{}").after(std::chrono::milliseconds(400)));
@@ -189,7 +203,7 @@ TEST_F(RestockDialogTest, WhileARequestRunsItCannotBeClosedAndASuccessClosesWith
   EXPECT_NE(posts[0].body.find("2.5"), std::string::npos);
 }
 
-TEST_F(RestockDialogTest, ATapBesideItIsIgnoredAndBackClosesWithFalse) {
+TEST_F(StockDialogTest, ATapBesideItIsIgnoredAndBackClosesWithFalse) {
   start();
   ui_test::click(*dialog().get_child(), 3, 3);
   ui_test::pumpPending();
@@ -202,7 +216,7 @@ TEST_F(RestockDialogTest, ATapBesideItIsIgnoredAndBackClosesWithFalse) {
   EXPECT_FALSE(*result_);
 }
 
-TEST_F(RestockDialogTest, BackClosesWithFalse) {
+TEST_F(StockDialogTest, BackClosesWithFalse) {
   start();
   fill();
   as<Gtk::Button>("restock-back").clicked();
@@ -211,7 +225,7 @@ TEST_F(RestockDialogTest, BackClosesWithFalse) {
   EXPECT_TRUE(rig_->requestsTo("POST", "/api/v1/plant/materials/s%2F1/restock").empty());
 }
 
-TEST_F(RestockDialogTest, EachRefusalIsWordedInTheDialogAndTheInputIsKept) {
+TEST_F(StockDialogTest, EachRefusalIsWordedInTheDialogAndTheInputIsKept) {
   struct Case {
     LoopbackReply reply;
     std::string text;
@@ -260,4 +274,61 @@ TEST(RestockPhoto, APickedPhotoIsAJpegOfAtMost2400PixelsWide) {
   g_free(name);
   EXPECT_EQ(width, 2400);
   EXPECT_EQ(height, 1800);
+}
+
+TEST_F(StockDialogTest, TheHistoryListsTheMovementsAndOpensAReceiptPhoto) {
+  std::string jpeg;
+  {
+    production_test::BoardRig scratch;
+    const std::string png = scratch.dir.path() + "/receipt.png";
+    writeRestockPng(png, 64, 48);
+    jpeg = app::photoBytes(png);
+  }
+  start(true);
+  rig_->server.on("GET", "/api/v1/plant/materials/s%2F1/movements", LoopbackReply::json(200, R"({"movements": [
+      {"id": "m/1", "kind": "restock", "quantity": 30, "levelAfter": 42, "createdAt": "2025-03-04T09:15:00Z",
+       "createdByName": "Samir", "receiptNumber": "BL-7", "supplierName": "Lafarge", "hasReceiptPhoto": true},
+      {"id": "m2", "kind": "consumption", "quantity": -2.5, "levelAfter": 39.5, "createdAt": "2025-03-04T10:00:00Z"},
+      {"kind": "adjustment", "quantity": 0, "levelAfter": 39.5, "hasReceiptPhoto": true}]})"));
+  rig_->server.on("GET", "/api/v1/plant/movements/m%2F1/receipt-photo", LoopbackReply::text(200, jpeg));
+  EXPECT_EQ(as<Gtk::Label>("silo-history-title").get_text(), "History \u2014 CEM II");
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return find("silo-move-2") != nullptr; }));
+  EXPECT_EQ(as<Gtk::Label>("silo-move-0-title").get_text(), "Received  \u2066+30 t\u2069");
+  EXPECT_EQ(as<Gtk::Label>("silo-move-0-subtitle").get_text(),
+            "2025-03-04 10:15 \u00B7 Samir\n\u206612 \u2192 42 t\u2069\nDelivery note number: BL-7 \u00B7 Lafarge");
+  EXPECT_EQ(as<Gtk::Label>("silo-move-1-subtitle").get_text(),
+            "2025-03-04 11:00 \u00B7 \u2014\n\u206642 \u2192 39.50 t\u2069");
+  EXPECT_TRUE(find("silo-move-0-receipt"));
+  EXPECT_FALSE(find("silo-move-1-receipt")) << "no photo";
+  EXPECT_FALSE(find("silo-move-2-receipt")) << "no id to ask for it";
+  as<Gtk::Button>("silo-move-0-receipt").clicked();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return find("media-viewer-image") != nullptr; }));
+  EXPECT_EQ(rig_->requestsTo("GET", "/api/v1/plant/movements/m%2F1/receipt-photo").size(), 1u);
+  host_->topModal()->close();
+  ui_test::pumpPending();
+  as<Gtk::Button>("silo-history-back").clicked();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
+}
+
+TEST_F(StockDialogTest, TheHistoryShowsItsEmptyAndFailedStatesAndABrokenPhoto) {
+  start(true);
+  rig_->server.on("GET", "/api/v1/plant/materials/s%2F1/movements",
+                  testsupport::LoopbackServer::sequence(
+                      {LoopbackReply::json(200, R"({"movements": []})"),
+                       LoopbackReply::json(200, R"({"movements": [{"note": 7}]})"), LoopbackReply::json(500, "{}"),
+                       LoopbackReply::json(200, R"({"movements": [{"id": "m", "hasReceiptPhoto": true}]})")}));
+  rig_->server.on("GET", "/api/v1/plant/movements/m/receipt-photo", LoopbackReply::text(200, "not an image"));
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return find("silo-history-empty") != nullptr; }));
+  EXPECT_EQ(as<Gtk::Label>("silo-history-empty").get_text(), "Nothing recorded yet.");
+  const auto asked = [&] { return rig_->requestsTo("GET", "/api/v1/plant/materials/s%2F1/movements").size(); };
+  for (std::size_t failed = 0; failed < 2; ++failed) {
+    rig_->container().invalidate(app::stockMovementsProvider("s/1"));
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return asked() == 2 + failed && find("silo-history-failed") != nullptr; }));
+    EXPECT_EQ(as<Gtk::Label>("silo-history-failed").get_text(), "The action failed. Pull to refresh and retry.");
+  }
+  rig_->container().invalidate(app::stockMovementsProvider("s/1"));
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return find("silo-move-0-receipt") != nullptr; }));
+  as<Gtk::Button>("silo-move-0-receipt").clicked();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return find("receipt-photo-failed") != nullptr; }));
+  EXPECT_EQ(as<Gtk::Label>("receipt-photo-failed").get_text(), "The action failed. Pull to refresh and retry.");
 }
