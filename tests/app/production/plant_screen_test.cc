@@ -42,8 +42,15 @@ fw::Task<void> historyShown(int* shown) {
 }
 
 struct PlantScreenRig : shared_data::DataRig, ui_test::PageWindow {
-  explicit PlantScreenRig(std::vector<std::string> rights, bool restockRecords = true) {
+  enum class Actions { counted, real };
+  explicit PlantScreenRig(std::vector<std::string> rights, bool restockRecords = true,
+                          Actions given = Actions::counted) {
     plant_testing::joinPlant(*this, std::move(rights));
+    server.on("GET", "/api/v1/plant/materials", LoopbackReply::json(200, kSilos));
+    server.on("GET", "/api/v1/plant/equipment", LoopbackReply::json(200, kEquipment));
+    server.on("GET", "/api/v1/plant/engins", LoopbackReply::json(200, "{}"));
+    server.on("POST", "/api/v1/plant/equipment/q2/check", LoopbackReply::json(200, "{}"));
+    if (given == Actions::real) return;
     app::SiloActions actions;
     actions.restock = [this, restockRecords](Gtk::Widget&, fw::ProviderContainer&, const app::BoardMaterial&) {
       return restockAnswer(&restockAsked, restockRecords);
@@ -52,10 +59,6 @@ struct PlantScreenRig : shared_data::DataRig, ui_test::PageWindow {
       return historyShown(&historiesShown);
     };
     extraOverrides.push_back(app::siloActionsProvider.overrideWithValue(actions));
-    server.on("GET", "/api/v1/plant/materials", LoopbackReply::json(200, kSilos));
-    server.on("GET", "/api/v1/plant/equipment", LoopbackReply::json(200, kEquipment));
-    server.on("GET", "/api/v1/plant/engins", LoopbackReply::json(200, "{}"));
-    server.on("POST", "/api/v1/plant/equipment/q2/check", LoopbackReply::json(200, "{}"));
   }
   ~PlantScreenRig() {
     while (auto* layer = host.topModal()) layer->close();
@@ -142,6 +145,20 @@ TEST(PlantScreen, TheCardsAndTheButtonsOfEachRight) {
             "Down · " + app::lastCheckText(Glib::DateTime::create_utc(2025, 3, 7, 14, 5, 0).to_local()));
   ASSERT_TRUE(rig.press("silo-m1-history"));
   EXPECT_EQ(rig.historiesShown, 1);
+}
+
+TEST(PlantScreen, ASilosButtonsOpenTheSiloHistoryAndTheRestockDialog) {
+  PlantScreenRig rig({"plant.manage"}, true, PlantScreenRig::Actions::real);
+  rig.server.on("GET", "/api/v1/plant/materials/m1/movements", LoopbackReply::json(200, R"({"movements": []})"));
+  rig.open();
+  ASSERT_TRUE(rig.press("silo-m1-history"));
+  ASSERT_TRUE(rig.waitShown("silo-history"));
+  EXPECT_TRUE(rig.waitFor([&] { return rig.sent("GET", "/api/v1/plant/materials/m1/movements") == 1u; }));
+  ASSERT_TRUE(rig.press("silo-history-back"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("silo-history") == nullptr; }));
+  ASSERT_TRUE(rig.press("silo-m1-restock"));
+  EXPECT_TRUE(rig.waitShown("restock-dialog"));
+  ASSERT_TRUE(rig.press("restock-back"));
 }
 
 TEST(PlantScreen, ARestockThatRecordedReloadsTheSilos) {
