@@ -198,7 +198,7 @@ void _EnginSheet::buildPlaces() {
   if (current_) option(current_->id, current_->name, current_->customer);
   bool anySite = false;
   for (const EnginPlace& site : places_) {
-    if (site.isConstructionSite)
+    if (site.constructionSite)
       anySite = true;
     else
       option(site.id, site.name, site.customer);
@@ -207,7 +207,7 @@ void _EnginSheet::buildPlaces() {
   options_.pack_start(*Gtk::manage(new Gtk::Separator()), Gtk::PACK_SHRINK);
   options_.pack_start(label(tr("engCustomerSites", language_), "font-weight: bold;"), Gtk::PACK_SHRINK);
   for (const EnginPlace& site : places_)
-    if (site.isConstructionSite) option(site.id, site.name, site.customer);
+    if (site.constructionSite) option(site.id, site.name, site.customer);
 }
 
 EnginsTab::EnginsTab(fw::ProviderContainer& container)

@@ -41,7 +41,7 @@ void readPlaces(const fw::Json& places, std::string_view key, bool constructionS
     EnginPlace place;
     place.id = placeText(entry, "id");
     place.name = placeText(entry, "name");
-    place.isConstructionSite = constructionSites;
+    place.constructionSite = constructionSites;
     if (constructionSites) place.customer = fw::json::optionalNonEmptyString(entry, "customer");
     into.push_back(std::move(place));
   }
@@ -134,7 +134,7 @@ bool Engin::isDown() const {
 
 fw::Json enginLocation(const EnginPlace& place) {
   fw::Json location = fw::Json::object();
-  location[place.isConstructionSite ? "constructionSiteId" : "siteId"] = place.id;
+  location[place.constructionSite ? "constructionSiteId" : "siteId"] = place.id;
   return location;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/production/production_data.h"
+#include "data/vehicle_page/engin_place.h"
 #include "json/json.h"
 
 namespace app {
@@ -36,16 +37,6 @@ struct Engin {
   // "breakdown", "out_of_service" or "maintenance".
   bool isDown() const;
   bool operator==(const Engin&) const = default;
-};
-
-// A place a machine can be set to: one of the organisation's sites or a customer's site.
-struct EnginPlace {
-  std::string id;
-  std::string name;
-  bool isConstructionSite = false;
-  std::optional<std::string> customer;
-
-  bool operator==(const EnginPlace&) const = default;
 };
 
 // The location object of a change: {"siteId"} or {"constructionSiteId"}.

@@ -25,6 +25,7 @@
 #include "data/places/address_params.h"
 #include "data/places/place_providers.h"
 #include "data/production/plant_customers.h"
+#include "data/production/plant_data.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
 #include "fleet/vehicle_page/vehicle_page_parts.h"
 
@@ -37,9 +38,7 @@ constexpr fw::ui::Color kAmber = fw::ui::Color::rgb(0xF59E0B);
 // What the machine record is sent for a choice: none clears the place.
 std::optional<fw::Json> locationOf(const PlaceChoice& choice) {
   if (!choice.place) return std::nullopt;
-  fw::Json location = fw::Json::object();
-  location[choice.place->constructionSite ? "constructionSiteId" : "siteId"] = choice.place->id;
-  return location;
+  return enginLocation(*choice.place);
 }
 
 }  // namespace
