@@ -92,7 +92,7 @@ class SpecsTab : public Gtk::Box {
   Gtk::Widget& rowsOf(const std::vector<VehicleSpec>& specs) {
     std::vector<Gtk::Widget*> cards;
     for (const VehicleSpec& entry : specs) {
-      const std::string key = "vf-spec-" + entry.key;
+      const std::string key = "vf-property-" + entry.key;
       std::vector<Gtk::Widget*> actions;
       if (canEdit_) {
         auto* edit = Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::pencil, tr("vfSpecEdit", language_));

@@ -23,7 +23,7 @@ class ProviderContainer;
 // delete on every row. The server keeps the list as one whole, so every write reads the
 // stored list afresh and replaces it with that list changed: an entry someone else added
 // meanwhile stays. A read that fails sends nothing and shows its failure.
-// Widget names: vf-specs-tab, vf-specs-add; rows vf-spec-<name> with <row>-edit and
+// Widget names: vf-specs-tab, vf-specs-add; rows vf-property-<name> with <row>-edit and
 // <row>-delete.
 //
 // Inspections, odometer readings and status changes load 50 rows a page, with a row that

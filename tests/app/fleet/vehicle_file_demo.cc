@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     rig.window.resize(1366, 820);
     demo::Walk walk(rig, options.shots);
     walk.step(
-        "1-specifications", [] {}, [&] { return rig.shows("vf-spec-Axles"); });
+        "1-specifications", [] {}, [&] { return rig.shows("vf-property-Axles"); });
     walk.step(
         "2-spec-form",
         [&] {
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         [&] { return rig.shows("ff-unit"); });
     walk.step(
         "3-spec-added", [&] { sheetOf(rig).submit(); },
-        [&] { return !rig.find("fleet-form-sheet") && rig.shows("vf-spec-Drum capacity"); });
+        [&] { return !rig.find("fleet-form-sheet") && rig.shows("vf-property-Drum capacity"); });
     walk.step(
         "4-inspections", [&] { press(rig, "vehicle-file-tab-vfTabInspections"); },
         [&] { return rig.shows("vf-inspection-0"); });
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
           const auto& top = rig.router->stack().top();
           rig.PageWindow::show(*top.builder(*rig.router, rig.router->location()), 560, 820);
         },
-        [&] { return rig.shows("vf-spec-Drum capacity"); });
+        [&] { return rig.shows("vf-property-Drum capacity"); });
   } catch (const std::exception& e) {
     std::cerr << "vehicle file demo: " << e.what() << "\n";
     return 1;

@@ -143,8 +143,8 @@ TEST(VehicleSpecsSection, ShowsItsListWhateverItsShape) {
   const std::vector<Case> cases = {
       {"a text among the objects",
        specsAnswer(R"([{"key": "Drum", "value": "9", "unit": "m³"}, "Axles", {"key": "Axles", "value": 3}])"),
-       "vf-spec-Drum",
-       {"vf-spec-Drum", "vf-spec-Axles"}},
+       "vf-property-Drum",
+       {"vf-property-Drum", "vf-property-Axles"}},
       {"an object in place of the list", specsAnswer(R"({"key": "Drum"})"), "live-empty", {}},
       {"refused", LoopbackReply::json(403, R"({"error": "forbidden"})"), "role-locked", {}},
       {"failed", LoopbackReply::json(500, R"({"message": "down"})"), "live-error", {}},
@@ -156,14 +156,14 @@ TEST(VehicleSpecsSection, ShowsItsListWhateverItsShape) {
     rig.open();
     ASSERT_TRUE(rig.waitShown(c.shown));
     std::vector<std::string> rows;
-    for (const std::string& name : fleettest::namesUnder(rig.window, "vf-spec-"))
+    for (const std::string& name : fleettest::namesUnder(rig.window, "vf-property-"))
       if (name.find("-edit") == std::string::npos && name.find("-delete") == std::string::npos) rows.push_back(name);
     EXPECT_EQ(rows, c.rows);
     // The add action waits for a list: none after a failed first load.
     EXPECT_EQ(rig.find("vf-specs-add") != nullptr, !c.rows.empty() || std::string(c.shown) == "live-empty");
     if (!c.rows.empty()) {
-      EXPECT_EQ(cardLines(rig, "vf-spec-Drum"), "\u20669 m³\u2069");
-      EXPECT_EQ(cardLines(rig, "vf-spec-Axles"), "3");
+      EXPECT_EQ(cardLines(rig, "vf-property-Drum"), "\u20669 m³\u2069");
+      EXPECT_EQ(cardLines(rig, "vf-property-Axles"), "3");
     }
   }
 }
@@ -184,11 +184,11 @@ TEST(VehicleSpecsSection, WritesOnlyWithTheRightAndOnlyOnceLoaded) {
     rig.lists["/specifications"] =
         c.stalled ? LoopbackReply::stalled() : specsAnswer(R"([{"key": "Drum", "value": "9"}])");
     rig.open();
-    ASSERT_TRUE(rig.waitShown(c.stalled ? "live-loading" : "vf-spec-Drum"));
+    ASSERT_TRUE(rig.waitShown(c.stalled ? "live-loading" : "vf-property-Drum"));
     ui_test::pumpPending();
     EXPECT_EQ(rig.find("vf-specs-add") != nullptr, c.add);
-    EXPECT_EQ(rig.find("vf-spec-Drum-edit") != nullptr, c.rowActions);
-    EXPECT_EQ(rig.find("vf-spec-Drum-delete") != nullptr, c.rowActions);
+    EXPECT_EQ(rig.find("vf-property-Drum-edit") != nullptr, c.rowActions);
+    EXPECT_EQ(rig.find("vf-property-Drum-delete") != nullptr, c.rowActions);
     if (c.stalled) rig.leave();
   }
 }
@@ -199,11 +199,11 @@ TEST(VehicleSpecsSection, EveryWriteStartsFromTheListAsStoredNow) {
   VehicleFileRig rig(kVehicleEditor);
   rig.lists["/specifications"] = specsAnswer(R"([{"key": "Drum capacity", "value": "9", "unit": "m³"}])");
   rig.open();
-  ASSERT_TRUE(rig.waitShown("vf-spec-Drum capacity-edit"));
+  ASSERT_TRUE(rig.waitShown("vf-property-Drum capacity-edit"));
 
   rig.lists["/specifications"] =
       specsAnswer(R"([{"key": "Drum capacity", "value": "9", "unit": "m³"}, {"key": "Axles", "value": "3"}])");
-  rig.findAs<Gtk::Button>("vf-spec-Drum capacity-edit")->clicked();
+  rig.findAs<Gtk::Button>("vf-property-Drum capacity-edit")->clicked();
   app::FleetFormSheet* sheet = rig.waitForSheet();
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->input("key")->text(), "Drum capacity");
@@ -214,19 +214,19 @@ TEST(VehicleSpecsSection, EveryWriteStartsFromTheListAsStoredNow) {
             R"({"items":[{"key":"Axles","value":"3"},{"key":"Drum capacity","value":"10","unit":"m³"}]})");
   // The saved sheet closes and the section reads the list again.
   ASSERT_TRUE(rig.waitFor([&] { return rig.find("fleet-form-sheet") == nullptr; }));
-  ASSERT_TRUE(rig.waitShown("vf-spec-Axles"));
+  ASSERT_TRUE(rig.waitShown("vf-property-Axles"));
 
   rig.lists["/specifications"] = specsAnswer(
       R"([{"key": "Axles", "value": "3"}, {"key": "Drum capacity", "value": "10", "unit": "m³"},
           {"key": "Pump", "value": "yes"}])");
-  rig.findAs<Gtk::Button>("vf-spec-Drum capacity-delete")->clicked();
+  rig.findAs<Gtk::Button>("vf-property-Drum capacity-delete")->clicked();
   ASSERT_TRUE(rig.waitShown("confirm"));
   rig.findAs<Gtk::Button>("confirm")->clicked();
   ASSERT_TRUE(rig.waitFor([&] { return rig.sent("PUT", "/specifications").size() == 2; }));
   EXPECT_EQ(rig.sent("PUT", "/specifications")[1].body,
             R"({"items":[{"key":"Axles","value":"3"},{"key":"Pump","value":"yes"}]})");
   EXPECT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "Deleted."; }));
-  EXPECT_TRUE(rig.waitShown("vf-spec-Pump"));
+  EXPECT_TRUE(rig.waitShown("vf-property-Pump"));
 }
 
 TEST(VehicleSpecsSection, AFreshReadThatFailsSendsNothing) {
@@ -235,10 +235,10 @@ TEST(VehicleSpecsSection, AFreshReadThatFailsSendsNothing) {
     VehicleFileRig rig(kVehicleEditor);
     rig.lists["/specifications"] = specsAnswer(R"([{"key": "Drum", "value": "9"}])");
     rig.open();
-    ASSERT_TRUE(rig.waitShown("vf-spec-Drum-delete"));
+    ASSERT_TRUE(rig.waitShown("vf-property-Drum-delete"));
     rig.lists["/specifications"] = LoopbackReply::json(500, R"({"message": "Store offline"})");
     if (deleting) {
-      rig.findAs<Gtk::Button>("vf-spec-Drum-delete")->clicked();
+      rig.findAs<Gtk::Button>("vf-property-Drum-delete")->clicked();
       ASSERT_TRUE(rig.waitShown("confirm"));
       rig.findAs<Gtk::Button>("confirm")->clicked();
       EXPECT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "Store offline"; }))
