@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "app/concrete_trips/concrete_trips_rig.h"
+#include "app/concrete_trips/no_location_backend.h"
 #include "concrete_trips/cancel_delivered_sheet.h"
 #include "concrete_trips/trip_media_picker.h"
 #include "data/device/geolocation_backend.h"
@@ -21,19 +22,6 @@
 using namespace concretetrips;
 
 namespace {
-
-// A desktop without a location service: no position, at once.
-class NoLocation final : public app::GeolocationBackend {
- public:
-  fw::Task<bool> serviceEnabled(fw::Cancellable) override { co_return false; }
-  fw::Task<Permission> checkPermission(fw::Cancellable) override { co_return Permission::denied; }
-  fw::Task<Permission> requestPermission(fw::Cancellable) override { co_return Permission::denied; }
-  fw::Task<app::GeoPosition> currentPosition(fw::Cancellable) override {
-    throw std::runtime_error("no location service");
-    co_return app::GeoPosition{};
-  }
-  std::optional<app::GeoPosition> lastKnownPosition() const override { return std::nullopt; }
-};
 
 fw::Task<std::optional<std::string>> pickedFrom(std::shared_ptr<std::vector<std::optional<std::string>>> answers) {
   std::optional<std::string> answer;
@@ -103,7 +91,7 @@ class CancelRig : public TripsRig {
     h.extraOverrides.push_back(app::tripMediaPickerProvider.overrideWithValue(
         app::TripMediaPicker([answers = answers](fw::ImageSource, bool) { return pickedFrom(answers); })));
     h.extraOverrides.push_back(app::locationServiceProvider.overrideWithValue(
-        std::make_shared<app::LocationService>(std::make_shared<NoLocation>())));
+        std::make_shared<app::LocationService>(std::make_shared<NoLocationBackend>())));
     h.server.on("POST", "/api/v1/concrete-trips/t1/media", [this](const RecordedRequest&) {
       if (!uploadReplies.empty()) {
         LoopbackReply reply = uploadReplies.front();

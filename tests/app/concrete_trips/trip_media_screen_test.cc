@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/concrete_trips/concrete_trips_rig.h"
+#include "app/concrete_trips/no_location_backend.h"
 #include "concrete_trips/trip_media_picker.h"
 #include "concrete_trips/trip_media_screen.h"
 #include "data/device/geolocation_backend.h"
@@ -18,19 +19,6 @@
 using namespace concretetrips;
 
 namespace {
-
-// No location service: the capture metadata comes at once, without a position.
-class NoFixHere final : public app::GeolocationBackend {
- public:
-  fw::Task<bool> serviceEnabled(fw::Cancellable) override { co_return false; }
-  fw::Task<Permission> checkPermission(fw::Cancellable) override { co_return Permission::denied; }
-  fw::Task<Permission> requestPermission(fw::Cancellable) override { co_return Permission::denied; }
-  fw::Task<app::GeoPosition> currentPosition(fw::Cancellable) override {
-    throw std::runtime_error("no location service");
-    co_return app::GeoPosition{};
-  }
-  std::optional<app::GeoPosition> lastKnownPosition() const override { return std::nullopt; }
-};
 
 fw::Task<std::optional<std::string>> givenPick(std::shared_ptr<std::optional<std::string>> pick) { co_return *pick; }
 
@@ -47,7 +35,7 @@ class MediaScreenRig : public TripsRig {
     h.extraOverrides.push_back(app::tripMediaPickerProvider.overrideWithValue(
         app::TripMediaPicker([p = pick](fw::ImageSource, bool) { return givenPick(p); })));
     h.extraOverrides.push_back(app::locationServiceProvider.overrideWithValue(
-        std::make_shared<app::LocationService>(std::make_shared<NoFixHere>())));
+        std::make_shared<app::LocationService>(std::make_shared<NoLocationBackend>())));
     fw::RouterOptions options;
     options.routes.push_back(fw::Route::page("/home", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
       return Gtk::make_managed<Gtk::Label>(match.path());
