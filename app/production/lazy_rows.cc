@@ -1,5 +1,6 @@
 #include "production/lazy_rows.h"
 
+#include <gtkmm/separator.h>
 #include <ui/list_row.h>
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace app {
 
 LazyRows::LazyRows(const std::string& key, std::size_t count, std::function<fw::ui::ListRow*(std::size_t)> row,
                    Gtk::Widget* header)
-    : count_(count), row_(std::move(row)), rows_(key + "-rows") {
+    : key_(key), count_(count), row_(std::move(row)), rows_(key + "-rows") {
   set_name(key);
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   set_vexpand(true);
@@ -19,6 +20,22 @@ LazyRows::LazyRows(const std::string& key, std::size_t count, std::function<fw::
   buildMore();
   get_vadjustment()->signal_value_changed().connect([this] { fillToView(); });
   get_vadjustment()->signal_changed().connect([this] { fillToView(); });
+}
+
+void LazyRows::divideRows() {
+  // The list asks for a row's header whenever the row or the one before it changes, so a
+  // row appended later gets its divider too; the first row has none.
+  rows_.set_header_func([divider = key_ + "-divider"](Gtk::ListBoxRow* row, Gtk::ListBoxRow* before) {
+    if (!before) {
+      row->unset_header();
+      return;
+    }
+    if (row->get_header()) return;
+    auto& line = *Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL);
+    line.set_name(divider);
+    line.show();
+    row->set_header(line);
+  });
 }
 
 void LazyRows::fillToView() {

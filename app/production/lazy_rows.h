@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace fw::ui {
 class ListRow;
@@ -15,7 +16,8 @@ namespace app {
 
 // A scrolling list whose rows are built as they come into view: the first batch at once,
 // the next one each time the view comes within a page of the end. `header`, when given,
-// scrolls above the rows. Widget names: <key> (the scroller), <key>-rows (the list).
+// scrolls above the rows. Widget names: <key> (the scroller), <key>-rows (the list),
+// <key>-divider (each divider, when asked for).
 class LazyRows : public Gtk::ScrolledWindow {
  public:
   static constexpr std::size_t kBatch = 30;
@@ -25,12 +27,16 @@ class LazyRows : public Gtk::ScrolledWindow {
            Gtk::Widget* header = nullptr);
 
   std::size_t built() const { return built_; }
+  // Puts a thin divider (<key>-divider) between every two rows, the rows of later batches
+  // too; a list that is not asked keeps its rows undivided.
+  void divideRows();
   // Builds the next batch when the view is within a page of the end.
   void fillToView();
 
  private:
   void buildMore();
 
+  std::string key_;
   std::size_t count_;
   std::size_t built_ = 0;
   std::function<fw::ui::ListRow*(std::size_t)> row_;

@@ -115,7 +115,9 @@ void _SiloHistory::build() {
       }
       return line;
     };
-    slot_.pack_start(*Gtk::make_managed<LazyRows>("silo-history-list", shown->size(), row), Gtk::PACK_EXPAND_WIDGET);
+    auto& list = *Gtk::make_managed<LazyRows>("silo-history-list", shown->size(), row);
+    list.divideRows();
+    slot_.pack_start(list, Gtk::PACK_EXPAND_WIDGET);
   }
   slot_.show_all();
 }

@@ -17,10 +17,11 @@ namespace app {
 // A silo's stock movements in a 560 × 480 dialog titled "stockHistory — <silo>": a
 // spinner while they load, "prodActionFailed" when they fail, "stockHistoryEmpty" for
 // none, else one line per movement in the server's order, built as they scroll into view
-// (the lines of movementLines), with a receipt button when the movement has a photo of its
-// delivery note and an id. A click beside it, Escape and "stockBack" close it. Widget
-// names: silo-history, silo-history-title, silo-history-loading, silo-history-failed,
-// silo-history-empty, silo-history-list, silo-move-<index> (its title, subtitle and
+// (the lines of movementLines) with a thin divider between every two, and a receipt
+// button when the movement has a photo of its delivery note and an id. A click beside it,
+// Escape and "stockBack" close it. Widget names: silo-history, silo-history-title,
+// silo-history-loading, silo-history-failed, silo-history-empty, silo-history-list,
+// silo-history-list-divider, silo-move-<index> (its title, subtitle and
 // silo-move-<index>-receipt), silo-history-back.
 class _SiloHistory : public fw::ui::ModalLayer {
  public:

@@ -11,10 +11,12 @@
 #include <ui/list_row.h>
 #include <ui/window_host.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/data/manual_clock.h"
 #include "app/data/shared_data_rig.h"
+#include "app/production/lazy_dividers.h"
 #include "components/url_opener_provider.h"
 #include "core/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
@@ -402,4 +404,38 @@ TEST(LazyRows, RowsAreBuiltAsTheyComeIntoView) {
   EXPECT_EQ(asked, 100u);
   EXPECT_NE(fw::ui::findWidget(rows, "lazy-99"), nullptr);
   window.remove();
+}
+
+TEST(LazyRows, DividersStandBetweenEveryTwoBuiltRowsOnlyWhenAsked) {
+  struct Case {
+    const char* name;
+    bool divided;
+    std::size_t count;
+  };
+  for (const Case& c : {Case{"undivided", false, 45}, Case{"divided", true, 45}, Case{"one row", true, 1}}) {
+    SCOPED_TRACE(c.name);
+    Gtk::Window window;
+    window.set_default_size(400, 300);
+    app::LazyRows rows("lazy", c.count, [](std::size_t index) {
+      return Gtk::make_managed<fw::ui::ListRow>("lazy-" + std::to_string(index), "Row " + std::to_string(index));
+    });
+    if (c.divided) rows.divideRows();
+    window.add(rows);
+    ASSERT_TRUE(ui_test::showAndWait(window));
+    ui_test::pumpPending();
+    const auto expected = [&] { return c.divided ? static_cast<int>(rows.built()) - 1 : 0; };
+    ASSERT_EQ(rows.built(), std::min(c.count, app::LazyRows::kBatch));
+    EXPECT_EQ(production_test::shownDividers(rows, "lazy"), expected());
+    // The rows of the next batch are divided from the last built one and from each other.
+    for (int scrolls = 0; scrolls < 5 && rows.built() < c.count; ++scrolls) {
+      const std::size_t before = rows.built();
+      const auto adjustment = rows.get_vadjustment();
+      adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+      ASSERT_TRUE(ui_test::pumpUntil([&] { return rows.built() > before; }));
+      ui_test::pumpPending();
+    }
+    ASSERT_EQ(rows.built(), c.count);
+    EXPECT_EQ(production_test::shownDividers(rows, "lazy"), expected());
+    window.remove();
+  }
 }

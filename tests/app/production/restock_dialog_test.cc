@@ -1,7 +1,7 @@
 // The restock dialog and the silo history under Xvfb over a loopback server: when it may send, that it cannot
 // be closed while a request runs, the photo and its failures, and the refusals of the
 // server and a dropped connection as the dialog words them, with the input kept; the
-// history's states, its lines and the receipt photo.
+// history's states, its lines with their dividers and the receipt photo.
 #include <async/spawn.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 #include "app/data/shared_data_rig.h"
 #include "app/production/board_rig.h"
+#include "app/production/lazy_dividers.h"
 #include "concrete_trips/trip_media_picker.h"
 #include "data/production/stock_movements.h"
 #include "framework/ui/ui_test_support.h"
@@ -293,6 +294,8 @@ TEST_F(StockDialogTest, TheHistoryListsTheMovementsAndOpensAReceiptPhoto) {
   rig_->server.on("GET", "/api/v1/plant/movements/m%2F1/receipt-photo", LoopbackReply::text(200, jpeg));
   EXPECT_EQ(as<Gtk::Label>("silo-history-title").get_text(), "History \u2014 CEM II");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return find("silo-move-2") != nullptr; }));
+  ui_test::pumpPending();
+  EXPECT_EQ(production_test::shownDividers(*host_, "silo-history-list"), 2) << "three lines, two dividers";
   EXPECT_EQ(as<Gtk::Label>("silo-move-0-title").get_text(), "Received  \u2066+30 t\u2069");
   EXPECT_EQ(as<Gtk::Label>("silo-move-0-subtitle").get_text(),
             "2025-03-04 10:15 \u00B7 Samir\n\u206612 \u2192 42 t\u2069\nDelivery note number: BL-7 \u00B7 Lafarge");
