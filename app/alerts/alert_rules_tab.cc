@@ -23,6 +23,7 @@
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/pull_list.h"
 #include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -173,7 +174,7 @@ void AlertRulesTab::build() {
                                                         }),
                       Gtk::PACK_SHRINK);
   }
-  display(alertPullList("alert-rules-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
+  display(pullList("alert-rules-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
 }
 
 fw::Task<void> AlertRulesTab::refresh(AlertRulesTab* self) {

@@ -144,18 +144,6 @@ Gtk::Label& alertText(const std::string& name, const std::string& text, const st
   return label;
 }
 
-Gtk::ScrolledWindow& alertPullList(const std::string& name, Gtk::Widget& content, std::function<void()> pulled) {
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_name(name);
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller.add(content);
-  scroller.signal_edge_overshot().connect([pulled = std::move(pulled)](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) pulled();
-  });
-  scroller.show_all();
-  return scroller;
-}
-
 Gtk::Widget& alertChoiceChip(const std::string& name, const std::string& label, bool selected,
                              std::function<void()> onPick) {
   auto& chip =

@@ -2,7 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <gtkmm/scrolledwindow.h>
 #include <state/widget_ref.h>
 #include <ui/color.h>
 
@@ -91,10 +90,6 @@ std::string formatAlertTime(fw::Ref& ref, const std::optional<std::string>& valu
 
 // A wrapping text (a managed widget) at the start, in the given style.
 Gtk::Label& alertText(const std::string& name, const std::string& text, const std::string& css);
-
-// A vertical list (a managed widget) around `content`; pulled down past its top it runs
-// `pulled`.
-Gtk::ScrolledWindow& alertPullList(const std::string& name, Gtk::Widget& content, std::function<void()> pulled);
 
 // A choice chip (a managed widget) shown selected or not; a tap runs `onPick`, also on
 // the selected chip. The owner builds its chips again after a pick, so that a tap never

@@ -24,6 +24,7 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/load_more_row.h"
+#include "components/pull_list.h"
 #include "core/api/api_failure.h"
 #include "core/api/api_provider.h"
 #include "core/i18n/locale_provider.h"
@@ -287,7 +288,7 @@ void AlertsScreen::showRows(std::vector<InboxRow> rows, Gtk::Widget* first, Gtk:
     Gtk::Box sink;  // a further-page row alone is not shown
     sink.add(*last);
   }
-  body_.display(alertPullList("alerts-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
+  body_.display(pullList("alerts-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
 }
 
 Gtk::Widget& AlertsScreen::rowCard(const InboxRow& row, const std::string& language, const std::string& zone) {

@@ -19,6 +19,7 @@
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/pull_list.h"
 #include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -184,7 +185,7 @@ void AlertFeedTab::build() {
     count.set_xalign(0.5f);
     column.pack_start(count, Gtk::PACK_SHRINK);
   }
-  body_.display(alertPullList("alert-feed-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
+  body_.display(pullList("alert-feed-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
 }
 
 fw::Task<void> AlertFeedTab::refresh(AlertFeedTab* self) {

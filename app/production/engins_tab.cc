@@ -4,7 +4,6 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/radiobutton.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 #include <http/http_exception.h>
@@ -26,6 +25,7 @@
 #include "components/fixed_style.h"
 #include "components/gps_place_tag.h"
 #include "components/modal_closed.h"
+#include "components/pull_list.h"
 #include "components/show_ops_sheet.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
@@ -223,6 +223,7 @@ void EnginsTab::build() {
   const bool mayChange =
       ref_.watch(hasOrgPermissionProvider("plant.manage")) || ref_.watch(hasOrgPermissionProvider("vehicles.update"));
   const auto answer = ref_.watch(enginsProvider);
+  loading_ = answer.isLoading();
   for (Gtk::Widget* child : slot_.get_children()) {
     slot_.remove(*child);
     delete child;
@@ -245,8 +246,15 @@ void EnginsTab::build() {
     slot_.pack_start(*none, Gtk::PACK_EXPAND_WIDGET);
   } else {
     const EnginsAnswer& shown = answer.requireValue();
-    auto* scroll = Gtk::manage(new Gtk::ScrolledWindow());
-    scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // A reload keeps the machines on screen under a small spinner.
+    if (answer.isLoading()) {
+      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+      spinner->set_name("engins-reloading");
+      spinner->set_size_request(24, 24);
+      spinner->set_margin_top(8);
+      spinner->start();
+      slot_.pack_start(*spinner, Gtk::PACK_SHRINK);
+    }
     auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8));
     column->set_border_width(12);
     for (const EnginGroup& group : enginGroups(shown.engins)) {
@@ -258,8 +266,11 @@ void EnginsTab::build() {
       for (const Engin& engin : group.engins)
         column->pack_start(card(engin, shown.places, mayChange, language), Gtk::PACK_SHRINK);
     }
-    scroll->add(*column);
-    slot_.pack_start(*scroll, Gtk::PACK_EXPAND_WIDGET);
+    slot_.pack_start(pullList("engins-list", *column,
+                              [this] {
+                                if (!loading_) container_.refresh(enginsProvider);
+                              }),
+                     Gtk::PACK_EXPAND_WIDGET);
   }
   slot_.show_all();
 }

@@ -67,8 +67,11 @@ class _EnginSheet : public Gtk::Box {
 
 // The plant's machines grouped by kind under "<kind> · <up>/<total>" headings, one card
 // ("engin-" + id) each, with "engin-change-" + id for users who may change machines
-// ("plant.manage" or "vehicles.update") on machines that have an id. Widget names:
-// engins-tab, engins-loading, load-failed, engins-none, engins-kind-<kind>.
+// ("plant.manage" or "vehicles.update") on machines that have an id. The list
+// (engins-list) pulled down past its top loads again, unless it is loading already; while
+// it does, a spinner (engins-reloading) turns above the machines it keeps, and a failed
+// load shows load-failed in their place. Widget names: engins-tab, engins-loading,
+// load-failed, engins-none, engins-kind-<kind>.
 class EnginsTab : public Gtk::Box {
  public:
   // The container must outlive the tab.
@@ -84,6 +87,8 @@ class EnginsTab : public Gtk::Box {
 
   fw::ProviderContainer& container_;
   Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
+  // Whether the list is loading now: a pull then asks nothing more.
+  bool loading_ = false;
   fw::Lifetime lifetime_;
   fw::WidgetRef ref_;
 };

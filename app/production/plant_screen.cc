@@ -3,7 +3,6 @@
 #include <async/spawn.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <log/debug_log.h>
 #include <state/state.h>
@@ -25,6 +24,7 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/more_details.h"
+#include "components/pull_list.h"
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "data/orgs/org_providers.h"
@@ -162,6 +162,7 @@ void PlantScreen::buildSilos(const std::string& language) {
   addSilo_.setLabel(tr("prodAddSilo", language));
   addSilo_.set_visible(manage);
   const auto silos = ref_.watch(plantMaterialsProvider);
+  silosLoading_ = silos.isLoading();
   emptySlot(siloSlot_);
   if (silos.hasError()) {
     fw::logFailure(kLogPrefix, "the silos did not load", silos.exception());
@@ -173,8 +174,8 @@ void PlantScreen::buildSilos(const std::string& language) {
   } else if (silos.requireValue().empty()) {
     siloSlot_.pack_start(line(tr("prodNoSilos", language), "plant-silos-none"), Gtk::PACK_EXPAND_WIDGET);
   } else {
-    auto* scroll = Gtk::manage(new Gtk::ScrolledWindow());
-    scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // A reload keeps the silos on screen under the thin bar.
+    if (silos.isLoading()) spinnerInto(siloSlot_, "plant-silos-reloading");
     auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12));
     column->set_border_width(12);
     for (const BoardMaterial& silo : silos.requireValue()) {
@@ -214,8 +215,11 @@ void PlantScreen::buildSilos(const std::string& language) {
       card->pack_start(*buttons, Gtk::PACK_SHRINK);
       column->pack_start(*card, Gtk::PACK_SHRINK);
     }
-    scroll->add(*column);
-    siloSlot_.pack_start(*scroll, Gtk::PACK_EXPAND_WIDGET);
+    siloSlot_.pack_start(pullList("plant-silos-list", *column,
+                                  [this] {
+                                    if (!silosLoading_) container_.refresh(plantMaterialsProvider);
+                                  }),
+                         Gtk::PACK_EXPAND_WIDGET);
   }
   siloSlot_.show_all();
 }
@@ -224,6 +228,7 @@ void PlantScreen::buildEquipment(const std::string& language) {
   const bool mayCheck = ref_.watch(hasOrgPermissionProvider("plant.manage")) ||
                         ref_.watch(hasOrgPermissionProvider("maintenance.manage"));
   const auto equipment = ref_.watch(plantEquipmentProvider);
+  equipmentLoading_ = equipment.isLoading();
   emptySlot(equipmentSlot_);
   if (equipment.hasError()) {
     fw::logFailure(kLogPrefix, "the equipment did not load", equipment.exception());
@@ -235,8 +240,7 @@ void PlantScreen::buildEquipment(const std::string& language) {
   } else if (equipment.requireValue().empty()) {
     equipmentSlot_.pack_start(line(tr("prodNoEquipment", language), "plant-equipment-none"), Gtk::PACK_EXPAND_WIDGET);
   } else {
-    auto* scroll = Gtk::manage(new Gtk::ScrolledWindow());
-    scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    if (equipment.isLoading()) spinnerInto(equipmentSlot_, "plant-equipment-reloading");
     auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10));
     column->set_border_width(12);
     for (const PlantEquipment& piece : equipment.requireValue()) {
@@ -268,8 +272,11 @@ void PlantScreen::buildEquipment(const std::string& language) {
       }
       column->pack_start(*card, Gtk::PACK_SHRINK);
     }
-    scroll->add(*column);
-    equipmentSlot_.pack_start(*scroll, Gtk::PACK_EXPAND_WIDGET);
+    equipmentSlot_.pack_start(pullList("plant-equipment-list", *column,
+                                       [this] {
+                                         if (!equipmentLoading_) container_.refresh(plantEquipmentProvider);
+                                       }),
+                              Gtk::PACK_EXPAND_WIDGET);
   }
   equipmentSlot_.show_all();
 }

@@ -40,9 +40,13 @@ std::string lastCheckText(const std::optional<Glib::DateTime>& at);
 // silo-<id>-level, silo-<id>-history for everyone and silo-<id>-restock for plant
 // managers), plant-add-silo for plant managers; the equipment: a card each ("equipment-"
 // + id, its line equipment-<id>-line, its icon equipment-<id>-icon wearing "down",
-// "warning" or "ok"), equipment-<id>-check for users who may record checks. Widget
-// names: plant-screen, plant-bar, plant-silos-loading, plant-silos-none,
-// plant-equipment-loading, plant-equipment-none, load-failed.
+// "warning" or "ok"), equipment-<id>-check for users who may record checks. Each list
+// (plant-silos-list, plant-equipment-list) pulled down past its top loads again, unless
+// it is loading already; while it does, a thin bar (plant-silos-reloading,
+// plant-equipment-reloading) runs above the rows it keeps, and a failed load shows
+// load-failed in their place. Widget names: plant-screen, plant-bar,
+// plant-silos-loading, plant-silos-none, plant-equipment-loading, plant-equipment-none,
+// load-failed.
 class PlantScreen : public Gtk::Box {
  public:
   // The container must outlive the screen.
@@ -72,6 +76,9 @@ class PlantScreen : public Gtk::Box {
   Gtk::Box siloSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   fw::ui::ActionButton addSilo_;
   Gtk::Box equipmentSlot_{Gtk::ORIENTATION_VERTICAL, 0};
+  // Whether each list is loading now: a pull then asks nothing more.
+  bool silosLoading_ = false;
+  bool equipmentLoading_ = false;
   fw::Lifetime lifetime_;
   fw::WidgetRef ref_;
   sigc::connection placed_;

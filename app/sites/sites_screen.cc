@@ -12,6 +12,7 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/load_more_row.h"
+#include "components/pull_list.h"
 #include "components/watch_pages.h"
 #include "core/api/api_failure.h"
 #include "core/i18n/locale_provider.h"
@@ -36,19 +37,11 @@ constexpr std::uint32_t kPourColor = 0x5EEAD4;
 // The list of a tab: cards 12 points apart with room at the end for the add button,
 // reloading when pulled down past its top.
 Gtk::ScrolledWindow& cardList(const std::string& name, Gtk::Box& column, std::function<void()> pulled) {
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_name(name);
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   column.set_margin_start(16);
   column.set_margin_end(16);
   column.set_margin_top(8);
   column.set_margin_bottom(88);
-  scroller.add(column);
-  scroller.signal_edge_overshot().connect([pulled = std::move(pulled)](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) pulled();
-  });
-  scroller.show_all();
-  return scroller;
+  return pullList(name, column, std::move(pulled));
 }
 
 std::string countLine(const std::string& key, std::int64_t count, const std::string& language) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <state/state.h>
 #include <ui/find_widget.h>
 #include <ui/window_host.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include "components/btp_eyebrow.h"
 #include "components/call_button.h"
 #include "components/fleet_row_card.h"
+#include "components/pull_list.h"
 #include "components/pulse_dot.h"
 #include "components/rise_in.h"
 #include "components/url_opener_provider.h"
@@ -280,3 +283,22 @@ TEST_F(SmallComponentsTest, ChipsAvatarAndRowCardShowTheirInputs) {
 }
 
 }  // namespace
+
+TEST_F(SmallComponentsTest, APullListReloadsOnlyWhenPulledPastItsTop) {
+  struct Case {
+    GtkPositionType edge;
+    int pulls;
+  };
+  for (const Case& c : {Case{GTK_POS_TOP, 1}, Case{GTK_POS_BOTTOM, 0}, Case{GTK_POS_LEFT, 0}, Case{GTK_POS_RIGHT, 0}}) {
+    SCOPED_TRACE(c.edge);
+    int pulls = 0;
+    auto& rows = *Gtk::make_managed<Gtk::Label>("rows");
+    rows.set_name("pulled-rows");
+    Gtk::ScrolledWindow& list = app::pullList("pulled-list", rows, [&pulls] { ++pulls; });
+    ASSERT_TRUE(show(list));
+    EXPECT_EQ(list.get_name(), "pulled-list");
+    EXPECT_EQ(fw::ui::findWidget(list, "pulled-rows"), &rows);
+    g_signal_emit_by_name(list.gobj(), "edge-overshot", c.edge);
+    EXPECT_EQ(pulls, c.pulls);
+  }
+}

@@ -1,12 +1,14 @@
 // The plant screen's silos and equipment under Xvfb against a loopback server: the fill
 // rules as a table, the buttons each right shows, the add-silo dialog's units, refusals
-// and body, the restock's end, and the equipment checks' bodies and lines.
+// and body, the restock's end, the equipment checks' bodies and lines, and each list's
+// reload when pulled down, kept on screen while it runs, and its failure.
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
 #include <ui/dropdown.h>
 #include <ui/text_field.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
@@ -15,6 +17,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "framework/ui/page_window.h"
+#include "production/load_failed.h"
 #include "production/plant_screen.h"
 #include "production/silo_actions.h"
 
@@ -30,6 +33,7 @@ const char* const kEquipment = R"({"equipment": [
   {"id": "q1", "name": "Scale", "status": "down", "lastCheckAt": "2025-03-07T14:05:00Z"},
   {"id": "q2", "name": "Mixer"},
   {"name": "No id", "status": "warning"}]})";
+const char* const kEngins = R"({"engins": [{"id": "e1", "name": "Toupie 1"}]})";
 
 fw::Task<bool> restockAnswer(bool* asked, bool answer) {
   *asked = true;
@@ -46,9 +50,9 @@ struct PlantScreenRig : shared_data::DataRig, ui_test::PageWindow {
   explicit PlantScreenRig(std::vector<std::string> rights, bool restockRecords = true,
                           Actions given = Actions::counted) {
     plant_testing::joinPlant(*this, std::move(rights));
-    server.on("GET", "/api/v1/plant/materials", LoopbackReply::json(200, kSilos));
-    server.on("GET", "/api/v1/plant/equipment", LoopbackReply::json(200, kEquipment));
-    server.on("GET", "/api/v1/plant/engins", LoopbackReply::json(200, "{}"));
+    // Each list answers through `lists`, which a test may change before it opens the screen.
+    for (const auto& [path, reply] : lists)
+      server.on("GET", path, [this, path](const testsupport::RecordedRequest& asked) { return lists.at(path)(asked); });
     server.on("POST", "/api/v1/plant/equipment/q2/check", LoopbackReply::json(200, "{}"));
     if (given == Actions::real) return;
     app::SiloActions actions;
@@ -77,6 +81,19 @@ struct PlantScreenRig : shared_data::DataRig, ui_test::PageWindow {
   void type(const std::string& field, const std::string& text) { findAs<fw::ui::TextField>(field)->setText(text); }
   std::string snack() { return host.snackBars().showing() ? host.snackBars().text().raw() : ""; }
   std::size_t sent(const char* method, const std::string& path) { return requestsTo(method, path).size(); }
+  // Pulls the list `name` past one of its edges, as a touchpad or a wheel does.
+  void pull(const std::string& name, GtkPositionType edge) {
+    Gtk::Widget* list = find(name);
+    ASSERT_TRUE(list) << name;
+    g_signal_emit_by_name(list->gobj(), "edge-overshot", edge);
+    ui_test::pumpPending();
+  }
+  static testsupport::LoopbackHandler answering(const char* body) {
+    return [reply = LoopbackReply::json(200, body)](const testsupport::RecordedRequest&) { return reply; };
+  }
+  std::map<std::string, testsupport::LoopbackHandler> lists{{"/api/v1/plant/materials", answering(kSilos)},
+                                                            {"/api/v1/plant/equipment", answering(kEquipment)},
+                                                            {"/api/v1/plant/engins", answering(kEngins)}};
   bool restockAsked = false;
   int historiesShown = 0;
 };
@@ -254,5 +271,75 @@ TEST(PlantScreen, AChecksBodyAndItsReload) {
     ASSERT_TRUE(rig.press("prod-check-save"));
     ASSERT_TRUE(rig.waitFor([&] { return rig.sent("GET", "/api/v1/plant/equipment") > loads; }));
     EXPECT_EQ(rig.requestsTo("POST", "/api/v1/plant/equipment/q2/check").at(0).body, c.body);
+  }
+}
+
+namespace {
+
+// One of the plant's three lists: its tab, its request, its scroller and reload bar, a row
+// of the first answer, and a second answer with its own row.
+struct PulledList {
+  const char* tab;
+  const char* path;
+  const char* list;
+  const char* reloading;
+  const char* firstRow;
+  const char* answer;
+  const char* newRow;
+};
+
+const std::vector<PulledList> kPulledLists = {
+    {"plant-tab-silos", "/api/v1/plant/materials", "plant-silos-list", "plant-silos-reloading", "silo-m1",
+     R"({"materials": [{"id": "m3", "name": "Gravel", "unit": "t", "capacity": 20, "level": 4}]})", "silo-m3"},
+    {"plant-tab-equipment", "/api/v1/plant/equipment", "plant-equipment-list", "plant-equipment-reloading",
+     "equipment-q1", R"({"equipment": [{"id": "q3", "name": "Pump"}]})", "equipment-q3"},
+    {"plant-tab-engins", "/api/v1/plant/engins", "engins-list", "engins-reloading", "engin-e1",
+     R"({"engins": [{"id": "e2", "name": "Toupie 2"}]})", "engin-e2"},
+};
+
+}  // namespace
+
+TEST(PlantScreen, APullOnEachListAsksForItAgainKeepingItsRowsUntilTheNewOnesCome) {
+  for (const PulledList& c : kPulledLists) {
+    SCOPED_TRACE(c.list);
+    PlantScreenRig rig({"plant.manage"});
+    rig.lists[c.path] = testsupport::LoopbackServer::sequence(
+        {rig.lists[c.path]({}), LoopbackReply::heldUntilReleased(LoopbackReply::json(200, c.answer))});
+    rig.open();
+    ASSERT_TRUE(rig.press(c.tab));
+    ASSERT_TRUE(rig.waitShown(c.firstRow));
+    ASSERT_EQ(rig.sent("GET", c.path), 1u);
+    rig.pull(c.list, GTK_POS_BOTTOM);
+    EXPECT_FALSE(rig.shows(c.reloading)) << "only a pull past the top reloads";
+    rig.pull(c.list, GTK_POS_TOP);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.sent("GET", c.path) == 2u && rig.shows(c.reloading); }));
+    EXPECT_TRUE(rig.shows(c.firstRow)) << "the rows stay while the list reloads";
+    // A second pull while it reloads asks nothing more.
+    rig.pull(c.list, GTK_POS_TOP);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.server.releaseHeld() > 0; }));
+    ASSERT_TRUE(rig.waitShown(c.newRow));
+    EXPECT_EQ(rig.find(c.firstRow), nullptr);
+    EXPECT_EQ(rig.find(c.reloading), nullptr);
+    EXPECT_EQ(rig.sent("GET", c.path), 2u);
+  }
+}
+
+TEST(PlantScreen, AFailedReloadOfEachListSaysSoAndItsRetryBringsTheRowsBack) {
+  for (const PulledList& c : kPulledLists) {
+    SCOPED_TRACE(c.list);
+    PlantScreenRig rig({"plant.manage"});
+    const LoopbackReply first = rig.lists[c.path]({});
+    rig.lists[c.path] = testsupport::LoopbackServer::sequence({first, LoopbackReply::json(500, "{}"), first});
+    rig.open();
+    ASSERT_TRUE(rig.press(c.tab));
+    ASSERT_TRUE(rig.waitShown(c.firstRow));
+    rig.pull(c.list, GTK_POS_TOP);
+    ASSERT_TRUE(rig.waitShown("load-failed"));
+    EXPECT_EQ(rig.findAs<app::_LoadFailed>("load-failed")->message(), "Could not load. Check your connection.");
+    EXPECT_EQ(rig.find(c.firstRow), nullptr);
+    ASSERT_TRUE(rig.press("load-failed-retry"));
+    ASSERT_TRUE(rig.waitShown(c.firstRow));
+    EXPECT_EQ(rig.find("load-failed"), nullptr);
+    EXPECT_EQ(rig.sent("GET", c.path), 3u);
   }
 }
