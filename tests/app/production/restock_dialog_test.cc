@@ -15,6 +15,7 @@
 
 #include "app/data/shared_data_rig.h"
 #include "app/production/board_rig.h"
+#include "app/production/demo_shots.h"
 #include "app/production/lazy_dividers.h"
 #include "concrete_trips/trip_media_picker.h"
 #include "data/production/stock_movements.h"
@@ -296,6 +297,7 @@ TEST_F(StockDialogTest, TheHistoryListsTheMovementsAndOpensAReceiptPhoto) {
   ASSERT_TRUE(ui_test::pumpUntil([&] { return find("silo-move-2") != nullptr; }));
   ui_test::pumpPending();
   EXPECT_EQ(production_test::shownDividers(*host_, "silo-history-list"), 2) << "three lines, two dividers";
+  production_demo::saveShot(window_, "silo-history.png");
   EXPECT_EQ(as<Gtk::Label>("silo-move-0-title").get_text(), "Received  \u2066+30 t\u2069");
   EXPECT_EQ(as<Gtk::Label>("silo-move-0-subtitle").get_text(),
             "2025-03-04 10:15 \u00B7 Samir\n\u206612 \u2192 42 t\u2069\nDelivery note number: BL-7 \u00B7 Lafarge");
