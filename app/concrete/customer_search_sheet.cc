@@ -70,6 +70,16 @@ CustomerSearchSheet::CustomerSearchSheet(fw::ProviderContainer& container, AddCu
   search_.entry().grab_focus();
 }
 
+CustomerSearchSheet::~CustomerSearchSheet() { debounce_ = {}; }
+
+void CustomerSearchSheet::on_map() {
+  Gtk::Box::on_map();
+  // The layer stays in its window for a moment after it closed; no search may run in
+  // that moment.
+  if (auto* layer = enclosingModal(*this))
+    modalClosed_ = fw::ScopedConnection(layer->signalClosed().connect([this](const std::any&) { debounce_ = {}; }));
+}
+
 void CustomerSearchSheet::onTyped() {
   updateAddRow(loaded_);
   debounce_ = timers_(kDebounce, [this] {

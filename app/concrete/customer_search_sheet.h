@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
+#include <state/scoped_connection.h>
 #include <state/widget_ref.h>
 #include <ui/list_row.h>
 #include <ui/row_list.h>
@@ -28,7 +29,8 @@ using AddCustomer = std::function<fw::Task<std::optional<CustomerChoice>>(Gtk::W
 // Finds a plant customer as the user types and closes the enclosing modal with the
 // chosen (or created) CustomerChoice. The list follows the text 300 ms after the last
 // key; the add row shows for users who may add while no loaded customer has the typed
-// name. Widget names: customer-search, customer-add, customer-row-<id>,
+// name. Closing its modal drops a search still waiting for its pause, before anything
+// else of the sheet goes. Widget names: customer-search, customer-add, customer-row-<id>,
 // customer-avatar-<id>, customer-none, customer-retry, customer-loading.
 class CustomerSearchSheet : public Gtk::Box {
  public:
@@ -36,10 +38,14 @@ class CustomerSearchSheet : public Gtk::Box {
 
   CustomerSearchSheet(fw::ProviderContainer& container, AddCustomer addCustomer,
                       OneShotTimers timers = mainLoopTimers());
+  ~CustomerSearchSheet() override;
 
   fw::ui::TextField& search() { return search_; }
   const std::string& activeQuery() const { return activeQuery_; }
   fw::Task<void> add();
+
+ protected:
+  void on_map() override;
 
  private:
   void build();
@@ -61,6 +67,7 @@ class CustomerSearchSheet : public Gtk::Box {
   std::vector<std::unique_ptr<Gtk::Widget>> shown_;
   fw::Lifetime lifetime_;
   fw::WidgetRef ref_;
+  fw::ScopedConnection modalClosed_;
 };
 
 // Opens the customer search in a modal sheet over `context` and completes when it closes:

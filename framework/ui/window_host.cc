@@ -82,9 +82,14 @@ void WindowHost::onModalClosed(ModalLayer* layer) {
     if (auto* below = topModal()) below->focusPanel();
     else closing->restoreFocus();
   }
-  // The layer may be closing from inside its own handler: drop it once that has returned.
+  // The layer may be closing from inside its own handler: take it out once that has
+  // returned. Whoever waited for it resumes on that same turn and may still read it, so it
+  // is freed on the turn after: a managed widget taken out of its container is not freed
+  // by that alone, and would go on watching what it showed.
   fw::postToMain([token = lifetime_.token(), this, layer] {
-    if (token) Gtk::Container::remove(*layer);
+    if (!token) return;
+    Gtk::Container::remove(*layer);
+    fw::postToMain([layer] { delete layer; });
   });
 }
 

@@ -127,8 +127,10 @@ TEST(OrderCreateSheet, SaveNamesWhatIsMissingThenSendsTheNewOrderOnce) {
   sheet.setStartTime(app::WallTime{7, 30});
   sheet.pumpSwitch().setActive(true);
   sheet.pickPump("p1");
-  w.save();
-  w.save();  // a second press while the first runs
+  auto* save = fw::ui::findWidgetAs<Gtk::Button>(*w.sheet, "order-save");
+  save->clicked();
+  save->clicked();  // a second press while the first runs
+  ui_test::pumpPending();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return w.result.has_value(); }));
   EXPECT_FALSE(*w.result);
   EXPECT_EQ(w.bodies("POST", "/api/v1/concrete-requests"),

@@ -2,6 +2,7 @@
 
 #include <async/spawn.h>
 #include <gtkmm.h>
+#include <router/router.h>
 #include <state/state.h>
 #include <ui/find_widget.h>
 #include <ui/modal_layer.h>
@@ -49,6 +50,19 @@ inline app::Driver driverOf(const std::string& id, const std::string& name) {
   d.id = id;
   d.name = name;
   return d;
+}
+
+// A router of stand-in pages at the plan's paths, showing "/more/plan" over "/home".
+inline std::unique_ptr<fw::Router> planRouter() {
+  fw::RouterOptions options;
+  for (const char* path : {"/home", "/more/plan", "/more/plan/:id", "/alerts"})
+    options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+      return Gtk::make_managed<Gtk::Label>(match.path());
+    }));
+  options.initialLocation = "/home";
+  auto router = std::make_unique<fw::Router>(std::move(options));
+  router->push("/more/plan");
+  return router;
 }
 
 class TripsRig : public ui_test::PageWindow {

@@ -55,14 +55,7 @@ class PlanRig : public TripsRig {
                    std::string language = "en")
       : TripsRig(std::move(rights), std::move(language)) {
     h.extraOverrides.push_back(app::planPrintFontDirProvider.overrideWithValue(plantnotetest::kFontDir));
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/more/plan", "/more/plan/:id", "/alerts"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
-    router->push("/more/plan");
+    router = planRouter();
     h.server.on("GET", "/api/v1/concrete-requests", [this](const RecordedRequest& r) {
       const std::string key = r.queryValue("date").value_or("") + "|" + r.queryValue("status").value_or("");
       if (stallFrom && dayReads() > *stallFrom) return LoopbackReply::stalled();

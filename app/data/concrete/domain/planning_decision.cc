@@ -35,8 +35,9 @@ PlanningDecisionStart planningDecisionStart(const ConcreteOrder& order, std::str
   const std::optional<std::string> day =
       order.confirmedDate ? order.confirmedDate : std::optional<std::string>(order.deliveryDate);
   start.date = planDayOf(day).value_or(today);
-  start.time = orgWallTimeOf(order.confirmedWindowStart, zone);
-  if (!start.time) start.time = orgWallTimeOf(order.requestedStartAt, zone);
+  // The confirmed start when there is one, even one that does not read: a planner's
+  // confirmation is not replaced by what was asked for.
+  start.time = orgWallTimeOf(order.confirmedWindowStart ? order.confirmedWindowStart : order.requestedStartAt, zone);
   return start;
 }
 

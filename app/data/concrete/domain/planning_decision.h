@@ -21,7 +21,8 @@ struct WallTime {
 
 // What the planning decision opens with: the order's confirmed date, else its delivery
 // date (its first ten characters), else `today`; the hour and minute of its confirmed
-// window start, else of its requested start, on the organisation's clock, else none.
+// window start, else of its requested start, on the organisation's clock; none when the
+// one taken does not read.
 struct PlanningDecisionStart {
   std::chrono::year_month_day date;
   std::optional<WallTime> time;
