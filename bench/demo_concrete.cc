@@ -256,7 +256,7 @@ void seed(ConcreteDay& d) {
                        {"customerId", "cust-hamdi"},
                        {"mixId", "mix-c30"},
                        {"constructionSiteId", "site-cheraga"},
-                       {"priority", "high"},
+                       {"priority", "normal"},
                        {"pumpRequired", true},
                        {"pumpVehicleId", "v2"},
                        {"requestedStartAt", d.at("08:00:00")},
@@ -273,15 +273,16 @@ void seed(ConcreteDay& d) {
                        {"priority", "urgent"},
                        {"pumpRequired", false},
                        {"requestedStartAt", d.at("06:30:00")}}),
-              // No customer reference and no start.
+              // Its customer is no longer listed, so no customer reference comes with it; no start.
               withOrg({{"id", "ord-104"},
                        {"requestNumber", "CR-0104"},
                        {"status", "pending"},
                        {"requestedVolumeM3", 4},
                        {"deliveryDate", midnight},
+                       {"customerId", "cust-archived"},
                        {"mixId", "mix-c30"},
                        {"constructionSiteId", "site-depot"},
-                       {"priority", "low"},
+                       {"priority", "normal"},
                        {"pumpRequired", false}})};
   d.trips = {withOrg({{"id", "trip-1"},
                       {"requestId", "ord-102"},
