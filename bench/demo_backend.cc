@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "demo_concrete.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -107,11 +108,12 @@ Json me() {
                          {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
                          {"permissions",
                           {"vehicles.read", "vehicles.update", "gps.live.read", "drivers.read", "drivers.manage",
-                           "maintenance.read", "alerts.read"}}}})}};
+                           "maintenance.read", "alerts.read", "planning.read", "planning.manage", "planning.schedule",
+                           "deliveries.read", "deliveries.manage", "concrete.requests.create"}}}})}};
 }
 
-// A first synchronisation: the vehicles and drivers above, every other scope asked for
-// empty. Each row carries the version the store keeps.
+// A first synchronisation: the vehicles and drivers above, the concrete day's rows
+// (demo_concrete.cc), every other scope asked for empty. Each row carries the version the store keeps.
 LoopbackReply snapshot(const RecordedRequest& request) {
   Json data = Json::object();
   Json scopes = Json::array();
@@ -122,7 +124,7 @@ LoopbackReply snapshot(const RecordedRequest& request) {
     const std::string name = asked.substr(start, comma - start);
     start = comma + 1;
     if (name.empty()) continue;
-    Json rows = name == "vehicles" ? vehicles() : name == "drivers" ? drivers() : Json::array();
+    Json rows = name == "vehicles" ? vehicles() : name == "drivers" ? drivers() : demo::concreteScopeRows(name);
     for (auto& row : rows) row["version"] = 1;
     scopes.push_back(name);
     data[name] = std::move(rows);
@@ -159,6 +161,7 @@ int main(int argc, char** argv) {
   server.on("POST", api + "/auth/qr/start",
             LoopbackReply::json(200, R"({"id":"qr-demo","pollToken":"demo-poll","code":"DEMO-0001"})"));
   server.on("POST", api + "/auth/qr/poll", LoopbackReply::json(200, R"({"status":"pending"})"));
+  demo::addConcreteDay(server, api, kOrg);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

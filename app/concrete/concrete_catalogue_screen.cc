@@ -24,6 +24,7 @@
 #include "core/i18n/locale_provider.h"
 #include "core/i18n/tr.h"
 #include "core/theme/ops_dark.h"
+#include "core/time/rtl_text.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/customer_information_gaps.h"
 #include "data/concrete/service/planning_rights.h"
@@ -170,7 +171,7 @@ Gtk::Widget& ConcreteCatalogueScreen::customerRows(const std::vector<NamedRef>& 
   std::vector<Gtk::Widget*> cards;
   for (const NamedRef& customer : customers) {
     std::vector<Glib::ustring> details;
-    if (customer.phone) details.push_back(*customer.phone);
+    if (customer.phone) details.push_back(isolateLeftToRight(*customer.phone));
     if (customer.address) details.push_back(*customer.address);
     std::vector<Gtk::Widget*> actions;
     if (canManage_)

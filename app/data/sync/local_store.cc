@@ -66,6 +66,13 @@ fw::Task<void> LocalStore::refreshNow(std::shared_ptr<LocalStore> self, std::str
   }
   if (cancellable && cancellable->is_cancelled()) co_return;
   co_await self->cache(scope, std::move(rows));
+  // Done: from here it counts for the interval whatever becomes of its cancellable. The
+  // announcement below makes the lists watching the scope compute again, which cancels
+  // the computation that started this refresh; were that still read as an unfinished
+  // refresh, the next computation would start another one, and so on after every answer.
+  auto started = self->refreshStarted_.find(scope);
+  if (started != self->refreshStarted_.end() && started->second.cancellable == cancellable)
+    started->second.cancellable.reset();
   self->engine_->notifyChanged({scope});
 }
 

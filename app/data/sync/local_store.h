@@ -45,8 +45,9 @@ class LocalStore : public std::enable_shared_from_this<LocalStore> {
   fw::Task<void> cache(std::string scope, std::vector<fw::Json> rows) const;
   // At most once in 600 s per scope: fetch, cache, announce the scope. Not awaited;
   // failures are swallowed (and still count for the interval). A refresh whose
-  // `cancellable` (the one its fetch requests take) is cancelled caches nothing and does
-  // not count: the next call starts one again.
+  // `cancellable` (the one its fetch requests take) is cancelled before it has cached
+  // caches nothing and does not count: the next call starts one again. Once it has
+  // cached, it counts, even when its cancellable is cancelled afterwards.
   void refreshInBackground(std::string scope, Fetch fetch, fw::Cancellable cancellable = {});
   // After a local write of the scope: announces it, refreshes the status and starts a
   // run, neither awaited.

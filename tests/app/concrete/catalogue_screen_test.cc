@@ -140,6 +140,21 @@ TEST(ConcreteCatalogue, EachSetOfRightsShowsItsLists) {
   }
 }
 
+// Inside Arabic a phone number keeps its digits and its leading "+" in reading order only
+// when it is isolated left to right; the address is left as it is.
+TEST(ConcreteCatalogue, ACustomersPhoneReadsLeftToRightInEveryLanguage) {
+  for (const char* language : {"en", "ar"}) {
+    SCOPED_TRACE(language);
+    CatalogueRig rig({"planning.read"}, false, language);
+    rig.open();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.cards("customer-card-").size() == 2; }));
+    const std::vector<Gtk::Label*> lines = rig.card("customer-card-c1").detailLabels();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(std::string(lines[0]->get_text()), "\u20660555\u2069");
+    EXPECT_EQ(std::string(lines[1]->get_text()), "Rue 1");
+  }
+}
+
 TEST(ConcreteCatalogue, RetiredMixesShowOnlyWithTheSwitchAndTitlesFollowTheCode) {
   CatalogueRig rig({"planning.manage"});
   rig.open();

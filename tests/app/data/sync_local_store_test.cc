@@ -216,6 +216,32 @@ TEST(LocalStoreTest, ACancelledRefreshCachesNothingAndDoesNotCountForTheInterval
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return s.rig.row("vehicles", "v2").has_value(); }));
 }
 
+// The refresh's own announcement makes the provider compute again, which cancels the
+// computation that started it: a refresh that has cached its rows still counts, or every
+// list on screen would fetch again after each answer, without end.
+TEST(LocalStoreTest, ARefreshCancelledAfterItCachedStillCountsForTheInterval) {
+  StoreRig s;
+  int fetches = 0;
+  auto fetch = [&fetches]() -> fw::Task<std::vector<Json>> {
+    ++fetches;
+    return [](int n) -> fw::Task<std::vector<Json>> {
+      co_return std::vector<Json>{Json{{"id", "v" + std::to_string(n)}, {"version", 1}}};
+    }(fetches);
+  };
+  auto first = Gio::Cancellable::create();
+  s.store->refreshInBackground("vehicles", fetch, first);
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return !s.rig.announced.empty(); }));
+  ASSERT_TRUE(s.rig.row("vehicles", "v1").has_value());
+  first->cancel();  // the computation that started it is replaced
+
+  s.store->refreshInBackground("vehicles", fetch, Gio::Cancellable::create());
+  EXPECT_EQ(fetches, 1) << "the finished refresh counts for 600 s";
+  s.now += 600s;
+  s.store->refreshInBackground("vehicles", fetch, Gio::Cancellable::create());
+  EXPECT_EQ(fetches, 2);
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return s.rig.row("vehicles", "v2").has_value(); }));
+}
+
 TEST(LocalStoreTest, AWriteIsAnnouncedCountedAndStartsARun) {
   StoreRig s;
   fw::runSync(s.rig.engine->writer().update(Json{{"name", "x"}}, "/vehicles/v1", "v1", "vehicles"));

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "support/loopback_server.h"
+
+// The concrete planning day of the demonstration backend: today's orders and trips of the
+// demo organisation, its mixes (one retired), customers and construction sites, and the
+// answers to what the plan screen and its sheets read and write. The data lives in the
+// backend process and changes with the writes it accepts.
+namespace demo {
+
+// Registers the concrete answers under `api` ("/api/v1") for the organisation `orgId`.
+// Call it before any catch-all route.
+void addConcreteDay(testsupport::LoopbackServer& server, const std::string& api, const std::string& orgId);
+
+// The rows of a synchronisation scope that the concrete day holds ("concreteOrders",
+// "concreteTrips", "concreteMixes", "customers", "constructionSites"); an empty array for
+// any other scope or before addConcreteDay.
+nlohmann::json concreteScopeRows(std::string_view scope);
+
+}  // namespace demo
