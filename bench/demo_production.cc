@@ -187,6 +187,7 @@ struct Plant {
            {"plannedVolumeM3", volume},
            {"customer", o["customer"]},
            {"mix", o["mix"]},
+           {"mixId", o["mix"]["id"]},
            {"scheduledAt", at},
            {"driver", driver},
            {"vehicle", {{"name", truck}, {"plate", std::to_string(1000 + number * 17) + "-116-16"}}}};
@@ -626,6 +627,7 @@ void addProduction(LoopbackServer& server, const std::string& api) {
     return LoopbackReply::json(200, Json{{"days", days}}.dump());
   });
   server.on("GET", api + "/pump-bookings", LoopbackReply::json(200, R"({"bookings":[],"pumps":[]})"));
+  server.on("GET", api + "/rental-notes", LoopbackReply::json(200, R"({"notes":[]})"));
   server.on("POST", api + "/concrete-trips/*", [plant](const RecordedRequest& request) {
     const auto pieces = piecesAfter(request.path, "/api/v1/concrete-trips/");
     Json* trip = pieces.size() == 2 ? plant->trip(pieces[0]) : nullptr;
