@@ -420,8 +420,8 @@ Json boardDay(const Plant& plant, const std::string& date) {
 }
 
 // The board's next step of a trip, with the delivery note number a trip takes when it
-// starts loading.
-LoopbackReply stepTrip(Plant& plant, Json& trip, const std::string& to) {
+// starts loading: the one the application numbered itself when it sends one.
+LoopbackReply stepTrip(Plant& plant, Json& trip, const std::string& to, const std::string& number) {
   static const std::map<std::string, std::string> next{{"planned", "loading"},
                                                        {"loading", "loaded"},
                                                        {"loaded", "in_transit"},
@@ -430,7 +430,7 @@ LoopbackReply stepTrip(Plant& plant, Json& trip, const std::string& to) {
   const auto step = next.find(trip["status"].get<std::string>());
   if (step == next.end() || step->second != to) return refusal(409, "invalid_transition");
   trip["status"] = to;
-  if (!trip.contains("deliveryNoteNumber")) trip["deliveryNoteNumber"] = plant.noteNumber();
+  if (!trip.contains("deliveryNoteNumber")) trip["deliveryNoteNumber"] = number.empty() ? plant.noteNumber() : number;
   if (to == "delivered") trip["deliveredVolumeM3"] = trip["plannedVolumeM3"];
   return LoopbackReply::json(200, Json{{"trip", trip}}.dump());
 }
@@ -634,7 +634,8 @@ void addProduction(LoopbackServer& server, const std::string& api) {
     if (!trip) return unknown(request);
     const Json body = bodyOf(request);
     if (pieces[1] == "status")
-      return stepTrip(*plant, *trip, textOf(body, "to").empty() ? textOf(body, "status") : textOf(body, "to"));
+      return stepTrip(*plant, *trip, textOf(body, "to").empty() ? textOf(body, "status") : textOf(body, "to"),
+                      textOf(body, "deliveryNoteNumber"));
     if (pieces[1] == "divert") return divertTrip(*plant, *trip, body);
     return unknown(request);
   });
