@@ -1,11 +1,14 @@
 // A small backend with demonstration data, for trying the application signed in and for
 // measuring it there: a password sign-in for any address, one organisation whose member
 // may read the fleet, 30 vehicles of every kind with fresh, stale and missing positions,
-// their drivers and a paper summary. Everything else is answered 404 and printed, so
-// that a screen asking for something the demonstration lacks shows up in the terminal.
+// their drivers and a paper summary, today's concrete plan (demo_concrete.cc), and the
+// plant's day, stock, machines and customers (demo_production.cc). The concrete plan's
+// routes come first and leave the ids they do not hold to the plant's. Everything else
+// is answered 404 and printed, so that a screen asking for something the demonstration
+// lacks shows up in the terminal.
 //
 //   demo_backend [port]     (default 18480; the application is built with
-//                            -DTOLBRENN_API_BASE_URL=http://127.0.0.1:<port>/api/v1)
+//                            -DTOLBRENN_API_BASE_URL=http://127.0.0.1:<port>)
 #include <glib-unix.h>
 #include <glib.h>
 
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "demo_concrete.h"
+#include "demo_production.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -103,13 +107,15 @@ Json papersSummary() {
 Json me() {
   return {{"user", {{"id", "u-demo"}, {"email", "dispatch@demo.test"}, {"name", "Demo Dispatcher"}}},
           {"memberships",
-           Json::array({{{"orgId", kOrg},
-                         {"role", "manager"},
-                         {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
-                         {"permissions",
-                          {"vehicles.read", "vehicles.update", "gps.live.read", "drivers.read", "drivers.manage",
-                           "maintenance.read", "alerts.read", "planning.read", "planning.manage", "planning.schedule",
-                           "deliveries.read", "deliveries.manage", "concrete.requests.create"}}}})}};
+           Json::array(
+               {{{"orgId", kOrg},
+                 {"role", "manager"},
+                 {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
+                 {"permissions",
+                  {"vehicles.read", "vehicles.update", "gps.live.read", "drivers.read", "drivers.manage",
+                   "maintenance.read", "maintenance.manage", "alerts.read", "plant.read", "plant.manage",
+                   "planning.read", "planning.manage", "planning.schedule", "deliveries.read", "deliveries.manage",
+                   "deliveries.load", "deliveries.execute", "deliveries.allocate", "concrete.requests.create"}}}})}};
 }
 
 // A first synchronisation: the vehicles and drivers above, the concrete day's rows
@@ -162,6 +168,7 @@ int main(int argc, char** argv) {
             LoopbackReply::json(200, R"({"id":"qr-demo","pollToken":"demo-poll","code":"DEMO-0001"})"));
   server.on("POST", api + "/auth/qr/poll", LoopbackReply::json(200, R"({"status":"pending"})"));
   demo::addConcreteDay(server, api, kOrg);
+  demo::addProduction(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

@@ -418,7 +418,7 @@ LoopbackReply onOrder(ConcreteDay& d, const RecordedRequest& request, const std:
   const std::vector<std::string> segments = segmentsAfter(request.path, api + "/concrete-requests/");
   if (segments.empty()) return notFound();
   Json* order = findById(d.orders, segments[0]);
-  if (!order) return notFound();
+  if (!order) return LoopbackReply::notMine();  // the plant's board (demo_production.cc) may know it;
   const std::string action = segments.size() > 1 ? segments[1] : "";
   const Json body = bodyOf(request);
   if (request.method == "GET" && action.empty()) return answer(orderDetail(d, *order));
@@ -466,7 +466,7 @@ LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::
   const std::vector<std::string> segments = segmentsAfter(request.path, api + "/concrete-trips/");
   if (segments.empty()) return notFound();
   Json* trip = findById(d.trips, segments[0]);
-  if (!trip) return notFound();
+  if (!trip) return LoopbackReply::notMine();  // the plant's board (demo_production.cc) may know it;
   const std::string action = segments.size() > 1 ? segments[1] : "";
   const Json body = bodyOf(request);
   if (request.method == "GET" && action == "history")
@@ -524,8 +524,11 @@ void addConcreteDay(LoopbackServer& server, const std::string& api, const std::s
   shared->day = localToday();
   seed(*shared);
   std::shared_ptr<ConcreteDay> d = shared;
-  server.on("GET", api + "/concrete-requests",
-            [d](const RecordedRequest& request) { return answer(planDay(*d, request)); });
+  server.on("GET", api + "/concrete-requests", [d](const RecordedRequest& request) {
+    // A customer's history is the plant's (demo_production.cc).
+    if (request.queryValue("customerId")) return LoopbackReply::notMine();
+    return answer(planDay(*d, request));
+  });
   server.on("POST", api + "/concrete-requests",
             [d](const RecordedRequest& request) { return createOrder(*d, request); });
   server.on("*", api + "/concrete-requests/*",

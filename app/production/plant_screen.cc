@@ -151,7 +151,9 @@ PlantScreen::~PlantScreen() { placed_.disconnect(); }
 void PlantScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   // Inside the planning home the bar keeps only the tab row.
-  bar_.setTitle(EmbeddedSection::of(*this) ? "" : tr("prodTabPlant", language));
+  const bool embedded = EmbeddedSection::of(*this);
+  bar_.setTitle(embedded ? "" : tr("prodTabPlant", language));
+  bar_.showRow(!embedded);
   buildSilos(language);
   buildEquipment(language);
 }

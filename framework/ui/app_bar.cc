@@ -10,6 +10,7 @@ AppBar::AppBar(const std::string& key, const Glib::ustring& title, const Glib::u
   set_name(key);
   get_style_context()->add_class(style::appBar);
   bar_.get_style_context()->add_class(style::appBarRow);
+  bar_.set_name(key + "-row");
   back_.set_name(key + "-back");
   back_.set_valign(Gtk::ALIGN_CENTER);
   back_.signal_clicked().connect([this] { signalBack_.emit(); });
@@ -28,6 +29,16 @@ AppBar::AppBar(const std::string& key, const Glib::ustring& title, const Glib::u
   show_all_children();
   back_.hide();
   pointBackToStart();
+}
+
+void AppBar::showBack(bool shown) {
+  back_.set_no_show_all(!shown);
+  back_.set_visible(shown);
+}
+
+void AppBar::showRow(bool shown) {
+  bar_.set_no_show_all(!shown);
+  bar_.set_visible(shown);
 }
 
 void AppBar::addAction(Gtk::Widget& widget) {

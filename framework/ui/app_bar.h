@@ -12,14 +12,18 @@ namespace fw::ui {
 // The bar at the top of a screen: an optional back button, the title at the start (with
 // an optional widget before it, such as an avatar), actions at the end and an optional
 // widget below (such as tabs). The back arrow points to the start in either direction.
-// Its widgets are named after the bar: <key>-back, <key>-title.
+// Its widgets are named after the bar: <key>-row (the row of back, title and actions),
+// <key>-back, <key>-title.
 class AppBar : public Gtk::Box {
  public:
   AppBar(const std::string& key, const Glib::ustring& title, const Glib::ustring& backTooltip);
 
   void setTitle(const Glib::ustring& title) { title_.set_text(title); }
   Glib::ustring title() const { return title_.get_text(); }
-  void showBack(bool shown) { back_.set_visible(shown); }
+  // Shown or hidden here only: showing the whole bar later does not bring either back.
+  void showBack(bool shown);
+  // The row of back button, title and actions; hidden, the bar keeps only its bottom.
+  void showRow(bool shown);
   // `widget` stays owned by the caller (a member or a managed widget).
   void addAction(Gtk::Widget& widget);
   void setTitleLeading(Gtk::Widget& widget);

@@ -24,6 +24,9 @@ struct LoopbackReply {
   // Close the connection without answering (the request is already recorded), as a
   // server that goes away mid-request does.
   bool dropConnection = false;
+  // Not this route's request: the server tries the routes added after it, so that two
+  // sets of routes under one prefix can each answer what they know.
+  bool passOn = false;
 
   static LoopbackReply json(int status, std::string body) {
     LoopbackReply r;
@@ -44,6 +47,11 @@ struct LoopbackReply {
   static LoopbackReply heldUntilReleased(LoopbackReply reply) {
     reply.held = true;
     return reply;
+  }
+  static LoopbackReply notMine() {
+    LoopbackReply r;
+    r.passOn = true;
+    return r;
   }
   static LoopbackReply dropped() {
     LoopbackReply r;

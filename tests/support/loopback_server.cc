@@ -207,7 +207,8 @@ LoopbackReply LoopbackServer::replyFor(const RecordedRequest& request) {
   for (const auto& route : routes_) {
     if ((route.method == "*" || route.method == request.method) && routeMatches(route.path, request.path)) {
       try {
-        return route.handler(request);
+        LoopbackReply reply = route.handler(request);
+        if (!reply.passOn) return reply;
       } catch (const std::exception& e) {
         return LoopbackReply::text(500, e.what());
       }

@@ -50,15 +50,16 @@ void InputActivityWatch::attach() {
   auto* motion = capturing(gtk_event_controller_motion_new(window_));
   g_signal_connect(motion, "motion", G_CALLBACK(&InputActivityWatch::onMotion), this);
 
-  auto* scroll = capturing(gtk_event_controller_scroll_new(window_, GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES));
-  g_signal_connect(scroll, "scroll", G_CALLBACK(&InputActivityWatch::onScroll), this);
-
-  controllers_ = {keys, GTK_EVENT_CONTROLLER(presses), motion, scroll};
+  controllers_ = {keys, GTK_EVENT_CONTROLLER(presses), motion};
+  scrollHook_ = g_signal_add_emission_hook(g_signal_lookup("event", GTK_TYPE_WIDGET), 0, &InputActivityWatch::onEvent,
+                                           this, nullptr);
 }
 
 void InputActivityWatch::detach() {
   // A controller holds no reference on its widget; it is released here, which takes it
   // off the window when the window is still there.
+  if (const gulong hook = std::exchange(scrollHook_, 0))
+    g_signal_remove_emission_hook(g_signal_lookup("event", GTK_TYPE_WIDGET), hook);
   for (auto* controller : std::exchange(controllers_, {})) {
     g_signal_handlers_disconnect_by_data(controller, this);
     g_object_unref(controller);
@@ -86,8 +87,16 @@ void InputActivityWatch::onMotion(GtkEventControllerMotion*, gdouble, gdouble, g
   static_cast<InputActivityWatch*>(self)->heard();
 }
 
-void InputActivityWatch::onScroll(GtkEventControllerScroll*, gdouble, gdouble, gpointer self) {
-  static_cast<InputActivityWatch*>(self)->heard();
+// Every "event" emission of every widget passes here; a scroll counts once, on the widget
+// it was sent to, when that widget is in the watched window.
+gboolean InputActivityWatch::onEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer self) {
+  auto* watch = static_cast<InputActivityWatch*>(self);
+  if (count < 2 || !watch->window_) return TRUE;
+  auto* event = static_cast<GdkEvent*>(g_value_get_boxed(&values[1]));
+  if (!event || event->type != GDK_SCROLL) return TRUE;
+  auto* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+  if (widget == gtk_get_event_widget(event) && gtk_widget_get_toplevel(widget) == watch->window_) watch->heard();
+  return TRUE;  // stays hooked
 }
 
 }  // namespace app

@@ -12,7 +12,9 @@ namespace app {
 
 // Hears the user's input anywhere in the window that a widget sits in: every key event
 // (press, repeat and release), every pointer press, every pointer move with no button
-// held, and every scroll. It listens before the window hands an event to its target, and
+// held, and every scroll. Keys, presses and moves are heard before the window hands them
+// to their target; a scroll is heard as the widget under the pointer receives it, since
+// a scroll controller on the window would claim every scroll and no list would move. It
 // never stops an event from going on. Follows the widget into whatever window it is put
 // in.
 class InputActivityWatch {
@@ -34,12 +36,13 @@ class InputActivityWatch {
   static void onKeyReleased(GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer self);
   static void onPress(GtkGestureMultiPress*, gint, gdouble, gdouble, gpointer self);
   static void onMotion(GtkEventControllerMotion*, gdouble, gdouble, gpointer self);
-  static void onScroll(GtkEventControllerScroll*, gdouble, gdouble, gpointer self);
+  static gboolean onEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer self);
 
   Gtk::Widget& anchor_;
   std::function<void()> onInput_;
   GtkWidget* window_ = nullptr;
   std::vector<GtkEventController*> controllers_;
+  gulong scrollHook_ = 0;  // the emission hook on every widget's "event" while attached
   fw::ScopedConnection hierarchy_;
 };
 

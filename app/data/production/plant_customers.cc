@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/api/api_provider.h"
+#include "core/time/rtl_text.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/object_or_none.h"
 #include "data/wire/api_fetch.h"
@@ -66,7 +67,8 @@ PlantCustomer PlantCustomer::fromJson(const fw::Json& value) {
 }
 
 std::string customerSubtitle(const PlantCustomer& customer) {
-  std::string text = customer.phone.value_or("");
+  // A phone of digit groups alone would be laid out right to left in Arabic.
+  std::string text = customer.phone ? isolateLeftToRight(*customer.phone) : std::string();
   if (customer.taxId) text += (text.empty() ? "" : " · ") + std::string("NIF ") + *customer.taxId;
   return text;
 }

@@ -109,5 +109,6 @@ TEST_F(CustomerSearchTest, TheAddRowHidesForALoadedName) {
   }
   EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(*sheet_, "customer-avatar-c1")->get_text(), "A");
   EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(*sheet_, "customer-avatar-c2")->get_text(), "?");
-  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(*sheet_, "customer-row-c1-subtitle")->get_text(), "0555 · NIF 99");
+  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(*sheet_, "customer-row-c1-subtitle")->get_text(),
+            "\u20660555\u2069 · NIF 99");
 }

@@ -172,7 +172,7 @@ TEST_F(PlanningClientsTest, TheCards) {
     const char* subtitle;
     const char* orders;
   };
-  for (const Case& c : std::vector<Case>{{"c1", "A", "0555 · NIF 99", "3 orders"},
+  for (const Case& c : std::vector<Case>{{"c1", "A", "\u20660555\u2069 · NIF 99", "3 orders"},
                                          {"c2", "?", "", "0 orders"},
                                          {"c3", "مُ", "", "12 orders"},
                                          {"", "S", "", "0 orders"}}) {
@@ -355,7 +355,7 @@ TEST_F(PlanningClientsTest, TheIdentityLineShowsWhatTheCustomerHas) {
   };
   for (const Case& c : std::vector<Case>{{std::nullopt, std::nullopt, false, false, ""},
                                          {"99", std::nullopt, true, false, "NIF 99"},
-                                         {"99", "0555", true, true, "0555 · NIF 99"}}) {
+                                         {"99", "0555", true, true, "\u20660555\u2069 · NIF 99"}}) {
     SCOPED_TRACE(c.text);
     page_ = std::make_unique<app::CustomerHistoryScreen>(
         rig_.container(), router_, app::PlantCustomer{"c1", "ACME", 0, c.taxId, c.phone}, app::HistoryMonth{2025, 3});

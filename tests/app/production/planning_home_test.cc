@@ -74,6 +74,8 @@ TEST(PlanningHome, ThePagesLeaveOutTheirTitles) {
   EXPECT_FALSE(rig.shows("prod-bar-back"));
   ASSERT_TRUE(rig.press("home-tab-plant"));
   EXPECT_EQ(rig.text("plant-bar-title"), "");
+  EXPECT_FALSE(rig.shows("plant-bar-row")) << "only the tab row";
+  EXPECT_FALSE(rig.shows("plant-bar-back"));
   EXPECT_TRUE(rig.shows("plant-tab-engins"));
 }
 
@@ -81,6 +83,8 @@ TEST(PlanningHome, ThePlantAloneKeepsItsTitle) {
   HomeRig rig;
   auto& plant = rig.show(*Gtk::make_managed<app::PlantScreen>(rig.container()), 800, 900);
   EXPECT_EQ(rig.text("plant-bar-title"), "Plant");
+  EXPECT_TRUE(rig.shows("plant-bar-row"));
+  EXPECT_FALSE(rig.shows("plant-bar-back"));
   EXPECT_EQ(plant.tabs().selected(), 0);
   EXPECT_TRUE(rig.shows("plant-tab-silos"));
 }

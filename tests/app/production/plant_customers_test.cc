@@ -1,5 +1,6 @@
 // The plant's customers against a loopback server: the search's query, the customers read
-// from the answer, and the create call's body, id and unconverted refusal.
+// from the answer, the card's subtitle, and the create call's body, id and unconverted
+// refusal.
 #include <gtest/gtest.h>
 
 #include <http/http_exception.h>
@@ -47,6 +48,26 @@ TEST(PlantCustomers, TheSearchSendsItsTrimmedTextOnlyWhenNotBlank) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].rawQuery, "orgId=org-1&search=acme&limit=200");
   EXPECT_EQ(sent[1].rawQuery, "orgId=org-1&limit=200");
+}
+
+// The phone is kept left to right, so that in Arabic "+213 555 01 23 44" does not read
+// "44 23 01 555 213+" when nothing else in the line sets its direction.
+TEST(PlantCustomers, TheSubtitleKeepsThePhoneLeftToRight) {
+  struct Case {
+    std::optional<std::string> phone;
+    std::optional<std::string> taxId;
+    std::string subtitle;
+  };
+  for (const Case& c : std::vector<Case>{{"+213 555 01 23 44", std::nullopt, "\u2066+213 555 01 23 44\u2069"},
+                                         {"0555", "99", "\u20660555\u2069 · NIF 99"},
+                                         {std::nullopt, "99", "NIF 99"},
+                                         {std::nullopt, std::nullopt, ""}}) {
+    SCOPED_TRACE(c.subtitle);
+    app::PlantCustomer customer;
+    customer.phone = c.phone;
+    customer.taxId = c.taxId;
+    EXPECT_EQ(app::customerSubtitle(customer), c.subtitle);
+  }
 }
 
 TEST(PlantCustomers, CreateSendsTheTrimmedFieldsAndGivesTheId) {

@@ -102,8 +102,10 @@ TEST_F(HttpClientTest, PathsJoinTheBaseAndQueriesAreFormEncodedInOrder) {
   const auto& seen = server.requests()[0];
   EXPECT_EQ(seen.path, "/api/v1/vehicles/a%20b%2Fc");
   EXPECT_EQ(seen.rawQuery, "q=a+b&filter=x%26y%3Dz&name=%C3%A9&id=1&id=2");
-  EXPECT_EQ(seen.query, (testsupport::Fields{{"q", "a b"}, {"filter", "x&y=z"}, {"name", "\u00e9"}, {"id", "1"}, {"id", "2"}}));
-  EXPECT_EQ(client.urlFor(request), server.url("/api/v1/vehicles/a%20b%2Fc?q=a+b&filter=x%26y%3Dz&name=%C3%A9&id=1&id=2"));
+  EXPECT_EQ(seen.query,
+            (testsupport::Fields{{"q", "a b"}, {"filter", "x&y=z"}, {"name", "\u00e9"}, {"id", "1"}, {"id", "2"}}));
+  EXPECT_EQ(client.urlFor(request),
+            server.url("/api/v1/vehicles/a%20b%2Fc?q=a+b&filter=x%26y%3Dz&name=%C3%A9&id=1&id=2"));
 }
 
 TEST_F(HttpClientTest, AWholeAddressBypassesTheBase) {
@@ -126,7 +128,8 @@ TEST_F(HttpClientTest, AJsonBodyArrivesIntactInItsMemberOrder) {
   auto r = httptest::answer(client, HttpRequest::make("POST", "/auth/login", HttpBody::json(body)));
 
   ASSERT_EQ(server.requests().size(), 1u);
-  EXPECT_EQ(server.requests()[0].body, R"({"password":"p w","email":"x@example.org","year":2019.0,"count":5,"tags":["م",null]})");
+  EXPECT_EQ(server.requests()[0].body,
+            R"({"password":"p w","email":"x@example.org","year":2019.0,"count":5,"tags":["م",null]})");
   EXPECT_EQ(server.requests()[0].header("Content-Type"), "application/json");
   EXPECT_EQ(r.json(), Json::parse(R"({"accessToken":"a"})"));
 }
@@ -134,8 +137,8 @@ TEST_F(HttpClientTest, AJsonBodyArrivesIntactInItsMemberOrder) {
 TEST_F(HttpClientTest, AMultipartBodyArrivesIntact) {
   server.on("POST", "/api/v1/uploads", LoopbackReply::json(201, "{}"));
   std::string binary("\x89PNG\r\n\x1a\n\0\x01\xff", 11);
-  auto body = HttpBody::multipart({{"kind", "photo"}, {"note", "\u0645 x"}},
-                                  {{"file", "shot 1.png", "image/png", binary}});
+  auto body =
+      HttpBody::multipart({{"kind", "photo"}, {"note", "\u0645 x"}}, {{"file", "shot 1.png", "image/png", binary}});
   httptest::answer(client, HttpRequest::post("/uploads", body));
 
   ASSERT_EQ(server.requests().size(), 1u);
@@ -177,7 +180,8 @@ TEST_F(HttpClientTest, ExtrasTravelWithTheRequestButAreNeverSent) {
   request.setFlag("ruruzidi_retried", true);
   request.extra["trace_marker"] = std::string("marker-7f3a");
   std::optional<HttpRequest> seenByInterceptor;
-  client.addRequestInterceptor([&seenByInterceptor](HttpRequest r) { return keepCopy(&seenByInterceptor, std::move(r)); });
+  client.addRequestInterceptor(
+      [&seenByInterceptor](HttpRequest r) { return keepCopy(&seenByInterceptor, std::move(r)); });
   httptest::answer(client, request);
 
   ASSERT_TRUE(seenByInterceptor);
@@ -284,7 +288,7 @@ TEST_F(HttpClientTest, AMarkedRetryThatFailsAgainReachesTheCaller) {
   EXPECT_EQ(e.kind(), fw::HttpErrorKind::badResponse);
   EXPECT_EQ(e.statusCode(), 401);
   EXPECT_TRUE(e.request().flag("ruruzidi_retried"));  // the retry's failure, passed on
-  EXPECT_EQ(calls, 2);                                 // once per attempt
+  EXPECT_EQ(calls, 2);                                // once per attempt
   EXPECT_EQ(server.countOf("GET", "/api/v1/me"), 2u);
   EXPECT_EQ(server.countOf("POST", "/api/v1/auth/refresh"), 1u);
 }
@@ -310,16 +314,19 @@ TEST_F(HttpClientTest, RequestsInFlightTogetherEachRetryOnTheirOwn) {
   EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200}));
   for (const char* p : {"/api/v1/a", "/api/v1/b", "/api/v1/c"}) EXPECT_EQ(server.countOf("GET", p), 2u) << p;
   // All three first attempts reached the server before any answer came back.
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(server.requests()[static_cast<std::size_t>(i)].header("Authorization") == std::nullopt);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(server.requests()[static_cast<std::size_t>(i)].header("Authorization") == std::nullopt);
 }
 
 TEST_F(HttpClientTest, ErrorInterceptorsRunInOrderAndMayReplaceTheFailure) {
   server.on("GET", "/api/v1/x", LoopbackReply::json(503, "{}"));
   std::vector<std::string> order;
-  client.addErrorInterceptor([&order](fw::HttpException e, HttpRequest) { return noteAndPass(&order, "first", std::move(e)); });
+  client.addErrorInterceptor(
+      [&order](fw::HttpException e, HttpRequest) { return noteAndPass(&order, "first", std::move(e)); });
   client.addErrorInterceptor(
       [&order](fw::HttpException e, HttpRequest r) { return noteAndReplace(&order, std::move(e), std::move(r)); });
-  client.addErrorInterceptor([&order](fw::HttpException e, HttpRequest) { return noteAndAnswer(&order, std::move(e)); });
+  client.addErrorInterceptor(
+      [&order](fw::HttpException e, HttpRequest) { return noteAndAnswer(&order, std::move(e)); });
   auto r = httptest::answer(client, HttpRequest::get("/x"));
   EXPECT_EQ(r.status, 299);
   EXPECT_EQ(order, (std::vector<std::string>{"first:503", "second:503", "third:unknown"}));
@@ -346,7 +353,9 @@ TEST_F(HttpClientTest, DownloadProgressIsReportedUpToTheWholeLength) {
   server.on("GET", "/api/v1/big", LoopbackReply::text(200, big));
   std::vector<std::pair<std::int64_t, std::int64_t>> progress;
   HttpRequest request = HttpRequest::get("/big");
-  request.onReceiveProgress = [&progress](std::int64_t done, std::int64_t total) { progress.emplace_back(done, total); };
+  request.onReceiveProgress = [&progress](std::int64_t done, std::int64_t total) {
+    progress.emplace_back(done, total);
+  };
   auto r = httptest::answer(client, request);
 
   EXPECT_EQ(r.body, big);
@@ -422,3 +431,30 @@ TEST(HttpResponseJson, ParsesEmptyAndRefusesMalformedBodies) {
 }
 
 }  // namespace
+
+// The loopback server's own routing, which the demonstration backend relies on: a route
+// that passes a request on leaves it to the routes added after it, in their order.
+TEST_F(HttpClientTest, ALoopbackRouteThatPassesOnLeavesTheRequestToTheNextMatchingRoute) {
+  server.on("*", "/api/v1/trips/*", [](const RecordedRequest& request) {
+    return request.path.ends_with("/known") ? LoopbackReply::text(200, "first") : LoopbackReply::notMine();
+  });
+  server.on("POST", "/api/v1/trips/*", LoopbackReply::text(200, "post"));
+  server.on("GET", "/api/v1/trips/*", [](const RecordedRequest&) { return LoopbackReply::notMine(); });
+
+  const struct {
+    HttpRequest request;
+    int status;
+    std::string body;
+  } cases[] = {
+      {HttpRequest::get("/trips/known"), 200, "first"},
+      {HttpRequest::post("/trips/other", HttpBody::json(Json::object())), 200, "post"},
+  };
+  for (const auto& c : cases) {
+    const auto r = httptest::answer(client, c.request);
+    EXPECT_EQ(r.status, c.status) << c.request.path;
+    EXPECT_EQ(r.body, c.body) << c.request.path;
+  }
+  // Every route passed it on: the server's own "no route".
+  EXPECT_EQ(httptest::failureOf(client, HttpRequest::get("/trips/other")).statusCode(), 404);
+  EXPECT_EQ(server.requests().size(), 3u);
+}
