@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "demo_common.h"
+
 namespace demo {
 
 namespace {
@@ -17,14 +19,6 @@ using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;
 using testsupport::RecordedRequest;
 using Json = nlohmann::json;
-
-// Today on this computer's clock, as the plan screen opens on it.
-std::string localToday() {
-  const std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", std::localtime(&now));
-  return text;
-}
 
 std::string nowUtc() {
   const std::time_t now = std::time(nullptr);
@@ -376,24 +370,8 @@ bool containsFolded(const std::string& text, const std::string& part) {
   return fold(text).find(fold(part)) != std::string::npos;
 }
 
-Json bodyOf(const RecordedRequest& request) {
-  Json body = Json::parse(request.body, nullptr, false);
-  return body.is_object() ? body : Json::object();
-}
-
 // The path's segments after `prefix` ("/api/v1/concrete-requests/ord-1/trips" gives
 // {"ord-1", "trips"}).
-std::vector<std::string> segmentsAfter(const std::string& path, const std::string& prefix) {
-  std::vector<std::string> segments;
-  std::size_t start = prefix.size();
-  while (start < path.size()) {
-    const std::size_t slash = std::min(path.find('/', start), path.size());
-    if (slash > start) segments.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return segments;
-}
-
 LoopbackReply answer(const Json& body) { return LoopbackReply::json(200, body.dump()); }
 LoopbackReply notFound() { return LoopbackReply::json(404, R"({"error":"not_found","message":"Not found"})"); }
 

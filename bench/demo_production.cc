@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_common.h"
 #include "support/form_parts.h"
 
 namespace demo {
@@ -36,37 +37,10 @@ std::string isoAt(std::time_t at) {
 
 std::string isoNow() { return isoAt(std::time(nullptr)); }
 
-// Today on this machine's calendar, as the board asks for it ("yyyy-MM-dd").
-std::string localToday() {
-  const std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", std::localtime(&now));
-  return text;
-}
-
 // The instant of today's local date at that UTC hour and minute.
 std::string todayAtUtc(int hour, int minute) {
   return localToday() + "T" + (hour < 10 ? "0" : "") + std::to_string(hour) + ":" + (minute < 10 ? "0" : "") +
          std::to_string(minute) + ":00Z";
-}
-
-// The path's pieces after `prefix` ("/plant/materials/s1/restock" after "/plant/materials/"
-// gives {"s1", "restock"}); ids here are plain, so no decoding is needed.
-std::vector<std::string> piecesAfter(const std::string& path, const std::string& prefix) {
-  std::vector<std::string> pieces;
-  if (path.rfind(prefix, 0) != 0) return pieces;
-  std::size_t start = prefix.size();
-  while (start <= path.size()) {
-    const std::size_t slash = std::min(path.find('/', start), path.size());
-    pieces.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return pieces;
-}
-
-Json bodyOf(const RecordedRequest& request) {
-  Json body = Json::parse(request.body, nullptr, false);
-  return body.is_discarded() ? Json::object() : body;
 }
 
 LoopbackReply refusal(int status, const std::string& error, Json more = Json::object()) {
@@ -627,7 +601,7 @@ void addProduction(LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/pump-bookings", LoopbackReply::json(200, R"({"bookings":[],"pumps":[]})"));
   server.on("GET", api + "/rental-notes", LoopbackReply::json(200, R"({"notes":[]})"));
   server.on("POST", api + "/concrete-trips/*", [plant](const RecordedRequest& request) {
-    const auto pieces = piecesAfter(request.path, "/api/v1/concrete-trips/");
+    const auto pieces = segmentsAfter(request.path, "/api/v1/concrete-trips/");
     Json* trip = pieces.size() == 2 ? plant->trip(pieces[0]) : nullptr;
     if (!trip) return unknown(request);
     const Json body = bodyOf(request);
@@ -638,7 +612,7 @@ void addProduction(LoopbackServer& server, const std::string& api) {
     return unknown(request);
   });
   server.on("POST", api + "/concrete-requests/*", [plant](const RecordedRequest& request) {
-    const auto pieces = piecesAfter(request.path, "/api/v1/concrete-requests/");
+    const auto pieces = segmentsAfter(request.path, "/api/v1/concrete-requests/");
     Json* order = pieces.size() == 2 ? plant->order(pieces[0]) : nullptr;
     if (!order) return unknown(request);
     const Json body = bodyOf(request);
@@ -684,7 +658,7 @@ void addProduction(LoopbackServer& server, const std::string& api) {
     return LoopbackReply::json(201, Json{{"material", material}}.dump());
   });
   server.on("*", api + "/plant/materials/*", [plant](const RecordedRequest& request) {
-    const auto pieces = piecesAfter(request.path, "/api/v1/plant/materials/");
+    const auto pieces = segmentsAfter(request.path, "/api/v1/plant/materials/");
     Json* material = pieces.size() == 2 ? plant->material(pieces[0]) : nullptr;
     if (!material) return unknown(request);
     if (request.method == "GET" && pieces[1] == "movements")
@@ -693,7 +667,7 @@ void addProduction(LoopbackServer& server, const std::string& api) {
     return unknown(request);
   });
   server.on("GET", api + "/plant/movements/*", [plant](const RecordedRequest& request) {
-    const auto pieces = piecesAfter(request.path, "/api/v1/plant/movements/");
+    const auto pieces = segmentsAfter(request.path, "/api/v1/plant/movements/");
     const auto photo = pieces.size() == 2 ? plant->photos.find(pieces[0]) : plant->photos.end();
     if (photo == plant->photos.end() || pieces[1] != "receipt-photo") return unknown(request);
     LoopbackReply reply = LoopbackReply::json(200, photo->second);
@@ -704,7 +678,7 @@ void addProduction(LoopbackServer& server, const std::string& api) {
     return LoopbackReply::json(200, Json{{"equipment", plant->equipment}}.dump());
   });
   server.on("POST", api + "/plant/equipment/*", [plant](const RecordedRequest& request) {
-    const auto pieces = piecesAfter(request.path, "/api/v1/plant/equipment/");
+    const auto pieces = segmentsAfter(request.path, "/api/v1/plant/equipment/");
     if (pieces.size() != 2 || pieces[1] != "check") return unknown(request);
     const Json body = bodyOf(request);
     for (Json& item : plant->equipment) {
@@ -720,7 +694,7 @@ void addProduction(LoopbackServer& server, const std::string& api) {
     return LoopbackReply::json(200, Json{{"engins", plant->engins}, {"places", plant->places}}.dump());
   });
   server.on("PATCH", api + "/plant/engins/*", [plant](const RecordedRequest& request) {
-    const auto pieces = piecesAfter(request.path, "/api/v1/plant/engins/");
+    const auto pieces = segmentsAfter(request.path, "/api/v1/plant/engins/");
     Json* engin = pieces.size() == 1 ? plant->engin(pieces[0]) : nullptr;
     if (!engin) return unknown(request);
     return updateEngin(*plant, *engin, bodyOf(request));

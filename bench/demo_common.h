@@ -1,0 +1,44 @@
+#pragma once
+
+// What the demonstration backend's parts share: today's date, a request's body and the
+// pieces of its path.
+#include <algorithm>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/recorded_request.h"
+
+namespace demo {
+
+// Today on this computer's calendar ("yyyy-MM-dd"), as the plan and the board open on it.
+inline std::string localToday() {
+  const std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", std::localtime(&now));
+  return text;
+}
+
+// The body as a JSON object; anything else reads as an empty one.
+inline nlohmann::json bodyOf(const testsupport::RecordedRequest& request) {
+  nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+  return body.is_object() ? body : nlohmann::json::object();
+}
+
+// The non-empty pieces of `path` after `prefix` ("/plant/materials/s1/restock" after
+// "/plant/materials/" gives {"s1", "restock"}); none when the path does not start with
+// it. The demonstration's ids are plain, so nothing is decoded.
+inline std::vector<std::string> segmentsAfter(const std::string& path, const std::string& prefix) {
+  std::vector<std::string> segments;
+  if (path.rfind(prefix, 0) != 0) return segments;
+  std::size_t start = prefix.size();
+  while (start < path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) segments.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return segments;
+}
+
+}  // namespace demo
