@@ -1,5 +1,5 @@
 # The build-time settings of the application, each checked here and written into one
-# generated source (app/core/build/build_settings.cc.in) by tolbrenn_build_settings().
+# generated source (app/base/build/build_settings.cc.in) by tolbrenn_build_settings().
 set(TOLBRENN_API_BASE_URL "https://api.tolbrenn.example" CACHE STRING "API base address, with scheme")
 set(TOLBRENN_APP_PROFILE "operations" CACHE STRING "Application profile")
 set(TOLBRENN_APP_VERSION "1.0.32" CACHE STRING "Version text of the application package")
@@ -48,6 +48,6 @@ function(tolbrenn_build_settings target)
     set(SETTING_${name} "${value}")
   endforeach()
   set(generated "${CMAKE_BINARY_DIR}/generated/build_settings.cc")
-  configure_file("${CMAKE_SOURCE_DIR}/app/core/build/build_settings.cc.in" "${generated}" @ONLY)
+  configure_file("${CMAKE_SOURCE_DIR}/app/base/build/build_settings.cc.in" "${generated}" @ONLY)
   target_sources(${target} PRIVATE "${generated}")
 endfunction()

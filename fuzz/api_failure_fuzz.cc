@@ -8,8 +8,8 @@
 #include <charconv>
 #include <exception>
 
-#include "core/api/api_failure.h"
-#include "core/auth/session_failure.h"
+#include "base/api/api_failure.h"
+#include "data/auth/session_failure.h"
 #include "data/fleet/fleet_writes.h"
 #include "fuzz_input.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "text/filled_text.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 #include "fuzz_input.h"
 
 namespace {

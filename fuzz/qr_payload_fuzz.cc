@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "auth/qr_symbol.h"
+#include "features/auth/qr_symbol.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "components/alerts_bell_sources.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/router/route_opening.h"
-#include "core/router/router_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "navigation/router/route_opening.h"
+#include "navigation/router/router_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/tracking/alert_providers.h"
 

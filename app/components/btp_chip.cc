@@ -1,7 +1,7 @@
 #include "components/btp_chip.h"
 
 #include "components/fixed_style.h"
-#include "core/theme/kavri_colors.h"
+#include "components/theme/kavri_colors.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <pangomm/attrlist.h>
 
 #include "components/fixed_style.h"
-#include "core/theme/kavri_colors.h"
+#include "components/theme/kavri_colors.h"
 
 namespace app {
 

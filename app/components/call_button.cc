@@ -10,9 +10,9 @@
 #include "components/external_link.h"
 #include "components/fixed_style.h"
 #include "components/tel_uri.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/theme/kavri_colors.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/theme/kavri_colors.h"
 
 namespace app {
 

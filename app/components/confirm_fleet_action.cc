@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "components/modal_closed.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <any>
 
 #include "components/modal_closed.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

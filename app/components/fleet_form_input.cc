@@ -13,7 +13,7 @@
 
 #include "components/fixed_style.h"
 #include "components/fleet_values.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

@@ -14,10 +14,10 @@
 #include "components/modal_closed.h"
 #include "components/pick_phone_number.h"
 #include "components/show_ops_sheet.h"
-#include "core/api/api_failure.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/theme/kavri_colors.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/theme/kavri_colors.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "components/fleet_row_card.h"
 
 #include "components/fixed_style.h"
-#include "core/theme/kavri_colors.h"
+#include "components/theme/kavri_colors.h"
 
 namespace app {
 

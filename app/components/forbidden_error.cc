@@ -2,7 +2,7 @@
 
 #include <http/http_exception.h>
 
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include <ui/lucide.h>
 
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include <ui/style_class.h>
 
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 
 namespace app {
 

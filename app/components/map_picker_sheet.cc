@@ -19,8 +19,8 @@
 #include "components/map_tiles_provider.h"
 #include "components/position_source_provider.h"
 #include "components/site_circles_layer_provider.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "data/wire/decimal_text.h"
 
 namespace app {

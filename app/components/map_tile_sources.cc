@@ -1,7 +1,7 @@
 #include "components/map_tile_sources.h"
 
 #include "components/map_attribution.h"
-#include "core/build/build_settings.h"
+#include "base/build/build_settings.h"
 
 namespace app {
 

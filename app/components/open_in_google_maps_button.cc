@@ -12,8 +12,8 @@
 #include "components/external_link.h"
 #include "components/google_maps_uri.h"
 #include "components/url_opener_provider.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <ui/color.h>
 
-#include "core/theme/kavri_colors.h"
+#include "components/theme/kavri_colors.h"
 
 namespace app {
 

@@ -4,10 +4,10 @@
 #include <ui/modal_layer.h>
 
 #include "components/fixed_style.h"
-#include "core/theme/kavri_colors.h"
+#include "components/theme/kavri_colors.h"
 #include "components/modal_closed.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

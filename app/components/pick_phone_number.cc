@@ -10,9 +10,9 @@
 #include "components/modal_closed.h"
 #include "components/phone_source_sheet.h"
 #include "components/recent_calls_sheet.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/platform/messenger_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/platform/messenger_provider.h"
 
 namespace app {
 

@@ -10,10 +10,10 @@
 
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/theme/kavri_colors.h"
-#include "core/time/medium_date.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/theme/kavri_colors.h"
+#include "base/time/medium_date.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <state/state.h>
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "text/trimmed_text.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include "components/forbidden_error.h"
 #include "components/live_error.h"
 #include "components/role_locked_view.h"
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 
 namespace app {
 

@@ -6,9 +6,9 @@
 #include <exception>
 
 #include "components/failure_text.h"
-#include "core/api/api_failure.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

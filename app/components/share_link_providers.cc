@@ -1,6 +1,6 @@
 #include "components/share_link_providers.h"
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 
 namespace app {
 

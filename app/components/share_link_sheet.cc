@@ -21,10 +21,10 @@
 #include "components/share_link_providers.h"
 #include "components/show_ops_sheet.h"
 #include "components/url_opener_provider.h"
-#include "core/api/api_failure.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/time/org_time.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
 #include "data/orgs/org_providers.h"
 
 namespace app {

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_addresses.h"
-#include "core/api/guard_api.h"
-#include "core/api/kavri_api.h"
+#include "base/api/api_addresses.h"
+#include "base/api/guard_api.h"
+#include "base/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {

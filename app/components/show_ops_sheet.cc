@@ -11,7 +11,7 @@
 
 #include "components/fixed_style.h"
 #include "components/ops_palette.h"
-#include "core/theme/ops_dark.h"
+#include "components/theme/ops_dark.h"
 
 namespace app {
 

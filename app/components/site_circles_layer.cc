@@ -3,7 +3,7 @@
 #include <gtkmm/widget.h>
 #include <state/async_value.h>
 
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/active_today_provider.h"
 #include "data/sites/site_providers.h"

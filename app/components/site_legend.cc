@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 #include "data/sites/site_circles.h"
 
 #include "components/rounded_path.h"

@@ -2,8 +2,8 @@
 
 #include "components/fixed_style.h"
 #include "components/ops_palette.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <engine/plugin_channels.h>
 #include <state/state.h>
 
-#include "core/platform/messenger_provider.h"
+#include "base/platform/messenger_provider.h"
 
 namespace app {
 

@@ -10,8 +10,8 @@
 #include "components/map_tile_sources.h"
 #include "components/map_tiles_provider.h"
 #include "components/site_circles_layer_provider.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 

@@ -25,7 +25,7 @@
 
 #include "plugins/plugin_harness.h"
 #include "plugins/printing_test_pdf.h"
-#include "printing/desktop_print_agent.h"
+#include "features/printing/desktop_print_agent.h"
 
 namespace {
 

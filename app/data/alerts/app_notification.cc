@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 
 namespace app {
 

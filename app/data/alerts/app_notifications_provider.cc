@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {

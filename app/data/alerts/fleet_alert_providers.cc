@@ -2,7 +2,7 @@
 
 #include <state/ref.h>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/alerts/dio_fleet_alert_repository.h"
 #include "data/alerts/local_fleet_alert_repository.h"
 #include "data/orgs/org_providers.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 #include "data/dispatch/plan_rules.h"
 #include "data/wire/decimal_text.h"
 

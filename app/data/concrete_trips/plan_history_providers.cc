@@ -9,8 +9,8 @@
 #include <memory>
 #include <utility>
 
-#include "core/api/api_provider.h"
-#include "core/api/guard_api.h"
+#include "base/api/api_provider.h"
+#include "base/api/guard_api.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/build/build_settings.h"
+#include "base/build/build_settings.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/profile/client_app.h"
+#include "base/profile/client_app.h"
 #include "data/device/app_version_info.h"
 #include "data/device/device_description.h"
 #include "data/device/location_service.h"

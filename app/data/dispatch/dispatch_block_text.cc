@@ -9,8 +9,8 @@
 #include <array>
 #include <utility>
 
-#include "core/i18n/tr.h"
-#include "core/time/rtl_text.h"
+#include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 
 namespace app {
 

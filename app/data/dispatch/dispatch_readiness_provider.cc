@@ -3,7 +3,7 @@
 #include <log/debug_log.h>
 #include <state/ref.h>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/dispatch/dispatch_readiness_remote.h"
 
 namespace app {

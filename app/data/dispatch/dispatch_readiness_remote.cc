@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/kavri_api.h"
+#include "base/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {

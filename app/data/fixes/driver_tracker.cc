@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/api/api_provider.h"
-#include "core/auth/auth_provider.h"
-#include "core/session/session_storage_provider.h"
+#include "base/api/api_provider.h"
+#include "data/auth/auth_provider.h"
+#include "base/session/session_storage_provider.h"
 #include "data/fixes/fix_providers.h"
 #include "data/fixes/gps_uploader.h"
 #include "data/orgs/org_providers.h"

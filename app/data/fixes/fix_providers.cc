@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "core/api/api_provider.h"
-#include "core/auth/auth_provider.h"
-#include "core/platform/messenger_provider.h"
+#include "base/api/api_provider.h"
+#include "data/auth/auth_provider.h"
+#include "base/platform/messenger_provider.h"
 #include "data/device/location_service_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <utility>
 
-#include "core/api/kavri_api.h"
+#include "base/api/kavri_api.h"
 #include "data/fixes/native_fix.h"
 
 namespace app {

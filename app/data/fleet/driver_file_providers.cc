@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/fleet/store_for.h"
 #include "data/local/local_rows.h"
 #include "data/orgs/org_providers.h"

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "core/api/api_failure.h"
-#include "core/api/guard_api.h"
-#include "core/api/kavri_api.h"
+#include "base/api/api_failure.h"
+#include "base/api/guard_api.h"
+#include "base/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {

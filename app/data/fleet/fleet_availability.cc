@@ -6,7 +6,7 @@
 #include <json/json_numbers.h>
 #include <json/json_text.h>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/fleet/fleet_timers_provider.h"
 #include "data/wire/api_fetch.h"
 

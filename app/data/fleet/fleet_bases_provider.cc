@@ -2,7 +2,7 @@
 
 #include <state/ref.h>
 
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/map_site_providers.h"
 #include "data/sites/settled_value.h"

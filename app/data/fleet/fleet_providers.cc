@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/fleet/fleet_lists.h"
 #include "data/fleet/fleet_remote.h"
 #include "data/fleet/sorted_by_name.h"

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_failure.h"
-#include "core/api/api_provider.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "data/fleet/fleet_remote.h"
 #include "data/local/local_rows.h"
 #include "data/sync/local_store.h"

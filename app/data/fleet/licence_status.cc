@@ -1,6 +1,6 @@
 #include "data/fleet/licence_status.h"
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 
 namespace app {
 

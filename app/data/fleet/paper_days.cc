@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 
 namespace app {
 

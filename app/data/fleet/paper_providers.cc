@@ -4,7 +4,7 @@
 #include <log/debug_log.h>
 #include <state/ref.h>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/fleet/vehicle_papers_remote.h"
 #include "data/orgs/org_providers.h"
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_failure.h"
-#include "core/api/guard_api.h"
+#include "base/api/api_failure.h"
+#include "base/api/guard_api.h"
 #include "data/local/local_rows.h"
 #include "data/sync/ids.h"
 #include "data/sync/local_store.h"

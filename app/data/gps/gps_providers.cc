@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_failure.h"
-#include "core/api/api_provider.h"
-#include "core/auth/auth_provider.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "data/auth/auth_provider.h"
 #include "data/gps/gps_installations_remote.h"
 #include "data/gps/gps_lists.h"
 #include "data/orgs/org_providers.h"

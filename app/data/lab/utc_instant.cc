@@ -2,7 +2,7 @@
 
 #include <json/json_members.h>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 
 namespace app {
 

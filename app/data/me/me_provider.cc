@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_failure.h"
-#include "core/api/api_provider.h"
-#include "core/auth/auth_provider.h"
-#include "core/session/session_storage_provider.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "data/auth/auth_provider.h"
+#include "base/session/session_storage_provider.h"
 #include "data/online/online_provider.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/guard_api.h"
+#include "base/api/guard_api.h"
 #include "data/missions/mission_failure.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/if_match.h"

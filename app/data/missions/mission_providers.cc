@@ -2,7 +2,7 @@
 
 #include <state/ref.h>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/missions/dio_mission_repository.h"
 #include "data/missions/local_mission_repository.h"
 #include "data/sync/local_store.h"

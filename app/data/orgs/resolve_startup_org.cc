@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/api/api_failure.h"
-#include "core/session/session_storage_provider.h"
+#include "base/api/api_failure.h"
+#include "base/session/session_storage_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 

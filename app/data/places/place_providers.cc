@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_failure.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
 #include "data/fleet/sorted_by_name.h"
 #include "data/fleet/store_for.h"
 #include "data/places/places_remote.h"

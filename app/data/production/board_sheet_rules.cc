@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 #include "data/production/production_format.h"
 
 namespace app {

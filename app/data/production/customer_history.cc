@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/object_or_none.h"
 #include "data/production/production_format.h"

@@ -10,8 +10,8 @@
 
 #include <utility>
 
-#include "core/api/api_provider.h"
-#include "core/time/rtl_text.h"
+#include "base/api/api_provider.h"
+#include "base/time/rtl_text.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/object_or_none.h"
 #include "data/wire/api_fetch.h"

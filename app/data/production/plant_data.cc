@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/lab/utc_instant.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/object_or_none.h"

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/auth/session_failure.h"
-#include "core/time/org_time.h"
+#include "data/auth/session_failure.h"
+#include "base/time/org_time.h"
 #include "data/production/production_format.h"
 
 namespace app {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "core/i18n/tr.h"
-#include "core/time/org_time.h"
-#include "core/time/rtl_text.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "data/wire/decimal_text.h"
 
 namespace app {

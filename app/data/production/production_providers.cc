@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/detached_fetch.h"
 

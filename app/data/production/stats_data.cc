@@ -12,7 +12,7 @@
 
 #include <utility>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/concrete/domain/plan_readers.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/detached_fetch.h"

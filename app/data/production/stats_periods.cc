@@ -2,7 +2,7 @@
 
 #include <glibmm/datetime.h>
 
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 #include "data/dispatch/plan_rules.h"
 
 namespace app::stats {

@@ -26,10 +26,10 @@
 #include <system_error>
 #include <utility>
 
-#include "core/api/api_provider.h"
-#include "core/api/kavri_api.h"
-#include "core/i18n/tr.h"
-#include "core/time/org_time.h"
+#include "base/api/api_provider.h"
+#include "base/api/kavri_api.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
 #include "data/production/production_format.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/decimal_text.h"

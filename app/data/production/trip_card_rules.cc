@@ -2,7 +2,7 @@
 
 #include <json/json_numbers.h>
 
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 #include "data/production/production_format.h"
 #include "data/wire/decimal_text.h"
 

@@ -12,7 +12,7 @@
 
 #include <utility>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/concrete/domain/plan_readers.h"
 #include "data/lab/utc_instant.h"

@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/detached_fetch.h"
 #include "data/rentals/rental_notes.h"

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/wire/api_fetch.h"
 #include "json/json_lists.h"
 #include "json/json_members.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/wire/api_fetch.h"
 #include "json/json_members.h"
 #include "json/json_text.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/active_today_provider.h"
 #include "data/sites/settled_value.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 
 namespace fw {
 class HttpException;

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/sites/dio_site_repository.h"
 #include "data/sites/local_site_repository.h"
 #include "data/sync/store_providers.h"

@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 
 namespace app::supply {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/session/session_storage.h"
+#include "base/session/session_storage.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 #include "data/local/local_rows.h"
 #include "data/sync/sync_engine.h"
 

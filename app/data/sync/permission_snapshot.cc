@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 #include "data/local/store_time.h"
 #include "json/json_members.h"
 

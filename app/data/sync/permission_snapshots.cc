@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/profile/client_app.h"
+#include "base/profile/client_app.h"
 #include "data/sync/ids.h"
 
 namespace app {

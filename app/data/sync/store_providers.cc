@@ -6,9 +6,9 @@
 
 #include <utility>
 
-#include "core/api/api_provider.h"
-#include "core/auth/auth_provider.h"
-#include "core/session/session_storage_provider.h"
+#include "base/api/api_provider.h"
+#include "data/auth/auth_provider.h"
+#include "base/session/session_storage_provider.h"
 #include "data/local/app_database.h"
 #include "data/me/me_provider.h"
 #include "data/orgs/org_providers.h"

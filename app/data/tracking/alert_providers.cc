@@ -4,8 +4,8 @@
 #include <http/http_exception.h>
 #include <state/ref.h>
 
-#include "core/api/api_failure.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
 #include "data/provider_future.h"
 #include "data/tracking/tracking_remote.h"
 #include "data/wire/api_fetch.h"

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_provider.h"
-#include "core/api/guard_api.h"
+#include "base/api/api_provider.h"
+#include "base/api/guard_api.h"
 #include "data/wire/api_fetch.h"
 #include "json/json_lists.h"
 #include "json/json_members.h"

@@ -2,7 +2,7 @@
 
 #include <state/ref.h>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/orgs/org_providers.h"
 
 namespace app {

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/guard_api.h"
-#include "core/api/kavri_api.h"
+#include "base/api/guard_api.h"
+#include "base/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {

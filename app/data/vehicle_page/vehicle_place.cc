@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 
 namespace app {
 

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "core/api/api_provider.h"
-#include "core/api/kavri_api.h"
+#include "base/api/api_provider.h"
+#include "base/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {

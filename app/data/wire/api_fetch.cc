@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/kavri_api.h"
+#include "base/api/kavri_api.h"
 
 namespace app::wire {
 

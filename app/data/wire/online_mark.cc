@@ -4,7 +4,7 @@
 #include <state/provider_container.h>
 #include <state/ref.h>
 
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 #include "data/online/online_provider.h"
 
 namespace app::wire {

@@ -3,7 +3,7 @@
 #include <http/http_exception.h>
 #include <json/json_members.h>
 
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {

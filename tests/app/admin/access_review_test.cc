@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "admin/access_requests_tab.h"
-#include "admin/application/admin_providers.h"
-#include "admin/users_screen.h"
+#include "features/admin/access_requests_tab.h"
+#include "features/admin/application/admin_providers.h"
+#include "features/admin/users_screen.h"
 #include "admin_screen_rig.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "app/support/demo_start.h"
-#include "admin/new_people_screen.h"
-#include "admin/users_screen.h"
+#include "features/admin/new_people_screen.h"
+#include "features/admin/users_screen.h"
 #include "admin_org_backend.h"
 #include "components/locale_direction.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 
 namespace {
 

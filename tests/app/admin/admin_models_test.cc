@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "admin/domain/access_request.h"
-#include "admin/domain/admin_user.h"
-#include "admin/domain/invitation.h"
-#include "admin/domain/permission_group.h"
-#include "admin/domain/role_def.h"
-#include "admin/domain/users_query.h"
+#include "features/admin/domain/access_request.h"
+#include "features/admin/domain/admin_user.h"
+#include "features/admin/domain/invitation.h"
+#include "features/admin/domain/permission_group.h"
+#include "features/admin/domain/role_def.h"
+#include "features/admin/domain/users_query.h"
 #include "data/orgs/org_membership.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "admin/application/driver_options.h"
-#include "admin/application/role_labels.h"
-#include "admin/domain/admin_policy.h"
-#include "core/i18n/tr.h"
+#include "features/admin/application/driver_options.h"
+#include "features/admin/application/role_labels.h"
+#include "features/admin/domain/admin_policy.h"
+#include "base/i18n/tr.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/application/admin_providers.h"
+#include "features/admin/application/admin_providers.h"
 #include "data/orgs/org_providers.h"
 #include "app/support/auth_harness.h"
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "admin/application/admin_providers.h"
-#include "core/api/api_failure.h"
+#include "features/admin/application/admin_providers.h"
+#include "base/api/api_failure.h"
 #include "app/support/auth_harness.h"
 
 namespace {

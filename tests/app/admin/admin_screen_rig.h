@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_membership.h"
 #include "data/orgs/org_providers.h"

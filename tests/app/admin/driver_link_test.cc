@@ -4,7 +4,7 @@
 #include <gtkmm/searchentry.h>
 #include "admin_fixtures.h"
 
-#include "admin/driver_link_sheet.h"
+#include "features/admin/driver_link_sheet.h"
 #include "admin_screen_rig.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "admin/invitations_tab.h"
-#include "admin/invite_sheet.h"
+#include "features/admin/invitations_tab.h"
+#include "features/admin/invite_sheet.h"
 #include "admin_screen_rig.h"
 
 namespace {

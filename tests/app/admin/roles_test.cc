@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <gtkmm/expander.h>
 
-#include "admin/new_people_screen.h"
-#include "admin/roles_screen.h"
-#include "admin/users_screen.h"
+#include "features/admin/new_people_screen.h"
+#include "features/admin/roles_screen.h"
+#include "features/admin/users_screen.h"
 #include "admin_screen_rig.h"
 #include "components/role_aware_error.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "admin/users_screen.h"
+#include "features/admin/users_screen.h"
 #include "admin_org_backend.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "admin/user_card.h"
-#include "admin/users_tab.h"
+#include "features/admin/user_card.h"
+#include "features/admin/users_tab.h"
 #include "admin_screen_rig.h"
 
 namespace {

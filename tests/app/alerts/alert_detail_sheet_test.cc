@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "alerts/alert_detail_sheet.h"
+#include "features/alerts/alert_detail_sheet.h"
 #include "app/alerts/alert_screens_rig.h"
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 #include "data/alerts/fleet_alert_providers.h"
-#include "documents/paper_renewal.h"
-#include "fleet/truck_link.h"
+#include "features/documents/paper_renewal.h"
+#include "features/fleet/truck_link.h"
 
 using alertstest::AlertRig;
 

@@ -5,8 +5,8 @@
 
 #include "json/json.h"
 
-#include "alerts/alert_rule_labels.h"
-#include "documents/alert_paper.h"
+#include "features/alerts/alert_rule_labels.h"
+#include "features/documents/alert_paper.h"
 
 namespace {
 

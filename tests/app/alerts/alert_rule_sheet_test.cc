@@ -6,7 +6,7 @@
 #include <ui/number_field.h>
 #include <nlohmann/json.hpp>
 
-#include "alerts/alert_rule_sheet.h"
+#include "features/alerts/alert_rule_sheet.h"
 #include "app/alerts/alert_rules_fixture.h"
 #include "app/alerts/alert_screens_rig.h"
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "alerts/alert_rules_tab.h"
+#include "features/alerts/alert_rules_tab.h"
 #include "app/alerts/alert_rules_fixture.h"
 #include "app/alerts/alert_screens_rig.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/i18n/locale_provider.h"
-#include "core/router/route_access_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "navigation/router/route_access_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_providers.h"

@@ -13,8 +13,8 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "alerts/alerts_screen.h"
-#include "alerts/fleet_alerts_screen.h"
+#include "features/alerts/alerts_screen.h"
+#include "features/alerts/fleet_alerts_screen.h"
 #include "app/alerts/alert_rules_fixture.h"
 #include "app/alerts/alert_screens_rig.h"
 #include "app/support/demo_start.h"

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "alerts/alerts_inbox_rows.h"
-#include "alerts/alerts_screen.h"
+#include "features/alerts/alerts_inbox_rows.h"
+#include "features/alerts/alerts_screen.h"
 #include "app/alerts/alert_screens_rig.h"
 
 using alertstest::AlertRig;

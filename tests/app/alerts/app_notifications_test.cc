@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_provider.h"
-#include "core/router/route_access_provider.h"
+#include "base/api/api_provider.h"
+#include "navigation/router/route_access_provider.h"
 #include "data/alerts/app_notifications_provider.h"
-#include "notifications/app_notification_route.h"
+#include "features/notifications/app_notification_route.h"
 
 using namespace shared_data;
 

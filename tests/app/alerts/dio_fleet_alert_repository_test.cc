@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/alerts/alert_failure.h"
 #include "data/alerts/dio_fleet_alert_repository.h"
 

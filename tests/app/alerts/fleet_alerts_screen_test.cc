@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "alerts/fleet_alerts_screen.h"
+#include "features/alerts/fleet_alerts_screen.h"
 #include "app/alerts/alert_screens_rig.h"
 #include "data/sync/sync_providers.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/auth/screen_harness.h"
-#include "auth/desktop_qr_sign_in.h"
-#include "auth/qr_code_view.h"
-#include "core/i18n/tr.h"
+#include "features/auth/desktop_qr_sign_in.h"
+#include "features/auth/qr_code_view.h"
+#include "base/i18n/tr.h"
 
 using authtest::ScreenHarness;
 using testsupport::LoopbackReply;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/auth/screen_harness.h"
-#include "auth/forgot_password_screen.h"
-#include "core/i18n/tr.h"
+#include "features/auth/forgot_password_screen.h"
+#include "base/i18n/tr.h"
 
 using authtest::ScreenHarness;
 using testsupport::LoopbackReply;

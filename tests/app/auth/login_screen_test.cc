@@ -15,15 +15,15 @@
 #include <ui/screen_style_sheet.h>
 #include <ui/segmented_choice.h>
 #include "app/auth/screen_harness.h"
-#include "auth/desktop_qr_sign_in.h"
-#include "auth/login_screen.h"
+#include "features/auth/desktop_qr_sign_in.h"
+#include "features/auth/login_screen.h"
 #include "components/locale_direction.h"
-#include "core/api/api_provider.h"
-#include "core/auth/google/google_desktop_auth_exception.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/platform/desktop_device_name.h"
-#include "core/theme/kavri_theme.h"
+#include "base/api/api_provider.h"
+#include "data/auth/google/google_desktop_auth_exception.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/platform/desktop_device_name.h"
+#include "components/theme/kavri_theme.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/auth/screen_harness.h"
-#include "auth/mfa_enroll_screen.h"
+#include "features/auth/mfa_enroll_screen.h"
 #include "components/url_opener_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 
 using authtest::ScreenHarness;
 using testsupport::LoopbackReply;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/auth/screen_harness.h"
-#include "auth/mfa_screen.h"
-#include "core/i18n/tr.h"
+#include "features/auth/mfa_screen.h"
+#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
 
 using authtest::ScreenHarness;

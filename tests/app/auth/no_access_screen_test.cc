@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/auth/screen_harness.h"
-#include "auth/no_access_screen.h"
-#include "core/i18n/tr.h"
+#include "features/auth/no_access_screen.h"
+#include "base/i18n/tr.h"
 
 using authtest::ScreenHarness;
 using authtest::membership;

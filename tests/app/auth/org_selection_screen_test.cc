@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/auth/screen_harness.h"
-#include "auth/org_selection_screen.h"
+#include "features/auth/org_selection_screen.h"
 #include "components/live_error.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/tr.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 

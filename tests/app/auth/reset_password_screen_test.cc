@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/auth/screen_harness.h"
-#include "auth/reset_password_screen.h"
-#include "core/i18n/tr.h"
+#include "features/auth/reset_password_screen.h"
+#include "base/i18n/tr.h"
 
 using authtest::ScreenHarness;
 using testsupport::LoopbackReply;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <state/state.h>
 
-#include "auth/sign_in_timers_provider.h"
-#include "core/i18n/initial_language_provider.h"
-#include "core/i18n/locale_provider.h"
+#include "features/auth/sign_in_timers_provider.h"
+#include "base/i18n/initial_language_provider.h"
+#include "base/i18n/locale_provider.h"
 
 namespace authtest {
 

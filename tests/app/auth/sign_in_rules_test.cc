@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "auth/enrollment_failure_key.h"
-#include "auth/login_error_text.h"
-#include "auth/org_role_key.h"
-#include "auth/password_strength.h"
-#include "auth/qr_symbol.h"
-#include "auth/reset_failure.h"
-#include "core/i18n/tr.h"
-#include "core/platform/desktop_device_name.h"
-#include "core/time/medium_date.h"
+#include "features/auth/enrollment_failure_key.h"
+#include "features/auth/login_error_text.h"
+#include "features/auth/org_role_key.h"
+#include "features/auth/password_strength.h"
+#include "features/auth/qr_symbol.h"
+#include "features/auth/reset_failure.h"
+#include "base/i18n/tr.h"
+#include "base/platform/desktop_device_name.h"
+#include "base/time/medium_date.h"
 
 namespace {
 

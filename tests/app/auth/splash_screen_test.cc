@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/auth/screen_harness.h"
-#include "auth/splash_screen.h"
-#include "core/i18n/tr.h"
+#include "features/auth/splash_screen.h"
+#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
 
 using authtest::ScreenHarness;

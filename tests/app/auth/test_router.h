@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/auth/mfa_enrollment_required.h"
+#include "data/auth/mfa_enrollment_required.h"
 
 namespace fw {
 class Router;

@@ -17,9 +17,9 @@
 #include "components/ops_field.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/theme/kavri_colors.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/theme/kavri_colors.h"
 #include "data/online/online_provider.h"
 
 namespace {

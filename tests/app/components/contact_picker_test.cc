@@ -20,8 +20,8 @@
 #include "components/phone_source_sheet.h"
 #include "components/pick_phone_number.h"
 #include "components/recent_calls_sheet.h"
-#include "core/i18n/locale_provider.h"
-#include "core/platform/messenger_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "base/platform/messenger_provider.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "components/load_more_row.h"
 #include "components/ops_app_bar.h"
 #include "components/watch_pages.h"
-#include "core/api/api_failure.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/theme/kavri_colors.h"
-#include "core/theme/ops_dark.h"
-#include "core/time/org_time.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/theme/kavri_colors.h"
+#include "components/theme/ops_dark.h"
+#include "base/time/org_time.h"
 
 namespace components_demo {
 

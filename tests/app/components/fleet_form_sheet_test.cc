@@ -27,9 +27,9 @@
 #include "components/phone_contacts.h"
 #include "components/phone_source_sheet.h"
 #include "components/run_fleet_write.h"
-#include "core/api/api_failure.h"
-#include "core/i18n/locale_provider.h"
-#include "core/platform/messenger_provider.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/platform/messenger_provider.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {

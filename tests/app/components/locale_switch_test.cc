@@ -9,8 +9,8 @@
 
 #include "app/components/demo_screen.h"
 #include "components/locale_direction.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "data/online/online_provider.h"
 #include "framework/ui/ui_test_support.h"
 

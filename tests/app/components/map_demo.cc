@@ -22,7 +22,7 @@
 #include "components/vehicle_map_pin.h"
 #include "components/vehicle_map_pin_images.h"
 #include "components/vehicle_mini_map.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "framework/ui/ui_test_support.h"
 #include "support/map_test_support.h"
 

@@ -15,7 +15,7 @@
 #include "components/map_tiles_provider.h"
 #include "components/position_source_provider.h"
 #include "components/url_opener_provider.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "framework/ui/ui_test_support.h"
 #include "support/map_test_support.h"
 

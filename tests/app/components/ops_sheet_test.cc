@@ -17,9 +17,9 @@
 #include "components/ops_palette.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
-#include "core/theme/ops_dark.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/theme/ops_dark.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "components/share_link_sheet.h"
 #include "components/share_links.h"
 #include "components/url_opener_provider.h"
-#include "core/api/api_failure.h"
-#include "core/i18n/locale_provider.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
 

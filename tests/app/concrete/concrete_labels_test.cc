@@ -6,8 +6,8 @@
 #include <state/state.h>
 #include <state/widget_ref.h>
 
-#include "concrete/concrete_labels.h"
-#include "core/i18n/locale_provider.h"
+#include "features/concrete/concrete_labels.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "support/locale_guard.h"
 #include "support/zone_guard.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/data/shared_data_rig.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 
 // The signed-in user of the concrete screens' tests: a member of the rig's organisation

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/domain/iso_instant.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_concrete_repository.h"
 #include "data/concrete/data/local_plan_rows.h"

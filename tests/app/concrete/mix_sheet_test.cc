@@ -14,9 +14,9 @@
 
 #include "app/data/shared_data_rig.h"
 #include "components/fleet_form_sheet.h"
-#include "concrete/mix_sheet.h"
-#include "concrete/plan_picker.h"
-#include "core/i18n/locale_provider.h"
+#include "features/concrete/mix_sheet.h"
+#include "features/concrete/plan_picker.h"
+#include "base/i18n/locale_provider.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"

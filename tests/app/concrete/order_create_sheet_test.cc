@@ -15,11 +15,11 @@
 #include "app/concrete/concrete_member.h"
 #include "app/concrete/modal_test_window.h"
 #include "app/data/shared_data_rig.h"
-#include "concrete/order_create_sheet.h"
-#include "core/i18n/locale_provider.h"
+#include "features/concrete/order_create_sheet.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
-#include "sites/site_create_sheets.h"
+#include "features/sites/site_create_sheets.h"
 #include "support/zone_guard.h"
 
 using namespace shared_data;

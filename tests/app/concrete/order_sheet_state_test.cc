@@ -3,7 +3,7 @@
 // the site and pump choices, the quantity, and what Save refuses.
 #include <gtest/gtest.h>
 
-#include "concrete/order_sheet_state.h"
+#include "features/concrete/order_sheet_state.h"
 #include "support/zone_guard.h"
 
 using namespace std::chrono;

@@ -14,8 +14,8 @@
 
 #include "app/delivery_notes/plant_note_fonts.h"
 #include "app/delivery_notes/test_print_dialog.h"
-#include "concrete/plan_pdf.h"
-#include "delivery_notes/plant_delivery_note_pdf.h"
+#include "features/concrete/plan_pdf.h"
+#include "features/delivery_notes/plant_delivery_note_pdf.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include <stdexcept>
 
-#include "concrete/concrete_labels.h"
-#include "concrete/plan_picker.h"
-#include "concrete/plan_stat_tile.h"
-#include "core/i18n/locale_provider.h"
+#include "features/concrete/concrete_labels.h"
+#include "features/concrete/plan_picker.h"
+#include "features/concrete/plan_stat_tile.h"
+#include "base/i18n/locale_provider.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/concrete/modal_test_window.h"
 #include "app/data/shared_data_rig.h"
-#include "concrete/planning_decision_dialog.h"
-#include "core/i18n/locale_provider.h"
+#include "features/concrete/planning_decision_dialog.h"
+#include "base/i18n/locale_provider.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"

@@ -15,9 +15,9 @@
 #include "app/support/demo_start.h"
 #include "app/support/demo_walk.h"
 #include "components/locale_direction.h"
-#include "concrete_trips/delivery_card.h"
-#include "concrete_trips/delivery_sheet.h"
-#include "concrete_trips/order_screen.h"
+#include "features/concrete_trips/delivery_card.h"
+#include "features/concrete_trips/delivery_sheet.h"
+#include "features/concrete_trips/order_screen.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "components/fleet_form_input.h"
-#include "concrete_trips/delivery_sheet.h"
+#include "features/concrete_trips/delivery_sheet.h"
 #include "components/day_time_dialogs.h"
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 #include "data/concrete_trips/delivery_sheet_start.h"
 #include "support/zone_guard.h"
 

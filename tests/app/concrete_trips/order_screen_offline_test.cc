@@ -5,8 +5,8 @@
 
 #include "app/concrete_trips/stored_concrete_rig.h"
 #include "components/fleet_form_input.h"
-#include "concrete_trips/delivery_sheet.h"
-#include "concrete_trips/order_screen.h"
+#include "features/concrete_trips/delivery_sheet.h"
+#include "features/concrete_trips/order_screen.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "components/fleet_form_input.h"
-#include "concrete_trips/order_screen.h"
-#include "concrete_trips/order_screen_hooks.h"
-#include "lab/confirm_delivery_with_quality.h"
+#include "features/concrete_trips/order_screen.h"
+#include "features/concrete_trips/order_screen_hooks.h"
+#include "features/lab/confirm_delivery_with_quality.h"
 
 using namespace concretetrips;
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "concrete_trips/plan_history_texts.h"
+#include "features/concrete_trips/plan_history_texts.h"
 #include "data/concrete/domain/plan_audit_entry.h"
 #include "support/zone_guard.h"
 

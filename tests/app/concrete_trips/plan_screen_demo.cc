@@ -17,8 +17,8 @@
 #include "app/support/demo_start.h"
 #include "app/support/demo_walk.h"
 #include "components/locale_direction.h"
-#include "concrete/concrete_catalogue_screen.h"
-#include "concrete_trips/plan_screen.h"
+#include "features/concrete/concrete_catalogue_screen.h"
+#include "features/concrete_trips/plan_screen.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/concrete_trips/stored_concrete_rig.h"
-#include "concrete_trips/plan_screen.h"
-#include "sync/pending_badge.h"
+#include "features/concrete_trips/plan_screen.h"
+#include "features/sync/pending_badge.h"
 
 namespace {
 

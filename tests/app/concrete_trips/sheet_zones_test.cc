@@ -6,10 +6,10 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "components/show_ops_sheet.h"
-#include "concrete/order_create_sheet.h"
-#include "concrete/planning_decision_dialog.h"
-#include "concrete_trips/delivery_sheet.h"
-#include "core/time/iso_date_time.h"
+#include "features/concrete/order_create_sheet.h"
+#include "features/concrete/planning_decision_dialog.h"
+#include "features/concrete_trips/delivery_sheet.h"
+#include "base/time/iso_date_time.h"
 #include "support/zone_guard.h"
 
 using namespace concretetrips;

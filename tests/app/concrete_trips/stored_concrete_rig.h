@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/data/shared_data_rig.h"
-#include "core/i18n/locale_provider.h"
-#include "core/router/route_access_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "navigation/router/route_access_provider.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"

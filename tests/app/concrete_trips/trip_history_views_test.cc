@@ -7,12 +7,12 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "components/fleet_form_input.h"
-#include "concrete_trips/assignment_reason_dialog.h"
-#include "concrete_trips/delivery_card.h"
-#include "concrete_trips/order_history_sheet.h"
-#include "concrete_trips/trip_assignment_ledger.h"
-#include "concrete_trips/trip_journal_sheet.h"
-#include "lab/delivery_outcome_entry.h"
+#include "features/concrete_trips/assignment_reason_dialog.h"
+#include "features/concrete_trips/delivery_card.h"
+#include "features/concrete_trips/order_history_sheet.h"
+#include "features/concrete_trips/trip_assignment_ledger.h"
+#include "features/concrete_trips/trip_journal_sheet.h"
+#include "features/lab/delivery_outcome_entry.h"
 
 using namespace concretetrips;
 

@@ -15,15 +15,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
-#include "concrete_trips/trip_media_picker.h"
-#include "concrete_trips/trip_media_upload.h"
-#include "core/api/api_failure.h"
-#include "core/api/api_provider.h"
-#include "core/api/kavri_api.h"
-#include "core/i18n/locale_provider.h"
+#include "features/concrete_trips/trip_media_picker.h"
+#include "features/concrete_trips/trip_media_upload.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "base/api/kavri_api.h"
+#include "base/i18n/locale_provider.h"
 #include "data/concrete/service/trip_media.h"
 #include "data/provider_future.h"
-#include "fleet/driver_document_picker.h"
+#include "features/fleet/driver_document_picker.h"
 #include "support/form_parts.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/api/api_addresses.h"
+#include "base/api/api_addresses.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <log/debug_log.h>
 #include <support/fake_secret_store.h>
 
-#include "core/api/api_provider.h"
-#include "core/build/build_settings.h"
-#include "core/i18n/initial_language_provider.h"
-#include "core/platform/messenger_provider.h"
-#include "core/router/launch_state.h"
-#include "core/session/session_storage_provider.h"
-#include "core/startup/app_main.h"
+#include "base/api/api_provider.h"
+#include "base/build/build_settings.h"
+#include "base/i18n/initial_language_provider.h"
+#include "base/platform/messenger_provider.h"
+#include "navigation/router/launch_state.h"
+#include "base/session/session_storage_provider.h"
+#include "shell/startup/app_main.h"
 #include "data/sync/store_start_providers.h"
 
 namespace {

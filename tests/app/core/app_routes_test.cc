@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "auth/login_screen.h"
-#include "auth/mfa_enroll_screen.h"
-#include "auth/mfa_screen.h"
-#include "auth/reset_password_screen.h"
-#include "auth/splash_screen.h"
-#include "core/auth/mfa_enrollment_required.h"
-#include "core/router/launch_state.h"
-#include "core/router/pending_screen.h"
-#include "core/router/route_opening.h"
-#include "core/router/router_provider.h"
+#include "features/auth/login_screen.h"
+#include "features/auth/mfa_enroll_screen.h"
+#include "features/auth/mfa_screen.h"
+#include "features/auth/reset_password_screen.h"
+#include "features/auth/splash_screen.h"
+#include "data/auth/mfa_enrollment_required.h"
+#include "navigation/router/launch_state.h"
+#include "navigation/router/pending_screen.h"
+#include "navigation/router/route_opening.h"
+#include "navigation/router/router_provider.h"
 #include "fixed_access.h"
-#include "live_map/live_map_screen.h"
+#include "features/live_map/live_map_screen.h"
 
 namespace {
 

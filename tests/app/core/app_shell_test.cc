@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "admin/admin_screen_frame.h"
+#include "features/admin/admin_screen_frame.h"
 #include "components/locale_direction.h"
-#include "core/i18n/tr.h"
-#include "core/router/launch_state.h"
-#include "core/router/pending_screen.h"
-#include "core/router/router_provider.h"
-#include "core/shell/app_shell.h"
-#include "core/shell/chat_tab_unread_badge.h"
-#include "core/shell/layout_helpers.h"
-#include "core/theme/kavri_theme.h"
+#include "base/i18n/tr.h"
+#include "navigation/router/launch_state.h"
+#include "navigation/router/pending_screen.h"
+#include "navigation/router/router_provider.h"
+#include "shell/shell/app_shell.h"
+#include "shell/shell/chat_tab_unread_badge.h"
+#include "shell/shell/layout_helpers.h"
+#include "components/theme/kavri_theme.h"
 #include "fixed_access.h"
-#include "sync/sync_screen.h"
+#include "features/sync/sync_screen.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/api/api_failure.h"
-#include "core/auth/google/google_desktop_auth_exception.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/api/api_failure.h"
+#include "data/auth/google/google_desktop_auth_exception.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 
 using app::AuthState;
 using app::AuthStatus;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/auth/auth_state.h"
-#include "core/auth/login_outcome.h"
-#include "core/auth/mfa_enrollment_required.h"
-#include "core/auth/mfa_enrollment_setup.h"
-#include "core/auth/session_failure.h"
+#include "data/auth/auth_state.h"
+#include "data/auth/login_outcome.h"
+#include "data/auth/mfa_enrollment_required.h"
+#include "data/auth/mfa_enrollment_setup.h"
+#include "data/auth/session_failure.h"
 
 using app::LoginOutcome;
 

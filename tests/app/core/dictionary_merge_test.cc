@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/i18n/gen/dictionary_merge.h"
-#include "core/i18n/gen/strings_table_writer.h"
+#include "base/i18n/gen/dictionary_merge.h"
+#include "base/i18n/gen/strings_table_writer.h"
 
 namespace app {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/i18n/locale_provider.h"
-#include "core/router/route_access.h"
-#include "core/router/route_access_provider.h"
-#include "core/router/route_permissions.h"
-#include "core/shell/app_routes.h"
-#include "core/shell/chat_tab_unread_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "navigation/router/route_access.h"
+#include "navigation/router/route_access_provider.h"
+#include "navigation/router/route_permissions.h"
+#include "shell/shell/app_routes.h"
+#include "shell/shell/chat_tab_unread_provider.h"
 #include "data/orgs/org_providers.h"
 
 // A container whose route access, organisation and unread total the test sets by hand,

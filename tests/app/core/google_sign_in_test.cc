@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/api/api_failure.h"
-#include "core/auth/google/google_callback_server.h"
-#include "core/auth/google/google_desktop_auth_exception.h"
-#include "core/auth/google/google_desktop_sign_in.h"
-#include "core/auth/google/google_sign_in_attempt.h"
-#include "core/auth/google/google_token_check.h"
+#include "base/api/api_failure.h"
+#include "data/auth/google/google_callback_server.h"
+#include "data/auth/google/google_desktop_auth_exception.h"
+#include "data/auth/google/google_desktop_sign_in.h"
+#include "data/auth/google/google_sign_in_attempt.h"
+#include "data/auth/google/google_token_check.h"
 
 using namespace std::chrono_literals;
 using app::GoogleDesktopAuthException;

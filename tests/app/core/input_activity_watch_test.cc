@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
-#include "core/root/input_activity_watch.h"
+#include "shell/root/input_activity_watch.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <support/log_capture.h>
 #include <support/loopback_server.h>
 
-#include "core/api/api_failure.h"
-#include "core/api/kavri_api.h"
+#include "base/api/api_failure.h"
+#include "base/api/kavri_api.h"
 
 using namespace std::chrono_literals;
 using testsupport::LoopbackReply;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/time/iso_date_time.h"
-#include "core/time/org_time.h"
+#include "base/time/iso_date_time.h"
+#include "base/time/org_time.h"
 
 namespace app {
 namespace {

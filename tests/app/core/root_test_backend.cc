@@ -2,8 +2,8 @@
 
 #include <state/state.h>
 
-#include "core/api/api_provider.h"
-#include "core/auth/auth_provider.h"
+#include "base/api/api_provider.h"
+#include "data/auth/auth_provider.h"
 
 namespace roottest {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/auth/mfa_enrollment_required.h"
-#include "core/router/route_guard.h"
-#include "core/router/route_permissions.h"
+#include "data/auth/mfa_enrollment_required.h"
+#include "navigation/router/route_guard.h"
+#include "navigation/router/route_permissions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/time/rtl_text.h"
+#include "base/time/rtl_text.h"
 
 namespace app {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <support/fake_secret_store.h>
 
-#include "core/session/session_storage.h"
+#include "base/session/session_storage.h"
 
 using app::SessionStorage;
 

@@ -6,9 +6,9 @@
 
 #include <stdexcept>
 
-#include "core/profile/client_app.h"
-#include "core/router/launch_state.h"
-#include "core/startup/start_values.h"
+#include "base/profile/client_app.h"
+#include "navigation/router/launch_state.h"
+#include "shell/startup/start_values.h"
 
 namespace {
 

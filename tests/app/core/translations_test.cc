@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/i18n/gen/dictionary_merge.h"
-#include "core/i18n/language.h"
+#include "base/i18n/gen/dictionary_merge.h"
+#include "base/i18n/language.h"
 #include "text/filled_text.h"
-#include "core/i18n/tr.h"
-#include "core/i18n/translations.h"
-#include "core/i18n/translator.h"
+#include "base/i18n/tr.h"
+#include "base/i18n/translations.h"
+#include "base/i18n/translator.h"
 
 namespace app {
 namespace {

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_failure.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/fleet_writes.h"
 #include "json/format_error.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "admin/data/rest_admin_repository.h"
+#include "features/admin/data/rest_admin_repository.h"
 #include "app/support/auth_harness.h"
 #include "components/share_links.h"
-#include "core/api/api_addresses.h"
+#include "base/api/api_addresses.h"
 #include "data/fleet/driver_file_repository.h"
 #include "data/fleet/fleet_remote.h"
 #include "data/fleet/vehicle_papers_remote.h"

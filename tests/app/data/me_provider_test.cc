@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/api/api_failure.h"
-#include "core/session/session_storage.h"
+#include "base/api/api_failure.h"
+#include "base/session/session_storage.h"
 #include "data/me/me_provider.h"
 #include "data/online/online_provider.h"
 #include "data/provider_future.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/session/session_storage.h"
+#include "base/session/session_storage.h"
 #include "data/me/me_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/orgs/org_rules.h"

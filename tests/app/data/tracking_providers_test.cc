@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 #include "data/tracking/alert_providers.h"
 #include "data/tracking/location_providers.h"
 #include "data/tracking/trip_providers.h"

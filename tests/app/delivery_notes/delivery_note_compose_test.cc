@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 #include "data/concrete/data/local_delivery_note.h"
 #include "data/concrete/domain/delivery_note_compose.h"
 #include "data/concrete/service/delivery_note_provider.h"

@@ -13,12 +13,12 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "app/delivery_notes/test_print_dialog.h"
-#include "core/api/api_failure.h"
-#include "core/time/iso_date_time.h"
+#include "base/api/api_failure.h"
+#include "base/time/iso_date_time.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/concrete/service/delivery_note_provider.h"
-#include "delivery_notes/delivery_note_screen.h"
-#include "delivery_notes/delivery_note_view.h"
+#include "features/delivery_notes/delivery_note_screen.h"
+#include "features/delivery_notes/delivery_note_view.h"
 
 using namespace concretetrips;
 

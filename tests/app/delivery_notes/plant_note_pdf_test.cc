@@ -18,7 +18,7 @@
 #include <support/poppler_tools.h>
 
 #include "app/delivery_notes/plant_note_fonts.h"
-#include "delivery_notes/plant_delivery_note_pdf.h"
+#include "features/delivery_notes/plant_delivery_note_pdf.h"
 
 using app::DeliveryNoteData;
 using fw::Json;

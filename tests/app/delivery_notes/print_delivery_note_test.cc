@@ -15,8 +15,8 @@
 
 #include "app/delivery_notes/plant_note_fonts.h"
 #include "app/delivery_notes/test_print_dialog.h"
-#include "delivery_notes/plant_delivery_note_pdf.h"
-#include "delivery_notes/print_delivery_note.h"
+#include "features/delivery_notes/plant_delivery_note_pdf.h"
+#include "features/delivery_notes/print_delivery_note.h"
 
 using app::DeliveryNoteData;
 using fw::Json;

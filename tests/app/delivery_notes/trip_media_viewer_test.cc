@@ -8,8 +8,8 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "app/support/png_bytes.h"
-#include "concrete_trips/trip_media_screen.h"
-#include "concrete_trips/trip_media_viewer.h"
+#include "features/concrete_trips/trip_media_screen.h"
+#include "features/concrete_trips/trip_media_viewer.h"
 
 using namespace concretetrips;
 

@@ -20,17 +20,17 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/api/api_provider.h"
-#include "core/i18n/locale_provider.h"
+#include "base/api/api_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/dispatch/dispatch_block_text.h"
 #include "data/dispatch/dispatch_readiness_provider.h"
 #include "data/dispatch/trip_draft.h"
 #include "data/provider_future.h"
 #include "data/wire/api_fetch.h"
-#include "dispatch/ask_dispatch_override.h"
-#include "dispatch/dispatch_blocks_note.h"
-#include "dispatch/dispatch_gate.h"
-#include "dispatch/dispatch_override_dialog.h"
+#include "features/dispatch/ask_dispatch_override.h"
+#include "features/dispatch/dispatch_blocks_note.h"
+#include "features/dispatch/dispatch_gate.h"
+#include "features/dispatch/dispatch_override_dialog.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/data/manual_clock.h"
-#include "core/api/kavri_api.h"
-#include "core/session/session_storage.h"
+#include "base/api/kavri_api.h"
+#include "base/session/session_storage.h"
 #include "data/fixes/fix_queue.h"
 #include "data/fixes/gps_uploader.h"
 #include "data/fixes/native_fix.h"

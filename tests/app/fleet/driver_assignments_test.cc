@@ -14,7 +14,7 @@
 #include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
 #include "data/orgs/org_providers.h"
-#include "fleet/driver_assignments_tab.h"
+#include "features/fleet/driver_assignments_tab.h"
 #include "support/zone_guard.h"
 
 using drivertest::DriverScreenRig;

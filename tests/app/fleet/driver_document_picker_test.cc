@@ -12,9 +12,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "core/i18n/locale_provider.h"
-#include "core/platform/messenger_provider.h"
-#include "fleet/driver_document_picker.h"
+#include "base/i18n/locale_provider.h"
+#include "base/platform/messenger_provider.h"
+#include "features/fleet/driver_document_picker.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "components/fleet_row_card.h"
 #include "data/fleet/fleet_document_service.h"
 #include "data/sync/store_providers.h"
-#include "fleet/driver_document_picker.h"
-#include "fleet/driver_documents_tab.h"
+#include "features/fleet/driver_document_picker.h"
+#include "features/fleet/driver_documents_tab.h"
 
 using drivertest::DriverScreenRig;
 using fw::Json;

@@ -17,7 +17,7 @@
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
 #include "components/locale_direction.h"
-#include "fleet/file_section_list.h"
+#include "features/fleet/file_section_list.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_failure.h"
-#include "fleet/driver_file_forms.h"
+#include "base/api/api_failure.h"
+#include "features/fleet/driver_file_forms.h"
 
 using app::FleetFieldKind;
 using app::FleetFormResult;

@@ -5,7 +5,7 @@
 
 #include "components/avatar_identity.h"
 #include "data/fleet/api_vehicle.h"
-#include "fleet/driver_file_header.h"
+#include "features/fleet/driver_file_header.h"
 
 using fw::Json;
 

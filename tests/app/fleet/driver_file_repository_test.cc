@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_failure.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
 #include "data/fleet/driver_file_repository.h"
 
 using app::DioDriverFileRepository;

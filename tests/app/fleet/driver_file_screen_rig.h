@@ -9,7 +9,7 @@
 
 #include "app/fleet/fleet_screen_rig.h"
 #include "components/url_opener_provider.h"
-#include "fleet/driver_file_screen.h"
+#include "features/fleet/driver_file_screen.h"
 
 // A window over a driver's file ("d1" of "o1"): the fleet rig's sources and rights, the
 // organisation's drivers fixed by the test (or failing), the URL opener recording what it

@@ -13,8 +13,8 @@
 #include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
 #include "components/ops_chip.h"
-#include "fleet/file_section_list.h"
-#include "fleet/truck_link.h"
+#include "features/fleet/file_section_list.h"
+#include "features/fleet/truck_link.h"
 
 using drivertest::DriverScreenRig;
 using fw::Json;

@@ -11,9 +11,9 @@
 
 #include "app/fleet/driver_file_screen_rig.h"
 #include "components/phone_contacts.h"
-#include "fleet/driver_dialog.h"
-#include "fleet/driver_document_picker.h"
-#include "fleet/drivers_screen.h"
+#include "features/fleet/driver_dialog.h"
+#include "features/fleet/driver_document_picker.h"
+#include "features/fleet/drivers_screen.h"
 
 // The drivers screen over the driver rig: the organisation's drivers fixed by the test
 // and counted as they are asked, a router that opens drivers' files, a picked contact

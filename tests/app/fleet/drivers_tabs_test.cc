@@ -10,9 +10,9 @@
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
-#include "fleet/driver_availability_tab.h"
-#include "fleet/driver_incidents_tab.h"
-#include "fleet/fleet_tone.h"
+#include "features/fleet/driver_availability_tab.h"
+#include "features/fleet/driver_incidents_tab.h"
+#include "features/fleet/fleet_tone.h"
 
 using drivertest::DriverScreenRig;
 using fw::Json;

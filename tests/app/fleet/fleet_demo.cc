@@ -15,8 +15,8 @@
 #include "app/support/demo_start.h"
 #include "app/support/demo_walk.h"
 #include "components/locale_direction.h"
-#include "fleet/fleet_list_screen.h"
-#include "fleet/truck_row_card.h"
+#include "features/fleet/fleet_list_screen.h"
+#include "features/fleet/truck_row_card.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "app/fleet/fleet_screen_rig.h"
 #include "data/fleet/fleet_availability_provider.h"
-#include "fleet/fleet_availability_card.h"
-#include "fleet/fleet_list_screen.h"
+#include "features/fleet/fleet_availability_card.h"
+#include "features/fleet/fleet_list_screen.h"
 
 using fleettest::FleetRig;
 using fw::Json;

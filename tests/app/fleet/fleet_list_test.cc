@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/fleet/fleet_screen_rig.h"
-#include "fleet/count_chip.h"
-#include "fleet/fleet_list_screen.h"
-#include "fleet/status_chip.h"
-#include "fleet/summary_tile.h"
+#include "features/fleet/count_chip.h"
+#include "features/fleet/fleet_list_screen.h"
+#include "features/fleet/status_chip.h"
+#include "features/fleet/summary_tile.h"
 
 using app::FleetFilters;
 using app::FleetGps;

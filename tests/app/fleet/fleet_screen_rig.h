@@ -14,8 +14,8 @@
 
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
-#include "core/i18n/locale_provider.h"
-#include "core/router/route_access_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "navigation/router/route_access_provider.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_filters_provider.h"
 #include "data/fleet/fleet_providers.h"

@@ -7,13 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/fleet/fleet_screen_rig.h"
-#include "core/time/rtl_text.h"
-#include "fleet/mono_coords.h"
-#include "fleet/overview_labels.h"
-#include "fleet/status_chip.h"
-#include "fleet/truck_card_texts.h"
-#include "fleet/truck_link.h"
-#include "fleet/truck_row_card.h"
+#include "base/time/rtl_text.h"
+#include "features/fleet/mono_coords.h"
+#include "features/fleet/overview_labels.h"
+#include "features/fleet/status_chip.h"
+#include "features/fleet/truck_card_texts.h"
+#include "features/fleet/truck_link.h"
+#include "features/fleet/truck_row_card.h"
 
 using app::FleetGps;
 using app::FleetRow;

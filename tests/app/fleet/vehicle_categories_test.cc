@@ -7,9 +7,9 @@
 
 #include "app/data/shared_data_rig.h"
 #include "app/fleet/vehicle_file_rig.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/vehicle_categories/vehicle_category_providers.h"
-#include "fleet/vehicle_category_form.h"
+#include "features/fleet/vehicle_category_form.h"
 
 using app::VehicleCategory;
 using fw::Json;

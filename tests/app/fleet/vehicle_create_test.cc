@@ -8,7 +8,7 @@
 
 #include "app/fleet/vehicle_file_rig.h"
 #include "data/vehicle_categories/vehicle_category_providers.h"
-#include "fleet/vehicle_create_screen.h"
+#include "features/fleet/vehicle_create_screen.h"
 #include "ui/dropdown.h"
 #include "ui/text_field.h"
 

@@ -15,8 +15,8 @@
 #include "app/support/demo_start.h"
 #include "app/support/demo_walk.h"
 #include "components/locale_direction.h"
-#include "fleet/file_section_list.h"
-#include "fleet/vehicle_records_inspection_sheet.h"
+#include "features/fleet/file_section_list.h"
+#include "features/fleet/vehicle_records_inspection_sheet.h"
 #include "ui/dropdown.h"
 #include "ui/text_field.h"
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_failure.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
 #include "data/fleet/vehicle_file_repository.h"
 
 using app::DioVehicleFileRepository;

@@ -11,7 +11,7 @@
 #include "app/fleet/fleet_screen_rig.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
-#include "fleet/vehicle_file_screen.h"
+#include "features/fleet/vehicle_file_screen.h"
 
 // A window over a vehicle's file ("v/1" of "o1"): the fleet rig's sources and rights, and
 // the vehicle's lists and every write answered by the loopback backend. Each GET under the

@@ -9,7 +9,7 @@
 #include "app/fleet/vehicle_file_rig.h"
 #include "components/fleet_row_card.h"
 #include "components/load_more_row.h"
-#include "fleet/vehicle_records_inspection_sheet.h"
+#include "features/fleet/vehicle_records_inspection_sheet.h"
 #include "ui/dropdown.h"
 #include "ui/text_field.h"
 

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/i18n/locale_provider.h"
-#include "core/router/route_access_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "navigation/router/route_access_provider.h"
 #include "framework/ui/ui_test_support.h"
-#include "lab/production_quality_banner.h"
-#include "lab/qc_held_badge.h"
-#include "lab/qc_time_limit_chip.h"
+#include "features/lab/production_quality_banner.h"
+#include "features/lab/qc_held_badge.h"
+#include "features/lab/qc_time_limit_chip.h"
 
 namespace {
 

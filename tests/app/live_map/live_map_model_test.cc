@@ -1,8 +1,8 @@
 // The live map's derived values, its refresh cycle, camera, tap and panel rules.
 #include <gtest/gtest.h>
 
-#include "core/time/rtl_text.h"
-#include "live_map/live_map_model.h"
+#include "base/time/rtl_text.h"
+#include "features/live_map/live_map_model.h"
 
 using app::ApiVehicle;
 using app::VehicleLocation;

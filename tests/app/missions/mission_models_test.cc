@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/missions/mission.h"
 #include "data/missions/mission_filter.h"
 #include "data/missions/mission_lifecycle.h"
 #include "data/missions/mission_payloads.h"
-#include "missions/mission_labels.h"
+#include "features/missions/mission_labels.h"
 #include "support/zone_guard.h"
 
 namespace {

@@ -13,11 +13,11 @@
 
 #include <optional>
 
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "framework/ui/ui_test_support.h"
-#include "missions/mission_clock.h"
-#include "missions/mission_date_time_field.h"
-#include "missions/pick_mission_date_time.h"
+#include "features/missions/mission_clock.h"
+#include "features/missions/mission_date_time_field.h"
+#include "features/missions/pick_mission_date_time.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
-#include "missions/mission_create_sheet.h"
-#include "missions/missions_screen.h"
+#include "features/missions/mission_create_sheet.h"
+#include "features/missions/missions_screen.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <support/fake_secret_store.h>
 
-#include "core/session/session_storage.h"
-#include "notifications/alert_route.h"
-#include "notifications/renew_target.h"
+#include "base/session/session_storage.h"
+#include "features/notifications/alert_route.h"
+#include "features/notifications/renew_target.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <support/fake_secret_store.h>
 #include <support/loopback_server.h>
 
-#include "core/api/kavri_api.h"
-#include "core/session/session_storage.h"
-#include "notifications/app_function_handler.h"
-#include "notifications/notification_channels.h"
+#include "base/api/kavri_api.h"
+#include "base/session/session_storage.h"
+#include "features/notifications/app_function_handler.h"
+#include "features/notifications/notification_channels.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;

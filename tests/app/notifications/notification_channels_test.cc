@@ -5,13 +5,13 @@
 #include <support/fake_secret_store.h>
 #include <support/loopback_server.h>
 
-#include "core/api/kavri_api.h"
-#include "notifications/alert_tap.h"
-#include "notifications/call_push.h"
-#include "notifications/chat_alerts.h"
-#include "notifications/notification_channels.h"
-#include "notifications/push_notifications.h"
-#include "notifications/push_provider.h"
+#include "base/api/kavri_api.h"
+#include "features/notifications/alert_tap.h"
+#include "features/notifications/call_push.h"
+#include "features/notifications/chat_alerts.h"
+#include "features/notifications/notification_channels.h"
+#include "features/notifications/push_notifications.h"
+#include "features/notifications/push_provider.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;

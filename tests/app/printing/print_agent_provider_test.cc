@@ -5,7 +5,7 @@
 
 #include "app/support/auth_harness.h"
 #include "data/orgs/org_providers.h"
-#include "printing/desktop_print_agent_provider.h"
+#include "features/printing/desktop_print_agent_provider.h"
 
 using testsupport::LoopbackReply;
 

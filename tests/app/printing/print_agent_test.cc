@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/desktop_print_agent.h"
+#include "features/printing/desktop_print_agent.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/api/api_failure.h"
-#include "core/i18n/locale_provider.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
 #include "data/fixes/driver_tracker.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
-#include "privacy/driver_tracker_link.h"
-#include "privacy/tracking_consent_flow.h"
-#include "privacy/tracking_consent_providers.h"
+#include "features/privacy/driver_tracker_link.h"
+#include "features/privacy/tracking_consent_flow.h"
+#include "features/privacy/tracking_consent_providers.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/i18n/locale_provider.h"
-#include "core/i18n/tr.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
-#include "privacy/show_tracking_notice.h"
-#include "privacy/tracking_consent_gate.h"
-#include "privacy/tracking_consent_providers.h"
+#include "features/privacy/show_tracking_notice.h"
+#include "features/privacy/tracking_consent_gate.h"
+#include "features/privacy/tracking_consent_providers.h"
 
 using testsupport::LoopbackReply;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "privacy/notice_rules.h"
-#include "privacy/tracking_notice.h"
+#include "features/privacy/notice_rules.h"
+#include "features/privacy/tracking_notice.h"
 
 using fw::Json;
 

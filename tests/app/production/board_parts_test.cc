@@ -12,16 +12,16 @@
 
 #include "app/data/shared_data_rig.h"
 #include "app/production/board_rig.h"
-#include "core/i18n/locale_provider.h"
-#include "core/router/route_access_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "navigation/router/route_access_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "framework/ui/ui_test_support.h"
-#include "production/calendar_strip.h"
-#include "production/order_progress_bar.h"
-#include "production/progress_legend.h"
-#include "production/trip_card.h"
-#include "production/trip_quality_chips.h"
+#include "features/production/calendar_strip.h"
+#include "features/production/order_progress_bar.h"
+#include "features/production/progress_legend.h"
+#include "features/production/trip_card.h"
+#include "features/production/trip_quality_chips.h"
 
 using namespace shared_data;
 

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 #include "data/production/calendar_strip_days.h"
 #include "data/production/order_progress.h"
 #include "data/production/trip_card_rules.h"
-#include "production/progress_motion.h"
+#include "features/production/progress_motion.h"
 #include "support/zone_guard.h"
 
 namespace {

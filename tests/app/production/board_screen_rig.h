@@ -13,13 +13,13 @@
 
 #include "app/data/manual_clock.h"
 #include "app/data/shared_data_rig.h"
-#include "core/i18n/locale_provider.h"
-#include "core/router/route_access_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "navigation/router/route_access_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
-#include "production/production_board_hooks.h"
-#include "production/production_board_screen.h"
+#include "features/production/production_board_hooks.h"
+#include "features/production/production_board_screen.h"
 
 namespace board_screen_test {
 

@@ -8,7 +8,7 @@
 #include "app/production/board_screen_rig.h"
 #include "components/more_details.h"
 #include "data/production/production_board_rules.h"
-#include "production/embedded_section.h"
+#include "features/production/embedded_section.h"
 #include "support/zone_guard.h"
 #include "ui/action_button.h"
 #include "ui/date_picker.h"

@@ -17,11 +17,11 @@
 #include "app/data/shared_data_rig.h"
 #include "app/production/board_rig.h"
 #include "app/production/demo_shots.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
-#include "production/divert_sheet.h"
-#include "production/quick_bl_sheet.h"
+#include "features/production/divert_sheet.h"
+#include "features/production/quick_bl_sheet.h"
 
 using namespace shared_data;
 

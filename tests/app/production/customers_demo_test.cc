@@ -17,11 +17,11 @@
 #include "app/data/shared_data_rig.h"
 #include "app/production/demo_shots.h"
 #include "components/url_opener_provider.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
-#include "production/customer_history_screen.h"
-#include "production/planning_clients_screen.h"
+#include "features/production/customer_history_screen.h"
+#include "features/production/planning_clients_screen.h"
 
 using namespace shared_data;
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/theme/kavri_theme.h"
+#include "components/theme/kavri_theme.h"
 #include "framework/ui/ui_test_support.h"
 
 // With PRODUCTION_DEMO_SHOTS set to a directory, the production tests save the states a

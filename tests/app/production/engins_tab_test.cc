@@ -9,10 +9,10 @@
 
 #include "app/data/shared_data_rig.h"
 #include "app/production/plant_member.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/page_window.h"
-#include "production/engins_tab.h"
+#include "features/production/engins_tab.h"
 
 using shared_data::kOrg;
 using testsupport::LoopbackReply;

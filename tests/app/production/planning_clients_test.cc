@@ -18,13 +18,13 @@
 #include "app/data/shared_data_rig.h"
 #include "app/production/lazy_dividers.h"
 #include "components/url_opener_provider.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
-#include "production/customer_history_screen.h"
-#include "production/embedded_section.h"
-#include "production/lazy_rows.h"
-#include "production/planning_clients_screen.h"
+#include "features/production/customer_history_screen.h"
+#include "features/production/embedded_section.h"
+#include "features/production/lazy_rows.h"
+#include "features/production/planning_clients_screen.h"
 
 using namespace shared_data;
 

@@ -5,9 +5,9 @@
 #include <gtkmm/stack.h>
 
 #include "app/production/board_screen_rig.h"
-#include "production/planning_clients_screen.h"
-#include "production/planning_home_screen.h"
-#include "production/plant_screen.h"
+#include "features/production/planning_clients_screen.h"
+#include "features/production/planning_home_screen.h"
+#include "features/production/plant_screen.h"
 
 using board_screen_test::BoardScreenRig;
 using testsupport::LoopbackReply;

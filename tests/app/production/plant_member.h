@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/data/shared_data_rig.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 
 namespace plant_testing {

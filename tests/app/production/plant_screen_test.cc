@@ -13,13 +13,13 @@
 
 #include "app/data/shared_data_rig.h"
 #include "app/production/plant_member.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "framework/ui/page_window.h"
-#include "production/load_failed.h"
-#include "production/plant_screen.h"
-#include "production/silo_actions.h"
+#include "features/production/load_failed.h"
+#include "features/production/plant_screen.h"
+#include "features/production/silo_actions.h"
 
 using shared_data::kOrg;
 using testsupport::LoopbackReply;

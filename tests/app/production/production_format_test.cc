@@ -2,7 +2,7 @@
 // decimal point may follow the process locale.
 #include <gtest/gtest.h>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 #include "data/production/production_format.h"
 #include "support/locale_guard.h"
 

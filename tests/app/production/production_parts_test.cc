@@ -4,8 +4,8 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
-#include "production/embedded_section.h"
-#include "production/load_failed.h"
+#include "features/production/embedded_section.h"
+#include "features/production/load_failed.h"
 
 TEST(EmbeddedSection, OfIsTrueInsideTheMarkerAndFalseOutside) {
   Gtk::Box page(Gtk::ORIENTATION_VERTICAL);

@@ -9,7 +9,7 @@
 
 #include "app/data/shared_data_rig.h"
 #include "app/production/board_rig.h"
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/plant_customers.h"
 #include "data/production/production_providers.h"

@@ -17,11 +17,11 @@
 #include "app/production/board_rig.h"
 #include "app/production/demo_shots.h"
 #include "app/production/lazy_dividers.h"
-#include "concrete_trips/trip_media_picker.h"
+#include "features/concrete_trips/trip_media_picker.h"
 #include "data/production/stock_movements.h"
 #include "framework/ui/ui_test_support.h"
-#include "production/restock_dialog.h"
-#include "production/silo_history.h"
+#include "features/production/restock_dialog.h"
+#include "features/production/silo_history.h"
 
 using namespace shared_data;
 

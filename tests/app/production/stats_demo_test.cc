@@ -12,10 +12,10 @@
 #include "app/production/demo_shots.h"
 #include "data/production/stats_data.h"
 #include "framework/ui/ui_test_support.h"
-#include "production/bar_chart.h"
-#include "production/production_tab.h"
-#include "production/stats_ranking.h"
-#include "production/stats_table.h"
+#include "features/production/bar_chart.h"
+#include "features/production/production_tab.h"
+#include "features/production/stats_ranking.h"
+#include "features/production/stats_table.h"
 
 using namespace shared_data;
 

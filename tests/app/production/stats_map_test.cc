@@ -7,7 +7,7 @@
 #include "app/production/stats_rig.h"
 #include "data/production/production_format.h"
 #include "data/production/stats_map_rules.h"
-#include "production/stats_map.h"
+#include "features/production/stats_map.h"
 
 using stats_test::StatsRig;
 

@@ -14,10 +14,10 @@
 
 #include "app/production/board_rig.h"
 #include "components/map_tiles_provider.h"
-#include "core/router/router_provider.h"
+#include "navigation/router/router_provider.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "framework/ui/page_window.h"
-#include "production/stats_screen.h"
+#include "features/production/stats_screen.h"
 #include "support/map_test_support.h"
 
 // The statistics screen in a window over a loopback server: the organisation, the

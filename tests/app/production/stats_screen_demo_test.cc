@@ -8,7 +8,7 @@
 
 #include "app/production/demo_shots.h"
 #include "app/production/stats_rig.h"
-#include "production/stats_map.h"
+#include "features/production/stats_map.h"
 
 using stats_test::LoopbackReply;
 using stats_test::openedRangePicker;

@@ -8,9 +8,9 @@
 
 #include "app/production/stats_rig.h"
 #include "data/production/production_format.h"
-#include "production/load_failed.h"
-#include "production/stats_map.h"
-#include "production/stats_ranking.h"
+#include "features/production/load_failed.h"
+#include "features/production/stats_map.h"
+#include "features/production/stats_ranking.h"
 
 using stats_test::LoopbackReply;
 using stats_test::openedRangePicker;

@@ -5,7 +5,7 @@
 
 #include "app/production/demo_shots.h"
 #include "framework/ui/ui_test_support.h"
-#include "production/bar_chart.h"
+#include "features/production/bar_chart.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include "app/data/shared_data_rig.h"
 #include "app/support/demo_start.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/page_window.h"
-#include "printing/printing_provider.h"
+#include "features/printing/printing_provider.h"
 #include "rental_rig.h"
-#include "rentals/rental_note_pdf.h"
+#include "features/rentals/rental_note_pdf.h"
 
 namespace demo {
 

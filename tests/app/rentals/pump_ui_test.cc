@@ -21,14 +21,14 @@
 
 #include "app/data/shared_data_rig.h"
 #include "components/ops_chip.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/rentals/pump_bookings.h"
 #include "framework/ui/ui_test_support.h"
 #include "rental_rig.h"
-#include "rentals/pump_bookings_section.h"
-#include "rentals/pump_request_sheet.h"
-#include "rentals/rental_note_sheet.h"
+#include "features/rentals/pump_bookings_section.h"
+#include "features/rentals/pump_request_sheet.h"
+#include "features/rentals/rental_note_sheet.h"
 
 using namespace shared_data;
 

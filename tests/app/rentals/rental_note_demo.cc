@@ -17,13 +17,13 @@
 #include "app/support/demo_start.h"
 #include "app/support/demo_walk.h"
 #include "components/locale_direction.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "demo_rental_rig.h"
 #include "framework/ui/page_window.h"
-#include "printing/printing_provider.h"
-#include "rentals/rental_note_detail.h"
-#include "rentals/rental_note_pdf.h"
+#include "features/printing/printing_provider.h"
+#include "features/rentals/rental_note_detail.h"
+#include "features/rentals/rental_note_pdf.h"
 
 using namespace shared_data;
 

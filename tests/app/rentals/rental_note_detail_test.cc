@@ -17,13 +17,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
-#include "printing/printing_provider.h"
+#include "features/printing/printing_provider.h"
 #include "rental_rig.h"
-#include "rentals/rental_note_detail.h"
-#include "rentals/rental_note_pdf.h"
+#include "features/rentals/rental_note_detail.h"
+#include "features/rentals/rental_note_pdf.h"
 
 using namespace shared_data;
 

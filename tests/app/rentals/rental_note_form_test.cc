@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rentals/rental_note_form.h"
+#include "features/rentals/rental_note_form.h"
 
 namespace {
 

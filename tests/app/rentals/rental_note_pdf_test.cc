@@ -14,7 +14,7 @@
 
 #include <support/poppler_tools.h>
 
-#include "rentals/rental_note_pdf.h"
+#include "features/rentals/rental_note_pdf.h"
 
 using fw::Json;
 using testsupport::PdfFile;

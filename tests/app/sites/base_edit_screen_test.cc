@@ -11,7 +11,7 @@
 #include "app/sites/sites_screen_rig.h"
 #include "data/geofences/geofence_providers.h"
 #include "data/sync/store_providers.h"
-#include "sites/base_edit_screen.h"
+#include "features/sites/base_edit_screen.h"
 
 using testsupport::LoopbackReply;
 using testsupport::RecordedRequest;

@@ -7,7 +7,7 @@
 #include "app/sites/sites_screen_rig.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/tracking/location_providers.h"
-#include "sites/bases_screen.h"
+#include "features/sites/bases_screen.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_failure.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
 #include "data/geofences/geofence.h"
 #include "data/geofences/geofence_providers.h"
 #include "data/geofences/geofence_repository.h"

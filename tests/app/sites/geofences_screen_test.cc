@@ -8,16 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/geofences/geofence_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_providers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
-#include "sites/geofence_layers.h"
-#include "sites/geofence_sheet.h"
-#include "sites/geofences_screen.h"
+#include "features/sites/geofence_layers.h"
+#include "features/sites/geofence_sheet.h"
+#include "features/sites/geofences_screen.h"
 
 using app::Geofence;
 using app::GeofenceShape;

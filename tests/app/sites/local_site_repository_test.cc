@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/sites/local_site_repository.h"
 #include "data/sites/site_failure.h"
 #include "data/sync/outbox_table.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/sites/site_drafts.h"
-#include "sites/site_coords.h"
+#include "features/sites/site_coords.h"
 
 TEST(SiteCoords, PairsSplitAndSingleNumbersParse) {
   using Pair = std::optional<std::pair<std::string, std::string>>;

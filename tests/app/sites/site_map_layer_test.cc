@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "app/sites/sites_screen_rig.h"
-#include "sites/site_detail_sheets.h"
-#include "sites/site_map_layer.h"
-#include "sites/site_place_sheet.h"
+#include "features/sites/site_detail_sheets.h"
+#include "features/sites/site_map_layer.h"
+#include "features/sites/site_place_sheet.h"
 
 using fw::map::LatLng;
 using fw::map::PixelPoint;

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/site_pins/site_pins.h"
 #include "data/sites/dio_site_repository.h"
 #include "data/sites/site_failure.h"

@@ -12,9 +12,9 @@
 #include "app/sites/sites_screen_rig.h"
 #include "components/fleet_form_input.h"
 #include "components/map_picker_sheet.h"
-#include "sites/site_create_sheets.h"
-#include "sites/site_form.h"
-#include "sites/site_sheet_kit.h"
+#include "features/sites/site_create_sheets.h"
+#include "features/sites/site_form.h"
+#include "features/sites/site_sheet_kit.h"
 
 using sitestest::SitesRig;
 using testsupport::LoopbackReply;

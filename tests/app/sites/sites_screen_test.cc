@@ -6,10 +6,10 @@
 
 #include "app/sites/sites_screen_rig.h"
 #include "data/sites/site_circles.h"
-#include "sites/site_detail_sheets.h"
-#include "sites/site_search.h"
-#include "sites/site_sheet_kit.h"
-#include "sync/pending_badge.h"
+#include "features/sites/site_detail_sheets.h"
+#include "features/sites/site_search.h"
+#include "features/sites/site_sheet_kit.h"
+#include "features/sync/pending_badge.h"
 
 using sitestest::SitesRig;
 

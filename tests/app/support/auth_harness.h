@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "core/api/api_provider.h"
-#include "core/api/kavri_api.h"
-#include "core/auth/auth_provider.h"
-#include "core/auth/google/google_sign_in_provider.h"
-#include "core/platform/messenger_provider.h"
-#include "core/session/session_storage.h"
-#include "core/session/session_storage_provider.h"
+#include "base/api/api_provider.h"
+#include "base/api/kavri_api.h"
+#include "data/auth/auth_provider.h"
+#include "data/auth/google/google_sign_in_provider.h"
+#include "base/platform/messenger_provider.h"
+#include "base/session/session_storage.h"
+#include "base/session/session_storage_provider.h"
 
 namespace apptest {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/i18n/language.h"
-#include "core/theme/kavri_theme.h"
+#include "base/i18n/language.h"
+#include "components/theme/kavri_theme.h"
 
 namespace demo {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "sync/network_connectivity.h"
-#include "sync/window_resume.h"
+#include "features/sync/network_connectivity.h"
+#include "features/sync/window_resume.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 
 #include "app/data/local_store_fixture.h"
 #include "app/fixes/scripted_service.h"
-#include "core/api/api_provider.h"
-#include "core/auth/auth_provider.h"
-#include "core/platform/messenger_provider.h"
-#include "core/session/session_storage.h"
+#include "base/api/api_provider.h"
+#include "data/auth/auth_provider.h"
+#include "base/platform/messenger_provider.h"
+#include "base/session/session_storage.h"
 #include "data/fixes/driver_tracker.h"
 #include "data/fixes/fix_providers.h"
 #include "data/local/app_database.h"
@@ -32,8 +32,8 @@
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
 #include "data/sync/sync_providers.h"
-#include "sync/sync_coordinator_provider.h"
-#include "talk/media_upload_providers.h"
+#include "features/sync/sync_coordinator_provider.h"
+#include "features/talk/media_upload_providers.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;

@@ -9,7 +9,7 @@
 
 #include "app/data/manual_clock.h"
 #include "data/sync/broadcast_controller.h"
-#include "sync/sync_coordinator.h"
+#include "features/sync/sync_coordinator.h"
 
 using namespace std::chrono_literals;
 using sync_testing::ManualClock;

@@ -4,7 +4,7 @@
 #include <router/router.h>
 #include <state/state.h>
 
-#include "core/router/router_provider.h"
+#include "navigation/router/router_provider.h"
 
 namespace syncui {
 

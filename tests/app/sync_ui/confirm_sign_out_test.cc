@@ -8,11 +8,11 @@
 #include <gtkmm/button.h>
 
 #include "app/sync_ui/sync_ui_rig.h"
-#include "core/api/kavri_api.h"
-#include "core/auth/auth_provider.h"
+#include "base/api/kavri_api.h"
+#include "data/auth/auth_provider.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
-#include "sync/confirm_sign_out.h"
+#include "features/sync/confirm_sign_out.h"
 #include "ui/modal_layer.h"
 
 using namespace syncui;

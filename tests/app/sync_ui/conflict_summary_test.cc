@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sync/conflict_summary.h"
+#include "features/sync/conflict_summary.h"
 
 namespace {
 

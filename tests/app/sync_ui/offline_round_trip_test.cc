@@ -11,10 +11,10 @@
 #include "app/sync_ui/sync_ui_rig.h"
 #include "data/sync/local_store.h"
 #include "data/sync/sync_engine.h"
-#include "sync/conflict_card.h"
-#include "sync/pending_badge.h"
-#include "sync/sync_banner.h"
-#include "sync/sync_screen.h"
+#include "features/sync/conflict_card.h"
+#include "features/sync/pending_badge.h"
+#include "features/sync/sync_banner.h"
+#include "features/sync/sync_screen.h"
 
 using namespace syncui;
 

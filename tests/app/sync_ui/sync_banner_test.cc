@@ -13,8 +13,8 @@
 #include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
-#include "sync/pending_badge.h"
-#include "sync/sync_banner.h"
+#include "features/sync/pending_badge.h"
+#include "features/sync/sync_banner.h"
 
 using namespace syncui;
 

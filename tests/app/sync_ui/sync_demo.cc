@@ -20,10 +20,10 @@
 #include "data/sync/local_store.h"
 #include "data/sync/sync_engine.h"
 #include "framework/ui/ui_test_support.h"
-#include "sync/conflict_card.h"
-#include "sync/pending_badge.h"
-#include "sync/sync_banner.h"
-#include "sync/sync_screen.h"
+#include "features/sync/conflict_card.h"
+#include "features/sync/pending_badge.h"
+#include "features/sync/sync_banner.h"
+#include "features/sync/sync_screen.h"
 
 using namespace syncui;
 

@@ -17,9 +17,9 @@
 #include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
-#include "sync/conflict_card.h"
-#include "sync/sync_screen.h"
-#include "sync/sync_time_text.h"
+#include "features/sync/conflict_card.h"
+#include "features/sync/sync_screen.h"
+#include "features/sync/sync_time_text.h"
 
 using namespace syncui;
 

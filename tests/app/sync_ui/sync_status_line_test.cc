@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "sync/sync_status_line.h"
-#include "sync/sync_time_text.h"
+#include "features/sync/sync_status_line.h"
+#include "features/sync/sync_time_text.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <db/connection.h>
 #include <gtkmm/label.h>
 
-#include "core/api/api_provider.h"
-#include "core/api/kavri_api.h"
-#include "core/i18n/initial_language_provider.h"
-#include "core/i18n/locale_provider.h"
-#include "core/platform/messenger_provider.h"
+#include "base/api/api_provider.h"
+#include "base/api/kavri_api.h"
+#include "base/i18n/initial_language_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "base/platform/messenger_provider.h"
 #include "data/local/app_database.h"
 #include "data/local/row_tables.h"
 #include "data/orgs/org_providers.h"

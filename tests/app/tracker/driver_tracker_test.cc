@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/tracker/tracker_rig.h"
-#include "core/session/session_storage.h"
-#include "privacy/tracking_consent_flow.h"
+#include "base/session/session_storage.h"
+#include "features/privacy/tracking_consent_flow.h"
 
 using app::TrackingPhase;
 using testsupport::LoopbackReply;

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/fixes/driver_tracker.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/page_window.h"
-#include "privacy/driver_tracker_link.h"
-#include "tracking/driver_tracking_card.h"
+#include "features/privacy/driver_tracker_link.h"
+#include "features/tracking/driver_tracking_card.h"
 #include "ui/action_button.h"
 
 using app::DriverTrackingState;

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
-#include "core/api/api_failure.h"
+#include "base/api/api_failure.h"
 #include "data/driver_live/driver_live_providers.h"
 #include "data/orgs/org_providers.h"
-#include "privacy/driver_tracker_link.h"
+#include "features/privacy/driver_tracker_link.h"
 
 using namespace shared_data;
 using OrgKey = std::optional<std::string>;

@@ -9,7 +9,7 @@
 
 #include "components/vehicle_mini_map.h"
 #include "data/driver_live/driver_live_providers.h"
-#include "trips/driver_trail_card.h"
+#include "features/trips/driver_trail_card.h"
 #include "trips_rig.h"
 
 using namespace tripstest;

@@ -6,9 +6,9 @@
 
 #include "data/tracking/history_position.h"
 #include "data/tracking/route_history.h"
-#include "trips/trip_clock.h"
-#include "trips/trip_label_card.h"
-#include "trips/trip_texts.h"
+#include "features/trips/trip_clock.h"
+#include "features/trips/trip_label_card.h"
+#include "features/trips/trip_texts.h"
 
 using fw::Json;
 

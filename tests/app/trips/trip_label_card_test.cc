@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "trips/trip_label_card.h"
+#include "features/trips/trip_label_card.h"
 #include "trips_rig.h"
 
 using namespace tripstest;

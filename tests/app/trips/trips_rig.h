@@ -12,13 +12,13 @@
 
 #include "app/support/auth_harness.h"
 #include "components/map_tiles_provider.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 #include "support/map_test_support.h"
-#include "trips/trip_clock.h"
+#include "features/trips/trip_clock.h"
 
 // A window over a trips widget whose providers read a loopback backend: the member of
 // "o1" with the test's rights, the language, the organisation's zone, a fixed clock and

@@ -3,8 +3,8 @@
 #include <support/loopback_server.h>
 
 #include "app/updates/temp_folder.h"
-#include "updates/desktop_update_installer.h"
-#include "updates/update_install_exception.h"
+#include "features/updates/desktop_update_installer.h"
+#include "features/updates/update_install_exception.h"
 
 using testsupport::LoopbackServer;
 using updatetest::TempFolder;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "updates/update_install_exception.h"
-#include "updates/update_installer.h"
+#include "features/updates/update_install_exception.h"
+#include "features/updates/update_installer.h"
 
 namespace updatetest {
 

@@ -11,8 +11,8 @@
 #include "app/updates/fake_update_installer.h"
 #include "app/updates/temp_folder.h"
 #include "app/updates/update_test_keys.h"
-#include "updates/update_controller.h"
-#include "updates/update_install_exception.h"
+#include "features/updates/update_controller.h"
+#include "features/updates/update_install_exception.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;

@@ -7,8 +7,8 @@
 
 #include "app/updates/temp_folder.h"
 #include "app/updates/update_test_keys.h"
-#include "updates/update_rejected.h"
-#include "updates/update_service.h"
+#include "features/updates/update_rejected.h"
+#include "features/updates/update_service.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;

@@ -13,13 +13,13 @@
 #include "app/updates/fake_update_installer.h"
 #include "app/updates/temp_folder.h"
 #include "app/updates/update_test_keys.h"
-#include "core/i18n/locale_provider.h"
+#include "base/i18n/locale_provider.h"
 #include "data/device/app_version_info.h"
-#include "updates/mandatory_update_page.h"
-#include "updates/update_build_settings.h"
-#include "updates/update_controller_provider.h"
-#include "updates/update_gate.h"
-#include "updates/update_settings_tile.h"
+#include "features/updates/mandatory_update_page.h"
+#include "features/updates/update_build_settings.h"
+#include "features/updates/update_controller_provider.h"
+#include "features/updates/update_gate.h"
+#include "features/updates/update_settings_tile.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;

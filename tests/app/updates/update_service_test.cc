@@ -8,10 +8,10 @@
 
 #include "app/updates/temp_folder.h"
 #include "app/updates/update_test_keys.h"
-#include "updates/ed25519_update_verifier.h"
-#include "updates/update_files.h"
-#include "updates/update_rejected.h"
-#include "updates/update_service.h"
+#include "features/updates/ed25519_update_verifier.h"
+#include "features/updates/update_files.h"
+#include "features/updates/update_rejected.h"
+#include "features/updates/update_service.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;

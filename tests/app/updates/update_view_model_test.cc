@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "updates/update_view_model.h"
+#include "features/updates/update_view_model.h"
 
 namespace {
 

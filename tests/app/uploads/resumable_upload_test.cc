@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/api/api_failure.h"
-#include "uploads/resumable_upload.h"
+#include "base/api/api_failure.h"
+#include "features/uploads/resumable_upload.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;

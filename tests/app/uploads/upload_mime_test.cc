@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "uploads/upload_mime.h"
+#include "features/uploads/upload_mime.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a French locale, the checks of Save, and which fields an edit sends.
 #include <gtest/gtest.h>
 
-#include "fleet/vehicle_page/vehicle_edit_fields.h"
+#include "features/fleet/vehicle_page/vehicle_edit_fields.h"
 #include "support/locale_guard.h"
 
 using app::vehicle_edit::Input;

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/vehicle_page/vehicle_page_rig.h"
-#include "fleet/vehicle_page/vehicle_edit_sheet.h"
+#include "features/fleet/vehicle_page/vehicle_edit_sheet.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;

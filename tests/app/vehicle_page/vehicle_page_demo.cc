@@ -13,7 +13,7 @@
 #include "app/support/demo_walk.h"
 #include "app/vehicle_page/vehicle_page_rig.h"
 #include "components/locale_direction.h"
-#include "fleet/vehicle_page/vehicle_page_details.h"
+#include "features/fleet/vehicle_page/vehicle_page_details.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/gps/gps_providers.h"
-#include "fleet/status_chip.h"
-#include "fleet/vehicle_page/vehicle_detail_screen.h"
+#include "features/fleet/status_chip.h"
+#include "features/fleet/vehicle_page/vehicle_detail_screen.h"
 
 // A window over the page of "v1" of "o1": the driver file rig's vehicles, drivers and
 // rights, the phone positions and installations fixed by the test, no licences, the

@@ -10,7 +10,7 @@
 
 #include "data/gps/gps_installation.h"
 #include "data/vehicle_page/tracker_installation.h"
-#include "fleet/vehicle_page/vehicle_page_texts.h"
+#include "features/fleet/vehicle_page/vehicle_page_texts.h"
 #include "support/locale_guard.h"
 
 using fw::Json;

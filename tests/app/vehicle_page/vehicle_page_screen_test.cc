@@ -21,12 +21,12 @@
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/gps/gps_providers.h"
-#include "fleet/status_chip.h"
-#include "fleet/vehicle_page/vehicle_detail_screen.h"
-#include "fleet/vehicle_page/vehicle_driver_card.h"
-#include "fleet/vehicle_page/vehicle_driver_chooser.h"
-#include "fleet/vehicle_page/vehicle_edit_sheet_slot.h"
-#include "fleet/vehicle_page/vehicle_tracker_card.h"
+#include "features/fleet/status_chip.h"
+#include "features/fleet/vehicle_page/vehicle_detail_screen.h"
+#include "features/fleet/vehicle_page/vehicle_driver_card.h"
+#include "features/fleet/vehicle_page/vehicle_driver_chooser.h"
+#include "features/fleet/vehicle_page/vehicle_edit_sheet_slot.h"
+#include "features/fleet/vehicle_page/vehicle_tracker_card.h"
 #include "support/zone_guard.h"
 
 using fw::Json;

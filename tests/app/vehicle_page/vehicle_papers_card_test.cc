@@ -7,7 +7,7 @@
 #include <ui/modal_layer.h>
 
 #include "app/vehicle_page/vehicle_page_rig.h"
-#include "fleet/vehicle_page/paper_documents.h"
+#include "features/fleet/vehicle_page/paper_documents.h"
 
 using testsupport::LoopbackReply;
 using vehicletest::VehiclePageRig;

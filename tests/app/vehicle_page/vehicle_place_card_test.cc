@@ -15,7 +15,7 @@
 #include "data/places/place_providers.h"
 #include "data/production/plant_customers.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
-#include "fleet/vehicle_page/vehicle_place_card.h"
+#include "features/fleet/vehicle_page/vehicle_place_card.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;

@@ -1,6 +1,6 @@
-#include <core/theme/kavri_colors.h>
-#include <core/theme/kavri_theme.h>
-#include <core/theme/ops_dark.h>
+#include <components/theme/kavri_colors.h>
+#include <components/theme/kavri_theme.h>
+#include <components/theme/ops_dark.h>
 #include <gtest/gtest.h>
 #include <ui/bundled_fonts.h>
 #include <ui/card.h>

@@ -1,8 +1,8 @@
 // A small screen built from the component kit in the dark theme, to look at by eye:
 //   ui_kit_demo [--rtl] [--light] [--sheet] [--dialog] [--screenshot=FILE]
 // With --screenshot it saves the window as PNG once drawn and quits.
-#include <core/theme/kavri_theme.h>
-#include <core/theme/ops_dark.h>
+#include <components/theme/kavri_theme.h>
+#include <components/theme/ops_dark.h>
 #include <gtkmm.h>
 #include <ui/action_button.h>
 #include <ui/app_bar.h>

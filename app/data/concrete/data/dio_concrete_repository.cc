@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/api/kavri_api.h"
+#include "base/api/kavri_api.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/concrete/domain/plan_readers.h"
 #include "data/dispatch/draft_members.h"

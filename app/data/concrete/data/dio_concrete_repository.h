@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/api/guard_api.h"
+#include "base/api/guard_api.h"
 #include "data/concrete/domain/concrete_repository.h"
 #include "data/concrete/domain/delivery_failure.h"
 

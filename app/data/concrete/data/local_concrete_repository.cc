@@ -11,8 +11,8 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
-#include "core/api/api_failure.h"
-#include "core/time/iso_date_time.h"
+#include "base/api/api_failure.h"
+#include "base/time/iso_date_time.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_plan_rows.h"
 #include "data/concrete/domain/delivery_failure.h"

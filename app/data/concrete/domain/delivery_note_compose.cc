@@ -13,7 +13,7 @@
 #include <tuple>
 #include <utility>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 #include "data/concrete/domain/iso_instant.h"
 
 namespace app {

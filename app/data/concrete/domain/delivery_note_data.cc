@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/time/iso_date_time.h"
+#include "base/time/iso_date_time.h"
 #include "json/format_error.h"
 #include "json/json_lists.h"
 #include "json/json_members.h"

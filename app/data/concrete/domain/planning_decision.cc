@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "core/time/iso_date_time.h"
-#include "core/time/org_time.h"
+#include "base/time/iso_date_time.h"
+#include "base/time/org_time.h"
 #include "data/concrete/domain/iso_instant.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "data/concrete/domain/iso_instant.h"
-#include "core/time/org_time.h"
+#include "base/time/org_time.h"
 #include "json/json_members.h"
 #include "json/json_numbers.h"
 #include "text/letter_case.h"

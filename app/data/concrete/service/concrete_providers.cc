@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "core/api/api_provider.h"
-#include "core/auth/auth_provider.h"
+#include "base/api/api_provider.h"
+#include "data/auth/auth_provider.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_concrete_repository.h"
 #include "data/concrete/service/planning_rights.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/api/api_provider.h"
+#include "base/api/api_provider.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "core/api/api_provider.h"
-#include "core/api/guard_api.h"
-#include "core/api/kavri_api.h"
+#include "base/api/api_provider.h"
+#include "base/api/guard_api.h"
+#include "base/api/kavri_api.h"
 #include "data/concrete/data/local_delivery_note.h"
 #include "data/sync/store_providers.h"
 #include "data/wire/api_fetch.h"

@@ -6,9 +6,9 @@
 
 #include <utility>
 
-#include "core/api/api_provider.h"
-#include "core/api/guard_api.h"
-#include "core/api/kavri_api.h"
+#include "base/api/api_provider.h"
+#include "base/api/guard_api.h"
+#include "base/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
 
 std::size_t std::hash<app::TripMediaFileKey>::operator()(const app::TripMediaFileKey& key) const {

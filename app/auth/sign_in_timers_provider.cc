@@ -1,7 +1,0 @@
-#include "auth/sign_in_timers_provider.h"
-
-namespace app {
-
-const fw::Provider<OneShotTimers> signInTimersProvider([](fw::Ref&) { return mainLoopTimers(); });
-
-}  // namespace app

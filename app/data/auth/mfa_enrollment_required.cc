@@ -1,0 +1,18 @@
+#include "data/auth/mfa_enrollment_required.h"
+
+#include <nlohmann/json.hpp>
+
+#include "json/json_members.h"
+
+namespace app {
+
+std::optional<MfaEnrollmentRequired> MfaEnrollmentRequired::tryParse(const fw::Json& answer) {
+  if (!answer.is_object()) return std::nullopt;
+  auto required = answer.find("mfaEnrollmentRequired");
+  if (required == answer.end() || !required->is_boolean() || !required->get<bool>()) return std::nullopt;
+  auto token = fw::json::optionalString(answer, "enrollmentToken");
+  if (!token || token->empty()) return std::nullopt;
+  return MfaEnrollmentRequired{*token, fw::json::optionalString(answer, "reason")};
+}
+
+}  // namespace app

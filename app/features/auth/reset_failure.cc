@@ -1,0 +1,51 @@
+#include "features/auth/reset_failure.h"
+
+#include <glib.h>
+#include <http/http_exception.h>
+
+#include <memory>
+
+#include "base/api/api_failure.h"
+#include "data/auth/session_failure.h"
+#include "json/json_members.h"
+
+namespace app {
+
+namespace {
+
+bool namesTheToken(const fw::Json& body) {
+  const auto error = fw::json::optionalString(body, "error");
+  if (!error) return false;
+  std::unique_ptr<char, decltype(&g_free)> lowered(g_ascii_strdown(error->c_str(), -1), &g_free);
+  return std::string(lowered.get()).find("token") != std::string::npos;
+}
+
+bool refusesTheCode(int status, const fw::Json& body) {
+  if (status == 401 || status == 404 || status == 410) return true;
+  return status == 400 && namesTheToken(body);
+}
+
+ResetFailure ofAnswer(const fw::HttpException& failure) {
+  const int status = failure.statusCode().value_or(0);
+  const fw::Json body = failureBody(failure);
+  if (status == 429) return {"rateLimited", false};
+  if (auto weak = weakPasswordKey(body)) return {*weak, false};
+  if (refusesTheCode(status, body)) return {"resetErrExpired", true};
+  if (status >= 500) return {"authErrServer", false};
+  return {"resetErrSave", false};
+}
+
+}  // namespace
+
+ResetFailure resetFailureOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::HttpException& e) {
+    if (isConnectivityError(e)) return {"serverUnreachable", false};
+    return ofAnswer(e);
+  } catch (...) {
+    return {"resetErrSave", false};
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,304 @@
+#include "features/fleet/fleet_list_body.h"
+
+#include <async/spawn.h>
+#include <log/debug_log.h>
+#include <state/state.h>
+#include <ui/icon.h>
+#include <ui/lucide.h>
+
+#include <ui/release_child.h>
+#include <set>
+
+#include "data/auth/session_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "navigation/router/route_opening.h"
+#include "data/fleet/fleet_bases_provider.h"
+#include "data/fleet/fleet_filters_provider.h"
+#include "data/fleet/fleet_providers.h"
+#include "data/fleet/fleet_row.h"
+#include "data/fleet/paper_providers.h"
+#include "data/provider_future.h"
+#include "data/tracking/location_providers.h"
+#include "features/fleet/count_chip.h"
+#include "features/fleet/summary_tile.h"
+#include "features/fleet/truck_row_card.h"
+
+namespace app {
+
+namespace {
+
+namespace icons = fw::ui::lucide;
+
+constexpr const char* kLogPrefix = "fleet list";
+constexpr const char* kPapersToRenew = "/more/papers/renew";
+constexpr int kFloatingButtonRoom = 80;
+
+// Every child here is managed and made anew by the next build: released, not orphaned.
+void clearBox(Gtk::Box& box) { fw::ui::releaseChildren(box); }
+
+template <class T>
+std::optional<T> toggled(const std::optional<T>& current, T value) {
+  if (current == value) return std::nullopt;
+  return value;
+}
+
+// A label button: an optional glyph and a text.
+void fillButton(Gtk::Button& button, char32_t glyph, const Glib::ustring& text) {
+  if (button.get_child()) button.remove();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  row->pack_start(*Gtk::make_managed<fw::ui::Icon>(glyph), Gtk::PACK_SHRINK);
+  row->pack_start(*Gtk::make_managed<Gtk::Label>(text), Gtk::PACK_SHRINK);
+  button.add(*row);
+  row->show_all();
+}
+
+// "{n} of {total} trucks" filled.
+std::string shownOf(const std::string& text, int shown, int all) {
+  std::string out = fillCount(text, shown);
+  const std::string total = "{total}";
+  for (auto at = out.find(total); at != std::string::npos; at = out.find(total, at))
+    out.replace(at, total.size(), std::to_string(all));
+  return out;
+}
+
+}  // namespace
+
+FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& router, std::function<void()> clearAll)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      container_(container),
+      router_(router),
+      clearAll_(std::move(clearAll)),
+      ref_(container, [this] { build(); }) {
+  set_name("fleet-body");
+  refreshing_.set_name("fleet-refreshing");
+  strip_.set_homogeneous(true);
+  kindScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  kindScroller_.add(kindLine_);
+  stateScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  stateScroller_.add(stateLine_);
+  shown_.set_name("fleet-shown");
+  shown_.set_xalign(0.0f);
+  clear_.set_name("fleet-clear");
+  clear_.signal_clicked().connect([this] { clearAll_(); });
+  sort_.set_name("fleet-sort");
+  sort_.set_popover(sortMenu_);
+  sortEntries_.set_margin_top(6);
+  sortEntries_.set_margin_bottom(6);
+  sortMenu_.add(sortEntries_);
+  results_.pack_start(shown_, Gtk::PACK_EXPAND_WIDGET);
+  results_.pack_start(clear_, Gtk::PACK_SHRINK);
+  results_.pack_start(sort_, Gtk::PACK_SHRINK);
+  cards_.set_name("fleet-cards");
+  cards_.set_margin_bottom(kFloatingButtonRoom);
+  noMatch_.set_name("fleet-no-match");
+  noMatch_.set_valign(Gtk::ALIGN_CENTER);
+  noMatch_.set_vexpand(true);
+  noMatchText_.set_justify(Gtk::JUSTIFY_CENTER);
+  noMatchText_.set_line_wrap(true);
+  noMatchClear_.set_name("fleet-no-match-clear");
+  noMatchClear_.set_halign(Gtk::ALIGN_CENTER);
+  noMatchClear_.signal_clicked().connect([this] { clearAll_(); });
+  auto* noMatchIcon = Gtk::make_managed<fw::ui::Icon>(icons::filter);
+  noMatchIcon->get_style_context()->add_class("dim-label");
+  noMatchIcon->get_style_context()->add_class("icon-large");
+  noMatch_.pack_start(*noMatchIcon, Gtk::PACK_SHRINK);
+  noMatch_.pack_start(noMatchText_, Gtk::PACK_SHRINK);
+  noMatch_.pack_start(noMatchClear_, Gtk::PACK_SHRINK);
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&refreshing_, &strip_, &kindScroller_, &stateScroller_,
+                                                               &results_, &cards_, &noMatch_})
+    column_.pack_start(*part, Gtk::PACK_SHRINK);
+  column_.set_margin_start(16);
+  column_.set_margin_end(16);
+  column_.set_margin_top(12);
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_.set_vexpand(true);
+  scroller_.add(column_);
+  scroller_.signal_edge_overshot().connect(sigc::mem_fun(*this, &FleetListBody::onEdgeOvershot));
+  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  show_all_children();
+  refreshing_.set_no_show_all(true);
+  refreshing_.hide();
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&clear_, &cards_, &noMatch_})
+    part->set_no_show_all(true);
+}
+
+FleetListBody::~FleetListBody() = default;
+
+void FleetListBody::update(std::optional<std::string> orgId, std::vector<ApiVehicle> vehicles, std::string query) {
+  orgId_ = std::move(orgId);
+  vehicles_ = std::move(vehicles);
+  query_ = std::move(query);
+  ref_.rebuild();
+}
+
+void FleetListBody::setFilters(const FleetFilters& filters) {
+  container_.read(fleetFiltersProvider.notifier())->set(filters);
+}
+
+void FleetListBody::build() {
+  const std::string language = ref_.watch(localeProvider);
+  const auto locations = ref_.watch(fleetLocationsProvider(orgId_)).valueOrNull();
+  const auto summary = ref_.watch(fleetPapersSummaryProvider(orgId_)).valueOrNull().value_or(std::nullopt);
+  const FleetFilters filters = ref_.watch(fleetFiltersProvider);
+  const auto bases = ref_.watch(fleetBasesProvider(orgId_)).valueOrNull().value_or(std::vector<FleetBase>{});
+  const bool papersKnown = summary.has_value();
+  const bool hasBases = !bases.empty();
+
+  std::vector<FleetRow> rows;
+  rows.reserve(vehicles_.size());
+  for (const auto& vehicle : vehicles_)
+    rows.push_back(FleetRow::of(vehicle, bases, locations ? &*locations : nullptr, summary ? &*summary : nullptr));
+  const std::vector<FleetRow> visible = fleetVisible(rows, filters, papersKnown, query_);
+  const bool filtered =
+      !query_.empty() || filters.kind || filters.gps || filters.papers || filters.noDriver || filters.atBase;
+  auto countWith = [&](const FleetFilters& changed) { return fleetCount(rows, changed, papersKnown, query_); };
+
+  // The summary strip: counts over all rows, whatever the filters and the search.
+  clearBox(strip_);
+  auto tile = [&](const char* key, char32_t glyph, int count, const char* label, FleetTone tone, bool selected,
+                  std::function<void()> tap) {
+    auto* t = Gtk::make_managed<FleetSummaryTile>(key, glyph, count, tr(label, language), tone, selected);
+    t->signal_clicked().connect(std::move(tap));
+    strip_.pack_start(*t, Gtk::PACK_EXPAND_WIDGET);
+    t->show();
+  };
+  auto rowsWhere = [&](auto test) { return static_cast<int>(std::count_if(rows.begin(), rows.end(), test)); };
+  tile("fleet-sum-total", icons::truck, static_cast<int>(rows.size()), "flSumTrucks", FleetTone::blue, false,
+       [this, filters] { setFilters(filters.cleared()); });
+  tile("fleet-sum-connected", icons::radio, rowsWhere([](const FleetRow& r) { return r.gps == FleetGps::connected; }),
+       "flGpsConnected", FleetTone::green, filters.gps == FleetGps::connected,
+       [this, filters] { setFilters(filters.copy({.gps = toggled(filters.gps, FleetGps::connected)})); });
+  if (hasBases)
+    tile("fleet-sum-at-base", icons::house, rowsWhere([](const FleetRow& r) { return r.base.has_value(); }),
+         "baseAtBase", FleetTone::green, filters.atBase,
+         [this, filters] { setFilters(filters.copy({.atBase = !filters.atBase})); });
+  if (papersKnown) {
+    const int expired = rowsWhere([](const FleetRow& r) { return r.papers && r.papers->expired >= 1; });
+    std::function<void()> renew = routeTap(ref_, router_, kPapersToRenew);
+    tile("fleet-sum-expired", icons::calendar, expired, "flFilterExpired", expired ? FleetTone::red : FleetTone::grey,
+         filters.papers == FleetPapersFilter::expired, [this, filters, renew] {
+           if (renew)
+             renew();
+           else
+             setFilters(filters.copy({.papers = toggled(filters.papers, FleetPapersFilter::expired)}));
+         });
+  }
+
+  // The chips: each counts what the list would show once it is selected.
+  clearBox(kindLine_);
+  clearBox(stateLine_);
+  auto chip = [&](Gtk::Box& line, const std::string& key, const Glib::ustring& label, int count, bool selected,
+                  FleetTone tone, std::optional<char32_t> glyph, FleetFilters next) {
+    auto* c = Gtk::make_managed<FleetCountChip>(key, label, count, selected, tone, glyph);
+    c->signal_clicked().connect([this, next] { setFilters(next); });
+    line.pack_start(*c, Gtk::PACK_SHRINK);
+    c->show();
+  };
+  const FleetFilters anyKind = filters.copy({.kind = std::optional<FleetKind>()});
+  chip(kindLine_, "fleet-chip-kind-all", tr("flAll", language), countWith(anyKind), !filters.kind, FleetTone::blue,
+       std::nullopt, anyKind);
+  std::set<FleetKind> kinds;
+  for (const auto& r : rows) kinds.insert(r.kind);
+  if (filters.kind) kinds.insert(*filters.kind);
+  for (FleetKind kind : kinds) {
+    const FleetFilters only = filters.copy({.kind = kind});
+    chip(kindLine_, std::string("fleet-chip-kind-") + fleetKindName(kind), tr(fleetKindLabelKey(kind), language),
+         countWith(only), filters.kind == kind, FleetTone::blue, std::nullopt,
+         filters.copy({.kind = toggled(filters.kind, kind)}));
+  }
+  auto gpsChip = [&](FleetGps gps, const char* label, FleetTone tone, char32_t glyph) {
+    chip(stateLine_, std::string("fleet-chip-gps-") + fleetGpsName(gps), tr(label, language),
+         countWith(filters.copy({.gps = gps})), filters.gps == gps, tone, glyph,
+         filters.copy({.gps = toggled(filters.gps, gps)}));
+  };
+  gpsChip(FleetGps::connected, "flGpsConnected", FleetTone::green, icons::radio);
+  gpsChip(FleetGps::offline, "flGpsOffline", FleetTone::amber, icons::wifiOff);
+  gpsChip(FleetGps::none, "flGpsNone", FleetTone::grey, icons::mapPin);
+  if (papersKnown) {
+    auto paperChipOf = [&](FleetPapersFilter papers, const char* label, FleetTone tone, char32_t glyph) {
+      chip(stateLine_, std::string("fleet-chip-papers-") + fleetPapersFilterName(papers), tr(label, language),
+           countWith(filters.copy({.papers = papers})), filters.papers == papers, tone, glyph,
+           filters.copy({.papers = toggled(filters.papers, papers)}));
+    };
+    paperChipOf(FleetPapersFilter::expired, "flFilterExpired", FleetTone::red, icons::calendar);
+    paperChipOf(FleetPapersFilter::expiring, "flFilterExpiring", FleetTone::amber, icons::clock);
+    paperChipOf(FleetPapersFilter::missing, "flFilterMissing", FleetTone::grey, icons::circleHelp);
+    paperChipOf(FleetPapersFilter::ok, "flPapersOk", FleetTone::green, icons::circleCheck);
+  }
+  if (hasBases)
+    chip(stateLine_, "fleet-chip-at-base", tr("baseAtBase", language), countWith(filters.copy({.atBase = true})),
+         filters.atBase, FleetTone::green, icons::house, filters.copy({.atBase = !filters.atBase}));
+  chip(stateLine_, "fleet-chip-no-driver", tr("flNoDriver", language), countWith(filters.copy({.noDriver = true})),
+       filters.noDriver, FleetTone::grey, icons::user, filters.copy({.noDriver = !filters.noDriver}));
+
+  // The results bar.
+  const int all = static_cast<int>(rows.size());
+  shown_.set_text(filtered ? shownOf(tr("flShownOf", language), static_cast<int>(visible.size()), all)
+                           : fillCount(tr("flShownAll", language), all));
+  clear_.setLabel(tr("flClear", language));
+  clear_.set_visible(filtered);
+  const char* sortKey = filters.sort == FleetSort::name ? "flSortName" : "flSortAttention";
+  if (sort_.get_child()) sort_.remove();
+  auto* sortRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  sortRow->pack_start(*Gtk::make_managed<fw::ui::Icon>(icons::slidersHorizontal), Gtk::PACK_SHRINK);
+  sortRow->pack_start(*Gtk::make_managed<Gtk::Label>(tr(sortKey, language)), Gtk::PACK_SHRINK);
+  sort_.add(*sortRow);
+  sortRow->show_all();
+  clearBox(sortEntries_);
+  for (auto [sort, key, name] : {std::tuple{FleetSort::name, "flSortName", "fleet-sort-name"},
+                                 std::tuple{FleetSort::attention, "flSortAttention", "fleet-sort-attention"}}) {
+    auto* entry = Gtk::make_managed<Gtk::Button>();
+    entry->set_name(name);
+    entry->set_relief(Gtk::RELIEF_NONE);
+    fillButton(*entry, sort == filters.sort ? icons::check : icons::minus, tr(key, language));
+    entry->signal_clicked().connect([this, filters, chosen = sort] {
+      sortMenu_.popdown();
+      setFilters(filters.copy({.sort = chosen}));
+    });
+    sortEntries_.pack_start(*entry, Gtk::PACK_SHRINK);
+    entry->show();
+  }
+
+  // The cards, or the panel that says nothing matches.
+  clearBox(cards_);
+  const Glib::DateTime now = Glib::DateTime::create_now_utc();
+  for (const auto& row : visible) {
+    auto* card = Gtk::make_managed<TruckRowCard>(container_, ref_, router_, row, papersKnown, language, now);
+    cards_.pack_start(*card, Gtk::PACK_SHRINK);
+    card->show();
+  }
+  cards_.set_visible(!visible.empty());
+  noMatchText_.set_text(tr("flNoMatch", language));
+  noMatchClear_.setLabel(tr("flClear", language));
+  noMatch_.set_visible(visible.empty());
+  noMatch_.show_all_children();
+}
+
+void FleetListBody::onEdgeOvershot(Gtk::PositionType position) {
+  if (position != Gtk::POS_TOP || refreshingNow_) return;
+  refreshingNow_ = true;
+  refreshing_.show();
+  fw::spawn(runPulledRefresh(this, lifetime_.token(), orgId_), "fleet list pull: ");
+}
+
+fw::Task<void> FleetListBody::runPulledRefresh(FleetListBody* self, fw::LifetimeToken alive,
+                                               std::optional<std::string> orgId) {
+  co_await refresh(&self->container_, std::move(orgId));
+  if (!alive) co_return;
+  self->refreshingNow_ = false;
+  self->refreshing_.hide();
+}
+
+fw::Task<void> FleetListBody::refresh(fw::ProviderContainer* container, std::optional<std::string> orgId) {
+  container->invalidate(vehiclesProvider(orgId));
+  container->invalidate(fleetLocationsProvider(orgId));
+  container->invalidate(fleetPapersSummaryProvider(orgId));
+  try {
+    co_await awaitSettled(*container, vehiclesProvider(orgId));
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("the vehicles did not reload: ") + e.what());
+  }
+}
+
+}  // namespace app

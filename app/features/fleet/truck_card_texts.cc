@@ -1,0 +1,88 @@
+#include "features/fleet/truck_card_texts.h"
+
+#include <ui/lucide.h>
+
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+#include <json/json_text.h>
+#include <text/trimmed_text.h>
+#include "data/auth/session_failure.h"
+#include "base/i18n/tr.h"
+#include "base/time/iso_date_time.h"
+#include "base/time/rtl_text.h"
+
+namespace app {
+
+namespace {
+
+namespace icons = fw::ui::lucide;
+
+constexpr double kMovingKmh = 5;
+constexpr std::int64_t kMinute = 60LL * 1000000;
+
+std::string counted(const char* key, std::int64_t n, const std::string& language) {
+  return fillCount(tr(key, language), n);
+}
+
+std::string withDetail(const char* key, const std::string& detail, const std::string& language) {
+  return tr(key, language) + " · " + detail;
+}
+
+}  // namespace
+
+std::optional<std::string> sinceFix(const std::string& language, const std::string& fixTime,
+                                    const Glib::DateTime& now) {
+  const auto fix = parseIsoDateTime(fixTime);
+  if (!fix) return std::nullopt;
+  const std::int64_t minutes = now.difference(*fix) / kMinute;
+  if (minutes < 1) return tr("flAgoNow", language);
+  if (minutes < 60) return isolateLeftToRight(counted("flAgoMin", minutes, language));
+  const std::int64_t hours = minutes / 60;
+  if (hours < 48) return isolateLeftToRight(counted("flAgoHour", hours, language));
+  return isolateLeftToRight(counted("flAgoDay", hours / 24, language));
+}
+
+ChipLook gpsChipLook(const FleetRow& row, const std::string& language, const Glib::DateTime& now) {
+  switch (row.gps) {
+    case FleetGps::connected: {
+      const double speed = row.location ? row.location->speedKmh : 0;
+      if (speed > kMovingKmh) {
+        const std::string kmh =
+            isolateLeftToRight(counted("flKmh", fw::json::roundHalfAway(speed).value_or(0), language));
+        return {icons::truck, withDetail("flGpsConnected", kmh, language), FleetTone::green};
+      }
+      return {icons::radio, tr("flGpsConnected", language), FleetTone::green};
+    }
+    case FleetGps::offline: {
+      const std::string fixTime = row.location ? row.location->fixTime : std::string();
+      const auto age = fixTime.empty() ? std::nullopt : sinceFix(language, fixTime, now);
+      return {icons::wifiOff, age ? withDetail("flGpsOffline", *age, language) : tr("flGpsOffline", language),
+              FleetTone::amber};
+    }
+    case FleetGps::none:
+      return {icons::mapPin, tr("flGpsNone", language), FleetTone::grey};
+    case FleetGps::unknown:
+      break;
+  }
+  return {icons::locateFixed, tr("vehOvTracker", language), FleetTone::grey};
+}
+
+std::optional<ChipLook> papersChipLook(const FleetRow& row, bool papersKnown, const std::string& language) {
+  if (!papersKnown || !row.papers) return std::nullopt;
+  const VehiclePapersStatus& p = *row.papers;
+  if (p.worst == "expired")
+    return ChipLook{icons::calendar, counted("flPapersExpiredN", p.expired, language), FleetTone::red};
+  if (p.worst == "missing")
+    return ChipLook{icons::circleHelp, counted("flPapersMissingN", p.missing, language), FleetTone::grey};
+  if (p.worst == "expiring")
+    return ChipLook{icons::clock, counted("flPapersExpiringN", p.expiring, language), FleetTone::amber};
+  return ChipLook{icons::circleCheck, tr("flPapersOk", language), FleetTone::green};
+}
+
+ChipLook driverChipLook(const FleetRow& row, const std::string& language) {
+  if (!row.vehicle.driver) return {icons::user, tr("flNoDriver", language), FleetTone::grey};
+  const std::string name = fw::trimmedText(row.vehicle.driver->name);
+  return {icons::user, name.empty() ? std::string("—") : name, FleetTone::blue};
+}
+
+}  // namespace app

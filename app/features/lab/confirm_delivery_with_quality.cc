@@ -1,0 +1,152 @@
+#include "features/lab/confirm_delivery_with_quality.h"
+
+#include <http/http_body.h>
+#include <http/http_request.h>
+#include <http/url_encoding.h>
+#include <log/debug_log.h>
+#include <state/state.h>
+#include <text/trimmed_text.h>
+#include <ui/window_host.h>
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <utility>
+
+#include "features/concrete_trips/assignment_reason_dialog.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "data/concrete/domain/delivery_failure.h"
+#include "data/wire/api_fetch.h"
+#include "features/lab/delivery_outcome_entry.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kLogPrefix = "delivery confirmation: ";
+
+std::string replaced(std::string text, std::string_view placeholder, const std::string& value) {
+  const std::size_t at = text.find(placeholder);
+  if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+  return text;
+}
+
+std::string minutesText(std::optional<std::int64_t> minutes) { return minutes ? std::to_string(*minutes) : "—"; }
+
+// The readable message of a failure, when it has one.
+std::optional<std::string> readableMessage(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const DeliveryFailure& refused) {
+    if (refused.message && !refused.message->empty()) return refused.message;
+  } catch (const ApiFailure& refused) {
+    if (refused.message() && !refused.message()->empty()) return refused.message();
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+void say(Gtk::Widget& context, const std::string& text) {
+  if (auto* host = fw::ui::WindowHost::of(context)) host->snackBars().showMessage(text);
+}
+
+// The lab's confirmation with the override reason; a refusal comes back as the HTTP
+// client raised it, read by guardApi's ApiFailure.
+fw::Task<void> confirmWithReason(std::shared_ptr<KavriApi> api, std::string tripId, double volume,
+                                 std::optional<std::string> notes, std::string reason) {
+  fw::Json body = fw::Json::object();
+  body["deliveredVolumeM3"] = volume;
+  if (notes && !fw::trimmedText(*notes).empty()) body["notes"] = fw::trimmedText(*notes);
+  body["timeLimitOverrideReason"] = reason;
+  fw::HttpRequest request =
+      fw::HttpRequest::post("/concrete-trips/" + fw::pathSegment(tripId) + "/confirm", fw::HttpBody::json(body));
+  try {
+    fw::Task<void> sending = wire::fetchNothing(std::move(api), std::move(request));
+    co_await std::move(sending);
+  } catch (const fw::HttpException& error) {
+    throw ApiFailure::fromHttpError(error);
+  }
+}
+
+fw::Task<bool> confirm(Gtk::Widget* context, fw::ProviderContainer* container, fw::LifetimeToken alive,
+                       std::function<fw::Task<TripWriteResult>()> confirmWrite, std::optional<std::string> notes,
+                       std::string tripId, double deliveredVolumeM3, double outcomeVolumeM3) {
+  const std::string language = container->read(localeProvider);
+  std::exception_ptr failure;
+  try {
+    fw::Task<TripWriteResult> writing = confirmWrite();
+    co_await std::move(writing);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    std::optional<DeliveryFailure> timeLimit;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const DeliveryFailure& refused) {
+      if (refused.error == "time_limit_exceeded") timeLimit = refused;
+    } catch (...) {
+    }
+    fw::debugLog(kLogPrefix, timeLimit ? "over the discharge time limit" : "the confirmation failed");
+    if (!alive) co_return false;
+    if (!timeLimit) {
+      say(*context, readableMessage(failure).value_or(tr("qcSaveFailed", language)));
+      co_return false;
+    }
+    ReasonDialogProps props;
+    props.key = "qc-time-limit";
+    props.title = tr("qcTimeLimitTitle", language);
+    props.body = timeLimitBody(language, timeLimit->elapsedMinutes, timeLimit->limitMinutes);
+    props.fieldLabel = tr("qcTimeLimitReason", language);
+    props.saveLabel = tr("planConfirm", language);
+    props.cancelLabel = tr("cancel", language);
+    props.minimum = 10;
+    props.maximum = 500;
+    props.language = language;
+    fw::Task<std::optional<std::string>> asking = askReason(*context, std::move(props));
+    const std::optional<std::string> reason = co_await std::move(asking);
+    if (!alive || !reason) co_return false;
+    std::exception_ptr again;
+    try {
+      fw::Task<void> sending =
+          confirmWithReason(container->read(apiProvider), tripId, deliveredVolumeM3, notes, *reason);
+      co_await std::move(sending);
+    } catch (...) {
+      again = std::current_exception();
+    }
+    if (again) {
+      fw::debugLog(kLogPrefix, "the confirmation with a reason failed");
+      if (alive) say(*context, readableMessage(again).value_or(tr("qcSaveFailed", language)));
+      co_return false;
+    }
+    if (!alive) co_return true;
+  }
+  say(*context, tr("qcConfirmed", language));
+  if (const DeliveryOutcomeOpener opener = container->read(deliveryOutcomeSheetProvider)) {
+    fw::Task<bool> recording = opener(*context, *container, tripId, outcomeVolumeM3);
+    co_await std::move(recording);
+  }
+  co_return true;
+}
+
+}  // namespace
+
+std::string timeLimitBody(const std::string& language, std::optional<std::int64_t> elapsedMinutes,
+                          std::optional<std::int64_t> limitMinutes) {
+  return replaced(replaced(tr("qcTimeLimitBody", language), "{elapsed}", minutesText(elapsedMinutes)), "{limit}",
+                  minutesText(limitMinutes));
+}
+
+fw::Task<bool> confirmDeliveryWithQuality(Gtk::Widget& context, fw::ProviderContainer& container,
+                                          fw::LifetimeToken alive,
+                                          std::function<fw::Task<TripWriteResult>()> confirmWrite,
+                                          std::optional<std::string> notes, std::string tripId,
+                                          double deliveredVolumeM3, double outcomeVolumeM3) {
+  return confirm(&context, &container, std::move(alive), std::move(confirmWrite), std::move(notes), std::move(tripId),
+                 deliveredVolumeM3, outcomeVolumeM3);
+}
+
+}  // namespace app

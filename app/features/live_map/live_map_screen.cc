@@ -1,0 +1,655 @@
+#include "features/live_map/live_map_screen.h"
+
+#include <async/spawn.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separatormenuitem.h>
+#include <map/lat_lng_bounds.h>
+#include <router/router.h>
+#include <state/state.h>
+#include <ui/icon.h>
+#include <ui/lucide.h>
+#include <ui/modal_layer.h>
+#include <ui/release_child.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/base_map_layers.h"
+#include "components/btp_chip.h"
+#include "components/call_button.h"
+#include "components/fixed_style.h"
+#include "components/live_error.h"
+#include "components/live_loading.h"
+#include "components/map_address_line.h"
+#include "components/map_attribution.h"
+#include "components/map_icon_button.h"
+#include "components/map_tile_sources.h"
+#include "components/map_tiles_provider.h"
+#include "components/open_in_google_maps_button.h"
+#include "components/pulse_phase.h"
+#include "components/show_ops_sheet.h"
+#include "components/site_circles_layer_provider.h"
+#include "components/vehicle_map_pin.h"
+#include "components/vehicle_map_pin_images.h"
+#include "components/vehicle_type_glyph.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
+#include "data/driver_live/driver_live_providers.h"
+#include "data/fleet/fleet_bases_provider.h"
+#include "data/fleet/fleet_providers.h"
+#include "data/fleet/truck_driver_contact.h"
+#include "data/geofences/geofence_providers.h"
+#include "data/orgs/org_providers.h"
+#include "data/places/place_providers.h"
+#include "data/sites/map_site_providers.h"
+#include "data/sync/store_providers.h"
+#include "data/tracking/location_providers.h"
+#include "features/fleet/mono_coords.h"
+#include "features/live_map/live_map_timers.h"
+#include "features/live_map/live_map_widgets.h"
+#include "features/live_map/truck_picker_sheet.h"
+#include "features/sites/geofence_layers.h"
+#include "features/sites/geofence_sheet.h"
+#include "features/sites/site_detail_sheets.h"
+#include "features/sites/site_map_layer.h"
+#include "features/sites/site_place_sheet.h"
+#include "features/sites/site_sheet_kit.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::chrono::seconds kTick{1};
+constexpr VehicleType kTypes[] = {VehicleType::mixer,  VehicleType::pump,    VehicleType::dump, VehicleType::cargo,
+                                  VehicleType::tanker, VehicleType::service, VehicleType::car,  VehicleType::other};
+constexpr const char* kTypeNames[] = {"mixer", "pump", "dump", "cargo", "tanker", "service", "car", "other"};
+
+constexpr char kLightBoxCss[] =
+    "label { color: #0B1730; background-color: rgba(255,255,255,0.9); border-radius: 6px; padding: 2px 6px; "
+    "font-size: 11px; }";
+constexpr char kPillCss[] =
+    "label { color: white; background-color: #0B1730; border-radius: 12px; padding: 4px 10px; }";
+
+fw::map::MapMarker poiMarker(const Poi& poi, std::function<void()> onTap) {
+  fw::map::MapMarker marker;
+  marker.id = "poi-" + poi.id;
+  marker.position = {poi.latitude, poi.longitude};
+  marker.size = {48, 48};
+  marker.label = poi.name.empty() ? poi.id : poi.name;
+  marker.onTap = std::move(onTap);
+  marker.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
+    const double cx = box.width / 2, cy = box.height / 2;
+    cr->begin_new_path();  // a layer below may leave its current point (after a text)
+    cr->arc(cx, cy, 17, 0, 2 * M_PI);
+    cr->set_source_rgb(0x0B / 255.0, 0x17 / 255.0, 0x30 / 255.0);
+    cr->fill_preserve();
+    cr->set_source_rgb(1, 1, 1);
+    cr->set_line_width(2);
+    cr->stroke();
+    cr->arc(cx, cy, 6, 0, 2 * M_PI);
+    cr->fill();
+  };
+  return marker;
+}
+
+// A phone is a white disc with its ring (red when far from its truck) and the phone glyph
+// above it, grey when stale and orange otherwise.
+void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& phone) {
+  const std::string label = phone.driver.name.empty() ? phone.driver.driverId : phone.driver.name;
+  fw::map::MapMarker disc;
+  disc.id = "phone-" + phone.driver.driverId;
+  disc.position = {phone.driver.latitude, phone.driver.longitude};
+  disc.size = {48, 48};
+  disc.label = label;
+  disc.draw = [far = phone.far](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
+    cr->begin_new_path();
+    cr->arc(box.width / 2, box.height / 2, 20, 0, 2 * M_PI);
+    cr->set_source_rgba(1, 1, 1, 0.9);
+    cr->fill_preserve();
+    if (far) {
+      cr->set_source_rgb(0xDC / 255.0, 0x35 / 255.0, 0x45 / 255.0);
+      cr->set_line_width(2);
+      cr->stroke();
+    } else {
+      cr->begin_new_path();
+    }
+  };
+  out.push_back(disc);
+  fw::map::MapMarker glyph = disc;
+  glyph.id = "phone-icon-" + phone.driver.driverId;
+  glyph.draw = {};
+  glyph.glyph = fw::ui::lucide::phone;
+  glyph.glyphSize = 30;
+  glyph.glyphColor = fw::map::Rgba::hex(phone.driver.stale ? 0x6B7280 : 0xF79527);
+  out.push_back(glyph);
+  if (phone.far) {
+    fw::map::MapMarker warning = disc;
+    warning.id = "phone-far-" + phone.driver.driverId;
+    warning.draw = {};
+    warning.size = {16, 16};
+    // Centred 18 px right of and above the disc's centre: on its top right.
+    warning.anchor = {-10.0 / 16, 26.0 / 16};
+    warning.glyph = fw::ui::lucide::triangleAlert;
+    warning.glyphSize = 16;
+    warning.glyphColor = fw::map::Rgba::hex(0xDC3545);
+    out.push_back(warning);
+  } else if (!phone.driver.stale) {
+    fw::map::MapMarker pulse = disc;
+    pulse.id = "phone-pulse-" + phone.driver.driverId;
+    pulse.animated = true;
+    pulse.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
+      const PulsePhase phase = PulsePhase::at(static_cast<double>(g_get_monotonic_time()) / 1000.0);
+      cr->begin_new_path();
+      cr->arc(box.width - 7, 7, 5 * phase.scale, 0, 2 * M_PI);
+      cr->set_source_rgba(0xF7 / 255.0, 0x95 / 255.0, 0x27 / 255.0, phase.opacity);
+      cr->fill();
+    };
+    out.push_back(pulse);
+  }
+}
+
+}  // namespace
+
+LiveMapScreen::LiveMapScreen(fw::ProviderContainer& container, fw::Router& router, std::string vehicle)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      container_(container),
+      router_(router),
+      bar_("live-map-bar", tr("mapTitle", container.read(localeProvider)),
+           tr("routeBack", container.read(localeProvider))),
+      bell_(container),
+      offline_(container),
+      stale_(container, ""),
+      ref_(container, [this] { build(); }) {
+  set_name("live-map-screen");
+  bar_.showBack(false);
+  bar_.addAction(bell_);
+  mapTab_.set_name("live-map-tab-map");
+  listTab_.set_name("live-map-tab-list");
+  switch_.get_style_context()->add_class("linked");
+  switch_.set_halign(Gtk::ALIGN_CENTER);
+  switch_.pack_start(mapTab_, Gtk::PACK_SHRINK);
+  switch_.pack_start(listTab_, Gtk::PACK_SHRINK);
+  mapTab_.signal_clicked().connect([this] {
+    if (mapTab_.get_active() == listView_) showList(false);
+  });
+  listTab_.signal_clicked().connect([this] {
+    if (listTab_.get_active() != listView_) showList(true);
+  });
+  bar_.setBottom(switch_);
+  slot_.set_vexpand(true);
+  pack_start(bar_, Gtk::PACK_SHRINK);
+  pack_start(offline_, Gtk::PACK_SHRINK);
+  pack_start(stale_, Gtk::PACK_SHRINK);
+  pack_start(slot_, Gtk::PACK_EXPAND_WIDGET);
+  show_all_children();
+  stale_.set_no_show_all(true);
+  stale_.hide();
+  vehicle_ = vehicle;
+  focus(vehicle);
+  armTick();
+  ref_.rebuild();
+}
+
+LiveMapScreen::~LiveMapScreen() { tick_ = {}; }
+
+void LiveMapScreen::setVehicle(const std::string& vehicle) {
+  if (vehicle == vehicle_) return;
+  vehicle_ = vehicle;
+  focus(vehicle);
+  ref_.rebuild();
+}
+
+void LiveMapScreen::focus(const std::string& id) {
+  if (id.empty()) return;
+  pendingFocusId_ = id;
+  selectedId_ = id;
+  listView_ = false;
+  autoFitDone_ = true;
+}
+
+void LiveMapScreen::armTick() {
+  tick_ = container_.read(liveMapTimersProvider)(kTick, [this] { tick(); });
+}
+
+void LiveMapScreen::tick() {
+  const RefreshCycle::Step step = cycle_.tick();
+  armTick();
+  if (step.positions) {
+    const auto orgId = container_.read(effectiveOrgIdProvider);
+    if (step.vehicles) container_.invalidate(vehiclesProvider(orgId));
+    container_.invalidate(fleetLocationsProvider(orgId));
+    container_.invalidate(driverLiveProvider(orgId));
+  }
+  updateCountdowns();
+}
+
+void LiveMapScreen::updateCountdowns() {
+  const std::string text = countdownText(cycle_.countdown(), container_.read(localeProvider));
+  for (Gtk::Label* label : countdowns_) label->set_text(text);
+}
+
+// The map is the screen's own and may go into the next content; every other view here is
+// managed and made anew, so it is released.
+void LiveMapScreen::setContent(Gtk::Widget* content) {
+  if (map_)
+    if (auto* parent = map_->get_parent(); parent && parent != content) parent->remove(*map_);
+  for (Gtk::Widget* child : slot_.get_children())
+    if (child != content) fw::ui::releaseChild(slot_, *child);
+  if (!content) return;
+  slot_.pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
+  content->show_all();
+}
+
+void LiveMapScreen::showList(bool list) {
+  listView_ = list;
+  if (list) mapReady_ = false;
+  ref_.rebuild();
+}
+
+void LiveMapScreen::buildLocked(const std::string& language) {
+  shownMap_ = false;
+  map_.reset();
+  auto* locked = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  locked->set_name("live-map-locked");
+  locked->set_valign(Gtk::ALIGN_CENTER);
+  auto* lock = Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::lock);
+  lock->get_style_context()->add_class("icon-large");
+  locked->pack_start(*lock, Gtk::PACK_SHRINK);
+  auto* title = liveMapLabel("live-map-no-permission", tr("mapNoPermission", language));
+  title->set_xalign(0.5);
+  title->get_style_context()->add_class("title-medium");
+  auto* desc = liveMapLabel("live-map-no-permission-desc", tr("mapNoPermissionDesc", language));
+  desc->set_xalign(0.5);
+  locked->pack_start(*title, Gtk::PACK_SHRINK);
+  locked->pack_start(*desc, Gtk::PACK_SHRINK);
+  setContent(locked);
+}
+
+void LiveMapScreen::build() {
+  ++builds_;
+  countdowns_.clear();
+  const std::string language = ref_.watch(localeProvider);
+  bar_.setTitle(tr("mapTitle", language));
+  mapTab_.set_label(tr("tabMap", language));
+  listTab_.set_label(tr("mapViewList", language));
+  const bool mayRead = ref_.watch(hasOrgPermissionProvider("gps.live.read")) ||
+                       ref_.watch(hasOrgPermissionProvider("gps.live.read_assigned"));
+  if (!mayRead) {
+    switch_.hide();
+    bell_.hide();
+    offline_.hide();
+    stale_.hide();
+    buildLocked(language);
+    return;
+  }
+  switch_.show();
+  bell_.show();
+  offline_.show();
+  mapTab_.set_active(!listView_);
+  listTab_.set_active(listView_);
+
+  const auto orgId = ref_.watch(effectiveOrgIdProvider);
+  const auto vehicles = ref_.watch(vehiclesProvider(orgId));
+  const auto locations = ref_.watch(fleetLocationsProvider(orgId));
+  all_ = vehicles.valueOrNull().value_or(std::vector<ApiVehicle>{});
+  locations_ = locations.valueOrNull().value_or(std::map<std::string, VehicleLocation>{});
+  view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+  const bool phonesAllowed = ref_.watch(hasOrgPermissionProvider("gps.drivers.live.read"));
+
+  if (pendingFocusId_) {
+    const auto found = std::find_if(view_.located.begin(), view_.located.end(),
+                                    [&](const LocatedTruck& e) { return e.vehicle.id == *pendingFocusId_; });
+    if (found != view_.located.end()) {
+      const fw::map::LatLng to = found->position();
+      selectedId_ = *pendingFocusId_;
+      pendingFocusId_.reset();
+      cameraCenter_ = to;
+      cameraZoom_ = kFocusZoom;
+      view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+      // A map not ready yet takes the camera now and keeps it for its first size.
+      if (map_ && !mapReady_) map_->moveTo(to, kFocusZoom);
+      if (map_ && mapReady_)
+        Glib::signal_idle().connect_once(sigc::track_obj(
+            [this, to] {
+              if (map_) map_->moveTo(to, kFocusZoom);
+            },
+            *this));
+    }
+  }
+  stale_.set_visible((vehicles.hasError() || locations.hasError()) && !view_.located.empty());
+
+  if (!vehicles.valueOrNull() && !vehicles.hasError()) {
+    shownMap_ = false;
+    map_.reset();
+    auto* loading = Gtk::make_managed<LiveLoading>(container_);
+    loading->set_name("live-map-loading");
+    setContent(loading);
+    return;
+  }
+  if (vehicles.hasError() && all_.empty()) {
+    shownMap_ = false;
+    map_.reset();
+    auto* error = Gtk::make_managed<LiveError>(container_, [this, orgId] {
+      container_.invalidate(vehiclesProvider(orgId));
+      container_.invalidate(fleetLocationsProvider(orgId));
+    });
+    error->set_name("live-map-error");
+    setContent(error);
+    return;
+  }
+  if (listView_) {
+    shownMap_ = false;
+    map_.reset();
+    setContent(buildList(language, ref_.watch(orgTimezoneProvider)));
+    updateCountdowns();
+    return;
+  }
+  setContent(buildMap(language, phonesAllowed));
+  updateCountdowns();
+  if (mapReady_ && !autoFitDone_ && !view_.livePoints.empty())
+    Glib::signal_idle().connect_once(sigc::mem_fun(*this, &LiveMapScreen::maybeAutoFit));
+}
+
+Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAllowed) {
+  if (!shownMap_ || !map_) {
+    shownMap_ = true;
+    mapReady_ = false;
+    map_ = std::make_unique<fw::map::MapView>();
+    map_->set_name("live-map-view");
+    const InitialCamera camera = initialCamera(cameraCenter_, cameraZoom_, view_.livePoints);
+    map_->moveTo(camera.center, camera.zoom);
+    if (camera.fit)
+      if (auto bounds = fw::map::LatLngBounds::around(view_.livePoints))
+        map_->fitBounds(*bounds, {kFitInsets, 0, kFocusZoom});
+    map_->signalCameraChanged().connect([this](const fw::map::MapCamera& c) {
+      cameraCenter_ = c.center();
+      cameraZoom_ = c.zoom();
+    });
+    // The initial camera covers the trucks only when it was made from them: a map made
+    // before the first positions came still owes its fit.
+    const bool coversTrucks = !cameraCenter_ && !view_.livePoints.empty();
+    map_->signalReady().connect([this, coversTrucks] {
+      mapReady_ = true;
+      if (coversTrucks) autoFitDone_ = true;
+      maybeAutoFit();
+    });
+    map_->signalTap().connect([this](fw::map::LatLng) {
+      if (selectedId_) {
+        selectedId_.reset();
+        ref_.rebuild();
+      }
+    });
+    pinImages_ = std::make_shared<VehicleMapPinImages>();
+    poiLayer_ = std::make_shared<fw::map::MarkerLayer>();
+    truckLayer_ = std::make_shared<fw::map::MarkerLayer>();
+    phoneLayer_ = std::make_shared<fw::map::MarkerLayer>();
+  }
+  updateMapLayers(language, phonesAllowed);
+
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  if (auto* parent = map_->get_parent()) parent->remove(*map_);
+  overlay->add(*map_);
+
+  // Top left: the countdown, the two chips and the source legend.
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  column->set_halign(Gtk::ALIGN_START);
+  column->set_valign(Gtk::ALIGN_START);
+  column->set_margin_start(12);
+  column->set_margin_top(12);
+  auto* countdown = liveMapLabel("live-map-countdown", "");
+  applyFixedStyle(*countdown, kPillCss);
+  countdowns_.push_back(countdown);
+  column->pack_start(*countdown, Gtk::PACK_SHRINK);
+  packCountChips(*column, language, view_);
+  column->pack_start(*sourceLegend(language, phonesAllowed), Gtk::PACK_SHRINK);
+  overlay->add_overlay(*column);
+  overlay->set_overlay_pass_through(*column, true);
+
+  auto* credit = liveMapLabel("live-map-credit", tr("mapCredit", language));
+  credit->set_halign(Gtk::ALIGN_END);
+  credit->set_valign(Gtk::ALIGN_START);
+  credit->set_margin_top(12);
+  credit->set_margin_end(12);
+  applyFixedStyle(*credit, kLightBoxCss);
+  overlay->add_overlay(*credit);
+  overlay->set_overlay_pass_through(*credit, true);
+
+  // The button column near the bottom corner.
+  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  buttons->set_halign(Gtk::ALIGN_END);
+  buttons->set_valign(Gtk::ALIGN_END);
+  buttons->set_margin_end(12);
+  buttons->set_margin_bottom(view_.selected || view_.located.empty() ? 260 : 24);
+  auto* typeButton = Gtk::make_managed<MapIconButton>(
+      typeFilter_ ? vehicleTypeGlyph(*typeFilter_) : fw::ui::lucide::filter,
+      [this, language] { openTypeMenu(language); }, typeFilter_.has_value());
+  typeButton->set_name("type-filter-button");
+  typeButton->set_tooltip_text(tr("mapTypeFilter", language));
+  buttons->pack_start(*typeButton, Gtk::PACK_SHRINK);
+  auto* tiles = Gtk::make_managed<MapIconButton>(fw::ui::lucide::layers, [this] {
+    satellite_ = !satellite_;
+    ref_.rebuild();
+  });
+  tiles->set_name("map-tiles-toggle");
+  tiles->set_tooltip_text(tr(satellite_ ? "mapStreets" : "mapSatellite", language));
+  buttons->pack_start(*tiles, Gtk::PACK_SHRINK);
+  if (ref_.watch(canSeeSitesOnMapProvider)) {
+    auto* sites = Gtk::make_managed<MapIconButton>(
+        fw::ui::lucide::building2,
+        [this] {
+          showSites_ = !showSites_;
+          ref_.rebuild();
+        },
+        showSites_);
+    sites->set_name("map-sites-toggle");
+    sites->set_tooltip_text(tr(showSites_ ? "mapHideSites" : "mapShowSites", language));
+    buttons->pack_start(*sites, Gtk::PACK_SHRINK);
+  }
+  if (ref_.watch(canReadGeofencesProvider)) {
+    auto* zones = Gtk::make_managed<MapIconButton>(
+        fw::ui::lucide::flag,
+        [this] {
+          showGeofences_ = !showGeofences_;
+          ref_.rebuild();
+        },
+        showGeofences_);
+    zones->set_name("map-zones-toggle");
+    zones->set_tooltip_text(tr(showGeofences_ ? "mapHideGeofences" : "mapShowGeofences", language));
+    buttons->pack_start(*zones, Gtk::PACK_SHRINK);
+  }
+  auto* zoomIn = Gtk::make_managed<MapIconButton>(fw::ui::lucide::plus, [this] {
+    if (map_) map_->zoomBy(1);
+  });
+  zoomIn->set_name("map-zoom-in");
+  auto* zoomOut = Gtk::make_managed<MapIconButton>(fw::ui::lucide::minus, [this] {
+    if (map_) map_->zoomBy(-1);
+  });
+  zoomOut->set_name("map-zoom-out");
+  buttons->pack_start(*zoomIn, Gtk::PACK_SHRINK);
+  buttons->pack_start(*zoomOut, Gtk::PACK_SHRINK);
+  overlay->add_overlay(*buttons);
+
+  if (Gtk::Widget* card = buildCard(language, ref_.watch(orgTimezoneProvider), !all_.empty())) {
+    overlay->add_overlay(*card);
+  }
+  return overlay;
+}
+
+// The labelled sites: today's pour-site places and the company sites, while the user may
+// see sites and has not hidden them; none when both lists are empty.
+std::shared_ptr<fw::map::MapLayer> LiveMapScreen::siteLayer(const std::string& language) {
+  if (!showSites_ || !ref_.watch(canSeeSitesOnMapProvider)) return nullptr;
+  const auto orgId = ref_.watch(effectiveOrgIdProvider);
+  auto places = ref_.watch(sitePlacesProvider(orgId)).valueOrNull().value_or(std::vector<SitePlace>{});
+  auto companies = ref_.watch(mapCompanySitesProvider(orgId)).valueOrNull().value_or(std::vector<CompanySite>{});
+  if (places.empty() && companies.empty()) return nullptr;
+  return std::make_shared<SiteMapLayer>(
+      std::move(places), std::move(companies),
+      [this](const SitePlace& place) { showSitePlace(*this, container_, place); },
+      [this](const CompanySite& site) {
+        showSiteSheet(*this, *Gtk::make_managed<CompanySiteDetailSheet>(container_, site));
+      },
+      SiteMapLayer::kLabelBudget, language);
+}
+
+void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllowed) {
+  const auto orgId = ref_.watch(effectiveOrgIdProvider);
+  map_->setTiles(container_.read(mapTilesProvider(MapTilesKey{satellite_, kMiniMapTileClientId})));
+  MapAttribution(satellite_).applyTo(*map_, container_);
+  map_->clearLayers();
+  if (auto circles = container_.read(siteCirclesLayerProvider)) map_->addLayer(circles);
+  const auto bases = ref_.watch(fleetBasesProvider(orgId)).valueOrNull();
+  if (auto layers = baseMapLayers(bases.value_or(std::vector<FleetBase>{})))
+    for (auto& layer : layers->all()) map_->addLayer(layer);
+  if (showGeofences_) {
+    if (!geofenceLayer_)
+      geofenceLayer_ = std::make_shared<GeofenceLayer>(
+          container_, [this](const Geofence& zone) { showGeofenceSheet(*this, container_, zone); });
+    map_->addLayer(geofenceLayer_);
+  }
+  if (auto sites = siteLayer(language)) map_->addLayer(sites);
+
+  const bool mayReadPois = ref_.watch(hasOrgPermissionProvider("fleet.pois.read")) ||
+                           ref_.watch(hasOrgPermissionProvider("fleet.pois.manage"));
+  std::vector<fw::map::MapMarker> pois;
+  if (mayReadPois)
+    for (const Poi& poi : ref_.watch(poisProvider(orgId)).valueOrNull().value_or(std::vector<Poi>{}))
+      if (drawablePoint(poi.latitude, poi.longitude))
+        pois.push_back(poiMarker(poi, [this, poi] { showPoiSheet(poi); }));
+  poiLayer_->setMarkers(std::move(pois));
+  map_->addLayer(poiLayer_);
+
+  std::vector<fw::map::MapMarker> trucks;
+  for (const LocatedTruck& entry : view_.drawingOrder) {
+    const std::string id = entry.vehicle.id;
+    const bool selected = view_.selected && view_.selected->vehicle.id == id;
+    VehicleMapPin pin(vehicleType(entry.vehicle), entry.vehicle.displayName(), entry.location.stale, selected, true);
+    auto marker = pin.marker("truck-" + id, entry.position(), pinImages_);
+    marker.onTap = [this, id] {
+      for (std::size_t i = 0; i < view_.located.size(); ++i)
+        if (view_.located[i].vehicle.id == id) return tapTruck(i);
+    };
+    trucks.push_back(std::move(marker));
+  }
+  truckLayer_->setMarkers(std::move(trucks));
+  map_->addLayer(truckLayer_);
+
+  if (phonesAllowed) {
+    std::vector<fw::map::MapMarker> phones;
+    const auto drivers = ref_.watch(driverLiveProvider(orgId)).valueOrNull().value_or(std::vector<DriverLive>{});
+    for (const PhoneMarker& phone : phoneMarkers(drivers, all_, locations_, typeFilter_))
+      addPhoneMarkers(phones, phone);
+    if (!phones.empty()) {
+      phoneLayer_->setMarkers(std::move(phones));
+      map_->addLayer(phoneLayer_);
+    }
+  }
+}
+
+void LiveMapScreen::openOnMap(const LocatedTruck& entry) {
+  selectedId_ = entry.vehicle.id;
+  listView_ = false;
+  mapReady_ = false;
+  autoFitDone_ = true;
+  cameraCenter_ = entry.position();
+  cameraZoom_ = kFocusZoom;
+  ref_.rebuild();
+}
+
+void LiveMapScreen::fitTrucks(const std::vector<fw::map::LatLng>& points) {
+  if (!map_ || points.empty()) return;
+  if (points.size() == 1) {
+    map_->moveTo(points.front(), 15);
+    return;
+  }
+  if (auto bounds = fw::map::LatLngBounds::around(points)) map_->fitBounds(*bounds, {kFitInsets, 0, kFocusZoom});
+}
+
+void LiveMapScreen::maybeAutoFit() {
+  if (!mapReady_ || autoFitDone_ || view_.livePoints.empty()) return;
+  autoFitDone_ = true;
+  fitTrucks(view_.livePoints);
+}
+
+void LiveMapScreen::tapTruck(std::size_t index) {
+  if (index >= view_.located.size()) return;
+  const LocatedTruck& tapped = view_.located[index];
+  if (selectedId_ && *selectedId_ == tapped.vehicle.id) {
+    selectedId_.reset();
+    ref_.rebuild();
+    return;
+  }
+  std::optional<std::vector<fw::map::PixelPoint>> points;
+  if (map_ && !map_->camera().viewport().empty()) {
+    points.emplace();
+    for (const LocatedTruck& entry : view_.located) points->push_back(map_->toScreen(entry.position()));
+  }
+  const auto near = overlappingTrucks(index, points);
+  if (near.size() > 1) {
+    pickerIds_.clear();
+    std::vector<LocatedTruck> entries;
+    for (std::size_t i : near) {
+      pickerIds_.push_back(view_.located[i].vehicle.id);
+      entries.push_back(view_.located[i]);
+    }
+    const int height = get_allocated_height() > 1 ? get_allocated_height() : 900;
+    auto* sheet = Gtk::make_managed<TruckPickerSheet>(entries, container_.read(localeProvider), height);
+    fw::spawn(pickerClosed(this, showOpsSheet(*this, *sheet), lifetime_.token()), "live map truck picker: ");
+    return;
+  }
+  selectedId_ = tapped.vehicle.id;
+  ref_.rebuild();
+}
+
+fw::Task<void> LiveMapScreen::pickerClosed(LiveMapScreen* self, fw::Task<std::any> closing, fw::LifetimeToken alive) {
+  const std::any closed = co_await closing;
+  if (!alive) co_return;
+  self->pickerIds_.clear();
+  if (const auto* id = std::any_cast<std::string>(&closed)) self->pick(*id);
+}
+
+void LiveMapScreen::pick(const std::string& id) {
+  pickerIds_.clear();
+  selectedId_ = id;
+  ref_.rebuild();
+}
+
+void LiveMapScreen::chooseCenterAll() { fitTrucks(livePointsOf(all_, locations_, std::nullopt)); }
+
+void LiveMapScreen::chooseType(std::optional<VehicleType> type) {
+  typeFilter_ = type;
+  fitTrucks(livePointsOf(all_, locations_, type));
+  ref_.rebuild();
+}
+
+void LiveMapScreen::openTypeMenu(const std::string& language) {
+  typeMenu_ = std::make_unique<Gtk::Menu>();
+  typeMenu_->set_name("type-menu");
+  auto add = [this](const std::string& key, const std::string& text, std::function<void()> choose) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>(text);
+    item->set_name(key);
+    item->signal_activate().connect([choose = std::move(choose)] { Glib::signal_idle().connect_once(choose); });
+    typeMenu_->append(*item);
+  };
+  add("type-menu-center-all", tr("mapCenterAll", language), [this] { chooseCenterAll(); });
+  typeMenu_->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+  add("type-menu-all", std::string(typeFilter_ ? "" : "✓ ") + tr("mapTypeAll", language),
+      [this] { chooseType(std::nullopt); });
+  const auto counts = vehicleTypeCounts(all_);
+  for (std::size_t i = 0; i < std::size(kTypes); ++i) {
+    if (counts[i] < 1) continue;
+    const VehicleType type = kTypes[i];
+    add(std::string("type-menu-") + kTypeNames[i],
+        std::string(typeFilter_ == type ? "✓ " : "") + tr(vehicleTypeLabelKey(type), language) + " · " +
+            std::to_string(counts[i]),
+        [this, type] { chooseType(type); });
+  }
+  typeMenu_->show_all();
+  if (auto* button = dynamic_cast<Gtk::Widget*>(slot_.get_children().empty() ? nullptr : slot_.get_children().front()))
+    typeMenu_->popup_at_widget(button, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_SOUTH_EAST, nullptr);
+}
+
+}  // namespace app

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <async/broadcast.h>
+#include <async/lifetime.h>
+#include <async/task.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/togglebutton.h>
+#include <map/map_view.h>
+#include <map/marker_layer.h>
+#include <state/widget_ref.h>
+#include <ui/app_bar.h>
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/alerts_bell_action.h"
+#include "components/offline_banner.h"
+#include "components/stale_bar.h"
+#include "data/places/poi.h"
+#include "features/live_map/live_map_model.h"
+
+namespace fw {
+class Router;
+}
+
+namespace app {
+
+class GeofenceLayer;
+class VehicleMapPinImages;
+
+// The screen of "/map": every truck of the organisation of the moment on street or
+// satellite tiles with the site circles, bases, zones, labelled sites, points of interest
+// and the drivers' phones, or the same trucks as a list. A one-second tick counts down
+// from 8 and reloads the positions and phones on every eighth second, the vehicles every
+// 64 s; only the countdown texts change on a tick. `vehicle` (may be empty) is the truck
+// to open on. Overlapping trucks are chosen in a sheet of their own (TruckPickerSheet).
+// Widget names: live-map-screen, live-map-locked, live-map-loading, live-map-error,
+// live-map-view, live-map-list, live-map-countdown, live-map-list-countdown,
+// live-map-fresh, live-map-stale, live-map-legend, type-filter-button, type-menu-*,
+// map-tiles-toggle, map-sites-toggle, map-zones-toggle, map-zoom-in, map-zoom-out,
+// live-map-card, map-card-status, live-map-empty, truck-row-<id>.
+class LiveMapScreen : public Gtk::Box {
+ public:
+  static constexpr double kFocusZoom = 16;
+  static constexpr double kCardHeightShare = 0.45;
+  static constexpr fw::map::EdgeInsets kFitInsets{48, 72, 48, 240};
+
+  // The container and the router must outlive the screen.
+  LiveMapScreen(fw::ProviderContainer& container, fw::Router& router, std::string vehicle);
+  ~LiveMapScreen() override;
+
+  // Runs the focus for a new "vehicle" of the route.
+  void setVehicle(const std::string& vehicle);
+
+  // What the tests and the picker see of the state.
+  const std::optional<std::string>& selectedId() const { return selectedId_; }
+  const std::optional<std::string>& pendingFocusId() const { return pendingFocusId_; }
+  std::optional<VehicleType> typeFilter() const { return typeFilter_; }
+  bool listView() const { return listView_; }
+  bool satellite() const { return satellite_; }
+  bool showSites() const { return showSites_; }
+  bool showGeofences() const { return showGeofences_; }
+  int countdown() const { return cycle_.countdown(); }
+  bool autoFitDone() const { return autoFitDone_; }
+  fw::map::MapView* map() { return map_.get(); }
+  const LiveMapView& view() const { return view_; }
+  int builds() const { return builds_; }
+  // The type menu's choice: none for "all types", as chosen from the menu.
+  void chooseCenterAll();
+  void chooseType(std::optional<VehicleType> type);
+  void showList(bool list);
+  // A tap on the located truck at `index` of the last build's located entries.
+  void tapTruck(std::size_t index);
+  // The overlapping trucks of the open picker sheet, by id; empty when none is open.
+  const std::vector<std::string>& pickerIds() const { return pickerIds_; }
+  void pick(const std::string& id);
+  // The type menu while it is open (or after it closed), its entries named by their keys.
+  Gtk::Menu* typeMenu() { return typeMenu_.get(); }
+
+ private:
+  void build();
+  void focus(const std::string& id);
+  void tick();
+  void armTick();
+  void updateCountdowns();
+  void buildLocked(const std::string& language);
+  Gtk::Widget* buildMap(const std::string& language, bool phonesAllowed);
+  Gtk::Widget* buildList(const std::string& language, const std::string& zone);
+  Gtk::Widget* buildCard(const std::string& language, const std::string& zone, bool anyVehicle);
+  void updateMapLayers(const std::string& language, bool phonesAllowed);
+  std::shared_ptr<fw::map::MapLayer> siteLayer(const std::string& language);
+  void fitTrucks(const std::vector<fw::map::LatLng>& points);
+  void maybeAutoFit();
+  void openOnMap(const LocatedTruck& entry);
+  void openTypeMenu(const std::string& language);
+  void setContent(Gtk::Widget* content);
+  void showPoiSheet(const Poi& point);
+  static fw::Task<void> pickerClosed(LiveMapScreen* self, fw::Task<std::any> closing, fw::LifetimeToken alive);
+
+  fw::ProviderContainer& container_;
+  fw::Router& router_;
+  fw::ui::AppBar bar_;
+  AlertsBellAction bell_;
+  Gtk::Box switch_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::ToggleButton mapTab_;
+  Gtk::ToggleButton listTab_;
+  OfflineBanner offline_;
+  StaleBar stale_;
+  Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
+  std::unique_ptr<Gtk::Menu> typeMenu_;
+
+  // The map and what lives on it; made anew each time the map is shown.
+  std::unique_ptr<fw::map::MapView> map_;
+  std::shared_ptr<fw::map::MarkerLayer> poiLayer_;
+  std::shared_ptr<fw::map::MarkerLayer> truckLayer_;
+  std::shared_ptr<fw::map::MarkerLayer> phoneLayer_;
+  std::shared_ptr<GeofenceLayer> geofenceLayer_;  // follows the zones itself; kept across builds
+  std::shared_ptr<VehicleMapPinImages> pinImages_;
+  std::vector<Gtk::Label*> countdowns_;
+
+  RefreshCycle cycle_;
+  bool satellite_ = false;
+  bool listView_ = false;
+  bool showSites_ = true;
+  bool showGeofences_ = true;
+  std::optional<VehicleType> typeFilter_;
+  std::optional<std::string> selectedId_;
+  bool mapReady_ = false;
+  bool autoFitDone_ = false;
+  std::optional<fw::map::LatLng> cameraCenter_;
+  std::optional<double> cameraZoom_;
+  std::optional<std::string> pendingFocusId_;
+  std::string vehicle_;
+  LiveMapView view_;
+  std::vector<ApiVehicle> all_;
+  std::map<std::string, VehicleLocation> locations_;
+  std::vector<std::string> pickerIds_;
+  bool shownMap_ = false;
+  int builds_ = 0;
+  fw::Subscription tick_;
+  fw::WidgetRef ref_;
+  fw::Lifetime lifetime_;
+};
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#include "features/rentals/rental_feedback.h"
+
+#include <http/http_exception.h>
+#include <json/json_members.h>
+#include <ui/window_host.h>
+
+#include <nlohmann/json.hpp>
+
+#include "components/failure_text.h"
+#include "data/auth/session_failure.h"
+#include "base/i18n/tr.h"
+
+namespace app {
+
+std::optional<std::string> rentalRefusalMessage(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::HttpException& http) {
+    const fw::Json body = failureBody(http);
+    if (body.is_object()) return fw::json::optionalString(body, "message");
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+bool isHttpFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::HttpException&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
+void showRentalSnack(Gtk::Widget* context, const fw::LifetimeToken& alive, const std::string& text) {
+  if (!alive) return;
+  if (auto* host = fw::ui::WindowHost::of(*context)) host->snackBars().showMessage(text);
+}
+
+std::string rentalActionFailureText(std::string_view language, const std::exception_ptr& failure,
+                                    std::string_view fallbackKey) {
+  if (const auto message = rentalRefusalMessage(failure)) return *message;
+  if (isHttpFailure(failure)) return tr(fallbackKey, language);
+  return failureText(language, failure, fallbackKey);
+}
+
+}  // namespace app

@@ -1,0 +1,366 @@
+#include "shell/shell/app_routes.h"
+
+#include <gtkmm.h>
+#include <router/route_match.h>
+#include <router/router.h>
+
+#include <functional>
+#include <utility>
+
+#include "features/admin/admin_pages.h"
+#include "features/alerts/alerts_screen.h"
+#include "features/alerts/fleet_alerts_screen.h"
+#include "features/auth/forgot_password_screen.h"
+#include "features/auth/login_screen.h"
+#include "features/auth/mfa_enroll_screen.h"
+#include "features/auth/mfa_screen.h"
+#include "features/auth/no_access_screen.h"
+#include "features/auth/org_selection_screen.h"
+#include "features/auth/reset_password_screen.h"
+#include "features/auth/splash_screen.h"
+#include "features/concrete_trips/order_screen.h"
+#include "features/concrete_trips/plan_screen.h"
+#include "features/concrete_trips/trip_media_screen.h"
+#include "data/auth/mfa_enrollment_required.h"
+#include "navigation/router/pending_screen.h"
+#include "navigation/router/route_table_provider.h"
+#include "shell/shell/app_shell.h"
+#include "features/delivery_notes/delivery_note_screen.h"
+#include "features/fleet/driver_file_screen.h"
+#include "features/fleet/drivers_screen.h"
+#include "features/fleet/fleet_list_screen.h"
+#include "features/fleet/vehicle_create_screen.h"
+#include "features/fleet/vehicle_file_screen.h"
+#include "features/fleet/vehicle_page/vehicle_detail_screen.h"
+#include "features/live_map/live_map_screen.h"
+#include "features/missions/mission_detail_screen.h"
+#include "features/missions/missions_screen.h"
+#include "features/production/planning_home_screen.h"
+#include "features/production/stats_screen.h"
+#include "features/sites/base_edit_screen.h"
+#include "features/sites/bases_screen.h"
+#include "features/sites/geofences_screen.h"
+#include "features/sites/sites_screen.h"
+#include "features/sync/sync_screen.h"
+#include "features/trips/trip_history_screen.h"
+
+namespace app {
+
+namespace {
+
+using fw::Route;
+using Arguments = std::function<std::vector<ScreenArgument>(const fw::RouteMatch&)>;
+
+// A screen's argument taken from the navigation, each in the kind its screen expects.
+ScreenArgument pathArgument(const fw::RouteMatch& match, const char* name) { return {name, match.pathParameter(name)}; }
+
+ScreenArgument queryArgument(const fw::RouteMatch& match, const char* as, const char* name) {
+  return {as, match.queryParameter(name)};
+}
+
+std::optional<std::string> extraText(const fw::RouteMatch& match) {
+  if (const auto* text = match.extra<std::string>()) return *text;
+  return std::nullopt;
+}
+
+// Builds the pages of one container.
+class Screens {
+ public:
+  explicit Screens(fw::ProviderContainer& container) : container_(&container) {}
+
+  // The page of a screen that is not built yet, with the arguments it would be given.
+  fw::PageBuilder pending(std::string screen, Arguments arguments = {}) const {
+    return [container = container_, screen = std::move(screen), arguments = std::move(arguments)](
+               fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
+      auto given = arguments ? arguments(match) : std::vector<ScreenArgument>{};
+      return Gtk::make_managed<PendingScreen>(*container, router, screen, match, std::move(given));
+    };
+  }
+
+  // A screen built with the path parameter `name` of its route.
+  fw::PageBuilder withPath(std::string screen, const char* name) const {
+    return pending(std::move(screen),
+                   [name](const fw::RouteMatch& m) { return std::vector<ScreenArgument>{pathArgument(m, name)}; });
+  }
+
+  // A screen that takes a text extra, or none for an extra of another kind.
+  fw::PageBuilder withExtraText(std::string screen, const char* as) const {
+    return pending(std::move(screen), [as](const fw::RouteMatch& m) {
+      return std::vector<ScreenArgument>{{as, extraText(m)}};
+    });
+  }
+
+  // A built screen, over the container and the router, with the arguments that `read`
+  // takes from the navigation.
+  template <class S, class... Read>
+  fw::PageBuilder screen(Read... read) const {
+    return [container = container_, read...](fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
+      return Gtk::make_managed<S>(*container, router, read(match)...);
+    };
+  }
+
+  fw::ProviderContainer& container() const { return *container_; }
+
+  fw::ShellBuilder shell() const {
+    return [container = container_](fw::Router& router, Gtk::Widget& body) -> Gtk::Widget* {
+      return Gtk::make_managed<AppShell>(*container, router, body);
+    };
+  }
+
+ private:
+  fw::ProviderContainer* container_;
+};
+
+std::vector<Route> authRoutes(const Screens& s) {
+  std::vector<Route> routes;
+  routes.push_back(Route::page("/splash", s.screen<SplashScreen>()));
+  routes.push_back(Route::page("/login", s.screen<LoginScreen>()));
+  routes.push_back(Route::page("/forgot", s.screen<ForgotPasswordScreen>()));
+  routes.push_back(Route::page(
+      "/reset", s.screen<ResetPasswordScreen>([](const fw::RouteMatch& m) { return m.queryParameter("token"); })));
+  routes.push_back(Route::page("/mfa", s.screen<MfaScreen>(extraText)));
+  routes.push_back(Route::page("/mfa-enroll", s.screen<MfaEnrollScreen>([](const fw::RouteMatch& m) {
+    std::optional<MfaEnrollmentRequired> requirement;
+    if (const auto* enrollment = m.extra<MfaEnrollmentRequired>()) requirement = *enrollment;
+    return requirement;
+  })));
+  routes.push_back(Route::page("/orgs", s.screen<OrgSelectionScreen>()));
+  routes.push_back(Route::page("/no-access", s.screen<NoAccessScreen>()));
+  return routes;
+}
+
+std::vector<Route> callRoutes(const Screens& s) {
+  std::vector<Route> routes;
+  routes.push_back(Route::page("/chat/bubble/:id", s.pending("ConversationThreadScreen", [](const fw::RouteMatch& m) {
+    return std::vector<ScreenArgument>{pathArgument(m, "id"), {"bubble", "true"}};
+  })));
+  routes.push_back(Route::page("/call", s.pending("CallScreen", [](const fw::RouteMatch& m) {
+    auto id = m.queryParameter("id");
+    if (!id) id = extraText(m);
+    return std::vector<ScreenArgument>{{"id", id}};
+  })));
+  routes.push_back(Route::page("/calls/:id/agreement", s.pending("CallAgreementScreen", [](const fw::RouteMatch& m) {
+    return std::vector<ScreenArgument>{pathArgument(m, "id"), {"retry", "5 s"}, {"limit", "120 s"}};
+  })));
+  return routes;
+}
+
+std::vector<Route> installationRoutes(const Screens& s) {
+  std::vector<Route> children;
+  children.push_back(Route::page("new", s.pending("InstallationWizardScreen", [](const fw::RouteMatch&) {
+    return std::vector<ScreenArgument>{{"id", std::nullopt}};
+  })));
+  children.push_back(Route::page(":id", s.withPath("InstallationWizardScreen", "id"),
+                                 {Route::page("fix", s.withPath("FixConnectionScreen", "id"))}));
+  return children;
+}
+
+std::vector<Route> planRoutes(const Screens& s) {
+  std::vector<Route> children;
+  // The plant side; adding follows the user's permissions.
+  children.push_back(
+      Route::page("trip/:tripId/media", s.screen<TripMediaScreen>(
+                                            [](const fw::RouteMatch& m) {
+                                              return TripMediaScope{m.pathParameter("tripId"), false};
+                                            },
+                                            [](const fw::RouteMatch&) { return std::optional<bool>(); })));
+  children.push_back(
+      Route::page("trip/:tripId/note",
+                  s.screen<DeliveryNoteScreen>([](const fw::RouteMatch& m) { return m.pathParameter("tripId"); },
+                                               [](const fw::RouteMatch&) { return false; })));
+  children.push_back(
+      Route::page(":id", s.screen<ConcreteOrderScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); })));
+  return children;
+}
+
+std::vector<Route> moreChildren(const Screens& s) {
+  std::vector<Route> c;
+  c.push_back(Route::page("devices", s.pending("DeviceInventoryScreen")));
+  c.push_back(Route::page("documents", s.pending("DocumentsScreen")));
+  c.push_back(Route::page(
+      "alerts", s.screen<FleetAlertsScreen>([](const fw::RouteMatch& m) { return m.queryParameter("alertId"); })));
+  c.push_back(Route::page(
+      "drivers", s.screen<DriversScreen>(),
+      {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
+  c.push_back(Route::page("reports", s.pending("ReportsScreenRoute")));
+  c.push_back(Route::page("rendement", s.pending("DriverRendementScreen")));
+  c.push_back(Route::page("infractions", s.pending("SpeedInfractionsScreen", [](const fw::RouteMatch& m) {
+    return std::vector<ScreenArgument>{queryArgument(m, "driver", "driver"), queryArgument(m, "vehicle", "vehicle")};
+  })));
+  c.push_back(Route::page("users", usersScreenPage(s.container())));
+  c.push_back(Route::page("roles", rolesScreenPage(s.container())));
+  c.push_back(Route::page("new-people", newPeopleScreenPage(s.container())));
+  c.push_back(Route::page("papers", s.pending("PapersReviewScreen"),
+                          {Route::page("renew", s.pending("PapersToRenewScreen", [](const fw::RouteMatch& m) {
+                            std::vector<ScreenArgument> target;
+                            for (const char* name : {"entityType", "entityId", "documentType", "documentId"})
+                              target.push_back(queryArgument(m, name, name));
+                            return target;
+                          }))}));
+  c.push_back(Route::redirecting(
+      "add-device", [](const fw::RouteMatch&) { return std::optional<std::string>("/more/installations/new"); }));
+  c.push_back(Route::page("installations", s.pending("InstallationsScreen"), installationRoutes(s)));
+  c.push_back(Route::page("driver", s.pending("DriverProfileScreen")));
+  c.push_back(Route::page("sites", s.screen<SitesScreen>()));
+  c.push_back(Route::page(
+      "bases", s.screen<BasesScreen>(),
+      {Route::page("new", s.screen<BaseEditScreen>([](const fw::RouteMatch&) { return std::optional<std::string>(); })),
+       Route::page(":id", s.screen<BaseEditScreen>([](const fw::RouteMatch& m) {
+         return std::optional<std::string>(m.pathParameter("id"));
+       }))}));
+  c.push_back(Route::page("geofences", s.screen<GeofencesScreen>()));
+  c.push_back(Route::page("clients", s.pending("ClientsScreen")));
+  c.push_back(Route::page("inbox", s.pending("CrmInboxScreen")));
+  c.push_back(Route::page("leads", s.pending("LeadsScreen")));
+  c.push_back(Route::page("pipeline", s.pending("PipelineScreen")));
+  c.push_back(Route::page("quotes", s.pending("QuotesScreen")));
+  c.push_back(Route::page("follow-ups", s.pending("FollowUpsScreen")));
+  c.push_back(Route::page("plan", s.screen<ConcretePlanScreen>(), planRoutes(s)));
+  c.push_back(Route::page("lab", s.pending("LabHomeScreen"),
+                          {Route::page("new", s.pending("SampleCreateScreen")),
+                           Route::page("samples/:id", s.withPath("SampleDetailScreen", "id"))}));
+  c.push_back(Route::page("notif-settings", s.pending("NotificationSettingsScreen")));
+  c.push_back(Route::page("profile", s.pending("ProfileSecurityScreen")));
+  c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));
+  c.push_back(Route::page("offline", s.pending("OfflineStateScreen")));
+  c.push_back(Route::page("sync", s.screen<SyncScreen>()));
+  return c;
+}
+
+Route navigationShell(const Screens& s) {
+  std::vector<fw::ShellBranch> branches;
+  branches.push_back({{Route::page("/home", s.pending("HomeTabScreen"))}, "/home"});
+  branches.push_back({{Route::page("/map", s.screen<LiveMapScreen>([](const fw::RouteMatch& m) {
+                        return m.queryParameter("vehicle").value_or("");
+                      }))},
+                      "/map"});
+  std::vector<Route> chat;
+  chat.push_back(Route::page("/chat", s.pending("ConversationsScreen"),
+                             {Route::page(":id", s.pending("ConversationThreadScreen", [](const fw::RouteMatch& m) {
+                               return std::vector<ScreenArgument>{pathArgument(m, "id"), {"bubble", "false"}};
+                             }))}));
+  branches.push_back({std::move(chat), "/chat"});
+  branches.push_back({{Route::page("/more", s.pending("MoreScreen"), moreChildren(s))}, "/more"});
+  return Route::shell(std::move(branches), s.shell());
+}
+
+std::vector<Route> operationsRoutes(const Screens& s) {
+  std::vector<Route> r;
+  r.push_back(
+      Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
+  r.push_back(Route::page("/production", s.screen<PlanningHomeScreen>(),
+                          {Route::page("quality", s.pending("QualityStatusScreen")),
+                           Route::page("batch", s.pending("BatchWeightsScreen",
+                                                          [](const fw::RouteMatch& m) {
+                                                            return std::vector<ScreenArgument>{
+                                                                queryArgument(m, "trip", "trip")};
+                                                          })),
+                           Route::page("stats", s.screen<StatsScreen>())}));
+  r.push_back(Route::page("/missions", s.screen<MissionsScreen>(),
+                          {Route::page(":id", s.screen<MissionsDetailScreen>(
+                                                  [](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
+  return r;
+}
+
+Route clientRoute(const Screens& s) {
+  std::vector<Route> c;
+  c.push_back(Route::page("orders/:id", s.withPath("ClientOrderScreen", "id"),
+                          {Route::page("trips/:tripId", s.withPath("ClientTrackScreen", "tripId"))}));
+  c.push_back(Route::page("company", s.pending("ClientCompanyScreen")));
+  c.push_back(Route::page("sites/new", s.pending("ClientSitePinScreen", [](const fw::RouteMatch&) {
+    return std::vector<ScreenArgument>{{"id", std::nullopt}};
+  })));
+  c.push_back(Route::page("sites/:id/pin", s.withPath("ClientSitePinScreen", "id")));
+  c.push_back(Route::page("complaints", s.pending("ClientComplaintsScreen"),
+                          {Route::page("new", s.pending("ClientComplaintFormScreen")),
+                           Route::page(":id", s.withPath("ClientComplaintScreen", "id"))}));
+  return Route::page("/client", s.pending("ClientHomeScreen"), std::move(c));
+}
+
+Route qualityRoute(const Screens& s) {
+  return Route::page(
+      "/quality", s.pending("NcListScreen"),
+      {Route::page("nc/new", s.pending("ReportNcScreen")), Route::page("nc/:id", s.withPath("NcDetailScreen", "id")),
+       Route::page("complaints/new", s.pending("StaffComplaintScreen"))});
+}
+
+Route supplyRoute(const Screens& s) {
+  auto detail = [&s](const char* path, const char* screen, const char* param = "id") {
+    return Route::page(path, s.withPath(screen, param));
+  };
+  std::vector<Route> c;
+  c.push_back(Route::page("dashboard", s.pending("SupplyDashboardScreen")));
+  c.push_back(Route::page("stock", s.pending("StockListScreen"), {detail(":id", "StockItemScreen")}));
+  c.push_back(
+      Route::page("receive", s.pending("ExpectedOrdersScreen"), {detail(":orderId", "ReceiveOrderScreen", "orderId")}));
+  c.push_back(detail("check/:receiptId", "QualityCheckScreen", "receiptId"));
+  c.push_back(Route::page("counts", s.pending("CountsScreen"), {detail(":id", "CountScreen")}));
+  c.push_back(Route::page("serve", s.pending("ServeListScreen")));
+  c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
+  c.push_back(Route::page("requests", s.pending("MyRequestsScreen"),
+                          {Route::page("new", s.pending("RequestFormScreen",
+                                                        [](const fw::RouteMatch&) {
+                                                          // The draft line is the supply feature's own type; until it
+                                                          // exists no extra is of that kind.
+                                                          return std::vector<ScreenArgument>{{"draft", std::nullopt}};
+                                                        })),
+                           Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
+                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"approver", "false"}};
+                           }))}));
+  c.push_back(Route::page("directory", s.pending("SupplierDirectoryScreen"), {detail(":id", "Supplier360Screen")}));
+  c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
+  c.push_back(Route::page("orders", s.pending("OfficeOrdersScreen"), {detail(":id", "OfficeOrdersScreen")}));
+  c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
+  c.push_back(Route::page("receipts", s.pending("OfficeReceiptsScreen"), {detail(":id", "OfficeReceiptsScreen")}));
+  c.push_back(Route::page("invoices", s.pending("OfficeInvoicesScreen"), {detail(":id", "OfficeInvoicesScreen")}));
+  c.push_back(Route::page("valuation", s.pending("OfficeValuationScreen")));
+  c.push_back(Route::page("approvals", s.pending("ApprovalsScreen"),
+                          {Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
+                            return std::vector<ScreenArgument>{pathArgument(m, "id"), {"approver", "true"}};
+                          }))}));
+  return Route::page("/supply", s.pending("SupplyHubScreen"), std::move(c));
+}
+
+std::string vehicleIdOf(const fw::RouteMatch& match) { return match.pathParameter("id"); }
+
+std::vector<Route> fleetRoutes(const Screens& s) {
+  std::vector<Route> r;
+  r.push_back(Route::page("/vehicles", s.screen<FleetListScreen>(),
+                          {Route::page("new", s.screen<VehicleCreateScreen>()),
+                           Route::page(":id", s.screen<VehicleDetailScreen>(vehicleIdOf),
+                                       {Route::page("file", s.screen<VehicleFileScreen>(vehicleIdOf)),
+                                        Route::page("live", s.withPath("LiveVehicleScreen", "id"))})}));
+  r.push_back(Route::page("/trips", s.screen<TripHistoryScreen>()));
+  r.push_back(Route::page("/trips/playback", s.withExtraText("RoutePlaybackScreen", "route")));
+  return r;
+}
+
+template <class T>
+void append(std::vector<T>& to, std::vector<T> more) {
+  for (auto& item : more) to.push_back(std::move(item));
+}
+
+}  // namespace
+
+std::vector<fw::Route> appRoutes(fw::ProviderContainer& container) {
+  const Screens screens(container);
+  std::vector<Route> routes = authRoutes(screens);
+  append(routes, callRoutes(screens));
+  routes.push_back(navigationShell(screens));
+  append(routes, operationsRoutes(screens));
+  routes.push_back(clientRoute(screens));
+  routes.push_back(qualityRoute(screens));
+  routes.push_back(supplyRoute(screens));
+  append(routes, fleetRoutes(screens));
+  return routes;
+}
+
+fw::PageBuilder driverFilePage(fw::ProviderContainer& container, std::string driverId) {
+  return DriverFileScreen::page(container, std::move(driverId));
+}
+
+fw::Override appRouteTableOverride() {
+  return routeTableProvider.overrideWithValue(RouteTable{appRoutes, driverFilePage});
+}
+
+}  // namespace app

@@ -1,0 +1,122 @@
+// The fleet of the demonstration backend: the signed-in member, 30 vehicles of every
+// kind with fresh, stale and missing positions, their drivers and a paper summary.
+#include "demo_fleet.h"
+
+#include <ctime>
+#include <string>
+
+namespace demo {
+
+namespace {
+
+using Json = nlohmann::json;
+using testsupport::LoopbackReply;
+using testsupport::RecordedRequest;
+
+const char* const kCategories[] = {"Malaxeur", "Pompe", "Camion benne", "Chargeuse", "Citerne", "Voiture", "Bus"};
+
+std::string isoAgo(int seconds) {
+  std::time_t at = std::time(nullptr) - seconds;
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&at));
+  return text;
+}
+
+std::string vehicleId(int i) { return "v" + std::to_string(i + 1); }
+std::string driverId(int i) { return "d" + std::to_string(i + 1); }
+
+Json driverRef(int i) {
+  return {{"id", driverId(i)},
+          {"name", "Driver " + std::to_string(i + 1)},
+          {"phone", "+21355012340" + std::to_string(i % 10)}};
+}
+
+}  // namespace
+
+Json vehicles() {
+  Json list = Json::array();
+  for (int i = 0; i < 30; ++i) {
+    Json v = {{"id", vehicleId(i)},
+              {"organizationId", kOrg},
+              {"name", std::string(kCategories[i % 7]) + " " + std::to_string(i / 7 + 1)},
+              {"plate", std::to_string(10000 + i * 37) + "-1" + std::to_string(i % 10) + "-16"},
+              {"category", kCategories[i % 7]},
+              {"operationalStatus", i % 11 == 5 ? "maintenance" : "active"}};
+    if (i % 6 != 5) v["deviceId"] = "dev-" + std::to_string(i + 1);
+    if (i % 4 != 3) v["driver"] = driverRef(i);
+    list.push_back(std::move(v));
+  }
+  return list;
+}
+
+namespace {
+
+Json liveFixes() {
+  Json fixes = Json::object();
+  for (int i = 0; i < 30; ++i) {
+    if (i % 6 == 5 || i % 9 == 4) continue;  // no tracker, or never reported
+    const bool stale = i % 5 == 2;
+    fixes[vehicleId(i)] = {{"latitude", 36.70 + 0.012 * (i % 6)},
+                           {"longitude", 3.00 + 0.015 * (i / 6)},
+                           {"speedKmh", i % 3 == 0 ? 0.0 : 12.5 + i},
+                           {"fixTime", isoAgo(stale ? 3 * 3600 + i * 60 : 20 + i)},
+                           {"stale", stale},
+                           {"telemetry", {{"ignition", i % 3 != 0}, {"satellites", 9}}}};
+  }
+  return {{"fixes", fixes}};
+}
+
+}  // namespace
+
+Json drivers() {
+  Json list = Json::array();
+  for (int i = 0; i < 30; ++i) {
+    Json d = driverRef(i);
+    d["organizationId"] = kOrg;
+    d["vehicles"] = i % 4 != 3 ? Json::array({{{"id", vehicleId(i)}, {"plate", "demo"}}}) : Json::array();
+    list.push_back(std::move(d));
+  }
+  return list;
+}
+
+namespace {
+
+Json papersSummary() {
+  const char* worst[] = {"valid", "expiring", "expired", "missing"};
+  Json list = Json::array();
+  for (int i = 0; i < 30; ++i)
+    list.push_back({{"vehicleId", vehicleId(i)},
+                    {"worst", worst[i % 4]},
+                    {"expired", i % 4 == 2 ? 1 : 0},
+                    {"expiring", i % 4 == 1 ? 1 : 0},
+                    {"missing", i % 4 == 3 ? 2 : 0}});
+  return {{"vehicles", list}};
+}
+
+Json me() {
+  return {{"user", {{"id", "u-demo"}, {"email", "dispatch@demo.test"}, {"name", "Demo Dispatcher"}}},
+          {"memberships",
+           Json::array(
+               {{{"orgId", kOrg},
+                 {"role", "manager"},
+                 {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
+                 {"permissions",
+                  {"vehicles.read", "vehicles.update", "gps.live.read", "drivers.read", "drivers.manage",
+                   "maintenance.read", "maintenance.manage", "alerts.read", "plant.read", "plant.manage",
+                   "planning.read", "planning.manage", "planning.schedule", "deliveries.read", "deliveries.manage",
+                   "deliveries.load", "deliveries.execute", "deliveries.allocate", "concrete.requests.create"}}}})}};
+}
+
+}  // namespace
+
+void addFleet(testsupport::LoopbackServer& server, const std::string& api) {
+  server.on("GET", api + "/me", LoopbackReply::json(200, me().dump()));
+  server.on("PATCH", api + "/profile", LoopbackReply::json(200, "{}"));
+  server.on("GET", api + "/vehicles", LoopbackReply::json(200, vehicles().dump()));
+  server.on("GET", api + "/vehicles/papers-summary", LoopbackReply::json(200, papersSummary().dump()));
+  server.on("GET", api + "/drivers", LoopbackReply::json(200, drivers().dump()));
+  server.on("GET", api + "/positions/live",
+            [](const RecordedRequest&) { return LoopbackReply::json(200, liveFixes().dump()); });
+}
+
+}  // namespace demo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/loopback_server.h"
+
+// The fleet of the demonstration backend: one organisation, the signed-in member's
+// memberships, 30 vehicles with their positions, drivers and papers.
+namespace demo {
+
+inline constexpr const char* kOrg = "o-demo";
+
+// The vehicles and drivers rows, as the list answers and the first synchronisation give them.
+nlohmann::json vehicles();
+nlohmann::json drivers();
+
+// Registers the member, vehicle, driver, position and papers answers under `api`.
+void addFleet(testsupport::LoopbackServer& server, const std::string& api);
+
+}  // namespace demo

@@ -1,0 +1,94 @@
+// A small backend with demonstration data, for trying the application signed in and for
+// measuring it there: a password sign-in for any address, one organisation whose member
+// may read the fleet, 30 vehicles of every kind with fresh, stale and missing positions,
+// their drivers and a paper summary (demo_fleet.cc), today's concrete plan
+// (demo_concrete.cc), and the plant's day, stock, machines and customers
+// (demo_production.cc). Each feature's answers live in a file of their own. The concrete plan's
+// routes come first and leave the ids they do not hold to the plant's. Everything else
+// is answered 404 and printed, so that a screen asking for something the demonstration
+// lacks shows up in the terminal.
+//
+//   demo_backend [port]     (default 18480; the application is built with
+//                            -DTOLBRENN_API_BASE_URL=http://127.0.0.1:<port>)
+#include <glib-unix.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "demo_concrete.h"
+#include "demo_fleet.h"
+#include "demo_production.h"
+#include "support/loopback_server.h"
+
+namespace {
+
+using testsupport::LoopbackReply;
+using testsupport::LoopbackServer;
+using testsupport::RecordedRequest;
+using Json = nlohmann::json;
+
+// A first synchronisation: the vehicles and drivers above, the concrete day's rows
+// (demo_concrete.cc), every other scope asked for empty. Each row carries the version the store keeps.
+LoopbackReply snapshot(const RecordedRequest& request) {
+  Json data = Json::object();
+  Json scopes = Json::array();
+  const std::string asked = request.queryValue("scope").value_or("");
+  std::size_t start = 0;
+  while (start <= asked.size()) {
+    const std::size_t comma = std::min(asked.find(',', start), asked.size());
+    const std::string name = asked.substr(start, comma - start);
+    start = comma + 1;
+    if (name.empty()) continue;
+    Json rows = name == "vehicles"  ? demo::vehicles()
+                : name == "drivers" ? demo::drivers()
+                                    : demo::concreteScopeRows(name);
+    for (auto& row : rows) row["version"] = 1;
+    scopes.push_back(name);
+    data[name] = std::move(rows);
+  }
+  return LoopbackReply::json(200, Json{{"cursor", "1"}, {"scopes", scopes}, {"data", data}}.dump());
+}
+
+gboolean stop(gpointer loop) {
+  g_main_loop_quit(static_cast<GMainLoop*>(loop));
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int port = argc > 1 ? std::atoi(argv[1]) : 18480;
+  LoopbackServer server(LoopbackServer::Transport::http, port);
+  const std::string api = "/api/v1";
+  server.on("POST", api + "/auth/login",
+            LoopbackReply::json(200, R"({"accessToken":"demo-access","refreshToken":"demo-refresh"})"));
+  server.on("POST", api + "/auth/refresh",
+            LoopbackReply::json(200, R"({"accessToken":"demo-access","refreshToken":"demo-refresh"})"));
+  server.on("POST", api + "/auth/logout", LoopbackReply::json(200, "{}"));
+  demo::addFleet(server, api);
+  server.on("GET", api + "/sync/snapshot", snapshot);
+  server.on("GET", api + "/sync/changes", LoopbackReply::json(200, R"({"cursor":"1","changes":[]})"));
+  server.on("POST", api + "/print-jobs/claim", LoopbackReply::json(200, R"({"job":null})"));
+  server.on("POST", api + "/auth/qr/start",
+            LoopbackReply::json(200, R"({"id":"qr-demo","pollToken":"demo-poll","code":"DEMO-0001"})"));
+  server.on("POST", api + "/auth/qr/poll", LoopbackReply::json(200, R"({"status":"pending"})"));
+  demo::addConcreteDay(server, api, demo::kOrg);
+  demo::addProduction(server, api);
+  server.on("*", "/*", [](const RecordedRequest& request) {
+    std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
+    return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
+  });
+  std::fprintf(stderr, "demo_backend: %s (any e-mail address and password sign in)\n", server.url(api).c_str());
+
+  GMainLoop* loop = g_main_loop_new(nullptr, false);
+  g_unix_signal_add(SIGINT, stop, loop);
+  g_unix_signal_add(SIGTERM, stop, loop);
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  return 0;
+}
