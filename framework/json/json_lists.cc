@@ -30,6 +30,8 @@ std::string stringOf(const Json& entry) { return entry.get<std::string>(); }
 
 }  // namespace
 
+bool hasList(const Json& object, std::string_view key) { return listMember(object, key) != nullptr; }
+
 std::vector<Json> objectsOf(const Json* list) {
   std::vector<Json> rows;
   if (!list || !list->is_array()) return rows;

@@ -12,6 +12,8 @@
 // member is read as `member` reads it (absent or null is no list).
 namespace fw::json {
 
+// Whether the member is present and a JSON list.
+bool hasList(const Json& object, std::string_view key);
 // The JSON objects of a list value, in order (none when it is nullptr or not a list).
 std::vector<Json> objectsOf(const Json* list);
 // The JSON objects of a list member, in order.

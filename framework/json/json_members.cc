@@ -8,20 +8,21 @@
 
 namespace fw::json {
 
-namespace {
-
-// The member as it is, null included; nullptr when absent.
 const Json* anyMember(const Json& object, std::string_view key) {
   if (!object.is_object()) return nullptr;
   auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
 }
 
-}  // namespace
-
 const Json* member(const Json& object, std::string_view key) {
   const Json* value = anyMember(object, key);
   return value && !value->is_null() ? value : nullptr;
+}
+
+const Json& memberOrNull(const Json& object, std::string_view key) {
+  static const Json null;
+  const Json* value = anyMember(object, key);
+  return value ? *value : null;
 }
 
 const Json* firstMember(const Json& object, std::initializer_list<std::string_view> keys) {
@@ -51,6 +52,12 @@ std::optional<std::string> optionalText(const Json& object, std::string_view key
   const Json* value = member(object, key);
   if (!value) return std::nullopt;
   return textOf(*value);
+}
+
+std::optional<std::string> optionalNonEmptyText(const Json& object, std::string_view key) {
+  auto text = optionalText(object, key);
+  if (text && text->empty()) return std::nullopt;
+  return text;
 }
 
 std::optional<std::string> optionalTrimmedText(const Json& object, std::string_view key) {
@@ -106,9 +113,11 @@ std::optional<bool> optionalFlag(const Json& object, std::string_view key) {
 
 bool flagNotFalse(const Json& object, std::string_view key) { return optionalFlag(object, key).value_or(true); }
 
-bool hasObject(const Json& object, std::string_view key) {
+bool hasObject(const Json& object, std::string_view key) { return objectMember(object, key) != nullptr; }
+
+const Json* objectMember(const Json& object, std::string_view key) {
   const Json* value = member(object, key);
-  return value && value->is_object();
+  return value && value->is_object() ? value : nullptr;
 }
 
 Json objectOrEmpty(const Json& object, std::string_view key) {

@@ -24,6 +24,11 @@ namespace fw::json {
 
 // The member, or nullptr when it is absent or null.
 const Json* member(const Json& object, std::string_view key);
+// The member as it is, a null one included; nullptr when absent: for the strict checks
+// that tell a null member from a missing one.
+const Json* anyMember(const Json& object, std::string_view key);
+// The member, or a null value when it is absent: for the readers that take a value.
+const Json& memberOrNull(const Json& object, std::string_view key);
 // The first of `keys` whose member is present.
 const Json* firstMember(const Json& object, std::initializer_list<std::string_view> keys);
 // Whether both objects hold the member with the same JSON text (5 and 5.0 differ), or
@@ -37,6 +42,8 @@ std::string text(const Json& object, std::string_view key, std::string fallback 
 std::string firstText(const Json& object, std::initializer_list<std::string_view> keys);
 // None when absent or null, else the text.
 std::optional<std::string> optionalText(const Json& object, std::string_view key);
+// None when absent or null, or when the text is empty; otherwise the text, untrimmed.
+std::optional<std::string> optionalNonEmptyText(const Json& object, std::string_view key);
 // None when absent or null; otherwise the text trimmed, none when that is empty.
 std::optional<std::string> optionalTrimmedText(const Json& object, std::string_view key);
 
@@ -69,6 +76,8 @@ bool flagNotFalse(const Json& object, std::string_view key);
 // Objects.
 // Whether the member is present and a JSON object.
 bool hasObject(const Json& object, std::string_view key);
+// The member when it is a JSON object, else nullptr.
+const Json* objectMember(const Json& object, std::string_view key);
 // The member when it is a JSON object, else an empty object.
 Json objectOrEmpty(const Json& object, std::string_view key);
 // The member when it is a JSON object; otherwise throws FormatError(`message`).

@@ -85,19 +85,21 @@ TEST(JsonMembers, TextRulesTable) {
     std::optional<std::string> trimmed;
     std::optional<std::string> string;
     std::optional<std::string> nonBlank;
+    std::optional<std::string> nonEmptyText;
   };
   const std::vector<Case> cases = {
-      {R"({})", "", std::nullopt, std::nullopt, std::nullopt},
-      {R"({"v": null})", "", std::nullopt, std::nullopt, std::nullopt},
-      {R"({"v": "  A1 "})", "  A1 ", "A1", "  A1 ", "  A1 "},
-      {R"({"v": "   "})", "   ", std::nullopt, "   ", std::nullopt},
-      {R"({"v": ""})", "", std::nullopt, "", std::nullopt},
-      {R"({"v": 42})", "42", "42", std::nullopt, std::nullopt},
-      {R"({"v": 2019.0})", "2019.0", "2019.0", std::nullopt, std::nullopt},
-      {R"({"v": 1e16})", "10000000000000000.0", "10000000000000000.0", std::nullopt, std::nullopt},
-      {R"({"v": -0.5})", "-0.5", "-0.5", std::nullopt, std::nullopt},
-      {R"({"v": true})", "true", "true", std::nullopt, std::nullopt},
-      {R"({"v": false})", "false", "false", std::nullopt, std::nullopt},
+      {R"({})", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {R"({"v": null})", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {R"({"v": "  A1 "})", "  A1 ", "A1", "  A1 ", "  A1 ", "  A1 "},
+      {R"({"v": "   "})", "   ", std::nullopt, "   ", std::nullopt, "   "},
+      {R"({"v": ""})", "", std::nullopt, "", std::nullopt, std::nullopt},
+      {R"({"v": 42})", "42", "42", std::nullopt, std::nullopt, "42"},
+      {R"({"v": 2019.0})", "2019.0", "2019.0", std::nullopt, std::nullopt, "2019.0"},
+      {R"({"v": 1e16})", "10000000000000000.0", "10000000000000000.0", std::nullopt, std::nullopt,
+       "10000000000000000.0"},
+      {R"({"v": -0.5})", "-0.5", "-0.5", std::nullopt, std::nullopt, "-0.5"},
+      {R"({"v": true})", "true", "true", std::nullopt, std::nullopt, "true"},
+      {R"({"v": false})", "false", "false", std::nullopt, std::nullopt, "false"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
@@ -106,6 +108,7 @@ TEST(JsonMembers, TextRulesTable) {
     EXPECT_EQ(fw::json::optionalTrimmedText(object, "v"), c.trimmed);
     EXPECT_EQ(fw::json::optionalString(object, "v"), c.string);
     EXPECT_EQ(fw::json::optionalNonBlankString(object, "v"), c.nonBlank);
+    EXPECT_EQ(fw::json::optionalNonEmptyText(object, "v"), c.nonEmptyText);
   }
   EXPECT_EQ(fw::json::text(Json::array({1}), "v"), "");  // not an object: no members
   EXPECT_EQ(fw::json::optionalText(Json{{"cursor", 41}}, "cursor"), "41");
@@ -127,8 +130,23 @@ TEST(JsonMembers, FirstMemberSkipsNullButNotOtherKinds) {
   EXPECT_EQ(fw::json::firstMember(object, {"a", "x"}), nullptr);
 }
 
+TEST(JsonMembers, AnyMemberAndMemberOrNullTellANullMemberFromAMissingOne) {
+  const Json object = Json::parse(R"({"a": {"b": 1}, "n": null, "s": "x"})");
+  EXPECT_EQ(&fw::json::memberOrNull(object, "a"), &object.at("a"));
+  EXPECT_EQ(fw::json::memberOrNull(object, "s"), Json("x"));
+  EXPECT_TRUE(fw::json::memberOrNull(object, "n").is_null());
+  EXPECT_TRUE(fw::json::memberOrNull(object, "missing").is_null());
+  EXPECT_TRUE(fw::json::memberOrNull(Json::array({1}), "a").is_null());
+  EXPECT_EQ(fw::json::anyMember(object, "n"), &object.at("n"));  // a null member is there
+  EXPECT_EQ(fw::json::member(object, "n"), nullptr);
+  EXPECT_EQ(fw::json::anyMember(object, "missing"), nullptr);
+  EXPECT_EQ(fw::json::anyMember(Json::array({1}), "a"), nullptr);
+}
+
 TEST(JsonMembers, ObjectsOrEmptyOrRequired) {
   const Json answer = Json::parse(R"({"data": [], "row": {"id": 1}, "none": null})");
+  EXPECT_EQ(fw::json::objectMember(answer, "row"), &answer.at("row"));
+  for (const char* key : {"data", "none", "missing"}) EXPECT_EQ(fw::json::objectMember(answer, key), nullptr) << key;
   EXPECT_TRUE(fw::json::objectOrEmpty(answer, "data").is_object());
   EXPECT_TRUE(fw::json::objectOrEmpty(answer, "data").empty());
   EXPECT_EQ(fw::json::objectOrEmpty(answer, "row"), (Json{{"id", 1}}));
