@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/concrete/domain/plan_readers.h"
-
 namespace app {
 
 HeldMix HeldMix::fromJson(const fw::Json& value) {
@@ -13,7 +11,7 @@ HeldMix HeldMix::fromJson(const fw::Json& value) {
   mix.id = fw::json::text(value, "id");
   mix.code = fw::json::text(value, "code");
   mix.name = fw::json::text(value, "name");
-  mix.reason = nonEmptyString(value, "reason");
+  mix.reason = fw::json::optionalNonEmptyString(value, "reason");
   return mix;
 }
 

@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/concrete/domain/plan_readers.h"
-
 namespace app {
 
 namespace {
@@ -26,7 +24,7 @@ std::optional<TimeLimitState> TimeLimitState::fromJson(const fw::Json& value) {
   if (!state.remainingMinutes && state.elapsedMinutes)
     state.remainingMinutes = state.limitMinutes - *state.elapsedMinutes;
   state.exceeded = fw::json::flag(value, "exceeded");
-  state.overrideReason = nonEmptyString(value, "overrideReason");
+  state.overrideReason = fw::json::optionalNonEmptyString(value, "overrideReason");
   return state;
 }
 

@@ -9,7 +9,6 @@
 
 #include <string_view>
 
-#include "data/concrete/domain/plan_readers.h"
 #include "data/lab/utc_instant.h"
 #include "data/production/object_or_none.h"
 
@@ -44,9 +43,9 @@ BoardOrder BoardOrder::fromJson(const fw::Json& value) {
   order.customer = fw::json::text(value, "customer");
   order.status = fw::json::text(value, "status", "scheduled");
   const fw::Json mix = objectOrNone(value, "mix", "order ");
-  order.mixId = nonEmptyString(mix, "id");
+  order.mixId = fw::json::optionalNonEmptyString(mix, "id");
   order.mixCode = fw::json::text(mix, "code");
-  order.site = nonEmptyString(value, "site");
+  order.site = fw::json::optionalNonEmptyString(value, "site");
   order.requestedVolumeM3 = real(value, "requestedVolumeM3");
   order.plannedM3 = real(value, "plannedM3");
   order.deliveredM3 = real(value, "deliveredM3");
@@ -80,26 +79,26 @@ BoardTrip BoardTrip::fromJson(const fw::Json& value) {
   trip.volumeM3 = delivered ? *delivered : real(value, "plannedVolumeM3");
   trip.customer = fw::json::text(value, "customer");
   trip.mixCode = fw::json::text(objectOrNone(value, "mix", "trip "), "code");
-  trip.siteName = nonEmptyString(objectOrNone(value, "site", "trip "), "name");
+  trip.siteName = fw::json::optionalNonEmptyString(objectOrNone(value, "site", "trip "), "name");
   trip.scheduledAt = utcInstant(value, "scheduledAt");
-  trip.deliveryNoteNumber = nonEmptyString(value, "deliveryNoteNumber");
+  trip.deliveryNoteNumber = fw::json::optionalNonEmptyString(value, "deliveryNoteNumber");
   const fw::Json vehicle = fw::json::objectOrEmpty(value, "vehicle");
-  trip.vehicleName = nonEmptyString(vehicle, "name");
-  trip.vehiclePlate = nonEmptyString(vehicle, "plate");
-  trip.driver = nonEmptyString(value, "driver");
+  trip.vehicleName = fw::json::optionalNonEmptyString(vehicle, "name");
+  trip.vehiclePlate = fw::json::optionalNonEmptyString(vehicle, "plate");
+  trip.driver = fw::json::optionalNonEmptyString(value, "driver");
   const fw::Json gps = fw::json::objectOrEmpty(value, "gps");
   trip.latitude = fw::json::optionalNumber(gps, "latitude");
   trip.longitude = fw::json::optionalNumber(gps, "longitude");
   trip.speedKmh = fw::json::optionalNumber(gps, "speedKmh");
   trip.fixAt = utcInstant(gps, "fixAt");
-  if (fw::json::hasObject(value, "eta")) trip.eta = BoardEta::fromJson(value["eta"]);
+  if (const fw::Json* eta = fw::json::objectMember(value, "eta")) trip.eta = BoardEta::fromJson(*eta);
   if (const fw::Json* durations = fw::json::member(value, "durations"))
     trip.durations = Durations::fromJson(*durations);
-  trip.releaseStatus = nonEmptyString(value, "releaseStatus");
+  trip.releaseStatus = fw::json::optionalNonEmptyString(value, "releaseStatus");
   trip.held = fw::json::flag(value, "held");
   if (const fw::Json* limit = fw::json::member(value, "timeLimit")) trip.timeLimit = TimeLimitState::fromJson(*limit);
-  trip.mixId = nonEmptyString(value, "mixId");
-  trip.divertedFrom = nonEmptyString(objectOrNone(value, "divertedFrom", "trip "), "requestNumber");
+  trip.mixId = fw::json::optionalNonEmptyString(value, "mixId");
+  trip.divertedFrom = fw::json::optionalNonEmptyString(objectOrNone(value, "divertedFrom", "trip "), "requestNumber");
   return trip;
 }
 

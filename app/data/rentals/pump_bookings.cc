@@ -14,7 +14,6 @@
 
 #include "base/api/api_provider.h"
 #include "data/concrete/domain/iso_instant.h"
-#include "data/concrete/domain/plan_readers.h"
 #include "data/lab/utc_instant.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/detached_fetch.h"
@@ -25,7 +24,7 @@ namespace app {
 namespace {
 
 std::optional<std::string> nestedText(const fw::Json& object, std::string_view key, std::string_view name) {
-  return nonEmptyString(fw::json::objectOrEmpty(object, key), name);
+  return fw::json::optionalNonEmptyString(fw::json::objectOrEmpty(object, key), name);
 }
 
 fw::Task<PumpBookingDay> loadDay(fw::Completer<fw::Json> answer) {
@@ -47,8 +46,8 @@ PumpBooking PumpBooking::fromJson(const fw::Json& value) {
   booking.hours = fw::json::optionalNumber(value, "hours");
   booking.volumeM3 = fw::json::optionalNumber(value, "volumeM3");
   booking.boomMeters = fw::json::optionalTruncatedNumber(value, "boomMeters");
-  booking.notes = nonEmptyString(value, "notes");
-  booking.vehicleId = nonEmptyString(value, "vehicleId");
+  booking.notes = fw::json::optionalNonEmptyString(value, "notes");
+  booking.vehicleId = fw::json::optionalNonEmptyString(value, "vehicleId");
   booking.vehicleName = nestedText(value, "vehicle", "name");
   return booking;
 }
@@ -58,7 +57,7 @@ PumpOption PumpOption::fromJson(const fw::Json& value) {
   if (!value.is_object()) return option;
   option.id = fw::json::text(value, "id");
   option.name = fw::json::text(value, "name");
-  option.plate = nonEmptyString(value, "plate");
+  option.plate = fw::json::optionalNonEmptyString(value, "plate");
   return option;
 }
 

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "data/concrete/domain/iso_instant.h"
-#include "data/concrete/domain/plan_readers.h"
 #include "data/lab/utc_instant.h"
 
 namespace app {
@@ -26,7 +25,7 @@ fw::Json nestedObject(const fw::Json& object, std::string_view key) {
 }
 
 std::optional<std::string> nestedName(const fw::Json& object, std::string_view key, std::string_view name) {
-  return nonEmptyString(nestedObject(object, key), name);
+  return fw::json::optionalNonEmptyString(nestedObject(object, key), name);
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ RentalNote RentalNote::fromJson(const fw::Json& value) {
   if (!value.is_object()) return note;
   note.id = fw::json::text(value, "id");
   note.number = fw::json::text(value, "number");
-  note.bookingId = nonEmptyString(value, "bookingId");
+  note.bookingId = fw::json::optionalNonEmptyString(value, "bookingId");
   note.date = utcInstant(value, "date");
   note.basis = fw::json::text(value, "basis", "day");
   note.status = fw::json::text(value, "status", "draft");
@@ -45,13 +44,13 @@ RentalNote RentalNote::fromJson(const fw::Json& value) {
   note.volumeM3 = fw::json::optionalNumber(value, "volumeM3");
   note.quantity = fw::json::optionalNumber(value, "quantity");
   note.unitPrice = fw::json::optionalNumber(value, "unitPrice");
-  note.currency = nonEmptyString(value, "currency");
+  note.currency = fw::json::optionalNonEmptyString(value, "currency");
   note.amountHt = fw::json::number(value, "amountHt");
   note.tvaRate = fw::json::number(value, "tvaRate");
   note.tvaAmount = fw::json::number(value, "tvaAmount");
   note.amountTtc = fw::json::number(value, "amountTtc");
-  note.notes = nonEmptyString(value, "notes");
-  note.cancelReason = nonEmptyString(value, "cancelReason");
+  note.notes = fw::json::optionalNonEmptyString(value, "notes");
+  note.cancelReason = fw::json::optionalNonEmptyString(value, "cancelReason");
   note.customerName = nestedName(value, "customer", "name");
   note.siteName = nestedName(value, "constructionSite", "name");
   note.vehicleName = nestedName(value, "vehicle", "name");
@@ -64,14 +63,14 @@ std::string RentalNote::day() const { return date ? isoUtcInstant(*date).substr(
 RentalPlant RentalPlant::fromJson(const fw::Json& value) {
   RentalPlant plant;
   if (!value.is_object()) return plant;
-  plant.name = nonEmptyString(value, "name");
-  plant.legalName = nonEmptyString(value, "legalName");
-  plant.address = nonEmptyString(value, "address");
-  plant.phone = nonEmptyString(value, "phone");
-  plant.taxIdentifier = nonEmptyString(value, "taxIdentifier");
-  plant.commercialRegistration = nonEmptyString(value, "commercialRegistration");
-  plant.statisticalIdentifier = nonEmptyString(value, "statisticalIdentifier");
-  plant.taxArticle = nonEmptyString(value, "taxArticle");
+  plant.name = fw::json::optionalNonEmptyString(value, "name");
+  plant.legalName = fw::json::optionalNonEmptyString(value, "legalName");
+  plant.address = fw::json::optionalNonEmptyString(value, "address");
+  plant.phone = fw::json::optionalNonEmptyString(value, "phone");
+  plant.taxIdentifier = fw::json::optionalNonEmptyString(value, "taxIdentifier");
+  plant.commercialRegistration = fw::json::optionalNonEmptyString(value, "commercialRegistration");
+  plant.statisticalIdentifier = fw::json::optionalNonEmptyString(value, "statisticalIdentifier");
+  plant.taxArticle = fw::json::optionalNonEmptyString(value, "taxArticle");
   return plant;
 }
 

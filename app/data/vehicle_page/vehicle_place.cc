@@ -40,12 +40,6 @@ void appendPlaces(std::vector<EnginPlace>& to, const fw::Json& places, const cha
   }
 }
 
-std::optional<std::string> nonEmptyString(const fw::Json& object, std::string_view key) {
-  auto value = fw::json::optionalString(object, key);
-  if (value && value->empty()) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 VehiclePlace VehiclePlace::fromJson(const fw::Json& object) {
@@ -56,9 +50,9 @@ VehiclePlace VehiclePlace::fromJson(const fw::Json& object) {
   if (auto fixAt = fw::json::optionalString(object, "fixAt")) place.fixAt = parseIsoDateTime(*fixAt);
   if (fw::json::hasObject(object, "location")) {
     const fw::Json& location = *fw::json::member(object, "location");
-    place.locationType = nonEmptyString(location, "type");
-    place.locationId = nonEmptyString(location, "id");
-    place.locationName = nonEmptyString(location, "name");
+    place.locationType = fw::json::optionalNonEmptyString(location, "type");
+    place.locationId = fw::json::optionalNonEmptyString(location, "id");
+    place.locationName = fw::json::optionalNonEmptyString(location, "name");
     place.isBase = fw::json::flag(location, "isBase");
   }
   const fw::Json places = fw::json::objectOrEmpty(object, "places");

@@ -11,7 +11,6 @@
 
 #include "base/api/kavri_api.h"
 #include "data/concrete/domain/iso_instant.h"
-#include "data/concrete/domain/plan_readers.h"
 #include "data/dispatch/draft_members.h"
 #include "data/wire/api_fetch.h"
 
@@ -145,16 +144,16 @@ DeliveryFailure deliveryFailureFrom(const fw::HttpException& failure) {
   const fw::Json body = response ? wire::bodyOf(response->body) : fw::Json();
   std::optional<std::string> message;
   if (body.is_object()) {
-    message = nonEmptyString(body, "message");
-    if (!message) message = nonEmptyString(body, "error");
+    message = fw::json::optionalNonEmptyString(body, "message");
+    if (!message) message = fw::json::optionalNonEmptyString(body, "error");
   }
   DeliveryFailure result(std::move(message));
   if (status != 409 || !body.is_object()) return result;
   for (const fw::Json& issue : fw::json::listOfObjects(body, "issues"))
     result.issues.push_back({fw::json::text(issue, "code"), fw::json::text(issue, "message")});
   result.overrideable = fw::json::flag(body, "overrideable");
-  result.conflictTripId = nonEmptyString(body, "conflictTripId");
-  result.error = nonEmptyString(body, "error");
+  result.conflictTripId = fw::json::optionalNonEmptyString(body, "conflictTripId");
+  result.error = fw::json::optionalNonEmptyString(body, "error");
   result.limitMinutes = fw::json::optionalTruncatedNumber(body, "limitMinutes");
   result.elapsedMinutes = fw::json::optionalTruncatedNumber(body, "elapsedMinutes");
   return result;

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/concrete/domain/plan_readers.h"
 #include "data/dispatch/plan_rules.h"
 
 namespace app {
@@ -29,22 +28,22 @@ std::optional<NamedRef> refAt(const fw::Json& object, std::string_view key) {
 // The optional text "name" of the object under `key`.
 std::optional<std::string> nameOf(const fw::Json& object, std::string_view key) {
   const fw::Json* value = fw::json::member(object, key);
-  return value ? nonEmptyString(*value, "name") : std::nullopt;
+  return value ? fw::json::optionalNonEmptyString(*value, "name") : std::nullopt;
 }
 
 }  // namespace
 
 std::optional<NamedRef> NamedRef::fromJson(const fw::Json& value) {
-  std::optional<std::string> id = nonEmptyString(value, "id");
+  std::optional<std::string> id = fw::json::optionalNonEmptyString(value, "id");
   if (!id) return std::nullopt;
   NamedRef ref;
   ref.id = std::move(*id);
   ref.name = text(value, "name");
-  ref.plate = nonEmptyString(value, "plate");
-  ref.phone = nonEmptyString(value, "phone");
-  ref.code = nonEmptyString(value, "code");
-  ref.address = nonEmptyString(value, "address");
-  ref.strengthClass = nonEmptyString(value, "strengthClass");
+  ref.plate = fw::json::optionalNonEmptyString(value, "plate");
+  ref.phone = fw::json::optionalNonEmptyString(value, "phone");
+  ref.code = fw::json::optionalNonEmptyString(value, "code");
+  ref.address = fw::json::optionalNonEmptyString(value, "address");
+  ref.strengthClass = fw::json::optionalNonEmptyString(value, "strengthClass");
   ref.isActive = fw::json::optionalFlag(value, "isActive").value_or(true);
   return ref;
 }
@@ -78,18 +77,18 @@ ConcreteOrder ConcreteOrder::fromJson(const fw::Json& value) {
   o.requestedVolumeM3 = number(value, "requestedVolumeM3");
   o.deliveryDate = text(value, "deliveryDate");
   o.aggregates = PlanAggregates::fromJson(fw::json::objectOrEmpty(value, "aggregates"));
-  o.customerId = nonEmptyString(value, "customerId");
-  o.mixId = nonEmptyString(value, "mixId");
-  o.constructionSiteId = nonEmptyString(value, "constructionSiteId");
+  o.customerId = fw::json::optionalNonEmptyString(value, "customerId");
+  o.mixId = fw::json::optionalNonEmptyString(value, "mixId");
+  o.constructionSiteId = fw::json::optionalNonEmptyString(value, "constructionSiteId");
   o.priority = text(value, "priority", "normal");
   o.pumpRequired = flag(value, "pumpRequired");
-  o.pumpVehicleId = nonEmptyString(value, "pumpVehicleId");
+  o.pumpVehicleId = fw::json::optionalNonEmptyString(value, "pumpVehicleId");
   o.pumpLabel = nameOf(value, "pumpVehicle");
-  if (!o.pumpLabel) o.pumpLabel = nonEmptyString(value, "pumpType");
-  o.instructions = nonEmptyString(value, "instructions");
-  o.requestedStartAt = nonEmptyString(value, "requestedStartAt");
-  o.confirmedDate = nonEmptyString(value, "confirmedDate");
-  o.confirmedWindowStart = nonEmptyString(value, "confirmedWindowStart");
+  if (!o.pumpLabel) o.pumpLabel = fw::json::optionalNonEmptyString(value, "pumpType");
+  o.instructions = fw::json::optionalNonEmptyString(value, "instructions");
+  o.requestedStartAt = fw::json::optionalNonEmptyString(value, "requestedStartAt");
+  o.confirmedDate = fw::json::optionalNonEmptyString(value, "confirmedDate");
+  o.confirmedWindowStart = fw::json::optionalNonEmptyString(value, "confirmedWindowStart");
   o.customer = refAt(value, "customer");
   o.mix = refAt(value, "mix");
   o.constructionSite = refAt(value, "constructionSite");
@@ -110,14 +109,14 @@ ConcreteTrip ConcreteTrip::fromJson(const fw::Json& value) {
   t.tripNumber = truncatedNumber(value, "tripNumber");
   t.status = text(value, "status", "planned");
   t.plannedVolumeM3 = number(value, "plannedVolumeM3");
-  t.vehicleId = nonEmptyString(value, "vehicleId");
-  t.driverId = nonEmptyString(value, "driverId");
-  t.mixId = nonEmptyString(value, "mixId");
+  t.vehicleId = fw::json::optionalNonEmptyString(value, "vehicleId");
+  t.driverId = fw::json::optionalNonEmptyString(value, "driverId");
+  t.mixId = fw::json::optionalNonEmptyString(value, "mixId");
   t.deliveredVolumeM3 = optionalNumber(value, "deliveredVolumeM3");
-  t.scheduledAt = nonEmptyString(value, "scheduledAt");
-  t.notes = nonEmptyString(value, "notes");
+  t.scheduledAt = fw::json::optionalNonEmptyString(value, "scheduledAt");
+  t.notes = fw::json::optionalNonEmptyString(value, "notes");
   t.cancelledAfterDelivery = flag(value, "cancelledAfterDelivery");
-  t.cancelReason = nonEmptyString(value, "cancelReason");
+  t.cancelReason = fw::json::optionalNonEmptyString(value, "cancelReason");
   t.overCapacity = flag(value, "overCapacity");
   t.overAllocated = flag(value, "overAllocated");
   t.vehicle = refAt(value, "vehicle");
@@ -144,8 +143,8 @@ TripStatusStep TripStatusStep::fromJson(const fw::Json& value) {
   s.newStatus = text(value, "newStatus");
   s.changedAt = text(value, "changedAt");
   s.volumeM3 = optionalNumber(value, "volumeM3");
-  s.notes = nonEmptyString(value, "notes");
-  s.changedByName = nonEmptyString(value, "changedByName");
+  s.notes = fw::json::optionalNonEmptyString(value, "notes");
+  s.changedByName = fw::json::optionalNonEmptyString(value, "changedByName");
   return s;
 }
 
@@ -153,7 +152,7 @@ TruckOption TruckOption::fromJson(const fw::Json& value) {
   TruckOption t;
   t.id = text(value, "id");
   t.name = text(value, "name");
-  t.plate = nonEmptyString(value, "plate");
+  t.plate = fw::json::optionalNonEmptyString(value, "plate");
   t.capacityM3 = optionalNumber(value, "capacityM3");
   t.operationalStatus = text(value, "operationalStatus", "available");
   t.availability = text(value, "availability", "available");
@@ -176,7 +175,7 @@ FleetPumpOption FleetPumpOption::fromJson(const fw::Json& value) {
   FleetPumpOption p;
   p.id = text(value, "id");
   p.name = text(value, "name");
-  p.plate = nonEmptyString(value, "plate");
+  p.plate = fw::json::optionalNonEmptyString(value, "plate");
   p.boomMeters = optionalTruncatedNumber(value, "boomMeters");
   p.operationalStatus = text(value, "operationalStatus", "available");
   p.availability = text(value, "availability", "available");

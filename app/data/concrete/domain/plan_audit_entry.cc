@@ -3,8 +3,6 @@
 #include <json/json_lists.h>
 #include <json/json_members.h>
 
-#include "data/concrete/domain/plan_readers.h"
-
 namespace app {
 
 namespace {
@@ -31,8 +29,8 @@ PlanAuditEntry PlanAuditEntry::fromJson(const fw::Json& value) {
   entry.id = fw::json::text(value, "id");
   entry.action = fw::json::text(value, "action");
   entry.createdAt = fw::json::text(value, "createdAt");
-  entry.reason = nonEmptyString(value, "reason");
-  entry.actorName = nonEmptyString(value, "actorName");
+  entry.reason = fw::json::optionalNonEmptyString(value, "reason");
+  entry.actorName = fw::json::optionalNonEmptyString(value, "actorName");
   for (const fw::Json& element : fw::json::listOfObjects(value, "fieldChanges"))
     if (std::optional<PlanFieldChange> change = PlanFieldChange::fromJson(element))
       entry.fieldChanges.push_back(std::move(*change));
