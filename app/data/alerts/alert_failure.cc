@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/alerts/alert_json.h"
+#include <json/json_members.h>
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -16,8 +16,8 @@ AlertFailure AlertFailure::fromHttpError(const fw::HttpException& error) {
   const fw::HttpResponse* response = error.response();
   if (!response) return AlertFailure();
   const fw::Json body = wire::bodyOf(response->body);
-  std::optional<std::string> message = alert_json::nonEmptyString(body, "message");
-  if (!message) message = alert_json::nonEmptyString(body, "error");
+  std::optional<std::string> message = fw::json::optionalNonEmptyString(body, "message");
+  if (!message) message = fw::json::optionalNonEmptyString(body, "error");
   return AlertFailure(std::move(message));
 }
 

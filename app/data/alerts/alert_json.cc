@@ -1,6 +1,5 @@
 #include "data/alerts/alert_json.h"
 
-#include <json/json_members.h>
 #include <json/json_numbers.h>
 #include <json/json_text.h>
 
@@ -11,27 +10,12 @@
 
 namespace app::alert_json {
 
-std::optional<std::string> nonEmptyString(const fw::Json& object, std::string_view key) {
-  return fw::json::optionalNonEmptyString(object, key);
-}
-
 std::optional<std::size_t> wireIndexOf(const fw::Json& value, std::span<const std::string_view> wires) {
   if (!value.is_string()) return std::nullopt;
   const auto& text = value.get_ref<const std::string&>();
   for (std::size_t i = 0; i < wires.size(); ++i)
     if (wires[i] == text) return i;
   return std::nullopt;
-}
-
-const fw::Json& valueOf(const fw::Json& object, std::string_view key) {
-  static const fw::Json null;
-  const fw::Json* value = fw::json::member(object, key);
-  return value ? *value : null;
-}
-
-std::optional<fw::Json> optionalObject(const fw::Json& object, std::string_view key) {
-  if (!fw::json::hasObject(object, key)) return std::nullopt;
-  return *fw::json::member(object, key);
 }
 
 std::optional<double> decimalNumber(std::string text) {

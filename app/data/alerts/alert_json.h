@@ -10,19 +10,9 @@
 
 namespace app::alert_json {
 
-// The member when it is a JSON string of at least one character; none for anything else
-// (absent, null, a number, the empty string).
-std::optional<std::string> nonEmptyString(const fw::Json& object, std::string_view key);
-
 // The index of the wire text that the value equals exactly; none for another text or a
 // value that is not a text.
 std::optional<std::size_t> wireIndexOf(const fw::Json& value, std::span<const std::string_view> wires);
-
-// The member, or null when it is absent.
-const fw::Json& valueOf(const fw::Json& object, std::string_view key);
-
-// The member as an object with text keys when it is a JSON object; none otherwise.
-std::optional<fw::Json> optionalObject(const fw::Json& object, std::string_view key);
 
 // A typed parameter: every "," replaced by "." and the whole text (blanks around it
 // allowed) read as one decimal number with optional sign, fraction and exponent, or as

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/alerts/alert_json.h"
 #include "data/fleet/truck_label.h"
 
 namespace app {
@@ -29,7 +28,7 @@ std::optional<AlertRef> AlertRef::fromJson(const fw::Json& value) {
   ref.id = fw::json::text(value, "id");
   ref.name = fw::json::text(value, "name");
   if (ref.id.empty() && ref.name.empty()) return std::nullopt;
-  ref.plate = alert_json::nonEmptyString(value, "plate");
+  ref.plate = fw::json::optionalNonEmptyString(value, "plate");
   return ref;
 }
 

@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/alerts/alert_json.h"
-
 namespace app {
 
 AlertRule AlertRule::fromJson(const fw::Json& object) {
@@ -14,9 +12,9 @@ AlertRule AlertRule::fromJson(const fw::Json& object) {
   rule.organizationId = fw::json::text(object, "organizationId");
   rule.name = fw::json::text(object, "name");
   rule.eventType = fw::json::text(object, "eventType");
-  rule.severity = parseAlertSeverity(alert_json::valueOf(object, "severity"));
+  rule.severity = parseAlertSeverity(fw::json::memberOrNull(object, "severity"));
   rule.enabled = fw::json::flag(object, "enabled");
-  rule.conditions = alert_json::optionalObject(object, "conditionsJson");
+  if (fw::json::hasObject(object, "conditionsJson")) rule.conditions = fw::json::memberOrNull(object, "conditionsJson");
   return rule;
 }
 

@@ -1,5 +1,6 @@
 #include "data/alerts/alert_trigger_field.h"
 
+#include <json/json_members.h>
 #include <json/json_numbers.h>
 
 #include <nlohmann/json.hpp>
@@ -10,12 +11,12 @@ namespace app {
 
 std::optional<AlertTriggerField> AlertTriggerField::fromJson(const fw::Json& value) {
   if (!value.is_object()) return std::nullopt;
-  std::optional<std::string> key = alert_json::nonEmptyString(value, "key");
+  std::optional<std::string> key = fw::json::optionalNonEmptyString(value, "key");
   if (!key) return std::nullopt;
   AlertTriggerField field;
   field.key = std::move(*key);
-  field.label = LocalizedText::fromJson(alert_json::valueOf(value, "label"));
-  field.unit = LocalizedText::fromJson(alert_json::valueOf(value, "unit"));
+  field.label = LocalizedText::fromJson(fw::json::memberOrNull(value, "label"));
+  field.unit = LocalizedText::fromJson(fw::json::memberOrNull(value, "unit"));
   field.min = fw::json::number(value, "min");
   field.max = fw::json::number(value, "max");
   field.defaultValue = fw::json::number(value, "default");

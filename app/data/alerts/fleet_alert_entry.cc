@@ -4,27 +4,23 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/alerts/alert_json.h"
-
 namespace app {
 
 FleetAlertEntry FleetAlertEntry::fromJson(const fw::Json& object) {
-  using alert_json::nonEmptyString;
-  using alert_json::valueOf;
   FleetAlertEntry entry;
   entry.id = fw::json::text(object, "id");
-  entry.severity = parseAlertSeverity(valueOf(object, "severity"));
-  entry.status = parseAlertStatus(valueOf(object, "status"));
+  entry.severity = parseAlertSeverity(fw::json::memberOrNull(object, "severity"));
+  entry.status = parseAlertStatus(fw::json::memberOrNull(object, "status"));
   entry.title = fw::json::text(object, "title");
-  entry.description = nonEmptyString(object, "description");
+  entry.description = fw::json::optionalNonEmptyString(object, "description");
   entry.occurredAt = fw::json::text(object, "occurredAt");
   entry.createdAt = fw::json::text(object, "createdAt");
-  entry.acknowledgedAt = nonEmptyString(object, "acknowledgedAt");
-  entry.vehicleId = nonEmptyString(object, "vehicleId");
-  entry.driverId = nonEmptyString(object, "driverId");
-  entry.vehicle = AlertRef::fromJson(valueOf(object, "vehicle"));
-  entry.driver = AlertRef::fromJson(valueOf(object, "driver"));
-  entry.rule = AlertRef::fromJson(valueOf(object, "rule"));
+  entry.acknowledgedAt = fw::json::optionalNonEmptyString(object, "acknowledgedAt");
+  entry.vehicleId = fw::json::optionalNonEmptyString(object, "vehicleId");
+  entry.driverId = fw::json::optionalNonEmptyString(object, "driverId");
+  entry.vehicle = AlertRef::fromJson(fw::json::memberOrNull(object, "vehicle"));
+  entry.driver = AlertRef::fromJson(fw::json::memberOrNull(object, "driver"));
+  entry.rule = AlertRef::fromJson(fw::json::memberOrNull(object, "rule"));
   return entry;
 }
 

@@ -4,7 +4,6 @@
 #include <json/json_lists.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
-#include <json/json_text.h>
 #include <state/family_arg.h>
 #include <state/ref.h>
 
@@ -13,7 +12,6 @@
 #include <utility>
 
 #include "base/api/api_provider.h"
-#include "data/concrete/domain/plan_readers.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/detached_fetch.h"
 
@@ -30,26 +28,15 @@ fw::Task<StatsData> loadStats(fw::Completer<fw::Json> answer) {
 
 }  // namespace
 
-std::int64_t _i(const fw::Json* value) {
-  if (!value || !value->is_number()) return 0;
-  return fw::json::truncatedIntegerOf(value).value_or(0);
-}
-
-double _d(const fw::Json* value) {
-  if (!value || !value->is_number()) return 0;
-  return value->get<double>();
-}
-
 std::vector<StatsItem> StatsItem::listOf(const fw::Json& value) {
   std::vector<StatsItem> items;
   for (const fw::Json& entry : fw::json::objectsOf(&value)) {
     StatsItem item;
-    const fw::Json* id = fw::json::member(entry, "id");
-    item.id = id ? fw::textOf(*id) : std::string();
-    item.label = nonEmptyString(entry, "label").value_or(item.id);
-    item.detail = nonEmptyString(entry, "detail");
-    item.m3 = _d(fw::json::member(entry, "m3"));
-    item.loads = _i(fw::json::member(entry, "loads"));
+    item.id = fw::json::text(entry, "id");
+    item.label = fw::json::optionalNonEmptyString(entry, "label").value_or(item.id);
+    item.detail = fw::json::optionalNonEmptyString(entry, "detail");
+    item.m3 = fw::json::number(entry, "m3");
+    item.loads = fw::json::truncatedNumber(entry, "loads");
     item.latitude = fw::json::optionalNumber(entry, "latitude");
     item.longitude = fw::json::optionalNumber(entry, "longitude");
     items.push_back(std::move(item));
@@ -62,13 +49,13 @@ StatsData StatsData::fromJson(const fw::Json& map) {
   const fw::Json totals = fw::json::objectOrEmpty(map, "totals");
   const fw::Json mapPart = fw::json::objectOrEmpty(map, "map");
   data.groupBy = fw::json::text(map, "groupBy", "day");
-  data.deliveredM3 = _d(fw::json::member(totals, "deliveredM3"));
-  data.loads = _i(fw::json::member(totals, "loads"));
-  data.avgLoadM3 = _d(fw::json::member(totals, "avgLoadM3"));
-  data.orders = _i(fw::json::member(totals, "orders"));
-  data.customers = _i(fw::json::member(totals, "customers"));
+  data.deliveredM3 = fw::json::number(totals, "deliveredM3");
+  data.loads = fw::json::truncatedNumber(totals, "loads");
+  data.avgLoadM3 = fw::json::number(totals, "avgLoadM3");
+  data.orders = fw::json::truncatedNumber(totals, "orders");
+  data.customers = fw::json::truncatedNumber(totals, "customers");
   data.fulfilmentPct = fw::json::optionalNumber(totals, "fulfilmentPct");
-  data.excludedSuspiciousLoads = _i(fw::json::member(totals, "excludedSuspiciousLoads"));
+  data.excludedSuspiciousLoads = fw::json::truncatedNumber(totals, "excludedSuspiciousLoads");
   auto listAt = [](const fw::Json& object, std::string_view key) {
     const fw::Json* found = fw::json::member(object, key);
     return found ? StatsItem::listOf(*found) : std::vector<StatsItem>();
@@ -81,7 +68,7 @@ StatsData StatsData::fromJson(const fw::Json& map) {
   data.byDriver = listAt(map, "byDriver");
   data.byWeekday = listAt(map, "byWeekday");
   data.mapSites = listAt(mapPart, "sites");
-  data.sitesWithoutPin = _i(fw::json::member(mapPart, "sitesWithoutPin"));
+  data.sitesWithoutPin = fw::json::truncatedNumber(mapPart, "sitesWithoutPin");
   return data;
 }
 

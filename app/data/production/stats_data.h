@@ -69,11 +69,6 @@ struct StatsData {
   bool operator==(const StatsData&) const = default;
 };
 
-// A JSON number truncated toward zero; 0 for anything else (a numeric text included).
-std::int64_t _i(const fw::Json* value);
-// A JSON number as a double; 0 for anything else.
-double _d(const fw::Json* value);
-
 // GET "/production/stats": "orgId" (the effective organisation, left out without one),
 // "from", "to", then "customerId", "mixId", "siteId", "vehicleId", "driverId" each only
 // when set. The organisation and the API client are read once when an entry starts. An

@@ -21,7 +21,7 @@ CompanySite CompanySite::fromJson(const fw::Json& object) {
   site.longitude = optionalNumber(object, "longitude");
   site.status = text(object, "status", "active");
   site.notes = optionalString(object, "notes");
-  site.geofenceId = site_json::nonEmptyText(object, "geofenceId");
+  site.geofenceId = fw::json::optionalNonEmptyText(object, "geofenceId");
   site.hasGeofence = site.geofenceId.has_value();
   site.vehicleCount = site_json::countOf(object, "vehicles");
   site.version = optionalTruncatedNumber(object, "version");

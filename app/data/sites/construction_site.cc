@@ -33,7 +33,7 @@ ConstructionSite ConstructionSite::fromJson(const fw::Json& object) {
   site.contactPhone = optionalString(object, "contactPhone");
   site.status = text(object, "status", "active");
   site.notes = optionalString(object, "notes");
-  site.hasGeofence = site_json::nonEmptyText(object, "geofenceId").has_value();
+  site.hasGeofence = fw::json::optionalNonEmptyText(object, "geofenceId").has_value();
   site.missionCount = site_json::countOf(object, "missions");
   site.version = optionalTruncatedNumber(object, "version");
   return site;
