@@ -11,6 +11,7 @@
 #include "data/local/store_time.h"
 #include "data/local/sync_meta_companion.h"
 #include "db/connection.h"
+#include "json/json_members.h"
 #include "json/json_text.h"
 
 namespace app {
@@ -71,18 +72,11 @@ LocalRow readRow(const fw::Row& row) {
   return r;
 }
 
-// A member as a JSON value, or nullptr when the object does not hold it.
-const fw::Json* member(const fw::Json& object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
-  const auto it = object.find(std::string(key));
-  return it == object.end() ? nullptr : &*it;
-}
-
 fw::Json relatedPart(const fw::Json& related, const SyncRelation& relation) {
   if (relation.columns.empty()) return related;
   fw::Json part = fw::Json::object();
   for (std::string_view column : relation.columns)
-    if (const fw::Json* value = member(related, column)) part[std::string(column)] = *value;
+    if (const fw::Json* value = fw::json::anyMember(related, column)) part[std::string(column)] = *value;
   return part;
 }
 
@@ -91,7 +85,7 @@ template <class Find>
 fw::Json compose(const LocalRow& row, const SyncScope& scope, Find find) {
   fw::Json out = row.data;
   for (const SyncRelation& relation : scope.relations) {
-    const fw::Json* key = member(row.data, relation.foreignKey);
+    const fw::Json* key = fw::json::anyMember(row.data, relation.foreignKey);
     if (!key) continue;
     if (key->is_null()) {
       out[std::string(relation.field)] = nullptr;
@@ -146,8 +140,8 @@ std::optional<LocalRow> RowTables::localRow(fw::Connection& c, std::string_view 
 bool RowTables::applyServerRow(fw::Connection& c, std::string_view scope, const fw::Json& row,
                                std::optional<std::int64_t> nowMs, bool overridePending) {
   const SyncScope& known = scopeOf(scope);
-  ServerRow read = ServerRow::read({}, member(row, "id"), member(row, "version"), member(row, "updatedAt"),
-                                   member(row, "deletedAt"));
+  ServerRow read = ServerRow::read({}, fw::json::anyMember(row, "id"), fw::json::anyMember(row, "version"),
+                                   fw::json::anyMember(row, "updatedAt"), fw::json::anyMember(row, "deletedAt"));
   if (read.id.empty()) return false;
   // The one serialisation of a value: what a new row stores, or what merges into a stored one.
   const std::string text = read.deleted ? std::string() : row.dump();
@@ -252,7 +246,7 @@ std::optional<fw::Json> RowTables::composedRow(fw::Connection& c, std::string_vi
   if (!row || row->deletedAt) return std::nullopt;
   std::map<std::pair<std::string_view, std::string>, fw::Json> remembered;
   for (const SyncRelation& relation : found->relations) {
-    const fw::Json* key = member(row->data, relation.foreignKey);
+    const fw::Json* key = fw::json::anyMember(row->data, relation.foreignKey);
     if (!key || key->is_null() || !Scopes::byName(relation.target)) continue;
     const std::string relatedId = fw::textOf(*key);
     const auto related = localRow(c, relation.target, relatedId);
@@ -282,7 +276,9 @@ fw::Json RowTables::decodeRow(const std::optional<std::string>& text) {
   return parsed.is_object() ? parsed : fw::Json::object();
 }
 
-std::int64_t RowTables::rowVersion(const fw::Json& row) { return ServerRow::versionOf(member(row, "version")); }
+std::int64_t RowTables::rowVersion(const fw::Json& row) {
+  return ServerRow::versionOf(fw::json::anyMember(row, "version"));
+}
 
 fw::Json RowTables::stripView(const fw::Json& data) {
   fw::Json out = data.is_object() ? data : fw::Json::object();

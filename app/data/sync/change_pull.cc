@@ -103,8 +103,8 @@ fw::Task<SnapshotAnswer> ChangePull::fetchSnapshot(fw::HttpRequest request) {
 }
 
 std::string ChangePull::pageCursor(const fw::Json& page, const std::string& absent, const std::string& path) {
-  const auto found = page.find(kCursorKey);
-  if (found == page.end()) return absent;
+  const fw::Json* found = fw::json::anyMember(page, kCursorKey);
+  if (!found) return absent;
   if (found->is_number_integer()) return fw::textOf(*found);
   if (found->is_string()) {
     const std::string& text = found->get_ref<const std::string&>();
@@ -116,16 +116,16 @@ std::string ChangePull::pageCursor(const fw::Json& page, const std::string& abse
 }
 
 std::vector<fw::Json> ChangePull::pageChanges(const fw::Json& page, const std::string& path) {
-  const auto found = page.find("changes");
-  if (found == page.end()) return {};
+  const fw::Json* found = fw::json::anyMember(page, "changes");
+  if (!found) return {};
   if (!found->is_array()) throw InvalidAnswer(path, "changes that are not a list");
   std::vector<fw::Json> changes;
   changes.reserve(found->size());
   for (const auto& change : *found) {
     if (!change.is_object()) throw InvalidAnswer(path, "a change that is not an object");
-    const auto row = change.find("row");
-    if (row == change.end() || !row->is_object()) throw InvalidAnswer(path, "a change without a row");
-    if (fw::idText(row->value("id", fw::Json())).empty()) throw InvalidAnswer(path, "a row without an id");
+    if (!fw::json::hasObject(change, "row")) throw InvalidAnswer(path, "a change without a row");
+    if (fw::idText(fw::json::memberOrNull(*fw::json::member(change, "row"), "id")).empty())
+      throw InvalidAnswer(path, "a row without an id");
     changes.push_back(change);
   }
   return changes;
@@ -327,8 +327,8 @@ std::set<std::string> ChangePull::storeChanges(fw::Connection& c, const std::vec
   for (const auto& change : changes) {
     const std::string scope = fw::json::text(change, "scope");
     if (!Scopes::byName(scope)) continue;
-    auto row = change.find("row");
-    if (row == change.end() || !row->is_object() || row->empty()) continue;
+    const fw::Json* row = fw::json::member(change, "row");
+    if (!row || !row->is_object() || row->empty()) continue;
     if (RowTables::applyServerRow(c, scope, *row, now)) changed.insert(scope);
   }
   forgetDenied(c, denied, changed);

@@ -11,7 +11,7 @@
 #include "data/sync/conflict_policy.h"
 #include "data/sync/ids.h"
 #include "data/sync/outbox_companion.h"
-#include "json/json_text.h"
+#include "json/json_members.h"
 
 namespace app {
 
@@ -32,8 +32,7 @@ LocalWriter::LocalWriter(AppDatabase& db, Clock now) : db_(&db), now_(now ? std:
 
 fw::Task<QueuedWrite> LocalWriter::create(fw::Json body, std::string path, fw::Json localData, std::string scope,
                                           std::optional<std::string> key) const {
-  const auto idValue = localData.is_object() ? localData.find("id") : localData.end();
-  const std::string id = idValue != localData.end() ? fw::textOf(*idValue) : std::string();
+  const std::string id = fw::json::text(localData, "id");
   if (id.empty()) throw ArgumentError("", "a queued create needs a client id");
   Write write =
       makeWrite(std::move(body), "POST", "create", std::move(localData), std::move(path), id, std::move(scope));

@@ -66,11 +66,8 @@ fw::Json decodeAnswer(const std::string& body) {
 // The "message" member, or without one the "error" member, when it is a non-empty text;
 // else the status code.
 std::string messageOf(const fw::Json& answer, int status) {
-  const bool hasMessage = answer.is_object() && answer.contains("message") && !answer["message"].is_null();
-  const fw::Json chosen =
-      hasMessage ? answer["message"] : (answer.is_object() ? answer.value("error", fw::Json()) : fw::Json());
-  if (chosen.is_string() && !chosen.get_ref<const std::string&>().empty()) return chosen.get<std::string>();
-  return std::to_string(status);
+  const std::string_view key = fw::json::member(answer, "message") ? "message" : "error";
+  return fw::json::optionalNonEmptyString(answer, key).value_or(std::to_string(status));
 }
 
 // The labels of the possible duplicates, joined; the server's message when there are none.
@@ -102,8 +99,8 @@ fw::Json answerOf(const fw::HttpException& error) {
 }
 
 std::optional<fw::Json> currentRowOf(const fw::Json& answer) {
-  if (answer.is_object() && answer.contains("current") && answer["current"].is_object()) return answer["current"];
-  return std::nullopt;
+  if (!fw::json::hasObject(answer, "current")) return std::nullopt;
+  return *fw::json::member(answer, "current");
 }
 
 fw::Json patchOf(const fw::Json& body) { return body.is_object() ? body : fw::Json::object(); }

@@ -96,7 +96,7 @@ bool OutboxSettlement::acknowledged(fw::Connection& c, const OutboxEntry& entry,
 void OutboxSettlement::adoptServerId(fw::Connection& c, const OutboxEntry& entry, const fw::Json& created,
                                      const std::vector<OutboxEntry>& rest, std::int64_t now) {
   const std::string& localId = entry.rowId;
-  const std::string serverId = fw::idText(created.value("id", fw::Json()));
+  const std::string serverId = fw::idText(fw::json::memberOrNull(created, "id"));
   fw::Json carried = fw::Json::object();
   bool tombstone = false;
   if (!rest.empty()) {

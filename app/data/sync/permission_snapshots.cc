@@ -1,6 +1,7 @@
 #include "data/sync/permission_snapshots.h"
 
 #include <http/http_client.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 #include <sys/utsname.h>
 
@@ -39,7 +40,7 @@ PermissionSnapshots::PermissionSnapshots(std::shared_ptr<fw::HttpClient> client,
       clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {}
 
 std::string PermissionSnapshots::osVersion() {
-  struct utsname info{};
+  struct utsname info {};
   if (uname(&info) != 0) return "Linux";
   return std::string(info.sysname) + " " + info.release + " " + info.version;
 }
@@ -78,9 +79,7 @@ fw::Task<std::optional<PermissionSnapshot>> PermissionSnapshots::refresh(std::st
   }
   const fw::Json reply = fw::Json::parse(answer.body, nullptr, false);
   if (!reply.is_object()) co_return std::nullopt;
-  auto it = reply.find("snapshot");
-  if (it == reply.end()) co_return std::nullopt;
-  auto snapshot = PermissionSnapshot::fromJson(*it);
+  auto snapshot = PermissionSnapshot::fromJson(fw::json::memberOrNull(reply, "snapshot"));
   if (!snapshot || snapshot->orgId != orgId) co_return std::nullopt;
   try {
     co_await secrets_.write(snapshotKey(orgId), snapshot->toJson().dump());
