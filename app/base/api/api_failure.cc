@@ -2,6 +2,7 @@
 
 #include <async/cancelled_error.h>
 #include <http/http_exception.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 #include <nlohmann/json.hpp>
 
@@ -12,13 +13,6 @@ namespace {
 std::string textForm(const std::optional<int>& status, const std::optional<std::string>& message) {
   if (message) return *message;
   return "ApiFailure(" + (status ? std::to_string(*status) : std::string("transport")) + ")";
-}
-
-std::optional<std::string> nonEmptyText(const fw::Json& value) {
-  if (!value.is_string()) return std::nullopt;
-  auto text = value.get<std::string>();
-  if (text.empty()) return std::nullopt;
-  return text;
 }
 
 }  // namespace
@@ -44,13 +38,9 @@ ApiFailure ApiFailure::fromHttpError(const fw::HttpException& exception) {
     } catch (const std::exception&) {
       body = nullptr;
     }
-    if (body.is_object()) {
-      // "message" when it is there at all (not null), else "error"; only non-empty text counts.
-      auto it = body.find("message");
-      bool hasMessage = it != body.end() && !it->is_null();
-      message = hasMessage ? nonEmptyText(*it) : (body.contains("error") ? nonEmptyText(body["error"]) : std::nullopt);
-      if (body.contains("error") && body["error"].is_string()) error = body["error"].get<std::string>();
-    }
+    // "message" when it is there at all (not null), else "error"; only non-empty text counts.
+    message = fw::json::optionalNonEmptyString(body, fw::json::member(body, "message") ? "message" : "error");
+    error = fw::json::optionalString(body, "error");
   }
   return ApiFailure(exception.statusCode(), std::move(message), std::move(error));
 }

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/time/iso_date_time.h"
 #include "data/auth/google/google_desktop_auth_exception.h"
 #include "data/auth/session_failure.h"
-#include "base/time/iso_date_time.h"
 #include "data/me/me_data.h"
 #include "json/json_members.h"
 
@@ -34,9 +34,7 @@ std::optional<std::string> nonEmpty(std::optional<std::string> text) {
 }
 
 const fw::Json* userOf(const fw::Json& answer) {
-  if (!answer.is_object()) return nullptr;
-  auto it = answer.find("user");
-  return it != answer.end() && it->is_object() ? &*it : nullptr;
+  return fw::json::hasObject(answer, "user") ? fw::json::member(answer, "user") : nullptr;
 }
 
 // The signed-in state of a "me" answer: e-mail and id when non-empty, the language when
@@ -75,9 +73,7 @@ bool isRefusal(const std::exception_ptr& failure) {
 std::optional<LoginOutcome> accessRequestOf(const fw::HttpException& failure) {
   if (failure.statusCode() != 403) return std::nullopt;
   const fw::Json body = failureBody(failure);
-  if (!body.is_object()) return std::nullopt;
-  auto requested = body.find("accessRequested");
-  if (requested == body.end() || !requested->is_boolean() || !requested->get<bool>()) return std::nullopt;
+  if (!fw::json::flag(body, "accessRequested")) return std::nullopt;
   LoginOutcome outcome;
   outcome.accessRequested = true;
   outcome.accessStatus = fw::json::optionalString(body, "status");
@@ -312,8 +308,7 @@ fw::Task<LoginOutcome> AuthController::applySession(fw::Json answer, std::option
     outcome.enrollment = std::move(enrollment);
     co_return outcome;
   }
-  if (answer.is_object() && answer.contains("mfaRequired") && answer["mfaRequired"].is_boolean() &&
-      answer["mfaRequired"].get<bool>()) {
+  if (fw::json::flag(answer, "mfaRequired")) {
     auto challenge = nonEmpty(fw::json::optionalString(answer, "challengeToken"));
     if (!challenge) co_return LoginOutcome::failed("authErrNoChallenge");
     LoginOutcome outcome;

@@ -7,9 +7,7 @@
 namespace app {
 
 std::optional<MfaEnrollmentRequired> MfaEnrollmentRequired::tryParse(const fw::Json& answer) {
-  if (!answer.is_object()) return std::nullopt;
-  auto required = answer.find("mfaEnrollmentRequired");
-  if (required == answer.end() || !required->is_boolean() || !required->get<bool>()) return std::nullopt;
+  if (!fw::json::flag(answer, "mfaEnrollmentRequired")) return std::nullopt;
   auto token = fw::json::optionalString(answer, "enrollmentToken");
   if (!token || token->empty()) return std::nullopt;
   return MfaEnrollmentRequired{*token, fw::json::optionalString(answer, "reason")};

@@ -1,10 +1,10 @@
 #include "data/auth/session_failure.h"
 
+#include <text/filled_text.h>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <text/filled_text.h>
 
 #include "base/api/api_failure.h"
 #include "json/json_members.h"
@@ -61,8 +61,7 @@ fw::Json failureBody(const fw::HttpException& failure) {
 
 std::optional<std::int64_t> lockoutRetryAfterSec(const fw::Json& body) {
   if (!hasError(body, "account_locked")) return std::nullopt;
-  auto it = body.find("retryAfterSec");
-  std::optional<std::int64_t> seconds = it == body.end() ? std::nullopt : secondsOf(*it);
+  std::optional<std::int64_t> seconds = secondsOf(fw::json::memberOrNull(body, "retryAfterSec"));
   return seconds && *seconds >= 1 ? *seconds : 1;
 }
 
@@ -78,9 +77,7 @@ std::optional<std::string> weakPasswordKey(const fw::Json& body) {
   return "isoPwTooShort";
 }
 
-std::string fillCount(std::string_view text, std::int64_t n) {
-  return fw::filled(text, "{n}", std::to_string(n));
-}
+std::string fillCount(std::string_view text, std::int64_t n) { return fw::filled(text, "{n}", std::to_string(n)); }
 
 LoginOutcome sessionFailure(const fw::HttpException& failure, std::string_view fallbackKey) {
   if (isConnectivityError(failure)) return LoginOutcome::failed("authErrOffline");

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/json_lists.h"
 #include "json/json_members.h"
 #include "text/trimmed_text.h"
 
@@ -9,18 +10,10 @@ namespace app {
 
 namespace {
 
-const fw::Json& userOf(const fw::Json& document) {
-  static const fw::Json kNoUser = fw::Json::object();
-  if (document.is_object() && document.contains("user") && document["user"].is_object()) return document["user"];
-  return kNoUser;
-}
-
 std::vector<OrgMembership> membershipsOf(const fw::Json& document) {
   std::vector<OrgMembership> memberships;
-  if (!document.is_object() || !document.contains("memberships") || !document["memberships"].is_array())
-    return memberships;
-  for (const auto& entry : document["memberships"])
-    if (entry.is_object()) memberships.push_back(OrgMembership::fromJson(entry));
+  for (const auto& entry : fw::json::listOfObjects(document, "memberships"))
+    memberships.push_back(OrgMembership::fromJson(entry));
   return memberships;
 }
 
@@ -35,7 +28,7 @@ std::optional<std::string> avatarOf(const fw::Json& user) {
 }  // namespace
 
 MeData MeData::fromJson(const fw::Json& document) {
-  const fw::Json& user = userOf(document);
+  const fw::Json user = fw::json::objectOrEmpty(document, "user");
   MeData me;
   me.id = fw::json::text(user, "id");
   me.email = fw::json::text(user, "email");
@@ -43,7 +36,7 @@ MeData MeData::fromJson(const fw::Json& document) {
   me.firstName = fw::json::optionalString(user, "firstName");
   me.lastName = fw::json::optionalString(user, "lastName");
   me.avatarUrl = avatarOf(user);
-  me.mfaEnabled = user.contains("mfaEnabled") && user["mfaEnabled"].is_boolean() && user["mfaEnabled"].get<bool>();
+  me.mfaEnabled = fw::json::flag(user, "mfaEnabled");
   return me;
 }
 

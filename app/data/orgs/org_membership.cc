@@ -3,25 +3,19 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "json/json_lists.h"
 #include "json/json_members.h"
 
 namespace app {
 
 namespace {
 
-bool isList(const fw::Json& object, const char* key) {
-  return object.is_object() && object.contains(key) && object[key].is_array();
-}
-
-// The non-empty strings of a list, each once, in first-seen order; other entries skipped.
-std::vector<std::string> keySet(const fw::Json& list) {
+// The non-empty strings of a list member, each once, in first-seen order; other entries
+// skipped.
+std::vector<std::string> keySet(const fw::Json& object, std::string_view listKey) {
   std::vector<std::string> keys;
-  for (const auto& entry : list) {
-    if (!entry.is_string()) continue;
-    auto key = entry.get<std::string>();
-    if (key.empty() || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-    keys.push_back(std::move(key));
-  }
+  for (auto& key : fw::json::listOfNonEmptyStrings(object, listKey))
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
   return keys;
 }
 
@@ -43,17 +37,18 @@ bool contains(const std::vector<std::string>& keys, std::string_view key) {
 
 OrgMembership OrgMembership::fromJson(const fw::Json& object) {
   OrgMembership membership;
-  const bool nested = object.is_object() && object.contains("organization") && object["organization"].is_object();
-  membership.organization = nested ? OrgInfo::fromJson(object["organization"]) : organizationFromEntry(object);
+  membership.organization = fw::json::hasObject(object, "organization")
+                                ? OrgInfo::fromJson(*fw::json::member(object, "organization"))
+                                : organizationFromEntry(object);
   auto orgId = fw::json::optionalText(object, "orgId");
   if (!orgId) orgId = fw::json::optionalText(object, "organizationId");
   membership.orgId = orgId ? *orgId : membership.organization.id;
   membership.role = fw::json::text(object, "role");
-  if (isList(object, "permissions"))
-    membership.permissions = keySet(object["permissions"]);
-  else if (isList(object, "myPermissions"))
-    membership.permissions = keySet(object["myPermissions"]);
-  if (isList(object, "roles")) membership.roles = keySet(object["roles"]);
+  if (fw::json::hasList(object, "permissions"))
+    membership.permissions = keySet(object, "permissions");
+  else if (fw::json::hasList(object, "myPermissions"))
+    membership.permissions = keySet(object, "myPermissions");
+  membership.roles = keySet(object, "roles");
   return membership;
 }
 
