@@ -63,8 +63,8 @@ std::optional<DriverLive> DriverLive::tryFrom(const fw::Json& object) {
   driver.name = fw::json::text(object, "name");
   driver.stale = driver_json::flagOf(fw::json::member(object, "stale"), false);
   driver.fixAt = fw::json::text(object, "fixAt");
-  if (fw::json::hasObject(object, "vehicle")) {
-    std::string vehicleId = fw::trimmedText(fw::json::text(object["vehicle"], "id"));
+  if (const fw::Json* vehicle = fw::json::objectMember(object, "vehicle")) {
+    std::string vehicleId = fw::trimmedText(fw::json::text(*vehicle, "id"));
     if (!vehicleId.empty()) driver.vehicleId = std::move(vehicleId);
   }
   return driver;

@@ -4,6 +4,9 @@
 #include <http/http_body.h>
 #include <http/http_request.h>
 #include <http/http_response.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -32,11 +35,7 @@ RandomDraw ownDraw() {
   return [engine](std::int64_t upper) { return std::uniform_int_distribution<std::int64_t>(0, upper)(*engine); };
 }
 
-bool countsAsAccepted(const fw::Json& answer) {
-  if (!answer.is_object()) return true;
-  auto it = answer.find("accepted");
-  return it == answer.end() || !it->is_boolean() || it->get<bool>();
-}
+bool countsAsAccepted(const fw::Json& answer) { return fw::json::flagNotFalse(answer, "accepted"); }
 
 bool isRefusal(int status) { return status == 401 || status == 403 || status == 409; }
 
@@ -182,29 +181,21 @@ fw::Task<UploadOutcome> GpsUploader::sendBatch(std::shared_ptr<GpsUploader> self
 
   const fw::Json answer = response->json();
   const int size = static_cast<int>(batch.size());
-  fw::Json rejected = fw::Json::array();
-  if (answer.is_object()) {
-    auto it = answer.find("rejected");
-    if (it != answer.end() && it->is_array()) rejected = *it;
-  }
+  const fw::Json rejected =
+      fw::json::hasList(answer, "rejected") ? *fw::json::member(answer, "rejected") : fw::Json::array();
   UploadOutcome outcome;
   outcome.accepted = size - static_cast<int>(rejected.size());
-  if (answer.is_object()) {
-    auto it = answer.find("accepted");
-    if (it != answer.end() && it->is_number()) outcome.accepted = static_cast<int>(it->get<double>());
-  }
+  if (auto accepted = fw::json::optionalNumber(answer, "accepted")) outcome.accepted = static_cast<int>(*accepted);
   std::vector<PendingFix> inFuture;
   std::set<std::int64_t> disabled;
-  for (const auto& entry : rejected) {
-    if (!entry.is_object()) continue;
-    auto index = entry.find("index");
-    if (index == entry.end() || !index->is_number_integer()) continue;
-    const auto i = index->get<std::int64_t>();
+  for (const auto& entry : fw::json::objectsOf(&rejected)) {
+    const fw::Json* index = fw::json::member(entry, "index");
+    if (!index || !index->is_number_integer()) continue;  // a position, never a text or a real
+    const auto i = fw::json::integerOf(index).value_or(-1);
     if (i < 0 || i >= size) continue;
-    auto reason = entry.find("reason");
-    if (reason == entry.end() || !reason->is_string()) continue;
-    if (*reason == "in_future") inFuture.push_back(batch[static_cast<std::size_t>(i)]);
-    if (*reason == "tracking_disabled") disabled.insert(i);
+    const auto reason = fw::json::optionalString(entry, "reason");
+    if (reason == "in_future") inFuture.push_back(batch[static_cast<std::size_t>(i)]);
+    if (reason == "tracking_disabled") disabled.insert(i);
   }
   auto removing = self->queue_->remove(fixTimesOf(batch));
   co_await removing;

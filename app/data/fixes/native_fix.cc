@@ -1,5 +1,6 @@
 #include "data/fixes/native_fix.h"
 
+#include <json/json_members.h>
 #include <json/json_numbers.h>
 
 #include <chrono>
@@ -14,16 +15,16 @@ namespace {
 
 // A number under `key`, none when the key is absent or null; any other kind is a type
 // failure.
-std::optional<double> numberAt(const nlohmann::json& map, const char* key) {
-  auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return std::nullopt;
+std::optional<double> numberAt(const fw::Json& map, const char* key) {
+  const fw::Json* it = fw::json::member(map, key);
+  if (!it) return std::nullopt;
   if (!it->is_number()) throw FixTypeError(std::string("fix value \"") + key + "\" is not a number");
   return it->get<double>();
 }
 
-std::optional<std::int64_t> integerAt(const nlohmann::json& map, const char* key) {
-  auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return std::nullopt;
+std::optional<std::int64_t> integerAt(const fw::Json& map, const char* key) {
+  const fw::Json* it = fw::json::member(map, key);
+  if (!it) return std::nullopt;
   if (it->is_number_integer()) return it->get<std::int64_t>();
   if (!it->is_number()) throw FixTypeError(std::string("fix value \"") + key + "\" is not a number");
   const double real = it->get<double>();
@@ -33,8 +34,9 @@ std::optional<std::int64_t> integerAt(const nlohmann::json& map, const char* key
 
 }  // namespace
 
-std::optional<NativeFix> NativeFix::fromEvent(const nlohmann::json& event) {
-  if (!event.is_object()) return std::nullopt;
+std::optional<NativeFix> NativeFix::fromEvent(const nlohmann::json& hostEvent) {
+  if (!hostEvent.is_object()) return std::nullopt;
+  const fw::Json event(hostEvent);
   const auto latitude = numberAt(event, "latitude");
   const auto longitude = numberAt(event, "longitude");
   const auto fixAt = integerAt(event, "fixAt");

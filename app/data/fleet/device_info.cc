@@ -17,13 +17,14 @@ DeviceInfo DeviceInfo::fromJson(const fw::Json& object) {
 
 std::optional<DeviceInfo> DeviceInfo::ofVehicleRow(const fw::Json& vehicle) {
   std::optional<DeviceInfo> nested;
-  if (fw::json::hasObject(vehicle, "device")) nested = fromJson(vehicle["device"]);
-  if (!vehicle.is_object() || !vehicle.contains("deviceId")) return nested;
-  const auto& flatId = vehicle["deviceId"];
-  if (!flatId.is_string() || flatId.get<std::string>().empty()) return std::nullopt;
+  if (const fw::Json* device = fw::json::objectMember(vehicle, "device")) nested = fromJson(*device);
+  // A flat "deviceId" decides whenever it is there, even as null.
+  if (!fw::json::anyMember(vehicle, "deviceId")) return nested;
+  auto flatId = fw::json::optionalNonEmptyString(vehicle, "deviceId");
+  if (!flatId) return std::nullopt;
 
   DeviceInfo info;
-  info.deviceId = flatId.get<std::string>();
+  info.deviceId = std::move(*flatId);
   const bool sameDevice = nested && nested->deviceId == info.deviceId;
   auto flatIdentifier = fw::json::optionalString(vehicle, "deviceIdentifier");
   if (flatIdentifier && !flatIdentifier->empty())

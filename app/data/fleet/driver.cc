@@ -20,10 +20,8 @@ std::optional<std::string> phoneOf(const fw::Json& object) {
 // "accountEmail" decides whenever the member exists, even as null; the linked user's
 // e-mail is only the answer of older servers that do not send it.
 std::optional<std::string> accountEmailOf(const fw::Json& object) {
-  if (!object.is_object()) return std::nullopt;
-  if (object.contains("accountEmail")) return fw::json::optionalString(object, "accountEmail");
-  if (!fw::json::hasObject(object, "user")) return std::nullopt;
-  return fw::json::optionalString(object["user"], "email");
+  if (fw::json::anyMember(object, "accountEmail")) return fw::json::optionalString(object, "accountEmail");
+  return fw::json::optionalString(fw::json::memberOrNull(object, "user"), "email");
 }
 
 }  // namespace

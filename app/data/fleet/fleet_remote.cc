@@ -49,12 +49,14 @@ FleetRemote::FleetRemote(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {
 
 Driver FleetRemote::driverFromResponse(const fw::Json& body) {
   if (!body.is_object()) throw fw::FormatError(kUnexpected);
-  return Driver::fromJson(fw::json::hasObject(body, "driver") ? body["driver"] : body);
+  const fw::Json* driver = fw::json::objectMember(body, "driver");
+  return Driver::fromJson(driver ? *driver : body);
 }
 
 VehicleDetail FleetRemote::vehicleFromResponse(const fw::Json& body) {
   if (!body.is_object()) throw fw::FormatError(kUnexpected);
-  return VehicleDetail::fromJson(fw::json::hasObject(body, "vehicle") ? body["vehicle"] : body);
+  const fw::Json* vehicle = fw::json::objectMember(body, "vehicle");
+  return VehicleDetail::fromJson(vehicle ? *vehicle : body);
 }
 
 fw::Task<fw::Json> FleetRemote::vehiclesReply(const std::string& orgId, fw::Cancellable cancellable) const {

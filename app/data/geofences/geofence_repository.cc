@@ -96,7 +96,7 @@ fw::Task<Geofence> saved(std::shared_ptr<KavriApi> api, std::shared_ptr<LocalSto
   }
   fw::Task<fw::Json> sending = wire::fetchJson(std::move(api), std::move(request), std::move(cancellable));
   const fw::Json reply = co_await std::move(sending);
-  if (fw::json::hasObject(reply, "geofence")) co_return Geofence::fromRow(reply.at("geofence"));
+  if (const fw::Json* geofence = fw::json::objectMember(reply, "geofence")) co_return Geofence::fromRow(*geofence);
   fw::Json sent = fw::Json::object();
   sent["id"] = zone.id;
   sent["organizationId"] = orgId;

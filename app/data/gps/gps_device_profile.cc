@@ -22,12 +22,11 @@ std::optional<std::string> templateOf(const fw::Json& entry) {
 
 GpsDeviceProfile::SmsCommands smsCommandsOf(const fw::Json& object) {
   GpsDeviceProfile::SmsCommands commands;
-  if (!fw::json::hasObject(object, "smsCommands")) return commands;
-  const fw::Json& map = object["smsCommands"];
+  const fw::Json& map = fw::json::memberOrNull(object, "smsCommands");
   for (const auto& name : GpsDeviceProfile::kCommandNames) {
-    auto it = map.find(name);
-    if (it == map.end()) continue;
-    if (auto found = templateOf(*it)) commands.emplace_back(name, std::move(*found));
+    const fw::Json* given = fw::json::anyMember(map, name);
+    if (!given) continue;
+    if (auto found = templateOf(*given)) commands.emplace_back(name, std::move(*found));
   }
   return commands;
 }

@@ -37,7 +37,8 @@ GpsInstallation GpsInstallation::fromJson(const fw::Json& object) {
   i.completedAt = text(object, "completedAt");
   i.createdAt = text(object, "createdAt");
   i.updatedAt = text(object, "updatedAt");
-  if (fw::json::hasObject(object, "profile")) i.profile = GpsDeviceProfile::fromJson(object["profile"]);
+  if (const fw::Json* profile = fw::json::objectMember(object, "profile"))
+    i.profile = GpsDeviceProfile::fromJson(*profile);
   return i;
 }
 

@@ -43,7 +43,8 @@ fw::Task<InstallationStatusSnapshot> readStatus(std::shared_ptr<KavriApi> api, f
 }
 
 fw::Task<InstallationReadiness> readReadiness(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
-  co_return InstallationReadiness::fromJson(objectOrEmpty(co_await wire::fetchJson(std::move(api), std::move(request))));
+  co_return InstallationReadiness::fromJson(
+      objectOrEmpty(co_await wire::fetchJson(std::move(api), std::move(request))));
 }
 
 fw::Task<GpsInstallation> readInstallation(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
@@ -100,8 +101,8 @@ VerifyOutcome GpsInstallationsRemote::verifyAnswer(const fw::Json& answer) {
   const fw::Json body = objectOrEmpty(answer);
   if (fw::json::flag(body, "verified")) {
     VerifyOutcome outcome{true, "", "", std::nullopt};
-    if (fw::json::hasObject(body, "installation"))
-      outcome.installation = GpsInstallation::fromJson(body["installation"]);
+    if (const fw::Json* installation = fw::json::objectMember(body, "installation"))
+      outcome.installation = GpsInstallation::fromJson(*installation);
     return outcome;
   }
   return VerifyOutcome{false, fw::json::text(body, "reason"), fw::json::text(body, "message"), std::nullopt};

@@ -19,7 +19,8 @@ InstallationStatusSnapshot InstallationStatusSnapshot::fromJson(const fw::Json& 
   s.port = fw::json::optionalTruncatedInteger(target, "port");
   s.protocol = fw::json::text(target, "protocol");
   s.attemptCount = fw::json::optionalTruncatedInteger(object, "attemptCount").value_or(0);
-  if (fw::json::hasObject(object, "lastCommand")) s.lastCommand = StatusLastCommand::fromJson(object["lastCommand"]);
+  if (const fw::Json* lastCommand = fw::json::objectMember(object, "lastCommand"))
+    s.lastCommand = StatusLastCommand::fromJson(*lastCommand);
   const fw::Json verification = fw::json::objectOrEmpty(object, "verification");
   s.traccarDeviceId = fw::json::text(verification, "traccarDeviceId");
   s.gpsDeviceId = fw::json::text(verification, "gpsDeviceId");

@@ -77,7 +77,7 @@ fw::Task<std::vector<fw::Json>> rawRows(ApiPtr api, std::string orgId, MissionFi
 DioMissionRepository::DioMissionRepository(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
 
 Mission DioMissionRepository::missionOf(const fw::Json& answer) {
-  if (fw::json::hasObject(answer, "mission")) return Mission::fromJson(answer.at("mission"));
+  if (const fw::Json* mission = fw::json::objectMember(answer, "mission")) return Mission::fromJson(*mission);
   return Mission::fromJson(answer.is_object() ? answer : fw::Json::object());
 }
 

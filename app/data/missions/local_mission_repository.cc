@@ -112,7 +112,7 @@ fw::Json createdRow(const Parts& parts, const MissionDraft& draft, const fw::Jso
   fw::Json row = body;
   row["organizationId"] = draft.orgId;
   row["missionNumber"] = "";
-  const bool staffed = body.contains("vehicleId") && body.contains("driverId");
+  const bool staffed = fw::json::anyMember(body, "vehicleId") && fw::json::anyMember(body, "driverId");
   row["status"] = staffed ? "assigned" : "draft";
   row["createdAt"] = isoUtcText(parts.clock ? parts.clock() : storeNowMs());
   row.erase("orgId");

@@ -78,7 +78,7 @@ std::vector<T> counted(const Rows& rows, const Counts& counts, const char* count
   std::vector<T> sites;
   sites.reserve(rows.size());
   for (const fw::Json& row : rows) {
-    if (counts.empty() && row.contains("_count")) {
+    if (counts.empty() && fw::json::anyMember(row, "_count")) {
       sites.push_back(T::fromJson(row));
       continue;
     }

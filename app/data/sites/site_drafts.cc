@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "json/json_members.h"
 #include "text/trimmed_text.h"
 
 namespace app {
@@ -99,7 +100,7 @@ fw::Json sitePatch(const fw::Json& saved, const fw::Json& edited) {
   if (!edited.is_object()) return patch;
   for (const auto& [key, value] : edited.items()) {
     fw::Json next = patchValue(&value);
-    const fw::Json* before = saved.is_object() && saved.contains(key) ? &saved.at(key) : nullptr;
+    const fw::Json* before = fw::json::anyMember(saved, key);
     if (sameValue(patchValue(before), next)) continue;
     patch[key] = std::move(next);
   }

@@ -47,8 +47,8 @@ StockMovement StockMovement::fromJson(const fw::Json& value) {
   movement.quantity = fw::json::optionalReal(value, "quantity").value_or(0);
   movement.quantityAfter = fw::json::optionalReal(value, "quantityAfter");
   movement.workOrderCode = fw::json::optionalTrimmedText(value, "workOrderCode");
-  if (!movement.workOrderCode && fw::json::hasObject(value, "workOrder"))
-    movement.workOrderCode = fw::json::optionalTrimmedText(value.at("workOrder"), "code");
+  if (!movement.workOrderCode)
+    movement.workOrderCode = fw::json::optionalTrimmedText(fw::json::memberOrNull(value, "workOrder"), "code");
   movement.note = fw::json::optionalTrimmedText(value, "note");
   if (const auto at = fw::json::optionalNonEmptyString(value, "createdAt"))
     if (const auto instant = parseIsoDateTime(*at)) movement.createdAt = instant->to_local();

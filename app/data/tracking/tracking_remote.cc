@@ -28,8 +28,9 @@ fw::Task<AlertsPage> readAlertsPage(std::shared_ptr<KavriApi> api, fw::HttpReque
 
 fw::Task<std::optional<FleetAlert>> readAlert(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
   fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
-  if (!fw::json::hasObject(body, "alert")) co_return std::nullopt;
-  co_return FleetAlert::fromJson(body["alert"]);
+  const fw::Json* alert = fw::json::objectMember(body, "alert");
+  if (!alert) co_return std::nullopt;
+  co_return FleetAlert::fromJson(*alert);
 }
 
 fw::Task<TripSummary> readTrips(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
