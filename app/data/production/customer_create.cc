@@ -2,6 +2,8 @@
 
 #include <http/http_exception.h>
 #include <http/http_response.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
 
 #include <exception>
 #include <utility>
@@ -12,7 +14,9 @@ namespace app {
 
 namespace {
 
-std::string textOf(const fw::Json& value) {
+// A member as text: a string as it is, an integer as its digits, anything else empty.
+std::string textOf(const fw::Json& object, std::string_view key) {
+  const fw::Json& value = fw::json::memberOrNull(object, key);
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
   return {};
@@ -25,16 +29,12 @@ std::optional<DuplicateQuestion> duplicateQuestionOf(const std::exception_ptr& f
   } catch (const fw::HttpException& refused) {
     if (refused.statusCode() != 409 || !refused.response()) return std::nullopt;
     const fw::Json body = wire::bodyOf(refused.response()->body);
-    if (!body.is_object()) return std::nullopt;
-    const std::string error = body.contains("error") ? textOf(body["error"]) : std::string();
+    const std::string error = textOf(body, "error");
     if (error != "duplicate" && error != "possible_duplicate") return std::nullopt;
     DuplicateQuestion question;
     question.mayCreateAnyway = error == "possible_duplicate";
-    if (body.contains("matches") && body["matches"].is_array())
-      for (const fw::Json& match : body["matches"])
-        if (match.is_object())
-          question.matches.push_back(CustomerMatch{match.contains("id") ? textOf(match["id"]) : std::string(),
-                                                   match.contains("label") ? textOf(match["label"]) : std::string()});
+    for (const fw::Json& match : fw::json::listOfObjects(body, "matches"))
+      question.matches.push_back(CustomerMatch{textOf(match, "id"), textOf(match, "label")});
     return question;
   } catch (...) {
     return std::nullopt;

@@ -71,7 +71,7 @@ std::optional<RestockRefused> refusalOf(const fw::HttpException& failure) {
   const std::optional<std::string> error = fw::json::optionalString(body, "error");
   if (!error) return std::nullopt;
   std::optional<fw::Json> existing;
-  if (fw::json::hasObject(body, "existing")) existing = body.at("existing");
+  if (const fw::Json* found = fw::json::objectMember(body, "existing")) existing = *found;
   return RestockRefused(*error, std::move(existing));
 }
 

@@ -38,8 +38,8 @@ fw::Json _text(const fw::Json& object, const char* key) {
 
 // The member when it is an object.
 std::optional<fw::Json> _map(const fw::Json& object, const char* key) {
-  if (!json::hasObject(object, key)) return std::nullopt;
-  return object.at(key);
+  if (const fw::Json* given = json::objectMember(object, key)) return *given;
+  return std::nullopt;
 }
 
 // The member as text parsed as an instant; null or absent is the empty text, which does
@@ -203,7 +203,7 @@ bool numbered(const fw::Json& trip) { return _num(trip, "tripNumber") > 0; }
 // creation time and id.
 std::tuple<int, double, std::string, std::string> paperKey(const fw::Json& trip) {
   if (numbered(trip)) return {0, _num(trip, "tripNumber"), {}, {}};
-  return {1, 0.0, json::text(trip, "createdAt"), fw::idText(trip.value("id", fw::Json()))};
+  return {1, 0.0, json::text(trip, "createdAt"), fw::idText(json::memberOrNull(trip, "id"))};
 }
 
 // Whether `a` counts up to `b` on the paper: numbered trips up to the same number, then
@@ -235,12 +235,12 @@ fw::Json composeDeliveryNote(const std::optional<fw::Json>& order, const std::op
   const double volume = _volumeOf(trip);
 
   const std::vector<fw::Json> paper = paperOrderOfTrips(orderTrips.empty() ? std::vector<fw::Json>{trip} : orderTrips);
-  const std::string tripId = fw::idText(trip.value("id", fw::Json()));
+  const std::string tripId = fw::idText(json::memberOrNull(trip, "id"));
   double cumulated = 0;
   std::int64_t index = 0;
   for (std::size_t position = 0; position < paper.size(); ++position) {
     if (countsUpTo(paper[position], trip)) cumulated += _volumeOf(paper[position]);
-    if (index == 0 && fw::idText(paper[position].value("id", fw::Json())) == tripId)
+    if (index == 0 && fw::idText(json::memberOrNull(paper[position], "id")) == tripId)
       index = static_cast<std::int64_t>(position) + 1;
   }
 

@@ -40,6 +40,12 @@ std::optional<Glib::DateTime> DeliveryNoteData::instantMember(const char* key) c
 
 std::optional<std::string> DeliveryNoteData::number() const { return json::optionalString(json_, "number"); }
 std::vector<fw::Json> DeliveryNoteData::weights() const { return json::listOfObjects(json_, "weights"); }
+std::vector<DeliveryNoteWeight> DeliveryNoteData::weightLines() const {
+  std::vector<DeliveryNoteWeight> lines;
+  for (const fw::Json& weight : weights())
+    lines.push_back({json::text(weight, "label"), json::number(weight, "quantity"), json::text(weight, "unit")});
+  return lines;
+}
 std::optional<std::string> DeliveryNoteData::notes() const {
   auto notes = json::optionalNonBlankString(json_, "notes");
   if (!notes) return std::nullopt;
@@ -94,8 +100,8 @@ std::string DeliveryNoteData::truck() const {
 std::string DeliveryNoteData::status() const { return json::text(json_, "status"); }
 bool DeliveryNoteData::pumpRequired() const { return json::flag(objectMember("order"), "pumpRequired"); }
 std::optional<fw::Json> DeliveryNoteData::overrides() const {
-  if (!json::hasObject(json_, "overrides")) return std::nullopt;
-  return json_.at("overrides");
+  if (const fw::Json* given = json::objectMember(json_, "overrides")) return *given;
+  return std::nullopt;
 }
 std::optional<std::string> DeliveryNoteData::mixId() const { return stringMember("mixId"); }
 std::optional<std::string> DeliveryNoteData::driverId() const { return stringMember("driverId"); }

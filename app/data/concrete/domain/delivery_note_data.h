@@ -15,6 +15,15 @@ namespace app {
 // note guarantees (`order`, `vehicle`, `customer` and `plant` objects or null; `mixId`,
 // `driverId` and `vehicleId` strings or null) throw fw::FormatError when they break it,
 // on reading, so that a page built from such a note fails with that error.
+// One line of a note's weights as the note shows it.
+struct DeliveryNoteWeight {
+  std::string label;    // as text, empty when absent
+  double quantity = 0;  // a JSON number, else 0
+  std::string unit;     // as text, empty when absent
+
+  bool operator==(const DeliveryNoteWeight&) const = default;
+};
+
 class DeliveryNoteData {
  public:
   // A value that is not an object reads as an empty note.
@@ -22,15 +31,16 @@ class DeliveryNoteData {
 
   const fw::Json& json() const { return json_; }
 
-  std::optional<std::string> number() const;  // a string, else none
-  std::vector<fw::Json> weights() const;      // the object entries of `weights`
-  std::optional<std::string> notes() const;   // trimmed, none when blank
-  std::string driver() const;                 // default "—"
-  double ordered() const;                     // `orderedM3`, default 0
-  double cumulated() const;                   // `cumulatedM3`, default 0
-  double volume() const;                      // `volumeM3`, default 0
-  std::string site() const;                   // `site.name`, default "—"
-  std::string customer() const;               // `customer.name`
+  std::optional<std::string> number() const;            // a string, else none
+  std::vector<fw::Json> weights() const;                // the object entries of `weights`
+  std::vector<DeliveryNoteWeight> weightLines() const;  // the same entries, typed
+  std::optional<std::string> notes() const;             // trimmed, none when blank
+  std::string driver() const;                           // default "—"
+  double ordered() const;                               // `orderedM3`, default 0
+  double cumulated() const;                             // `cumulatedM3`, default 0
+  double volume() const;                                // `volumeM3`, default 0
+  std::string site() const;                             // `site.name`, default "—"
+  std::string customer() const;                         // `customer.name`
   std::string date() const;
   std::string plant() const;                 // `plant.name`
   std::optional<std::string> taxId() const;  // `customer.taxId` when a string

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "data/concrete/domain/iso_instant.h"
 #include "base/time/org_time.h"
+#include "data/concrete/domain/iso_instant.h"
 #include "json/json_members.h"
 #include "json/json_numbers.h"
 #include "text/letter_case.h"
@@ -69,9 +69,8 @@ void overrideFlag(const fw::Json& overrides, const char* key, bool& value) {
 }
 
 void overrideDosage(const fw::Json& overrides, const char* key, std::optional<double>& value) {
-  if (!overrides.contains(key)) return;
-  const fw::Json& given = overrides.at(key);
-  value = given.is_number() ? std::optional<double>(given.get<double>()) : std::nullopt;
+  // A given override decides, even a null one that clears the dosage.
+  if (json::anyMember(overrides, key)) value = json::optionalNumber(overrides, key);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "data/concrete/service/customer_information_gaps.h"
 
 #include <http/http_request.h>
-#include <json/json_text.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
 #include <state/ref.h>
 
 #include <memory>
@@ -22,9 +23,8 @@ fw::Task<std::vector<CustomerInformationGap>> listGaps(std::shared_ptr<KavriApi>
   auto fetching = wire::fetchJson(std::move(api), fw::HttpRequest::get("/customers/missing-information", query),
                                   std::move(cancellable));
   const fw::Json body = co_await fetching;
-  if (!body.is_object() || !body.contains("customers") || !body["customers"].is_array()) co_return gaps;
-  for (const fw::Json& entry : body["customers"])
-    if (entry.is_object()) gaps.push_back(CustomerInformationGap::fromJson(entry));
+  for (const fw::Json& entry : fw::json::listOfObjects(body, "customers"))
+    gaps.push_back(CustomerInformationGap::fromJson(entry));
   co_return gaps;
 }
 
@@ -32,15 +32,8 @@ fw::Task<std::vector<CustomerInformationGap>> listGaps(std::shared_ptr<KavriApi>
 
 CustomerInformationGap CustomerInformationGap::fromJson(const fw::Json& value) {
   CustomerInformationGap gap;
-  if (!value.is_object()) return gap;
-  if (const auto name = value.find("name"); name != value.end() && !name->is_null()) {
-    std::string text = fw::textOf(*name);
-    if (!text.empty()) gap.name = std::move(text);
-  }
-  if (const auto missing = value.find("missing"); missing != value.end() && missing->is_array()) {
-    gap.missing.emplace();
-    for (const fw::Json& item : *missing) gap.missing->push_back(fw::textOf(item));
-  }
+  gap.name = fw::json::optionalNonEmptyText(value, "name");
+  if (fw::json::hasList(value, "missing")) gap.missing = fw::json::listOfTexts(value, "missing");
   return gap;
 }
 

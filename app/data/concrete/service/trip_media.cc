@@ -1,6 +1,7 @@
 #include "data/concrete/service/trip_media.h"
 
 #include <http/url_encoding.h>
+#include <json/json_lists.h>
 #include <json/json_members.h>
 #include <state/family_arg.h>
 
@@ -57,9 +58,8 @@ std::string tripMediaFilePath(const TripMediaScope& scope, const std::string& me
 
 std::vector<TripMediaItem> tripMediaOfAnswer(const fw::Json& answer) {
   std::vector<TripMediaItem> items;
-  if (!answer.is_object() || !answer.contains("media") || !answer.at("media").is_array()) return items;
-  for (const fw::Json& element : answer.at("media"))
-    if (element.is_object()) items.push_back(TripMediaItem::fromJson(element));
+  for (const fw::Json& element : fw::json::listOfObjects(answer, "media"))
+    items.push_back(TripMediaItem::fromJson(element));
   return items;
 }
 
