@@ -3,16 +3,16 @@
 #include <async/spawn.h>
 #include <http/http_exception.h>
 #include <log/debug_log.h>
-#include <nlohmann/json.hpp>
 #include <ui/style_class.h>
+#include <nlohmann/json.hpp>
 
-#include "features/auth/sign_in_timers_provider.h"
-#include "components/fixed_style.h"
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
-#include "data/auth/auth_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/fixed_style.h"
+#include "data/auth/auth_provider.h"
+#include "features/auth/sign_in_timers_provider.h"
 #include "json/json_members.h"
 
 namespace app {
@@ -31,15 +31,9 @@ fw::Json objectOf(const fw::HttpResponse& response) {
   return fw::Json::object();
 }
 
-fw::Json memberOf(const fw::Json& object, const char* key) {
-  auto it = object.find(key);
-  return it == object.end() ? fw::Json(nullptr) : *it;
-}
-
 bool approved(const fw::HttpResponse& response, const fw::Json& body) {
   if (response.status != 200) return false;
-  auto it = body.find("accessToken");
-  return it != body.end() && !it->is_null();
+  return fw::json::member(body, "accessToken") != nullptr;
 }
 
 bool requestForgotten(const fw::HttpException& failure) {
@@ -86,7 +80,8 @@ DesktopQrSignIn::DesktopQrSignIn(fw::ProviderContainer& container, std::string d
   code_.set_name("qr-short-code");
   code_.set_selectable(true);
   code_.set_direction(Gtk::TEXT_DIR_LTR);
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&title_, &how_, &error_, &retry_, &progress_, &qr_, &code_})
+  for (Gtk::Widget* part :
+       std::initializer_list<Gtk::Widget*>{&title_, &how_, &error_, &retry_, &progress_, &qr_, &code_})
     pack_start(*part, Gtk::PACK_SHRINK);
   for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&error_, &retry_, &progress_, &qr_, &code_})
     part->set_no_show_all(true);
@@ -116,9 +111,9 @@ void DesktopQrSignIn::render() {
   qr_.set_visible(showing);
   code_.set_visible(showing);
   if (!request_) return;
-  qr_.setData(fw::json::text(*request_, "qr"));
+  qr_.setData(request_->qr);
   code_.set_markup("<span size=\"xx-large\" weight=\"bold\" letter_spacing=\"6144\">" +
-                   Glib::Markup::escape_text(fw::json::text(*request_, "code")) + "</span>");
+                   Glib::Markup::escape_text(request_->code) + "</span>");
 }
 
 void DesktopQrSignIn::on_map() {
@@ -154,17 +149,14 @@ void DesktopQrSignIn::armPoll() {
 
 void DesktopQrSignIn::poll() {
   if (!request_ || done_) return;
-  fw::Json body = fw::Json::object();
-  body["id"] = memberOf(*request_, "id");
-  body["pollToken"] = memberOf(*request_, "pollToken");
-  fw::spawn(sendPoll(this, lifetime_.token(), cancellable_, std::move(body)), "qr sign-in: ");
+  fw::spawn(sendPoll(this, lifetime_.token(), cancellable_, request_->pollBody()), "qr sign-in: ");
 }
 
 // The API client is read inside the guarded part: a container that cannot make one (no
 // messenger, no secret store) shows the offline text instead of ending the process from
 // a signal handler.
-fw::Task<void> DesktopQrSignIn::requestCode(DesktopQrSignIn* self, fw::LifetimeToken alive,
-                                            fw::Cancellable cancellable, std::string deviceName) {
+fw::Task<void> DesktopQrSignIn::requestCode(DesktopQrSignIn* self, fw::LifetimeToken alive, fw::Cancellable cancellable,
+                                            std::string deviceName) {
   fw::Json body = fw::Json::object();
   body["deviceName"] = std::move(deviceName);
   std::optional<fw::Json> answer;
@@ -183,7 +175,7 @@ fw::Task<void> DesktopQrSignIn::requestCode(DesktopQrSignIn* self, fw::LifetimeT
     self->render();
     co_return;
   }
-  self->request_ = std::move(answer);
+  self->request_ = QrSignInRequest::fromJson(*answer);
   self->errorKey_.reset();
   self->render();
   self->armPoll();

@@ -16,8 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "features/auth/qr_code_view.h"
+#include "data/auth/qr_sign_in_request.h"
 #include "data/sync/one_shot_timers.h"
+#include "features/auth/qr_code_view.h"
 
 namespace app {
 
@@ -63,7 +64,7 @@ class DesktopQrSignIn : public Gtk::Box {
   fw::ProviderContainer& container_;
   std::string deviceName_;
   OneShotTimers timers_;
-  std::optional<fw::Json> request_;
+  std::optional<QrSignInRequest> request_;
   std::optional<std::string> errorKey_;
   bool done_ = false;
   bool starting_ = false;

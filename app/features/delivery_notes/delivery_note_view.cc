@@ -3,7 +3,6 @@
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/separator.h>
-#include <json/json_members.h>
 #include <json/json_numbers.h>
 #include <log/debug_log.h>
 #include <state/state.h>
@@ -13,12 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "components/fixed_style.h"
-#include "features/concrete_trips/history_widgets.h"
-#include "features/concrete_trips/trip_media_screen.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "components/fixed_style.h"
+#include "features/concrete_trips/history_widgets.h"
+#include "features/concrete_trips/trip_media_screen.h"
 
 namespace app {
 
@@ -132,16 +131,15 @@ DeliveryNoteView::DeliveryNoteView(fw::ProviderContainer& container, const Deliv
   if (editCard) pack_start(*editCard, Gtk::PACK_SHRINK);
 
   pack_start(textLabel("bl-weights", tr("blWeights", language), kSmallTitleCss), Gtk::PACK_SHRINK);
-  const std::vector<fw::Json> weights = note.weights();
+  const std::vector<DeliveryNoteWeight> weights = note.weightLines();
   if (weights.empty()) pack_start(textLabel("bl-no-recipe", tr("blNoRecipe", language)), Gtk::PACK_SHRINK);
-  for (const fw::Json& weight : weights) {
+  for (const DeliveryNoteWeight& weight : weights) {
     auto& line = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     line.set_name("bl-weight");
-    line.pack_start(textLabel("bl-weight-label", fw::json::text(weight, "label")), Gtk::PACK_EXPAND_WIDGET);
-    auto& quantity = textLabel("bl-weight-quantity",
-                               isolateLeftToRight(noteQuantityText(fw::json::number(weight, "quantity")) + " " +
-                                                  fw::json::text(weight, "unit")),
-                               "* { font-weight: 700; }");
+    line.pack_start(textLabel("bl-weight-label", weight.label), Gtk::PACK_EXPAND_WIDGET);
+    auto& quantity =
+        textLabel("bl-weight-quantity", isolateLeftToRight(noteQuantityText(weight.quantity) + " " + weight.unit),
+                  "* { font-weight: 700; }");
     quantity.set_xalign(1.0f);
     line.pack_end(quantity, Gtk::PACK_SHRINK);
     pack_start(line, Gtk::PACK_SHRINK);
