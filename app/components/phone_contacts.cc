@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/json.h"
+#include "json/json_lists.h"
+#include "json/json_members.h"
 #include "text/trimmed_text.h"
 
 namespace app {
@@ -13,18 +16,18 @@ namespace app {
 namespace {
 
 // A host value as trimmed text: none is empty, a number or a flag is written out.
-std::string textOf(const nlohmann::json& object, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return {};
-  return fw::trimmedText(it->is_string() ? it->get<std::string>() : it->dump());
+std::string hostText(const fw::Json& object, std::string_view key) {
+  const fw::Json* value = fw::json::member(object, key);
+  if (!value) return {};
+  return fw::trimmedText(value->is_string() ? value->get<std::string>() : value->dump());
 }
 
-std::int64_t millisOf(const nlohmann::json& object) {
-  const auto it = object.find("date");
-  if (it == object.end()) return 0;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
-  if (!it->is_string()) return 0;
-  const std::string text = it->get<std::string>();
+std::int64_t millisOf(const fw::Json& object) {
+  const fw::Json* date = fw::json::member(object, "date");
+  if (!date) return 0;
+  if (date->is_number_integer()) return date->get<std::int64_t>();
+  if (!date->is_string()) return 0;
+  const std::string text = date->get<std::string>();
   if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
   return std::stoll(text);
 }
@@ -47,24 +50,23 @@ fw::Task<nlohmann::json> answerOrNull(engine::Messenger* messenger, std::string 
 
 }  // namespace
 
-std::optional<PickedContact> contactFromAnswer(const nlohmann::json& answer) {
-  if (!answer.is_object()) return std::nullopt;
-  PickedContact contact{textOf(answer, "name"), textOf(answer, "phone")};
+std::optional<PickedContact> contactFromAnswer(const nlohmann::json& hostAnswer) {
+  const fw::Json answer(hostAnswer);
+  PickedContact contact{hostText(answer, "name"), hostText(answer, "phone")};
   if (contact.phone.empty()) return std::nullopt;
   return contact;
 }
 
 std::vector<RecentPhoneCall> recentCallsFromAnswer(const nlohmann::json& answer) {
   std::vector<RecentPhoneCall> calls;
-  if (!answer.is_array()) return calls;
-  for (const auto& entry : answer) {
-    if (!entry.is_object()) continue;
+  const fw::Json list(answer);
+  for (const fw::Json& entry : fw::json::objectsOf(&list)) {
     RecentPhoneCall call;
-    call.name = textOf(entry, "name");
-    call.phone = textOf(entry, "phone");
+    call.name = hostText(entry, "name");
+    call.phone = hostText(entry, "phone");
     if (call.phone.empty()) continue;
     call.dateMs = millisOf(entry);
-    if (const auto type = entry.find("type"); type != entry.end() && !type->is_null())
+    if (const fw::Json* type = fw::json::member(entry, "type"))
       call.type = type->is_string() ? type->get<std::string>() : type->dump();
     calls.push_back(std::move(call));
   }

@@ -1,7 +1,7 @@
 #include "features/concrete_trips/trip_media_upload.h"
 
 #include <http/url_encoding.h>
-#include <json/json_text.h>
+#include <json/json_members.h>
 #include <text/trimmed_text.h>
 
 #include <glib.h>
@@ -78,10 +78,7 @@ std::vector<std::pair<std::string, std::string>> tripMediaFields(const std::opti
 }
 
 std::optional<std::string> storedTripMediaId(const fw::Json& answer) {
-  if (!answer.is_object() || !answer.contains("media")) return std::nullopt;
-  const fw::Json& media = answer.at("media");
-  if (!media.is_object() || !media.contains("id") || media.at("id").is_null()) return std::nullopt;
-  return fw::textOf(media.at("id"));
+  return fw::json::optionalText(fw::json::memberOrNull(answer, "media"), "id");
 }
 
 fw::Task<std::optional<std::string>> uploadTripMediaId(std::shared_ptr<KavriApi> api, TripMediaTimeouts timeouts,

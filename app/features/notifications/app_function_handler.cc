@@ -7,6 +7,7 @@
 #include <http/http_request.h>
 #include <http/url_encoding.h>
 #include <json/json.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
@@ -22,19 +23,18 @@ namespace {
 
 constexpr const char* kLogPrefix = "appfunctions: ";
 
-bool validRequest(const nlohmann::json& arguments) {
-  if (!arguments.is_object()) return false;
-  const auto tool = arguments.find("tool");
-  const auto args = arguments.find("args");
-  return tool != arguments.end() && tool->is_string() && !tool->get<std::string>().empty() && args != arguments.end() &&
-         args->is_object();
+// The tool of a call that names one and gives an object of arguments; none otherwise.
+std::optional<std::string> toolOf(const fw::Json& call) {
+  auto tool = fw::json::optionalNonEmptyString(call, "tool");
+  if (!tool || !fw::json::hasObject(call, "args")) return std::nullopt;
+  return tool;
 }
 
-// Every entry with a value, in the order received.
-fw::Json requestBody(const nlohmann::json& args) {
+// Every argument with a value, in the order received.
+fw::Json requestBody(const fw::Json& call) {
   fw::Json kept = fw::Json::object();
-  for (const auto& [key, value] : args.items())
-    if (!value.is_null()) kept[key] = fw::Json(value);
+  for (const auto& [key, value] : fw::json::objectOrEmpty(call, "args").items())
+    if (!value.is_null()) kept[key] = value;
   fw::Json body = fw::Json::object();
   body["args"] = std::move(kept);
   body["door"] = "gemini-app";
@@ -42,19 +42,15 @@ fw::Json requestBody(const nlohmann::json& args) {
 }
 
 std::optional<std::string> openScreenRoute(const fw::Json& answer) {
-  const auto action = answer.find("action");
-  if (action == answer.end() || !action->is_object()) return std::nullopt;
-  const auto type = action->find("type");
-  const auto route = action->find("route");
-  if (type == action->end() || !type->is_string() || type->get<std::string>() != "open_screen") return std::nullopt;
-  if (route == action->end() || !route->is_string() || !route->get<std::string>().starts_with("/")) return std::nullopt;
-  return route->get<std::string>();
+  const fw::Json& action = fw::json::memberOrNull(answer, "action");
+  if (fw::json::optionalString(action, "type") != "open_screen") return std::nullopt;
+  auto route = fw::json::optionalString(action, "route");
+  if (!route || !route->starts_with("/")) return std::nullopt;
+  return route;
 }
 
 std::string answerText(const fw::Json& answer) {
-  const auto text = answer.find("text");
-  if (text != answer.end() && text->is_string() && !text->get<std::string>().empty()) return text->get<std::string>();
-  return AppFunctionHandler::kNoAnswer;
+  return fw::json::optionalNonEmptyString(answer, "text").value_or(AppFunctionHandler::kNoAnswer);
 }
 
 }  // namespace
@@ -62,8 +58,8 @@ std::string answerText(const fw::Json& answer) {
 bool validToolName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '.' || c == '-';
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -76,17 +72,17 @@ AppFunctionHandler::AppFunctionHandler(engine::Messenger& messenger, fw::BaseOpt
                                                           const std::string& method, const nlohmann::json& arguments,
                                                           engine::MethodReply reply) {
     if (method != "run") return reply.error("not_implemented", "");
-    if (!validRequest(arguments) || !validToolName(arguments["tool"].get<std::string>()))
-      return reply.error("invalid_request", kInvalidMessage);
-    fw::spawn(run(target, apiOptions, arguments, reply, cancellable), "appfunctions: ");
+    fw::Json call(arguments);
+    const auto tool = toolOf(call);
+    if (!tool || !validToolName(*tool)) return reply.error("invalid_request", kInvalidMessage);
+    fw::spawn(run(target, apiOptions, std::move(call), reply, cancellable), "appfunctions: ");
   });
 }
 
 AppFunctionHandler::~AppFunctionHandler() { messenger_->setMethodHandler(channels::kAppFunctions, nullptr); }
 
-fw::Task<void> AppFunctionHandler::run(engine::Messenger* messenger, fw::BaseOptions apiOptions,
-                                       nlohmann::json arguments, engine::MethodReply reply,
-                                       fw::Cancellable cancellable) {
+fw::Task<void> AppFunctionHandler::run(engine::Messenger* messenger, fw::BaseOptions apiOptions, fw::Json call,
+                                       engine::MethodReply reply, fw::Cancellable cancellable) {
   SessionStorage storage{fw::SecretStorageClient(*messenger)};
   std::optional<std::string> token;
   try {
@@ -106,9 +102,9 @@ fw::Task<void> AppFunctionHandler::run(engine::Messenger* messenger, fw::BaseOpt
   }
   try {
     KavriApi api(storage, apiOptions);
-    const std::string path = "/assistant/tools/" + fw::pathSegment(arguments["tool"].get<std::string>());
-    auto asking = api.client().fetch(fw::HttpRequest::post(path, fw::HttpBody::json(requestBody(arguments["args"])))
-                                         .withCancellable(std::move(cancellable)));
+    const std::string path = "/assistant/tools/" + fw::pathSegment(fw::json::text(call, "tool"));
+    auto asking = api.client().fetch(
+        fw::HttpRequest::post(path, fw::HttpBody::json(requestBody(call))).withCancellable(std::move(cancellable)));
     const fw::HttpResponse response = co_await std::move(asking);
     fw::Json answer = response.json();
     if (!answer.is_object()) answer = fw::Json::object();

@@ -4,6 +4,7 @@
 #include <async/lifetime.h>
 #include <async/task.h>
 #include <http/base_options.h>
+#include <json/json.h>
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -32,7 +33,7 @@ class AppFunctionHandler {
   AppFunctionHandler& operator=(const AppFunctionHandler&) = delete;
 
  private:
-  static fw::Task<void> run(engine::Messenger* messenger, fw::BaseOptions apiOptions, nlohmann::json arguments,
+  static fw::Task<void> run(engine::Messenger* messenger, fw::BaseOptions apiOptions, fw::Json call,
                             engine::MethodReply reply, fw::Cancellable cancellable);
 
   engine::Messenger* messenger_;

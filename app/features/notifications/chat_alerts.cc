@@ -1,5 +1,6 @@
 #include "features/notifications/chat_alerts.h"
 
+#include <json/json_members.h>
 #include <log/debug_log.h>
 
 #include <exception>
@@ -11,20 +12,16 @@ namespace app {
 
 namespace {
 
-bool isTrue(const nlohmann::json& answer, const char* key) {
-  if (!answer.is_object()) return false;
-  const auto it = answer.find(key);
-  return it != answer.end() && it->is_boolean() && it->get<bool>();
-}
-
 nlohmann::json idOrNull(const std::optional<std::string>& id) { return id ? nlohmann::json(*id) : nlohmann::json(); }
 
 }  // namespace
 
-ChatAlertStatus ChatAlertStatus::fromJson(const nlohmann::json& answer) {
-  return ChatAlertStatus{isTrue(answer, "peek"),           isTrue(answer, "hasBubbles"),   isTrue(answer, "allowed"),
-                         isTrue(answer, "wanted"),         isTrue(answer, "floatSupported"),
-                         isTrue(answer, "floatAllowed"),   isTrue(answer, "floatWanted")};
+ChatAlertStatus ChatAlertStatus::fromJson(const nlohmann::json& hostAnswer) {
+  const fw::Json answer(hostAnswer);
+  return ChatAlertStatus{fw::json::flag(answer, "peek"),           fw::json::flag(answer, "hasBubbles"),
+                         fw::json::flag(answer, "allowed"),        fw::json::flag(answer, "wanted"),
+                         fw::json::flag(answer, "floatSupported"), fw::json::flag(answer, "floatAllowed"),
+                         fw::json::flag(answer, "floatWanted")};
 }
 
 ChatAlertStatus ChatAlertStatus::copyWith(std::optional<bool> heads, std::optional<bool> floating) const {
@@ -67,7 +64,8 @@ fw::Task<bool> ChatAlerts::openFloatingHeadSettings() const {
   return flag("openOverlaySettings", nlohmann::json::object(), "floating head settings: ");
 }
 
-fw::Task<bool> ChatAlerts::showChatBubblePreview(std::string conversationId, std::optional<std::string> senderId) const {
+fw::Task<bool> ChatAlerts::showChatBubblePreview(std::string conversationId,
+                                                 std::optional<std::string> senderId) const {
   nlohmann::json arguments = nlohmann::json::object();
   arguments["conversationId"] = conversationId;
   arguments["senderId"] = idOrNull(senderId);

@@ -2,7 +2,8 @@
 
 #include <async/main_loop.h>
 #include <http/http_request.h>
-#include <json/json_text.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 
 #include <memory>
@@ -17,11 +18,6 @@ namespace app {
 namespace {
 
 constexpr const char* kNoPushService = "no push messaging service on this desktop";
-
-std::string textAt(const nlohmann::json& entry, const char* key) {
-  const auto it = entry.find(key);
-  return it == entry.end() ? std::string() : fw::textOf(fw::Json(*it));
-}
 
 // A stream that cannot start: its reason is logged and it ends on the next turn, unless
 // the subscriber has gone by then.
@@ -72,11 +68,9 @@ fw::Task<std::vector<ChannelSound>> PushNotifications::channelSounds() const {
   std::vector<ChannelSound> sounds;
   try {
     auto call = channel_.invoke("listChannelSounds", nlohmann::json::object());
-    const nlohmann::json answer = co_await std::move(call);
-    if (!answer.is_array()) co_return sounds;
-    for (const auto& entry : answer) {
-      if (!entry.is_object()) continue;
-      ChannelSound sound{textAt(entry, "key"), textAt(entry, "label"), textAt(entry, "sound")};
+    const fw::Json answer(co_await std::move(call));
+    for (const fw::Json& entry : fw::json::objectsOf(&answer)) {
+      ChannelSound sound{fw::json::text(entry, "key"), fw::json::text(entry, "label"), fw::json::text(entry, "sound")};
       if (!sound.key.empty()) sounds.push_back(std::move(sound));
     }
   } catch (const std::exception& e) {

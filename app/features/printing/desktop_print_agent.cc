@@ -137,10 +137,10 @@ fw::Task<std::optional<DesktopPrintAgent::Job>> DesktopPrintAgent::claim() {
   } catch (const std::exception&) {
     co_return std::nullopt;
   }
-  if (!fw::json::hasObject(answer, "job")) co_return std::nullopt;
-  const fw::Json& job = answer["job"];
+  const fw::Json* job = fw::json::objectMember(answer, "job");
+  if (!job) co_return std::nullopt;
   // A missing member reads as "null", as the server's own text form of it does.
-  co_return Job{fw::json::text(job, "id", "null"), fw::json::text(job, "title", "null")};
+  co_return Job{fw::json::text(*job, "id", "null"), fw::json::text(*job, "title", "null")};
 }
 
 fw::Task<DesktopPrintAgent::Report> DesktopPrintAgent::printJob(Job job) {
@@ -174,8 +174,7 @@ fw::Task<DesktopPrintAgent::Report> DesktopPrintAgent::printJob(Job job) {
   co_return report;
 }
 
-fw::Task<void> DesktopPrintAgent::printOn(const std::string& printer, std::string pdf, Report& report,
-                                          const Job& job) {
+fw::Task<void> DesktopPrintAgent::printOn(const std::string& printer, std::string pdf, Report& report, const Job& job) {
   auto printingPdf = printing_->directPrintPdf(printer, std::move(pdf), job.title);
   const bool taken = co_await std::move(printingPdf);
   report.printed = true;

@@ -2,6 +2,7 @@
 
 #include <http/http_client.h>
 #include <http/http_exception.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@ bool isNoticeChanged(const fw::HttpException& e) {
   if (e.statusCode() != 409 || !e.response()) return false;
   try {
     const fw::Json body = e.response()->json();
-    return body.is_object() && body.contains("error") && body["error"] == "notice_changed";
+    return fw::json::optionalString(body, "error") == "notice_changed";
   } catch (const std::exception&) {
     return false;
   }

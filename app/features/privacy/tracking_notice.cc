@@ -16,8 +16,7 @@ std::optional<TrackingNotice> TrackingNotice::fromJson(const fw::Json& json) {
   auto driverId = fw::json::optionalString(json, "driverId");
   if (driverId && !driverId->empty()) notice.driverId = std::move(driverId);
   notice.state = fw::json::optionalString(json, "state");
-  auto needsAnswer = json.find("needsAnswer");
-  notice.needsAnswer = needsAnswer != json.end() && needsAnswer->is_boolean() && needsAnswer->get<bool>();
+  notice.needsAnswer = fw::json::flag(json, "needsAnswer");
   return notice;
 }
 

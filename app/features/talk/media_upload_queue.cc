@@ -5,6 +5,7 @@
 #include <db/connection.h>
 #include <gio/gio.h>
 #include <http/http_client.h>
+#include <json/json_members.h>
 #include <json/json_text.h>
 #include <log/debug_log.h>
 
@@ -93,9 +94,9 @@ fw::QueryParameters queryParameters(const fw::Json& query) {
 
 fw::HttpRequest uploadRequest(const QueuedUpload& row, std::string bytes) {
   fw::HttpRequest request = fw::HttpRequest::post(
-      row.path, fw::HttpBody::multipart({}, {fw::MultipartFile{row.field, row.fileName,
-                                                                row.mimeType.value_or("application/octet-stream"),
-                                                                std::move(bytes)}}));
+      row.path, fw::HttpBody::multipart(
+                    {}, {fw::MultipartFile{row.field, row.fileName, row.mimeType.value_or("application/octet-stream"),
+                                           std::move(bytes)}}));
   request.query = queryParameters(MediaUploadQueue::uploadQuery(row));
   request.headers.set("Idempotency-Key", row.id);
   return request;
@@ -156,7 +157,7 @@ void MediaUploadQueue::dispose() {
 fw::Json MediaUploadQueue::uploadQuery(const QueuedUpload& row) {
   fw::Json query = row.query ? fw::Json::parse(*row.query, nullptr, false) : fw::Json::object();
   if (!query.is_object()) query = fw::Json::object();
-  if (!query.contains("idempotencyKey")) query["idempotencyKey"] = row.id;
+  if (!fw::json::anyMember(query, "idempotencyKey")) query["idempotencyKey"] = row.id;
   return query;
 }
 
@@ -277,7 +278,8 @@ fw::Task<MediaUploadQueue::Sent> MediaUploadQueue::upload(QueuedUpload row) {
 fw::Task<MediaUploadQueue::Next> MediaUploadQueue::failed(QueuedUpload row, std::optional<int> status,
                                                           std::optional<std::string> retryAfter) {
   const std::int64_t attempts = row.attempts + 1;
-  const bool retryable = !status || *status == 401 || *status == 408 || *status == 409 || *status == 429 || *status >= 500;
+  const bool retryable =
+      !status || *status == 401 || *status == 408 || *status == 409 || *status == 429 || *status >= 500;
   if (!retryable) {
     auto giveUp = [id = row.id, attempts, error = std::to_string(*status)](fw::Connection& c) {
       c.execute("UPDATE upload_queue SET attempts = ?, last_error = ?, status = 'failed' WHERE id = ?",

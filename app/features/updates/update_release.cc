@@ -6,24 +6,23 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "features/updates/update_text.h"
 #include "json/json_members.h"
 #include "text/trimmed_text.h"
-#include "features/updates/update_text.h"
 
 namespace app {
 
 namespace {
 
 std::int64_t integerAt(const fw::Json& object, const char* key) {
-  const auto it = object.find(key);
-  return it == object.end() ? 0 : releaseInteger(*it);
+  return releaseInteger(fw::json::memberOrNull(object, key));
 }
 
 std::vector<std::pair<std::string, std::string>> notesOf(const fw::Json& object) {
   std::vector<std::pair<std::string, std::string>> notes;
-  const auto it = object.find("notes");
-  if (it == object.end() || !it->is_object()) return notes;
-  for (const auto& [language, text] : it->items()) {
+  const fw::Json* given = fw::json::objectMember(object, "notes");
+  if (!given) return notes;
+  for (const auto& [language, text] : given->items()) {
     if (!text.is_string()) continue;
     std::string value = text.get<std::string>();
     if (fw::trimmedText(value).empty()) continue;

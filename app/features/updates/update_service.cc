@@ -8,11 +8,11 @@
 #include <regex>
 #include <system_error>
 
-#include "json/json_members.h"
-#include "text/trimmed_text.h"
 #include "features/updates/update_files.h"
 #include "features/updates/update_rejected.h"
 #include "features/updates/update_text.h"
+#include "json/json_members.h"
+#include "text/trimmed_text.h"
 
 namespace app {
 
@@ -41,21 +41,17 @@ bool sameSignedValue(const fw::Json& a, const fw::Json& b, std::string_view key)
   return a.is_null() && b.is_null();
 }
 
-const fw::Json& memberOr(const fw::Json& object, const char* key, const fw::Json& fallback) {
-  const auto it = object.find(key);
-  return it == object.end() ? fallback : *it;
-}
-
+// A signed member counts even when it is null: the release must then hold null or nothing.
 void checkSignedPayload(const fw::Json& signedObject, const fw::Json& release) {
-  static const fw::Json kNull;
   for (const char* key : {"app", "platform", "version", "versionCode", "url", "sha256", "sizeBytes"}) {
-    const auto it = signedObject.find(key);
-    if (it == signedObject.end() || !sameSignedValue(*it, memberOr(release, key, kNull), key))
+    const fw::Json* signedValue = fw::json::anyMember(signedObject, key);
+    if (!signedValue || !sameSignedValue(*signedValue, fw::json::memberOrNull(release, key), key))
       throw UpdateRejected(Reason::payloadMismatch, key);
   }
-  if (const auto it = signedObject.find("minSupportedVersionCode"); it != signedObject.end())
-    if (!sameSignedValue(*it, memberOr(release, "minSupportedVersionCode", kNull), "minSupportedVersionCode"))
-      throw UpdateRejected(Reason::payloadMismatch, "minSupportedVersionCode");
+  constexpr const char* kFloor = "minSupportedVersionCode";
+  if (const fw::Json* signedFloor = fw::json::anyMember(signedObject, kFloor))
+    if (!sameSignedValue(*signedFloor, fw::json::memberOrNull(release, kFloor), kFloor))
+      throw UpdateRejected(Reason::payloadMismatch, kFloor);
 }
 
 struct UriParts {
@@ -119,12 +115,8 @@ fw::Task<UpdateCheckResult> UpdateService::check(fw::Cancellable cancellable) {
 
 UpdateCheckResult UpdateService::verifyResponse(const fw::Json& answer) const {
   if (!verifier_) return UpdatesDisabled{};
-  if (!answer.is_object()) return UpToDate{};
-  const auto available = answer.find("updateAvailable");
-  const auto releaseIt = answer.find("release");
-  if (available == answer.end() || !(available->is_boolean() && available->get<bool>())) return UpToDate{};
-  if (releaseIt == answer.end() || !releaseIt->is_object()) return UpToDate{};
-  const fw::Json& release = *releaseIt;
+  const fw::Json* release = fw::json::objectMember(answer, "release");
+  if (!fw::json::flag(answer, "updateAvailable") || !release) return UpToDate{};
 
   const std::string signature = fw::json::optionalString(answer, "signature").value_or("");
   const std::string payload = fw::json::optionalString(answer, "signedPayload").value_or("");
@@ -136,9 +128,9 @@ UpdateCheckResult UpdateService::verifyResponse(const fw::Json& answer) const {
   const fw::Json signedObject = fw::Json::parse(payload, nullptr, false);
   if (signedObject.is_discarded() || !signedObject.is_object())
     throw UpdateRejected(Reason::malformed, "signed payload");
-  checkSignedPayload(signedObject, release);
+  checkSignedPayload(signedObject, *release);
 
-  fw::Json merged = release;
+  fw::Json merged = *release;
   for (const auto& [key, value] : signedObject.items()) merged[key] = value;
   const UpdateRelease parsed = UpdateRelease::fromJson(merged);
   if (parsed.app != app_) throw UpdateRejected(Reason::wrongApp, parsed.app);
@@ -150,7 +142,7 @@ UpdateCheckResult UpdateService::verifyResponse(const fw::Json& answer) const {
   // Only a signed floor may lock the user out of the running build; an unsigned one is
   // shown but never decides.
   bool mandatory = false;
-  if (const auto floor = signedObject.find("minSupportedVersionCode"); floor != signedObject.end())
+  if (const fw::Json* floor = fw::json::anyMember(signedObject, "minSupportedVersionCode"))
     mandatory = versionCode_ < releaseInteger(*floor);
   return UpdateFound{VerifiedUpdate{parsed, resolveUrl(parsed.url), mandatory}};
 }

@@ -3,11 +3,12 @@
 #include <http/http_client.h>
 #include <http/http_exception.h>
 #include <http/url_encoding.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 #include <json/json_text.h>
 #include <sodium.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -37,17 +38,6 @@ std::string sha256Hex(const std::string& bytes) {
   return hex;
 }
 
-// A member that is a number, by its integer part; anything else counts as absent.
-std::optional<std::int64_t> integerMember(const fw::Json& body, const char* key) {
-  if (!body.is_object()) return std::nullopt;
-  auto it = body.find(key);
-  if (it == body.end() || !it->is_number()) return std::nullopt;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
-  const double value = it->get<double>();
-  if (!std::isfinite(value)) return std::nullopt;
-  return static_cast<std::int64_t>(std::trunc(value));
-}
-
 fw::Json bodyOf(const fw::HttpResponse& response) {
   try {
     return response.json();
@@ -70,8 +60,8 @@ std::string uploadPath(const std::string& uploadId) { return "/uploads/" + fw::p
 std::optional<std::int64_t> offsetConflict(const fw::HttpException& error) {
   if (error.statusCode() != 409 || !error.response()) return std::nullopt;
   const fw::Json body = bodyOf(*error.response());
-  if (!body.is_object() || !body.contains("error") || body["error"] != "offset_mismatch") return std::nullopt;
-  return integerMember(body, "received");
+  if (fw::json::optionalString(body, "error") != "offset_mismatch") return std::nullopt;
+  return fw::json::optionalTruncatedNumber(body, "received");
 }
 
 fw::Task<std::optional<UploadSession>> openSession(fw::HttpClient& client, fw::Json request,
@@ -88,11 +78,12 @@ fw::Task<std::optional<UploadSession>> openSession(fw::HttpClient& client, fw::J
     throw;
   }
   const fw::Json body = bodyOf(response);
-  if (!body.is_object() || !body.contains("uploadId") || !body["uploadId"].is_string()) co_return std::nullopt;
+  auto uploadId = fw::json::optionalString(body, "uploadId");
+  if (!uploadId) co_return std::nullopt;
   UploadSession session;
-  session.uploadId = body["uploadId"].get<std::string>();
-  session.received = integerMember(body, "received").value_or(0);
-  session.chunkSize = integerMember(body, "chunkSize").value_or(kDefaultChunkSize);
+  session.uploadId = std::move(*uploadId);
+  session.received = fw::json::optionalTruncatedNumber(body, "received").value_or(0);
+  session.chunkSize = fw::json::optionalTruncatedNumber(body, "chunkSize").value_or(kDefaultChunkSize);
   // A chunk size of zero or less would never move; the default keeps the upload going.
   if (session.chunkSize <= 0) session.chunkSize = kDefaultChunkSize;
   co_return session;
@@ -104,7 +95,7 @@ fw::Task<std::optional<std::int64_t>> askProgress(fw::HttpClient& client, std::s
   try {
     auto asking = client.fetch(fw::HttpRequest::get(uploadPath(uploadId)).withCancellable(cancellable));
     fw::HttpResponse response = co_await std::move(asking);
-    co_return integerMember(bodyOf(response), "received");
+    co_return fw::json::optionalTruncatedNumber(bodyOf(response), "received");
   } catch (const fw::HttpException&) {
     co_return std::nullopt;
   }
@@ -124,7 +115,7 @@ fw::Task<std::int64_t> sendChunk(fw::HttpClient& client, const std::string& byte
   try {
     auto sending = client.fetch(std::move(request));
     fw::HttpResponse response = co_await std::move(sending);
-    co_return integerMember(bodyOf(response), "received").value_or(end);
+    co_return fw::json::optionalTruncatedNumber(bodyOf(response), "received").value_or(end);
   } catch (const fw::HttpException& e) {
     if (auto received = offsetConflict(e)) co_return *received;
     if (!isConnectivityError(e) && e.statusCode()) throw;

@@ -67,8 +67,7 @@ fw::Task<void> patchMemberStatus(Api api, std::string orgId, std::string userId,
 fw::Task<Invitation> readInvite(Api api, fw::Json body, fw::Cancellable cancellable) {
   fw::Task<fw::Json> fetch = send(std::move(api), postJson("/invitations", body), std::move(cancellable));
   const fw::Json answer = co_await std::move(fetch);
-  const bool carried = answer.is_object() && answer.contains("invitation") && answer["invitation"].is_object();
-  co_return Invitation::fromJson(carried ? answer["invitation"] : fw::Json::object());
+  co_return Invitation::fromJson(fw::json::objectOrEmpty(answer, "invitation"));
 }
 
 fw::Task<void> revoke(Api api, std::string id, fw::Cancellable cancellable) {
@@ -90,9 +89,9 @@ fw::Task<AccessRequestPage> readAccessRequests(Api api, fw::HttpRequest request,
   AccessRequestPage page;
   for (const auto& row : fw::json::listOfObjects(body, "requests"))
     page.requests.push_back(AccessRequest::fromJson(row));
-  if (body.is_object() && body.contains("pendingCount") && body["pendingCount"].is_number())
+  if (fw::json::optionalNumber(body, "pendingCount"))
     page.pendingCount = fw::json::truncatedNumber(body, "pendingCount");
-  if (body.is_object() && body.contains("roles") && body["roles"].is_array()) {
+  if (fw::json::hasList(body, "roles")) {
     std::vector<RoleDef> roles;
     for (const auto& row : fw::json::listOfObjects(body, "roles")) roles.push_back(RoleDef::fromJson(row));
     page.roles = std::move(roles);
