@@ -33,7 +33,8 @@ std::optional<std::string> toolOf(const fw::Json& call) {
 // Every argument with a value, in the order received.
 fw::Json requestBody(const fw::Json& call) {
   fw::Json kept = fw::Json::object();
-  for (const auto& [key, value] : fw::json::objectOrEmpty(call, "args").items())
+  const fw::Json args = fw::json::objectOrEmpty(call, "args");
+  for (const auto& [key, value] : args.items())
     if (!value.is_null()) kept[key] = value;
   fw::Json body = fw::Json::object();
   body["args"] = std::move(kept);
