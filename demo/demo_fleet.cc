@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "demo_common.h"
+
 namespace demo {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <tuple>
+#include <utility>
 
 #include "demo_common.h"
 
@@ -15,6 +17,8 @@ using Json = nlohmann::json;
 
 // What the demonstration remembers of the user between requests, for the run.
 struct OwnSide {
+  explicit OwnSide(Json start) : profile(std::move(start)) {}
+
   Json profile;
   std::string avatar;  // the last uploaded photo's bytes
   bool inService = true;
@@ -35,21 +39,31 @@ std::string uploadedBytes(const std::string& body) {
 
 // The dispatcher's side and the administrator's.
 struct Accounts {
-  OwnSide dispatcher{{{"id", "u-demo"},
-                      {"firstName", "Samir"},
-                      {"lastName", "Haddad"},
-                      {"phone", "+213 555 12 34 56"},
-                      {"email", "dispatch@demo.test"},
-                      {"avatarUrl", nullptr}}};
-  OwnSide administrator{{{"id", "u-admin"},
-                         {"firstName", "Nadia"},
-                         {"lastName", "Benali"},
-                         {"phone", nullptr},
-                         {"email", "admin@demo.test"},
-                         {"avatarUrl", nullptr}}};
+  OwnSide dispatcher{Json{{"id", "u-demo"},
+                          {"firstName", "Samir"},
+                          {"lastName", "Haddad"},
+                          {"phone", "+213 555 12 34 56"},
+                          {"email", "dispatch@demo.test"},
+                          {"avatarUrl", nullptr}}};
+  OwnSide administrator{Json{{"id", "u-admin"},
+                             {"firstName", "Nadia"},
+                             {"lastName", "Benali"},
+                             {"phone", nullptr},
+                             {"email", "admin@demo.test"},
+                             {"avatarUrl", nullptr}}};
 
   OwnSide& of(const RecordedRequest& request) { return isAdministrator(request) ? administrator : dispatcher; }
 };
+
+// Two people waiting for access, counted on the more tab's "new people" tile.
+Json accessRequests(const std::string& status) {
+  Json requests = Json::array();
+  if (status == "pending")
+    for (const auto& [id, email, name] :
+         {std::tuple{"ar-1", "karim@demo.test", "Karim Meziane"}, std::tuple{"ar-2", "lina@demo.test", "Lina Saadi"}})
+      requests.push_back({{"id", id}, {"email", email}, {"status", "pending"}, {"displayName", name}});
+  return {{"requests", requests}, {"pendingCount", 2}};
+}
 
 }  // namespace
 
@@ -60,7 +74,8 @@ void addMore(testsupport::LoopbackServer& server, const std::string& api) {
   });
   server.on("PATCH", api + "/profile", [accounts](const RecordedRequest& request) {
     OwnSide* side = &accounts->of(request);
-    for (const auto& [key, value] : bodyOf(request).items())
+    const Json body = bodyOf(request);
+    for (const auto& [key, value] : body.items())
       if (key == "firstName" || key == "lastName" || key == "phone" || key == "avatarUrl") side->profile[key] = value;
     return LoopbackReply::json(200, Json{{"profile", side->profile}}.dump());
   });
@@ -76,6 +91,9 @@ void addMore(testsupport::LoopbackServer& server, const std::string& api) {
     LoopbackReply photo = LoopbackReply::json(200, side->avatar);
     photo.contentType = "image/jpeg";
     return photo;
+  });
+  server.on("GET", api + "/admin/access-requests", [](const RecordedRequest& request) {
+    return LoopbackReply::json(200, accessRequests(request.queryValue("status").value_or("pending")).dump());
   });
   server.on("GET", api + "/profile/service", [accounts](const RecordedRequest& request) {
     OwnSide* side = &accounts->of(request);

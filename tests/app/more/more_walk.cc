@@ -3,18 +3,23 @@
 //   more_walk --api=http://127.0.0.1:PORT [--email=ADDRESS] [--lang=en|fr|ar] [--shots=DIR]
 // It signs in through the sign-in screen, opens the more tab, then the profile card and every tile and
 // row the user is shown, one after the other, and comes back each time by the page's own
-// back button. Each step saves DIR/NN-name.png and prints one line: the route, the
+// back button; on the way it goes out of service and back, and changes the name and the
+// photo on the profile page. Each step saves DIR/NN-name.png and prints one line: the route, the
 // screen that opened (a screen not built yet names itself), and whether the way back led
 // to the more tab. Exits 1 when a tile did not open or trapped the user.
+#include <engine/plugin_channels.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/fake_secret_store.h>
+#include <text/filled_text.h>
 #include <ui/find_widget.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@
 #include "base/api/api_addresses.h"
 #include "base/api/api_provider.h"
 #include "base/i18n/initial_language_provider.h"
+#include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
 #include "framework/ui/ui_test_support.h"
 #include "navigation/router/pending_screen.h"
@@ -141,6 +147,15 @@ int main(int argc, char** argv) {
   root.show();
   window.show();
   MoreWalk walk(root, window, options.shots);
+  // The picture the user chooses in the file chooser.
+  const std::string picture = options.shots + "/chosen.png";
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 1600, 1200);
+  gdk_pixbuf_fill(pixbuf, 0x2A6FDBFF);
+  gdk_pixbuf_save(pixbuf, picture.c_str(), "png", nullptr, nullptr);
+  g_object_unref(pixbuf);
+  messenger.setMethodHandler(
+      engine::channels::kFileChooser,
+      [picture](const std::string&, const nlohmann::json&, engine::MethodReply reply) { reply.success(picture); });
 
   if (!walk.waitPath("/login", 15s)) {
     std::cerr << "FAIL the sign-in screen did not come: " << walk.path() << "\n";
@@ -160,6 +175,31 @@ int main(int argc, char** argv) {
   }
   walk.shot("more");
   int failures = 0;
+  // The service switch: out of service, two notifications held meanwhile, and back.
+  const auto says = [&](const std::string& text) {
+    return ui_test::pumpUntil(
+        [&] {
+          auto& bar = root.windowHost().snackBars();
+          return bar.showing() && bar.text() == text;
+        },
+        8s);
+  };
+  const std::string language = options.language;
+  walk.press("service-switch");
+  if (!says(app::tr("serviceOffDone", language))) ++failures;
+  walk.shot("out-of-service");
+  ui_test::pumpUntil(
+      [&] {
+        return walk.shown<Gtk::Switch>("service-switch-control") != nullptr &&
+               walk.shown<Gtk::Switch>("service-switch-control")->is_sensitive();
+      },
+      8s);
+  walk.press("service-switch");
+  if (!says(fw::filled(app::tr("serviceBackWithWaiting", language), "{n}", "2"))) ++failures;
+  walk.shot("back-in-service");
+  root.windowHost().snackBars().dismiss();
+  std::cout << (failures ? "FAIL " : "ok   ") << "the service switch went out and came back with 2 notifications\n";
+
   std::vector<std::string> entries = walk.entries();
   entries.insert(entries.begin(), "more-profile-/more/profile");
   std::cout << entries.size() << " entries for " << email << "\n";
@@ -171,6 +211,22 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool opened = walk.waitPath(route);
+    if (opened && route == "/more/profile") {
+      // A new first name, then a new photo chosen in the file chooser.
+      ui_test::pumpUntil([&] { return walk.shown<Gtk::Entry>("profile-first-name-entry") != nullptr; }, 8s);
+      walk.shown<Gtk::Entry>("profile-first-name-entry")->set_text("Samira");
+      walk.press("profile-save");
+      const bool saved = says(app::tr("profileSaved", language));
+      walk.shot("profile-saved");
+      root.windowHost().snackBars().dismiss();
+      walk.press("profile-photo-change");
+      walk.press("profile-photo-gallery");
+      const bool photo = says(app::tr("profileSaved", language));
+      walk.shot("profile-photo");
+      root.windowHost().snackBars().dismiss();
+      std::cout << (saved && photo ? "ok   " : "FAIL ") << "the name and the photo were saved\n";
+      if (!(saved && photo)) ++failures;
+    }
     std::string shotName = route.substr(1);
     std::replace(shotName.begin(), shotName.end(), '/', '_');
     walk.shot(shotName);
