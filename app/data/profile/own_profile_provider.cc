@@ -2,6 +2,7 @@
 
 #include <files/file_bytes.h>
 #include <http/http_request.h>
+#include <json/json_members.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
 
@@ -22,11 +23,7 @@ fw::Task<fw::Json> loadProfile(std::shared_ptr<KavriApi> api, fw::Cancellable ca
   fw::Task<fw::Json> asking =
       wire::fetchJson(std::move(api), fw::HttpRequest::get(kProfilePath), std::move(cancellable));
   const fw::Json body = co_await std::move(asking);
-  if (body.is_object()) {
-    const auto profile = body.find("profile");
-    if (profile != body.end() && profile->is_object()) co_return *profile;
-  }
-  co_return fw::Json::object();
+  co_return fw::json::objectOrEmpty(body, "profile");
 }
 
 fw::Json trimmedOrNull(const std::string& text) {

@@ -93,7 +93,8 @@ more::ProfileCard::Facts MoreScreen::profileFacts() {
   facts.email = auth.email.value_or(me.email);
   facts.userId = auth.userId.value_or(me.id);
   facts.displayName = me.displayName();
-  facts.photoUrl = own.contains("avatarUrl") ? resolveAvatarUrl(ref_, own["avatarUrl"]) : std::nullopt;
+  const fw::Json* avatar = fw::json::anyMember(own, "avatarUrl");
+  facts.photoUrl = avatar ? resolveAvatarUrl(ref_, *avatar) : std::nullopt;
   if (!facts.photoUrl && me.avatarUrl) facts.photoUrl = resolveAvatarUrl(ref_, fw::Json(*me.avatarUrl));
   return facts;
 }

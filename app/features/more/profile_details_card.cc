@@ -107,8 +107,8 @@ void ProfileDetailsCard::build() {
   }
   loading_.hide();
   fill(*value);
-  const std::optional<std::string> address =
-      value->contains("avatarUrl") ? resolveAvatarUrl(ref_, (*value)["avatarUrl"]) : std::nullopt;
+  const fw::Json* avatar = fw::json::anyMember(*value, "avatarUrl");
+  const std::optional<std::string> address = avatar ? resolveAvatarUrl(ref_, *avatar) : std::nullopt;
   const std::string email = shownText(*value, "email");
   email_.set_text(email);
   showPhoto(address, fw::trimmedText(shownText(*value, "firstName") + " " + shownText(*value, "lastName")), email);
