@@ -2,6 +2,8 @@
 // kind with fresh, stale and missing positions, their drivers and a paper summary.
 #include "demo_fleet.h"
 
+#include "demo_home.h"
+
 #include <ctime>
 #include <string>
 
@@ -49,8 +51,6 @@ Json vehicles() {
   return list;
 }
 
-namespace {
-
 Json liveFixes() {
   Json fixes = Json::object();
   for (int i = 0; i < 30; ++i) {
@@ -65,8 +65,6 @@ Json liveFixes() {
   }
   return {{"fixes", fixes}};
 }
-
-}  // namespace
 
 Json drivers() {
   Json list = Json::array();
@@ -94,17 +92,18 @@ Json papersSummary() {
 }
 
 Json me() {
-  return {{"user", {{"id", "u-demo"}, {"email", "dispatch@demo.test"}, {"name", "Demo Dispatcher"}}},
-          {"memberships",
-           Json::array(
-               {{{"orgId", kOrg},
-                 {"role", "manager"},
-                 {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
-                 {"permissions",
-                  {"vehicles.read", "vehicles.update", "gps.live.read", "drivers.read", "drivers.manage",
-                   "maintenance.read", "maintenance.manage", "alerts.read", "plant.read", "plant.manage",
-                   "planning.read", "planning.manage", "planning.schedule", "deliveries.read", "deliveries.manage",
-                   "deliveries.load", "deliveries.execute", "deliveries.allocate", "concrete.requests.create"}}}})}};
+  return {
+      {"user", {{"id", "u-demo"}, {"email", "dispatch@demo.test"}, {"name", "Demo Dispatcher"}}},
+      {"memberships",
+       Json::array({{{"orgId", kOrg},
+                     {"role", "manager"},
+                     {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
+                     {"permissions",
+                      {"vehicles.read", "vehicles.update", "gps.live.read", "drivers.read", "drivers.manage",
+                       "maintenance.read", "maintenance.manage", "alerts.read", "plant.read", "plant.manage",
+                       "planning.read", "planning.manage", "planning.schedule", "deliveries.read", "deliveries.manage",
+                       "deliveries.load", "deliveries.execute", "deliveries.allocate", "concrete.requests.create"}}},
+                    drivingMembership()})}};
 }
 
 }  // namespace

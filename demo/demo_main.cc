@@ -3,7 +3,8 @@
 // may read the fleet, 30 vehicles of every kind with fresh, stale and missing positions,
 // their drivers and a paper summary (demo_fleet.cc), today's concrete plan
 // (demo_concrete.cc), and the plant's day, stock, machines and customers
-// (demo_production.cc). Each feature's answers live in a file of their own. The concrete plan's
+// (demo_production.cc), and a second organisation where the account drives the first
+// truck (demo_home.cc). Each feature's answers live in a file of their own. The concrete plan's
 // routes come first and leave the ids they do not hold to the plant's. Everything else
 // is answered 404 and printed, so that a screen asking for something the demonstration
 // lacks shows up in the terminal.
@@ -22,6 +23,7 @@
 
 #include "demo_concrete.h"
 #include "demo_fleet.h"
+#include "demo_home.h"
 #include "demo_production.h"
 #include "support/loopback_server.h"
 
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
   server.on("POST", api + "/auth/qr/poll", LoopbackReply::json(200, R"({"status":"pending"})"));
   demo::addConcreteDay(server, api, demo::kOrg);
   demo::addProduction(server, api);
+  demo::addHome(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
