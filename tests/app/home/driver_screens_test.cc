@@ -121,7 +121,9 @@ TEST(DriverDay, TheTrailAndTheShortcutsFollowTheRights) {
     EXPECT_EQ(rig.shows("driver-day-plan"), c.plan);
     EXPECT_EQ(rig.shows("driver-day-map"), c.map);
     if (c.plan) {
-      EXPECT_EQ(rig.find("driver-day-plan")->get_allocated_height(), app::QuickActions::kPlanHeight);
+      EXPECT_TRUE(rig.waitFor([&] {
+        return rig.find("driver-day-plan")->get_allocated_height() == app::QuickActions::kPlanHeight;
+      })) << rig.find("driver-day-plan")->get_allocated_height();
       ASSERT_TRUE(rig.press("driver-day-plan"));
       EXPECT_EQ(rig.path(), "/more/plan");
     }

@@ -90,7 +90,7 @@ TEST(HomeDashboard, TheActivityCardsAndTheMap) {
   rig.serveSixVehicles();
   rig.open();
   ASSERT_TRUE(rig.settled());
-  ASSERT_TRUE(rig.waitShown("home-activity-F"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.value("online") == "3"; }));
   struct Card {
     const char* id;
     const char* chip;
@@ -154,8 +154,9 @@ TEST(HomeDashboard, PositionsFailingOverAnEarlierAnswerKeepTheNumbers) {
   rig.open();
   ASSERT_TRUE(rig.settled());
   ASSERT_TRUE(rig.waitFor([&] { return rig.value("online") == "3"; }));
+  // A refresh keeps the earlier answer while it runs and after it fails.
   rig.failPositions = true;
-  rig.container().invalidate(app::fleetLocationsProvider(std::optional<std::string>("o1")));
+  rig.container().refresh(app::fleetLocationsProvider(std::optional<std::string>("o1")));
   ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.countOf("GET", kPositionsPath) == 2; }));
   ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
   EXPECT_EQ(rig.value("online"), "3");
