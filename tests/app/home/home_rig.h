@@ -79,7 +79,7 @@ inline std::vector<std::string> namesUnder(Gtk::Widget& root, const std::string&
 
 class HomeRig : public ui_test::PageWindow {
  public:
-  explicit HomeRig(Memberships memberships, std::string language = "en", std::string chosen = "o1") {
+  explicit HomeRig(Memberships given, std::string language = "en", std::string chosen = "o1") {
     h.storeTokens();
     auto& o = h.extraOverrides;
     o.push_back(app::localeProvider.overrideWithValue(std::move(language)));
@@ -92,7 +92,7 @@ class HomeRig : public ui_test::PageWindow {
     o.push_back(app::mapTileCacheRootProvider.overrideWithValue(cache.path()));
     o.push_back(app::streetTileHostProvider.overrideWithValue(std::string()));
     o.push_back(app::satelliteTileHostProvider.overrideWithValue(std::string()));
-    this->memberships = std::move(memberships);
+    memberships = std::move(given);
 
     fw::RouterOptions options;
     for (const char* path :
