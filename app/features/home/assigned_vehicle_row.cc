@@ -25,6 +25,8 @@ AssignedVehicleRow::AssignedVehicleRow(const std::string& label, std::function<v
   label_.set_hexpand(true);
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   label_.get_style_context()->add_class("title-small");
+  // The row sits on a white card on every theme.
+  applyFixedStyle(label_, "* { color: #0F172A; }");
   row_.pack_start(tile_, Gtk::PACK_SHRINK);
   row_.pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
   if (reacts()) {
@@ -32,6 +34,7 @@ AssignedVehicleRow::AssignedVehicleRow(const std::string& label, std::function<v
     chevron_.emplace(get_default_direction() == Gtk::TEXT_DIR_RTL ? fw::ui::lucide::chevronLeft
                                                                   : fw::ui::lucide::chevronRight);
     chevron_->set_name("driver-profile-vehicle-chevron");
+    applyFixedStyle(*chevron_, "* { color: #64748B; }");
     row_.pack_end(*chevron_, Gtk::PACK_SHRINK);
   }
   add(row_);

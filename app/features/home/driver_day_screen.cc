@@ -8,6 +8,7 @@
 #include "data/driver_live/driver_live_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/trips/driver_trail_card.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -52,6 +53,8 @@ DriverDayScreen::DriverDayScreen(fw::ProviderContainer& container, fw::Router& r
 void DriverDayScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   bar_.setTitle(tr("drvDay", language));
+  // The bar shows its actions as they are added; the bell keeps to the user's rights.
+  bell_.set_visible(canOpenRoute(ref_, AlertsBellAction::kRoute));
   ref_.watch(effectiveOrgIdProvider);
   const auto record = ref_.watch(driverSelfProvider);
   truck_.update(record, language);

@@ -26,6 +26,8 @@ namespace app {
 namespace {
 
 constexpr std::chrono::milliseconds kVehicleDelay{80};
+// The cards are white on every theme, so their text is dark on every theme.
+const std::string kCardText = "* { color: #0F172A; }";
 
 // A white card with a border, corners of 16 and a faint shadow.
 fw::ui::Card* whiteCard(const std::string& name, Gtk::Orientation orientation) {
@@ -55,6 +57,7 @@ Gtk::Widget* identityCard(const std::string& nameLine, const std::string& langua
   name->set_halign(Gtk::ALIGN_START);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   name->get_style_context()->add_class("title-medium");
+  applyFixedStyle(*name, kCardText);
   texts->pack_start(*name, Gtk::PACK_SHRINK);
   card->pack_start(*avatar, Gtk::PACK_SHRINK);
   card->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);

@@ -227,6 +227,8 @@ void HomeDashboardScreen::place(Showing what, Gtk::Widget* view) {
 void HomeDashboardScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   bar_.setTitle(tr("myFleet", language));
+  // The bar shows its actions as they are added; the bell keeps to the user's rights.
+  bell_.set_visible(canOpenRoute(ref_, AlertsBellAction::kRoute));
   const auto orgId = validatedOrgId(ref_);
   const auto vehicles = ref_.watch(vehiclesProvider(orgId));
   const auto list = vehicles.valueOrNull();

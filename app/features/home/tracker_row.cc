@@ -5,6 +5,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "data/orgs/org_providers.h"
 #include "data/tracking/location_providers.h"
 #include "data/wire/decimal_text.h"
@@ -32,11 +33,13 @@ void TrackerRow::build() {
     row_.update(title, tr("emptyLocation", language), std::nullopt);
     return;
   }
-  const std::string text = fix->stale
-                               ? tr("staleTag", language)
-                               : wire::fixedDecimals(fix->latitude, 5) + ", " + wire::fixedDecimals(fix->longitude, 5);
+  // Figures and times keep their order inside a right-to-left line.
+  const std::string text =
+      fix->stale
+          ? tr("staleTag", language)
+          : isolateLeftToRight(wire::fixedDecimals(fix->latitude, 5) + ", " + wire::fixedDecimals(fix->longitude, 5));
   std::optional<std::string> time;
-  if (!fix->fixTime.empty()) time = formatOrg(fix->fixTime, zone, language);
+  if (!fix->fixTime.empty()) time = formatOrgIsolated(fix->fixTime, zone, language);
   row_.update(title, text, time);
 }
 

@@ -68,12 +68,12 @@ TEST(DriverDay, TheTrackerRowOfTheTruck) {
   const std::vector<Case> cases = {
       {"a live fix",
        LoopbackReply::json(200, R"({"latitude":36.7538,"longitude":3.0588,"fixTime":"2026-05-01T09:30:00Z"})"),
-       "36.75380, 3.05880 · 2026-05-01 10:30"},
+       "\u206636.75380, 3.05880\u2069 · \u20662026-05-01 10:30\u2069"},
       {"a stale fix",
        LoopbackReply::json(200,
                            R"({"latitude":36.7538,"longitude":3.0588,"stale":true,"fixTime":"2026-05-01T09:30:00Z"})"),
-       "Stale — last known · 2026-05-01 10:30"},
-      {"a fix without time", LoopbackReply::json(200, R"({"lat":36.7,"lng":3.05})"), "36.70000, 3.05000"},
+       "Stale — last known · \u20662026-05-01 10:30\u2069"},
+      {"a fix without time", LoopbackReply::json(200, R"({"lat":36.7,"lng":3.05})"), "\u206636.70000, 3.05000\u2069"},
       {"no position in the answer", LoopbackReply::json(200, "{}"), "No live position for this vehicle."},
       {"a failure", LoopbackReply::json(500, R"({"error":"down"})"), "No live position for this vehicle."},
   };
@@ -118,6 +118,7 @@ TEST(DriverDay, TheTrailAndTheShortcutsFollowTheRights) {
     ASSERT_TRUE(rig.waitShown("driver-day-tracker"));
     ASSERT_TRUE(rig.waitShown("driver-day-profile"));
     EXPECT_EQ(rig.shows(app::DriverTrailCard::kKey), c.trail);
+    EXPECT_FALSE(rig.shows(app::AlertsBellAction::kKey)) << "no alerts right, no bell";
     EXPECT_EQ(rig.shows("driver-day-plan"), c.plan);
     EXPECT_EQ(rig.shows("driver-day-map"), c.map);
     if (c.plan) {

@@ -250,3 +250,15 @@ TEST(HomeDashboard, AFailedListShowsTheErrorAndItsRetryReloads) {
   ASSERT_TRUE(rig.press("live-error-action"));
   EXPECT_TRUE(rig.settled());
 }
+
+TEST(HomeDashboard, TheBellKeepsToTheAlertsRight) {
+  for (const bool alerts : {false, true}) {
+    SCOPED_TRACE(alerts);
+    DashboardRig rig(alerts ? std::vector<std::string>{"vehicles.read", "alerts.read"}
+                            : std::vector<std::string>{"vehicles.read"});
+    rig.serveSixVehicles();
+    rig.open();
+    ASSERT_TRUE(rig.settled());
+    EXPECT_EQ(rig.shows(app::AlertsBellAction::kKey), alerts);
+  }
+}
