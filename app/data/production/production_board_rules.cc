@@ -50,12 +50,13 @@ SplitPlan splitPlan(double ordered, double planned, double capacity) {
 
 std::string splitPreview(const SplitPlan& plan, double capacity, std::string_view language) {
   if (plan.rest > 0)
-    return _fill("prodSplitPreviewRest", language,
-                 {{"n", std::to_string(plan.trucks)},
-                  {"full", std::to_string(plan.full)},
-                  {"cap", _num(capacity)},
-                  {"rest", _num(plan.rest)}});
-  return _fill("prodSplitPreview", language, {{"n", std::to_string(plan.trucks)}, {"cap", _num(capacity)}});
+    return filledText("prodSplitPreviewRest", language,
+                      {{"n", std::to_string(plan.trucks)},
+                       {"full", std::to_string(plan.full)},
+                       {"cap", shortDecimal(capacity)},
+                       {"rest", shortDecimal(plan.rest)}});
+  return filledText("prodSplitPreview", language,
+                    {{"n", std::to_string(plan.trucks)}, {"cap", shortDecimal(capacity)}});
 }
 
 int splitStartMinutes(const BoardOrder& order, std::string_view zone) {

@@ -162,7 +162,8 @@ std::string stockNumber(double value) { return wire::fixedDecimals(value, value 
 std::string restockHint(double level, std::optional<double> quantity, std::string_view unit,
                         std::string_view language) {
   return tr("stockReceiptHint", language) + " " +
-         _ltr(stockNumber(level) + " \u2192 " + stockNumber(level + quantity.value_or(0)) + " " + std::string(unit));
+         isolateLeftToRight(stockNumber(level) + " \u2192 " + stockNumber(level + quantity.value_or(0)) + " " +
+                            std::string(unit));
 }
 
 std::string alreadyUsedText(const std::optional<fw::Json>& existing, std::string_view zone, std::string_view language) {
@@ -196,12 +197,13 @@ MovementLines movementLines(const StockMovement& movement, std::string_view unit
   const std::string units(unit);
   MovementLines lines;
   lines.title = stockKindLabel(movement.kind, language) + "  " +
-                _ltr(std::string(movement.quantity >= 0 ? "+" : "\u2212") + stockNumber(std::fabs(movement.quantity)) +
-                     " " + units);
+                isolateLeftToRight(std::string(movement.quantity >= 0 ? "+" : "\u2212") +
+                                   stockNumber(std::fabs(movement.quantity)) + " " + units);
   const bool byNobody = !movement.createdByName || movement.createdByName->empty();
   lines.when = formatOrg(movement.createdAt, zone, language) + " \u00B7 " +
                (byNobody ? std::string("\u2014") : *movement.createdByName);
-  lines.levels = _ltr(stockNumber(movement.levelBefore) + " \u2192 " + stockNumber(movement.levelAfter) + " " + units);
+  lines.levels = isolateLeftToRight(stockNumber(movement.levelBefore) + " \u2192 " + stockNumber(movement.levelAfter) +
+                                    " " + units);
   if (movement.receiptNumber) {
     std::string receipt = tr("stockReceiptNumber", language) + ": " + *movement.receiptNumber;
     if (movement.supplierName) receipt += " \u00B7 " + *movement.supplierName;

@@ -135,7 +135,7 @@ void CustomerHistoryScreen::build() {
   if (notes.hasError()) {
     fw::logFailure(kLogPrefix, "the month did not load", notes.exception());
     slot_.pack_start(
-        *Gtk::manage(new _LoadFailed([this, key] { container_.invalidate(customerHistoryProvider(key)); }, language)),
+        *Gtk::manage(new LoadFailed([this, key] { container_.invalidate(customerHistoryProvider(key)); }, language)),
         Gtk::PACK_EXPAND_WIDGET);
   } else if (!notes.hasValue()) {
     auto* spinner = Gtk::manage(new Gtk::Spinner());
@@ -154,7 +154,7 @@ void CustomerHistoryScreen::build() {
     double volume = 0;
     for (const HistoryNote& note : *shown) volume += note.volumeM3;
     auto* total = Gtk::manage(new Gtk::Label(
-        _fill("prodHistoryTotal", language, {{"n", std::to_string(shown->size())}, {"m", _num(volume)}})));
+        filledText("prodHistoryTotal", language, {{"n", std::to_string(shown->size())}, {"m", shortDecimal(volume)}})));
     total->set_name("customer-history-total");
     total->set_xalign(0);
     total->set_margin_start(12);
@@ -175,7 +175,7 @@ fw::ui::ListRow* CustomerHistoryScreen::card(const HistoryNote& note, std::size_
   row->setLeading(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::fileText));
   if (auto* title = dynamic_cast<Gtk::Label*>(fw::ui::findWidget(*row, key + "-title")))
     applyFixedStyle(*title, "label { font-family: monospace; font-weight: bold; }");
-  auto* volume = Gtk::manage(new Gtk::Label(_ltr(_num(note.volumeM3) + " m³")));
+  auto* volume = Gtk::manage(new Gtk::Label(isolateLeftToRight(shortDecimal(note.volumeM3) + " m³")));
   volume->set_name(key + "-volume");
   applyFixedStyle(*volume, "label { font-weight: 800; }");
   row->setTrailing(*volume);

@@ -78,7 +78,7 @@ void tell(Gtk::Widget& context, const std::string& text) {
 
 }  // namespace
 
-_EnginSheet::_EnginSheet(Engin engin, std::vector<EnginPlace> places, const std::string& language)
+EnginSheet::EnginSheet(Engin engin, std::vector<EnginPlace> places, const std::string& language)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       engin_(std::move(engin)),
       places_(std::move(places)),
@@ -121,17 +121,17 @@ _EnginSheet::_EnginSheet(Engin engin, std::vector<EnginPlace> places, const std:
   build();
 }
 
-void _EnginSheet::choose(const std::optional<std::string>& status) {
+void EnginSheet::choose(const std::optional<std::string>& status) {
   status_ = status;
   build();
 }
 
-void _EnginSheet::place(const std::optional<std::string>& placeId) {
+void EnginSheet::place(const std::optional<std::string>& placeId) {
   placeId_ = placeId;
   build();
 }
 
-EnginChange _EnginSheet::result() const {
+EnginChange EnginSheet::result() const {
   EnginChange change;
   if (placeId_) {
     for (const EnginPlace& place : places_)
@@ -144,7 +144,7 @@ EnginChange _EnginSheet::result() const {
   return change;
 }
 
-void _EnginSheet::build() {
+void EnginSheet::build() {
   // Only the marks change: the pressed line stays alive through its own handler.
   syncing_ = true;
   for (std::size_t i = 0; i < chips_.size(); ++i) chips_[i]->setSelected(status_ == kEnginStatuses[i]);
@@ -161,7 +161,7 @@ void _EnginSheet::build() {
   save_.set_sensitive(status_ != engin_.status || placeId_ != engin_.locationId);
 }
 
-void _EnginSheet::buildPlaces() {
+void EnginSheet::buildPlaces() {
   if (engin_.gpsLocated) {
     auto& line = *Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
     line.set_name("engin-place-gps");
@@ -230,7 +230,7 @@ void EnginsTab::build() {
   }
   if (answer.hasError()) {
     fw::logFailure(kLogPrefix, "the machines did not load", answer.exception());
-    slot_.pack_start(*Gtk::manage(new _LoadFailed([this] { container_.invalidate(enginsProvider); }, language)),
+    slot_.pack_start(*Gtk::manage(new LoadFailed([this] { container_.invalidate(enginsProvider); }, language)),
                      Gtk::PACK_EXPAND_WIDGET);
   } else if (!answer.hasValue()) {
     auto* spinner = Gtk::manage(new Gtk::Spinner());
@@ -304,8 +304,8 @@ Gtk::Widget& EnginsTab::card(const Engin& engin, const std::vector<EnginPlace>& 
   texts.pack_start(where, Gtk::PACK_SHRINK);
   if (engin.activeOrder) {
     Gtk::Label& delivery =
-        label(_fill("engOnDelivery", language,
-                    {{"order", *engin.activeOrder}, {"customer", engin.activeCustomer.value_or("")}}),
+        label(filledText("engOnDelivery", language,
+                         {{"order", *engin.activeOrder}, {"customer", engin.activeCustomer.value_or("")}}),
               "color: " + kTeal.css() + ";");
     delivery.set_name(key + "-delivery");
     texts.pack_start(delivery, Gtk::PACK_SHRINK);
@@ -331,7 +331,7 @@ Gtk::Widget& EnginsTab::card(const Engin& engin, const std::vector<EnginPlace>& 
 fw::Task<void> EnginsTab::change(Engin engin, std::vector<EnginPlace> places) {
   const fw::LifetimeToken alive = lifetime_.token();
   const std::string language = container_.read(localeProvider);
-  auto* sheet = Gtk::manage(new _EnginSheet(engin, places, language));
+  auto* sheet = Gtk::manage(new EnginSheet(engin, places, language));
   fw::Task<std::any> asking = showOpsSheet(*this, *sheet);
   const std::any closed = co_await std::move(asking);
   const auto* answer = std::any_cast<EnginChange>(&closed);
@@ -381,7 +381,7 @@ fw::Task<void> EnginsTab::change(Engin engin, std::vector<EnginPlace> places) {
     else if (number)
       order = number->dump();
     fw::ui::AlertDialog& dialog =
-        host->openDialog("engin-loaded", "", _fill("engBreakdownLoaded", language, {{"order", order}}));
+        host->openDialog("engin-loaded", "", filledText("engBreakdownLoaded", language, {{"order", order}}));
     dialog.addButton("engin-loaded-ok", tr("prodOk", language), fw::ui::ActionButton::Kind::filled);
     fw::Task<std::any> closing = modalClosed(dialog);
     co_await std::move(closing);

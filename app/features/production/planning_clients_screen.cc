@@ -97,9 +97,9 @@ void PlanningClientsScreen::build() {
   clearHistoryBox(slot_);
   if (customers.hasError()) {
     fw::logFailure(kLogPrefix, "the customers did not load", customers.exception());
-    slot_.pack_start(*Gtk::manage(new _LoadFailed(
-                         [this, query] { container_.invalidate(plantCustomersProvider(query)); }, language)),
-                     Gtk::PACK_EXPAND_WIDGET);
+    slot_.pack_start(
+        *Gtk::manage(new LoadFailed([this, query] { container_.invalidate(plantCustomersProvider(query)); }, language)),
+        Gtk::PACK_EXPAND_WIDGET);
   } else if (!customers.hasValue()) {
     auto* spinner = Gtk::manage(new Gtk::Spinner());
     spinner->set_name("planning-clients-loading");
@@ -131,8 +131,8 @@ fw::ui::ListRow* PlanningClientsScreen::card(const PlantCustomer& customer, cons
   applyFixedStyle(*avatar,
                   "label { border-radius: 20px; background-color: rgba(0, 184, 169, 0.15); font-weight: bold; }");
   row->setLeading(*avatar);
-  auto* orders =
-      Gtk::manage(new Gtk::Label(_fill("prodClientOrders", language, {{"n", std::to_string(customer.requestCount)}})));
+  auto* orders = Gtk::manage(
+      new Gtk::Label(filledText("prodClientOrders", language, {{"n", std::to_string(customer.requestCount)}})));
   orders->set_name(key + "-orders");
   orders->get_style_context()->add_class("dim-label");
   row->setTrailing(*orders);

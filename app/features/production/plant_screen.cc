@@ -105,7 +105,7 @@ bool siloLow(const BoardMaterial& silo) {
 }
 
 std::string siloLevelLine(const BoardMaterial& silo) {
-  return _ltr(_num(silo.level) + " / " + _num(silo.capacity) + " " + silo.unit);
+  return isolateLeftToRight(shortDecimal(silo.level) + " / " + shortDecimal(silo.capacity) + " " + silo.unit);
 }
 
 std::string lastCheckText(const std::optional<Glib::DateTime>& at) {
@@ -169,7 +169,7 @@ void PlantScreen::buildSilos(const std::string& language) {
   if (silos.hasError()) {
     fw::logFailure(kLogPrefix, "the silos did not load", silos.exception());
     siloSlot_.pack_start(
-        *Gtk::manage(new _LoadFailed([this] { container_.invalidate(plantMaterialsProvider); }, language)),
+        *Gtk::manage(new LoadFailed([this] { container_.invalidate(plantMaterialsProvider); }, language)),
         Gtk::PACK_EXPAND_WIDGET);
   } else if (!silos.hasValue()) {
     spinnerInto(siloSlot_, "plant-silos-loading");
@@ -235,7 +235,7 @@ void PlantScreen::buildEquipment(const std::string& language) {
   if (equipment.hasError()) {
     fw::logFailure(kLogPrefix, "the equipment did not load", equipment.exception());
     equipmentSlot_.pack_start(
-        *Gtk::manage(new _LoadFailed([this] { container_.invalidate(plantEquipmentProvider); }, language)),
+        *Gtk::manage(new LoadFailed([this] { container_.invalidate(plantEquipmentProvider); }, language)),
         Gtk::PACK_EXPAND_WIDGET);
   } else if (!equipment.hasValue()) {
     spinnerInto(equipmentSlot_, "plant-equipment-loading");
