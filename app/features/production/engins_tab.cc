@@ -7,15 +7,14 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 #include <http/http_exception.h>
-#include <json/json_members.h>
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <ui/alert_dialog.h>
 #include <ui/chip.h>
 #include <ui/color.h>
 #include <ui/icon.h>
-#include <ui/release_child.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 #include <ui/window_host.h>
 
 #include <nlohmann/json.hpp>
@@ -23,15 +22,15 @@
 #include <any>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/gps_place_tag.h"
 #include "components/modal_closed.h"
 #include "components/pull_list.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "features/production/load_failed.h"
 
@@ -340,11 +339,11 @@ fw::Task<void> EnginsTab::change(Engin engin, std::vector<EnginPlace> places) {
   std::optional<std::string> status;
   if (change.status != engin.status) status = change.status;
   std::shared_ptr<ProductionApi> api = container_.read(productionApiProvider);
-  fw::Json result;
+  EnginUpdate result;
   std::optional<int> refusedWith;
   bool failed = false;
   try {
-    fw::Task<fw::Json> sending =
+    fw::Task<EnginUpdate> sending =
         api->updateEngin(engin.id, location, change.placeChanged, engin.version, status, change.reason);
     result = co_await std::move(sending);
   } catch (const fw::HttpException& error) {
@@ -356,30 +355,17 @@ fw::Task<void> EnginsTab::change(Engin engin, std::vector<EnginPlace> places) {
     failed = true;
     fw::logFailure(kLogPrefix, "the change failed", std::current_exception());
   }
-  // An answer is its object, or nothing at all; anything else did not read.
-  const bool empty = result.is_null() || (result.is_string() && result.get_ref<const std::string&>().empty());
-  if (!failed && !empty && !result.is_object()) {
-    failed = true;
-    fw::debugLog(kLogPrefix, "the answer to the change did not read");
-  }
   if (!alive) co_return;
   container_.invalidate(enginsProvider);
   if (failed) {
     tell(*this, tr(refusedWith == 409 ? "hseErrChanged" : "prodActionFailed", language));
     co_return;
   }
-  if (result.is_object() && fw::json::hasObject(result, "activeTrip")) {
-    const fw::Json trip = fw::json::objectOrEmpty(result, "activeTrip");
+  if (result.loadedOrderNumber) {
     auto* host = fw::ui::WindowHost::of(*this);
     if (!host) co_return;
-    const fw::Json* number = fw::json::member(trip, "requestNumber");
-    std::string order = "null";
-    if (number && number->is_string())
-      order = number->get<std::string>();
-    else if (number)
-      order = number->dump();
-    fw::ui::AlertDialog& dialog =
-        host->openDialog("engin-loaded", "", filledText("engBreakdownLoaded", language, {{"order", order}}));
+    fw::ui::AlertDialog& dialog = host->openDialog(
+        "engin-loaded", "", filledText("engBreakdownLoaded", language, {{"order", *result.loadedOrderNumber}}));
     dialog.addButton("engin-loaded-ok", tr("prodOk", language), fw::ui::ActionButton::Kind::filled);
     fw::Task<std::any> closing = modalClosed(dialog);
     co_await std::move(closing);

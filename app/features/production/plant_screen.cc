@@ -7,6 +7,7 @@
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
+#include <text/typed_decimal.h>
 #include <ui/alert_dialog.h>
 #include <ui/chip.h>
 #include <ui/color.h>
@@ -22,14 +23,14 @@
 #include <array>
 #include <memory>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/more_details.h"
 #include "components/pull_list.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "features/production/embedded_section.h"
 #include "features/production/engins_tab.h"
@@ -75,19 +76,7 @@ std::optional<double> fieldNumber(const fw::ui::TextField& field) { return decim
 
 }  // namespace
 
-std::optional<double> decimalInput(const std::string& text) {
-  std::string said = fw::trimmedText(text);
-  std::replace(said.begin(), said.end(), ',', '.');
-  if (said.empty()) return std::nullopt;
-  try {
-    std::size_t used = 0;
-    const double value = std::stod(said, &used);
-    if (used != said.size()) return std::nullopt;
-    return value;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
+std::optional<double> decimalInput(const std::string& text) { return fw::typedDecimal(text); }
 
 double siloFill(const BoardMaterial& silo) {
   if (silo.capacity <= 0) return 0;

@@ -12,18 +12,18 @@
 #include <memory>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/modal_closed.h"
-#include "features/concrete/order_create_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "data/production/production_providers.h"
 #include "data/provider_future.h"
+#include "features/concrete/order_create_sheet.h"
 #include "features/production/divert_sheet.h"
 #include "features/production/production_board_screen.h"
 #include "features/production/quick_bl_sheet.h"

@@ -18,16 +18,15 @@
 
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/more_details.h"
 #include "components/ops_app_bar.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/order_progress.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "data/production/production_providers.h"
 #include "features/lab/production_quality_banner.h"
@@ -39,6 +38,7 @@
 #include "features/production/progress_legend.h"
 #include "features/production/sheet_parts.h"
 #include "features/production/trip_card.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 

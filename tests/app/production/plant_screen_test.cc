@@ -8,6 +8,7 @@
 #include <ui/dropdown.h>
 #include <ui/text_field.h>
 
+#include <clocale>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -16,10 +17,11 @@
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
-#include "framework/ui/page_window.h"
 #include "features/production/load_failed.h"
 #include "features/production/plant_screen.h"
 #include "features/production/silo_actions.h"
+#include "framework/ui/page_window.h"
+#include "support/locale_guard.h"
 
 using shared_data::kOrg;
 using testsupport::LoopbackReply;
@@ -99,6 +101,28 @@ struct PlantScreenRig : shared_data::DataRig, ui_test::PageWindow {
 };
 
 }  // namespace
+
+// A typed quantity and the silo line read and write alike on a C, a French (comma as
+// decimal point, which std::stod follows) and an Algerian Arabic desktop.
+class PlantNumbersUnder : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlantNumbersUnder, DecimalInputTakesCommaAndPointAndTheSiloLineKeepsItsPoint) {
+  testsupport::LocaleGuard desktop(GetParam());
+  ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), GetParam()) << "scripts/setup.sh makes this locale";
+  struct Typed {
+    const char* text;
+    std::optional<double> value;
+  };
+  for (const Typed& t :
+       {Typed{"12,5", 12.5}, Typed{"12.5", 12.5}, Typed{" 0,75 ", 0.75}, Typed{"3", 3.0}, Typed{"12.5kg", std::nullopt},
+        Typed{"nan", std::nullopt}, Typed{"0x10", std::nullopt}, Typed{"1e999", std::nullopt}}) {
+    SCOPED_TRACE(t.text);
+    EXPECT_EQ(app::decimalInput(t.text), t.value);
+  }
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::isolateLeftToRight("12.3 / 40 t"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PlantNumbersUnder, testing::Values("C", "fr_FR.UTF-8", "ar_DZ.UTF-8"));
 
 TEST(PlantScreenRules, SiloFillLowAndLevelLine) {
   struct Case {
