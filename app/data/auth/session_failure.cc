@@ -52,11 +52,7 @@ std::optional<std::int64_t> secondsOf(const fw::Json& value) {
 fw::Json failureBody(const fw::HttpException& failure) {
   const auto* response = failure.response();
   if (!response) return nullptr;
-  try {
-    return response->json();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
+  return response->jsonOrNull();
 }
 
 std::optional<std::int64_t> lockoutRetryAfterSec(const fw::Json& body) {

@@ -23,12 +23,8 @@ constexpr const char* kLightRed = "#FCA5A5";
 
 // An answer's body when it is a JSON object; an empty object otherwise.
 fw::Json objectOf(const fw::HttpResponse& response) {
-  try {
-    fw::Json body = response.json();
-    if (body.is_object()) return body;
-  } catch (const std::exception&) {
-  }
-  return fw::Json::object();
+  fw::Json body = response.jsonOrNull();
+  return body.is_object() ? body : fw::Json::object();
 }
 
 fw::Json memberOf(const fw::Json& object, const char* key) {

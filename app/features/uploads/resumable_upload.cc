@@ -48,13 +48,7 @@ std::optional<std::int64_t> integerMember(const fw::Json& body, const char* key)
   return static_cast<std::int64_t>(std::trunc(value));
 }
 
-fw::Json bodyOf(const fw::HttpResponse& response) {
-  try {
-    return response.json();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
+fw::Json bodyOf(const fw::HttpResponse& response) { return response.jsonOrNull(); }
 
 fw::Json formFields(const fw::Json& fields) {
   fw::Json out = fw::Json::object();
