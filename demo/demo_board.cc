@@ -8,11 +8,6 @@
 
 namespace demo {
 
-using testsupport::LoopbackReply;
-using testsupport::LoopbackServer;
-using testsupport::RecordedRequest;
-using Json = nlohmann::json;
-
 namespace {
 
 void seedDay(Plant& plant) {

@@ -6,11 +6,6 @@
 
 namespace demo {
 
-using testsupport::LoopbackReply;
-using testsupport::LoopbackServer;
-using testsupport::RecordedRequest;
-using Json = nlohmann::json;
-
 namespace {
 
 void seedEquipment(Plant& plant) {

@@ -5,11 +5,6 @@
 
 namespace demo {
 
-using testsupport::LoopbackReply;
-using testsupport::LoopbackServer;
-using testsupport::RecordedRequest;
-using Json = nlohmann::json;
-
 namespace {
 
 void seedMachines(Plant& plant) {

@@ -5,11 +5,6 @@
 
 namespace demo {
 
-using testsupport::LoopbackReply;
-using testsupport::LoopbackServer;
-using testsupport::RecordedRequest;
-using Json = nlohmann::json;
-
 std::string isoAt(std::time_t at) {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&at));

@@ -18,65 +18,69 @@
 
 namespace demo {
 
-using PlantJson = nlohmann::json;
+// The names every part of the plant writes with.
+using testsupport::LoopbackReply;
+using testsupport::LoopbackServer;
+using testsupport::RecordedRequest;
+using Json = nlohmann::json;
 
 std::string isoAt(std::time_t at);
 std::string isoNow();
 // The instant of today's local date at that UTC hour and minute.
 std::string todayAtUtc(int hour, int minute);
 // A refusal with its "error" code, and whatever else the answer carries.
-testsupport::LoopbackReply refusal(int status, const std::string& error, PlantJson more = PlantJson::object());
+LoopbackReply refusal(int status, const std::string& error, Json more = Json::object());
 // Left to the routes after these; the backend's last route prints what nobody answers.
-testsupport::LoopbackReply unknown(const testsupport::RecordedRequest&);
-double numberOf(const PlantJson& object, const char* key);
-std::string textOf(const PlantJson& object, const char* key);
+LoopbackReply unknown(const RecordedRequest&);
+double numberOf(const Json& object, const char* key);
+std::string textOf(const Json& object, const char* key);
 std::string lowered(std::string text);
 
 // Everything the plant's screens change, kept for the backend's life.
 struct Plant {
-  std::vector<PlantJson> orders;
-  std::vector<PlantJson> trips;
+  std::vector<Json> orders;
+  std::vector<Json> trips;
   int nextTrip = 1;
   int nextNote = 1;
 
-  std::vector<PlantJson> materials;
-  std::map<std::string, std::vector<PlantJson>> movements;  // latest first
-  std::map<std::string, std::string> photos;                // movement id -> bytes
-  std::map<std::string, PlantJson> receipts;                // receipt number -> who entered it
+  std::vector<Json> materials;
+  std::map<std::string, std::vector<Json>> movements;  // latest first
+  std::map<std::string, std::string> photos;           // movement id -> bytes
+  std::map<std::string, Json> receipts;                // receipt number -> who entered it
   int nextMovement = 1;
   int nextMaterial = 1;
 
-  std::vector<PlantJson> equipment;
-  std::vector<PlantJson> engins;
-  PlantJson places;
+  std::vector<Json> equipment;
+  std::vector<Json> engins;
+  Json places;
 
-  std::vector<PlantJson> customers;
+  std::vector<Json> customers;
   int nextCustomer = 1;
 
-  PlantJson* order(const std::string& id) {
-    for (PlantJson& o : orders)
+  Json* order(const std::string& id) {
+    for (Json& o : orders)
       if (o["id"] == id) return &o;
     return nullptr;
   }
-  PlantJson* trip(const std::string& id) {
-    for (PlantJson& t : trips)
+  Json* trip(const std::string& id) {
+    for (Json& t : trips)
       if (t["id"] == id) return &t;
     return nullptr;
   }
-  PlantJson* material(const std::string& id) {
-    for (PlantJson& m : materials)
+  Json* material(const std::string& id) {
+    for (Json& m : materials)
       if (m["id"] == id) return &m;
     return nullptr;
   }
-  PlantJson* engin(const std::string& id) {
-    for (PlantJson& e : engins)
+  Json* engin(const std::string& id) {
+    for (Json& e : engins)
       if (e["id"] == id) return &e;
     return nullptr;
   }
 
   double planned(const std::string& orderId) const {
     double sum = 0;
-    for (const PlantJson& t : trips)
+    for (const Json& t : trips)
       if (t["orderId"] == orderId && t["status"] != "cancelled") sum += numberOf(t, "plannedVolumeM3");
     return sum;
   }
@@ -89,22 +93,22 @@ struct Plant {
     return text;
   }
 
-  PlantJson addTrip(const std::string& orderId, double volume, const std::string& at, const std::string& truck,
-                    const std::string& driver) {
-    const PlantJson& o = *order(orderId);
+  Json addTrip(const std::string& orderId, double volume, const std::string& at, const std::string& truck,
+               const std::string& driver) {
+    const Json& o = *order(orderId);
     const int number = nextTrip++;
-    PlantJson t{{"id", "t" + std::to_string(number)},
-                {"tripNumber", number},
-                {"orderId", orderId},
-                {"requestId", orderId},
-                {"status", "planned"},
-                {"plannedVolumeM3", volume},
-                {"customer", o["customer"]},
-                {"mix", o["mix"]},
-                {"mixId", o["mix"]["id"]},
-                {"scheduledAt", at},
-                {"driver", driver},
-                {"vehicle", {{"name", truck}, {"plate", std::to_string(1000 + number * 17) + "-116-16"}}}};
+    Json t{{"id", "t" + std::to_string(number)},
+           {"tripNumber", number},
+           {"orderId", orderId},
+           {"requestId", orderId},
+           {"status", "planned"},
+           {"plannedVolumeM3", volume},
+           {"customer", o["customer"]},
+           {"mix", o["mix"]},
+           {"mixId", o["mix"]["id"]},
+           {"scheduledAt", at},
+           {"driver", driver},
+           {"vehicle", {{"name", truck}, {"plate", std::to_string(1000 + number * 17) + "-116-16"}}}};
     if (o["site"].is_string()) t["site"] = {{"name", o["site"]}};
     trips.push_back(t);
     return t;
@@ -112,10 +116,10 @@ struct Plant {
 };
 
 // Each part seeds its share of `plant` and registers its routes under `api` ("/api/v1").
-void addPlantBoard(testsupport::LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
-void addPlantStock(testsupport::LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
-void addPlantEquipment(testsupport::LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
-void addPlantMachines(testsupport::LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
-void addPlantCustomers(testsupport::LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+void addPlantBoard(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+void addPlantStock(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+void addPlantEquipment(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+void addPlantMachines(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+void addPlantCustomers(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
 
 }  // namespace demo

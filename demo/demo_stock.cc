@@ -12,11 +12,6 @@
 
 namespace demo {
 
-using testsupport::LoopbackReply;
-using testsupport::LoopbackServer;
-using testsupport::RecordedRequest;
-using Json = nlohmann::json;
-
 namespace {
 
 constexpr const char* kUser = "Demo Dispatcher";

@@ -131,8 +131,8 @@ fw::ui::ListRow* PlanningClientsScreen::card(const PlantCustomer& customer, cons
   applyFixedStyle(*avatar,
                   "label { border-radius: 20px; background-color: rgba(0, 184, 169, 0.15); font-weight: bold; }");
   row->setLeading(*avatar);
-  auto* orders = Gtk::manage(
-      new Gtk::Label(filledText("prodClientOrders", language, {{"n", std::to_string(customer.requestCount)}})));
+  auto* orders = Gtk::make_managed<Gtk::Label>(
+      filledText("prodClientOrders", language, {{"n", std::to_string(customer.requestCount)}}));
   orders->set_name(key + "-orders");
   orders->get_style_context()->add_class("dim-label");
   row->setTrailing(*orders);
