@@ -12,9 +12,4 @@ Json HttpResponse::json() const {
   return value;
 }
 
-Json HttpResponse::jsonOrNull() const {
-  Json value = Json::parse(body, nullptr, false);
-  return value.is_discarded() ? Json() : value;
-}
-
 }  // namespace fw

@@ -18,9 +18,6 @@ struct HttpResponse {
   // The body as JSON: null for an empty (or blank) body; std::runtime_error with
   // "response body is not JSON" for anything that does not parse.
   Json json() const;
-  // The same, with null for a body that is not JSON either: for the readers of a refusal's
-  // or an optional answer's body, where such a body holds nothing that they read.
-  Json jsonOrNull() const;
 };
 
 }  // namespace fw

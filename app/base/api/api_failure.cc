@@ -5,6 +5,7 @@
 #include <log/debug_log.h>
 #include <nlohmann/json.hpp>
 
+#include "base/api/answer_json.h"
 #include "base/api/failure_kind.h"
 
 namespace app {
@@ -40,7 +41,7 @@ ApiFailure ApiFailure::fromHttpError(const fw::HttpException& exception) {
   std::optional<std::string> message;
   std::optional<std::string> error;
   if (const auto* response = exception.response()) {
-    const fw::Json body = response->jsonOrNull();
+    const fw::Json body = answerJsonOrNull(*response);
     if (body.is_object()) {
       // "message" when it is there at all (not null), else "error"; only non-empty text counts.
       auto it = body.find("message");

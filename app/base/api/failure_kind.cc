@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
 #include "base/api/server_refusal.h"
 
@@ -52,7 +53,7 @@ FailureKind kindOfHttp(const fw::HttpException& error) {
 // The answer's body as JSON; null without an answer or for one that is no JSON.
 fw::Json bodyOf(const fw::HttpException& error) {
   const auto* response = error.response();
-  return response ? response->jsonOrNull() : fw::Json();
+  return response ? answerJsonOrNull(*response) : fw::Json();
 }
 
 std::optional<std::string> nonEmpty(std::optional<std::string> text) {

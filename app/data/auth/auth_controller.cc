@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
 #include "base/api/failure_kind.h"
 #include "base/time/iso_date_time.h"
@@ -21,7 +22,7 @@ constexpr const char* kUnexpectedAnswer = "Unexpected server response. Try again
 constexpr const char* kLogPrefix = "auth: ";
 
 // An answer's body as JSON; a body that is not JSON reads as null, which no rule accepts.
-fw::Json answerOf(const fw::HttpResponse& response) { return response.jsonOrNull(); }
+fw::Json answerOf(const fw::HttpResponse& response) { return answerJsonOrNull(response); }
 
 std::optional<std::string> nonEmpty(std::optional<std::string> text) {
   if (!text || text->empty()) return std::nullopt;

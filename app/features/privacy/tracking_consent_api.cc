@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
 
 namespace app {
@@ -14,7 +15,7 @@ namespace {
 
 bool isNoticeChanged(const fw::HttpException& e) {
   if (e.statusCode() != 409 || !e.response()) return false;
-  const fw::Json body = e.response()->jsonOrNull();
+  const fw::Json body = answerJsonOrNull(*e.response());
   return body.is_object() && body.contains("error") && body["error"] == "notice_changed";
 }
 
@@ -34,7 +35,7 @@ fw::Task<std::optional<TrackingNotice>> TrackingConsentApi::fetch(std::string or
     throw ApiFailure::fromHttpError(e);
   }
   // An answer that is not JSON holds no notice.
-  co_return TrackingNotice::fromJson(response.jsonOrNull());
+  co_return TrackingNotice::fromJson(answerJsonOrNull(response));
 }
 
 fw::Task<ConsentSubmitResult> TrackingConsentApi::submit(bool accepted, std::string noticeVersion, std::string orgId,
