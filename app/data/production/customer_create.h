@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/production/plant_customers.h"
 #include "data/production/production_api.h"
 
 namespace app {
