@@ -137,10 +137,10 @@ std::vector<TelemetryItem> telemetryItems(const VehicleLocation& location, const
                        ? std::to_string(static_cast<long long>(std::llround(*location.batteryLevel))) + "%"
                        : unknown});
   items.push_back({tr("satellites", language), location.satellites ? std::to_string(*location.satellites) : unknown});
-  items.push_back(
-      {tr("odometer", language), location.totalDistanceM
-                                     ? isolateLeftToRight(wire::fixedDecimals(*location.totalDistanceM / 1000) + " km")
-                                     : unknown});
+  items.push_back({tr("odometer", language),
+                   location.totalDistanceM
+                       ? isolateLeftToRight(wire::fixedDecimals(*location.totalDistanceM / 1000, 1) + " km")
+                       : unknown});
   return items;
 }
 
@@ -160,7 +160,7 @@ std::optional<NearestVehicle> nearestVehicle(fw::map::LatLng point, const std::v
 }
 
 std::string poiDistanceText(double kilometres) {
-  if (kilometres >= 1) return isolateLeftToRight(wire::fixedDecimals(kilometres) + " km");
+  if (kilometres >= 1) return isolateLeftToRight(wire::fixedDecimals(kilometres, 1) + " km");
   return isolateLeftToRight(std::to_string(static_cast<long long>(std::llround(kilometres * 1000))) + " m");
 }
 
