@@ -143,8 +143,8 @@ TEST(PlantScreenRules, SiloFillLowAndLevelLine) {
     EXPECT_DOUBLE_EQ(app::siloFill(c.silo), c.fill);
     EXPECT_EQ(app::siloLow(c.silo), c.low);
   }
-  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::_ltr("12.3 / 40 t"));
-  EXPECT_EQ(app::siloLevelLine({"a", "", "m3", 12.5, 12.5, 0, 0, std::nullopt}), app::_ltr("12.5 / 12.5 m3"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::isolateLeftToRight("12.3 / 40 t"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "m3", 12.5, 12.5, 0, 0, std::nullopt}), app::isolateLeftToRight("12.5 / 12.5 m3"));
   struct Typed {
     const char* text;
     std::optional<double> value;
@@ -178,7 +178,7 @@ TEST(PlantScreen, TheCardsAndTheButtonsOfEachRight) {
   rig.open();
   EXPECT_TRUE(rig.findAs<Gtk::ProgressBar>("silo-m1-bar")->get_style_context()->has_class("low") == false);
   EXPECT_DOUBLE_EQ(rig.findAs<Gtk::ProgressBar>("silo-m2-bar")->get_fraction(), 0);
-  EXPECT_EQ(rig.text("silo-m1-level"), app::_ltr("12.3 / 40 t"));
+  EXPECT_EQ(rig.text("silo-m1-level"), app::isolateLeftToRight("12.3 / 40 t"));
   EXPECT_EQ(rig.text("equipment-q2-line"), "Operational · —");
   EXPECT_TRUE(rig.find("equipment-q2-icon")->get_style_context()->has_class("ok"));
   EXPECT_TRUE(rig.find("equipment-q1-icon")->get_style_context()->has_class("down"));
@@ -359,7 +359,7 @@ TEST(PlantScreen, AFailedReloadOfEachListSaysSoAndItsRetryBringsTheRowsBack) {
     ASSERT_TRUE(rig.waitShown(c.firstRow));
     rig.pull(c.list, GTK_POS_TOP);
     ASSERT_TRUE(rig.waitShown("load-failed"));
-    EXPECT_EQ(rig.findAs<app::_LoadFailed>("load-failed")->message(), "Could not load. Check your connection.");
+    EXPECT_EQ(rig.findAs<app::LoadFailed>("load-failed")->message(), "Could not load. Check your connection.");
     EXPECT_EQ(rig.find(c.firstRow), nullptr);
     ASSERT_TRUE(rig.press("load-failed-retry"));
     ASSERT_TRUE(rig.waitShown(c.firstRow));

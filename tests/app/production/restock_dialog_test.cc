@@ -86,7 +86,7 @@ class StockDialogTest : public ::testing::Test {
     host_.reset();
   }
 
-  app::_RestockDialog& dialog() { return as<app::_RestockDialog>("restock-dialog"); }
+  app::RestockDialog& dialog() { return as<app::RestockDialog>("restock-dialog"); }
   Gtk::Widget* find(const std::string& name) { return fw::ui::findWidget(*host_, name); }
   template <class W>
   W& as(const std::string& name) {
@@ -138,7 +138,7 @@ TEST_F(StockDialogTest, ItSendsOnlyWithAPhotoANumberAndAQuantityAboveZero) {
   fill();
   EXPECT_TRUE(sendEnabled());
   EXPECT_EQ(sources_, std::vector<fw::ImageSource>{fw::ImageSource::gallery});
-  EXPECT_TRUE(as<app::_ReceiptPreview>("restock-photo").hasImage());
+  EXPECT_TRUE(as<app::ReceiptPreview>("restock-photo").hasImage());
   EXPECT_EQ(dialog()._qty(), std::optional<double>(2.5));
   EXPECT_EQ(as<Gtk::Label>("restock-hint").get_text(),
             "The silo takes exactly this quantity. A note is entered only once. \u206612 \u2192 14.50 t\u2069");
