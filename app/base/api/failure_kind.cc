@@ -77,10 +77,7 @@ ClassifiedFailure ofApiFailure(const ApiFailure& error) {
           error.what()};
 }
 
-}  // namespace
-
-ClassifiedFailure classifyFailure(const std::exception_ptr& error) {
-  if (!error) return {};
+ClassifiedFailure classifyThrown(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const fw::HttpException& e) {
@@ -107,6 +104,15 @@ ClassifiedFailure classifyFailure(const std::exception_ptr& error) {
     return {FailureKind::local,  FailureSource::other, std::nullopt, std::nullopt, std::nullopt, nullptr,
             "an unknown failure"};
   }
+}
+
+}  // namespace
+
+ClassifiedFailure classifyFailure(const std::exception_ptr& error) {
+  if (!error) return {};
+  ClassifiedFailure read = classifyThrown(error);
+  if (read.text.empty()) read.text = "a failure without a message";
+  return read;
 }
 
 FailureKind failureKindOf(const std::exception_ptr& error) { return classifyFailure(error).kind; }
