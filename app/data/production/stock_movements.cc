@@ -12,6 +12,7 @@
 #include <json/json_text.h>
 #include <state/ref.h>
 #include <text/trimmed_text.h>
+#include <text/typed_decimal.h>
 
 #include <nlohmann/json.hpp>
 
@@ -138,15 +139,7 @@ const fw::FutureProviderFamily<std::string, std::string> receiptPhotoProvider([]
 
 std::string restockQuantityText(double quantity) { return fw::textOf(fw::Json(quantity)); }
 
-std::optional<double> restockQuantity(const std::string& typed) {
-  std::string text = fw::trimmedText(typed);
-  std::replace(text.begin(), text.end(), ',', '.');
-  if (text.empty()) return std::nullopt;
-  const fw::Json asText = text;
-  const std::optional<double> value = fw::json::realOf(&asText);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return value;
-}
+std::optional<double> restockQuantity(const std::string& typed) { return fw::typedDecimal(typed); }
 
 std::string photoBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
