@@ -49,20 +49,21 @@ class RestockDialog : public fw::ui::ModalLayer {
   // The container must outlive the dialog.
   RestockDialog(fw::ProviderContainer& container, BoardMaterial silo);
 
+  // The quantity typed, "," read as "."; none when it does not read.
+  std::optional<double> quantity() const;
+  // A photo, a receipt number, a quantity above 0, and no request running.
+  bool readyToSend() const;
   bool busy() const { return busy_; }
   std::string errorText() const { return error_.get_visible() ? std::string(error_.get_text()) : std::string(); }
   const std::optional<std::string>& photo() const { return photo_; }
+
+  void pickPhoto();
+  void sendReceipt();
 
  protected:
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
-  // The quantity typed, "," read as "."; none when it does not read.
-  std::optional<double> quantity() const;
-  // A photo, a receipt number, a quantity above 0, and no request running.
-  bool readyToSend() const;
-  void pickPhoto();
-  void sendReceipt();
   static fw::Task<void> picking(RestockDialog* self, fw::LifetimeToken alive);
   static fw::Task<void> sending(RestockDialog* self, fw::LifetimeToken alive, fw::Task<void> restocking);
   void setBusy(bool busy);
