@@ -81,8 +81,6 @@ LoopbackReply customerHistory(const RecordedRequest& request) {
 
 }  // namespace
 
-}  // namespace
-
 void addPlantCustomers(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant) {
   seedCustomers(*plant);
   server.on("GET", api + "/customers", [plant](const RecordedRequest& request) { return customers(*plant, request); });
