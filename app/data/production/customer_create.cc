@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/api/failure_kind.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -24,21 +25,16 @@ std::string textOf(const fw::Json& object, std::string_view key) {
 
 // The duplicate question of a refused create, or none when the refusal is another one.
 std::optional<DuplicateQuestion> duplicateQuestionOf(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& refused) {
-    if (refused.statusCode() != 409 || !refused.response()) return std::nullopt;
-    const fw::Json body = wire::bodyOf(refused.response()->body);
-    const std::string error = textOf(body, "error");
-    if (error != "duplicate" && error != "possible_duplicate") return std::nullopt;
-    DuplicateQuestion question;
-    question.mayCreateAnyway = error == "possible_duplicate";
-    for (const fw::Json& match : fw::json::listOfObjects(body, "matches"))
-      question.matches.push_back(CustomerMatch{textOf(match, "id"), textOf(match, "label")});
-    return question;
-  } catch (...) {
-    return std::nullopt;
-  }
+  const ClassifiedFailure refused = classifyFailure(failure);
+  if (refused.source != FailureSource::httpClient || !refused.is(FailureKind::conflict)) return std::nullopt;
+  const fw::Json& body = refused.body;
+  const std::string error = textOf(body, "error");
+  if (error != "duplicate" && error != "possible_duplicate") return std::nullopt;
+  DuplicateQuestion question;
+  question.mayCreateAnyway = error == "possible_duplicate";
+  for (const fw::Json& match : fw::json::listOfObjects(body, "matches"))
+    question.matches.push_back(CustomerMatch{textOf(match, "id"), textOf(match, "label")});
+  return question;
 }
 
 struct Attempt {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
 
 namespace app {
@@ -38,13 +39,7 @@ std::string sha256Hex(const std::string& bytes) {
   return hex;
 }
 
-fw::Json bodyOf(const fw::HttpResponse& response) {
-  try {
-    return response.json();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
+fw::Json bodyOf(const fw::HttpResponse& response) { return answerJsonOrNull(response); }
 
 fw::Json formFields(const fw::Json& fields) {
   fw::Json out = fw::Json::object();
