@@ -21,12 +21,12 @@
 #include <array>
 #include <memory>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/more_details.h"
 #include "components/pull_list.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/plant_customers.h"
 #include "data/production/production_format.h"
@@ -180,6 +180,8 @@ void PlantScreen::buildSilos(const std::string& language) {
     if (silos.isLoading()) spinnerInto(siloSlot_, "plant-silos-reloading");
     auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12));
     column->set_border_width(12);
+    // Room below the last silo, so that the floating add button never covers its buttons.
+    if (manage) column->set_margin_bottom(84);
     for (const BoardMaterial& silo : silos.requireValue()) {
       const std::string key = "silo-" + silo.id;
       auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6));
