@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "data/auth/mfa_enrollment_required.h"
 #include "features/admin/admin_pages.h"
 #include "features/alerts/alerts_screen.h"
 #include "features/alerts/fleet_alerts_screen.h"
@@ -21,10 +22,6 @@
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
-#include "data/auth/mfa_enrollment_required.h"
-#include "navigation/router/pending_screen.h"
-#include "navigation/router/route_table_provider.h"
-#include "shell/shell/app_shell.h"
 #include "features/delivery_notes/delivery_note_screen.h"
 #include "features/fleet/driver_file_screen.h"
 #include "features/fleet/drivers_screen.h"
@@ -43,6 +40,9 @@
 #include "features/sites/sites_screen.h"
 #include "features/sync/sync_screen.h"
 #include "features/trips/trip_history_screen.h"
+#include "navigation/router/pending_screen.h"
+#include "navigation/router/route_table_provider.h"
+#include "shell/shell/app_shell.h"
 
 namespace app {
 
@@ -359,8 +359,15 @@ fw::PageBuilder driverFilePage(fw::ProviderContainer& container, std::string dri
   return DriverFileScreen::page(container, std::move(driverId));
 }
 
+fw::PageBuilder deliveryNotePage(fw::ProviderContainer& container, std::string tripId) {
+  return
+      [container = &container, tripId = std::move(tripId)](fw::Router& router, const fw::RouteMatch&) -> Gtk::Widget* {
+        return Gtk::make_managed<DeliveryNoteScreen>(*container, router, tripId, false);
+      };
+}
+
 fw::Override appRouteTableOverride() {
-  return routeTableProvider.overrideWithValue(RouteTable{appRoutes, driverFilePage});
+  return routeTableProvider.overrideWithValue(RouteTable{appRoutes, driverFilePage, deliveryNotePage});
 }
 
 }  // namespace app
