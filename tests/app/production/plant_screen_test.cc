@@ -360,9 +360,12 @@ TEST(PlantScreen, TheFloatingButtonLeavesTheLastSiloReachable) {
   auto& plant = rig.show(*Gtk::make_managed<app::PlantScreen>(rig.container()), 600, 520);
   ASSERT_TRUE(rig.waitShown("silo-m5-restock"));
   ASSERT_TRUE(rig.waitShown("plant-add-silo"));
+  // Every list in, so that no later answer rebuilds the silos under the test.
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("equipment-q1") != nullptr; }));
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  ui_test::pumpPending();
   auto* list = rig.findAs<Gtk::ScrolledWindow>("plant-silos-list");
   ASSERT_NE(list, nullptr);
-  ui_test::pumpPending();
   auto adjustment = list->get_vadjustment();
   ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size()) << "the silos must overflow the window";
   adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
