@@ -32,6 +32,8 @@
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/missions/missions_screen.h"
+#include "features/more/more_screen.h"
+#include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/sites/base_edit_screen.h"
@@ -220,7 +222,7 @@ std::vector<Route> moreChildren(const Screens& s) {
                           {Route::page("new", s.pending("SampleCreateScreen")),
                            Route::page("samples/:id", s.withPath("SampleDetailScreen", "id"))}));
   c.push_back(Route::page("notif-settings", s.pending("NotificationSettingsScreen")));
-  c.push_back(Route::page("profile", s.pending("ProfileSecurityScreen")));
+  c.push_back(Route::page("profile", s.screen<ProfileSecurityScreen>()));
   c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));
   c.push_back(Route::page("offline", s.pending("OfflineStateScreen")));
   c.push_back(Route::page("sync", s.screen<SyncScreen>()));
@@ -240,7 +242,7 @@ Route navigationShell(const Screens& s) {
                                return std::vector<ScreenArgument>{pathArgument(m, "id"), {"bubble", "false"}};
                              }))}));
   branches.push_back({std::move(chat), "/chat"});
-  branches.push_back({{Route::page("/more", s.pending("MoreScreen"), moreChildren(s))}, "/more"});
+  branches.push_back({{Route::page("/more", s.screen<MoreScreen>(), moreChildren(s))}, "/more"});
   return Route::shell(std::move(branches), s.shell());
 }
 
