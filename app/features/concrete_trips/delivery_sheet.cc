@@ -6,12 +6,16 @@
 #include <text/trimmed_text.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 #include <ui/window_host.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/day_time_dialogs.h"
 #include "components/fixed_style.h"
 #include "components/fleet_values.h"
@@ -19,14 +23,6 @@
 #include "components/live_loading.h"
 #include "components/modal_closed.h"
 #include "components/show_ops_sheet.h"
-#include "features/concrete/concrete_labels.h"
-#include "features/concrete/mix_sheet.h"
-#include "features/concrete_trips/assignment_reason_dialog.h"
-#include "features/concrete_trips/history_widgets.h"
-#include "features/concrete_trips/plan_day_range.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/rtl_text.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/concrete_trips/delivery_sheet_start.h"
@@ -36,6 +32,11 @@
 #include "data/dispatch/trip_patch.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
+#include "features/concrete/concrete_labels.h"
+#include "features/concrete/mix_sheet.h"
+#include "features/concrete_trips/assignment_reason_dialog.h"
+#include "features/concrete_trips/history_widgets.h"
+#include "features/concrete_trips/plan_day_range.h"
 #include "features/dispatch/dispatch_gate.h"
 
 namespace app {
@@ -218,7 +219,7 @@ void DeliverySheet::buildTrucks(const std::string& language, const std::optional
   const TruckQuery query = deliveryTruckQuery(orgId, order_, trip_, departure_);
   const auto trucks = ref_.watch(concreteTrucksProvider(query));
   for (Gtk::Widget* child : trucksSlot_.get_children())
-    if (child != &truckPicker_) gtk_widget_destroy(child->gobj());
+    if (child != &truckPicker_) fw::ui::releaseChild(trucksSlot_, *child);
   if (truckPicker_.get_parent()) trucksSlot_.remove(truckPicker_);
   truckToday_.hide();
   if (trucks.hasError()) {

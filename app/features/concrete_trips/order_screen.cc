@@ -14,6 +14,8 @@
 #include <exception>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
@@ -21,6 +23,14 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/ops_app_bar.h"
+#include "components/scroll_keeping.h"
+#include "components/theme/ops_dark.h"
+#include "data/concrete/domain/delivery_failure.h"
+#include "data/concrete/service/concrete_providers.h"
+#include "data/concrete/service/planning_rights.h"
+#include "data/dispatch/plan_rules.h"
+#include "data/orgs/org_providers.h"
+#include "data/sync/sync_soon.h"
 #include "features/concrete/plan_stat_tile.h"
 #include "features/concrete_trips/cancel_order_dialog.h"
 #include "features/concrete_trips/delivery_card.h"
@@ -31,14 +41,6 @@
 #include "features/concrete_trips/plan_day_range.h"
 #include "features/concrete_trips/trip_journal_sheet.h"
 #include "features/concrete_trips/volume_note_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "components/theme/ops_dark.h"
-#include "data/concrete/domain/delivery_failure.h"
-#include "data/concrete/service/concrete_providers.h"
-#include "data/concrete/service/planning_rights.h"
-#include "data/dispatch/plan_rules.h"
-#include "data/orgs/org_providers.h"
 #include "features/lab/confirm_delivery_with_quality.h"
 #include "features/lab/delivery_outcome_entry.h"
 
@@ -114,13 +116,19 @@ ConcreteOrderScreen::ConcreteOrderScreen(fw::ProviderContainer& container, fw::R
   ref_.rebuild();
 }
 
-void ConcreteOrderScreen::refresh() { container_.invalidate(planOrderProvider(orderId_)); }
+void ConcreteOrderScreen::refresh() {
+  syncSoon(container_);
+  container_.invalidate(planOrderProvider(orderId_));
+}
 
 void ConcreteOrderScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   const auto detail = ref_.watch(planOrderProvider(orderId_));
   const bool canAllocate = ref_.watch(canAllocateTripsProvider);
   if (detail.hasValue()) shown_ = detail.requireValue();
+  // An update rebuilds the body: the reader stays where they were.
+  const double scrolled = body_ ? body_->get_vadjustment()->get_value() : 0;
+  body_ = nullptr;
   clearHistoryBox(slot_);
   if (detail.hasError()) {
     fw::debugLog(kLogPrefix, "the order could not be loaded");
@@ -129,6 +137,7 @@ void ConcreteOrderScreen::build() {
     slot_.pack_start(*Gtk::make_managed<LiveLoading>(container_), Gtk::PACK_EXPAND_WIDGET);
   } else {
     slot_.pack_start(body(detail.requireValue(), language), Gtk::PACK_EXPAND_WIDGET);
+    if (body_) keepScrolledTo(*body_, scrolled);
   }
   slot_.show_all();
   menu_.set_visible(shown_.has_value());
@@ -161,6 +170,7 @@ void ConcreteOrderScreen::buildMenu(const ConcreteOrder& order, const std::strin
 
 Gtk::Widget& ConcreteOrderScreen::body(const PlanOrderDetail& detail, const std::string& language) {
   auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
+  body_ = &scroller;
   scroller.set_name("order-body");
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);

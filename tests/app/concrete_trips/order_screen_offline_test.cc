@@ -3,8 +3,12 @@
 // once; duplicating, which needs the server, says that it could not save.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/concrete_trips/stored_concrete_rig.h"
 #include "components/fleet_form_input.h"
+#include "data/local/row_tables.h"
+#include "data/local/scopes.h"
 #include "features/concrete_trips/delivery_sheet.h"
 #include "features/concrete_trips/order_screen.h"
 
@@ -91,4 +95,44 @@ TEST(DeliverySheetOffline, ANewTripIsQueuedWithTheTrucksUnreachable) {
   const app::PlanOrderDetail detail = rig.settled(app::planOrderProvider("o1"));
   ASSERT_EQ(detail.trips.size(), 1u);
   EXPECT_EQ(detail.trips[0].plannedVolumeM3, 7.5);
+}
+
+// Online over the store, the refresh button brings the server's changes: a trip moved
+// on the server shows its new status without waiting for the next run.
+TEST(OrderScreenOnline, RefreshBringsTheServersChanges) {
+  storedconcrete::StoredConcreteRig rig({"planning.manage", "deliveries.execute"}, {"/more/plan/:id"}, "/more/plan/o1",
+                                        false);
+  std::atomic<bool> moved = false;
+  rig.server.on("GET", "/api/v1/sync/changes", [&moved](const testsupport::RecordedRequest&) {
+    fw::Json changes = fw::Json::array();
+    if (moved)
+      changes.push_back({{"scope", "concreteTrips"},
+                         {"row",
+                          {{"id", "t1"},
+                           {"requestId", "o1"},
+                           {"tripNumber", 1},
+                           {"status", "loading"},
+                           {"plannedVolumeM3", 8},
+                           {"version", 2}}}});
+    return testsupport::LoopbackReply::json(200, fw::Json{{"cursor", moved ? "6" : "5"}, {"changes", changes}}.dump());
+  });
+  rig.openStore();
+  rig.putOrder("2026-03-14");
+  rig.putServerRow("concreteTrips", fw::Json{{"id", "t1"},
+                                             {"requestId", "o1"},
+                                             {"tripNumber", 1},
+                                             {"status", "planned"},
+                                             {"plannedVolumeM3", 8},
+                                             {"version", 1}});
+  for (const app::SyncScope& scope : app::Scopes::pulledScopes) rig.markReady(std::string(scope.name));
+  rig.onStore([](fw::Connection& c) { app::RowTables::writeMeta(c, "cursor", "5"); });
+  rig.show(*Gtk::make_managed<app::ConcreteOrderScreen>(rig.container(), *rig.router, "o1"), 900, 1000);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("delivery-status") == "Planned"; }));
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  const std::size_t asked = rig.requestsTo("GET", "/api/v1/sync/changes").size();
+
+  moved = true;
+  ASSERT_TRUE(rig.press("order-refresh"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("delivery-status") == "Loading"; }));
+  EXPECT_EQ(rig.requestsTo("GET", "/api/v1/sync/changes").size(), asked + 1);
 }
