@@ -41,6 +41,15 @@ Json seededBases() {
                  {"latitude", 36.712},
                  {"longitude", 3.150},
                  {"radiusM", 250}},
+                // Where two of the fleet's trackers report (demo_fleet.cc), so that the bases
+                // screen shows trucks inside.
+                {{"id", "base-dely-ibrahim"},
+                 {"name", "Parc Dely Ibrahim"},
+                 {"type", "depot"},
+                 {"address", "Dely Ibrahim"},
+                 {"latitude", 36.712},
+                 {"longitude", 3.0075},
+                 {"radiusM", 800}},
                 {{"id", "base-garage"},
                  {"name", "Garage Dar El Beïda"},
                  {"type", "garage"},

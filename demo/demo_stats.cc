@@ -61,7 +61,7 @@ const Pair kPairs[] = {{"cust-batimex", "site-bez", kDays, 0},
                        {"cust-hamdi", "site-husseindey", 40, 0},
                        {"cust-batimex", "site-zeralda", kDays, 65}};
 
-// Half a year of loads: none on Fridays, fewer on Saturdays, in a fixed pseudo-random order.
+// Half a year of loads, fewer at the weekend, in a fixed pseudo-random order.
 std::vector<Load> seededLoads() {
   std::vector<Load> loads;
   unsigned state = 20270101;
@@ -74,11 +74,12 @@ std::vector<Load> seededLoads() {
   for (int ago = kDays; ago >= 0; --ago) {
     std::tm day = dayBefore(ago);
     const int weekday = day.tm_wday == 0 ? 7 : day.tm_wday;
-    if (weekday == 5) continue;
     std::tm monday = day;
     monday.tm_mday -= weekday - 1;
     std::mktime(&monday);
-    const int count = weekday == 6 ? static_cast<int>(next(4)) : 6 + static_cast<int>(next(9));
+    // The weekend (Friday and Saturday) sees a few loads; today always some, to show.
+    const int weekend = weekday == 5 || weekday == 6 ? static_cast<int>(next(4)) : -1;
+    const int count = ago == 0 ? 7 : weekend >= 0 ? weekend : 6 + static_cast<int>(next(9));
     for (int n = 0; n < count; ++n) {
       const Pair& pair = kPairs[next(5)];
       if (ago > pair.fromDaysAgo || ago < pair.toDaysAgo) continue;
