@@ -4,12 +4,14 @@
 // may open every module), 30 vehicles of every kind with fresh, stale and missing positions,
 // their drivers and a paper summary (demo_fleet.cc), today's concrete plan
 // (demo_concrete.cc), and the plant's day, stock, machines and customers
-// (demo_production.cc), the user's profile and service switch (demo_more.cc), the company
-// and construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
+// (demo_production.cc), the user's profile and service switch (demo_more.cc), a second
+// organisation where the account drives the first truck (demo_home.cc), the company and
+// construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
 // (demo_alerts.cc), the missions (demo_missions.cc) and the production statistics
-// (demo_stats.cc). Each feature's answers live in a file of their own. The concrete plan's routes come first and leave
-// the ids they do not hold to the plant's. Everything else is answered 404 and printed, so that a screen asking for
-// something the demonstration lacks shows up in the terminal.
+// (demo_stats.cc). Each feature's answers live in a file of their own. The concrete plan's
+// routes come first and leave the ids they do not hold to the plant's. Everything else is
+// answered 404 and printed, so that a screen asking for something the demonstration lacks
+// shows up in the terminal.
 //
 //   demo_backend [port]     (default 18480; the application is built with
 //                            -DTOLBRENN_API_BASE_URL=http://127.0.0.1:<port>)
@@ -27,6 +29,7 @@
 #include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_fleet.h"
+#include "demo_home.h"
 #include "demo_missions.h"
 #include "demo_more.h"
 #include "demo_production.h"
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
   server.on("POST", api + "/auth/qr/poll", LoopbackReply::json(200, R"({"status":"pending"})"));
   demo::addConcreteDay(server, api, demo::kOrg);
   demo::addProduction(server, api);
+  demo::addHome(server, api);
   demo::addMissions(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);
