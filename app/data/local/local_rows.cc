@@ -67,6 +67,24 @@ fw::Task<std::vector<fw::Json>> LocalRows::composedRows(std::string scope) const
   return db_->run([scope = std::move(scope)](fw::Connection& c) { return RowTables::composedRows(c, scope); });
 }
 
+fw::Task<std::vector<fw::Json>> LocalRows::composedRows(std::string scope, RowQuery query) const {
+  return db_->run([scope = std::move(scope), query = std::move(query)](fw::Connection& c) {
+    return RowTables::composedRows(c, scope, query);
+  });
+}
+
+fw::Task<std::int64_t> LocalRows::countRows(std::string scope, RowQuery query) const {
+  return db_->run([scope = std::move(scope), query = std::move(query)](fw::Connection& c) {
+    return RowTables::countRows(c, scope, query);
+  });
+}
+
+fw::Task<std::map<std::string, std::int64_t>> LocalRows::countByMember(std::string scope, std::string member) const {
+  return db_->run([scope = std::move(scope), member = std::move(member)](fw::Connection& c) {
+    return RowTables::countByMember(c, scope, member);
+  });
+}
+
 fw::Task<std::optional<fw::Json>> LocalRows::composedRow(std::string scope, std::string id) const {
   return db_->run([scope = std::move(scope), id = std::move(id)](fw::Connection& c) {
     return RowTables::composedRow(c, scope, id);

@@ -10,7 +10,6 @@
 
 #include "data/fleet/sorted_by_name.h"
 #include "data/local/local_rows.h"
-#include "data/local/newest_first.h"
 #include "data/sites/site_failure.h"
 #include "data/sync/ids.h"
 #include "data/sync/local_store.h"
@@ -59,16 +58,11 @@ fw::Task<Rows> composedRows(std::shared_ptr<LocalStore> store, std::string scope
   co_return co_await std::move(reading);
 }
 
-// How many rows of `kind.countScope` name each site, by the text value of `kind.countKey`.
+// How many rows of `kind.countScope` name each site, by the text value of `kind.countKey`:
+// one aggregate query, without reading the rows.
 fw::Task<Counts> localCounts(std::shared_ptr<LocalStore> store, Kind kind) {
-  fw::Task<Rows> reading = composedRows(std::move(store), kind.countScope);
-  const Rows rows = co_await std::move(reading);
-  Counts counts;
-  for (const fw::Json& row : rows) {
-    const auto site = fw::json::optionalString(row, kind.countKey);
-    if (site) ++counts[*site];
-  }
-  co_return counts;
+  fw::Task<Counts> counting = LocalRows(store->engine()->db()).countByMember(kind.countScope, kind.countKey);
+  co_return co_await std::move(counting);
 }
 
 // The local count of each row's site, where the count table says anything or the row has
@@ -214,15 +208,15 @@ fw::Task<std::vector<Mission>> missions(std::shared_ptr<LocalStore> store, std::
     fw::Task<std::vector<Mission>> asking = remote->siteMissions(std::move(siteId), std::move(cancellable));
     co_return co_await std::move(asking);
   }
-  fw::Task<Rows> reading = composedRows(store, kMissions);
+  RowQuery ofSite;
+  ofSite.whereText("constructionSiteId", std::move(siteId))
+      .newestFirstBy("createdAt")
+      .page(0, static_cast<std::int64_t>(LocalSiteRepository::kMissionsLimit));
+  fw::Task<Rows> reading = LocalRows(store->engine()->db()).composedRows(kMissions, std::move(ofSite));
   const Rows rows = co_await std::move(reading);
-  Rows ofSite;
-  for (const fw::Json& row : rows)
-    if (fw::json::text(row, "constructionSiteId") == siteId) ofSite.push_back(row);
-  ofSite = newestFirst(std::move(ofSite), "createdAt");
   std::vector<Mission> result;
-  for (std::size_t i = 0; i < ofSite.size() && i < LocalSiteRepository::kMissionsLimit; ++i)
-    result.push_back(Mission::fromJson(ofSite[i]));
+  result.reserve(rows.size());
+  for (const fw::Json& row : rows) result.push_back(Mission::fromJson(row));
   co_return result;
 }
 

@@ -249,7 +249,7 @@ TEST(NewStore, UnderAnotherKeyTheOldFileIsMovedAsideWithItsCompanionsAndANewStor
   EXPECT_TRUE(StoreCipher::isEncryptedFile(path));
   fw::Connection fresh = openEncrypted(path, kOtherKey);
   EXPECT_EQ(fresh.scalar("SELECT value FROM sync_meta WHERE key = 'probe'").asText(), "new");
-  EXPECT_EQ(fresh.userVersion(), 7);
+  EXPECT_EQ(fresh.userVersion(), 8);
 }
 
 TEST(NewStore, AStoreLeftWithItsWalByACrashOpensWithEverythingCommitted) {
@@ -305,7 +305,7 @@ TEST(PlainLegacyStore, IsEncryptedInPlaceWithItsCountsAndVersion) {
     EXPECT_TRUE(encryptingLeftovers(fs::path(path).parent_path().string()).empty());
     fw::Connection encrypted = openEncrypted(path);
     expectLegacyContent(encrypted);
-    EXPECT_EQ(encrypted.userVersion(), 7);
+    EXPECT_EQ(encrypted.userVersion(), 8);
   }
 }
 
@@ -321,7 +321,7 @@ TEST(PlainLegacyStore, AtVersionFiveIsEncryptedThenBackedUpEncryptedBeforeTheMig
 
   EXPECT_TRUE(StoreCipher::isEncryptedFile(path));
   fw::Connection store = openEncrypted(path);
-  EXPECT_EQ(store.userVersion(), 7);
+  EXPECT_EQ(store.userVersion(), 8);
   expectLegacyContent(store);
   ASSERT_TRUE(fs::exists(path + ".bak-v5"));
   EXPECT_TRUE(StoreCipher::isEncryptedFile(path + ".bak-v5"));
