@@ -12,9 +12,8 @@ fw::Task<std::optional<std::string>> LocalRows::readMeta(std::string key) const 
 }
 
 fw::Task<void> LocalRows::writeMeta(std::string key, std::string value) const {
-  return db_->run([key = std::move(key), value = std::move(value)](fw::Connection& c) {
-    RowTables::writeMeta(c, key, value);
-  });
+  return db_->run(
+      [key = std::move(key), value = std::move(value)](fw::Connection& c) { RowTables::writeMeta(c, key, value); });
 }
 
 fw::Task<void> LocalRows::deleteMeta(std::string key) const {
@@ -41,10 +40,9 @@ fw::Task<bool> LocalRows::applyServerRow(std::string scope, fw::Json row, std::o
 
 fw::Task<void> LocalRows::putLocalRow(std::string scope, std::string id, fw::Json data, bool deleted,
                                       std::string origin) const {
-  return db_->run([scope = std::move(scope), id = std::move(id), data = std::move(data), deleted,
-                     origin = std::move(origin)](fw::Connection& c) {
-    RowTables::putLocalRow(c, scope, id, data, deleted, origin);
-  });
+  return db_->run(
+      [scope = std::move(scope), id = std::move(id), data = std::move(data), deleted,
+       origin = std::move(origin)](fw::Connection& c) { RowTables::putLocalRow(c, scope, id, data, deleted, origin); });
 }
 
 fw::Task<void> LocalRows::setRowOrigin(std::string scope, std::string id) const {

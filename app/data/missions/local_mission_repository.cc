@@ -225,8 +225,9 @@ fw::Task<std::vector<Mission>> LocalMissionRepository::storePage(LocalRows rows,
   if (filter.status && !filter.status->empty()) query.whereText("status", *filter.status);
   const std::string search = filter.search ? lowered(fw::trimmedText(*filter.search)) : std::string();
   if (!search.empty()) query.whereFoldedContains("missionNumber", search);
-  query.newestFirstBy("createdAt").page(
-      static_cast<std::int64_t>(std::max(filter.page - 1, 0)) * MissionFilter::kPageSize, MissionFilter::kPageSize);
+  query.newestFirstBy("createdAt")
+      .page(static_cast<std::int64_t>(std::max(filter.page - 1, 0)) * MissionFilter::kPageSize,
+            MissionFilter::kPageSize);
   fw::Task<std::vector<fw::Json>> reading = rows.composedRows(kScope, std::move(query));
   const std::vector<fw::Json> kept = co_await std::move(reading);
   std::vector<Mission> page;

@@ -68,18 +68,15 @@ fw::Task<Counts> localCounts(std::shared_ptr<LocalStore> store, Kind kind) {
 // The local count of each row's site, where the count table says anything or the row has
 // no "_count" of its own: once one local row names a site, every site's count is local.
 template <class T>
-std::vector<T> counted(const Rows& rows, const Counts& counts, const char* countName) {
+std::vector<T> counted(Rows rows, const Counts& counts, const char* countName) {
   std::vector<T> sites;
   sites.reserve(rows.size());
-  for (const fw::Json& row : rows) {
-    if (counts.empty() && row.contains("_count")) {
-      sites.push_back(T::fromJson(row));
-      continue;
+  for (fw::Json& row : rows) {
+    if (!counts.empty() || !row.contains("_count")) {
+      const auto found = counts.find(fw::json::text(row, "id"));
+      row["_count"] = fw::Json{{countName, found == counts.end() ? 0 : found->second}};
     }
-    fw::Json copy = row;
-    const auto found = counts.find(fw::json::text(row, "id"));
-    copy["_count"] = fw::Json{{countName, found == counts.end() ? 0 : found->second}};
-    sites.push_back(T::fromJson(copy));
+    sites.push_back(T::fromJson(row));
   }
   return sites;
 }
@@ -88,10 +85,10 @@ template <class T>
 fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind, LocalStore::Fetch fetch) {
   fw::Task<Rows> listing =
       LocalStore::localFirstList<Rows>(store, kind.scope, std::move(fetch), [](Rows rows) { return rows; });
-  const Rows rows = co_await std::move(listing);
+  Rows rows = co_await std::move(listing);
   fw::Task<Counts> counting = localCounts(store, kind);
   const Counts counts = co_await std::move(counting);
-  co_return counted<T>(sortedByName(rows), counts, kind.countName);
+  co_return counted<T>(sortedByName(std::move(rows)), counts, kind.countName);
 }
 
 // Names compared with case, as the text form (absent as empty), then ids.
@@ -116,7 +113,7 @@ fw::Task<ConstructionSitePage> localPage(std::shared_ptr<LocalStore> store, std:
     Rows slice(rows.begin() + begin, rows.begin() + end);
     fw::Task<Counts> counting = localCounts(store, kConstruction);
     const Counts counts = co_await std::move(counting);
-    page.sites = counted<ConstructionSite>(slice, counts, kConstruction.countName);
+    page.sites = counted<ConstructionSite>(std::move(slice), counts, kConstruction.countName);
     co_return page;
   }
   store->warm();

@@ -167,9 +167,9 @@ TEST(StoreOpening, TheKeyComesFromTheSecretStoreAndServesTheNextOpening) {
 }
 
 // The expression indexes over the rows' members, which every store of version 8 has.
-const std::set<std::string> kRowIndexes = {"concrete_orders_day", "concrete_trips_order", "fleet_alerts_time",
-                                           "fleet_alerts_state",  "missions_time",        "missions_status",
-                                           "missions_site"};
+const std::set<std::string> kRowIndexes = {"concrete_orders_day",   "concrete_trips_order", "fleet_alerts_time",
+                                           "fleet_alerts_severity", "fleet_alerts_status",  "fleet_alerts_state",
+                                           "missions_time",         "missions_status",      "missions_site"};
 
 std::set<std::string> withRowIndexes(std::set<std::string> names) {
   names.insert(kRowIndexes.begin(), kRowIndexes.end());
@@ -306,9 +306,9 @@ TEST(StoreMigrations, OlderStoresReachVersionEightKeepingTheirRowsAfterAnEncrypt
     // The creation step makes the system indexes; the upgrade steps add only the rows'
     // expression indexes.
     const bool wantIndexes = c.indexes || c.version == 0;
-    EXPECT_EQ(namesOf(store, "index"),
-              withRowIndexes(wantIndexes ? std::set<std::string>{"outbox_row", "conflicts_open"}
-                                         : std::set<std::string>{}));
+    EXPECT_EQ(
+        namesOf(store, "index"),
+        withRowIndexes(wantIndexes ? std::set<std::string>{"outbox_row", "conflicts_open"} : std::set<std::string>{}));
     EXPECT_EQ(countRows(store, "vehicles"), 1);
     EXPECT_EQ(store.scalar("SELECT value FROM sync_meta WHERE key = 'cursor'").asText(), "9");
 

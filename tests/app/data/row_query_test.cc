@@ -43,9 +43,9 @@ class RowQueryTest : public ::testing::Test {
       RowTables::putLocalRow(c, "concreteOrders", "o6", Json{{"id", "o6"}, {"deliveryDate", "2026-06-15"}});
       RowTables::putLocalRow(c, "concreteOrders", "o7", Json{{"id", "o7"}, {"deliveryDate", "2026-06-15"}}, true);
       for (int i = 0; i < 6; ++i)
-        RowTables::applyServerRow(
-            c, "concreteTrips", Json{{"id", "t" + std::to_string(i)}, {"requestId", "o" + std::to_string(1 + i % 3)}},
-            1);
+        RowTables::applyServerRow(c, "concreteTrips",
+                                  Json{{"id", "t" + std::to_string(i)}, {"requestId", "o" + std::to_string(1 + i % 3)}},
+                                  1);
       const Json alerts[] = {
           {{"id", "a1"}, {"status", "open"}, {"occurredAt", "2026-01-02T00:00:00Z"}},
           {{"id", "a2"}, {"status", "open"}},
@@ -91,9 +91,13 @@ TEST_F(RowQueryTest, KeepsTheLiveRowsThatMatchInTheirOrder) {
       {"texts in", "concreteTrips", RowQuery().whereTextIn("requestId", {"o1", "o3"}), {"t0", "t2", "t3", "t5"}},
       {"no texts", "concreteTrips", RowQuery().whereTextIn("requestId", {}), {}},
       // Newest first, an absent time last, equal times as they were stored.
-      {"newest first", "fleetAlerts", RowQuery().whereText("status", "open").newestFirstBy("occurredAt"),
+      {"newest first",
+       "fleetAlerts",
+       RowQuery().whereText("status", "open").newestFirstBy("occurredAt"),
        {"a3", "a1", "a5", "a2"}},
-      {"a page", "fleetAlerts", RowQuery().whereText("status", "open").newestFirstBy("occurredAt").page(1, 2),
+      {"a page",
+       "fleetAlerts",
+       RowQuery().whereText("status", "open").newestFirstBy("occurredAt").page(1, 2),
        {"a1", "a5"}},
       {"past the end", "fleetAlerts", RowQuery().newestFirstBy("occurredAt").page(10, 5), {}},
       // The text "3" is not the number 3.
@@ -148,9 +152,9 @@ TEST_F(RowQueryTest, TheQueriesUseTheStoresIndexes) {
     SCOPED_TRACE(c.index);
     const std::string plan = run([c](fw::Connection& connection) {
       std::string text;
-      for (const auto& row : connection.query("EXPLAIN QUERY PLAN SELECT id FROM " + c.table + c.query.whereClause() +
-                                                  c.query.orderAndPageClause(),
-                                              c.query.allValues()))
+      for (const auto& row : connection.query(
+               "EXPLAIN QUERY PLAN SELECT id FROM " + c.table + c.query.whereClause() + c.query.orderAndPageClause(),
+               c.query.allValues()))
         text += row.getText("detail") + "\n";
       return text;
     });
@@ -219,8 +223,7 @@ TEST_F(StorePagesTest, AlertPagesMatchTheComposedReading) {
   };
   for (const auto& query : queries) {
     const app::AlertFeedPage expected = app::LocalFleetAlertRepository::localPage(all("fleetAlerts"), query);
-    const app::AlertFeedPage read =
-        fw::runSync(app::LocalFleetAlertRepository::storePage(app::LocalRows(*db), query));
+    const app::AlertFeedPage read = fw::runSync(app::LocalFleetAlertRepository::storePage(app::LocalRows(*db), query));
     EXPECT_EQ(read.total, expected.total);
     ASSERT_EQ(read.alerts.size(), expected.alerts.size());
     for (std::size_t i = 0; i < read.alerts.size(); ++i) {

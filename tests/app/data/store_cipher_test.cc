@@ -3,10 +3,10 @@
 #include <db/db_error.h>
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -53,7 +53,8 @@ void writePlainLegacyStore(const std::string& path, std::int64_t version, bool w
   fw::Connection c = fw::Connection::open(path);
   if (wal) c.execute("PRAGMA journal_mode = WAL");
   app::StoreMigration::onCreate(c);
-  for (int i = 0; i < 3; ++i) insertRow(c, "vehicles", "v" + std::to_string(i), "{\"name\":\"T-" + std::to_string(i) + "\"}");
+  for (int i = 0; i < 3; ++i)
+    insertRow(c, "vehicles", "v" + std::to_string(i), "{\"name\":\"T-" + std::to_string(i) + "\"}");
   for (int i = 0; i < 2; ++i) insertRow(c, "drivers", "d" + std::to_string(i), "{\"name\":\"D\"}");
   c.execute(
       "INSERT INTO outbox (key, scope, row_id, op, method, path, policy, created_at) "

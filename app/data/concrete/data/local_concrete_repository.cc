@@ -90,7 +90,8 @@ fw::Task<PlanDay> _localDay(Parts parts, PlanDayRequest request) {
       co_await rows.composedRows(kOrders, RowQuery().whereDay("deliveryDate", request.date));
   std::vector<std::string> orderIds;
   for (const fw::Json& order : orderRows) orderIds.push_back(fw::json::text(order, "id"));
-  const std::vector<fw::Json> tripRows = co_await rows.composedRows(kTrips, RowQuery().whereTextIn("requestId", orderIds));
+  const std::vector<fw::Json> tripRows =
+      co_await rows.composedRows(kTrips, RowQuery().whereTextIn("requestId", orderIds));
   std::optional<std::vector<fw::Json>> vehicles;
   const bool vehiclesReady = co_await isReady(parts, kVehicles);
   if (vehiclesReady) vehicles = co_await rows.composedRows(kVehicles);
