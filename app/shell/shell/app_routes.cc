@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "data/auth/mfa_enrollment_required.h"
 #include "features/admin/admin_pages.h"
 #include "features/alerts/alerts_screen.h"
 #include "features/alerts/fleet_alerts_screen.h"
@@ -21,10 +22,6 @@
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
-#include "data/auth/mfa_enrollment_required.h"
-#include "navigation/router/pending_screen.h"
-#include "navigation/router/route_table_provider.h"
-#include "shell/shell/app_shell.h"
 #include "features/delivery_notes/delivery_note_screen.h"
 #include "features/fleet/driver_file_screen.h"
 #include "features/fleet/drivers_screen.h"
@@ -32,9 +29,15 @@
 #include "features/fleet/vehicle_create_screen.h"
 #include "features/fleet/vehicle_file_screen.h"
 #include "features/fleet/vehicle_page/vehicle_detail_screen.h"
+#include "features/home/driver_day_screen.h"
+#include "features/home/driver_profile_screen.h"
+#include "features/home/home_dashboard_screen.h"
+#include "features/home/home_tab_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/missions/missions_screen.h"
+#include "features/more/more_screen.h"
+#include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/sites/base_edit_screen.h"
@@ -43,6 +46,9 @@
 #include "features/sites/sites_screen.h"
 #include "features/sync/sync_screen.h"
 #include "features/trips/trip_history_screen.h"
+#include "navigation/router/pending_screen.h"
+#include "navigation/router/route_table_provider.h"
+#include "shell/shell/app_shell.h"
 
 namespace app {
 
@@ -200,7 +206,7 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::redirecting(
       "add-device", [](const fw::RouteMatch&) { return std::optional<std::string>("/more/installations/new"); }));
   c.push_back(Route::page("installations", s.pending("InstallationsScreen"), installationRoutes(s)));
-  c.push_back(Route::page("driver", s.pending("DriverProfileScreen")));
+  c.push_back(Route::page("driver", s.screen<DriverProfileScreen>()));
   c.push_back(Route::page("sites", s.screen<SitesScreen>()));
   c.push_back(Route::page(
       "bases", s.screen<BasesScreen>(),
@@ -220,16 +226,36 @@ std::vector<Route> moreChildren(const Screens& s) {
                           {Route::page("new", s.pending("SampleCreateScreen")),
                            Route::page("samples/:id", s.withPath("SampleDetailScreen", "id"))}));
   c.push_back(Route::page("notif-settings", s.pending("NotificationSettingsScreen")));
-  c.push_back(Route::page("profile", s.pending("ProfileSecurityScreen")));
+  c.push_back(Route::page("profile", s.screen<ProfileSecurityScreen>()));
   c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));
   c.push_back(Route::page("offline", s.pending("OfflineStateScreen")));
   c.push_back(Route::page("sync", s.screen<SyncScreen>()));
   return c;
 }
 
+// The home tab over its start screens; the installations, not built yet, show their
+// pending page.
+fw::PageBuilder homeTab(const Screens& s) {
+  return [s](fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
+    auto built = [&s](auto make) {
+      return [container = &s.container(), make](fw::Router& r) -> Gtk::Widget* { return make(*container, r); };
+    };
+    auto pending = [match](fw::PageBuilder page) {
+      return [page = std::move(page), match](fw::Router& r) { return page(r, match); };
+    };
+    HomeStartPages pages;
+    pages.dashboard = built([](auto& c, auto& r) { return Gtk::make_managed<HomeDashboardScreen>(c, r); });
+    pages.driverDay = built([](auto& c, auto& r) { return Gtk::make_managed<DriverDayScreen>(c, r); });
+    pages.plan = built([](auto& c, auto& r) { return Gtk::make_managed<ConcretePlanScreen>(c, r); });
+    pages.installations = pending(s.pending("InstallationsScreen"));
+    pages.more = built([](auto& c, auto& r) { return Gtk::make_managed<MoreScreen>(c, r); });
+    return Gtk::make_managed<HomeTabScreen>(s.container(), router, std::move(pages));
+  };
+}
+
 Route navigationShell(const Screens& s) {
   std::vector<fw::ShellBranch> branches;
-  branches.push_back({{Route::page("/home", s.pending("HomeTabScreen"))}, "/home"});
+  branches.push_back({{Route::page("/home", homeTab(s))}, "/home"});
   branches.push_back({{Route::page("/map", s.screen<LiveMapScreen>([](const fw::RouteMatch& m) {
                         return m.queryParameter("vehicle").value_or("");
                       }))},
@@ -240,7 +266,7 @@ Route navigationShell(const Screens& s) {
                                return std::vector<ScreenArgument>{pathArgument(m, "id"), {"bubble", "false"}};
                              }))}));
   branches.push_back({std::move(chat), "/chat"});
-  branches.push_back({{Route::page("/more", s.pending("MoreScreen"), moreChildren(s))}, "/more"});
+  branches.push_back({{Route::page("/more", s.screen<MoreScreen>(), moreChildren(s))}, "/more"});
   return Route::shell(std::move(branches), s.shell());
 }
 
