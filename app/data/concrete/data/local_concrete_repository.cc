@@ -77,18 +77,21 @@ fw::Task<bool> hasLocalRows(Parts parts) {
 // ---- composing from the rows
 
 fw::Task<std::vector<fw::Json>> tripsOfMaps(Parts parts, std::string orderId) {
-  std::vector<fw::Json> all = co_await rowsOf(parts).composedRows(kTrips);
-  std::vector<fw::Json> trips;
-  for (fw::Json& trip : all)
-    if (fw::json::text(trip, "requestId") == orderId) trips.push_back(std::move(trip));
+  std::vector<fw::Json> trips = co_await rowsOf(parts).composedRows(kTrips, RowQuery().whereText("requestId", orderId));
   sortByTripNumber(trips);
   co_return trips;
 }
 
+// The day's orders and their trips alone, through the store's indexes: the cost follows
+// the day, not the year the store holds.
 fw::Task<PlanDay> localDay(Parts parts, PlanDayRequest request) {
   LocalRows rows = rowsOf(parts);
-  const std::vector<fw::Json> orderRows = co_await rows.composedRows(kOrders);
-  const std::vector<fw::Json> tripRows = co_await rows.composedRows(kTrips);
+  const std::vector<fw::Json> orderRows =
+      co_await rows.composedRows(kOrders, RowQuery().whereDay("deliveryDate", request.date));
+  std::vector<std::string> orderIds;
+  for (const fw::Json& order : orderRows) orderIds.push_back(fw::json::text(order, "id"));
+  const std::vector<fw::Json> tripRows =
+      co_await rows.composedRows(kTrips, RowQuery().whereTextIn("requestId", orderIds));
   std::optional<std::vector<fw::Json>> vehicles;
   const bool vehiclesReady = co_await isReady(parts, kVehicles);
   if (vehiclesReady) vehicles = co_await rows.composedRows(kVehicles);
