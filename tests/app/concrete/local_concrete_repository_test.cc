@@ -529,7 +529,7 @@ TEST(LocalConcreteRepository, ActionsOnRowsNotInTheStoreAreSentAsTheServerExpect
        },
        "/api/v1/concrete-requests/o9/approve",
        R"({"confirmedDate":"2026-03-15","confirmedWindowStart":"2026-03-15T06:00:00.000Z",)"
-       R"("confirmedWindowEnd":"2026-03-15T07:30:00.001500Z","note":"ok"})"},
+       R"("confirmedWindowEnd":"2026-03-15T07:30:00.001Z","note":"ok"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
