@@ -316,22 +316,16 @@ TEST(TripCapabilities, AreKeptPerWholeTrip) {
   EXPECT_FALSE(rig.container().read(app::tripCapabilitiesProvider(loading)).canEdit);
 }
 
-TEST(PlanDayKey, CustomersDoNotShareADay) {
-  const app::PlanDayKey a{app::PlanDayRequest{"org-1", "2026-03-14", std::nullopt, "c1"}};
-  const app::PlanDayKey b{app::PlanDayRequest{"org-1", "2026-03-14", std::nullopt, "c2"}};
-  const app::PlanDayKey none{app::PlanDayRequest{"org-1", "2026-03-14", std::nullopt, std::nullopt}};
-  EXPECT_FALSE(a == b);
-  EXPECT_FALSE(a == none);
-  EXPECT_TRUE(a == app::PlanDayKey{a.request});
-  EXPECT_EQ(std::hash<app::PlanDayKey>{}(a), std::hash<app::PlanDayKey>{}(app::PlanDayKey{a.request}));
-
+TEST(PlanDayProvider, CustomersDoNotShareADay) {
+  const app::PlanDayRequest a{"org-1", "2026-03-14", std::nullopt, "c1"};
+  const app::PlanDayRequest b{"org-1", "2026-03-14", std::nullopt, "c2"};
   DataRig rig;
   rig.withoutStore();
   rig.server.on("GET", "/api/v1/concrete-requests",
                 LoopbackReply::json(200, R"({"requests": [], "trips": [], "summary": {}})"));
   rig.settled(app::planDayProvider(a));
   rig.settled(app::planDayProvider(b));
-  rig.settled(app::planDayProvider(app::PlanDayKey{a.request}));
+  rig.settled(app::planDayProvider(app::PlanDayRequest{a}));
   const auto sent = rig.requestsTo("GET", "/api/v1/concrete-requests");
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_NE(sent[0].query, sent[1].query);
@@ -388,7 +382,7 @@ TEST(ConcreteProviders, AQueuedTripWriteRecomputesTheDayThroughTheRevision) {
                    Json{{"id", "o1"}, {"deliveryDate", "2026-03-14"}, {"status", "pending"}, {"requestedVolumeM3", 8}});
   rig.putServerRow("concreteTrips",
                    Json{{"id", "t1"}, {"requestId", "o1"}, {"status", "planned"}, {"plannedVolumeM3", 4}});
-  const app::PlanDayKey key{dayRequest(kOrg)};
+  const app::PlanDayRequest key = dayRequest(kOrg);
   std::vector<std::string> statuses;
   auto subscription = rig.container().listen(
       app::planDayProvider(key),
