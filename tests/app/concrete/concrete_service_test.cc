@@ -74,8 +74,10 @@ class RecordingRepository : public app::ConcreteRepository {
     return note<app::TripWriteResult>("moveTrip " + id + " " + to + " notes=" + opt(notes));
   }
   fw::Task<app::TripWriteResult> confirmTrip(std::string id, std::optional<double> volume,
-                                             std::optional<std::string> notes, fw::Cancellable) override {
-    return note<app::TripWriteResult>("confirmTrip " + id + " volume=" + opt(volume) + " notes=" + opt(notes));
+                                             std::optional<std::string> notes, std::optional<std::string> override,
+                                             fw::Cancellable) override {
+    return note<app::TripWriteResult>("confirmTrip " + id + " volume=" + opt(volume) + " notes=" + opt(notes) +
+                                      (override ? " override=" + *override : ""));
   }
   fw::Task<app::TripWriteResult> cancelTrip(std::string id, std::string reason, fw::Cancellable) override {
     return note<app::TripWriteResult>("cancelTrip " + id + " " + reason);
@@ -145,8 +147,9 @@ fw::Override membershipWith(std::vector<std::string> permissions) {
 
 }  // namespace
 
-TEST(ConcreteService, HandsEachCallOnWithItsArgumentsInTheRepositorysPlaces) {
-  const Glib::DateTime start = Glib::DateTime::create_utc(2026, 3, 14, 6, 45, 0);
+// The service keeps only the rules of its own: a day or the mixes of no organisation are
+// answered at once; anything else reaches the repository unchanged.
+TEST(ConcreteService, AnswersNoOrganisationAtOnceAndHandsTheRestOn) {
   struct Case {
     const char* name;
     std::function<void(const app::ConcreteService&)> call;
@@ -159,39 +162,6 @@ TEST(ConcreteService, HandsEachCallOnWithItsArgumentsInTheRepositorysPlaces) {
       {"mixes of an empty organisation", [](auto& s) { settle(s.mixes("", true)); }, {}},
       {"mixes, active by default", [](auto& s) { settle(s.mixes("org-1")); }, {"mixes org-1 active"}},
       {"mixes with the retired", [](auto& s) { settle(s.mixes("org-1", true)); }, {"mixes org-1 with retired"}},
-      {"approve",
-       [&](auto& s) { settle(s.approveOrder("o1", "2026-03-14", start)); },
-       {"approveOrder o1 date=\"2026-03-14\" start=2026-03-14T06:45:00Z end=none note=none"}},
-      {"approve without date or start",
-       [](auto& s) { settle(s.approveOrder("o1", std::nullopt, std::nullopt)); },
-       {"approveOrder o1 date=none start=none end=none note=none"}},
-      {"move", [](auto& s) { settle(s.moveTrip("t1", "loading")); }, {"moveTrip t1 loading notes=none"}},
-      {"confirm",
-       [](auto& s) { settle(s.confirmTrip("t1", "left at gate", 7.5)); },
-       {"confirmTrip t1 volume=7.5 notes=\"left at gate\""}},
-      {"confirm without notes",
-       [](auto& s) { settle(s.confirmTrip("t1", std::nullopt, 0)); },
-       {"confirmTrip t1 volume=0.0 notes=none"}},
-      {"assign",
-       [](auto& s) { settle(s.assignTrip("t1", std::nullopt, "d1", "swap")); },
-       {"assignTrip t1 none \"d1\" swap"}},
-      {"assign with a dispatch override",
-       [](auto& s) { settle(s.assignTrip("t1", "v1", "d1", "swap", "renewed")); },
-       {"assignTrip t1 \"v1\" \"d1\" swap override=renewed"}},
-      {"correct", [](auto& s) { settle(s.correctTrip("t1", "weighed", 6.25)); }, {"correctTrip t1 weighed 6.25"}},
-      {"cancel delivered",
-       [](auto& s) {
-         settle(s.cancelDeliveredTrip("t1", "back", {"m1", "m2"}));
-       },
-       {"cancelDeliveredTrip t1 back [\"m1\",\"m2\"]"}},
-      {"duplicate", [](auto& s) { settle(s.duplicateOrder("o1", "2026-03-15")); }, {"duplicateOrder o1 2026-03-15"}},
-      {"cancel an order", [](auto& s) { settle(s.cancelOrder("o1", std::nullopt)); }, {"cancelOrder o1 none"}},
-      {"delete a customer", [](auto& s) { settle(s.deleteCustomer("c1")); }, {"deleteCustomer c1"}},
-      {"pumps",
-       [](auto& s) {
-         settle(s.pumps(app::PumpQuery{"org-1", "2026-03-14", "o1"}));
-       },
-       {"pumps org-1 \"o1\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -393,8 +363,8 @@ TEST(ConcreteProviders, AQueuedTripWriteRecomputesTheDayThroughTheRevision) {
       },
       true);
   ASSERT_TRUE(fw::runLoopUntil([&] { return statuses.size() == 1; }));
-  const std::shared_ptr<app::ConcreteService> service = rig.container().read(app::concreteServiceProvider);
-  const app::TripWriteResult written = rig.run(service->moveTrip("t1", "loading"));
+  const std::shared_ptr<app::ConcreteRepository> repository = rig.container().read(app::concreteRepositoryProvider);
+  const app::TripWriteResult written = rig.run(repository->moveTrip("t1", "loading", std::nullopt));
   EXPECT_EQ(written.trip.status, "loading");
   EXPECT_EQ(rig.outboxCount(), 1);
   ASSERT_TRUE(fw::runLoopUntil([&] { return statuses.size() == 2; }));

@@ -395,7 +395,7 @@ TEST(LocalConcreteRepository, TripActionsChangeTheRowAndQueueTheirBodies) {
       {"confirm", [](auto& r) { return r.confirmTrip("t1", 7.5, " ok "); }, "/concrete-trips/t1/confirm",
        R"({"deliveredVolumeM3":7.5,"notes":"ok"})", "delivered"},
       {"confirm without a volume", [](auto& r) { return r.confirmTrip("t1", std::nullopt, std::nullopt); },
-       "/concrete-trips/t1/confirm", R"({"deliveredVolumeM3":null})", "delivered"},
+       "/concrete-trips/t1/confirm", "{}", "delivered"},
       {"cancel", [](auto& r) { return r.cancelTrip("t1", " no access "); }, "/concrete-trips/t1/cancel",
        R"({"reason":"no access"})", "cancelled"},
       {"correct", [](auto& r) { return r.correctTrip("t1", " weighed ", 6); }, "/concrete-trips/t1/correct",
