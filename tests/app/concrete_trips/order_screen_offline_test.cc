@@ -109,8 +109,9 @@ TEST(OrderScreenOffline, AnApprovalIsQueuedWhileTheOrderIsHeld) {
   EXPECT_EQ(row.at("status"), "scheduled");
   EXPECT_EQ(row.at("confirmedDate"), "2026-03-15T00:00:00.000Z");
   EXPECT_EQ(row.at("confirmedWindowStart"), "2026-03-15T06:45:00.000Z");
-  ASSERT_TRUE(rig.waitFor([&] { return !rig.shows("plan-approve"); }));
-  EXPECT_EQ(rig.labelText("order-status"), "Approved");
+  // The scope's change reloads the page from the store: approved, the banner gone.
+  ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("order-status") == "Approved"; }));
+  EXPECT_FALSE(rig.shows("plan-approve"));
 }
 
 TEST(DeliverySheetOffline, ANewTripIsQueuedWithTheTrucksUnreachable) {
