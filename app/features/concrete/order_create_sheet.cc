@@ -324,21 +324,21 @@ fw::Task<void> OrderCreateSheet::submit(OrderCreateSheet* self) {
   const fw::LifetimeToken alive = self->lifetime_.token();
   fw::ProviderContainer* container = &self->container_;
   const std::string language = self->language_;
-  std::shared_ptr<ConcreteService> service = container->read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = container->read(concreteRepositoryProvider);
   std::string failure;
   try {
     if (self->editing_) {
       const std::string orderId = self->editing_->id;
       fw::Json changes = orderChangesOf(*self->editing_, self->state_, self->zone_);
       if (!changes.empty()) {
-        auto updating = service->updateOrder(orderId, std::move(changes));
+        auto updating = repository->updateOrder(orderId, std::move(changes));
         co_await updating;
       }
       refreshAfterOrderEdited(*container, orderId);
       if (alive) closeEnclosing(*self, std::any(true));
       co_return;
     }
-    auto creating = service->createOrder(orderDraftOf(self->state_, self->orgId_, self->zone_));
+    auto creating = repository->createOrder(orderDraftOf(self->state_, self->orgId_, self->zone_));
     co_await creating;
     refreshAfterOrderCreated(*container);
     if (alive) closeEnclosing(*self);

@@ -414,7 +414,7 @@ fw::Task<void> DeliverySheet::runSave(DeliverySheet* self, fw::LifetimeToken ali
   self->issues_.clear();
   self->overrideOffered_ = false;
   self->ref_.rebuild();
-  const std::shared_ptr<ConcreteService> service = container.read(concreteServiceProvider);
+  const std::shared_ptr<ConcreteRepository> repository = container.read(concreteRepositoryProvider);
   const std::string notes = fw::trimmedText(self->notes_.text());
   const std::string orderId = self->order_.id;
   std::exception_ptr failure;
@@ -431,7 +431,7 @@ fw::Task<void> DeliverySheet::runSave(DeliverySheet* self, fw::LifetimeToken ali
       draft.acceptOverCapacity = self->acceptCapacity_;
       draft.acceptOverAllocation = self->acceptAllocation_;
       draft.dispatchOverrideReason = overrideReason;
-      fw::Task<TripWriteResult> adding = service->addTrip(orderId, std::move(draft));
+      fw::Task<TripWriteResult> adding = repository->addTrip(orderId, std::move(draft));
       co_await std::move(adding);
     } else {
       TripPatch patch;
@@ -448,11 +448,11 @@ fw::Task<void> DeliverySheet::runSave(DeliverySheet* self, fw::LifetimeToken ali
       patch.notes = notes;
       patch.acceptOverCapacity = self->acceptCapacity_;
       patch.acceptOverAllocation = self->acceptAllocation_;
-      fw::Task<TripWriteResult> editing = service->editTrip(trip->id, std::move(patch));
+      fw::Task<TripWriteResult> editing = repository->editTrip(trip->id, std::move(patch));
       co_await std::move(editing);
       if (reassigned) {
         fw::Task<TripWriteResult> assigning =
-            service->assignTrip(trip->id, noneIfEmpty(truckId), noneIfEmpty(driverId), swapReason, overrideReason);
+            repository->assignTrip(trip->id, noneIfEmpty(truckId), noneIfEmpty(driverId), swapReason, overrideReason);
         co_await std::move(assigning);
       }
     }

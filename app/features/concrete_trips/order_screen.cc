@@ -269,12 +269,15 @@ fw::Task<void> ConcreteOrderScreen::decide(ConcreteOrderScreen* self, fw::Lifeti
   fw::Task<std::optional<PlanningDecision>> deciding = opener(*self, self->container_, order);
   const std::optional<PlanningDecision> decision = co_await std::move(deciding);
   if (!alive || !decision) co_return;
-  std::shared_ptr<ConcreteService> service = self->container_.read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = self->container_.read(concreteRepositoryProvider);
   const std::string id = order.id;
   const PlanningDecision chosen = *decision;
-  fw::Task<void> running = run(self, alive, [service, id, chosen]() -> fw::Task<void> {
-    if (chosen.approve) return discarding(service->approveOrder(id, chosen.confirmedDate, chosen.confirmedWindowStart));
-    return discarding(service->cancelOrder(id, chosen.reason));
+  fw::Task<void> running = run(self, alive, [repository, id, chosen]() -> fw::Task<void> {
+    if (!chosen.approve) return discarding(repository->cancelOrder(id, chosen.reason));
+    OrderApproval approval;
+    approval.confirmedDate = chosen.confirmedDate;
+    approval.confirmedWindowStart = chosen.confirmedWindowStart;
+    return discarding(repository->approveOrder(id, std::move(approval)));
   });
   co_await std::move(running);
 }
@@ -283,7 +286,7 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
                                                 std::string value) {
   fw::ProviderContainer& container = self->container_;
   const std::string language = container.read(localeProvider);
-  std::shared_ptr<ConcreteService> service = container.read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = container.read(concreteRepositoryProvider);
   if (value == "history") {
     fw::Task<std::any> showing = showOrderHistorySheet(*self, container, order);
     co_await std::move(showing);
@@ -311,7 +314,7 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
     std::optional<ConcreteOrder> copy;
     std::exception_ptr failure;
     try {
-      fw::Task<ConcreteOrder> duplicating = service->duplicateOrder(order.id, text);
+      fw::Task<ConcreteOrder> duplicating = repository->duplicateOrder(order.id, text);
       copy = co_await std::move(duplicating);
     } catch (...) {
       failure = std::current_exception();
@@ -332,7 +335,7 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
     const std::string why = *reason;
     const std::string id = order.id;
     fw::Task<void> running = run(
-        self, alive, [service, id, why] { return discarding(service->cancelOrder(id, why)); }, "cordCancelled");
+        self, alive, [repository, id, why] { return discarding(repository->cancelOrder(id, why)); }, "cordCancelled");
     co_await std::move(running);
   }
 }
@@ -341,14 +344,15 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
                                                std::string value) {
   fw::ProviderContainer& container = self->container_;
   const std::string language = container.read(localeProvider);
-  std::shared_ptr<ConcreteService> service = container.read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = container.read(concreteRepositoryProvider);
   const std::string id = trip.id;
   const std::string orderId = self->orderId_;
   const std::optional<std::string> vehicle =
       trip.vehicleId && !trip.vehicleId->empty() ? trip.vehicleId : std::optional<std::string>();
   if (value.rfind("status:", 0) == 0) {
     const std::string to = value.substr(7);
-    fw::Task<void> running = run(self, alive, [service, id, to] { return discarding(service->moveTrip(id, to)); });
+    fw::Task<void> running =
+        run(self, alive, [repository, id, to] { return discarding(repository->moveTrip(id, to, std::nullopt)); });
     co_await std::move(running);
   } else if (value == "confirm") {
     VolumeNoteProps props;
@@ -361,7 +365,7 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
     if (!alive || !answer) co_return;
     const VolumeNote note = *answer;
     fw::Task<bool> confirming = confirmDeliveryWithQuality(
-        *self, container, alive, [service, id, note] { return service->confirmTrip(id, note.note, note.volume); },
+        *self, container, alive, [repository, id, note] { return repository->confirmTrip(id, note.volume, note.note); },
         note.note, id, note.volume, trip.plannedVolumeM3);
     if (co_await std::move(confirming)) refreshAfterOrderAction(container, orderId);
   } else if (value == "outcome") {
@@ -378,7 +382,8 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
     const std::optional<std::string> reason = co_await std::move(asking);
     if (!alive || !reason) co_return;
     const std::string why = *reason;
-    fw::Task<void> running = run(self, alive, [service, id, why] { return discarding(service->cancelTrip(id, why)); });
+    fw::Task<void> running =
+        run(self, alive, [repository, id, why] { return discarding(repository->cancelTrip(id, why)); });
     co_await std::move(running);
   } else if (value == "correct") {
     VolumeNoteProps props;
@@ -391,8 +396,8 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
     const std::optional<VolumeNote> answer = co_await std::move(asking);
     if (!alive || !answer) co_return;
     const VolumeNote note = *answer;
-    fw::Task<void> running = run(self, alive, [service, id, note] {
-      return discarding(service->correctTrip(id, note.note.value_or(""), note.volume));
+    fw::Task<void> running = run(self, alive, [repository, id, note] {
+      return discarding(repository->correctTrip(id, note.note.value_or(""), note.volume));
     });
     co_await std::move(running);
   } else if (value == "cancelDelivered") {
@@ -406,8 +411,8 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
     const std::optional<CancelDelivered> answer = co_await std::move(asking);
     if (!alive || !answer) co_return;
     const CancelDelivered cancel = *answer;
-    fw::Task<void> running = run(self, alive, [service, id, cancel] {
-      return discarding(service->cancelDeliveredTrip(id, cancel.reason, cancel.mediaIds));
+    fw::Task<void> running = run(self, alive, [repository, id, cancel] {
+      return discarding(repository->cancelDeliveredTrip(id, cancel.reason, cancel.mediaIds));
     });
     co_await std::move(running);
   } else if (value == "route") {

@@ -215,7 +215,7 @@ void ConcretePlanScreen::showStatus(std::string status) {
 
 void ConcretePlanScreen::refresh() {
   syncSoon(container_);
-  container_.invalidate(planDayProvider(PlanDayKey{request()}));
+  container_.invalidate(planDayProvider(request()));
 }
 
 void ConcretePlanScreen::say(const std::string& text) {
@@ -264,7 +264,7 @@ void ConcretePlanScreen::build() {
     content_.display(*Gtk::make_managed<LiveEmpty>(container_, "emptyOrgs"));
     return;
   }
-  const PlanDayKey key{request()};
+  const PlanDayRequest key = request();
   const auto day = ref_.watch(planDayProvider(key));
   if (day.hasValue()) seen_.insert_or_assign(key, day.requireValue());
   const auto seen = seen_.find(key);
@@ -376,8 +376,8 @@ fw::Task<void> ConcretePlanScreen::print(ConcretePlanScreen* self) {
 
 fw::Task<void> ConcretePlanScreen::pullRefresh(ConcretePlanScreen* self) {
   fw::ProviderContainer* container = &self->container_;
-  const PlanDayKey key{self->request()};
-  if (self->pulling_ || !key.request.orgId || key.request.orgId->empty()) co_return;
+  const PlanDayRequest key = self->request();
+  if (self->pulling_ || !key.orgId || key.orgId->empty()) co_return;
   const fw::LifetimeToken alive = self->lifetime_.token();
   self->pulling_ = true;
   self->pull_.show();
