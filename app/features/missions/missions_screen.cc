@@ -10,6 +10,9 @@
 #include <ui/lucide.h>
 #include <ui/release_child.h>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
@@ -18,15 +21,13 @@
 #include "components/ops_app_bar.h"
 #include "components/show_ops_sheet.h"
 #include "components/watch_pages.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/missions/mission_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "features/missions/mission_card.h"
 #include "features/missions/mission_create_sheet.h"
 #include "features/missions/mission_labels.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -50,8 +51,8 @@ MissionsScreen::MissionsScreen(fw::ProviderContainer& container, fw::Router& rou
       ref_(container, [this] { build(); }) {
   set_name("missions-screen");
   applyFixedStyle(*this, "* { background-color: #0F172A; }");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   chips_.set_size_request(-1, 48);
   chips_.set_margin_start(16);
   chips_.set_margin_end(16);
