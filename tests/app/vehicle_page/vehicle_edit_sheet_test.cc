@@ -4,6 +4,7 @@
 // both again, the checks of Save, the unit picked on a vehicle without one, and the
 // status choices with their reason field.
 #include <gtest/gtest.h>
+#include <gtkmm/spinner.h>
 #include <ui/dropdown.h>
 
 #include <nlohmann/json.hpp>
@@ -169,4 +170,17 @@ TEST(VehicleEditSheet, AVehicleWithoutStatusOffersNotAvailableFirst) {
   EXPECT_TRUE(rig.shows("ff-reason-input"));
   rig.choose("veh-status", app::VehicleEditSheet::kNoStatus);
   EXPECT_FALSE(rig.shows("ff-reason-input"));
+}
+
+// At rest the form turns nothing: the progress circle beside Save is there only while
+// saving, so an open form leaves the processor idle.
+TEST(VehicleEditSheet, NoProgressCircleTurnsUntilSaving) {
+  EditRig rig;
+  ASSERT_NE(rig.openSheet(), nullptr);
+  auto* spinner = rig.findAs<Gtk::Spinner>("veh-edit-saving");
+  ASSERT_NE(spinner, nullptr);
+  ui_test::pumpPending();
+  EXPECT_FALSE(spinner->get_mapped());
+  EXPECT_FALSE(spinner->property_active().get_value());
+  EXPECT_TRUE(rig.shows("veh-edit-save"));
 }

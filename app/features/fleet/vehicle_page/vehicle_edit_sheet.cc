@@ -152,9 +152,12 @@ VehicleEditSheet::VehicleEditSheet(fw::ProviderContainer& container, VehicleDeta
   saveRow_.set_halign(Gtk::ALIGN_FILL);
   saveRow_.pack_start(saveButton_, Gtk::PACK_EXPAND_WIDGET);
   saveRow_.pack_start(spinner_, Gtk::PACK_SHRINK);
+  // Shown only while saving: the sheet's host shows everything it is given, and a
+  // spinner on screen turns for ever.
+  spinner_.set_name("veh-edit-saving");
+  spinner_.set_no_show_all(true);
   addChild(saveRow_);
   show_all_children();
-  spinner_.hide();
   refreshReason();
 }
 
