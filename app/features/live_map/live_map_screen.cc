@@ -63,6 +63,7 @@ namespace app {
 namespace {
 
 constexpr std::chrono::seconds kTick{1};
+constexpr std::chrono::seconds kReloadAfter{RefreshCycle::kSeconds};
 constexpr VehicleType kTypes[] = {VehicleType::mixer,  VehicleType::pump,    VehicleType::dump, VehicleType::cargo,
                                   VehicleType::tanker, VehicleType::service, VehicleType::car,  VehicleType::other};
 constexpr const char* kTypeNames[] = {"mixer", "pump", "dump", "cargo", "tanker", "service", "car", "other"};
@@ -217,13 +218,32 @@ void LiveMapScreen::armTick() {
 void LiveMapScreen::tick() {
   const RefreshCycle::Step step = cycle_.tick();
   armTick();
-  if (step.positions) {
-    const auto orgId = container_.read(effectiveOrgIdProvider);
-    if (step.vehicles) container_.invalidate(vehiclesProvider(orgId));
-    container_.invalidate(fleetLocationsProvider(orgId));
-    container_.invalidate(driverLiveProvider(orgId));
-  }
+  if (step.positions) reload(step.vehicles);
   updateCountdowns();
+}
+
+void LiveMapScreen::reload(bool vehicles) {
+  const auto orgId = container_.read(effectiveOrgIdProvider);
+  if (vehicles) container_.invalidate(vehiclesProvider(orgId));
+  container_.invalidate(fleetLocationsProvider(orgId));
+  container_.invalidate(driverLiveProvider(orgId));
+}
+
+void LiveMapScreen::on_map() {
+  Gtk::Box::on_map();
+  if (ticking_) return;
+  ticking_ = true;
+  armTick();
+  if (reloadDue_) reload(false);
+  reloadDue_ = false;
+}
+
+// Nothing on screen reads the positions meanwhile: no reload and no countdown, only one
+// timer that marks a reload as due on return.
+void LiveMapScreen::on_unmap() {
+  ticking_ = false;
+  tick_ = container_.read(liveMapTimersProvider)(kReloadAfter, [this] { reloadDue_ = true; });
+  Gtk::Box::on_unmap();
 }
 
 void LiveMapScreen::updateCountdowns() {
@@ -631,7 +651,9 @@ void LiveMapScreen::openTypeMenu(const std::string& language) {
   auto add = [this](const std::string& key, const std::string& text, std::function<void()> choose) {
     auto* item = Gtk::make_managed<Gtk::MenuItem>(text);
     item->set_name(key);
-    item->signal_activate().connect([choose = std::move(choose)] { Glib::signal_idle().connect_once(choose); });
+    // After the menu has closed, and never once the screen is gone.
+    item->signal_activate().connect(
+        [this, choose = std::move(choose)] { Glib::signal_idle().connect_once(sigc::track_obj(choose, *this)); });
     typeMenu_->append(*item);
   };
   add("type-menu-center-all", tr("mapCenterAll", language), [this] { chooseCenterAll(); });
