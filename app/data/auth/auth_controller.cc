@@ -306,6 +306,18 @@ fw::Task<void> AuthController::forceLogout() {
   startForgettingSnapshots();
 }
 
+fw::Task<void> AuthController::endRefusedSession() {
+  auto self = shared_from_this();
+  const bool wasSignedIn = state().status == AuthStatus::authenticated;
+  co_await clearSession();
+  // Every request that the refusal reached signs out; only the first finds a session to end.
+  if (wasSignedIn)
+    set(AuthState::endedByServer());
+  else if (state().status != AuthStatus::unauthenticated)
+    set(AuthState::signedOut());
+  startForgettingSnapshots();
+}
+
 fw::Task<LoginOutcome> AuthController::applySession(fw::Json answer, std::optional<std::string> typedEmail) {
   if (auto enrollment = MfaEnrollmentRequired::tryParse(answer)) {
     LoginOutcome outcome;

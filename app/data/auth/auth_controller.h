@@ -62,6 +62,8 @@ class AuthController final : public fw::StateNotifier<AuthState>, public std::en
   fw::Task<void> logout();
   // Signs out locally, without a request. Never fails.
   fw::Task<void> forceLogout();
+  // forceLogout for a session that the server refused: the state says that it ended.
+  fw::Task<void> endRefusedSession();
 
  private:
   fw::Task<LoginOutcome> applySession(fw::Json answer, std::optional<std::string> typedEmail);

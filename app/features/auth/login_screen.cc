@@ -9,20 +9,20 @@
 #include <array>
 #include <string_view>
 
-#include "features/auth/desktop_qr_sign_in.h"
-#include "features/auth/entry_glyph.h"
-#include "features/auth/login_error_text.h"
-#include "features/auth/sign_in_timers_provider.h"
-#include "features/auth/startup_org_wait.h"
-#include "components/fixed_style.h"
-#include "components/ops_app_bar.h"
-#include "data/auth/auth_provider.h"
 #include "base/i18n/language.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/desktop_device_name.h"
 #include "base/profile/client_app.h"
+#include "components/fixed_style.h"
+#include "components/ops_app_bar.h"
 #include "components/theme/ops_dark.h"
+#include "data/auth/auth_provider.h"
+#include "features/auth/desktop_qr_sign_in.h"
+#include "features/auth/entry_glyph.h"
+#include "features/auth/login_error_text.h"
+#include "features/auth/sign_in_timers_provider.h"
+#include "features/auth/startup_org_wait.h"
 #include "text/trimmed_text.h"
 
 namespace app {
@@ -66,6 +66,8 @@ LoginScreen::LoginScreen(fw::ProviderContainer& container, fw::Router& router)
   set_name("login-screen");
   opsDark(*this);
   buildLayout();
+  if (container.read(authProvider).sessionEnded)
+    errorText_ = [](const std::string& language) { return tr("authSessionEnded", language); };
   ref_.rebuild();
 }
 
