@@ -12,6 +12,8 @@
 
 #include "app/support/auth_harness.h"
 #include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "base/api/kavri_api.h"
 #include "base/session/session_storage.h"
 #include "data/me/me_provider.h"
 #include "data/online/online_provider.h"
@@ -258,4 +260,37 @@ TEST(MeProvider, SignedOutGivesTheEmptyDocumentWithoutAsking) {
     EXPECT_EQ(seen.back().requireValue(), MeData{});
     EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), requestsSignedIn);
   }
+}
+
+// The online flag follows every exchange of the application's client, whichever loader
+// sent it: an answer (an error status too) says online, a dropped connection offline, a
+// cancelled request nothing; so the banner never stays up while requests are answered.
+TEST(OnlineFlag, FollowsEveryExchangeOfTheClient) {
+  apptest::AuthHarness h;
+  h.storeTokens("access-1");
+  h.server.on("GET", "/api/v1/a", LoopbackReply::json(200, "{}"));
+  h.server.on("GET", "/api/v1/gone", LoopbackReply::dropped());
+  h.server.on("GET", "/api/v1/refused", LoopbackReply::json(500, "{}"));
+  ASSERT_TRUE(h.container().read(app::onlineProvider));
+  auto api = h.container().read(app::apiProvider);
+  auto get = [&](const char* path) {
+    try {
+      h.run(api->client().fetch(fw::HttpRequest::get(path)));
+    } catch (const fw::HttpException&) {
+    }
+    return h.container().read(app::onlineProvider);
+  };
+  struct Step {
+    const char* path;
+    bool online;
+  };
+  for (const Step& step : {Step{"/gone", false}, Step{"/a", true}, Step{"/gone", false}, Step{"/refused", true}})
+    EXPECT_EQ(get(step.path), step.online) << step.path;
+
+  get("/gone");
+  fw::HttpRequest cancelled = fw::HttpRequest::get("/a");
+  cancelled.cancellable = Gio::Cancellable::create();
+  cancelled.cancellable->cancel();
+  EXPECT_ANY_THROW(h.run(api->client().fetch(std::move(cancelled))));
+  EXPECT_FALSE(h.container().read(app::onlineProvider)) << "a cancelled request says nothing";
 }
