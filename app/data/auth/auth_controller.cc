@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/time/iso_date_time.h"
 #include "data/auth/google/google_desktop_auth_exception.h"
 #include "data/auth/session_failure.h"
-#include "base/time/iso_date_time.h"
 #include "data/me/me_data.h"
 #include "json/json_members.h"
 
@@ -141,6 +141,7 @@ fw::Task<void> AuthController::restore() {
     fw::Json answer = response.json();
     if (answer.is_null()) answer = fw::Json::object();
     co_await rememberIdentity(answer);
+    co_await keepMeAnswer(answer);
     set(stateFromMe(answer));
     co_return;
   } catch (...) {
@@ -367,7 +368,26 @@ fw::Task<std::optional<fw::Json>> AuthController::fetchMe() {
     co_return std::nullopt;
   }
   co_await rememberIdentity(*answer);
+  co_await keepMeAnswer(*answer);
   co_return answer;
+}
+
+fw::Task<void> AuthController::keepMeAnswer(fw::Json answer) {
+  std::optional<std::string> token;
+  try {
+    token = co_await storage_.readAccess();
+  } catch (...) {
+    logFailure("the session's token could not be read; the \"me\" answer is not kept");
+    co_return;
+  }
+  lastMe_ = MeAnswer{std::move(answer), std::move(token), std::chrono::steady_clock::now()};
+}
+
+std::optional<fw::Json> AuthController::takeMeAnswer(const std::optional<std::string>& accessToken) {
+  std::optional<MeAnswer> kept = std::exchange(lastMe_, std::nullopt);
+  if (!kept || !accessToken || kept->accessToken != accessToken) return std::nullopt;
+  if (std::chrono::steady_clock::now() - kept->at >= kMeAnswerKeptFor) return std::nullopt;
+  return std::move(kept->answer);
 }
 
 // Kept only for a user with an id, so that the offline start always has one to show.

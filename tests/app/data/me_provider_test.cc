@@ -294,3 +294,25 @@ TEST(OnlineFlag, FollowsEveryExchangeOfTheClient) {
   EXPECT_ANY_THROW(h.run(api->client().fetch(std::move(cancelled))));
   EXPECT_FALSE(h.container().read(app::onlineProvider)) << "a cancelled request says nothing";
 }
+
+// The start's own "/me" request serves the "me" document too: one request at a start and
+// one at a sign-in, not two; a later reload with the cache cleared asks again.
+TEST(MeProvider, TheStartsAnswerServesTheDocumentWithoutASecondRequest) {
+  MeHarness h;
+  h.storeTokens("access-1");
+  h.server.on("GET", "/api/v1/me", LoopbackReply::json(200, kMe));
+  h.run(h.controller()->restore());
+  ASSERT_EQ(h.controller()->state().status, app::AuthStatus::authenticated);
+  EXPECT_EQ(h.run(app::awaitSettled(h.container(), app::meProvider)).id, "u1");
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 1u);
+
+  h.server.on("POST", "/api/v1/auth/login", LoopbackReply::json(200, R"({"accessToken":"a2","refreshToken":"r2"})"));
+  h.run(h.controller()->login("sam@tolbrenn.dz", "secret-pass"));
+  h.container().read(app::meCacheProvider)->clear();
+  EXPECT_EQ(h.reload().id, "u1");
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 2u) << "one for the sign-in";
+
+  h.container().read(app::meCacheProvider)->clear();
+  h.reload();
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 3u) << "the answer serves once";
+}
