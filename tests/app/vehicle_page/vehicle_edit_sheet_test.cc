@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/vehicle_page/vehicle_page_rig.h"
+#include "base/i18n/tr.h"
 #include "features/fleet/vehicle_page/vehicle_edit_sheet.h"
 
 using fw::Json;
@@ -26,7 +27,8 @@ const char* kVehiclePath = "/api/v1/vehicles/v1";
 const char* kStatusPath = "/api/v1/vehicles/v1/status";
 
 struct EditRig : VehiclePageRig {
-  explicit EditRig(const std::string& detail = kDetail) {
+  explicit EditRig(const std::string& detail = kDetail, std::string language = "en")
+      : VehiclePageRig(vehicletest::kDispatcher, std::move(language)) {
     listVehicle(kListed);
     position(200, "{}");
     h.server.on("GET", kVehiclePath, LoopbackReply::json(200, detail));
@@ -183,4 +185,25 @@ TEST(VehicleEditSheet, NoProgressCircleTurnsUntilSaving) {
   EXPECT_FALSE(spinner->get_mapped());
   EXPECT_FALSE(spinner->property_active().get_value());
   EXPECT_TRUE(rig.shows("veh-edit-save"));
+}
+
+// When the detail cannot be read, the list row stands in with all it holds: an available
+// truck still reads "Available" in every language, never the entry of a vehicle without
+// a status, and saving nothing sends nothing.
+TEST(VehicleEditSheet, TheListRowStandsInWithItsStatusWhenTheDetailFails) {
+  for (const char* language : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(language);
+    EditRig rig(kDetail, language);
+    rig.listVehicle(R"({"id": "v1", "name": "Toupie 7", "plate": "123-456-16", "category": "mixer",
+        "capacityValue": 8, "capacityUnit": "m³", "operationalStatus": "available"})");
+    rig.h.server.on("GET", kVehiclePath, LoopbackReply::json(500, "{}"));
+    ASSERT_NE(rig.openSheet(), nullptr);
+    auto* status = rig.findAs<fw::ui::Dropdown>("veh-status");
+    EXPECT_EQ(status->selected(), "available");
+    EXPECT_EQ(status->combo().get_active_text(), app::tr("dashStatusAvailable", language));
+    EXPECT_EQ(rig.findAs<Gtk::Entry>("veh-capacity-entry")->get_text(), "8");
+    ASSERT_TRUE(rig.press("veh-edit-save"));
+    ASSERT_TRUE(rig.sheetGone());
+    EXPECT_TRUE(rig.writes().empty());
+  }
 }
