@@ -1,5 +1,8 @@
 #include "data/tracking/vehicle_location.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "json/json_lists.h"
@@ -110,6 +113,15 @@ VehicleLocation VehicleLocation::fromJson(const fw::Json& object) {
   l.extras = extraList(t);
   l.tzShifted = boolOf(t, "tzShifted").value_or(false);
   return l;
+}
+
+bool VehicleLocation::overspeedAlarm() const {
+  return std::any_of(alarms.begin(), alarms.end(), [](const std::string& name) {
+    std::string folded;
+    for (unsigned char c : name)
+      if (std::isalnum(c)) folded += static_cast<char>(std::tolower(c));
+    return folded == "overspeed" || folded == "speeding";
+  });
 }
 
 }  // namespace app

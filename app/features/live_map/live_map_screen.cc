@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/base_map_layers.h"
 #include "components/btp_chip.h"
 #include "components/call_button.h"
@@ -33,10 +37,6 @@
 #include "components/vehicle_map_pin.h"
 #include "components/vehicle_map_pin_images.h"
 #include "components/vehicle_type_glyph.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/org_time.h"
-#include "base/time/rtl_text.h"
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
@@ -150,6 +150,21 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
     };
     out.push_back(pulse);
   }
+}
+
+// A red warning glyph whose box sits on the top-left corner of `pin`'s box.
+fw::map::MapMarker overspeedMark(const fw::map::MapMarker& pin, const std::string& id) {
+  constexpr double kSide = 18;
+  fw::map::MapMarker mark;
+  mark.id = "truck-overspeed-" + id;
+  mark.position = pin.position;
+  mark.size = {kSide, kSide};
+  mark.anchor = {pin.anchor.x * pin.size.width / kSide, pin.anchor.y * pin.size.height / kSide};
+  mark.glyph = fw::ui::lucide::triangleAlert;
+  mark.glyphSize = kSide;
+  mark.glyphColor = fw::map::Rgba::hex(0xDC3545);
+  mark.label = pin.label;
+  return mark;
 }
 
 }  // namespace
@@ -552,7 +567,11 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
       for (std::size_t i = 0; i < view_.located.size(); ++i)
         if (view_.located[i].vehicle.id == id) return tapTruck(i);
     };
-    trucks.push_back(std::move(marker));
+    const bool overspeed = !entry.location.stale && entry.location.overspeedAlarm();
+    if (overspeed) marker.label += " \u00B7 " + tr("mapOverspeed", language);
+    trucks.push_back(marker);
+    // An overspeeding truck carries a red warning on its pin's top corner.
+    if (overspeed) trucks.push_back(overspeedMark(marker, id));
   }
   truckLayer_->setMarkers(std::move(trucks));
   map_->addLayer(truckLayer_);

@@ -721,3 +721,38 @@ TEST(LiveMapScreen, ATypeChosenAsTheScreenClosesRunsNothing) {
   for (int i = 0; i < 5; ++i) pumpPending();
   EXPECT_FALSE(rig.find("live-map-screen"));
 }
+
+// A truck whose tracker reports an overspeed is marked so on its pin, its card and its
+// list row; the one beside it is not, nor is a stale one.
+TEST(LiveMapScreen, AnOverspeedAlarmShowsOnThePinTheCardAndTheRow) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Pick-up 1"), screenVehicle("v2", "Toupie 2"), screenVehicle("v3", "Toupie 3")};
+  rig.positions = R"({"fixes": {
+      "v1": {"lat": 36.70, "lng": 3.05, "speed": 96, "telemetry": {"alarms": ["overspeed"]}},
+      "v2": {"lat": 36.80, "lng": 3.20, "speed": 60},
+      "v3": {"lat": 36.90, "lng": 3.30, "stale": true, "telemetry": {"alarms": ["overspeed"]}}}})";
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 3 && screen.map(); }));
+  std::set<std::string> ids;
+  for (auto* markers : rig.layersOf<fw::map::MarkerLayer>())
+    for (const auto& m : markers->markers()) ids.insert(m.id);
+  EXPECT_TRUE(ids.count("truck-overspeed-v1"));
+  EXPECT_FALSE(ids.count("truck-overspeed-v2"));
+  EXPECT_FALSE(ids.count("truck-overspeed-v3")) << "a stale position is no live alarm";
+
+  for (std::size_t i = 0; i < screen.view().located.size(); ++i)
+    if (screen.view().located[i].vehicle.id == "v1") screen.tapTruck(i);
+  ASSERT_TRUE(rig.waitShown("map-card-status"));
+  EXPECT_EQ(rig.textOf("live-status-text"), "Connected · updating · Overspeed");
+
+  screen.showList(true);
+  ASSERT_TRUE(rig.waitShown("truck-row-v1"));
+  auto* row = rig.findAs<Gtk::Container>("truck-row-v1");
+  auto* text = dynamic_cast<Gtk::Label*>(fw::ui::findWidget(*row, "live-status-text"));
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->get_text().raw().find("Overspeed"), std::string::npos);
+  auto* other =
+      dynamic_cast<Gtk::Label*>(fw::ui::findWidget(*rig.findAs<Gtk::Container>("truck-row-v2"), "live-status-text"));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->get_text().raw().find("Overspeed"), std::string::npos);
+}
