@@ -1,7 +1,6 @@
 #include "data/tracking/vehicle_location.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +8,7 @@
 #include "json/json_members.h"
 #include "json/json_numbers.h"
 #include "json/json_text.h"
+#include "text/letter_case.h"
 
 namespace app {
 
@@ -117,9 +117,7 @@ VehicleLocation VehicleLocation::fromJson(const fw::Json& object) {
 
 bool VehicleLocation::overspeedAlarm() const {
   return std::any_of(alarms.begin(), alarms.end(), [](const std::string& name) {
-    std::string folded;
-    for (unsigned char c : name)
-      if (std::isalnum(c)) folded += static_cast<char>(std::tolower(c));
+    const std::string folded = fw::foldedIdentifier(name);
     return folded == "overspeed" || folded == "speeding";
   });
 }

@@ -1,7 +1,8 @@
 #include "features/alerts/gps_alert_labels.h"
 
+#include <text/letter_case.h>
+
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <string_view>
 
@@ -37,18 +38,10 @@ constexpr KindKey kKinds[] = {
     {"tamper", "gpsKindTamper"},
 };
 
-// "geofenceExit", "geofence_exit" and "geofence.exit" name the same kind.
-std::string folded(const std::string& kind) {
-  std::string out;
-  for (unsigned char c : kind)
-    if (std::isalnum(c)) out += static_cast<char>(std::tolower(c));
-  return out;
-}
-
 }  // namespace
 
 std::string gpsAlertKindLabel(const std::string& kind, const std::string& language) {
-  const std::string wanted = folded(kind);
+  const std::string wanted = fw::foldedIdentifier(kind);
   const auto found =
       std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindKey& k) { return k.kind == wanted; });
   return tr(found != std::end(kKinds) ? found->key : "gpsKindOther", language);
