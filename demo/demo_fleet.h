@@ -15,7 +15,8 @@ inline constexpr const char* kOrg = "o-demo";
 nlohmann::json vehicles();
 nlohmann::json drivers();
 
-// Registers the member, vehicle, driver, position and papers answers under `api`.
+// Registers the member, vehicle, driver, position, papers and tracker alert answers under
+// `api`.
 void addFleet(testsupport::LoopbackServer& server, const std::string& api);
 
 }  // namespace demo
