@@ -7,6 +7,7 @@
 #include "base/api/api_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "base/session/session_storage_provider.h"
+#include "data/online/online_provider.h"
 
 namespace app {
 
@@ -51,6 +52,11 @@ const fw::StateNotifierProvider<AuthController> authProvider([](fw::Ref& ref) {
       [store] { return forgetPermissionSnapshots(store); });
   // The newest controller of this client's container signs out; one that is gone, nobody.
   api->onSessionRevoked([weak = std::weak_ptr<AuthController>(controller)] { return endSessionIfAlive(weak); });
+  // Every exchange tells the online flag whether the server was reached, so that it never
+  // stays down while requests are answered, nor up while none is.
+  api->client().addReachObserver([container = &ref.container(), alive = ref.container().lifetimeToken()](bool reached) {
+    if (alive) container->read(onlineProvider.notifier())->set(reached);
+  });
   return controller;
 });
 

@@ -271,6 +271,7 @@ TEST(OnlineFlag, FollowsEveryExchangeOfTheClient) {
   h.server.on("GET", "/api/v1/a", LoopbackReply::json(200, "{}"));
   h.server.on("GET", "/api/v1/gone", LoopbackReply::dropped());
   h.server.on("GET", "/api/v1/refused", LoopbackReply::json(500, "{}"));
+  ASSERT_TRUE(h.controller()) << "the authentication provider holds the client, as in the application";
   ASSERT_TRUE(h.container().read(app::onlineProvider));
   auto api = h.container().read(app::apiProvider);
   auto get = [&](const char* path) {
