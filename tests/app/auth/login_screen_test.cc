@@ -235,10 +235,10 @@ TEST(LoginScreen, TrimsTheEmailSendsThePasswordAsTypedAndGoesHome) {
 TEST(LoginScreen, HomeAfterThreeSecondsWhenTheOrganisationsNeverCome) {
   LoginRun run;
   run.h.on("POST", "/auth/login", LoopbackReply::json(200, kTokens));
-  // The sign-in's own "me" answers; the organisation lookup's never does.
+  // The sign-in's own "me" fails (an answer would serve the organisations too); the
+  // organisation lookup's never comes.
   run.h.on("GET", "/me",
-           testsupport::LoopbackServer::sequence(
-               {LoopbackReply::json(200, authtest::meAnswer()), LoopbackReply::stalled()}));
+           testsupport::LoopbackServer::sequence({LoopbackReply::json(500, "{}"), LoopbackReply::stalled()}));
   auto& screen = run.open();
   run.signIn("sam@tolbrenn.dz", "secret-pass");
   ASSERT_TRUE(ScreenHarness::until([&] { return !screen.busy() && run.h.count("GET", "/me") == 2; }));

@@ -194,14 +194,15 @@ TEST(MeProvider, OfflineFallsBackToTheSavedIdentity) {
   }
 }
 
-TEST(MeProvider, AServerRefusalIsTheErrorAndLeavesTheFlag) {
+// The server answered: the refusal is the error, and the flag says the server is reached.
+TEST(MeProvider, AServerRefusalIsTheErrorAndTheServerIsReached) {
   MeHarness h;
   h.storeTokens();
   h.store.values[SessionStorage::kOfflineIdentity] = kMe;
   h.server.on("GET", "/api/v1/me", LoopbackReply::json(500, R"({"error":"boom"})"));
   h.container().read(app::onlineProvider.notifier())->set(false);
   EXPECT_EQ(statusOf(h.reloadFailure()), 500);
-  EXPECT_FALSE(h.online());
+  EXPECT_TRUE(h.online());
 }
 
 // The document is computed again exactly when the signed-in user changes, not when only
@@ -222,7 +223,8 @@ TEST(MeProvider, ReloadsWhenTheSignedInUserChanges) {
   EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), requestsAtStart);
 
   ASSERT_TRUE(h.run(h.controller()->login("sam@tolbrenn.dz", "pw")).isSuccess());
-  ASSERT_TRUE(fw::runLoopUntil([&] { return h.server.countOf("GET", "/api/v1/me") == requestsAtStart + 2; }));
+  // The sign-in's own request serves the document: one request, not two.
+  ASSERT_TRUE(fw::runLoopUntil([&] { return h.server.countOf("GET", "/api/v1/me") == requestsAtStart + 1; }));
   ASSERT_TRUE(fw::runLoopUntil([&] { return !seen.back().isLoading(); }));
   EXPECT_EQ(seen.back().requireValue().email, "sam@tolbrenn.dz");
 }

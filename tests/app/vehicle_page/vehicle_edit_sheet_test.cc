@@ -31,7 +31,8 @@ struct EditRig : VehiclePageRig {
       : VehiclePageRig(vehicletest::kDispatcher, std::move(language)) {
     listVehicle(kListed);
     position(200, "{}");
-    h.server.on("GET", kVehiclePath, LoopbackReply::json(200, detail));
+    // No detail: the server fails it.
+    h.server.on("GET", kVehiclePath, detail.empty() ? LoopbackReply::json(500, "{}") : LoopbackReply::json(200, detail));
     h.server.on("PATCH", kVehiclePath, LoopbackReply::json(200, detail));
   }
   app::VehicleEditSheet* openSheet() {
@@ -193,10 +194,9 @@ TEST(VehicleEditSheet, NoProgressCircleTurnsUntilSaving) {
 TEST(VehicleEditSheet, TheListRowStandsInWithItsStatusWhenTheDetailFails) {
   for (const char* language : {"en", "fr", "ar"}) {
     SCOPED_TRACE(language);
-    EditRig rig(kDetail, language);
+    EditRig rig("", language);
     rig.listVehicle(R"({"id": "v1", "name": "Toupie 7", "plate": "123-456-16", "category": "mixer",
         "capacityValue": 8, "capacityUnit": "m³", "operationalStatus": "available"})");
-    rig.h.server.on("GET", kVehiclePath, LoopbackReply::json(500, "{}"));
     ASSERT_NE(rig.openSheet(), nullptr);
     auto* status = rig.findAs<fw::ui::Dropdown>("veh-status");
     EXPECT_EQ(status->selected(), "available");
