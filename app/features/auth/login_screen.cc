@@ -1,5 +1,7 @@
 #include "features/auth/login_screen.h"
 
+#include <log/debug_log.h>
+
 #include <async/spawn.h>
 #include <state/state.h>
 #include <ui/lucide.h>
@@ -47,6 +49,17 @@ int segmentOf(const std::string& language) {
 
 int characters(const Glib::ustring& text) { return static_cast<int>(text.length()); }
 
+// Whether the server ended the last session, which the screen then says. A container
+// without the authentication state (a route shown alone) has no session to speak of.
+bool sessionEndedByServer(fw::ProviderContainer& container) {
+  try {
+    return container.read(authProvider).sessionEnded;
+  } catch (const std::exception& e) {
+    fw::debugLog("login: ", std::string("no authentication state, nothing to say of a session: ") + e.what());
+    return false;
+  }
+}
+
 }  // namespace
 
 LoginScreen::LoginScreen(fw::ProviderContainer& container, fw::Router& router)
@@ -66,7 +79,7 @@ LoginScreen::LoginScreen(fw::ProviderContainer& container, fw::Router& router)
   set_name("login-screen");
   opsDark(*this);
   buildLayout();
-  if (container.read(authProvider).sessionEnded)
+  if (sessionEndedByServer(container))
     errorText_ = [](const std::string& language) { return tr("authSessionEnded", language); };
   ref_.rebuild();
 }

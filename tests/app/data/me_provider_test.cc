@@ -224,9 +224,10 @@ TEST(MeProvider, ReloadsWhenTheSignedInUserChanges) {
 
   ASSERT_TRUE(h.run(h.controller()->login("sam@tolbrenn.dz", "pw")).isSuccess());
   // The sign-in's own request serves the document: one request, not two.
-  ASSERT_TRUE(fw::runLoopUntil([&] { return h.server.countOf("GET", "/api/v1/me") == requestsAtStart + 1; }));
-  ASSERT_TRUE(fw::runLoopUntil([&] { return !seen.back().isLoading(); }));
-  EXPECT_EQ(seen.back().requireValue().email, "sam@tolbrenn.dz");
+  ASSERT_TRUE(fw::runLoopUntil([&] {
+    return !seen.back().isLoading() && seen.back().hasValue() && seen.back().requireValue().email == "sam@tolbrenn.dz";
+  }));
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), requestsAtStart + 1);
 }
 
 // Signed out there is nobody to ask about: the document is the empty one and no GET /me
