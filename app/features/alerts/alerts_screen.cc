@@ -324,7 +324,8 @@ Gtk::Widget& AlertsScreen::rowCard(const InboxRow& row, const std::string& langu
   texts.pack_start(title, Gtk::PACK_SHRINK);
   const std::string time = row.time.empty() ? "—" : formatOrgIsolated(row.time, zone, language);
   auto& subtitle =
-      *Gtk::make_managed<Gtk::Label>(isolateDates(row.subtitle) + "\n" + tr("tsPrefix", language) + ": " + time);
+      *Gtk::make_managed<Gtk::Label>((row.subtitle.empty() ? std::string() : isolateDates(row.subtitle) + "\n") +
+                                     tr("tsPrefix", language) + ": " + time);
   subtitle.set_name("inbox-row-subtitle");
   subtitle.set_xalign(0.0f);
   subtitle.set_line_wrap(true);
