@@ -3,6 +3,8 @@
 // a paper summary and the trackers' alerts.
 #include "demo_fleet.h"
 
+#include "demo_home.h"
+
 #include <ctime>
 #include <string>
 
@@ -17,13 +19,6 @@ using testsupport::LoopbackReply;
 using testsupport::RecordedRequest;
 
 const char* const kCategories[] = {"Malaxeur", "Pompe", "Camion benne", "Chargeuse", "Citerne", "Voiture", "Bus"};
-
-std::string isoAgo(int seconds) {
-  std::time_t at = std::time(nullptr) - seconds;
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&at));
-  return text;
-}
 
 constexpr int kSpeeding = 19;  // "Voiture 3", live
 
@@ -48,13 +43,14 @@ Json vehicles() {
               {"category", kCategories[i % 7]},
               {"operationalStatus", i % 11 == 5 ? "maintenance" : "active"}};
     if (i % 6 != 5) v["deviceId"] = "dev-" + std::to_string(i + 1);
+    // Parked at one of the company sites (demo_sites.cc), a fifth of them out.
+    const char* const bases[] = {"base-rouiba", "base-baba-ali", "base-oued-smar", "base-garage"};
+    if (i % 5 != 4) v["currentSiteId"] = bases[i % 5];
     if (i % 4 != 3) v["driver"] = driverRef(i);
     list.push_back(std::move(v));
   }
   return list;
 }
-
-namespace {
 
 Json liveFixes() {
   Json fixes = Json::object();
@@ -73,6 +69,8 @@ Json liveFixes() {
   fixes[vehicleId(kSpeeding)]["telemetry"]["alarms"] = Json::array({"overspeed"});
   return {{"fixes", fixes}};
 }
+
+namespace {
 
 // The trackers' own alerts of the last hours, newest first, as the inbox reads them.
 Json trackerAlerts() {
@@ -116,28 +114,12 @@ Json papersSummary() {
 // The dispatcher's permissions; an administrator holds these and the administration's,
 // the GPS installer's, the reports' and the other modules' reading rights.
 Json permissionsOf(bool administrator) {
-  Json keys = {"vehicles.read",
-               "vehicles.update",
-               "gps.live.read",
-               "drivers.read",
-               "drivers.manage",
-               "maintenance.read",
-               "maintenance.manage",
-               "alerts.read",
-               "plant.read",
-               "plant.manage",
-               "planning.read",
-               "planning.manage",
-               "planning.schedule",
-               "deliveries.read",
-               "deliveries.manage",
-               "deliveries.load",
-               "deliveries.execute",
-               "deliveries.allocate",
-               "concrete.requests.create",
-               "missions.read",
-               "sites.read",
-               "gps.history.read"};
+  Json keys = {"vehicles.read",      "vehicles.update",    "gps.live.read",       "drivers.read",
+               "drivers.manage",     "maintenance.read",   "maintenance.manage",  "alerts.read",
+               "alerts.acknowledge", "plant.read",         "plant.manage",        "planning.read",
+               "planning.manage",    "planning.schedule",  "deliveries.read",     "deliveries.manage",
+               "deliveries.load",    "deliveries.execute", "deliveries.allocate", "concrete.requests.create",
+               "missions.read",      "missions.manage",    "sites.read",          "gps.history.read"};
   if (administrator)
     for (const char* key : {"users.read",
                             "users.manage",
@@ -155,6 +137,7 @@ Json permissionsOf(bool administrator) {
                             "gps.export",
                             "reports.export",
                             "sites.manage",
+                            "alerts.manage",
                             "lab.read",
                             "quality.read",
                             "stock.read",
@@ -177,7 +160,8 @@ Json me(bool administrator) {
            Json::array({{{"orgId", kOrg},
                          {"role", administrator ? "admin" : "manager"},
                          {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
-                         {"permissions", permissionsOf(administrator)}}})}};
+                         {"permissions", permissionsOf(administrator)}},
+                        drivingMembership()})}};
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "features/admin/view_slot.h"
 #include "data/missions/mission_filter.h"
+#include "features/admin/view_slot.h"
 
 namespace fw {
 class Router;
@@ -41,6 +41,7 @@ class MissionsScreen : public Gtk::Box {
 
  private:
   void build();
+  void showClearIcon();
   void buildChips(const std::string& language);
   void buildList(const MissionRequest& request, const std::string& language);
   void showAll();

@@ -17,16 +17,20 @@
 #include <memory>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/external_link.h"
 #include "components/fixed_style.h"
 #include "components/tel_uri.h"
-#include "features/concrete_trips/history_widgets.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/production/production_format.h"
+#include "features/concrete_trips/history_widgets.h"
 #include "features/production/lazy_rows.h"
 #include "features/production/load_failed.h"
+#include "navigation/router/record_route.h"
+#include "navigation/router/route_access_provider.h"
+#include "navigation/router/route_guard.h"
+#include "navigation/router/route_opening.h"
+#include "navigation/router/route_table_provider.h"
 
 namespace app {
 
@@ -135,10 +139,10 @@ void CustomerHistoryScreen::build() {
   if (notes.hasError()) {
     fw::logFailure(kLogPrefix, "the month did not load", notes.exception());
     slot_.pack_start(
-        *Gtk::manage(new _LoadFailed([this, key] { container_.invalidate(customerHistoryProvider(key)); }, language)),
+        *Gtk::make_managed<LoadFailed>([this, key] { container_.invalidate(customerHistoryProvider(key)); }, language),
         Gtk::PACK_EXPAND_WIDGET);
   } else if (!notes.hasValue()) {
-    auto* spinner = Gtk::manage(new Gtk::Spinner());
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_name("customer-history-loading");
     spinner->set_halign(Gtk::ALIGN_CENTER);
     spinner->set_valign(Gtk::ALIGN_CENTER);
@@ -146,22 +150,22 @@ void CustomerHistoryScreen::build() {
     spinner->start();
     slot_.pack_start(*spinner, Gtk::PACK_EXPAND_WIDGET);
   } else if (notes.requireValue().empty()) {
-    auto* none = Gtk::manage(new Gtk::Label(tr("prodHistoryEmpty", language)));
+    auto* none = Gtk::make_managed<Gtk::Label>(tr("prodHistoryEmpty", language));
     none->set_name("customer-history-empty");
     slot_.pack_start(*none, Gtk::PACK_EXPAND_WIDGET);
   } else {
     auto shown = std::make_shared<const std::vector<HistoryNote>>(notes.requireValue());
     double volume = 0;
     for (const HistoryNote& note : *shown) volume += note.volumeM3;
-    auto* total = Gtk::manage(new Gtk::Label(
-        _fill("prodHistoryTotal", language, {{"n", std::to_string(shown->size())}, {"m", _num(volume)}})));
+    auto* total = Gtk::make_managed<Gtk::Label>(
+        filledText("prodHistoryTotal", language, {{"n", std::to_string(shown->size())}, {"m", shortDecimal(volume)}}));
     total->set_name("customer-history-total");
     total->set_xalign(0);
     total->set_margin_start(12);
     applyFixedStyle(*total, std::string("label { font-weight: 800; color: ") + kAmber + "; }");
-    slot_.pack_start(*Gtk::manage(new LazyRows(
+    slot_.pack_start(*Gtk::make_managed<LazyRows>(
                          "customer-history-list", shown->size(),
-                         [this, shown](std::size_t index) { return card((*shown)[index], index); }, total)),
+                         [this, shown](std::size_t index) { return card((*shown)[index], index); }, total),
                      Gtk::PACK_EXPAND_WIDGET);
   }
   slot_.show_all();
@@ -169,19 +173,23 @@ void CustomerHistoryScreen::build() {
 
 fw::ui::ListRow* CustomerHistoryScreen::card(const HistoryNote& note, std::size_t index) {
   const std::string key = "history-note-" + std::to_string(index);
-  auto* row = Gtk::manage(new fw::ui::ListRow(
+  auto* row = Gtk::make_managed<fw::ui::ListRow>(
       key, note.deliveryNoteNumber.value_or("—"),
-      joined({note.date, note.mixCode, note.siteName.value_or(""), note.vehicleName.value_or("")})));
+      joined({note.date, note.mixCode, note.siteName.value_or(""), note.vehicleName.value_or("")}));
   row->setLeading(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::fileText));
   if (auto* title = dynamic_cast<Gtk::Label*>(fw::ui::findWidget(*row, key + "-title")))
     applyFixedStyle(*title, "label { font-family: monospace; font-weight: bold; }");
-  auto* volume = Gtk::manage(new Gtk::Label(_ltr(_num(note.volumeM3) + " m³")));
+  auto* volume = Gtk::make_managed<Gtk::Label>(isolateLeftToRight(shortDecimal(note.volumeM3) + " m³"));
   volume->set_name(key + "-volume");
   applyFixedStyle(*volume, "label { font-weight: 800; }");
   row->setTrailing(*volume);
   if (note.deliveryNoteNumber && !note.id.empty()) {
-    const std::string target = "/more/plan/trip/" + fw::pathSegment(note.id) + "/note";
-    row->signalActivated().connect([this, target] { openRoute(container_, router_, target); });
+    // This screen lies above the shell: the note goes above it, and Back comes here again.
+    const std::string target = recordRoute("/more/plan/trip/", note.id, "/note");
+    if (!target.empty() && RouteGuard(container_.read(routeAccessProvider)).routeAllowed(targetPath(target)))
+      row->signalActivated().connect([this, target, tripId = note.id] {
+        router_.pushDetached(target, container_.read(routeTableProvider).deliveryNotePage(container_, tripId));
+      });
   }
   return row;
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
+#include <gtkmm/scrolledwindow.h>
 #include <ui/dropdown.h>
 #include <ui/text_field.h>
 
+#include <clocale>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -16,10 +18,11 @@
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
-#include "framework/ui/page_window.h"
 #include "features/production/load_failed.h"
 #include "features/production/plant_screen.h"
 #include "features/production/silo_actions.h"
+#include "framework/ui/page_window.h"
+#include "support/locale_guard.h"
 
 using shared_data::kOrg;
 using testsupport::LoopbackReply;
@@ -100,6 +103,28 @@ struct PlantScreenRig : shared_data::DataRig, ui_test::PageWindow {
 
 }  // namespace
 
+// A typed quantity and the silo line read and write alike on a C, a French (comma as
+// decimal point, which std::stod follows) and an Algerian Arabic desktop.
+class PlantNumbersUnder : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlantNumbersUnder, DecimalInputTakesCommaAndPointAndTheSiloLineKeepsItsPoint) {
+  testsupport::LocaleGuard desktop(GetParam());
+  ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), GetParam()) << "scripts/setup.sh makes this locale";
+  struct Typed {
+    const char* text;
+    std::optional<double> value;
+  };
+  for (const Typed& t :
+       {Typed{"12,5", 12.5}, Typed{"12.5", 12.5}, Typed{" 0,75 ", 0.75}, Typed{"3", 3.0}, Typed{"12.5kg", std::nullopt},
+        Typed{"nan", std::nullopt}, Typed{"0x10", std::nullopt}, Typed{"1e999", std::nullopt}}) {
+    SCOPED_TRACE(t.text);
+    EXPECT_EQ(app::decimalInput(t.text), t.value);
+  }
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::isolateLeftToRight("12.3 / 40 t"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PlantNumbersUnder, testing::Values("C", "fr_FR.UTF-8", "ar_DZ.UTF-8"));
+
 TEST(PlantScreenRules, SiloFillLowAndLevelLine) {
   struct Case {
     const char* name;
@@ -119,8 +144,8 @@ TEST(PlantScreenRules, SiloFillLowAndLevelLine) {
     EXPECT_DOUBLE_EQ(app::siloFill(c.silo), c.fill);
     EXPECT_EQ(app::siloLow(c.silo), c.low);
   }
-  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::_ltr("12.3 / 40 t"));
-  EXPECT_EQ(app::siloLevelLine({"a", "", "m3", 12.5, 12.5, 0, 0, std::nullopt}), app::_ltr("12.5 / 12.5 m3"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::isolateLeftToRight("12.3 / 40 t"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "m3", 12.5, 12.5, 0, 0, std::nullopt}), app::isolateLeftToRight("12.5 / 12.5 m3"));
   struct Typed {
     const char* text;
     std::optional<double> value;
@@ -154,7 +179,7 @@ TEST(PlantScreen, TheCardsAndTheButtonsOfEachRight) {
   rig.open();
   EXPECT_TRUE(rig.findAs<Gtk::ProgressBar>("silo-m1-bar")->get_style_context()->has_class("low") == false);
   EXPECT_DOUBLE_EQ(rig.findAs<Gtk::ProgressBar>("silo-m2-bar")->get_fraction(), 0);
-  EXPECT_EQ(rig.text("silo-m1-level"), app::_ltr("12.3 / 40 t"));
+  EXPECT_EQ(rig.text("silo-m1-level"), app::isolateLeftToRight("12.3 / 40 t"));
   EXPECT_EQ(rig.text("equipment-q2-line"), "Operational · —");
   EXPECT_TRUE(rig.find("equipment-q2-icon")->get_style_context()->has_class("ok"));
   EXPECT_TRUE(rig.find("equipment-q1-icon")->get_style_context()->has_class("down"));
@@ -335,11 +360,47 @@ TEST(PlantScreen, AFailedReloadOfEachListSaysSoAndItsRetryBringsTheRowsBack) {
     ASSERT_TRUE(rig.waitShown(c.firstRow));
     rig.pull(c.list, GTK_POS_TOP);
     ASSERT_TRUE(rig.waitShown("load-failed"));
-    EXPECT_EQ(rig.findAs<app::_LoadFailed>("load-failed")->message(), "Could not load. Check your connection.");
+    EXPECT_EQ(rig.findAs<app::LoadFailed>("load-failed")->message(), "Could not load. Check your connection.");
     EXPECT_EQ(rig.find(c.firstRow), nullptr);
     ASSERT_TRUE(rig.press("load-failed-retry"));
     ASSERT_TRUE(rig.waitShown(c.firstRow));
     EXPECT_EQ(rig.find("load-failed"), nullptr);
     EXPECT_EQ(rig.sent("GET", c.path), 3u);
   }
+}
+
+// Scrolled to its end, the list of silos shows the last silo's buttons clear of the
+// floating add button.
+TEST(PlantScreen, TheFloatingButtonLeavesTheLastSiloReachable) {
+  PlantScreenRig rig({"plant.read", "plant.manage"});
+  nlohmann::json silos = nlohmann::json::array();
+  for (int i = 1; i <= 5; ++i)
+    silos.push_back({{"id", "m" + std::to_string(i)},
+                     {"name", "Silo " + std::to_string(i)},
+                     {"unit", "t"},
+                     {"capacity", 40},
+                     {"level", 20}});
+  rig.lists["/api/v1/plant/materials"] = PlantScreenRig::answering(nlohmann::json{{"materials", silos}}.dump().c_str());
+  auto& plant = rig.show(*Gtk::make_managed<app::PlantScreen>(rig.container()), 600, 520);
+  ASSERT_TRUE(rig.waitShown("silo-m5-restock"));
+  ASSERT_TRUE(rig.waitShown("plant-add-silo"));
+  // Every list in, so that no later answer rebuilds the silos under the test.
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("equipment-q1") != nullptr; }));
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  ui_test::pumpPending();
+  auto* list = rig.findAs<Gtk::ScrolledWindow>("plant-silos-list");
+  ASSERT_NE(list, nullptr);
+  auto adjustment = list->get_vadjustment();
+  ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size()) << "the silos must overflow the window";
+  adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+  ui_test::pumpPending();
+  Gtk::Widget* restock = rig.find("silo-m5-restock");
+  Gtk::Widget* fab = rig.find("plant-add-silo");
+  int rx = 0, ry = 0, fx = 0, fy = 0;
+  ASSERT_TRUE(restock->translate_coordinates(plant, 0, 0, rx, ry));
+  ASSERT_TRUE(fab->translate_coordinates(plant, 0, 0, fx, fy));
+  const Gdk::Rectangle button(rx, ry, restock->get_allocated_width(), restock->get_allocated_height());
+  const Gdk::Rectangle floating(fx, fy, fab->get_allocated_width(), fab->get_allocated_height());
+  EXPECT_LE(button.get_y() + button.get_height(), floating.get_y())
+      << "restock at y " << button.get_y() << ", add button at y " << floating.get_y();
 }

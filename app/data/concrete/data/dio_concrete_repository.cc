@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/kavri_api.h"
+#include "data/concrete/domain/concrete_write_bodies.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/concrete/domain/plan_readers.h"
-#include "data/dispatch/draft_members.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -55,7 +55,7 @@ fw::Task<R> readAnswer(std::shared_ptr<KavriApi> api, Call call, R (*read)(const
 template <class R>
 fw::Task<R> guarded(const std::shared_ptr<KavriApi>& api, Call call, R (*read)(const fw::Json&),
                     fw::Cancellable cancellable) {
-  return _guard(readAnswer<R>(api, std::move(call), read, std::move(cancellable)));
+  return guardDelivery(readAnswer<R>(api, std::move(call), read, std::move(cancellable)));
 }
 
 fw::Task<void> sentWithoutAnswer(std::shared_ptr<KavriApi> api, Call call, fw::Cancellable cancellable) {
@@ -68,19 +68,6 @@ template <class R>
 fw::Task<R> atOnce(R value) {
   co_return value;
 }
-
-// ---- bodies
-
-fw::Json emptyBody() { return fw::Json::object(); }
-
-// The trimmed text under `key`, only when it is not empty.
-void putTrimmed(fw::Json& body, const char* key, const std::optional<std::string>& text) {
-  if (!text) return;
-  std::string trimmed = fw::trimmedText(*text);
-  if (!trimmed.empty()) body[key] = std::move(trimmed);
-}
-
-fw::Json idOrNull(const std::optional<std::string>& id) { return id ? fw::Json(*id) : fw::Json(nullptr); }
 
 // ---- answers
 
@@ -173,7 +160,7 @@ TripWriteResult concreteWriteResult(const fw::Json& answer) {
           ConcreteTrip::fromJson(fw::json::objectOrEmpty(answer, "trip"))};
 }
 
-fw::QueryParameters _query(const std::vector<std::pair<std::string, std::optional<std::string>>>& keys) {
+fw::QueryParameters queryOf(const std::vector<std::pair<std::string, std::optional<std::string>>>& keys) {
   fw::QueryParameters query;
   for (const auto& [key, value] : keys)
     if (value) query.emplace_back(key, *value);
@@ -184,10 +171,10 @@ DioConcreteRepository::DioConcreteRepository(std::shared_ptr<KavriApi> api) : ap
 
 fw::Task<PlanDay> DioConcreteRepository::day(PlanDayRequest request, fw::Cancellable cancellable) {
   if (!request.orgId || request.orgId->empty()) return atOnce(PlanDay::empty());
-  fw::QueryParameters query = _query({{"orgId", request.orgId},
-                                      {"date", request.date},
-                                      {"status", request.status},
-                                      {"customerId", request.customerId}});
+  fw::QueryParameters query = queryOf({{"orgId", request.orgId},
+                                       {"date", request.date},
+                                       {"status", request.status},
+                                       {"customerId", request.customerId}});
   return guarded(api_, get({"/concrete-requests"}, std::move(query)), &planDayFrom, std::move(cancellable));
 }
 
@@ -207,29 +194,21 @@ fw::Task<ConcreteOrder> DioConcreteRepository::updateOrder(std::string orderId, 
 
 fw::Task<ConcreteOrder> DioConcreteRepository::cancelOrder(std::string orderId, std::optional<std::string> reason,
                                                            fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  putTrimmed(body, "reason", reason);
-  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/cancel"}, std::move(body)), &orderAnswer,
-                 std::move(cancellable));
+  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/cancel"}, cancelOrderBody(reason)),
+                 &orderAnswer, std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> DioConcreteRepository::duplicateOrder(std::string orderId, std::string deliveryDate,
                                                               fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["deliveryDate"] = std::move(deliveryDate);
-  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/duplicate"}, std::move(body)), &orderAnswer,
-                 std::move(cancellable));
+  return guarded(api_,
+                 post({"/concrete-requests/", std::move(orderId), "/duplicate"}, duplicateOrderBody(deliveryDate)),
+                 &orderAnswer, std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> DioConcreteRepository::approveOrder(std::string orderId, OrderApproval approval,
                                                             fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  if (approval.confirmedDate) body["confirmedDate"] = *approval.confirmedDate;
-  if (approval.confirmedWindowStart) body["confirmedWindowStart"] = isoUtcInstant(*approval.confirmedWindowStart);
-  if (approval.confirmedWindowEnd) body["confirmedWindowEnd"] = isoUtcInstant(*approval.confirmedWindowEnd);
-  putTrimmed(body, "note", approval.note);
-  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/approve"}, std::move(body)), &orderAnswer,
-                 std::move(cancellable));
+  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/approve"}, approveOrderBody(approval)),
+                 &orderAnswer, std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> DioConcreteRepository::addTrip(std::string orderId, TripDraft draft,
@@ -242,11 +221,7 @@ fw::Task<TripWriteResult> DioConcreteRepository::assignTrip(std::string tripId, 
                                                             std::optional<std::string> driverId, std::string reason,
                                                             std::optional<std::string> dispatchOverrideReason,
                                                             fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["vehicleId"] = idOrNull(vehicleId);
-  body["driverId"] = idOrNull(driverId);
-  body["reason"] = fw::trimmedText(reason);
-  putDispatchOverride(body, dispatchOverrideReason);
+  fw::Json body = assignTripBody(vehicleId, driverId, reason, dispatchOverrideReason);
   return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/assignment"}, std::move(body)),
                  &concreteWriteResult, std::move(cancellable));
 }
@@ -254,37 +229,29 @@ fw::Task<TripWriteResult> DioConcreteRepository::assignTrip(std::string tripId, 
 fw::Task<TripWriteResult> DioConcreteRepository::moveTrip(std::string tripId, std::string to,
                                                           std::optional<std::string> notes,
                                                           fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["to"] = std::move(to);
-  putTrimmed(body, "notes", notes);
-  return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/status"}, std::move(body)), &concreteWriteResult,
-                 std::move(cancellable));
+  return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/status"}, moveTripBody(to, notes)),
+                 &concreteWriteResult, std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> DioConcreteRepository::confirmTrip(std::string tripId,
                                                              std::optional<double> deliveredVolumeM3,
                                                              std::optional<std::string> notes,
+                                                             std::optional<std::string> timeLimitOverrideReason,
                                                              fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  if (deliveredVolumeM3) body["deliveredVolumeM3"] = *deliveredVolumeM3;
-  putTrimmed(body, "notes", notes);
+  fw::Json body = confirmTripBody(deliveredVolumeM3, notes, timeLimitOverrideReason);
   return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/confirm"}, std::move(body)), &concreteWriteResult,
                  std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> DioConcreteRepository::cancelTrip(std::string tripId, std::string reason,
                                                             fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["reason"] = fw::trimmedText(reason);
-  return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/cancel"}, std::move(body)), &concreteWriteResult,
-                 std::move(cancellable));
+  return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/cancel"}, cancelTripBody(reason)),
+                 &concreteWriteResult, std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> DioConcreteRepository::correctTrip(std::string tripId, std::string reason,
                                                              double deliveredVolumeM3, fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["deliveredVolumeM3"] = deliveredVolumeM3;
-  body["reason"] = fw::trimmedText(reason);
+  fw::Json body = correctTripBody(reason, deliveredVolumeM3);
   return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/correct"}, std::move(body)), &concreteWriteResult,
                  std::move(cancellable));
 }
@@ -292,10 +259,7 @@ fw::Task<TripWriteResult> DioConcreteRepository::correctTrip(std::string tripId,
 fw::Task<TripWriteResult> DioConcreteRepository::cancelDeliveredTrip(std::string tripId, std::string reason,
                                                                      std::vector<std::string> mediaIds,
                                                                      fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["reason"] = fw::trimmedText(reason);
-  body["mediaIds"] = fw::Json::array();
-  for (std::string& id : mediaIds) body["mediaIds"].push_back(std::move(id));
+  fw::Json body = cancelDeliveredTripBody(reason, mediaIds);
   return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/cancel-delivered"}, std::move(body)),
                  &concreteWriteResult, std::move(cancellable));
 }
@@ -328,37 +292,35 @@ fw::Task<std::optional<NamedRef>> DioConcreteRepository::retireMix(std::string m
 }
 
 fw::Task<std::optional<NamedRef>> DioConcreteRepository::reactivateMix(std::string mixId, fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["isActive"] = true;
-  return guarded(api_, patch({"/concrete-mixes/", std::move(mixId)}, std::move(body)), &mixAnswer,
+  return guarded(api_, patch({"/concrete-mixes/", std::move(mixId)}, reactivateMixBody()), &mixAnswer,
                  std::move(cancellable));
 }
 
 fw::Task<std::vector<NamedRef>> DioConcreteRepository::customers(std::string orgId, fw::Cancellable cancellable) {
   if (orgId.empty()) return atOnce(std::vector<NamedRef>{});
   // No caller searches through the repository: the reserved "search" key is always none.
-  fw::QueryParameters query = _query({{"orgId", std::move(orgId)}, {"search", std::nullopt}});
+  fw::QueryParameters query = queryOf({{"orgId", std::move(orgId)}, {"search", std::nullopt}});
   return guarded(api_, get({"/customers"}, std::move(query)), &customersAnswer, std::move(cancellable));
 }
 
 fw::Task<void> DioConcreteRepository::deleteCustomer(std::string customerId, fw::Cancellable cancellable) {
-  return _guard(sentWithoutAnswer(api_, del({"/customers/", std::move(customerId)}), std::move(cancellable)));
+  return guardDelivery(sentWithoutAnswer(api_, del({"/customers/", std::move(customerId)}), std::move(cancellable)));
 }
 
 fw::Task<std::vector<TruckOption>> DioConcreteRepository::trucks(TruckQuery query, fw::Cancellable cancellable) {
   if (query.orgId.empty()) return atOnce(std::vector<TruckOption>{});
   std::optional<std::string> scheduledAt;
   if (query.scheduledAt) scheduledAt = isoUtcInstant(*query.scheduledAt);
-  fw::QueryParameters parameters = _query({{"orgId", std::move(query.orgId)},
-                                           {"date", std::move(query.date)},
-                                           {"scheduledAt", std::move(scheduledAt)},
-                                           {"excludeTripId", std::move(query.excludeTripId)}});
+  fw::QueryParameters parameters = queryOf({{"orgId", std::move(query.orgId)},
+                                            {"date", std::move(query.date)},
+                                            {"scheduledAt", std::move(scheduledAt)},
+                                            {"excludeTripId", std::move(query.excludeTripId)}});
   return guarded(api_, get({"/concrete-trucks"}, std::move(parameters)), &trucksAnswer, std::move(cancellable));
 }
 
 fw::Task<std::vector<FleetPumpOption>> DioConcreteRepository::pumps(PumpQuery query, fw::Cancellable cancellable) {
   if (query.orgId.empty()) return atOnce(std::vector<FleetPumpOption>{});
-  fw::QueryParameters parameters = _query(
+  fw::QueryParameters parameters = queryOf(
       {{"orgId", std::move(query.orgId)}, {"date", std::move(query.date)}, {"orderId", std::move(query.orderId)}});
   return guarded(api_, get({"/concrete-pumps"}, std::move(parameters)), &pumpsAnswer, std::move(cancellable));
 }

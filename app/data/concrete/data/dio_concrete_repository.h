@@ -51,7 +51,9 @@ class DioConcreteRepository : public ConcreteRepository {
   fw::Task<TripWriteResult> moveTrip(std::string tripId, std::string to, std::optional<std::string> notes,
                                      fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> confirmTrip(std::string tripId, std::optional<double> deliveredVolumeM3,
-                                        std::optional<std::string> notes, fw::Cancellable cancellable = {}) override;
+                                        std::optional<std::string> notes,
+                                        std::optional<std::string> timeLimitOverrideReason = std::nullopt,
+                                        fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> cancelTrip(std::string tripId, std::string reason,
                                        fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> correctTrip(std::string tripId, std::string reason, double deliveredVolumeM3,
@@ -85,7 +87,7 @@ DeliveryFailure deliveryFailureFrom(const fw::HttpException& failure);
 // Awaits the request and the reading of its answer; a failure of the HTTP client is
 // thrown as deliveryFailureFrom of it, any other error passes unchanged.
 template <class T>
-fw::Task<T> _guard(fw::Task<T> call) {
+fw::Task<T> guardDelivery(fw::Task<T> call) {
   return rethrowHttpFailure(std::move(call), &deliveryFailureFrom);
 }
 
@@ -99,6 +101,6 @@ TripWriteResult concreteWriteResult(const fw::Json& answer);
 
 // The query of the listed keys in order, a key whose value is none left out; no
 // parameters at all when none is left.
-fw::QueryParameters _query(const std::vector<std::pair<std::string, std::optional<std::string>>>& keys);
+fw::QueryParameters queryOf(const std::vector<std::pair<std::string, std::optional<std::string>>>& keys);
 
 }  // namespace app

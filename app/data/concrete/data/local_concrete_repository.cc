@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
-#include "base/time/iso_date_time.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_plan_rows.h"
+#include "data/concrete/domain/concrete_write_bodies.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/dispatch/draft_members.h"
@@ -45,17 +45,17 @@ fw::Task<bool> isReady(const Parts& parts, std::string scope) {
 
 // ---- the four decisions
 
-bool _local(const Parts& parts, const std::optional<std::string>& orgId) {
+bool isLocal(const Parts& parts, const std::optional<std::string>& orgId) {
   return orgId && !orgId->empty() && *orgId == parts.store->engine()->orgId();
 }
 
-fw::Task<bool> _canCompose(Parts parts) {
+fw::Task<bool> canCompose(Parts parts) {
   const bool orders = co_await isReady(parts, kOrders);
   if (!orders) co_return false;
   co_return co_await isReady(parts, kTrips);
 }
 
-fw::Task<bool> _canQueue(Parts parts, std::string scope, std::optional<std::string> id) {
+fw::Task<bool> canQueue(Parts parts, std::string scope, std::optional<std::string> id) {
   const bool ready = co_await isReady(parts, scope);
   if (!ready) co_return false;
   if (!id) co_return true;
@@ -69,36 +69,39 @@ fw::Task<bool> deletedHere(Parts parts, std::string scope, std::string id) {
   co_return row && row->deletedAt.has_value();
 }
 
-fw::Task<bool> _hasRows(Parts parts) {
+fw::Task<bool> hasLocalRows(Parts parts) {
   const std::int64_t count = co_await rowsOf(parts).countRows(kOrders);
   co_return count > 0;
 }
 
 // ---- composing from the rows
 
-fw::Task<std::vector<fw::Json>> _tripsOfMaps(Parts parts, std::string orderId) {
-  std::vector<fw::Json> all = co_await rowsOf(parts).composedRows(kTrips);
-  std::vector<fw::Json> trips;
-  for (fw::Json& trip : all)
-    if (fw::json::text(trip, "requestId") == orderId) trips.push_back(std::move(trip));
+fw::Task<std::vector<fw::Json>> tripsOfMaps(Parts parts, std::string orderId) {
+  std::vector<fw::Json> trips = co_await rowsOf(parts).composedRows(kTrips, RowQuery().whereText("requestId", orderId));
   sortByTripNumber(trips);
   co_return trips;
 }
 
-fw::Task<PlanDay> _localDay(Parts parts, PlanDayRequest request) {
+// The day's orders and their trips alone, through the store's indexes: the cost follows
+// the day, not the year the store holds.
+fw::Task<PlanDay> localDay(Parts parts, PlanDayRequest request) {
   LocalRows rows = rowsOf(parts);
-  const std::vector<fw::Json> orderRows = co_await rows.composedRows(kOrders);
-  const std::vector<fw::Json> tripRows = co_await rows.composedRows(kTrips);
+  const std::vector<fw::Json> orderRows =
+      co_await rows.composedRows(kOrders, RowQuery().whereDay("deliveryDate", request.date));
+  std::vector<std::string> orderIds;
+  for (const fw::Json& order : orderRows) orderIds.push_back(fw::json::text(order, "id"));
+  const std::vector<fw::Json> tripRows =
+      co_await rows.composedRows(kTrips, RowQuery().whereTextIn("requestId", orderIds));
   std::optional<std::vector<fw::Json>> vehicles;
   const bool vehiclesReady = co_await isReady(parts, kVehicles);
   if (vehiclesReady) vehicles = co_await rows.composedRows(kVehicles);
   co_return composePlanDay(orderRows, tripRows, vehicles, request);
 }
 
-fw::Task<std::optional<PlanOrderDetail>> _localOrder(Parts parts, std::string orderId) {
+fw::Task<std::optional<PlanOrderDetail>> localOrder(Parts parts, std::string orderId) {
   const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);
   if (!row) co_return std::nullopt;
-  const std::vector<fw::Json> trips = co_await _tripsOfMaps(parts, orderId);
+  const std::vector<fw::Json> trips = co_await tripsOfMaps(parts, orderId);
   const PlanTotals totals = totalsOf(*row, trips);
   PlanOrderDetail detail;
   detail.request = ConcreteOrder::fromJson(shownRow(*row, totals));
@@ -124,8 +127,8 @@ fw::Task<std::vector<fw::Json>> fetchRows(std::shared_ptr<KavriApi> api, std::st
   co_return LocalStore::rowsIn(answer, key);
 }
 
-fw::Task<PlanDay> _fetchDay(Parts parts, PlanDayRequest request, fw::Cancellable cancellable) {
-  fw::QueryParameters query = _query({{"orgId", request.orgId}, {"date", request.date}, {"status", request.status}});
+fw::Task<PlanDay> fetchDay(Parts parts, PlanDayRequest request, fw::Cancellable cancellable) {
+  fw::QueryParameters query = queryOf({{"orgId", request.orgId}, {"date", request.date}, {"status", request.status}});
   const fw::Json answer =
       co_await fetchAnswer(parts.api, "/concrete-requests", std::move(query), std::move(cancellable));
   co_await parts.store->cache(kOrders, LocalStore::rowsIn(answer, "requests"));
@@ -143,26 +146,26 @@ fw::Task<PlanDay> _fetchDay(Parts parts, PlanDayRequest request, fw::Cancellable
 
 fw::Task<PlanDay> dayOn(Parts parts, PlanDayRequest request, fw::Cancellable cancellable) {
   if (!request.orgId || request.orgId->empty()) co_return PlanDay::empty();
-  if (!_local(parts, request.orgId)) co_return co_await parts.remote->day(std::move(request), std::move(cancellable));
-  const bool compose = co_await _canCompose(parts);
-  if (compose) co_return co_await _localDay(parts, std::move(request));
+  if (!isLocal(parts, request.orgId)) co_return co_await parts.remote->day(std::move(request), std::move(cancellable));
+  const bool compose = co_await canCompose(parts);
+  if (compose) co_return co_await localDay(parts, std::move(request));
   parts.store->warm();
   std::exception_ptr failure;
   try {
-    co_return co_await _fetchDay(parts, request, std::move(cancellable));
+    co_return co_await fetchDay(parts, request, std::move(cancellable));
   } catch (const fw::HttpException&) {
     failure = std::current_exception();
   }
   bool hasRows = false;
-  if (isConnectivityError(failure)) hasRows = co_await _hasRows(parts);
+  if (isConnectivityError(failure)) hasRows = co_await hasLocalRows(parts);
   if (!hasRows) rethrowAsDeliveryFailure(failure);
-  co_return co_await _localDay(parts, std::move(request));
+  co_return co_await localDay(parts, std::move(request));
 }
 
 fw::Task<PlanOrderDetail> orderOn(Parts parts, std::string orderId, fw::Cancellable cancellable) {
-  const bool compose = co_await _canCompose(parts);
+  const bool compose = co_await canCompose(parts);
   std::optional<PlanOrderDetail> local;
-  if (compose) local = co_await _localOrder(parts, orderId);
+  if (compose) local = co_await localOrder(parts, orderId);
   if (local) co_return std::move(*local);
   co_return co_await parts.remote->order(std::move(orderId), std::move(cancellable));
 }
@@ -189,91 +192,40 @@ fw::Task<std::vector<NamedRef>> listOn(Parts parts, std::string scope, std::stri
 
 [[noreturn]] void orderNotFound() { throw DeliveryFailure(std::string("Concrete request not found")); }
 
-fw::Task<ConcreteOrder> _shownOrder(Parts parts, std::string orderId) {
+fw::Task<ConcreteOrder> shownOrder(Parts parts, std::string orderId) {
   const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);
   if (!row) orderNotFound();
   co_return ConcreteOrder::fromJson(*row);
 }
 
-fw::Task<PlanTotals> _aggregatesOf(Parts parts, std::string orderId) {
+fw::Task<PlanTotals> aggregatesOfOrder(Parts parts, std::string orderId) {
   const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);
-  const std::vector<fw::Json> trips = co_await _tripsOfMaps(parts, orderId);
+  const std::vector<fw::Json> trips = co_await tripsOfMaps(parts, orderId);
   co_return totalsOf(row.value_or(fw::Json::object()), trips);
 }
 
-fw::Task<TripWriteResult> _tripResult(Parts parts, std::string tripId) {
+fw::Task<TripWriteResult> tripResult(Parts parts, std::string tripId) {
   const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kTrips, tripId);
   fw::Json trip = row.value_or(fw::Json{{"id", tripId}});
   TripWriteResult result;
   result.trip = ConcreteTrip::fromJson(trip);
   const std::string orderId = fw::json::text(trip, "requestId");
-  if (!orderId.empty()) result.aggregates = co_await _aggregatesOf(parts, orderId);
+  if (!orderId.empty()) result.aggregates = co_await aggregatesOfOrder(parts, orderId);
   co_return result;
 }
 
 // ---- writes
 
-// What the server is sent when an action cannot be queued: the remote's operation of
-// the path, with its arguments read back from the body that would have been queued.
+// The remote's own operation with the caller's arguments: what is sent when an action is
+// not queued. It builds the same body that would have been queued.
 template <class R>
-using RemoteAction = fw::Task<R> (*)(std::shared_ptr<ConcreteRepository> remote, std::string id, std::string path,
-                                     fw::Json body, fw::Cancellable cancellable);
-
-std::optional<std::string> stringIn(const fw::Json& body, std::string_view key) {
-  return fw::json::optionalString(body, key);
-}
-
-std::optional<Glib::DateTime> instantIn(const fw::Json& body, std::string_view key) {
-  const std::optional<std::string> text = stringIn(body, key);
-  return text ? parseIsoDateTime(*text) : std::nullopt;
-}
-
-bool endsWith(const std::string& text, std::string_view tail) { return text.ends_with(tail); }
-
-fw::Task<ConcreteOrder> remoteOrderAction(std::shared_ptr<ConcreteRepository> remote, std::string orderId,
-                                          std::string path, fw::Json body, fw::Cancellable cancellable) {
-  if (endsWith(path, "/approve")) {
-    OrderApproval approval{stringIn(body, "confirmedDate"), instantIn(body, "confirmedWindowStart"),
-                           instantIn(body, "confirmedWindowEnd"), stringIn(body, "note")};
-    return remote->approveOrder(std::move(orderId), std::move(approval), std::move(cancellable));
-  }
-  return remote->cancelOrder(std::move(orderId), stringIn(body, "reason"), std::move(cancellable));
-}
-
-fw::Task<TripWriteResult> _remoteTripAction(std::shared_ptr<ConcreteRepository> remote, std::string tripId,
-                                            std::string path, fw::Json body, fw::Cancellable cancellable) {
-  const std::string reason = fw::json::text(body, "reason");
-  if (endsWith(path, "/status"))
-    return remote->moveTrip(std::move(tripId), fw::json::text(body, "to"), stringIn(body, "notes"),
-                            std::move(cancellable));
-  if (endsWith(path, "/confirm"))
-    return remote->confirmTrip(std::move(tripId), fw::json::optionalNumber(body, "deliveredVolumeM3"),
-                               stringIn(body, "notes"), std::move(cancellable));
-  if (endsWith(path, "/assignment"))
-    return remote->assignTrip(std::move(tripId), stringIn(body, "vehicleId"), stringIn(body, "driverId"), reason,
-                              fw::json::optionalText(fw::json::objectOrEmpty(body, "dispatchOverride"), "reason"),
-                              std::move(cancellable));
-  if (endsWith(path, "/cancel")) return remote->cancelTrip(std::move(tripId), reason, std::move(cancellable));
-  if (endsWith(path, "/correct"))
-    return remote->correctTrip(std::move(tripId), reason, fw::json::number(body, "deliveredVolumeM3"),
-                               std::move(cancellable));
-  return remote->cancelDeliveredTrip(std::move(tripId), reason, fw::json::listOfTexts(body, "mediaIds"),
-                                     std::move(cancellable));
-}
+using DirectSend = std::function<fw::Task<R>()>;
 
 std::string orderPath(const std::string& orderId, const char* tail = "") {
   return "/concrete-requests/" + fw::pathSegment(orderId) + tail;
 }
 std::string tripPath(const std::string& tripId, const char* tail = "") {
   return "/concrete-trips/" + fw::pathSegment(tripId) + tail;
-}
-
-// The trimmed text under `key` of both objects, only when it is not empty.
-void putTrimmed(std::initializer_list<fw::Json*> objects, const char* key, const std::optional<std::string>& text) {
-  if (!text) return;
-  const std::string trimmed = fw::trimmedText(*text);
-  if (trimmed.empty()) return;
-  for (fw::Json* object : objects) (*object)[key] = trimmed;
 }
 
 // Queues the write only while the store still holds the row when its transaction runs
@@ -291,15 +243,15 @@ fw::Task<bool> queuedOnHeldRow(Parts parts, std::string op, std::string method, 
 // An action on a stored row, sent to `prefix` + the id + `tail` (made in the task, so
 // that a refused id fails the task): queued with its body and its patch of the row when
 // the scope is ready and holds the row, then answered from the store by `readBack`; sent
-// by `remote` otherwise. A row that leaves the store between the decision and the write
+// by `direct` otherwise. A row that leaves the store between the decision and the write
 // is not queued: then `readBack` answers when `sentWhenGone` is false (an order's read-back
-// fails as not found), else `remote` sends it.
+// fails as not found), else `direct` sends it.
 template <class R>
 fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std::string id, std::string tail,
-                         fw::Json body, fw::Json patch, RemoteAction<R> remote,
-                         fw::Task<R> (*readBack)(Parts, std::string), bool sentWhenGone, fw::Cancellable cancellable) {
+                         fw::Json body, fw::Json patch, DirectSend<R> direct,
+                         fw::Task<R> (*readBack)(Parts, std::string), bool sentWhenGone) {
   std::string path = prefix + fw::pathSegment(id) + tail;
-  const bool queue = co_await _canQueue(parts, scope, id);
+  const bool queue = co_await canQueue(parts, scope, id);
   bool queued = false;
   if (queue) {
     fw::Task<bool> writing = queuedOnHeldRow(parts, "action", "POST", body, std::move(patch), path, id, scope);
@@ -309,26 +261,25 @@ fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std
     fw::Task<R> reading = readBack(std::move(parts), std::move(id));
     co_return co_await std::move(reading);
   }
-  fw::Task<R> sending = remote(parts.remote, std::move(id), std::move(path), std::move(body), std::move(cancellable));
+  fw::Task<R> sending = direct();
   co_return co_await std::move(sending);
 }
 
-fw::Task<ConcreteOrder> _orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
-                                     fw::Cancellable cancellable) {
+fw::Task<ConcreteOrder> orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
+                                     DirectSend<ConcreteOrder> direct) {
   return queuedAction<ConcreteOrder>(std::move(parts), kOrders, "/concrete-requests/", std::move(orderId),
-                                     std::move(tail), std::move(body), std::move(patch), &remoteOrderAction,
-                                     &_shownOrder, false, std::move(cancellable));
+                                     std::move(tail), std::move(body), std::move(patch), std::move(direct),
+                                     &shownOrder, false);
 }
 
-fw::Task<TripWriteResult> _tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
-                                      fw::Cancellable cancellable) {
+fw::Task<TripWriteResult> tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
+                                      DirectSend<TripWriteResult> direct) {
   return queuedAction<TripWriteResult>(std::move(parts), kTrips, "/concrete-trips/", std::move(tripId), std::move(tail),
-                                       std::move(body), std::move(patch), &_remoteTripAction, &_tripResult, true,
-                                       std::move(cancellable));
+                                       std::move(body), std::move(patch), std::move(direct), &tripResult, true);
 }
 
 fw::Task<ConcreteOrder> createOrderOn(Parts parts, OrderDraft draft, fw::Cancellable cancellable) {
-  const bool queue = co_await _canQueue(parts, kOrders, std::nullopt);
+  const bool queue = co_await canQueue(parts, kOrders, std::nullopt);
   if (!queue) co_return co_await parts.remote->createOrder(std::move(draft), std::move(cancellable));
   const std::string id = newUuidV4();
   const std::string now = nowText(parts);
@@ -343,23 +294,23 @@ fw::Task<ConcreteOrder> createOrderOn(Parts parts, OrderDraft draft, fw::Cancell
   local["updatedAt"] = now;
   co_await parts.store->engine()->writer().create(std::move(body), "/concrete-requests", std::move(local), kOrders);
   parts.store->wrote(kOrders);
-  co_return co_await _shownOrder(parts, id);
+  co_return co_await shownOrder(parts, id);
 }
 
 fw::Task<ConcreteOrder> updateOrderOn(Parts parts, std::string orderId, fw::Json changes, fw::Cancellable cancellable) {
   const std::string path = orderPath(orderId);
-  const bool queue = co_await _canQueue(parts, kOrders, orderId);
+  const bool queue = co_await canQueue(parts, kOrders, orderId);
   if (!queue)
     co_return co_await parts.remote->updateOrder(std::move(orderId), std::move(changes), std::move(cancellable));
   // A row gone since the decision is not queued; its read-back fails as not found.
   fw::Task<bool> writing = queuedOnHeldRow(parts, "update", "PATCH", changes, changes, path, orderId, kOrders);
   co_await std::move(writing);
-  co_return co_await _shownOrder(parts, std::move(orderId));
+  co_return co_await shownOrder(parts, std::move(orderId));
 }
 
 fw::Task<TripWriteResult> addTripOn(Parts parts, std::string orderId, TripDraft draft, fw::Cancellable cancellable) {
   const std::string path = orderPath(orderId, "/trips");
-  const bool queue = co_await _canQueue(parts, kTrips, std::nullopt);
+  const bool queue = co_await canQueue(parts, kTrips, std::nullopt);
   if (!queue) co_return co_await parts.remote->addTrip(std::move(orderId), std::move(draft), std::move(cancellable));
   const std::string id = newUuidV4();
   const std::string now = nowText(parts);
@@ -373,36 +324,38 @@ fw::Task<TripWriteResult> addTripOn(Parts parts, std::string orderId, TripDraft 
   local["updatedAt"] = now;
   co_await parts.store->engine()->writer().create(std::move(body), path, std::move(local), kTrips);
   parts.store->wrote(kTrips);
-  co_return co_await _tripResult(parts, id);
+  co_return co_await tripResult(parts, id);
 }
 
 fw::Task<TripWriteResult> moveTripOn(Parts parts, std::string tripId, std::string to, std::optional<std::string> notes,
                                      fw::Cancellable cancellable) {
   tripPath(tripId);  // a refused id fails before the store is read
-  fw::Json body{{"to", to}};
   fw::Json patch{{"status", to}};
-  putTrimmed({&body}, "notes", notes);
   bool queue = false;
-  if (to != "planned") queue = co_await _canQueue(parts, kTrips, tripId);
+  if (to != "planned") queue = co_await canQueue(parts, kTrips, tripId);
   std::optional<LocalRow> row;
   if (queue) row = co_await rowsOf(parts).localRow(kTrips, tripId);
+  std::optional<std::string> number;
   if (row && fw::json::text(row->data, "status") == "planned" && !fw::json::member(row->data, "deliveryNoteNumber")) {
     const std::vector<LocalRow> stored = co_await rowsOf(parts).localRows(kTrips);
     std::vector<std::optional<std::string>> numbers;
     for (const LocalRow& trip : stored) numbers.push_back(fw::json::optionalString(trip.data, "deliveryNoteNumber"));
-    const std::string number = nextDeliveryNoteNumber(numbers, parts.clock);
-    body["deliveryNoteNumber"] = number;
-    patch["deliveryNoteNumber"] = number;
+    number = nextDeliveryNoteNumber(numbers, parts.clock);
+    patch["deliveryNoteNumber"] = *number;
   }
+  fw::Json body = moveTripBody(to, notes, number);
+  DirectSend<TripWriteResult> direct = [remote = parts.remote, tripId, to, notes, cancellable] {
+    return remote->moveTrip(tripId, to, notes, cancellable);
+  };
   fw::Task<TripWriteResult> acting =
-      _tripAction(parts, std::move(tripId), "/status", std::move(body), std::move(patch), std::move(cancellable));
+      tripAction(parts, std::move(tripId), "/status", std::move(body), std::move(patch), std::move(direct));
   co_return co_await std::move(acting);
 }
 
 fw::Task<TripWriteResult> editTripOn(Parts parts, std::string tripId, TripPatch tripPatch,
                                      fw::Cancellable cancellable) {
   const std::string path = tripPath(tripId);
-  const bool queue = co_await _canQueue(parts, kTrips, tripId);
+  const bool queue = co_await canQueue(parts, kTrips, tripId);
   if (!queue)
     co_return co_await parts.remote->editTrip(std::move(tripId), std::move(tripPatch), std::move(cancellable));
   const fw::Json changes = tripPatch.toJson();
@@ -410,11 +363,11 @@ fw::Task<TripWriteResult> editTripOn(Parts parts, std::string tripId, TripPatch 
   const bool queued = co_await std::move(writing);
   if (!queued)
     co_return co_await parts.remote->editTrip(std::move(tripId), std::move(tripPatch), std::move(cancellable));
-  co_return co_await _tripResult(parts, std::move(tripId));
+  co_return co_await tripResult(parts, std::move(tripId));
 }
 
 fw::Task<std::optional<NamedRef>> createMixOn(Parts parts, MixDraft draft, fw::Cancellable cancellable) {
-  const bool queue = co_await _canQueue(parts, kMixes, std::nullopt);
+  const bool queue = co_await canQueue(parts, kMixes, std::nullopt);
   if (!queue) co_return co_await parts.remote->createMix(std::move(draft), std::move(cancellable));
   const std::string id = newUuidV4();
   fw::Json body = draft.toJson();
@@ -433,7 +386,7 @@ fw::Task<std::optional<NamedRef>> createMixOn(Parts parts, MixDraft draft, fw::C
 
 fw::Task<std::optional<NamedRef>> retireMixOn(Parts parts, std::string mixId, fw::Cancellable cancellable) {
   const std::string path = "/concrete-mixes/" + fw::pathSegment(mixId);
-  const bool queue = co_await _canQueue(parts, kMixes, mixId);
+  const bool queue = co_await canQueue(parts, kMixes, mixId);
   if (!queue) co_return co_await parts.remote->retireMix(std::move(mixId), std::move(cancellable));
   // A mix already deleted here is not queued a second time: its delete is on its way.
   const bool deleted = co_await deletedHere(parts, kMixes, mixId);
@@ -448,10 +401,9 @@ fw::Task<std::optional<NamedRef>> retireMixOn(Parts parts, std::string mixId, fw
 
 fw::Task<std::optional<NamedRef>> reactivateMixOn(Parts parts, std::string mixId, fw::Cancellable cancellable) {
   const std::string path = "/concrete-mixes/" + fw::pathSegment(mixId);
-  const bool queue = co_await _canQueue(parts, kMixes, mixId);
+  const bool queue = co_await canQueue(parts, kMixes, mixId);
   if (!queue) co_return co_await parts.remote->reactivateMix(std::move(mixId), std::move(cancellable));
-  fw::Json changes{{"isActive", true}};
-  co_await parts.store->engine()->writer().update(std::move(changes), path, mixId, kMixes);
+  co_await parts.store->engine()->writer().update(reactivateMixBody(), path, mixId, kMixes);
   parts.store->wrote(kMixes);
   const std::optional<fw::Json> composed = co_await rowsOf(parts).composedRow(kMixes, mixId);
   co_return NamedRef::fromJson(composed ? *composed : fw::Json{{"id", mixId}, {"isActive", true}});
@@ -459,7 +411,7 @@ fw::Task<std::optional<NamedRef>> reactivateMixOn(Parts parts, std::string mixId
 
 fw::Task<void> deleteCustomerOn(Parts parts, std::string customerId, fw::Cancellable cancellable) {
   const std::string path = "/customers/" + fw::pathSegment(customerId);
-  const bool queue = co_await _canQueue(parts, kCustomers, customerId);
+  const bool queue = co_await canQueue(parts, kCustomers, customerId);
   if (!queue) {
     co_await parts.remote->deleteCustomer(std::move(customerId), std::move(cancellable));
     co_return;
@@ -469,6 +421,8 @@ fw::Task<void> deleteCustomerOn(Parts parts, std::string customerId, fw::Cancell
   co_await parts.store->engine()->writer().remove(path, customerId, kCustomers);
   parts.store->wrote(kCustomers);
 }
+
+fw::Json idOrNull(const std::optional<std::string>& id) { return id ? fw::Json(*id) : fw::Json(nullptr); }
 
 fw::Json nowPatch(const Parts& parts, fw::Json patch, const char* stampKey) {
   patch[stampKey] = nowText(parts);
@@ -501,12 +455,14 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::updateOrder(std::string orderId
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::cancelOrder(std::string orderId, std::optional<std::string> reason,
                                                              fw::Cancellable cancellable) {
-  fw::Json body = fw::Json::object();
   fw::Json patch{{"status", "cancelled"}};
-  putTrimmed({&body}, "reason", reason);
-  putTrimmed({&patch}, "cancelReason", reason);
+  if (reason) putTrimmed(patch, "cancelReason", *reason);
   patch = nowPatch(parts_, std::move(patch), "cancelledAt");
-  return _orderAction(parts_, std::move(orderId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
+  DirectSend<ConcreteOrder> direct = [remote = parts_.remote, orderId, reason, cancellable] {
+    return remote->cancelOrder(orderId, reason, cancellable);
+  };
+  return orderAction(parts_, std::move(orderId), "/cancel", cancelOrderBody(reason), std::move(patch),
+                      std::move(direct));
 }
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::duplicateOrder(std::string orderId, std::string deliveryDate,
@@ -516,21 +472,16 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::duplicateOrder(std::string orde
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::approveOrder(std::string orderId, OrderApproval approval,
                                                               fw::Cancellable cancellable) {
-  fw::Json body = fw::Json::object();
+  // The window's end and the note, when a caller passes them, travel in the body only:
+  // the stored order keeps neither.
+  fw::Json body = approveOrderBody(approval);
   fw::Json patch{{"status", "scheduled"}};
-  if (approval.confirmedDate) {
-    body["confirmedDate"] = *approval.confirmedDate;
-    patch["confirmedDate"] = *approval.confirmedDate + "T00:00:00.000Z";
-  }
-  if (approval.confirmedWindowStart) {
-    body["confirmedWindowStart"] = isoUtcInstant(*approval.confirmedWindowStart);
-    patch["confirmedWindowStart"] = body["confirmedWindowStart"];
-  }
-  // Callers that pass them are not dropped: the server reads them from the queued body.
-  if (approval.confirmedWindowEnd) body["confirmedWindowEnd"] = isoUtcInstant(*approval.confirmedWindowEnd);
-  putTrimmed({&body}, "note", approval.note);
-  return _orderAction(parts_, std::move(orderId), "/approve", std::move(body), std::move(patch),
-                      std::move(cancellable));
+  if (approval.confirmedDate) patch["confirmedDate"] = *approval.confirmedDate + "T00:00:00.000Z";
+  if (approval.confirmedWindowStart) patch["confirmedWindowStart"] = isoUtcInstant(*approval.confirmedWindowStart);
+  DirectSend<ConcreteOrder> direct = [remote = parts_.remote, orderId, approval, cancellable] {
+    return remote->approveOrder(orderId, approval, cancellable);
+  };
+  return orderAction(parts_, std::move(orderId), "/approve", std::move(body), std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::addTrip(std::string orderId, TripDraft draft,
@@ -542,13 +493,13 @@ fw::Task<TripWriteResult> LocalConcreteRepository::assignTrip(std::string tripId
                                                               std::optional<std::string> driverId, std::string reason,
                                                               std::optional<std::string> dispatchOverrideReason,
                                                               fw::Cancellable cancellable) {
-  const fw::Json vehicle = vehicleId ? fw::Json(*vehicleId) : fw::Json(nullptr);
-  const fw::Json driver = driverId ? fw::Json(*driverId) : fw::Json(nullptr);
-  fw::Json body{{"vehicleId", vehicle}, {"driverId", driver}, {"reason", fw::trimmedText(reason)}};
-  putDispatchOverride(body, dispatchOverrideReason);
-  fw::Json patch{{"vehicleId", vehicle}, {"driverId", driver}};
-  return _tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch),
-                     std::move(cancellable));
+  fw::Json body = assignTripBody(vehicleId, driverId, reason, dispatchOverrideReason);
+  fw::Json patch{{"vehicleId", idOrNull(vehicleId)}, {"driverId", idOrNull(driverId)}};
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, vehicleId, driverId, reason,
+                                        dispatchOverrideReason, cancellable] {
+    return remote->assignTrip(tripId, vehicleId, driverId, reason, dispatchOverrideReason, cancellable);
+  };
+  return tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::moveTrip(std::string tripId, std::string to,
@@ -560,39 +511,51 @@ fw::Task<TripWriteResult> LocalConcreteRepository::moveTrip(std::string tripId, 
 fw::Task<TripWriteResult> LocalConcreteRepository::confirmTrip(std::string tripId,
                                                                std::optional<double> deliveredVolumeM3,
                                                                std::optional<std::string> notes,
+                                                               std::optional<std::string> timeLimitOverrideReason,
                                                                fw::Cancellable cancellable) {
+  fw::Json body = confirmTripBody(deliveredVolumeM3, notes, timeLimitOverrideReason);
   const fw::Json volume = deliveredVolumeM3 ? fw::Json(*deliveredVolumeM3) : fw::Json(nullptr);
-  fw::Json body{{"deliveredVolumeM3", volume}};
-  putTrimmed({&body}, "notes", notes);
   fw::Json patch = nowPatch(parts_, fw::Json{{"status", "delivered"}, {"deliveredVolumeM3", volume}}, "deliveredAt");
-  return _tripAction(parts_, std::move(tripId), "/confirm", std::move(body), std::move(patch), std::move(cancellable));
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, deliveredVolumeM3, notes,
+                                        timeLimitOverrideReason, cancellable] {
+    return remote->confirmTrip(tripId, deliveredVolumeM3, notes, timeLimitOverrideReason, cancellable);
+  };
+  return tripAction(parts_, std::move(tripId), "/confirm", std::move(body), std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::cancelTrip(std::string tripId, std::string reason,
                                                               fw::Cancellable cancellable) {
-  const std::string trimmed = fw::trimmedText(reason);
-  fw::Json body{{"reason", trimmed}};
-  fw::Json patch = nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelReason", trimmed}}, "cancelledAt");
-  return _tripAction(parts_, std::move(tripId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
+  fw::Json patch =
+      nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelReason", fw::trimmedText(reason)}}, "cancelledAt");
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, reason, cancellable] {
+    return remote->cancelTrip(tripId, reason, cancellable);
+  };
+  return tripAction(parts_, std::move(tripId), "/cancel", cancelTripBody(reason), std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::correctTrip(std::string tripId, std::string reason,
                                                                double deliveredVolumeM3, fw::Cancellable cancellable) {
-  fw::Json body{{"deliveredVolumeM3", deliveredVolumeM3}, {"reason", fw::trimmedText(reason)}};
   fw::Json patch{{"deliveredVolumeM3", deliveredVolumeM3}};
-  return _tripAction(parts_, std::move(tripId), "/correct", std::move(body), std::move(patch), std::move(cancellable));
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, reason, deliveredVolumeM3, cancellable] {
+    return remote->correctTrip(tripId, reason, deliveredVolumeM3, cancellable);
+  };
+  return tripAction(parts_, std::move(tripId), "/correct", correctTripBody(reason, deliveredVolumeM3),
+                     std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::string tripId, std::string reason,
                                                                        std::vector<std::string> mediaIds,
                                                                        fw::Cancellable cancellable) {
-  const std::string trimmed = fw::trimmedText(reason);
-  fw::Json body{{"reason", trimmed}, {"mediaIds", mediaIds}};
-  fw::Json patch =
-      nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelledAfterDelivery", true}, {"cancelReason", trimmed}},
-               "cancelledAt");
-  return _tripAction(parts_, std::move(tripId), "/cancel-delivered", std::move(body), std::move(patch),
-                     std::move(cancellable));
+  fw::Json body = cancelDeliveredTripBody(reason, mediaIds);
+  fw::Json patch = nowPatch(
+      parts_,
+      fw::Json{{"status", "cancelled"}, {"cancelledAfterDelivery", true}, {"cancelReason", fw::trimmedText(reason)}},
+      "cancelledAt");
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, reason, mediaIds, cancellable] {
+    return remote->cancelDeliveredTrip(tripId, reason, mediaIds, cancellable);
+  };
+  return tripAction(parts_, std::move(tripId), "/cancel-delivered", std::move(body), std::move(patch),
+                     std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::editTrip(std::string tripId, TripPatch tripPatch,
@@ -606,11 +569,11 @@ fw::Task<TripJournal> LocalConcreteRepository::tripHistory(std::string tripId, f
 
 fw::Task<std::vector<NamedRef>> LocalConcreteRepository::mixes(std::string orgId, bool includeInactive,
                                                                fw::Cancellable cancellable) {
-  if (orgId.empty() || !_local(parts_, orgId))
+  if (orgId.empty() || !isLocal(parts_, orgId))
     return parts_.remote->mixes(std::move(orgId), includeInactive, std::move(cancellable));
   fw::QueryParameters query{{"orgId", orgId}};
   if (includeInactive) query.emplace_back("includeInactive", "true");
-  auto shape = [includeInactive](std::vector<fw::Json> rows) { return _filterMixes(std::move(rows), includeInactive); };
+  auto shape = [includeInactive](std::vector<fw::Json> rows) { return filterMixes(std::move(rows), includeInactive); };
   return listOn(parts_, kMixes, "/concrete-mixes", std::move(query), "mixes", shape, std::move(cancellable));
 }
 
@@ -628,10 +591,10 @@ fw::Task<std::optional<NamedRef>> LocalConcreteRepository::reactivateMix(std::st
 }
 
 fw::Task<std::vector<NamedRef>> LocalConcreteRepository::customers(std::string orgId, fw::Cancellable cancellable) {
-  if (orgId.empty() || !_local(parts_, orgId))
+  if (orgId.empty() || !isLocal(parts_, orgId))
     return parts_.remote->customers(std::move(orgId), std::move(cancellable));
   fw::QueryParameters query{{"orgId", orgId}};
-  return listOn(parts_, kCustomers, "/customers", std::move(query), "customers", &_filterCustomers,
+  return listOn(parts_, kCustomers, "/customers", std::move(query), "customers", &filterCustomers,
                 std::move(cancellable));
 }
 
