@@ -1,5 +1,6 @@
 // The fleet of the demonstration backend: the signed-in member, 30 vehicles of every
-// kind with fresh, stale and missing positions, their drivers and a paper summary.
+// kind with fresh, stale and missing positions (one over the speed limit), their drivers,
+// a paper summary and the trackers' alerts.
 #include "demo_fleet.h"
 
 #include "demo_home.h"
@@ -18,6 +19,8 @@ using testsupport::LoopbackReply;
 using testsupport::RecordedRequest;
 
 const char* const kCategories[] = {"Malaxeur", "Pompe", "Camion benne", "Chargeuse", "Citerne", "Voiture", "Bus"};
+
+constexpr int kSpeeding = 19;  // "Voiture 3", live
 
 std::string vehicleId(int i) { return "v" + std::to_string(i + 1); }
 std::string driverId(int i) { return "d" + std::to_string(i + 1); }
@@ -61,8 +64,27 @@ Json liveFixes() {
                            {"stale", stale},
                            {"telemetry", {{"ignition", i % 3 != 0}, {"satellites", 9}}}};
   }
+  // A light vehicle over the limit, with its tracker's alarm.
+  fixes[vehicleId(kSpeeding)]["speedKmh"] = 96;
+  fixes[vehicleId(kSpeeding)]["telemetry"]["alarms"] = Json::array({"overspeed"});
   return {{"fixes", fixes}};
 }
+
+namespace {
+
+// The trackers' own alerts of the last hours, newest first, as the inbox reads them.
+Json trackerAlerts() {
+  const char* kinds[] = {"overspeed", "geofenceExit", "harshBraking", "ignitionOn", "powerCut"};
+  Json list = Json::array();
+  for (int i = 0; i < 5; ++i)
+    list.push_back({{"id", "ga-" + std::to_string(i + 1)},
+                    {"vehicleId", vehicleId(i == 0 ? kSpeeding : i * 4)},
+                    {"kind", kinds[i]},
+                    {"createdAt", isoAgo(300 + i * 1800)}});
+  return {{"alerts", list}};
+}
+
+}  // namespace
 
 Json drivers() {
   Json list = Json::array();
@@ -153,6 +175,8 @@ void addFleet(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/drivers", LoopbackReply::json(200, drivers().dump()));
   server.on("GET", api + "/positions/live",
             [](const RecordedRequest&) { return LoopbackReply::json(200, liveFixes().dump()); });
+  server.on("GET", api + "/alerts",
+            [](const RecordedRequest&) { return LoopbackReply::json(200, trackerAlerts().dump()); });
 }
 
 }  // namespace demo

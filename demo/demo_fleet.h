@@ -17,7 +17,8 @@ nlohmann::json drivers();
 // The last position of every vehicle that has one, as "/positions/live" answers it.
 nlohmann::json liveFixes();
 
-// Registers the member, vehicle, driver, position and papers answers under `api`.
+// Registers the member, vehicle, driver, position, papers and tracker alert answers under
+// `api`.
 void addFleet(testsupport::LoopbackServer& server, const std::string& api);
 
 }  // namespace demo

@@ -21,11 +21,14 @@ PulseDot::PulseDot(double size, fw::ui::Color colour) : size_(size), colour_(col
 
 PulseDot::~PulseDot() { stop(); }
 
+// A step a few times a second rather than a frame at each tick of the display: the
+// pulse reads the same and a screen that shows one stays idle.
 void PulseDot::on_map() {
+  constexpr unsigned kStepMs = 50;
   Gtk::DrawingArea::on_map();
-  if (!tick_) {
-    startUs_ = -1;
-    tick_ = add_tick_callback(sigc::mem_fun(*this, &PulseDot::onTick));
+  if (!step_.connected()) {
+    startUs_ = g_get_monotonic_time();
+    step_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &PulseDot::onStep), kStepMs);
   }
 }
 
@@ -34,15 +37,10 @@ void PulseDot::on_unmap() {
   Gtk::DrawingArea::on_unmap();
 }
 
-void PulseDot::stop() {
-  if (tick_) remove_tick_callback(tick_);
-  tick_ = 0;
-}
+void PulseDot::stop() { step_.disconnect(); }
 
-bool PulseDot::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
-  const gint64 now = clock->get_frame_time();
-  if (startUs_ < 0) startUs_ = now;
-  elapsedMs_ = static_cast<double>(now - startUs_) / 1000.0;
+bool PulseDot::onStep() {
+  elapsedMs_ = static_cast<double>(g_get_monotonic_time() - startUs_) / 1000.0;
   queue_draw();
   return true;
 }

@@ -6,7 +6,7 @@
 namespace app {
 
 // A filled circle that pulses for as long as it is on screen (see PulsePhase). Its room is
-// the largest size of the pulse, so the layout around it never moves. The frame clock is
+// the largest size of the pulse, so the layout around it never moves. Its timer is
 // released when the dot is unmapped or destroyed.
 class PulseDot : public Gtk::DrawingArea {
  public:
@@ -15,7 +15,7 @@ class PulseDot : public Gtk::DrawingArea {
   PulseDot(double size, fw::ui::Color colour);
   ~PulseDot() override;
 
-  bool animating() const { return tick_ != 0; }
+  bool animating() const { return step_.connected(); }
   // The phase drawn last, by its elapsed time since the first frame.
   double elapsedMs() const { return elapsedMs_; }
 
@@ -25,13 +25,13 @@ class PulseDot : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  bool onTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
+  bool onStep();
   void stop();
 
   double size_;
   fw::ui::Color colour_;
-  guint tick_ = 0;
-  gint64 startUs_ = -1;
+  sigc::connection step_;
+  gint64 startUs_ = 0;
   double elapsedMs_ = 0;
 };
 

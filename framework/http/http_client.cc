@@ -29,8 +29,10 @@ HttpHeaders mergedHeaders(const HttpHeaders& defaults, const HttpHeaders& own) {
   HttpHeaders merged = defaults;
   HttpHeaders seen;
   for (const auto& [name, value] : own) {
-    if (!seen.contains(name) && merged.contains(name)) merged.set(name, value);
-    else merged.add(name, value);
+    if (!seen.contains(name) && merged.contains(name))
+      merged.set(name, value);
+    else
+      merged.add(name, value);
     seen.add(name, {});
   }
   return merged;
@@ -61,7 +63,12 @@ struct HttpClient::Core {
   GObjectRef<SoupSession> session;
   std::vector<RequestInterceptor> requestInterceptors;
   std::vector<ErrorInterceptor> errorInterceptors;
+  std::vector<ReachObserver> reachObservers;
 };
+
+void HttpClient::tellReached(const Core& core, bool reached) {
+  for (const auto& observer : core.reachObservers) observer(reached);
+}
 
 HttpClient::HttpClient(BaseOptions options) : core_(std::make_shared<Core>()) {
   core_->options = std::move(options);
@@ -75,6 +82,8 @@ const BaseOptions& HttpClient::options() const { return core_->options; }
 void HttpClient::addRequestInterceptor(RequestInterceptor interceptor) {
   core_->requestInterceptors.push_back(std::move(interceptor));
 }
+
+void HttpClient::addReachObserver(ReachObserver observer) { core_->reachObservers.push_back(std::move(observer)); }
 
 void HttpClient::addErrorInterceptor(ErrorInterceptor interceptor) {
   core_->errorInterceptors.push_back(std::move(interceptor));
@@ -93,16 +102,24 @@ Task<HttpResponse> HttpClient::run(std::shared_ptr<Core> core, HttpRequest reque
   for (const auto& intercept : requestInterceptors) request = co_await intercept(std::move(request));
 
   const BaseOptions& base = core->options;
-  ExchangeTimeouts timeouts{pick(request.connectTimeout, base.connectTimeout), pick(request.sendTimeout, base.sendTimeout),
+  ExchangeTimeouts timeouts{pick(request.connectTimeout, base.connectTimeout),
+                            pick(request.sendTimeout, base.sendTimeout),
                             pick(request.receiveTimeout, base.receiveTimeout)};
   std::string url = addressOf(base, request);
 
   std::optional<HttpException> failure;
   try {
-    co_return co_await exchangeOverSoup(core->session, request, url, mergedHeaders(base.headers, request.headers), timeouts);
+    HttpResponse answer =
+        co_await exchangeOverSoup(core->session, request, url, mergedHeaders(base.headers, request.headers), timeouts);
+    tellReached(*core, true);
+    co_return answer;
   } catch (const HttpException& e) {
     failure = e;
   }
+  if (failure->kind() == HttpErrorKind::badResponse)
+    tellReached(*core, true);
+  else if (failure->kind() != HttpErrorKind::cancelled && failure->kind() != HttpErrorKind::badCertificate)
+    tellReached(*core, false);
   for (const auto& intercept : errorInterceptors) {
     std::optional<HttpResponse> answer;
     try {

@@ -33,8 +33,11 @@ namespace fw {
 class HttpClient {
  public:
   using RequestInterceptor = std::function<Task<HttpRequest>(HttpRequest request)>;
-  using ErrorInterceptor =
-      std::function<Task<std::optional<HttpResponse>>(HttpException error, HttpRequest request)>;
+  using ErrorInterceptor = std::function<Task<std::optional<HttpResponse>>(HttpException error, HttpRequest request)>;
+  // Told after each exchange whether the server was reached: true for any answer, an
+  // error status included; false when the transport failed (no connection, a time-out);
+  // not told for a cancelled request or a refused certificate.
+  using ReachObserver = std::function<void(bool reached)>;
 
   explicit HttpClient(BaseOptions options);
   ~HttpClient();
@@ -45,6 +48,7 @@ class HttpClient {
 
   void addRequestInterceptor(RequestInterceptor interceptor);
   void addErrorInterceptor(ErrorInterceptor interceptor);
+  void addReachObserver(ReachObserver observer);
 
   // Sends the request and gives the whole answer, whose status passed the request's
   // acceptStatus (200..299 unless it says otherwise). Fails with HttpException.
@@ -60,6 +64,7 @@ class HttpClient {
  private:
   struct Core;
   static Task<HttpResponse> run(std::shared_ptr<Core> core, HttpRequest request);
+  static void tellReached(const Core& core, bool reached);
   std::shared_ptr<Core> core_;
 };
 

@@ -8,6 +8,8 @@ std::optional<std::string> MapLayer::labelAt(const MapCamera&, PixelPoint) const
 
 bool MapLayer::animating() const { return false; }
 
+std::vector<std::pair<PixelPoint, PixelSize>> MapLayer::animatedAreas(const MapCamera&) const { return {}; }
+
 void MapLayer::setVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;

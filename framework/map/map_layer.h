@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "async/broadcast.h"
 #include "map/lat_lng.h"
@@ -34,9 +36,12 @@ class MapLayer {
   virtual std::optional<MapHit> hitTest(const MapCamera& camera, PixelPoint screen) const;
   // The accessible name of what lies under `screen` (the view shows it as a tooltip).
   virtual std::optional<std::string> labelAt(const MapCamera& camera, PixelPoint screen) const;
-  // True while the layer shows something that moves on its own: the view then draws a
-  // frame at every tick of the display's clock.
+  // True while the layer shows something that moves on its own: the view then draws
+  // again, a few times a second, the boxes that animatedAreas gives.
   virtual bool animating() const;
+  // The screen boxes of what moves on its own, as origin and size; drawn again at each
+  // step of the animation, and nothing else.
+  virtual std::vector<std::pair<PixelPoint, PixelSize>> animatedAreas(const MapCamera& camera) const;
 
   bool visible() const { return visible_; }
   void setVisible(bool visible);

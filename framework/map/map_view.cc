@@ -6,9 +6,9 @@
 #include <log/debug_log.h>
 
 #include <algorithm>
-#include <string>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace fw::map {
 
@@ -36,7 +36,7 @@ MapView::MapView() {
 
 MapView::~MapView() {
   stopFling();
-  if (animationTick_) remove_tick_callback(animationTick_);
+  animationStep_.disconnect();
 }
 
 void MapView::setTiles(std::shared_ptr<TileFetcher> fetcher) {
@@ -204,12 +204,21 @@ void MapView::render(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize size) {
 // The frame is drawn into an image of our own and put on the window in one paint: the
 // layers blend their kept images straight into an image's pixels, which a window's own
 // surface (an X11 one, say) does not offer, and would go through cairo image by image.
+// The image keeps the last frame, so only the part that GTK asks for (the moving boxes
+// of an animation, say) is drawn again; a new image is drawn whole.
 bool MapView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const int width = get_allocated_width();
   const int height = get_allocated_height();
   if (width > 0 && height > 0) {
+    const auto kept = frame_;
     auto image = frameImage(width, height, get_scale_factor());
     auto frame = Cairo::Context::create(image);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cr->get_clip_extents(x1, y1, x2, y2);
+    if (image == kept && (x1 > 0 || y1 > 0 || x2 < width || y2 < height)) {
+      frame->rectangle(std::floor(x1), std::floor(y1), std::ceil(x2) - std::floor(x1), std::ceil(y2) - std::floor(y1));
+      frame->clip();
+    }
     frame->set_operator(Cairo::OPERATOR_CLEAR);
     frame->paint();
     frame->set_operator(Cairo::OPERATOR_OVER);
@@ -237,28 +246,43 @@ bool MapView::anyLayerAnimating() const {
                      [](const auto& layer) { return layer->visible() && layer->animating(); });
 }
 
+// A step a few times a second, not a frame at each tick of the display: a pulse reads
+// the same, and an idle map costs next to nothing.
 void MapView::updateAnimation() {
-  if (anyLayerAnimating()) {
-    if (!animationTick_) animationTick_ = add_tick_callback(sigc::mem_fun(*this, &MapView::onAnimationTick));
-  } else if (animationTick_) {
-    remove_tick_callback(animationTick_);
-    animationTick_ = 0;
+  constexpr unsigned kStepMs = 50;
+  if (get_mapped() && anyLayerAnimating()) {
+    if (!animationStep_.connected())
+      animationStep_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MapView::onAnimationStep), kStepMs);
+  } else {
+    animationStep_.disconnect();
   }
 }
 
-bool MapView::onAnimationTick(const Glib::RefPtr<Gdk::FrameClock>&) {
-  if (!anyLayerAnimating()) {
-    animationTick_ = 0;
-    return false;
+bool MapView::onAnimationStep() {
+  if (!get_mapped() || !anyLayerAnimating()) return false;
+  for (const auto& layer : layers_) {
+    if (!layer->visible()) continue;
+    for (const auto& [origin, size] : layer->animatedAreas(camera_))
+      queue_draw_area(static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
+                      static_cast<int>(std::ceil(size.width)) + 1, static_cast<int>(std::ceil(size.height)) + 1);
   }
-  queue_draw();
   return true;
+}
+
+void MapView::on_map() {
+  Gtk::DrawingArea::on_map();
+  updateAnimation();
+}
+
+void MapView::on_unmap() {
+  animationStep_.disconnect();
+  Gtk::DrawingArea::on_unmap();
 }
 
 void MapView::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::DrawingArea::on_size_allocate(allocation);
-  setCamera(camera_.withViewport({static_cast<double>(allocation.get_width()),
-                                  static_cast<double>(allocation.get_height())}));
+  setCamera(camera_.withViewport(
+      {static_cast<double>(allocation.get_width()), static_cast<double>(allocation.get_height())}));
   if (camera_.viewport().empty()) return;
   if (pendingFit_) {
     auto [bounds, options] = *pendingFit_;
@@ -322,10 +346,17 @@ bool MapView::on_scroll_event(GdkEventScroll* event) {
   if (!gestures_.wheelZoom) return false;
   double steps = 0;
   switch (event->direction) {
-    case GDK_SCROLL_UP: steps = 1; break;
-    case GDK_SCROLL_DOWN: steps = -1; break;
-    case GDK_SCROLL_SMOOTH: steps = -event->delta_y; break;
-    default: return false;
+    case GDK_SCROLL_UP:
+      steps = 1;
+      break;
+    case GDK_SCROLL_DOWN:
+      steps = -1;
+      break;
+    case GDK_SCROLL_SMOOTH:
+      steps = -event->delta_y;
+      break;
+    default:
+      return false;
   }
   if (steps == 0) return true;
   stopFling();
@@ -336,16 +367,29 @@ bool MapView::on_scroll_event(GdkEventScroll* event) {
 bool MapView::on_key_press_event(GdkEventKey* event) {
   if (!gestures_.keyboard) return false;
   switch (event->keyval) {
-    case GDK_KEY_Left: setCamera(camera_.pannedBy(keyPanStep, 0)); return true;
-    case GDK_KEY_Right: setCamera(camera_.pannedBy(-keyPanStep, 0)); return true;
-    case GDK_KEY_Up: setCamera(camera_.pannedBy(0, keyPanStep)); return true;
-    case GDK_KEY_Down: setCamera(camera_.pannedBy(0, -keyPanStep)); return true;
+    case GDK_KEY_Left:
+      setCamera(camera_.pannedBy(keyPanStep, 0));
+      return true;
+    case GDK_KEY_Right:
+      setCamera(camera_.pannedBy(-keyPanStep, 0));
+      return true;
+    case GDK_KEY_Up:
+      setCamera(camera_.pannedBy(0, keyPanStep));
+      return true;
+    case GDK_KEY_Down:
+      setCamera(camera_.pannedBy(0, -keyPanStep));
+      return true;
     case GDK_KEY_plus:
     case GDK_KEY_equal:
-    case GDK_KEY_KP_Add: zoomBy(1); return true;
+    case GDK_KEY_KP_Add:
+      zoomBy(1);
+      return true;
     case GDK_KEY_minus:
-    case GDK_KEY_KP_Subtract: zoomBy(-1); return true;
-    default: return Gtk::DrawingArea::on_key_press_event(event);
+    case GDK_KEY_KP_Subtract:
+      zoomBy(-1);
+      return true;
+    default:
+      return Gtk::DrawingArea::on_key_press_event(event);
   }
 }
 

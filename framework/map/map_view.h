@@ -83,8 +83,8 @@ class MapView : public Gtk::DrawingArea {
   Rgba background() const { return background_; }
   // Rounds the map's corners: everything is drawn inside a rounded rectangle.
   void setCornerRadius(double radius);
-  // True while some layer animates and the view draws at every frame.
-  bool animating() const { return animationTick_ != 0; }
+  // True while some layer animates and the view draws its moving boxes again.
+  bool animating() const { return animationStep_.connected(); }
 
   void setAttribution(std::string text, std::string url);
   void setAttributionVisible(bool visible);
@@ -112,6 +112,8 @@ class MapView : public Gtk::DrawingArea {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_map() override;
+  void on_unmap() override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
@@ -139,7 +141,7 @@ class MapView : public Gtk::DrawingArea {
   bool onFlingTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
   bool anyLayerAnimating() const;
   void updateAnimation();
-  bool onAnimationTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
+  bool onAnimationStep();
 
   MapCamera camera_;
   std::optional<std::pair<LatLngBounds, FitOptions>> pendingFit_;
@@ -148,7 +150,8 @@ class MapView : public Gtk::DrawingArea {
   MapGestures gestures_;
   Rgba background_ = defaultBackground;
   double cornerRadius_ = 0;
-  guint animationTick_ = 0;
+  // Runs while mapped and some layer animates.
+  sigc::connection animationStep_;
   std::shared_ptr<TileLayer> tiles_;
   Subscription tileChanges_;
   std::vector<std::shared_ptr<MapLayer>> layers_;

@@ -122,6 +122,13 @@ bool MarkerLayer::animating() const {
   return std::any_of(markers_.begin(), markers_.end(), [](const MapMarker& m) { return m.animated; });
 }
 
+std::vector<std::pair<PixelPoint, PixelSize>> MarkerLayer::animatedAreas(const MapCamera& camera) const {
+  std::vector<std::pair<PixelPoint, PixelSize>> areas;
+  for (const MapMarker& m : markers_)
+    if (m.animated) areas.emplace_back(m.boxOrigin(camera.toScreen(m.position)), m.size);
+  return areas;
+}
+
 std::optional<std::string> MarkerLayer::labelAt(const MapCamera& camera, PixelPoint screen) const {
   for (auto it = markers_.rbegin(); it != markers_.rend(); ++it) {
     if (it->label.empty()) continue;

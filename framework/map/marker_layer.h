@@ -25,6 +25,7 @@ class MarkerLayer : public MapLayer {
   std::optional<MapHit> hitTest(const MapCamera& camera, PixelPoint screen) const override;
   std::optional<std::string> labelAt(const MapCamera& camera, PixelPoint screen) const override;
   bool animating() const override;
+  std::vector<std::pair<PixelPoint, PixelSize>> animatedAreas(const MapCamera& camera) const override;
 
  private:
   using GlyphKey = std::tuple<char32_t, double, std::string, double, double, double, double, double>;

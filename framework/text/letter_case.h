@@ -9,5 +9,8 @@ namespace fw {
 // gives "É"). A text that is not valid UTF-8 is given back unchanged.
 std::string upperCasedText(std::string_view text);
 std::string lowerCasedText(std::string_view text);
+// The ASCII letters and digits of a name that a server writes in one of several ways,
+// lower-cased: "geofenceExit", "geofence_exit" and "GEOFENCE-EXIT" all give "geofenceexit".
+std::string foldedIdentifier(std::string_view text);
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "ui/dropdown.h"
 
 #include "ui/style_class.h"
+#include "ui/wheel_passes_by.h"
 
 namespace fw::ui {
 
@@ -14,6 +15,7 @@ Dropdown::Dropdown(const std::string& key, const Glib::ustring& label)
   label_.set_mnemonic_widget(combo_);
   combo_.set_name(key + "-combo");
   combo_.signal_changed().connect([this] { signalChanged_.emit(); });
+  letWheelPassBy(combo_);
   pack_start(label_, Gtk::PACK_SHRINK);
   pack_start(combo_, Gtk::PACK_SHRINK);
   show_all_children();

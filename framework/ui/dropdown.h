@@ -9,7 +9,8 @@
 namespace fw::ui {
 
 // A labelled choice from a list, each option with a stable id. signalChanged fires on a
-// change by the user or by setSelected. Widget names: <key>-label, <key>-combo.
+// change by the user or by setSelected; the mouse wheel over the closed field scrolls
+// what holds it and never changes the choice. Widget names: <key>-label, <key>-combo.
 class Dropdown : public Gtk::Box {
  public:
   Dropdown(const std::string& key, const Glib::ustring& label);

@@ -2,8 +2,8 @@
 
 #include <async/cancelled_error.h>
 #include <async/spawn.h>
-#include <json/json_members.h>
 #include <http/http_exception.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 #include <nlohmann/json.hpp>
 
@@ -105,6 +105,14 @@ fw::Task<fw::HttpRequest> KavriApi::authorize(fw::HttpRequest request) {
   auto alive = lifetime_.token();
   auto token = co_await storage_.readAccess();
   ensureAlive(alive);
+  const bool signedIn = token && !token->empty();
+  if (signedIn) sessionEnded_ = false;
+  // Once the server has refused the session, the screens still open until the sign-in
+  // screen replaces them send nothing: only a new sign-in may reach the server.
+  if (sessionEnded_ && !signedIn && !request.path.starts_with(kAuthPrefix)) {
+    fw::debugLog(kLogPrefix, "not sent, the session has ended: " + request.method + " " + request.path);
+    throw fw::CancelledError();
+  }
   setBearer(request, token);
   co_return request;
 }
@@ -192,6 +200,7 @@ fw::Task<void> KavriApi::doRefresh() {
 }
 
 fw::Task<void> KavriApi::signedOut() {
+  sessionEnded_ = true;
   try {
     co_await storage_.clear();
   } catch (const std::exception& e) {

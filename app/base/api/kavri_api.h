@@ -21,7 +21,9 @@ namespace app {
 using SessionRevokedHandler = std::function<fw::Task<void>()>;
 
 // The application's REST client: bearer tokens on every request, and a 401 turned into
-// one shared refresh and one retry of the failed request. A request whose cancellable is
+// one shared refresh and one retry of the failed request. Once the session is refused for
+// good, nothing but an authentication request is sent (each ends with fw::CancelledError)
+// until a new access token is stored. A request whose cancellable is
 // cancelled ends in flight with fw::CancelledError, never with an HTTP failure, whichever
 // way it was sent through the client (its functions below or client().fetch); so does
 // every request in flight when the client goes.
@@ -67,6 +69,8 @@ class KavriApi {
   SessionRevokedHandler sessionRevoked_;
   std::unique_ptr<fw::HttpClient> client_;
   std::optional<fw::Completer<void>> refreshInFlight_;
+  // Set when the server refused the session; cleared by the next stored access token.
+  bool sessionEnded_ = false;
   fw::Lifetime lifetime_;
 };
 

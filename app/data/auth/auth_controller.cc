@@ -129,6 +129,7 @@ fw::Task<void> AuthController::restore() {
     fw::Json answer = response.json();
     if (answer.is_null()) answer = fw::Json::object();
     co_await rememberIdentity(answer);
+    co_await keepMeAnswer(answer);
     set(stateFromMe(answer));
     co_return;
   } catch (...) {
@@ -291,6 +292,18 @@ fw::Task<void> AuthController::forceLogout() {
   startForgettingSnapshots();
 }
 
+fw::Task<void> AuthController::endRefusedSession() {
+  auto self = shared_from_this();
+  const bool wasSignedIn = state().status == AuthStatus::authenticated;
+  co_await clearSession();
+  // Every request that the refusal reached signs out; only the first finds a session to end.
+  if (wasSignedIn)
+    set(AuthState::endedByServer());
+  else if (state().status != AuthStatus::unauthenticated)
+    set(AuthState::signedOut());
+  startForgettingSnapshots();
+}
+
 fw::Task<LoginOutcome> AuthController::applySession(fw::Json answer, std::optional<std::string> typedEmail) {
   if (auto enrollment = MfaEnrollmentRequired::tryParse(answer)) {
     LoginOutcome outcome;
@@ -339,7 +352,26 @@ fw::Task<std::optional<fw::Json>> AuthController::fetchMe() {
     co_return std::nullopt;
   }
   co_await rememberIdentity(*answer);
+  co_await keepMeAnswer(*answer);
   co_return answer;
+}
+
+fw::Task<void> AuthController::keepMeAnswer(fw::Json answer) {
+  std::optional<std::string> token;
+  try {
+    token = co_await storage_.readAccess();
+  } catch (...) {
+    logFailure("the session's token could not be read; the \"me\" answer is not kept");
+    co_return;
+  }
+  lastMe_ = MeAnswer{std::move(answer), std::move(token), std::chrono::steady_clock::now()};
+}
+
+std::optional<fw::Json> AuthController::takeMeAnswer(const std::optional<std::string>& accessToken) {
+  std::optional<MeAnswer> kept = std::exchange(lastMe_, std::nullopt);
+  if (!kept || !accessToken || kept->accessToken != accessToken) return std::nullopt;
+  if (std::chrono::steady_clock::now() - kept->at >= kMeAnswerKeptFor) return std::nullopt;
+  return std::move(kept->answer);
 }
 
 // Kept only for a user with an id, so that the offline start always has one to show.

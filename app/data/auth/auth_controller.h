@@ -6,18 +6,19 @@
 #include <json/json.h>
 #include <state/state_notifier.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/api/kavri_api.h"
+#include "base/i18n/translator.h"
+#include "base/session/session_storage.h"
 #include "data/auth/auth_state.h"
 #include "data/auth/google/google_sign_in_provider.h"
 #include "data/auth/login_outcome.h"
 #include "data/auth/mfa_enrollment_setup.h"
-#include "base/i18n/translator.h"
-#include "base/session/session_storage.h"
 
 namespace app {
 
@@ -62,12 +63,20 @@ class AuthController final : public fw::StateNotifier<AuthState>, public std::en
   fw::Task<void> logout();
   // Signs out locally, without a request. Never fails.
   fw::Task<void> forceLogout();
+  // forceLogout for a session that the server refused: the state says that it ended.
+  fw::Task<void> endRefusedSession();
+  // The answer of the "/me" request that the last start or sign-in sent, once, when it was
+  // read with `accessToken` less than kMeAnswerKeptFor ago: the "me" document then needs
+  // no second request.
+  static constexpr std::chrono::seconds kMeAnswerKeptFor{30};
+  std::optional<fw::Json> takeMeAnswer(const std::optional<std::string>& accessToken);
 
  private:
   fw::Task<LoginOutcome> applySession(fw::Json answer, std::optional<std::string> typedEmail);
   fw::Task<void> adoptTokens(std::string access, std::string refresh, std::optional<std::string> typedEmail);
   fw::Task<std::optional<fw::Json>> fetchMe();
   fw::Task<void> rememberIdentity(fw::Json answer);
+  fw::Task<void> keepMeAnswer(fw::Json answer);
   fw::Task<std::optional<std::string>> readIdentity();
   fw::Task<void> clearSession();
   fw::Task<void> clearIdentity();
@@ -83,6 +92,12 @@ class AuthController final : public fw::StateNotifier<AuthState>, public std::en
   Translator translate_;
   GoogleIdTokenSource googleIdToken_;
   SnapshotForgetter forgetSnapshots_;
+  struct MeAnswer {
+    fw::Json answer;
+    std::optional<std::string> accessToken;
+    std::chrono::steady_clock::time_point at;
+  };
+  std::optional<MeAnswer> lastMe_;
 };
 
 }  // namespace app

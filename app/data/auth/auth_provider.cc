@@ -7,6 +7,7 @@
 #include "base/api/api_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "base/session/session_storage_provider.h"
+#include "data/online/online_provider.h"
 
 namespace app {
 
@@ -21,8 +22,8 @@ fw::Task<void> forgetPermissionSnapshots(fw::SecretStorageClient store) {
     if (key.starts_with(kSnapshotKeyPrefix)) co_await store.remove(key);
 }
 
-fw::Task<void> forceLogoutIfAlive(std::weak_ptr<AuthController> controller) {
-  if (auto alive = controller.lock()) co_await alive->forceLogout();
+fw::Task<void> endSessionIfAlive(std::weak_ptr<AuthController> controller) {
+  if (auto alive = controller.lock()) co_await alive->endRefusedSession();
 }
 
 // The current interface language, read at the time of each call.
@@ -50,7 +51,12 @@ const fw::StateNotifierProvider<AuthController> authProvider([](fw::Ref& ref) {
       std::move(storage), api, currentLanguageTranslator(ref.container()), googleFlowOf(ref.container()),
       [store] { return forgetPermissionSnapshots(store); });
   // The newest controller of this client's container signs out; one that is gone, nobody.
-  api->onSessionRevoked([weak = std::weak_ptr<AuthController>(controller)] { return forceLogoutIfAlive(weak); });
+  api->onSessionRevoked([weak = std::weak_ptr<AuthController>(controller)] { return endSessionIfAlive(weak); });
+  // Every exchange tells the online flag whether the server was reached, so that it never
+  // stays down while requests are answered, nor up while none is.
+  api->client().addReachObserver([container = &ref.container(), alive = ref.container().lifetimeToken()](bool reached) {
+    if (alive) container->read(onlineProvider.notifier())->set(reached);
+  });
   return controller;
 });
 

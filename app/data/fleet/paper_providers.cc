@@ -2,11 +2,13 @@
 
 #include <http/http_exception.h>
 #include <log/debug_log.h>
+#include <state/provider.h>
 #include <state/ref.h>
 
 #include "base/api/api_provider.h"
 #include "data/fleet/vehicle_papers_remote.h"
 #include "data/orgs/org_providers.h"
+#include "data/wire/last_known.h"
 
 namespace app {
 
@@ -37,12 +39,19 @@ fw::Task<std::optional<T>> noneWhenForbidden(fw::Task<T> request) {
   co_return std::nullopt;
 }
 
+// Each vehicle's last papers read, for the vehicle's page opened again offline.
+const fw::Provider<wire::LastKnown<std::optional<VehiclePapers>>> lastPapersProvider([](fw::Ref&) {
+  return std::make_shared<std::map<std::string, std::optional<VehiclePapers>>>();
+});
+
 }  // namespace
 
 const fw::FutureProviderFamily<std::optional<VehiclePapers>, std::string> vehiclePapersProvider(
     [](fw::Ref& ref, const std::string& vehicleId) {
       if (!mayReadPapers(ref)) return nothing<VehiclePapers>();
-      return noneWhenForbidden(VehiclePapersRemote(ref.watch(apiProvider)).papers(vehicleId, ref.cancellable()));
+      return wire::lastKnownWhenOffline(
+          ref.read(lastPapersProvider), vehicleId,
+          noneWhenForbidden(VehiclePapersRemote(ref.watch(apiProvider)).papers(vehicleId, ref.cancellable())));
     },
     fw::Lifespan::autoDispose);
 

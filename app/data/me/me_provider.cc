@@ -4,8 +4,8 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
-#include "data/auth/auth_provider.h"
 #include "base/session/session_storage_provider.h"
+#include "data/auth/auth_provider.h"
 #include "data/online/online_provider.h"
 
 namespace app {
@@ -35,9 +35,16 @@ fw::Task<std::optional<MeData>> offlineDocument(SessionStorage storage) {
 }
 
 fw::Task<MeData> loadMe(SessionStorage storage, std::shared_ptr<KavriApi> api, std::shared_ptr<MeCache> cache,
-                        SetOnline setOnline, fw::Cancellable cancellable) {
+                        std::weak_ptr<AuthController> auth, SetOnline setOnline, fw::Cancellable cancellable) {
   const std::optional<std::string> token = co_await storage.readAccess();
   if (auto cached = cache->freshFor(token)) co_return *cached;
+  // The start or the sign-in has just read the same document with the same token.
+  if (auto controller = auth.lock())
+    if (auto given = controller->takeMeAnswer(token)) {
+      MeData document = MeData::fromJson(given->is_null() ? fw::Json::object() : *given);
+      cache->store(document, token);
+      co_return document;
+    }
 
   std::optional<fw::HttpResponse> response;
   std::exception_ptr failure;
@@ -99,7 +106,9 @@ const fw::FutureProvider<MeData> meProvider([](fw::Ref& ref) {
     if (!alive) throw StateError("the provider container is gone");
     container->read(onlineProvider.notifier())->set(online);
   };
-  return loadMe(std::move(storage), std::move(api), std::move(cache), std::move(setOnline), ref.cancellable());
+  std::weak_ptr<AuthController> auth = ref.read(authProvider.notifier());
+  return loadMe(std::move(storage), std::move(api), std::move(cache), std::move(auth), std::move(setOnline),
+                ref.cancellable());
 });
 
 void invalidateMeCache(fw::Ref& ref) { ref.read(meCacheProvider)->clear(); }

@@ -1,9 +1,11 @@
 #include "data/tracking/location_providers.h"
 
+#include <state/provider.h>
 #include <state/ref.h>
 
 #include "base/api/api_provider.h"
 #include "data/tracking/tracking_remote.h"
+#include "data/wire/last_known.h"
 #include "data/wire/online_mark.h"
 
 namespace app {
@@ -13,6 +15,11 @@ namespace {
 using FleetLocations = TrackingRemote::FleetLocations;
 
 fw::Task<FleetLocations> noLocations() { co_return FleetLocations(); }
+
+// Each vehicle's last position read, for the vehicle's page opened again offline.
+const fw::Provider<wire::LastKnown<VehicleLocation>> lastLocationsProvider([](fw::Ref&) {
+  return std::make_shared<std::map<std::string, VehicleLocation>>();
+});
 
 }  // namespace
 
@@ -26,8 +33,10 @@ const fw::FutureProviderFamily<FleetLocations, std::optional<std::string>> fleet
 
 const fw::FutureProviderFamily<VehicleLocation, std::string> locationProvider(
     [](fw::Ref& ref, const std::string& vehicleId) {
-      return wire::markingOnline(wire::OnlineMark(ref),
-                                 TrackingRemote(ref.watch(apiProvider)).location(vehicleId, ref.cancellable()));
+      return wire::lastKnownWhenOffline(
+          ref.read(lastLocationsProvider), vehicleId,
+          wire::markingOnline(wire::OnlineMark(ref),
+                              TrackingRemote(ref.watch(apiProvider)).location(vehicleId, ref.cancellable())));
     },
     fw::Lifespan::keepAlive);
 

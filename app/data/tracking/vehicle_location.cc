@@ -1,11 +1,14 @@
 #include "data/tracking/vehicle_location.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "json/json_lists.h"
 #include "json/json_members.h"
 #include "json/json_numbers.h"
 #include "json/json_text.h"
+#include "text/letter_case.h"
 
 namespace app {
 
@@ -110,6 +113,13 @@ VehicleLocation VehicleLocation::fromJson(const fw::Json& object) {
   l.extras = extraList(t);
   l.tzShifted = boolOf(t, "tzShifted").value_or(false);
   return l;
+}
+
+bool VehicleLocation::overspeedAlarm() const {
+  return std::any_of(alarms.begin(), alarms.end(), [](const std::string& name) {
+    const std::string folded = fw::foldedIdentifier(name);
+    return folded == "overspeed" || folded == "speeding";
+  });
 }
 
 }  // namespace app

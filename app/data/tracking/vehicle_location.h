@@ -50,6 +50,8 @@ struct VehicleLocation {
 
   // False for the pair (0, 0), which stands for "no position".
   bool hasPosition() const { return latitude != 0 || longitude != 0; }
+  // True when the tracker reports an overspeed among its named alarms.
+  bool overspeedAlarm() const;
 
   bool operator==(const VehicleLocation&) const = default;
 };

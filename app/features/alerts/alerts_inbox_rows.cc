@@ -1,11 +1,13 @@
 #include "features/alerts/alerts_inbox_rows.h"
 
+#include <json/json_members.h>
 #include <ui/lucide.h>
 
 #include <algorithm>
 
 #include "base/i18n/tr.h"
 #include "base/time/iso_date_time.h"
+#include "features/alerts/gps_alert_labels.h"
 
 namespace app {
 
@@ -40,12 +42,15 @@ std::int64_t InboxRow::sortKey() const {
   return parsed->to_unix() * 1000 + parsed->get_microsecond() / 1000;
 }
 
-InboxRow inboxRowFromGps(const FleetAlert& alert) {
+InboxRow inboxRowFromGps(const FleetAlert& alert, const std::string& language, const std::string& vehicleLabel) {
   InboxRow row;
   row.source = InboxRow::Source::gps;
   row.id = alert.id;
-  row.title = alert.title();
-  row.subtitle = alert.subtitle();
+  // The payload's own texts stand; otherwise words, never the server's identifiers.
+  const bool titled = !fw::json::text(alert.payload, "title").empty();
+  row.title = titled || alert.kind.empty() ? alert.title() : gpsAlertKindLabel(alert.kind, language);
+  const bool described = !fw::json::firstText(alert.payload, {"message", "subtitle", "body"}).empty();
+  row.subtitle = described ? alert.subtitle() : vehicleLabel;
   row.time = alert.createdAt;
   row.unread = alert.unread();
   row.glyph = alert.kind == "battery"    ? fw::ui::lucide::gauge

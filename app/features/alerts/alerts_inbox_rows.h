@@ -30,8 +30,10 @@ struct InboxRow {
   std::int64_t sortKey() const;
 };
 
-// A tracker's alert: its title and subtitle, the creation time, unread while unread.
-InboxRow inboxRowFromGps(const FleetAlert& alert);
+// A tracker's alert: the payload's title, else the words of its kind in `language`; the
+// payload's message, else `vehicleLabel` (the vehicle's name and plate, or its id;
+// empty without a vehicle); the creation time, unread while unread.
+InboxRow inboxRowFromGps(const FleetAlert& alert, const std::string& language, const std::string& vehicleLabel);
 // A fleet alert: the description (else the subject) and, when the title does not hold
 // it, the rule's name, joined by " · "; the occurrence time (else the creation time);
 // unread while neither acknowledged nor resolved; coloured by severity.

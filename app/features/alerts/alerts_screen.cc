@@ -14,30 +14,33 @@
 #include <ui/lucide.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
-#include "features/alerts/alert_detail_sheet.h"
-#include "features/alerts/alert_sheet_kit.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/load_more_row.h"
 #include "components/pull_list.h"
-#include "base/api/api_failure.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
-#include "base/time/org_time.h"
-#include "base/time/rtl_text.h"
 #include "data/alerts/app_notifications_provider.h"
 #include "data/alerts/fleet_alert_providers.h"
+#include "data/fleet/api_vehicle.h"
+#include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "data/tracking/alert_providers.h"
+#include "features/alerts/alert_detail_sheet.h"
+#include "features/alerts/alert_sheet_kit.h"
 #include "features/notifications/app_notification_route.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -199,9 +202,18 @@ void AlertsScreen::buildMerged(const std::string& language, const std::optional<
     lastLoaded = page.requireValue();
   }
 
+  // The vehicles name the tracker alerts' trucks; until they load, or without them, the id.
+  const auto vehicles = ref_.watch(vehiclesProvider(orgId));
+  std::map<std::string, std::string> vehicleLabels;
+  if (vehicles.hasValue())
+    for (const ApiVehicle& vehicle : vehicles.requireValue()) vehicleLabels[vehicle.id] = vehicle.displayName();
+  auto vehicleLabel = [&](const std::string& id) {
+    const auto found = vehicleLabels.find(id);
+    return found != vehicleLabels.end() ? found->second : id;
+  };
   std::vector<InboxRow> rows;
   for (const FleetAlert& alert : gps) {
-    InboxRow row = inboxRowFromGps(alert);
+    InboxRow row = inboxRowFromGps(alert, language, vehicleLabel(alert.vehicleId));
     row.open = [this, id = alert.id] { router_.push("/alerts/" + fw::encodePathSegment(id)); };
     rows.push_back(std::move(row));
   }
@@ -312,7 +324,8 @@ Gtk::Widget& AlertsScreen::rowCard(const InboxRow& row, const std::string& langu
   texts.pack_start(title, Gtk::PACK_SHRINK);
   const std::string time = row.time.empty() ? "—" : formatOrgIsolated(row.time, zone, language);
   auto& subtitle =
-      *Gtk::make_managed<Gtk::Label>(isolateDates(row.subtitle) + "\n" + tr("tsPrefix", language) + ": " + time);
+      *Gtk::make_managed<Gtk::Label>((row.subtitle.empty() ? std::string() : isolateDates(row.subtitle) + "\n") +
+                                     tr("tsPrefix", language) + ": " + time);
   subtitle.set_name("inbox-row-subtitle");
   subtitle.set_xalign(0.0f);
   subtitle.set_line_wrap(true);

@@ -1,5 +1,7 @@
 #include "features/auth/login_screen.h"
 
+#include <log/debug_log.h>
+
 #include <async/spawn.h>
 #include <state/state.h>
 #include <ui/lucide.h>
@@ -9,20 +11,20 @@
 #include <array>
 #include <string_view>
 
-#include "features/auth/desktop_qr_sign_in.h"
-#include "features/auth/entry_glyph.h"
-#include "features/auth/login_error_text.h"
-#include "features/auth/sign_in_timers_provider.h"
-#include "features/auth/startup_org_wait.h"
-#include "components/fixed_style.h"
-#include "components/ops_app_bar.h"
-#include "data/auth/auth_provider.h"
 #include "base/i18n/language.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/desktop_device_name.h"
 #include "base/profile/client_app.h"
+#include "components/fixed_style.h"
+#include "components/ops_app_bar.h"
 #include "components/theme/ops_dark.h"
+#include "data/auth/auth_provider.h"
+#include "features/auth/desktop_qr_sign_in.h"
+#include "features/auth/entry_glyph.h"
+#include "features/auth/login_error_text.h"
+#include "features/auth/sign_in_timers_provider.h"
+#include "features/auth/startup_org_wait.h"
 #include "text/trimmed_text.h"
 
 namespace app {
@@ -47,6 +49,17 @@ int segmentOf(const std::string& language) {
 
 int characters(const Glib::ustring& text) { return static_cast<int>(text.length()); }
 
+// Whether the server ended the last session, which the screen then says. A container
+// without the authentication state (a route shown alone) has no session to speak of.
+bool sessionEndedByServer(fw::ProviderContainer& container) {
+  try {
+    return container.read(authProvider).sessionEnded;
+  } catch (const std::exception& e) {
+    fw::debugLog("login: ", std::string("no authentication state, nothing to say of a session: ") + e.what());
+    return false;
+  }
+}
+
 }  // namespace
 
 LoginScreen::LoginScreen(fw::ProviderContainer& container, fw::Router& router)
@@ -66,6 +79,8 @@ LoginScreen::LoginScreen(fw::ProviderContainer& container, fw::Router& router)
   set_name("login-screen");
   opsDark(*this);
   buildLayout();
+  if (sessionEndedByServer(container))
+    errorText_ = [](const std::string& language) { return tr("authSessionEnded", language); };
   ref_.rebuild();
 }
 

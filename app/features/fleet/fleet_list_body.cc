@@ -9,10 +9,9 @@
 #include <ui/release_child.h>
 #include <set>
 
-#include "data/auth/session_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
+#include "data/auth/session_failure.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_filters_provider.h"
 #include "data/fleet/fleet_providers.h"
@@ -23,6 +22,7 @@
 #include "features/fleet/count_chip.h"
 #include "features/fleet/summary_tile.h"
 #include "features/fleet/truck_row_card.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -86,6 +86,7 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
   sortEntries_.set_margin_top(6);
   sortEntries_.set_margin_bottom(6);
   sortMenu_.add(sortEntries_);
+  sortEntries_.show();  // the popover shows its child only when that is visible
   results_.pack_start(shown_, Gtk::PACK_EXPAND_WIDGET);
   results_.pack_start(clear_, Gtk::PACK_SHRINK);
   results_.pack_start(sort_, Gtk::PACK_SHRINK);
@@ -257,7 +258,7 @@ void FleetListBody::build() {
       setFilters(filters.copy({.sort = chosen}));
     });
     sortEntries_.pack_start(*entry, Gtk::PACK_SHRINK);
-    entry->show();
+    entry->show_all();
   }
 
   // The cards, or the panel that says nothing matches.

@@ -8,18 +8,18 @@
 
 #include <json/json_members.h>
 #include <text/trimmed_text.h>
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/fleet/fleet_filters_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/fleet_timers_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/orgs/validated_org_id.h"
 #include "data/tracking/location_providers.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -52,8 +52,8 @@ FleetListScreen::FleetListScreen(fw::ProviderContainer& container, fw::Router& r
       body_(container, router, [this] { clearAll(); }),
       ref_(container, [this] { build(); }) {
   set_name("fleet-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   bar_.addAction(bell_);
   search_.set_name("fleet-search");
   search_.set_hexpand(true);

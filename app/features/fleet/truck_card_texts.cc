@@ -6,14 +6,23 @@
 #include <json/json_numbers.h>
 #include <json/json_text.h>
 #include <text/trimmed_text.h>
-#include "data/auth/session_failure.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_date_time.h"
 #include "base/time/rtl_text.h"
+#include "components/locale_direction.h"
+#include "data/auth/session_failure.h"
 
 namespace app {
 
 namespace {
+
+// A count with its unit kept in one piece: left to right in English and French; inside
+// Arabic, whose texts hold Arabic words, in the direction of the text itself (a
+// first-strong isolate), so that "96 كم/س" does not read "كم/س 96".
+std::string isolatedIn(const std::string& language, const std::string& text) {
+  if (LocaleDirection::of(language) != Gtk::TEXT_DIR_RTL) return isolateLeftToRight(text);
+  return "\u2068" + text + std::string(popDirectionalIsolate);
+}
 
 namespace icons = fw::ui::lucide;
 
@@ -36,10 +45,10 @@ std::optional<std::string> sinceFix(const std::string& language, const std::stri
   if (!fix) return std::nullopt;
   const std::int64_t minutes = now.difference(*fix) / kMinute;
   if (minutes < 1) return tr("flAgoNow", language);
-  if (minutes < 60) return isolateLeftToRight(counted("flAgoMin", minutes, language));
+  if (minutes < 60) return isolatedIn(language, counted("flAgoMin", minutes, language));
   const std::int64_t hours = minutes / 60;
-  if (hours < 48) return isolateLeftToRight(counted("flAgoHour", hours, language));
-  return isolateLeftToRight(counted("flAgoDay", hours / 24, language));
+  if (hours < 48) return isolatedIn(language, counted("flAgoHour", hours, language));
+  return isolatedIn(language, counted("flAgoDay", hours / 24, language));
 }
 
 ChipLook gpsChipLook(const FleetRow& row, const std::string& language, const Glib::DateTime& now) {
@@ -48,7 +57,7 @@ ChipLook gpsChipLook(const FleetRow& row, const std::string& language, const Gli
       const double speed = row.location ? row.location->speedKmh : 0;
       if (speed > kMovingKmh) {
         const std::string kmh =
-            isolateLeftToRight(counted("flKmh", fw::json::roundHalfAway(speed).value_or(0), language));
+            isolatedIn(language, counted("flKmh", fw::json::roundHalfAway(speed).value_or(0), language));
         return {icons::truck, withDetail("flGpsConnected", kmh, language), FleetTone::green};
       }
       return {icons::radio, tr("flGpsConnected", language), FleetTone::green};

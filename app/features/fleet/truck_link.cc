@@ -7,12 +7,14 @@
 
 #include <json/json_members.h>
 #include <text/trimmed_text.h>
-#include "components/fixed_style.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
+#include "base/time/rtl_text.h"
+#include "components/fixed_style.h"
+#include "components/locale_direction.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -64,6 +66,10 @@ void TruckLink::build() {
       if (v.id == vehicleId_) name = v.displayName();
   }
   if (name.empty()) name = tr("vehOvOpenTruck", language);
+  // Inside Arabic a plate's digit groups would read in reverse: the name and plate keep
+  // their own order.
+  else if (LocaleDirection::of(language) == Gtk::TEXT_DIR_RTL)
+    name = isolateLeftToRight(name);
   text_.set_text(prefix_ && !prefix_->empty() ? *prefix_ + " " + name : name);
   std::string target;
   try {

@@ -6,6 +6,10 @@
 #include <state/state.h>
 #include <ui/modal_layer.h>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/btp_chip.h"
 #include "components/call_button.h"
 #include "components/fixed_style.h"
@@ -13,10 +17,6 @@
 #include "components/modal_closed.h"
 #include "components/open_in_google_maps_button.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/org_time.h"
-#include "base/time/rtl_text.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/truck_driver_contact.h"
 #include "data/orgs/org_providers.h"
@@ -109,8 +109,8 @@ Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::st
                                                        ? std::string("—")
                                                        : formatOrgIsolated(entry.location.fixTime, zone, language)),
                     Gtk::PACK_SHRINK);
-    auto* status =
-        Gtk::make_managed<StatusPill>(entry.location.stale ? TruckStatus::stale : TruckStatus::live, language);
+    auto* status = Gtk::make_managed<StatusPill>(entry.location.stale ? TruckStatus::stale : TruckStatus::live,
+                                                 language, entry.location.overspeedAlarm());
     status->set_name("map-card-status");
     box->pack_start(*status, Gtk::PACK_SHRINK);
     auto* items = Gtk::make_managed<Gtk::FlowBox>();

@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/base_map_layers.h"
 #include "components/btp_chip.h"
 #include "components/call_button.h"
@@ -33,10 +37,6 @@
 #include "components/vehicle_map_pin.h"
 #include "components/vehicle_map_pin_images.h"
 #include "components/vehicle_type_glyph.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/org_time.h"
-#include "base/time/rtl_text.h"
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
@@ -63,6 +63,7 @@ namespace app {
 namespace {
 
 constexpr std::chrono::seconds kTick{1};
+constexpr std::chrono::seconds kReloadAfter{RefreshCycle::kSeconds};
 constexpr VehicleType kTypes[] = {VehicleType::mixer,  VehicleType::pump,    VehicleType::dump, VehicleType::cargo,
                                   VehicleType::tanker, VehicleType::service, VehicleType::car,  VehicleType::other};
 constexpr const char* kTypeNames[] = {"mixer", "pump", "dump", "cargo", "tanker", "service", "car", "other"};
@@ -151,6 +152,21 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
   }
 }
 
+// A red warning glyph whose box sits on the top-left corner of `pin`'s box.
+fw::map::MapMarker overspeedMark(const fw::map::MapMarker& pin, const std::string& id) {
+  constexpr double kSide = 18;
+  fw::map::MapMarker mark;
+  mark.id = "truck-overspeed-" + id;
+  mark.position = pin.position;
+  mark.size = {kSide, kSide};
+  mark.anchor = {pin.anchor.x * pin.size.width / kSide, pin.anchor.y * pin.size.height / kSide};
+  mark.glyph = fw::ui::lucide::triangleAlert;
+  mark.glyphSize = kSide;
+  mark.glyphColor = fw::map::Rgba::hex(0xDC3545);
+  mark.label = pin.label;
+  return mark;
+}
+
 }  // namespace
 
 LiveMapScreen::LiveMapScreen(fw::ProviderContainer& container, fw::Router& router, std::string vehicle)
@@ -217,13 +233,32 @@ void LiveMapScreen::armTick() {
 void LiveMapScreen::tick() {
   const RefreshCycle::Step step = cycle_.tick();
   armTick();
-  if (step.positions) {
-    const auto orgId = container_.read(effectiveOrgIdProvider);
-    if (step.vehicles) container_.invalidate(vehiclesProvider(orgId));
-    container_.invalidate(fleetLocationsProvider(orgId));
-    container_.invalidate(driverLiveProvider(orgId));
-  }
+  if (step.positions) reload(step.vehicles);
   updateCountdowns();
+}
+
+void LiveMapScreen::reload(bool vehicles) {
+  const auto orgId = container_.read(effectiveOrgIdProvider);
+  if (vehicles) container_.invalidate(vehiclesProvider(orgId));
+  container_.invalidate(fleetLocationsProvider(orgId));
+  container_.invalidate(driverLiveProvider(orgId));
+}
+
+void LiveMapScreen::on_map() {
+  Gtk::Box::on_map();
+  if (ticking_) return;
+  ticking_ = true;
+  armTick();
+  if (reloadDue_) reload(false);
+  reloadDue_ = false;
+}
+
+// Nothing on screen reads the positions meanwhile: no reload and no countdown, only one
+// timer that marks a reload as due on return.
+void LiveMapScreen::on_unmap() {
+  ticking_ = false;
+  tick_ = container_.read(liveMapTimersProvider)(kReloadAfter, [this] { reloadDue_ = true; });
+  Gtk::Box::on_unmap();
 }
 
 void LiveMapScreen::updateCountdowns() {
@@ -532,7 +567,11 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
       for (std::size_t i = 0; i < view_.located.size(); ++i)
         if (view_.located[i].vehicle.id == id) return tapTruck(i);
     };
-    trucks.push_back(std::move(marker));
+    const bool overspeed = !entry.location.stale && entry.location.overspeedAlarm();
+    if (overspeed) marker.label += " \u00B7 " + tr("mapOverspeed", language);
+    trucks.push_back(marker);
+    // An overspeeding truck carries a red warning on its pin's top corner.
+    if (overspeed) trucks.push_back(overspeedMark(marker, id));
   }
   truckLayer_->setMarkers(std::move(trucks));
   map_->addLayer(truckLayer_);
@@ -631,7 +670,9 @@ void LiveMapScreen::openTypeMenu(const std::string& language) {
   auto add = [this](const std::string& key, const std::string& text, std::function<void()> choose) {
     auto* item = Gtk::make_managed<Gtk::MenuItem>(text);
     item->set_name(key);
-    item->signal_activate().connect([choose = std::move(choose)] { Glib::signal_idle().connect_once(choose); });
+    // After the menu has closed, and never once the screen is gone.
+    item->signal_activate().connect(
+        [this, choose = std::move(choose)] { Glib::signal_idle().connect_once(sigc::track_obj(choose, *this)); });
     typeMenu_->append(*item);
   };
   add("type-menu-center-all", tr("mapCenterAll", language), [this] { chooseCenterAll(); });

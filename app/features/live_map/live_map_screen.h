@@ -40,7 +40,9 @@ class VehicleMapPinImages;
 // satellite tiles with the site circles, bases, zones, labelled sites, points of interest
 // and the drivers' phones, or the same trucks as a list. A one-second tick counts down
 // from 8 and reloads the positions and phones on every eighth second, the vehicles every
-// 64 s; only the countdown texts change on a tick. `vehicle` (may be empty) is the truck
+// 64 s; only the countdown texts change on a tick. The tick stops while the screen is not
+// shown (another tab, a page above it) and starts again on return, reloading at once
+// when a reload fell due meanwhile. `vehicle` (may be empty) is the truck
 // to open on. Overlapping trucks are chosen in a sheet of their own (TruckPickerSheet).
 // Widget names: live-map-screen, live-map-locked, live-map-loading, live-map-error,
 // live-map-view, live-map-list, live-map-countdown, live-map-list-countdown,
@@ -56,6 +58,8 @@ class LiveMapScreen : public Gtk::Box {
   // The container and the router must outlive the screen.
   LiveMapScreen(fw::ProviderContainer& container, fw::Router& router, std::string vehicle);
   ~LiveMapScreen() override;
+  // Whether the one-second tick runs (only while the screen is on screen).
+  bool ticking() const { return ticking_; }
 
   // Runs the focus for a new "vehicle" of the route.
   void setVehicle(const std::string& vehicle);
@@ -85,10 +89,15 @@ class LiveMapScreen : public Gtk::Box {
   // The type menu while it is open (or after it closed), its entries named by their keys.
   Gtk::Menu* typeMenu() { return typeMenu_.get(); }
 
+ protected:
+  void on_map() override;
+  void on_unmap() override;
+
  private:
   void build();
   void focus(const std::string& id);
   void tick();
+  void reload(bool vehicles);
   void armTick();
   void updateCountdowns();
   void buildLocked(const std::string& language);
@@ -145,7 +154,9 @@ class LiveMapScreen : public Gtk::Box {
   std::vector<std::string> pickerIds_;
   bool shownMap_ = false;
   int builds_ = 0;
-  fw::Subscription tick_;
+  fw::Subscription tick_;  // the one-second tick, or while not shown the reload's due time
+  bool ticking_ = true;
+  bool reloadDue_ = false;
   fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };

@@ -7,9 +7,9 @@
 #include <ui/lucide.h>
 #include <ui/release_child.h>
 
+#include "base/i18n/locale_provider.h"
 #include "components/fixed_style.h"
 #include "components/vehicle_type_glyph.h"
-#include "base/i18n/locale_provider.h"
 #include "data/places/address_params.h"
 #include "data/places/place_providers.h"
 #include "features/live_map/status_pill.h"
@@ -119,7 +119,8 @@ void TruckRow::build() {
     }
   }
   content->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-  content->pack_end(*Gtk::make_managed<StatusPill>(status_, language), Gtk::PACK_SHRINK);
+  content->pack_end(*Gtk::make_managed<StatusPill>(status_, language, location_ && location_->overspeedAlarm()),
+                    Gtk::PACK_SHRINK);
 
   if (onTap_) {
     auto* button = Gtk::make_managed<Gtk::Button>();

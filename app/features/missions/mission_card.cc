@@ -3,10 +3,11 @@
 #include <gtkmm/label.h>
 #include <ui/release_child.h>
 
-#include "components/fixed_style.h"
-#include "components/ops_chip.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
+#include "components/fixed_style.h"
+#include "components/ops_chip.h"
 #include "data/missions/mission_lifecycle.h"
 #include "features/missions/mission_labels.h"
 #include "features/sync/pending_badge.h"
@@ -54,7 +55,8 @@ void MissionCard::build() {
                   Gtk::PACK_SHRINK);
   column_.pack_start(head, Gtk::PACK_SHRINK);
   std::string vehicle = tr("missionsNoVehicle", language);
-  if (mission_.vehicle) vehicle = mission_.vehicle->plate.value_or(mission_.vehicle->name);
+  // A plate keeps its own order inside Arabic.
+  if (mission_.vehicle) vehicle = isolateLeftToRight(mission_.vehicle->plate.value_or(mission_.vehicle->name));
   column_.pack_start(line("mission-card-line-1", missionTypeLabel(ref_, mission_.missionType) + " • " + vehicle,
                           "* { color: #FFFFFF; font-size: 14px; }"),
                      Gtk::PACK_SHRINK);

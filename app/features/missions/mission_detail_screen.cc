@@ -7,6 +7,8 @@
 #include <ui/action_button.h>
 #include <ui/centred_column.h>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
@@ -14,16 +16,15 @@
 #include "components/ops_chip.h"
 #include "components/show_ops_sheet.h"
 #include "components/wrapped_label.h"
-#include "features/concrete/concrete_labels.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/missions/mission_lifecycle.h"
 #include "data/missions/mission_providers.h"
 #include "data/orgs/org_providers.h"
+#include "features/concrete/concrete_labels.h"
 #include "features/missions/mission_assign_sheet.h"
 #include "features/missions/mission_edit_sheet.h"
 #include "features/missions/mission_labels.h"
 #include "features/missions/mission_transition_sheet.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -77,8 +78,8 @@ MissionsDetailScreen::MissionsDetailScreen(fw::ProviderContainer& container, fw:
       ref_(container, [this] { build(); }) {
   set_name("mission-detail");
   applyFixedStyle(*this, "* { background-color: #0F172A; }");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar_, Gtk::PACK_SHRINK);
   pack_start(slot_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();

@@ -27,6 +27,7 @@
 #include "features/missions/mission_card.h"
 #include "features/missions/mission_create_sheet.h"
 #include "features/missions/mission_labels.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -50,8 +51,8 @@ MissionsScreen::MissionsScreen(fw::ProviderContainer& container, fw::Router& rou
       ref_(container, [this] { build(); }) {
   set_name("missions-screen");
   applyFixedStyle(*this, "* { background-color: #0F172A; }");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   chips_.set_size_request(-1, 48);
   chips_.set_margin_start(16);
   chips_.set_margin_end(16);

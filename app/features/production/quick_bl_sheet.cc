@@ -7,14 +7,15 @@
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
 
+#include <ui/wheel_passes_by.h>
 #include <any>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
@@ -65,6 +66,7 @@ QuickBlSheet::QuickBlSheet(fw::ProviderContainer& container, BoardOrder order, s
   none_.set_name("qbl-none");
   none_.set_text(tr("prodQuickNoTruck", language_));
   trucks_.set_name("qbl-truck");
+  fw::ui::letWheelPassBy(trucks_);
   trucks_.set_hexpand(true);
   for (Gtk::CellRenderer* cell : trucks_.get_cells())
     if (auto* text = dynamic_cast<Gtk::CellRendererText*>(cell)) text->property_ellipsize() = Pango::ELLIPSIZE_END;

@@ -8,17 +8,18 @@
 #include <ui/time_picker.h>
 #include <ui/window_host.h>
 
+#include <ui/wheel_passes_by.h>
 #include <any>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
 #include "components/day_time_dialogs.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/ops_palette.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/org_time.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "data/rentals/pump_bookings.h"
@@ -71,6 +72,7 @@ PumpRequestSheet::PumpRequestSheet(fw::ProviderContainer& container, const std::
   customerSlot_.pack_start(customer_, Gtk::PACK_SHRINK);
   siteLabel_.set_xalign(0.0f);
   siteChoice_.set_name("pump-site");
+  fw::ui::letWheelPassBy(siteChoice_);
   siteChoice_.signal_changed().connect([this] {
     if (filling_) return;
     siteId_ = rentalChoiceId(siteChoice_);

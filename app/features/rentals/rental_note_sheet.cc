@@ -7,16 +7,17 @@
 #include <ui/modal_layer.h>
 #include <ui/window_host.h>
 
+#include <ui/wheel_passes_by.h>
 #include <any>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/day_time_dialogs.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/ops_palette.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "data/rentals/rental_money.h"
@@ -96,6 +97,7 @@ RentalNoteSheet::RentalNoteSheet(fw::ProviderContainer& container, std::string r
   pumpLabel_.set_name("bon-pump-label");
   pumpLabel_.set_xalign(0.0f);
   pumpChoice_.set_name("bon-pump");
+  fw::ui::letWheelPassBy(pumpChoice_);
   pumpChoice_.signal_changed().connect([this] {
     if (filling_) return;
     form_.pickPump(rentalChoiceId(pumpChoice_));
@@ -108,6 +110,7 @@ RentalNoteSheet::RentalNoteSheet(fw::ProviderContainer& container, std::string r
   siteSlot_.set_name("bon-site-slot");
   siteLabel_.set_xalign(0.0f);
   siteChoice_.set_name("bon-site");
+  fw::ui::letWheelPassBy(siteChoice_);
   siteChoice_.signal_changed().connect([this] {
     if (filling_) return;
     form_.siteId = rentalChoiceId(siteChoice_);

@@ -46,8 +46,9 @@ void openRoute(fw::ProviderContainer& container, fw::Router& router, std::string
 
 bool offersBackStep(fw::ProviderContainer& container, const fw::Router& router) {
   if (router.canPop()) return true;
-  const fw::RouteMatch& page = router.location();
-  return page.branch && RouteGuard(container.read(routeAccessProvider)).offersFirstPageBack(page.path());
+  // A page with nothing below it, in a branch or above the shell, leads home unless it is
+  // home or a root route while home is one of them.
+  return RouteGuard(container.read(routeAccessProvider)).offersFirstPageBack(router.location().path());
 }
 
 void takeBackStep(fw::ProviderContainer& container, fw::Router& router) {

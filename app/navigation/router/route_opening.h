@@ -27,9 +27,10 @@ void openRoute(fw::ProviderContainer& container, fw::Router& router, std::string
 std::function<void()> routeTap(fw::Ref& ref, fw::Router& router, std::string target);
 
 // Whether the router's top page offers a back step, asked while that page is built: when
-// something lies below it, and when it is the first page of a shell branch whose location
-// does not lead home by itself (neither home nor, while home is one of the root routes, a
-// root route). Every routed page's back button follows it.
+// something lies below it, and when it is the first page of a shell branch or a page above
+// the shell (opened by going there, as a notification or the pending route does) whose
+// location does not lead home by itself (neither home nor, while home is one of the root
+// routes, a root route). Every routed page's back button follows it.
 bool offersBackStep(fw::ProviderContainer& container, const fw::Router& router);
 
 // The back step: pops the top page or, with nothing below it, goes home.

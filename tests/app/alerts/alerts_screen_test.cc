@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/alerts/alert_screens_rig.h"
 #include "features/alerts/alerts_inbox_rows.h"
 #include "features/alerts/alerts_screen.h"
-#include "app/alerts/alert_screens_rig.h"
 
 using alertstest::AlertRig;
 using alertstest::LoopbackReply;
@@ -70,7 +70,9 @@ TEST(AlertsInbox, MergedNewestFirstAndFilteredAsOneTable) {
   EXPECT_EQ(rig.textIn("inbox-row-fleet-f2", "inbox-row-subtitle"),
             "45 min · Idle rule\nTimestamp: \u20662026-04-01 08:30\u2069");
   EXPECT_EQ(rig.textIn("inbox-row-app-n1", "inbox-row-title"), "Your planning was approved");
-  EXPECT_EQ(rig.textIn("inbox-row-gps-g2", "inbox-row-subtitle"), "battery\nTimestamp: \u2066not a time\u2069");
+  EXPECT_EQ(rig.textIn("inbox-row-gps-g2", "inbox-row-title"), "Low battery");
+  EXPECT_EQ(rig.textIn("inbox-row-gps-g2", "inbox-row-subtitle"), "Timestamp: \u2066not a time\u2069")
+      << "no vehicle: only the time under the words of its kind";
 
   ASSERT_TRUE(rig.press("alerts-tab-unread"));
   ASSERT_TRUE(rig.waitFor([&] { return inboxRows(rig).size() == 3; }));
@@ -215,4 +217,50 @@ TEST(AlertsInbox, AnEmptyInboxSaysSo) {
   ASSERT_TRUE(rig.waitShown("live-empty"));
   EXPECT_EQ(rig.text("live-empty-message"), "No alerts for this organization.");
   EXPECT_TRUE(rig.shows("alerts-list")) << "in a list that can still be pulled";
+}
+
+// A tracker alert reads as words in every language: its kind named, its vehicle by name
+// and plate; the payload's own title and message stand; an unknown vehicle keeps its id.
+TEST(AlertsInbox, TrackerAlertsNameTheirKindAndTheirVehicle) {
+  struct Row {
+    const char* language;
+    const char* id;
+    const char* title;
+    const char* subtitleHolds;
+  };
+  const Row rows[] = {
+      {"en", "a1", "Overspeed", "Toupie 7"},
+      {"en", "a2", "Left a zone", "veh-9"},
+      {"en", "a3", "Said by the server", "Its message"},
+      {"en", "a4", "Tracker alert", "123-456-16"},
+      {"fr", "a1", "Excès de vitesse", "Toupie 7"},
+      {"fr", "a2", "Sortie de zone", "veh-9"},
+      {"ar", "a1", "تجاوز السرعة", "Toupie 7"},
+      {"ar", "a5", "فرملة مفاجئة", "123-456-16"},
+  };
+  for (const char* language : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(language);
+    AlertRig rig(kReader, language);
+    rig.answer("GET", "/alerts", 200, R"({"alerts": [
+      {"id": "a1", "kind": "overspeed", "vehicleId": "v7", "createdAt": "2026-04-01T10:00:00Z"},
+      {"id": "a2", "kind": "geofenceExit", "vehicleId": "veh-9", "createdAt": "2026-04-01T09:00:00Z"},
+      {"id": "a3", "kind": "powerCut", "vehicleId": "v7", "createdAt": "2026-04-01T08:00:00Z",
+       "payload": {"title": "Said by the server", "message": "Its message"}},
+      {"id": "a4", "kind": "someNewKind", "vehicleId": "v7", "createdAt": "2026-04-01T07:00:00Z"},
+      {"id": "a5", "kind": "harshBraking", "vehicleId": "v7", "createdAt": "2026-04-01T06:00:00Z"}]})");
+    rig.answer("GET", "/vehicles", 200, R"({"vehicles": [{"id": "v7", "name": "Toupie 7", "plate": "123-456-16"}]})");
+    noFleetNorApps(rig);
+    openInbox(rig);
+    ASSERT_TRUE(rig.waitFor(
+        [&] { return rig.textIn("inbox-row-gps-a1", "inbox-row-subtitle").find("Toupie 7") != std::string::npos; }));
+    for (const Row& row : rows) {
+      if (std::string(row.language) != language) continue;
+      const std::string name = std::string("inbox-row-gps-") + row.id;
+      EXPECT_EQ(rig.textIn(name, "inbox-row-title"), row.title) << row.id;
+      const std::string subtitle = rig.textIn(name, "inbox-row-subtitle");
+      EXPECT_NE(subtitle.find(row.subtitleHolds), std::string::npos) << row.id << ": " << subtitle;
+      EXPECT_EQ(subtitle.find("v7"), std::string::npos) << row.id << ": " << subtitle;
+      EXPECT_EQ(subtitle.find("overspeed"), std::string::npos) << row.id << ": " << subtitle;
+    }
+  }
 }

@@ -15,16 +15,16 @@
 #include <ui/screen_style_sheet.h>
 #include <ui/segmented_choice.h>
 #include "app/auth/screen_harness.h"
-#include "features/auth/desktop_qr_sign_in.h"
-#include "features/auth/login_screen.h"
-#include "components/locale_direction.h"
 #include "base/api/api_provider.h"
-#include "data/auth/google/google_desktop_auth_exception.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/desktop_device_name.h"
+#include "components/locale_direction.h"
 #include "components/theme/kavri_theme.h"
+#include "data/auth/google/google_desktop_auth_exception.h"
 #include "data/orgs/org_providers.h"
+#include "features/auth/desktop_qr_sign_in.h"
+#include "features/auth/login_screen.h"
 #include "framework/ui/ui_test_support.h"
 
 using authtest::ScreenHarness;
@@ -103,6 +103,31 @@ TEST(LoginScreen, EachRefusalShowsItsTextInEveryLanguage) {
         EXPECT_EQ(shown, app::tr(row.key, language)) << language << " " << row.status << " " << row.body;
       EXPECT_EQ(run.h.router().path(), "/login");
       EXPECT_EQ(run.h.state().status, app::AuthStatus::unauthenticated) << row.body;
+    }
+  }
+}
+
+// Signed out because the server no longer knew the session, the user is told so on the
+// sign-in screen, in each language; a sign-out of one's own says nothing.
+TEST(LoginScreen, ASessionThatTheServerEndedIsSaid) {
+  for (const char* language : {"en", "fr", "ar"}) {
+    for (const bool refused : {true, false}) {
+      SCOPED_TRACE(std::string(language) + (refused ? ", refused" : ", signed out"));
+      LoginRun run(language);
+      run.h.storeTokens();
+      run.h.on("GET", "/me",
+               LoopbackReply::json(200, R"({"user":{"id":42,"email":"sam@tolbrenn.dz"},"memberships":[]})"));
+      ScreenHarness::run(run.h.controller()->restore());
+      ASSERT_EQ(run.h.controller()->state().status, app::AuthStatus::authenticated);
+      ScreenHarness::run(refused ? run.h.controller()->endRefusedSession() : run.h.controller()->forceLogout());
+      run.h.open<app::LoginScreen>();
+      ScreenHarness::settle();
+      if (refused) {
+        ASSERT_TRUE(run.h.shows("login-error"));
+        EXPECT_EQ(run.h.text("login-error"), app::tr("authSessionEnded", language));
+      } else {
+        EXPECT_FALSE(run.h.shows("login-error"));
+      }
     }
   }
 }
@@ -210,10 +235,10 @@ TEST(LoginScreen, TrimsTheEmailSendsThePasswordAsTypedAndGoesHome) {
 TEST(LoginScreen, HomeAfterThreeSecondsWhenTheOrganisationsNeverCome) {
   LoginRun run;
   run.h.on("POST", "/auth/login", LoopbackReply::json(200, kTokens));
-  // The sign-in's own "me" answers; the organisation lookup's never does.
+  // The sign-in's own "me" fails (an answer would serve the organisations too); the
+  // organisation lookup's never comes.
   run.h.on("GET", "/me",
-           testsupport::LoopbackServer::sequence(
-               {LoopbackReply::json(200, authtest::meAnswer()), LoopbackReply::stalled()}));
+           testsupport::LoopbackServer::sequence({LoopbackReply::json(500, "{}"), LoopbackReply::stalled()}));
   auto& screen = run.open();
   run.signIn("sam@tolbrenn.dz", "secret-pass");
   ASSERT_TRUE(ScreenHarness::until([&] { return !screen.busy() && run.h.count("GET", "/me") == 2; }));

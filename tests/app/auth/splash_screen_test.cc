@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/auth/screen_harness.h"
+#include "base/session/session_storage.h"
 #include "features/auth/splash_screen.h"
 #include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
@@ -69,7 +70,10 @@ TEST(SplashScreen, ASignedInUserGoesHomeWithTheOrganisationSettled) {
 TEST(SplashScreen, AnOrganisationListThatNeverComesIsCutOffAfterThreeSeconds) {
   SplashRun run;
   run.h.storeTokens();
-  run.h.on("GET", "/me", LoopbackServer::sequence({LoopbackReply::json(200, authtest::meAnswer()), LoopbackReply::stalled()}));
+  // The start's own "me" fails, so the saved identity signs in (an answer would serve the
+  // organisations too); the organisation lookup's never comes.
+  run.h.store.values[app::SessionStorage::kOfflineIdentity] = authtest::meAnswer();
+  run.h.on("GET", "/me", LoopbackServer::sequence({LoopbackReply::json(500, "{}"), LoopbackReply::stalled()}));
   auto& screen = run.open();
   ASSERT_TRUE(ScreenHarness::until([&] { return run.h.count("GET", "/me") == 2; }));
   ScreenHarness::settle();

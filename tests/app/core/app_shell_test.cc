@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "base/i18n/tr.h"
+#include "components/locale_direction.h"
+#include "components/theme/kavri_theme.h"
 #include "features/admin/admin_screen_frame.h"
 #include "features/more/more_screen.h"
-#include "components/locale_direction.h"
-#include "base/i18n/tr.h"
+#include "features/sync/sync_screen.h"
+#include "fixed_access.h"
 #include "navigation/router/launch_state.h"
 #include "navigation/router/pending_screen.h"
 #include "navigation/router/router_provider.h"
 #include "shell/shell/app_shell.h"
 #include "shell/shell/chat_tab_unread_badge.h"
 #include "shell/shell/layout_helpers.h"
-#include "components/theme/kavri_theme.h"
-#include "fixed_access.h"
-#include "features/sync/sync_screen.h"
 
 namespace {
 
@@ -418,9 +418,9 @@ TEST_F(ShellWindow, AppIsOnScreenWhileAWindowShows) {
 }
 
 // Every kind of routed page takes the same back step: with a page below it, back to that
-// page; as the first page of a branch, home, unless its location is home or a root route
-// while home is one; the first page of a branch for a user at home outside the root
-// routes ("/client") leads there.
+// page; as the first page of a branch or a page above the shell gone to straight, home,
+// unless its location is home or a root route while home is one; the first page of a
+// branch for a user at home outside the root routes ("/client") leads there.
 TEST(BackStep, EveryKindOfRoutedPageOffersItWhereTheRulesSay) {
   if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
   struct Page {
@@ -454,6 +454,12 @@ TEST(BackStep, EveryKindOfRoutedPageOffersItWhereTheRulesSay) {
       {"first page at a root route", routetest::everyKey(), {"/more"}, false, nullptr},
       {"first page at home", routetest::everyKey(), {"/home"}, false, nullptr},
       {"first page at a root route, home outside them", {"client.portal.use"}, {"/more"}, true, "/client"},
+      {"page above the shell, nothing below", routetest::everyKey(), {"/missions"}, true, "/home"},
+      {"page above the shell, home outside the root routes",
+       {"client.portal.use"},
+       {"/client/company"},
+       true,
+       "/client"},
   };
   for (const Page& page : pages) {
     for (const Case& c : cases) {

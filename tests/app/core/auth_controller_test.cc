@@ -9,9 +9,9 @@
 
 #include "app/support/auth_harness.h"
 #include "base/api/api_failure.h"
-#include "data/auth/google/google_desktop_auth_exception.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "data/auth/google/google_desktop_auth_exception.h"
 
 using app::AuthState;
 using app::AuthStatus;
@@ -519,15 +519,17 @@ TEST(AuthControllerLogout, TheApiClientsHookForcesTheSignOut) {
   EXPECT_THROW(h.run(api->client().fetch(fw::HttpRequest::get("/vehicles"))), fw::HttpException);
 
   ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return !seen.empty(); }));
-  EXPECT_EQ(seen.back(), AuthState::signedOut());
+  EXPECT_EQ(seen.back(), AuthState::endedByServer()) << "signed out, and the sign-in screen is told why";
+  EXPECT_TRUE(seen.back().sessionEnded);
   EXPECT_EQ(h.server.countOf("POST", "/api/v1/auth/logout"), 0u);
 
   // A client that outlives its controller signs nobody out, and its request fails as
-  // before.
+  // before (once it holds a session again, for without one it sends nothing).
   seen.clear();
   subscription = {};
   auto kept = h.container().read(app::apiProvider);
   h.dropContainer();
+  h.storeTokens();
   EXPECT_THROW(h.run(kept->client().fetch(fw::HttpRequest::get("/vehicles"))), fw::HttpException);
 }
 

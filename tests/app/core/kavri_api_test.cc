@@ -213,6 +213,33 @@ TEST_F(KavriApiTest, NoRefreshTokenSignsOutWithoutARequest) {
   EXPECT_EQ(signOuts, 1);
 }
 
+// Once the server has refused the session, the screens still open send nothing more (a
+// poll, a list, a sync pull): each such request ends as cancelled with one log line and
+// no request. A sign-in may go out, and once a new token is stored everything goes again.
+TEST_F(KavriApiTest, NothingButASignInIsSentOnceTheSessionEnded) {
+  server.on("GET", "/api/v1/a", LoopbackReply::json(401, "{}"));
+  server.on("GET", "/api/v1/b", LoopbackReply::json(200, "{}"));
+  server.on("POST", "/api/v1/auth/refresh", LoopbackReply::json(401, R"({"error":"revoked"})"));
+  server.on("POST", "/api/v1/auth/login", LoopbackReply::json(200, "{}"));
+  EXPECT_EQ(statusOf([&] { fw::runSync(get("/a")); }), 401);
+  ASSERT_EQ(signOuts, 1);
+  ASSERT_EQ(store.values.count("ruruzidi_access_token"), 0u);
+
+  testsupport::LogCapture log;
+  for (const char* path : {"/fleet-alerts", "/vehicles", "/sync/changes"})
+    EXPECT_THROW(fw::runSync(get(path)), fw::CancelledError) << path;
+  const auto lines = log.startingWith("api client: ");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "api client: not sent, the session has ended: GET /fleet-alerts");
+  EXPECT_EQ(server.requests().size(), 2u) << "the first 401 and the refused refresh only";
+
+  fw::runSync(api.login("a@b.dz", "pw"));
+  EXPECT_EQ(server.countOf("POST", "/api/v1/auth/login"), 1u);
+  store.values["ruruzidi_access_token"] = "next-access";
+  EXPECT_EQ(fw::runSync(get("/b")).status, 200);
+  EXPECT_EQ(server.requests().back().header("Authorization"), "Bearer next-access");
+}
+
 TEST_F(KavriApiTest, OfflineRefreshKeepsTheSession) {
   server.on("GET", "/api/v1/a", LoopbackReply::json(401, "{}"));
   server.on("POST", "/api/v1/auth/refresh", LoopbackReply::stalled());

@@ -12,6 +12,8 @@
 
 #include "app/support/auth_harness.h"
 #include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "base/api/kavri_api.h"
 #include "base/session/session_storage.h"
 #include "data/me/me_provider.h"
 #include "data/online/online_provider.h"
@@ -192,14 +194,15 @@ TEST(MeProvider, OfflineFallsBackToTheSavedIdentity) {
   }
 }
 
-TEST(MeProvider, AServerRefusalIsTheErrorAndLeavesTheFlag) {
+// The server answered: the refusal is the error, and the flag says the server is reached.
+TEST(MeProvider, AServerRefusalIsTheErrorAndTheServerIsReached) {
   MeHarness h;
   h.storeTokens();
   h.store.values[SessionStorage::kOfflineIdentity] = kMe;
   h.server.on("GET", "/api/v1/me", LoopbackReply::json(500, R"({"error":"boom"})"));
   h.container().read(app::onlineProvider.notifier())->set(false);
   EXPECT_EQ(statusOf(h.reloadFailure()), 500);
-  EXPECT_FALSE(h.online());
+  EXPECT_TRUE(h.online());
 }
 
 // The document is computed again exactly when the signed-in user changes, not when only
@@ -220,9 +223,11 @@ TEST(MeProvider, ReloadsWhenTheSignedInUserChanges) {
   EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), requestsAtStart);
 
   ASSERT_TRUE(h.run(h.controller()->login("sam@tolbrenn.dz", "pw")).isSuccess());
-  ASSERT_TRUE(fw::runLoopUntil([&] { return h.server.countOf("GET", "/api/v1/me") == requestsAtStart + 2; }));
-  ASSERT_TRUE(fw::runLoopUntil([&] { return !seen.back().isLoading(); }));
-  EXPECT_EQ(seen.back().requireValue().email, "sam@tolbrenn.dz");
+  // The sign-in's own request serves the document: one request, not two.
+  ASSERT_TRUE(fw::runLoopUntil([&] {
+    return !seen.back().isLoading() && seen.back().hasValue() && seen.back().requireValue().email == "sam@tolbrenn.dz";
+  }));
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), requestsAtStart + 1);
 }
 
 // Signed out there is nobody to ask about: the document is the empty one and no GET /me
@@ -258,4 +263,60 @@ TEST(MeProvider, SignedOutGivesTheEmptyDocumentWithoutAsking) {
     EXPECT_EQ(seen.back().requireValue(), MeData{});
     EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), requestsSignedIn);
   }
+}
+
+// The online flag follows every exchange of the application's client, whichever loader
+// sent it: an answer (an error status too) says online, a dropped connection offline, a
+// cancelled request nothing; so the banner never stays up while requests are answered.
+TEST(OnlineFlag, FollowsEveryExchangeOfTheClient) {
+  apptest::AuthHarness h;
+  h.storeTokens("access-1");
+  h.server.on("GET", "/api/v1/a", LoopbackReply::json(200, "{}"));
+  h.server.on("GET", "/api/v1/gone", LoopbackReply::dropped());
+  h.server.on("GET", "/api/v1/refused", LoopbackReply::json(500, "{}"));
+  ASSERT_TRUE(h.controller()) << "the authentication provider holds the client, as in the application";
+  ASSERT_TRUE(h.container().read(app::onlineProvider));
+  auto api = h.container().read(app::apiProvider);
+  auto get = [&](const char* path) {
+    try {
+      h.run(api->client().fetch(fw::HttpRequest::get(path)));
+    } catch (const fw::HttpException&) {
+    }
+    return h.container().read(app::onlineProvider);
+  };
+  struct Step {
+    const char* path;
+    bool online;
+  };
+  for (const Step& step : {Step{"/gone", false}, Step{"/a", true}, Step{"/gone", false}, Step{"/refused", true}})
+    EXPECT_EQ(get(step.path), step.online) << step.path;
+
+  get("/gone");
+  fw::HttpRequest cancelled = fw::HttpRequest::get("/a");
+  cancelled.cancellable = Gio::Cancellable::create();
+  cancelled.cancellable->cancel();
+  EXPECT_ANY_THROW(h.run(api->client().fetch(std::move(cancelled))));
+  EXPECT_FALSE(h.container().read(app::onlineProvider)) << "a cancelled request says nothing";
+}
+
+// The start's own "/me" request serves the "me" document too: one request at a start and
+// one at a sign-in, not two; a later reload with the cache cleared asks again.
+TEST(MeProvider, TheStartsAnswerServesTheDocumentWithoutASecondRequest) {
+  MeHarness h;
+  h.storeTokens("access-1");
+  h.server.on("GET", "/api/v1/me", LoopbackReply::json(200, kMe));
+  h.run(h.controller()->restore());
+  ASSERT_EQ(h.controller()->state().status, app::AuthStatus::authenticated);
+  EXPECT_EQ(h.run(app::awaitSettled(h.container(), app::meProvider)).id, "u1");
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 1u);
+
+  h.server.on("POST", "/api/v1/auth/login", LoopbackReply::json(200, R"({"accessToken":"a2","refreshToken":"r2"})"));
+  h.run(h.controller()->login("sam@tolbrenn.dz", "secret-pass"));
+  h.container().read(app::meCacheProvider)->clear();
+  EXPECT_EQ(h.reload().id, "u1");
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 2u) << "one for the sign-in";
+
+  h.container().read(app::meCacheProvider)->clear();
+  h.reload();
+  EXPECT_EQ(h.server.countOf("GET", "/api/v1/me"), 3u) << "the answer serves once";
 }

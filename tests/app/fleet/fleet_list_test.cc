@@ -282,3 +282,43 @@ TEST(FleetListScreenView, NewPositionsReachTheCards) {
   ASSERT_TRUE(rig.waitFor([&] { return gpsOfTipper() == "Connected"; })) << gpsOfTipper();
   EXPECT_EQ(countOn(rig, "fleet-sum-connected"), 2);
 }
+
+// Opened by going straight to it, as a notification or the pending route after sign-in
+// does, the list has no page below it: its back arrow still leads home, not nowhere.
+TEST(FleetListScreenView, OpenedStraightByItsRouteLeadsBackHome) {
+  FleetRig rig({"vehicles.read"});
+  fillFleet(rig);
+  rig.router->go("/vehicles");
+  ASSERT_FALSE(rig.router->canPop());
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  rig.show(*screen);
+  ASSERT_TRUE(rig.waitShown("fleet-body"));
+  auto* back = rig.findAs<Gtk::Button>("fleet-bar-back");
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->get_visible());
+  back->clicked();
+  EXPECT_TRUE(rig.waitFor([&] { return rig.path() == "/home"; }));
+}
+
+// The sort button opens its two orders, the chosen one checked, and a choice sorts.
+TEST(FleetListScreenView, TheSortPopoverOffersBothOrders) {
+  FleetRig rig({"vehicles.read"});
+  fillFleet(rig);
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  rig.show(*screen);
+  ASSERT_TRUE(rig.waitShown("fleet-sort"));
+  auto* sort = rig.findAs<Gtk::MenuButton>("fleet-sort");
+  ASSERT_NE(sort, nullptr);
+  ASSERT_NE(sort->get_popover(), nullptr);
+  sort->set_active(true);
+  Gtk::Popover& popover = *sort->get_popover();
+  ASSERT_TRUE(rig.waitFor([&] { return popover.get_mapped(); }));
+  for (const char* name : {"fleet-sort-name", "fleet-sort-attention"}) {
+    auto* entry = fw::ui::findWidgetAs<Gtk::Button>(popover, name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_TRUE(rig.waitFor([&] { return entry->get_mapped() && entry->get_allocated_height() > 1; })) << name;
+  }
+  fw::ui::findWidgetAs<Gtk::Button>(popover, "fleet-sort-attention")->clicked();
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.filters().sort, app::FleetSort::attention);
+}

@@ -70,6 +70,19 @@ TEST(TruckCardChips, TrackerChipBySpeedAndFixAge) {
   EXPECT_EQ(app::gpsChipLook(rowWith(FleetGps::connected, 9, ""), "en", kNow).tone, app::FleetTone::green);
 }
 
+// Inside Arabic a speed or an age keeps the order of its Arabic words: isolated by its
+// own first strong letter, never forced left to right ("كم/س 96").
+TEST(TruckCardChips, ArabicCountsReadInTheirOwnDirection) {
+  const std::string first = "\u2068", pop = "\u2069";
+  const std::string speed = app::gpsChipLook(rowWith(FleetGps::connected, 96, ""), "ar", kNow).text;
+  EXPECT_NE(speed.find(first + "96 كم/س" + pop), std::string::npos) << speed;
+  EXPECT_EQ(speed.find("\u2066"), std::string::npos) << speed;
+  const std::string age = app::gpsChipLook(rowWith(FleetGps::offline, 0, "2025-06-30T11:01:00Z"), "ar", kNow).text;
+  EXPECT_NE(age.find(first), std::string::npos) << age;
+  EXPECT_EQ(age.find("\u2066"), std::string::npos) << age;
+  EXPECT_EQ(app::gpsChipLook(rowWith(FleetGps::connected, 96, ""), "fr", kNow).text, "Connecté · " + ltr("96 km/h"));
+}
+
 TEST(TruckCardChips, PapersAndDriverChips) {
   FleetRow row = rowWith(FleetGps::connected, 0, "");
   EXPECT_FALSE(app::papersChipLook(row, true, "en"));
@@ -223,7 +236,9 @@ TEST(TruckLinkView, NamesChevronAndTapInFrenchAndArabic) {
       {"en", {"vehicles.read"}, "M-12", "Truck:", "Truck: M-12", true},
       {"en", {"vehicles.read"}, std::nullopt, std::nullopt, "Toupie 7 · 16123 45", true},
       {"fr", {}, "  ", std::nullopt, "Toupie 7 · 16123 45", false},
-      {"ar", {"vehicles.read"}, "M-12", std::nullopt, "M-12", true},
+      // Inside Arabic the name and plate keep their order.
+      {"ar", {"vehicles.read"}, "M-12", std::nullopt, ltr("M-12"), true},
+      {"ar", {"vehicles.read"}, std::nullopt, "الشاحنة:", "الشاحنة: " + ltr("Toupie 7 · 16123 45"), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.text);

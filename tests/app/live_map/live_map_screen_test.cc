@@ -12,10 +12,10 @@
 #include <map/geodesy.h>
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
-#include "components/map_tiles_provider.h"
-#include "components/site_circles_layer_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "base/time/rtl_text.h"
+#include "components/map_tiles_provider.h"
+#include "components/site_circles_layer_provider.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/geofences/geofence_providers.h"
@@ -23,12 +23,12 @@
 #include "data/places/place_providers.h"
 #include "data/sites/map_site_providers.h"
 #include "data/sync/store_providers.h"
-#include "framework/ui/page_window.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_map/live_map_timers.h"
 #include "features/sites/geofence_layers.h"
 #include "features/sites/site_map_layer.h"
+#include "framework/ui/page_window.h"
+#include "framework/ui/ui_test_support.h"
 #include "support/map_test_support.h"
 
 using testsupport::LoopbackReply;
@@ -662,4 +662,97 @@ TEST(LiveMapScreen, LiveTrucksAndPhonesPulseAndAFarPhoneIsRingedRed) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(fw::ui::findWidget(*status, "pulse-dot"));
   EXPECT_EQ(rig.textOf("live-status-text"), "Connected · updating");
+}
+
+// Not on screen (another tab, a page above it), the map reloads nothing and its tick is
+// stopped; back on screen it ticks again and, a reload having fallen due meanwhile,
+// reloads the positions at once.
+TEST(LiveMapScreen, NothingIsReloadedWhileTheMapIsNotShown) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 2; }));
+  ASSERT_TRUE(screen.ticking());
+  EXPECT_EQ(rig.positionLoads(), 1u);
+
+  screen.hide();
+  pumpPending();
+  EXPECT_FALSE(screen.ticking());
+  rig.seconds(40);
+  EXPECT_EQ(rig.positionLoads(), 1u) << "five reloads would have fallen due";
+  EXPECT_EQ(rig.vehicleLoads, 1);
+
+  screen.show();
+  pumpPending();
+  EXPECT_TRUE(screen.ticking());
+  ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() == 2u; })) << "reloaded on return";
+  rig.seconds(8);
+  EXPECT_TRUE(rig.waitFor([&] { return rig.positionLoads() == 3u; })) << "and every eighth second again";
+
+  // Away for less than a cycle: nothing at once on return.
+  screen.hide();
+  pumpPending();
+  rig.seconds(3);
+  screen.show();
+  pumpPending();
+  EXPECT_EQ(rig.positionLoads(), 3u);
+}
+
+// A type chosen in the menu runs after the menu has closed; once the screen is gone by
+// then, it runs nothing (the screen's members are gone with it).
+TEST(LiveMapScreen, ATypeChosenAsTheScreenClosesRunsNothing) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("m1", "Toupie 1"), screenVehicle("p1", "Pompe 1")};
+  rig.positions = R"({"fixes": {"m1": {"lat": 36.70, "lng": 3.05}, "p1": {"lat": 35.0, "lng": 1.0}}})";
+  {
+    auto& screen = rig.open();
+    ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 2 && screen.map(); }));
+    ASSERT_TRUE(rig.press("type-filter-button"));
+    ASSERT_TRUE(screen.typeMenu());
+    Gtk::MenuItem* pump = nullptr;
+    for (auto* child : screen.typeMenu()->get_children())
+      if (child->get_name() == "type-menu-pump") pump = dynamic_cast<Gtk::MenuItem*>(child);
+    ASSERT_TRUE(pump);
+    pump->activate();
+    screen.typeMenu()->popdown();
+    rig.close();  // the screen goes before the idle callback runs
+  }
+  for (int i = 0; i < 5; ++i) pumpPending();
+  EXPECT_FALSE(rig.find("live-map-screen"));
+}
+
+// A truck whose tracker reports an overspeed is marked so on its pin, its card and its
+// list row; the one beside it is not, nor is a stale one.
+TEST(LiveMapScreen, AnOverspeedAlarmShowsOnThePinTheCardAndTheRow) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Pick-up 1"), screenVehicle("v2", "Toupie 2"), screenVehicle("v3", "Toupie 3")};
+  rig.positions = R"({"fixes": {
+      "v1": {"lat": 36.70, "lng": 3.05, "speed": 96, "telemetry": {"alarms": ["overspeed"]}},
+      "v2": {"lat": 36.80, "lng": 3.20, "speed": 60},
+      "v3": {"lat": 36.90, "lng": 3.30, "stale": true, "telemetry": {"alarms": ["overspeed"]}}}})";
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 3 && screen.map(); }));
+  std::set<std::string> ids;
+  for (auto* markers : rig.layersOf<fw::map::MarkerLayer>())
+    for (const auto& m : markers->markers()) ids.insert(m.id);
+  EXPECT_TRUE(ids.count("truck-overspeed-v1"));
+  EXPECT_FALSE(ids.count("truck-overspeed-v2"));
+  EXPECT_FALSE(ids.count("truck-overspeed-v3")) << "a stale position is no live alarm";
+
+  for (std::size_t i = 0; i < screen.view().located.size(); ++i)
+    if (screen.view().located[i].vehicle.id == "v1") screen.tapTruck(i);
+  ASSERT_TRUE(rig.waitShown("map-card-status"));
+  EXPECT_EQ(rig.textOf("live-status-text"), "Connected · updating · Overspeed");
+
+  screen.showList(true);
+  ASSERT_TRUE(rig.waitShown("truck-row-v1"));
+  auto* row = rig.findAs<Gtk::Container>("truck-row-v1");
+  auto* text = dynamic_cast<Gtk::Label*>(fw::ui::findWidget(*row, "live-status-text"));
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->get_text().raw().find("Overspeed"), std::string::npos);
+  auto* other =
+      dynamic_cast<Gtk::Label*>(fw::ui::findWidget(*rig.findAs<Gtk::Container>("truck-row-v2"), "live-status-text"));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->get_text().raw().find("Overspeed"), std::string::npos);
 }

@@ -4,11 +4,13 @@
 // both again, the checks of Save, the unit picked on a vehicle without one, and the
 // status choices with their reason field.
 #include <gtest/gtest.h>
+#include <gtkmm/spinner.h>
 #include <ui/dropdown.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/vehicle_page/vehicle_page_rig.h"
+#include "base/i18n/tr.h"
 #include "features/fleet/vehicle_page/vehicle_edit_sheet.h"
 
 using fw::Json;
@@ -25,10 +27,12 @@ const char* kVehiclePath = "/api/v1/vehicles/v1";
 const char* kStatusPath = "/api/v1/vehicles/v1/status";
 
 struct EditRig : VehiclePageRig {
-  explicit EditRig(const std::string& detail = kDetail) {
+  explicit EditRig(const std::string& detail = kDetail, std::string language = "en")
+      : VehiclePageRig(vehicletest::kDispatcher, std::move(language)) {
     listVehicle(kListed);
     position(200, "{}");
-    h.server.on("GET", kVehiclePath, LoopbackReply::json(200, detail));
+    // No detail: the server fails it.
+    h.server.on("GET", kVehiclePath, detail.empty() ? LoopbackReply::json(500, "{}") : LoopbackReply::json(200, detail));
     h.server.on("PATCH", kVehiclePath, LoopbackReply::json(200, detail));
   }
   app::VehicleEditSheet* openSheet() {
@@ -169,4 +173,37 @@ TEST(VehicleEditSheet, AVehicleWithoutStatusOffersNotAvailableFirst) {
   EXPECT_TRUE(rig.shows("ff-reason-input"));
   rig.choose("veh-status", app::VehicleEditSheet::kNoStatus);
   EXPECT_FALSE(rig.shows("ff-reason-input"));
+}
+
+// At rest the form turns nothing: the progress circle beside Save is there only while
+// saving, so an open form leaves the processor idle.
+TEST(VehicleEditSheet, NoProgressCircleTurnsUntilSaving) {
+  EditRig rig;
+  ASSERT_NE(rig.openSheet(), nullptr);
+  auto* spinner = rig.findAs<Gtk::Spinner>("veh-edit-saving");
+  ASSERT_NE(spinner, nullptr);
+  ui_test::pumpPending();
+  EXPECT_FALSE(spinner->get_mapped());
+  EXPECT_FALSE(spinner->property_active().get_value());
+  EXPECT_TRUE(rig.shows("veh-edit-save"));
+}
+
+// When the detail cannot be read, the list row stands in with all it holds: an available
+// truck still reads "Available" in every language, never the entry of a vehicle without
+// a status, and saving nothing sends nothing.
+TEST(VehicleEditSheet, TheListRowStandsInWithItsStatusWhenTheDetailFails) {
+  for (const char* language : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(language);
+    EditRig rig("", language);
+    rig.listVehicle(R"({"id": "v1", "name": "Toupie 7", "plate": "123-456-16", "category": "mixer",
+        "capacityValue": 8, "capacityUnit": "m³", "operationalStatus": "available"})");
+    ASSERT_NE(rig.openSheet(), nullptr);
+    auto* status = rig.findAs<fw::ui::Dropdown>("veh-status");
+    EXPECT_EQ(status->selected(), "available");
+    EXPECT_EQ(status->combo().get_active_text(), app::tr("dashStatusAvailable", language));
+    EXPECT_EQ(rig.findAs<Gtk::Entry>("veh-capacity-entry")->get_text(), "8");
+    ASSERT_TRUE(rig.press("veh-edit-save"));
+    ASSERT_TRUE(rig.sheetGone());
+    EXPECT_TRUE(rig.writes().empty());
+  }
 }

@@ -388,8 +388,10 @@ TEST(VehicleEditSheet, FallsBackToTheListRowAndReloadsAfterASave) {
   EXPECT_EQ(opened[0].name, "Toupie 7");
   EXPECT_EQ(opened[0].plate, "123-456-16");
   EXPECT_EQ(opened[0].category, "mixer");
-  EXPECT_FALSE(opened[0].capacityValue);
-  EXPECT_FALSE(opened[0].rentalDayRate);
+  // The row is the same record: what it holds stands in too.
+  EXPECT_EQ(opened[0].capacityValue, std::optional<double>(12));
+  EXPECT_EQ(opened[0].capacityUnit, std::optional<std::string>("m³"));
+  EXPECT_EQ(opened[0].rentalDayRate, std::optional<double>(25000));
   const int loadsBefore = rig.vehicleLoads;
   ASSERT_TRUE(rig.press("test-edit-save"));
   EXPECT_TRUE(rig.waitFor([&] { return rig.snack() == "Vehicle updated."; }));

@@ -27,3 +27,15 @@ TEST(LetterCase, UnicodeRulesNotTheLocales) {
     EXPECT_EQ(fw::lowerCasedText(c.text), c.lower) << c.text;
   }
 }
+
+TEST(LetterCase, AServersNamesFoldToOneKey) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"geofenceExit", "geofenceexit"},
+      {"geofence_exit", "geofenceexit"},
+      {"GEOFENCE-EXIT", "geofenceexit"},
+      {"vehicle.overspeed", "vehicleoverspeed"},
+      {"Réglé 2", "rgl2"},
+      {"", ""},
+  };
+  for (const auto& [text, folded] : rows) EXPECT_EQ(fw::foldedIdentifier(text), folded) << text;
+}

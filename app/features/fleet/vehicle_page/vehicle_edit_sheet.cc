@@ -10,12 +10,12 @@
 #include <any>
 #include <vector>
 
-#include "components/fixed_style.h"
-#include "components/modal_closed.h"
-#include "components/vehicle_type_glyph.h"
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/fixed_style.h"
+#include "components/modal_closed.h"
+#include "components/vehicle_type_glyph.h"
 #include "data/fleet/fleet_writes.h"
 #include "data/fleet/vehicle_type.h"
 #include "features/fleet/overview_labels.h"
@@ -28,6 +28,11 @@ constexpr char kLogPrefix[] = "vehicle edit: ";
 constexpr const char* kUnits[] = {"m³", "t", "kg", "L", "places"};
 constexpr const char* kStatuses[] = {"available",   "assigned",  "operating",
                                      "maintenance", "breakdown", "out_of_service"};
+
+// The units are written as they are, but for the one that is a word.
+std::string unitLabel(const std::string& unit, const std::string& language) {
+  return unit == "places" ? tr("vehUnitPlaces", language) : unit;
+}
 
 std::string numberText(const std::optional<double>& value) {
   return value ? vehicle_edit::trimNumber(*value) : std::string();
@@ -109,7 +114,7 @@ VehicleEditSheet::VehicleEditSheet(fw::ProviderContainer& container, VehicleDeta
   std::vector<std::string> units(std::begin(kUnits), std::end(kUnits));
   for (const std::string& extra : {record_.capacityUnit.value_or(""), capacityUnit_})
     if (!extra.empty() && std::find(units.begin(), units.end(), extra) == units.end()) units.push_back(extra);
-  for (const std::string& unit : units) unit_.addOption(unit, unit);
+  for (const std::string& unit : units) unit_.addOption(unit, unitLabel(unit, language_));
   unit_.setSelected(capacityUnit_);
   unit_.signalChanged().connect([this] {
     const std::string picked = unit_.selected();
@@ -152,9 +157,12 @@ VehicleEditSheet::VehicleEditSheet(fw::ProviderContainer& container, VehicleDeta
   saveRow_.set_halign(Gtk::ALIGN_FILL);
   saveRow_.pack_start(saveButton_, Gtk::PACK_EXPAND_WIDGET);
   saveRow_.pack_start(spinner_, Gtk::PACK_SHRINK);
+  // Shown only while saving: the sheet's host shows everything it is given, and a
+  // spinner on screen turns for ever.
+  spinner_.set_name("veh-edit-saving");
+  spinner_.set_no_show_all(true);
   addChild(saveRow_);
   show_all_children();
-  spinner_.hide();
   refreshReason();
 }
 

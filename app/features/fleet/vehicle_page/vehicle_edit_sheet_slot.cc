@@ -7,9 +7,9 @@
 #include <any>
 #include <exception>
 
-#include "components/show_ops_sheet.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/show_ops_sheet.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
@@ -24,17 +24,11 @@ const fw::Provider<VehicleEditSheetBuilder> vehicleEditSheetProvider([](fw::Ref&
 });
 
 VehicleDetail vehicleDetailFromRow(const ApiVehicle& vehicle) {
+  // The row is the same record as the detail: its status, capacity and rates are copied
+  // too, so that a form opened while the detail cannot load shows what the server holds.
   VehicleDetail detail;
-  detail.id = vehicle.id;
-  detail.name = vehicle.name;
+  static_cast<VehicleProperties&>(detail) = vehicle;
   if (!vehicle.plate.empty()) detail.plate = vehicle.plate;
-  detail.code = vehicle.code;
-  detail.category = vehicle.category;
-  detail.make = vehicle.make;
-  detail.model = vehicle.model;
-  detail.year = vehicle.year;
-  detail.color = vehicle.color;
-  detail.notes = vehicle.notes;
   return detail;
 }
 

@@ -25,8 +25,8 @@ namespace app {
 using VehicleEditSheetBuilder = std::function<Gtk::Widget*(fw::ProviderContainer&, const VehicleDetail&)>;
 extern const fw::Provider<VehicleEditSheetBuilder> vehicleEditSheetProvider;
 
-// The detail record made from a list row when the detail cannot be read: its identity
-// and description; capacity, rates and operational status unknown.
+// The detail record made from a list row when the detail cannot be read: everything the
+// row holds, its status, capacity and rates included.
 VehicleDetail vehicleDetailFromRow(const ApiVehicle& vehicle);
 
 // Opens the edit sheet of a vehicle and completes with true when it saved a change.

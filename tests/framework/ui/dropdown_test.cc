@@ -1,0 +1,57 @@
+// The mouse wheel over a closed dropdown inside a scrolled form: the form scrolls and the
+// choice stays, whichever way the wheel turns.
+#include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+#include <ui/dropdown.h>
+
+#include "framework/ui/ui_test_support.h"
+
+namespace {
+
+// Sends one wheel step to `widget` as GTK would deliver it: to the widget, then to each
+// parent while the event is not handled.
+void wheel(Gtk::Widget& widget, GdkScrollDirection direction) {
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->scroll.send_event = TRUE;
+  event->scroll.time = GDK_CURRENT_TIME;
+  event->scroll.direction = direction;
+  event->scroll.x = 5;
+  event->scroll.y = 5;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  gdk_event_set_device(event, pointer);
+  gdk_event_set_source_device(event, pointer);
+  gtk_propagate_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+}  // namespace
+
+TEST(Dropdown, TheWheelScrollsTheFormAndLeavesTheChoice) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  Gtk::Window window;
+  window.set_default_size(300, 200);
+  Gtk::ScrolledWindow scroller;
+  Gtk::Box form(Gtk::ORIENTATION_VERTICAL, 0);
+  fw::ui::Dropdown unit("unit", "Unit");
+  for (const char* id : {"m³", "t", "kg", "L", "places"}) unit.addOption(id, id);
+  ASSERT_TRUE(unit.setSelected("t"));
+  Gtk::Box tall;
+  tall.set_size_request(-1, 2000);
+  form.pack_start(unit, Gtk::PACK_SHRINK);
+  form.pack_start(tall, Gtk::PACK_SHRINK);
+  scroller.add(form);
+  window.add(scroller);
+  ASSERT_TRUE(ui_test::showAndWait(window));
+  int changes = 0;
+  unit.signalChanged().connect([&] { ++changes; });
+
+  for (const GdkScrollDirection direction : {GDK_SCROLL_DOWN, GDK_SCROLL_DOWN, GDK_SCROLL_UP, GDK_SCROLL_DOWN}) {
+    wheel(unit.combo(), direction);
+    ui_test::pumpPending();
+  }
+  EXPECT_EQ(unit.selected(), "t");
+  EXPECT_EQ(changes, 0);
+  EXPECT_GT(scroller.get_vadjustment()->get_value(), 0) << "the form under the field scrolled";
+}
