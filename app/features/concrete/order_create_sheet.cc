@@ -19,7 +19,7 @@
 #include "components/modal_closed.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
-#include "features/concrete/concrete_labels.h"
+#include "data/concrete/concrete_labels.h"
 #include "features/concrete/mix_sheet.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"

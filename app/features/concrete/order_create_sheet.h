@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "features/concrete/customer_picker_field.h"
+#include "components/customer_picker_field.h"
 #include "features/concrete/order_sheet_state.h"
-#include "features/concrete/plan_picker.h"
+#include "components/plan_picker.h"
 #include "data/concrete/domain/plan_keys.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 #include <pdf/pdf_document.h>
 #include <ui/bundled_fonts.h>
 
-#include "features/concrete/concrete_labels.h"
+#include "data/concrete/concrete_labels.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "features/delivery_notes/plant_delivery_note_pdf.h"

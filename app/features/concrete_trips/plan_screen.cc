@@ -25,10 +25,10 @@
 #include "components/live_loading.h"
 #include "components/ops_app_bar.h"
 #include "features/concrete/concrete_catalogue_screen.h"
-#include "features/concrete/concrete_labels.h"
+#include "data/concrete/concrete_labels.h"
 #include "features/concrete/order_create_sheet.h"
 #include "features/concrete/plan_pdf.h"
-#include "features/concrete_trips/plan_day_range.h"
+#include "components/plan_day_range.h"
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -38,7 +38,7 @@
 #include "data/dispatch/plan_rules.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
-#include "features/printing/printing_provider.h"
+#include "data/printing/printing_provider.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "components/fixed_style.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "components/history_widgets.h"
 #include "features/concrete_trips/trip_media_screen.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"

@@ -24,7 +24,7 @@
 #include "data/orgs/org_providers.h"
 #include "features/fleet/file_rows.h"
 #include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
+#include "components/fleet_tab_action.h"
 
 namespace app {
 

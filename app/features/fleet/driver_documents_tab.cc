@@ -35,11 +35,11 @@
 #include "data/fleet/driver_file_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
-#include "features/fleet/driver_document_picker.h"
+#include "components/driver_document_picker.h"
 #include "features/fleet/driver_file_header.h"
 #include "features/fleet/file_rows.h"
 #include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
+#include "components/fleet_tab_action.h"
 
 namespace app {
 

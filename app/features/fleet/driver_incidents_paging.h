@@ -19,7 +19,7 @@
 #include "data/fleet/driver_file_repository.h"
 #include "features/fleet/file_rows.h"
 #include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
+#include "components/fleet_tab_action.h"
 
 namespace app {
 

@@ -19,7 +19,7 @@
 #include "features/fleet/driver_file_forms.h"
 #include "features/fleet/file_rows.h"
 #include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
+#include "components/fleet_tab_action.h"
 #include "features/fleet/vehicle_file_tabs.h"
 
 namespace app {

@@ -24,7 +24,7 @@
 #include "features/fleet/driver_file_forms.h"
 #include "features/fleet/file_rows.h"
 #include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
+#include "components/fleet_tab_action.h"
 #include "features/fleet/overview_labels.h"
 #include "features/fleet/vehicle_file_tabs.h"
 #include "features/fleet/vehicle_records_inspection_sheet.h"

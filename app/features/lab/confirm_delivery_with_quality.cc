@@ -13,7 +13,7 @@
 #include <exception>
 #include <utility>
 
-#include "features/concrete_trips/assignment_reason_dialog.h"
+#include "components/assignment_reason_dialog.h"
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
 #include "base/i18n/locale_provider.h"

@@ -8,8 +8,8 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/missions/mission_lifecycle.h"
-#include "features/missions/mission_labels.h"
-#include "features/sync/pending_badge.h"
+#include "data/missions/mission_labels.h"
+#include "components/pending_badge.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include "components/ops_chip.h"
 #include "components/show_ops_sheet.h"
 #include "components/wrapped_label.h"
-#include "features/concrete/concrete_labels.h"
+#include "data/concrete/concrete_labels.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/missions/mission_lifecycle.h"
@@ -22,7 +22,7 @@
 #include "data/orgs/org_providers.h"
 #include "features/missions/mission_assign_sheet.h"
 #include "features/missions/mission_edit_sheet.h"
-#include "features/missions/mission_labels.h"
+#include "data/missions/mission_labels.h"
 #include "features/missions/mission_transition_sheet.h"
 
 namespace app {

@@ -26,7 +26,7 @@
 #include "data/provider_future.h"
 #include "features/missions/mission_card.h"
 #include "features/missions/mission_create_sheet.h"
-#include "features/missions/mission_labels.h"
+#include "data/missions/mission_labels.h"
 
 namespace app {
 

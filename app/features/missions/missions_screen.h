@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "data/missions/mission_filter.h"
 
 namespace fw {

@@ -20,7 +20,7 @@
 #include "components/external_link.h"
 #include "components/fixed_style.h"
 #include "components/tel_uri.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "components/history_widgets.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "navigation/router/route_opening.h"

@@ -30,14 +30,14 @@
 #include "data/production/plant_customers.h"
 #include "data/production/production_format.h"
 #include "data/production/production_providers.h"
-#include "features/lab/production_quality_banner.h"
+#include "components/production_quality_banner.h"
 #include "features/production/calendar_strip.h"
 #include "features/production/embedded_section.h"
 #include "features/production/load_failed.h"
 #include "features/production/order_progress_bar.h"
 #include "features/production/production_board_hooks.h"
 #include "features/production/progress_legend.h"
-#include "features/production/sheet_parts.h"
+#include "components/sheet_parts.h"
 #include "features/production/trip_card.h"
 
 namespace app {

@@ -22,7 +22,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "data/tracking/location_providers.h"
-#include "features/sites/site_sheet_kit.h"
+#include "components/site_sheet_kit.h"
 
 namespace app {
 

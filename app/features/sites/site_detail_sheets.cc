@@ -14,7 +14,7 @@
 #include "components/live_error.h"
 #include "components/modal_closed.h"
 #include "components/wrapped_label.h"
-#include "features/concrete/concrete_labels.h"
+#include "data/concrete/concrete_labels.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "navigation/router/route_opening.h"
@@ -24,7 +24,7 @@
 #include "features/sites/copy_site_pin.h"
 #include "features/sites/site_create_sheets.h"
 #include "features/sites/site_mission_row.h"
-#include "features/sites/site_sheet_kit.h"
+#include "components/site_sheet_kit.h"
 
 namespace app {
 

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
-#include "features/concrete_trips/trip_media_picker.h"
+#include "components/trip_media_picker.h"
 #include "features/concrete_trips/trip_media_upload.h"
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
@@ -23,7 +23,7 @@
 #include "base/i18n/locale_provider.h"
 #include "data/concrete/service/trip_media.h"
 #include "data/provider_future.h"
-#include "features/fleet/driver_document_picker.h"
+#include "components/driver_document_picker.h"
 #include "support/form_parts.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "data/sync/sync_providers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
-#include "features/sites/geofence_layers.h"
+#include "components/geofence_layers.h"
 #include "features/sites/geofence_sheet.h"
 #include "features/sites/geofences_screen.h"
 

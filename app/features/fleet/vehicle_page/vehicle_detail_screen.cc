@@ -41,7 +41,7 @@
 #include "data/tracking/location_providers.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
 #include "data/wire/server_error_code.h"
-#include "features/fleet/mono_coords.h"
+#include "components/mono_coords.h"
 #include "features/fleet/vehicle_page/vehicle_driver_card.h"
 #include "features/fleet/vehicle_page/vehicle_edit_sheet_slot.h"
 #include "features/fleet/vehicle_page/vehicle_page_details.h"
