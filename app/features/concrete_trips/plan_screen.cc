@@ -24,6 +24,7 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/ops_app_bar.h"
+#include "components/pull_list.h"
 #include "features/concrete/concrete_catalogue_screen.h"
 #include "data/concrete/concrete_labels.h"
 #include "features/concrete/order_create_sheet.h"
@@ -154,9 +155,7 @@ ConcretePlanScreen::ConcretePlanScreen(fw::ProviderContainer& container, fw::Rou
   board_.set_no_show_all(true);
   board_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   board_.add(column_);
-  board_.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) fw::spawn(pullRefresh(this), kLogPrefix);
-  });
+  reloadWhenPulled(board_, [this] { fw::spawn(pullRefresh(this), kLogPrefix); });
   content_.set_name("plan-state");
   content_.set_no_show_all(true);
   content_.set_vexpand(true);

@@ -21,6 +21,7 @@
 #include "components/fixed_style.h"
 #include "components/more_details.h"
 #include "components/ops_app_bar.h"
+#include "components/pull_list.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "navigation/router/route_opening.h"
@@ -95,9 +96,7 @@ ProductionBoardScreen::ProductionBoardScreen(fw::ProviderContainer& container, f
   // Room below the last card, so that the floating button never covers it.
   column_.set_margin_bottom(96);
   scroller_.add(column_);
-  scroller_.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) pullToRefresh();
-  });
+  reloadWhenPulled(scroller_, [this] { pullToRefresh(); });
   bodySlot_.set_vexpand(true);
   overlay_.add(bodySlot_);
   fab_.set_name("prod-new-order");

@@ -11,6 +11,7 @@
 #include <ui/lucide.h>
 
 #include "components/fixed_style.h"
+#include "components/pull_list.h"
 #include "components/wrapped_label.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -149,15 +150,7 @@ void BasesScreen::build() {
     card.pack_start(alert, Gtk::PACK_SHRINK);
     column.pack_start(card, Gtk::PACK_SHRINK);
   }
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_name("bases-list");
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller.add(column);
-  scroller.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) reload();
-  });
-  scroller.show_all();
-  body_.display(scroller);
+  body_.display(pullList("bases-list", column, [this] { reload(); }));
 }
 
 }  // namespace app

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <map>
 
+#include "components/pull_list.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
@@ -263,9 +264,7 @@ void VehicleDetailScreen::showColumn(const Shown& shown) {
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_name("vehicle-scroller");
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller->signal_edge_overshot().connect([this](Gtk::PositionType position) {
-      if (position == Gtk::POS_TOP) fw::spawn(refresh(&container_, id_), "vehicle page pull: ");
-    });
+    reloadWhenPulled(*scroller, [this] { fw::spawn(refresh(&container_, id_), "vehicle page pull: "); });
     auto* column = Gtk::make_managed<fw::ui::CentredColumn>(kContentWidth, kCardGap);
     column->set_name("vehicle-column");
     column->set_margin_start(16);
