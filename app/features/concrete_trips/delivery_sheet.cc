@@ -70,14 +70,6 @@ std::string departureText(const Glib::DateTime& local) {
          twoDigits(local.get_day_of_month()) + " " + twoDigits(local.get_hour()) + ":" + twoDigits(local.get_minute());
 }
 
-// "  ⛔ " and the first block's text, when the id has blocks.
-std::string blockMark(const std::map<std::string, DispatchReadiness::Blocks>& blocks, const std::string& id,
-                      const std::string& language) {
-  const auto found = blocks.find(id);
-  if (found == blocks.end() || found->second.empty()) return "";
-  return "  ⛔ " + dispatchBlockText(language, found->second.front());
-}
-
 }  // namespace
 
 DeliverySheet::DeliverySheet(fw::ProviderContainer& container, ConcreteOrder order, std::optional<ConcreteTrip> trip,
@@ -237,8 +229,8 @@ void DeliverySheet::buildTrucks(const std::string& language, const std::optional
     props.noneLabel = tr("planSelectTruck", language);
     props.selectedId = truckId_;
     for (const TruckOption& truck : trucks_)
-      props.options.push_back(
-          {truck.id, truckOptionLabel(ref_, truck) + blockMark(readiness.vehicles, truck.id, language)});
+      props.options.push_back({truck.id, dispatchPickerLabel(truckOptionLabel(ref_, truck),
+                                                             readiness.blocksFor(std::nullopt, truck.id), language)});
     props.onChanged = [this](const std::string& id) {
       std::optional<TruckOption> chosen;
       for (const TruckOption& truck : trucks_)
@@ -270,7 +262,8 @@ void DeliverySheet::buildDrivers(const std::string& language, const std::optiona
     props.noneLabel = tr("planTruckDriver", language);
     props.selectedId = driverId_;
     for (const Driver& driver : drivers.requireValue())
-      props.options.push_back({driver.id, driver.name + blockMark(readiness.drivers, driver.id, language)});
+      props.options.push_back(
+          {driver.id, dispatchPickerLabel(driver.name, readiness.blocksFor(driver.id, std::nullopt), language)});
     props.onChanged = [this](const std::string& id) {
       driverId_ = id;
       ref_.rebuild();
