@@ -15,7 +15,6 @@
 
 #include "components/fixed_style.h"
 #include "components/history_widgets.h"
-#include "features/concrete_trips/trip_media_screen.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
