@@ -15,7 +15,7 @@
 
 #include "plugins/plugin_harness.h"
 #include "plugins/printing_test_pdf.h"
-#include "features/printing/print_backend.h"
+#include "printing/print_backend.h"
 
 namespace {
 
