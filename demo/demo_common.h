@@ -41,4 +41,15 @@ inline std::vector<std::string> segmentsAfter(const std::string& path, const std
   return segments;
 }
 
+// Two accounts: an e-mail address that starts with "admin" signs in as the administrator,
+// any other as the dispatcher. The tokens say which, so that every answer can tell.
+inline constexpr const char* kDispatcherTokens = R"({"accessToken":"demo-access","refreshToken":"demo-refresh"})";
+inline constexpr const char* kAdministratorTokens =
+    R"({"accessToken":"demo-access-admin","refreshToken":"demo-refresh-admin"})";
+
+inline bool isAdministrator(const testsupport::RecordedRequest& request) {
+  const auto authorization = request.header("Authorization");
+  return authorization && authorization->find("demo-access-admin") != std::string::npos;
+}
+
 }  // namespace demo

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "demo_common.h"
+
 namespace demo {
 
 namespace {
@@ -93,25 +95,79 @@ Json papersSummary() {
   return {{"vehicles", list}};
 }
 
-Json me() {
-  return {{"user", {{"id", "u-demo"}, {"email", "dispatch@demo.test"}, {"name", "Demo Dispatcher"}}},
+// The dispatcher's permissions; an administrator holds these and the administration's,
+// the GPS installer's, the reports' and the other modules' reading rights.
+Json permissionsOf(bool administrator) {
+  Json keys = {"vehicles.read",
+               "vehicles.update",
+               "gps.live.read",
+               "drivers.read",
+               "drivers.manage",
+               "maintenance.read",
+               "maintenance.manage",
+               "alerts.read",
+               "plant.read",
+               "plant.manage",
+               "planning.read",
+               "planning.manage",
+               "planning.schedule",
+               "deliveries.read",
+               "deliveries.manage",
+               "deliveries.load",
+               "deliveries.execute",
+               "deliveries.allocate",
+               "concrete.requests.create",
+               "missions.read",
+               "sites.read",
+               "gps.history.read"};
+  if (administrator)
+    for (const char* key : {"users.read",
+                            "users.manage",
+                            "users.requests.review",
+                            "roles.read",
+                            "roles.manage",
+                            "vehicles.create",
+                            "drivers.create",
+                            "drivers.update",
+                            "gps.devices.read",
+                            "gps.devices.manage",
+                            "gps.geofences.read",
+                            "gps.geofences.manage",
+                            "gps.events.read",
+                            "gps.export",
+                            "reports.export",
+                            "sites.manage",
+                            "lab.read",
+                            "quality.read",
+                            "stock.read",
+                            "purchasing.read",
+                            "purchasing.request",
+                            "purchasing.approve",
+                            "stock.manage",
+                            "stock.value.read",
+                            "purchasing.invoices.manage",
+                            "crm.read"})
+      keys.push_back(key);
+  return keys;
+}
+
+Json me(bool administrator) {
+  const char* email = administrator ? "admin@demo.test" : "dispatch@demo.test";
+  const char* name = administrator ? "Demo Administrator" : "Demo Dispatcher";
+  return {{"user", {{"id", administrator ? "u-admin" : "u-demo"}, {"email", email}, {"name", name}}},
           {"memberships",
-           Json::array(
-               {{{"orgId", kOrg},
-                 {"role", "manager"},
-                 {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
-                 {"permissions",
-                  {"vehicles.read", "vehicles.update", "gps.live.read", "drivers.read", "drivers.manage",
-                   "maintenance.read", "maintenance.manage", "alerts.read", "plant.read", "plant.manage",
-                   "planning.read", "planning.manage", "planning.schedule", "deliveries.read", "deliveries.manage",
-                   "deliveries.load", "deliveries.execute", "deliveries.allocate", "concrete.requests.create"}}}})}};
+           Json::array({{{"orgId", kOrg},
+                         {"role", administrator ? "admin" : "manager"},
+                         {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
+                         {"permissions", permissionsOf(administrator)}}})}};
 }
 
 }  // namespace
 
 void addFleet(testsupport::LoopbackServer& server, const std::string& api) {
-  server.on("GET", api + "/me", LoopbackReply::json(200, me().dump()));
-  server.on("PATCH", api + "/profile", LoopbackReply::json(200, "{}"));
+  server.on("GET", api + "/me", [](const RecordedRequest& request) {
+    return LoopbackReply::json(200, me(isAdministrator(request)).dump());
+  });
   server.on("GET", api + "/vehicles", LoopbackReply::json(200, vehicles().dump()));
   server.on("GET", api + "/vehicles/papers-summary", LoopbackReply::json(200, papersSummary().dump()));
   server.on("GET", api + "/drivers", LoopbackReply::json(200, drivers().dump()));

@@ -1,10 +1,11 @@
 // A small backend with demonstration data, for trying the application signed in and for
 // measuring it there: a password sign-in for any address, one organisation whose member
-// may read the fleet, 30 vehicles of every kind with fresh, stale and missing positions,
+// may read the fleet (an address starting with "admin" signs in as an administrator who
+// may open every module), 30 vehicles of every kind with fresh, stale and missing positions,
 // their drivers and a paper summary (demo_fleet.cc), today's concrete plan
 // (demo_concrete.cc), and the plant's day, stock, machines and customers
-// (demo_production.cc). Each feature's answers live in a file of their own. The concrete plan's
-// routes come first and leave the ids they do not hold to the plant's. Everything else
+// (demo_production.cc), the user's profile and service switch (demo_more.cc). Each feature's answers live in a file of
+// their own. The concrete plan's routes come first and leave the ids they do not hold to the plant's. Everything else
 // is answered 404 and printed, so that a screen asking for something the demonstration
 // lacks shows up in the terminal.
 //
@@ -20,8 +21,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_fleet.h"
+#include "demo_more.h"
 #include "demo_production.h"
 #include "support/loopback_server.h"
 
@@ -65,12 +68,19 @@ int main(int argc, char** argv) {
   const int port = argc > 1 ? std::atoi(argv[1]) : 18480;
   LoopbackServer server(LoopbackServer::Transport::http, port);
   const std::string api = "/api/v1";
-  server.on("POST", api + "/auth/login",
-            LoopbackReply::json(200, R"({"accessToken":"demo-access","refreshToken":"demo-refresh"})"));
-  server.on("POST", api + "/auth/refresh",
-            LoopbackReply::json(200, R"({"accessToken":"demo-access","refreshToken":"demo-refresh"})"));
+  server.on("POST", api + "/auth/login", [](const RecordedRequest& request) {
+    const nlohmann::json body = demo::bodyOf(request);
+    const bool administrator =
+        body.contains("email") && body["email"].is_string() && body["email"].get<std::string>().rfind("admin", 0) == 0;
+    return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
+  });
+  server.on("POST", api + "/auth/refresh", [](const RecordedRequest& request) {
+    const bool administrator = request.body.find("demo-refresh-admin") != std::string::npos;
+    return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
+  });
   server.on("POST", api + "/auth/logout", LoopbackReply::json(200, "{}"));
   demo::addFleet(server, api);
+  demo::addMore(server, api);
   server.on("GET", api + "/sync/snapshot", snapshot);
   server.on("GET", api + "/sync/changes", LoopbackReply::json(200, R"({"cursor":"1","changes":[]})"));
   server.on("POST", api + "/print-jobs/claim", LoopbackReply::json(200, R"({"job":null})"));

@@ -16,8 +16,6 @@ namespace app {
 // camera source always fails and the caller takes its photo-failed path.
 using DriverDocumentPicker = std::function<fw::Task<std::optional<std::string>>(fw::ImageSource source)>;
 
-// The folder the picked images are written to: "tmp" in the application's cache folder.
-extern const fw::Provider<std::string> pickedImagesFolderProvider;
 // Over the file chooser channel of the container's messenger.
 extern const fw::Provider<DriverDocumentPicker> driverDocumentPickerProvider;
 

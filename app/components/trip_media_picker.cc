@@ -5,7 +5,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
-#include "components/driver_document_picker.h"
+#include "base/platform/picked_images_folder_provider.h"
 
 namespace app {
 

@@ -16,7 +16,8 @@ namespace app {
 // caller keeps "camera" as the capture source.
 using TripMediaPicker = std::function<fw::Task<std::optional<std::string>>(fw::ImageSource source, bool video)>;
 
-inline constexpr fw::ImagePicker::Options kTripMediaPhotoOptions{2400, 80, true};
+inline constexpr fw::ImagePicker::Options kTripMediaPhotoOptions{
+    .maxWidth = 2400, .jpegQuality = 80, .cameraOpensChooser = true};
 
 // Over the file chooser channel of the container's messenger.
 extern const fw::Provider<TripMediaPicker> tripMediaPickerProvider;

@@ -4,6 +4,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -75,7 +76,6 @@ std::string ImagePicker::reencode(const std::string& picked, const std::string& 
 }
 
 std::string ImagePicker::reencode(const std::string& picked, const std::string& folder, const Options& options) {
-  const int maxWidth = options.maxWidth;
   GError* error = nullptr;
   Pixbuf read(gdk_pixbuf_new_from_file(picked.c_str(), &error));
   if (!read) failWith("not a readable image", error);
@@ -84,9 +84,12 @@ std::string ImagePicker::reencode(const std::string& picked, const std::string& 
   const int width = gdk_pixbuf_get_width(image);
   const int height = gdk_pixbuf_get_height(image);
   Pixbuf scaled;
-  if (width > maxWidth) {
-    const int scaledHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * maxWidth / width)));
-    scaled.reset(gdk_pixbuf_scale_simple(image, maxWidth, scaledHeight, GDK_INTERP_BILINEAR));
+  if (width > options.maxWidth || height > options.maxHeight) {
+    const double factor =
+        std::min(static_cast<double>(options.maxWidth) / width, static_cast<double>(options.maxHeight) / height);
+    const int scaledWidth = std::clamp(static_cast<int>(std::lround(width * factor)), 1, options.maxWidth);
+    const int scaledHeight = std::clamp(static_cast<int>(std::lround(height * factor)), 1, options.maxHeight);
+    scaled.reset(gdk_pixbuf_scale_simple(image, scaledWidth, scaledHeight, GDK_INTERP_BILINEAR));
     if (!scaled) throw std::runtime_error("the image could not be scaled");
     image = scaled.get();
   }

@@ -2,6 +2,7 @@
 
 #include <async/task.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,9 @@ enum class ImageSource { camera, gallery };
 
 // One image picked by the user, as a JPEG file of our own: the gallery is the file
 // chooser channel's open dialog, showing images only. The picked file is decoded, turned
-// upright, scaled down to at most kMaxWidth pixels wide (the height follows) and written
-// at JPEG quality kJpegQuality into the temporary folder, which is made when missing.
+// upright, scaled down to fit within the options' box (by default kMaxWidth pixels wide,
+// any height; never enlarged, the proportions kept) and written at JPEG quality
+// kJpegQuality into the temporary folder, which is made when missing.
 // This build has no camera capture: the camera source fails, unless the options let it
 // open the same chooser.
 class ImagePicker {
@@ -29,6 +31,7 @@ class ImagePicker {
     int jpegQuality = kJpegQuality;
     // The camera source opens the chooser like the gallery in place of failing.
     bool cameraOpensChooser = false;
+    int maxHeight = std::numeric_limits<int>::max();
   };
 
   // The messenger must outlive the picker and its picks; a pick does not need the picker.

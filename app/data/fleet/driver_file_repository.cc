@@ -1,5 +1,6 @@
 #include "data/fleet/driver_file_repository.h"
 
+#include <files/file_bytes.h>
 #include <http/http_client.h>
 #include <http/http_request.h>
 #include <json/json_lists.h>
@@ -97,15 +98,6 @@ std::string fileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::system_error(errno ? errno : ENOENT, std::generic_category(), "cannot read " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw std::system_error(EIO, std::generic_category(), "cannot read " + path);
-  return std::move(bytes).str();
-}
-
 fw::Task<void> upload(std::shared_ptr<KavriApi> api, std::string driverId, DriverDocumentDraft draft,
                       std::string localPath, fw::Cancellable cancellable) {
   std::vector<std::string> pieces{"/drivers/", std::move(driverId), "/documents"};
@@ -113,7 +105,7 @@ fw::Task<void> upload(std::shared_ptr<KavriApi> api, std::string driverId, Drive
   std::vector<fw::MultipartField> fields;
   for (auto& [name, value] : draft.toFields()) fields.push_back({name, value});
   std::vector<fw::MultipartFile> files{
-      {"file", fileNameOf(localPath), "application/octet-stream", fileBytes(localPath)}};
+      {"file", fileNameOf(localPath), "application/octet-stream", fw::fileBytes(localPath)}};
   Call call{"POST", std::move(pieces), {}, fw::HttpBody::multipart(std::move(fields), std::move(files)), {}};
   fw::Task<void> sending = sentWithoutAnswer(std::move(api), std::move(call), std::move(cancellable));
   co_await std::move(sending);

@@ -1,5 +1,6 @@
 #include "features/concrete_trips/trip_media_upload.h"
 
+#include <files/file_bytes.h>
 #include <http/url_encoding.h>
 #include <json/json_text.h>
 #include <text/trimmed_text.h>
@@ -21,21 +22,6 @@ namespace app {
 namespace {
 
 constexpr std::size_t kResumableFrom = 1024 * 1024;
-
-// The whole file; glib's error reaches the caller as std::system_error.
-std::string fileBytesAt(const std::string& path) {
-  gchar* contents = nullptr;
-  gsize length = 0;
-  GError* error = nullptr;
-  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-    const std::string message = error ? error->message : "cannot read the file";
-    if (error) g_error_free(error);
-    throw std::system_error(ENOENT, std::generic_category(), message);
-  }
-  std::string bytes(contents, length);
-  g_free(contents);
-  return bytes;
-}
 
 std::string baseNameOf(const std::string& path) {
   gchar* name = g_path_get_basename(path.c_str());
@@ -88,7 +74,7 @@ fw::Task<std::optional<std::string>> uploadTripMediaId(std::shared_ptr<KavriApi>
                                                        std::string tripId, std::string path,
                                                        std::optional<std::string> caption, CaptureMeta meta) {
   const std::vector<std::pair<std::string, std::string>> fields = tripMediaFields(caption, meta);
-  std::string bytes = fileBytesAt(path);
+  std::string bytes = fw::fileBytes(path);
   const std::string fileName = baseNameOf(path);
   const std::optional<std::string> mimeType = uploadMimeOf(bytes, fileName);
   if (bytes.size() >= kResumableFrom) {

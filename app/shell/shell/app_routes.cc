@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "data/auth/mfa_enrollment_required.h"
 #include "features/admin/admin_pages.h"
 #include "features/alerts/alerts_screen.h"
 #include "features/alerts/fleet_alerts_screen.h"
@@ -21,10 +22,6 @@
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
-#include "data/auth/mfa_enrollment_required.h"
-#include "navigation/router/pending_screen.h"
-#include "navigation/router/route_table_provider.h"
-#include "shell/shell/app_shell.h"
 #include "features/delivery_notes/delivery_note_screen.h"
 #include "features/fleet/driver_file_screen.h"
 #include "features/fleet/drivers_screen.h"
@@ -35,6 +32,8 @@
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/missions/missions_screen.h"
+#include "features/more/more_screen.h"
+#include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/sites/base_edit_screen.h"
@@ -43,6 +42,9 @@
 #include "features/sites/sites_screen.h"
 #include "features/sync/sync_screen.h"
 #include "features/trips/trip_history_screen.h"
+#include "navigation/router/pending_screen.h"
+#include "navigation/router/route_table_provider.h"
+#include "shell/shell/app_shell.h"
 
 namespace app {
 
@@ -220,7 +222,7 @@ std::vector<Route> moreChildren(const Screens& s) {
                           {Route::page("new", s.pending("SampleCreateScreen")),
                            Route::page("samples/:id", s.withPath("SampleDetailScreen", "id"))}));
   c.push_back(Route::page("notif-settings", s.pending("NotificationSettingsScreen")));
-  c.push_back(Route::page("profile", s.pending("ProfileSecurityScreen")));
+  c.push_back(Route::page("profile", s.screen<ProfileSecurityScreen>()));
   c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));
   c.push_back(Route::page("offline", s.pending("OfflineStateScreen")));
   c.push_back(Route::page("sync", s.screen<SyncScreen>()));
@@ -240,7 +242,7 @@ Route navigationShell(const Screens& s) {
                                return std::vector<ScreenArgument>{pathArgument(m, "id"), {"bubble", "false"}};
                              }))}));
   branches.push_back({std::move(chat), "/chat"});
-  branches.push_back({{Route::page("/more", s.pending("MoreScreen"), moreChildren(s))}, "/more"});
+  branches.push_back({{Route::page("/more", s.screen<MoreScreen>(), moreChildren(s))}, "/more"});
   return Route::shell(std::move(branches), s.shell());
 }
 

@@ -23,7 +23,7 @@
 #include "base/i18n/locale_provider.h"
 #include "data/concrete/service/trip_media.h"
 #include "data/provider_future.h"
-#include "components/driver_document_picker.h"
+#include "base/platform/picked_images_folder_provider.h"
 #include "support/form_parts.h"
 
 namespace {

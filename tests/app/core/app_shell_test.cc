@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "features/admin/admin_screen_frame.h"
+#include "features/more/more_screen.h"
 #include "components/locale_direction.h"
 #include "base/i18n/tr.h"
 #include "navigation/router/launch_state.h"
@@ -315,9 +316,7 @@ TEST_F(ShellWindow, ReTappingATabReturnsItsBranchToItsFirstPage) {
   tap("tab-more");
   EXPECT_EQ(router->location().path(), "/more");
   EXPECT_EQ(router->stack().branch(3).size(), 1u);
-  auto* page = dynamic_cast<app::PendingScreen*>(view->visiblePage());
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->screen(), "MoreScreen");
+  EXPECT_NE(dynamic_cast<app::MoreScreen*>(view->visiblePage()), nullptr);
 }
 
 // A placeholder page's route and argument values read left to right in every language:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/messenger.h>
 #include <gtkmm.h>
 #include <state/state.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/i18n/locale_provider.h"
+#include "base/platform/messenger_provider.h"
 #include "navigation/router/route_access.h"
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_permissions.h"
@@ -22,6 +24,9 @@ namespace routetest {
 
 inline const fw::StateProvider<app::RouteAccess> accessProvider([](fw::Ref&) { return app::RouteAccess{}; });
 inline const fw::StateProvider<int> unreadProvider([](fw::Ref&) { return 0; });
+// The channels as on a desktop where no plugin answers: what the pages read through them
+// (the stored session, say) fails as it would there, rather than the page failing to build.
+inline engine::Messenger quietMessenger;
 
 inline app::RouteAccess signedIn(std::vector<std::string> held, bool loaded = true) {
   return app::RouteAccess{app::AuthStatus::authenticated, loaded, loaded, true, std::move(held)};
@@ -43,6 +48,7 @@ inline std::unique_ptr<fw::ProviderContainer> fixedContainer(app::RouteAccess ac
                                                              std::string language = "en") {
   std::vector<fw::Override> overrides;
   overrides.push_back(app::appRouteTableOverride());
+  overrides.push_back(app::messengerProvider.overrideWithValue(&quietMessenger));
   overrides.push_back(accessProvider.overrideWithValue(std::move(access)));
   overrides.push_back(app::routeAccessProvider.overrideWith([](fw::Ref& ref) { return ref.watch(accessProvider); }));
   overrides.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));

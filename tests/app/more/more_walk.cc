@@ -1,0 +1,257 @@
+// The more tab walked as a user would, in the real application (its root, route table and
+// screens) against a running backend such as the demonstration's (scripts/demo.sh):
+//   more_walk --api=http://127.0.0.1:PORT [--email=ADDRESS] [--lang=en|fr|ar] [--shots=DIR]
+// It signs in through the sign-in screen, opens the more tab, then the profile card and every tile and
+// row the user is shown, one after the other, and comes back each time by the page's own
+// back button; on the way it goes out of service and back, and changes the name and the
+// photo on the profile page. Each step saves DIR/NN-name.png and prints one line: the route, the
+// screen that opened (a screen not built yet names itself), and whether the way back led
+// to the more tab. Exits 1 when a tile did not open or trapped the user.
+#include <engine/plugin_channels.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtkmm.h>
+#include <router/router.h>
+#include <support/fake_secret_store.h>
+#include <text/filled_text.h>
+#include <ui/find_widget.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/support/demo_start.h"
+#include "base/api/api_addresses.h"
+#include "base/api/api_provider.h"
+#include "base/i18n/initial_language_provider.h"
+#include "base/i18n/tr.h"
+#include "base/platform/messenger_provider.h"
+#include "framework/ui/ui_test_support.h"
+#include "navigation/router/pending_screen.h"
+#include "shell/root/ruruz_idi_app.h"
+#include "shell/shell/app_routes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void collect(Gtk::Widget& widget, const std::function<void(Gtk::Widget&)>& visit) {
+  visit(widget);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (auto* child : container->get_children()) collect(*child, visit);
+}
+
+class MoreWalk {
+ public:
+  MoreWalk(app::RuruzIdiApp& root, Gtk::Window& window, std::string shots)
+      : root_(root), window_(window), shots_(std::move(shots)) {}
+
+  std::string path() { return root_.router().location().path(); }
+  bool waitPath(const std::string& wanted, std::chrono::milliseconds limit = 8s) {
+    return ui_test::pumpUntil([&] { return path() == wanted; }, limit);
+  }
+  template <class T = Gtk::Widget>
+  T* shown(const std::string& name) {
+    auto* widget = fw::ui::findWidgetAs<T>(root_, name);
+    return widget && widget->get_mapped() ? widget : nullptr;
+  }
+  bool press(const std::string& name) {
+    if (!ui_test::pumpUntil([&] { return shown<Gtk::Button>(name) != nullptr; }, 8s)) return false;
+    shown<Gtk::Button>(name)->clicked();
+    return true;
+  }
+  void shot(const std::string& name) {
+    ui_test::pumpUntil([] { return false; }, 600ms);
+    const std::string number = (number_ < 10 ? "0" : "") + std::to_string(number_);
+    ++number_;
+    ui_test::savePng(window_, shots_ + "/" + number + "-" + name + ".png");
+  }
+  // The names of the more tab's tiles and rows that show, in order.
+  std::vector<std::string> entries() {
+    std::vector<std::string> names;
+    collect(root_, [&](Gtk::Widget& widget) {
+      const std::string name = widget.get_name();
+      if ((name.rfind("more-tile-", 0) == 0 || name.rfind("more-row-", 0) == 0) && widget.get_mapped())
+        names.push_back(name);
+    });
+    return names;
+  }
+  // What the top page is: the name a placeholder page gives, else the page's own name.
+  std::string pageName() {
+    std::string found;
+    collect(root_, [&](Gtk::Widget& widget) {
+      if (!found.empty() || !widget.get_mapped()) return;
+      if (auto* pending = dynamic_cast<app::PendingScreen*>(&widget)) found = "placeholder " + pending->screen();
+    });
+    if (!found.empty()) return found;
+    collect(root_, [&](Gtk::Widget& widget) {
+      const std::string name = widget.get_name();
+      if (found.empty() && widget.get_mapped() && name.ends_with("-screen") && name != "more-screen") found = name;
+    });
+    return found.empty() ? "?" : found;
+  }
+  // The mapped back button of the top page (named "<bar>-back").
+  Gtk::Button* backButton() {
+    Gtk::Button* back = nullptr;
+    collect(root_, [&](Gtk::Widget& widget) {
+      if (back || !widget.get_mapped() || !widget.is_sensitive()) return;
+      if (widget.get_name().raw().ends_with("-back") && widget.get_name() != "more-bar-back")
+        back = dynamic_cast<Gtk::Button*>(&widget);
+    });
+    return back;
+  }
+
+ private:
+  app::RuruzIdiApp& root_;
+  Gtk::Window& window_;
+  std::string shots_;
+  int number_ = 0;
+};
+
+std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
+  for (const auto& arg : rest)
+    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
+  return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  demo::Options options = demo::parseOptions(argc, argv);
+  const std::string api = optionOf(options.rest, "--api=", "");
+  const std::string email = optionOf(options.rest, "--email=", "dispatch@demo.test");
+  if (api.empty() || options.shots.empty()) {
+    std::cerr << "usage: more_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
+    return 2;
+  }
+  auto application = Gtk::Application::create("org.tolbrenn.MoreWalk", Gio::APPLICATION_NON_UNIQUE);
+  application->register_application();
+  try {
+    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
+  } catch (const fw::ui::UiError& error) {
+    std::cerr << "fonts: " << error.what() << "\n";
+  }
+  std::filesystem::create_directories(options.shots);
+  engine::Messenger messenger;
+  testsupport::FakeSecretStore secrets{messenger};
+  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
+                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
+                                   app::initialLanguageProvider.overrideWithValue(options.language)});
+  Gtk::Window window;
+  window.set_default_size(1000, 860);
+  app::RuruzIdiApp root(container);
+  window.add(root);
+  root.show();
+  window.show();
+  MoreWalk walk(root, window, options.shots);
+  // The picture the user chooses in the file chooser.
+  const std::string picture = options.shots + "/chosen.png";
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 1600, 1200);
+  gdk_pixbuf_fill(pixbuf, 0x2A6FDBFF);
+  gdk_pixbuf_save(pixbuf, picture.c_str(), "png", nullptr, nullptr);
+  g_object_unref(pixbuf);
+  messenger.setMethodHandler(
+      engine::channels::kFileChooser,
+      [picture](const std::string&, const nlohmann::json&, engine::MethodReply reply) { reply.success(picture); });
+
+  if (!walk.waitPath("/login", 15s)) {
+    std::cerr << "FAIL the sign-in screen did not come: " << walk.path() << "\n";
+    return 1;
+  }
+  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
+  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
+  walk.press("login-submit");
+  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s)) {
+    std::cerr << "FAIL the sign-in did not lead on\n";
+    return 1;
+  }
+  walk.shot("signed-in");
+  if (!walk.press("tab-more") || !walk.waitPath("/more")) {
+    std::cerr << "FAIL the more tab did not open: " << walk.path() << "\n";
+    return 1;
+  }
+  walk.shot("more");
+  int failures = 0;
+  // The service switch: out of service, two notifications held meanwhile, and back.
+  const auto says = [&](const std::string& text) {
+    return ui_test::pumpUntil(
+        [&] {
+          auto& bar = root.windowHost().snackBars();
+          return bar.showing() && bar.text() == text;
+        },
+        8s);
+  };
+  const std::string language = options.language;
+  walk.press("service-switch");
+  if (!says(app::tr("serviceOffDone", language))) ++failures;
+  walk.shot("out-of-service");
+  ui_test::pumpUntil(
+      [&] {
+        return walk.shown<Gtk::Switch>("service-switch-control") != nullptr &&
+               walk.shown<Gtk::Switch>("service-switch-control")->is_sensitive();
+      },
+      8s);
+  walk.press("service-switch");
+  if (!says(fw::filled(app::tr("serviceBackWithWaiting", language), "{n}", "2"))) ++failures;
+  walk.shot("back-in-service");
+  root.windowHost().snackBars().dismiss();
+  std::cout << (failures ? "FAIL " : "ok   ") << "the service switch went out and came back with 2 notifications\n";
+
+  std::vector<std::string> entries = walk.entries();
+  entries.insert(entries.begin(), "more-profile-/more/profile");
+  std::cout << entries.size() << " entries for " << email << "\n";
+  for (const auto& name : entries) {
+    const std::string route = name.substr(name.find('/'));
+    if (!walk.press(name.rfind("more-profile", 0) == 0 ? "more-profile" : name)) {
+      std::cout << "FAIL " << route << ": the entry cannot be pressed\n";
+      ++failures;
+      continue;
+    }
+    const bool opened = walk.waitPath(route);
+    if (opened && route == "/more/profile") {
+      // A new first name, then a new photo chosen in the file chooser.
+      ui_test::pumpUntil([&] { return walk.shown<Gtk::Entry>("profile-first-name-entry") != nullptr; }, 8s);
+      walk.shown<Gtk::Entry>("profile-first-name-entry")->set_text("Samira");
+      walk.press("profile-save");
+      const bool saved = says(app::tr("profileSaved", language));
+      walk.shot("profile-saved");
+      root.windowHost().snackBars().dismiss();
+      walk.press("profile-photo-change");
+      walk.press("profile-photo-gallery");
+      const bool photo = says(app::tr("profileSaved", language));
+      walk.shot("profile-photo");
+      root.windowHost().snackBars().dismiss();
+      std::cout << (saved && photo ? "ok   " : "FAIL ") << "the name and the photo were saved\n";
+      if (!(saved && photo)) ++failures;
+    }
+    std::string shotName = route.substr(1);
+    std::replace(shotName.begin(), shotName.end(), '/', '_');
+    walk.shot(shotName);
+    const std::string page = walk.pageName();
+    Gtk::Button* back = opened ? walk.backButton() : nullptr;
+    bool returned = false;
+    if (back) {
+      back->clicked();
+      returned = walk.waitPath("/more");
+    }
+    std::cout << (opened && returned ? "ok   " : "FAIL ") << route << " -> "
+              << (opened ? page : "stayed on " + walk.path())
+              << (opened ? (back ? (returned ? ", back to the more tab" : ", back led to " + walk.path())
+                                 : ", no back button")
+                         : "")
+              << "\n";
+    if (!(opened && returned)) {
+      ++failures;
+      root.router().go("/more");
+      walk.waitPath("/more");
+    }
+  }
+  walk.press("more-logout");
+  ui_test::pumpUntil([&] { return walk.path() == "/login"; }, 10s);
+  walk.shot("signed-out");
+  std::cout << (failures ? "FAIL " : "ok   ") << failures << " of " << entries.size() << " entries failed\n";
+  return failures ? 1 : 0;
+}
