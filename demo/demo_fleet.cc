@@ -2,6 +2,8 @@
 // kind with fresh, stale and missing positions, their drivers and a paper summary.
 #include "demo_fleet.h"
 
+#include "demo_home.h"
+
 #include <ctime>
 #include <string>
 
@@ -51,8 +53,6 @@ Json vehicles() {
   return list;
 }
 
-namespace {
-
 Json liveFixes() {
   Json fixes = Json::object();
   for (int i = 0; i < 30; ++i) {
@@ -67,8 +67,6 @@ Json liveFixes() {
   }
   return {{"fixes", fixes}};
 }
-
-}  // namespace
 
 Json drivers() {
   Json list = Json::array();
@@ -159,7 +157,8 @@ Json me(bool administrator) {
            Json::array({{{"orgId", kOrg},
                          {"role", administrator ? "admin" : "manager"},
                          {"organization", {{"id", kOrg}, {"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
-                         {"permissions", permissionsOf(administrator)}}})}};
+                         {"permissions", permissionsOf(administrator)}},
+                        drivingMembership()})}};
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ inline constexpr const char* kOrg = "o-demo";
 // The vehicles and drivers rows, as the list answers and the first synchronisation give them.
 nlohmann::json vehicles();
 nlohmann::json drivers();
+// The last position of every vehicle that has one, as "/positions/live" answers it.
+nlohmann::json liveFixes();
 
 // Registers the member, vehicle, driver, position and papers answers under `api`.
 void addFleet(testsupport::LoopbackServer& server, const std::string& api);

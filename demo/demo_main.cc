@@ -4,8 +4,10 @@
 // may open every module), 30 vehicles of every kind with fresh, stale and missing positions,
 // their drivers and a paper summary (demo_fleet.cc), today's concrete plan
 // (demo_concrete.cc), and the plant's day, stock, machines and customers
-// (demo_production.cc), the user's profile and service switch (demo_more.cc). Each feature's answers live in a file of
-// their own. The concrete plan's routes come first and leave the ids they do not hold to the plant's. Everything else
+// (demo_production.cc), the user's profile and service switch (demo_more.cc), and a
+// second organisation where the account drives the first truck (demo_home.cc). Each
+// feature's answers live in a file of their own. The concrete plan's routes come first
+// and leave the ids they do not hold to the plant's. Everything else
 // is answered 404 and printed, so that a screen asking for something the demonstration
 // lacks shows up in the terminal.
 //
@@ -25,6 +27,7 @@
 #include "demo_concrete.h"
 #include "demo_fleet.h"
 #include "demo_more.h"
+#include "demo_home.h"
 #include "demo_production.h"
 #include "support/loopback_server.h"
 
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
   server.on("POST", api + "/auth/qr/poll", LoopbackReply::json(200, R"({"status":"pending"})"));
   demo::addConcreteDay(server, api, demo::kOrg);
   demo::addProduction(server, api);
+  demo::addHome(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

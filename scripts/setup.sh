@@ -33,12 +33,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# Tests check that a French desktop (comma as decimal point) changes no shown number or
-# date, so that locale must exist.
-if ! locale -a 2>/dev/null | grep -x 'fr_FR.utf8' >/dev/null; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
-fi
+# Tests check that a French or an Algerian Arabic desktop (its own decimal point and
+# grouping) changes no shown or typed number or date, so those locales must exist.
+for wanted in fr_FR ar_DZ; do
+  if ! locale -a 2>/dev/null | grep -x "$wanted.utf8" >/dev/null; then
+    sudo_cmd=""
+    [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+    $sudo_cmd localedef -i "$wanted" -f UTF-8 "$wanted.UTF-8"
+  fi
+done
 
 "$here/scripts/fetch_vendor.sh"

@@ -12,10 +12,11 @@
 #include <memory>
 #include <utility>
 
-#include "components/modal_closed.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/modal_closed.h"
 #include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 
 namespace app {
 

@@ -58,7 +58,7 @@ CustomerSearchSheet::CustomerSearchSheet(fw::ProviderContainer& container, AddCu
   set_name("customer-search-sheet");
   set_border_width(16);
   pack_start(search_, Gtk::PACK_SHRINK);
-  addRow_.setLeading(*Gtk::manage(new fw::ui::Icon(fw::ui::lucide::plus)));
+  addRow_.setLeading(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::plus));
   addRow_.signalActivated().connect([this] { fw::spawn(add(), "customer search add: "); });
   addList_.append(addRow_);
   pack_start(addList_, Gtk::PACK_SHRINK);
@@ -114,9 +114,9 @@ void CustomerSearchSheet::build() {
     } else {
       auto list = std::make_unique<fw::ui::RowList>("customer-list");
       for (const PlantCustomer& customer : loaded_) {
-        auto* row =
-            Gtk::manage(new fw::ui::ListRow("customer-row-" + customer.id, customer.name, customerSubtitle(customer)));
-        auto* avatar = Gtk::manage(new Gtk::Label(avatarLetter(customer.name)));
+        auto* row = Gtk::make_managed<fw::ui::ListRow>("customer-row-" + customer.id, customer.name,
+                                                       customerSubtitle(customer));
+        auto* avatar = Gtk::make_managed<Gtk::Label>(avatarLetter(customer.name));
         avatar->set_name("customer-avatar-" + customer.id);
         row->setLeading(*avatar);
         CustomerChoice choice{customer.id, customer.name};

@@ -20,4 +20,10 @@ std::string failureText(fw::Ref& ref, const std::exception_ptr& error, std::stri
 // The same in an explicit language, for code outside a screen.
 std::string failureText(std::string_view language, const std::exception_ptr& error, std::string_view fallbackKey);
 
+// For a write whose feature reads its own refusals (DeliveryFailure, MissionFailure, ...):
+// such a refusal's message, else the text of `fallbackKey`; any other failure as
+// failureText reads it.
+std::string refusalOrFailureText(std::string_view language, const std::exception_ptr& error,
+                                 std::string_view fallbackKey);
+
 }  // namespace app

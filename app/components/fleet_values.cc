@@ -2,13 +2,10 @@
 
 #include <glib.h>
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <stdexcept>
 #include <system_error>
 
-#include "text/trimmed_text.h"
+#include "text/typed_decimal.h"
 
 namespace app {
 
@@ -16,33 +13,6 @@ namespace {
 
 constexpr std::size_t kDayLength = 10;
 constexpr std::string_view kNoDay = "—";
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Skips a run of ASCII digits from `at`; gives how many there were.
-std::size_t skipDigits(std::string_view text, std::size_t& at) {
-  const std::size_t start = at;
-  while (at < text.size() && isDigit(text[at])) ++at;
-  return at - start;
-}
-
-// [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?, the whole text.
-bool isDecimal(std::string_view text) {
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  std::size_t digits = skipDigits(text, at);
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    digits += skipDigits(text, at);
-  }
-  if (digits == 0) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (skipDigits(text, at) == 0) return false;
-  }
-  return at == text.size();
-}
 
 // Zero-padded to `width` digits, written digit by digit.
 std::string padded(int value, int width) {
@@ -72,15 +42,7 @@ std::string fleetDayToIso(const Glib::Date& date) {
 
 std::optional<double> fleetNumber(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  std::string number = fw::trimmedText(*text);
-  std::replace(number.begin(), number.end(), ',', '.');
-  if (!isDecimal(number)) return std::nullopt;
-  // from_chars reads no leading "+" and never looks at the locale.
-  const std::size_t start = number[0] == '+' ? 1 : 0;
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data() + start, number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return fw::typedDecimal(*text);
 }
 
 }  // namespace app

@@ -17,10 +17,8 @@ std::string fleetDay(const std::optional<std::string>& text);
 // std::invalid_argument for a date that is not valid.
 std::string fleetDayToIso(const Glib::Date& date);
 
-// A decimal number typed by the user: trimmed, every "," read as ".", then an optional
-// sign, digits with an optional fraction and an optional exponent ("12,5" is 12.5).
-// None for no text, an empty text, anything else ("abc", "1.2.3", "NaN") and a number
-// too large for a double.
+// A decimal number typed by the user, as fw::typedDecimal reads it ("12,5" is 12.5);
+// none for no text.
 std::optional<double> fleetNumber(const std::optional<std::string>& text);
 
 }  // namespace app

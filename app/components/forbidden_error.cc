@@ -3,6 +3,7 @@
 #include <http/http_exception.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 
 namespace app {
 
@@ -16,15 +17,6 @@ bool isForbiddenError(const std::exception& error) {
   return false;
 }
 
-bool isForbiddenError(const std::exception_ptr& error) {
-  if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return isForbiddenError(e);
-  } catch (...) {
-    return false;
-  }
-}
+bool isForbiddenError(const std::exception_ptr& error) { return failureKindOf(error) == FailureKind::forbidden; }
 
 }  // namespace app

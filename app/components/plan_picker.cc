@@ -206,7 +206,7 @@ void PlanPicker::build() {
 
 void PlanPicker::buildDropDown(const std::string& language) {
   auto column = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  auto* dropdown = Gtk::manage(new fw::ui::Dropdown("picker", props_.label));
+  auto* dropdown = Gtk::make_managed<fw::ui::Dropdown>("picker", props_.label);
   dropdown->set_hexpand(true);
   settingDropDown_ = true;
   dropdown->addOption("", props_.noneLabel ? *props_.noneLabel : "—");
@@ -220,8 +220,8 @@ void PlanPicker::buildDropDown(const std::string& language) {
   dropdown_ = dropdown;
   column->pack_start(*dropdown, Gtk::PACK_EXPAND_WIDGET);
   if (props_.onAdd) {
-    auto* button = Gtk::manage(new fw::ui::IconButton(
-        fw::ui::lucide::plus, props_.plainAddTitle ? *props_.plainAddTitle : tr("pickerAdd", language)));
+    auto* button = Gtk::make_managed<fw::ui::IconButton>(
+        fw::ui::lucide::plus, props_.plainAddTitle ? *props_.plainAddTitle : tr("pickerAdd", language));
     button->set_name("picker-add");
     button->set_valign(Gtk::ALIGN_END);
     button->signal_clicked().connect([this] { fw::spawn(addFromButton(), "plan picker add: "); });
@@ -236,9 +236,9 @@ void PlanPicker::buildField(const std::string& /*language*/) {
   button->set_name("picker-open-" + props_.label);
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_hexpand(true);
-  auto* rows = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-  auto* texts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
-  auto* label = Gtk::manage(new Gtk::Label(props_.label));
+  auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  auto* label = Gtk::make_managed<Gtk::Label>(props_.label);
   label->set_name("picker-field-label");
   label->set_xalign(0.0f);
   applyFixedStyle(*label, "* { font-size: 12px; }");
@@ -247,7 +247,7 @@ void PlanPicker::buildField(const std::string& /*language*/) {
     if (option.id == props_.selectedId) shown = option.label;
   const bool nothing = shown.empty();
   if (nothing) shown = props_.noneLabel ? *props_.noneLabel : "—";
-  auto* value = Gtk::manage(new Gtk::Label(shown));
+  auto* value = Gtk::make_managed<Gtk::Label>(shown);
   value->set_name("picker-field-value");
   value->set_xalign(0.0f);
   value->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -256,7 +256,7 @@ void PlanPicker::buildField(const std::string& /*language*/) {
   texts->pack_start(*label, Gtk::PACK_SHRINK);
   texts->pack_start(*value, Gtk::PACK_SHRINK);
   rows->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-  rows->pack_start(*Gtk::manage(new fw::ui::Icon(fw::ui::lucide::chevronDown)), Gtk::PACK_SHRINK);
+  rows->pack_start(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::chevronDown), Gtk::PACK_SHRINK);
   button->add(*rows);
   button->signal_clicked().connect([this] { fw::spawn(openSheet(), "plan picker sheet: "); });
   pack_start(*button, Gtk::PACK_EXPAND_WIDGET);
@@ -265,7 +265,7 @@ void PlanPicker::buildField(const std::string& /*language*/) {
 
 fw::Task<void> PlanPicker::openSheet() {
   const fw::LifetimeToken alive = lifetime_.token();
-  auto* sheet = Gtk::manage(new PlanPickerSheet(container_, props_));
+  auto* sheet = Gtk::make_managed<PlanPickerSheet>(container_, props_);
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel()))
     sheet->set_size_request(-1, window->get_allocated_height() * 8 / 10);
   auto showing = showOpsSheet(*this, *sheet);

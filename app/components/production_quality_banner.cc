@@ -40,7 +40,7 @@ std::vector<std::string> qualityBannerLines(const ProductionDay& day, std::strin
   int exceeded = 0;
   for (const BoardTrip& trip : day.trips)
     if (trip.timeLimit && trip.timeLimit->exceeded) ++exceeded;
-  if (exceeded > 0) lines.push_back(_fill("qcLoadsOverLimit", language, {{"n", std::to_string(exceeded)}}));
+  if (exceeded > 0) lines.push_back(filledText("qcLoadsOverLimit", language, {{"n", std::to_string(exceeded)}}));
   return lines;
 }
 

@@ -13,7 +13,7 @@ constexpr int kTintPercent = 14;
 
 std::string QcTimeLimitChip::textOf(const TimeLimitState& state) {
   const std::string elapsed = state.elapsedMinutes ? std::to_string(*state.elapsedMinutes) : "\u2014";
-  return _ltr(elapsed + "/" + std::to_string(state.limitMinutes) + " min");
+  return isolateLeftToRight(elapsed + "/" + std::to_string(state.limitMinutes) + " min");
 }
 
 QcTimeLimitChip::QcTimeLimitChip(const TimeLimitState& state)

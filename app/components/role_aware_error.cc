@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "base/api/failure_kind.h"
 #include "components/forbidden_error.h"
 #include "components/live_error.h"
 #include "components/role_locked_view.h"
-#include "base/api/api_failure.h"
 
 namespace app {
 
@@ -14,14 +14,8 @@ namespace {
 
 // The server's message carried by an ApiFailure, when it has a non-empty one.
 std::optional<std::string> serverMessageOf(const std::exception_ptr& error) {
-  if (!error) return std::nullopt;
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiFailure& failure) {
-    if (failure.message() && !failure.message()->empty()) return failure.message();
-  } catch (...) {
-  }
-  return std::nullopt;
+  const ClassifiedFailure failure = classifyFailure(error);
+  return failure.source == FailureSource::apiFailure ? failure.message : std::nullopt;
 }
 
 }  // namespace

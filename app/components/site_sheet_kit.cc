@@ -1,17 +1,17 @@
 #include "components/site_sheet_kit.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include <async/spawn.h>
 #include <log/debug_log.h>
 
 #include <any>
 
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/tr.h"
 #include "data/sites/site_circles.h"
+#include "data/wire/decimal_text.h"
 
 namespace app {
 
@@ -43,11 +43,10 @@ namespace {
 
 fw::Task<void> sheetClosed(fw::Task<std::any> closing) { co_await std::move(closing); }
 
+// Locale-free: a French desktop's "0,50" would be no CSS.
 std::string rgba(std::uint32_t color, double alpha) {
-  char text[64];
-  std::snprintf(text, sizeof text, "rgba(%u,%u,%u,%.2f)", (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
-                alpha);
-  return text;
+  return "rgba(" + std::to_string((color >> 16) & 0xFF) + "," + std::to_string((color >> 8) & 0xFF) + "," +
+         std::to_string(color & 0xFF) + "," + wire::fixedDecimals(alpha, 2) + ")";
 }
 
 }  // namespace

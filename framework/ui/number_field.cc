@@ -1,6 +1,6 @@
 #include "ui/number_field.h"
 
-#include <charconv>
+#include "text/typed_decimal.h"
 
 namespace fw::ui {
 namespace {
@@ -39,16 +39,6 @@ Glib::ustring NumberField::keep(const Glib::ustring& current, int position, cons
   return kept;
 }
 
-std::optional<double> NumberField::value() const {
-  std::string text = this->text();
-  for (char& c : text)
-    if (c == ',') c = '.';
-  if (text.empty()) return std::nullopt;
-  double number = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, number);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return number;
-}
+std::optional<double> NumberField::value() const { return typedDecimal(text().raw()); }
 
 }  // namespace fw::ui

@@ -5,6 +5,9 @@
 #include <log/debug_log.h>
 #include <nlohmann/json.hpp>
 
+#include "base/api/answer_json.h"
+#include "base/api/failure_kind.h"
+
 namespace app {
 
 namespace {
@@ -38,12 +41,7 @@ ApiFailure ApiFailure::fromHttpError(const fw::HttpException& exception) {
   std::optional<std::string> message;
   std::optional<std::string> error;
   if (const auto* response = exception.response()) {
-    fw::Json body;
-    try {
-      body = response->json();
-    } catch (const std::exception&) {
-      body = nullptr;
-    }
+    const fw::Json body = answerJsonOrNull(*response);
     if (body.is_object()) {
       // "message" when it is there at all (not null), else "error"; only non-empty text counts.
       auto it = body.find("message");
@@ -73,29 +71,9 @@ bool isConnectivityError(const std::exception& error) {
   return false;
 }
 
-bool isConnectivityError(const std::exception_ptr& error) {
-  if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return isConnectivityError(e);
-  } catch (...) {
-    return false;
-  }
-}
+bool isConnectivityError(const std::exception_ptr& error) { return failureKindOf(error) == FailureKind::offline; }
 
-bool isCancellation(const std::exception_ptr& error) {
-  if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const fw::HttpException& e) {
-    return e.kind() == fw::HttpErrorKind::cancelled;
-  } catch (const fw::CancelledError&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
+bool isCancellation(const std::exception_ptr& error) { return failureKindOf(error) == FailureKind::cancelled; }
 
 void logUnlessCancelled(std::string_view prefix, std::string_view what, const std::exception_ptr& error) {
   if (!isCancellation(error)) fw::logFailure(prefix, what, error);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/build/build_settings.h"
 #include "base/profile/client_app.h"
 
@@ -40,15 +41,10 @@ bool isStatus(const fw::HttpException& e, std::initializer_list<int> statuses) {
 enum class RefreshOutcome { refreshed, refused, failed };
 
 RefreshOutcome classifyRefreshFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const StateError&) {
-    return RefreshOutcome::refused;
-  } catch (const fw::HttpException& e) {
-    return isStatus(e, {401, 403}) ? RefreshOutcome::refused : RefreshOutcome::failed;
-  } catch (...) {
-    return RefreshOutcome::failed;
-  }
+  if (failureAs<StateError>(failure)) return RefreshOutcome::refused;
+  const ClassifiedFailure read = classifyFailure(failure);
+  const bool refused = read.is(FailureKind::unauthorized) || read.is(FailureKind::forbidden);
+  return read.source == FailureSource::httpClient && refused ? RefreshOutcome::refused : RefreshOutcome::failed;
 }
 
 // How every request through the client ends once it is cancelled, or once the client is gone.

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/api/server_refusal.h"
+
 namespace fw {
 class HttpException;
 }
@@ -13,7 +15,7 @@ namespace app {
 
 // A failed exchange of the alerts feature: the server's own explanation when it gave one.
 // Screens show the message when there is one and their own fallback text otherwise.
-class AlertFailure : public std::runtime_error {
+class AlertFailure : public std::runtime_error, public ServerRefusal {
  public:
   explicit AlertFailure(std::optional<std::string> message = std::nullopt);
 
@@ -25,6 +27,7 @@ class AlertFailure : public std::runtime_error {
   [[noreturn]] static void rethrow(const std::exception_ptr& failure);
 
   const std::optional<std::string>& message() const { return message_; }
+  std::optional<std::string> refusalMessage() const override { return message_; }
 
  private:
   std::optional<std::string> message_;

@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
+#include "base/time/iso_date_time.h"
 #include "data/auth/google/google_desktop_auth_exception.h"
 #include "data/auth/session_failure.h"
-#include "base/time/iso_date_time.h"
 #include "data/me/me_data.h"
 #include "json/json_members.h"
 
@@ -20,13 +22,7 @@ constexpr const char* kUnexpectedAnswer = "Unexpected server response. Try again
 constexpr const char* kLogPrefix = "auth: ";
 
 // An answer's body as JSON; a body that is not JSON reads as null, which no rule accepts.
-fw::Json answerOf(const fw::HttpResponse& response) {
-  try {
-    return response.json();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
+fw::Json answerOf(const fw::HttpResponse& response) { return answerJsonOrNull(response); }
 
 std::optional<std::string> nonEmpty(std::optional<std::string> text) {
   if (!text || text->empty()) return std::nullopt;
@@ -62,13 +58,9 @@ AuthState stateFromIdentity(const std::optional<std::string>& identity) {
 }
 
 bool isRefusal(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    return e.statusCode() == 401 || e.statusCode() == 403;
-  } catch (...) {
-    return false;
-  }
+  const ClassifiedFailure read = classifyFailure(failure);
+  return read.source == FailureSource::httpClient &&
+         (read.is(FailureKind::unauthorized) || read.is(FailureKind::forbidden));
 }
 
 // A declined or pending Google account: 403 with {"accessRequested": true, ...}.
@@ -221,21 +213,18 @@ fw::Task<std::optional<std::string>> AuthController::completeMfa(std::string cha
 }
 
 std::optional<std::string> AuthController::mfaFailureText(const std::exception_ptr& failure) const {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    if (isConnectivityError(e)) return translate_("authErrOffline");
-    const auto status = e.statusCode();
-    if (status == 401) return translate_("authErrBadCode");
-    if (status == 429) return translate_("authErrTooMany");
-    if (status == 403 || status == 503) {
-      if (auto message = nonEmpty(fw::json::optionalString(failureBody(e), "message"))) return message;
-    }
-    return translate_("authErrServer");
-  } catch (...) {
+  const ClassifiedFailure read = classifyFailure(failure);
+  if (read.source != FailureSource::httpClient) {
     logUnlessCancelled(kLogPrefix, "the second factor failed", failure);
     return translate_("authErrSignInFailed");
   }
+  if (read.is(FailureKind::offline)) return translate_("authErrOffline");
+  if (read.is(FailureKind::unauthorized)) return translate_("authErrBadCode");
+  if (read.is(FailureKind::rateLimited)) return translate_("authErrTooMany");
+  if (read.status == 403 || read.status == 503) {
+    if (auto message = nonEmpty(fw::json::optionalString(read.body, "message"))) return message;
+  }
+  return translate_("authErrServer");
 }
 
 fw::Task<MfaEnrollmentSetup> AuthController::startMfaEnrollment(std::string enrollmentToken,

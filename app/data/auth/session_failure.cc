@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <text/filled_text.h>
 
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
 #include "json/json_members.h"
 #include "json/json_text.h"
@@ -52,11 +53,7 @@ std::optional<std::int64_t> secondsOf(const fw::Json& value) {
 fw::Json failureBody(const fw::HttpException& failure) {
   const auto* response = failure.response();
   if (!response) return nullptr;
-  try {
-    return response->json();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
+  return answerJsonOrNull(*response);
 }
 
 std::optional<std::int64_t> lockoutRetryAfterSec(const fw::Json& body) {

@@ -39,7 +39,7 @@ TruckQuery deliveryTruckQuery(const std::optional<std::string>& orgId, const Con
                               const std::optional<ConcreteTrip>& trip, const Glib::DateTime& departure) {
   TruckQuery query;
   query.orgId = orgId.value_or("");
-  query.date = order.deliveryDate.size() == 10 ? order.deliveryDate : _ymd(departure.to_local());
+  query.date = order.deliveryDate.size() == 10 ? order.deliveryDate : planDayKey(departure.to_local());
   query.scheduledAt = departure;
   if (trip) query.excludeTripId = trip->id;
   return query;

@@ -5,6 +5,7 @@
 #include <giomm/cancellable.h>
 #include <log/debug_log.h>
 
+#include "base/api/api_failure.h"
 #include "data/device/location_error.h"
 
 namespace app {
@@ -19,12 +20,7 @@ constexpr const char* kLogPrefix = "location: ";
 // A question to the backend that failed other than by running out of time leaves a line;
 // the answer is the same either way.
 void logUnlessCutOff(const std::string& question, const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::CancelledError&) {
-  } catch (...) {
-    fw::logFailure(kLogPrefix, question + " failed", failure);
-  }
+  logUnlessCancelled(kLogPrefix, question + " failed", failure);
 }
 
 // A cancellable that cancels itself after `limit`, and at the latest when it goes.

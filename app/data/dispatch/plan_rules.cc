@@ -52,7 +52,7 @@ std::string mixLabel(bool hasMix, const std::optional<std::string>& code, const 
   return name;
 }
 
-std::string _ymd(const Glib::DateTime& dateTime) {
+std::string planDayKey(const Glib::DateTime& dateTime) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", dateTime.get_year(), dateTime.get_month(),
                 dateTime.get_day_of_month());

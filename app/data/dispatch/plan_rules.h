@@ -35,6 +35,6 @@ std::string mixLabel(bool hasMix, const std::optional<std::string>& code, const 
 
 // The plan's day key "YYYY-MM-DD" of a date-time, from its own fields: no conversion to
 // UTC or to another zone.
-std::string _ymd(const Glib::DateTime& dateTime);
+std::string planDayKey(const Glib::DateTime& dateTime);
 
 }  // namespace app

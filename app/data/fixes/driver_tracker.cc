@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "base/api/api_provider.h"
-#include "data/auth/auth_provider.h"
+#include "base/api/failure_kind.h"
 #include "base/session/session_storage_provider.h"
+#include "data/auth/auth_provider.h"
 #include "data/fixes/fix_providers.h"
 #include "data/fixes/gps_uploader.h"
 #include "data/orgs/org_providers.h"
@@ -36,13 +37,8 @@ std::vector<PendingFix> pendingOf(const std::vector<NativeFix>& fixes) {
 }
 
 bool isMissingService(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const engine::ChannelError& e) {
-    return e.isMissingPlugin();
-  } catch (...) {
-    return false;
-  }
+  const auto channel = failureAs<engine::ChannelError>(failure);
+  return channel && channel->isMissingPlugin();
 }
 
 DriverTrackingState::Changes keepingReason(const DriverTrackingState& state, DriverTrackingState::Changes changes) {

@@ -8,6 +8,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/fleet/fleet_remote.h"
@@ -118,10 +119,9 @@ fw::Task<VehicleDetail> updateVehicleWith(fw::Ref& ref, std::string vehicleId, f
                          ref.cancellable(std::move(cancellable)));
 }
 
-std::string apiErrorMessage(const std::exception& error, const std::string& fallback) {
-  const auto* http = dynamic_cast<const fw::HttpException*>(&error);
-  if (!http || !http->response()) return fallback;
-  const fw::Json body = wire::bodyOf(http->response()->body);
+namespace {
+
+std::string messageOfBody(const fw::Json& body, const std::string& fallback) {
   if (!body.is_object()) return fallback;
   // An empty "message" is the server's answer too: only an absent one gives way to "error".
   const fw::Json* said = fw::json::firstMember(body, {"message", "error"});
@@ -129,15 +129,17 @@ std::string apiErrorMessage(const std::exception& error, const std::string& fall
   return said->get<std::string>();
 }
 
+}  // namespace
+
+std::string apiErrorMessage(const std::exception& error, const std::string& fallback) {
+  const auto* http = dynamic_cast<const fw::HttpException*>(&error);
+  if (!http || !http->response()) return fallback;
+  return messageOfBody(wire::bodyOf(http->response()->body), fallback);
+}
+
 std::string apiErrorMessage(const std::exception_ptr& error, const std::string& fallback) {
-  if (!error) return fallback;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return apiErrorMessage(e, fallback);
-  } catch (...) {
-    return fallback;
-  }
+  const ClassifiedFailure read = classifyFailure(error);
+  return read.source == FailureSource::httpClient ? messageOfBody(read.body, fallback) : fallback;
 }
 
 }  // namespace app

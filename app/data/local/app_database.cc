@@ -89,7 +89,8 @@ void writeBackup(fw::Connection& connection, const std::string& path, const std:
     connection.execute("VACUUM INTO ?", {backup});
     if (!StoreCipher::isEncryptedFile(backup)) throw std::runtime_error("backup was not encrypted");
     return;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("the encrypted backup failed, the file is copied instead: ") + e.what());
     fs::remove(backup);
   }
   connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
@@ -236,7 +237,8 @@ fw::Task<void> AppDatabase::close() {
     try {
       co_await opening.wait();
     } catch (...) {
-      // An opening that failed leaves nothing to close.
+      // An opening that failed leaves nothing to close; its failure was logged where it
+      // was spawned.
     }
   }
   if (database_) co_await database_->close();

@@ -1,5 +1,6 @@
 #include "data/local/local_store_key.h"
 
+#include <log/debug_log.h>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -24,7 +25,8 @@ fw::Task<std::string> LocalStoreKey::readOrCreate(fw::SecretStorageClient secret
   std::string key = StoreCipher::newKey();
   try {
     co_await secrets.write(name, std::move(key));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fw::debugLog("local store: ", std::string("the new store key could not be saved: ") + e.what());
     written = false;
   }
   if (!written) throw std::logic_error(kNotSaved);

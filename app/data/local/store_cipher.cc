@@ -71,6 +71,7 @@ void rollbackQuietly(fw::Connection& connection) noexcept {
   try {
     if (connection.isOpen() && connection.inTransaction()) connection.execute("ROLLBACK");
   } catch (...) {
+    fw::debugLog("local store: ", "a rollback after a failed step failed too");
   }
 }
 
@@ -78,6 +79,7 @@ void closeQuietly(fw::Connection& connection) noexcept {
   try {
     connection.close();
   } catch (...) {
+    fw::debugLog("local store: ", "a connection did not close after a failed step");
   }
 }
 

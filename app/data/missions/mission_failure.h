@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/api/server_refusal.h"
+
 namespace fw {
 class HttpException;
 }
@@ -12,7 +14,7 @@ namespace app {
 
 // A failed exchange of the mission layer, with the server's explanation when it gave one.
 // Screens show the message, or their own fallback text without one.
-class MissionFailure : public std::runtime_error {
+class MissionFailure : public std::runtime_error, public ServerRefusal {
  public:
   explicit MissionFailure(std::optional<std::string> message = std::nullopt);
 
@@ -22,6 +24,7 @@ class MissionFailure : public std::runtime_error {
   static MissionFailure fromHttpError(const fw::HttpException& error);
 
   const std::optional<std::string>& message() const { return message_; }
+  std::optional<std::string> refusalMessage() const override { return message_; }
 
  private:
   std::optional<std::string> message_;

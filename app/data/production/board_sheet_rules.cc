@@ -66,7 +66,7 @@ std::string quickBlTruckLabel(const TruckOption& truck, std::string_view languag
   std::string label = truck.name;
   auto add = [&label](const std::string& part) { label += (label.empty() ? "" : " \u2014 ") + part; };
   if (truck.driver) add(truck.driver->name);
-  if (truck.capacityM3) add(_ltr(_num(*truck.capacityM3) + " m\u00B3"));
+  if (truck.capacityM3) add(isolateLeftToRight(shortDecimal(*truck.capacityM3) + " m\u00B3"));
   if (truck.availability == "busy") add(tr("planBusy", language));
   return label;
 }

@@ -15,7 +15,7 @@ std::array<Glib::DateTime, 7> calendarStripDays(const Glib::DateTime& selected) 
 std::vector<std::string> calendarStripMonths(const std::array<Glib::DateTime, 7>& days) {
   std::vector<std::string> months;
   for (const Glib::DateTime& day : days) {
-    const std::string month = _ymd(day).substr(0, 7);
+    const std::string month = planDayKey(day).substr(0, 7);
     if (std::find(months.begin(), months.end(), month) == months.end()) months.push_back(month);
   }
   return months;

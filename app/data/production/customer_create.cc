@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/api/failure_kind.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -20,25 +21,20 @@ std::string textOf(const fw::Json& value) {
 
 // The duplicate question of a refused create, or none when the refusal is another one.
 std::optional<DuplicateQuestion> duplicateQuestionOf(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& refused) {
-    if (refused.statusCode() != 409 || !refused.response()) return std::nullopt;
-    const fw::Json body = wire::bodyOf(refused.response()->body);
-    if (!body.is_object()) return std::nullopt;
-    const std::string error = body.contains("error") ? textOf(body["error"]) : std::string();
-    if (error != "duplicate" && error != "possible_duplicate") return std::nullopt;
-    DuplicateQuestion question;
-    question.mayCreateAnyway = error == "possible_duplicate";
-    if (body.contains("matches") && body["matches"].is_array())
-      for (const fw::Json& match : body["matches"])
-        if (match.is_object())
-          question.matches.push_back(CustomerMatch{match.contains("id") ? textOf(match["id"]) : std::string(),
-                                                   match.contains("label") ? textOf(match["label"]) : std::string()});
-    return question;
-  } catch (...) {
-    return std::nullopt;
-  }
+  const ClassifiedFailure refused = classifyFailure(failure);
+  if (refused.source != FailureSource::httpClient || !refused.is(FailureKind::conflict)) return std::nullopt;
+  const fw::Json& body = refused.body;
+  if (!body.is_object()) return std::nullopt;
+  const std::string error = body.contains("error") ? textOf(body["error"]) : std::string();
+  if (error != "duplicate" && error != "possible_duplicate") return std::nullopt;
+  DuplicateQuestion question;
+  question.mayCreateAnyway = error == "possible_duplicate";
+  if (body.contains("matches") && body["matches"].is_array())
+    for (const fw::Json& match : body["matches"])
+      if (match.is_object())
+        question.matches.push_back(CustomerMatch{match.contains("id") ? textOf(match["id"]) : std::string(),
+                                                 match.contains("label") ? textOf(match["label"]) : std::string()});
+  return question;
 }
 
 struct Attempt {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 
 namespace app {
 

@@ -86,7 +86,7 @@ std::optional<HistoryMonth> HistoryMonth::parse(const std::string& text) {
   return month;
 }
 
-std::string HistoryMonth::key() const { return std::to_string(year) + "-" + _pad(month); }
+std::string HistoryMonth::key() const { return std::to_string(year) + "-" + padTwo(month); }
 
 std::string HistoryMonth::firstDay() const { return key() + "-01"; }
 
@@ -96,7 +96,7 @@ std::string HistoryMonth::lastDay() const {
   g_date_subtract_days(first, 1);
   const int day = g_date_get_day(first);
   g_date_free(first);
-  return key() + "-" + _pad(day);
+  return key() + "-" + padTwo(day);
 }
 
 HistoryMonth HistoryMonth::previous() const {

@@ -1,12 +1,10 @@
 #include "data/production/plant_data.h"
 
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/json_lists.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
 #include <state/ref.h>
-#include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +15,6 @@
 #include "data/lab/utc_instant.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/object_or_none.h"
-#include "data/production/plant_customers.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -90,17 +87,6 @@ fw::Task<std::vector<BoardMaterial>> loadMaterials(std::shared_ptr<KavriApi> api
     materials.push_back(BoardMaterial::fromJson(entry));
   }
   co_return materials;
-}
-
-// The path is made inside the task, so that a refused id fails the task.
-fw::Task<void> postPlant(std::shared_ptr<KavriApi> api, std::string path, fw::Json body) {
-  auto posting = wire::fetchJson(std::move(api), fw::HttpRequest::make("POST", path, fw::HttpBody::json(body)));
-  co_await posting;
-}
-
-fw::Task<void> postCheck(std::shared_ptr<KavriApi> api, std::string equipmentId, fw::Json body) {
-  auto posting = postPlant(std::move(api), "/plant/equipment/" + fw::pathSegment(equipmentId) + "/check", body);
-  co_await posting;
 }
 
 }  // namespace
@@ -199,26 +185,6 @@ std::string unitForKind(const std::string& kind, const std::string& current) {
   if (kind == "water" || kind == "admixture") return "l";
   if (kind == "sand" || kind == "gravel") return "t";
   return current;
-}
-
-fw::Task<void> ProductionApi::check(std::string equipmentId, std::string status, std::string note) const {
-  fw::Json body = fw::Json::object();
-  body["status"] = std::move(status);
-  if (const std::string said = fw::trimmedText(note); !said.empty()) body["note"] = said;
-  return postCheck(api_, std::move(equipmentId), std::move(body));
-}
-
-fw::Task<void> ProductionApi::createMaterial(std::string kind, std::optional<double> lowThreshold, std::string name,
-                                             std::string unit, double capacity, double level) const {
-  fw::Json body = fw::Json::object();
-  body["orgId"] = orgId_ ? fw::Json(*orgId_) : fw::Json(nullptr);
-  body["name"] = fw::trimmedText(name);
-  body["kind"] = std::move(kind);
-  body["unit"] = std::move(unit);
-  body["capacity"] = capacity;
-  body["level"] = level;
-  if (lowThreshold) body["lowThreshold"] = *lowThreshold;
-  return postPlant(api_, "/plant/materials", std::move(body));
 }
 
 const fw::FutureProvider<EnginsAnswer> enginsProvider(

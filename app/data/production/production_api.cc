@@ -1,61 +1,19 @@
-// The production board's writes of ProductionApi.
-#include <http/http_request.h>
-#include <http/url_encoding.h>
+#include "data/production/production_api.h"
 
-#include <nlohmann/json.hpp>
+#include <state/ref.h>
 
 #include <utility>
 
-#include "data/concrete/domain/iso_instant.h"
-#include "data/production/plant_customers.h"
-#include "data/wire/api_fetch.h"
+#include "base/api/api_provider.h"
+#include "data/orgs/org_providers.h"
 
 namespace app {
 
-namespace {
+ProductionApi::ProductionApi(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId)
+    : api_(std::move(api)), orgId_(std::move(orgId)) {}
 
-fw::HttpRequest posting(std::string path, const fw::Json& body) {
-  return fw::HttpRequest::post(std::move(path), fw::HttpBody::json(body));
-}
-
-fw::Task<std::optional<fw::Json>> postForObject(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
-  auto fetching = wire::fetchJson(std::move(api), std::move(request));
-  fw::Json answer = co_await fetching;
-  if (!answer.is_object()) co_return std::nullopt;
-  co_return std::optional<fw::Json>(std::move(answer));
-}
-
-}  // namespace
-
-fw::Task<void> ProductionApi::moveTrip(std::string tripId, std::string toStatus) const {
-  fw::Json body = fw::Json::object();
-  body["to"] = std::move(toStatus);
-  return wire::fetchNothing(api_, posting("/concrete-trips/" + fw::pathSegment(tripId) + "/status", body));
-}
-
-fw::Task<std::optional<fw::Json>> ProductionApi::divert(std::string tripId, std::string toRequestId, std::string reason,
-                                                        std::optional<double> keptVolumeM3,
-                                                        bool acceptOverAllocation) const {
-  fw::Json body = fw::Json::object();
-  body["toRequestId"] = std::move(toRequestId);
-  body["reason"] = std::move(reason);
-  if (keptVolumeM3 && *keptVolumeM3 > 0) body["keptVolumeM3"] = *keptVolumeM3;
-  if (acceptOverAllocation) body["acceptOverAllocation"] = true;
-  return postForObject(api_, posting("/concrete-trips/" + fw::pathSegment(tripId) + "/divert", body));
-}
-
-fw::Task<void> ProductionApi::split(std::string requestId, Glib::DateTime firstAt, std::int64_t intervalMinutes,
-                                    double capacityM3) const {
-  fw::Json body = fw::Json::object();
-  body["capacityM3"] = capacityM3;
-  body["firstAt"] = isoUtcInstant(firstAt);
-  body["intervalMinutes"] = intervalMinutes;
-  return wire::fetchNothing(api_, posting("/concrete-requests/" + fw::pathSegment(requestId) + "/split", body));
-}
-
-fw::Task<void> ProductionApi::approve(std::string requestId) const {
-  return wire::fetchNothing(
-      api_, posting("/concrete-requests/" + fw::pathSegment(requestId) + "/approve", fw::Json::object()));
-}
+const fw::Provider<std::shared_ptr<ProductionApi>> productionApiProvider([](fw::Ref& ref) {
+  return std::make_shared<ProductionApi>(ref.watch(apiProvider), ref.watch(effectiveOrgIdProvider));
+});
 
 }  // namespace app

@@ -10,8 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/auth/session_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/time/org_time.h"
+#include "data/auth/session_failure.h"
 #include "data/production/production_format.h"
 
 namespace app {
@@ -50,12 +51,13 @@ SplitPlan splitPlan(double ordered, double planned, double capacity) {
 
 std::string splitPreview(const SplitPlan& plan, double capacity, std::string_view language) {
   if (plan.rest > 0)
-    return _fill("prodSplitPreviewRest", language,
-                 {{"n", std::to_string(plan.trucks)},
-                  {"full", std::to_string(plan.full)},
-                  {"cap", _num(capacity)},
-                  {"rest", _num(plan.rest)}});
-  return _fill("prodSplitPreview", language, {{"n", std::to_string(plan.trucks)}, {"cap", _num(capacity)}});
+    return filledText("prodSplitPreviewRest", language,
+                      {{"n", std::to_string(plan.trucks)},
+                       {"full", std::to_string(plan.full)},
+                       {"cap", shortDecimal(capacity)},
+                       {"rest", shortDecimal(plan.rest)}});
+  return filledText("prodSplitPreview", language,
+                    {{"n", std::to_string(plan.trucks)}, {"cap", shortDecimal(capacity)}});
 }
 
 int splitStartMinutes(const BoardOrder& order, std::string_view zone) {
@@ -76,16 +78,12 @@ Glib::DateTime shiftBoardDay(const Glib::DateTime& chosen, int days) { return ch
 
 DivertRefusal divertRefusal(const std::exception_ptr& failure) {
   DivertRefusal refusal;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& refused) {
-    refusal.http = true;
-    const fw::Json body = failureBody(refused);
-    if (body.is_object()) {
-      refusal.overrideable = fw::json::flag(body, "overrideable");
-      refusal.message = fw::json::optionalString(body, "message");
-    }
-  } catch (...) {
+  const ClassifiedFailure read = classifyFailure(failure);
+  if (read.source != FailureSource::httpClient) return refusal;
+  refusal.http = true;
+  if (read.body.is_object()) {
+    refusal.overrideable = fw::json::flag(read.body, "overrideable");
+    refusal.message = fw::json::optionalString(read.body, "message");
   }
   return refusal;
 }

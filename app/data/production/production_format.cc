@@ -11,29 +11,27 @@
 
 namespace app {
 
-std::string _pad(std::int64_t value) {
+std::string padTwo(std::int64_t value) {
   std::string text = std::to_string(value);
   if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
   return text;
 }
 
-std::string _hm(const Glib::DateTime& instant, std::string_view zone) {
+std::string clockText(const Glib::DateTime& instant, std::string_view zone) {
   const Glib::DateTime local = toOrgLocal(instant, zone);
-  return _pad(local.get_hour()) + ":" + _pad(local.get_minute());
+  return padTwo(local.get_hour()) + ":" + padTwo(local.get_minute());
 }
 
-std::string _num(double value) { return wire::fixedDecimals(value, value == std::trunc(value) ? 0 : 1); }
+std::string shortDecimal(double value) { return wire::fixedDecimals(value, value == std::trunc(value) ? 0 : 1); }
 
-std::string _mins(std::optional<std::int64_t> minutes) {
+std::string durationText(std::optional<std::int64_t> minutes) {
   if (!minutes) return "\u2014";
-  if (*minutes < 60) return _ltr(std::to_string(*minutes) + " min");
-  return _ltr(std::to_string(*minutes / 60) + "h" + _pad(*minutes % 60));
+  if (*minutes < 60) return isolateLeftToRight(std::to_string(*minutes) + " min");
+  return isolateLeftToRight(std::to_string(*minutes / 60) + "h" + padTwo(*minutes % 60));
 }
 
-std::string _ltr(std::string_view text) { return isolateLeftToRight(text); }
-
-std::string _fill(std::string_view key, std::string_view language,
-                  const std::vector<std::pair<std::string, std::string>>& values) {
+std::string filledText(std::string_view key, std::string_view language,
+                       const std::vector<std::pair<std::string, std::string>>& values) {
   std::string text = tr(key, language);
   for (const auto& [name, value] : values) text = fw::filled(text, "{" + name + "}", value);
   return text;

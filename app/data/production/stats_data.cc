@@ -30,12 +30,12 @@ fw::Task<StatsData> loadStats(fw::Completer<fw::Json> answer) {
 
 }  // namespace
 
-std::int64_t _i(const fw::Json* value) {
+std::int64_t wholeNumberOf(const fw::Json* value) {
   if (!value || !value->is_number()) return 0;
   return fw::json::truncatedIntegerOf(value).value_or(0);
 }
 
-double _d(const fw::Json* value) {
+double realNumberOf(const fw::Json* value) {
   if (!value || !value->is_number()) return 0;
   return value->get<double>();
 }
@@ -48,8 +48,8 @@ std::vector<StatsItem> StatsItem::listOf(const fw::Json& value) {
     item.id = id ? fw::textOf(*id) : std::string();
     item.label = nonEmptyString(entry, "label").value_or(item.id);
     item.detail = nonEmptyString(entry, "detail");
-    item.m3 = _d(fw::json::member(entry, "m3"));
-    item.loads = _i(fw::json::member(entry, "loads"));
+    item.m3 = realNumberOf(fw::json::member(entry, "m3"));
+    item.loads = wholeNumberOf(fw::json::member(entry, "loads"));
     item.latitude = fw::json::optionalNumber(entry, "latitude");
     item.longitude = fw::json::optionalNumber(entry, "longitude");
     items.push_back(std::move(item));
@@ -62,13 +62,13 @@ StatsData StatsData::fromJson(const fw::Json& map) {
   const fw::Json totals = fw::json::objectOrEmpty(map, "totals");
   const fw::Json mapPart = fw::json::objectOrEmpty(map, "map");
   data.groupBy = fw::json::text(map, "groupBy", "day");
-  data.deliveredM3 = _d(fw::json::member(totals, "deliveredM3"));
-  data.loads = _i(fw::json::member(totals, "loads"));
-  data.avgLoadM3 = _d(fw::json::member(totals, "avgLoadM3"));
-  data.orders = _i(fw::json::member(totals, "orders"));
-  data.customers = _i(fw::json::member(totals, "customers"));
+  data.deliveredM3 = realNumberOf(fw::json::member(totals, "deliveredM3"));
+  data.loads = wholeNumberOf(fw::json::member(totals, "loads"));
+  data.avgLoadM3 = realNumberOf(fw::json::member(totals, "avgLoadM3"));
+  data.orders = wholeNumberOf(fw::json::member(totals, "orders"));
+  data.customers = wholeNumberOf(fw::json::member(totals, "customers"));
   data.fulfilmentPct = fw::json::optionalNumber(totals, "fulfilmentPct");
-  data.excludedSuspiciousLoads = _i(fw::json::member(totals, "excludedSuspiciousLoads"));
+  data.excludedSuspiciousLoads = wholeNumberOf(fw::json::member(totals, "excludedSuspiciousLoads"));
   auto listAt = [](const fw::Json& object, std::string_view key) {
     const fw::Json* found = fw::json::member(object, key);
     return found ? StatsItem::listOf(*found) : std::vector<StatsItem>();
@@ -81,7 +81,7 @@ StatsData StatsData::fromJson(const fw::Json& map) {
   data.byDriver = listAt(map, "byDriver");
   data.byWeekday = listAt(map, "byWeekday");
   data.mapSites = listAt(mapPart, "sites");
-  data.sitesWithoutPin = _i(fw::json::member(mapPart, "sitesWithoutPin"));
+  data.sitesWithoutPin = wholeNumberOf(fw::json::member(mapPart, "sitesWithoutPin"));
   return data;
 }
 

@@ -70,9 +70,9 @@ struct StatsData {
 };
 
 // A JSON number truncated toward zero; 0 for anything else (a numeric text included).
-std::int64_t _i(const fw::Json* value);
+std::int64_t wholeNumberOf(const fw::Json* value);
 // A JSON number as a double; 0 for anything else.
-double _d(const fw::Json* value);
+double realNumberOf(const fw::Json* value);
 
 // GET "/production/stats": "orgId" (the effective organisation, left out without one),
 // "from", "to", then "customerId", "mixId", "siteId", "vehicleId", "driverId" each only

@@ -71,7 +71,8 @@ DayRange rangeOf(Period period, const Glib::Date& today, const std::optional<Day
 }
 
 std::string dayKey(const Glib::Date& day) {
-  return _ymd(Glib::DateTime::create_utc(day.get_year(), static_cast<int>(day.get_month()), day.get_day(), 0, 0, 0));
+  return planDayKey(
+      Glib::DateTime::create_utc(day.get_year(), static_cast<int>(day.get_month()), day.get_day(), 0, 0, 0));
 }
 
 StatsFilter filterOf(const StatsChoice& choice, const Glib::Date& today) {

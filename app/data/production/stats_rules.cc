@@ -9,7 +9,7 @@
 
 namespace app::stats {
 
-std::string _num(double x) {
+std::string statsNumber(double x) {
   if (x >= 1000) {
     const std::string digits = std::to_string(fw::json::roundHalfAway(x).value_or(0));
     std::string grouped;

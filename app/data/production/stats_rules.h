@@ -13,7 +13,7 @@ namespace app::stats {
 // The statistics' own number text, locale-free: from 1000 on rounded halves away from zero
 // and grouped by three with U+0020 (1234567.4 -> "1 234 567"); below, one decimal whenever
 // there is a fraction (12.34 -> "12.3", 999.96 -> "1000.0"), none when whole.
-std::string _num(double x);
+std::string statsNumber(double x);
 
 // One bar of a bar chart.
 struct Bar {

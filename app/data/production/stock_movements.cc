@@ -12,6 +12,7 @@
 #include <json/json_text.h>
 #include <state/ref.h>
 #include <text/trimmed_text.h>
+#include <text/typed_decimal.h>
 
 #include <nlohmann/json.hpp>
 
@@ -138,15 +139,7 @@ const fw::FutureProviderFamily<std::string, std::string> receiptPhotoProvider([]
 
 std::string restockQuantityText(double quantity) { return fw::textOf(fw::Json(quantity)); }
 
-std::optional<double> restockQuantity(const std::string& typed) {
-  std::string text = fw::trimmedText(typed);
-  std::replace(text.begin(), text.end(), ',', '.');
-  if (text.empty()) return std::nullopt;
-  const fw::Json asText = text;
-  const std::optional<double> value = fw::json::realOf(&asText);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return value;
-}
+std::optional<double> restockQuantity(const std::string& typed) { return fw::typedDecimal(typed); }
 
 std::string photoBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -162,7 +155,8 @@ std::string stockNumber(double value) { return wire::fixedDecimals(value, value 
 std::string restockHint(double level, std::optional<double> quantity, std::string_view unit,
                         std::string_view language) {
   return tr("stockReceiptHint", language) + " " +
-         _ltr(stockNumber(level) + " \u2192 " + stockNumber(level + quantity.value_or(0)) + " " + std::string(unit));
+         isolateLeftToRight(stockNumber(level) + " \u2192 " + stockNumber(level + quantity.value_or(0)) + " " +
+                            std::string(unit));
 }
 
 std::string alreadyUsedText(const std::optional<fw::Json>& existing, std::string_view zone, std::string_view language) {
@@ -196,12 +190,13 @@ MovementLines movementLines(const StockMovement& movement, std::string_view unit
   const std::string units(unit);
   MovementLines lines;
   lines.title = stockKindLabel(movement.kind, language) + "  " +
-                _ltr(std::string(movement.quantity >= 0 ? "+" : "\u2212") + stockNumber(std::fabs(movement.quantity)) +
-                     " " + units);
+                isolateLeftToRight(std::string(movement.quantity >= 0 ? "+" : "\u2212") +
+                                   stockNumber(std::fabs(movement.quantity)) + " " + units);
   const bool byNobody = !movement.createdByName || movement.createdByName->empty();
   lines.when = formatOrg(movement.createdAt, zone, language) + " \u00B7 " +
                (byNobody ? std::string("\u2014") : *movement.createdByName);
-  lines.levels = _ltr(stockNumber(movement.levelBefore) + " \u2192 " + stockNumber(movement.levelAfter) + " " + units);
+  lines.levels = isolateLeftToRight(stockNumber(movement.levelBefore) + " \u2192 " + stockNumber(movement.levelAfter) +
+                                    " " + units);
   if (movement.receiptNumber) {
     std::string receipt = tr("stockReceiptNumber", language) + ": " + *movement.receiptNumber;
     if (movement.supplierName) receipt += " \u00B7 " + *movement.supplierName;

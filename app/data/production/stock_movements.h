@@ -69,8 +69,8 @@ extern const fw::FutureProviderFamily<std::string, std::string> receiptPhotoProv
 // same number, a whole one with ".0" (12 -> "12.0", 2.5 -> "2.5").
 std::string restockQuantityText(double quantity);
 
-// The restock dialog's quantity: the text trimmed, every "," read as ".", parsed as a
-// decimal number; none when it does not read.
+// The restock dialog's quantity as fw::typedDecimal reads it ("2,5" or "2.5" whatever the
+// desktop's locale); none when it does not read.
 std::optional<double> restockQuantity(const std::string& typed);
 
 // No decimals for a whole value, else exactly two: 12 -> "12", 12.5 -> "12.50".

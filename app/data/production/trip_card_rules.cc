@@ -15,18 +15,18 @@ std::optional<TripStep> nextTripStep(std::string_view status) {
   return std::nullopt;
 }
 
-std::string _eta(const BoardTrip& trip, std::string_view zone, std::string_view language) {
+std::string etaText(const BoardTrip& trip, std::string_view zone, std::string_view language) {
   if (!trip.eta) return "\u2014";
   const BoardEta& eta = *trip.eta;
   if (eta.state == "delivered") {
-    if (eta.etaAt) return _fill("clientEtaDeliveredAt", language, {{"time", _hm(*eta.etaAt, zone)}});
+    if (eta.etaAt) return filledText("clientEtaDeliveredAt", language, {{"time", clockText(*eta.etaAt, zone)}});
     return tr("clientTrip_delivered", language);
   }
   if (eta.state == "on_site") return tr("clientEtaOnSite", language);
   if (eta.etaAt && eta.basis == "live" && eta.minutes)
-    return _fill("clientEtaArrivesIn", language, {{"min", std::to_string(*eta.minutes)}});
-  if (eta.etaAt) return _fill("clientEtaAround", language, {{"time", _hm(*eta.etaAt, zone)}});
-  if (eta.departsAt) return _fill("clientEtaDeparts", language, {{"time", _hm(*eta.departsAt, zone)}});
+    return filledText("clientEtaArrivesIn", language, {{"min", std::to_string(*eta.minutes)}});
+  if (eta.etaAt) return filledText("clientEtaAround", language, {{"time", clockText(*eta.etaAt, zone)}});
+  if (eta.departsAt) return filledText("clientEtaDeparts", language, {{"time", clockText(*eta.departsAt, zone)}});
   return "\u2014";
 }
 
@@ -37,7 +37,7 @@ std::string tripPositionLabel(const BoardTrip& trip, const Glib::DateTime& now) 
     const GTimeSpan age = now.difference(*trip.fixAt);  // microseconds
     if (age > 0) ageMinutes = age / G_TIME_SPAN_MINUTE;
   }
-  return _ltr(std::to_string(speed) + " km/h \u00B7 " + std::to_string(ageMinutes) + " min");
+  return isolateLeftToRight(std::to_string(speed) + " km/h \u00B7 " + std::to_string(ageMinutes) + " min");
 }
 
 std::string streetMapAddress(std::string_view site, double latitude, double longitude) {

@@ -26,7 +26,7 @@ std::optional<TripStep> nextTripStep(std::string_view status);
 // The arrival text, first rule that matches: no estimate "—"; delivered (at its time when
 // known); on site; live with minutes; expected around its time; leaving the plant at its
 // departure; else "—". Times on the wall clock of `zone`.
-std::string _eta(const BoardTrip& trip, std::string_view zone, std::string_view language);
+std::string etaText(const BoardTrip& trip, std::string_view zone, std::string_view language);
 
 // The position button's label, isolated: the speed rounded halves away from zero (0 when
 // absent), " km/h · ", the age of the fix in whole minutes toward zero (0 without a fix

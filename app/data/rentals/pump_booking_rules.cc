@@ -43,10 +43,10 @@ bool pumpSectionShown(const std::optional<PumpBookingDay>& day, bool maySchedule
 std::string pumpBookingDetails(const PumpBooking& booking, const std::string& zone) {
   std::string line = booking.bookingNumber;
   const auto add = [&line](const std::string& part) { line += " · " + part; };
-  if (booking.startAt) add(_hm(*booking.startAt, zone));
-  if (booking.hours) add(_ltr(_num(*booking.hours)) + " h");
-  if (booking.volumeM3) add(_ltr(_num(*booking.volumeM3)) + " m³");
-  if (booking.boomMeters) add(_ltr(std::to_string(*booking.boomMeters)) + " m");
+  if (booking.startAt) add(clockText(*booking.startAt, zone));
+  if (booking.hours) add(isolateLeftToRight(shortDecimal(*booking.hours)) + " h");
+  if (booking.volumeM3) add(isolateLeftToRight(shortDecimal(*booking.volumeM3)) + " m³");
+  if (booking.boomMeters) add(isolateLeftToRight(std::to_string(*booking.boomMeters)) + " m");
   return line;
 }
 

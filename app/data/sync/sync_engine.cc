@@ -6,7 +6,9 @@
 #include <http/http_exception.h>
 #include <log/debug_log.h>
 
+#include <charconv>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "data/local/app_database.h"
@@ -46,15 +48,10 @@ StatusCounts readCounts(fw::Connection& c) {
 // A stored time that is not a decimal integer counts as the epoch.
 std::int64_t millisOf(const std::string& text) {
   if (text.empty()) return 0;
-  std::size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return 0;
-  for (std::size_t k = i; k < text.size(); ++k)
-    if (text[k] < '0' || text[k] > '9') return 0;
-  try {
-    return std::stoll(text);
-  } catch (const std::exception&) {
-    return 0;
-  }
+  std::int64_t millis = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), millis);
+  if (error != std::errc() || end != text.data() + text.size()) return 0;
+  return millis;
 }
 
 bool purgeRetired(fw::Connection& c, std::int64_t now) {
@@ -323,8 +320,9 @@ fw::Task<void> SyncEngine::dispose() {
     fw::Completer<void> running = *inFlight_;
     try {
       co_await running.wait();
-    } catch (const std::exception&) {
-      // The run's own failure is of no interest once the engine is gone.
+    } catch (const std::exception& e) {
+      // The run has said what failed; the engine is going all the same.
+      fw::debugLog(kLogPrefix, std::string("a run ended in failure while the engine was disposed: ") + e.what());
     }
   }
   status_.dispose();

@@ -41,6 +41,8 @@ fw::Task<MaybeAlert> alertOfFirstPage(fw::ProviderContainer* container, std::str
     auto settled = awaitSettled(*container, firstPage, std::move(cancellable));
     page = co_await std::move(settled);
   } catch (...) {
+    // The caller answers with its own failure; this one would otherwise go unseen.
+    logUnlessCancelled("alerts: ", "the first page for a lost connection", std::current_exception());
     co_return std::nullopt;
   }
   for (auto& alert : page.alerts)

@@ -2,6 +2,7 @@
 
 #include <http/http_request.h>
 #include <http/url_encoding.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -57,7 +58,8 @@ TrackingRemote::FleetLocations TrackingRemote::parseFleetLocations(const fw::Jso
     // One position that cannot be read costs only its own entry.
     try {
       locations.insert_or_assign(vehicleId, VehicleLocation::fromJson(fix));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      fw::debugLog("tracking: ", "the position of " + vehicleId + " does not read: " + e.what());
     }
   }
   return locations;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
 
 namespace app {
@@ -48,13 +49,7 @@ std::optional<std::int64_t> integerMember(const fw::Json& body, const char* key)
   return static_cast<std::int64_t>(std::trunc(value));
 }
 
-fw::Json bodyOf(const fw::HttpResponse& response) {
-  try {
-    return response.json();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
+fw::Json bodyOf(const fw::HttpResponse& response) { return answerJsonOrNull(response); }
 
 fw::Json formFields(const fw::Json& fields) {
   fw::Json out = fw::Json::object();

@@ -5,18 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/failure_kind.h"
 #include "base/api/kavri_api.h"
 
 namespace app::wire {
 
 bool isNotFound(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& error) {
-    return error.statusCode() == 404;
-  } catch (...) {
-    return false;
-  }
+  const ClassifiedFailure read = classifyFailure(failure);
+  return read.source == FailureSource::httpClient && read.is(FailureKind::notFound);
 }
 
 fw::Json bodyOf(const std::string& text) {

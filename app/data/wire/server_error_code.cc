@@ -4,23 +4,15 @@
 #include <json/json_members.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
 
 std::string serverErrorCode(const std::exception_ptr& failure) {
-  if (!failure) return {};
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& error) {
-    if (!error.response()) return {};
-    const fw::Json body = wire::bodyOf(error.response()->body);
-    return body.is_object() ? fw::json::optionalString(body, "error").value_or("") : "";
-  } catch (const ApiFailure& refusal) {
-    return refusal.error().value_or("");
-  } catch (...) {
-  }
-  return {};
+  const ClassifiedFailure read = classifyFailure(failure);
+  if (read.source != FailureSource::httpClient && read.source != FailureSource::apiFailure) return {};
+  return read.code.value_or("");
 }
 
 }  // namespace app

@@ -13,17 +13,18 @@
 #include <exception>
 #include <utility>
 
-#include "components/fixed_style.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "base/time/rtl_text.h"
+#include "components/fixed_style.h"
 #include "data/alerts/alert_failure.h"
 #include "data/alerts/fleet_alert_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/alerts/alert_paper.h"
 #include "features/documents/paper_renewal.h"
 #include "components/truck_link.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -245,13 +246,9 @@ void FleetAlertByIdSheet::build() {
   const auto alert = ref_.watch(fleetAlertByIdProvider(alertId_));
   const std::string title = tr("alertsOpsTitle", language);
   if (alert.hasError()) {
-    std::string text = tr("errLoad", language);
-    try {
-      std::rethrow_exception(alert.exception());
-    } catch (const AlertFailure& failure) {
-      if (failure.message() && !failure.message()->empty()) text = *failure.message();
-    } catch (...) {
-    }
+    const ClassifiedFailure failure = classifyFailure(alert.exception());
+    const std::string text =
+        failure.source == FailureSource::featureRefusal && failure.message ? *failure.message : tr("errLoad", language);
     logAlertFailure("the alert " + alertId_ + " did not load", alert.exception());
     auto& message = alertText("alert-by-id-error", text, "* { color: white; font-size: 14px; }");
     auto& retry =

@@ -11,12 +11,13 @@
 #include <any>
 #include <exception>
 
-#include "components/failure_text.h"
-#include "components/fixed_style.h"
-#include "components/show_ops_sheet.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
+#include "components/failure_text.h"
+#include "components/fixed_style.h"
+#include "components/show_ops_sheet.h"
 #include "data/alerts/alert_failure.h"
 #include "data/orgs/org_providers.h"
 
@@ -157,26 +158,13 @@ Gtk::Widget& alertChoiceChip(const std::string& name, const std::string& label, 
 
 std::string alertWriteFailureText(const std::string& language, const std::exception_ptr& error,
                                   const std::string& failKey, bool roleAware) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const AlertFailure& failure) {
-    if (failure.message() && !failure.message()->empty()) return *failure.message();
-  } catch (...) {
-    if (roleAware) return failureText(language, error, failKey);
-  }
-  return tr(failKey, language);
+  if (roleAware) return refusalOrFailureText(language, error, failKey);
+  const ClassifiedFailure failure = classifyFailure(error);
+  return failure.source == FailureSource::featureRefusal && failure.message ? *failure.message : tr(failKey, language);
 }
 
 void logAlertFailure(const std::string& what, const std::exception_ptr& error) {
-  std::string detail;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    detail = e.what();
-  } catch (...) {
-    detail = "an unknown failure";
-  }
-  fw::debugLog(kLogPrefix, what + ": " + detail);
+  fw::logFailure(kLogPrefix, what, error);
 }
 
 std::string formatAlertTime(fw::Ref& ref, const std::optional<std::string>& value) {

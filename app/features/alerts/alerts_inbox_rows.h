@@ -36,7 +36,7 @@ InboxRow inboxRowFromGps(const FleetAlert& alert);
 // it, the rule's name, joined by " · "; the occurrence time (else the creation time);
 // unread while neither acknowledged nor resolved; coloured by severity.
 InboxRow inboxRowFromFleet(const FleetAlertEntry& alert);
-// A member's notification: `_appTitle`'s text of its type, its schedule, its creation
+// A member's notification: the application's title text of its type, its schedule, its creation
 // time in UTC; unread while it has no read time.
 InboxRow inboxRowFromApp(const AppNotification& notification, const std::string& language);
 

@@ -6,13 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <ui/style_class.h>
 
-#include "features/auth/sign_in_timers_provider.h"
-#include "components/fixed_style.h"
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
-#include "data/auth/auth_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/fixed_style.h"
+#include "data/auth/auth_provider.h"
+#include "features/auth/sign_in_timers_provider.h"
 #include "json/json_members.h"
 
 namespace app {
@@ -23,12 +24,8 @@ constexpr const char* kLightRed = "#FCA5A5";
 
 // An answer's body when it is a JSON object; an empty object otherwise.
 fw::Json objectOf(const fw::HttpResponse& response) {
-  try {
-    fw::Json body = response.json();
-    if (body.is_object()) return body;
-  } catch (const std::exception&) {
-  }
-  return fw::Json::object();
+  fw::Json body = answerJsonOrNull(response);
+  return body.is_object() ? body : fw::Json::object();
 }
 
 fw::Json memberOf(const fw::Json& object, const char* key) {

@@ -1,20 +1,17 @@
 #include "features/auth/enrollment_failure_key.h"
 
-#include <http/http_exception.h>
-
-#include "base/api/api_failure.h"
-#include "data/auth/session_failure.h"
+#include "base/api/failure_kind.h"
 #include "json/json_members.h"
 
 namespace app {
 
 namespace {
 
-std::string keyForAnswer(const fw::HttpException& failure, EnrollmentStep step) {
-  const auto status = failure.statusCode();
+std::string keyForAnswer(const ClassifiedFailure& failure, EnrollmentStep step) {
+  const auto status = failure.status;
   if (status == 401) {
     const bool wrongCode =
-        fw::json::optionalString(failureBody(failure), "message") == std::optional<std::string>("Invalid code");
+        fw::json::optionalString(failure.body, "message") == std::optional<std::string>("Invalid code");
     return wrongCode && step == EnrollmentStep::confirmation ? "isoMfaEnrollBadCode" : "isoMfaEnrollExpired";
   }
   if (status == 409) return "isoMfaEnrollAlready";
@@ -24,15 +21,11 @@ std::string keyForAnswer(const fw::HttpException& failure, EnrollmentStep step) 
 
 }  // namespace
 
-std::string enrollmentFailureKey(const std::exception_ptr& failure, EnrollmentStep step) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    if (isConnectivityError(e)) return "serverUnreachable";
-    return keyForAnswer(e, step);
-  } catch (...) {
-    return "isoMfaEnrollFailed";
-  }
+std::string enrollmentFailureKey(const std::exception_ptr& error, EnrollmentStep step) {
+  const ClassifiedFailure failure = classifyFailure(error);
+  if (failure.source != FailureSource::httpClient) return "isoMfaEnrollFailed";
+  if (failure.is(FailureKind::offline)) return "serverUnreachable";
+  return keyForAnswer(failure, step);
 }
 
 }  // namespace app

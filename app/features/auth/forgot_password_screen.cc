@@ -8,6 +8,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "text/trimmed_text.h"
@@ -16,16 +17,12 @@ namespace app {
 
 namespace {
 
-std::string failureKey(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    if (isConnectivityError(e)) return "serverUnreachable";
-    if (e.statusCode() == 429) return "rateLimited";
-    return "forgotErr";
-  } catch (...) {
-    return "forgotErr";
-  }
+std::string failureKey(const std::exception_ptr& error) {
+  const ClassifiedFailure failure = classifyFailure(error);
+  if (failure.source != FailureSource::httpClient) return "forgotErr";
+  if (failure.is(FailureKind::offline)) return "serverUnreachable";
+  if (failure.is(FailureKind::rateLimited)) return "rateLimited";
+  return "forgotErr";
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "features/auth/reset_failure.h"
 
 #include <glib.h>
-#include <http/http_exception.h>
 
 #include <memory>
 
-#include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "data/auth/session_failure.h"
 #include "json/json_members.h"
 
@@ -25,9 +24,9 @@ bool refusesTheCode(int status, const fw::Json& body) {
   return status == 400 && namesTheToken(body);
 }
 
-ResetFailure ofAnswer(const fw::HttpException& failure) {
-  const int status = failure.statusCode().value_or(0);
-  const fw::Json body = failureBody(failure);
+ResetFailure ofAnswer(const ClassifiedFailure& failure) {
+  const int status = failure.status.value_or(0);
+  const fw::Json& body = failure.body;
   if (status == 429) return {"rateLimited", false};
   if (auto weak = weakPasswordKey(body)) return {*weak, false};
   if (refusesTheCode(status, body)) return {"resetErrExpired", true};
@@ -37,15 +36,11 @@ ResetFailure ofAnswer(const fw::HttpException& failure) {
 
 }  // namespace
 
-ResetFailure resetFailureOf(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    if (isConnectivityError(e)) return {"serverUnreachable", false};
-    return ofAnswer(e);
-  } catch (...) {
-    return {"resetErrSave", false};
-  }
+ResetFailure resetFailureOf(const std::exception_ptr& error) {
+  const ClassifiedFailure failure = classifyFailure(error);
+  if (failure.source != FailureSource::httpClient) return {"resetErrSave", false};
+  if (failure.is(FailureKind::offline)) return {"serverUnreachable", false};
+  return ofAnswer(failure);
 }
 
 }  // namespace app

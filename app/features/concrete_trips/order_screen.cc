@@ -57,13 +57,7 @@ fw::Task<void> discarding(fw::Task<T> write) {
 // The text a failed write shows: a concrete failure's message, else "planSaveFailed";
 // any other failure as failureText reads it.
 std::string writeFailureText(const std::string& language, const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const DeliveryFailure& refused) {
-    return refused.message && !refused.message->empty() ? *refused.message : tr("planSaveFailed", language);
-  } catch (...) {
-  }
-  return failureText(language, failure, "planSaveFailed");
+  return refusalOrFailureText(language, failure, "planSaveFailed");
 }
 
 // The order as the delivery sheet reads it: with the totals of its detail, which the

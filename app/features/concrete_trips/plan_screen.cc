@@ -57,7 +57,7 @@ const fw::Provider<std::string> planPrintFontDirProvider([](fw::Ref&) { return f
 
 namespace {
 
-std::string todayKey() { return _ymd(Glib::DateTime::create_now_local()); }
+std::string todayKey() { return planDayKey(Glib::DateTime::create_now_local()); }
 
 fw::Task<void> sheetClosed(fw::Task<bool> showing) { co_await std::move(showing); }
 

@@ -419,13 +419,7 @@ fw::Task<void> DeliveryNoteEditCard::saveSteps(DeliveryNoteEditCard* self, fw::L
   self->saving_ = false;
   if (failure) {
     fw::logFailure(kLogPrefix, "the note could not be saved", failure);
-    try {
-      std::rethrow_exception(failure);
-    } catch (const DeliveryFailure& refused) {
-      self->error_ = refused.message && !refused.message->empty() ? *refused.message : tr("planSaveFailed", language);
-    } catch (...) {
-      self->error_ = failureText(language, failure, "planSaveFailed");
-    }
+    self->error_ = refusalOrFailureText(language, failure, "planSaveFailed");
     self->ref_.rebuild();
     co_return;
   }

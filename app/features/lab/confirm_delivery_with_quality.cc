@@ -14,13 +14,14 @@
 #include <exception>
 #include <utility>
 
-#include "components/assignment_reason_dialog.h"
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/wire/api_fetch.h"
+#include "components/assignment_reason_dialog.h"
 #include "features/lab/delivery_outcome_entry.h"
 
 namespace app {
@@ -33,15 +34,7 @@ std::string minutesText(std::optional<std::int64_t> minutes) { return minutes ? 
 
 // The readable message of a failure, when it has one.
 std::optional<std::string> readableMessage(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const DeliveryFailure& refused) {
-    if (refused.message && !refused.message->empty()) return refused.message;
-  } catch (const ApiFailure& refused) {
-    if (refused.message() && !refused.message()->empty()) return refused.message();
-  } catch (...) {
-  }
-  return std::nullopt;
+  return classifyFailure(failure).message;
 }
 
 void say(Gtk::Widget& context, const std::string& text) {
@@ -78,13 +71,8 @@ fw::Task<bool> confirm(Gtk::Widget* context, fw::ProviderContainer* container, f
     failure = std::current_exception();
   }
   if (failure) {
-    std::optional<DeliveryFailure> timeLimit;
-    try {
-      std::rethrow_exception(failure);
-    } catch (const DeliveryFailure& refused) {
-      if (refused.error == "time_limit_exceeded") timeLimit = refused;
-    } catch (...) {
-    }
+    std::optional<DeliveryFailure> timeLimit = failureAs<DeliveryFailure>(failure);
+    if (timeLimit && timeLimit->error != "time_limit_exceeded") timeLimit.reset();
     fw::debugLog(kLogPrefix, timeLimit ? "over the discharge time limit" : "the confirmation failed");
     if (!alive) co_return false;
     if (!timeLimit) {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "data/wire/decimal_text.h"
 
 namespace app {
 
@@ -22,12 +22,6 @@ std::string lowered(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
-}
-
-std::string oneDecimal(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  return buffer;
 }
 
 }  // namespace
@@ -143,9 +137,10 @@ std::vector<TelemetryItem> telemetryItems(const VehicleLocation& location, const
                        ? std::to_string(static_cast<long long>(std::llround(*location.batteryLevel))) + "%"
                        : unknown});
   items.push_back({tr("satellites", language), location.satellites ? std::to_string(*location.satellites) : unknown});
-  items.push_back(
-      {tr("odometer", language),
-       location.totalDistanceM ? isolateLeftToRight(oneDecimal(*location.totalDistanceM / 1000) + " km") : unknown});
+  items.push_back({tr("odometer", language),
+                   location.totalDistanceM
+                       ? isolateLeftToRight(wire::fixedDecimals(*location.totalDistanceM / 1000, 1) + " km")
+                       : unknown});
   return items;
 }
 
@@ -165,8 +160,12 @@ std::optional<NearestVehicle> nearestVehicle(fw::map::LatLng point, const std::v
 }
 
 std::string poiDistanceText(double kilometres) {
-  if (kilometres >= 1) return isolateLeftToRight(oneDecimal(kilometres) + " km");
+  if (kilometres >= 1) return isolateLeftToRight(wire::fixedDecimals(kilometres, 1) + " km");
   return isolateLeftToRight(std::to_string(static_cast<long long>(std::llround(kilometres * 1000))) + " m");
+}
+
+std::string coordinatesText(double latitude, double longitude) {
+  return wire::fixedDecimals(latitude, 5) + ", " + wire::fixedDecimals(longitude, 5);
 }
 
 std::vector<PhoneMarker> phoneMarkers(const std::vector<DriverLive>& drivers, const std::vector<ApiVehicle>& vehicles,

@@ -6,8 +6,6 @@
 #include <state/state.h>
 #include <ui/modal_layer.h>
 
-#include <cstdio>
-
 #include "components/btp_chip.h"
 #include "components/call_button.h"
 #include "components/fixed_style.h"
@@ -206,8 +204,7 @@ void LiveMapScreen::showPoiSheet(const Poi& point) {
   const auto locations =
       container_.read(fleetLocationsProvider(orgId)).valueOrNull().value_or(std::map<std::string, VehicleLocation>{});
   const auto nearest = nearestVehicle({point.latitude, point.longitude}, vehicles, locations);
-  char coords[96];
-  std::snprintf(coords, sizeof coords, "%.5f, %.5f", point.latitude, point.longitude);
+  const std::string coords = coordinatesText(point.latitude, point.longitude);
 
   auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   sheet->set_name("poi-sheet");

@@ -40,13 +40,7 @@ std::optional<std::string> textOrNone(const std::string& text) {
 
 // A failure of the create as the user reads it.
 std::string createFailureText(const std::exception_ptr& failure, const std::string& language) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const MissionFailure& refused) {
-    return refused.message().value_or(tr("missionsSaveFailed", language));
-  } catch (...) {
-    return failureText(language, failure, "missionsSaveFailed");
-  }
+  return refusalOrFailureText(language, failure, "missionsSaveFailed");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <ui/window_host.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/missions/mission_failure.h"
@@ -18,13 +19,8 @@ namespace {
 constexpr const char* kLogPrefix = "missions: ";
 
 std::string failureMessage(const std::exception_ptr& failure, const std::string& fallback) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const MissionFailure& refused) {
-    if (refused.message()) return *refused.message();
-  } catch (...) {
-  }
-  return fallback;
+  const ClassifiedFailure refusal = classifyFailure(failure);
+  return refusal.source == FailureSource::featureRefusal ? refusal.message.value_or(fallback) : fallback;
 }
 
 fw::Task<void> run(Gtk::Widget* sheet, fw::ProviderContainer* container, fw::LifetimeToken sheetAlive,

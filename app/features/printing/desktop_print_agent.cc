@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
 
 namespace app {
@@ -131,12 +132,7 @@ fw::Task<std::optional<DesktopPrintAgent::Job>> DesktopPrintAgent::claim() {
       fw::HttpRequest::post("/print-jobs/claim", fw::HttpBody::json(body)).withCancellable(cancellable_));
   fw::HttpResponse response = co_await std::move(claiming);
   if (response.status != 200) co_return std::nullopt;
-  fw::Json answer;
-  try {
-    answer = response.json();
-  } catch (const std::exception&) {
-    co_return std::nullopt;
-  }
+  const fw::Json answer = answerJsonOrNull(response);
   if (!fw::json::hasObject(answer, "job")) co_return std::nullopt;
   const fw::Json& job = answer["job"];
   // A missing member reads as "null", as the server's own text form of it does.

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
 
 namespace app {
@@ -14,12 +15,8 @@ namespace {
 
 bool isNoticeChanged(const fw::HttpException& e) {
   if (e.statusCode() != 409 || !e.response()) return false;
-  try {
-    const fw::Json body = e.response()->json();
-    return body.is_object() && body.contains("error") && body["error"] == "notice_changed";
-  } catch (const std::exception&) {
-    return false;
-  }
+  const fw::Json body = answerJsonOrNull(*e.response());
+  return body.is_object() && body.contains("error") && body["error"] == "notice_changed";
 }
 
 }  // namespace
@@ -37,13 +34,8 @@ fw::Task<std::optional<TrackingNotice>> TrackingConsentApi::fetch(std::string or
     if (e.statusCode() == 404) co_return std::nullopt;
     throw ApiFailure::fromHttpError(e);
   }
-  fw::Json body;
-  try {
-    body = response.json();
-  } catch (const std::exception&) {
-    co_return std::nullopt;  // an answer that is not JSON holds no notice
-  }
-  co_return TrackingNotice::fromJson(body);
+  // An answer that is not JSON holds no notice.
+  co_return TrackingNotice::fromJson(answerJsonOrNull(response));
 }
 
 fw::Task<ConsentSubmitResult> TrackingConsentApi::submit(bool accepted, std::string noticeVersion, std::string orgId,

@@ -73,12 +73,12 @@ void BarChart::tap(std::size_t index) {
 
 void BarChart::refreshHeader() {
   if (!selected_) {
-    header_.set_text(_ltr("max " + stats::_num(maximum()) + " m\u00B3"));
+    header_.set_text(isolateLeftToRight("max " + stats::statsNumber(maximum()) + " m\u00B3"));
     return;
   }
   const stats::Bar& bar = bars_[*selected_];
-  header_.set_text(
-      _ltr(bar.label + " \u00B7 " + stats::_num(bar.m3) + " m\u00B3 \u00B7 " + std::to_string(bar.loads) + " BL"));
+  header_.set_text(isolateLeftToRight(bar.label + " \u00B7 " + stats::statsNumber(bar.m3) + " m\u00B3 \u00B7 " +
+                                      std::to_string(bar.loads) + " BL"));
 }
 
 bool BarChart::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {

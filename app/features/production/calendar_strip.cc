@@ -30,8 +30,8 @@ Gtk::Label* cellLine(const std::string& text, const std::string& css) {
 
 }  // namespace
 
-_CalendarStrip::_CalendarStrip(fw::ProviderContainer& container, Glib::DateTime selected,
-                               std::function<void(Glib::DateTime)> onPick)
+CalendarStrip::CalendarStrip(fw::ProviderContainer& container, Glib::DateTime selected,
+                             std::function<void(Glib::DateTime)> onPick)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6),
       selected_(std::move(selected)),
       onPick_(std::move(onPick)),
@@ -41,7 +41,7 @@ _CalendarStrip::_CalendarStrip(fw::ProviderContainer& container, Glib::DateTime 
   ref_.rebuild();
 }
 
-void _CalendarStrip::build() {
+void CalendarStrip::build() {
   fw::ui::releaseChildren(*this);
   cells_.clear();
   const std::string language = ref_.watch(localeProvider);
@@ -52,16 +52,17 @@ void _CalendarStrip::build() {
     if (const auto value = calendar.valueOrNull(); value && !calendar.hasError())
       volumes.insert(value->begin(), value->end());
   }
-  const std::string today = _ymd(Glib::DateTime::create_now_local());
-  const std::string chosen = _ymd(selected_);
+  const std::string today = planDayKey(Glib::DateTime::create_now_local());
+  const std::string chosen = planDayKey(selected_);
   const auto& weekdays = weekdayAbbreviations(language);
   for (const Glib::DateTime& day : days) {
     Cell cell;
-    cell.ymd = _ymd(day);
+    cell.ymd = planDayKey(day);
     cell.weekday = std::string(weekdays[static_cast<std::size_t>(day.get_day_of_week() - 1)]);
     cell.dayOfMonth = std::to_string(day.get_day_of_month());
     const auto found = volumes.find(cell.ymd);
-    cell.volume = found != volumes.end() ? _ltr(_num(found->second.volumeM3) + " m\u00B3") : "\u2014";
+    cell.volume =
+        found != volumes.end() ? isolateLeftToRight(shortDecimal(found->second.volumeM3) + " m\u00B3") : "\u2014";
     cell.selected = cell.ymd == chosen;
     cell.today = cell.ymd == today;
     cells_.push_back(cell);

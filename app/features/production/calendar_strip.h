@@ -16,7 +16,7 @@ namespace app {
 // filled amber, today (the computer's clock) has an amber border. A click hands `onPick`
 // that calendar day at the selected wall time. Widget names: calendar-strip,
 // cal-cell-<yyyy-MM-dd>.
-class _CalendarStrip : public Gtk::Box {
+class CalendarStrip : public Gtk::Box {
  public:
   struct Cell {
     std::string ymd;
@@ -28,8 +28,8 @@ class _CalendarStrip : public Gtk::Box {
   };
 
   // The container must outlive the strip.
-  _CalendarStrip(fw::ProviderContainer& container, Glib::DateTime selected,
-                 std::function<void(Glib::DateTime day)> onPick);
+  CalendarStrip(fw::ProviderContainer& container, Glib::DateTime selected,
+                std::function<void(Glib::DateTime day)> onPick);
 
   const std::vector<Cell>& cells() const { return cells_; }
 

@@ -135,10 +135,10 @@ void CustomerHistoryScreen::build() {
   if (notes.hasError()) {
     fw::logFailure(kLogPrefix, "the month did not load", notes.exception());
     slot_.pack_start(
-        *Gtk::manage(new _LoadFailed([this, key] { container_.invalidate(customerHistoryProvider(key)); }, language)),
+        *Gtk::make_managed<LoadFailed>([this, key] { container_.invalidate(customerHistoryProvider(key)); }, language),
         Gtk::PACK_EXPAND_WIDGET);
   } else if (!notes.hasValue()) {
-    auto* spinner = Gtk::manage(new Gtk::Spinner());
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_name("customer-history-loading");
     spinner->set_halign(Gtk::ALIGN_CENTER);
     spinner->set_valign(Gtk::ALIGN_CENTER);
@@ -146,22 +146,22 @@ void CustomerHistoryScreen::build() {
     spinner->start();
     slot_.pack_start(*spinner, Gtk::PACK_EXPAND_WIDGET);
   } else if (notes.requireValue().empty()) {
-    auto* none = Gtk::manage(new Gtk::Label(tr("prodHistoryEmpty", language)));
+    auto* none = Gtk::make_managed<Gtk::Label>(tr("prodHistoryEmpty", language));
     none->set_name("customer-history-empty");
     slot_.pack_start(*none, Gtk::PACK_EXPAND_WIDGET);
   } else {
     auto shown = std::make_shared<const std::vector<HistoryNote>>(notes.requireValue());
     double volume = 0;
     for (const HistoryNote& note : *shown) volume += note.volumeM3;
-    auto* total = Gtk::manage(new Gtk::Label(
-        _fill("prodHistoryTotal", language, {{"n", std::to_string(shown->size())}, {"m", _num(volume)}})));
+    auto* total = Gtk::make_managed<Gtk::Label>(
+        filledText("prodHistoryTotal", language, {{"n", std::to_string(shown->size())}, {"m", shortDecimal(volume)}}));
     total->set_name("customer-history-total");
     total->set_xalign(0);
     total->set_margin_start(12);
     applyFixedStyle(*total, std::string("label { font-weight: 800; color: ") + kAmber + "; }");
-    slot_.pack_start(*Gtk::manage(new LazyRows(
+    slot_.pack_start(*Gtk::make_managed<LazyRows>(
                          "customer-history-list", shown->size(),
-                         [this, shown](std::size_t index) { return card((*shown)[index], index); }, total)),
+                         [this, shown](std::size_t index) { return card((*shown)[index], index); }, total),
                      Gtk::PACK_EXPAND_WIDGET);
   }
   slot_.show_all();
@@ -169,13 +169,13 @@ void CustomerHistoryScreen::build() {
 
 fw::ui::ListRow* CustomerHistoryScreen::card(const HistoryNote& note, std::size_t index) {
   const std::string key = "history-note-" + std::to_string(index);
-  auto* row = Gtk::manage(new fw::ui::ListRow(
+  auto* row = Gtk::make_managed<fw::ui::ListRow>(
       key, note.deliveryNoteNumber.value_or("—"),
-      joined({note.date, note.mixCode, note.siteName.value_or(""), note.vehicleName.value_or("")})));
+      joined({note.date, note.mixCode, note.siteName.value_or(""), note.vehicleName.value_or("")}));
   row->setLeading(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::fileText));
   if (auto* title = dynamic_cast<Gtk::Label*>(fw::ui::findWidget(*row, key + "-title")))
     applyFixedStyle(*title, "label { font-family: monospace; font-weight: bold; }");
-  auto* volume = Gtk::manage(new Gtk::Label(_ltr(_num(note.volumeM3) + " m³")));
+  auto* volume = Gtk::make_managed<Gtk::Label>(isolateLeftToRight(shortDecimal(note.volumeM3) + " m³"));
   volume->set_name(key + "-volume");
   applyFixedStyle(*volume, "label { font-weight: 800; }");
   row->setTrailing(*volume);

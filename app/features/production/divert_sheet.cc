@@ -24,11 +24,11 @@ namespace {
 
 constexpr const char* kAmber = "#F59E0B";
 
-std::string volumeText(double m3) { return _num(m3); }
+std::string volumeText(double m3) { return shortDecimal(m3); }
 
 }  // namespace
 
-_DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std::vector<BoardOrder> orders)
+DivertSheet::DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std::vector<BoardOrder> orders)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       trip_(std::move(trip)),
       targets_(divertTargets(trip_, orders)),
@@ -42,7 +42,7 @@ _DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std
   pack_start(*title, Gtk::PACK_SHRINK);
 
   std::string line = trip_.vehicleName ? *trip_.vehicleName + " \u00B7 " : "";
-  line += trip_.mixCode + " \u00B7 " + _ltr(volumeText(trip_.volumeM3) + " m\u00B3") + " \u00B7 " +
+  line += trip_.mixCode + " \u00B7 " + isolateLeftToRight(volumeText(trip_.volumeM3) + " m\u00B3") + " \u00B7 " +
           trip_.siteName.value_or(trip_.customer);
   auto* tripLine = sheetText(line);
   tripLine->set_name("div-trip");
@@ -50,7 +50,7 @@ _DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std
 
   pack_start(*sheetText(tr("divTarget", language_), "font-weight: 700;"), Gtk::PACK_SHRINK);
   if (targets_.empty()) {
-    auto* none = sheetText(_fill("divNoTarget", language_, {{"mix", trip_.mixCode}}));
+    auto* none = sheetText(filledText("divNoTarget", language_, {{"mix", trip_.mixCode}}));
     none->set_name("div-no-target");
     pack_start(*none, Gtk::PACK_SHRINK);
   }
@@ -70,7 +70,8 @@ _DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std
     text->pack_start(*sheetText(order.site.value_or(order.customer), title + " font-weight: 700;"), Gtk::PACK_SHRINK);
     text->pack_start(
         *sheetText(order.customer + " \u00B7 " + order.requestNumber + " \u00B7 " + order.mixCode + " \u00B7 " +
-                       _ltr(volumeText(order.deliveredM3) + "/" + volumeText(order.requestedVolumeM3) + " m\u00B3"),
+                       isolateLeftToRight(volumeText(order.deliveredM3) + "/" + volumeText(order.requestedVolumeM3) +
+                                          " m\u00B3"),
                    detail),
         Gtk::PACK_SHRINK);
     row->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
@@ -137,37 +138,37 @@ _DivertSheet::_DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std
   refresh();
 }
 
-std::optional<DivertAnswer> _DivertSheet::answer() const {
+std::optional<DivertAnswer> DivertSheet::answer() const {
   const std::string reason = divertReasonText(reason_, std::string(reasonText_.get_text()), language_);
   if (!divertComplete(target_, reason, partial_, kept_, trip_.volumeM3)) return std::nullopt;
   return DivertAnswer{*target_, reason, partial_ ? std::optional<double>(kept_) : std::nullopt};
 }
 
-void _DivertSheet::chooseTarget(const std::string& orderId) {
+void DivertSheet::chooseTarget(const std::string& orderId) {
   target_ = orderId;
   refresh();
 }
 
-void _DivertSheet::chooseReason(const std::string& key) {
+void DivertSheet::chooseReason(const std::string& key) {
   reason_ = key;
   refresh();
   if (key == "other") reasonText_.grab_focus();
 }
 
-void _DivertSheet::setPartial(bool on) {
+void DivertSheet::setPartial(bool on) {
   if (refreshing_ || !offersPartialPour(trip_)) return;
   partial_ = on;
   if (on && kept_ == 0) kept_ = startKeptVolume(trip_.volumeM3);
   refresh();
 }
 
-void _DivertSheet::step(double by) {
+void DivertSheet::step(double by) {
   if (by < 0 ? !keptMayDecrease(kept_) : !keptMayIncrease(kept_, trip_.volumeM3)) return;
   kept_ += by;
   refresh();
 }
 
-void _DivertSheet::refresh() {
+void DivertSheet::refresh() {
   refreshing_ = true;
   for (auto& [id, card] : targetCards_) {
     const bool chosen = target_ == id;
@@ -184,15 +185,15 @@ void _DivertSheet::refresh() {
   stepper_.set_visible(partial_);
   minus_.set_sensitive(keptMayDecrease(kept_));
   plus_.set_sensitive(keptMayIncrease(kept_, trip_.volumeM3));
-  keptLine_.set_text(
-      _fill("divKeptLine", language_, {{"kept", volumeText(kept_)}, {"rest", volumeText(trip_.volumeM3 - kept_)}}));
+  keptLine_.set_text(filledText("divKeptLine", language_,
+                                {{"kept", volumeText(kept_)}, {"rest", volumeText(trip_.volumeM3 - kept_)}}));
   send_.set_sensitive(answer().has_value());
   refreshing_ = false;
 }
 
 fw::Task<std::optional<DivertAnswer>> showDivertSheet(Gtk::Widget& context, fw::ProviderContainer& container,
                                                       BoardTrip trip, std::vector<BoardOrder> orders) {
-  auto* sheet = Gtk::make_managed<_DivertSheet>(container, std::move(trip), std::move(orders));
+  auto* sheet = Gtk::make_managed<DivertSheet>(container, std::move(trip), std::move(orders));
   return sheetAnswer<DivertAnswer>(showOpsSheet(context, scrollingSheet(*sheet)));
 }
 

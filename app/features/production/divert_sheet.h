@@ -25,9 +25,9 @@ namespace app {
 // Widget names: divert-sheet, div-trip, div-no-target, div-to-<order id>,
 // div-reason-<key>, div-reason-text, div-partial, div-kept-minus, div-kept-line,
 // div-kept-plus, div-cancel, div-send.
-class _DivertSheet : public Gtk::Box {
+class DivertSheet : public Gtk::Box {
  public:
-  _DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std::vector<BoardOrder> orders);
+  DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std::vector<BoardOrder> orders);
 
   // The answer as it stands; none while it is not complete.
   std::optional<DivertAnswer> answer() const;

@@ -7,7 +7,6 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 #include <http/http_exception.h>
-#include <json/json_members.h>
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <ui/alert_dialog.h>
@@ -15,6 +14,7 @@
 #include <ui/color.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 #include <ui/window_host.h>
 
 #include <nlohmann/json.hpp>
@@ -22,15 +22,15 @@
 #include <any>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/gps_place_tag.h"
 #include "components/modal_closed.h"
 #include "components/pull_list.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "features/production/load_failed.h"
 
@@ -78,7 +78,7 @@ void tell(Gtk::Widget& context, const std::string& text) {
 
 }  // namespace
 
-_EnginSheet::_EnginSheet(Engin engin, std::vector<EnginPlace> places, const std::string& language)
+EnginSheet::EnginSheet(Engin engin, std::vector<EnginPlace> places, const std::string& language)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       engin_(std::move(engin)),
       places_(std::move(places)),
@@ -121,17 +121,17 @@ _EnginSheet::_EnginSheet(Engin engin, std::vector<EnginPlace> places, const std:
   build();
 }
 
-void _EnginSheet::choose(const std::optional<std::string>& status) {
+void EnginSheet::choose(const std::optional<std::string>& status) {
   status_ = status;
   build();
 }
 
-void _EnginSheet::place(const std::optional<std::string>& placeId) {
+void EnginSheet::place(const std::optional<std::string>& placeId) {
   placeId_ = placeId;
   build();
 }
 
-EnginChange _EnginSheet::result() const {
+EnginChange EnginSheet::result() const {
   EnginChange change;
   if (placeId_) {
     for (const EnginPlace& place : places_)
@@ -144,7 +144,7 @@ EnginChange _EnginSheet::result() const {
   return change;
 }
 
-void _EnginSheet::build() {
+void EnginSheet::build() {
   // Only the marks change: the pressed line stays alive through its own handler.
   syncing_ = true;
   for (std::size_t i = 0; i < chips_.size(); ++i) chips_[i]->setSelected(status_ == kEnginStatuses[i]);
@@ -161,16 +161,16 @@ void _EnginSheet::build() {
   save_.set_sensitive(status_ != engin_.status || placeId_ != engin_.locationId);
 }
 
-void _EnginSheet::buildPlaces() {
+void EnginSheet::buildPlaces() {
   if (engin_.gpsLocated) {
-    auto& line = *Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
+    auto& line = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     line.set_name("engin-place-gps");
-    auto& top = *Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
-    auto& icon = *Gtk::manage(new fw::ui::Icon(fw::ui::lucide::locateFixed));
+    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    auto& icon = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::locateFixed);
     applyFixedStyle(icon, "* { color: " + kTeal.css() + "; }");
     top.pack_start(icon, Gtk::PACK_SHRINK);
     top.pack_start(label(engin_.locationName.value_or(tr("vehPlaceOnRoad", language_))), Gtk::PACK_SHRINK);
-    top.pack_start(*Gtk::manage(new GpsPlaceTag("engin-place-gps-tag")), Gtk::PACK_SHRINK);
+    top.pack_start(*Gtk::make_managed<GpsPlaceTag>("engin-place-gps-tag"), Gtk::PACK_SHRINK);
     line.pack_start(top, Gtk::PACK_SHRINK);
     line.pack_start(label(tr("vehPlaceGpsHint", language_), "font-size: 9pt;"), Gtk::PACK_SHRINK);
     options_.pack_start(line, Gtk::PACK_SHRINK);
@@ -178,15 +178,15 @@ void _EnginSheet::buildPlaces() {
   }
   auto option = [this](const std::optional<std::string>& id, const std::string& name,
                        const std::optional<std::string>& customer) {
-    auto& line = *Gtk::manage(new Gtk::Button());
+    auto& line = *Gtk::make_managed<Gtk::Button>();
     line.set_name(id ? "engin-place-" + *id : std::string("engin-place-none"));
     line.set_relief(Gtk::RELIEF_NONE);
-    auto& row = *Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-    auto& mark = *Gtk::manage(new fw::ui::Icon(fw::ui::lucide::circle));
+    auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto& mark = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::circle);
     applyFixedStyle(mark, ".engin-chosen { color: " + kAmber.css() + "; }");
     marks_.emplace_back(id, &mark);
     row.pack_start(mark, Gtk::PACK_SHRINK);
-    auto& texts = *Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
+    auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     texts.pack_start(label(name), Gtk::PACK_SHRINK);
     if (customer) texts.pack_start(label(*customer, "font-size: 9pt;"), Gtk::PACK_SHRINK);
     row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
@@ -204,7 +204,7 @@ void _EnginSheet::buildPlaces() {
       option(site.id, site.name, site.customer);
   }
   if (!anySite) return;
-  options_.pack_start(*Gtk::manage(new Gtk::Separator()), Gtk::PACK_SHRINK);
+  options_.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   options_.pack_start(label(tr("engCustomerSites", language_), "font-weight: bold;"), Gtk::PACK_SHRINK);
   for (const EnginPlace& site : places_)
     if (site.constructionSite) option(site.id, site.name, site.customer);
@@ -224,16 +224,13 @@ void EnginsTab::build() {
       ref_.watch(hasOrgPermissionProvider("plant.manage")) || ref_.watch(hasOrgPermissionProvider("vehicles.update"));
   const auto answer = ref_.watch(enginsProvider);
   loading_ = answer.isLoading();
-  for (Gtk::Widget* child : slot_.get_children()) {
-    slot_.remove(*child);
-    delete child;
-  }
+  fw::ui::releaseChildren(slot_);
   if (answer.hasError()) {
     fw::logFailure(kLogPrefix, "the machines did not load", answer.exception());
-    slot_.pack_start(*Gtk::manage(new _LoadFailed([this] { container_.invalidate(enginsProvider); }, language)),
+    slot_.pack_start(*Gtk::make_managed<LoadFailed>([this] { container_.invalidate(enginsProvider); }, language),
                      Gtk::PACK_EXPAND_WIDGET);
   } else if (!answer.hasValue()) {
-    auto* spinner = Gtk::manage(new Gtk::Spinner());
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_name("engins-loading");
     spinner->set_halign(Gtk::ALIGN_CENTER);
     spinner->set_valign(Gtk::ALIGN_CENTER);
@@ -241,7 +238,7 @@ void EnginsTab::build() {
     spinner->start();
     slot_.pack_start(*spinner, Gtk::PACK_EXPAND_WIDGET);
   } else if (answer.requireValue().engins.empty()) {
-    auto* none = Gtk::manage(new Gtk::Label(tr("engNone", language)));
+    auto* none = Gtk::make_managed<Gtk::Label>(tr("engNone", language));
     none->set_name("engins-none");
     slot_.pack_start(*none, Gtk::PACK_EXPAND_WIDGET);
   } else {
@@ -255,7 +252,7 @@ void EnginsTab::build() {
       spinner->start();
       slot_.pack_start(*spinner, Gtk::PACK_SHRINK);
     }
-    auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8));
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     column->set_border_width(12);
     for (const EnginGroup& group : enginGroups(shown.engins)) {
       Gtk::Label& heading = label(tr("engKind_" + group.kind, language) + " · " + std::to_string(group.up) + "/" +
@@ -279,33 +276,33 @@ Gtk::Widget& EnginsTab::card(const Engin& engin, const std::vector<EnginPlace>& 
                              const std::string& language) {
   const std::string key = "engin-" + engin.id;
   const fw::ui::Color color = enginColor(engin.status);
-  auto& card = *Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 10));
+  auto& card = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   card.set_name(key);
-  auto& badge = *Gtk::manage(new fw::ui::Icon(kindGlyph(engin.kind)));
+  auto& badge = *Gtk::make_managed<fw::ui::Icon>(kindGlyph(engin.kind));
   badge.set_name(key + "-badge");
   badge.set_valign(Gtk::ALIGN_START);
   applyFixedStyle(badge, "* { color: " + color.css() + "; background-color: " + color.withAlpha(20).css() +
                              "; border-radius: 20px; padding: 8px; }");
   card.pack_start(badge, Gtk::PACK_SHRINK);
-  auto& texts = *Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
+  auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts.pack_start(label(titleOf(engin), "font-weight: bold;"), Gtk::PACK_SHRINK);
   Gtk::Label& state = label(statusLabel(engin.status, language), "font-weight: bold; color: " + color.css() + ";");
   state.set_name(key + "-state");
   texts.pack_start(state, Gtk::PACK_SHRINK);
-  auto& where = *Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4));
-  where.pack_start(*Gtk::manage(new fw::ui::Icon(engin.atBase ? fw::ui::lucide::building2 : fw::ui::lucide::mapPin)),
+  auto& where = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  where.pack_start(*Gtk::make_managed<fw::ui::Icon>(engin.atBase ? fw::ui::lucide::building2 : fw::ui::lucide::mapPin),
                    Gtk::PACK_SHRINK);
   const std::string placeText =
       engin.locationName ? *engin.locationName : tr(engin.gpsLocated ? "vehPlaceOnRoad" : "engWhereUnknown", language);
   Gtk::Label& placeLine = label(placeText);
   placeLine.set_name(key + "-place");
   where.pack_start(placeLine, Gtk::PACK_SHRINK);
-  if (engin.gpsLocated) where.pack_start(*Gtk::manage(new GpsPlaceTag("engin-gps-" + engin.id)), Gtk::PACK_SHRINK);
+  if (engin.gpsLocated) where.pack_start(*Gtk::make_managed<GpsPlaceTag>("engin-gps-" + engin.id), Gtk::PACK_SHRINK);
   texts.pack_start(where, Gtk::PACK_SHRINK);
   if (engin.activeOrder) {
     Gtk::Label& delivery =
-        label(_fill("engOnDelivery", language,
-                    {{"order", *engin.activeOrder}, {"customer", engin.activeCustomer.value_or("")}}),
+        label(filledText("engOnDelivery", language,
+                         {{"order", *engin.activeOrder}, {"customer", engin.activeCustomer.value_or("")}}),
               "color: " + kTeal.css() + ";");
     delivery.set_name(key + "-delivery");
     texts.pack_start(delivery, Gtk::PACK_SHRINK);
@@ -318,7 +315,7 @@ Gtk::Widget& EnginsTab::card(const Engin& engin, const std::vector<EnginPlace>& 
   card.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   // A machine without id has no path to change it by.
   if (mayChange && !engin.id.empty()) {
-    auto& change = *Gtk::manage(new Gtk::Button(tr("engChange", language)));
+    auto& change = *Gtk::make_managed<Gtk::Button>(tr("engChange", language));
     change.set_name("engin-change-" + engin.id);
     change.set_relief(Gtk::RELIEF_NONE);
     change.set_valign(Gtk::ALIGN_CENTER);
@@ -331,7 +328,7 @@ Gtk::Widget& EnginsTab::card(const Engin& engin, const std::vector<EnginPlace>& 
 fw::Task<void> EnginsTab::change(Engin engin, std::vector<EnginPlace> places) {
   const fw::LifetimeToken alive = lifetime_.token();
   const std::string language = container_.read(localeProvider);
-  auto* sheet = Gtk::manage(new _EnginSheet(engin, places, language));
+  auto* sheet = Gtk::make_managed<EnginSheet>(engin, places, language);
   fw::Task<std::any> asking = showOpsSheet(*this, *sheet);
   const std::any closed = co_await std::move(asking);
   const auto* answer = std::any_cast<EnginChange>(&closed);
@@ -342,11 +339,11 @@ fw::Task<void> EnginsTab::change(Engin engin, std::vector<EnginPlace> places) {
   std::optional<std::string> status;
   if (change.status != engin.status) status = change.status;
   std::shared_ptr<ProductionApi> api = container_.read(productionApiProvider);
-  fw::Json result;
+  EnginUpdate result;
   std::optional<int> refusedWith;
   bool failed = false;
   try {
-    fw::Task<fw::Json> sending =
+    fw::Task<EnginUpdate> sending =
         api->updateEngin(engin.id, location, change.placeChanged, engin.version, status, change.reason);
     result = co_await std::move(sending);
   } catch (const fw::HttpException& error) {
@@ -358,30 +355,17 @@ fw::Task<void> EnginsTab::change(Engin engin, std::vector<EnginPlace> places) {
     failed = true;
     fw::logFailure(kLogPrefix, "the change failed", std::current_exception());
   }
-  // An answer is its object, or nothing at all; anything else did not read.
-  const bool empty = result.is_null() || (result.is_string() && result.get_ref<const std::string&>().empty());
-  if (!failed && !empty && !result.is_object()) {
-    failed = true;
-    fw::debugLog(kLogPrefix, "the answer to the change did not read");
-  }
   if (!alive) co_return;
   container_.invalidate(enginsProvider);
   if (failed) {
     tell(*this, tr(refusedWith == 409 ? "hseErrChanged" : "prodActionFailed", language));
     co_return;
   }
-  if (result.is_object() && fw::json::hasObject(result, "activeTrip")) {
-    const fw::Json trip = fw::json::objectOrEmpty(result, "activeTrip");
+  if (result.loadedOrderNumber) {
     auto* host = fw::ui::WindowHost::of(*this);
     if (!host) co_return;
-    const fw::Json* number = fw::json::member(trip, "requestNumber");
-    std::string order = "null";
-    if (number && number->is_string())
-      order = number->get<std::string>();
-    else if (number)
-      order = number->dump();
-    fw::ui::AlertDialog& dialog =
-        host->openDialog("engin-loaded", "", _fill("engBreakdownLoaded", language, {{"order", order}}));
+    fw::ui::AlertDialog& dialog = host->openDialog(
+        "engin-loaded", "", filledText("engBreakdownLoaded", language, {{"order", *result.loadedOrderNumber}}));
     dialog.addButton("engin-loaded-ok", tr("prodOk", language), fw::ui::ActionButton::Kind::filled);
     fw::Task<std::any> closing = modalClosed(dialog);
     co_await std::move(closing);

@@ -38,9 +38,9 @@ struct EnginChange {
 // no-place option when the list lacks it; the note engin-note and engin-save, enabled only
 // once the state or the place differs from the machine's. Saving closes the enclosing
 // modal with an EnginChange.
-class _EnginSheet : public Gtk::Box {
+class EnginSheet : public Gtk::Box {
  public:
-  _EnginSheet(Engin engin, std::vector<EnginPlace> places, const std::string& language);
+  EnginSheet(Engin engin, std::vector<EnginPlace> places, const std::string& language);
 
   void choose(const std::optional<std::string>& status);
   void place(const std::optional<std::string>& placeId);

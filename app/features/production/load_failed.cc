@@ -6,7 +6,7 @@
 
 namespace app {
 
-_LoadFailed::_LoadFailed(std::function<void()> onRetry, std::string_view language)
+LoadFailed::LoadFailed(std::function<void()> onRetry, std::string_view language)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       onRetry_(std::move(onRetry)),
       message_(tr("clientLoadFailed", language)),

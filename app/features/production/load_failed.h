@@ -13,9 +13,9 @@ namespace app {
 // the error: "Could not load. Check your connection." and, 8 pixels below, an outlined
 // "Retry" button that runs `onRetry`, centred. Widget names: load-failed,
 // load-failed-retry.
-class _LoadFailed : public Gtk::Box {
+class LoadFailed : public Gtk::Box {
  public:
-  _LoadFailed(std::function<void()> onRetry, std::string_view language);
+  LoadFailed(std::function<void()> onRetry, std::string_view language);
 
   Glib::ustring message() const { return message_.get_text(); }
   Gtk::Button& retry() { return retry_; }

@@ -97,11 +97,11 @@ void PlanningClientsScreen::build() {
   clearHistoryBox(slot_);
   if (customers.hasError()) {
     fw::logFailure(kLogPrefix, "the customers did not load", customers.exception());
-    slot_.pack_start(*Gtk::manage(new _LoadFailed(
-                         [this, query] { container_.invalidate(plantCustomersProvider(query)); }, language)),
+    slot_.pack_start(*Gtk::make_managed<LoadFailed>(
+                         [this, query] { container_.invalidate(plantCustomersProvider(query)); }, language),
                      Gtk::PACK_EXPAND_WIDGET);
   } else if (!customers.hasValue()) {
-    auto* spinner = Gtk::manage(new Gtk::Spinner());
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_name("planning-clients-loading");
     spinner->set_halign(Gtk::ALIGN_CENTER);
     spinner->set_valign(Gtk::ALIGN_CENTER);
@@ -109,14 +109,14 @@ void PlanningClientsScreen::build() {
     spinner->start();
     slot_.pack_start(*spinner, Gtk::PACK_EXPAND_WIDGET);
   } else if (customers.requireValue().empty()) {
-    auto* none = Gtk::manage(new Gtk::Label(tr("prodNoClients", language)));
+    auto* none = Gtk::make_managed<Gtk::Label>(tr("prodNoClients", language));
     none->set_name("planning-clients-none");
     slot_.pack_start(*none, Gtk::PACK_EXPAND_WIDGET);
   } else {
     auto shown = std::make_shared<const std::vector<PlantCustomer>>(customers.requireValue());
-    slot_.pack_start(*Gtk::manage(new LazyRows(
+    slot_.pack_start(*Gtk::make_managed<LazyRows>(
                          "planning-clients-list", shown->size(),
-                         [this, shown, language](std::size_t index) { return card((*shown)[index], language); })),
+                         [this, shown, language](std::size_t index) { return card((*shown)[index], language); }),
                      Gtk::PACK_EXPAND_WIDGET);
   }
   slot_.show_all();
@@ -124,15 +124,15 @@ void PlanningClientsScreen::build() {
 
 fw::ui::ListRow* PlanningClientsScreen::card(const PlantCustomer& customer, const std::string& language) {
   const std::string key = "client-" + customer.id;
-  auto* row = Gtk::manage(new fw::ui::ListRow(key, customer.name, customerSubtitle(customer)));
-  auto* avatar = Gtk::manage(new Gtk::Label(avatarFirstCharacter(customer.name)));
+  auto* row = Gtk::make_managed<fw::ui::ListRow>(key, customer.name, customerSubtitle(customer));
+  auto* avatar = Gtk::make_managed<Gtk::Label>(avatarFirstCharacter(customer.name));
   avatar->set_name(key + "-avatar");
   avatar->set_size_request(40, 40);
   applyFixedStyle(*avatar,
                   "label { border-radius: 20px; background-color: rgba(0, 184, 169, 0.15); font-weight: bold; }");
   row->setLeading(*avatar);
-  auto* orders =
-      Gtk::manage(new Gtk::Label(_fill("prodClientOrders", language, {{"n", std::to_string(customer.requestCount)}})));
+  auto* orders = Gtk::make_managed<Gtk::Label>(
+      filledText("prodClientOrders", language, {{"n", std::to_string(customer.requestCount)}}));
   orders->set_name(key + "-orders");
   orders->get_style_context()->add_class("dim-label");
   row->setTrailing(*orders);

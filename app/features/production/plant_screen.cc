@@ -7,12 +7,14 @@
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
+#include <text/typed_decimal.h>
 #include <ui/alert_dialog.h>
 #include <ui/chip.h>
 #include <ui/color.h>
 #include <ui/dropdown.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 #include <ui/text_field.h>
 #include <ui/window_host.h>
 
@@ -21,14 +23,14 @@
 #include <array>
 #include <memory>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/more_details.h"
 #include "components/pull_list.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "features/production/embedded_section.h"
 #include "features/production/engins_tab.h"
@@ -51,22 +53,15 @@ constexpr std::array<PlantTab, 3> kPlantTabs{{{"plant-tab-silos", "prodSilos", f
                                               {"plant-tab-equipment", "prodEquipment", fw::ui::lucide::wrench},
                                               {"plant-tab-engins", "engTab", fw::ui::lucide::truck}}};
 
-void emptySlot(Gtk::Box& slot) {
-  for (Gtk::Widget* child : slot.get_children()) {
-    slot.remove(*child);
-    delete child;
-  }
-}
-
 Gtk::Label& line(const std::string& text, const std::string& name) {
-  auto* shown = Gtk::manage(new Gtk::Label(text));
+  auto* shown = Gtk::make_managed<Gtk::Label>(text);
   shown->set_name(name);
   shown->set_xalign(0);
   return *shown;
 }
 
 void spinnerInto(Gtk::Box& slot, const std::string& name) {
-  auto* bar = Gtk::manage(new Gtk::ProgressBar());
+  auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
   bar->set_name(name);
   bar->pulse();
   slot.pack_start(*bar, Gtk::PACK_SHRINK);
@@ -81,19 +76,7 @@ std::optional<double> fieldNumber(const fw::ui::TextField& field) { return decim
 
 }  // namespace
 
-std::optional<double> decimalInput(const std::string& text) {
-  std::string said = fw::trimmedText(text);
-  std::replace(said.begin(), said.end(), ',', '.');
-  if (said.empty()) return std::nullopt;
-  try {
-    std::size_t used = 0;
-    const double value = std::stod(said, &used);
-    if (used != said.size()) return std::nullopt;
-    return value;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
+std::optional<double> decimalInput(const std::string& text) { return fw::typedDecimal(text); }
 
 double siloFill(const BoardMaterial& silo) {
   if (silo.capacity <= 0) return 0;
@@ -105,7 +88,7 @@ bool siloLow(const BoardMaterial& silo) {
 }
 
 std::string siloLevelLine(const BoardMaterial& silo) {
-  return _ltr(_num(silo.level) + " / " + _num(silo.capacity) + " " + silo.unit);
+  return isolateLeftToRight(shortDecimal(silo.level) + " / " + shortDecimal(silo.capacity) + " " + silo.unit);
 }
 
 std::string lastCheckText(const std::optional<Glib::DateTime>& at) {
@@ -165,11 +148,11 @@ void PlantScreen::buildSilos(const std::string& language) {
   addSilo_.set_visible(manage);
   const auto silos = ref_.watch(plantMaterialsProvider);
   silosLoading_ = silos.isLoading();
-  emptySlot(siloSlot_);
+  fw::ui::releaseChildren(siloSlot_);
   if (silos.hasError()) {
     fw::logFailure(kLogPrefix, "the silos did not load", silos.exception());
     siloSlot_.pack_start(
-        *Gtk::manage(new _LoadFailed([this] { container_.invalidate(plantMaterialsProvider); }, language)),
+        *Gtk::make_managed<LoadFailed>([this] { container_.invalidate(plantMaterialsProvider); }, language),
         Gtk::PACK_EXPAND_WIDGET);
   } else if (!silos.hasValue()) {
     spinnerInto(siloSlot_, "plant-silos-loading");
@@ -178,16 +161,16 @@ void PlantScreen::buildSilos(const std::string& language) {
   } else {
     // A reload keeps the silos on screen under the thin bar.
     if (silos.isLoading()) spinnerInto(siloSlot_, "plant-silos-reloading");
-    auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12));
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     column->set_border_width(12);
     for (const BoardMaterial& silo : silos.requireValue()) {
       const std::string key = "silo-" + silo.id;
-      auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6));
+      auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
       card->set_name(key);
       Gtk::Label& title = line(silo.name, key + "-name");
       applyFixedStyle(title, "label { font-weight: bold; }");
       card->pack_start(title, Gtk::PACK_SHRINK);
-      auto* bar = Gtk::manage(new Gtk::ProgressBar());
+      auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
       bar->set_name(key + "-bar");
       bar->set_fraction(siloFill(silo));
       bar->set_size_request(-1, 8);
@@ -197,19 +180,19 @@ void PlantScreen::buildSilos(const std::string& language) {
       }
       card->pack_start(*bar, Gtk::PACK_SHRINK);
       card->pack_start(line(siloLevelLine(silo), key + "-level"), Gtk::PACK_SHRINK);
-      auto* buttons = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+      auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
       buttons->set_halign(Gtk::ALIGN_END);
       if (actions.history) {
-        auto* history = Gtk::manage(new fw::ui::ActionButton(
-            tr("stockHistory", language), fw::ui::ActionButton::Kind::text, fw::ui::lucide::history));
+        auto* history = Gtk::make_managed<fw::ui::ActionButton>(
+            tr("stockHistory", language), fw::ui::ActionButton::Kind::text, fw::ui::lucide::history);
         history->set_name(key + "-history");
         history->signal_clicked().connect(
             [this, history = actions.history, silo] { fw::spawn(history(*this, container_, silo), kLogPrefix); });
         buttons->pack_start(*history, Gtk::PACK_SHRINK);
       }
       if (manage && actions.restock) {
-        auto* restocking = Gtk::manage(new fw::ui::ActionButton(
-            tr("prodRestock", language), fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::plus));
+        auto* restocking = Gtk::make_managed<fw::ui::ActionButton>(
+            tr("prodRestock", language), fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::plus);
         restocking->set_name(key + "-restock");
         restocking->signal_clicked().connect([this, silo] { fw::spawn(restock(silo), kLogPrefix); });
         buttons->pack_start(*restocking, Gtk::PACK_SHRINK);
@@ -231,11 +214,11 @@ void PlantScreen::buildEquipment(const std::string& language) {
                         ref_.watch(hasOrgPermissionProvider("maintenance.manage"));
   const auto equipment = ref_.watch(plantEquipmentProvider);
   equipmentLoading_ = equipment.isLoading();
-  emptySlot(equipmentSlot_);
+  fw::ui::releaseChildren(equipmentSlot_);
   if (equipment.hasError()) {
     fw::logFailure(kLogPrefix, "the equipment did not load", equipment.exception());
     equipmentSlot_.pack_start(
-        *Gtk::manage(new _LoadFailed([this] { container_.invalidate(plantEquipmentProvider); }, language)),
+        *Gtk::make_managed<LoadFailed>([this] { container_.invalidate(plantEquipmentProvider); }, language),
         Gtk::PACK_EXPAND_WIDGET);
   } else if (!equipment.hasValue()) {
     spinnerInto(equipmentSlot_, "plant-equipment-loading");
@@ -243,20 +226,20 @@ void PlantScreen::buildEquipment(const std::string& language) {
     equipmentSlot_.pack_start(line(tr("prodNoEquipment", language), "plant-equipment-none"), Gtk::PACK_EXPAND_WIDGET);
   } else {
     if (equipment.isLoading()) spinnerInto(equipmentSlot_, "plant-equipment-reloading");
-    auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10));
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
     column->set_border_width(12);
     for (const PlantEquipment& piece : equipment.requireValue()) {
       const std::string key = "equipment-" + piece.id;
-      auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 10));
+      auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
       card->set_name(key);
-      auto* icon = Gtk::manage(new fw::ui::Icon(fw::ui::lucide::wrench));
+      auto* icon = Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::wrench);
       icon->set_name(key + "-icon");
       const char* tone = piece.status == "down" ? "down" : piece.status == "warning" ? "warning" : "ok";
       const char* color = piece.status == "down" ? "#DC2626" : piece.status == "warning" ? "#F97316" : "#0D9488";
       icon->get_style_context()->add_class(tone);
       applyFixedStyle(*icon, std::string("* { color: ") + color + "; }");
       card->pack_start(*icon, Gtk::PACK_SHRINK);
-      auto* texts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
+      auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
       Gtk::Label& title = line(piece.name, key + "-name");
       applyFixedStyle(title, "label { font-weight: bold; }");
       texts->pack_start(title, Gtk::PACK_SHRINK);
@@ -267,7 +250,7 @@ void PlantScreen::buildEquipment(const std::string& language) {
       // Equipment without id has no path to record a check by.
       if (mayCheck && !piece.id.empty()) {
         auto* checking =
-            Gtk::manage(new fw::ui::ActionButton(tr("prodCheck", language), fw::ui::ActionButton::Kind::text));
+            Gtk::make_managed<fw::ui::ActionButton>(tr("prodCheck", language), fw::ui::ActionButton::Kind::text);
         checking->set_name(key + "-check");
         checking->signal_clicked().connect([this, piece] { fw::spawn(check(piece), kLogPrefix); });
         card->pack_start(*checking, Gtk::PACK_SHRINK);

@@ -20,8 +20,8 @@ class ProviderContainer;
 
 namespace app {
 
-// The plant screen's rules. A decimal as typed: trimmed, "," read as "."; none when it
-// does not parse whole.
+// The plant screen's rules. A decimal as typed, "12,5" or "12.5" whatever the desktop's
+// locale (fw::typedDecimal).
 std::optional<double> decimalInput(const std::string& text);
 // The silo's fill between 0 and 1; 0 without a capacity.
 double siloFill(const BoardMaterial& silo);

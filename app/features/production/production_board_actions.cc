@@ -12,18 +12,18 @@
 #include <memory>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/modal_closed.h"
-#include "features/concrete/order_create_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "data/production/production_providers.h"
 #include "data/provider_future.h"
+#include "features/concrete/order_create_sheet.h"
 #include "features/production/divert_sheet.h"
 #include "features/production/production_board_screen.h"
 #include "features/production/quick_bl_sheet.h"
@@ -48,7 +48,7 @@ struct Messenger {
   }
 };
 
-std::string hourMinute(int minutes) { return _pad(minutes / 60) + ":" + _pad(minutes % 60); }
+std::string hourMinute(int minutes) { return padTwo(minutes / 60) + ":" + padTwo(minutes % 60); }
 
 // Sends the diversion, with the over-allocation accepted `anyway`; gives its failure, or
 // none once it went through.
@@ -74,8 +74,8 @@ struct SplitChoice {
 
 }  // namespace
 
-fw::Task<void> ProductionBoardScreen::_act(ProductionBoardScreen* self, fw::LifetimeToken alive,
-                                           std::function<fw::Task<void>()> action) {
+fw::Task<void> ProductionBoardScreen::runAction(ProductionBoardScreen* self, fw::LifetimeToken alive,
+                                                std::function<fw::Task<void>()> action) {
   fw::ProviderContainer& container = self->container_;
   const Messenger messenger(*self);
   const std::string failedText = tr("prodActionFailed", container.read(localeProvider));
@@ -96,14 +96,14 @@ fw::Task<void> ProductionBoardScreen::_act(ProductionBoardScreen* self, fw::Life
   if (alive) self->setBusy(false);
 }
 
-void ProductionBoardScreen::_approve(const BoardOrder& order) {
+void ProductionBoardScreen::approveOrder(const BoardOrder& order) {
   std::shared_ptr<ProductionApi> api = container_.read(productionApiProvider);
   const std::string id = order.id;
-  fw::spawn(_act(this, lifetime_.token(), [api, id] { return api->approve(id); }), kLogPrefix);
+  fw::spawn(runAction(this, lifetime_.token(), [api, id] { return api->approve(id); }), kLogPrefix);
 }
 
-fw::Task<void> ProductionBoardScreen::_divert(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardTrip trip,
-                                              ProductionDay day) {
+fw::Task<void> ProductionBoardScreen::divertTrip(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardTrip trip,
+                                                 ProductionDay day) {
   fw::ProviderContainer& container = self->container_;
   fw::Task<std::optional<DivertAnswer>> asking = showDivertSheet(*self, container, trip, day.orders);
   const std::optional<DivertAnswer> answer = co_await std::move(asking);
@@ -141,7 +141,7 @@ fw::Task<void> ProductionBoardScreen::_divert(ProductionBoardScreen* self, fw::L
   }
   if (!declined) {
     if (!failure) {
-      messenger.show(_fill("divDone", language, {{"order", target}}));
+      messenger.show(filledText("divDone", language, {{"order", target}}));
     } else {
       fw::debugLog(kLogPrefix, "the diversion failed");
       const DivertRefusal refusal = divertRefusal(failure);
@@ -155,8 +155,8 @@ fw::Task<void> ProductionBoardScreen::_divert(ProductionBoardScreen* self, fw::L
   if (alive) self->setBusy(false);
 }
 
-fw::Task<void> ProductionBoardScreen::_split(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardOrder order,
-                                             std::string zone) {
+fw::Task<void> ProductionBoardScreen::splitOrder(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardOrder order,
+                                                 std::string zone) {
   fw::ProviderContainer& container = self->container_;
   auto* host = fw::ui::WindowHost::of(*self);
   if (!host) {
@@ -169,27 +169,28 @@ fw::Task<void> ProductionBoardScreen::_split(ProductionBoardScreen* self, fw::Li
 
   auto& content = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   auto& capacity = *Gtk::make_managed<fw::ui::Dropdown>("prod-split-capacity", tr("prodCapacity", language));
-  for (double option : kSplitCapacities) capacity.addOption(_num(option), _ltr(_num(option) + " m\u00B3"));
-  capacity.setSelected(_num(choice->capacity));
+  for (double option : kSplitCapacities)
+    capacity.addOption(shortDecimal(option), isolateLeftToRight(shortDecimal(option) + " m\u00B3"));
+  capacity.setSelected(shortDecimal(choice->capacity));
   auto& firstRow = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   firstRow.pack_start(*sheetText(tr("prodFirstTruck", language)), Gtk::PACK_EXPAND_WIDGET);
-  auto& first = *Gtk::make_managed<Gtk::Button>(_ltr(hourMinute(choice->minutes)));
+  auto& first = *Gtk::make_managed<Gtk::Button>(isolateLeftToRight(hourMinute(choice->minutes)));
   first.set_name("prod-split-first");
   firstRow.pack_end(first, Gtk::PACK_SHRINK);
   auto& cadence = *Gtk::make_managed<fw::ui::Dropdown>("prod-split-cadence", tr("prodCadence", language));
   for (std::int64_t option : kSplitIntervals)
-    cadence.addOption(std::to_string(option), _ltr(std::to_string(option) + " min"));
+    cadence.addOption(std::to_string(option), isolateLeftToRight(std::to_string(option) + " min"));
   cadence.setSelected(std::to_string(choice->interval));
   auto& preview = *sheetText("", "font-weight: 700;");
   preview.set_name("prod-split-preview");
   auto refresh = [choice, &preview, &first, order, language] {
     preview.set_text(splitPreview(splitPlan(order.requestedVolumeM3, order.plannedM3, choice->capacity),
                                   choice->capacity, language));
-    first.set_label(_ltr(hourMinute(choice->minutes)));
+    first.set_label(isolateLeftToRight(hourMinute(choice->minutes)));
   };
   capacity.signalChanged().connect([choice, &capacity, refresh] {
     for (double option : kSplitCapacities)
-      if (_num(option) == capacity.selected()) choice->capacity = option;
+      if (shortDecimal(option) == capacity.selected()) choice->capacity = option;
     refresh();
   });
   cadence.signalChanged().connect([choice, &cadence, refresh] {
@@ -228,7 +229,7 @@ fw::Task<void> ProductionBoardScreen::_split(ProductionBoardScreen* self, fw::Li
   const Glib::DateTime firstAt = splitFirstAt(self->date_, chosen.minutes, zone);
   std::shared_ptr<ProductionApi> api = container.read(productionApiProvider);
   const std::string id = order.id;
-  fw::Task<void> acting = _act(
+  fw::Task<void> acting = runAction(
       self, alive, [api, id, firstAt, chosen] { return api->split(id, firstAt, chosen.interval, chosen.capacity); });
   co_await std::move(acting);
 }
@@ -255,8 +256,8 @@ fw::Task<void> addQuickTrip(std::shared_ptr<ConcreteRepository> repository, std:
 
 }  // namespace
 
-fw::Task<void> ProductionBoardScreen::_quickBl(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardOrder order,
-                                               bool canOperate) {
+fw::Task<void> ProductionBoardScreen::quickBl(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardOrder order,
+                                              bool canOperate) {
   fw::ProviderContainer& container = self->container_;
   fw::Task<std::optional<QuickBlAnswer>> asking = showQuickBlSheet(*self, container, order, self->date_, canOperate);
   const std::optional<QuickBlAnswer> answer = co_await std::move(asking);
@@ -265,14 +266,14 @@ fw::Task<void> ProductionBoardScreen::_quickBl(ProductionBoardScreen* self, fw::
   auto created = std::make_shared<std::string>();
   const std::string orderId = order.id;
   const QuickBlAnswer answered = *answer;
-  fw::Task<void> acting = _act(self, alive, [repository, orderId, answered, canOperate, created] {
+  fw::Task<void> acting = runAction(self, alive, [repository, orderId, answered, canOperate, created] {
     return addQuickTrip(repository, orderId, answered, canOperate, created);
   });
   co_await std::move(acting);
   if (canOperate && !created->empty() && alive) self->openNote(*created);
 }
 
-fw::Task<void> ProductionBoardScreen::_newOrder(ProductionBoardScreen* self, fw::LifetimeToken alive) {
+fw::Task<void> ProductionBoardScreen::newOrder(ProductionBoardScreen* self, fw::LifetimeToken alive) {
   fw::ProviderContainer& container = self->container_;
   const std::optional<std::string> orgId = container.read(effectiveOrgIdProvider);
   if (!orgId || orgId->empty()) co_return;

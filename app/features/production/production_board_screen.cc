@@ -18,17 +18,16 @@
 
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/more_details.h"
 #include "components/ops_app_bar.h"
 #include "components/pull_list.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/order_progress.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "data/production/production_providers.h"
 #include "components/production_quality_banner.h"
@@ -40,6 +39,7 @@
 #include "features/production/progress_legend.h"
 #include "components/sheet_parts.h"
 #include "features/production/trip_card.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -64,7 +64,7 @@ Gtk::Label& heading(const std::string& name, const std::string& text) {
   return named(sheetText(text, "font-weight: 800; font-size: 16px;"), name);
 }
 
-std::string m3(double value) { return _ltr(_num(value) + " m\u00B3"); }
+std::string m3(double value) { return isolateLeftToRight(shortDecimal(value) + " m\u00B3"); }
 
 // Takes the column's widgets away, keeping the members that are not managed.
 void clearSlot(Gtk::Box& slot, Gtk::Widget& kept) {
@@ -79,7 +79,7 @@ ProductionBoardScreen::ProductionBoardScreen(fw::ProviderContainer& container, f
       container_(container),
       router_(router),
       chosen_(container.read(boardClockProvider)()),
-      date_(_ymd(chosen_)),
+      date_(planDayKey(chosen_)),
       fab_(tr("prodNewOrder", container.read(localeProvider)), fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus),
       ref_(container, [this] { build(); }) {
   set_name("production-board");
@@ -105,7 +105,7 @@ ProductionBoardScreen::ProductionBoardScreen(fw::ProviderContainer& container, f
   fab_.set_margin_end(20);
   fab_.set_margin_bottom(20);
   fab_.set_no_show_all(true);
-  fab_.signal_clicked().connect([this] { fw::spawn(_newOrder(this, lifetime_.token()), kLogPrefix); });
+  fab_.signal_clicked().connect([this] { fw::spawn(newOrder(this, lifetime_.token()), kLogPrefix); });
   overlay_.add_overlay(fab_);
   pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
@@ -147,7 +147,7 @@ void ProductionBoardScreen::on_hierarchy_changed(Gtk::Widget* previousTopLevel) 
 
 void ProductionBoardScreen::choose(Glib::DateTime day) {
   chosen_ = std::move(day);
-  const std::string date = _ymd(chosen_);
+  const std::string date = planDayKey(chosen_);
   if (date == date_) return;
   date_ = date;
   ref_.rebuild();
@@ -217,7 +217,7 @@ void ProductionBoardScreen::build() {
     fw::debugLog(kLogPrefix, "the day could not be loaded");
     refreshing_ = false;
     bars_.clear();
-    bodySlot_.pack_start(*Gtk::make_managed<_LoadFailed>([this] { reloadDay(date_); }, language),
+    bodySlot_.pack_start(*Gtk::make_managed<LoadFailed>([this] { reloadDay(date_); }, language),
                          Gtk::PACK_EXPAND_WIDGET);
   } else if (shown_ && shown_->first == date_) {
     // The first answer of this day, or the one on screen while the day reloads.
@@ -349,17 +349,17 @@ void ProductionBoardScreen::buildBoard(const ProductionDay& day, const std::stri
     spinner->start();
     column_.pack_start(*spinner, Gtk::PACK_SHRINK);
   }
-  column_.pack_start(*Gtk::make_managed<_CalendarStrip>(container_, chosen_,
-                                                        [this](Glib::DateTime picked) { choose(std::move(picked)); }),
+  column_.pack_start(*Gtk::make_managed<CalendarStrip>(container_, chosen_,
+                                                       [this](Glib::DateTime picked) { choose(std::move(picked)); }),
                      Gtk::PACK_SHRINK);
 
   auto& figures = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   figures.set_homogeneous(true);
-  figures.pack_start(_kpi("prodVolume", m3(day.totals.volumeM3)), Gtk::PACK_EXPAND_WIDGET);
-  figures.pack_start(
-      _kpi("prodTrucks", _ltr(std::to_string(day.totals.tripsDelivered) + "/" + std::to_string(day.totals.trips))),
-      Gtk::PACK_EXPAND_WIDGET);
-  figures.pack_start(_kpi("prodDelivered", m3(day.totals.deliveredM3), kGreen), Gtk::PACK_EXPAND_WIDGET);
+  figures.pack_start(kpiTile("prodVolume", m3(day.totals.volumeM3)), Gtk::PACK_EXPAND_WIDGET);
+  figures.pack_start(kpiTile("prodTrucks", isolateLeftToRight(std::to_string(day.totals.tripsDelivered) + "/" +
+                                                              std::to_string(day.totals.trips))),
+                     Gtk::PACK_EXPAND_WIDGET);
+  figures.pack_start(kpiTile("prodDelivered", m3(day.totals.deliveredM3), kGreen), Gtk::PACK_EXPAND_WIDGET);
   column_.pack_start(figures, Gtk::PACK_SHRINK);
 
   std::vector<Gtk::Widget*> more;
@@ -370,21 +370,21 @@ void ProductionBoardScreen::buildBoard(const ProductionDay& day, const std::stri
   tiles.set_max_children_per_line(5);
   tiles.set_column_spacing(8);
   tiles.set_row_spacing(8);
-  tiles.add(_kpi("prodSites", std::to_string(day.totals.sites)));
-  tiles.add(_kpi("prodCement", _ltr(_num(day.totals.cementNeedT) + " t"), kOrange));
-  tiles.add(_kpi("prodAtPlant", std::to_string(day.trucks.atPlant)));
-  tiles.add(_kpi("prodOnRoad", std::to_string(day.trucks.onRoad), kTeal));
-  tiles.add(_kpi("prodOnSite", std::to_string(day.trucks.onSite)));
+  tiles.add(kpiTile("prodSites", std::to_string(day.totals.sites)));
+  tiles.add(kpiTile("prodCement", isolateLeftToRight(shortDecimal(day.totals.cementNeedT) + " t"), kOrange));
+  tiles.add(kpiTile("prodAtPlant", std::to_string(day.trucks.atPlant)));
+  tiles.add(kpiTile("prodOnRoad", std::to_string(day.trucks.onRoad), kTeal));
+  tiles.add(kpiTile("prodOnSite", std::to_string(day.trucks.onSite)));
   more.push_back(&tiles);
   const Durations& a = day.averages;
-  more.push_back(&named(
-      sheetText(tr("prodAvgPlant", language) + " " + _mins(a.atPlantMin) + " \u00B7 " + tr("prodAvgRoad", language) +
-                    " " + _mins(a.travelMin) + " \u00B7 " + tr("prodAvgSite", language) + " " + _mins(a.onSiteMin) +
-                    " \u00B7 " + tr("prodAvgCycle", language) + " " + _mins(a.cycleMin),
-                "font-size: 12px;"),
-      "prod-averages"));
+  more.push_back(&named(sheetText(tr("prodAvgPlant", language) + " " + durationText(a.atPlantMin) + " \u00B7 " +
+                                      tr("prodAvgRoad", language) + " " + durationText(a.travelMin) + " \u00B7 " +
+                                      tr("prodAvgSite", language) + " " + durationText(a.onSiteMin) + " \u00B7 " +
+                                      tr("prodAvgCycle", language) + " " + durationText(a.cycleMin),
+                                  "font-size: 12px;"),
+                        "prod-averages"));
   for (const BoardMaterial& material : day.materials)
-    if (materialListing(material) == MaterialListing::neededToday) more.push_back(&_materialCard(material, language));
+    if (materialListing(material) == MaterialListing::neededToday) more.push_back(&materialCard(material, language));
   auto& details =
       *Gtk::make_managed<MoreDetails>(tr("prodMoreFigures", language), more, moreFiguresOpen_.value_or(wide_));
   details.set_name("prod-more-figures");
@@ -394,7 +394,7 @@ void ProductionBoardScreen::buildBoard(const ProductionDay& day, const std::stri
   column_.pack_start(*Gtk::make_managed<ProductionQualityBanner>(container_, day), Gtk::PACK_SHRINK);
   for (const BoardMaterial& material : day.materials)
     if (materialListing(material) == MaterialListing::critical)
-      column_.pack_start(_materialCard(material, language), Gtk::PACK_SHRINK);
+      column_.pack_start(materialCard(material, language), Gtk::PACK_SHRINK);
 
   column_.pack_start(heading("prod-orders-heading", tr("prodOrders", language)), Gtk::PACK_SHRINK);
   if (day.orders.empty()) {
@@ -424,14 +424,14 @@ void ProductionBoardScreen::buildBoard(const ProductionDay& day, const std::stri
     for (const BoardTrip& trip : day.trips) {
       std::function<void()> divert;
       if (offersDivert(trip, gates))
-        divert = [this, trip, day] { fw::spawn(_divert(this, lifetime_.token(), trip, day), kLogPrefix); };
+        divert = [this, trip, day] { fw::spawn(divertTrip(this, lifetime_.token(), trip, day), kLogPrefix); };
       const std::string id = trip.id;
       auto step = [this, id](std::string to) {
         std::shared_ptr<ProductionApi> api = container_.read(productionApiProvider);
-        fw::spawn(_act(this, lifetime_.token(), [api, id, to] { return api->moveTrip(id, to); }), kLogPrefix);
+        fw::spawn(runAction(this, lifetime_.token(), [api, id, to] { return api->moveTrip(id, to); }), kLogPrefix);
       };
-      column_.pack_start(*Gtk::make_managed<_TripCard>(container_, trip, day.timezone, gates.canOperate, busy_,
-                                                       std::move(step), std::move(divert), pages),
+      column_.pack_start(*Gtk::make_managed<TripCard>(container_, trip, day.timezone, gates.canOperate, busy_,
+                                                      std::move(step), std::move(divert), pages),
                          Gtk::PACK_SHRINK);
     }
   }
@@ -446,7 +446,7 @@ void ProductionBoardScreen::buildBoard(const ProductionDay& day, const std::stri
   column_.show_all();
 }
 
-Gtk::Widget& ProductionBoardScreen::_kpi(const std::string& labelKey, const std::string& value, const char* colour) {
+Gtk::Widget& ProductionBoardScreen::kpiTile(const std::string& labelKey, const std::string& value, const char* colour) {
   const std::string language = container_.read(localeProvider);
   auto& tile = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   tile.set_name("kpi-" + labelKey);
@@ -459,7 +459,7 @@ Gtk::Widget& ProductionBoardScreen::_kpi(const std::string& labelKey, const std:
   return tile;
 }
 
-Gtk::Widget& ProductionBoardScreen::_materialCard(const BoardMaterial& material, const std::string& language) {
+Gtk::Widget& ProductionBoardScreen::materialCard(const BoardMaterial& material, const std::string& language) {
   auto& card = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   card.set_name("prod-material-" + material.id);
   card.set_border_width(10);
@@ -476,9 +476,11 @@ Gtk::Widget& ProductionBoardScreen::_materialCard(const BoardMaterial& material,
   card.pack_start(middle, Gtk::PACK_EXPAND_WIDGET);
   auto& end = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   end.pack_start(
-      named(sheetText(_ltr(_num(material.level) + " " + material.unit), "font-weight: 800;"), "prod-material-level"),
+      named(sheetText(isolateLeftToRight(shortDecimal(material.level) + " " + material.unit), "font-weight: 800;"),
+            "prod-material-level"),
       Gtk::PACK_SHRINK);
-  end.pack_start(named(sheetText(tr("prodNeed", language) + " " + _ltr(_num(material.needToday)), "font-size: 12px;"),
+  end.pack_start(named(sheetText(tr("prodNeed", language) + " " + isolateLeftToRight(shortDecimal(material.needToday)),
+                                 "font-size: 12px;"),
                        "prod-material-need"),
                  Gtk::PACK_SHRINK);
   card.pack_end(end, Gtk::PACK_SHRINK);
@@ -533,7 +535,7 @@ Gtk::Widget& ProductionBoardScreen::orderCard(const BoardOrder& order, const Pro
           tr("prodApprove", language), fw::ui::ActionButton::Kind::filled, fw::ui::lucide::check);
       approve.set_name("prod-approve-" + order.id);
       approve.set_sensitive(!busy_);
-      approve.signal_clicked().connect([this, order] { _approve(order); });
+      approve.signal_clicked().connect([this, order] { approveOrder(order); });
       row.pack_end(approve, Gtk::PACK_SHRINK);
     }
     card.pack_start(row, Gtk::PACK_SHRINK);
@@ -543,13 +545,13 @@ Gtk::Widget& ProductionBoardScreen::orderCard(const BoardOrder& order, const Pro
   bar.set_valign(Gtk::ALIGN_CENTER);
   progressRow.pack_start(bar, Gtk::PACK_EXPAND_WIDGET);
   const OrderProgress progress = OrderProgress::of(order, day.trips);
-  progressRow.pack_end(
-      named(sheetText(_ltr(_num(progress.delivered) + " / " + _num(order.requestedVolumeM3) + " m\u00B3"),
-                      "font-weight: 700;"),
-            "prod-order-volume"),
-      Gtk::PACK_SHRINK);
+  progressRow.pack_end(named(sheetText(isolateLeftToRight(shortDecimal(progress.delivered) + " / " +
+                                                          shortDecimal(order.requestedVolumeM3) + " m\u00B3"),
+                                       "font-weight: 700;"),
+                             "prod-order-volume"),
+                       Gtk::PACK_SHRINK);
   card.pack_start(progressRow, Gtk::PACK_SHRINK);
-  card.pack_start(*Gtk::make_managed<_ProgressLegend>(progress, language), Gtk::PACK_SHRINK);
+  card.pack_start(*Gtk::make_managed<ProgressLegend>(progress, language), Gtk::PACK_SHRINK);
   if (offersOrderActions(order, gates)) {
     auto& actions = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     actions.set_halign(Gtk::ALIGN_END);
@@ -560,7 +562,7 @@ Gtk::Widget& ProductionBoardScreen::orderCard(const BoardOrder& order, const Pro
       split.set_sensitive(!busy_);
       const std::string zone = day.timezone;
       split.signal_clicked().connect(
-          [this, order, zone] { fw::spawn(_split(this, lifetime_.token(), order, zone), kLogPrefix); });
+          [this, order, zone] { fw::spawn(splitOrder(this, lifetime_.token(), order, zone), kLogPrefix); });
       actions.pack_start(split, Gtk::PACK_SHRINK);
     }
     auto& quick = *Gtk::make_managed<fw::ui::ActionButton>(
@@ -569,7 +571,7 @@ Gtk::Widget& ProductionBoardScreen::orderCard(const BoardOrder& order, const Pro
     quick.set_sensitive(!busy_);
     const bool canOperate = gates.canOperate;
     quick.signal_clicked().connect(
-        [this, order, canOperate] { fw::spawn(_quickBl(this, lifetime_.token(), order, canOperate), kLogPrefix); });
+        [this, order, canOperate] { fw::spawn(quickBl(this, lifetime_.token(), order, canOperate), kLogPrefix); });
     actions.pack_start(quick, Gtk::PACK_SHRINK);
     card.pack_start(actions, Gtk::PACK_SHRINK);
   }
@@ -587,7 +589,7 @@ Gtk::Widget& ProductionBoardScreen::issuedRow(const BoardTrip& trip, const std::
       Gtk::PACK_SHRINK);
   std::string parts = trip.siteName.value_or(trip.customer);
   if (trip.driver) parts += (parts.empty() ? "" : " \u00B7 ") + *trip.driver;
-  if (trip.scheduledAt) parts += (parts.empty() ? "" : " \u00B7 ") + _hm(*trip.scheduledAt, zone);
+  if (trip.scheduledAt) parts += (parts.empty() ? "" : " \u00B7 ") + clockText(*trip.scheduledAt, zone);
   content.pack_start(named(sheetText(parts, "font-size: 12px;"), "prod-issued-parts"), Gtk::PACK_EXPAND_WIDGET);
   content.pack_end(named(sheetText(m3(trip.volumeM3), std::string("font-weight: 700; color: ") + kGreen + ";"),
                          "prod-issued-volume"),

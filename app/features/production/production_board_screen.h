@@ -84,8 +84,8 @@ class ProductionBoardScreen : public Gtk::Box {
   Gtk::Widget& orderCard(const BoardOrder& order, const ProductionDay& day, const std::string& language,
                          const BoardGates& gates);
   Gtk::Widget& issuedRow(const BoardTrip& trip, const std::string& zone);
-  Gtk::Widget& _materialCard(const BoardMaterial& material, const std::string& language);
-  Gtk::Widget& _kpi(const std::string& labelKey, const std::string& value, const char* colour = nullptr);
+  Gtk::Widget& materialCard(const BoardMaterial& material, const std::string& language);
+  Gtk::Widget& kpiTile(const std::string& labelKey, const std::string& value, const char* colour = nullptr);
   OrderProgressBar& progressBar(const BoardOrder& order, const ProductionDay& day);
   void detachProgressBars();
   void setBusy(bool busy);
@@ -97,16 +97,16 @@ class ProductionBoardScreen : public Gtk::Box {
   void relayout();
 
   // The actions (production_board_actions.cc).
-  static fw::Task<void> _act(ProductionBoardScreen* self, fw::LifetimeToken alive,
-                             std::function<fw::Task<void>()> action);
-  void _approve(const BoardOrder& order);
-  static fw::Task<void> _divert(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardTrip trip,
-                                ProductionDay day);
-  static fw::Task<void> _split(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardOrder order,
-                               std::string zone);
-  static fw::Task<void> _quickBl(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardOrder order,
-                                 bool canOperate);
-  static fw::Task<void> _newOrder(ProductionBoardScreen* self, fw::LifetimeToken alive);
+  static fw::Task<void> runAction(ProductionBoardScreen* self, fw::LifetimeToken alive,
+                                  std::function<fw::Task<void>()> action);
+  void approveOrder(const BoardOrder& order);
+  static fw::Task<void> divertTrip(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardTrip trip,
+                                   ProductionDay day);
+  static fw::Task<void> splitOrder(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardOrder order,
+                                   std::string zone);
+  static fw::Task<void> quickBl(ProductionBoardScreen* self, fw::LifetimeToken alive, BoardOrder order,
+                                bool canOperate);
+  static fw::Task<void> newOrder(ProductionBoardScreen* self, fw::LifetimeToken alive);
   static fw::Task<void> awaitPulled(ProductionBoardScreen* self, fw::LifetimeToken alive, std::string day);
 
   fw::ProviderContainer& container_;

@@ -27,7 +27,7 @@ Gtk::Label& tabText(const std::string& text, const char* styleClass) {
 
 }  // namespace
 
-_ProductionTab::_ProductionTab(StatsData data, std::string language)
+ProductionTab::ProductionTab(StatsData data, std::string language)
     : data_(std::move(data)),
       language_(std::move(language)),
       toggle_(tr("statShowTable", language_), fw::ui::ActionButton::Kind::text, fw::ui::lucide::list) {
@@ -36,8 +36,9 @@ _ProductionTab::_ProductionTab(StatsData data, std::string language)
   column_.set_border_width(16);
   addTiles();
   if (data_.excludedSuspiciousLoads >= 1) {
-    auto& excluded = tabText(_fill("statExcluded", language_, {{"n", std::to_string(data_.excludedSuspiciousLoads)}}),
-                             fw::ui::style::bodySmall);
+    auto& excluded =
+        tabText(filledText("statExcluded", language_, {{"n", std::to_string(data_.excludedSuspiciousLoads)}}),
+                fw::ui::style::bodySmall);
     excluded.set_name("stat-excluded");
     column_.pack_start(excluded, Gtk::PACK_SHRINK);
   }
@@ -46,7 +47,7 @@ _ProductionTab::_ProductionTab(StatsData data, std::string language)
   overTime.set_name("stat-over-time");
   heading.pack_start(overTime, Gtk::PACK_EXPAND_WIDGET);
   toggle_.set_name("stat-table-toggle");
-  toggle_.signal_clicked().connect(sigc::mem_fun(*this, &_ProductionTab::toggleTable));
+  toggle_.signal_clicked().connect(sigc::mem_fun(*this, &ProductionTab::toggleTable));
   heading.pack_end(toggle_, Gtk::PACK_SHRINK);
   column_.pack_start(heading, Gtk::PACK_SHRINK);
   column_.pack_start(series_, Gtk::PACK_SHRINK);
@@ -58,22 +59,23 @@ _ProductionTab::_ProductionTab(StatsData data, std::string language)
     column_.pack_start(*weekdayChart_, Gtk::PACK_SHRINK);
   }
   column_.pack_start(tabText(tr("statByMix", language_), fw::ui::style::titleSmall), Gtk::PACK_SHRINK);
-  mixRanking_ = Gtk::make_managed<_Ranking>(data_.byMix, tr("statNothing", language_), nullptr, true);
+  mixRanking_ = Gtk::make_managed<StatsRanking>(data_.byMix, tr("statNothing", language_), nullptr, true);
   column_.pack_start(*mixRanking_, Gtk::PACK_SHRINK);
   add(column_);
   show_all_children();
 }
 
-void _ProductionTab::addTiles() {
+void ProductionTab::addTiles() {
   const std::string m3 = " m\u00B3";
   tiles_ = {
-      {tr("statDelivered", language_), _ltr(stats::_num(data_.deliveredM3) + m3)},
-      {tr("statLoads", language_), _ltr(stats::_num(static_cast<double>(data_.loads)))},
-      {tr("statAvgLoad", language_), _ltr(stats::_num(data_.avgLoadM3) + m3)},
-      {tr("statOrders", language_), stats::_num(static_cast<double>(data_.orders))},
-      {tr("statCustomers", language_), stats::_num(static_cast<double>(data_.customers))},
-      {tr("statFulfilment", language_),
-       data_.fulfilmentPct ? _ltr(stats::_num(*data_.fulfilmentPct) + " %") : std::string("\u2014")},
+      {tr("statDelivered", language_), isolateLeftToRight(stats::statsNumber(data_.deliveredM3) + m3)},
+      {tr("statLoads", language_), isolateLeftToRight(stats::statsNumber(static_cast<double>(data_.loads)))},
+      {tr("statAvgLoad", language_), isolateLeftToRight(stats::statsNumber(data_.avgLoadM3) + m3)},
+      {tr("statOrders", language_), stats::statsNumber(static_cast<double>(data_.orders))},
+      {tr("statCustomers", language_), stats::statsNumber(static_cast<double>(data_.customers))},
+      {tr("statFulfilment", language_), data_.fulfilmentPct
+                                            ? isolateLeftToRight(stats::statsNumber(*data_.fulfilmentPct) + " %")
+                                            : std::string("\u2014")},
   };
   auto& flow = *Gtk::make_managed<Gtk::FlowBox>();
   flow.set_name("stat-tiles");
@@ -99,16 +101,16 @@ void _ProductionTab::addTiles() {
   column_.pack_start(flow, Gtk::PACK_SHRINK);
 }
 
-std::vector<std::pair<std::string, std::string>> _ProductionTab::tiles() const { return tiles_; }
+std::vector<std::pair<std::string, std::string>> ProductionTab::tiles() const { return tiles_; }
 
-void _ProductionTab::toggleTable() {
+void ProductionTab::toggleTable() {
   showTable_ = !showTable_;
   toggle_.setLabel(tr(showTable_ ? "statShowChart" : "statShowTable", language_));
   toggle_.setGlyph(showTable_ ? fw::ui::lucide::chartNoAxesColumn : fw::ui::lucide::list);
   showSeries();
 }
 
-void _ProductionTab::showSeries() {
+void ProductionTab::showSeries() {
   for (Gtk::Widget* child : series_.get_children()) series_.remove(*child);
   seriesChart_ = nullptr;
   seriesTable_ = nullptr;
@@ -118,7 +120,7 @@ void _ProductionTab::showSeries() {
     nothing.set_name("stat-series-empty");
     shown = &nothing;
   } else if (showTable_) {
-    seriesTable_ = Gtk::make_managed<_Table>(data_.series);
+    seriesTable_ = Gtk::make_managed<StatsTable>(data_.series);
     shown = seriesTable_;
   } else {
     std::vector<stats::Bar> bars;

@@ -12,8 +12,8 @@
 namespace app {
 
 class BarChart;
-class _Table;
-class _Ranking;
+class StatsTable;
+class StatsRanking;
 
 // The statistics' production overview of one answer, one vertical scrolling list: six
 // key-figure tiles ("stat-delivered" the first), the line on left-out delivery notes when
@@ -21,9 +21,9 @@ class _Ranking;
 // ("stat-table-toggle"), the series as a bar chart of height 180 ("stat-series-chart") or
 // as a table, the weekday chart of height 120 ("stat-weekday-chart", Monday first) and the
 // embedded ranking by mix. The table choice lasts as long as the tab.
-class _ProductionTab : public Gtk::ScrolledWindow {
+class ProductionTab : public Gtk::ScrolledWindow {
  public:
-  _ProductionTab(StatsData data, std::string language);
+  ProductionTab(StatsData data, std::string language);
 
   // Flips between the series chart and the series table.
   void toggleTable();
@@ -33,9 +33,9 @@ class _ProductionTab : public Gtk::ScrolledWindow {
   std::vector<std::pair<std::string, std::string>> tiles() const;
   // The series chart while it shows, else null; the same for the table.
   BarChart* seriesChart() { return seriesChart_; }
-  _Table* seriesTable() { return seriesTable_; }
+  StatsTable* seriesTable() { return seriesTable_; }
   BarChart* weekdayChart() { return weekdayChart_; }
-  _Ranking& mixRanking() { return *mixRanking_; }
+  StatsRanking& mixRanking() { return *mixRanking_; }
 
  private:
   void addTiles();
@@ -49,9 +49,9 @@ class _ProductionTab : public Gtk::ScrolledWindow {
   fw::ui::ActionButton toggle_;
   std::vector<std::pair<std::string, std::string>> tiles_;
   BarChart* seriesChart_ = nullptr;
-  _Table* seriesTable_ = nullptr;
+  StatsTable* seriesTable_ = nullptr;
   BarChart* weekdayChart_ = nullptr;
-  _Ranking* mixRanking_ = nullptr;
+  StatsRanking* mixRanking_ = nullptr;
 };
 
 }  // namespace app

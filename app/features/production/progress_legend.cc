@@ -26,7 +26,7 @@ struct Entry {
 
 }  // namespace
 
-_ProgressLegend::_ProgressLegend(const OrderProgress& progress, std::string_view language) {
+ProgressLegend::ProgressLegend(const OrderProgress& progress, std::string_view language) {
   set_name("progress-legend");
   set_selection_mode(Gtk::SELECTION_NONE);
   set_column_spacing(10);
@@ -42,7 +42,7 @@ _ProgressLegend::_ProgressLegend(const OrderProgress& progress, std::string_view
   };
   for (const Entry& entry : all) {
     if (entry.value <= 0) continue;
-    const std::string text = tr(entry.key, language) + " " + _num(entry.value);
+    const std::string text = tr(entry.key, language) + " " + shortDecimal(entry.value);
     entries_.push_back(text);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     row->set_name(entry.name);

@@ -14,9 +14,9 @@ namespace app {
 // and not planned, each with its colour dot and "Label 8", only those above 0, in a
 // wrapping row. Widget names: legend-delivered, legend-on-road, legend-at-plant,
 // legend-planned, legend-left.
-class _ProgressLegend : public Gtk::FlowBox {
+class ProgressLegend : public Gtk::FlowBox {
  public:
-  _ProgressLegend(const OrderProgress& progress, std::string_view language);
+  ProgressLegend(const OrderProgress& progress, std::string_view language);
 
   // The entries' texts, in order.
   const std::vector<std::string>& entries() const { return entries_; }

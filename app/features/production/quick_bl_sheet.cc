@@ -23,7 +23,7 @@
 
 namespace app {
 
-_QuickBlSheet::_QuickBlSheet(fw::ProviderContainer& container, BoardOrder order, std::string day, bool issue)
+QuickBlSheet::QuickBlSheet(fw::ProviderContainer& container, BoardOrder order, std::string day, bool issue)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       order_(std::move(order)),
       language_(container.read(localeProvider)),
@@ -39,7 +39,8 @@ _QuickBlSheet::_QuickBlSheet(fw::ProviderContainer& container, BoardOrder order,
   who->set_name("qbl-order");
   pack_start(*who, Gtk::PACK_SHRINK);
   pack_start(*sheetText(order_.mixCode + " \u00B7 " +
-                        _ltr(_num(order_.deliveredM3) + " / " + _num(order_.requestedVolumeM3) + " m\u00B3")),
+                        isolateLeftToRight(shortDecimal(order_.deliveredM3) + " / " +
+                                           shortDecimal(order_.requestedVolumeM3) + " m\u00B3")),
              Gtk::PACK_SHRINK);
 
   pack_start(*sheetText(tr("prodQuickVolume", language_), "font-weight: 700;"), Gtk::PACK_SHRINK);
@@ -91,8 +92,8 @@ _QuickBlSheet::_QuickBlSheet(fw::ProviderContainer& container, BoardOrder order,
             "quick delivery note trucks: ");
 }
 
-fw::Task<void> _QuickBlSheet::loadTrucks(_QuickBlSheet* self, fw::LifetimeToken alive,
-                                         fw::Task<std::vector<TruckOption>> asking) {
+fw::Task<void> QuickBlSheet::loadTrucks(QuickBlSheet* self, fw::LifetimeToken alive,
+                                        fw::Task<std::vector<TruckOption>> asking) {
   std::vector<TruckOption> trucks;
   bool failed = false;
   try {
@@ -110,14 +111,14 @@ fw::Task<void> _QuickBlSheet::loadTrucks(_QuickBlSheet* self, fw::LifetimeToken 
     self->showTrucks(std::move(trucks));
 }
 
-void _QuickBlSheet::showFailure() {
+void QuickBlSheet::showFailure() {
   truckPlace_.remove(loading_);
   truckPlace_.pack_start(failed_, Gtk::PACK_SHRINK);
   failed_.show();
   refresh();
 }
 
-void _QuickBlSheet::showTrucks(std::vector<TruckOption> trucks) {
+void QuickBlSheet::showTrucks(std::vector<TruckOption> trucks) {
   truckPlace_.remove(loading_);
   offered_ = quickBlTrucks(trucks);
   if (offered_.empty()) {
@@ -133,7 +134,7 @@ void _QuickBlSheet::showTrucks(std::vector<TruckOption> trucks) {
   refresh();
 }
 
-void _QuickBlSheet::chooseTruck(const std::string& id) {
+void QuickBlSheet::chooseTruck(const std::string& id) {
   for (const TruckOption& truck : offered_)
     if (truck.id == id) {
       chosen_ = truck;
@@ -143,23 +144,23 @@ void _QuickBlSheet::chooseTruck(const std::string& id) {
   refresh();
 }
 
-void _QuickBlSheet::step(double by) {
+void QuickBlSheet::step(double by) {
   const double next = volume_ + by;
   if (by < 0 ? volume_ <= 0.5 : volume_ >= quickBlCap(chosen_)) return;
   volume_ = next;
   refresh();
 }
 
-void _QuickBlSheet::refresh() {
+void QuickBlSheet::refresh() {
   minus_.set_sensitive(volume_ > 0.5);
   plus_.set_sensitive(volume_ < quickBlCap(chosen_));
-  volumeText_.set_text(_ltr(_num(volume_) + " m\u00B3"));
+  volumeText_.set_text(isolateLeftToRight(shortDecimal(volume_) + " m\u00B3"));
   confirm_.set_sensitive(chosen_.has_value());
 }
 
 fw::Task<std::optional<QuickBlAnswer>> showQuickBlSheet(Gtk::Widget& context, fw::ProviderContainer& container,
                                                         BoardOrder order, std::string day, bool issue) {
-  auto* sheet = Gtk::make_managed<_QuickBlSheet>(container, std::move(order), std::move(day), issue);
+  auto* sheet = Gtk::make_managed<QuickBlSheet>(container, std::move(order), std::move(day), issue);
   return sheetAnswer<QuickBlAnswer>(showOpsSheet(context, scrollingSheet(*sheet)));
 }
 

@@ -25,17 +25,17 @@ namespace app {
 // QuickBlAnswer; Cancel, Escape and the close button close it with nothing. Widget names:
 // quick-bl-sheet, qbl-order, qbl-minus, qbl-volume, qbl-plus, qbl-loading, qbl-failed,
 // qbl-none, qbl-truck, qbl-cancel, qbl-confirm.
-class _QuickBlSheet : public Gtk::Box {
+class QuickBlSheet : public Gtk::Box {
  public:
   // `issue`: the confirm button loads and issues the note ("Load & issue the BL") rather
   // than only planning the truck.
-  _QuickBlSheet(fw::ProviderContainer& container, BoardOrder order, std::string day, bool issue);
+  QuickBlSheet(fw::ProviderContainer& container, BoardOrder order, std::string day, bool issue);
 
   double volume() const { return volume_; }
   const std::vector<TruckOption>& offered() const { return offered_; }
 
  private:
-  static fw::Task<void> loadTrucks(_QuickBlSheet* self, fw::LifetimeToken alive,
+  static fw::Task<void> loadTrucks(QuickBlSheet* self, fw::LifetimeToken alive,
                                    fw::Task<std::vector<TruckOption>> asking);
   void showTrucks(std::vector<TruckOption> trucks);
   void showFailure();

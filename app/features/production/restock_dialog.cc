@@ -44,7 +44,7 @@ fw::Task<bool> nothingRecorded() { co_return false; }
 
 }  // namespace
 
-Glib::RefPtr<Gdk::Pixbuf> _photoImage(const std::string& bytes) {
+Glib::RefPtr<Gdk::Pixbuf> photoImage(const std::string& bytes) {
   try {
     auto loader = Gdk::PixbufLoader::create();
     loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
@@ -56,20 +56,20 @@ Glib::RefPtr<Gdk::Pixbuf> _photoImage(const std::string& bytes) {
   throw std::runtime_error("the photo holds no image");
 }
 
-_ReceiptPreview::_ReceiptPreview() {
+ReceiptPreview::ReceiptPreview() {
   set_name("restock-photo");
   set_size_request(-1, kPreviewHeight);
   set_hexpand(true);
   set_no_show_all(true);
 }
 
-void _ReceiptPreview::setImage(Glib::RefPtr<Gdk::Pixbuf> image) {
+void ReceiptPreview::setImage(Glib::RefPtr<Gdk::Pixbuf> image) {
   image_ = std::move(image);
   set_visible(static_cast<bool>(image_));
   queue_draw();
 }
 
-bool _ReceiptPreview::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+bool ReceiptPreview::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (!image_ || image_->get_width() == 0 || image_->get_height() == 0) return true;
   const double width = get_allocated_width();
   const double height = get_allocated_height();
@@ -83,7 +83,7 @@ bool _ReceiptPreview::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return true;
 }
 
-_RestockDialog::_RestockDialog(fw::ProviderContainer& container, BoardMaterial silo)
+RestockDialog::RestockDialog(fw::ProviderContainer& container, BoardMaterial silo)
     : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
       container_(container),
       silo_(std::move(silo)),
@@ -107,7 +107,7 @@ _RestockDialog::_RestockDialog(fw::ProviderContainer& container, BoardMaterial s
   photoHeading_.get_style_context()->add_class(fw::ui::style::fieldLabel);
   choose_.set_name("restock-choose");
   choose_.set_halign(Gtk::ALIGN_START);
-  choose_.signal_clicked().connect([this] { _pick(); });
+  choose_.signal_clicked().connect([this] { pickPhoto(); });
 
   number_.entry().signal_activate().connect([this] { qty_.entry().grab_focus(); });
   number_.signalChanged().connect([this] { refresh(); });
@@ -150,7 +150,7 @@ _RestockDialog::_RestockDialog(fw::ProviderContainer& container, BoardMaterial s
   back_.signal_clicked().connect([this] {
     if (!busy_) close(std::any(false));
   });
-  send_.signal_clicked().connect([this] { _send(); });
+  send_.signal_clicked().connect([this] { sendReceipt(); });
   actions_.set_halign(Gtk::ALIGN_END);
   actions_.pack_start(back_, Gtk::PACK_SHRINK);
   actions_.pack_start(send_, Gtk::PACK_SHRINK);
@@ -163,19 +163,19 @@ _RestockDialog::_RestockDialog(fw::ProviderContainer& container, BoardMaterial s
   focusPanel();
 }
 
-std::optional<double> _RestockDialog::_qty() const { return restockQuantity(qty_.text().raw()); }
+std::optional<double> RestockDialog::quantity() const { return restockQuantity(qty_.text().raw()); }
 
-bool _RestockDialog::_ready() const {
-  const std::optional<double> qty = _qty();
+bool RestockDialog::readyToSend() const {
+  const std::optional<double> qty = quantity();
   return photo_ && !fw::trimmedText(number_.text().raw()).empty() && qty && *qty > 0 && !busy_;
 }
 
-void _RestockDialog::_pick() {
+void RestockDialog::pickPhoto() {
   if (busy_) return;
   fw::spawn(picking(this, lifetime_.token()), "restock photo: ");
 }
 
-fw::Task<void> _RestockDialog::picking(_RestockDialog* self, fw::LifetimeToken alive) {
+fw::Task<void> RestockDialog::picking(RestockDialog* self, fw::LifetimeToken alive) {
   const std::string language = self->language_;
   std::optional<std::string> path;
   std::string bytes;
@@ -187,7 +187,7 @@ fw::Task<void> _RestockDialog::picking(_RestockDialog* self, fw::LifetimeToken a
     path = co_await std::move(choosing);
     if (path && alive && !self->closed()) {
       bytes = photoBytes(*path);
-      image = _photoImage(bytes);
+      image = photoImage(bytes);
     }
   } catch (...) {
     failure = std::current_exception();
@@ -206,8 +206,8 @@ fw::Task<void> _RestockDialog::picking(_RestockDialog* self, fw::LifetimeToken a
   self->refresh();
 }
 
-void _RestockDialog::_send() {
-  const std::optional<double> qty = _qty();
+void RestockDialog::sendReceipt() {
+  const std::optional<double> qty = quantity();
   if (busy_ || !qty || *qty <= 0 || !photo_) return;
   setBusy(true);
   showError("");
@@ -216,7 +216,7 @@ void _RestockDialog::_send() {
             "restock: ");
 }
 
-fw::Task<void> _RestockDialog::sending(_RestockDialog* self, fw::LifetimeToken alive, fw::Task<void> restocking) {
+fw::Task<void> RestockDialog::sending(RestockDialog* self, fw::LifetimeToken alive, fw::Task<void> restocking) {
   std::optional<RestockRefused> refused;
   std::exception_ptr failure;
   try {
@@ -243,7 +243,7 @@ fw::Task<void> _RestockDialog::sending(_RestockDialog* self, fw::LifetimeToken a
   self->showError(text);
 }
 
-void _RestockDialog::setBusy(bool busy) {
+void RestockDialog::setBusy(bool busy) {
   busy_ = busy;
   for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&choose_, &number_, &qty_, &supplier_, &back_})
     part->set_sensitive(!busy);
@@ -252,17 +252,17 @@ void _RestockDialog::setBusy(bool busy) {
   refresh();
 }
 
-void _RestockDialog::showError(const std::string& text) {
+void RestockDialog::showError(const std::string& text) {
   error_.set_text(text);
   error_.set_visible(!text.empty());
 }
 
-void _RestockDialog::refresh() {
-  hint_.set_text(restockHint(silo_.level, _qty(), silo_.unit, language_));
-  send_.set_sensitive(_ready());
+void RestockDialog::refresh() {
+  hint_.set_text(restockHint(silo_.level, quantity(), silo_.unit, language_));
+  send_.set_sensitive(readyToSend());
 }
 
-bool _RestockDialog::on_key_press_event(GdkEventKey* event) {
+bool RestockDialog::on_key_press_event(GdkEventKey* event) {
   if (event->keyval == GDK_KEY_Escape) {
     if (!busy_) close(std::any(false));
     return true;
@@ -277,7 +277,7 @@ fw::Task<bool> showRestockDialog(Gtk::Widget& context, fw::ProviderContainer& co
                    std::make_exception_ptr(std::logic_error("no window host")));
     return nothingRecorded();
   }
-  auto& dialog = *Gtk::make_managed<_RestockDialog>(container, silo);
+  auto& dialog = *Gtk::make_managed<RestockDialog>(container, silo);
   opsDark(dialog);
   host->openModal(dialog);
   return recorded(modalClosed(dialog));

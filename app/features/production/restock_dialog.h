@@ -20,13 +20,13 @@
 namespace app {
 
 // The image of a photo's bytes; a std::runtime_error for bytes that hold no image.
-Glib::RefPtr<Gdk::Pixbuf> _photoImage(const std::string& bytes);
+Glib::RefPtr<Gdk::Pixbuf> photoImage(const std::string& bytes);
 
 // A picked photo filling 180 pixels of height, cropped to fill its width, with rounded
 // corners. Widget name: restock-photo.
-class _ReceiptPreview : public Gtk::DrawingArea {
+class ReceiptPreview : public Gtk::DrawingArea {
  public:
-  _ReceiptPreview();
+  ReceiptPreview();
   void setImage(Glib::RefPtr<Gdk::Pixbuf> image);
   bool hasImage() const { return static_cast<bool>(image_); }
 
@@ -44,28 +44,28 @@ class _ReceiptPreview : public Gtk::DrawingArea {
 // Widget names: restock-dialog, restock-title, restock-photo, restock-choose,
 // restock-number, restock-qty, restock-supplier (with their TextField parts), restock-hint,
 // restock-error, restock-back, restock-send.
-class _RestockDialog : public fw::ui::ModalLayer {
+class RestockDialog : public fw::ui::ModalLayer {
  public:
   // The container must outlive the dialog.
-  _RestockDialog(fw::ProviderContainer& container, BoardMaterial silo);
+  RestockDialog(fw::ProviderContainer& container, BoardMaterial silo);
 
   // The quantity typed, "," read as "."; none when it does not read.
-  std::optional<double> _qty() const;
+  std::optional<double> quantity() const;
   // A photo, a receipt number, a quantity above 0, and no request running.
-  bool _ready() const;
+  bool readyToSend() const;
   bool busy() const { return busy_; }
   std::string errorText() const { return error_.get_visible() ? std::string(error_.get_text()) : std::string(); }
   const std::optional<std::string>& photo() const { return photo_; }
 
-  void _pick();
-  void _send();
+  void pickPhoto();
+  void sendReceipt();
 
  protected:
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
-  static fw::Task<void> picking(_RestockDialog* self, fw::LifetimeToken alive);
-  static fw::Task<void> sending(_RestockDialog* self, fw::LifetimeToken alive, fw::Task<void> restocking);
+  static fw::Task<void> picking(RestockDialog* self, fw::LifetimeToken alive);
+  static fw::Task<void> sending(RestockDialog* self, fw::LifetimeToken alive, fw::Task<void> restocking);
   void setBusy(bool busy);
   void showError(const std::string& text);
   void refresh();
@@ -80,7 +80,7 @@ class _RestockDialog : public fw::ui::ModalLayer {
   Gtk::Label title_;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Label photoHeading_;
-  _ReceiptPreview preview_;
+  ReceiptPreview preview_;
   fw::ui::ActionButton choose_;
   fw::ui::TextField number_;
   fw::ui::TextField qty_;

@@ -54,7 +54,7 @@ fw::Task<void> noHistory() { co_return; }
 
 }  // namespace
 
-_SiloHistory::_SiloHistory(fw::ProviderContainer& container, BoardMaterial silo)
+SiloHistory::SiloHistory(fw::ProviderContainer& container, BoardMaterial silo)
     : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
       container_(container),
       silo_(std::move(silo)),
@@ -77,7 +77,7 @@ _SiloHistory::_SiloHistory(fw::ProviderContainer& container, BoardMaterial silo)
   focusPanel();
 }
 
-void _SiloHistory::build() {
+void SiloHistory::build() {
   const std::string language = ref_.watch(localeProvider);
   const std::string zone = ref_.watch(orgTimezoneProvider);
   const auto movements = ref_.watch(stockMovementsProvider(silo_.id));
@@ -122,19 +122,19 @@ void _SiloHistory::build() {
   slot_.show_all();
 }
 
-void _SiloHistory::openReceipt(const std::string& movementId) {
+void SiloHistory::openReceipt(const std::string& movementId) {
   fw::ui::WindowHost* host = fw::ui::WindowHost::of(*this);
   if (!host) {
     fw::logFailure(kLogPrefix, "no window for the receipt photo",
                    std::make_exception_ptr(std::logic_error("no window host")));
     return;
   }
-  auto& photo = *Gtk::make_managed<_ReceiptPhoto>(container_, movementId);
+  auto& photo = *Gtk::make_managed<ReceiptPhoto>(container_, movementId);
   opsDark(photo);
   host->openModal(photo);
 }
 
-_ReceiptPhoto::_ReceiptPhoto(fw::ProviderContainer& container, std::string movementId)
+ReceiptPhoto::ReceiptPhoto(fw::ProviderContainer& container, std::string movementId)
     : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
       movementId_(std::move(movementId)),
       ref_(container, [this] { build(); }) {
@@ -144,7 +144,7 @@ _ReceiptPhoto::_ReceiptPhoto(fw::ProviderContainer& container, std::string movem
   ref_.rebuild();
 }
 
-void _ReceiptPhoto::build() {
+void ReceiptPhoto::build() {
   const std::string language = ref_.watch(localeProvider);
   const auto bytes = ref_.watch(receiptPhotoProvider(movementId_));
   emptySlot(slot_);
@@ -153,7 +153,7 @@ void _ReceiptPhoto::build() {
   std::exception_ptr failure = bytes.hasError() ? bytes.exception() : nullptr;
   if (bytes.hasValue()) {
     try {
-      image = _photoImage(bytes.requireValue());
+      image = photoImage(bytes.requireValue());
     } catch (...) {
       failure = std::current_exception();
     }
@@ -179,7 +179,7 @@ fw::Task<void> showSiloHistory(Gtk::Widget& context, fw::ProviderContainer& cont
                    std::make_exception_ptr(std::logic_error("no window host")));
     return noHistory();
   }
-  auto& history = *Gtk::make_managed<_SiloHistory>(container, silo);
+  auto& history = *Gtk::make_managed<SiloHistory>(container, silo);
   opsDark(history);
   host->openModal(history);
   return untilClosed(modalClosed(history));

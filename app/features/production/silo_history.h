@@ -23,10 +23,10 @@ namespace app {
 // silo-history-loading, silo-history-failed, silo-history-empty, silo-history-list,
 // silo-history-list-divider, silo-move-<index> (its title, subtitle and
 // silo-move-<index>-receipt), silo-history-back.
-class _SiloHistory : public fw::ui::ModalLayer {
+class SiloHistory : public fw::ui::ModalLayer {
  public:
   // The container must outlive the dialog.
-  _SiloHistory(fw::ProviderContainer& container, BoardMaterial silo);
+  SiloHistory(fw::ProviderContainer& container, BoardMaterial silo);
 
  private:
   void build();
@@ -44,9 +44,9 @@ class _SiloHistory : public fw::ui::ModalLayer {
 // loads, "prodActionFailed" when it fails or is no image, else the image to pan and zoom.
 // A click beside it closes it. Widget names: receipt-photo, receipt-photo-loading,
 // receipt-photo-failed, media-viewer-image.
-class _ReceiptPhoto : public fw::ui::ModalLayer {
+class ReceiptPhoto : public fw::ui::ModalLayer {
  public:
-  _ReceiptPhoto(fw::ProviderContainer& container, std::string movementId);
+  ReceiptPhoto(fw::ProviderContainer& container, std::string movementId);
 
  private:
   void build();

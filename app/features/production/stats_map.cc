@@ -31,8 +31,8 @@ constexpr char kBannerButtonCss[] = "button, button label { color: #FBBF24; font
 
 }  // namespace
 
-_StatsMap::_StatsMap(fw::ProviderContainer& container, fw::Router& router, StatsData data,
-                     std::function<void(const StatsItem&)> onPick)
+StatsMap::StatsMap(fw::ProviderContainer& container, fw::Router& router, StatsData data,
+                   std::function<void(const StatsItem&)> onPick)
     : container_(container),
       router_(router),
       data_(std::move(data)),
@@ -130,28 +130,30 @@ _StatsMap::_StatsMap(fw::ProviderContainer& container, fw::Router& router, Stats
   ref_.rebuild();
 }
 
-void _StatsMap::build() {
+void StatsMap::build() {
   const std::string language = ref_.watch(localeProvider);
   filter_.set_label(tr("statFilterThis", language));
   pinThem_.set_label(tr("statPinThem", language));
-  bannerText_.set_text(_fill("statUnpinned", language,
-                             {{"n", std::to_string(data_.sitesWithoutPin)}, {"shown", std::to_string(pins_.size())}}));
+  bannerText_.set_text(
+      filledText("statUnpinned", language,
+                 {{"n", std::to_string(data_.sitesWithoutPin)}, {"shown", std::to_string(pins_.size())}}));
   pinThem_.set_visible(canOpenRoute(ref_, kSitesRoute));
   select(selected_);
 }
 
-void _StatsMap::select(std::optional<StatsItem> pin) {
+void StatsMap::select(std::optional<StatsItem> pin) {
   selected_ = std::move(pin);
   if (selected_) {
     cardTitle_.set_text(selected_->label);
-    cardSubtitle_.set_text(selected_->detail.value_or("") + " · " +
-                           _ltr(stats::_num(selected_->m3) + " m³ · " + std::to_string(selected_->loads) + " BL"));
+    cardSubtitle_.set_text(
+        selected_->detail.value_or("") + " · " +
+        isolateLeftToRight(stats::statsNumber(selected_->m3) + " m³ · " + std::to_string(selected_->loads) + " BL"));
   }
   card_.set_visible(selected_.has_value());
   drawPins();
 }
 
-void _StatsMap::drawPins() {
+void StatsMap::drawPins() {
   std::vector<fw::map::MapCircle> circles;
   std::vector<fw::map::MapMarker> targets;
   for (std::size_t index : stats::pinDrawOrder(pins_)) {

@@ -34,7 +34,7 @@ namespace app {
 // ("stat-map-filter"), which calls `onPick`; a tap elsewhere on the map clears it. When the
 // answer counts sites without a place, a dark card along the top ("stat-unpinned") says
 // how many, with "Place them" ("stat-pin-them") for users who may open the sites list.
-class _StatsMap : public Gtk::Overlay {
+class StatsMap : public Gtk::Overlay {
  public:
   static constexpr std::uint32_t kPinColor = 0xEA580C;  // the pour sites' colour
   static constexpr std::uint32_t kOutline = 0x0F172A;
@@ -43,8 +43,8 @@ class _StatsMap : public Gtk::Overlay {
   static constexpr double kOutlineWidth = 2;
 
   // The container and the router must outlive the map.
-  _StatsMap(fw::ProviderContainer& container, fw::Router& router, StatsData data,
-            std::function<void(const StatsItem&)> onPick);
+  StatsMap(fw::ProviderContainer& container, fw::Router& router, StatsData data,
+           std::function<void(const StatsItem&)> onPick);
 
   fw::map::MapView& map() { return map_; }
   const std::vector<StatsItem>& pins() const { return pins_; }

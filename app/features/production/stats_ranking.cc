@@ -29,39 +29,39 @@ Gtk::Label& rankingText(const std::string& text, const char* styleClass) {
 
 }  // namespace
 
-_Ranking::_Ranking(std::vector<StatsItem> items, std::string empty, std::function<void(const StatsItem&)> onTap,
-                   bool embedded)
+StatsRanking::StatsRanking(std::vector<StatsItem> items, std::string empty, std::function<void(const StatsItem&)> onTap,
+                           bool embedded)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), empty_(std::move(empty)), onTap_(std::move(onTap)), embedded_(embedded) {
   set_name("stat-ranking");
   setItems(std::move(items));
 }
 
-_Ranking::~_Ranking() {
+StatsRanking::~StatsRanking() {
   // A managed ranking may outlive its C object, whose destruction already dropped the callback.
   if (tick_ && gobj()) remove_tick_callback(tick_);
 }
 
-std::vector<double> _Ranking::shares() const {
+std::vector<double> StatsRanking::shares() const {
   std::vector<double> shares;
   for (const Row& row : rows_) shares.push_back(row.to);
   return shares;
 }
 
-double _Ranking::shownShare(const Row& row) const { return row.from + (row.to - row.from) * progress_; }
+double StatsRanking::shownShare(const Row& row) const { return row.from + (row.to - row.from) * progress_; }
 
-std::vector<double> _Ranking::shownShares() const {
+std::vector<double> StatsRanking::shownShares() const {
   std::vector<double> shown;
   for (const Row& row : rows_) shown.push_back(shownShare(row));
   return shown;
 }
 
-std::vector<double> _Ranking::barLengths() const {
+std::vector<double> StatsRanking::barLengths() const {
   std::vector<double> lengths;
   for (const Row& row : rows_) lengths.push_back(std::max(2.0, shownShare(row) * row.bar->get_allocated_width()));
   return lengths;
 }
 
-void _Ranking::setItems(std::vector<StatsItem> items) {
+void StatsRanking::setItems(std::vector<StatsItem> items) {
   double most = 0;
   for (const StatsItem& item : items) most = std::max(most, item.m3);
   std::vector<Row> rows;
@@ -77,10 +77,10 @@ void _Ranking::setItems(std::vector<StatsItem> items) {
   progress_ = 0;
   startUs_ = -1;
   build();
-  if (!tick_) tick_ = add_tick_callback(sigc::mem_fun(*this, &_Ranking::onTick));
+  if (!tick_) tick_ = add_tick_callback(sigc::mem_fun(*this, &StatsRanking::onTick));
 }
 
-void _Ranking::build() {
+void StatsRanking::build() {
   if (content_) remove(*content_);
   content_ = nullptr;
   if (rows_.empty()) {
@@ -105,8 +105,9 @@ void _Ranking::build() {
       name.set_ellipsize(Pango::ELLIPSIZE_END);
       name.set_hexpand(true);
       name.set_xalign(0);
-      auto& figures = rankingText(_ltr(stats::_num(item.m3) + " m\u00B3 \u00B7 " + std::to_string(item.loads) + " BL"),
-                                  fw::ui::style::bodySmall);
+      auto& figures = rankingText(
+          isolateLeftToRight(stats::statsNumber(item.m3) + " m\u00B3 \u00B7 " + std::to_string(item.loads) + " BL"),
+          fw::ui::style::bodySmall);
       figures.set_name("stat-row-figures");
       auto& bar = *Gtk::make_managed<Gtk::DrawingArea>();
       bar.set_name("stat-row-bar");
@@ -142,7 +143,7 @@ void _Ranking::build() {
   content_->show_all();
 }
 
-bool _Ranking::drawBar(const Cairo::RefPtr<Cairo::Context>& cr, std::size_t index) {
+bool StatsRanking::drawBar(const Cairo::RefPtr<Cairo::Context>& cr, std::size_t index) {
   const Gtk::Widget& bar = *rows_[index].bar;
   const double width = bar.get_allocated_width();
   const double length = std::min(width, std::max(2.0, shownShare(rows_[index]) * width));
@@ -153,7 +154,7 @@ bool _Ranking::drawBar(const Cairo::RefPtr<Cairo::Context>& cr, std::size_t inde
   return true;
 }
 
-bool _Ranking::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
+bool StatsRanking::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
   const gint64 now = clock->get_frame_time();
   if (startUs_ < 0) startUs_ = now;
   progress_ = easeOutCubic(static_cast<double>(now - startUs_) / kMotionUs);

@@ -18,10 +18,11 @@ namespace app {
 // same way when setItems brings new figures (a row keeps its bar by id). Rows are buttons
 // only when `onTap` is given. Not embedded, the rows scroll by themselves. With no items
 // only the `empty` text shows (widget name stat-ranking-empty).
-class _Ranking : public Gtk::Box {
+class StatsRanking : public Gtk::Box {
  public:
-  _Ranking(std::vector<StatsItem> items, std::string empty, std::function<void(const StatsItem&)> onTap, bool embedded);
-  ~_Ranking() override;
+  StatsRanking(std::vector<StatsItem> items, std::string empty, std::function<void(const StatsItem&)> onTap,
+               bool embedded);
+  ~StatsRanking() override;
 
   void setItems(std::vector<StatsItem> items);
 

@@ -185,7 +185,7 @@ stats::DayRange StatsScreen::range() const { return stats::rangeOf(choice_.perio
 
 StatsFilter StatsScreen::filter() const { return stats::filterOf(choice_, today_()); }
 
-_Ranking* StatsScreen::ranking(Tab tab) const { return rankings_[static_cast<std::size_t>(tab)]; }
+StatsRanking* StatsScreen::ranking(Tab tab) const { return rankings_[static_cast<std::size_t>(tab)]; }
 
 std::optional<stats::StatsPick>& StatsScreen::pickOf(Slot slot) {
   switch (slot) {
@@ -220,7 +220,7 @@ void StatsScreen::build() {
       shownFilter_ = current;
       shownData_.reset();
       failure_.display(
-          *Gtk::make_managed<_LoadFailed>([this] { container_.invalidate(statsProvider(filter())); }, language));
+          *Gtk::make_managed<LoadFailed>([this] { container_.invalidate(statsProvider(filter())); }, language));
       failure_.show_all();
     }
     body_.set_visible_child(failure_);
@@ -243,7 +243,7 @@ void StatsScreen::syncPeriodChips(const std::string& language) {
     const stats::Period period = stats::kPeriods[i];
     std::string label = stats::periodLabel(period, choice_.customRange, language);
     // The custom range's days keep their order in right-to-left text.
-    if (period == stats::Period::custom && choice_.customRange) label = _ltr(label);
+    if (period == stats::Period::custom && choice_.customRange) label = isolateLeftToRight(label);
     periodChips_[i]->setLabel(label);
     periodChips_[i]->setSelected(stats::kPeriods[i] == choice_.period);
   }
@@ -282,7 +282,7 @@ void StatsScreen::showAnswer(const StatsData& data, const std::string& language)
   shownLanguage_ = language;
   rankings_.fill(nullptr);
 
-  production_ = Gtk::make_managed<_ProductionTab>(data, language);
+  production_ = Gtk::make_managed<ProductionTab>(data, language);
   pages_[production].display(*production_);
   const std::string empty = tr("statNothing", language);
   const std::array<std::pair<Tab, Slot>, 4> lists{
@@ -292,13 +292,13 @@ void StatsScreen::showAnswer(const StatsData& data, const std::string& language)
                                           : tab == sites   ? data.bySite
                                           : tab == trucks  ? data.byTruck
                                                            : data.byDriver;
-    auto* list = Gtk::make_managed<_Ranking>(
+    auto* list = Gtk::make_managed<StatsRanking>(
         items, empty, [this, slot = slot](const StatsItem& item) { setPick(slot, item); }, false);
     rankings_[static_cast<std::size_t>(tab)] = list;
     pages_[tab].display(*list);
   }
-  map_ = Gtk::make_managed<_StatsMap>(container_, router_, data,
-                                      [this](const StatsItem& item) { setPick(Slot::site, item); });
+  map_ = Gtk::make_managed<StatsMap>(container_, router_, data,
+                                     [this](const StatsItem& item) { setPick(Slot::site, item); });
   pages_[map].display(*map_);
   for (ViewSlot& page : pages_) page.show_all();
 }

@@ -28,9 +28,9 @@ class Router;
 
 namespace app {
 
-class _ProductionTab;
-class _Ranking;
-class _StatsMap;
+class ProductionTab;
+class StatsRanking;
+class StatsMap;
 
 // The screen of "/production/stats": how much concrete was delivered over one of seven
 // periods (days of the device's local calendar), for the whole organisation or narrowed
@@ -72,9 +72,9 @@ class StatsScreen : public Gtk::Box {
 
   fw::ui::Tabs& tabs() { return tabs_; }
   // The views of the answer on show; null while none shows.
-  _ProductionTab* productionTab() const { return production_; }
-  _Ranking* ranking(Tab tab) const;
-  _StatsMap* statsMap() const { return map_; }
+  ProductionTab* productionTab() const { return production_; }
+  StatsRanking* ranking(Tab tab) const;
+  StatsMap* statsMap() const { return map_; }
 
  private:
   void build();
@@ -109,9 +109,9 @@ class StatsScreen : public Gtk::Box {
   std::optional<StatsData> shownData_;
   std::string shownLanguage_;
   bool shownFailed_ = false;
-  _ProductionTab* production_ = nullptr;
-  std::array<_Ranking*, 6> rankings_{};
-  _StatsMap* map_ = nullptr;
+  ProductionTab* production_ = nullptr;
+  std::array<StatsRanking*, 6> rankings_{};
+  StatsMap* map_ = nullptr;
   fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };

@@ -7,7 +7,7 @@
 
 namespace app {
 
-_Table::_Table(const std::vector<StatsItem>& items) {
+StatsTable::StatsTable(const std::vector<StatsItem>& items) {
   set_name("stat-table");
   // Four equal columns, the label spanning two: widths 2 : 1 : 1.
   set_column_homogeneous(true);
@@ -15,8 +15,8 @@ _Table::_Table(const std::vector<StatsItem>& items) {
   set_row_spacing(4);
   int line = 0;
   for (const StatsItem& item : items) {
-    const std::vector<std::string> texts{item.label, _ltr(stats::_num(item.m3) + " m\u00B3"),
-                                         _ltr(std::to_string(item.loads) + " BL")};
+    const std::vector<std::string> texts{item.label, isolateLeftToRight(stats::statsNumber(item.m3) + " m\u00B3"),
+                                         isolateLeftToRight(std::to_string(item.loads) + " BL")};
     static const char* const kNames[] = {"stat-table-label", "stat-table-m3", "stat-table-loads"};
     for (int column = 0; column < 3; ++column) {
       auto& cell = *Gtk::make_managed<Gtk::Label>(texts[column]);

@@ -11,9 +11,9 @@ namespace app {
 // The statistics as a plain table: per item its label, its m³ and its delivery-note
 // count, in columns of widths 2 : 1 : 1, the figures aligned to the end. Widget names:
 // stat-table, and per row stat-table-label, stat-table-m3, stat-table-loads.
-class _Table : public Gtk::Grid {
+class StatsTable : public Gtk::Grid {
  public:
-  explicit _Table(const std::vector<StatsItem>& items);
+  explicit StatsTable(const std::vector<StatsItem>& items);
 
   // Each row's three texts, in order.
   std::vector<std::vector<std::string>> rows() const { return rows_; }

@@ -4,7 +4,7 @@
 
 namespace app {
 
-_StatusChip::_StatusChip(const Glib::ustring& label) : Gtk::Label(label) {
+StatusChip::StatusChip(const Glib::ustring& label) : Gtk::Label(label) {
   set_name("status-chip");
   set_halign(Gtk::ALIGN_START);
   set_valign(Gtk::ALIGN_START);

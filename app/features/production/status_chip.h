@@ -6,9 +6,9 @@ namespace app {
 
 // A compact chip shrunk to its text, with 6 pixels of space above it. Widget name:
 // status-chip.
-class _StatusChip : public Gtk::Label {
+class StatusChip : public Gtk::Label {
  public:
-  explicit _StatusChip(const Glib::ustring& label);
+  explicit StatusChip(const Glib::ustring& label);
 };
 
 }  // namespace app

@@ -62,9 +62,8 @@ fw::Task<void> openAddress(fw::ProviderContainer* container, std::string address
 
 }  // namespace
 
-_TripCard::_TripCard(fw::ProviderContainer& container, BoardTrip trip, std::string timezone, bool canOperate, bool busy,
-                     std::function<void(std::string)> onAct, std::function<void()> onDivert, TripPages pages,
-                     Clock clock)
+TripCard::TripCard(fw::ProviderContainer& container, BoardTrip trip, std::string timezone, bool canOperate, bool busy,
+                   std::function<void(std::string)> onAct, std::function<void()> onDivert, TripPages pages, Clock clock)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2),
       container_(container),
       trip_(std::move(trip)),
@@ -82,14 +81,14 @@ _TripCard::_TripCard(fw::ProviderContainer& container, BoardTrip trip, std::stri
   ref_.rebuild();
 }
 
-void _TripCard::build() {
+void TripCard::build() {
   fw::ui::releaseChildren(*this);
   const std::string language = ref_.watch(localeProvider);
   const BoardTrip& trip = trip_;
 
   // Header: status chip, title, planned time.
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* status = Gtk::make_managed<_StatusChip>(tr("clientTrip_" + trip.status, language));
+  auto* status = Gtk::make_managed<StatusChip>(tr("clientTrip_" + trip.status, language));
   status->set_name("trip-status");
   status->set_margin_top(0);
   header->pack_start(*status, Gtk::PACK_SHRINK);
@@ -100,7 +99,7 @@ void _TripCard::build() {
   applyFixedStyle(*title, "* { font-weight: 800; }");
   header->pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
   if (trip.scheduledAt) {
-    auto* time = Gtk::make_managed<Gtk::Label>(_hm(*trip.scheduledAt, timezone_));
+    auto* time = Gtk::make_managed<Gtk::Label>(clockText(*trip.scheduledAt, timezone_));
     time->set_name("trip-time");
     header->pack_end(*time, Gtk::PACK_SHRINK);
   }
@@ -108,12 +107,12 @@ void _TripCard::build() {
 
   addLine(*this, "trip-main",
           trip.siteName.value_or(trip.customer) + " \u00B7 " + trip.mixCode + " \u00B7 " +
-              _ltr(_num(trip.volumeM3) + " m\u00B3"),
+              isolateLeftToRight(shortDecimal(trip.volumeM3) + " m\u00B3"),
           "font-weight: 600;");
   addLine(*this, "trip-truck", joinedPresent({&trip.vehicleName, &trip.vehiclePlate, &trip.driver}),
           "font-size: 12px;");
   if (trip.divertedFrom)
-    addLine(*this, "trip-diverted", _fill("divertedFrom", language, {{"order", *trip.divertedFrom}}),
+    addLine(*this, "trip-diverted", filledText("divertedFrom", language, {{"order", *trip.divertedFrom}}),
             std::string("font-size: 11px; color: ") + kAmber + ";");
   pack_start(*Gtk::make_managed<TripQualityChips>(trip, language), Gtk::PACK_SHRINK);
 
@@ -124,7 +123,7 @@ void _TripCard::build() {
   auto* icon = Gtk::make_managed<fw::ui::Icon>(live ? fw::ui::lucide::locateFixed : fw::ui::lucide::clock);
   if (live) applyFixedStyle(*icon, std::string("* { color: ") + kTeal + "; }");
   arrival->pack_start(*icon, Gtk::PACK_SHRINK);
-  auto* eta = Gtk::make_managed<Gtk::Label>(_eta(trip, timezone_, language));
+  auto* eta = Gtk::make_managed<Gtk::Label>(etaText(trip, timezone_, language));
   eta->set_name("trip-eta");
   eta->set_halign(Gtk::ALIGN_START);
   applyFixedStyle(*eta, "* { font-weight: 700; }");
@@ -148,9 +147,9 @@ void _TripCard::build() {
   if (trip.durations.any()) {
     const Durations& d = trip.durations;
     addLine(*this, "trip-durations",
-            tr("prodAvgPlant", language) + " " + _mins(d.atPlantMin) + " \u00B7 " + tr("prodAvgRoad", language) + " " +
-                _mins(d.travelMin) + " \u00B7 " + tr("prodAvgSite", language) + " " + _mins(d.onSiteMin) + " \u00B7 " +
-                tr("prodAvgCycle", language) + " " + _mins(d.cycleMin),
+            tr("prodAvgPlant", language) + " " + durationText(d.atPlantMin) + " \u00B7 " + tr("prodAvgRoad", language) +
+                " " + durationText(d.travelMin) + " \u00B7 " + tr("prodAvgSite", language) + " " +
+                durationText(d.onSiteMin) + " \u00B7 " + tr("prodAvgCycle", language) + " " + durationText(d.cycleMin),
             "font-size: 12px;");
   }
 
@@ -212,7 +211,7 @@ void _TripCard::build() {
   show_all_children();
 }
 
-void _TripCard::openPosition() {
+void TripCard::openPosition() {
   if (positionAddress_.empty()) return;
   fw::spawn(openAddress(&container_, positionAddress_, this, lifetime_.token()), "trip card position: ");
 }

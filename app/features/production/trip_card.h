@@ -30,14 +30,14 @@ struct TripPages {
 // action that addresses it. Widget names: trip-card-<id>, trip-status, trip-title,
 // trip-time, trip-main, trip-truck, trip-diverted, trip-eta, trip-position, trip-durations,
 // prod-next-<id>, prod-divert-<id>, prod-note-<id>, qc-batch-<id>, prod-media-<id>.
-class _TripCard : public Gtk::Box {
+class TripCard : public Gtk::Box {
  public:
   using Clock = std::function<Glib::DateTime()>;
 
   // The container must outlive the card. `onDivert` empty: no divert button.
-  _TripCard(fw::ProviderContainer& container, BoardTrip trip, std::string timezone, bool canOperate, bool busy,
-            std::function<void(std::string toStatus)> onAct, std::function<void()> onDivert, TripPages pages = {},
-            Clock clock = {});
+  TripCard(fw::ProviderContainer& container, BoardTrip trip, std::string timezone, bool canOperate, bool busy,
+           std::function<void(std::string toStatus)> onAct, std::function<void()> onDivert, TripPages pages = {},
+           Clock clock = {});
 
   const BoardTrip& trip() const { return trip_; }
 

@@ -137,7 +137,7 @@ void PumpBookingsSection::build() {
       std::string subtitle;
       for (const auto& part : {note.customerName, note.vehicleName})
         if (part) subtitle += *part + " · ";
-      subtitle += _ltr(bonMoney(note.amountTtc) + " DA");
+      subtitle += isolateLeftToRight(bonMoney(note.amountTtc) + " DA");
       text->pack_start(line("pump-bon-hire-subtitle", subtitle, "color: " + OpsPalette::muted.css() + ";"),
                        Gtk::PACK_SHRINK);
       tile->add(*text);
@@ -176,7 +176,7 @@ void PumpBookingsSection::addBooking(const PumpBooking& booking, const RentalNot
   if (bon) {
     auto* open = Gtk::make_managed<fw::ui::ActionButton>(tr("bonTitle", language_) + " " + bon->number + " · " +
                                                              tr("bonStatus_" + bon->status, language_) + " · " +
-                                                             _ltr(bonMoney(bon->amountTtc)) + " DA",
+                                                             isolateLeftToRight(bonMoney(bon->amountTtc)) + " DA",
                                                          fw::ui::ActionButton::Kind::text);
     open->set_name("pump-bon-" + booking.id);
     open->set_halign(Gtk::ALIGN_START);

@@ -101,7 +101,7 @@ PumpRequestSheet::PumpRequestSheet(fw::ProviderContainer& container, const std::
   boomLabel_.set_xalign(0.0f);
   boomChoice_.addOption("pump-boom-any", tr("pumpBoomAny", language_));
   for (const std::int64_t length : kBooms)
-    boomChoice_.addOption("pump-boom-" + std::to_string(length), _ltr(std::to_string(length) + " m"));
+    boomChoice_.addOption("pump-boom-" + std::to_string(length), isolateLeftToRight(std::to_string(length) + " m"));
   boomChoice_.select(0);
   boomChoice_.signalSelected().connect(
       [this](int index) { boom_ = index == 0 ? std::nullopt : std::optional<std::int64_t>(kBooms[index - 1]); });
@@ -157,8 +157,8 @@ void PumpRequestSheet::build() {
 
 void PumpRequestSheet::refresh() {
   dateText_.set_text(rentalDayText(day_));
-  timeText_.set_text(_pad(startMinutes_ / 60) + ":" + _pad(startMinutes_ % 60));
-  hoursText_.set_text(_ltr(_num(hours_) + " h"));
+  timeText_.set_text(padTwo(startMinutes_ / 60) + ":" + padTwo(startMinutes_ % 60));
+  hoursText_.set_text(isolateLeftToRight(shortDecimal(hours_) + " h"));
   minus_.set_sensitive(hours_ > kFewestHours);
   plus_.set_sensitive(hours_ < kMostHours);
   messageLabel_.set_text(message_);

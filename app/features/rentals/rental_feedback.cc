@@ -6,31 +6,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/failure_kind.h"
+#include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "data/auth/session_failure.h"
-#include "base/i18n/tr.h"
 
 namespace app {
 
 std::optional<std::string> rentalRefusalMessage(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& http) {
-    const fw::Json body = failureBody(http);
-    if (body.is_object()) return fw::json::optionalString(body, "message");
-  } catch (...) {
-  }
-  return std::nullopt;
+  const ClassifiedFailure refusal = classifyFailure(failure);
+  if (refusal.source != FailureSource::httpClient || !refusal.body.is_object()) return std::nullopt;
+  return fw::json::optionalString(refusal.body, "message");
 }
 
 bool isHttpFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException&) {
-    return true;
-  } catch (...) {
-  }
-  return false;
+  return classifyFailure(failure).source == FailureSource::httpClient;
 }
 
 void showRentalSnack(Gtk::Widget* context, const fw::LifetimeToken& alive, const std::string& text) {

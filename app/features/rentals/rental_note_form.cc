@@ -37,7 +37,7 @@ std::optional<Glib::Date> rentalDayOf(const std::string& text) {
 std::string rentalDayText(const Glib::Date& day) {
   std::string year = std::to_string(day.get_year());
   while (year.size() < 4) year = "0" + year;
-  return year + "-" + _pad(day.get_month()) + "-" + _pad(day.get_day());
+  return year + "-" + padTwo(day.get_month()) + "-" + padTwo(day.get_day());
 }
 
 std::vector<ConstructionSite> customerSitesByName(const std::vector<ConstructionSite>& sites,
@@ -56,7 +56,7 @@ Glib::Date rentalToday() {
                     static_cast<Glib::Date::Month>(now.get_month()), static_cast<Glib::Date::Year>(now.get_year()));
 }
 
-std::string rentalNumOrEmpty(std::optional<double> value) { return value ? _num(*value) : std::string(); }
+std::string rentalNumOrEmpty(std::optional<double> value) { return value ? shortDecimal(*value) : std::string(); }
 
 std::optional<double> rentalDec(const std::string& text) {
   const std::string trimmed = fw::trimmedText(text);

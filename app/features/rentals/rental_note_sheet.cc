@@ -32,7 +32,9 @@ namespace {
 constexpr const char* kLogPrefix = "rental note sheet: ";
 constexpr int kNotesLimit = 500;
 
-std::string money(std::optional<double> value) { return value ? _ltr(bonMoney(value) + " DA") : "\u2014"; }
+std::string money(std::optional<double> value) {
+  return value ? isolateLeftToRight(bonMoney(value) + " DA") : "\u2014";
+}
 
 void styleHelp(Gtk::Label& label, const std::string& name) {
   label.set_name(name);
@@ -283,7 +285,7 @@ void RentalNoteSheet::refresh() {
   else
     days_.show_all_children();
   if (const std::optional<double> tariff = form_.tariffOf(form_.basis))
-    priceHelp_.set_text(tr("bonPriceTariff", language_) + " " + _ltr(bonMoney(tariff) + " DA"));
+    priceHelp_.set_text(tr("bonPriceTariff", language_) + " " + isolateLeftToRight(bonMoney(tariff) + " DA"));
   else
     priceHelp_.set_text(tr(form_.standalone() && !form_.enginId ? "bonPriceNeedsPump" : "bonPriceNoTariff", language_));
   dateText_.set_text(form_.dayText());

@@ -1,23 +1,12 @@
 #include "features/sites/site_coords.h"
 
-#include <charconv>
 #include <regex>
 
-#include "text/trimmed_text.h"
+#include "text/typed_decimal.h"
 
 namespace app {
 
-std::optional<double> parseSiteCoord(const std::string& text) {
-  std::string number = fw::trimmedText(text);
-  if (number.empty()) return std::nullopt;
-  for (char& c : number)
-    if (c == ',') c = '.';
-  // from_chars takes no leading "+", as the coordinate fields never need one.
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-  return value;
-}
+std::optional<double> parseSiteCoord(const std::string& text) { return fw::typedDecimal(text); }
 
 std::optional<std::pair<std::string, std::string>> splitPair(const std::string& text) {
   static const std::regex pair(R"(^\s*(-?\d+(?:\.\d+)?)\s*([,;])(\s*)(-?\d+(?:\.\d+)?)\s*$)");

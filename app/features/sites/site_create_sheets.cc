@@ -7,13 +7,14 @@
 
 #include <stdexcept>
 
+#include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/show_ops_sheet.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/site_pins/site_pins.h"
 #include "data/sites/site_failure.h"
 #include "data/sites/site_providers.h"
@@ -60,12 +61,9 @@ fw::Task<std::any> unchanged(std::any site) { co_return site; }
 
 // The failure's line for a save: a name that deliveries locked has its own text.
 std::string saveFailureText(const std::string& language, const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const SiteFailure& failure) {
-    if (failure.error() == "site_has_deliveries") return tr("sitesNameLocked", language);
-  } catch (...) {
-  }
+  const ClassifiedFailure failure = classifyFailure(error);
+  if (failure.source == FailureSource::apiFailure && failure.code == "site_has_deliveries")
+    return tr("sitesNameLocked", language);
   return failureText(language, error, "sitesSaveFailed");
 }
 

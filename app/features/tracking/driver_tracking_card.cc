@@ -132,11 +132,7 @@ fw::Task<void> DriverTrackingCard::askAgain(DriverTrackingCard* self, fw::Lifeti
 
 void DriverTrackingCard::showFailure(std::exception_ptr failure) {
   const std::string language = container_.read(localeProvider);
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    fw::debugLog(kLog, std::string("sharing could not be switched: ") + e.what());
-  }
+  fw::logFailure(kLog, "sharing could not be switched", failure);
   const std::string text = failureText(language, failure, "trackSwitchFailed");
   if (auto* host = fw::ui::WindowHost::of(*this)) host->snackBars().showMessage(text);
 }

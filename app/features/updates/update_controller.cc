@@ -6,6 +6,7 @@
 
 #include <system_error>
 
+#include "base/api/failure_kind.h"
 #include "features/updates/update_install_exception.h"
 #include "features/updates/update_rejected.h"
 #include "features/updates/update_text.h"
@@ -185,14 +186,7 @@ fw::Task<void> UpdateController::checkOnce(bool manual) {
 }
 
 void UpdateController::checkFailed(std::exception_ptr failure, bool manual, SystemClock::time_point now) {
-  bool rejected = false;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const UpdateRejected&) {
-    rejected = true;
-  } catch (...) {
-  }
-  if (rejected) {
+  if (failureAs<UpdateRejected>(failure)) {
     fw::debugLog("updates: rejected answer: ", fw::describeFailure(failure));
     change([&](UpdateState& s) {
       s.phase = manual ? UpdatePhase::failed : UpdatePhase::idle;

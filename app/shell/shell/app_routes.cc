@@ -29,6 +29,10 @@
 #include "features/fleet/vehicle_create_screen.h"
 #include "features/fleet/vehicle_file_screen.h"
 #include "features/fleet/vehicle_page/vehicle_detail_screen.h"
+#include "features/home/driver_day_screen.h"
+#include "features/home/driver_profile_screen.h"
+#include "features/home/home_dashboard_screen.h"
+#include "features/home/home_tab_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/missions/missions_screen.h"
@@ -202,7 +206,7 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::redirecting(
       "add-device", [](const fw::RouteMatch&) { return std::optional<std::string>("/more/installations/new"); }));
   c.push_back(Route::page("installations", s.pending("InstallationsScreen"), installationRoutes(s)));
-  c.push_back(Route::page("driver", s.pending("DriverProfileScreen")));
+  c.push_back(Route::page("driver", s.screen<DriverProfileScreen>()));
   c.push_back(Route::page("sites", s.screen<SitesScreen>()));
   c.push_back(Route::page(
       "bases", s.screen<BasesScreen>(),
@@ -229,9 +233,29 @@ std::vector<Route> moreChildren(const Screens& s) {
   return c;
 }
 
+// The home tab over its start screens; the installations, not built yet, show their
+// pending page.
+fw::PageBuilder homeTab(const Screens& s) {
+  return [s](fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
+    auto built = [&s](auto make) {
+      return [container = &s.container(), make](fw::Router& r) -> Gtk::Widget* { return make(*container, r); };
+    };
+    auto pending = [match](fw::PageBuilder page) {
+      return [page = std::move(page), match](fw::Router& r) { return page(r, match); };
+    };
+    HomeStartPages pages;
+    pages.dashboard = built([](auto& c, auto& r) { return Gtk::make_managed<HomeDashboardScreen>(c, r); });
+    pages.driverDay = built([](auto& c, auto& r) { return Gtk::make_managed<DriverDayScreen>(c, r); });
+    pages.plan = built([](auto& c, auto& r) { return Gtk::make_managed<ConcretePlanScreen>(c, r); });
+    pages.installations = pending(s.pending("InstallationsScreen"));
+    pages.more = built([](auto& c, auto& r) { return Gtk::make_managed<MoreScreen>(c, r); });
+    return Gtk::make_managed<HomeTabScreen>(s.container(), router, std::move(pages));
+  };
+}
+
 Route navigationShell(const Screens& s) {
   std::vector<fw::ShellBranch> branches;
-  branches.push_back({{Route::page("/home", s.pending("HomeTabScreen"))}, "/home"});
+  branches.push_back({{Route::page("/home", homeTab(s))}, "/home"});
   branches.push_back({{Route::page("/map", s.screen<LiveMapScreen>([](const fw::RouteMatch& m) {
                         return m.queryParameter("vehicle").value_or("");
                       }))},

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "components/failure_text.h"
-#include "components/forbidden_error.h"
 #include "base/api/api_failure.h"
 #include "base/api/guard_api.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/failure_text.h"
+#include "components/forbidden_error.h"
+#include "data/concrete/domain/delivery_failure.h"
+#include "data/missions/mission_failure.h"
 #include "data/online/online_provider.h"
 #include "data/wire/online_mark.h"
 #include "support/loopback_server.h"
@@ -85,6 +87,30 @@ TEST(FailureText, PicksTheLineForEachFailure) {
       EXPECT_EQ(app::failureText(language, c.error, "errLoad"), expected);
       EXPECT_EQ(app::isForbiddenError(c.error), c.forbidden);
     }
+  }
+}
+
+// A write that reads its own refusals shows the refusal's message, else its fallback; every
+// other failure reads as failureText reads it.
+TEST(FailureText, AFeaturesOwnRefusalShowsItsMessageElseTheFallback) {
+  app::DeliveryFailure overCapacity(std::string("Truck over capacity"));
+  const struct {
+    const char* name;
+    std::exception_ptr error;
+    std::string shown;
+  } cases[] = {
+      {"delivery refusal", thrown(overCapacity), "Truck over capacity"},
+      {"delivery refusal without a message", thrown(app::DeliveryFailure()), app::tr("planSaveFailed", "fr")},
+      {"mission refusal with an empty message", thrown(app::MissionFailure(std::string())),
+       app::tr("planSaveFailed", "fr")},
+      {"forbidden", thrown(ApiFailure(403, "No")), app::tr("roleLockNoPermission", "fr")},
+      {"server message", thrown(ApiFailure(422, "Plate taken")), "Plate taken"},
+      {"unconverted answer", thrown(httpFailure(409, R"({"message":"raw"})")), app::tr("planSaveFailed", "fr")},
+      {"other failure", thrown(std::runtime_error("disk full")), app::tr("planSaveFailed", "fr")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(app::refusalOrFailureText("fr", c.error, "planSaveFailed"), c.shown);
   }
 }
 

@@ -448,8 +448,8 @@ TEST(DioConcreteRepository, RefusalsAndTransportFailuresBecomeDeliveryFailures) 
     EXPECT_THROW(rig.run(repository.deleteCustomer("c1")), app::DeliveryFailure);
   }
   // The guard turns only the HTTP client's failures into delivery failures.
-  EXPECT_THROW(fw::runSync(app::_guard(throwingReader())), std::logic_error);
-  EXPECT_THROW(fw::runSync(app::_guard(failingRequest())), app::DeliveryFailure);
+  EXPECT_THROW(fw::runSync(app::guardDelivery(throwingReader())), std::logic_error);
+  EXPECT_THROW(fw::runSync(app::guardDelivery(failingRequest())), app::DeliveryFailure);
 }
 
 TEST(DioConcreteRepository, AnswersWithMissingPartsTakeTheDefaults) {

@@ -480,7 +480,7 @@ TEST(LocalConcreteRepository, PlanOrderOfTheDay) {
            Case{R"({})", R"({})", false},
        }) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-    EXPECT_EQ(app::_planOrder(Json::parse(c.a), Json::parse(c.b)), c.aFirst);
+    EXPECT_EQ(app::plansBefore(Json::parse(c.a), Json::parse(c.b)), c.aFirst);
   }
 }
 

@@ -53,7 +53,7 @@ TEST(PlanTotals, OneTripContributesItsTenths) {
            Case{R"({"plannedVolumeM3":2.25})", 23},
        }) {
     SCOPED_TRACE(c.row);
-    EXPECT_EQ(app::_tripTenths(Json::parse(c.row)), c.tenths);
+    EXPECT_EQ(app::tripTenths(Json::parse(c.row)), c.tenths);
   }
 }
 

@@ -291,7 +291,7 @@ std::vector<Cycle> cycles() {
        [](CycleRig& r) { return r.shows("plan-board"); },
        [](CycleRig& r) {
          auto& s = r.widget<app::ConcretePlanScreen>("plan-screen");
-         return (s.date() == app::_ymd(Glib::DateTime::create_now_local()) ? "today" : s.date()) + " status [" +
+         return (s.date() == app::planDayKey(Glib::DateTime::create_now_local()) ? "today" : s.date()) + " status [" +
                 s.status() + "]";
        },
        "today status []",

@@ -306,7 +306,7 @@ TEST(PlanRules, DayKeyTakesTheDateAsGiven) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.zone);
-    EXPECT_EQ(app::_ymd(c.at), c.key);
+    EXPECT_EQ(app::planDayKey(c.at), c.key);
   }
 }
 

@@ -1,8 +1,11 @@
 // The live map's derived values, its refresh cycle, camera, tap and panel rules.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "base/time/rtl_text.h"
 #include "features/live_map/live_map_model.h"
+#include "support/locale_guard.h"
 
 using app::ApiVehicle;
 using app::VehicleLocation;
@@ -226,3 +229,23 @@ TEST(LiveMapModel, PointsOfInterestOutsideTheWorldOrAtZeroAreNotDrawn) {
   EXPECT_FALSE(app::drawablePoint(90.5, 3));
   EXPECT_FALSE(app::drawablePoint(36, -180.5));
 }
+
+// The odometer, a place's distance and its coordinates keep their decimal point on a
+// French desktop (comma as decimal point, which printf follows) and an Algerian Arabic one.
+class LiveMapNumbersUnder : public testing::TestWithParam<const char*> {};
+
+TEST_P(LiveMapNumbersUnder, OdometerDistanceAndCoordinatesIgnoreTheDesktop) {
+  testsupport::LocaleGuard desktop(GetParam());
+  ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), GetParam()) << "scripts/setup.sh makes this locale";
+  VehicleLocation l = modelFix(36, 3);
+  l.totalDistanceM = 12345;
+  const auto items = app::telemetryItems(l, "fr");
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[4].value, app::isolateLeftToRight("12.3 km"));
+  EXPECT_EQ(app::poiDistanceText(2.46), app::isolateLeftToRight("2.5 km"));
+  EXPECT_EQ(app::poiDistanceText(0.35), app::isolateLeftToRight("350 m"));
+  EXPECT_EQ(app::coordinatesText(36.8667, 7.7167), "36.86670, 7.71670");
+  EXPECT_EQ(app::coordinatesText(-0.000004, -122.419416), "-0.00000, -122.41942");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, LiveMapNumbersUnder, testing::Values("C", "fr_FR.UTF-8", "ar_DZ.UTF-8"));

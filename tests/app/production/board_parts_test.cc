@@ -82,7 +82,7 @@ TEST(TripCard, ButtonsOverStatusOperatorBusyAndTheBatchGate) {
         cardContainer(c.batchGate ? std::vector<std::string>{"lab.read"} : std::vector<std::string>{"fleet.read"});
     std::vector<std::string> acted;
     int diverted = 0;
-    app::_TripCard card(
+    app::TripCard card(
         container, boardTrip(std::string(R"({"id": "t1", "tripNumber": 3, "status": ")") + c.status + R"("})"),
         "Africa/Algiers", c.canOperate, c.busy, [&](std::string to) { acted.push_back(to); }, [&] { ++diverted; });
     EXPECT_EQ(stateOf(card, "prod-next-t1"), c.next);
@@ -106,7 +106,7 @@ TEST(TripCard, TheLinesOfATrip) {
                        [&](const app::TripMediaScope& scope, bool mayAdd) {
                          opened.push_back("media " + scope.tripId + (mayAdd ? " add" : " view"));
                        }};
-  app::_TripCard card(
+  app::TripCard card(
       container, boardTrip(R"({"id": "t1", "status": "delivered", "deliveryNoteNumber": "BL-7",
         "customer": "ACME", "mix": {"code": "B30"}, "deliveredVolumeM3": 7.04, "scheduledAt": "2025-03-04T06:05:00Z",
         "vehicle": {"plate": "123"}, "driver": "Ali", "divertedFrom": {"requestNumber": "R-3"}, "held": true,
@@ -115,11 +115,11 @@ TEST(TripCard, TheLinesOfATrip) {
   EXPECT_EQ(labelOf(card, "trip-status"), "Delivered");
   EXPECT_EQ(labelOf(card, "trip-title"), "BL-7");
   EXPECT_EQ(labelOf(card, "trip-time"), "07:05");
-  EXPECT_EQ(labelOf(card, "trip-main"), "ACME \u00B7 B30 \u00B7 " + app::_ltr("7.0 m\u00B3"));
+  EXPECT_EQ(labelOf(card, "trip-main"), "ACME \u00B7 B30 \u00B7 " + app::isolateLeftToRight("7.0 m\u00B3"));
   EXPECT_EQ(labelOf(card, "trip-truck"), "123 \u00B7 Ali");
   EXPECT_EQ(labelOf(card, "trip-diverted"), "Diverted from R-3");
   EXPECT_EQ(labelOf(card, "trip-durations"),
-            "Loading \u2014 \u00B7 Road \u2014 \u00B7 Site \u2014 \u00B7 Cycle " + app::_ltr("1h35"));
+            "Loading \u2014 \u00B7 Road \u2014 \u00B7 Site \u2014 \u00B7 Cycle " + app::isolateLeftToRight("1h35"));
   auto* chips = fw::ui::findWidgetAs<app::TripQualityChips>(card, "trip-quality-chips");
   ASSERT_TRUE(chips);
   EXPECT_TRUE(chips->showsBadge()) << "a held delivered trip keeps its badge";
@@ -133,10 +133,10 @@ TEST(TripCard, TheLinesOfATrip) {
 
 TEST(TripCard, AnUnknownStatusAndATripWithoutId) {
   fw::ProviderContainer container = cardContainer({"lab.read"});
-  app::_TripCard odd(
+  app::TripCard odd(
       container, boardTrip(R"({"id": "t", "status": "weighing"})"), "UTC", true, false, [](std::string) {}, [] {});
   EXPECT_EQ(labelOf(odd, "trip-status"), "clientTrip_weighing");
-  app::_TripCard nameless(
+  app::TripCard nameless(
       container, boardTrip(R"({"status": "planned", "tripNumber": 1})"), "UTC", true, false, [](std::string) {}, [] {});
   EXPECT_EQ(stateOf(nameless, "prod-next-"), "-");
   EXPECT_EQ(stateOf(nameless, "prod-divert-"), "-");
@@ -169,7 +169,7 @@ TEST(ProgressLegend, OnlyTheEntriesAboveZero) {
       {{10, 2.5, 0, 7.04, 0}, {"Delivered 2.5", "At the plant 7.0", "Not planned 0.5"}},
   };
   for (const Case& c : cases) {
-    app::_ProgressLegend legend(c.progress, "en");
+    app::ProgressLegend legend(c.progress, "en");
     EXPECT_EQ(legend.entries(), c.entries);
   }
 }
@@ -183,8 +183,8 @@ TEST(CalendarStripView, CellsFromTwoMonthsAskedOnce) {
     return LoopbackReply::json(200, R"({"days": [{"date": "2025-04-02", "volumeM3": 7.04}]})");
   });
   std::vector<std::string> picked;
-  app::_CalendarStrip strip(rig.container(), Glib::DateTime::create_local(2025, 3, 30, 9, 0, 0),
-                            [&](Glib::DateTime day) { picked.push_back(app::_ymd(day)); });
+  app::CalendarStrip strip(rig.container(), Glib::DateTime::create_local(2025, 3, 30, 9, 0, 0),
+                            [&](Glib::DateTime day) { picked.push_back(app::planDayKey(day)); });
   ASSERT_TRUE(ui_test::pumpUntil([&] { return strip.cells().size() == 7 && strip.cells()[6].volume != "\u2014"; }));
   std::vector<std::string> shown;
   for (const auto& cell : strip.cells())
@@ -192,9 +192,9 @@ TEST(CalendarStripView, CellsFromTwoMonthsAskedOnce) {
                     (cell.selected ? " selected" : ""));
   EXPECT_EQ(shown,
             (std::vector<std::string>{
-                "2025-03-27 Jeu 27 " + app::_ltr("12 m\u00B3"), "2025-03-28 Ven 28 \u2014", "2025-03-29 Sam 29 \u2014",
-                "2025-03-30 Dim 30 " + app::_ltr("7.5 m\u00B3") + " selected", "2025-03-31 Lun 31 \u2014",
-                "2025-04-01 Mar 1 \u2014", "2025-04-02 Mer 2 " + app::_ltr("7.0 m\u00B3")}));
+                "2025-03-27 Jeu 27 " + app::isolateLeftToRight("12 m\u00B3"), "2025-03-28 Ven 28 \u2014", "2025-03-29 Sam 29 \u2014",
+                "2025-03-30 Dim 30 " + app::isolateLeftToRight("7.5 m\u00B3") + " selected", "2025-03-31 Lun 31 \u2014",
+                "2025-04-01 Mar 1 \u2014", "2025-04-02 Mer 2 " + app::isolateLeftToRight("7.0 m\u00B3")}));
   std::vector<std::string> months;
   for (const auto& r : rig.requestsTo("GET", "/api/v1/production/calendar")) months.push_back(r.rawQuery);
   EXPECT_EQ(months, (std::vector<std::string>{"month=2025-03&orgId=org-1", "month=2025-04&orgId=org-1"}));
@@ -217,7 +217,7 @@ TEST(CalendarStripView, TodaySelectedHasBothMarks) {
   fw::ProviderContainer container({app::localeProvider.overrideWithValue("en"),
                                    app::productionCalendarProvider.overrideWith(
                                        [never](fw::Ref&, const std::string&) { return stillLoading(never); })});
-  app::_CalendarStrip strip(container, Glib::DateTime::create_now_local(), [](Glib::DateTime) {});
+  app::CalendarStrip strip(container, Glib::DateTime::create_now_local(), [](Glib::DateTime) {});
   ASSERT_EQ(strip.cells().size(), 7u);
   EXPECT_TRUE(strip.cells()[3].selected);
   EXPECT_TRUE(strip.cells()[3].today);

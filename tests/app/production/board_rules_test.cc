@@ -43,7 +43,7 @@ TEST(TripCardRules, TheArrivalTextFirstRuleWins) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(app::_eta(tripFrom(c.trip), "Africa/Algiers", "en"), c.text);
+    EXPECT_EQ(app::etaText(tripFrom(c.trip), "Africa/Algiers", "en"), c.text);
   }
 }
 
@@ -119,7 +119,7 @@ TEST(OrderProgress, OfTheOrdersTripsByState) {
 TEST(CalendarStrip, TheSevenDaysAndTheirMonths) {
   const auto days = app::calendarStripDays(Glib::DateTime::create_utc(2025, 3, 30, 12, 0, 0));
   std::vector<std::string> texts;
-  for (const auto& day : days) texts.push_back(app::_ymd(day));
+  for (const auto& day : days) texts.push_back(app::planDayKey(day));
   EXPECT_EQ(texts, (std::vector<std::string>{"2025-03-27", "2025-03-28", "2025-03-29", "2025-03-30", "2025-03-31",
                                              "2025-04-01", "2025-04-02"}));
   EXPECT_EQ(app::calendarStripMonths(days), (std::vector<std::string>{"2025-03", "2025-04"}));
@@ -132,7 +132,7 @@ TEST(CalendarStrip, CalendarDaysAcrossASummerTimeChange) {
   // 29 March 2025 at 23:30 in Paris: 24 hours later is 31 March at 00:30.
   const auto days = app::calendarStripDays(Glib::DateTime::create_local(2025, 3, 29, 23, 30, 0));
   std::vector<std::string> texts;
-  for (const auto& day : days) texts.push_back(app::_ymd(day) + " " + std::to_string(day.get_hour()));
+  for (const auto& day : days) texts.push_back(app::planDayKey(day) + " " + std::to_string(day.get_hour()));
   EXPECT_EQ(texts, (std::vector<std::string>{"2025-03-26 23", "2025-03-27 23", "2025-03-28 23", "2025-03-29 23",
                                              "2025-03-30 23", "2025-03-31 23", "2025-04-01 23"}));
 }

@@ -12,6 +12,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/production/customer_history.h"
 #include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 
 using namespace shared_data;
 

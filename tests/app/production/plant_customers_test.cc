@@ -11,6 +11,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/production/customer_create.h"
 #include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 
 using namespace shared_data;
 

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <http/http_exception.h>
+#include <json/format_error.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/plant_customers.h"
 #include "data/production/plant_data.h"
+#include "data/production/production_api.h"
 
 using namespace shared_data;
 
@@ -115,6 +116,40 @@ TEST(PlantData, AMachineChangeSendsItsVersionAndOnlyWhatChanged) {
     if (c.place) location = app::enginLocation(*c.place);
     rig.run(api->updateEngin("e 1", location, c.placeChanged, 3, c.status, c.reason));
     EXPECT_EQ(rig.sentBody("PATCH", "/api/v1/plant/engins/e%201"), c.body);
+  }
+}
+
+// The answer to a machine's change comes back typed: the order of the trip a breakdown
+// leaves loaded, or nothing; an answer of another shape fails the change.
+TEST(PlantData, AMachineChangeAnswersWithTheLoadedOrderItLeaves) {
+  struct Case {
+    const char* answer;
+    std::optional<std::string> order;
+  };
+  const std::vector<Case> cases = {
+      {"", std::nullopt},
+      {"null", std::nullopt},
+      {"{}", std::nullopt},
+      {R"({"activeTrip": null})", std::nullopt},
+      {R"({"activeTrip": 4})", std::nullopt},
+      {R"({"activeTrip": {"requestNumber": "CMD-12"}})", "CMD-12"},
+      {R"({"activeTrip": {"requestNumber": 42}})", "42"},
+      {R"({"activeTrip": {}})", "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    PlantDataRig rig;
+    rig.server.on("PATCH", "/api/v1/plant/engins/e1", LoopbackReply::json(200, c.answer));
+    auto api = rig.container().read(app::productionApiProvider);
+    const app::EnginUpdate update = rig.run(api->updateEngin("e1", std::nullopt, false, 3, "breakdown"));
+    EXPECT_EQ(update.loadedOrderNumber, c.order);
+  }
+  for (const char* answer : {"[1]", "7", R"("done")"}) {
+    SCOPED_TRACE(answer);
+    PlantDataRig rig;
+    rig.server.on("PATCH", "/api/v1/plant/engins/e1", LoopbackReply::json(200, answer));
+    auto api = rig.container().read(app::productionApiProvider);
+    EXPECT_THROW(rig.run(api->updateEngin("e1", std::nullopt, false, 3, "breakdown")), fw::FormatError);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <ui/dropdown.h>
 #include <ui/text_field.h>
 
+#include <clocale>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -16,10 +17,11 @@
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
-#include "framework/ui/page_window.h"
 #include "features/production/load_failed.h"
 #include "features/production/plant_screen.h"
 #include "features/production/silo_actions.h"
+#include "framework/ui/page_window.h"
+#include "support/locale_guard.h"
 
 using shared_data::kOrg;
 using testsupport::LoopbackReply;
@@ -100,6 +102,28 @@ struct PlantScreenRig : shared_data::DataRig, ui_test::PageWindow {
 
 }  // namespace
 
+// A typed quantity and the silo line read and write alike on a C, a French (comma as
+// decimal point, which std::stod follows) and an Algerian Arabic desktop.
+class PlantNumbersUnder : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlantNumbersUnder, DecimalInputTakesCommaAndPointAndTheSiloLineKeepsItsPoint) {
+  testsupport::LocaleGuard desktop(GetParam());
+  ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), GetParam()) << "scripts/setup.sh makes this locale";
+  struct Typed {
+    const char* text;
+    std::optional<double> value;
+  };
+  for (const Typed& t :
+       {Typed{"12,5", 12.5}, Typed{"12.5", 12.5}, Typed{" 0,75 ", 0.75}, Typed{"3", 3.0}, Typed{"12.5kg", std::nullopt},
+        Typed{"nan", std::nullopt}, Typed{"0x10", std::nullopt}, Typed{"1e999", std::nullopt}}) {
+    SCOPED_TRACE(t.text);
+    EXPECT_EQ(app::decimalInput(t.text), t.value);
+  }
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::isolateLeftToRight("12.3 / 40 t"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PlantNumbersUnder, testing::Values("C", "fr_FR.UTF-8", "ar_DZ.UTF-8"));
+
 TEST(PlantScreenRules, SiloFillLowAndLevelLine) {
   struct Case {
     const char* name;
@@ -119,8 +143,8 @@ TEST(PlantScreenRules, SiloFillLowAndLevelLine) {
     EXPECT_DOUBLE_EQ(app::siloFill(c.silo), c.fill);
     EXPECT_EQ(app::siloLow(c.silo), c.low);
   }
-  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::_ltr("12.3 / 40 t"));
-  EXPECT_EQ(app::siloLevelLine({"a", "", "m3", 12.5, 12.5, 0, 0, std::nullopt}), app::_ltr("12.5 / 12.5 m3"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::isolateLeftToRight("12.3 / 40 t"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "m3", 12.5, 12.5, 0, 0, std::nullopt}), app::isolateLeftToRight("12.5 / 12.5 m3"));
   struct Typed {
     const char* text;
     std::optional<double> value;
@@ -154,7 +178,7 @@ TEST(PlantScreen, TheCardsAndTheButtonsOfEachRight) {
   rig.open();
   EXPECT_TRUE(rig.findAs<Gtk::ProgressBar>("silo-m1-bar")->get_style_context()->has_class("low") == false);
   EXPECT_DOUBLE_EQ(rig.findAs<Gtk::ProgressBar>("silo-m2-bar")->get_fraction(), 0);
-  EXPECT_EQ(rig.text("silo-m1-level"), app::_ltr("12.3 / 40 t"));
+  EXPECT_EQ(rig.text("silo-m1-level"), app::isolateLeftToRight("12.3 / 40 t"));
   EXPECT_EQ(rig.text("equipment-q2-line"), "Operational · —");
   EXPECT_TRUE(rig.find("equipment-q2-icon")->get_style_context()->has_class("ok"));
   EXPECT_TRUE(rig.find("equipment-q1-icon")->get_style_context()->has_class("down"));
@@ -335,7 +359,7 @@ TEST(PlantScreen, AFailedReloadOfEachListSaysSoAndItsRetryBringsTheRowsBack) {
     ASSERT_TRUE(rig.waitShown(c.firstRow));
     rig.pull(c.list, GTK_POS_TOP);
     ASSERT_TRUE(rig.waitShown("load-failed"));
-    EXPECT_EQ(rig.findAs<app::_LoadFailed>("load-failed")->message(), "Could not load. Check your connection.");
+    EXPECT_EQ(rig.findAs<app::LoadFailed>("load-failed")->message(), "Could not load. Check your connection.");
     EXPECT_EQ(rig.find(c.firstRow), nullptr);
     ASSERT_TRUE(rig.press("load-failed-retry"));
     ASSERT_TRUE(rig.waitShown(c.firstRow));

@@ -70,7 +70,7 @@ class DemoPage : public Gtk::Box {
     const std::string language = ref_.watch(app::localeProvider);
     const auto value = ref_.watch(app::productionDayProvider(day_));
     if (value.hasError()) {
-      shown_.push_back(std::make_unique<app::_LoadFailed>(
+      shown_.push_back(std::make_unique<app::LoadFailed>(
           [this] { container_.invalidate(app::productionDayProvider(day_)); }, language));
     } else if (const std::optional<app::ProductionDay> day = value.valueOrNull()) {
       shown_.push_back(std::make_unique<app::ProductionQualityBanner>(container_, *day));
@@ -180,7 +180,7 @@ class BoardDemoPage : public Gtk::ScrolledWindow {
       column_.pack_start(*Gtk::make_managed<Gtk::Label>(order.requestNumber + " · " + order.customer),
                          Gtk::PACK_SHRINK);
       column_.pack_start(*Gtk::make_managed<app::OrderProgressBar>(progress), Gtk::PACK_SHRINK);
-      column_.pack_start(*Gtk::make_managed<app::_ProgressLegend>(progress, language), Gtk::PACK_SHRINK);
+      column_.pack_start(*Gtk::make_managed<app::ProgressLegend>(progress, language), Gtk::PACK_SHRINK);
     }
     auto* cards = Gtk::make_managed<Gtk::FlowBox>();
     cards->set_selection_mode(Gtk::SELECTION_NONE);
@@ -188,7 +188,7 @@ class BoardDemoPage : public Gtk::ScrolledWindow {
     cards->set_column_spacing(8);
     cards->set_row_spacing(8);
     for (const app::BoardTrip& trip : day.trips)
-      cards->add(*Gtk::make_managed<app::_TripCard>(
+      cards->add(*Gtk::make_managed<app::TripCard>(
           container, trip, day.timezone, true, false, [](std::string) {}, [] {}));
     column_.pack_start(*cards, Gtk::PACK_SHRINK);
     add(column_);
@@ -197,7 +197,7 @@ class BoardDemoPage : public Gtk::ScrolledWindow {
 
  private:
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 8};
-  app::_CalendarStrip strip_;
+  app::CalendarStrip strip_;
 };
 
 }  // namespace
@@ -220,10 +220,10 @@ TEST(ProductionDemo, TheBoardsCardsStripAndBarsOverACannedDay) {
       ASSERT_TRUE(ui_test::showAndWait(window));
       for (const char* id : {"p1", "p2", "p3", "p4", "p5", "p6", "p7"})
         EXPECT_TRUE(fw::ui::findWidget(page, std::string("trip-card-") + id)) << id;
-      auto* strip = fw::ui::findWidgetAs<app::_CalendarStrip>(page, "calendar-strip");
+      auto* strip = fw::ui::findWidgetAs<app::CalendarStrip>(page, "calendar-strip");
       ASSERT_TRUE(strip);
       ASSERT_TRUE(ui_test::pumpUntil([&] { return strip->cells()[3].volume != "\u2014"; }));
-      EXPECT_EQ(strip->cells()[3].volume, app::_ltr("36.5 m\u00B3"));
+      EXPECT_EQ(strip->cells()[3].volume, app::isolateLeftToRight("36.5 m\u00B3"));
       EXPECT_TRUE(fw::ui::findWidget(page, "trip-position"));
       production_demo::saveShot(window, "board-" + language + ".png");
       window.remove();

@@ -24,7 +24,7 @@ void checkFormatters() {
                                                {125, kLri + "2h05" + kPdi},
                                                {std::nullopt, "\u2014"}}) {
     SCOPED_TRACE(c.value.value_or(-1));
-    EXPECT_EQ(app::_mins(c.value), c.text);
+    EXPECT_EQ(app::durationText(c.value), c.text);
   }
   struct Number {
     double value;
@@ -33,16 +33,16 @@ void checkFormatters() {
   for (const Number& c : std::vector<Number>{
            {12, "12"}, {7.5, "7.5"}, {7.04, "7.0"}, {3.96, "4.0"}, {0, "0"}, {0.25, "0.3"}, {0.05, "0.1"}}) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(app::_num(c.value), c.text);
+    EXPECT_EQ(app::shortDecimal(c.value), c.text);
   }
   for (const auto& [value, text] :
        std::vector<std::pair<std::int64_t, std::string>>{{5, "05"}, {0, "00"}, {12, "12"}, {123, "123"}})
-    EXPECT_EQ(app::_pad(value), text);
-  EXPECT_EQ(app::_ymd(Glib::DateTime::create_utc(2025, 3, 7, 23, 59, 0)), "2025-03-07");
+    EXPECT_EQ(app::padTwo(value), text);
+  EXPECT_EQ(app::planDayKey(Glib::DateTime::create_utc(2025, 3, 7, 23, 59, 0)), "2025-03-07");
   const Glib::DateTime instant = *app::parseIsoDateTime("2025-03-04T06:05:00Z");
-  EXPECT_EQ(app::_hm(instant, "Africa/Algiers"), "07:05");
-  EXPECT_EQ(app::_hm(instant, "Mars/Olympus"), "06:05") << "an unknown zone shows UTC";
-  EXPECT_EQ(app::_ltr("12 m³"), kLri + "12 m³" + kPdi);
+  EXPECT_EQ(app::clockText(instant, "Africa/Algiers"), "07:05");
+  EXPECT_EQ(app::clockText(instant, "Mars/Olympus"), "06:05") << "an unknown zone shows UTC";
+  EXPECT_EQ(app::isolateLeftToRight("12 m³"), kLri + "12 m³" + kPdi);
 }
 
 }  // namespace
@@ -56,10 +56,10 @@ TEST(ProductionFormat, TheFormattersUnderAFrenchLocale) {
 
 TEST(ProductionFormat, FillReplacesEveryPlaceholderInOrder) {
   // "qcLoadsOverLimit" holds {n} once, "divKeptLine" {kept} and {rest}, "divTitle" none.
-  EXPECT_EQ(app::_fill("qcLoadsOverLimit", "en", {{"n", "3"}}), "3 load(s) past the discharge time limit");
-  EXPECT_EQ(app::_fill("divTitle", "en", {{"n", "3"}}), "Send this truck to another order");
-  EXPECT_EQ(app::_fill("divKeptLine", "fr", {{"kept", "3.5"}, {"rest", "{kept}"}}),
+  EXPECT_EQ(app::filledText("qcLoadsOverLimit", "en", {{"n", "3"}}), "3 load(s) past the discharge time limit");
+  EXPECT_EQ(app::filledText("divTitle", "en", {{"n", "3"}}), "Send this truck to another order");
+  EXPECT_EQ(app::filledText("divKeptLine", "fr", {{"kept", "3.5"}, {"rest", "{kept}"}}),
             "3.5 m³ restent ici · {kept} m³ repartent");
   // A key without a text is its own text, so a made-up key shows the placeholder twice.
-  EXPECT_EQ(app::_fill("{v} and again {v}", "en", {{"v", "7"}}), "7 and again 7");
+  EXPECT_EQ(app::filledText("{v} and again {v}", "en", {{"v", "7"}}), "7 and again 7");
 }

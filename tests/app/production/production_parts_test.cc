@@ -28,7 +28,7 @@ TEST(EmbeddedSection, OfIsTrueInsideTheMarkerAndFalseOutside) {
 
 TEST(LoadFailed, SaysItCouldNotLoadAndRetries) {
   int retried = 0;
-  app::_LoadFailed view([&] { ++retried; }, "fr");
+  app::LoadFailed view([&] { ++retried; }, "fr");
   EXPECT_EQ(view.message(), "Chargement impossible. Vérifiez votre connexion.");
   EXPECT_EQ(view.retry().get_label(), "Réessayer");
   view.retry().clicked();

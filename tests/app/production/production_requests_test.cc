@@ -11,7 +11,7 @@
 #include "app/production/board_rig.h"
 #include "base/time/iso_date_time.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/production/production_providers.h"
 #include "framework/ui/ui_test_support.h"
 

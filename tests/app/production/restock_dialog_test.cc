@@ -86,7 +86,7 @@ class StockDialogTest : public ::testing::Test {
     host_.reset();
   }
 
-  app::_RestockDialog& dialog() { return as<app::_RestockDialog>("restock-dialog"); }
+  app::RestockDialog& dialog() { return as<app::RestockDialog>("restock-dialog"); }
   Gtk::Widget* find(const std::string& name) { return fw::ui::findWidget(*host_, name); }
   template <class W>
   W& as(const std::string& name) {
@@ -138,8 +138,8 @@ TEST_F(StockDialogTest, ItSendsOnlyWithAPhotoANumberAndAQuantityAboveZero) {
   fill();
   EXPECT_TRUE(sendEnabled());
   EXPECT_EQ(sources_, std::vector<fw::ImageSource>{fw::ImageSource::gallery});
-  EXPECT_TRUE(as<app::_ReceiptPreview>("restock-photo").hasImage());
-  EXPECT_EQ(dialog()._qty(), std::optional<double>(2.5));
+  EXPECT_TRUE(as<app::ReceiptPreview>("restock-photo").hasImage());
+  EXPECT_EQ(dialog().quantity(), std::optional<double>(2.5));
   EXPECT_EQ(as<Gtk::Label>("restock-hint").get_text(),
             "The silo takes exactly this quantity. A note is entered only once. \u206612 \u2192 14.50 t\u2069");
   struct Case {
@@ -156,7 +156,7 @@ TEST_F(StockDialogTest, ItSendsOnlyWithAPhotoANumberAndAQuantityAboveZero) {
     SCOPED_TRACE(c.number + " / " + c.qty);
     type("restock-number", c.number);
     type("restock-qty", c.qty);
-    EXPECT_EQ(dialog()._ready(), c.ready);
+    EXPECT_EQ(dialog().readyToSend(), c.ready);
     EXPECT_EQ(sendEnabled(), c.ready);
   }
   EXPECT_EQ(as<Gtk::Label>("restock-hint").get_text().substr(0, 3), "The");
@@ -166,15 +166,15 @@ TEST_F(StockDialogTest, WithoutAPhotoNothingIsSentAndABrokenPhotoKeepsTheEarlier
   start();
   type("restock-number", "BL-7");
   type("restock-qty", "3");
-  EXPECT_FALSE(dialog()._ready());
-  dialog()._send();
+  EXPECT_FALSE(dialog().readyToSend());
+  dialog().sendReceipt();
   EXPECT_FALSE(dialog().busy());
   pick(good_);
   EXPECT_EQ(dialog().photo(), std::optional<std::string>(good_));
   pick(bad_);
   EXPECT_EQ(errorShown(), "Could not open the photo");
   EXPECT_EQ(dialog().photo(), std::optional<std::string>(good_));
-  EXPECT_TRUE(dialog()._ready());
+  EXPECT_TRUE(dialog().readyToSend());
   pick(std::nullopt);
   EXPECT_EQ(dialog().photo(), std::optional<std::string>(good_)) << "nothing picked changes nothing";
   pick(good_);

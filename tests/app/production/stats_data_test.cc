@@ -137,7 +137,7 @@ TEST(StatsRules, TheNumberTextAlsoUnderAFrenchLocale) {
                                            {1234567.4, "1 234 567"},
                                            {100000, "100 000"}}) {
       SCOPED_TRACE(testing::Message() << locale << " " << c.value);
-      EXPECT_EQ(app::stats::_num(c.value), c.text);
+      EXPECT_EQ(app::stats::statsNumber(c.value), c.text);
     }
   }
 }

@@ -75,7 +75,7 @@ TEST(StatsDemo, ACannedMonthInEnglishAndArabic) {
     {
       Gtk::Window window;
       window.set_default_size(760, 1000);
-      app::_ProductionTab tab(data, c.language);
+      app::ProductionTab tab(data, c.language);
       window.add(tab);
       ASSERT_TRUE(ui_test::showAndWait(window));
       app::BarChart* chart = tab.seriesChart();

@@ -35,8 +35,8 @@ struct MapWindow {
   explicit MapWindow(std::string language = "en", std::vector<std::string> held = {})
       : rig(std::move(language), std::move(held)) {}
 
-  app::_StatsMap& show(app::StatsData data) {
-    auto* map = Gtk::make_managed<app::_StatsMap>(rig.rig.container(), *rig.router, std::move(data),
+  app::StatsMap& show(app::StatsData data) {
+    auto* map = Gtk::make_managed<app::StatsMap>(rig.rig.container(), *rig.router, std::move(data),
                                                   [this](const app::StatsItem& item) { picked.push_back(item.id); });
     rig.page.show(*map, 800, 600);
     rig.page.waitFor([&] { return map->map().ready(); });
@@ -48,7 +48,7 @@ struct MapWindow {
   std::vector<std::string> picked;
 };
 
-double radiusOf(app::_StatsMap& map, const std::string& id) {
+double radiusOf(app::StatsMap& map, const std::string& id) {
   for (const auto& circle : map.circles())
     if (circle.id == id) return circle.radius;
   return -1;
@@ -142,12 +142,12 @@ TEST(StatsMap, ATapSelectsAPinShowsItsCardAndATapElsewhereClearsIt) {
   EXPECT_EQ(map.selected()->id, "s2");
   EXPECT_TRUE(map.card().get_visible());
   EXPECT_EQ(map.cardTitle().raw(), "Site s2");
-  EXPECT_EQ(map.cardSubtitle().raw(), " · " + app::_ltr("40 m³ · 3 BL"));  // no detail: begins with " · "
+  EXPECT_EQ(map.cardSubtitle().raw(), " · " + app::isolateLeftToRight("40 m³ · 3 BL"));  // no detail: begins with " · "
   for (const auto& circle : map.circles()) EXPECT_DOUBLE_EQ(circle.fill.alpha, circle.id == "s2" ? 0.75 : 0.35);
 
   map.map().tapAt(map.map().toScreen({36.36, 6.61}));
   ASSERT_TRUE(map.selected());
-  EXPECT_EQ(map.cardSubtitle().raw(), "Zouaghi · " + app::_ltr("1 235 m³ · 12 BL"));
+  EXPECT_EQ(map.cardSubtitle().raw(), "Zouaghi · " + app::isolateLeftToRight("1 235 m³ · 12 BL"));
   map.filterButton().clicked();
   EXPECT_EQ(window.picked, (std::vector<std::string>{"s1"}));
 

@@ -90,7 +90,7 @@ TEST(StatsScreenDemo, ANewUserGoesThroughPeriodsPicksAndTheMap) {
 
       screen.tabs().setSelected(app::StatsScreen::map);
       ASSERT_TRUE(rig.page.waitFor([&] { return screen.statsMap() && screen.statsMap()->map().ready(); }));
-      app::_StatsMap& map = *screen.statsMap();
+      app::StatsMap& map = *screen.statsMap();
       EXPECT_EQ(map.bannerText().raw(), c.banner);
       EXPECT_TRUE(map.pinThemButton().get_visible());
       map.map().tapAt(map.map().toScreen({36.36, 6.61}));

@@ -83,11 +83,11 @@ TEST(StatsScreen, ACustomRangeIsKeptOnItsChipAndThePickerOpensOnTheCurrentPeriod
   picker->confirmButton().clicked();
   ASSERT_TRUE(rig.waitForQuery("orgId=org-1&from=2025-01-05&to=2025-01-20"));
   EXPECT_TRUE(chipSelected(rig, "stat-period-custom"));
-  EXPECT_EQ(chipText(), app::_ltr("2025-01-05 \u2192 2025-01-20"));
+  EXPECT_EQ(chipText(), app::isolateLeftToRight("2025-01-05 \u2192 2025-01-20"));
 
   tapChip(rig, "stat-period-month");
   ASSERT_TRUE(rig.waitForQuery(kBase));
-  EXPECT_EQ(chipText(), app::_ltr("2025-01-05 \u2192 2025-01-20"));  // kept after another period is chosen
+  EXPECT_EQ(chipText(), app::isolateLeftToRight("2025-01-05 \u2192 2025-01-20"));  // kept after another period is chosen
 
   const std::size_t sent = rig.statsRequests().size();
   tapChip(rig, "stat-period-custom");
@@ -101,7 +101,7 @@ TEST(StatsScreen, ACustomRangeIsKeptOnItsChipAndThePickerOpensOnTheCurrentPeriod
   ui_test::pumpPending();
   EXPECT_TRUE(chipSelected(rig, "stat-period-month"));  // a cancel changes nothing
   EXPECT_FALSE(chipSelected(rig, "stat-period-custom"));
-  EXPECT_EQ(chipText(), app::_ltr("2025-01-05 \u2192 2025-01-20"));
+  EXPECT_EQ(chipText(), app::isolateLeftToRight("2025-01-05 \u2192 2025-01-20"));
   EXPECT_EQ(rig.statsRequests().size(), sent);
 }
 
@@ -176,7 +176,7 @@ TEST(StatsScreen, RowTapsAndTheMapSetTheirPicksAndEveryPickShowsItsChip) {
 
   screen.tabs().setSelected(app::StatsScreen::map);
   ASSERT_TRUE(rig.page.waitFor([&] { return screen.statsMap() && screen.statsMap()->get_mapped(); }));
-  app::_StatsMap& map = *screen.statsMap();
+  app::StatsMap& map = *screen.statsMap();
   map.select(map.pins()[1]);
   ASSERT_TRUE(rig.page.press("stat-map-filter"));
   ASSERT_TRUE(rig.waitForQuery(kBase + "&siteId=s2&vehicleId=t1&driverId=d1"));
@@ -200,7 +200,7 @@ TEST(StatsScreen, AFailedRequestShowsTheRetryWhichSendsTheSameRequestAgain) {
   rig.answer(LoopbackReply::json(500, R"({"message": "boom"})"));
   rig.open();
   ASSERT_TRUE(rig.page.waitShown("load-failed"));
-  EXPECT_EQ(rig.page.findAs<app::_LoadFailed>("load-failed")->message().raw(),
+  EXPECT_EQ(rig.page.findAs<app::LoadFailed>("load-failed")->message().raw(),
             "Could not load. Check your connection.");
   const auto first = rig.statsRequests();
   ASSERT_EQ(first.size(), 1u);

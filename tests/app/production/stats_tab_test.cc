@@ -33,7 +33,7 @@ struct ShownTab {
   }
   ~ShownTab() { window.remove(); }
   Gtk::Window window;
-  app::_ProductionTab tab;
+  app::ProductionTab tab;
   bool ready = false;
 };
 
@@ -51,7 +51,7 @@ TEST(ProductionTab, TilesAsTheAnswerGivesThem) {
             {"\u206625 001 m\u00B3\u2069", "\u20663 125\u2069", "\u20667.4 m\u00B3\u2069", "1 200", "14",
              "\u206687 %\u2069"}}}) {
     SCOPED_TRACE(c.totals);
-    app::_ProductionTab tab(statsOf(std::string(R"({"totals": )") + c.totals + "}"), "en");
+    app::ProductionTab tab(statsOf(std::string(R"({"totals": )") + c.totals + "}"), "en");
     std::vector<std::string> values;
     for (const auto& [caption, value] : tab.tiles()) values.push_back(value);
     EXPECT_EQ(values, c.values);
@@ -64,11 +64,11 @@ TEST(ProductionTab, TilesAsTheAnswerGivesThem) {
 }
 
 TEST(ProductionTab, TheLeftOutLineOnlyWithLeftOutNotes) {
-  app::_ProductionTab none(statsOf(R"({"totals": {"excludedSuspiciousLoads": 0}})"), "en");
+  app::ProductionTab none(statsOf(R"({"totals": {"excludedSuspiciousLoads": 0}})"), "en");
   EXPECT_FALSE(fw::ui::findWidget(none, "stat-excluded"));
-  app::_ProductionTab three(statsOf(R"({"totals": {"excludedSuspiciousLoads": 3}})"), "en");
+  app::ProductionTab three(statsOf(R"({"totals": {"excludedSuspiciousLoads": 3}})"), "en");
   EXPECT_EQ(labelText(three, "stat-excluded"), "3 delivery notes above 15 m\u00B3 (typing errors) are left out.");
-  app::_ProductionTab french(statsOf(R"({"totals": {"excludedSuspiciousLoads": 3}})"), "fr");
+  app::ProductionTab french(statsOf(R"({"totals": {"excludedSuspiciousLoads": 3}})"), "fr");
   EXPECT_EQ(labelText(french, "stat-excluded").substr(0, 2), "3 ");
 }
 
@@ -82,14 +82,14 @@ TEST(ProductionTab, EveryZeroGivesFlatChartsWhileRankingBarsKeepTwoPixels) {
   EXPECT_EQ(shown.tab.seriesChart()->barHeights(), (std::vector<double>{0, 0}));
   ASSERT_TRUE(shown.tab.weekdayChart());
   EXPECT_EQ(shown.tab.weekdayChart()->barHeights(), std::vector<double>(7, 0));
-  app::_Ranking& mixes = shown.tab.mixRanking();
+  app::StatsRanking& mixes = shown.tab.mixRanking();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return mixes.progress() == 1; }));
   EXPECT_EQ(mixes.shares(), (std::vector<double>{0, 0}));
   EXPECT_EQ(mixes.barLengths(), (std::vector<double>{2, 2}));
 }
 
 TEST(ProductionTab, SeriesLabelsByUnitAndTheTableWithFullKeys) {
-  app::_ProductionTab days(statsOf(R"({"groupBy": "day", "series": [{"id": "2025-03-17", "m3": 12.5, "loads": 2},
+  app::ProductionTab days(statsOf(R"({"groupBy": "day", "series": [{"id": "2025-03-17", "m3": 12.5, "loads": 2},
       {"id": "2025-03-18", "m3": 1000, "loads": 130}]})"),
                            "en");
   EXPECT_EQ(labelText(days, "stat-over-time"), "m\u00B3 per day");
@@ -111,16 +111,16 @@ TEST(ProductionTab, SeriesLabelsByUnitAndTheTableWithFullKeys) {
   EXPECT_FALSE(days.showsTable());
   EXPECT_TRUE(days.seriesChart());
 
-  app::_ProductionTab months(statsOf(R"({"groupBy": "month", "series": [{"id": "2025-03-01", "m3": 1}]})"), "en");
+  app::ProductionTab months(statsOf(R"({"groupBy": "month", "series": [{"id": "2025-03-01", "m3": 1}]})"), "en");
   EXPECT_EQ(labelText(months, "stat-over-time"), "m\u00B3 per month");
   EXPECT_EQ(months.seriesChart()->labels(), (std::vector<std::string>{"2025-03"}));
-  app::_ProductionTab weeks(statsOf(R"({"groupBy": "week", "series": [{"id": "2025-03-17", "m3": 1}]})"), "en");
+  app::ProductionTab weeks(statsOf(R"({"groupBy": "week", "series": [{"id": "2025-03-17", "m3": 1}]})"), "en");
   EXPECT_EQ(labelText(weeks, "stat-over-time"), "m\u00B3 per week");
   EXPECT_EQ(weeks.seriesChart()->labels(), (std::vector<std::string>{"03-17"}));
 }
 
 TEST(ProductionTab, AnEmptyAnswerShowsItsEmptyTextsAndNoWeekdayChart) {
-  app::_ProductionTab tab(statsOf("{}"), "en");
+  app::ProductionTab tab(statsOf("{}"), "en");
   EXPECT_EQ(labelText(tab, "stat-series-empty"), "Nothing delivered for these filters.");
   EXPECT_FALSE(tab.seriesChart());
   EXPECT_FALSE(tab.weekdayChart());
@@ -131,7 +131,7 @@ TEST(ProductionTab, AnEmptyAnswerShowsItsEmptyTextsAndNoWeekdayChart) {
 }
 
 TEST(ProductionTab, SevenWeekdayBarsMondayFirstInTheLanguage) {
-  app::_ProductionTab tab(statsOf(R"({"byWeekday": [{"id": "1", "m3": 4, "loads": 1}, {"id": "1", "m3": 6,
+  app::ProductionTab tab(statsOf(R"({"byWeekday": [{"id": "1", "m3": 4, "loads": 1}, {"id": "1", "m3": 6,
       "loads": 2}, {"id": "0", "m3": 50}, {"id": "8", "m3": 50}, {"id": "7", "m3": 5, "loads": 1}]})"),
                           "ar");
   ASSERT_TRUE(tab.weekdayChart());
@@ -148,7 +148,7 @@ TEST(Ranking, RowsLabelsAndTaps) {
   const auto items = app::StatsItem::listOf(fw::Json::parse(R"([
       {"id": "c1", "label": "ACME", "detail": "Constantine", "m3": 120.5, "loads": 16},
       {"id": "c2", "label": "Batimex", "m3": 30, "loads": 4}])"));
-  app::_Ranking ranking(
+  app::StatsRanking ranking(
       items, "none", [&](const app::StatsItem& item) { tapped.push_back(item.id); }, false);
   Gtk::Widget* first = fw::ui::findWidget(ranking, "stat-row-c1");
   Gtk::Widget* second = fw::ui::findWidget(ranking, "stat-row-c2");
@@ -163,17 +163,17 @@ TEST(Ranking, RowsLabelsAndTaps) {
   EXPECT_EQ(ranking.shares(), (std::vector<double>{1, 30 / 120.5}));
   EXPECT_FALSE(fw::ui::findWidget(ranking, "stat-ranking-empty"));
 
-  app::_Ranking plain(items, "none", nullptr, true);
+  app::StatsRanking plain(items, "none", nullptr, true);
   EXPECT_FALSE(dynamic_cast<Gtk::Button*>(fw::ui::findWidget(plain, "stat-row-c1")))
       << "without an action a row is no button";
-  app::_Ranking empty({}, "Nothing here", nullptr, true);
+  app::StatsRanking empty({}, "Nothing here", nullptr, true);
   EXPECT_EQ(labelText(empty, "stat-ranking-empty"), "Nothing here");
 }
 
 TEST(Ranking, BarsGrowToTheirShareAndMoveToNewFigures) {
   Gtk::Window window;
   window.set_default_size(400, 300);
-  app::_Ranking ranking(app::StatsItem::listOf(
+  app::StatsRanking ranking(app::StatsItem::listOf(
                             fw::Json::parse(R"([{"id": "a", "m3": 40}, {"id": "b", "m3": 10}, {"id": "c", "m3": 0}])")),
                         "none", nullptr, false);
   window.add(ranking);

@@ -13,7 +13,7 @@
 #include "components/address_retry_row.h"
 #include "data/places/address_params.h"
 #include "data/places/place_providers.h"
-#include "data/production/plant_customers.h"
+#include "data/production/production_api.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
 #include "features/fleet/vehicle_page/vehicle_place_card.h"
 

@@ -55,7 +55,7 @@ fw::Task<R> readAnswer(std::shared_ptr<KavriApi> api, Call call, R (*read)(const
 template <class R>
 fw::Task<R> guarded(const std::shared_ptr<KavriApi>& api, Call call, R (*read)(const fw::Json&),
                     fw::Cancellable cancellable) {
-  return _guard(readAnswer<R>(api, std::move(call), read, std::move(cancellable)));
+  return guardDelivery(readAnswer<R>(api, std::move(call), read, std::move(cancellable)));
 }
 
 fw::Task<void> sentWithoutAnswer(std::shared_ptr<KavriApi> api, Call call, fw::Cancellable cancellable) {
@@ -173,7 +173,7 @@ TripWriteResult concreteWriteResult(const fw::Json& answer) {
           ConcreteTrip::fromJson(fw::json::objectOrEmpty(answer, "trip"))};
 }
 
-fw::QueryParameters _query(const std::vector<std::pair<std::string, std::optional<std::string>>>& keys) {
+fw::QueryParameters queryOf(const std::vector<std::pair<std::string, std::optional<std::string>>>& keys) {
   fw::QueryParameters query;
   for (const auto& [key, value] : keys)
     if (value) query.emplace_back(key, *value);
@@ -184,10 +184,10 @@ DioConcreteRepository::DioConcreteRepository(std::shared_ptr<KavriApi> api) : ap
 
 fw::Task<PlanDay> DioConcreteRepository::day(PlanDayRequest request, fw::Cancellable cancellable) {
   if (!request.orgId || request.orgId->empty()) return atOnce(PlanDay::empty());
-  fw::QueryParameters query = _query({{"orgId", request.orgId},
-                                      {"date", request.date},
-                                      {"status", request.status},
-                                      {"customerId", request.customerId}});
+  fw::QueryParameters query = queryOf({{"orgId", request.orgId},
+                                       {"date", request.date},
+                                       {"status", request.status},
+                                       {"customerId", request.customerId}});
   return guarded(api_, get({"/concrete-requests"}, std::move(query)), &planDayFrom, std::move(cancellable));
 }
 
@@ -337,28 +337,28 @@ fw::Task<std::optional<NamedRef>> DioConcreteRepository::reactivateMix(std::stri
 fw::Task<std::vector<NamedRef>> DioConcreteRepository::customers(std::string orgId, fw::Cancellable cancellable) {
   if (orgId.empty()) return atOnce(std::vector<NamedRef>{});
   // No caller searches through the repository: the reserved "search" key is always none.
-  fw::QueryParameters query = _query({{"orgId", std::move(orgId)}, {"search", std::nullopt}});
+  fw::QueryParameters query = queryOf({{"orgId", std::move(orgId)}, {"search", std::nullopt}});
   return guarded(api_, get({"/customers"}, std::move(query)), &customersAnswer, std::move(cancellable));
 }
 
 fw::Task<void> DioConcreteRepository::deleteCustomer(std::string customerId, fw::Cancellable cancellable) {
-  return _guard(sentWithoutAnswer(api_, del({"/customers/", std::move(customerId)}), std::move(cancellable)));
+  return guardDelivery(sentWithoutAnswer(api_, del({"/customers/", std::move(customerId)}), std::move(cancellable)));
 }
 
 fw::Task<std::vector<TruckOption>> DioConcreteRepository::trucks(TruckQuery query, fw::Cancellable cancellable) {
   if (query.orgId.empty()) return atOnce(std::vector<TruckOption>{});
   std::optional<std::string> scheduledAt;
   if (query.scheduledAt) scheduledAt = isoUtcInstant(*query.scheduledAt);
-  fw::QueryParameters parameters = _query({{"orgId", std::move(query.orgId)},
-                                           {"date", std::move(query.date)},
-                                           {"scheduledAt", std::move(scheduledAt)},
-                                           {"excludeTripId", std::move(query.excludeTripId)}});
+  fw::QueryParameters parameters = queryOf({{"orgId", std::move(query.orgId)},
+                                            {"date", std::move(query.date)},
+                                            {"scheduledAt", std::move(scheduledAt)},
+                                            {"excludeTripId", std::move(query.excludeTripId)}});
   return guarded(api_, get({"/concrete-trucks"}, std::move(parameters)), &trucksAnswer, std::move(cancellable));
 }
 
 fw::Task<std::vector<FleetPumpOption>> DioConcreteRepository::pumps(PumpQuery query, fw::Cancellable cancellable) {
   if (query.orgId.empty()) return atOnce(std::vector<FleetPumpOption>{});
-  fw::QueryParameters parameters = _query(
+  fw::QueryParameters parameters = queryOf(
       {{"orgId", std::move(query.orgId)}, {"date", std::move(query.date)}, {"orderId", std::move(query.orderId)}});
   return guarded(api_, get({"/concrete-pumps"}, std::move(parameters)), &pumpsAnswer, std::move(cancellable));
 }

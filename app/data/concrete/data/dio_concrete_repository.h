@@ -85,7 +85,7 @@ DeliveryFailure deliveryFailureFrom(const fw::HttpException& failure);
 // Awaits the request and the reading of its answer; a failure of the HTTP client is
 // thrown as deliveryFailureFrom of it, any other error passes unchanged.
 template <class T>
-fw::Task<T> _guard(fw::Task<T> call) {
+fw::Task<T> guardDelivery(fw::Task<T> call) {
   return rethrowHttpFailure(std::move(call), &deliveryFailureFrom);
 }
 
@@ -99,6 +99,6 @@ TripWriteResult concreteWriteResult(const fw::Json& answer);
 
 // The query of the listed keys in order, a key whose value is none left out; no
 // parameters at all when none is left.
-fw::QueryParameters _query(const std::vector<std::pair<std::string, std::optional<std::string>>>& keys);
+fw::QueryParameters queryOf(const std::vector<std::pair<std::string, std::optional<std::string>>>& keys);
 
 }  // namespace app

@@ -45,17 +45,17 @@ fw::Task<bool> isReady(const Parts& parts, std::string scope) {
 
 // ---- the four decisions
 
-bool _local(const Parts& parts, const std::optional<std::string>& orgId) {
+bool isLocal(const Parts& parts, const std::optional<std::string>& orgId) {
   return orgId && !orgId->empty() && *orgId == parts.store->engine()->orgId();
 }
 
-fw::Task<bool> _canCompose(Parts parts) {
+fw::Task<bool> canCompose(Parts parts) {
   const bool orders = co_await isReady(parts, kOrders);
   if (!orders) co_return false;
   co_return co_await isReady(parts, kTrips);
 }
 
-fw::Task<bool> _canQueue(Parts parts, std::string scope, std::optional<std::string> id) {
+fw::Task<bool> canQueue(Parts parts, std::string scope, std::optional<std::string> id) {
   const bool ready = co_await isReady(parts, scope);
   if (!ready) co_return false;
   if (!id) co_return true;
@@ -69,14 +69,14 @@ fw::Task<bool> deletedHere(Parts parts, std::string scope, std::string id) {
   co_return row && row->deletedAt.has_value();
 }
 
-fw::Task<bool> _hasRows(Parts parts) {
+fw::Task<bool> hasLocalRows(Parts parts) {
   const std::int64_t count = co_await rowsOf(parts).countRows(kOrders);
   co_return count > 0;
 }
 
 // ---- composing from the rows
 
-fw::Task<std::vector<fw::Json>> _tripsOfMaps(Parts parts, std::string orderId) {
+fw::Task<std::vector<fw::Json>> tripsOfMaps(Parts parts, std::string orderId) {
   std::vector<fw::Json> all = co_await rowsOf(parts).composedRows(kTrips);
   std::vector<fw::Json> trips;
   for (fw::Json& trip : all)
@@ -85,7 +85,7 @@ fw::Task<std::vector<fw::Json>> _tripsOfMaps(Parts parts, std::string orderId) {
   co_return trips;
 }
 
-fw::Task<PlanDay> _localDay(Parts parts, PlanDayRequest request) {
+fw::Task<PlanDay> localDay(Parts parts, PlanDayRequest request) {
   LocalRows rows = rowsOf(parts);
   const std::vector<fw::Json> orderRows = co_await rows.composedRows(kOrders);
   const std::vector<fw::Json> tripRows = co_await rows.composedRows(kTrips);
@@ -95,10 +95,10 @@ fw::Task<PlanDay> _localDay(Parts parts, PlanDayRequest request) {
   co_return composePlanDay(orderRows, tripRows, vehicles, request);
 }
 
-fw::Task<std::optional<PlanOrderDetail>> _localOrder(Parts parts, std::string orderId) {
+fw::Task<std::optional<PlanOrderDetail>> localOrder(Parts parts, std::string orderId) {
   const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);
   if (!row) co_return std::nullopt;
-  const std::vector<fw::Json> trips = co_await _tripsOfMaps(parts, orderId);
+  const std::vector<fw::Json> trips = co_await tripsOfMaps(parts, orderId);
   const PlanTotals totals = totalsOf(*row, trips);
   PlanOrderDetail detail;
   detail.request = ConcreteOrder::fromJson(shownRow(*row, totals));
@@ -124,8 +124,8 @@ fw::Task<std::vector<fw::Json>> fetchRows(std::shared_ptr<KavriApi> api, std::st
   co_return LocalStore::rowsIn(answer, key);
 }
 
-fw::Task<PlanDay> _fetchDay(Parts parts, PlanDayRequest request, fw::Cancellable cancellable) {
-  fw::QueryParameters query = _query({{"orgId", request.orgId}, {"date", request.date}, {"status", request.status}});
+fw::Task<PlanDay> fetchDay(Parts parts, PlanDayRequest request, fw::Cancellable cancellable) {
+  fw::QueryParameters query = queryOf({{"orgId", request.orgId}, {"date", request.date}, {"status", request.status}});
   const fw::Json answer =
       co_await fetchAnswer(parts.api, "/concrete-requests", std::move(query), std::move(cancellable));
   co_await parts.store->cache(kOrders, LocalStore::rowsIn(answer, "requests"));
@@ -143,26 +143,26 @@ fw::Task<PlanDay> _fetchDay(Parts parts, PlanDayRequest request, fw::Cancellable
 
 fw::Task<PlanDay> dayOn(Parts parts, PlanDayRequest request, fw::Cancellable cancellable) {
   if (!request.orgId || request.orgId->empty()) co_return PlanDay::empty();
-  if (!_local(parts, request.orgId)) co_return co_await parts.remote->day(std::move(request), std::move(cancellable));
-  const bool compose = co_await _canCompose(parts);
-  if (compose) co_return co_await _localDay(parts, std::move(request));
+  if (!isLocal(parts, request.orgId)) co_return co_await parts.remote->day(std::move(request), std::move(cancellable));
+  const bool compose = co_await canCompose(parts);
+  if (compose) co_return co_await localDay(parts, std::move(request));
   parts.store->warm();
   std::exception_ptr failure;
   try {
-    co_return co_await _fetchDay(parts, request, std::move(cancellable));
+    co_return co_await fetchDay(parts, request, std::move(cancellable));
   } catch (const fw::HttpException&) {
     failure = std::current_exception();
   }
   bool hasRows = false;
-  if (isConnectivityError(failure)) hasRows = co_await _hasRows(parts);
+  if (isConnectivityError(failure)) hasRows = co_await hasLocalRows(parts);
   if (!hasRows) rethrowAsDeliveryFailure(failure);
-  co_return co_await _localDay(parts, std::move(request));
+  co_return co_await localDay(parts, std::move(request));
 }
 
 fw::Task<PlanOrderDetail> orderOn(Parts parts, std::string orderId, fw::Cancellable cancellable) {
-  const bool compose = co_await _canCompose(parts);
+  const bool compose = co_await canCompose(parts);
   std::optional<PlanOrderDetail> local;
-  if (compose) local = co_await _localOrder(parts, orderId);
+  if (compose) local = co_await localOrder(parts, orderId);
   if (local) co_return std::move(*local);
   co_return co_await parts.remote->order(std::move(orderId), std::move(cancellable));
 }
@@ -189,25 +189,25 @@ fw::Task<std::vector<NamedRef>> listOn(Parts parts, std::string scope, std::stri
 
 [[noreturn]] void orderNotFound() { throw DeliveryFailure(std::string("Concrete request not found")); }
 
-fw::Task<ConcreteOrder> _shownOrder(Parts parts, std::string orderId) {
+fw::Task<ConcreteOrder> shownOrder(Parts parts, std::string orderId) {
   const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);
   if (!row) orderNotFound();
   co_return ConcreteOrder::fromJson(*row);
 }
 
-fw::Task<PlanTotals> _aggregatesOf(Parts parts, std::string orderId) {
+fw::Task<PlanTotals> aggregatesOfOrder(Parts parts, std::string orderId) {
   const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);
-  const std::vector<fw::Json> trips = co_await _tripsOfMaps(parts, orderId);
+  const std::vector<fw::Json> trips = co_await tripsOfMaps(parts, orderId);
   co_return totalsOf(row.value_or(fw::Json::object()), trips);
 }
 
-fw::Task<TripWriteResult> _tripResult(Parts parts, std::string tripId) {
+fw::Task<TripWriteResult> tripResult(Parts parts, std::string tripId) {
   const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kTrips, tripId);
   fw::Json trip = row.value_or(fw::Json{{"id", tripId}});
   TripWriteResult result;
   result.trip = ConcreteTrip::fromJson(trip);
   const std::string orderId = fw::json::text(trip, "requestId");
-  if (!orderId.empty()) result.aggregates = co_await _aggregatesOf(parts, orderId);
+  if (!orderId.empty()) result.aggregates = co_await aggregatesOfOrder(parts, orderId);
   co_return result;
 }
 
@@ -240,8 +240,8 @@ fw::Task<ConcreteOrder> remoteOrderAction(std::shared_ptr<ConcreteRepository> re
   return remote->cancelOrder(std::move(orderId), stringIn(body, "reason"), std::move(cancellable));
 }
 
-fw::Task<TripWriteResult> _remoteTripAction(std::shared_ptr<ConcreteRepository> remote, std::string tripId,
-                                            std::string path, fw::Json body, fw::Cancellable cancellable) {
+fw::Task<TripWriteResult> remoteTripAction(std::shared_ptr<ConcreteRepository> remote, std::string tripId,
+                                           std::string path, fw::Json body, fw::Cancellable cancellable) {
   const std::string reason = fw::json::text(body, "reason");
   if (endsWith(path, "/status"))
     return remote->moveTrip(std::move(tripId), fw::json::text(body, "to"), stringIn(body, "notes"),
@@ -299,7 +299,7 @@ fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std
                          fw::Json body, fw::Json patch, RemoteAction<R> remote,
                          fw::Task<R> (*readBack)(Parts, std::string), bool sentWhenGone, fw::Cancellable cancellable) {
   std::string path = prefix + fw::pathSegment(id) + tail;
-  const bool queue = co_await _canQueue(parts, scope, id);
+  const bool queue = co_await canQueue(parts, scope, id);
   bool queued = false;
   if (queue) {
     fw::Task<bool> writing = queuedOnHeldRow(parts, "action", "POST", body, std::move(patch), path, id, scope);
@@ -313,22 +313,22 @@ fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std
   co_return co_await std::move(sending);
 }
 
-fw::Task<ConcreteOrder> _orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
-                                     fw::Cancellable cancellable) {
+fw::Task<ConcreteOrder> orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
+                                    fw::Cancellable cancellable) {
   return queuedAction<ConcreteOrder>(std::move(parts), kOrders, "/concrete-requests/", std::move(orderId),
                                      std::move(tail), std::move(body), std::move(patch), &remoteOrderAction,
-                                     &_shownOrder, false, std::move(cancellable));
+                                     &shownOrder, false, std::move(cancellable));
 }
 
-fw::Task<TripWriteResult> _tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
-                                      fw::Cancellable cancellable) {
+fw::Task<TripWriteResult> tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
+                                     fw::Cancellable cancellable) {
   return queuedAction<TripWriteResult>(std::move(parts), kTrips, "/concrete-trips/", std::move(tripId), std::move(tail),
-                                       std::move(body), std::move(patch), &_remoteTripAction, &_tripResult, true,
+                                       std::move(body), std::move(patch), &remoteTripAction, &tripResult, true,
                                        std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> createOrderOn(Parts parts, OrderDraft draft, fw::Cancellable cancellable) {
-  const bool queue = co_await _canQueue(parts, kOrders, std::nullopt);
+  const bool queue = co_await canQueue(parts, kOrders, std::nullopt);
   if (!queue) co_return co_await parts.remote->createOrder(std::move(draft), std::move(cancellable));
   const std::string id = newUuidV4();
   const std::string now = nowText(parts);
@@ -343,23 +343,23 @@ fw::Task<ConcreteOrder> createOrderOn(Parts parts, OrderDraft draft, fw::Cancell
   local["updatedAt"] = now;
   co_await parts.store->engine()->writer().create(std::move(body), "/concrete-requests", std::move(local), kOrders);
   parts.store->wrote(kOrders);
-  co_return co_await _shownOrder(parts, id);
+  co_return co_await shownOrder(parts, id);
 }
 
 fw::Task<ConcreteOrder> updateOrderOn(Parts parts, std::string orderId, fw::Json changes, fw::Cancellable cancellable) {
   const std::string path = orderPath(orderId);
-  const bool queue = co_await _canQueue(parts, kOrders, orderId);
+  const bool queue = co_await canQueue(parts, kOrders, orderId);
   if (!queue)
     co_return co_await parts.remote->updateOrder(std::move(orderId), std::move(changes), std::move(cancellable));
   // A row gone since the decision is not queued; its read-back fails as not found.
   fw::Task<bool> writing = queuedOnHeldRow(parts, "update", "PATCH", changes, changes, path, orderId, kOrders);
   co_await std::move(writing);
-  co_return co_await _shownOrder(parts, std::move(orderId));
+  co_return co_await shownOrder(parts, std::move(orderId));
 }
 
 fw::Task<TripWriteResult> addTripOn(Parts parts, std::string orderId, TripDraft draft, fw::Cancellable cancellable) {
   const std::string path = orderPath(orderId, "/trips");
-  const bool queue = co_await _canQueue(parts, kTrips, std::nullopt);
+  const bool queue = co_await canQueue(parts, kTrips, std::nullopt);
   if (!queue) co_return co_await parts.remote->addTrip(std::move(orderId), std::move(draft), std::move(cancellable));
   const std::string id = newUuidV4();
   const std::string now = nowText(parts);
@@ -373,7 +373,7 @@ fw::Task<TripWriteResult> addTripOn(Parts parts, std::string orderId, TripDraft 
   local["updatedAt"] = now;
   co_await parts.store->engine()->writer().create(std::move(body), path, std::move(local), kTrips);
   parts.store->wrote(kTrips);
-  co_return co_await _tripResult(parts, id);
+  co_return co_await tripResult(parts, id);
 }
 
 fw::Task<TripWriteResult> moveTripOn(Parts parts, std::string tripId, std::string to, std::optional<std::string> notes,
@@ -383,7 +383,7 @@ fw::Task<TripWriteResult> moveTripOn(Parts parts, std::string tripId, std::strin
   fw::Json patch{{"status", to}};
   putTrimmed({&body}, "notes", notes);
   bool queue = false;
-  if (to != "planned") queue = co_await _canQueue(parts, kTrips, tripId);
+  if (to != "planned") queue = co_await canQueue(parts, kTrips, tripId);
   std::optional<LocalRow> row;
   if (queue) row = co_await rowsOf(parts).localRow(kTrips, tripId);
   if (row && fw::json::text(row->data, "status") == "planned" && !fw::json::member(row->data, "deliveryNoteNumber")) {
@@ -395,14 +395,14 @@ fw::Task<TripWriteResult> moveTripOn(Parts parts, std::string tripId, std::strin
     patch["deliveryNoteNumber"] = number;
   }
   fw::Task<TripWriteResult> acting =
-      _tripAction(parts, std::move(tripId), "/status", std::move(body), std::move(patch), std::move(cancellable));
+      tripAction(parts, std::move(tripId), "/status", std::move(body), std::move(patch), std::move(cancellable));
   co_return co_await std::move(acting);
 }
 
 fw::Task<TripWriteResult> editTripOn(Parts parts, std::string tripId, TripPatch tripPatch,
                                      fw::Cancellable cancellable) {
   const std::string path = tripPath(tripId);
-  const bool queue = co_await _canQueue(parts, kTrips, tripId);
+  const bool queue = co_await canQueue(parts, kTrips, tripId);
   if (!queue)
     co_return co_await parts.remote->editTrip(std::move(tripId), std::move(tripPatch), std::move(cancellable));
   const fw::Json changes = tripPatch.toJson();
@@ -410,11 +410,11 @@ fw::Task<TripWriteResult> editTripOn(Parts parts, std::string tripId, TripPatch 
   const bool queued = co_await std::move(writing);
   if (!queued)
     co_return co_await parts.remote->editTrip(std::move(tripId), std::move(tripPatch), std::move(cancellable));
-  co_return co_await _tripResult(parts, std::move(tripId));
+  co_return co_await tripResult(parts, std::move(tripId));
 }
 
 fw::Task<std::optional<NamedRef>> createMixOn(Parts parts, MixDraft draft, fw::Cancellable cancellable) {
-  const bool queue = co_await _canQueue(parts, kMixes, std::nullopt);
+  const bool queue = co_await canQueue(parts, kMixes, std::nullopt);
   if (!queue) co_return co_await parts.remote->createMix(std::move(draft), std::move(cancellable));
   const std::string id = newUuidV4();
   fw::Json body = draft.toJson();
@@ -433,7 +433,7 @@ fw::Task<std::optional<NamedRef>> createMixOn(Parts parts, MixDraft draft, fw::C
 
 fw::Task<std::optional<NamedRef>> retireMixOn(Parts parts, std::string mixId, fw::Cancellable cancellable) {
   const std::string path = "/concrete-mixes/" + fw::pathSegment(mixId);
-  const bool queue = co_await _canQueue(parts, kMixes, mixId);
+  const bool queue = co_await canQueue(parts, kMixes, mixId);
   if (!queue) co_return co_await parts.remote->retireMix(std::move(mixId), std::move(cancellable));
   // A mix already deleted here is not queued a second time: its delete is on its way.
   const bool deleted = co_await deletedHere(parts, kMixes, mixId);
@@ -448,7 +448,7 @@ fw::Task<std::optional<NamedRef>> retireMixOn(Parts parts, std::string mixId, fw
 
 fw::Task<std::optional<NamedRef>> reactivateMixOn(Parts parts, std::string mixId, fw::Cancellable cancellable) {
   const std::string path = "/concrete-mixes/" + fw::pathSegment(mixId);
-  const bool queue = co_await _canQueue(parts, kMixes, mixId);
+  const bool queue = co_await canQueue(parts, kMixes, mixId);
   if (!queue) co_return co_await parts.remote->reactivateMix(std::move(mixId), std::move(cancellable));
   fw::Json changes{{"isActive", true}};
   co_await parts.store->engine()->writer().update(std::move(changes), path, mixId, kMixes);
@@ -459,7 +459,7 @@ fw::Task<std::optional<NamedRef>> reactivateMixOn(Parts parts, std::string mixId
 
 fw::Task<void> deleteCustomerOn(Parts parts, std::string customerId, fw::Cancellable cancellable) {
   const std::string path = "/customers/" + fw::pathSegment(customerId);
-  const bool queue = co_await _canQueue(parts, kCustomers, customerId);
+  const bool queue = co_await canQueue(parts, kCustomers, customerId);
   if (!queue) {
     co_await parts.remote->deleteCustomer(std::move(customerId), std::move(cancellable));
     co_return;
@@ -506,7 +506,7 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::cancelOrder(std::string orderId
   putTrimmed({&body}, "reason", reason);
   putTrimmed({&patch}, "cancelReason", reason);
   patch = nowPatch(parts_, std::move(patch), "cancelledAt");
-  return _orderAction(parts_, std::move(orderId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
+  return orderAction(parts_, std::move(orderId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::duplicateOrder(std::string orderId, std::string deliveryDate,
@@ -529,8 +529,7 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::approveOrder(std::string orderI
   // Callers that pass them are not dropped: the server reads them from the queued body.
   if (approval.confirmedWindowEnd) body["confirmedWindowEnd"] = isoUtcInstant(*approval.confirmedWindowEnd);
   putTrimmed({&body}, "note", approval.note);
-  return _orderAction(parts_, std::move(orderId), "/approve", std::move(body), std::move(patch),
-                      std::move(cancellable));
+  return orderAction(parts_, std::move(orderId), "/approve", std::move(body), std::move(patch), std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::addTrip(std::string orderId, TripDraft draft,
@@ -547,8 +546,8 @@ fw::Task<TripWriteResult> LocalConcreteRepository::assignTrip(std::string tripId
   fw::Json body{{"vehicleId", vehicle}, {"driverId", driver}, {"reason", fw::trimmedText(reason)}};
   putDispatchOverride(body, dispatchOverrideReason);
   fw::Json patch{{"vehicleId", vehicle}, {"driverId", driver}};
-  return _tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch),
-                     std::move(cancellable));
+  return tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch),
+                    std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::moveTrip(std::string tripId, std::string to,
@@ -565,7 +564,7 @@ fw::Task<TripWriteResult> LocalConcreteRepository::confirmTrip(std::string tripI
   fw::Json body{{"deliveredVolumeM3", volume}};
   putTrimmed({&body}, "notes", notes);
   fw::Json patch = nowPatch(parts_, fw::Json{{"status", "delivered"}, {"deliveredVolumeM3", volume}}, "deliveredAt");
-  return _tripAction(parts_, std::move(tripId), "/confirm", std::move(body), std::move(patch), std::move(cancellable));
+  return tripAction(parts_, std::move(tripId), "/confirm", std::move(body), std::move(patch), std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::cancelTrip(std::string tripId, std::string reason,
@@ -573,14 +572,14 @@ fw::Task<TripWriteResult> LocalConcreteRepository::cancelTrip(std::string tripId
   const std::string trimmed = fw::trimmedText(reason);
   fw::Json body{{"reason", trimmed}};
   fw::Json patch = nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelReason", trimmed}}, "cancelledAt");
-  return _tripAction(parts_, std::move(tripId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
+  return tripAction(parts_, std::move(tripId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::correctTrip(std::string tripId, std::string reason,
                                                                double deliveredVolumeM3, fw::Cancellable cancellable) {
   fw::Json body{{"deliveredVolumeM3", deliveredVolumeM3}, {"reason", fw::trimmedText(reason)}};
   fw::Json patch{{"deliveredVolumeM3", deliveredVolumeM3}};
-  return _tripAction(parts_, std::move(tripId), "/correct", std::move(body), std::move(patch), std::move(cancellable));
+  return tripAction(parts_, std::move(tripId), "/correct", std::move(body), std::move(patch), std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::string tripId, std::string reason,
@@ -591,8 +590,8 @@ fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::stri
   fw::Json patch =
       nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelledAfterDelivery", true}, {"cancelReason", trimmed}},
                "cancelledAt");
-  return _tripAction(parts_, std::move(tripId), "/cancel-delivered", std::move(body), std::move(patch),
-                     std::move(cancellable));
+  return tripAction(parts_, std::move(tripId), "/cancel-delivered", std::move(body), std::move(patch),
+                    std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::editTrip(std::string tripId, TripPatch tripPatch,
@@ -606,11 +605,11 @@ fw::Task<TripJournal> LocalConcreteRepository::tripHistory(std::string tripId, f
 
 fw::Task<std::vector<NamedRef>> LocalConcreteRepository::mixes(std::string orgId, bool includeInactive,
                                                                fw::Cancellable cancellable) {
-  if (orgId.empty() || !_local(parts_, orgId))
+  if (orgId.empty() || !isLocal(parts_, orgId))
     return parts_.remote->mixes(std::move(orgId), includeInactive, std::move(cancellable));
   fw::QueryParameters query{{"orgId", orgId}};
   if (includeInactive) query.emplace_back("includeInactive", "true");
-  auto shape = [includeInactive](std::vector<fw::Json> rows) { return _filterMixes(std::move(rows), includeInactive); };
+  auto shape = [includeInactive](std::vector<fw::Json> rows) { return filterMixes(std::move(rows), includeInactive); };
   return listOn(parts_, kMixes, "/concrete-mixes", std::move(query), "mixes", shape, std::move(cancellable));
 }
 
@@ -628,10 +627,10 @@ fw::Task<std::optional<NamedRef>> LocalConcreteRepository::reactivateMix(std::st
 }
 
 fw::Task<std::vector<NamedRef>> LocalConcreteRepository::customers(std::string orgId, fw::Cancellable cancellable) {
-  if (orgId.empty() || !_local(parts_, orgId))
+  if (orgId.empty() || !isLocal(parts_, orgId))
     return parts_.remote->customers(std::move(orgId), std::move(cancellable));
   fw::QueryParameters query{{"orgId", orgId}};
-  return listOn(parts_, kCustomers, "/customers", std::move(query), "customers", &_filterCustomers,
+  return listOn(parts_, kCustomers, "/customers", std::move(query), "customers", &filterCustomers,
                 std::move(cancellable));
 }
 

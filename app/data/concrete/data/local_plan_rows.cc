@@ -47,15 +47,15 @@ PlanDay composePlanDay(const std::vector<fw::Json>& orderRows, const std::vector
     dayOrders.push_back(std::move(shown));
     for (fw::Json& trip : trips) dayTrips.push_back(std::move(trip));
   }
-  std::stable_sort(dayOrders.begin(), dayOrders.end(), _planOrder);
+  std::stable_sort(dayOrders.begin(), dayOrders.end(), plansBefore);
   PlanDay day;
   for (const fw::Json& order : dayOrders) day.orders.push_back(ConcreteOrder::fromJson(order));
   for (const fw::Json& trip : dayTrips) day.trips.push_back(ConcreteTrip::fromJson(trip));
-  day.summary = _daySummary(dayOrders, dayTrips, vehicles);
+  day.summary = daySummary(dayOrders, dayTrips, vehicles);
   return day;
 }
 
-bool _planOrder(const fw::Json& a, const fw::Json& b) {
+bool plansBefore(const fw::Json& a, const fw::Json& b) {
   const std::string dayA = fw::json::text(a, "deliveryDate");
   const std::string dayB = fw::json::text(b, "deliveryDate");
   if (dayA != dayB) return dayA < dayB;
@@ -68,8 +68,8 @@ bool _planOrder(const fw::Json& a, const fw::Json& b) {
   return startA < startB;
 }
 
-PlanDaySummary _daySummary(const std::vector<fw::Json>& orders, const std::vector<fw::Json>& trips,
-                           const std::optional<std::vector<fw::Json>>& vehicles) {
+PlanDaySummary daySummary(const std::vector<fw::Json>& orders, const std::vector<fw::Json>& trips,
+                          const std::optional<std::vector<fw::Json>>& vehicles) {
   PlanTotals sums;
   PlanDaySummary summary;
   for (const fw::Json& order : orders) {
@@ -107,7 +107,7 @@ PlanDaySummary _daySummary(const std::vector<fw::Json>& orders, const std::vecto
   return summary;
 }
 
-std::vector<fw::Json> _filterMixes(std::vector<fw::Json> rows, bool includeInactive) {
+std::vector<fw::Json> filterMixes(std::vector<fw::Json> rows, bool includeInactive) {
   if (!includeInactive)
     std::erase_if(rows, [](const fw::Json& row) { return fw::json::optionalFlag(row, "isActive") == false; });
   std::stable_sort(rows.begin(), rows.end(), [](const fw::Json& a, const fw::Json& b) {
@@ -119,7 +119,7 @@ std::vector<fw::Json> _filterMixes(std::vector<fw::Json> rows, bool includeInact
   return rows;
 }
 
-std::vector<fw::Json> _filterCustomers(std::vector<fw::Json> rows) {
+std::vector<fw::Json> filterCustomers(std::vector<fw::Json> rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const fw::Json& a, const fw::Json& b) {
     return fw::json::text(a, "name") < fw::json::text(b, "name");
   });

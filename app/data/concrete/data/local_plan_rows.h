@@ -24,26 +24,26 @@ fw::Json shownRow(fw::Json order, const PlanTotals& totals);
 
 // The day of `request.date` (its customer filter plays no part): the orders whose
 // delivery date begins with the day, with their derived status and totals, those whose
-// shown status differs from a named status filter left out, sorted by _planOrder; the
+// shown status differs from a named status filter left out, sorted by plansBefore; the
 // trips of the kept orders, order by order as the store gave them, each order's by
-// number; the summary of _daySummary.
+// number; the summary of daySummary.
 PlanDay composePlanDay(const std::vector<fw::Json>& orderRows, const std::vector<fw::Json>& tripRows,
                        const std::optional<std::vector<fw::Json>>& vehicles, const PlanDayRequest& request);
 
 // The order of the day's orders: delivery day ascending, then priority descending
 // ("urgent" before "normal", none last), then an order with a start time before one
 // without, two start times ascending. True when `a` comes before `b`.
-bool _planOrder(const fw::Json& a, const fw::Json& b);
+bool plansBefore(const fw::Json& a, const fw::Json& b);
 
 // The day's summary over the kept order rows (derived status, totals as "aggregates"),
 // their trips and the vehicle rows (none when that scope is not ready).
-PlanDaySummary _daySummary(const std::vector<fw::Json>& orders, const std::vector<fw::Json>& trips,
-                           const std::optional<std::vector<fw::Json>>& vehicles);
+PlanDaySummary daySummary(const std::vector<fw::Json>& orders, const std::vector<fw::Json>& trips,
+                          const std::optional<std::vector<fw::Json>>& vehicles);
 
 // The mixes shown: without `includeInactive`, those whose "isActive" is false left out;
 // by code, then name.
-std::vector<fw::Json> _filterMixes(std::vector<fw::Json> rows, bool includeInactive);
+std::vector<fw::Json> filterMixes(std::vector<fw::Json> rows, bool includeInactive);
 // Every customer, by name.
-std::vector<fw::Json> _filterCustomers(std::vector<fw::Json> rows);
+std::vector<fw::Json> filterCustomers(std::vector<fw::Json> rows);
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/api/server_refusal.h"
+
 // The failure of every concrete operation, with the reasons of a refusal.
 namespace app {
 
@@ -22,7 +24,7 @@ struct ValidationIssue {
 // its error text), the validation issues of a 409 answer, whether the server lets the
 // write go again with accept flags or an override, and the details of a refusal about a
 // conflicting trip or a trip's time limit.
-class DeliveryFailure : public std::exception {
+class DeliveryFailure : public std::exception, public ServerRefusal {
  public:
   DeliveryFailure() = default;
   explicit DeliveryFailure(std::optional<std::string> text, std::vector<ValidationIssue> reasons = {},
@@ -38,6 +40,9 @@ class DeliveryFailure : public std::exception {
   // code "over_capacity", then "acceptOverAllocation" for "over_allocated". A new list
   // each call; empty without such issues.
   std::vector<std::string> requiredAccepts() const;
+
+  std::optional<std::string> refusalMessage() const override { return message; }
+  std::optional<std::string> refusalCode() const override { return error; }
 
   std::optional<std::string> message;  // the text to show
   std::vector<ValidationIssue> issues;

@@ -25,10 +25,10 @@ namespace {
 constexpr const char* kDefaultZone = "Africa/Algiers";
 constexpr std::int64_t kDefaultLimitMinutes = 90;
 
-double _num(const fw::Json& object, const char* key) { return json::number(object, key); }
+double numberAt(const fw::Json& object, const char* key) { return json::number(object, key); }
 
 // The member trimmed when it is a non-blank string, else null.
-fw::Json _text(const fw::Json& object, const char* key) {
+fw::Json textAt(const fw::Json& object, const char* key) {
   const std::optional<std::string> value = json::optionalString(object, key);
   if (!value) return nullptr;
   std::string trimmed = fw::trimmedText(*value);
@@ -37,14 +37,14 @@ fw::Json _text(const fw::Json& object, const char* key) {
 }
 
 // The member when it is an object.
-std::optional<fw::Json> _map(const fw::Json& object, const char* key) {
+std::optional<fw::Json> objectAt(const fw::Json& object, const char* key) {
   if (!json::hasObject(object, key)) return std::nullopt;
   return object.at(key);
 }
 
 // The member as text parsed as an instant; null or absent is the empty text, which does
 // not parse.
-std::optional<Glib::DateTime> _date(const fw::Json& object, const char* key) {
+std::optional<Glib::DateTime> dateAt(const fw::Json& object, const char* key) {
   const fw::Json* value = json::member(object, key);
   if (!value) return std::nullopt;
   const std::optional<Glib::DateTime> instant = parseIsoDateTime(fw::textOf(*value));
@@ -68,16 +68,16 @@ fw::Json truncatedOrNull(const fw::Json& object, const char* key) {
   return value ? fw::Json(*value) : fw::Json(nullptr);
 }
 
-double _volumeOf(const fw::Json& trip) {
+double tripVolume(const fw::Json& trip) {
   if (const std::optional<double> delivered = json::optionalNumber(trip, "deliveredVolumeM3")) return *delivered;
-  return _num(trip, "plannedVolumeM3");
+  return numberAt(trip, "plannedVolumeM3");
 }
 
-fw::Json _plant(const std::optional<fw::Json>& organization) {
+fw::Json plantOf(const std::optional<fw::Json>& organization) {
   const fw::Json org = organization.value_or(fw::Json::object());
-  fw::Json name = _text(org, "legalName");
-  if (name.is_null()) name = _text(org, "name");
-  fw::Json zone = _text(org, "timezone");
+  fw::Json name = textAt(org, "legalName");
+  if (name.is_null()) name = textAt(org, "name");
+  fw::Json zone = textAt(org, "timezone");
   fw::Json plant = fw::Json::object();
   plant["name"] = name.is_null() ? fw::Json("") : name;
   plant["logoUrl"] = copied(org, "logoUrl");
@@ -109,8 +109,8 @@ fw::Json orderBlock(const std::optional<fw::Json>& order) {
 }
 
 // The normalised snapshot, none when the trip has no valid one.
-std::optional<fw::Json> _recipeSnapshot(const fw::Json& trip) {
-  const std::optional<fw::Json> snapshot = _map(trip, "recipeSnapshot");
+std::optional<fw::Json> recipeSnapshotOf(const fw::Json& trip) {
+  const std::optional<fw::Json> snapshot = objectAt(trip, "recipeSnapshot");
   if (!snapshot || !json::optionalNonBlankString(*snapshot, "mixId")) return std::nullopt;
   const fw::Json* components = json::member(*snapshot, "components");
   if (!components || !components->is_array()) return std::nullopt;
@@ -121,7 +121,7 @@ std::optional<fw::Json> _recipeSnapshot(const fw::Json& trip) {
   normalised["strengthClass"] = copied(*snapshot, "strengthClass");
   normalised["slumpMm"] = truncatedOrNull(*snapshot, "slumpMm");
   normalised["dosageVersion"] = truncatedOrNull(*snapshot, "dosageVersion");
-  normalised["takenAt"] = _text(*snapshot, "takenAt");
+  normalised["takenAt"] = textAt(*snapshot, "takenAt");
   const std::optional<double> volume = json::optionalNumber(*snapshot, "volumeM3");
   normalised["volumeM3"] = volume ? fw::Json(*volume) : fw::Json(nullptr);
   fw::Json list = fw::Json::array();
@@ -129,7 +129,7 @@ std::optional<fw::Json> _recipeSnapshot(const fw::Json& trip) {
     if (!element.is_object()) continue;
     fw::Json component = fw::Json::object();
     component["label"] = json::text(element, "label");
-    component["quantityPerM3"] = _num(element, "quantityPerM3");
+    component["quantityPerM3"] = numberAt(element, "quantityPerM3");
     component["unit"] = json::text(element, "unit", "kg");
     component["materialId"] = copied(element, "materialId");
     list.push_back(std::move(component));
@@ -138,7 +138,7 @@ std::optional<fw::Json> _recipeSnapshot(const fw::Json& trip) {
   return normalised;
 }
 
-fw::Json _weights(const fw::Json& base, double volume) {
+fw::Json weightsFor(const fw::Json& base, double volume) {
   fw::Json weights = fw::Json::array();
   const fw::Json* components = json::member(base, "components");
   if (!components || !components->is_array()) return weights;
@@ -147,13 +147,13 @@ fw::Json _weights(const fw::Json& base, double volume) {
     fw::Json weight = fw::Json::object();
     weight["label"] = copied(component, "label");
     weight["unit"] = copied(component, "unit");
-    weight["quantity"] = oneDecimal(_num(component, "quantityPerM3") * volume);
+    weight["quantity"] = oneDecimal(numberAt(component, "quantityPerM3") * volume);
     weights.push_back(std::move(weight));
   }
   return weights;
 }
 
-fw::Json _timeLimit(const fw::Json& trip, const std::optional<fw::Json>& mix, const Glib::DateTime& now) {
+fw::Json timeLimitOf(const fw::Json& trip, const std::optional<fw::Json>& mix, const Glib::DateTime& now) {
   std::int64_t limit = kDefaultLimitMinutes;
   const std::optional<std::int64_t> own = json::optionalTruncatedNumber(trip, "timeLimitMinutes");
   const std::optional<std::int64_t> mixes =
@@ -162,8 +162,8 @@ fw::Json _timeLimit(const fw::Json& trip, const std::optional<fw::Json>& mix, co
     limit = *own;
   else if (mixes && *mixes > 0)
     limit = *mixes;
-  std::optional<Glib::DateTime> start = _date(trip, "batchingStartedAt");
-  if (!start) start = _date(trip, "loadedAt");
+  std::optional<Glib::DateTime> start = dateAt(trip, "batchingStartedAt");
+  if (!start) start = dateAt(trip, "loadedAt");
   const std::string status = json::text(trip, "status");
   fw::Json block = fw::Json::object();
   if (!start || status == "planned") {
@@ -175,7 +175,7 @@ fw::Json _timeLimit(const fw::Json& trip, const std::optional<fw::Json>& mix, co
     return block;
   }
   std::optional<Glib::DateTime> end;
-  if (status == "delivered") end = _date(trip, "deliveredAt");
+  if (status == "delivered") end = dateAt(trip, "deliveredAt");
   if (!end) end = now.to_utc();
   const std::int64_t elapsed = std::max<std::int64_t>(0, end->difference(*start) / G_TIME_SPAN_MINUTE);
   block["startedAt"] = isoUtcInstant(*start);
@@ -197,19 +197,19 @@ fw::Json legacyTruckOf(const fw::Json& trip) {
   return truck;
 }
 
-bool numbered(const fw::Json& trip) { return _num(trip, "tripNumber") > 0; }
+bool numbered(const fw::Json& trip) { return numberAt(trip, "tripNumber") > 0; }
 
 // A trip's place on the paper: numbered trips first by number, then the others by
 // creation time and id.
 std::tuple<int, double, std::string, std::string> paperKey(const fw::Json& trip) {
-  if (numbered(trip)) return {0, _num(trip, "tripNumber"), {}, {}};
+  if (numbered(trip)) return {0, numberAt(trip, "tripNumber"), {}, {}};
   return {1, 0.0, json::text(trip, "createdAt"), fw::idText(trip.value("id", fw::Json()))};
 }
 
 // Whether `a` counts up to `b` on the paper: numbered trips up to the same number, then
 // every numbered trip and the unnumbered ones up to `b` itself.
 bool countsUpTo(const fw::Json& a, const fw::Json& b) {
-  if (numbered(b)) return numbered(a) && _num(a, "tripNumber") <= _num(b, "tripNumber");
+  if (numbered(b)) return numbered(a) && numberAt(a, "tripNumber") <= numberAt(b, "tripNumber");
   return numbered(a) || paperKey(a) <= paperKey(b);
 }
 
@@ -227,24 +227,24 @@ std::vector<fw::Json> paperOrderOfTrips(const std::vector<fw::Json>& trips) {
 fw::Json composeDeliveryNote(const std::optional<fw::Json>& order, const std::optional<fw::Json>& organization,
                              const fw::Json& trip, const std::vector<fw::Json>& orderTrips, const Glib::DateTime& now) {
   const fw::Json orderRow = order.value_or(fw::Json::object());
-  const std::optional<fw::Json> vehicle = _map(trip, "vehicle");
-  const std::optional<fw::Json> driver = _map(trip, "driver");
-  std::optional<fw::Json> mixSource = _map(trip, "mix");
-  if (!mixSource && order) mixSource = _map(*order, "mix");
+  const std::optional<fw::Json> vehicle = objectAt(trip, "vehicle");
+  const std::optional<fw::Json> driver = objectAt(trip, "driver");
+  std::optional<fw::Json> mixSource = objectAt(trip, "mix");
+  if (!mixSource && order) mixSource = objectAt(*order, "mix");
   const fw::Json mix = mixSource.value_or(fw::Json::object());
-  const double volume = _volumeOf(trip);
+  const double volume = tripVolume(trip);
 
   const std::vector<fw::Json> paper = paperOrderOfTrips(orderTrips.empty() ? std::vector<fw::Json>{trip} : orderTrips);
   const std::string tripId = fw::idText(trip.value("id", fw::Json()));
   double cumulated = 0;
   std::int64_t index = 0;
   for (std::size_t position = 0; position < paper.size(); ++position) {
-    if (countsUpTo(paper[position], trip)) cumulated += _volumeOf(paper[position]);
+    if (countsUpTo(paper[position], trip)) cumulated += tripVolume(paper[position]);
     if (index == 0 && fw::idText(paper[position].value("id", fw::Json())) == tripId)
       index = static_cast<std::int64_t>(position) + 1;
   }
 
-  const std::optional<fw::Json> snapshot = _recipeSnapshot(trip);
+  const std::optional<fw::Json> snapshot = recipeSnapshotOf(trip);
   const bool reconstructed = !snapshot;
   const fw::Json& base = reconstructed ? mix : *snapshot;
   fw::Json mixBlock = fw::Json::object();
@@ -267,7 +267,7 @@ fw::Json composeDeliveryNote(const std::optional<fw::Json>& order, const std::op
   std::string date = order ? json::text(*order, "deliveryDate") : std::string();
   if (date.size() > 10) date.resize(10);
   note["date"] = date;
-  note["plant"] = _plant(organization);
+  note["plant"] = plantOf(organization);
   note["order"] = orderBlock(order);
   note["customer"] = json::objectOrEmpty(orderRow, "customer");
   note["site"] = json::objectOrEmpty(orderRow, "constructionSite");
@@ -288,10 +288,10 @@ fw::Json composeDeliveryNote(const std::optional<fw::Json>& order, const std::op
   note["legacyTruck"] = vehicle ? fw::Json(nullptr) : legacyTruckOf(trip);
   note["driver"] = driver ? copied(*driver, "name") : fw::Json(nullptr);
   note["notes"] = copied(trip, "notes");
-  note["weights"] = _weights(base, weightsVolume);
+  note["weights"] = weightsFor(base, weightsVolume);
   note["media"] = fw::Json::array();
   note["terms"] = organization ? copied(*organization, "deliveryNoteTerms") : fw::Json(nullptr);
-  note["timeLimit"] = _timeLimit(trip, mixSource, now);
+  note["timeLimit"] = timeLimitOf(trip, mixSource, now);
   note["recipe"] = {{"source", reconstructed ? "reconstructed" : "snapshot"},
                     {"reconstructed", reconstructed},
                     {"dosageVersion", copied(base, "dosageVersion")},

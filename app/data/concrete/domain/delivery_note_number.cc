@@ -13,7 +13,7 @@ namespace app {
 namespace {
 
 // Compiled once, on first use; "[0-9]" rather than "\d" so that no locale widens it.
-const std::regex& _noteShape() {
+const std::regex& noteShape() {
   static const std::regex shape("^BL-([0-9]{4})([0-9]{2})([0-9]{2})-([0-9]{4,})$");
   return shape;
 }
@@ -36,7 +36,7 @@ std::optional<std::int64_t> deliveryNoteSequence(const std::optional<std::string
   if (!number) return std::nullopt;
   const std::string text = asciiUpper(fw::trimmedText(*number));
   std::smatch match;
-  if (!std::regex_match(text, match, _noteShape())) return std::nullopt;
+  if (!std::regex_match(text, match, noteShape())) return std::nullopt;
   const std::string digits = match[4].str();
   std::int64_t sequence = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), sequence);

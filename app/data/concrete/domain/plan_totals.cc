@@ -55,7 +55,7 @@ std::int64_t planTenths(double volume) {
   return rounded && *rounded > 0 ? *rounded : 0;
 }
 
-std::int64_t _tripTenths(const fw::Json& row) {
+std::int64_t tripTenths(const fw::Json& row) {
   const std::string status = fw::json::text(row, "status");
   if (status == "delivered") {
     if (std::optional<std::int64_t> tenths = integerLike(row, "deliveredTenths"))
@@ -73,7 +73,7 @@ PlanTotals computePlanTotals(std::optional<std::int64_t> requestedTenths, const 
     const std::string status = fw::json::text(row, "status");
     if (status == "cancelled") continue;
     ++t.tripCount;
-    const std::int64_t tenths = _tripTenths(row);
+    const std::int64_t tenths = tripTenths(row);
     if (status == "delivered") {
       t.deliveredTenths = addTenths(t.deliveredTenths, tenths);
       ++t.deliveredTripCount;

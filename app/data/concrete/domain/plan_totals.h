@@ -44,7 +44,7 @@ std::int64_t planTenths(double volume);
 
 // The tenths that one trip row contributes: for "delivered" its delivered tenths (else
 // volume, else planned volume), for any other status its planned tenths (else volume).
-std::int64_t _tripTenths(const fw::Json& row);
+std::int64_t tripTenths(const fw::Json& row);
 
 // One walk over the trip rows in order; cancelled trips are skipped. The requested
 // tenths are `requestedTenths` when given, else planTenths(requestedVolumeM3). Sums

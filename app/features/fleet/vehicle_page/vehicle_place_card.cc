@@ -15,17 +15,17 @@
 
 #include <any>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/address_retry_row.h"
 #include "components/fixed_style.h"
 #include "components/gps_place_tag.h"
 #include "components/modal_closed.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/places/address_params.h"
 #include "data/places/place_providers.h"
-#include "data/production/plant_customers.h"
 #include "data/production/plant_data.h"
+#include "data/production/production_api.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
 #include "features/fleet/vehicle_page/vehicle_page_parts.h"
 

@@ -1,0 +1,125 @@
+#pragma once
+
+// What the plant's parts of the demonstration backend share: the plant's state, kept for
+// the backend's life, and the small readers and answers that every part uses. Each part
+// (the board, the silos and their stock, the equipment, the machines, the customers)
+// seeds its share of the plant and answers its own routes.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "demo_common.h"
+#include "support/loopback_server.h"
+
+namespace demo {
+
+// The names every part of the plant writes with.
+using testsupport::LoopbackReply;
+using testsupport::LoopbackServer;
+using testsupport::RecordedRequest;
+using Json = nlohmann::json;
+
+std::string isoAt(std::time_t at);
+std::string isoNow();
+// The instant of today's local date at that UTC hour and minute.
+std::string todayAtUtc(int hour, int minute);
+// A refusal with its "error" code, and whatever else the answer carries.
+LoopbackReply refusal(int status, const std::string& error, Json more = Json::object());
+// Left to the routes after these; the backend's last route prints what nobody answers.
+LoopbackReply unknown(const RecordedRequest&);
+double numberOf(const Json& object, const char* key);
+std::string textOf(const Json& object, const char* key);
+std::string lowered(std::string text);
+
+// Everything the plant's screens change, kept for the backend's life.
+struct Plant {
+  std::vector<Json> orders;
+  std::vector<Json> trips;
+  int nextTrip = 1;
+  int nextNote = 1;
+
+  std::vector<Json> materials;
+  std::map<std::string, std::vector<Json>> movements;  // latest first
+  std::map<std::string, std::string> photos;           // movement id -> bytes
+  std::map<std::string, Json> receipts;                // receipt number -> who entered it
+  int nextMovement = 1;
+  int nextMaterial = 1;
+
+  std::vector<Json> equipment;
+  std::vector<Json> engins;
+  Json places;
+
+  std::vector<Json> customers;
+  int nextCustomer = 1;
+
+  Json* order(const std::string& id) {
+    for (Json& o : orders)
+      if (o["id"] == id) return &o;
+    return nullptr;
+  }
+  Json* trip(const std::string& id) {
+    for (Json& t : trips)
+      if (t["id"] == id) return &t;
+    return nullptr;
+  }
+  Json* material(const std::string& id) {
+    for (Json& m : materials)
+      if (m["id"] == id) return &m;
+    return nullptr;
+  }
+  Json* engin(const std::string& id) {
+    for (Json& e : engins)
+      if (e["id"] == id) return &e;
+    return nullptr;
+  }
+
+  double planned(const std::string& orderId) const {
+    double sum = 0;
+    for (const Json& t : trips)
+      if (t["orderId"] == orderId && t["status"] != "cancelled") sum += numberOf(t, "plannedVolumeM3");
+    return sum;
+  }
+
+  std::string noteNumber() {
+    std::string day = localToday();
+    day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
+    char text[48];
+    std::snprintf(text, sizeof text, "BL-%s-%04d", day.c_str(), nextNote++);
+    return text;
+  }
+
+  Json addTrip(const std::string& orderId, double volume, const std::string& at, const std::string& truck,
+               const std::string& driver) {
+    const Json& o = *order(orderId);
+    const int number = nextTrip++;
+    Json t{{"id", "t" + std::to_string(number)},
+           {"tripNumber", number},
+           {"orderId", orderId},
+           {"requestId", orderId},
+           {"status", "planned"},
+           {"plannedVolumeM3", volume},
+           {"customer", o["customer"]},
+           {"mix", o["mix"]},
+           {"mixId", o["mix"]["id"]},
+           {"scheduledAt", at},
+           {"driver", driver},
+           {"vehicle", {{"name", truck}, {"plate", std::to_string(1000 + number * 17) + "-116-16"}}}};
+    if (o["site"].is_string()) t["site"] = {{"name", o["site"]}};
+    trips.push_back(t);
+    return t;
+  }
+};
+
+// Each part seeds its share of `plant` and registers its routes under `api` ("/api/v1").
+void addPlantBoard(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+void addPlantStock(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+void addPlantEquipment(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+void addPlantMachines(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+void addPlantCustomers(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+
+}  // namespace demo
