@@ -1,7 +1,8 @@
-// Fleet alerts benchmark: the local page of 10,000 cached alerts with a severity and a
-// status filter (the store's composed rows with their vehicle and driver, filtered on the
-// raw values, sorted newest first by UTF-16 code units, cut to 100 and read as entries)
-// against reading the same composed rows alone, in turn in one run.
+// Fleet alerts benchmark: the store's page of alerts with a severity and a status filter
+// (filtered, ordered newest first, cut to 100 and counted by the store's indexes, the kept
+// rows composed with their vehicle and driver and read as entries) from a store of 10,000
+// cached alerts, against the same page from a store of 500, in turn in one run: the ratio
+// says how the cost grows with the alerts held.
 //
 // Prints one line: the medians of subject and floor and their ratio.
 // Arguments: --repetitions N (default 7, at least 5).
@@ -25,6 +26,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kAlerts = 10'000;
+constexpr int kFewAlerts = 500;
 constexpr int kVehicles = 300;
 constexpr int kDrivers = 200;
 
@@ -54,20 +56,24 @@ Json alertRow(int i) {
 int main(int argc, char** argv) {
   const auto arguments = bench::BenchArguments::parse(argc, argv, 7);
   try {
-    bench::CachedScopeStore store("fleetAlerts", [](fw::Connection& t) {
-      bench::CachedScopeStore::putFleet(t, kVehicles, kDrivers);
-      for (int i = 0; i < kAlerts; ++i) app::RowTables::applyServerRow(t, "fleetAlerts", alertRow(i), 1);
-    });
+    auto fill = [](int alerts) {
+      return [alerts](fw::Connection& t) {
+        bench::CachedScopeStore::putFleet(t, kVehicles, kDrivers);
+        for (int i = 0; i < alerts; ++i) app::RowTables::applyServerRow(t, "fleetAlerts", alertRow(i), 1);
+      };
+    };
+    bench::CachedScopeStore held("fleetAlerts", fill(kAlerts));
+    bench::CachedScopeStore few("fleetAlerts", fill(kFewAlerts));
     const app::AlertFeedQuery query{app::AlertSeverity::critical, app::AlertStatus::open};
     std::size_t checksum = 0;
+    auto pageOf = [&](const bench::CachedScopeStore& store) {
+      const app::AlertFeedPage page =
+          fw::runSync(app::LocalFleetAlertRepository::storePage(store.rows(), query), std::chrono::seconds(60));
+      checksum += page.alerts.size() + static_cast<std::size_t>(page.total);
+    };
     const auto times = bench::runPaired(
-        arguments.repetitions, [] {}, [&] { checksum += store.composed().size(); },
-        [&] {
-          const app::AlertFeedPage page = app::LocalFleetAlertRepository::localPage(store.composed(), query);
-          checksum += page.alerts.size() + static_cast<std::size_t>(page.total);
-        });
-    bench::printFigure("local alert page of 10,000 cached alerts", "compose, filter, sort, cut, read",
-                       "composed rows alone", times, 0);
+        arguments.repetitions, [] {}, [&] { pageOf(few); }, [&] { pageOf(held); });
+    bench::printFigure("local alert page", "a page of 10,000 cached alerts", "the same page of 500", times, 2);
     if (checksum == 0) std::fprintf(stderr, "alerts bench: nothing was read\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "alerts bench: %s\n", e.what());

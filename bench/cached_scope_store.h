@@ -18,6 +18,7 @@
 
 #include "bench_loop.h"
 #include "data/local/app_database.h"
+#include "data/local/local_rows.h"
 #include "data/local/row_tables.h"
 
 namespace bench {
@@ -51,6 +52,9 @@ class CachedScopeStore {
     return fw::runSync(db_->run([scope = scope_](fw::Connection& c) { return app::RowTables::composedRows(c, scope); }),
                        std::chrono::seconds(60));
   }
+
+  // The store's rows, for the readers that run their own queries.
+  app::LocalRows rows() const { return app::LocalRows(*db_); }
 
   // The vehicles "veh-<n>" and drivers "drv-<n>" that the rows of a scope point at.
   static void putFleet(fw::Connection& t, int vehicles, int drivers) {

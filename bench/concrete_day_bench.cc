@@ -1,12 +1,11 @@
 // Concrete day benchmark: the local-first concrete repository's day, composed from the
-// offline store, against the floor of reading the composed rows of its two scopes alone,
-// measured in one run, subject and floor in turn.
+// offline store, against the same day from a store that holds that day alone, measured in
+// one run, subject and floor in turn: the ratio says how the cost grows with the store.
 //
 //   composed day   `day` of one date from a store holding 5,000 orders and 15,000 trips
 //                  spread over a year (30 orders and their 90 trips on the asked day), with
-//                  200 customers and 20 mixes embedded in the order rows; against reading
-//                  the composed rows of "concreteOrders" and "concreteTrips" (the same
-//                  embedding) and nothing else
+//                  200 customers and 20 mixes embedded in the order rows; against `day` of
+//                  the same date from a store of those 30 orders and 90 trips alone
 //
 // Prints one line: the medians of subject and floor and their ratio.
 // Arguments: --repetitions N (default 7, at least 5), --only NAME.
@@ -91,16 +90,17 @@ Json tripRow(int order, int n) {
   return row;
 }
 
-// One encrypted store in a temporary directory for the whole run, filled once.
+// One encrypted store in a temporary directory for the whole run, filled once with the
+// first `orders` orders (the asked day's come first) and their trips.
 struct Rig {
-  Rig() {
+  explicit Rig(int orders) {
     std::string pattern = (fs::temp_directory_path() / "tolbrenn-concrete-day-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     root = pattern;
     db = std::shared_ptr<app::AppDatabase>(
         app::AppDatabase::open(kOrg, root, "user", [] { return bench::giveKey(bench::kStoreKey); }));
     fw::runSync(db->ready(), std::chrono::seconds(60));
-    fw::runSync(db->transaction([](fw::Connection& c) {
+    fw::runSync(db->transaction([orders](fw::Connection& c) {
       for (int i = 0; i < kCustomers; ++i)
         app::RowTables::applyServerRow(
             c, "customers",
@@ -110,7 +110,7 @@ struct Rig {
         app::RowTables::applyServerRow(
             c, "concreteMixes",
             Json{{"id", "mix-" + std::to_string(i)}, {"version", 1}, {"code", "B" + std::to_string(20 + i)}}, 1);
-      for (int i = 0; i < kOrders; ++i) {
+      for (int i = 0; i < orders; ++i) {
         app::RowTables::applyServerRow(c, "concreteOrders", orderRow(i), 1);
         for (int n = 0; n < kTripsPerOrder; ++n) app::RowTables::applyServerRow(c, "concreteTrips", tripRow(i, n), 1);
       }
@@ -152,22 +152,16 @@ fw::Task<void> composeDay(app::LocalConcreteRepository* repository) {
   }
 }
 
-fw::Task<void> readBothScopes(app::AppDatabase* db) {
-  app::LocalRows rows(*db);
-  const std::vector<fw::Json> orders = co_await rows.composedRows("concreteOrders");
-  const std::vector<fw::Json> trips = co_await rows.composedRows("concreteTrips");
-  if (orders.size() != kOrders || trips.size() != kOrders * kTripsPerOrder) std::abort();
-}
-
 void composedDayFigure(const bench::BenchArguments& arguments) {
-  Rig rig;
+  Rig year(kOrders);
+  Rig day(kOrdersOnTheDay);
   auto nothing = [] {};
-  auto floor = [&rig] { runOnLoop(readBothScopes(rig.db.get())); };
-  auto subject = [&rig] { runOnLoop(composeDay(rig.repository.get())); };
+  auto floor = [&day] { runOnLoop(composeDay(day.repository.get())); };
+  auto subject = [&year] { runOnLoop(composeDay(year.repository.get())); };
   const auto times = bench::runPaired(arguments.repetitions, nothing, floor, subject);
   bench::printFigure("composed day",
                      "the local-first day of 30 orders from a store of 5,000 orders and 15,000 trips of a year",
-                     "reading the composed rows of the orders and trips scopes alone", times, 0);
+                     "the same day from a store of that day alone", times, 2);
 }
 
 }  // namespace

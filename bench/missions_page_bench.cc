@@ -1,7 +1,8 @@
-// Missions benchmark: a local list page over 10,000 cached missions with a status filter
-// and a search (the store's composed rows with their vehicle, driver and sites, filtered
-// on the raw status and the lower-cased mission number, sorted newest first, cut to 100
-// and read as missions) against reading the same composed rows alone, in turn in one run.
+// Missions benchmark: the store's list page of missions with a status filter (filtered,
+// ordered newest first and cut to 100 by the store's indexes, the kept rows composed with
+// their vehicle, driver and sites and read as missions) from a store of 10,000 cached
+// missions, against the same page from a store of 500, in turn in one run; then the same
+// with a search on the lower-cased mission number, which reads every mission of the status.
 //
 // Prints one line: the medians of subject and floor and their ratio.
 // Arguments: --repetitions N (default 7, at least 5).
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cached_scope_store.h"
@@ -25,6 +27,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kMissions = 10'000;
+constexpr int kFewMissions = 500;
 constexpr int kSites = 400;
 constexpr int kVehicles = 300;
 constexpr int kDrivers = 200;
@@ -65,19 +68,29 @@ void putSites(fw::Connection& t) {
 int main(int argc, char** argv) {
   const auto arguments = bench::BenchArguments::parse(argc, argv, 7);
   try {
-    bench::CachedScopeStore store("missions", [](fw::Connection& t) {
-      bench::CachedScopeStore::putFleet(t, kVehicles, kDrivers);
-      putSites(t);
-      for (int i = 0; i < kMissions; ++i) app::RowTables::applyServerRow(t, "missions", missionRow(i), 1);
-    });
-    // Every sixth mission is "assigned"; the search keeps one in ten of them.
-    const app::MissionFilter filter{std::string("assigned"), std::string(" msn-1001"), 1};
+    auto fill = [](int missions) {
+      return [missions](fw::Connection& t) {
+        bench::CachedScopeStore::putFleet(t, kVehicles, kDrivers);
+        putSites(t);
+        for (int i = 0; i < missions; ++i) app::RowTables::applyServerRow(t, "missions", missionRow(i), 1);
+      };
+    };
+    bench::CachedScopeStore held("missions", fill(kMissions));
+    bench::CachedScopeStore few("missions", fill(kFewMissions));
     std::size_t checksum = 0;
-    const auto times = bench::runPaired(
-        arguments.repetitions, [] {}, [&] { checksum += store.composed().size(); },
-        [&] { checksum += app::LocalMissionRepository::localPage(store.composed(), filter).size(); });
-    bench::printFigure("local mission page of 10,000 cached missions", "compose, filter, sort, page, read",
-                       "composed rows alone", times, 0);
+    auto pageOf = [&](const bench::CachedScopeStore& store, const app::MissionFilter& filter) {
+      checksum +=
+          fw::runSync(app::LocalMissionRepository::storePage(store.rows(), filter), std::chrono::seconds(60)).size();
+    };
+    // Every sixth mission is "assigned"; the search keeps one in ten of them.
+    const app::MissionFilter byStatus{std::string("assigned"), std::nullopt, 1};
+    const app::MissionFilter searched{std::string("assigned"), std::string(" msn-1001"), 1};
+    for (const auto& [name, filter] : {std::pair{"local mission page", byStatus}, {"local mission search", searched}}) {
+      const auto times = bench::runPaired(
+          arguments.repetitions, [] {}, [&] { pageOf(few, filter); }, [&] { pageOf(held, filter); });
+      bench::printFigure(name, "a page of 10,000 cached missions", "the same page of 500", times,
+                         filter.search ? 0 : 2);
+    }
     if (checksum == 0) std::fprintf(stderr, "missions bench: nothing was read\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "missions bench: %s\n", e.what());

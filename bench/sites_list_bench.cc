@@ -1,8 +1,8 @@
 // Construction sites benchmark: LocalSiteRepository.listConstructionSites on a ready store
 // holding 10,000 construction sites and 20,000 missions (the composed rows read, the
 // missions counted per site, the sites sorted by name case-insensitively and read into
-// models), against the floor of selecting the same rows with plain statements and decoding
-// their JSON, measured in one run, subject and floor in turn. Prints the medians and their
+// models), against the floor of selecting the sites it shows with a plain statement and
+// decoding their JSON, measured in one run, subject and floor in turn. Prints the medians and their
 // ratio. Arguments: --repetitions N (default 7, at least 5). Needs no display.
 #include <async/run_sync.h>
 #include <db/connection.h>
@@ -98,9 +98,8 @@ fw::Task<void> listed(std::shared_ptr<app::LocalStore> store, std::size_t* count
 fw::Task<void> plainlySelected(std::shared_ptr<app::AppDatabase> db, std::size_t* count) {
   auto selecting = db->run([](fw::Connection& c) {
     std::vector<Json> rows;
-    for (const char* sql : {"SELECT data FROM construction_sites WHERE deleted_at IS NULL",
-                            "SELECT data FROM missions WHERE deleted_at IS NULL"})
-      for (const auto& row : c.query(sql)) rows.push_back(Json::parse(row.at(0).asText()));
+    for (const auto& row : c.query("SELECT data FROM construction_sites WHERE deleted_at IS NULL"))
+      rows.push_back(Json::parse(row.at(0).asText()));
     return rows;
   });
   const std::vector<Json> rows = co_await selecting;
@@ -120,13 +119,13 @@ int main(int argc, char** argv) {
   auto floor = [&] { bench::runOnLoop(plainlySelected(store.db, &rows), "sites bench: "); };
   const auto times = bench::runPaired(
       repetitions, [] {}, floor, subject);
-  if (sites != static_cast<std::size_t>(kSites) || rows != static_cast<std::size_t>(kSites + kMissions)) {
+  if (sites != static_cast<std::size_t>(kSites) || rows != static_cast<std::size_t>(kSites)) {
     std::fprintf(stderr, "sites bench: read %zu sites and %zu rows\n", sites, rows);
     return 1;
   }
   bench::printFigure("construction sites list",
                      "listConstructionSites on a ready store of 10,000 sites and 20,000 missions (composed rows, "
                      "mission counts, case-insensitive order, models)",
-                     "plain SELECTs of the same rows with their JSON decoded", times, 0);
+                     "a plain SELECT of the same sites with their JSON decoded", times, 1.5);
   return 0;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the demonstration backend's parts share: today's date, a request's body and the
-// pieces of its path.
+// What the demonstration backend's parts share: today's date, times, a request's body, the
+// pieces of its path and the row of an id.
 #include <algorithm>
 #include <ctime>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,6 +19,35 @@ inline std::string localToday() {
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", std::localtime(&now));
   return text;
+}
+
+// The UTC time `seconds` ago (ahead when negative), as the server writes times.
+inline std::string isoAgo(long seconds) {
+  const std::time_t at = std::time(nullptr) - seconds;
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&at));
+  return text;
+}
+
+// The row of `list` whose "id" is `id`, or none.
+inline nlohmann::json* findById(nlohmann::json& list, const std::string& id) {
+  for (nlohmann::json& row : list)
+    if (row.is_object() && row.value("id", "") == id) return &row;
+  return nullptr;
+}
+
+// The members `keys` of the row of `id` in `list`, as an answer embeds a reference to it; null
+// when no row has the id.
+inline nlohmann::json summaryOf(const nlohmann::json& list, const std::string& id,
+                                std::initializer_list<const char*> keys) {
+  for (const nlohmann::json& row : list) {
+    if (!row.is_object() || row.value("id", "") != id) continue;
+    nlohmann::json ref = nlohmann::json::object();
+    for (const char* key : keys)
+      if (row.contains(key)) ref[key] = row[key];
+    return ref;
+  }
+  return nullptr;
 }
 
 // The body as a JSON object; anything else reads as an empty one.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -44,12 +45,6 @@ struct ConcreteDay {
 };
 
 std::shared_ptr<ConcreteDay> shared;
-
-Json* findById(Json& list, const std::string& id) {
-  for (Json& row : list)
-    if (row.value("id", "") == id) return &row;
-  return nullptr;
-}
 
 const Json* namedRef(const Json& list, const Json& id) {
   if (!id.is_string()) return nullptr;
@@ -166,7 +161,7 @@ Json planDay(const ConcreteDay& data, const RecordedRequest& request) {
 }
 
 // The seed: four orders of today, one trip, three mixes (one retired), three customers
-// and their sites.
+// and six construction sites (one closed, one without a pin).
 void seed(ConcreteDay& d) {
   const std::string midnight = d.day + "T00:00:00.000Z";
   auto withOrg = [&d](Json row) {
@@ -225,7 +220,35 @@ void seed(ConcreteDay& d) {
                       {"name", "Dépôt central"},
                       {"status", "active"},
                       {"latitude", 36.70},
-                      {"longitude", 3.05}})};
+                      {"longitude", 3.05}}),
+             withOrg({{"id", "site-birtouta"},
+                      {"name", "Lycée Birtouta"},
+                      {"customerId", "cust-cosider"},
+                      {"reference", "LB-2026-07"},
+                      {"address", "Route de Tessala, Birtouta"},
+                      {"contactName", "Yacine Larbi"},
+                      {"contactPhone", "+213770880011"},
+                      {"requestedVolumeM3", 1400},
+                      {"status", "active"},
+                      {"latitude", 36.64},
+                      {"longitude", 2.99}}),
+             // No pin yet: the statistics map counts it apart.
+             withOrg({{"id", "site-husseindey"},
+                      {"name", "Immeuble Hussein Dey"},
+                      {"customerId", "cust-hamdi"},
+                      {"address", "Rue de Tripoli, Hussein Dey"},
+                      {"status", "active"}}),
+             withOrg({{"id", "site-zeralda"},
+                      {"name", "Résidence Zéralda"},
+                      {"customerId", "cust-batimex"},
+                      {"address", "Zéralda"},
+                      {"status", "inactive"},
+                      {"notes", "Gros œuvre terminé"},
+                      {"latitude", 36.71},
+                      {"longitude", 2.84}})};
+  d.sites[0]["contactName"] = "Omar Batimex";
+  d.sites[0]["contactPhone"] = "+213550100201";
+  d.sites[0]["requestedVolumeM3"] = 2600;
   d.orders = {// 7.5 m³, to edit.
               withOrg({{"id", "ord-101"},
                        {"requestNumber", "CR-0101"},
@@ -518,8 +541,12 @@ void addConcreteDay(LoopbackServer& server, const std::string& api, const std::s
   server.on("GET", api + "/customers",
             [d](const RecordedRequest& request) { return answer(customersAnswer(*d, request)); });
   server.on("POST", api + "/customers", [d](const RecordedRequest& request) { return createCustomer(*d, request); });
-  server.on("GET", api + "/construction-sites", [d](const RecordedRequest&) {
-    return answer({{"sites", d->sites}, {"total", d->sites.size()}});
+  server.on("GET", api + "/construction-sites", [d](const RecordedRequest& request) {
+    const std::string asked = request.queryValue("offset").value_or("0");
+    const std::size_t offset = std::strtoul(asked.c_str(), nullptr, 10);
+    Json page = Json::array();
+    for (std::size_t i = offset; i < d->sites.size(); ++i) page.push_back(d->sites[i]);
+    return answer({{"sites", page}, {"total", d->sites.size()}});
   });
   server.on("GET", api + "/concrete-trucks", [](const RecordedRequest& request) { return answer(trucks(request)); });
   server.on("GET", api + "/fleet/availability", [d](const RecordedRequest&) { return answer(fleetAvailability(*d)); });
@@ -527,6 +554,11 @@ void addConcreteDay(LoopbackServer& server, const std::string& api, const std::s
             [d](const RecordedRequest&) { return answer(dispatchReadiness(*d)); });
   server.on("GET", api + "/concrete-pumps", [](const RecordedRequest& request) { return answer(pumps(request)); });
   std::fprintf(stderr, "demo_backend: concrete plan of %s (4 orders, 1 trip)\n", shared->day.c_str());
+}
+
+Json& constructionSiteRows() {
+  static Json none = Json::array();
+  return shared ? shared->sites : none;
 }
 
 Json concreteScopeRows(std::string_view scope) {

@@ -21,4 +21,8 @@ void addConcreteDay(testsupport::LoopbackServer& server, const std::string& api,
 // any other scope or before addConcreteDay.
 nlohmann::json concreteScopeRows(std::string_view scope);
 
+// The construction sites themselves, which the sites' answers (demo_sites.cc) edit in place;
+// an empty array before addConcreteDay.
+nlohmann::json& constructionSiteRows();
+
 }  // namespace demo

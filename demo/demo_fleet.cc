@@ -19,13 +19,6 @@ using testsupport::RecordedRequest;
 
 const char* const kCategories[] = {"Malaxeur", "Pompe", "Camion benne", "Chargeuse", "Citerne", "Voiture", "Bus"};
 
-std::string isoAgo(int seconds) {
-  std::time_t at = std::time(nullptr) - seconds;
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&at));
-  return text;
-}
-
 std::string vehicleId(int i) { return "v" + std::to_string(i + 1); }
 std::string driverId(int i) { return "d" + std::to_string(i + 1); }
 
@@ -47,6 +40,9 @@ Json vehicles() {
               {"category", kCategories[i % 7]},
               {"operationalStatus", i % 11 == 5 ? "maintenance" : "active"}};
     if (i % 6 != 5) v["deviceId"] = "dev-" + std::to_string(i + 1);
+    // Parked at one of the company sites (demo_sites.cc), a fifth of them out.
+    const char* const bases[] = {"base-rouiba", "base-baba-ali", "base-oued-smar", "base-garage"};
+    if (i % 5 != 4) v["currentSiteId"] = bases[i % 5];
     if (i % 4 != 3) v["driver"] = driverRef(i);
     list.push_back(std::move(v));
   }
@@ -96,28 +92,12 @@ Json papersSummary() {
 // The dispatcher's permissions; an administrator holds these and the administration's,
 // the GPS installer's, the reports' and the other modules' reading rights.
 Json permissionsOf(bool administrator) {
-  Json keys = {"vehicles.read",
-               "vehicles.update",
-               "gps.live.read",
-               "drivers.read",
-               "drivers.manage",
-               "maintenance.read",
-               "maintenance.manage",
-               "alerts.read",
-               "plant.read",
-               "plant.manage",
-               "planning.read",
-               "planning.manage",
-               "planning.schedule",
-               "deliveries.read",
-               "deliveries.manage",
-               "deliveries.load",
-               "deliveries.execute",
-               "deliveries.allocate",
-               "concrete.requests.create",
-               "missions.read",
-               "sites.read",
-               "gps.history.read"};
+  Json keys = {"vehicles.read",      "vehicles.update",    "gps.live.read",       "drivers.read",
+               "drivers.manage",     "maintenance.read",   "maintenance.manage",  "alerts.read",
+               "alerts.acknowledge", "plant.read",         "plant.manage",        "planning.read",
+               "planning.manage",    "planning.schedule",  "deliveries.read",     "deliveries.manage",
+               "deliveries.load",    "deliveries.execute", "deliveries.allocate", "concrete.requests.create",
+               "missions.read",      "missions.manage",    "sites.read",          "gps.history.read"};
   if (administrator)
     for (const char* key : {"users.read",
                             "users.manage",
@@ -135,6 +115,7 @@ Json permissionsOf(bool administrator) {
                             "gps.export",
                             "reports.export",
                             "sites.manage",
+                            "alerts.manage",
                             "lab.read",
                             "quality.read",
                             "stock.read",

@@ -4,12 +4,14 @@
 // may open every module), 30 vehicles of every kind with fresh, stale and missing positions,
 // their drivers and a paper summary (demo_fleet.cc), today's concrete plan
 // (demo_concrete.cc), and the plant's day, stock, machines and customers
-// (demo_production.cc), the user's profile and service switch (demo_more.cc), and a
-// second organisation where the account drives the first truck (demo_home.cc). Each
-// feature's answers live in a file of their own. The concrete plan's routes come first
-// and leave the ids they do not hold to the plant's. Everything else
-// is answered 404 and printed, so that a screen asking for something the demonstration
-// lacks shows up in the terminal.
+// (demo_production.cc), the user's profile and service switch (demo_more.cc), a second
+// organisation where the account drives the first truck (demo_home.cc), the company and
+// construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
+// (demo_alerts.cc), the missions (demo_missions.cc) and the production statistics
+// (demo_stats.cc). Each feature's answers live in a file of their own. The concrete plan's
+// routes come first and leave the ids they do not hold to the plant's. Everything else is
+// answered 404 and printed, so that a screen asking for something the demonstration lacks
+// shows up in the terminal.
 //
 //   demo_backend [port]     (default 18480; the application is built with
 //                            -DTOLBRENN_API_BASE_URL=http://127.0.0.1:<port>)
@@ -23,12 +25,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "demo_alerts.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_fleet.h"
-#include "demo_more.h"
 #include "demo_home.h"
+#include "demo_missions.h"
+#include "demo_more.h"
 #include "demo_production.h"
+#include "demo_sites.h"
+#include "demo_stats.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -38,8 +44,19 @@ using testsupport::LoopbackServer;
 using testsupport::RecordedRequest;
 using Json = nlohmann::json;
 
-// A first synchronisation: the vehicles and drivers above, the concrete day's rows
-// (demo_concrete.cc), every other scope asked for empty. Each row carries the version the store keeps.
+// The rows of one synchronisation scope, from the feature that holds it; empty for the others.
+Json scopeRows(const std::string& name) {
+  if (name == "vehicles") return demo::vehicles();
+  if (name == "drivers") return demo::drivers();
+  if (name == "companySites") return demo::companySiteRows();
+  if (name == "missions") return demo::missionRows();
+  if (name == "fleetAlerts" || name == "alertRules") return demo::alertScopeRows(name);
+  return demo::concreteScopeRows(name);
+}
+
+// A first synchronisation: the vehicles and drivers, the company sites, missions, alerts and
+// rules, the concrete day's rows, every other scope asked for empty. Each row carries the
+// version the store keeps (1 for a row never changed).
 LoopbackReply snapshot(const RecordedRequest& request) {
   Json data = Json::object();
   Json scopes = Json::array();
@@ -50,10 +67,9 @@ LoopbackReply snapshot(const RecordedRequest& request) {
     const std::string name = asked.substr(start, comma - start);
     start = comma + 1;
     if (name.empty()) continue;
-    Json rows = name == "vehicles"  ? demo::vehicles()
-                : name == "drivers" ? demo::drivers()
-                                    : demo::concreteScopeRows(name);
-    for (auto& row : rows) row["version"] = 1;
+    Json rows = scopeRows(name);
+    for (auto& row : rows)
+      if (!row.contains("version")) row["version"] = 1;
     scopes.push_back(name);
     data[name] = std::move(rows);
   }
@@ -93,6 +109,10 @@ int main(int argc, char** argv) {
   demo::addConcreteDay(server, api, demo::kOrg);
   demo::addProduction(server, api);
   demo::addHome(server, api);
+  demo::addMissions(server, api);
+  demo::addSites(server, api);
+  demo::addAlerts(server, api);
+  demo::addStats(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks of the store, the sync engine, the map and the start-up,
-# each against its floor in the same run, with the ratio: the store's applied rows and
-# local updates, the first snapshot with the longest main-loop stall during it, the map's
-# frame against its tiles alone, one refresh of the live map against the map drawing its
-# pins alone, the local-first concrete day against reading its two
-# scopes' rows alone, then the bundle's launcher against a bare GTK window, each from its
-# spawn to its first frame on screen. The start-up needs an X display, so it runs inside
-# xvfb-run; extra arguments go to Google Benchmark there (for example
-# --benchmark_filter=bare).
+# Builds and runs every benchmark of bench/, each printing its figure against its floor in
+# the same run, with the ratio (and its goal where it has one): the store's applied rows
+# and local updates, the first snapshot with the longest main-loop stall during it, the
+# concrete day, the alerts and missions pages and the construction sites list (each
+# against the same reading of a store that holds only what is shown, or a plain SELECT),
+# the fleet list's recompute, the resident memory after a first snapshot of 200,000 rows
+# against the client idle, the map's frame against its tiles alone, the site circles
+# layer, one refresh of the live map against the map drawing its pins alone, then the
+# bundle's launcher against a bare GTK window, each from its spawn to its first frame on
+# screen. The drawing benchmarks need an X display, so they run inside xvfb-run; extra
+# arguments go to Google Benchmark in the start-up one (for example --benchmark_filter=bare).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$here/build}"
+headless=(store_bench sync_bench concrete_day_bench alerts_page_bench missions_page_bench sites_list_bench
+          fleet_list_bench memory_bench)
+drawing=(map_bench site_map_layer_bench live_map_bench)
 [ -f "$build/build.ninja" ] || cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
-cmake --build "$build" --target store_bench sync_bench map_bench startup_bench concrete_day_bench live_map_bench
-"$build/bench/store_bench"
-"$build/bench/sync_bench"
-"$build/bench/concrete_day_bench"
-xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/map_bench"
-xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/live_map_bench"
+cmake --build "$build" --target "${headless[@]}" "${drawing[@]}" startup_bench
+for bench in "${headless[@]}"; do "$build/bench/$bench"; done
+for bench in "${drawing[@]}"; do xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/$bench"; done
 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/startup_bench" "$@"

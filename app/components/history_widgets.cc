@@ -1,6 +1,6 @@
 #include "components/history_widgets.h"
 
-#include <gtk/gtk.h>
+#include <ui/release_child.h>
 
 #include "components/fixed_style.h"
 
@@ -16,8 +16,6 @@ Gtk::Label& historyLabel(const std::string& name, const std::string& text, const
   return label;
 }
 
-void clearHistoryBox(Gtk::Box& box) {
-  for (Gtk::Widget* child : box.get_children()) gtk_widget_destroy(child->gobj());
-}
+void clearHistoryBox(Gtk::Box& box) { fw::ui::releaseChildren(box); }
 
 }  // namespace app

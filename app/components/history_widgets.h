@@ -12,7 +12,8 @@ namespace app {
 // A managed, wrapping, start-aligned label with a name and a style of its own.
 Gtk::Label& historyLabel(const std::string& name, const std::string& text, const std::string& css = {});
 
-// Destroys every child of `box`: a rebuild starts from nothing.
+// Takes every child out of `box` for good, each deleted on the next turn of the loop
+// (the handler that asked for the rebuild may be its own): a rebuild starts from nothing.
 void clearHistoryBox(Gtk::Box& box);
 
 // The style pieces the history rows share.

@@ -1,25 +1,20 @@
 #include "pdf_print_dialog.h"
 
+#include "document_page_setup.h"
+
 PdfPrintDialog::PdfPrintDialog(std::unique_ptr<PdfPages> document, const std::string& jobName,
                                const printing_arguments::PageFormat& format, engine::MethodReply reply,
                                std::function<void()> onClosed)
     : document_(std::move(document)),
       operation_(gtk_print_operation_new()),
       reply_(std::move(reply)),
-      onClosed_(std::move(onClosed)) {
-  GtkPaperSize* paper =
-      gtk_paper_size_new_custom("tolbrenn-document", jobName.c_str(), format.width, format.height, GTK_UNIT_POINTS);
+      onClosed_(std::move(onClosed)),
+      jobName_(jobName),
+      format_(format) {
   GtkPageSetup* setup = gtk_page_setup_new();
-  gtk_page_setup_set_paper_size(setup, paper);
-  gtk_page_setup_set_orientation(
-      setup, format.width > format.height ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
-  gtk_page_setup_set_top_margin(setup, format.marginTop, GTK_UNIT_POINTS);
-  gtk_page_setup_set_right_margin(setup, format.marginRight, GTK_UNIT_POINTS);
-  gtk_page_setup_set_bottom_margin(setup, format.marginBottom, GTK_UNIT_POINTS);
-  gtk_page_setup_set_left_margin(setup, format.marginLeft, GTK_UNIT_POINTS);
+  applyDocumentPage(setup, jobName_, format_);
   gtk_print_operation_set_default_page_setup(operation_, setup);
   g_object_unref(setup);
-  gtk_paper_size_free(paper);
 
   gtk_print_operation_set_job_name(operation_, jobName.c_str());
   gtk_print_operation_set_n_pages(operation_, document_->pageCount());
@@ -27,6 +22,7 @@ PdfPrintDialog::PdfPrintDialog(std::unique_ptr<PdfPages> document, const std::st
   gtk_print_operation_set_use_full_page(operation_, TRUE);
   gtk_print_operation_set_allow_async(operation_, TRUE);
   g_signal_connect(operation_, "draw-page", G_CALLBACK(onDrawPage), this);
+  g_signal_connect(operation_, "request-page-setup", G_CALLBACK(onRequestPageSetup), this);
   g_signal_connect(operation_, "done", G_CALLBACK(onDone), this);
 }
 
@@ -52,6 +48,12 @@ void PdfPrintDialog::onDrawPage(GtkPrintOperation*, GtkPrintContext* context, gi
   auto* dialog = static_cast<PdfPrintDialog*>(self);
   dialog->document_->drawPage(page, gtk_print_context_get_cairo_context(context), gtk_print_context_get_width(context),
                               gtk_print_context_get_height(context));
+}
+
+void PdfPrintDialog::onRequestPageSetup(GtkPrintOperation*, GtkPrintContext*, gint, GtkPageSetup* setup,
+                                        gpointer self) {
+  auto* dialog = static_cast<PdfPrintDialog*>(self);
+  applyDocumentPage(setup, dialog->jobName_, dialog->format_);
 }
 
 void PdfPrintDialog::onDone(GtkPrintOperation* operation, GtkPrintOperationResult result, gpointer self) {

@@ -28,6 +28,7 @@ class PdfPrintDialog {
 
  private:
   static void onDrawPage(GtkPrintOperation*, GtkPrintContext* context, gint page, gpointer self);
+  static void onRequestPageSetup(GtkPrintOperation*, GtkPrintContext*, gint page, GtkPageSetup* setup, gpointer self);
   static void onDone(GtkPrintOperation*, GtkPrintOperationResult result, gpointer self);
   void finish(GtkPrintOperationResult result, GError* error);
 
@@ -35,5 +36,7 @@ class PdfPrintDialog {
   GtkPrintOperation* operation_;
   engine::MethodReply reply_;
   std::function<void()> onClosed_;
+  std::string jobName_;
+  printing_arguments::PageFormat format_;
   bool answered_ = false;
 };

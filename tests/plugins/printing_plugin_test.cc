@@ -5,10 +5,12 @@
 #include <engine/plugin_channels.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <gtk/gtkunixprint.h>
 #include <printing_plugin.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +217,71 @@ TEST_F(PrintingPluginTest, ThePrintDialogOpensOnceAndACancelAnswersFalse) {
   EXPECT_FALSE(PluginHarness::answered(answer));
   gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
   EXPECT_EQ(valueOf(answer), json(false));
+}
+
+// The page box of every page of a PDF that cairo wrote, as "width x height".
+std::vector<std::string> mediaBoxes(const std::string& pdf) {
+  std::vector<std::string> boxes;
+  const std::regex box(R"(/MediaBox \[\s*0 0 ([0-9.]+) ([0-9.]+)\s*\])");
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f x %.1f", std::stod((*it)[1]), std::stod((*it)[2]));
+    boxes.emplace_back(text);
+  }
+  return boxes;
+}
+
+// Printed to a file through the dialog, a document keeps its own page, whichever paper
+// and orientation the dialog proposed.
+TEST_F(PrintingPluginTest, PrintingToAFileKeepsTheDocumentsPage) {
+  struct Case {
+    const char* name;
+    double width, height;
+    GtkPaperSize* proposed;  // the dialog's paper
+    GtkPageOrientation proposedOrientation;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"A5 landscape over A4 portrait", 595.2756, 419.5276, gtk_paper_size_new(GTK_PAPER_NAME_A4),
+       GTK_PAGE_ORIENTATION_PORTRAIT, "595.3 x 419.5"},
+      {"A5 landscape over A5 landscape", 595.2756, 419.5276, gtk_paper_size_new(GTK_PAPER_NAME_A5),
+       GTK_PAGE_ORIENTATION_LANDSCAPE, "595.3 x 419.5"},
+      {"A4 portrait over letter landscape", 595.2756, 841.8898, gtk_paper_size_new(GTK_PAPER_NAME_LETTER),
+       GTK_PAGE_ORIENTATION_LANDSCAPE, "595.3 x 841.9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = makeTemporaryFolder("tolbrenn-print-file-XXXXXX");
+    const std::string out = dir + "/note.pdf";
+    auto answer = start("printDialog", {{"name", "BL 2024-7"},
+                                        {"document", documentValue(pdfOf({{c.width, c.height}}))},
+                                        {"format", {{"width", c.width}, {"height", c.height}}}});
+    GtkDialog* dialog = shownDialog(printDialogType());
+    ASSERT_NE(dialog, nullptr);
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    gtk_print_settings_set_printer(settings, "Print to File");
+    gchar* uri = g_filename_to_uri(out.c_str(), nullptr, nullptr);
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    g_free(uri);
+    gtk_print_unix_dialog_set_settings(GTK_PRINT_UNIX_DIALOG(dialog), settings);
+    g_object_unref(settings);
+    GtkPageSetup* proposed = gtk_page_setup_new();
+    gtk_page_setup_set_paper_size(proposed, c.proposed);
+    gtk_page_setup_set_orientation(proposed, c.proposedOrientation);
+    gtk_print_unix_dialog_set_page_setup(GTK_PRINT_UNIX_DIALOG(dialog), proposed);
+    g_object_unref(proposed);
+    gtk_paper_size_free(c.proposed);
+    ASSERT_TRUE(PluginHarness::spinUntil([&] {
+      GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
+      return printer && gtk_printer_is_virtual(printer);
+    }));
+    gtk_dialog_response(dialog, GTK_RESPONSE_OK);
+    EXPECT_EQ(valueOf(answer), json(true));
+    ASSERT_TRUE(PluginHarness::spinUntil([&] { return fs::exists(out) && !mediaBoxes(readFile(out)).empty(); }));
+    EXPECT_EQ(mediaBoxes(readFile(out)), std::vector<std::string>{c.page});
+    fs::remove_all(dir);
+  }
 }
 
 TEST_F(PrintingPluginTest, SavingWritesTheDocumentWhereTheUserChose) {

@@ -83,6 +83,12 @@ fw::Task<std::vector<fw::Json>> fetchRows(std::shared_ptr<DioFleetAlertRepositor
 
 fw::Task<AlertFeedPage> listStoreAlerts(PartsPtr parts, std::string orgId, AlertFeedQuery query,
                                         fw::Cancellable cancellable) {
+  const bool ready = co_await parts->store->ready(kAlerts);
+  if (ready) {
+    fw::Task<AlertFeedPage> reading =
+        LocalFleetAlertRepository::storePage(LocalRows(parts->store->engine()->db()), query);
+    co_return co_await std::move(reading);
+  }
   // The server's answer, once it came: its page is the server's, with its total.
   auto answer = std::make_shared<std::optional<fw::Json>>();
   LocalStore::Fetch fetch = [remote = parts->remote, orgId, query, answer, cancellable]() {
@@ -235,6 +241,22 @@ fw::Task<AlertSeedResult> seedLocally(PartsPtr parts, std::string orgId, fw::Can
 LocalFleetAlertRepository::LocalFleetAlertRepository(std::shared_ptr<LocalStore> store,
                                                      std::shared_ptr<DioFleetAlertRepository> remote, Clock clock)
     : parts_(std::make_shared<const Parts>(Parts{std::move(store), std::move(remote), std::move(clock)})) {}
+
+fw::Task<AlertFeedPage> LocalFleetAlertRepository::storePage(LocalRows rows, AlertFeedQuery query) {
+  RowQuery kept;
+  if (query.severity) kept.whereText("severity", std::string(alertSeverityWire(*query.severity)));
+  if (query.status) kept.whereText("status", std::string(alertStatusWire(*query.status)));
+  AlertFeedPage page;
+  fw::Task<std::int64_t> counting = rows.countRows(kAlerts, kept);
+  page.total = co_await std::move(counting);
+  RowQuery shown = kept;
+  shown.newestFirstBy("occurredAt").page(0, AlertFeedPage::kLimit);
+  fw::Task<std::vector<fw::Json>> reading = rows.composedRows(kAlerts, std::move(shown));
+  const std::vector<fw::Json> composed = co_await std::move(reading);
+  page.alerts.reserve(composed.size());
+  for (const fw::Json& row : composed) page.alerts.push_back(FleetAlertEntry::fromJson(row));
+  co_return page;
+}
 
 AlertFeedPage LocalFleetAlertRepository::localPage(std::vector<fw::Json> rows, const AlertFeedQuery& query) {
   std::vector<fw::Json> kept;

@@ -7,6 +7,7 @@
 
 #include "data/alerts/dio_fleet_alert_repository.h"
 #include "data/alerts/fleet_alert_repository.h"
+#include "data/local/local_rows.h"
 
 namespace app {
 
@@ -46,6 +47,9 @@ class LocalFleetAlertRepository final : public FleetAlertRepository {
   // and "status" equal the query's wire values (when set), newest "occurredAt" first
   // (compared by UTF-16 code units), the first 100 read as entries; total the rows kept.
   static AlertFeedPage localPage(std::vector<fw::Json> rows, const AlertFeedQuery& query);
+  // The same page from a ready store, filtered, ordered, cut and counted by SQLite over
+  // the store's indexes, so that its cost follows the page and not the alerts held.
+  static fw::Task<AlertFeedPage> storePage(LocalRows rows, AlertFeedQuery query);
 
   struct Parts {
     std::shared_ptr<LocalStore> store;

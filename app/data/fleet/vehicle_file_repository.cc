@@ -40,9 +40,10 @@ fw::Task<std::vector<T>> listOf(std::shared_ptr<KavriApi> api, std::string vehic
 }
 
 fw::Task<void> sendJson(std::shared_ptr<KavriApi> api, std::string method, std::string vehicleId, const char* tail,
-                        fw::Json body) {
+                        fw::Json body, std::string idempotencyKey = {}) {
   fw::HttpRequest request =
       fw::HttpRequest::make(std::move(method), vehiclePath(vehicleId, tail), fw::HttpBody::json(body));
+  if (!idempotencyKey.empty()) request.headers.set("Idempotency-Key", std::move(idempotencyKey));
   fw::Task<void> sending = wire::fetchNothing(std::move(api), std::move(request));
   fw::Task<void> guarded = guardApi(std::move(sending));
   co_await std::move(guarded);
@@ -97,11 +98,12 @@ fw::Task<void> DioVehicleFileRepository::createInspection(std::string vehicleId,
   return sendJson(api_, "POST", std::move(vehicleId), "/inspections", draft.toJson());
 }
 
-fw::Task<void> DioVehicleFileRepository::addOdometer(std::string vehicleId, double readingValue) const {
+fw::Task<void> DioVehicleFileRepository::addOdometer(std::string vehicleId, double readingValue,
+                                                     std::string idempotencyKey) const {
   fw::Json body = fw::Json::object();
   body["readingValue"] = readingValue;
   body["source"] = "manual";
-  return sendJson(api_, "POST", std::move(vehicleId), "/odometer", std::move(body));
+  return sendJson(api_, "POST", std::move(vehicleId), "/odometer", std::move(body), std::move(idempotencyKey));
 }
 
 fw::Task<void> DioVehicleFileRepository::changeStatus(std::string vehicleId, std::string status,

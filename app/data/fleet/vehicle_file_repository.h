@@ -18,7 +18,8 @@ class KavriApi;
 // inspections, odometer readings and status changes read a page at a time and added one
 // by one, and the creation of a vehicle. Nothing is stored locally or queued: every
 // failure reaches the caller at once, an error of the HTTP client as an ApiFailure.
-// Requests on one vehicle carry no organisation, version or idempotency key. Every
+// Requests on one vehicle carry no organisation or version; a new odometer reading
+// carries its idempotency key, so that a save sent again stores it once. Every
 // vehicle id goes into the path as one encoded segment: an empty, "." or ".." id fails
 // the task with std::invalid_argument before anything is sent.
 class VehicleFileRepository {
@@ -45,8 +46,10 @@ class VehicleFileRepository {
 
   // POST /vehicles/<id>/inspections with the draft.
   virtual fw::Task<void> createInspection(std::string vehicleId, InspectionDraft draft) const = 0;
-  // POST /vehicles/<id>/odometer with {"readingValue": value, "source": "manual"}.
-  virtual fw::Task<void> addOdometer(std::string vehicleId, double readingValue) const = 0;
+  // POST /vehicles/<id>/odometer with {"readingValue": value, "source": "manual"} and
+  // the header "Idempotency-Key": one key per reading the user enters, the same on every
+  // attempt to send it.
+  virtual fw::Task<void> addOdometer(std::string vehicleId, double readingValue, std::string idempotencyKey) const = 0;
   // PATCH /vehicles/<id>/status with {"status"} and "reason" trimmed when it is not blank.
   virtual fw::Task<void> changeStatus(std::string vehicleId, std::string status,
                                       std::optional<std::string> reason) const = 0;
@@ -69,7 +72,7 @@ class DioVehicleFileRepository : public VehicleFileRepository {
   fw::Task<std::vector<VehicleStatusChange>> statusHistory(std::string vehicleId, int page,
                                                            fw::Cancellable cancellable = {}) const override;
   fw::Task<void> createInspection(std::string vehicleId, InspectionDraft draft) const override;
-  fw::Task<void> addOdometer(std::string vehicleId, double readingValue) const override;
+  fw::Task<void> addOdometer(std::string vehicleId, double readingValue, std::string idempotencyKey) const override;
   fw::Task<void> changeStatus(std::string vehicleId, std::string status,
                               std::optional<std::string> reason) const override;
   fw::Task<std::string> createVehicle(VehicleDraft draft) const override;

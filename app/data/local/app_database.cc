@@ -261,7 +261,7 @@ std::optional<std::string> AppDatabase::backupBeforeMigration(fw::Connection& co
   bool written = false;
   try {
     const std::int64_t version = connection.userVersion();
-    if (version < 1 || version > 6) return std::nullopt;
+    if (version < 1 || version >= schemaVersion) return std::nullopt;
     backup = path + ".bak-v" + std::to_string(version);
     if (!existsNoThrow(backup)) {
       written = true;

@@ -69,7 +69,7 @@ class AppDatabase {
   // is written), WAL, the busy timeout, the row tables' SQL functions, and a backup when a
   // migration is due.
   static void configure(fw::Connection& connection, const std::string& path, const std::string& key);
-  // A copy of a store at version 1 to 6 to F.bak-vN before migrating, unless one exists:
+  // A copy of a store of an older version (1 to 7) to F.bak-vN before migrating, unless one exists:
   // VACUUM INTO (encrypted with the store's key), else a copy of the encrypted file after
   // a WAL checkpoint. None when no backup was due or it failed; a failure never stops
   // the opening.

@@ -12,9 +12,8 @@ fw::Task<std::optional<std::string>> LocalRows::readMeta(std::string key) const 
 }
 
 fw::Task<void> LocalRows::writeMeta(std::string key, std::string value) const {
-  return db_->run([key = std::move(key), value = std::move(value)](fw::Connection& c) {
-    RowTables::writeMeta(c, key, value);
-  });
+  return db_->run(
+      [key = std::move(key), value = std::move(value)](fw::Connection& c) { RowTables::writeMeta(c, key, value); });
 }
 
 fw::Task<void> LocalRows::deleteMeta(std::string key) const {
@@ -41,10 +40,9 @@ fw::Task<bool> LocalRows::applyServerRow(std::string scope, fw::Json row, std::o
 
 fw::Task<void> LocalRows::putLocalRow(std::string scope, std::string id, fw::Json data, bool deleted,
                                       std::string origin) const {
-  return db_->run([scope = std::move(scope), id = std::move(id), data = std::move(data), deleted,
-                     origin = std::move(origin)](fw::Connection& c) {
-    RowTables::putLocalRow(c, scope, id, data, deleted, origin);
-  });
+  return db_->run(
+      [scope = std::move(scope), id = std::move(id), data = std::move(data), deleted,
+       origin = std::move(origin)](fw::Connection& c) { RowTables::putLocalRow(c, scope, id, data, deleted, origin); });
 }
 
 fw::Task<void> LocalRows::setRowOrigin(std::string scope, std::string id) const {
@@ -65,6 +63,24 @@ fw::Task<std::int64_t> LocalRows::pruneScope(std::string scope, std::set<std::st
 
 fw::Task<std::vector<fw::Json>> LocalRows::composedRows(std::string scope) const {
   return db_->run([scope = std::move(scope)](fw::Connection& c) { return RowTables::composedRows(c, scope); });
+}
+
+fw::Task<std::vector<fw::Json>> LocalRows::composedRows(std::string scope, RowQuery query) const {
+  return db_->run([scope = std::move(scope), query = std::move(query)](fw::Connection& c) {
+    return RowTables::composedRows(c, scope, query);
+  });
+}
+
+fw::Task<std::int64_t> LocalRows::countRows(std::string scope, RowQuery query) const {
+  return db_->run([scope = std::move(scope), query = std::move(query)](fw::Connection& c) {
+    return RowTables::countRows(c, scope, query);
+  });
+}
+
+fw::Task<std::map<std::string, std::int64_t>> LocalRows::countByMember(std::string scope, std::string member) const {
+  return db_->run([scope = std::move(scope), member = std::move(member)](fw::Connection& c) {
+    return RowTables::countByMember(c, scope, member);
+  });
 }
 
 fw::Task<std::optional<fw::Json>> LocalRows::composedRow(std::string scope, std::string id) const {

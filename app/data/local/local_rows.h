@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "async/task.h"
 #include "data/local/local_row.h"
+#include "data/local/row_query.h"
 #include "json/json.h"
 
 namespace app {
@@ -36,6 +38,10 @@ class LocalRows {
   fw::Task<std::int64_t> pruneScope(std::string scope, std::set<std::string> ids) const;
 
   fw::Task<std::vector<fw::Json>> composedRows(std::string scope) const;
+  // The rows that `query` keeps, composed (see RowTables), and how many it keeps in all.
+  fw::Task<std::vector<fw::Json>> composedRows(std::string scope, RowQuery query) const;
+  fw::Task<std::int64_t> countRows(std::string scope, RowQuery query) const;
+  fw::Task<std::map<std::string, std::int64_t>> countByMember(std::string scope, std::string member) const;
   fw::Task<std::optional<fw::Json>> composedRow(std::string scope, std::string id) const;
   fw::Task<std::set<std::string>> pendingRowIds(std::string scope) const;
   fw::Task<std::int64_t> countRows(std::string scope) const;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <glib.h>
+
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -86,12 +88,13 @@ fw::Json relatedPart(const fw::Json& related, const SyncRelation& relation) {
   return part;
 }
 
-// Embeds the related rows that `find(target, id)` knows and adds the view keys.
+// Embeds the related rows that `find(target, id)` knows and adds the view keys. The row's
+// data is moved into the result: a composed list never copies its rows.
 template <class Find>
-fw::Json compose(const LocalRow& row, const SyncScope& scope, Find find) {
-  fw::Json out = row.data;
+fw::Json compose(LocalRow&& row, const SyncScope& scope, Find find) {
+  fw::Json out = std::move(row.data);
   for (const SyncRelation& relation : scope.relations) {
-    const fw::Json* key = member(row.data, relation.foreignKey);
+    const fw::Json* key = member(out, relation.foreignKey);
     if (!key) continue;
     if (key->is_null()) {
       out[std::string(relation.field)] = nullptr;
@@ -179,6 +182,16 @@ std::string RowTables::mergeServerData(const std::optional<std::string>& stored,
 }
 
 void RowTables::defineFunctions(fw::Connection& c) {
+  // Unicode lower case, as the screens fold a search; SQLite's own lower() folds ASCII only.
+  c.defineFunction(std::string(RowQuery::kFoldFunction), 1,
+                   [](const std::vector<fw::DbValue>& arguments) -> fw::DbValue {
+                     if (arguments[0].type() != fw::DbValue::Type::Text) return nullptr;
+                     const std::string& text = arguments[0].asText();
+                     gchar* folded = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
+                     std::string out = folded ? folded : text;
+                     g_free(folded);
+                     return out;
+                   });
   c.defineFunction(kMergeFunction, 2, [](const std::vector<fw::DbValue>& arguments) -> fw::DbValue {
     const fw::DbValue& stored = arguments[0];
     const fw::DbValue& server = arguments[1];
@@ -225,7 +238,7 @@ std::int64_t RowTables::pruneScope(fw::Connection& c, std::string_view scope, co
 std::vector<fw::Json> RowTables::composedRows(fw::Connection& c, std::string_view scope) {
   const SyncScope* found = Scopes::byName(scope);
   if (!found) return {};
-  const std::vector<LocalRow> rows = localRows(c, scope);
+  std::vector<LocalRow> rows = localRows(c, scope);
   std::map<std::string_view, RowIndex> targets;
   for (const SyncRelation& relation : found->relations) {
     if (targets.count(relation.target)) continue;
@@ -241,14 +254,74 @@ std::vector<fw::Json> RowTables::composedRows(fw::Connection& c, std::string_vie
   };
   std::vector<fw::Json> composed;
   composed.reserve(rows.size());
-  for (const LocalRow& row : rows) composed.push_back(compose(row, *found, find));
+  for (LocalRow& row : rows) composed.push_back(compose(std::move(row), *found, find));
   return composed;
+}
+
+std::vector<fw::Json> RowTables::composedRows(fw::Connection& c, std::string_view scope, const RowQuery& query) {
+  const SyncScope* found = Scopes::byName(scope);
+  if (!found) return {};
+  std::vector<LocalRow> rows;
+  for (const auto& row :
+       c.query(selectRows(found->table) + query.whereClause() + query.orderAndPageClause(), query.allValues()))
+    rows.push_back(readRow(row));
+  // The ids that the kept rows name, for each related scope: only those rows are read.
+  std::map<std::string_view, std::vector<std::string>> wanted;
+  for (const SyncRelation& relation : found->relations) {
+    if (!Scopes::byName(relation.target)) continue;
+    std::vector<std::string>& ids = wanted[relation.target];
+    for (const LocalRow& row : rows) {
+      const fw::Json* key = member(row.data, relation.foreignKey);
+      if (key && !key->is_null()) ids.push_back(fw::textOf(*key));
+    }
+  }
+  std::map<std::string_view, RowIndex> targets;
+  for (auto& [target, ids] : wanted) {
+    RowIndex& index = targets[target];
+    if (ids.empty()) continue;
+    const std::string sql =
+        selectRows(scopeOf(target).table) + " WHERE deleted_at IS NULL AND id IN (SELECT value FROM json_each(?))";
+    fw::Json list = fw::Json::array();
+    for (const std::string& id : ids) list.push_back(id);
+    for (const auto& row : c.query(sql, {list.dump()})) {
+      LocalRow read = readRow(row);
+      index.emplace(read.id, std::move(read.data));
+    }
+  }
+  auto find = [&targets](std::string_view target, const std::string& id) -> const fw::Json* {
+    const auto t = targets.find(target);
+    if (t == targets.end()) return nullptr;
+    const auto r = t->second.find(id);
+    return r == t->second.end() ? nullptr : &r->second;
+  };
+  std::vector<fw::Json> composed;
+  composed.reserve(rows.size());
+  for (LocalRow& row : rows) composed.push_back(compose(std::move(row), *found, find));
+  return composed;
+}
+
+std::int64_t RowTables::countRows(fw::Connection& c, std::string_view scope, const RowQuery& query) {
+  return c.scalar("SELECT COUNT(*) AS n FROM " + tableOf(scope) + query.whereClause(), query.whereValues()).asInt();
+}
+
+std::map<std::string, std::int64_t> RowTables::countByMember(fw::Connection& c, std::string_view scope,
+                                                             std::string_view member) {
+  // Grouped by the member's value alone, so that an index of that member answers without
+  // a page of the table; values that are not texts are left out here.
+  const std::string value = RowQuery::memberExpression(member);
+  std::map<std::string, std::int64_t> counts;
+  for (const auto& row : c.query("SELECT " + value + " AS value, COUNT(*) AS n FROM " + tableOf(scope) +
+                                 " WHERE deleted_at IS NULL GROUP BY " + value)) {
+    const fw::DbValue& counted = row.at(0);
+    if (counted.type() == fw::DbValue::Type::Text) counts[counted.asText()] = row.getInt("n");
+  }
+  return counts;
 }
 
 std::optional<fw::Json> RowTables::composedRow(fw::Connection& c, std::string_view scope, std::string_view id) {
   const SyncScope* found = Scopes::byName(scope);
   if (!found) return std::nullopt;
-  const std::optional<LocalRow> row = localRow(c, scope, id);
+  std::optional<LocalRow> row = localRow(c, scope, id);
   if (!row || row->deletedAt) return std::nullopt;
   std::map<std::pair<std::string_view, std::string>, fw::Json> remembered;
   for (const SyncRelation& relation : found->relations) {
@@ -262,7 +335,7 @@ std::optional<fw::Json> RowTables::composedRow(fw::Connection& c, std::string_vi
     const auto it = remembered.find({target, relatedId});
     return it == remembered.end() ? nullptr : &it->second;
   };
-  return compose(*row, *found, find);
+  return compose(std::move(*row), *found, find);
 }
 
 std::set<std::string> RowTables::pendingRowIds(fw::Connection& c, std::string_view scope) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "data/local/local_row.h"
+#include "data/local/row_query.h"
 #include "data/local/server_row.h"
 #include "data/local/sync_scope.h"
 #include "json/json.h"
@@ -72,6 +74,15 @@ class RowTables {
   // Every live row of the scope with its relations embedded and the view keys "pending"
   // and "syncOrigin"; empty for an unknown scope.
   static std::vector<fw::Json> composedRows(fw::Connection& c, std::string_view scope);
+  // The live rows that `query` keeps, in its order and page, composed as composedRows
+  // composes them; only the related rows that they name are read. Empty for an unknown scope.
+  static std::vector<fw::Json> composedRows(fw::Connection& c, std::string_view scope, const RowQuery& query);
+  // The number of live rows that `query` keeps, whatever its page.
+  static std::int64_t countRows(fw::Connection& c, std::string_view scope, const RowQuery& query);
+  // How many live rows hold each text value of `member` (rows where it is not a text are
+  // not counted), in one aggregate query.
+  static std::map<std::string, std::int64_t> countByMember(fw::Connection& c, std::string_view scope,
+                                                           std::string_view member);
   // One composed row; none for an unknown scope, a missing row or a tombstone.
   static std::optional<fw::Json> composedRow(fw::Connection& c, std::string_view scope, std::string_view id);
   // Ids of the rows whose origin is not "server", tombstones included.

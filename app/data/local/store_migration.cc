@@ -1,6 +1,7 @@
 #include "data/local/store_migration.h"
 
 #include "data/local/newer_store_exception.h"
+#include "data/local/store_indexes.h"
 #include "data/local/store_tables.h"
 #include "db/connection.h"
 
@@ -24,6 +25,7 @@ void StoreMigration::onCreate(fw::Connection& connection) {
   createRawTables(connection, StoreTables::concreteGroup);
   createRawTables(connection, StoreTables::organisationGroup);
   createRawTables(connection, StoreTables::chatGroup);
+  StoreIndexes::create(connection);
 }
 
 void StoreMigration::onUpgrade(fw::Connection& connection, std::int64_t from) {
@@ -33,6 +35,7 @@ void StoreMigration::onUpgrade(fw::Connection& connection, std::int64_t from) {
   if (from < 5) createRawTables(connection, StoreTables::organisationGroup);
   if (from < 6) createRawTables(connection, StoreTables::chatGroup);
   if (from < 7) createRawTables(connection, StoreTables::chatGroup);
+  if (from < 8) StoreIndexes::create(connection);
 }
 
 void StoreMigration::createRawTables(fw::Connection& connection, std::span<const std::string_view> names) {

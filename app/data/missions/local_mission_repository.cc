@@ -76,6 +76,11 @@ fw::Task<std::vector<Mission>> listLocally(PartsPtr parts, std::string orgId, Mi
     fw::Task<std::vector<Mission>> asking = parts->remote->list(std::move(orgId), filter, std::move(cancellable));
     co_return co_await std::move(asking);
   }
+  fw::Task<bool> asking = parts->store->ready(kScope);
+  if (co_await std::move(asking)) {
+    fw::Task<std::vector<Mission>> reading = LocalMissionRepository::storePage(rowsOf(*parts), std::move(filter));
+    co_return co_await std::move(reading);
+  }
   // The server's rows are its page of the filter already: paged again here, a second page
   // would skip its own rows. Only the store's rows are filtered and cut locally.
   auto fromServer = std::make_shared<bool>(false);
@@ -213,6 +218,22 @@ std::vector<Mission> LocalMissionRepository::localPage(std::vector<fw::Json> row
   for (std::size_t i = skip; i < kept.size() && page.size() < MissionFilter::kPageSize; ++i)
     page.push_back(Mission::fromJson(kept[i]));
   return page;
+}
+
+fw::Task<std::vector<Mission>> LocalMissionRepository::storePage(LocalRows rows, MissionFilter filter) {
+  RowQuery query;
+  if (filter.status && !filter.status->empty()) query.whereText("status", *filter.status);
+  const std::string search = filter.search ? lowered(fw::trimmedText(*filter.search)) : std::string();
+  if (!search.empty()) query.whereFoldedContains("missionNumber", search);
+  query.newestFirstBy("createdAt")
+      .page(static_cast<std::int64_t>(std::max(filter.page - 1, 0)) * MissionFilter::kPageSize,
+            MissionFilter::kPageSize);
+  fw::Task<std::vector<fw::Json>> reading = rows.composedRows(kScope, std::move(query));
+  const std::vector<fw::Json> kept = co_await std::move(reading);
+  std::vector<Mission> page;
+  page.reserve(kept.size());
+  for (const fw::Json& row : kept) page.push_back(Mission::fromJson(row));
+  co_return page;
 }
 
 fw::Task<std::vector<Mission>> LocalMissionRepository::list(std::string orgId, MissionFilter filter,

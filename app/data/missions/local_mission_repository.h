@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/local/local_rows.h"
 #include "data/missions/dio_mission_repository.h"
 
 namespace app {
@@ -41,6 +42,9 @@ class LocalMissionRepository final : public MissionRepository {
   // search found in the lower-cased "missionNumber" only, newest "createdAt" first (rows
   // without one last), 100 rows from (page - 1) * 100.
   static std::vector<Mission> localPage(std::vector<fw::Json> rows, const MissionFilter& filter);
+  // The same page from a ready store: SQLite filters, orders and cuts over the store's
+  // indexes, folding the mission number's case as localPage does.
+  static fw::Task<std::vector<Mission>> storePage(LocalRows rows, MissionFilter filter);
 
   struct Parts {
     std::shared_ptr<LocalStore> store;

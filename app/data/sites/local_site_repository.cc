@@ -10,7 +10,6 @@
 
 #include "data/fleet/sorted_by_name.h"
 #include "data/local/local_rows.h"
-#include "data/local/newest_first.h"
 #include "data/sites/site_failure.h"
 #include "data/sync/ids.h"
 #include "data/sync/local_store.h"
@@ -59,33 +58,25 @@ fw::Task<Rows> composedRows(std::shared_ptr<LocalStore> store, std::string scope
   co_return co_await std::move(reading);
 }
 
-// How many rows of `kind.countScope` name each site, by the text value of `kind.countKey`.
+// How many rows of `kind.countScope` name each site, by the text value of `kind.countKey`:
+// one aggregate query, without reading the rows.
 fw::Task<Counts> localCounts(std::shared_ptr<LocalStore> store, Kind kind) {
-  fw::Task<Rows> reading = composedRows(std::move(store), kind.countScope);
-  const Rows rows = co_await std::move(reading);
-  Counts counts;
-  for (const fw::Json& row : rows) {
-    const auto site = fw::json::optionalString(row, kind.countKey);
-    if (site) ++counts[*site];
-  }
-  co_return counts;
+  fw::Task<Counts> counting = LocalRows(store->engine()->db()).countByMember(kind.countScope, kind.countKey);
+  co_return co_await std::move(counting);
 }
 
 // The local count of each row's site, where the count table says anything or the row has
 // no "_count" of its own: once one local row names a site, every site's count is local.
 template <class T>
-std::vector<T> counted(const Rows& rows, const Counts& counts, const char* countName) {
+std::vector<T> counted(Rows rows, const Counts& counts, const char* countName) {
   std::vector<T> sites;
   sites.reserve(rows.size());
-  for (const fw::Json& row : rows) {
-    if (counts.empty() && row.contains("_count")) {
-      sites.push_back(T::fromJson(row));
-      continue;
+  for (fw::Json& row : rows) {
+    if (!counts.empty() || !row.contains("_count")) {
+      const auto found = counts.find(fw::json::text(row, "id"));
+      row["_count"] = fw::Json{{countName, found == counts.end() ? 0 : found->second}};
     }
-    fw::Json copy = row;
-    const auto found = counts.find(fw::json::text(row, "id"));
-    copy["_count"] = fw::Json{{countName, found == counts.end() ? 0 : found->second}};
-    sites.push_back(T::fromJson(copy));
+    sites.push_back(T::fromJson(row));
   }
   return sites;
 }
@@ -94,10 +85,10 @@ template <class T>
 fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind, LocalStore::Fetch fetch) {
   fw::Task<Rows> listing =
       LocalStore::localFirstList<Rows>(store, kind.scope, std::move(fetch), [](Rows rows) { return rows; });
-  const Rows rows = co_await std::move(listing);
+  Rows rows = co_await std::move(listing);
   fw::Task<Counts> counting = localCounts(store, kind);
   const Counts counts = co_await std::move(counting);
-  co_return counted<T>(sortedByName(rows), counts, kind.countName);
+  co_return counted<T>(sortedByName(std::move(rows)), counts, kind.countName);
 }
 
 // Names compared with case, as the text form (absent as empty), then ids.
@@ -122,7 +113,7 @@ fw::Task<ConstructionSitePage> localPage(std::shared_ptr<LocalStore> store, std:
     Rows slice(rows.begin() + begin, rows.begin() + end);
     fw::Task<Counts> counting = localCounts(store, kConstruction);
     const Counts counts = co_await std::move(counting);
-    page.sites = counted<ConstructionSite>(slice, counts, kConstruction.countName);
+    page.sites = counted<ConstructionSite>(std::move(slice), counts, kConstruction.countName);
     co_return page;
   }
   store->warm();
@@ -214,15 +205,15 @@ fw::Task<std::vector<Mission>> missions(std::shared_ptr<LocalStore> store, std::
     fw::Task<std::vector<Mission>> asking = remote->siteMissions(std::move(siteId), std::move(cancellable));
     co_return co_await std::move(asking);
   }
-  fw::Task<Rows> reading = composedRows(store, kMissions);
+  RowQuery ofSite;
+  ofSite.whereText("constructionSiteId", std::move(siteId))
+      .newestFirstBy("createdAt")
+      .page(0, static_cast<std::int64_t>(LocalSiteRepository::kMissionsLimit));
+  fw::Task<Rows> reading = LocalRows(store->engine()->db()).composedRows(kMissions, std::move(ofSite));
   const Rows rows = co_await std::move(reading);
-  Rows ofSite;
-  for (const fw::Json& row : rows)
-    if (fw::json::text(row, "constructionSiteId") == siteId) ofSite.push_back(row);
-  ofSite = newestFirst(std::move(ofSite), "createdAt");
   std::vector<Mission> result;
-  for (std::size_t i = 0; i < ofSite.size() && i < LocalSiteRepository::kMissionsLimit; ++i)
-    result.push_back(Mission::fromJson(ofSite[i]));
+  result.reserve(rows.size());
+  for (const fw::Json& row : rows) result.push_back(Mission::fromJson(row));
   co_return result;
 }
 

@@ -15,14 +15,14 @@
 #include <exception>
 #include <utility>
 
-#include "features/alerts/alert_rule_labels.h"
-#include "features/alerts/alert_rules_tab.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/alerts/fleet_alert_providers.h"
+#include "features/alerts/alert_rule_labels.h"
+#include "features/alerts/alert_rules_tab.h"
 
 namespace app {
 
@@ -51,6 +51,12 @@ std::map<std::string, std::string> paramMap(const AlertParams& params) {
   return std::map<std::string, std::string>(params.begin(), params.end());
 }
 
+// A user who may not change the rule is not told that the sheet edits it.
+const char* sheetTitleKey(bool canManage, bool existing) {
+  if (!existing) return "alertRulesAdd";
+  return canManage ? "alertRulesEdit" : "alertsRuleLabel";
+}
+
 fw::Task<void> nothingMore() { co_return; }
 fw::Task<void> deleting(std::shared_ptr<const FleetAlertService> service, std::string id) {
   fw::Task<void> removal = service->deleteRule(std::move(id));
@@ -61,7 +67,7 @@ fw::Task<void> deleting(std::shared_ptr<const FleetAlertService> service, std::s
 
 AlertRuleSheet::AlertRuleSheet(fw::ProviderContainer& container, std::optional<std::string> orgId, bool canManage,
                                std::optional<AlertRule> rule)
-    : AlertSheet(container, tr(rule ? "alertRulesEdit" : "alertRulesAdd", container.read(localeProvider))),
+    : AlertSheet(container, tr(sheetTitleKey(canManage, rule.has_value()), container.read(localeProvider))),
       container_(container),
       orgId_(std::move(orgId)),
       canManage_(canManage),
@@ -121,6 +127,7 @@ void AlertRuleSheet::build() {
 
 void AlertRuleSheet::readOnly(Gtk::Box& column, const AlertTrigger* trigger, const std::string& language) {
   if (!rule_) return;
+  column.pack_start(note("alert-rule-read-only", tr("alertRulesReadOnly", language), "#94A3B8"), Gtk::PACK_SHRINK);
   if (!trigger) return legacy(column, language);
   addRow(column, "name", "alertRulesName", rule_->name, language);
   addRow(column, "trigger", "alertRulesTrigger", trigger->label.resolve(language), language);

@@ -278,10 +278,10 @@ fw::Task<void> ConcreteCatalogueScreen::deleteCustomer(ConcreteCatalogueScreen* 
                                    tr("w9oCustomerDeleteConfirm", language), tr("w9oCustomerDeleteBody", language));
   const bool confirmed = co_await asking;
   if (!confirmed || !alive) co_return;
-  std::shared_ptr<ConcreteService> service = container->read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = container->read(concreteRepositoryProvider);
   const std::string orgId = self->orgId_;
   auto writing = runFleetWrite(
-      *self, *container, [service, id = customer.id] { return service->deleteCustomer(id); }, "dfDeleted");
+      *self, *container, [repository, id = customer.id] { return repository->deleteCustomer(id); }, "dfDeleted");
   co_await writing;
   container->invalidate(concreteCustomersProvider(orgId));
 }
@@ -294,20 +294,21 @@ fw::Task<void> ConcreteCatalogueScreen::retireMix(ConcreteCatalogueScreen* self,
                                    tr("w9oMixRetireBody", language));
   const bool confirmed = co_await asking;
   if (!confirmed || !alive) co_return;
-  std::shared_ptr<ConcreteService> service = container->read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = container->read(concreteRepositoryProvider);
   const std::string orgId = self->orgId_;
   auto writing = runFleetWrite(
-      *self, *container, [service, id = mix.id] { return ignoreResult(service->retireMix(id)); }, "w9oMixRetiredOk");
+      *self, *container, [repository, id = mix.id] { return ignoreResult(repository->retireMix(id)); },
+      "w9oMixRetiredOk");
   co_await writing;
   refreshAfterMixStatusChanged(*container, orgId);
 }
 
 fw::Task<void> ConcreteCatalogueScreen::reactivateMix(ConcreteCatalogueScreen* self, NamedRef mix) {
   fw::ProviderContainer* container = &self->container_;
-  std::shared_ptr<ConcreteService> service = container->read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = container->read(concreteRepositoryProvider);
   const std::string orgId = self->orgId_;
   auto writing = runFleetWrite(
-      *self, *container, [service, id = mix.id] { return ignoreResult(service->reactivateMix(id)); },
+      *self, *container, [repository, id = mix.id] { return ignoreResult(repository->reactivateMix(id)); },
       "w9oMixReactivatedOk");
   co_await writing;
   refreshAfterMixStatusChanged(*container, orgId);

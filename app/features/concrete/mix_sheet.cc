@@ -36,12 +36,12 @@ namespace {
 
 [[noreturn]] void failNoMix() { throw ApiFailure(std::nullopt); }
 
-fw::Task<void> createMix(std::shared_ptr<ConcreteService> service, MixDraft draft,
+fw::Task<void> createMix(std::shared_ptr<ConcreteRepository> repository, MixDraft draft,
                          std::shared_ptr<std::optional<NamedRef>> created) {
   std::exception_ptr failure;
   std::optional<NamedRef> mix;
   try {
-    auto creating = service->createMix(std::move(draft));
+    auto creating = repository->createMix(std::move(draft));
     mix = co_await creating;
   } catch (...) {
     failure = std::current_exception();
@@ -110,9 +110,9 @@ fw::Task<std::optional<NamedRef>> showCreateMixSheet(Gtk::Widget& context, fw::P
   if (orgId.empty()) co_return std::nullopt;
   const std::string language = container.read(localeProvider);
   auto created = std::make_shared<std::optional<NamedRef>>();
-  std::shared_ptr<ConcreteService> service = container.read(concreteServiceProvider);
-  FleetSubmit submit = [service, orgId, created](FleetFormResult values) {
-    return createMix(service, mixDraftOf(orgId, values), created);
+  std::shared_ptr<ConcreteRepository> repository = container.read(concreteRepositoryProvider);
+  FleetSubmit submit = [repository, orgId, created](FleetFormResult values) {
+    return createMix(repository, mixDraftOf(orgId, values), created);
   };
   auto showing =
       showFleetFormSheet(context, container, mixFields(language, std::move(initialCode), std::move(initialName)),

@@ -15,14 +15,14 @@
 #include <exception>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
 #include "data/concrete/concrete_labels.h"
 #include "features/concrete/mix_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "components/theme/ops_dark.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/service/concrete_providers.h"
@@ -91,6 +91,7 @@ OrderCreateSheet::OrderCreateSheet(fw::ProviderContainer& container, std::string
   mixSlot_.pack_start(mix_, Gtk::PACK_SHRINK);
   quantity_.setText(state_.quantityText);
   quantity_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+  quantity_.entry().signal_changed().connect([this] { recheck(); });
   day_.setFormat(
       [](const Glib::Date& day) { return Glib::ustring(formatPlanDate(fw::ui::DatePicker::isoDay(day).raw())); });
   const auto [first, last] = planPickableDays();
@@ -185,6 +186,7 @@ void OrderCreateSheet::build() {
   pump_.setTitle(tr("planPumpRequired", language_));
   buildPump();
   instructions_.setLabel(tr("planInstructions", language_));
+  recheck();
 }
 
 void OrderCreateSheet::buildMixes() {
@@ -290,6 +292,19 @@ void OrderCreateSheet::showError(const std::string& text) {
   error_.set_visible(!text.empty());
 }
 
+void OrderCreateSheet::showProblems(const std::vector<std::string>& problems) {
+  std::string text;
+  for (const std::string& key : problems) text += (text.empty() ? "" : "\n") + tr(key, language_);
+  problemsShown_ = !problems.empty();
+  showError(text);
+}
+
+void OrderCreateSheet::recheck() {
+  if (!problemsShown_ || saving_) return;
+  readTexts();
+  showProblems(orderSheetProblems(state_));
+}
+
 void OrderCreateSheet::readTexts() {
   state_.quantityText = quantity_.text().raw();
   state_.instructionsText = instructions_.text().raw();
@@ -298,31 +313,32 @@ void OrderCreateSheet::readTexts() {
 fw::Task<void> OrderCreateSheet::submit(OrderCreateSheet* self) {
   if (self->saving_) co_return;
   self->readTexts();
-  if (const std::optional<std::string> problem = orderSheetProblem(self->state_)) {
-    self->showError(tr(*problem, self->language_));
+  if (const std::vector<std::string> problems = orderSheetProblems(self->state_); !problems.empty()) {
+    self->showProblems(problems);
     co_return;
   }
+  self->problemsShown_ = false;
   self->saving_ = true;
   self->save_.set_sensitive(false);
   self->showError("");
   const fw::LifetimeToken alive = self->lifetime_.token();
   fw::ProviderContainer* container = &self->container_;
   const std::string language = self->language_;
-  std::shared_ptr<ConcreteService> service = container->read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = container->read(concreteRepositoryProvider);
   std::string failure;
   try {
     if (self->editing_) {
       const std::string orderId = self->editing_->id;
       fw::Json changes = orderChangesOf(*self->editing_, self->state_, self->zone_);
       if (!changes.empty()) {
-        auto updating = service->updateOrder(orderId, std::move(changes));
+        auto updating = repository->updateOrder(orderId, std::move(changes));
         co_await updating;
       }
       refreshAfterOrderEdited(*container, orderId);
       if (alive) closeEnclosing(*self, std::any(true));
       co_return;
     }
-    auto creating = service->createOrder(orderDraftOf(self->state_, self->orgId_, self->zone_));
+    auto creating = repository->createOrder(orderDraftOf(self->state_, self->orgId_, self->zone_));
     co_await creating;
     refreshAfterOrderCreated(*container);
     if (alive) closeEnclosing(*self);

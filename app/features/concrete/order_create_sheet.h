@@ -10,6 +10,7 @@
 #include <ui/date_picker.h>
 #include <ui/icon_button.h>
 #include <ui/list_row.h>
+#include <ui/number_field.h>
 #include <ui/row_list.h>
 #include <ui/switch_row.h>
 #include <ui/text_field.h>
@@ -18,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "data/concrete/domain/plan_keys.h"
 #include "components/customer_picker_field.h"
 #include "features/concrete/order_sheet_state.h"
 #include "components/plan_picker.h"
-#include "data/concrete/domain/plan_keys.h"
 
 namespace app {
 
@@ -70,6 +71,10 @@ class OrderCreateSheet : public Gtk::Box {
   void buildSites();
   void buildPump();
   void showError(const std::string& text);
+  // Every problem's text, one a line.
+  void showProblems(const std::vector<std::string>& problems);
+  // After a refused save, the problems as the form now stands: a mended one goes away.
+  void recheck();
   void readTexts();
   PumpQuery pumpQuery() const;
 
@@ -80,12 +85,13 @@ class OrderCreateSheet : public Gtk::Box {
   std::string language_;
   std::string zone_;
   bool saving_ = false;
-  bool destroying_ = false;  // the pickers tell of their last choice as they go
+  bool problemsShown_ = false;  // a refused save's problems, kept up to date until saved
+  bool destroying_ = false;     // the pickers tell of their last choice as they go
   Gtk::Label title_;
   CustomerPickerField customer_;
   Gtk::Box mixSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   PlanPicker mix_;
-  fw::ui::TextField quantity_;
+  fw::ui::NumberField quantity_;
   fw::ui::DatePicker day_;
   fw::ui::RowList startList_{"order-start-list"};
   fw::ui::ListRow start_;

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <utility>
 
-#include "components/fleet_values.h"
 #include "base/time/iso_date_time.h"
 #include "base/time/org_time.h"
+#include "components/fleet_values.h"
 #include "data/concrete/domain/iso_instant.h"
 
 namespace app {
@@ -130,11 +130,21 @@ std::vector<ConstructionSite> orderSiteOptions(const std::vector<ConstructionSit
 
 bool orderPumpChoosable(const FleetPumpOption& pump) { return pump.onThisOrder || pump.availability == "available"; }
 
+std::vector<std::string> orderSheetProblems(const OrderSheetState& state) {
+  std::vector<std::string> problems;
+  if (state.customerId.empty()) problems.emplace_back("custPickTitle");
+  if (state.mixId.empty()) problems.emplace_back("planMixRequired");
+  if (fw::trimmedText(state.quantityText).empty())
+    problems.emplace_back("planFieldRequired");
+  else if (!orderQuantity(state.quantityText))
+    problems.emplace_back("planQuantityAboveZero");
+  return problems;
+}
+
 std::optional<std::string> orderSheetProblem(const OrderSheetState& state) {
-  if (state.customerId.empty()) return std::string("custPickTitle");
-  if (state.mixId.empty()) return std::string("planMixRequired");
-  if (!orderQuantity(state.quantityText)) return std::string("planFieldRequired");
-  return std::nullopt;
+  std::vector<std::string> problems = orderSheetProblems(state);
+  if (problems.empty()) return std::nullopt;
+  return std::move(problems.front());
 }
 
 OrderDraft orderDraftOf(const OrderSheetState& state, const std::string& orgId, std::string_view zone) {

@@ -65,8 +65,11 @@ std::vector<ConstructionSite> orderSiteOptions(const std::vector<ConstructionSit
 // available.
 bool orderPumpChoosable(const FleetPumpOption& pump);
 
-// The translation key of what keeps Save from sending, or none: a missing customer, then
-// a missing mix, then a quantity that is no number above zero.
+// The translation keys of everything that keeps Save from sending, in the form's order:
+// a missing customer, a missing mix, then an empty quantity or one that is no number
+// above zero.
+std::vector<std::string> orderSheetProblems(const OrderSheetState& state);
+// The first of them, or none.
 std::optional<std::string> orderSheetProblem(const OrderSheetState& state);
 
 // The new order as sent, for the organisation, its start projected onto the day.

@@ -6,12 +6,16 @@
 #include <text/trimmed_text.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 #include <ui/window_host.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/day_time_dialogs.h"
 #include "components/fixed_style.h"
 #include "components/fleet_values.h"
@@ -24,9 +28,6 @@
 #include "components/assignment_reason_dialog.h"
 #include "components/history_widgets.h"
 #include "components/plan_day_range.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/rtl_text.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/concrete_trips/delivery_sheet_start.h"
@@ -210,7 +211,7 @@ void DeliverySheet::buildTrucks(const std::string& language, const std::optional
   const TruckQuery query = deliveryTruckQuery(orgId, order_, trip_, departure_);
   const auto trucks = ref_.watch(concreteTrucksProvider(query));
   for (Gtk::Widget* child : trucksSlot_.get_children())
-    if (child != &truckPicker_) gtk_widget_destroy(child->gobj());
+    if (child != &truckPicker_) fw::ui::releaseChild(trucksSlot_, *child);
   if (truckPicker_.get_parent()) trucksSlot_.remove(truckPicker_);
   truckToday_.hide();
   if (trucks.hasError()) {
@@ -406,7 +407,7 @@ fw::Task<void> DeliverySheet::runSave(DeliverySheet* self, fw::LifetimeToken ali
   self->issues_.clear();
   self->overrideOffered_ = false;
   self->ref_.rebuild();
-  const std::shared_ptr<ConcreteService> service = container.read(concreteServiceProvider);
+  const std::shared_ptr<ConcreteRepository> repository = container.read(concreteRepositoryProvider);
   const std::string notes = fw::trimmedText(self->notes_.text());
   const std::string orderId = self->order_.id;
   std::exception_ptr failure;
@@ -423,7 +424,7 @@ fw::Task<void> DeliverySheet::runSave(DeliverySheet* self, fw::LifetimeToken ali
       draft.acceptOverCapacity = self->acceptCapacity_;
       draft.acceptOverAllocation = self->acceptAllocation_;
       draft.dispatchOverrideReason = overrideReason;
-      fw::Task<TripWriteResult> adding = service->addTrip(orderId, std::move(draft));
+      fw::Task<TripWriteResult> adding = repository->addTrip(orderId, std::move(draft));
       co_await std::move(adding);
     } else {
       TripPatch patch;
@@ -440,11 +441,11 @@ fw::Task<void> DeliverySheet::runSave(DeliverySheet* self, fw::LifetimeToken ali
       patch.notes = notes;
       patch.acceptOverCapacity = self->acceptCapacity_;
       patch.acceptOverAllocation = self->acceptAllocation_;
-      fw::Task<TripWriteResult> editing = service->editTrip(trip->id, std::move(patch));
+      fw::Task<TripWriteResult> editing = repository->editTrip(trip->id, std::move(patch));
       co_await std::move(editing);
       if (reassigned) {
         fw::Task<TripWriteResult> assigning =
-            service->assignTrip(trip->id, noneIfEmpty(truckId), noneIfEmpty(driverId), swapReason, overrideReason);
+            repository->assignTrip(trip->id, noneIfEmpty(truckId), noneIfEmpty(driverId), swapReason, overrideReason);
         co_await std::move(assigning);
       }
     }

@@ -14,6 +14,8 @@
 #include <exception>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
@@ -21,6 +23,14 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/ops_app_bar.h"
+#include "components/scroll_keeping.h"
+#include "components/theme/ops_dark.h"
+#include "data/concrete/domain/delivery_failure.h"
+#include "data/concrete/service/concrete_providers.h"
+#include "data/concrete/service/planning_rights.h"
+#include "data/dispatch/plan_rules.h"
+#include "data/orgs/org_providers.h"
+#include "data/sync/sync_soon.h"
 #include "components/plan_stat_tile.h"
 #include "features/concrete_trips/cancel_order_dialog.h"
 #include "features/concrete_trips/delivery_card.h"
@@ -31,14 +41,6 @@
 #include "components/plan_day_range.h"
 #include "features/concrete_trips/trip_journal_sheet.h"
 #include "features/concrete_trips/volume_note_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "components/theme/ops_dark.h"
-#include "data/concrete/domain/delivery_failure.h"
-#include "data/concrete/service/concrete_providers.h"
-#include "data/concrete/service/planning_rights.h"
-#include "data/dispatch/plan_rules.h"
-#include "data/orgs/org_providers.h"
 #include "features/lab/confirm_delivery_with_quality.h"
 #include "features/lab/delivery_outcome_entry.h"
 
@@ -114,13 +116,19 @@ ConcreteOrderScreen::ConcreteOrderScreen(fw::ProviderContainer& container, fw::R
   ref_.rebuild();
 }
 
-void ConcreteOrderScreen::refresh() { container_.invalidate(planOrderProvider(orderId_)); }
+void ConcreteOrderScreen::refresh() {
+  syncSoon(container_);
+  container_.invalidate(planOrderProvider(orderId_));
+}
 
 void ConcreteOrderScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   const auto detail = ref_.watch(planOrderProvider(orderId_));
   const bool canAllocate = ref_.watch(canAllocateTripsProvider);
   if (detail.hasValue()) shown_ = detail.requireValue();
+  // An update rebuilds the body: the reader stays where they were.
+  const double scrolled = body_ ? body_->get_vadjustment()->get_value() : 0;
+  body_ = nullptr;
   clearHistoryBox(slot_);
   if (detail.hasError()) {
     fw::debugLog(kLogPrefix, "the order could not be loaded");
@@ -129,6 +137,7 @@ void ConcreteOrderScreen::build() {
     slot_.pack_start(*Gtk::make_managed<LiveLoading>(container_), Gtk::PACK_EXPAND_WIDGET);
   } else {
     slot_.pack_start(body(detail.requireValue(), language), Gtk::PACK_EXPAND_WIDGET);
+    if (body_) keepScrolledTo(*body_, scrolled);
   }
   slot_.show_all();
   menu_.set_visible(shown_.has_value());
@@ -161,6 +170,7 @@ void ConcreteOrderScreen::buildMenu(const ConcreteOrder& order, const std::strin
 
 Gtk::Widget& ConcreteOrderScreen::body(const PlanOrderDetail& detail, const std::string& language) {
   auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
+  body_ = &scroller;
   scroller.set_name("order-body");
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
@@ -259,12 +269,15 @@ fw::Task<void> ConcreteOrderScreen::decide(ConcreteOrderScreen* self, fw::Lifeti
   fw::Task<std::optional<PlanningDecision>> deciding = opener(*self, self->container_, order);
   const std::optional<PlanningDecision> decision = co_await std::move(deciding);
   if (!alive || !decision) co_return;
-  std::shared_ptr<ConcreteService> service = self->container_.read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = self->container_.read(concreteRepositoryProvider);
   const std::string id = order.id;
   const PlanningDecision chosen = *decision;
-  fw::Task<void> running = run(self, alive, [service, id, chosen]() -> fw::Task<void> {
-    if (chosen.approve) return discarding(service->approveOrder(id, chosen.confirmedDate, chosen.confirmedWindowStart));
-    return discarding(service->cancelOrder(id, chosen.reason));
+  fw::Task<void> running = run(self, alive, [repository, id, chosen]() -> fw::Task<void> {
+    if (!chosen.approve) return discarding(repository->cancelOrder(id, chosen.reason));
+    OrderApproval approval;
+    approval.confirmedDate = chosen.confirmedDate;
+    approval.confirmedWindowStart = chosen.confirmedWindowStart;
+    return discarding(repository->approveOrder(id, std::move(approval)));
   });
   co_await std::move(running);
 }
@@ -273,7 +286,7 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
                                                 std::string value) {
   fw::ProviderContainer& container = self->container_;
   const std::string language = container.read(localeProvider);
-  std::shared_ptr<ConcreteService> service = container.read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = container.read(concreteRepositoryProvider);
   if (value == "history") {
     fw::Task<std::any> showing = showOrderHistorySheet(*self, container, order);
     co_await std::move(showing);
@@ -301,7 +314,7 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
     std::optional<ConcreteOrder> copy;
     std::exception_ptr failure;
     try {
-      fw::Task<ConcreteOrder> duplicating = service->duplicateOrder(order.id, text);
+      fw::Task<ConcreteOrder> duplicating = repository->duplicateOrder(order.id, text);
       copy = co_await std::move(duplicating);
     } catch (...) {
       failure = std::current_exception();
@@ -322,7 +335,7 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
     const std::string why = *reason;
     const std::string id = order.id;
     fw::Task<void> running = run(
-        self, alive, [service, id, why] { return discarding(service->cancelOrder(id, why)); }, "cordCancelled");
+        self, alive, [repository, id, why] { return discarding(repository->cancelOrder(id, why)); }, "cordCancelled");
     co_await std::move(running);
   }
 }
@@ -331,14 +344,15 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
                                                std::string value) {
   fw::ProviderContainer& container = self->container_;
   const std::string language = container.read(localeProvider);
-  std::shared_ptr<ConcreteService> service = container.read(concreteServiceProvider);
+  std::shared_ptr<ConcreteRepository> repository = container.read(concreteRepositoryProvider);
   const std::string id = trip.id;
   const std::string orderId = self->orderId_;
   const std::optional<std::string> vehicle =
       trip.vehicleId && !trip.vehicleId->empty() ? trip.vehicleId : std::optional<std::string>();
   if (value.rfind("status:", 0) == 0) {
     const std::string to = value.substr(7);
-    fw::Task<void> running = run(self, alive, [service, id, to] { return discarding(service->moveTrip(id, to)); });
+    fw::Task<void> running =
+        run(self, alive, [repository, id, to] { return discarding(repository->moveTrip(id, to, std::nullopt)); });
     co_await std::move(running);
   } else if (value == "confirm") {
     VolumeNoteProps props;
@@ -351,7 +365,7 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
     if (!alive || !answer) co_return;
     const VolumeNote note = *answer;
     fw::Task<bool> confirming = confirmDeliveryWithQuality(
-        *self, container, alive, [service, id, note] { return service->confirmTrip(id, note.note, note.volume); },
+        *self, container, alive, [repository, id, note] { return repository->confirmTrip(id, note.volume, note.note); },
         note.note, id, note.volume, trip.plannedVolumeM3);
     if (co_await std::move(confirming)) refreshAfterOrderAction(container, orderId);
   } else if (value == "outcome") {
@@ -368,7 +382,8 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
     const std::optional<std::string> reason = co_await std::move(asking);
     if (!alive || !reason) co_return;
     const std::string why = *reason;
-    fw::Task<void> running = run(self, alive, [service, id, why] { return discarding(service->cancelTrip(id, why)); });
+    fw::Task<void> running =
+        run(self, alive, [repository, id, why] { return discarding(repository->cancelTrip(id, why)); });
     co_await std::move(running);
   } else if (value == "correct") {
     VolumeNoteProps props;
@@ -381,8 +396,8 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
     const std::optional<VolumeNote> answer = co_await std::move(asking);
     if (!alive || !answer) co_return;
     const VolumeNote note = *answer;
-    fw::Task<void> running = run(self, alive, [service, id, note] {
-      return discarding(service->correctTrip(id, note.note.value_or(""), note.volume));
+    fw::Task<void> running = run(self, alive, [repository, id, note] {
+      return discarding(repository->correctTrip(id, note.note.value_or(""), note.volume));
     });
     co_await std::move(running);
   } else if (value == "cancelDelivered") {
@@ -396,8 +411,8 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
     const std::optional<CancelDelivered> answer = co_await std::move(asking);
     if (!alive || !answer) co_return;
     const CancelDelivered cancel = *answer;
-    fw::Task<void> running = run(self, alive, [service, id, cancel] {
-      return discarding(service->cancelDeliveredTrip(id, cancel.reason, cancel.mediaIds));
+    fw::Task<void> running = run(self, alive, [repository, id, cancel] {
+      return discarding(repository->cancelDeliveredTrip(id, cancel.reason, cancel.mediaIds));
     });
     co_await std::move(running);
   } else if (value == "route") {

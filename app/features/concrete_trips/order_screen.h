@@ -80,6 +80,7 @@ class ConcreteOrderScreen : public Gtk::Box {
   Gtk::Box menuEntries_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Overlay overlay_;
   Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::ScrolledWindow* body_ = nullptr;  // the scrolling body while it is in `slot_`
   fw::ui::ActionButton add_;
   fw::Lifetime lifetime_;
   fw::WidgetRef ref_;

@@ -17,6 +17,9 @@
 #include <exception>
 #include <utility>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
@@ -30,15 +33,13 @@
 #include "features/concrete/order_create_sheet.h"
 #include "features/concrete/plan_pdf.h"
 #include "components/plan_day_range.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "components/theme/ops_dark.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/dispatch/plan_rules.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
+#include "data/sync/sync_soon.h"
 #include "data/printing/printing_provider.h"
 
 namespace app {
@@ -211,7 +212,10 @@ void ConcretePlanScreen::showStatus(std::string status) {
   ref_.rebuild();  // the chips are replaced; released ones go after this handler
 }
 
-void ConcretePlanScreen::refresh() { container_.invalidate(planDayProvider(PlanDayKey{request()})); }
+void ConcretePlanScreen::refresh() {
+  syncSoon(container_);
+  container_.invalidate(planDayProvider(request()));
+}
 
 void ConcretePlanScreen::say(const std::string& text) {
   if (auto* host = fw::ui::WindowHost::of(*this)) host->snackBars().showMessage(text);
@@ -259,7 +263,7 @@ void ConcretePlanScreen::build() {
     content_.display(*Gtk::make_managed<LiveEmpty>(container_, "emptyOrgs"));
     return;
   }
-  const PlanDayKey key{request()};
+  const PlanDayRequest key = request();
   const auto day = ref_.watch(planDayProvider(key));
   if (day.hasValue()) seen_.insert_or_assign(key, day.requireValue());
   const auto seen = seen_.find(key);
@@ -371,11 +375,12 @@ fw::Task<void> ConcretePlanScreen::print(ConcretePlanScreen* self) {
 
 fw::Task<void> ConcretePlanScreen::pullRefresh(ConcretePlanScreen* self) {
   fw::ProviderContainer* container = &self->container_;
-  const PlanDayKey key{self->request()};
-  if (self->pulling_ || !key.request.orgId || key.request.orgId->empty()) co_return;
+  const PlanDayRequest key = self->request();
+  if (self->pulling_ || !key.orgId || key.orgId->empty()) co_return;
   const fw::LifetimeToken alive = self->lifetime_.token();
   self->pulling_ = true;
   self->pull_.show();
+  syncSoon(*container);
   container->invalidate(planDayProvider(key));
   try {
     fw::Task<PlanDay> settled = awaitSettled(*container, planDayProvider(key), self->lifetime_.cancellable());

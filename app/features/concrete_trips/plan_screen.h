@@ -101,7 +101,7 @@ class ConcretePlanScreen : public Gtk::Box {
   std::optional<PlanDay> shown_;  // the value of the shown request, which the print button follows
   // The last value of every request shown: a day recomputed from scratch (a revision
   // moved, a refresh) keeps its board until the new value comes.
-  std::unordered_map<PlanDayKey, PlanDay> seen_;
+  std::unordered_map<PlanDayRequest, PlanDay> seen_;
   AlertsBellAction bell_;
   fw::ui::IconButton catalogue_;
   fw::ui::IconButton print_;

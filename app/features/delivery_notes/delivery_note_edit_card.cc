@@ -405,8 +405,8 @@ fw::Task<void> DeliveryNoteEditCard::saveSteps(DeliveryNoteEditCard* self, fw::L
   const TripMediaScope scope = self->scope_;
   std::exception_ptr failure;
   try {
-    const std::shared_ptr<ConcreteService> service = container.read(concreteServiceProvider);
-    fw::Task<TripWriteResult> editing = service->editTrip(scope.tripId, std::move(patch));
+    const std::shared_ptr<ConcreteRepository> repository = container.read(concreteRepositoryProvider);
+    fw::Task<TripWriteResult> editing = repository->editTrip(scope.tripId, std::move(patch));
     co_await std::move(editing);
   } catch (...) {
     failure = std::current_exception();

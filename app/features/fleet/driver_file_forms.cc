@@ -40,30 +40,62 @@ std::string expiryLine(const std::optional<std::string>& expiresAt, std::string_
   return tr("dfExpiresAt", language) + ": " + day;
 }
 
-RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language) {
-  RecordRowTexts row;
-  row.title = licence.licenseCategory + " \u00B7 " + licence.licenseNumber;
-  if (licence.verificationStatus == "verified") {
-    row.chip = tr("dfLicVerified", language);
-    row.chipColour = fw::ui::Color::rgb(0x10B981);
-  } else if (licence.verificationStatus == "expired") {
+namespace {
+
+constexpr int kSoonDays = 30;
+
+// The chip that a past or near expiry puts on a record's card, over its own.
+bool markExpiry(RecordRowTexts& row, const std::optional<std::string>& expiresAt, std::string_view language,
+                CalendarDay today) {
+  const std::optional<CalendarDay> day = paperDay(expiresAt);
+  if (!day) return false;
+  if (*day < today) {
     row.chip = tr("dfLicExpired", language);
     row.chipColour = fw::ui::Color::rgb(0xEF4444);
-  } else {
-    row.chip = tr("dfLicUnverified", language);
+    return true;
+  }
+  if (std::chrono::sys_days(*day) - std::chrono::sys_days(today) <= std::chrono::days(kSoonDays)) {
+    row.chip = tr("dfExpiresSoon", language);
     row.chipColour = fw::ui::Color::rgb(0xF59E0B);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language, CalendarDay today) {
+  RecordRowTexts row;
+  row.title = licence.licenseCategory + " \u00B7 " + licence.licenseNumber;
+  if (licence.verificationStatus == "expired") {
+    row.chip = tr("dfLicExpired", language);
+    row.chipColour = fw::ui::Color::rgb(0xEF4444);
+  } else if (!markExpiry(row, licence.expiresAt, language, today)) {
+    const bool verified = licence.verificationStatus == "verified";
+    row.chip = tr(verified ? "dfLicVerified" : "dfLicUnverified", language);
+    row.chipColour = fw::ui::Color::rgb(verified ? 0x10B981 : 0xF59E0B);
   }
   row.lines.push_back(expiryLine(licence.expiresAt, language));
   if (licence.issuingAuthority) row.lines.push_back(*licence.issuingAuthority);
   return row;
 }
 
-RecordRowTexts certificationRowTexts(const DriverCertification& certification, std::string_view language) {
+RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language) {
+  return licenceRowTexts(licence, language, localToday());
+}
+
+RecordRowTexts certificationRowTexts(const DriverCertification& certification, std::string_view language,
+                                     CalendarDay today) {
   RecordRowTexts row;
   row.title = certification.certificationType;
+  markExpiry(row, certification.expiresAt, language, today);
   if (certification.certificateNumber) row.lines.push_back(*certification.certificateNumber);
   row.lines.push_back(expiryLine(certification.expiresAt, language));
   return row;
+}
+
+RecordRowTexts certificationRowTexts(const DriverCertification& certification, std::string_view language) {
+  return certificationRowTexts(certification, language, localToday());
 }
 
 RecordRowTexts contactRowTexts(const DriverContact& contact) {

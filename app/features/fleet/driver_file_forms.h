@@ -11,6 +11,7 @@
 #include "components/fleet_form_rules.h"
 #include "data/fleet/driver_file_drafts.h"
 #include "data/fleet/driver_file_records.h"
+#include "data/fleet/paper_days.h"
 #include "json/json.h"
 
 // The driver file's licence, certification and contact rows and forms: what a row card
@@ -34,9 +35,16 @@ struct RecordRowTexts {
 // "Expires: " and the day: "—" for none, the first ten characters of a longer text (the
 // date of a date-time), a shorter text as it is.
 std::string expiryLine(const std::optional<std::string>& expiresAt, std::string_view language);
-// "category · number", a chip by verification status, the expiry and the authority.
+// "category · number", a chip by verification status, the expiry and the authority. An
+// expiry day already past (before `today`) makes the chip "Expired" and one at most 30
+// days ahead "Expires soon", whatever the verification says: the file's header judges
+// the licence by the same days.
+RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language, CalendarDay today);
 RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language);
-// The type; the number when set, then the expiry.
+// The type; the number when set, then the expiry; the chip of a past or near expiry as
+// for a licence, none otherwise.
+RecordRowTexts certificationRowTexts(const DriverCertification& certification, std::string_view language,
+                                     CalendarDay today);
 RecordRowTexts certificationRowTexts(const DriverCertification& certification, std::string_view language);
 // The name, the relationship as a grey chip when set, the phone.
 RecordRowTexts contactRowTexts(const DriverContact& contact);

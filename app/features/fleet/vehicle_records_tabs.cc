@@ -21,6 +21,7 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/vehicle_file_providers.h"
 #include "data/orgs/org_providers.h"
+#include "data/sync/ids.h"
 #include "features/fleet/driver_file_forms.h"
 #include "features/fleet/file_record_tab.h"
 #include "features/fleet/file_rows.h"
@@ -169,11 +170,13 @@ class InspectionsTab : public PagedTab<VehicleInspection> {
   }
 };
 
-// The reading typed into the form, when it is a number above 0.
-fw::Task<void> addReading(Repository repo, std::string vehicleId, FleetFormResult values, std::string invalid) {
+// The reading typed into the form, when it is a number above 0. `idempotencyKey` belongs
+// to the opened form: saving again after a failure sends the same key.
+fw::Task<void> addReading(Repository repo, std::string vehicleId, FleetFormResult values, std::string invalid,
+                          std::string idempotencyKey) {
   const std::optional<double> reading = fleetNumber(fleetFormValue(values, "value"));
   if (!reading || *reading <= 0) throw ApiFailure(std::nullopt, invalid);
-  fw::Task<void> adding = repo->addOdometer(std::move(vehicleId), *reading);
+  fw::Task<void> adding = repo->addOdometer(std::move(vehicleId), *reading, std::move(idempotencyKey));
   co_await std::move(adding);
 }
 
@@ -190,9 +193,9 @@ class OdometerTab : public PagedTab<OdometerReading> {
     if (!canEdit_) return nullptr;
     auto* action = Gtk::make_managed<FleetTabAction>(tr("vfOdoAdd", language_), fw::ui::lucide::gauge, [this] {
       Repository repo = container_.read(vehicleFileRepositoryProvider);
-      FleetSubmit submit = [repo, vehicleId = vehicleId_,
-                            invalid = tr("ffNumberInvalid", language_)](FleetFormResult values) {
-        return addReading(repo, vehicleId, std::move(values), invalid);
+      FleetSubmit submit = [repo, vehicleId = vehicleId_, invalid = tr("ffNumberInvalid", language_),
+                            key = newUuidV4()](FleetFormResult values) {
+        return addReading(repo, vehicleId, std::move(values), invalid, key);
       };
       std::vector<FleetField> fields{
           fleetFormField("value", "vfOdoKm", language_, FleetFieldKind::number, true, std::nullopt, std::nullopt)};

@@ -18,8 +18,8 @@
 #include "data/orgs/org_providers.h"
 #include "data/orgs/validated_org_id.h"
 #include "data/tracking/location_providers.h"
+#include "features/home/dashboard_status_chip.h"
 #include "features/home/named_line.h"
-#include "features/home/status_chip.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -58,7 +58,7 @@ Gtk::Button* activityCard(const ActivityRow& row, const std::string& language, s
   texts->pack_start(*title, Gtk::PACK_SHRINK);
   texts->pack_start(namedLine(card->get_name() + "-subtitle", row.subtitle, "dim-label"), Gtk::PACK_SHRINK);
   line->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-  auto* chip = Gtk::make_managed<StatusChip>(tr(chipKeyOf(row.chip), language), row.chip);
+  auto* chip = Gtk::make_managed<DashboardStatusChip>(tr(chipKeyOf(row.chip), language), row.chip);
   chip->set_name(card->get_name() + "-chip");
   line->pack_end(*chip, Gtk::PACK_SHRINK);
   line->set_margin_top(10);

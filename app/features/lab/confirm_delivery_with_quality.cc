@@ -1,27 +1,21 @@
 #include "features/lab/confirm_delivery_with_quality.h"
 
-#include <http/http_body.h>
-#include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <text/filled_text.h>
 #include <text/trimmed_text.h>
 #include <ui/window_host.h>
 
-#include <nlohmann/json.hpp>
-
 #include <exception>
 #include <utility>
 
-#include "base/api/api_failure.h"
-#include "base/api/api_provider.h"
 #include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/concrete/domain/delivery_failure.h"
-#include "data/wire/api_fetch.h"
+#include "data/concrete/service/concrete_providers.h"
 #include "components/assignment_reason_dialog.h"
+#include "data/wire/api_fetch.h"
 #include "features/lab/delivery_outcome_entry.h"
 
 namespace app {
@@ -41,22 +35,14 @@ void say(Gtk::Widget& context, const std::string& text) {
   if (auto* host = fw::ui::WindowHost::of(context)) host->snackBars().showMessage(text);
 }
 
-// The lab's confirmation with the override reason; a refusal comes back as the HTTP
-// client raised it, read by guardApi's ApiFailure.
-fw::Task<void> confirmWithReason(std::shared_ptr<KavriApi> api, std::string tripId, double volume,
+// The confirmation again, with the override reason, through the concrete repository: the
+// same body as the ordinary confirmation plus "timeLimitOverrideReason", queued offline
+// like any other confirmation of a trip whose row the store holds.
+fw::Task<void> confirmWithReason(std::shared_ptr<ConcreteRepository> repository, std::string tripId, double volume,
                                  std::optional<std::string> notes, std::string reason) {
-  fw::Json body = fw::Json::object();
-  body["deliveredVolumeM3"] = volume;
-  if (notes && !fw::trimmedText(*notes).empty()) body["notes"] = fw::trimmedText(*notes);
-  body["timeLimitOverrideReason"] = reason;
-  fw::HttpRequest request =
-      fw::HttpRequest::post("/concrete-trips/" + fw::pathSegment(tripId) + "/confirm", fw::HttpBody::json(body));
-  try {
-    fw::Task<void> sending = wire::fetchNothing(std::move(api), std::move(request));
-    co_await std::move(sending);
-  } catch (const fw::HttpException& error) {
-    throw ApiFailure::fromHttpError(error);
-  }
+  fw::Task<TripWriteResult> sending =
+      repository->confirmTrip(std::move(tripId), volume, std::move(notes), std::move(reason));
+  co_await std::move(sending);
 }
 
 fw::Task<bool> confirm(Gtk::Widget* context, fw::ProviderContainer* container, fw::LifetimeToken alive,
@@ -95,7 +81,7 @@ fw::Task<bool> confirm(Gtk::Widget* context, fw::ProviderContainer* container, f
     std::exception_ptr again;
     try {
       fw::Task<void> sending =
-          confirmWithReason(container->read(apiProvider), tripId, deliveredVolumeM3, notes, *reason);
+          confirmWithReason(container->read(concreteRepositoryProvider), tripId, deliveredVolumeM3, notes, *reason);
       co_await std::move(sending);
     } catch (...) {
       again = std::current_exception();

@@ -24,8 +24,9 @@ namespace app {
 // trip with `outcomeVolumeM3` when the lab has filled its entry and the screen is still
 // shown, and gives true. A refusal "time_limit_exceeded" asks, while the screen is shown,
 // why the concrete is still placed (at least 10 characters, the elapsed and limit minutes
-// in the question, "—" for either the answer lacks) and confirms again with that reason
-// as "timeLimitOverrideReason"; without a reason it gives false. Any other failure says
+// in the question, "—" for either the answer lacks) and confirms again through the
+// concrete repository with that reason as "timeLimitOverrideReason"; without a reason it
+// gives false. Any other failure says
 // its readable message, else "qcSaveFailed", and gives false. `context` is a widget of the
 // screen, in a window host; `alive` its lifetime.
 fw::Task<bool> confirmDeliveryWithQuality(Gtk::Widget& context, fw::ProviderContainer& container,

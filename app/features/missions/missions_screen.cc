@@ -10,6 +10,9 @@
 #include <ui/lucide.h>
 #include <ui/release_child.h>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
@@ -19,9 +22,6 @@
 #include "components/pull_list.h"
 #include "components/show_ops_sheet.h"
 #include "components/watch_pages.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/missions/mission_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
@@ -61,6 +61,8 @@ MissionsScreen::MissionsScreen(fw::ProviderContainer& container, fw::Router& rou
   search_.set_margin_end(16);
   search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.signal_activate().connect([this] { ref_.rebuild(); });
+  // The clear icon follows the typing; the list follows only Enter.
+  search_.signal_changed().connect([this] { showClearIcon(); });
   search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
     if (position != Gtk::ENTRY_ICON_SECONDARY) return;
     search_.set_text("");
@@ -94,14 +96,18 @@ MissionRequest MissionsScreen::request() const {
   return request;
 }
 
-void MissionsScreen::build() {
-  const std::string language = ref_.watch(localeProvider);
-  bar_.setTitle(tr("missionsTitle", language));
-  search_.set_placeholder_text(tr("missionsSearch", language));
+void MissionsScreen::showClearIcon() {
   if (search_.get_text().empty())
     search_.unset_icon(Gtk::ENTRY_ICON_SECONDARY);
   else
     search_.set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+}
+
+void MissionsScreen::build() {
+  const std::string language = ref_.watch(localeProvider);
+  bar_.setTitle(tr("missionsTitle", language));
+  search_.set_placeholder_text(tr("missionsSearch", language));
+  showClearIcon();
   buildChips(language);
   orgId_ = ref_.watch(effectiveOrgIdProvider);
   const bool hasOrg = orgId_ && !orgId_->empty();

@@ -41,6 +41,7 @@ class MissionsScreen : public Gtk::Box {
 
  private:
   void build();
+  void showClearIcon();
   void buildChips(const std::string& language);
   void buildList(const MissionRequest& request, const std::string& language);
   void showAll();

@@ -17,16 +17,20 @@
 #include <memory>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/external_link.h"
 #include "components/fixed_style.h"
 #include "components/tel_uri.h"
 #include "components/history_widgets.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "navigation/router/route_opening.h"
 #include "data/production/production_format.h"
 #include "features/production/lazy_rows.h"
 #include "features/production/load_failed.h"
+#include "navigation/router/record_route.h"
+#include "navigation/router/route_access_provider.h"
+#include "navigation/router/route_guard.h"
+#include "navigation/router/route_table_provider.h"
 
 namespace app {
 
@@ -180,8 +184,12 @@ fw::ui::ListRow* CustomerHistoryScreen::card(const HistoryNote& note, std::size_
   applyFixedStyle(*volume, "label { font-weight: 800; }");
   row->setTrailing(*volume);
   if (note.deliveryNoteNumber && !note.id.empty()) {
-    const std::string target = "/more/plan/trip/" + fw::pathSegment(note.id) + "/note";
-    row->signalActivated().connect([this, target] { openRoute(container_, router_, target); });
+    // This screen lies above the shell: the note goes above it, and Back comes here again.
+    const std::string target = recordRoute("/more/plan/trip/", note.id, "/note");
+    if (!target.empty() && RouteGuard(container_.read(routeAccessProvider)).routeAllowed(targetPath(target)))
+      row->signalActivated().connect([this, target, tripId = note.id] {
+        router_.pushDetached(target, container_.read(routeTableProvider).deliveryNotePage(container_, tripId));
+      });
   }
   return row;
 }

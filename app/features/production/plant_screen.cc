@@ -163,6 +163,8 @@ void PlantScreen::buildSilos(const std::string& language) {
     if (silos.isLoading()) spinnerInto(siloSlot_, "plant-silos-reloading");
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     column->set_border_width(12);
+    // Room below the last silo, so that the floating add button never covers its buttons.
+    if (manage) column->set_margin_bottom(84);
     for (const BoardMaterial& silo : silos.requireValue()) {
       const std::string key = "silo-" + silo.id;
       auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);

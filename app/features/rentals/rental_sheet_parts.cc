@@ -47,7 +47,7 @@ fw::Task<std::optional<Glib::Date>> askRentalDay(Gtk::Widget& context, std::stri
   co_return std::nullopt;
 }
 
-fw::Task<std::optional<std::string>> askRentalReason(Gtk::Widget& context, ReasonDialog dialogText) {
+fw::Task<std::optional<std::string>> askRentalReason(Gtk::Widget& context, RentalReasonTexts dialogText) {
   auto* host = fw::ui::WindowHost::of(context);
   if (!host) co_return std::nullopt;
   fw::ui::AlertDialog& dialog = host->openDialog(dialogText.key, dialogText.title, "");

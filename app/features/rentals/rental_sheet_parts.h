@@ -26,7 +26,7 @@ fw::Task<std::optional<Glib::Date>> askRentalDay(Gtk::Widget& context, std::stri
                                                  Glib::Date start, Glib::Date first, Glib::Date last);
 
 // What a reason dialog shows: its names, title, field hint, buttons and length limit.
-struct ReasonDialog {
+struct RentalReasonTexts {
   std::string key;         // the dialog's name
   std::string entryKey;    // the field's name
   std::string confirmKey;  // the confirm button's name
@@ -39,6 +39,6 @@ struct ReasonDialog {
 
 // The reason typed into a dialog with the focus in its field, as typed, when it closed
 // with the confirm button; none otherwise.
-fw::Task<std::optional<std::string>> askRentalReason(Gtk::Widget& context, ReasonDialog dialog);
+fw::Task<std::optional<std::string>> askRentalReason(Gtk::Widget& context, RentalReasonTexts dialog);
 
 }  // namespace app

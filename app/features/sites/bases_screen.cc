@@ -15,7 +15,6 @@
 #include "components/wrapped_label.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/fleet/fleet_base.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
@@ -24,6 +23,8 @@
 #include "data/sites/site_providers.h"
 #include "data/tracking/location_providers.h"
 #include "components/site_sheet_kit.h"
+#include "navigation/router/record_route.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -116,7 +117,9 @@ void BasesScreen::build() {
       auto& edit = *Gtk::make_managed<fw::ui::ActionButton>(tr("basesEdit", language), fw::ui::ActionButton::Kind::text,
                                                             fw::ui::lucide::pencil);
       edit.set_name("base-edit-" + base.id);
-      edit.signal_clicked().connect([this, id = base.id] { openRoute(container_, router_, "/more/bases/" + id); });
+      const std::string route = recordRoute("/more/bases/", base.id);
+      edit.set_sensitive(!route.empty());
+      edit.signal_clicked().connect([this, route] { openRoute(container_, router_, route); });
       top.pack_end(edit, Gtk::PACK_SHRINK);
     }
     card.pack_start(top, Gtk::PACK_SHRINK);
@@ -138,7 +141,9 @@ void BasesScreen::build() {
         auto& chip = *Gtk::make_managed<fw::ui::ActionButton>(label, fw::ui::ActionButton::Kind::outlined,
                                                               fw::ui::lucide::truck);
         chip.set_name("base-truck-" + vehicle.id);
-        chip.signal_clicked().connect([this, id = vehicle.id] { openRoute(container_, router_, "/vehicles/" + id); });
+        const std::string route = recordRoute("/vehicles/", vehicle.id);
+        chip.set_sensitive(!route.empty());
+        chip.signal_clicked().connect([this, route] { openRoute(container_, router_, route); });
         chips.add(chip);
       }
       card.pack_start(chips, Gtk::PACK_SHRINK);

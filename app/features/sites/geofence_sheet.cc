@@ -10,12 +10,12 @@
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/confirm_fleet_action.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/run_fleet_write.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/geofences/geofence_providers.h"
 #include "data/orgs/org_providers.h"
 #include "components/geofence_layers.h"
@@ -61,7 +61,9 @@ GeofenceSheet::GeofenceSheet(fw::ProviderContainer& container, const Geofence& z
   titleRow().reorder_child(badge, 2);
 
   addChild(*Gtk::make_managed<SiteDetailField>("gfShape", geofenceShapeLabel(zone, language), language));
-  addChild(*Gtk::make_managed<SiteDetailField>("gfRadius", geofenceSizeText(zone, language), language));
+  // A drawn zone has no radius: its size is the outline's points.
+  const char* sizeLabel = zone.shape == GeofenceShape::polygon ? "gfOutline" : "gfRadius";
+  addChild(*Gtk::make_managed<SiteDetailField>(sizeLabel, geofenceSizeText(zone, language), language));
 
   const bool watched = zone.isWatched();
   auto& watch = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kGeofencedColor = 0x14B8A7;
 constexpr std::uint32_t kArchivedColor = 0xF87171;
+constexpr std::uint32_t kUnpinnedColor = 0x94A3B8;
 
 std::string hexColor(std::uint32_t color) {
   char text[16];
@@ -49,6 +50,8 @@ SiteCard::SiteCard(fw::ProviderContainer& container, const Content& content, con
                     Gtk::PACK_SHRINK);
   if (content.archived)
     head.pack_start(*Gtk::make_managed<SiteBadge>("sitesArchived", kArchivedColor, language), Gtk::PACK_SHRINK);
+  if (content.unpinned)
+    head.pack_start(*Gtk::make_managed<SiteBadge>("sitesNoPin", kUnpinnedColor, language), Gtk::PACK_SHRINK);
   column.pack_start(head, Gtk::PACK_SHRINK);
   for (const auto& line : content.lines) {
     auto& label = *Gtk::make_managed<Gtk::Label>(line);

@@ -25,6 +25,7 @@ class SiteCard : public Gtk::Button {
     std::vector<std::string> lines;
     bool archived = false;
     bool geofenced = false;
+    bool unpinned = false;  // a pour site that the map cannot show: no position
     std::string siteId;
     std::string table;  // "companySites" or "constructionSites"
   };

@@ -10,13 +10,13 @@
 
 #include <charconv>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_error.h"
 #include "components/modal_closed.h"
 #include "components/wrapped_label.h"
 #include "data/concrete/concrete_labels.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/router/router_provider.h"
 #include "data/orgs/org_providers.h"
@@ -25,6 +25,7 @@
 #include "features/sites/site_create_sheets.h"
 #include "features/sites/site_mission_row.h"
 #include "components/site_sheet_kit.h"
+#include "navigation/router/record_route.h"
 
 namespace app {
 
@@ -168,10 +169,11 @@ void ConstructionSiteDetailSheet::buildMissions() {
   for (std::size_t i = 0; i < list.size() && i < kMissionsShown; ++i) {
     const Mission& mission = list[i];
     std::function<void()> tap;
-    if (mayOpen) {
-      tap = [this, router, id = mission.id] {
+    const std::string route = recordRoute("/missions/", mission.id);
+    if (mayOpen && !route.empty()) {
+      tap = [this, router, route] {
         if (auto* layer = enclosingModal(*this)) layer->close();
-        router->push("/missions/" + id);
+        router->push(route);
       };
     }
     column.pack_start(*Gtk::make_managed<SiteMissionRow>(mission, language, std::move(tap)), Gtk::PACK_SHRINK);

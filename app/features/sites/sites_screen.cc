@@ -8,15 +8,15 @@
 
 #include <vector>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/load_more_row.h"
 #include "components/pull_list.h"
 #include "components/watch_pages.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "data/sites/site_providers.h"
@@ -201,6 +201,7 @@ void SitesScreen::buildPour(const std::string& orgId, const std::string& query, 
     content.lines.push_back(countLine("sitesMissions", site.missionCount, language));
     content.archived = site.isArchived();
     content.geofenced = site.hasGeofence;
+    content.unpinned = !site.latitude || !site.longitude;
     content.siteId = site.id;
     content.table = "constructionSites";
     column.pack_start(

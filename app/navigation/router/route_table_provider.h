@@ -19,6 +19,9 @@ struct RouteTable {
   std::function<std::vector<fw::Route>(fw::ProviderContainer&)> routes;
   // The page of one driver's file, pushed above the shell.
   std::function<fw::PageBuilder(fw::ProviderContainer&, std::string driverId)> driverFilePage;
+  // The plant delivery note of one trip, pushed above a page that is itself above the
+  // shell (a customer's history), so that going back returns to that page.
+  std::function<fw::PageBuilder(fw::ProviderContainer&, std::string tripId)> deliveryNotePage;
 };
 
 inline const fw::Provider<RouteTable> routeTableProvider([](fw::Ref&) -> RouteTable {

@@ -385,8 +385,15 @@ fw::PageBuilder driverFilePage(fw::ProviderContainer& container, std::string dri
   return DriverFileScreen::page(container, std::move(driverId));
 }
 
+fw::PageBuilder deliveryNotePage(fw::ProviderContainer& container, std::string tripId) {
+  return
+      [container = &container, tripId = std::move(tripId)](fw::Router& router, const fw::RouteMatch&) -> Gtk::Widget* {
+        return Gtk::make_managed<DeliveryNoteScreen>(*container, router, tripId, false);
+      };
+}
+
 fw::Override appRouteTableOverride() {
-  return routeTableProvider.overrideWithValue(RouteTable{appRoutes, driverFilePage});
+  return routeTableProvider.overrideWithValue(RouteTable{appRoutes, driverFilePage, deliveryNotePage});
 }
 
 }  // namespace app

@@ -17,6 +17,9 @@ std::vector<fw::Route> appRoutes(fw::ProviderContainer& container);
 // The page of one driver's file, pushed above the shell by openRoute.
 fw::PageBuilder driverFilePage(fw::ProviderContainer& container, std::string driverId);
 
+// One trip's delivery note as a page pushed above the shell.
+fw::PageBuilder deliveryNotePage(fw::ProviderContainer& container, std::string tripId);
+
 // These routes and pages as the route table of a container (routeTableProvider).
 fw::Override appRouteTableOverride();
 

@@ -9,14 +9,15 @@
 
 #include "base/i18n/initial_language_provider.h"
 #include "base/platform/messenger_provider.h"
-#include "shell/root/ruruz_idi_app.h"
-#include "navigation/router/launch_state.h"
-#include "navigation/router/router_provider.h"
-#include "shell/shell/app_routes.h"
 #include "base/time/org_time.h"
 #include "data/local/local_store_root.h"
 #include "data/sync/store_start_providers.h"
 #include "features/privacy/tracking_consent_flow.h"
+#include "navigation/router/launch_state.h"
+#include "navigation/router/router_provider.h"
+#include "shell/root/ruruz_idi_app.h"
+#include "shell/shell/app_routes.h"
+#include "shell/shell/paper_renewal_override.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& valu
       std::make_shared<LaunchState>(LaunchState::fromDefaultRoute(defaultRoute))));
   overrides.push_back(defaultRouteProvider.overrideWithValue(std::move(defaultRoute)));
   overrides.push_back(appRouteTableOverride());
+  overrides.push_back(paperRenewalOverride());
   overrides.push_back(trackingResumeGateOverride());
   return std::make_unique<fw::ProviderContainer>(std::move(overrides));
 }

@@ -6,9 +6,9 @@
 #include <ui/number_field.h>
 #include <nlohmann/json.hpp>
 
-#include "features/alerts/alert_rule_sheet.h"
 #include "app/alerts/alert_rules_fixture.h"
 #include "app/alerts/alert_screens_rig.h"
+#include "features/alerts/alert_rule_sheet.h"
 
 using alertstest::AlertRig;
 
@@ -162,9 +162,13 @@ TEST(AlertRuleSheet, ALegacyRuleShowsItsRowsAndOnlyDelete) {
 TEST(AlertRuleSheet, AReadOnlyUserSeesRowsAndNoButton) {
   AlertRig rig({"alerts.read"});
   rig.answer("GET", "/fleet-alert-triggers", 200, alertstest::kTriggers);
-  openRule(rig, false, ruleOf(R"({"id": "r1", "organizationId": "o1", "name": "Fast", "eventType": "vehicle.overspeed",
+  auto& sheet = openRule(
+      rig, false, ruleOf(R"({"id": "r1", "organizationId": "o1", "name": "Fast", "eventType": "vehicle.overspeed",
                       "severity": "critical", "enabled": false, "conditionsJson": {"speed": 100}})"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.text("alert-rule-row-trigger-value") == "Overspeed"; }));
+  // Nothing says "Edit" to a user who may not edit; the sheet says why.
+  EXPECT_EQ(sheet.title(), "Rule");
+  EXPECT_EQ(rig.text("alert-rule-read-only"), "Only a user who manages alerts can change this rule.");
   EXPECT_EQ(rig.text("alert-rule-row-name-value"), "Fast");
   EXPECT_EQ(rig.text("alert-rule-row-params-value"), "Speed \u2066100 km/h\u2069 · Duration \u20665 min\u2069");
   EXPECT_EQ(rig.text("alert-rule-row-severity-value"), "Critical");

@@ -331,18 +331,26 @@ TEST(ConcreteRecords, EveryReaderTakesAListATextAndNull) {
 }
 
 TEST(ConcreteRecords, KeysAreEqualExactlyWhenTheyCacheTogether) {
+  // Two customers never share a day: the customer filter is part of the key.
   const app::PlanDayRequest a{"org-1", "2026-03-14", std::nullopt, "c1"};
   const app::PlanDayRequest b{"org-1", "2026-03-14", std::nullopt, "c2"};
+  const app::PlanDayRequest anyCustomer{"org-1", "2026-03-14", std::nullopt, std::nullopt};
   const app::PlanDayRequest filtered{"org-1", "2026-03-14", "pending", "c1"};
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(std::hash<app::PlanDayRequest>{}(a), std::hash<app::PlanDayRequest>{}(b));
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, anyCustomer);
   EXPECT_NE(a, filtered);
+  EXPECT_EQ(a, (app::PlanDayRequest{"org-1", "2026-03-14", std::nullopt, "c1"}));
+  EXPECT_EQ(std::hash<app::PlanDayRequest>{}(a),
+            std::hash<app::PlanDayRequest>{}(app::PlanDayRequest{"org-1", "2026-03-14", std::nullopt, "c1"}));
   std::unordered_map<app::PlanDayRequest, int> days;
   days[a] = 1;
   days[b] = 2;
-  days[filtered] = 3;
-  EXPECT_EQ(days.size(), 2u);
-  EXPECT_EQ(days.at(a), 2);
+  days[anyCustomer] = 3;
+  days[filtered] = 4;
+  days[app::PlanDayRequest{"org-1", "2026-03-14", std::nullopt, "c1"}] = 5;
+  EXPECT_EQ(days.size(), 4u);
+  EXPECT_EQ(days.at(a), 5);
+  EXPECT_EQ(days.at(b), 2);
 
   const Glib::DateTime seven = Glib::DateTime::create_utc(2026, 3, 14, 7, 0, 0);
   const Glib::DateTime eightInParis = Glib::DateTime::create(Glib::TimeZone::create("+01:00"), 2026, 3, 14, 8, 0, 0);

@@ -74,8 +74,10 @@ class RecordingRepository : public app::ConcreteRepository {
     return note<app::TripWriteResult>("moveTrip " + id + " " + to + " notes=" + opt(notes));
   }
   fw::Task<app::TripWriteResult> confirmTrip(std::string id, std::optional<double> volume,
-                                             std::optional<std::string> notes, fw::Cancellable) override {
-    return note<app::TripWriteResult>("confirmTrip " + id + " volume=" + opt(volume) + " notes=" + opt(notes));
+                                             std::optional<std::string> notes, std::optional<std::string> override,
+                                             fw::Cancellable) override {
+    return note<app::TripWriteResult>("confirmTrip " + id + " volume=" + opt(volume) + " notes=" + opt(notes) +
+                                      (override ? " override=" + *override : ""));
   }
   fw::Task<app::TripWriteResult> cancelTrip(std::string id, std::string reason, fw::Cancellable) override {
     return note<app::TripWriteResult>("cancelTrip " + id + " " + reason);
@@ -145,8 +147,9 @@ fw::Override membershipWith(std::vector<std::string> permissions) {
 
 }  // namespace
 
-TEST(ConcreteService, HandsEachCallOnWithItsArgumentsInTheRepositorysPlaces) {
-  const Glib::DateTime start = Glib::DateTime::create_utc(2026, 3, 14, 6, 45, 0);
+// The service keeps only the rules of its own: a day or the mixes of no organisation are
+// answered at once; anything else reaches the repository unchanged.
+TEST(ConcreteService, AnswersNoOrganisationAtOnceAndHandsTheRestOn) {
   struct Case {
     const char* name;
     std::function<void(const app::ConcreteService&)> call;
@@ -159,39 +162,6 @@ TEST(ConcreteService, HandsEachCallOnWithItsArgumentsInTheRepositorysPlaces) {
       {"mixes of an empty organisation", [](auto& s) { settle(s.mixes("", true)); }, {}},
       {"mixes, active by default", [](auto& s) { settle(s.mixes("org-1")); }, {"mixes org-1 active"}},
       {"mixes with the retired", [](auto& s) { settle(s.mixes("org-1", true)); }, {"mixes org-1 with retired"}},
-      {"approve",
-       [&](auto& s) { settle(s.approveOrder("o1", "2026-03-14", start)); },
-       {"approveOrder o1 date=\"2026-03-14\" start=2026-03-14T06:45:00Z end=none note=none"}},
-      {"approve without date or start",
-       [](auto& s) { settle(s.approveOrder("o1", std::nullopt, std::nullopt)); },
-       {"approveOrder o1 date=none start=none end=none note=none"}},
-      {"move", [](auto& s) { settle(s.moveTrip("t1", "loading")); }, {"moveTrip t1 loading notes=none"}},
-      {"confirm",
-       [](auto& s) { settle(s.confirmTrip("t1", "left at gate", 7.5)); },
-       {"confirmTrip t1 volume=7.5 notes=\"left at gate\""}},
-      {"confirm without notes",
-       [](auto& s) { settle(s.confirmTrip("t1", std::nullopt, 0)); },
-       {"confirmTrip t1 volume=0.0 notes=none"}},
-      {"assign",
-       [](auto& s) { settle(s.assignTrip("t1", std::nullopt, "d1", "swap")); },
-       {"assignTrip t1 none \"d1\" swap"}},
-      {"assign with a dispatch override",
-       [](auto& s) { settle(s.assignTrip("t1", "v1", "d1", "swap", "renewed")); },
-       {"assignTrip t1 \"v1\" \"d1\" swap override=renewed"}},
-      {"correct", [](auto& s) { settle(s.correctTrip("t1", "weighed", 6.25)); }, {"correctTrip t1 weighed 6.25"}},
-      {"cancel delivered",
-       [](auto& s) {
-         settle(s.cancelDeliveredTrip("t1", "back", {"m1", "m2"}));
-       },
-       {"cancelDeliveredTrip t1 back [\"m1\",\"m2\"]"}},
-      {"duplicate", [](auto& s) { settle(s.duplicateOrder("o1", "2026-03-15")); }, {"duplicateOrder o1 2026-03-15"}},
-      {"cancel an order", [](auto& s) { settle(s.cancelOrder("o1", std::nullopt)); }, {"cancelOrder o1 none"}},
-      {"delete a customer", [](auto& s) { settle(s.deleteCustomer("c1")); }, {"deleteCustomer c1"}},
-      {"pumps",
-       [](auto& s) {
-         settle(s.pumps(app::PumpQuery{"org-1", "2026-03-14", "o1"}));
-       },
-       {"pumps org-1 \"o1\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,22 +286,16 @@ TEST(TripCapabilities, AreKeptPerWholeTrip) {
   EXPECT_FALSE(rig.container().read(app::tripCapabilitiesProvider(loading)).canEdit);
 }
 
-TEST(PlanDayKey, CustomersDoNotShareADay) {
-  const app::PlanDayKey a{app::PlanDayRequest{"org-1", "2026-03-14", std::nullopt, "c1"}};
-  const app::PlanDayKey b{app::PlanDayRequest{"org-1", "2026-03-14", std::nullopt, "c2"}};
-  const app::PlanDayKey none{app::PlanDayRequest{"org-1", "2026-03-14", std::nullopt, std::nullopt}};
-  EXPECT_FALSE(a == b);
-  EXPECT_FALSE(a == none);
-  EXPECT_TRUE(a == app::PlanDayKey{a.request});
-  EXPECT_EQ(std::hash<app::PlanDayKey>{}(a), std::hash<app::PlanDayKey>{}(app::PlanDayKey{a.request}));
-
+TEST(PlanDayProvider, CustomersDoNotShareADay) {
+  const app::PlanDayRequest a{"org-1", "2026-03-14", std::nullopt, "c1"};
+  const app::PlanDayRequest b{"org-1", "2026-03-14", std::nullopt, "c2"};
   DataRig rig;
   rig.withoutStore();
   rig.server.on("GET", "/api/v1/concrete-requests",
                 LoopbackReply::json(200, R"({"requests": [], "trips": [], "summary": {}})"));
   rig.settled(app::planDayProvider(a));
   rig.settled(app::planDayProvider(b));
-  rig.settled(app::planDayProvider(app::PlanDayKey{a.request}));
+  rig.settled(app::planDayProvider(app::PlanDayRequest{a}));
   const auto sent = rig.requestsTo("GET", "/api/v1/concrete-requests");
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_NE(sent[0].query, sent[1].query);
@@ -388,7 +352,7 @@ TEST(ConcreteProviders, AQueuedTripWriteRecomputesTheDayThroughTheRevision) {
                    Json{{"id", "o1"}, {"deliveryDate", "2026-03-14"}, {"status", "pending"}, {"requestedVolumeM3", 8}});
   rig.putServerRow("concreteTrips",
                    Json{{"id", "t1"}, {"requestId", "o1"}, {"status", "planned"}, {"plannedVolumeM3", 4}});
-  const app::PlanDayKey key{dayRequest(kOrg)};
+  const app::PlanDayRequest key = dayRequest(kOrg);
   std::vector<std::string> statuses;
   auto subscription = rig.container().listen(
       app::planDayProvider(key),
@@ -399,8 +363,8 @@ TEST(ConcreteProviders, AQueuedTripWriteRecomputesTheDayThroughTheRevision) {
       },
       true);
   ASSERT_TRUE(fw::runLoopUntil([&] { return statuses.size() == 1; }));
-  const std::shared_ptr<app::ConcreteService> service = rig.container().read(app::concreteServiceProvider);
-  const app::TripWriteResult written = rig.run(service->moveTrip("t1", "loading"));
+  const std::shared_ptr<app::ConcreteRepository> repository = rig.container().read(app::concreteRepositoryProvider);
+  const app::TripWriteResult written = rig.run(repository->moveTrip("t1", "loading", std::nullopt));
   EXPECT_EQ(written.trip.status, "loading");
   EXPECT_EQ(rig.outboxCount(), 1);
   ASSERT_TRUE(fw::runLoopUntil([&] { return statuses.size() == 2; }));

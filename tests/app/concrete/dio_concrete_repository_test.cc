@@ -175,7 +175,7 @@ TEST(DioConcreteRepository, EveryOperationSendsItsRequestAndReadsItsAnswer) {
        },
        "POST", "/api/v1/concrete-requests/o1/approve", "",
        R"({"confirmedDate":"2026-03-15","confirmedWindowStart":"2026-03-14T06:00:00.000Z",)"
-       R"("confirmedWindowEnd":"2026-03-14T09:30:00.000250Z","note":"call first"})",
+       R"("confirmedWindowEnd":"2026-03-14T09:30:00.000Z","note":"call first"})",
        kOrder, "o1 confirmed"},
       {"add trip, the draft's body", [](auto& r) { return writeText(r.addTrip("o1", tripDraft(8, "planned"))); },
        "POST", "/api/v1/concrete-requests/o1/trips", "",
@@ -486,7 +486,9 @@ TEST(DioConcreteRepository, IdsGoInAsOneSegmentOrNotAtAll) {
   EXPECT_TRUE(rig.server.requests().empty());
 }
 
-TEST(IsoUtcInstant, MillisecondsAndMicrosecondsInUtc) {
+// Every instant goes out to the millisecond: microseconds below it are dropped, never
+// written as three more digits.
+TEST(IsoUtcInstant, MillisecondsInUtc) {
   struct Case {
     Glib::DateTime instant;
     const char* text;
@@ -494,7 +496,7 @@ TEST(IsoUtcInstant, MillisecondsAndMicrosecondsInUtc) {
   const Glib::TimeZone algiers = Glib::TimeZone::create("+01:00");
   for (const Case& c :
        {Case{utc(7, 0), "2026-03-14T07:00:00.000Z"}, Case{utc(7, 0, 1042000), "2026-03-14T07:00:01.042Z"},
-        Case{utc(7, 0, 1000250), "2026-03-14T07:00:01.000250Z"},
+        Case{utc(7, 0, 1000250), "2026-03-14T07:00:01.000Z"}, Case{utc(7, 0, 1999999), "2026-03-14T07:00:01.999Z"},
         Case{Glib::DateTime::create(algiers, 2026, 1, 1, 0, 30, 59.5), "2025-12-31T23:30:59.500Z"},
         Case{Glib::DateTime::create_utc(999, 2, 3, 4, 5, 6), "0999-02-03T04:05:06.000Z"}}) {
     SCOPED_TRACE(c.text);

@@ -395,7 +395,7 @@ TEST(LocalConcreteRepository, TripActionsChangeTheRowAndQueueTheirBodies) {
       {"confirm", [](auto& r) { return r.confirmTrip("t1", 7.5, " ok "); }, "/concrete-trips/t1/confirm",
        R"({"deliveredVolumeM3":7.5,"notes":"ok"})", "delivered"},
       {"confirm without a volume", [](auto& r) { return r.confirmTrip("t1", std::nullopt, std::nullopt); },
-       "/concrete-trips/t1/confirm", R"({"deliveredVolumeM3":null})", "delivered"},
+       "/concrete-trips/t1/confirm", "{}", "delivered"},
       {"cancel", [](auto& r) { return r.cancelTrip("t1", " no access "); }, "/concrete-trips/t1/cancel",
        R"({"reason":"no access"})", "cancelled"},
       {"correct", [](auto& r) { return r.correctTrip("t1", " weighed ", 6); }, "/concrete-trips/t1/correct",
@@ -529,7 +529,7 @@ TEST(LocalConcreteRepository, ActionsOnRowsNotInTheStoreAreSentAsTheServerExpect
        },
        "/api/v1/concrete-requests/o9/approve",
        R"({"confirmedDate":"2026-03-15","confirmedWindowStart":"2026-03-15T06:00:00.000Z",)"
-       R"("confirmedWindowEnd":"2026-03-15T07:30:00.001500Z","note":"ok"})"},
+       R"("confirmedWindowEnd":"2026-03-15T07:30:00.001Z","note":"ok"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,11 +15,11 @@
 #include "app/concrete/concrete_member.h"
 #include "app/concrete/modal_test_window.h"
 #include "app/data/shared_data_rig.h"
-#include "features/concrete/order_create_sheet.h"
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
-#include "framework/ui/ui_test_support.h"
+#include "features/concrete/order_create_sheet.h"
 #include "features/sites/site_create_sheets.h"
+#include "framework/ui/ui_test_support.h"
 #include "support/zone_guard.h"
 
 using namespace shared_data;
@@ -104,22 +104,36 @@ TEST(OrderCreateSheet, SaveNamesWhatIsMissingThenSendsTheNewOrderOnce) {
   EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(sheet, "order-day-value")->get_text(), "14/03/2026");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return w.shows("order-mix") && w.shows("order-site"); }));
 
+  // Every problem at once; each one goes as soon as it is mended.
   w.save();
-  EXPECT_EQ(sheet.errorText(), "Choose the customer");
+  EXPECT_EQ(sheet.errorText(), "Choose the customer\nChoose the concrete type\nQuantity is required");
   sheet.pickCustomer({"c1", "ACME"});
-  w.save();
-  EXPECT_EQ(sheet.errorText(), "Choose the concrete type");
+  ui_test::pumpPending();
+  EXPECT_EQ(sheet.errorText(), "Choose the concrete type\nQuantity is required");
   auto* mixes = fw::ui::findWidget(w.shown->host, "order-mix");
   ASSERT_NE(mixes, nullptr);
   auto* dropdown = fw::ui::findWidgetAs<Gtk::ComboBox>(*mixes, "picker-combo");
   ASSERT_NE(dropdown, nullptr);
   dropdown->set_active_id("m1");
   ASSERT_EQ(sheet.state().mixId, "m1");
-  for (const char* refused : {"", "0", "-1", "abc"}) {
-    sheet.quantity().setText(refused);
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return sheet.errorText() == "Quantity is required"; }));
+  // The field takes no letters and no sign; zero is named for what it is.
+  struct Typed {
+    const char* typed;
+    const char* kept;
+    const char* error;
+  };
+  for (const Typed& t : {Typed{"abc", "", "Quantity is required"}, Typed{"0", "0", "Enter a quantity above 0 m³"},
+                         Typed{"0,0", "0,0", "Enter a quantity above 0 m³"}}) {
+    sheet.quantity().setText(t.typed);
+    EXPECT_EQ(sheet.quantity().text(), t.kept) << t.typed;
     w.save();
-    EXPECT_EQ(sheet.errorText(), "Quantity is required") << refused;
+    EXPECT_EQ(sheet.errorText(), t.error) << t.typed;
   }
+  sheet.quantity().setText("-5");
+  EXPECT_EQ(sheet.quantity().text(), "5");
+  EXPECT_EQ(sheet.errorText(), "");
+  EXPECT_FALSE(w.shows("order-error"));
   EXPECT_TRUE(w.rig.requestsTo("POST", "/api/v1/concrete-requests").empty());
 
   sheet.quantity().setText("7,5");

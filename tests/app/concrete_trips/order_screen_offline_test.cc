@@ -3,10 +3,16 @@
 // once; duplicating, which needs the server, says that it could not save.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/concrete_trips/stored_concrete_rig.h"
 #include "components/fleet_form_input.h"
+#include "data/local/row_tables.h"
+#include "data/local/scopes.h"
+#include "data/sync/outbox_table.h"
 #include "features/concrete_trips/delivery_sheet.h"
 #include "features/concrete_trips/order_screen.h"
+#include "features/concrete_trips/order_screen_hooks.h"
 
 namespace {
 
@@ -66,6 +72,52 @@ TEST(OrderScreenOffline, WritesAreQueuedAndShownAtOnce) {
   EXPECT_EQ(rig.router->location().path(), "/more/plan/o1");
 }
 
+namespace {
+
+// The planner's decision without its dialog: approve for the 15th from 06:45 UTC.
+fw::Task<std::optional<app::PlanningDecision>> approvedForTheFifteenth() {
+  app::PlanningDecision decision;
+  decision.approve = true;
+  decision.confirmedDate = "2026-03-15";
+  decision.confirmedWindowStart = Glib::DateTime::create_utc(2026, 3, 15, 6, 45, 0);
+  co_return decision;
+}
+
+}  // namespace
+
+// Approving an order whose row the store holds is queued like its cancellation: the
+// outbox gets the approval's body, and the order reads approved at once.
+TEST(OrderScreenOffline, AnApprovalIsQueuedWhileTheOrderIsHeld) {
+  StoredOrderRig rig;
+  rig.extraOverrides.push_back(app::planningDecisionProvider.overrideWithValue(app::PlanningDecisionOpener(
+      [](Gtk::Widget&, fw::ProviderContainer&, app::ConcreteOrder) { return approvedForTheFifteenth(); })));
+  rig.openStore();
+  rig.putServerRow("concreteOrders", fw::Json{{"id", "o1"},
+                                              {"organizationId", shared_data::kOrg},
+                                              {"requestNumber", "CR-9"},
+                                              {"deliveryDate", "2026-03-14"},
+                                              {"status", "pending"},
+                                              {"requestedVolumeM3", 16}});
+  rig.markReady("concreteOrders");
+  rig.markReady("concreteTrips");
+  rig.show(*Gtk::make_managed<app::ConcreteOrderScreen>(rig.container(), *rig.router, "o1"), 900, 1000);
+  ASSERT_TRUE(rig.waitShown("plan-approve"));
+  ASSERT_TRUE(rig.press("plan-approve"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.snack() == "Saved."; }));
+  const std::vector<app::OutboxEntry> queued = rig.onStore(app::OutboxTable::all);
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].op, "action");
+  EXPECT_EQ(queued[0].path, "/concrete-requests/o1/approve");
+  EXPECT_EQ(queued[0].body, R"({"confirmedDate":"2026-03-15","confirmedWindowStart":"2026-03-15T06:45:00.000Z"})");
+  const fw::Json row = rig.row("concreteOrders", "o1")->data;
+  EXPECT_EQ(row.at("status"), "scheduled");
+  EXPECT_EQ(row.at("confirmedDate"), "2026-03-15T00:00:00.000Z");
+  EXPECT_EQ(row.at("confirmedWindowStart"), "2026-03-15T06:45:00.000Z");
+  // The scope's change reloads the page from the store: approved, the banner gone.
+  ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("order-status") == "Approved"; }));
+  EXPECT_FALSE(rig.shows("plan-approve"));
+}
+
 TEST(DeliverySheetOffline, ANewTripIsQueuedWithTheTrucksUnreachable) {
   StoredOrderRig rig;
   rig.openStore();
@@ -91,4 +143,44 @@ TEST(DeliverySheetOffline, ANewTripIsQueuedWithTheTrucksUnreachable) {
   const app::PlanOrderDetail detail = rig.settled(app::planOrderProvider("o1"));
   ASSERT_EQ(detail.trips.size(), 1u);
   EXPECT_EQ(detail.trips[0].plannedVolumeM3, 7.5);
+}
+
+// Online over the store, the refresh button brings the server's changes: a trip moved
+// on the server shows its new status without waiting for the next run.
+TEST(OrderScreenOnline, RefreshBringsTheServersChanges) {
+  storedconcrete::StoredConcreteRig rig({"planning.manage", "deliveries.execute"}, {"/more/plan/:id"}, "/more/plan/o1",
+                                        false);
+  std::atomic<bool> moved = false;
+  rig.server.on("GET", "/api/v1/sync/changes", [&moved](const testsupport::RecordedRequest&) {
+    fw::Json changes = fw::Json::array();
+    if (moved)
+      changes.push_back({{"scope", "concreteTrips"},
+                         {"row",
+                          {{"id", "t1"},
+                           {"requestId", "o1"},
+                           {"tripNumber", 1},
+                           {"status", "loading"},
+                           {"plannedVolumeM3", 8},
+                           {"version", 2}}}});
+    return testsupport::LoopbackReply::json(200, fw::Json{{"cursor", moved ? "6" : "5"}, {"changes", changes}}.dump());
+  });
+  rig.openStore();
+  rig.putOrder("2026-03-14");
+  rig.putServerRow("concreteTrips", fw::Json{{"id", "t1"},
+                                             {"requestId", "o1"},
+                                             {"tripNumber", 1},
+                                             {"status", "planned"},
+                                             {"plannedVolumeM3", 8},
+                                             {"version", 1}});
+  for (const app::SyncScope& scope : app::Scopes::pulledScopes) rig.markReady(std::string(scope.name));
+  rig.onStore([](fw::Connection& c) { app::RowTables::writeMeta(c, "cursor", "5"); });
+  rig.show(*Gtk::make_managed<app::ConcreteOrderScreen>(rig.container(), *rig.router, "o1"), 900, 1000);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("delivery-status") == "Planned"; }));
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  const std::size_t asked = rig.requestsTo("GET", "/api/v1/sync/changes").size();
+
+  moved = true;
+  ASSERT_TRUE(rig.press("order-refresh"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("delivery-status") == "Loading"; }));
+  EXPECT_EQ(rig.requestsTo("GET", "/api/v1/sync/changes").size(), asked + 1);
 }

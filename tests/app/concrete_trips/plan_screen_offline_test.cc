@@ -64,11 +64,11 @@ TEST(PlanScreenOffline, QueuedWritesReachTheBoardAndThePendingBadgeLastsUntilSen
 
   // Another screen adds a trip: the board follows the trips' revision, never showing the
   // loading view again.
-  std::shared_ptr<app::ConcreteService> service = rig.container().read(app::concreteServiceProvider);
+  std::shared_ptr<app::ConcreteRepository> repository = rig.container().read(app::concreteRepositoryProvider);
   app::TripDraft draft;
   draft.plannedVolumeM3 = 4;
   draft.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 8, 0, 0);
-  fw::spawn(planWrite(service->addTrip("o1", draft)), "plan test: ");
+  fw::spawn(planWrite(repository->addTrip("o1", draft)), "plan test: ");
   bool loadingSeen = false;
   ASSERT_TRUE(rig.waitFor([&] {
     loadingSeen = loadingSeen || rig.shows("live-loading");
@@ -77,7 +77,7 @@ TEST(PlanScreenOffline, QueuedWritesReachTheBoardAndThePendingBadgeLastsUntilSen
   EXPECT_FALSE(loadingSeen);
 
   // A change of the order itself: pending until a run sends it.
-  fw::spawn(planWrite(service->updateOrder("o1", fw::Json{{"priority", "urgent"}})), "plan test: ");
+  fw::spawn(planWrite(repository->updateOrder("o1", fw::Json{{"priority", "urgent"}})), "plan test: ");
   ASSERT_TRUE(rig.waitShown(app::PendingBadge::keyFor("concreteOrders", "o1")));
   ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
   rig.run(rig.engine->sync());

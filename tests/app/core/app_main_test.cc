@@ -11,10 +11,11 @@
 #include "base/build/build_settings.h"
 #include "base/i18n/initial_language_provider.h"
 #include "base/platform/messenger_provider.h"
-#include "navigation/router/launch_state.h"
 #include "base/session/session_storage_provider.h"
-#include "shell/startup/app_main.h"
 #include "data/sync/store_start_providers.h"
+#include "features/documents/paper_renewal.h"
+#include "navigation/router/launch_state.h"
+#include "shell/startup/app_main.h"
 
 namespace {
 
@@ -130,4 +131,6 @@ TEST(AppMain, RootContainerCarriesTheMessengerAndOneApiClient) {
   EXPECT_EQ(container->read(app::messengerProvider), &messenger);
   EXPECT_EQ(fw::runSync(container->read(app::sessionStorageProvider)->readAccess()), "t");
   EXPECT_EQ(api->client().options().baseUrl, std::string(app::buildSettings().apiBaseUrl) + "/api/v1");
+  // The alert sheets reach the papers' renewal form through it.
+  EXPECT_TRUE(static_cast<bool>(container->read(app::renewFormOpenerProvider)));
 }

@@ -1,24 +1,44 @@
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/i18n/gen/dictionary_merge.h"
 #include "base/i18n/language.h"
-#include "text/filled_text.h"
 #include "base/i18n/tr.h"
 #include "base/i18n/translations.h"
 #include "base/i18n/translator.h"
+#include "text/filled_text.h"
 
 namespace app {
 namespace {
 
+bool isArabicLetter(gunichar c) { return c >= 0x0621 && c <= 0x064A; }
+
 bool hasArabicLetter(std::string_view text) {
   const std::string s(text);
+  for (const char* p = s.c_str(); *p != '\0'; p = g_utf8_next_char(p))
+    if (isArabicLetter(g_utf8_get_char(p))) return true;
+  return false;
+}
+
+// A text of signs only (a separator, an ellipsis) reads the same in every language.
+bool hasLetter(std::string_view text) {
+  const std::string s(text);
+  for (const char* p = s.c_str(); *p != '\0'; p = g_utf8_next_char(p))
+    if (g_unichar_isalpha(g_utf8_get_char(p))) return true;
+  return false;
+}
+
+// The tatweel only stretches the letter before it ("لـ"); anywhere else it is a stray stroke.
+bool hasStrayTatweel(std::string_view text) {
+  const std::string s(text);
+  gunichar before = 0;
   for (const char* p = s.c_str(); *p != '\0'; p = g_utf8_next_char(p)) {
     const gunichar c = g_utf8_get_char(p);
-    if (c >= 0x0621 && c <= 0x064A) return true;
+    if (c == 0x0640 && !isArabicLetter(before) && before != 0x0640) return true;
+    before = c;
   }
   return false;
 }
@@ -38,7 +58,9 @@ TEST(CompiledDictionary, EveryKeyHasThreeCompleteMatchingTexts) {
     }
     EXPECT_EQ(placeholdersOf(entry.fr), placeholdersOf(entry.en));
     EXPECT_EQ(placeholdersOf(entry.ar), placeholdersOf(entry.en));
-    EXPECT_TRUE(hasArabicLetter(entry.ar)) << "the Arabic text is not Arabic: " << entry.ar;
+    if (hasLetter(entry.en) || hasLetter(entry.ar))
+      EXPECT_TRUE(hasArabicLetter(entry.ar)) << "the Arabic text is not Arabic: " << entry.ar;
+    EXPECT_FALSE(hasStrayTatweel(entry.ar)) << "a tatweel outside a word: " << entry.ar;
     EXPECT_EQ(table.find(entry.key), &entry);
   }
 }
@@ -76,11 +98,11 @@ TEST(Tr, FallsBackToEnglishThenToTheKey) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"beta", "fr", "Bêta"},       {"beta", "ar", "بيتا"},   {"beta", "en", "Beta"},
-      {"alpha", "fr", "Alpha"},     // no French text: English
-      {"beta", "de", "Beta"},       // a language the dictionary lacks: English
-      {"beta", "FR", "Beta"},       {"gamma", "fr", "gamma"},  // unknown key: the key
-      {"", "en", ""},               {"alph", "en", "alph"},    {"alphaa", "en", "alphaa"},
+      {"beta", "fr", "Bêta"},   {"beta", "ar", "بيتا"},   {"beta", "en", "Beta"},
+      {"alpha", "fr", "Alpha"},                            // no French text: English
+      {"beta", "de", "Beta"},                              // a language the dictionary lacks: English
+      {"beta", "FR", "Beta"},   {"gamma", "fr", "gamma"},  // unknown key: the key
+      {"", "en", ""},           {"alph", "en", "alph"},   {"alphaa", "en", "alphaa"},
   };
   for (const auto& c : cases) EXPECT_EQ(table.lookup(c.key, c.language), c.text) << c.key << "/" << c.language;
   EXPECT_TRUE(table.contains("alpha"));
@@ -113,8 +135,8 @@ TEST(Translator, ReadsTheLanguageAtEachCall) {
 
 TEST(NormalizeLanguage, OnlyTheExactSupportedCodesSurvive) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"en", "en"}, {"fr", "fr"}, {"ar", "ar"},    {"de", "ar"}, {"FR", "ar"},   {"En", "ar"},
-      {"en-US", "ar"}, {"fr_FR", "ar"}, {"", "ar"}, {" fr", "ar"}, {"fr ", "ar"}, {"arabic", "ar"},
+      {"en", "en"},    {"fr", "fr"},    {"ar", "ar"}, {"de", "ar"},  {"FR", "ar"},  {"En", "ar"},
+      {"en-US", "ar"}, {"fr_FR", "ar"}, {"", "ar"},   {" fr", "ar"}, {"fr ", "ar"}, {"arabic", "ar"},
   };
   for (const auto& [code, normal] : cases) EXPECT_EQ(normalizeLanguage(code), normal) << "'" << code << "'";
   EXPECT_EQ(defaultLanguage, "ar");

@@ -166,13 +166,23 @@ TEST(StoreOpening, TheKeyComesFromTheSecretStoreAndServesTheNextOpening) {
   EXPECT_EQ(secrets.values.at("ruruzidi_local_store_key_v1"), key);
 }
 
-TEST(StoreSchema, ANewStoreHasEveryTableBothIndexesAndVersionSeven) {
+// The expression indexes over the rows' members, which every store of version 8 has.
+const std::set<std::string> kRowIndexes = {"concrete_orders_day",   "concrete_trips_order", "fleet_alerts_time",
+                                           "fleet_alerts_severity", "fleet_alerts_status",  "fleet_alerts_state",
+                                           "missions_time",         "missions_status",      "missions_site"};
+
+std::set<std::string> withRowIndexes(std::set<std::string> names) {
+  names.insert(kRowIndexes.begin(), kRowIndexes.end());
+  return names;
+}
+
+TEST(StoreSchema, ANewStoreHasEveryTableItsIndexesAndVersionEight) {
   TempDir dir;
   openAndClose(dir.path());
   fw::Connection c = openEncrypted(storePath(dir));
-  EXPECT_EQ(c.userVersion(), 7);
+  EXPECT_EQ(c.userVersion(), 8);
   EXPECT_EQ(namesOf(c, "table"), allTables());
-  EXPECT_EQ(namesOf(c, "index"), (std::set<std::string>{"outbox_row", "conflicts_open"}));
+  EXPECT_EQ(namesOf(c, "index"), withRowIndexes({"outbox_row", "conflicts_open"}));
   for (const auto& t : allTables()) EXPECT_EQ(countRows(c, t), 0) << t;
   EXPECT_EQ(c.scalar("PRAGMA journal_mode").asText(), "wal");
 
@@ -251,9 +261,11 @@ TEST(StoreMigrations, UpgradeStepsByOldVersion) {
     db.setAfterStatementHookForTesting([&](std::string_view sql) {
       std::smatch m;
       const std::string text(sql);
+      // The rows' expression indexes (looked up, then made where their table is) are
+      // checked on real stores below.
       if (std::regex_search(text, m, create))
         created.push_back(m[1]);
-      else
+      else if (text.rfind("CREATE INDEX IF NOT EXISTS", 0) != 0 && text.find("FROM sqlite_master") == std::string::npos)
         created.push_back("other: " + text);
     });
     app::StoreMigration::onUpgrade(db, c.from);
@@ -261,7 +273,7 @@ TEST(StoreMigrations, UpgradeStepsByOldVersion) {
   }
 }
 
-TEST(StoreMigrations, OlderStoresReachVersionSevenKeepingTheirRowsAfterAnEncryptedBackup) {
+TEST(StoreMigrations, OlderStoresReachVersionEightKeepingTheirRowsAfterAnEncryptedBackup) {
   const std::set<std::string> chat = {"chat_sends", "chat_reads"};
   const std::set<std::string> sinceTwo = {
       "alert_rules",     "crm_leads",      "crm_activities",        "customers",  "concrete_mixes",
@@ -277,6 +289,7 @@ TEST(StoreMigrations, OlderStoresReachVersionSevenKeepingTheirRowsAfterAnEncrypt
       {1, sinceTwo, false, true},
       {5, chat, true, true},
       {6, {}, true, true},
+      {7, {}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("version " + std::to_string(c.version));
@@ -288,11 +301,14 @@ TEST(StoreMigrations, OlderStoresReachVersionSevenKeepingTheirRowsAfterAnEncrypt
     openAndClose(dir.path());
 
     fw::Connection store = openEncrypted(path);
-    EXPECT_EQ(store.userVersion(), 7);
+    EXPECT_EQ(store.userVersion(), 8);
     EXPECT_EQ(namesOf(store, "table"), allTables());
-    // The creation step makes the indexes; the upgrade steps add none.
+    // The creation step makes the system indexes; the upgrade steps add only the rows'
+    // expression indexes.
     const bool wantIndexes = c.indexes || c.version == 0;
-    EXPECT_EQ(namesOf(store, "index").size(), wantIndexes ? 2u : 0u);
+    EXPECT_EQ(
+        namesOf(store, "index"),
+        withRowIndexes(wantIndexes ? std::set<std::string>{"outbox_row", "conflicts_open"} : std::set<std::string>{}));
     EXPECT_EQ(countRows(store, "vehicles"), 1);
     EXPECT_EQ(store.scalar("SELECT value FROM sync_meta WHERE key = 'cursor'").asText(), "9");
 
@@ -307,7 +323,7 @@ TEST(StoreMigrations, OlderStoresReachVersionSevenKeepingTheirRowsAfterAnEncrypt
   }
 }
 
-// A newer release's store is neither migrated nor lowered to 7: it stays exactly as it
+// A newer release's store is neither migrated nor lowered to 8: it stays exactly as it
 // is and the opening says why.
 TEST(StoreMigrations, AStoreOfVersionNineIsLeftAsItIsAndNotOpened) {
   struct Case {
@@ -385,7 +401,7 @@ TEST(StoreMigrations, AFailedUpgradeKeepsTheVersionAndRunsAgainAtTheNextOpening)
   }
   openAndClose(dir.path());
   fw::Connection c = openEncrypted(path);
-  EXPECT_EQ(c.userVersion(), 7);
+  EXPECT_EQ(c.userVersion(), 8);
   EXPECT_EQ(namesOf(c, "table"), allTables());
 }
 

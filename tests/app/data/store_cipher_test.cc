@@ -3,10 +3,10 @@
 #include <db/db_error.h>
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -53,7 +53,8 @@ void writePlainLegacyStore(const std::string& path, std::int64_t version, bool w
   fw::Connection c = fw::Connection::open(path);
   if (wal) c.execute("PRAGMA journal_mode = WAL");
   app::StoreMigration::onCreate(c);
-  for (int i = 0; i < 3; ++i) insertRow(c, "vehicles", "v" + std::to_string(i), "{\"name\":\"T-" + std::to_string(i) + "\"}");
+  for (int i = 0; i < 3; ++i)
+    insertRow(c, "vehicles", "v" + std::to_string(i), "{\"name\":\"T-" + std::to_string(i) + "\"}");
   for (int i = 0; i < 2; ++i) insertRow(c, "drivers", "d" + std::to_string(i), "{\"name\":\"D\"}");
   c.execute(
       "INSERT INTO outbox (key, scope, row_id, op, method, path, policy, created_at) "
@@ -249,7 +250,7 @@ TEST(NewStore, UnderAnotherKeyTheOldFileIsMovedAsideWithItsCompanionsAndANewStor
   EXPECT_TRUE(StoreCipher::isEncryptedFile(path));
   fw::Connection fresh = openEncrypted(path, kOtherKey);
   EXPECT_EQ(fresh.scalar("SELECT value FROM sync_meta WHERE key = 'probe'").asText(), "new");
-  EXPECT_EQ(fresh.userVersion(), 7);
+  EXPECT_EQ(fresh.userVersion(), 8);
 }
 
 TEST(NewStore, AStoreLeftWithItsWalByACrashOpensWithEverythingCommitted) {
@@ -305,7 +306,7 @@ TEST(PlainLegacyStore, IsEncryptedInPlaceWithItsCountsAndVersion) {
     EXPECT_TRUE(encryptingLeftovers(fs::path(path).parent_path().string()).empty());
     fw::Connection encrypted = openEncrypted(path);
     expectLegacyContent(encrypted);
-    EXPECT_EQ(encrypted.userVersion(), 7);
+    EXPECT_EQ(encrypted.userVersion(), 8);
   }
 }
 
@@ -321,7 +322,7 @@ TEST(PlainLegacyStore, AtVersionFiveIsEncryptedThenBackedUpEncryptedBeforeTheMig
 
   EXPECT_TRUE(StoreCipher::isEncryptedFile(path));
   fw::Connection store = openEncrypted(path);
-  EXPECT_EQ(store.userVersion(), 7);
+  EXPECT_EQ(store.userVersion(), 8);
   expectLegacyContent(store);
   ASSERT_TRUE(fs::exists(path + ".bak-v5"));
   EXPECT_TRUE(StoreCipher::isEncryptedFile(path + ".bak-v5"));

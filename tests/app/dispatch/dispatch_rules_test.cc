@@ -131,9 +131,9 @@ TEST(DispatchDrafts, TripBodies) {
       {"a whole millisecond keeps three digits",
        [](app::TripDraft& d) { d.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 7, 5, 9).add(123000); },
        R"({"plannedVolumeM3":8.0,"scheduledAt":"2026-03-14T07:05:09.123Z"})"},
-      {"microseconds past the millisecond add three more digits, as every instant sent",
+      {"microseconds past the millisecond are dropped, as from every instant sent",
        [](app::TripDraft& d) { d.scheduledAt = Glib::DateTime::create_utc(2026, 3, 14, 7, 5, 9).add(123456); },
-       R"({"plannedVolumeM3":8.0,"scheduledAt":"2026-03-14T07:05:09.123456Z"})"},
+       R"({"plannedVolumeM3":8.0,"scheduledAt":"2026-03-14T07:05:09.123Z"})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -123,6 +123,44 @@ TEST(DriverFileForms, AContactPhoneThatDoesNotNormaliseIsRefused) {
   }
 }
 
+// A record's card tells a past or near expiry as the file's header does, over its
+// verification: 20 days ahead is soon, 31 days is not, yesterday is expired.
+TEST(DriverFileForms, RowCardsMarkExpiry) {
+  using fw::ui::Color;
+  const app::CalendarDay today{std::chrono::year(2026), std::chrono::month(3), std::chrono::day(1)};
+  const auto licence = [&](const char* status, const char* expiry) {
+    return app::licenceRowTexts(
+        app::DriverLicense::fromJson({{"licenseNumber", "7"}, {"verificationStatus", status}, {"expiresAt", expiry}}),
+        "en", today);
+  };
+  const auto certification = [&](const char* expiry) {
+    return app::certificationRowTexts(
+        app::DriverCertification::fromJson({{"certificationType", "ADR"}, {"expiresAt", expiry}}), "en", today);
+  };
+  struct Case {
+    const char* name;
+    app::RecordRowTexts row;
+    std::optional<std::string> chip;
+    std::optional<Color> colour;
+  };
+  const Case cases[] = {
+      {"an unverified licence due in 20 days", licence("unverified", "2026-03-21T00:00:00Z"), "Expires soon",
+       Color::rgb(0xF59E0B)},
+      {"a verified licence due in 30 days", licence("verified", "2026-03-31"), "Expires soon", Color::rgb(0xF59E0B)},
+      {"a verified licence due in 31 days", licence("verified", "2026-04-01"), "Verified", Color::rgb(0x10B981)},
+      {"a verified licence past its day", licence("verified", "2026-02-28"), "Expired", Color::rgb(0xEF4444)},
+      {"a certification due in 28 days", certification("2026-03-29"), "Expires soon", Color::rgb(0xF59E0B)},
+      {"a certification due today", certification("2026-03-01"), "Expires soon", Color::rgb(0xF59E0B)},
+      {"a certification past its day", certification("2026-02-01"), "Expired", Color::rgb(0xEF4444)},
+      {"a certification far ahead", certification("2027-03-01"), std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.row.chip, c.chip);
+    EXPECT_TRUE(c.row.chipColour == c.colour);
+  }
+}
+
 TEST(DriverFileForms, RowCards) {
   using fw::ui::Color;
   struct Case {
@@ -130,7 +168,11 @@ TEST(DriverFileForms, RowCards) {
     app::RecordRowTexts row;
     app::RecordRowTexts expected;
   };
-  const auto licence = [](fw::Json json) { return app::licenceRowTexts(app::DriverLicense::fromJson(json), "en"); };
+  // A day well before every expiry below.
+  const app::CalendarDay today{std::chrono::year(2026), std::chrono::month(3), std::chrono::day(1)};
+  const auto licence = [&](fw::Json json) {
+    return app::licenceRowTexts(app::DriverLicense::fromJson(json), "en", today);
+  };
   const Case cases[] = {
       {"verified, expiry a date-time, with authority",
        licence({{"licenseCategory", "CE"},
@@ -150,7 +192,8 @@ TEST(DriverFileForms, RowCards) {
        {"B \u00B7 1", "Not verified", Color::rgb(0xF59E0B), {"Expires: 2027-05"}}},
       {"certification with a number",
        app::certificationRowTexts(
-           app::DriverCertification::fromJson({{"certificationType", "ADR"}, {"certificateNumber", "A-9"}}), "en"),
+           app::DriverCertification::fromJson({{"certificationType", "ADR"}, {"certificateNumber", "A-9"}}), "en",
+           today),
        {"ADR", std::nullopt, std::nullopt, {"A-9", "Expires: \u2014"}}},
       {"contact with a relationship",
        app::contactRowTexts(app::DriverContact::fromJson(

@@ -91,7 +91,7 @@ TEST(VehicleFileRepository, EveryOperationSendsItsRequestAndReadsItsAnswer) {
       {"create inspection", [draft](auto& r) { return vehicleWritten(r.createInspection("a/b", draft)); }, "POST",
        kVehicle + "/inspections", "", LoopbackReply::json(201, R"({"inspection": {}})"), "done",
        R"({"inspectionType":"pre_trip","status":"completed","items":[{"checklistItem":"tires","result":"ok"}]})"},
-      {"add a reading", [](auto& r) { return vehicleWritten(r.addOdometer("a/b", 1234.5)); }, "POST",
+      {"add a reading", [](auto& r) { return vehicleWritten(r.addOdometer("a/b", 1234.5, "k-1")); }, "POST",
        kVehicle + "/odometer", "", LoopbackReply::json(201, "{}"), "done",
        R"({"readingValue":1234.5,"source":"manual"})"},
       {"change status with a reason",
@@ -119,7 +119,9 @@ TEST(VehicleFileRepository, EveryOperationSendsItsRequestAndReadsItsAnswer) {
     EXPECT_EQ(sent.path, c.path);
     EXPECT_EQ(sent.rawQuery, c.query);
     EXPECT_EQ(sent.header("If-Match"), std::nullopt);
-    EXPECT_EQ(sent.header("Idempotency-Key"), std::nullopt);
+    EXPECT_EQ(sent.header("Idempotency-Key"), c.method == std::string("POST") && c.path == kVehicle + "/odometer"
+                                                  ? std::optional<std::string>("k-1")
+                                                  : std::nullopt);
     if (c.body) {
       EXPECT_EQ(sent.body, *c.body);
     } else {
@@ -146,7 +148,7 @@ TEST(VehicleFileRepository, RefusalsAreApiFailuresAndBadIdsSendNothing) {
     const DioVehicleFileRepository repository = rig.repository();
     EXPECT_THROW(rig.run(repository.specifications(id)), std::invalid_argument);
     EXPECT_THROW(rig.run(repository.inspections(id, 1)), std::invalid_argument);
-    EXPECT_THROW(rig.run(repository.addOdometer(id, 5)), std::invalid_argument);
+    EXPECT_THROW(rig.run(repository.addOdometer(id, 5, "k-1")), std::invalid_argument);
     EXPECT_THROW(rig.run(repository.replaceSpecifications(id, {})), std::invalid_argument);
     EXPECT_TRUE(rig.server.requests().empty());
   }

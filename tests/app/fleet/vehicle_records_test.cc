@@ -288,6 +288,43 @@ TEST(VehicleOdometerSection, ListsReadingsAndAddsOnlyReadingsAboveZero) {
   EXPECT_EQ(rig.sent("POST", "/odometer")[1].body, R"({"readingValue":900.0,"source":"manual"})");
 }
 
+// A save sent again after a failure is the same reading: the server must see the same
+// key. A reading entered in a new form is another one.
+TEST(VehicleOdometerSection, AReadingKeepsItsIdempotencyKeyAcrossAttempts) {
+  VehicleFileRig rig(kRecordsEditor);
+  answerPages(rig, "/odometer", {{"1", LoopbackReply::json(200, R"({"readings": []})")}});
+  rig.open();
+  ASSERT_TRUE(rig.openTab("vfTabOdometer"));
+  ASSERT_TRUE(rig.waitShown("vf-odometer-add"));
+
+  rig.writeReply = LoopbackReply::json(503, R"({"message": "Busy"})");
+  rig.findAs<Gtk::Button>("vf-odometer-add")->clicked();
+  app::FleetFormSheet* sheet = rig.waitForSheet();
+  ASSERT_NE(sheet, nullptr);
+  rig.fillAndSubmit(*sheet, {{"value", "1500"}});
+  ASSERT_TRUE(rig.waitFor([&] { return !sheet->saving() && !sheet->errorLine().empty(); }));
+  rig.writeReply = LoopbackReply::json(201, "{}");
+  rig.fillAndSubmit(*sheet, {{"value", "1500"}});
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("fleet-form-sheet") == nullptr; }));
+
+  ASSERT_TRUE(rig.waitShown("vf-odometer-add"));
+  rig.findAs<Gtk::Button>("vf-odometer-add")->clicked();
+  sheet = rig.waitForSheet();
+  ASSERT_NE(sheet, nullptr);
+  rig.fillAndSubmit(*sheet, {{"value", "1600"}});
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("fleet-form-sheet") == nullptr; }));
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+
+  const auto posts = rig.sent("POST", "/odometer");
+  ASSERT_EQ(posts.size(), 3u);
+  const std::optional<std::string> first = posts[0].header("Idempotency-Key");
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->size(), 36u);
+  EXPECT_EQ(posts[1].header("Idempotency-Key"), first);
+  ASSERT_TRUE(posts[2].header("Idempotency-Key").has_value());
+  EXPECT_NE(posts[2].header("Idempotency-Key"), first);
+}
+
 TEST(VehicleStatusSection, TheCurrentStatusComesFromTheNewestRowElseTheFleetList) {
   struct Case {
     const char* name;

@@ -3,12 +3,14 @@
 // the pull back to one page, the empty views, and the create bodies, dates and guards.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
+
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
 #include <router/router.h>
 #include <ui/chip.h>
 #include <ui/window_host.h>
+#include <atomic>
 
 #include <nlohmann/json.hpp>
 
@@ -17,10 +19,10 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
-#include "framework/ui/page_window.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/missions/mission_create_sheet.h"
 #include "features/missions/missions_screen.h"
+#include "framework/ui/page_window.h"
+#include "framework/ui/ui_test_support.h"
 
 namespace {
 
@@ -154,6 +156,36 @@ TEST(MissionsScreen, ChipsSearchAndPages) {
   rig.screen->searchField().activate();
   ui_test::pumpPending();
   EXPECT_EQ(rig.screen->request().filter.search, std::nullopt) << "blanks are no search";
+}
+
+TEST(MissionsScreen, AFailedFirstPageOffersItsRetryAndAShortPageEndsTheList) {
+  MissionsRig rig("org-1", true);
+  std::atomic<int> asked{0};
+  rig.h.server.on("GET", kListPath, [&asked](const testsupport::RecordedRequest&) {
+    return ++asked == 1 ? LoopbackReply::json(500, "{}") : LoopbackReply::json(200, missionsPage(1, 99));
+  });
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("live-error"));
+  ASSERT_TRUE(rig.press("live-error-action"));
+  ASSERT_TRUE(rig.waitShown("mission-card-m99"));
+  ui_test::pumpPending();
+  EXPECT_FALSE(rig.shows("load-more")) << "99 missions are the whole list";
+  EXPECT_EQ(asked.load(), 2);
+}
+
+TEST(MissionsScreen, TheClearIconFollowsTheTyping) {
+  MissionsRig rig("org-1", true);
+  rig.h.server.on("GET", kListPath, LoopbackReply::json(200, missionsPage(1, 2)));
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("mission-card-m1"));
+  Gtk::Entry& search = rig.screen->searchField();
+  EXPECT_EQ(search.get_icon_name(Gtk::ENTRY_ICON_SECONDARY), "");
+  search.set_text("MSN");
+  ui_test::pumpPending();
+  EXPECT_EQ(search.get_icon_name(Gtk::ENTRY_ICON_SECONDARY), "edit-clear-symbolic") << "before any Enter";
+  search.set_text("");
+  ui_test::pumpPending();
+  EXPECT_EQ(search.get_icon_name(Gtk::ENTRY_ICON_SECONDARY), "");
 }
 
 TEST(MissionsScreen, AnEmptyFilteredListOffersToShowAll) {

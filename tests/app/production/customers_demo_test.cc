@@ -16,12 +16,14 @@
 #include "app/data/manual_clock.h"
 #include "app/data/shared_data_rig.h"
 #include "app/production/demo_shots.h"
-#include "components/url_opener_provider.h"
 #include "base/i18n/locale_provider.h"
+#include "components/url_opener_provider.h"
 #include "data/orgs/org_providers.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/production/customer_history_screen.h"
 #include "features/production/planning_clients_screen.h"
+#include "framework/ui/ui_test_support.h"
+#include "navigation/router/route_access_provider.h"
+#include "navigation/router/route_table_provider.h"
 
 using namespace shared_data;
 
@@ -88,6 +90,17 @@ TEST(CustomersDemo, SearchCreateHistoryNoteAndCall) {
         app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({member})));
     rig.extraOverrides.push_back(app::urlOpenerProvider.overrideWithValue(
         app::UrlOpener([&opened](std::string url) { return demoOpened(&opened, std::move(url)); })));
+    std::vector<std::string> notesOpened;
+    app::RouteTable table;
+    table.deliveryNotePage = [&notesOpened](fw::ProviderContainer&, std::string tripId) -> fw::PageBuilder {
+      notesOpened.push_back(tripId);
+      return [tripId](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+        return Gtk::make_managed<Gtk::Label>("note " + tripId);
+      };
+    };
+    rig.extraOverrides.push_back(app::routeTableProvider.overrideWithValue(table));
+    rig.extraOverrides.push_back(app::routeAccessProvider.overrideWithValue(
+        app::RouteAccess{app::AuthStatus::authenticated, true, true, true, member.permissions}));
     rig.server.on("GET", "/api/v1/customers", demoCustomersFor);
     rig.server.on("GET", "/api/v1/concrete-requests", demoMonthFor);
     rig.server.on("POST", "/api/v1/customers", [](const RecordedRequest& request) {
@@ -161,8 +174,13 @@ TEST(CustomersDemo, SearchCreateHistoryNoteAndCall) {
       production_demo::saveShot(window, "customer-history-february" + suffix);
 
       // Its delivery note, then a call.
+      // Above the history, so that Back returns to it.
       fw::ui::findWidget(host, "history-note-0")->activate();
-      EXPECT_EQ(router.location().path(), "/more/plan/trip/t9/note");
+      ASSERT_EQ(router.stack().root().back().kind, fw::RoutePage::Kind::detached);
+      EXPECT_EQ(router.stack().root().back().match.path(), "/more/plan/trip/t9/note");
+      EXPECT_EQ(notesOpened, (std::vector<std::string>{"t9"}));
+      ASSERT_TRUE(router.pop());
+      EXPECT_EQ(router.stack().root().back().kind, fw::RoutePage::Kind::detached) << "the history stays below";
       fw::ui::findWidgetAs<Gtk::Button>(host, "customer-history-call")->clicked();
       ASSERT_TRUE(ui_test::pumpUntil([&] { return !opened.empty(); }));
       EXPECT_EQ(opened, (std::vector<std::string>{"tel:0550123456"}));

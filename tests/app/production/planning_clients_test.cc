@@ -17,14 +17,16 @@
 #include "app/data/manual_clock.h"
 #include "app/data/shared_data_rig.h"
 #include "app/production/lazy_dividers.h"
-#include "components/url_opener_provider.h"
 #include "base/i18n/locale_provider.h"
+#include "components/url_opener_provider.h"
 #include "data/orgs/org_providers.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/production/customer_history_screen.h"
 #include "features/production/embedded_section.h"
 #include "features/production/lazy_rows.h"
 #include "features/production/planning_clients_screen.h"
+#include "framework/ui/ui_test_support.h"
+#include "navigation/router/route_access_provider.h"
+#include "navigation/router/route_table_provider.h"
 
 using namespace shared_data;
 
@@ -293,6 +295,17 @@ const char* const kMonth = R"({
 
 TEST_F(PlanningClientsTest, TheHistoryOfAMonth) {
   join({});
+  std::vector<std::string> notesOpened;
+  app::RouteTable table;
+  table.deliveryNotePage = [&notesOpened](fw::ProviderContainer&, std::string tripId) -> fw::PageBuilder {
+    notesOpened.push_back(tripId);
+    return [tripId](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+      return Gtk::make_managed<Gtk::Label>("note " + tripId);
+    };
+  };
+  rig_.extraOverrides.push_back(app::routeTableProvider.overrideWithValue(table));
+  rig_.extraOverrides.push_back(app::routeAccessProvider.overrideWithValue(
+      app::RouteAccess{app::AuthStatus::authenticated, true, true, true, {"planning.read"}}));
   rig_.server.on("GET", "/api/v1/concrete-requests", [](const RecordedRequest& request) {
     if (request.rawQuery.find("from=2025-12-01") != std::string::npos) return LoopbackReply::json(200, kMonth);
     if (request.rawQuery.find("from=2026-02-01") != std::string::npos) return LoopbackReply::json(500, "{}");
@@ -313,10 +326,14 @@ TEST_F(PlanningClientsTest, TheHistoryOfAMonth) {
   // A trip without number does not react; one with a number opens its delivery note.
   found("history-note-1")->activate();
   ui_test::pumpPending();
-  EXPECT_EQ(router_.location().path(), "/home");
+  EXPECT_TRUE(notesOpened.empty());
+  // Above this page, which stays below it for Back.
   found("history-note-0")->activate();
   ui_test::pumpPending();
-  EXPECT_EQ(router_.location().path(), "/more/plan/trip/t1/note");
+  EXPECT_EQ(notesOpened, (std::vector<std::string>{"t1"}));
+  ASSERT_EQ(router_.stack().root().back().kind, fw::RoutePage::Kind::detached);
+  EXPECT_EQ(router_.stack().root().back().match.path(), "/more/plan/trip/t1/note");
+  EXPECT_EQ(router_.location().path(), "/home");
 
   // The call button hands the number's tel: link to the desktop.
   fw::ui::findWidgetAs<Gtk::Button>(*host_, "customer-history-call")->clicked();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
+#include <gtkmm/scrolledwindow.h>
 #include <ui/dropdown.h>
 #include <ui/text_field.h>
 
@@ -366,4 +367,40 @@ TEST(PlantScreen, AFailedReloadOfEachListSaysSoAndItsRetryBringsTheRowsBack) {
     EXPECT_EQ(rig.find("load-failed"), nullptr);
     EXPECT_EQ(rig.sent("GET", c.path), 3u);
   }
+}
+
+// Scrolled to its end, the list of silos shows the last silo's buttons clear of the
+// floating add button.
+TEST(PlantScreen, TheFloatingButtonLeavesTheLastSiloReachable) {
+  PlantScreenRig rig({"plant.read", "plant.manage"});
+  nlohmann::json silos = nlohmann::json::array();
+  for (int i = 1; i <= 5; ++i)
+    silos.push_back({{"id", "m" + std::to_string(i)},
+                     {"name", "Silo " + std::to_string(i)},
+                     {"unit", "t"},
+                     {"capacity", 40},
+                     {"level", 20}});
+  rig.lists["/api/v1/plant/materials"] = PlantScreenRig::answering(nlohmann::json{{"materials", silos}}.dump().c_str());
+  auto& plant = rig.show(*Gtk::make_managed<app::PlantScreen>(rig.container()), 600, 520);
+  ASSERT_TRUE(rig.waitShown("silo-m5-restock"));
+  ASSERT_TRUE(rig.waitShown("plant-add-silo"));
+  // Every list in, so that no later answer rebuilds the silos under the test.
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("equipment-q1") != nullptr; }));
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  ui_test::pumpPending();
+  auto* list = rig.findAs<Gtk::ScrolledWindow>("plant-silos-list");
+  ASSERT_NE(list, nullptr);
+  auto adjustment = list->get_vadjustment();
+  ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size()) << "the silos must overflow the window";
+  adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+  ui_test::pumpPending();
+  Gtk::Widget* restock = rig.find("silo-m5-restock");
+  Gtk::Widget* fab = rig.find("plant-add-silo");
+  int rx = 0, ry = 0, fx = 0, fy = 0;
+  ASSERT_TRUE(restock->translate_coordinates(plant, 0, 0, rx, ry));
+  ASSERT_TRUE(fab->translate_coordinates(plant, 0, 0, fx, fy));
+  const Gdk::Rectangle button(rx, ry, restock->get_allocated_width(), restock->get_allocated_height());
+  const Gdk::Rectangle floating(fx, fy, fab->get_allocated_width(), fab->get_allocated_height());
+  EXPECT_LE(button.get_y() + button.get_height(), floating.get_y())
+      << "restock at y " << button.get_y() << ", add button at y " << floating.get_y();
 }

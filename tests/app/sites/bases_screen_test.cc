@@ -94,6 +94,24 @@ TEST(BasesScreen, EachBaseShowsTheTrucksInsideItAndWhetherItAlerts) {
   EXPECT_EQ(rig.router->location().path(), "/vehicles/v1");
 }
 
+// An id goes into the route as one segment: a "/" or "%" in it opens that record, not
+// another page.
+TEST(BasesScreen, IdsOpenTheirOwnRecord) {
+  for (const auto& [pressed, route] : std::vector<std::pair<std::string, std::string>>{
+           {"base-edit-b/1", "/more/bases/b%2F1"}, {"base-truck-v%2", "/vehicles/v%252"}}) {
+    SCOPED_TRACE(pressed);
+    BasesRig rig;
+    rig.rights = {"sites.manage", "vehicles.read"};
+    rig.company = {depot("b/1", "Base Est", 36.75, 3.05)};
+    rig.vehicles = {vehicle("v%2", "Toupie 1")};
+    rig.locations = {{"v%2", located(36.7501, 3.0501)}};
+    rig.openBases();
+    ASSERT_TRUE(rig.waitShown("base-truck-v%2"));
+    ASSERT_TRUE(rig.press(pressed));
+    EXPECT_EQ(rig.router->location().uri(), route);
+  }
+}
+
 TEST(BasesScreen, WithoutTheManageRightNeitherAddNorChange) {
   BasesRig rig;
   rig.rights = {"sites.read"};

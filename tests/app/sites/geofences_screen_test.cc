@@ -13,9 +13,9 @@
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_providers.h"
+#include "components/geofence_layers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
-#include "components/geofence_layers.h"
 #include "features/sites/geofence_sheet.h"
 #include "features/sites/geofences_screen.h"
 
@@ -150,6 +150,33 @@ TEST(GeofenceSheet, AReaderSeesTheZoneWithoutTheDeleteButton) {
   ASSERT_TRUE(rig.press("geofence-card-g1"));
   ASSERT_TRUE(rig.waitShown("geofence-sheet"));
   EXPECT_EQ(rig.findAs<Gtk::Label>("geofence-watch-text")->get_text(), "Watched: rings on entry and exit");
+}
+
+// A circle's size is its radius; a drawn zone's is its outline, never a "radius".
+TEST(GeofenceSheet, TheSizeLineNamesWhatItMeasures) {
+  struct Case {
+    const char* card;
+    const char* field;
+    const char* absent;
+    const char* value;
+  };
+  for (const Case& c : {Case{"geofence-card-g2", "site-field-gfOutline", "site-field-gfRadius", "3 points"},
+                        Case{"geofence-card-g1", "site-field-gfRadius", "site-field-gfOutline", nullptr}}) {
+    SCOPED_TRACE(c.card);
+    GeofencesRig rig({"gps.geofences.read"});
+    rig.open();
+    ASSERT_TRUE(rig.press(c.card));
+    ASSERT_TRUE(rig.waitShown("geofence-sheet"));
+    Gtk::Widget* field = rig.find(c.field);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->get_visible());
+    EXPECT_EQ(rig.find(c.absent), nullptr);
+    if (c.value) {
+      auto* value = fw::ui::findWidgetAs<Gtk::Label>(*field, "site-field-value");
+      ASSERT_NE(value, nullptr);
+      EXPECT_EQ(value->get_text(), c.value);
+    }
+  }
 }
 
 TEST(GeofenceSheet, AConfirmedDeleteClosesTheSheetAndReloadsTheList) {

@@ -170,6 +170,21 @@ TEST(SiteDetailBlocks, MissionRowsOpenTheirMissionOnlyWithTheRight) {
   }
 }
 
+TEST(SiteDetailBlocks, AMissionIdOpensItsOwnMission) {
+  DetailRig rig(0, 0);
+  nlohmann::json list = missions(1);
+  list["missions"][0]["id"] = "m/1?x";
+  *rig.missionsReply = LoopbackReply::json(200, list.dump());
+  rig.routeKeys = {"missions.read"};
+  rig.showPour(pourAt(std::nullopt, std::nullopt));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.missionRows().size() == 1; }));
+  auto* row = rig.findAs<app::SiteMissionRow>("site-mission-m/1?x");
+  ASSERT_NE(row, nullptr);
+  row->clicked();
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.router->location().uri(), "/missions/m%2F1%3Fx");
+}
+
 TEST(SiteMissionRow, NumberStatusAndLine) {
   app::Mission mission;
   mission.id = "m1";

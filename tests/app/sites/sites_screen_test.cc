@@ -3,6 +3,7 @@
 // rebuild only, the pour sites in pages of 50 and the cards' badges.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
+#include <ui/find_widget.h>
 
 #include "app/sites/sites_screen_rig.h"
 #include "data/sites/site_circles.h"
@@ -246,6 +247,26 @@ TEST(SitesScreen, CardsShowTheirLinesAndBadges) {
   EXPECT_TRUE(has(pour, "Missions: 3"));
   EXPECT_TRUE(has(pour, "Archived"));
   EXPECT_FALSE(has(pour, "Geofenced"));
+  // Without a position the map cannot show it: the card says so.
+  EXPECT_TRUE(has(pour, "No pin"));
+}
+
+TEST(SitesScreen, APinnedPourSiteCarriesNoPinBadge) {
+  SitesRig rig;
+  auto pinned = pourSite("p1", "Villa");
+  pinned.latitude = 36.7;
+  pinned.longitude = 3.1;
+  auto halfway = pourSite("p2", "Tour");
+  halfway.latitude = 36.7;
+  rig.pour = {pinned, halfway};
+  auto& screen = rig.open();
+  screen.tabs().setSelected(1);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.cards().size() == 2; }));
+  auto* first = rig.find("site-card-p1");
+  auto* second = rig.find("site-card-p2");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(fw::ui::findWidget(*first, "site-badge-sitesNoPin"), nullptr);
+  EXPECT_NE(fw::ui::findWidget(*second, "site-badge-sitesNoPin"), nullptr);
 }
 
 TEST(SiteDetailSheets, StatusVolumeAndEmptyFields) {

@@ -27,6 +27,7 @@
 #include "features/fleet/vehicle_page/vehicle_driver_chooser.h"
 #include "features/fleet/vehicle_page/vehicle_edit_sheet_slot.h"
 #include "features/fleet/vehicle_page/vehicle_tracker_card.h"
+#include "features/trips/driver_trail_card.h"
 #include "support/zone_guard.h"
 
 using fw::Json;
@@ -93,6 +94,19 @@ TEST(VehiclePage, ALivePositionWithAPhoneFarAway) {
   EXPECT_TRUE(rig.find("vehicle-telemetry"));
   EXPECT_TRUE(rig.shows("vehicle-coords"));
   EXPECT_FALSE(rig.find("vehicle-stale"));
+  // The driver's phone trail closes the page.
+  ASSERT_TRUE(rig.waitShown(app::DriverTrailCard::kKey));
+  auto* trail = rig.findAs<app::DriverTrailCard>(app::DriverTrailCard::kKey);
+  EXPECT_EQ(trail->key().driverId, "d1");
+}
+
+TEST(VehiclePage, NoTrailWithoutTheDriversPhone) {
+  VehiclePageRig rig;
+  rig.listVehicle(kTruck);
+  rig.position(200, R"({"latitude": 36.75, "longitude": 3.05, "fixTime": "2026-05-01T10:00:00Z"})");
+  rig.openSettled();
+  ASSERT_TRUE(rig.waitShown("vehicle-info-card"));
+  EXPECT_FALSE(rig.find(app::DriverTrailCard::kKey));
 }
 
 TEST(VehiclePage, NoTrackerWhileThePositionLoads) {

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/kavri_api.h"
+#include "data/concrete/domain/concrete_write_bodies.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/concrete/domain/plan_readers.h"
-#include "data/dispatch/draft_members.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -68,19 +68,6 @@ template <class R>
 fw::Task<R> atOnce(R value) {
   co_return value;
 }
-
-// ---- bodies
-
-fw::Json emptyBody() { return fw::Json::object(); }
-
-// The trimmed text under `key`, only when it is not empty.
-void putTrimmed(fw::Json& body, const char* key, const std::optional<std::string>& text) {
-  if (!text) return;
-  std::string trimmed = fw::trimmedText(*text);
-  if (!trimmed.empty()) body[key] = std::move(trimmed);
-}
-
-fw::Json idOrNull(const std::optional<std::string>& id) { return id ? fw::Json(*id) : fw::Json(nullptr); }
 
 // ---- answers
 
@@ -207,29 +194,21 @@ fw::Task<ConcreteOrder> DioConcreteRepository::updateOrder(std::string orderId, 
 
 fw::Task<ConcreteOrder> DioConcreteRepository::cancelOrder(std::string orderId, std::optional<std::string> reason,
                                                            fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  putTrimmed(body, "reason", reason);
-  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/cancel"}, std::move(body)), &orderAnswer,
-                 std::move(cancellable));
+  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/cancel"}, cancelOrderBody(reason)),
+                 &orderAnswer, std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> DioConcreteRepository::duplicateOrder(std::string orderId, std::string deliveryDate,
                                                               fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["deliveryDate"] = std::move(deliveryDate);
-  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/duplicate"}, std::move(body)), &orderAnswer,
-                 std::move(cancellable));
+  return guarded(api_,
+                 post({"/concrete-requests/", std::move(orderId), "/duplicate"}, duplicateOrderBody(deliveryDate)),
+                 &orderAnswer, std::move(cancellable));
 }
 
 fw::Task<ConcreteOrder> DioConcreteRepository::approveOrder(std::string orderId, OrderApproval approval,
                                                             fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  if (approval.confirmedDate) body["confirmedDate"] = *approval.confirmedDate;
-  if (approval.confirmedWindowStart) body["confirmedWindowStart"] = isoUtcInstant(*approval.confirmedWindowStart);
-  if (approval.confirmedWindowEnd) body["confirmedWindowEnd"] = isoUtcInstant(*approval.confirmedWindowEnd);
-  putTrimmed(body, "note", approval.note);
-  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/approve"}, std::move(body)), &orderAnswer,
-                 std::move(cancellable));
+  return guarded(api_, post({"/concrete-requests/", std::move(orderId), "/approve"}, approveOrderBody(approval)),
+                 &orderAnswer, std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> DioConcreteRepository::addTrip(std::string orderId, TripDraft draft,
@@ -242,11 +221,7 @@ fw::Task<TripWriteResult> DioConcreteRepository::assignTrip(std::string tripId, 
                                                             std::optional<std::string> driverId, std::string reason,
                                                             std::optional<std::string> dispatchOverrideReason,
                                                             fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["vehicleId"] = idOrNull(vehicleId);
-  body["driverId"] = idOrNull(driverId);
-  body["reason"] = fw::trimmedText(reason);
-  putDispatchOverride(body, dispatchOverrideReason);
+  fw::Json body = assignTripBody(vehicleId, driverId, reason, dispatchOverrideReason);
   return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/assignment"}, std::move(body)),
                  &concreteWriteResult, std::move(cancellable));
 }
@@ -254,37 +229,29 @@ fw::Task<TripWriteResult> DioConcreteRepository::assignTrip(std::string tripId, 
 fw::Task<TripWriteResult> DioConcreteRepository::moveTrip(std::string tripId, std::string to,
                                                           std::optional<std::string> notes,
                                                           fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["to"] = std::move(to);
-  putTrimmed(body, "notes", notes);
-  return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/status"}, std::move(body)), &concreteWriteResult,
-                 std::move(cancellable));
+  return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/status"}, moveTripBody(to, notes)),
+                 &concreteWriteResult, std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> DioConcreteRepository::confirmTrip(std::string tripId,
                                                              std::optional<double> deliveredVolumeM3,
                                                              std::optional<std::string> notes,
+                                                             std::optional<std::string> timeLimitOverrideReason,
                                                              fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  if (deliveredVolumeM3) body["deliveredVolumeM3"] = *deliveredVolumeM3;
-  putTrimmed(body, "notes", notes);
+  fw::Json body = confirmTripBody(deliveredVolumeM3, notes, timeLimitOverrideReason);
   return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/confirm"}, std::move(body)), &concreteWriteResult,
                  std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> DioConcreteRepository::cancelTrip(std::string tripId, std::string reason,
                                                             fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["reason"] = fw::trimmedText(reason);
-  return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/cancel"}, std::move(body)), &concreteWriteResult,
-                 std::move(cancellable));
+  return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/cancel"}, cancelTripBody(reason)),
+                 &concreteWriteResult, std::move(cancellable));
 }
 
 fw::Task<TripWriteResult> DioConcreteRepository::correctTrip(std::string tripId, std::string reason,
                                                              double deliveredVolumeM3, fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["deliveredVolumeM3"] = deliveredVolumeM3;
-  body["reason"] = fw::trimmedText(reason);
+  fw::Json body = correctTripBody(reason, deliveredVolumeM3);
   return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/correct"}, std::move(body)), &concreteWriteResult,
                  std::move(cancellable));
 }
@@ -292,10 +259,7 @@ fw::Task<TripWriteResult> DioConcreteRepository::correctTrip(std::string tripId,
 fw::Task<TripWriteResult> DioConcreteRepository::cancelDeliveredTrip(std::string tripId, std::string reason,
                                                                      std::vector<std::string> mediaIds,
                                                                      fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["reason"] = fw::trimmedText(reason);
-  body["mediaIds"] = fw::Json::array();
-  for (std::string& id : mediaIds) body["mediaIds"].push_back(std::move(id));
+  fw::Json body = cancelDeliveredTripBody(reason, mediaIds);
   return guarded(api_, post({"/concrete-trips/", std::move(tripId), "/cancel-delivered"}, std::move(body)),
                  &concreteWriteResult, std::move(cancellable));
 }
@@ -328,9 +292,7 @@ fw::Task<std::optional<NamedRef>> DioConcreteRepository::retireMix(std::string m
 }
 
 fw::Task<std::optional<NamedRef>> DioConcreteRepository::reactivateMix(std::string mixId, fw::Cancellable cancellable) {
-  fw::Json body = emptyBody();
-  body["isActive"] = true;
-  return guarded(api_, patch({"/concrete-mixes/", std::move(mixId)}, std::move(body)), &mixAnswer,
+  return guarded(api_, patch({"/concrete-mixes/", std::move(mixId)}, reactivateMixBody()), &mixAnswer,
                  std::move(cancellable));
 }
 

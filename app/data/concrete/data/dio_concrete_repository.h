@@ -51,7 +51,9 @@ class DioConcreteRepository : public ConcreteRepository {
   fw::Task<TripWriteResult> moveTrip(std::string tripId, std::string to, std::optional<std::string> notes,
                                      fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> confirmTrip(std::string tripId, std::optional<double> deliveredVolumeM3,
-                                        std::optional<std::string> notes, fw::Cancellable cancellable = {}) override;
+                                        std::optional<std::string> notes,
+                                        std::optional<std::string> timeLimitOverrideReason = std::nullopt,
+                                        fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> cancelTrip(std::string tripId, std::string reason,
                                        fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> correctTrip(std::string tripId, std::string reason, double deliveredVolumeM3,

@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
-#include "base/time/iso_date_time.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_plan_rows.h"
+#include "data/concrete/domain/concrete_write_bodies.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/dispatch/draft_members.h"
@@ -77,18 +77,21 @@ fw::Task<bool> hasLocalRows(Parts parts) {
 // ---- composing from the rows
 
 fw::Task<std::vector<fw::Json>> tripsOfMaps(Parts parts, std::string orderId) {
-  std::vector<fw::Json> all = co_await rowsOf(parts).composedRows(kTrips);
-  std::vector<fw::Json> trips;
-  for (fw::Json& trip : all)
-    if (fw::json::text(trip, "requestId") == orderId) trips.push_back(std::move(trip));
+  std::vector<fw::Json> trips = co_await rowsOf(parts).composedRows(kTrips, RowQuery().whereText("requestId", orderId));
   sortByTripNumber(trips);
   co_return trips;
 }
 
+// The day's orders and their trips alone, through the store's indexes: the cost follows
+// the day, not the year the store holds.
 fw::Task<PlanDay> localDay(Parts parts, PlanDayRequest request) {
   LocalRows rows = rowsOf(parts);
-  const std::vector<fw::Json> orderRows = co_await rows.composedRows(kOrders);
-  const std::vector<fw::Json> tripRows = co_await rows.composedRows(kTrips);
+  const std::vector<fw::Json> orderRows =
+      co_await rows.composedRows(kOrders, RowQuery().whereDay("deliveryDate", request.date));
+  std::vector<std::string> orderIds;
+  for (const fw::Json& order : orderRows) orderIds.push_back(fw::json::text(order, "id"));
+  const std::vector<fw::Json> tripRows =
+      co_await rows.composedRows(kTrips, RowQuery().whereTextIn("requestId", orderIds));
   std::optional<std::vector<fw::Json>> vehicles;
   const bool vehiclesReady = co_await isReady(parts, kVehicles);
   if (vehiclesReady) vehicles = co_await rows.composedRows(kVehicles);
@@ -213,67 +216,16 @@ fw::Task<TripWriteResult> tripResult(Parts parts, std::string tripId) {
 
 // ---- writes
 
-// What the server is sent when an action cannot be queued: the remote's operation of
-// the path, with its arguments read back from the body that would have been queued.
+// The remote's own operation with the caller's arguments: what is sent when an action is
+// not queued. It builds the same body that would have been queued.
 template <class R>
-using RemoteAction = fw::Task<R> (*)(std::shared_ptr<ConcreteRepository> remote, std::string id, std::string path,
-                                     fw::Json body, fw::Cancellable cancellable);
-
-std::optional<std::string> stringIn(const fw::Json& body, std::string_view key) {
-  return fw::json::optionalString(body, key);
-}
-
-std::optional<Glib::DateTime> instantIn(const fw::Json& body, std::string_view key) {
-  const std::optional<std::string> text = stringIn(body, key);
-  return text ? parseIsoDateTime(*text) : std::nullopt;
-}
-
-bool endsWith(const std::string& text, std::string_view tail) { return text.ends_with(tail); }
-
-fw::Task<ConcreteOrder> remoteOrderAction(std::shared_ptr<ConcreteRepository> remote, std::string orderId,
-                                          std::string path, fw::Json body, fw::Cancellable cancellable) {
-  if (endsWith(path, "/approve")) {
-    OrderApproval approval{stringIn(body, "confirmedDate"), instantIn(body, "confirmedWindowStart"),
-                           instantIn(body, "confirmedWindowEnd"), stringIn(body, "note")};
-    return remote->approveOrder(std::move(orderId), std::move(approval), std::move(cancellable));
-  }
-  return remote->cancelOrder(std::move(orderId), stringIn(body, "reason"), std::move(cancellable));
-}
-
-fw::Task<TripWriteResult> remoteTripAction(std::shared_ptr<ConcreteRepository> remote, std::string tripId,
-                                           std::string path, fw::Json body, fw::Cancellable cancellable) {
-  const std::string reason = fw::json::text(body, "reason");
-  if (endsWith(path, "/status"))
-    return remote->moveTrip(std::move(tripId), fw::json::text(body, "to"), stringIn(body, "notes"),
-                            std::move(cancellable));
-  if (endsWith(path, "/confirm"))
-    return remote->confirmTrip(std::move(tripId), fw::json::optionalNumber(body, "deliveredVolumeM3"),
-                               stringIn(body, "notes"), std::move(cancellable));
-  if (endsWith(path, "/assignment"))
-    return remote->assignTrip(std::move(tripId), stringIn(body, "vehicleId"), stringIn(body, "driverId"), reason,
-                              fw::json::optionalText(fw::json::objectOrEmpty(body, "dispatchOverride"), "reason"),
-                              std::move(cancellable));
-  if (endsWith(path, "/cancel")) return remote->cancelTrip(std::move(tripId), reason, std::move(cancellable));
-  if (endsWith(path, "/correct"))
-    return remote->correctTrip(std::move(tripId), reason, fw::json::number(body, "deliveredVolumeM3"),
-                               std::move(cancellable));
-  return remote->cancelDeliveredTrip(std::move(tripId), reason, fw::json::listOfTexts(body, "mediaIds"),
-                                     std::move(cancellable));
-}
+using DirectSend = std::function<fw::Task<R>()>;
 
 std::string orderPath(const std::string& orderId, const char* tail = "") {
   return "/concrete-requests/" + fw::pathSegment(orderId) + tail;
 }
 std::string tripPath(const std::string& tripId, const char* tail = "") {
   return "/concrete-trips/" + fw::pathSegment(tripId) + tail;
-}
-
-// The trimmed text under `key` of both objects, only when it is not empty.
-void putTrimmed(std::initializer_list<fw::Json*> objects, const char* key, const std::optional<std::string>& text) {
-  if (!text) return;
-  const std::string trimmed = fw::trimmedText(*text);
-  if (trimmed.empty()) return;
-  for (fw::Json* object : objects) (*object)[key] = trimmed;
 }
 
 // Queues the write only while the store still holds the row when its transaction runs
@@ -291,13 +243,13 @@ fw::Task<bool> queuedOnHeldRow(Parts parts, std::string op, std::string method, 
 // An action on a stored row, sent to `prefix` + the id + `tail` (made in the task, so
 // that a refused id fails the task): queued with its body and its patch of the row when
 // the scope is ready and holds the row, then answered from the store by `readBack`; sent
-// by `remote` otherwise. A row that leaves the store between the decision and the write
+// by `direct` otherwise. A row that leaves the store between the decision and the write
 // is not queued: then `readBack` answers when `sentWhenGone` is false (an order's read-back
-// fails as not found), else `remote` sends it.
+// fails as not found), else `direct` sends it.
 template <class R>
 fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std::string id, std::string tail,
-                         fw::Json body, fw::Json patch, RemoteAction<R> remote,
-                         fw::Task<R> (*readBack)(Parts, std::string), bool sentWhenGone, fw::Cancellable cancellable) {
+                         fw::Json body, fw::Json patch, DirectSend<R> direct,
+                         fw::Task<R> (*readBack)(Parts, std::string), bool sentWhenGone) {
   std::string path = prefix + fw::pathSegment(id) + tail;
   const bool queue = co_await canQueue(parts, scope, id);
   bool queued = false;
@@ -309,22 +261,21 @@ fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std
     fw::Task<R> reading = readBack(std::move(parts), std::move(id));
     co_return co_await std::move(reading);
   }
-  fw::Task<R> sending = remote(parts.remote, std::move(id), std::move(path), std::move(body), std::move(cancellable));
+  fw::Task<R> sending = direct();
   co_return co_await std::move(sending);
 }
 
 fw::Task<ConcreteOrder> orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
-                                    fw::Cancellable cancellable) {
+                                     DirectSend<ConcreteOrder> direct) {
   return queuedAction<ConcreteOrder>(std::move(parts), kOrders, "/concrete-requests/", std::move(orderId),
-                                     std::move(tail), std::move(body), std::move(patch), &remoteOrderAction,
-                                     &shownOrder, false, std::move(cancellable));
+                                     std::move(tail), std::move(body), std::move(patch), std::move(direct),
+                                     &shownOrder, false);
 }
 
 fw::Task<TripWriteResult> tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
-                                     fw::Cancellable cancellable) {
+                                      DirectSend<TripWriteResult> direct) {
   return queuedAction<TripWriteResult>(std::move(parts), kTrips, "/concrete-trips/", std::move(tripId), std::move(tail),
-                                       std::move(body), std::move(patch), &remoteTripAction, &tripResult, true,
-                                       std::move(cancellable));
+                                       std::move(body), std::move(patch), std::move(direct), &tripResult, true);
 }
 
 fw::Task<ConcreteOrder> createOrderOn(Parts parts, OrderDraft draft, fw::Cancellable cancellable) {
@@ -379,23 +330,25 @@ fw::Task<TripWriteResult> addTripOn(Parts parts, std::string orderId, TripDraft 
 fw::Task<TripWriteResult> moveTripOn(Parts parts, std::string tripId, std::string to, std::optional<std::string> notes,
                                      fw::Cancellable cancellable) {
   tripPath(tripId);  // a refused id fails before the store is read
-  fw::Json body{{"to", to}};
   fw::Json patch{{"status", to}};
-  putTrimmed({&body}, "notes", notes);
   bool queue = false;
   if (to != "planned") queue = co_await canQueue(parts, kTrips, tripId);
   std::optional<LocalRow> row;
   if (queue) row = co_await rowsOf(parts).localRow(kTrips, tripId);
+  std::optional<std::string> number;
   if (row && fw::json::text(row->data, "status") == "planned" && !fw::json::member(row->data, "deliveryNoteNumber")) {
     const std::vector<LocalRow> stored = co_await rowsOf(parts).localRows(kTrips);
     std::vector<std::optional<std::string>> numbers;
     for (const LocalRow& trip : stored) numbers.push_back(fw::json::optionalString(trip.data, "deliveryNoteNumber"));
-    const std::string number = nextDeliveryNoteNumber(numbers, parts.clock);
-    body["deliveryNoteNumber"] = number;
-    patch["deliveryNoteNumber"] = number;
+    number = nextDeliveryNoteNumber(numbers, parts.clock);
+    patch["deliveryNoteNumber"] = *number;
   }
+  fw::Json body = moveTripBody(to, notes, number);
+  DirectSend<TripWriteResult> direct = [remote = parts.remote, tripId, to, notes, cancellable] {
+    return remote->moveTrip(tripId, to, notes, cancellable);
+  };
   fw::Task<TripWriteResult> acting =
-      tripAction(parts, std::move(tripId), "/status", std::move(body), std::move(patch), std::move(cancellable));
+      tripAction(parts, std::move(tripId), "/status", std::move(body), std::move(patch), std::move(direct));
   co_return co_await std::move(acting);
 }
 
@@ -450,8 +403,7 @@ fw::Task<std::optional<NamedRef>> reactivateMixOn(Parts parts, std::string mixId
   const std::string path = "/concrete-mixes/" + fw::pathSegment(mixId);
   const bool queue = co_await canQueue(parts, kMixes, mixId);
   if (!queue) co_return co_await parts.remote->reactivateMix(std::move(mixId), std::move(cancellable));
-  fw::Json changes{{"isActive", true}};
-  co_await parts.store->engine()->writer().update(std::move(changes), path, mixId, kMixes);
+  co_await parts.store->engine()->writer().update(reactivateMixBody(), path, mixId, kMixes);
   parts.store->wrote(kMixes);
   const std::optional<fw::Json> composed = co_await rowsOf(parts).composedRow(kMixes, mixId);
   co_return NamedRef::fromJson(composed ? *composed : fw::Json{{"id", mixId}, {"isActive", true}});
@@ -469,6 +421,8 @@ fw::Task<void> deleteCustomerOn(Parts parts, std::string customerId, fw::Cancell
   co_await parts.store->engine()->writer().remove(path, customerId, kCustomers);
   parts.store->wrote(kCustomers);
 }
+
+fw::Json idOrNull(const std::optional<std::string>& id) { return id ? fw::Json(*id) : fw::Json(nullptr); }
 
 fw::Json nowPatch(const Parts& parts, fw::Json patch, const char* stampKey) {
   patch[stampKey] = nowText(parts);
@@ -501,12 +455,14 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::updateOrder(std::string orderId
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::cancelOrder(std::string orderId, std::optional<std::string> reason,
                                                              fw::Cancellable cancellable) {
-  fw::Json body = fw::Json::object();
   fw::Json patch{{"status", "cancelled"}};
-  putTrimmed({&body}, "reason", reason);
-  putTrimmed({&patch}, "cancelReason", reason);
+  if (reason) putTrimmed(patch, "cancelReason", *reason);
   patch = nowPatch(parts_, std::move(patch), "cancelledAt");
-  return orderAction(parts_, std::move(orderId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
+  DirectSend<ConcreteOrder> direct = [remote = parts_.remote, orderId, reason, cancellable] {
+    return remote->cancelOrder(orderId, reason, cancellable);
+  };
+  return orderAction(parts_, std::move(orderId), "/cancel", cancelOrderBody(reason), std::move(patch),
+                      std::move(direct));
 }
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::duplicateOrder(std::string orderId, std::string deliveryDate,
@@ -516,20 +472,16 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::duplicateOrder(std::string orde
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::approveOrder(std::string orderId, OrderApproval approval,
                                                               fw::Cancellable cancellable) {
-  fw::Json body = fw::Json::object();
+  // The window's end and the note, when a caller passes them, travel in the body only:
+  // the stored order keeps neither.
+  fw::Json body = approveOrderBody(approval);
   fw::Json patch{{"status", "scheduled"}};
-  if (approval.confirmedDate) {
-    body["confirmedDate"] = *approval.confirmedDate;
-    patch["confirmedDate"] = *approval.confirmedDate + "T00:00:00.000Z";
-  }
-  if (approval.confirmedWindowStart) {
-    body["confirmedWindowStart"] = isoUtcInstant(*approval.confirmedWindowStart);
-    patch["confirmedWindowStart"] = body["confirmedWindowStart"];
-  }
-  // Callers that pass them are not dropped: the server reads them from the queued body.
-  if (approval.confirmedWindowEnd) body["confirmedWindowEnd"] = isoUtcInstant(*approval.confirmedWindowEnd);
-  putTrimmed({&body}, "note", approval.note);
-  return orderAction(parts_, std::move(orderId), "/approve", std::move(body), std::move(patch), std::move(cancellable));
+  if (approval.confirmedDate) patch["confirmedDate"] = *approval.confirmedDate + "T00:00:00.000Z";
+  if (approval.confirmedWindowStart) patch["confirmedWindowStart"] = isoUtcInstant(*approval.confirmedWindowStart);
+  DirectSend<ConcreteOrder> direct = [remote = parts_.remote, orderId, approval, cancellable] {
+    return remote->approveOrder(orderId, approval, cancellable);
+  };
+  return orderAction(parts_, std::move(orderId), "/approve", std::move(body), std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::addTrip(std::string orderId, TripDraft draft,
@@ -541,13 +493,13 @@ fw::Task<TripWriteResult> LocalConcreteRepository::assignTrip(std::string tripId
                                                               std::optional<std::string> driverId, std::string reason,
                                                               std::optional<std::string> dispatchOverrideReason,
                                                               fw::Cancellable cancellable) {
-  const fw::Json vehicle = vehicleId ? fw::Json(*vehicleId) : fw::Json(nullptr);
-  const fw::Json driver = driverId ? fw::Json(*driverId) : fw::Json(nullptr);
-  fw::Json body{{"vehicleId", vehicle}, {"driverId", driver}, {"reason", fw::trimmedText(reason)}};
-  putDispatchOverride(body, dispatchOverrideReason);
-  fw::Json patch{{"vehicleId", vehicle}, {"driverId", driver}};
-  return tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch),
-                    std::move(cancellable));
+  fw::Json body = assignTripBody(vehicleId, driverId, reason, dispatchOverrideReason);
+  fw::Json patch{{"vehicleId", idOrNull(vehicleId)}, {"driverId", idOrNull(driverId)}};
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, vehicleId, driverId, reason,
+                                        dispatchOverrideReason, cancellable] {
+    return remote->assignTrip(tripId, vehicleId, driverId, reason, dispatchOverrideReason, cancellable);
+  };
+  return tripAction(parts_, std::move(tripId), "/assignment", std::move(body), std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::moveTrip(std::string tripId, std::string to,
@@ -559,39 +511,51 @@ fw::Task<TripWriteResult> LocalConcreteRepository::moveTrip(std::string tripId, 
 fw::Task<TripWriteResult> LocalConcreteRepository::confirmTrip(std::string tripId,
                                                                std::optional<double> deliveredVolumeM3,
                                                                std::optional<std::string> notes,
+                                                               std::optional<std::string> timeLimitOverrideReason,
                                                                fw::Cancellable cancellable) {
+  fw::Json body = confirmTripBody(deliveredVolumeM3, notes, timeLimitOverrideReason);
   const fw::Json volume = deliveredVolumeM3 ? fw::Json(*deliveredVolumeM3) : fw::Json(nullptr);
-  fw::Json body{{"deliveredVolumeM3", volume}};
-  putTrimmed({&body}, "notes", notes);
   fw::Json patch = nowPatch(parts_, fw::Json{{"status", "delivered"}, {"deliveredVolumeM3", volume}}, "deliveredAt");
-  return tripAction(parts_, std::move(tripId), "/confirm", std::move(body), std::move(patch), std::move(cancellable));
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, deliveredVolumeM3, notes,
+                                        timeLimitOverrideReason, cancellable] {
+    return remote->confirmTrip(tripId, deliveredVolumeM3, notes, timeLimitOverrideReason, cancellable);
+  };
+  return tripAction(parts_, std::move(tripId), "/confirm", std::move(body), std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::cancelTrip(std::string tripId, std::string reason,
                                                               fw::Cancellable cancellable) {
-  const std::string trimmed = fw::trimmedText(reason);
-  fw::Json body{{"reason", trimmed}};
-  fw::Json patch = nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelReason", trimmed}}, "cancelledAt");
-  return tripAction(parts_, std::move(tripId), "/cancel", std::move(body), std::move(patch), std::move(cancellable));
+  fw::Json patch =
+      nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelReason", fw::trimmedText(reason)}}, "cancelledAt");
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, reason, cancellable] {
+    return remote->cancelTrip(tripId, reason, cancellable);
+  };
+  return tripAction(parts_, std::move(tripId), "/cancel", cancelTripBody(reason), std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::correctTrip(std::string tripId, std::string reason,
                                                                double deliveredVolumeM3, fw::Cancellable cancellable) {
-  fw::Json body{{"deliveredVolumeM3", deliveredVolumeM3}, {"reason", fw::trimmedText(reason)}};
   fw::Json patch{{"deliveredVolumeM3", deliveredVolumeM3}};
-  return tripAction(parts_, std::move(tripId), "/correct", std::move(body), std::move(patch), std::move(cancellable));
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, reason, deliveredVolumeM3, cancellable] {
+    return remote->correctTrip(tripId, reason, deliveredVolumeM3, cancellable);
+  };
+  return tripAction(parts_, std::move(tripId), "/correct", correctTripBody(reason, deliveredVolumeM3),
+                     std::move(patch), std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::string tripId, std::string reason,
                                                                        std::vector<std::string> mediaIds,
                                                                        fw::Cancellable cancellable) {
-  const std::string trimmed = fw::trimmedText(reason);
-  fw::Json body{{"reason", trimmed}, {"mediaIds", mediaIds}};
-  fw::Json patch =
-      nowPatch(parts_, fw::Json{{"status", "cancelled"}, {"cancelledAfterDelivery", true}, {"cancelReason", trimmed}},
-               "cancelledAt");
+  fw::Json body = cancelDeliveredTripBody(reason, mediaIds);
+  fw::Json patch = nowPatch(
+      parts_,
+      fw::Json{{"status", "cancelled"}, {"cancelledAfterDelivery", true}, {"cancelReason", fw::trimmedText(reason)}},
+      "cancelledAt");
+  DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, reason, mediaIds, cancellable] {
+    return remote->cancelDeliveredTrip(tripId, reason, mediaIds, cancellable);
+  };
   return tripAction(parts_, std::move(tripId), "/cancel-delivered", std::move(body), std::move(patch),
-                    std::move(cancellable));
+                     std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::editTrip(std::string tripId, TripPatch tripPatch,

@@ -23,7 +23,9 @@ class LocalStore;
 // row and queue their outbox entry in one transaction, announce the scope and answer from
 // the store. A trip that leaves "planned" while queued gets the next delivery-note
 // number. Whatever the store cannot serve (another organisation, scopes not ready, a row
-// not in the store) goes to the remote, as the REST repository sends it.
+// not in the store) goes to the remote's own operation with the caller's arguments: both
+// build their bodies with the same functions (concrete_write_bodies.h), so a write sent at
+// once carries the body that it would have queued.
 //
 // It keeps no state of its own: the store is the state. It holds the store, the API
 // client for its own direct reads, the remote and the clock (local time; time stamps are
@@ -56,7 +58,9 @@ class LocalConcreteRepository : public ConcreteRepository {
   fw::Task<TripWriteResult> moveTrip(std::string tripId, std::string to, std::optional<std::string> notes,
                                      fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> confirmTrip(std::string tripId, std::optional<double> deliveredVolumeM3,
-                                        std::optional<std::string> notes, fw::Cancellable cancellable = {}) override;
+                                        std::optional<std::string> notes,
+                                        std::optional<std::string> timeLimitOverrideReason = std::nullopt,
+                                        fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> cancelTrip(std::string tripId, std::string reason,
                                        fw::Cancellable cancellable = {}) override;
   fw::Task<TripWriteResult> correctTrip(std::string tripId, std::string reason, double deliveredVolumeM3,

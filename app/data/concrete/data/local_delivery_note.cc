@@ -26,9 +26,7 @@ fw::Task<std::optional<fw::Json>> localDeliveryNote(std::shared_ptr<LocalStore> 
   std::vector<fw::Json> orderTrips;
   if (!orderId.empty()) {
     order = co_await rows.composedRow("concreteOrders", orderId);
-    std::vector<fw::Json> all = co_await rows.composedRows("concreteTrips");
-    for (fw::Json& row : all)
-      if (fw::json::text(row, "requestId") == orderId) orderTrips.push_back(std::move(row));
+    orderTrips = co_await rows.composedRows("concreteTrips", RowQuery().whereText("requestId", orderId));
   }
   const std::optional<fw::Json> organization = co_await rows.composedRow("organization", store->engine()->orgId());
   const Glib::DateTime instant = now ? now() : Glib::DateTime::create_now_utc();

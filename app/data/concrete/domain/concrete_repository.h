@@ -41,7 +41,8 @@ struct OrderApproval {
 // as a DeliveryFailure; any other error passes unchanged.
 //
 // The bodies of a new order, a new trip and a trip edit are the JSON of their drafts
-// (OrderDraft, TripDraft and TripPatch `toJson`).
+// (OrderDraft, TripDraft and TripPatch `toJson`); those of the actions are built by
+// concrete_write_bodies.h. Both implementations send these bodies as they are built.
 class ConcreteRepository {
  public:
   virtual ~ConcreteRepository() = default;
@@ -68,8 +69,12 @@ class ConcreteRepository {
                                                fw::Cancellable cancellable = {}) = 0;
   virtual fw::Task<TripWriteResult> moveTrip(std::string tripId, std::string to, std::optional<std::string> notes,
                                              fw::Cancellable cancellable = {}) = 0;
+  // A time-limit override reason, when given, travels with the confirmation that the
+  // server refused for the discharge time limit.
   virtual fw::Task<TripWriteResult> confirmTrip(std::string tripId, std::optional<double> deliveredVolumeM3,
-                                                std::optional<std::string> notes, fw::Cancellable cancellable = {}) = 0;
+                                                std::optional<std::string> notes,
+                                                std::optional<std::string> timeLimitOverrideReason = std::nullopt,
+                                                fw::Cancellable cancellable = {}) = 0;
   virtual fw::Task<TripWriteResult> cancelTrip(std::string tripId, std::string reason,
                                                fw::Cancellable cancellable = {}) = 0;
   virtual fw::Task<TripWriteResult> correctTrip(std::string tripId, std::string reason, double deliveredVolumeM3,

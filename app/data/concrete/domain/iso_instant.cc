@@ -14,10 +14,7 @@ std::string zeroPadded(std::int64_t value, std::size_t width) {
 
 std::string isoUtcInstant(const Glib::DateTime& instant) {
   if (!instant) throw std::invalid_argument("no instant to send");
-  const int micro = instant.get_microsecond();
-  std::string text = isoUtcText(instant.to_unix() * 1000 + micro / 1000);
-  if (micro % 1000 != 0) text.insert(text.size() - 1, zeroPadded(micro % 1000, 3));
-  return text;
+  return isoUtcText(instant.to_unix() * 1000 + instant.get_microsecond() / 1000);
 }
 
 }  // namespace app

@@ -25,7 +25,7 @@ bool TruckQuery::operator==(const TruckQuery& other) const {
 }  // namespace app
 
 std::size_t std::hash<app::PlanDayRequest>::operator()(const app::PlanDayRequest& key) const {
-  return fw::hashValues(key.orgId, key.date, key.status);
+  return fw::hashValues(key.orgId, key.date, key.status, key.customerId);
 }
 
 std::size_t std::hash<app::TruckQuery>::operator()(const app::TruckQuery& key) const {

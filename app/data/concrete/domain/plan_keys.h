@@ -11,16 +11,15 @@
 // result exactly when they are equal, and each hash agrees with its equality.
 namespace app {
 
-// A plan day. The customer filter takes no part in equality or hash.
+// A plan day. Every field takes part in equality and hash, the customer filter too, so
+// that two customers never share one cached day.
 struct PlanDayRequest {
   std::optional<std::string> orgId;
   std::string date;                   // "yyyy-MM-dd"
   std::optional<std::string> status;  // an order status filter; none for all
   std::optional<std::string> customerId;
 
-  bool operator==(const PlanDayRequest& other) const {
-    return orgId == other.orgId && date == other.date && status == other.status;
-  }
+  bool operator==(const PlanDayRequest&) const = default;
 };
 
 // The trucks offered for a trip.

@@ -15,12 +15,6 @@
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 
-std::size_t std::hash<app::PlanDayKey>::operator()(const app::PlanDayKey& key) const {
-  return fw::hashValues(key.request.orgId.value_or(""), key.request.orgId.has_value(), key.request.date,
-                        key.request.status.value_or(""), key.request.status.has_value(),
-                        key.request.customerId.value_or(""), key.request.customerId.has_value());
-}
-
 std::size_t std::hash<app::MixCatalogueKey>::operator()(const app::MixCatalogueKey& key) const {
   return fw::hashValues(key.includeInactive, key.orgId);
 }
@@ -35,25 +29,26 @@ namespace app {
 namespace {
 
 using Service = std::shared_ptr<ConcreteService>;
+using Repository = std::shared_ptr<ConcreteRepository>;
 
 void watchPlanScopes(fw::Ref& ref) {
   ref.watch(scopeRevisionProvider("concreteOrders"));
   ref.watch(scopeRevisionProvider("concreteTrips"));
 }
 
-// The provider's computations hold the service for as long as they run.
+// The provider's computations hold the service or the repository for as long as they run.
 fw::Task<PlanDay> dayOf(Service service, PlanDayRequest request, fw::Cancellable cancellable) {
   auto reading = service->day(std::move(request), std::move(cancellable));
   co_return co_await reading;
 }
 
-fw::Task<PlanOrderDetail> orderOf(Service service, std::string orderId, fw::Cancellable cancellable) {
-  auto reading = service->order(std::move(orderId), std::move(cancellable));
+fw::Task<PlanOrderDetail> orderOf(Repository repository, std::string orderId, fw::Cancellable cancellable) {
+  auto reading = repository->order(std::move(orderId), std::move(cancellable));
   co_return co_await reading;
 }
 
-fw::Task<TripJournal> journalOf(Service service, std::string tripId, fw::Cancellable cancellable) {
-  auto reading = service->tripHistory(std::move(tripId), std::move(cancellable));
+fw::Task<TripJournal> journalOf(Repository repository, std::string tripId, fw::Cancellable cancellable) {
+  auto reading = repository->tripHistory(std::move(tripId), std::move(cancellable));
   co_return co_await reading;
 }
 
@@ -63,18 +58,18 @@ fw::Task<std::vector<NamedRef>> mixesOf(Service service, std::string orgId, bool
   co_return co_await reading;
 }
 
-fw::Task<std::vector<NamedRef>> customersOf(Service service, std::string orgId, fw::Cancellable cancellable) {
-  auto reading = service->customers(std::move(orgId), std::move(cancellable));
+fw::Task<std::vector<NamedRef>> customersOf(Repository repository, std::string orgId, fw::Cancellable cancellable) {
+  auto reading = repository->customers(std::move(orgId), std::move(cancellable));
   co_return co_await reading;
 }
 
-fw::Task<std::vector<TruckOption>> trucksOf(Service service, TruckQuery query, fw::Cancellable cancellable) {
-  auto reading = service->trucks(std::move(query), std::move(cancellable));
+fw::Task<std::vector<TruckOption>> trucksOf(Repository repository, TruckQuery query, fw::Cancellable cancellable) {
+  auto reading = repository->trucks(std::move(query), std::move(cancellable));
   co_return co_await reading;
 }
 
-fw::Task<std::vector<FleetPumpOption>> pumpsOf(Service service, PumpQuery query, fw::Cancellable cancellable) {
-  auto reading = service->pumps(std::move(query), std::move(cancellable));
+fw::Task<std::vector<FleetPumpOption>> pumpsOf(Repository repository, PumpQuery query, fw::Cancellable cancellable) {
+  auto reading = repository->pumps(std::move(query), std::move(cancellable));
   co_return co_await reading;
 }
 
@@ -93,23 +88,23 @@ const fw::Provider<std::shared_ptr<ConcreteService>> concreteServiceProvider([](
   return std::make_shared<ConcreteService>(ref.watch(concreteRepositoryProvider));
 });
 
-const fw::FutureProviderFamily<PlanDay, PlanDayKey> planDayProvider(
-    [](fw::Ref& ref, const PlanDayKey& key) {
+const fw::FutureProviderFamily<PlanDay, PlanDayRequest> planDayProvider(
+    [](fw::Ref& ref, const PlanDayRequest& request) {
       watchPlanScopes(ref);
-      return dayOf(ref.watch(concreteServiceProvider), key.request, ref.cancellable());
+      return dayOf(ref.watch(concreteServiceProvider), request, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<PlanOrderDetail, std::string> planOrderProvider(
     [](fw::Ref& ref, const std::string& orderId) {
       watchPlanScopes(ref);
-      return orderOf(ref.watch(concreteServiceProvider), orderId, ref.cancellable());
+      return orderOf(ref.watch(concreteRepositoryProvider), orderId, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<TripJournal, std::string> tripJournalProvider(
     [](fw::Ref& ref, const std::string& tripId) {
-      return journalOf(ref.watch(concreteServiceProvider), tripId, ref.cancellable());
+      return journalOf(ref.watch(concreteRepositoryProvider), tripId, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 
@@ -130,19 +125,19 @@ const fw::FutureProviderFamily<std::vector<NamedRef>, MixCatalogueKey> concreteM
 const fw::FutureProviderFamily<std::vector<NamedRef>, std::string> concreteCustomersProvider(
     [](fw::Ref& ref, const std::string& orgId) {
       ref.watch(scopeRevisionProvider("customers"));
-      return customersOf(ref.watch(concreteServiceProvider), orgId, ref.cancellable());
+      return customersOf(ref.watch(concreteRepositoryProvider), orgId, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<std::vector<TruckOption>, TruckQuery> concreteTrucksProvider(
     [](fw::Ref& ref, const TruckQuery& query) {
-      return trucksOf(ref.watch(concreteServiceProvider), query, ref.cancellable());
+      return trucksOf(ref.watch(concreteRepositoryProvider), query, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 
 const fw::FutureProviderFamily<std::vector<FleetPumpOption>, PumpQuery> concretePumpsProvider(
     [](fw::Ref& ref, const PumpQuery& query) {
-      return pumpsOf(ref.watch(concreteServiceProvider), query, ref.cancellable());
+      return pumpsOf(ref.watch(concreteRepositoryProvider), query, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 

@@ -18,16 +18,6 @@
 
 namespace app {
 
-// The key of a cached plan day: the request with every one of its fields, the customer
-// filter included, so that two customers never share one day's orders.
-struct PlanDayKey {
-  PlanDayRequest request;
-
-  bool operator==(const PlanDayKey& other) const {
-    return request == other.request && request.customerId == other.request.customerId;
-  }
-};
-
 // The mix catalogue of an organisation, with or without the retired mixes.
 struct MixCatalogueKey {
   bool includeInactive = false;
@@ -48,10 +38,6 @@ struct TripCapabilities {
 }  // namespace app
 
 template <>
-struct std::hash<app::PlanDayKey> {
-  std::size_t operator()(const app::PlanDayKey& key) const;
-};
-template <>
 struct std::hash<app::MixCatalogueKey> {
   std::size_t operator()(const app::MixCatalogueKey& key) const;
 };
@@ -68,11 +54,12 @@ struct std::hash<app::ConcreteTrip> {
 namespace app {
 
 // The local-first repository while a store is open, the REST one otherwise; rebuilt
-// whenever the API client or the store changes, and the service with it.
+// whenever the API client or the store changes, and the service with it. Screens and
+// sheets write through the repository; the service holds the day's and the mixes' rules.
 extern const fw::Provider<std::shared_ptr<ConcreteRepository>> concreteRepositoryProvider;
 extern const fw::Provider<std::shared_ptr<ConcreteService>> concreteServiceProvider;
 
-extern const fw::FutureProviderFamily<PlanDay, PlanDayKey> planDayProvider;
+extern const fw::FutureProviderFamily<PlanDay, PlanDayRequest> planDayProvider;
 extern const fw::FutureProviderFamily<PlanOrderDetail, std::string> planOrderProvider;
 extern const fw::FutureProviderFamily<TripJournal, std::string> tripJournalProvider;
 // The active mixes of an organisation.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/fleet/paper_days.h"
+#include "data/notifications/renew_target.h"
 
 namespace Gtk {
 class Widget;
@@ -27,11 +28,6 @@ namespace app {
 // "maintenance.manage", "assistant.use" and "vehicles.read".
 extern const fw::Provider<bool> canImportVehiclePapersProvider;
 
-// What a renewal is for, and the paper renewed.
-struct RenewTarget {
-  std::string entityType, entityId, documentType;
-  std::optional<std::string> documentId;
-};
 struct RenewItem {
   std::string entityType, entityId, name, documentType, status;
   std::optional<std::string> expiresAt, documentNumber, documentId;

@@ -18,6 +18,9 @@
 #include <chrono>
 #include <map>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
 #include "components/pull_list.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
@@ -28,10 +31,6 @@
 #include "components/share_link_sheet.h"
 #include "components/stale_bar.h"
 #include "components/vehicle_mini_map.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
-#include "base/time/org_time.h"
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/fleet/fleet_providers.h"
@@ -51,6 +50,8 @@
 #include "features/fleet/vehicle_page/vehicle_papers_card.h"
 #include "features/fleet/vehicle_page/vehicle_place_card.h"
 #include "features/fleet/vehicle_page/vehicle_tracker_card.h"
+#include "features/trips/driver_trail_card.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -179,8 +180,9 @@ void VehicleDetailScreen::setTitle(const std::optional<ApiVehicle>& vehicle, con
 void VehicleDetailScreen::place(State state, Gtk::Widget* content) {
   state_ = state;
   shown_.reset();
-  trackerSlot_ = driverSlot_ = stateSlot_ = mapSlot_ = infoSlot_ = nullptr;
+  trackerSlot_ = driverSlot_ = stateSlot_ = mapSlot_ = infoSlot_ = trailSlot_ = nullptr;
   driverFor_.reset();
+  trailFor_.reset();
   fw::ui::releaseChildren(body_);
   body_.pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
   content->show();
@@ -271,11 +273,12 @@ void VehicleDetailScreen::showColumn(const Shown& shown) {
     column->set_margin_end(16);
     column->set_margin_top(12);
     column->set_margin_bottom(32);
-    std::array<Gtk::Box*, 5> slots{};
+    std::array<Gtk::Box*, 6> slots{};
     for (Gtk::Box*& slot : slots) slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kCardGap);
-    // Tracker, driver, then the place, the location's state, map and information: the
-    // four cards rise in one after the other. The place card follows its place itself.
-    const std::array<std::optional<std::size_t>, 5> rise = {0, 1, std::nullopt, 2, 3};
+    // Tracker, driver, then the place, the location's state, map, information and the
+    // driver's trail: the four cards rise in one after the other. The place card follows
+    // its place itself.
+    const std::array<std::optional<std::size_t>, 6> rise = {0, 1, std::nullopt, 2, 3, std::nullopt};
     for (std::size_t i = 0; i < slots.size(); ++i) {
       Gtk::Widget* part = slots[i];
       if (rise[i]) part = Gtk::make_managed<RiseIn>(*slots[i], kRiseSteps[*rise[i]]);
@@ -295,6 +298,8 @@ void VehicleDetailScreen::showColumn(const Shown& shown) {
     stateSlot_ = slots[2];
     mapSlot_ = slots[3];
     infoSlot_ = slots[4];
+    trailSlot_ = slots[5];
+    replaceIn(*trailSlot_, nullptr);
   }
   shown_ = shown;
   const std::string& language = shown.language;
@@ -335,6 +340,14 @@ void VehicleDetailScreen::showColumn(const Shown& shown) {
 
   replaceIn(*mapSlot_, &mapCard(shown, noTracker));
   replaceIn(*infoSlot_, &infoCard(shown, noTracker));
+  // The trail keeps its period while the same driver's phone moves.
+  const std::optional<std::string> trailDriver =
+      shown.phone ? std::optional<std::string>(shown.phone->driverId) : std::nullopt;
+  if (trailFor_ != trailDriver) {
+    trailFor_ = trailDriver;
+    replaceIn(*trailSlot_,
+              trailDriver ? Gtk::make_managed<DriverTrailCard>(container_, *trailDriver, shown.phone->name) : nullptr);
+  }
 }
 
 Gtk::Widget& VehicleDetailScreen::mapCard(const Shown& shown, bool noTracker) {

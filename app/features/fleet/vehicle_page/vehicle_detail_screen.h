@@ -94,7 +94,9 @@ class VehicleDetailScreen : public Gtk::Box {
   Gtk::Box* stateSlot_ = nullptr;
   Gtk::Box* mapSlot_ = nullptr;
   Gtk::Box* infoSlot_ = nullptr;
+  Gtk::Box* trailSlot_ = nullptr;
   std::optional<ApiVehicle> driverFor_;
+  std::optional<std::string> trailFor_;  // the driver whose trail the page shows
   fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };

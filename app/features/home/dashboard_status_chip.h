@@ -9,9 +9,9 @@ namespace app {
 // The pill at the end of a vehicle activity card, coloured by its state: moving teal
 // (0x5EEAD4 on teal at 15 %), stopped green (0x16A34A on itself at 12 %), offline grey
 // (0x6B7280 on itself at 12 %).
-class StatusChip : public Gtk::Label {
+class DashboardStatusChip : public Gtk::Label {
  public:
-  StatusChip(const Glib::ustring& label, DashboardChip kind);
+  DashboardStatusChip(const Glib::ustring& label, DashboardChip kind);
 
   DashboardChip kind() const { return kind_; }
 

@@ -1,4 +1,4 @@
-#include "features/home/status_chip.h"
+#include "features/home/dashboard_status_chip.h"
 
 #include <ui/color.h>
 
@@ -28,7 +28,8 @@ ChipColours coloursOf(DashboardChip kind) {
 
 }  // namespace
 
-StatusChip::StatusChip(const Glib::ustring& label, DashboardChip kind) : Gtk::Label(label), kind_(kind) {
+DashboardStatusChip::DashboardStatusChip(const Glib::ustring& label, DashboardChip kind)
+    : Gtk::Label(label), kind_(kind) {
   const ChipColours colours = coloursOf(kind);
   set_valign(Gtk::ALIGN_CENTER);
   applyFixedStyle(*this, "* { color: " + colours.text.css() + "; background-color: " + colours.background.css() +

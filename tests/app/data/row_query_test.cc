@@ -1,0 +1,259 @@
+#include <async/run_sync.h>
+#include <db/connection.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/alerts/local_fleet_alert_repository.h"
+#include "data/local/app_database.h"
+#include "data/local/local_rows.h"
+#include "data/local/row_query.h"
+#include "data/local/row_tables.h"
+#include "data/missions/local_mission_repository.h"
+#include "local_store_fixture.h"
+
+namespace {
+
+using namespace store_testing;
+using app::RowQuery;
+using app::RowTables;
+using Json = nlohmann::ordered_json;
+
+// A store of a few orders, trips, customers and alerts, written as the sync engine writes
+// them, with a pending row and a tombstone among them.
+class RowQueryTest : public ::testing::Test {
+ protected:
+  RowQueryTest() : db(openStore(dir.path())) {
+    fw::runSync(db->run([](fw::Connection& c) {
+      RowTables::applyServerRow(c, "customers", Json{{"id", "c1"}, {"name", "Batipro"}}, 1);
+      RowTables::applyServerRow(c, "customers", Json{{"id", "c2"}, {"name", "Cosider"}}, 1);
+      const Json orders[] = {
+          {{"id", "o1"}, {"deliveryDate", "2026-06-15"}, {"customerId", "c1"}},
+          {{"id", "o2"}, {"deliveryDate", "2026-06-15T08:00:00.000Z"}, {"customerId", "c2"}},
+          {{"id", "o3"}, {"deliveryDate", "2026-06-16"}, {"customerId", "c1"}},
+          {{"id", "o4"}, {"deliveryDate", 20260615}},
+          {{"id", "o5"}, {"customerId", "c1"}},
+      };
+      for (const Json& order : orders) RowTables::applyServerRow(c, "concreteOrders", order, 1);
+      RowTables::putLocalRow(c, "concreteOrders", "o6", Json{{"id", "o6"}, {"deliveryDate", "2026-06-15"}});
+      RowTables::putLocalRow(c, "concreteOrders", "o7", Json{{"id", "o7"}, {"deliveryDate", "2026-06-15"}}, true);
+      for (int i = 0; i < 6; ++i)
+        RowTables::applyServerRow(c, "concreteTrips",
+                                  Json{{"id", "t" + std::to_string(i)}, {"requestId", "o" + std::to_string(1 + i % 3)}},
+                                  1);
+      const Json alerts[] = {
+          {{"id", "a1"}, {"status", "open"}, {"occurredAt", "2026-01-02T00:00:00Z"}},
+          {{"id", "a2"}, {"status", "open"}},
+          {{"id", "a3"}, {"status", "open"}, {"occurredAt", "2026-03-01T00:00:00Z"}},
+          {{"id", "a4"}, {"status", "resolved"}, {"occurredAt", "2026-04-01T00:00:00Z"}},
+          {{"id", "a5"}, {"status", "open"}, {"occurredAt", "2026-01-02T00:00:00Z"}},
+          {{"id", "a6"}, {"status", 3}, {"occurredAt", "2026-05-01T00:00:00Z"}},
+      };
+      for (const Json& alert : alerts) RowTables::applyServerRow(c, "fleetAlerts", alert, 1);
+      return 0;
+    }));
+  }
+  ~RowQueryTest() override { fw::runSync(db->close()); }
+
+  template <class F>
+  auto run(F work) {
+    return fw::runSync(db->run(std::move(work)));
+  }
+
+  std::vector<std::string> ids(const std::string& scope, const RowQuery& query) {
+    return run([scope, query](fw::Connection& c) {
+      std::vector<std::string> found;
+      for (const Json& row : RowTables::composedRows(c, scope, query)) found.push_back(row.at("id").get<std::string>());
+      return found;
+    });
+  }
+
+  TempDir dir;
+  std::shared_ptr<app::AppDatabase> db;
+};
+
+TEST_F(RowQueryTest, KeepsTheLiveRowsThatMatchInTheirOrder) {
+  struct Case {
+    const char* name;
+    std::string scope;
+    RowQuery query;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      // A day or a date-time of that day; a number, another day, an absent date and a
+      // tombstone are left out; a pending row is in.
+      {"day", "concreteOrders", RowQuery().whereDay("deliveryDate", "2026-06-15"), {"o1", "o2", "o6"}},
+      {"texts in", "concreteTrips", RowQuery().whereTextIn("requestId", {"o1", "o3"}), {"t0", "t2", "t3", "t5"}},
+      {"no texts", "concreteTrips", RowQuery().whereTextIn("requestId", {}), {}},
+      // Newest first, an absent time last, equal times as they were stored.
+      {"newest first",
+       "fleetAlerts",
+       RowQuery().whereText("status", "open").newestFirstBy("occurredAt"),
+       {"a3", "a1", "a5", "a2"}},
+      {"a page",
+       "fleetAlerts",
+       RowQuery().whereText("status", "open").newestFirstBy("occurredAt").page(1, 2),
+       {"a1", "a5"}},
+      {"past the end", "fleetAlerts", RowQuery().newestFirstBy("occurredAt").page(10, 5), {}},
+      // The text "3" is not the number 3.
+      {"a number is no text", "fleetAlerts", RowQuery().whereText("status", "3"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ids(c.scope, c.query), c.expected);
+  }
+}
+
+TEST_F(RowQueryTest, ComposesOnlyTheKeptRowsWithTheirRelatedRows) {
+  const std::vector<Json> rows = run([](fw::Connection& c) {
+    return RowTables::composedRows(c, "concreteOrders", RowQuery().whereDay("deliveryDate", "2026-06-15"));
+  });
+  ASSERT_EQ(rows.size(), 3u);
+  // The same composition as the whole scope's.
+  const std::vector<Json> all = run([](fw::Connection& c) { return RowTables::composedRows(c, "concreteOrders"); });
+  std::map<std::string, Json> byId;
+  for (const Json& row : all) byId[row.at("id").get<std::string>()] = row;
+  for (const Json& row : rows) EXPECT_EQ(row, byId.at(row.at("id").get<std::string>()));
+  EXPECT_EQ(rows[1].at("customer").at("name"), "Cosider");
+  EXPECT_EQ(rows[2].at("pending"), true);
+}
+
+TEST_F(RowQueryTest, CountsIgnoreThePageAndCountOnlyTexts) {
+  const std::int64_t open = run([](fw::Connection& c) {
+    return RowTables::countRows(c, "fleetAlerts", RowQuery().whereText("status", "open").page(0, 1));
+  });
+  EXPECT_EQ(open, 4);
+  const auto byStatus = run([](fw::Connection& c) { return RowTables::countByMember(c, "fleetAlerts", "status"); });
+  EXPECT_EQ(byStatus, (std::map<std::string, std::int64_t>{{"open", 4}, {"resolved", 1}}));
+  const auto byDay = run([](fw::Connection& c) { return RowTables::countByMember(c, "concreteTrips", "requestId"); });
+  EXPECT_EQ(byDay, (std::map<std::string, std::int64_t>{{"o1", 2}, {"o2", 2}, {"o3", 2}}));
+}
+
+// The queries name their members as the indexes do, so SQLite reads the index rather
+// than every row.
+TEST_F(RowQueryTest, TheQueriesUseTheStoresIndexes) {
+  struct Case {
+    std::string table;
+    RowQuery query;
+    std::string index;
+  };
+  const std::vector<Case> cases = {
+      {"concrete_orders", RowQuery().whereDay("deliveryDate", "2026-06-15"), "concrete_orders_day"},
+      {"concrete_trips", RowQuery().whereTextIn("requestId", {"o1"}), "concrete_trips_order"},
+      {"fleet_alerts", RowQuery().newestFirstBy("occurredAt").page(0, 100), "fleet_alerts_time"},
+      {"missions", RowQuery().whereText("constructionSiteId", "s1"), "missions_site"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    const std::string plan = run([c](fw::Connection& connection) {
+      std::string text;
+      for (const auto& row : connection.query(
+               "EXPLAIN QUERY PLAN SELECT id FROM " + c.table + c.query.whereClause() + c.query.orderAndPageClause(),
+               c.query.allValues()))
+        text += row.getText("detail") + "\n";
+      return text;
+    });
+    EXPECT_NE(plan.find(c.index), std::string::npos) << plan;
+  }
+}
+
+TEST(RowQueryMembers, AMemberThatIsNoIdentifierIsRefused) {
+  for (const char* member : {"", "a'b", "a.b", "a) OR (1"}) {
+    SCOPED_TRACE(member);
+    EXPECT_THROW(RowQuery::memberExpression(member), std::logic_error);
+  }
+  EXPECT_NE(RowQuery::memberExpression("deliveryDate").find("'$.deliveryDate'"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The pages that the repositories read through the store's indexes are the pages that
+// their readers of composed rows give, for every filter, page and tie.
+class StorePagesTest : public ::testing::Test {
+ protected:
+  StorePagesTest() : db(openStore(dir.path())) {
+    fw::runSync(db->run([](fw::Connection& c) {
+      static const char* const statuses[] = {"open", "acknowledged", "resolved"};
+      static const char* const severities[] = {"info", "warning", "critical"};
+      static const char* const missionStates[] = {"assigned", "draft", "completed"};
+      for (int i = 0; i < 240; ++i) {
+        // Times repeat (ties keep the order of storage) and some are absent (last).
+        const std::string at = "2026-0" + std::to_string(1 + i % 7) + "-1" + std::to_string(i % 5) + "T08:00:00Z";
+        Json alert = {{"id", "a" + std::to_string(i)},
+                      {"severity", severities[i % 3]},
+                      {"status", statuses[(i / 3) % 3]},
+                      {"vehicleId", "v" + std::to_string(i % 4)}};
+        if (i % 11 != 0) alert["occurredAt"] = at;
+        RowTables::applyServerRow(c, "fleetAlerts", alert, 1);
+        Json mission = {{"id", "m" + std::to_string(i)},
+                        {"status", missionStates[i % 3]},
+                        {"missionNumber", (i % 9 == 0 ? "ÉTÉ-" : "MSN-") + std::to_string(1000 + i)}};
+        if (i % 13 != 0) mission["createdAt"] = at;
+        RowTables::applyServerRow(c, "missions", mission, 1);
+      }
+      RowTables::applyServerRow(c, "vehicles", Json{{"id", "v1"}, {"name", "Toupie 1"}, {"plate", "123-16"}}, 1);
+      return 0;
+    }));
+  }
+  ~StorePagesTest() override { fw::runSync(db->close()); }
+
+  std::vector<Json> all(const std::string& scope) {
+    return fw::runSync(db->run([scope](fw::Connection& c) { return RowTables::composedRows(c, scope); }));
+  }
+
+  TempDir dir;
+  std::shared_ptr<app::AppDatabase> db;
+};
+
+TEST_F(StorePagesTest, AlertPagesMatchTheComposedReading) {
+  using app::AlertSeverity;
+  using app::AlertStatus;
+  const std::vector<app::AlertFeedQuery> queries = {
+      {},
+      {AlertSeverity::critical, std::nullopt},
+      {std::nullopt, AlertStatus::open},
+      {AlertSeverity::warning, AlertStatus::resolved},
+  };
+  for (const auto& query : queries) {
+    const app::AlertFeedPage expected = app::LocalFleetAlertRepository::localPage(all("fleetAlerts"), query);
+    const app::AlertFeedPage read = fw::runSync(app::LocalFleetAlertRepository::storePage(app::LocalRows(*db), query));
+    EXPECT_EQ(read.total, expected.total);
+    ASSERT_EQ(read.alerts.size(), expected.alerts.size());
+    for (std::size_t i = 0; i < read.alerts.size(); ++i) {
+      EXPECT_EQ(read.alerts[i].id, expected.alerts[i].id) << i;
+      EXPECT_EQ(read.alerts[i].vehicle.has_value(), expected.alerts[i].vehicle.has_value()) << i;
+    }
+  }
+}
+
+TEST_F(StorePagesTest, MissionPagesMatchTheComposedReading) {
+  const std::vector<app::MissionFilter> filters = {
+      {std::nullopt, std::nullopt, 1},
+      {std::nullopt, std::nullopt, 2},
+      {std::nullopt, std::nullopt, 3},
+      {std::string("assigned"), std::nullopt, 1},
+      {std::string("draft"), std::string("  msn-10"), 1},
+      {std::nullopt, std::string("été"), 1},
+      {std::string(""), std::string("   "), 1},
+  };
+  for (const auto& filter : filters) {
+    SCOPED_TRACE(filter.page);
+    const std::vector<app::Mission> expected = app::LocalMissionRepository::localPage(all("missions"), filter);
+    const std::vector<app::Mission> read =
+        fw::runSync(app::LocalMissionRepository::storePage(app::LocalRows(*db), filter));
+    std::vector<std::string> expectedIds;
+    std::vector<std::string> readIds;
+    for (const auto& m : expected) expectedIds.push_back(m.id);
+    for (const auto& m : read) readIds.push_back(m.id);
+    EXPECT_EQ(readIds, expectedIds);
+  }
+}
+
+}  // namespace
