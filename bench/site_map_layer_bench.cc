@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "median_reporter.h"
-#include "features/sites/site_map_layer.h"
+#include "components/site_map_layer.h"
 
 namespace {
 

@@ -16,6 +16,7 @@ packages=(
   cups-daemon cups-client
   clang libclang-rt-dev
   poppler-utils
+  python3
 )
 # The machine image brings Node.js and npm; a bare Debian gets them from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

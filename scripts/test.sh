@@ -4,12 +4,15 @@
 # an unlocked keyring. The tests' build lives in build-tests/, apart from the application's
 # optimised build in build/. Without arguments it then builds the fuzz targets with clang
 # in build-fuzz/, replays each one's corpus and runs each for a few seconds
-# (scripts/fuzz.sh --quick). Fails when a test run leaves the source tree changed.
+# (scripts/fuzz.sh --quick). Fails when a test run leaves the source tree changed, and
+# before building when the feature folders include each other in a circle.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$here/build-tests}"
 "$here/scripts/setup.sh"
 "$here/scripts/check_build_options.sh"
+# A feature includes another only to open its screens and sheets: never in a circle.
+"$here/scripts/check_feature_circles.py"
 
 # Only the debug information that a stack trace needs. -O1 costs a tenth more compile time
 # than -O0 but keeps the sanitized objects and programs a third smaller.

@@ -9,12 +9,16 @@ Gtk::ScrolledWindow& pullList(const std::string& name, Gtk::Widget& content, std
   scroller.set_name(name);
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller.add(content);
-  // The list is the scroller's child: the handler goes with it.
+  reloadWhenPulled(scroller, std::move(pulled));
+  scroller.show_all();
+  return scroller;
+}
+
+void reloadWhenPulled(Gtk::ScrolledWindow& scroller, std::function<void()> pulled) {
+  // The scroller owns its signal: the handler goes with it.
   scroller.signal_edge_overshot().connect([pulled = std::move(pulled)](Gtk::PositionType position) {
     if (position == Gtk::POS_TOP) pulled();
   });
-  scroller.show_all();
-  return scroller;
 }
 
 }  // namespace app

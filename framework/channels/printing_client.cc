@@ -2,6 +2,8 @@
 
 #include <engine/plugin_channels.h>
 
+#include "pdf/page_size.h"
+
 #include <cstdint>
 #include <stdexcept>
 
@@ -54,8 +56,8 @@ bool booleanAnswer(const json& answer, const char* method) {
 }  // namespace
 
 PrintingClient::PageFormat PrintingClient::PageFormat::a4() {
-  constexpr double kCm = 72.0 / 2.54;
-  return {595.2756, 841.8898, 2 * kCm, 2 * kCm, 2 * kCm, 2 * kCm};
+  constexpr double kMargin = pdf::millimetres(20);
+  return {pdf::kA4.width, pdf::kA4.height, kMargin, kMargin, kMargin, kMargin};
 }
 
 PrintingClient::PrintingClient(engine::Messenger& messenger) : channel_(messenger, engine::channels::kPrinting) {}

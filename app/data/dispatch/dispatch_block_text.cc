@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <json/json_members.h>
+#include <text/filled_text.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
@@ -37,11 +38,6 @@ std::string blockDate(const fw::Json& detail) {
   return isolateLeftToRight(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
 }
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 }  // namespace
 
 std::optional<std::string> dispatchBlockKey(std::string_view code) {
@@ -53,9 +49,7 @@ std::optional<std::string> dispatchBlockKey(std::string_view code) {
 std::string dispatchBlockText(std::string_view language, const DispatchBlock& block) {
   const std::optional<std::string> key = dispatchBlockKey(block.code);
   if (!key) return block.message.empty() ? block.code : block.message;
-  std::string text = tr(*key, language);
-  replaceAll(text, "{date}", blockDate(block.detail));
-  replaceAll(text, " ()", "");
+  const std::string text = fw::filled(fw::filled(tr(*key, language), "{date}", blockDate(block.detail)), " ()", "");
   return fw::trimmedText(text);
 }
 

@@ -3,6 +3,7 @@
 #include <db/connection.h>
 #include <json/json_members.h>
 #include <json/json_text.h>
+#include <text/filled_text.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,17 +17,10 @@ namespace app {
 
 namespace {
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 std::optional<std::string> replaceIn(const std::optional<std::string>& text, const std::string& from,
                                      const std::string& to) {
   if (!text) return std::nullopt;
-  return replaceAll(*text, from, to);
+  return fw::filled(*text, from, to);
 }
 
 fw::Json objectOr(fw::Json value) { return value.is_object() ? std::move(value) : fw::Json::object(); }
@@ -112,7 +106,7 @@ void OutboxSettlement::adoptServerId(fw::Connection& c, const OutboxEntry& entry
     fw::Json data = stored ? stored->data : fw::Json::object();
     for (const auto& [name, value] : carried.items()) data[name] = value;
     data["id"] = serverId;
-    const fw::Json renamed = fw::Json::parse(replaceAll(data.dump(), localId, serverId));
+    const fw::Json renamed = fw::Json::parse(fw::filled(data.dump(), localId, serverId));
     RowTables::putLocalRow(c, entry.scope, serverId, renamed, tombstone);
   }
   renameInOutbox(c, entry, localId, serverId, RowTables::rowVersion(created));
@@ -126,7 +120,7 @@ void OutboxSettlement::renameInOutbox(fw::Connection& c, const OutboxEntry& entr
     std::optional<std::int64_t> base = other.baseVersion;
     if (other.scope == entry.scope && wasLocal && !base && createdVersion > 0) base = createdVersion;
     c.execute("UPDATE outbox SET row_id = ?, path = ?, body = ?, prev_data = ?, base_version = ? WHERE seq = ?",
-              {wasLocal ? serverId : other.rowId, replaceAll(other.path, localId, serverId),
+              {wasLocal ? serverId : other.rowId, fw::filled(other.path, localId, serverId),
                fw::DbValue(replaceIn(other.body, localId, serverId)),
                fw::DbValue(replaceIn(other.prevData, localId, serverId)), fw::DbValue(base), other.seq});
   }
@@ -140,7 +134,7 @@ void OutboxSettlement::renameInConflicts(fw::Connection& c, const std::string& l
   for (const auto& row : rows) {
     const std::string rowId = row.getText("row_id");
     c.execute("UPDATE conflicts SET row_id = ?, path = ?, body = ?, local_data = ? WHERE id = ?",
-              {rowId == localId ? serverId : rowId, replaceAll(row.getText("path"), localId, serverId),
+              {rowId == localId ? serverId : rowId, fw::filled(row.getText("path"), localId, serverId),
                fw::DbValue(replaceIn(row.getOptionalText("body"), localId, serverId)),
                fw::DbValue(replaceIn(row.getOptionalText("local_data"), localId, serverId)), row.getInt("id")});
   }

@@ -9,7 +9,7 @@
 
 #include "features/admin/choice_chips.h"
 #include "features/admin/domain/access_request_page.h"
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 
 namespace app {
 

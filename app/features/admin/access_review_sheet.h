@@ -12,7 +12,7 @@
 
 #include "features/admin/domain/access_request.h"
 #include "features/admin/domain/role_def.h"
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "components/ops_sheet.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 
 namespace fw {
 class Router;

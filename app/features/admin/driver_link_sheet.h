@@ -11,7 +11,7 @@
 #include <string>
 
 #include "features/admin/domain/admin_user.h"
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "components/ops_sheet.h"
 #include "data/fleet/driver.h"
 

@@ -9,7 +9,7 @@
 
 #include "features/admin/domain/invitation.h"
 #include "features/admin/domain/role_def.h"
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 
 namespace app {
 

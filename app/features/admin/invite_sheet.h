@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "features/admin/view_slot.h"
-#include "features/auth/busy_button.h"
+#include "components/view_slot.h"
+#include "components/busy_button.h"
 #include "components/ops_sheet.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 
 namespace app {
 

@@ -20,7 +20,7 @@
 #include "features/admin/domain/admin_policy.h"
 #include "features/admin/driver_link_tile.h"
 #include "features/admin/role_group_heading.h"
-#include "features/auth/busy_button.h"
+#include "components/busy_button.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/forbidden_error.h"

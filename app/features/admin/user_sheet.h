@@ -12,7 +12,7 @@
 
 #include "features/admin/domain/admin_repository.h"
 #include "features/admin/domain/admin_user.h"
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "components/ops_sheet.h"
 
 namespace app {

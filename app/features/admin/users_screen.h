@@ -10,7 +10,7 @@
 #include <string>
 
 #include "features/admin/admin_screen_frame.h"
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 
 namespace app {
 

@@ -12,7 +12,7 @@
 #include "features/admin/choice_chips.h"
 #include "features/admin/domain/admin_user.h"
 #include "features/admin/domain/users_query.h"
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 
 namespace app {
 

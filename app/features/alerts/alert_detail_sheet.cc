@@ -21,9 +21,9 @@
 #include "data/alerts/alert_failure.h"
 #include "data/alerts/fleet_alert_providers.h"
 #include "data/orgs/org_providers.h"
-#include "features/documents/alert_paper.h"
+#include "data/alerts/alert_paper.h"
 #include "features/documents/paper_renewal.h"
-#include "features/fleet/truck_link.h"
+#include "components/truck_link.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

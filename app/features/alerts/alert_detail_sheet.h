@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "features/alerts/alert_sheet_kit.h"
 #include "data/alerts/alert_feed_query.h"
 #include "data/alerts/fleet_alert_entry.h"
-#include "features/notifications/renew_target.h"
+#include "data/notifications/renew_target.h"
 
 namespace fw {
 class Router;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "features/alerts/alert_sheet_kit.h"
 #include "data/alerts/alert_rule.h"
 #include "data/alerts/alert_rule_draft.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "data/alerts/alert_rule.h"
 #include "data/alerts/alert_trigger_catalogue.h"
 

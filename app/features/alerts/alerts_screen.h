@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "features/alerts/alerts_inbox_rows.h"
 
 namespace fw {

@@ -27,7 +27,7 @@
 #include "data/alerts/fleet_alert_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
-#include "features/sync/pending_badge.h"
+#include "components/pending_badge.h"
 
 namespace app {
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "features/alerts/alert_rules_tab.h"
 #include "data/alerts/alert_feed_query.h"
 #include "data/alerts/fleet_alert_entry.h"

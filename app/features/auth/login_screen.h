@@ -23,7 +23,7 @@
 
 #include "features/auth/app_badge.h"
 #include "features/auth/brand_logo.h"
-#include "features/auth/busy_button.h"
+#include "components/busy_button.h"
 #include "features/auth/error_line.h"
 #include "data/auth/login_outcome.h"
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "features/auth/busy_button.h"
+#include "components/busy_button.h"
 #include "features/auth/error_line.h"
 #include "features/auth/sign_in_frame.h"
 

@@ -29,7 +29,7 @@
 #include "data/concrete/service/customer_information_gaps.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
-#include "features/fleet/fleet_tab_action.h"
+#include "components/fleet_tab_action.h"
 
 namespace app {
 

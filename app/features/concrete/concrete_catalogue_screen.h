@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "components/async_list_section.h"
 #include "data/concrete/domain/concrete_plan.h"
 

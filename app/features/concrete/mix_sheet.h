@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "components/fleet_form_rules.h"
-#include "features/concrete/plan_picker.h"
+#include "components/plan_picker.h"
 #include "data/concrete/domain/concrete_plan.h"
 #include "data/concrete/domain/mix_draft.h"
 

@@ -21,14 +21,14 @@
 #include "components/modal_closed.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
+#include "data/concrete/concrete_labels.h"
+#include "features/concrete/mix_sheet.h"
 #include "components/theme/ops_dark.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
-#include "features/concrete/concrete_labels.h"
-#include "features/concrete/mix_sheet.h"
 #include "features/sites/site_create_sheets.h"
 
 namespace app {

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "data/concrete/domain/plan_keys.h"
-#include "features/concrete/customer_picker_field.h"
+#include "components/customer_picker_field.h"
 #include "features/concrete/order_sheet_state.h"
-#include "features/concrete/plan_picker.h"
+#include "components/plan_picker.h"
 
 namespace app {
 

@@ -1,12 +1,13 @@
 #include "features/concrete/plan_pdf.h"
 
+#include <pdf/page_size.h>
 #include <pdf/pdf_document.h>
 #include <ui/bundled_fonts.h>
 
-#include "features/concrete/concrete_labels.h"
+#include "data/concrete/concrete_labels.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
-#include "features/delivery_notes/plant_delivery_note_pdf.h"
+#include "components/print_fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +22,11 @@ using fw::pdf::PdfDocument;
 using fw::pdf::Rect;
 using fw::pdf::TextStyle;
 
-constexpr const char* kFamily = "IBM Plex Sans Arabic";
-constexpr double kPageWidth = 841.89;
-constexpr double kPageHeight = 595.28;
-constexpr double kMargin = 56.69;
+constexpr const char* kFamily = kPrintFamily;
+constexpr fw::pdf::PageSize kPage = fw::pdf::kA4.landscape();
+constexpr double kPageWidth = kPage.width;
+constexpr double kPageHeight = kPage.height;
+constexpr double kMargin = fw::pdf::millimetres(20);
 constexpr double kHeadingGap = 10;
 constexpr double kCellPadding = 3;
 constexpr unsigned int kHeaderFill = 0xE0E0E0;
@@ -150,8 +152,7 @@ fw::PrintingClient::PageFormat planPrintFormat() {
 
 fw::Task<void> printPlan(std::string date, PlanDay day, PlanPrintLabels labels, bool rightToLeft,
                          std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir) {
-  // The plant's note and the day plan are drawn in the same two faces.
-  auto fonts = plantNoteFonts(fontDir.empty() ? fw::ui::bundleDataDir() + "/fonts" : fontDir);
+  auto fonts = printFonts(fontDir.empty() ? fw::ui::bundleDataDir() + "/fonts" : fontDir);
   std::string pdf = buildPlanPdf(date, day, labels, rightToLeft, std::move(fonts));
   auto dialog = printing->layoutPdf(std::move(pdf), labels.title + " " + date, planPrintFormat());
   co_await dialog;

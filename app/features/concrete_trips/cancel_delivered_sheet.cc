@@ -20,7 +20,7 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/show_ops_sheet.h"
-#include "features/concrete_trips/trip_media_picker.h"
+#include "components/trip_media_picker.h"
 #include "features/concrete_trips/trip_media_upload.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"

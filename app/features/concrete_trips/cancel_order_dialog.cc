@@ -2,7 +2,7 @@
 
 #include <state/state.h>
 
-#include "features/concrete_trips/assignment_reason_dialog.h"
+#include "components/assignment_reason_dialog.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 

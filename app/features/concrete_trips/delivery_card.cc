@@ -14,8 +14,8 @@
 
 #include "components/fixed_style.h"
 #include "components/ops_chip.h"
-#include "features/concrete/concrete_labels.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "data/concrete/concrete_labels.h"
+#include "components/history_widgets.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "navigation/router/route_opening.h"
@@ -24,7 +24,7 @@
 #include "data/dispatch/plan_rules.h"
 #include "data/orgs/org_providers.h"
 #include "features/lab/delivery_outcome_entry.h"
-#include "features/sync/pending_badge.h"
+#include "components/pending_badge.h"
 
 namespace app {
 

@@ -23,6 +23,11 @@
 #include "components/live_loading.h"
 #include "components/modal_closed.h"
 #include "components/show_ops_sheet.h"
+#include "data/concrete/concrete_labels.h"
+#include "features/concrete/mix_sheet.h"
+#include "components/assignment_reason_dialog.h"
+#include "components/history_widgets.h"
+#include "components/plan_day_range.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/concrete_trips/delivery_sheet_start.h"
@@ -32,11 +37,6 @@
 #include "data/dispatch/trip_patch.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
-#include "features/concrete/concrete_labels.h"
-#include "features/concrete/mix_sheet.h"
-#include "features/concrete_trips/assignment_reason_dialog.h"
-#include "features/concrete_trips/history_widgets.h"
-#include "features/concrete_trips/plan_day_range.h"
 #include "features/dispatch/dispatch_gate.h"
 
 namespace app {
@@ -69,14 +69,6 @@ std::string twoDigits(int value) {
 std::string departureText(const Glib::DateTime& local) {
   return std::to_string(local.get_year()) + "-" + twoDigits(local.get_month()) + "-" +
          twoDigits(local.get_day_of_month()) + " " + twoDigits(local.get_hour()) + ":" + twoDigits(local.get_minute());
-}
-
-// "  ⛔ " and the first block's text, when the id has blocks.
-std::string blockMark(const std::map<std::string, DispatchReadiness::Blocks>& blocks, const std::string& id,
-                      const std::string& language) {
-  const auto found = blocks.find(id);
-  if (found == blocks.end() || found->second.empty()) return "";
-  return "  ⛔ " + dispatchBlockText(language, found->second.front());
 }
 
 }  // namespace
@@ -238,8 +230,8 @@ void DeliverySheet::buildTrucks(const std::string& language, const std::optional
     props.noneLabel = tr("planSelectTruck", language);
     props.selectedId = truckId_;
     for (const TruckOption& truck : trucks_)
-      props.options.push_back(
-          {truck.id, truckOptionLabel(ref_, truck) + blockMark(readiness.vehicles, truck.id, language)});
+      props.options.push_back({truck.id, dispatchPickerLabel(truckOptionLabel(ref_, truck),
+                                                             readiness.blocksFor(std::nullopt, truck.id), language)});
     props.onChanged = [this](const std::string& id) {
       std::optional<TruckOption> chosen;
       for (const TruckOption& truck : trucks_)
@@ -271,7 +263,8 @@ void DeliverySheet::buildDrivers(const std::string& language, const std::optiona
     props.noneLabel = tr("planTruckDriver", language);
     props.selectedId = driverId_;
     for (const Driver& driver : drivers.requireValue())
-      props.options.push_back({driver.id, driver.name + blockMark(readiness.drivers, driver.id, language)});
+      props.options.push_back(
+          {driver.id, dispatchPickerLabel(driver.name, readiness.blocksFor(driver.id, std::nullopt), language)});
     props.onChanged = [this](const std::string& id) {
       driverId_ = id;
       ref_.rebuild();

@@ -18,10 +18,10 @@
 
 #include "components/fleet_form_input.h"
 #include "components/ops_sheet.h"
-#include "features/concrete/plan_picker.h"
+#include "components/plan_picker.h"
 #include "data/concrete/domain/concrete_plan.h"
 #include "data/concrete/domain/delivery_failure.h"
-#include "features/dispatch/dispatch_blocks_note.h"
+#include "components/dispatch_blocks_note.h"
 
 namespace app {
 

@@ -9,8 +9,8 @@
 
 #include "components/call_button.h"
 #include "components/ops_chip.h"
-#include "features/concrete/concrete_labels.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "data/concrete/concrete_labels.h"
+#include "components/history_widgets.h"
 #include "features/concrete_trips/order_screen.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_date_time.h"

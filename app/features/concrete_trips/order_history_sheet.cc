@@ -10,7 +10,7 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/show_ops_sheet.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "components/history_widgets.h"
 #include "features/concrete_trips/plan_audit_tile.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "features/concrete/concrete_labels.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "data/concrete/concrete_labels.h"
+#include "components/history_widgets.h"
 #include "features/concrete_trips/plan_history_texts.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"

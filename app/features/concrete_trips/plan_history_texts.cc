@@ -7,7 +7,7 @@
 #include <cctype>
 #include <regex>
 
-#include "features/concrete/concrete_labels.h"
+#include "data/concrete/concrete_labels.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/i18n/translations.h"

@@ -7,12 +7,12 @@
 
 #include "components/fixed_style.h"
 #include "components/ops_chip.h"
-#include "features/concrete/concrete_labels.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "data/concrete/concrete_labels.h"
+#include "components/history_widgets.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
-#include "features/sync/pending_badge.h"
+#include "components/pending_badge.h"
 
 // The card of one order on the plan screen and the rules it shows by.
 namespace app {

@@ -27,6 +27,12 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/ops_app_bar.h"
+#include "components/pull_list.h"
+#include "features/concrete/concrete_catalogue_screen.h"
+#include "data/concrete/concrete_labels.h"
+#include "features/concrete/order_create_sheet.h"
+#include "features/concrete/plan_pdf.h"
+#include "components/plan_day_range.h"
 #include "components/theme/ops_dark.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
@@ -34,12 +40,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "data/sync/sync_soon.h"
-#include "features/concrete/concrete_catalogue_screen.h"
-#include "features/concrete/concrete_labels.h"
-#include "features/concrete/order_create_sheet.h"
-#include "features/concrete/plan_pdf.h"
-#include "features/concrete_trips/plan_day_range.h"
-#include "features/printing/printing_provider.h"
+#include "data/printing/printing_provider.h"
 
 namespace app {
 
@@ -155,9 +156,7 @@ ConcretePlanScreen::ConcretePlanScreen(fw::ProviderContainer& container, fw::Rou
   board_.set_no_show_all(true);
   board_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   board_.add(column_);
-  board_.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) fw::spawn(pullRefresh(this), kLogPrefix);
-  });
+  reloadWhenPulled(board_, [this] { fw::spawn(pullRefresh(this), kLogPrefix); });
   content_.set_name("plan-state");
   content_.set_no_show_all(true);
   content_.set_vexpand(true);

@@ -18,13 +18,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "components/alerts_bell_action.h"
-#include "features/concrete/plan_stat_tile.h"
+#include "components/plan_stat_tile.h"
 #include "data/concrete/domain/concrete_plan.h"
 #include "data/concrete/domain/plan_keys.h"
 #include "data/concrete/service/concrete_providers.h"
-#include "features/fleet/fleet_availability_card.h"
+#include "components/fleet_availability_card.h"
 
 namespace fw {
 class Router;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "components/failure_text.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "components/history_widgets.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"

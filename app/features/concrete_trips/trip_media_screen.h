@@ -17,49 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "components/trip_media_grid.h"
 #include "data/concrete/service/trip_media.h"
 
 namespace app {
 
-// What opens one medium full screen; nothing when not given.
-using OpenTripMedia = std::function<void(const TripMediaItem&)>;
-
 // The permissions that may add media to a trip on the plant side.
 bool mayAddTripMedia(fw::Ref& ref);
-
-// One medium's square tile: a video a dark surface with a play mark (nothing fetched), a
-// photo its bytes cropped to the tile, a spinner while they load and a broken-image mark
-// when they fail; the caption on a dark band along the bottom, two lines at most. A click
-// opens the medium through `open`. Widget names: media-tile (media-tile-video,
-// media-tile-photo, media-tile-loading, media-tile-broken, media-tile-caption).
-class TripMediaTile : public Gtk::Overlay {
- public:
-  static constexpr int kSize = 220;
-  // The container must outlive the tile.
-  TripMediaTile(fw::ProviderContainer& container, TripMediaScope scope, TripMediaItem item, OpenTripMedia open = {});
-
-  const TripMediaItem& item() const { return item_; }
-  // What a click does.
-  void open();
-
- private:
-  void build();
-
-  TripMediaScope scope_;
-  TripMediaItem item_;
-  OpenTripMedia open_;
-  Gtk::EventBox clicks_;
-  Gtk::Box face_{Gtk::ORIENTATION_VERTICAL, 0};
-  fw::WidgetRef ref_;
-};
-
-// The trip's media as tiles of at most 220 pixels, 8 apart with a 12-pixel margin; an
-// embedded grid takes the height of its rows and does not scroll. Widget name: media-grid.
-class TripMediaGrid : public Gtk::Box {
- public:
-  TripMediaGrid(fw::ProviderContainer& container, TripMediaScope scope, std::vector<TripMediaItem> items, bool embedded,
-                OpenTripMedia open = {});
-};
 
 // "Photos & videos" of one trip at "/more/plan/trip/<id>/media". With `canAdd` none, adding
 // follows the user's permissions as they change. While an upload runs the add button reads

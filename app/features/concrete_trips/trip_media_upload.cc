@@ -14,8 +14,8 @@
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
 #include "data/wire/api_fetch.h"
-#include "features/uploads/resumable_upload.h"
-#include "features/uploads/upload_mime.h"
+#include "data/uploads/resumable_upload.h"
+#include "data/uploads/upload_mime.h"
 
 namespace app {
 

@@ -16,7 +16,7 @@
 #include "components/decoded_image.h"
 #include "components/fixed_style.h"
 #include "components/ops_app_bar.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "components/history_widgets.h"
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
 #include "base/i18n/locale_provider.h"

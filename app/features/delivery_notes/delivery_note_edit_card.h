@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "features/concrete/plan_picker.h"
+#include "components/plan_picker.h"
 #include "data/concrete/domain/concrete_plan.h"
 #include "data/concrete/domain/delivery_note_data.h"
 #include "data/concrete/domain/plan_keys.h"

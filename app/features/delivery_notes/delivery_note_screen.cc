@@ -13,7 +13,7 @@
 
 #include "components/failure_text.h"
 #include "components/ops_app_bar.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "components/history_widgets.h"
 #include "features/concrete_trips/trip_media_viewer.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -21,7 +21,7 @@
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
 #include "features/delivery_notes/delivery_note_view.h"
-#include "features/printing/printing_provider.h"
+#include "data/printing/printing_provider.h"
 
 namespace app {
 

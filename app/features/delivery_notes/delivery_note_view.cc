@@ -12,11 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "components/fixed_style.h"
+#include "components/history_widgets.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
-#include "features/concrete_trips/history_widgets.h"
 #include "features/concrete_trips/trip_media_screen.h"
 
 namespace app {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "components/trip_media_grid.h"
 #include "data/concrete/domain/delivery_note_data.h"
 #include "data/concrete/domain/plan_keys.h"
 #include "data/concrete/service/trip_media.h"
@@ -22,9 +23,6 @@ std::string noteCustomerText(const DeliveryNoteData& note);
 // The volume row: the isolated volume and " m³ · ", the word for cumulated (`cumulated`),
 // then the isolated cumulated volume, " / ", the ordered volume, " m³ · " and the rotation.
 std::string noteVolumeText(const DeliveryNoteData& note, const std::string& cumulated);
-
-// What opens one medium full screen.
-using OpenTripMedia = std::function<void(const TripMediaItem&)>;
 
 // The trip's media under the note: a thin progress bar while they load,
 // "mediaLoadFailed" when they fail, "mediaEmpty" when there are none, else the embedded

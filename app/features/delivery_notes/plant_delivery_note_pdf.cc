@@ -1,5 +1,6 @@
 #include "features/delivery_notes/plant_delivery_note_pdf.h"
 
+#include <pdf/page_size.h>
 #include <text/letter_case.h>
 #include <ui/bundled_fonts.h>
 
@@ -7,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include "components/print_fonts.h"
 #include "data/concrete/domain/plant_mix_flags.h"
 
 namespace app {
@@ -18,14 +20,16 @@ using fw::pdf::PdfDocument;
 using fw::pdf::Rect;
 using fw::pdf::TextStyle;
 
-constexpr const char* kFamily = "IBM Plex Sans Arabic";
-constexpr double kMm = 72.0 / 25.4;
-constexpr double kPageWidth = 210 * kMm;
-constexpr double kPageHeight = 148 * kMm;
-constexpr double kMarginLeft = 13 * kMm;
-constexpr double kMarginRight = 13 * kMm;
-constexpr double kMarginTop = 6 * kMm;
-constexpr double kMarginBottom = 5 * kMm;
+using fw::pdf::millimetres;
+
+constexpr const char* kFamily = kPrintFamily;
+constexpr fw::pdf::PageSize kPage = fw::pdf::kA5.landscape();
+constexpr double kPageWidth = kPage.width;
+constexpr double kPageHeight = kPage.height;
+constexpr double kMarginLeft = millimetres(13);
+constexpr double kMarginRight = millimetres(13);
+constexpr double kMarginTop = millimetres(6);
+constexpr double kMarginBottom = millimetres(5);
 constexpr double kLabelPadding = 3;
 constexpr double kTickSide = 11;
 
@@ -281,12 +285,6 @@ class PlantNotePage {
 
 fw::PrintingClient::PageFormat plantNoteFormat() { return {kPageWidth, kPageHeight, 0, 0, 0, 0}; }
 
-std::shared_ptr<const fw::pdf::PdfFonts> plantNoteFonts(const std::string& fontDir) {
-  return std::make_shared<const fw::pdf::PdfFonts>(
-      std::vector<fw::pdf::PdfFonts::Face>{{fontDir + "/IBMPlexSansArabic-Regular.ttf", kFamily, 400},
-                                           {fontDir + "/IBMPlexSansArabic-Bold.ttf", kFamily, 700}});
-}
-
 PlantNoteLayout drawPlantDeliveryNote(PdfDocument& document, const DeliveryNoteData& note) {
   note.checkShape();
   PlantNotePage page(document, note);
@@ -295,7 +293,7 @@ PlantNoteLayout drawPlantDeliveryNote(PdfDocument& document, const DeliveryNoteD
 
 fw::Task<std::string> buildPlantDeliveryNotePdf(DeliveryNoteData note, std::string fontDir) {
   note.checkShape();
-  PdfDocument document(plantNoteFonts(fontDir), kPageWidth, kPageHeight);
+  PdfDocument document(printFonts(fontDir), kPageWidth, kPageHeight);
   drawPlantDeliveryNote(document, note);
   co_return document.finish();
 }

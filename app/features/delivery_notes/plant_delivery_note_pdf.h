@@ -18,10 +18,6 @@ namespace app {
 // 210 × 148 mm in points, without margins.
 fw::PrintingClient::PageFormat plantNoteFormat();
 
-// IBM Plex Sans Arabic Regular and Bold from `fontDir` (the bundle's data/fonts); throws
-// fw::pdf::PdfError when either does not load or resolve to that family and weight.
-std::shared_ptr<const fw::pdf::PdfFonts> plantNoteFonts(const std::string& fontDir);
-
 // Where the page put its tick boxes and its value cells, by name. Ticks: "cpj", "crs",
 // "plasticiserYes", "plasticiserNo", "acceleratorYes", "acceleratorNo",
 // "waterRepellentYes", "waterRepellentNo", "pumpYes", "pumpNo". Cells: "ordered",

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "features/notifications/renew_target.h"
+#include "data/notifications/renew_target.h"
 
 namespace Gtk {
 class Widget;

@@ -9,22 +9,21 @@
 #include <memory>
 #include <optional>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
 #include "components/async_list_section.h"
 #include "components/confirm_fleet_action.h"
 #include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
 #include "components/run_fleet_write.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/org_time.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/truck_label.h"
 #include "data/local/store_time.h"
 #include "data/orgs/org_providers.h"
+#include "features/fleet/file_record_tab.h"
 #include "features/fleet/file_rows.h"
-#include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
 
 namespace app {
 
@@ -44,21 +43,16 @@ void reloadPairings(fw::ProviderContainer* container, const std::string& driverI
   container->invalidate(vehiclesProvider(std::optional<std::string>(orgId)));
 }
 
-class AssignmentsTab : public Gtk::Box {
+class AssignmentsTab : public FileRecordTab<DriverAssignment> {
  public:
   AssignmentsTab(fw::ProviderContainer& container, std::string driverId)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      : FileRecordTab(
+            container, "df-assignments-tab", "dfAsgEmpty",
+            [this] { container_.invalidate(driverAssignmentsProvider(driverId_)); },
+            [this](const std::vector<DriverAssignment>& rows) -> Gtk::Widget& { return rowsOf(rows); }),
         container_(container),
         driverId_(std::move(driverId)),
-        section_(
-            container, fw::AsyncValue<std::vector<DriverAssignment>>::loading(),
-            [this] { container_.invalidate(driverAssignmentsProvider(driverId_)); }, "dfAsgEmpty",
-            [this](const std::vector<DriverAssignment>& rows) -> Gtk::Widget& { return rowsOf(rows); }),
-        body_(section_, nullptr),
         ref_(container, [this] { build(); }) {
-    set_name("df-assignments-tab");
-    pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-    body_.show();
     ref_.rebuild();
   }
 
@@ -73,14 +67,9 @@ class AssignmentsTab : public Gtk::Box {
       // Loaded now, so that the form has them when it opens.
       const auto loaded = ref_.watch(vehiclesProvider(std::optional<std::string>(orgId_)));
       if (loaded.hasValue()) vehicles_ = *loaded.valueOrNull();
-      auto* action =
-          Gtk::make_managed<FleetTabAction>(tr("dfAsgAdd", language_), fw::ui::lucide::truck, [this] { assign(); });
-      action->set_name("df-assignments-add");
-      body_.setAction(action);
-    } else {
-      body_.setAction(nullptr);
     }
-    section_.setValue(ref_.watch(driverAssignmentsProvider(driverId_)));
+    setAction(manage_, tr("dfAsgAdd", language_), fw::ui::lucide::truck, "df-assignments-add", [this] { assign(); });
+    showRecords(ref_.watch(driverAssignmentsProvider(driverId_)));
   }
 
   Gtk::Widget& rowsOf(const std::vector<DriverAssignment>& assignments) {
@@ -147,8 +136,6 @@ class AssignmentsTab : public Gtk::Box {
 
   fw::ProviderContainer& container_;
   std::string driverId_;
-  AsyncListSection<DriverAssignment> section_;
-  FileTabBody body_;
   std::string language_;
   std::string zone_;
   std::string orgId_;

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "components/fleet_row_card.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
+#include "components/fleet_row_card.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/fleet/driver_incidents_paging.h"
@@ -40,19 +40,15 @@ fw::Task<void> setPeriod(Repository repository, std::string driverId, FleetFormR
   co_await std::move(sending);
 }
 
-class AvailabilityTab : public Gtk::Box {
+class AvailabilityTab : public DriverPagedList<AvailabilityEntry> {
  public:
   AvailabilityTab(fw::ProviderContainer& container, std::string driverId)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      : DriverPagedList(
+            container, "df-availability-tab", driverAvailabilityProvider, driverId, "dfAvEmpty",
+            [this](const AvailabilityEntry& period) { return cardOf(period); }, [this] { ref_.rebuild(); }),
         container_(container),
         driverId_(std::move(driverId)),
-        list_(
-            container, driverAvailabilityProvider, driverId_, "dfAvEmpty",
-            [this](const AvailabilityEntry& period) { return cardOf(period); }, [this] { ref_.rebuild(); }),
         ref_(container, [this] { build(); }) {
-    set_name("df-availability-tab");
-    pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
-    list_.show();
     ref_.rebuild();
   }
 
@@ -60,9 +56,9 @@ class AvailabilityTab : public Gtk::Box {
   void build() {
     language_ = ref_.watch(localeProvider);
     zone_ = ref_.watch(orgTimezoneProvider);
-    list_.setAction(ref_.watch(canEditDriverFileProvider), tr("dfAvSet", language_), fw::ui::lucide::plus,
-                    "df-availability-add", [this] { openForm(); });
-    list_.update(ref_);
+    setAction(ref_.watch(canEditDriverFileProvider), tr("dfAvSet", language_), fw::ui::lucide::plus,
+              "df-availability-add", [this] { openForm(); });
+    update(ref_);
   }
 
   Gtk::Widget* cardOf(const AvailabilityEntry& period) {
@@ -81,12 +77,11 @@ class AvailabilityTab : public Gtk::Box {
     FleetSubmit submit = [repository, driverId = driverId_](FleetFormResult values) {
       return setPeriod(repository, driverId, std::move(values));
     };
-    list_.openForm(periodFields(language_), std::move(submit), tr("dfAvSet", language_));
+    DriverPagedList::openForm(periodFields(language_), std::move(submit), tr("dfAvSet", language_));
   }
 
   fw::ProviderContainer& container_;
   std::string driverId_;
-  DriverPagedList<AvailabilityEntry> list_;
   std::string language_;
   std::string zone_;
   fw::WidgetRef ref_;

@@ -24,7 +24,7 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/fleet_writes.h"
 #include "data/orgs/org_providers.h"
-#include "features/fleet/driver_document_picker.h"
+#include "components/driver_document_picker.h"
 
 namespace app {
 

@@ -18,9 +18,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/async_list_section.h"
 #include "components/confirm_fleet_action.h"
 #include "components/decoded_image.h"
+#include "components/driver_document_picker.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_sheet.h"
@@ -28,18 +33,12 @@
 #include "components/modal_closed.h"
 #include "components/run_fleet_write.h"
 #include "components/show_ops_sheet.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/rtl_text.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
-#include "features/fleet/driver_document_picker.h"
 #include "features/fleet/driver_file_header.h"
+#include "features/fleet/file_record_tab.h"
 #include "features/fleet/file_rows.h"
-#include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
 
 namespace app {
 
@@ -190,21 +189,16 @@ void tellInSnackBar(Gtk::Widget& context, const std::string& text) {
   if (auto* host = fw::ui::WindowHost::of(context)) host->snackBars().showMessage(text);
 }
 
-class DocumentsTab : public Gtk::Box {
+class DocumentsTab : public FileRecordTab<DriverDocument> {
  public:
   DocumentsTab(fw::ProviderContainer& container, std::string driverId)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      : FileRecordTab(
+            container, "df-documents-tab", "dfDocEmpty",
+            [this] { container_.invalidate(driverDocumentsProvider(driverId_)); },
+            [this](const std::vector<DriverDocument>& rows) -> Gtk::Widget& { return rowsOf(rows); }),
         container_(container),
         driverId_(std::move(driverId)),
-        section_(
-            container, fw::AsyncValue<std::vector<DriverDocument>>::loading(),
-            [this] { container_.invalidate(driverDocumentsProvider(driverId_)); }, "dfDocEmpty",
-            [this](const std::vector<DriverDocument>& rows) -> Gtk::Widget& { return rowsOf(rows); }),
-        body_(section_, nullptr),
         ref_(container, [this] { build(); }) {
-    set_name("df-documents-tab");
-    pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-    body_.show();
     ref_.rebuild();
   }
 
@@ -214,15 +208,8 @@ class DocumentsTab : public Gtk::Box {
     manage_ = ref_.watch(canManageDriverDocumentsProvider);
     const std::optional<Driver> driver = watchFileDriver(ref_, driverId_);
     open_ = mayOpenDocuments(manage_, ref_.watch(signedInUserIdProvider), driver ? driver->userId : std::nullopt);
-    if (manage_) {
-      auto* action = Gtk::make_managed<FleetTabAction>(tr("w9pDocUpload", language_), fw::ui::lucide::upload,
-                                                       [this] { upload(); });
-      action->set_name("df-documents-add");
-      body_.setAction(action);
-    } else {
-      body_.setAction(nullptr);
-    }
-    section_.setValue(ref_.watch(driverDocumentsProvider(driverId_)));
+    setAction(manage_, tr("w9pDocUpload", language_), fw::ui::lucide::upload, "df-documents-add", [this] { upload(); });
+    showRecords(ref_.watch(driverDocumentsProvider(driverId_)));
   }
 
   Gtk::Widget& rowsOf(const std::vector<DriverDocument>& documents) {
@@ -381,8 +368,6 @@ class DocumentsTab : public Gtk::Box {
 
   fw::ProviderContainer& container_;
   std::string driverId_;
-  AsyncListSection<DriverDocument> section_;
-  FileTabBody body_;
   std::string language_;
   bool manage_ = false;
   bool open_ = false;

@@ -6,12 +6,8 @@
 #include <ui/color.h>
 #include <ui/lucide.h>
 
-#include "components/fixed_style.h"
-#include "components/ops_app_bar.h"
-#include "components/role_locked_view.h"
-#include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
+#include "components/fixed_style.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/fleet/driver_assignments_tab.h"
@@ -52,17 +48,7 @@ const SectionRow kSections[] = {
 }  // namespace
 
 DriverFileScreen::DriverFileScreen(fw::ProviderContainer& container, fw::Router& router, std::string id)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      id_(std::move(id)),
-      bar_(opsAppBar("driver-file-bar", tr("dfTitle", container.read(localeProvider)),
-                     OpsAppBarParts{{}, nullptr, &barBottom_, tr("routeBack", container.read(localeProvider))})),
-      body_("driver-file", barBottom_, [this] { ref_.rebuild(); }),
-      ref_(container, [this] { build(); }) {
-  set_name("driver-file-screen");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
+    : RecordFileScreen(container, router, "driver-file", "dfTitle"), id_(std::move(id)) {
   account_.set_name("driver-file-account");
   account_.set_xalign(0.0f);
   account_.set_ellipsize(Pango::ELLIPSIZE_END);
@@ -70,13 +56,8 @@ DriverFileScreen::DriverFileScreen(fw::ProviderContainer& container, fw::Router&
   account_.set_margin_bottom(6);
   applyFixedStyle(account_, "* { color: " + kAccountGrey.css() + "; font-size: 12px; }");
   account_.set_no_show_all(true);
-  barBottom_.pack_start(account_, Gtk::PACK_SHRINK);
-  barBottom_.show();
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  bar_.show();
-  body_.show();
-  ref_.rebuild();
+  barBottom().pack_start(account_, Gtk::PACK_SHRINK);
+  start();
 }
 
 DriverFileScreen::~DriverFileScreen() = default;
@@ -103,36 +84,26 @@ std::vector<FileSection> DriverFileScreen::sections(const std::string& language,
   return sections;
 }
 
-void DriverFileScreen::build() {
-  const std::string language = ref_.watch(localeProvider);
-  const bool readable = ref_.watch(canReadDriverFileProvider);
-  const bool withAssignments = readable && ref_.watch(canReadAssignmentsProvider);
-  const std::optional<Driver> driver = watchFileDriver(ref_, id_);
-  const std::string name = driver ? fw::trimmedText(driver->name) : std::string();
-  bar_.setTitle(name.empty() ? tr("dfTitle", language) : name);
+RecordFileScreen::FileView DriverFileScreen::watchFile(fw::Ref& ref, const std::string& language) {
+  FileView view;
+  view.readable = ref.watch(canReadDriverFileProvider);
+  const bool withAssignments = view.readable && ref.watch(canReadAssignmentsProvider);
+  const std::optional<Driver> driver = watchFileDriver(ref, id_);
+  if (driver) view.title = fw::trimmedText(driver->name);
   const std::string email = driver && driver->accountEmail ? fw::trimmedText(*driver->accountEmail) : std::string();
   account_.set_text(tr("w9pAccountEmail", language) + ": " + email);
   account_.set_visible(!email.empty());
-
-  Layout layout;
-  layout.readable = readable;
-  layout.wide = body_.wide().value_or(true);
-  layout.sections = readable ? sections(language, withAssignments).size() : 0;
-  layout.language = language;
-  if (shown_ == layout) return;
-  shown_ = layout;
-  layOut(layout);
+  for (const SectionRow& row : kSections)
+    if (withAssignments || std::string_view(row.titleKey) != "dfTabAssignments")
+      view.titleKeys.emplace_back(row.titleKey);
+  return view;
 }
 
-void DriverFileScreen::layOut(const Layout& layout) {
-  if (!layout.readable) return body_.showLocked(*Gtk::make_managed<RoleLockedView>(container_));
-  const bool withAssignments = layout.sections == std::size(kSections);
-  std::vector<FileSection> all = sections(layout.language, withAssignments);
-  auto* header = Gtk::make_managed<DriverHeader>(container_, router_, id_);
-  if (!layout.wide) return body_.showCards(router_, container_, std::move(all), header);
-  std::vector<std::string> keys;
-  for (std::size_t i = 0; i < all.size(); ++i) keys.emplace_back(kSections[i].titleKey);
-  body_.showTabs(std::move(all), keys, header);
+std::vector<FileSection> DriverFileScreen::sectionsOf(const std::vector<std::string>& titleKeys,
+                                                      const std::string& language) {
+  return sections(language, titleKeys.size() == std::size(kSections));
 }
+
+Gtk::Widget* DriverFileScreen::header() { return Gtk::make_managed<DriverHeader>(container_, router_, id_); }
 
 }  // namespace app

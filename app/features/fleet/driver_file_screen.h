@@ -1,21 +1,14 @@
 #pragma once
 
-#include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <router/route.h>
-#include <state/widget_ref.h>
-#include <ui/app_bar.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "components/file_section.h"
-#include "features/fleet/file_body.h"
-
-namespace fw {
-class Router;
-}
+#include "features/fleet/record_file_screen.h"
 
 namespace app {
 
@@ -31,10 +24,8 @@ namespace app {
 // driver-file-locked, driver-file-tabs (its tabs driver-file-tab-<title key>),
 // driver-file-sections, and those of the header, the section list
 // and the sections.
-class DriverFileScreen : public Gtk::Box {
+class DriverFileScreen : public RecordFileScreen {
  public:
-  static constexpr int kWideFrom = FileBody::kWideFrom;
-
   // The container and the router must outlive the screen.
   DriverFileScreen(fw::ProviderContainer& container, fw::Router& router, std::string id);
   ~DriverFileScreen() override;
@@ -44,30 +35,14 @@ class DriverFileScreen : public Gtk::Box {
 
   // The sections in their order, titles in `language`.
   std::vector<FileSection> sections(const std::string& language, bool withAssignments);
-  bool showsTabs() const { return body_.tabs() != nullptr; }
-  fw::ui::Tabs* tabs() const { return body_.tabs(); }
 
  private:
-  struct Layout {
-    bool readable = false;
-    bool wide = true;
-    std::size_t sections = 0;
-    std::string language;
-    bool operator==(const Layout&) const = default;
-  };
+  FileView watchFile(fw::Ref& ref, const std::string& language) override;
+  std::vector<FileSection> sectionsOf(const std::vector<std::string>& titleKeys, const std::string& language) override;
+  Gtk::Widget* header() override;
 
-  void build();
-  void layOut(const Layout& layout);
-
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   std::string id_;
-  Gtk::Box barBottom_{Gtk::ORIENTATION_VERTICAL, 0};  // before the bar, which holds it
-  fw::ui::AppBar& bar_;
   Gtk::Label account_;
-  FileBody body_;
-  std::optional<Layout> shown_;
-  fw::WidgetRef ref_;
 };
 
 }  // namespace app

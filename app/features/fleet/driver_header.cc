@@ -12,7 +12,7 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/fleet/driver_identity.h"
-#include "features/fleet/truck_link.h"
+#include "components/truck_link.h"
 
 namespace app {
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "components/fleet_row_card.h"
-#include "components/fleet_values.h"
-#include "components/run_fleet_write.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
+#include "components/fleet_row_card.h"
+#include "components/fleet_values.h"
+#include "components/run_fleet_write.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
@@ -84,20 +84,16 @@ fw::Task<void> verifyIncident(Repository repository, std::string driverId, Drive
   co_await std::move(sending);
 }
 
-class IncidentsTab : public Gtk::Box {
+class IncidentsTab : public DriverPagedList<DriverIncident> {
  public:
   IncidentsTab(fw::ProviderContainer& container, std::string driverId, std::optional<std::string> orgId)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      : DriverPagedList(
+            container, "df-incidents-tab", driverIncidentsProvider, driverId, "dfIncEmpty",
+            [this](const DriverIncident& incident) { return cardOf(incident); }, [this] { ref_.rebuild(); }),
         container_(container),
         driverId_(std::move(driverId)),
         orgId_(std::move(orgId)),
-        list_(
-            container, driverIncidentsProvider, driverId_, "dfIncEmpty",
-            [this](const DriverIncident& incident) { return cardOf(incident); }, [this] { ref_.rebuild(); }),
         ref_(container, [this] { build(); }) {
-    set_name("df-incidents-tab");
-    pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
-    list_.show();
     ref_.rebuild();
   }
 
@@ -107,9 +103,8 @@ class IncidentsTab : public Gtk::Box {
     zone_ = ref_.watch(orgTimezoneProvider);
     canEdit_ = ref_.watch(canEditDriverFileProvider);
     if (canEdit_) vehicles_ = ref_.watch(vehiclesProvider(orgId_));
-    list_.setAction(canEdit_, tr("dfIncAdd", language_), fw::ui::lucide::plus, "df-incidents-add",
-                    [this] { openForm(); });
-    list_.update(ref_);
+    setAction(canEdit_, tr("dfIncAdd", language_), fw::ui::lucide::plus, "df-incidents-add", [this] { openForm(); });
+    update(ref_);
   }
 
   Gtk::Widget* cardOf(const DriverIncident& incident) {
@@ -141,7 +136,7 @@ class IncidentsTab : public Gtk::Box {
     FleetSubmit submit = [repository, driverId = driverId_](FleetFormResult values) {
       return recordIncident(repository, driverId, std::move(values));
     };
-    list_.openForm(incidentFields(vehicles, language_), std::move(submit), tr("dfIncAdd", language_));
+    DriverPagedList::openForm(incidentFields(vehicles, language_), std::move(submit), tr("dfIncAdd", language_));
   }
 
   void verify(const DriverIncident& incident, const std::string& status) {
@@ -158,7 +153,7 @@ class IncidentsTab : public Gtk::Box {
     fw::Task<bool> writing = runFleetWrite(*self, *container, std::move(action));
     co_await std::move(writing);
     if (alive)
-      self->list_.reload();
+      self->reload();
     else
       container->invalidate(driverIncidentsProvider);
   }
@@ -166,7 +161,6 @@ class IncidentsTab : public Gtk::Box {
   fw::ProviderContainer& container_;
   std::string driverId_;
   std::optional<std::string> orgId_;
-  DriverPagedList<DriverIncident> list_;
   std::string language_;
   std::string zone_;
   bool canEdit_ = false;

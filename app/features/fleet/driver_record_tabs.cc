@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/async_list_section.h"
 #include "components/call_button.h"
 #include "components/confirm_fleet_action.h"
@@ -17,14 +20,10 @@
 #include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
 #include "components/run_fleet_write.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/rtl_text.h"
 #include "data/fleet/driver_file_providers.h"
 #include "features/fleet/driver_file_forms.h"
+#include "features/fleet/file_record_tab.h"
 #include "features/fleet/file_rows.h"
-#include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
 
 namespace app {
 
@@ -123,24 +122,19 @@ const RecordKind<DriverContact> kContacts{
     removeContact,     true};
 
 template <class T>
-class RecordTab : public Gtk::Box {
+class RecordTab : public FileRecordTab<T> {
  public:
   using Kind = RecordKind<T>;
 
   RecordTab(fw::ProviderContainer& container, std::string driverId, const Kind& kind)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      : FileRecordTab<T>(
+            container, std::string("df-") + kind.name + "s-tab", kind.emptyKey,
+            [this] { container_.invalidate(kind_.list(driverId_)); },
+            [this](const typename Kind::Rows& rows) -> Gtk::Widget& { return rowsOf(rows); }),
         container_(container),
         driverId_(std::move(driverId)),
         kind_(kind),
-        section_(
-            container, fw::AsyncValue<typename Kind::Rows>::loading(),
-            [this] { container_.invalidate(kind_.list(driverId_)); }, kind.emptyKey,
-            [this](const typename Kind::Rows& rows) -> Gtk::Widget& { return rowsOf(rows); }),
-        body_(section_, nullptr),
         ref_(container, [this] { build(); }) {
-    set_name(std::string("df-") + kind_.name + "s-tab");
-    pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-    body_.show();
     ref_.rebuild();
   }
 
@@ -148,15 +142,9 @@ class RecordTab : public Gtk::Box {
   void build() {
     language_ = ref_.watch(localeProvider);
     canEdit_ = ref_.watch(canEditDriverFileProvider);
-    if (canEdit_) {
-      auto* action = Gtk::make_managed<FleetTabAction>(tr(kind_.addKey, language_), fw::ui::lucide::plus,
-                                                       [this] { openForm(std::nullopt); });
-      action->set_name(std::string("df-") + kind_.name + "s-add");
-      body_.setAction(action);
-    } else {
-      body_.setAction(nullptr);
-    }
-    section_.setValue(ref_.watch(kind_.list(driverId_)));
+    this->setAction(canEdit_, tr(kind_.addKey, language_), fw::ui::lucide::plus,
+                    std::string("df-") + kind_.name + "s-add", [this] { openForm(std::nullopt); });
+    this->showRecords(ref_.watch(kind_.list(driverId_)));
   }
 
   Gtk::Widget& rowsOf(const typename Kind::Rows& records) {
@@ -241,8 +229,6 @@ class RecordTab : public Gtk::Box {
   fw::ProviderContainer& container_;
   std::string driverId_;
   const Kind& kind_;
-  AsyncListSection<T> section_;
-  FileTabBody body_;
   std::string language_;
   bool canEdit_ = false;
   fw::WidgetRef ref_;

@@ -9,6 +9,8 @@
 #include <ui/release_child.h>
 #include <set>
 
+#include "components/pull_list.h"
+#include "data/auth/session_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/auth/session_failure.h"
@@ -115,7 +117,7 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_vexpand(true);
   scroller_.add(column_);
-  scroller_.signal_edge_overshot().connect(sigc::mem_fun(*this, &FleetListBody::onEdgeOvershot));
+  reloadWhenPulled(scroller_, [this] { onPulled(); });
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   refreshing_.set_no_show_all(true);
@@ -276,8 +278,8 @@ void FleetListBody::build() {
   noMatch_.show_all_children();
 }
 
-void FleetListBody::onEdgeOvershot(Gtk::PositionType position) {
-  if (position != Gtk::POS_TOP || refreshingNow_) return;
+void FleetListBody::onPulled() {
+  if (refreshingNow_) return;
   refreshingNow_ = true;
   refreshing_.show();
   fw::spawn(runPulledRefresh(this, lifetime_.token(), orgId_), "fleet list pull: ");

@@ -55,7 +55,7 @@ class FleetListBody : public Gtk::Box {
  private:
   void build();
   void setFilters(const FleetFilters& filters);
-  void onEdgeOvershot(Gtk::PositionType position);
+  void onPulled();
   static fw::Task<void> runPulledRefresh(FleetListBody* self, fw::LifetimeToken alive,
                                          std::optional<std::string> orgId);
 

@@ -10,6 +10,7 @@
 #include <text/trimmed_text.h>
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/pull_list.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
@@ -216,9 +217,8 @@ void FleetListScreen::build() {
   column->set_margin_top(kEmptyGap);
   column->pack_start(*Gtk::make_managed<LiveEmpty>(container_, key), Gtk::PACK_SHRINK);
   empty->add(*column);
-  empty->signal_edge_overshot().connect([this, orgId](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) fw::spawn(FleetListBody::refresh(&container_, orgId), "fleet list pull: ");
-  });
+  reloadWhenPulled(*empty,
+                   [this, orgId] { fw::spawn(FleetListBody::refresh(&container_, orgId), "fleet list pull: "); });
   empty->show_all_children();
   place(Showing::empty, empty);
 }

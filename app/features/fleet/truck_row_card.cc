@@ -15,7 +15,7 @@
 #include "data/fleet/truck_label.h"
 #include "features/fleet/status_chip.h"
 #include "features/fleet/truck_card_texts.h"
-#include "features/sync/pending_badge.h"
+#include "components/pending_badge.h"
 
 namespace app {
 

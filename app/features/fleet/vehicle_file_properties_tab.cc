@@ -6,20 +6,19 @@
 
 #include <memory>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/async_list_section.h"
 #include "components/confirm_fleet_action.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
 #include "components/run_fleet_write.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/rtl_text.h"
 #include "data/fleet/vehicle_file_providers.h"
 #include "features/fleet/driver_file_forms.h"
+#include "features/fleet/file_record_tab.h"
 #include "features/fleet/file_rows.h"
-#include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
 #include "features/fleet/vehicle_file_tabs.h"
 
 namespace app {
@@ -55,21 +54,16 @@ fw::Task<void> removeSpec(Repository repo, std::string vehicleId, std::string ke
   co_await std::move(replacing);
 }
 
-class SpecsTab : public Gtk::Box {
+class SpecsTab : public FileRecordTab<VehicleSpec> {
  public:
   SpecsTab(fw::ProviderContainer& container, std::string vehicleId)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      : FileRecordTab(
+            container, "vf-specs-tab", "vfSpecEmpty",
+            [this] { container_.invalidate(vehicleSpecsProvider(vehicleId_)); },
+            [this](const std::vector<VehicleSpec>& specs) -> Gtk::Widget& { return rowsOf(specs); }),
         container_(container),
         vehicleId_(std::move(vehicleId)),
-        section_(
-            container, fw::AsyncValue<std::vector<VehicleSpec>>::loading(),
-            [this] { container_.invalidate(vehicleSpecsProvider(vehicleId_)); }, "vfSpecEmpty",
-            [this](const std::vector<VehicleSpec>& specs) -> Gtk::Widget& { return rowsOf(specs); }),
-        body_(section_, nullptr),
         ref_(container, [this] { build(); }) {
-    set_name("vf-specs-tab");
-    pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-    body_.show();
     ref_.rebuild();
   }
 
@@ -78,15 +72,9 @@ class SpecsTab : public Gtk::Box {
     language_ = ref_.watch(localeProvider);
     canEdit_ = ref_.watch(canUpdateVehicleProvider);
     const fw::AsyncValue<std::vector<VehicleSpec>> specs = ref_.watch(vehicleSpecsProvider(vehicleId_));
-    if (canEdit_ && specs.hasValue()) {
-      auto* action = Gtk::make_managed<FleetTabAction>(tr("vfSpecAdd", language_), fw::ui::lucide::plus,
-                                                       [this] { openForm(std::nullopt); });
-      action->set_name("vf-specs-add");
-      body_.setAction(action);
-    } else {
-      body_.setAction(nullptr);
-    }
-    section_.setValue(specs);
+    setAction(canEdit_ && specs.hasValue(), tr("vfSpecAdd", language_), fw::ui::lucide::plus, "vf-specs-add",
+              [this] { openForm(std::nullopt); });
+    showRecords(specs);
   }
 
   Gtk::Widget& rowsOf(const std::vector<VehicleSpec>& specs) {
@@ -154,8 +142,6 @@ class SpecsTab : public Gtk::Box {
 
   fw::ProviderContainer& container_;
   std::string vehicleId_;
-  AsyncListSection<VehicleSpec> section_;
-  FileTabBody body_;
   std::string language_;
   bool canEdit_ = false;
   fw::WidgetRef ref_;

@@ -1,20 +1,11 @@
 #pragma once
 
-#include <gtkmm/box.h>
-#include <router/route.h>
-#include <state/widget_ref.h>
-#include <ui/app_bar.h>
-
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "components/file_section.h"
-#include "features/fleet/file_body.h"
-
-namespace fw {
-class Router;
-}
+#include "features/fleet/record_file_screen.h"
 
 namespace app {
 
@@ -27,7 +18,7 @@ namespace app {
 // Widget names: vehicle-file-screen, vehicle-file-bar (-title, -back), vehicle-file-locked,
 // vehicle-file-tabs (its tabs vehicle-file-tab-<title key>), vehicle-file-sections, and
 // those of the section list and the tabs.
-class VehicleFileScreen : public Gtk::Box {
+class VehicleFileScreen : public RecordFileScreen {
  public:
   // The container and the router must outlive the screen.
   VehicleFileScreen(fw::ProviderContainer& container, fw::Router& router, std::string vehicleId);
@@ -35,29 +26,13 @@ class VehicleFileScreen : public Gtk::Box {
 
   // The four sections in their order, titles in `language`.
   std::vector<FileSection> sections(const std::string& language);
-  bool showsTabs() const { return body_.tabs() != nullptr; }
-  fw::ui::Tabs* tabs() const { return body_.tabs(); }
 
  private:
-  struct Layout {
-    bool readable = false;
-    bool wide = true;
-    std::string language;
-    std::optional<std::string> orgId;  // what the status section falls back on
-    bool operator==(const Layout&) const = default;
-  };
+  // The organisation is that of the view: the status section falls back on it.
+  FileView watchFile(fw::Ref& ref, const std::string& language) override;
+  std::vector<FileSection> sectionsOf(const std::vector<std::string>& titleKeys, const std::string& language) override;
 
-  void build();
-  void layOut(const Layout& layout);
-
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   std::string vehicleId_;
-  Gtk::Box barBottom_{Gtk::ORIENTATION_VERTICAL, 0};  // before the bar, which holds it
-  fw::ui::AppBar& bar_;
-  FileBody body_;
-  std::optional<Layout> shown_;
-  fw::WidgetRef ref_;
 };
 
 }  // namespace app

@@ -23,9 +23,8 @@
 #include "data/orgs/org_providers.h"
 #include "data/sync/ids.h"
 #include "features/fleet/driver_file_forms.h"
+#include "features/fleet/file_record_tab.h"
 #include "features/fleet/file_rows.h"
-#include "features/fleet/file_tab_body.h"
-#include "features/fleet/fleet_tab_action.h"
 #include "features/fleet/overview_labels.h"
 #include "features/fleet/vehicle_file_tabs.h"
 #include "features/fleet/vehicle_records_inspection_sheet.h"
@@ -46,24 +45,18 @@ using PageFamily = fw::FutureProviderFamily<std::vector<T>, VehicleFilePage>;
 // failed with a retry from page 1, empty), then a row that loads the next page while the
 // last one was full. A subclass adds its action and its rows.
 template <class T>
-class PagedTab : public Gtk::Box {
+class PagedTab : public FileRecordTab<T> {
  public:
   PagedTab(fw::ProviderContainer& container, std::string vehicleId, std::optional<std::string> orgId,
            const PageFamily<T>& family, const char* name, const char* emptyKey)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      : FileRecordTab<T>(
+            container, name, emptyKey, [this] { reloadPages(); },
+            [this](const std::vector<T>& rows) -> Gtk::Widget& { return rowsOf(rows); }),
         container_(container),
         vehicleId_(std::move(vehicleId)),
         orgId_(std::move(orgId)),
         family_(family),
-        section_(
-            container, fw::AsyncValue<std::vector<T>>::loading(), [this] { reloadPages(); }, emptyKey,
-            [this](const std::vector<T>& rows) -> Gtk::Widget& { return rowsOf(rows); }),
-        body_(section_, nullptr),
-        ref_(container, [this] { build(); }) {
-    set_name(name);
-    pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-    body_.show();
-  }
+        ref_(container, [this] { build(); }) {}
 
   // Back to page 1, every page of every vehicle forgotten.
   void reloadPages() {
@@ -97,28 +90,23 @@ class PagedTab : public Gtk::Box {
       return ref_.watch(family_(VehicleFilePage{n, vehicleId_}));
     });
     watched(paged_);
-    body_.setAction(action());
-    section_.setValue(paged_.firstPage.hasValue() ? fw::AsyncValue<std::vector<T>>::data(paged_.rows)
+    this->setAction(action());
+    this->showRecords(paged_.firstPage.hasValue() ? fw::AsyncValue<std::vector<T>>::data(paged_.rows)
                                                   : paged_.firstPage);
   }
 
   Gtk::Widget& rowsOf(const std::vector<T>& rows) {
     std::vector<Gtk::Widget*> cards;
     for (std::size_t i = 0; i < rows.size(); ++i) cards.push_back(&cardOf(rows[i], i));
-    Gtk::Widget* footer = nullptr;
-    if (paged_.hasMore || paged_.loadingMore)
-      footer = Gtk::make_managed<LoadMoreRow>(container_, paged_, [this] {
-        ++pages_;
-        ref_.rebuild();
-      });
-    return fileRows(cards, footer);
+    return FileRecordTab<T>::pagedRows(container_, cards, paged_, [this] {
+      ++pages_;
+      ref_.rebuild();
+    });
   }
 
   const PageFamily<T>& family_;
   int pages_ = 1;
   PagedRows<T> paged_;
-  AsyncListSection<T> section_;
-  FileTabBody body_;
 
  protected:
   fw::WidgetRef ref_;

@@ -18,7 +18,7 @@
 #include "components/rise_in.h"
 #include "components/stale_bar.h"
 #include "data/home/fleet_dashboard.h"
-#include "features/fleet/fleet_availability_card.h"
+#include "components/fleet_availability_card.h"
 #include "features/home/kpi.h"
 
 namespace fw {

@@ -2,6 +2,8 @@
 
 #include <log/debug_log.h>
 #include <state/state.h>
+#include <text/filled_text.h>
+#include <text/trimmed_text.h>
 #include <ui/window_host.h>
 
 #include <exception>
@@ -12,7 +14,8 @@
 #include "base/i18n/tr.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/service/concrete_providers.h"
-#include "features/concrete_trips/assignment_reason_dialog.h"
+#include "components/assignment_reason_dialog.h"
+#include "data/wire/api_fetch.h"
 #include "features/lab/delivery_outcome_entry.h"
 
 namespace app {
@@ -20,12 +23,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "delivery confirmation: ";
-
-std::string replaced(std::string text, std::string_view placeholder, const std::string& value) {
-  const std::size_t at = text.find(placeholder);
-  if (at != std::string::npos) text.replace(at, placeholder.size(), value);
-  return text;
-}
 
 std::string minutesText(std::optional<std::int64_t> minutes) { return minutes ? std::to_string(*minutes) : "—"; }
 
@@ -108,8 +105,8 @@ fw::Task<bool> confirm(Gtk::Widget* context, fw::ProviderContainer* container, f
 
 std::string timeLimitBody(const std::string& language, std::optional<std::int64_t> elapsedMinutes,
                           std::optional<std::int64_t> limitMinutes) {
-  return replaced(replaced(tr("qcTimeLimitBody", language), "{elapsed}", minutesText(elapsedMinutes)), "{limit}",
-                  minutesText(limitMinutes));
+  return fw::filled(fw::filled(tr("qcTimeLimitBody", language), "{elapsed}", minutesText(elapsedMinutes)), "{limit}",
+                    minutesText(limitMinutes));
 }
 
 fw::Task<bool> confirmDeliveryWithQuality(Gtk::Widget& context, fw::ProviderContainer& container,

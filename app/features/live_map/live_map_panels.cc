@@ -22,7 +22,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/tracking/location_providers.h"
-#include "features/fleet/mono_coords.h"
+#include "components/mono_coords.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_map/live_map_widgets.h"
 #include "features/live_map/status_pill.h"

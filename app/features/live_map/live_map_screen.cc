@@ -47,16 +47,16 @@
 #include "data/sites/map_site_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/tracking/location_providers.h"
-#include "features/fleet/mono_coords.h"
+#include "components/mono_coords.h"
 #include "features/live_map/live_map_timers.h"
 #include "features/live_map/live_map_widgets.h"
 #include "features/live_map/truck_picker_sheet.h"
-#include "features/sites/geofence_layers.h"
+#include "components/geofence_layers.h"
 #include "features/sites/geofence_sheet.h"
 #include "features/sites/site_detail_sheets.h"
-#include "features/sites/site_map_layer.h"
+#include "components/site_map_layer.h"
 #include "features/sites/site_place_sheet.h"
-#include "features/sites/site_sheet_kit.h"
+#include "components/site_sheet_kit.h"
 
 namespace app {
 

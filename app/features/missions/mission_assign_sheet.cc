@@ -14,7 +14,7 @@
 #include "data/dispatch/dispatch_readiness_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/missions/mission_providers.h"
-#include "features/dispatch/dispatch_blocks_note.h"
+#include "components/dispatch_blocks_note.h"
 #include "features/dispatch/dispatch_gate.h"
 #include "features/missions/mission_clock.h"
 #include "features/missions/mission_date_time_field.h"

@@ -9,8 +9,8 @@
 #include "components/fixed_style.h"
 #include "components/ops_chip.h"
 #include "data/missions/mission_lifecycle.h"
-#include "features/missions/mission_labels.h"
-#include "features/sync/pending_badge.h"
+#include "data/missions/mission_labels.h"
+#include "components/pending_badge.h"
 
 namespace app {
 

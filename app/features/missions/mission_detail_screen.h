@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "data/missions/mission.h"
 
 namespace fw {

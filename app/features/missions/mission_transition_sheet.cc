@@ -13,7 +13,7 @@
 #include "base/i18n/tr.h"
 #include "data/missions/mission_lifecycle.h"
 #include "data/missions/mission_providers.h"
-#include "features/missions/mission_labels.h"
+#include "data/missions/mission_labels.h"
 #include "features/missions/mission_sheet_parts.h"
 #include "features/missions/run_mission_write.h"
 #include "ui/color.h"

@@ -19,6 +19,7 @@
 #include "components/live_loading.h"
 #include "components/load_more_row.h"
 #include "components/ops_app_bar.h"
+#include "components/pull_list.h"
 #include "components/show_ops_sheet.h"
 #include "components/watch_pages.h"
 #include "data/missions/mission_providers.h"
@@ -26,8 +27,8 @@
 #include "data/provider_future.h"
 #include "features/missions/mission_card.h"
 #include "features/missions/mission_create_sheet.h"
-#include "features/missions/mission_labels.h"
 #include "navigation/router/route_opening.h"
+#include "data/missions/mission_labels.h"
 
 namespace app {
 
@@ -165,9 +166,6 @@ void MissionsScreen::buildList(const MissionRequest& request, const std::string&
     empty.show_all();
     return list_.display(empty);
   }
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_name("missions-list");
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto& column = *Gtk::make_managed<fw::ui::CentredColumn>(kContentWidth, 12);
   column.set_margin_start(16);
   column.set_margin_end(16);
@@ -186,12 +184,7 @@ void MissionsScreen::buildList(const MissionRequest& request, const std::string&
                                                         ref_.rebuild();
                                                       }),
                       Gtk::PACK_SHRINK);
-  scroller.add(column);
-  scroller.signal_edge_overshot().connect([this, request](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) fw::spawn(refresh(this, request), kLogPrefix);
-  });
-  scroller.show_all();
-  list_.display(scroller);
+  list_.display(pullList("missions-list", column, [this, request] { fw::spawn(refresh(this, request), kLogPrefix); }));
 }
 
 void MissionsScreen::showAll() {

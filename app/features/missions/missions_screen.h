@@ -13,8 +13,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "components/view_slot.h"
 #include "data/missions/mission_filter.h"
-#include "features/admin/view_slot.h"
 
 namespace fw {
 class Router;

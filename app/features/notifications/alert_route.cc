@@ -5,7 +5,7 @@
 #include <array>
 
 #include "navigation/router/route_permissions.h"
-#include "features/notifications/renew_target.h"
+#include "data/notifications/renew_target.h"
 #include "text/trimmed_text.h"
 
 namespace app {

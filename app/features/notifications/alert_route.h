@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "features/notifications/notification_data.h"
+#include "data/notifications/notification_data.h"
 #include "features/notifications/pending_call_answer_provider.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "features/notifications/notification_data.h"
+#include "data/notifications/notification_data.h"
 
 namespace engine {
 class Messenger;

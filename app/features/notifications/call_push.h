@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "features/notifications/notification_data.h"
+#include "data/notifications/notification_data.h"
 
 namespace app {
 

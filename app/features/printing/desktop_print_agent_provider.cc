@@ -6,7 +6,7 @@
 #include "data/auth/auth_provider.h"
 #include "base/platform/desktop_device_name.h"
 #include "data/orgs/org_providers.h"
-#include "features/printing/printing_provider.h"
+#include "data/printing/printing_provider.h"
 
 namespace app {
 

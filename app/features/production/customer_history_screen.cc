@@ -22,14 +22,14 @@
 #include "components/external_link.h"
 #include "components/fixed_style.h"
 #include "components/tel_uri.h"
+#include "components/history_widgets.h"
+#include "navigation/router/route_opening.h"
 #include "data/production/production_format.h"
-#include "features/concrete_trips/history_widgets.h"
 #include "features/production/lazy_rows.h"
 #include "features/production/load_failed.h"
 #include "navigation/router/record_route.h"
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_guard.h"
-#include "navigation/router/route_opening.h"
 #include "navigation/router/route_table_provider.h"
 
 namespace app {

@@ -16,7 +16,7 @@
 #include "components/theme/ops_dark.h"
 #include "data/production/production_format.h"
 #include "features/production/sheet_answer.h"
-#include "features/production/sheet_parts.h"
+#include "components/sheet_parts.h"
 
 namespace app {
 

@@ -15,8 +15,8 @@
 
 #include "components/avatar_identity.h"
 #include "components/fixed_style.h"
-#include "features/concrete/customer_create_dialog.h"
-#include "features/concrete_trips/history_widgets.h"
+#include "components/customer_create_dialog.h"
+#include "components/history_widgets.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/production/production_format.h"

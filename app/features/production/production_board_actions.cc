@@ -27,7 +27,7 @@
 #include "features/production/divert_sheet.h"
 #include "features/production/production_board_screen.h"
 #include "features/production/quick_bl_sheet.h"
-#include "features/production/sheet_parts.h"
+#include "components/sheet_parts.h"
 
 namespace app {
 

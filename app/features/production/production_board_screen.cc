@@ -23,20 +23,21 @@
 #include "components/fixed_style.h"
 #include "components/more_details.h"
 #include "components/ops_app_bar.h"
+#include "components/pull_list.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/order_progress.h"
 #include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "data/production/production_providers.h"
-#include "features/lab/production_quality_banner.h"
+#include "components/production_quality_banner.h"
 #include "features/production/calendar_strip.h"
 #include "features/production/embedded_section.h"
 #include "features/production/load_failed.h"
 #include "features/production/order_progress_bar.h"
 #include "features/production/production_board_hooks.h"
 #include "features/production/progress_legend.h"
-#include "features/production/sheet_parts.h"
+#include "components/sheet_parts.h"
 #include "features/production/trip_card.h"
 #include "navigation/router/route_opening.h"
 
@@ -95,9 +96,7 @@ ProductionBoardScreen::ProductionBoardScreen(fw::ProviderContainer& container, f
   // Room below the last card, so that the floating button never covers it.
   column_.set_margin_bottom(96);
   scroller_.add(column_);
-  scroller_.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) pullToRefresh();
-  });
+  reloadWhenPulled(scroller_, [this] { pullToRefresh(); });
   bodySlot_.set_vexpand(true);
   overlay_.add(bodySlot_);
   fab_.set_name("prod-new-order");

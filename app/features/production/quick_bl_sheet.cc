@@ -20,7 +20,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "features/production/sheet_answer.h"
-#include "features/production/sheet_parts.h"
+#include "components/sheet_parts.h"
 
 namespace app {
 

@@ -17,7 +17,7 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/rounded_path.h"
-#include "features/concrete_trips/trip_media_picker.h"
+#include "components/trip_media_picker.h"
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"

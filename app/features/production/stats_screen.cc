@@ -22,7 +22,7 @@
 #include "components/modal_closed.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
-#include "features/concrete/customer_search_sheet.h"
+#include "components/customer_search_sheet.h"
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "data/production/stats_data.h"
 #include "data/production/stats_periods.h"
 

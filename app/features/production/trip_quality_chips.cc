@@ -1,7 +1,7 @@
 #include "features/production/trip_quality_chips.h"
 
-#include "features/lab/qc_held_badge.h"
-#include "features/lab/qc_time_limit_chip.h"
+#include "components/qc_held_badge.h"
+#include "components/qc_time_limit_chip.h"
 
 namespace app {
 

@@ -24,7 +24,7 @@
 #include "data/production/production_format.h"
 #include "data/rentals/pump_bookings.h"
 #include "data/sites/site_providers.h"
-#include "features/production/sheet_parts.h"
+#include "components/sheet_parts.h"
 #include "features/rentals/rental_feedback.h"
 #include "features/rentals/rental_note_form.h"
 #include "features/rentals/rental_sheet_parts.h"

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "features/concrete/customer_picker_field.h"
+#include "components/customer_picker_field.h"
 #include "data/sites/construction_site.h"
 
 namespace app {

@@ -29,7 +29,7 @@
 #include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
 #include "data/rentals/rental_money.h"
-#include "features/printing/printing_provider.h"
+#include "data/printing/printing_provider.h"
 #include "features/rentals/rental_feedback.h"
 #include "features/rentals/rental_note_pdf.h"
 #include "features/rentals/rental_sheet_parts.h"

@@ -1,5 +1,6 @@
 #include "features/rentals/rental_note_pdf.h"
 
+#include <pdf/page_size.h>
 #include <pdf/pdf_document.h>
 #include <text/letter_case.h>
 #include <ui/bundled_fonts.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "base/i18n/tr.h"
+#include "components/print_fonts.h"
 #include "data/rentals/rental_money.h"
 
 namespace app {
@@ -19,10 +21,11 @@ using fw::pdf::PdfDocument;
 using fw::pdf::Rect;
 using fw::pdf::TextStyle;
 
-constexpr const char* kFamily = "IBM Plex Sans Arabic";
-constexpr double kMm = 72.0 / 25.4;
-constexpr double kPageWidth = 595.2756;
-constexpr double kPageHeight = 841.8898;
+using fw::pdf::millimetres;
+
+constexpr const char* kFamily = kPrintFamily;
+constexpr double kPageWidth = fw::pdf::kA4.width;
+constexpr double kPageHeight = fw::pdf::kA4.height;
 constexpr unsigned kGrey = 0x757575;
 constexpr unsigned kLightGrey = 0xEEEEEE;
 constexpr unsigned kRule = 0x9E9E9E;
@@ -225,19 +228,13 @@ RentalNotePrintLabels RentalNotePrintLabels::of(std::string_view language) {
           t("bonPhone"),      t("bonTaxId"),        t("bonRc"),        t("bonNif"),       t("bonArticle")};
 }
 
-BonPageMargin bonPageMargin() { return {14 * kMm, 14 * kMm, 12 * kMm, 12 * kMm}; }
+BonPageMargin bonPageMargin() { return {millimetres(14), millimetres(14), millimetres(12), millimetres(12)}; }
 
 fw::PrintingClient::PageFormat rentalNoteFormat() { return fw::PrintingClient::PageFormat::a4(); }
 
-std::shared_ptr<const fw::pdf::PdfFonts> rentalNoteFonts(const std::string& fontDir) {
-  return std::make_shared<const fw::pdf::PdfFonts>(
-      std::vector<fw::pdf::PdfFonts::Face>{{fontDir + "/IBMPlexSansArabic-Regular.ttf", kFamily, 400},
-                                           {fontDir + "/IBMPlexSansArabic-Bold.ttf", kFamily, 700}});
-}
-
 std::string buildRentalNotePdf(const RentalNotePrintLabels& labels, const RentalNote& note, const RentalPlant& plant,
                                bool rightToLeft, const std::string& fontDir) {
-  PdfDocument document(rentalNoteFonts(fontDir), kPageWidth, kPageHeight);
+  PdfDocument document(printFonts(fontDir), kPageWidth, kPageHeight);
   document.setMetadata(labels.bonTitle + " " + note.number, plant.name.value_or(""));
   RentalNotePage page(document, labels, note, plant, rightToLeft);
   page.draw();

@@ -31,10 +31,6 @@ BonPageMargin bonPageMargin();
 // A4 with its 2 cm margins, as the print dialog receives it.
 fw::PrintingClient::PageFormat rentalNoteFormat();
 
-// IBM Plex Sans Arabic Regular and Bold from `fontDir`; throws fw::pdf::PdfError when
-// either does not load.
-std::shared_ptr<const fw::pdf::PdfFonts> rentalNoteFonts(const std::string& fontDir);
-
 // The note on one A4 page, right to left when `rightToLeft`, as PDF bytes. The fonts are
 // read from `fontDir` at every call; nothing is caught.
 std::string buildRentalNotePdf(const RentalNotePrintLabels& labels, const RentalNote& note, const RentalPlant& plant,

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "features/concrete/customer_picker_field.h"
+#include "components/customer_picker_field.h"
 #include "data/sites/construction_site.h"
 #include "features/rentals/rental_note_form.h"
 

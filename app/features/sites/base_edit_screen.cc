@@ -30,7 +30,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "data/sites/site_service.h"
-#include "features/sites/geofence_layers.h"
+#include "components/geofence_layers.h"
 
 namespace app {
 

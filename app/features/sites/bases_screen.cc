@@ -10,10 +10,11 @@
 #include <ui/loading_spinner.h>
 #include <ui/lucide.h>
 
+#include "components/fixed_style.h"
+#include "components/pull_list.h"
+#include "components/wrapped_label.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/fixed_style.h"
-#include "components/wrapped_label.h"
 #include "data/fleet/fleet_base.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
@@ -21,7 +22,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "data/tracking/location_providers.h"
-#include "features/sites/site_sheet_kit.h"
+#include "components/site_sheet_kit.h"
 #include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
@@ -154,15 +155,7 @@ void BasesScreen::build() {
     card.pack_start(alert, Gtk::PACK_SHRINK);
     column.pack_start(card, Gtk::PACK_SHRINK);
   }
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_name("bases-list");
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller.add(column);
-  scroller.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-    if (position == Gtk::POS_TOP) reload();
-  });
-  scroller.show_all();
-  body_.display(scroller);
+  body_.display(pullList("bases-list", column, [this] { reload(); }));
 }
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include <ui/action_button.h>
 #include <ui/app_bar.h>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 
 namespace fw {
 class Router;

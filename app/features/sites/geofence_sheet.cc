@@ -18,9 +18,9 @@
 #include "components/run_fleet_write.h"
 #include "data/geofences/geofence_providers.h"
 #include "data/orgs/org_providers.h"
-#include "features/sites/geofence_layers.h"
-#include "features/sites/site_sheet_kit.h"
-#include "features/sync/pending_badge.h"
+#include "components/geofence_layers.h"
+#include "components/site_sheet_kit.h"
+#include "components/pending_badge.h"
 
 namespace app {
 

@@ -17,7 +17,7 @@
 #include "data/geofences/geofence_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/sites/geofence_sheet.h"
-#include "features/sync/pending_badge.h"
+#include "components/pending_badge.h"
 
 namespace app {
 

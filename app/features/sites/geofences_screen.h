@@ -5,7 +5,7 @@
 #include <ui/app_bar.h>
 #include <ui/icon_button.h>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 
 namespace fw {
 class Router;

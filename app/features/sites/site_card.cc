@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "components/fixed_style.h"
-#include "features/sites/site_sheet_kit.h"
-#include "features/sync/pending_badge.h"
+#include "components/site_sheet_kit.h"
+#include "components/pending_badge.h"
 
 namespace app {
 

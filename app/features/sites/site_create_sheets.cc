@@ -20,7 +20,7 @@
 #include "data/sites/site_providers.h"
 #include "data/sites/site_service.h"
 #include "features/sites/site_coords.h"
-#include "features/sites/site_sheet_kit.h"
+#include "components/site_sheet_kit.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 #include "components/ops_sheet.h"
 #include "data/sites/company_site.h"
 #include "data/sites/construction_site.h"

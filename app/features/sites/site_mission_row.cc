@@ -6,8 +6,8 @@
 #include "components/fixed_style.h"
 #include "base/i18n/tr.h"
 #include "data/missions/mission_lifecycle.h"
-#include "features/missions/mission_labels.h"
-#include "features/sites/site_sheet_kit.h"
+#include "data/missions/mission_labels.h"
+#include "components/site_sheet_kit.h"
 
 namespace app {
 

@@ -15,7 +15,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "features/sites/site_detail_sheets.h"
-#include "features/sites/site_sheet_kit.h"
+#include "components/site_sheet_kit.h"
 
 namespace app {
 

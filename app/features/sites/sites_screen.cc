@@ -24,7 +24,7 @@
 #include "features/sites/site_create_sheets.h"
 #include "features/sites/site_detail_sheets.h"
 #include "features/sites/site_search.h"
-#include "features/sites/site_sheet_kit.h"
+#include "components/site_sheet_kit.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "features/admin/view_slot.h"
+#include "components/view_slot.h"
 
 namespace fw {
 class Router;

@@ -14,7 +14,7 @@
 #include "data/sync/sync_providers.h"
 #include "features/sync/network_connectivity.h"
 #include "features/sync/window_resume.h"
-#include "features/talk/media_upload_providers.h"
+#include "data/talk/media_upload_providers.h"
 
 namespace app {
 

@@ -9,6 +9,7 @@
 #include <exception>
 #include <utility>
 
+#include "components/pull_list.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "navigation/router/route_opening.h"
@@ -55,7 +56,7 @@ SyncScreen::SyncScreen(fw::ProviderContainer& container, fw::Router& router)
   scroller_.set_name("sync-list");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_vexpand(true);
-  scroller_.signal_edge_overshot().connect(sigc::mem_fun(*this, &SyncScreen::onEdgeOvershot));
+  reloadWhenPulled(scroller_, [this] { onPulled(); });
   column_.set_margin_start(16);
   column_.set_margin_end(16);
   column_.set_margin_top(12);
@@ -171,8 +172,7 @@ void SyncScreen::placeCards(const std::shared_ptr<SyncEngine>& engine, const std
 
 void SyncScreen::goBack() { takeBackStep(ref_.container(), router_); }
 
-void SyncScreen::onEdgeOvershot(Gtk::PositionType position) {
-  if (position != Gtk::POS_TOP) return;
+void SyncScreen::onPulled() {
   auto engine = ref_.read(syncEngineProvider);
   if (!engine) return;
   ++pulls_;

@@ -53,7 +53,7 @@ class SyncScreen : public Gtk::Box {
   void placeCards(const std::shared_ptr<SyncEngine>& engine, const std::vector<SyncConflict>& conflicts,
                   const std::string& language);
   void goBack();
-  void onEdgeOvershot(Gtk::PositionType position);
+  void onPulled();
   static fw::Task<void> runPulledSync(SyncScreen* self, fw::LifetimeToken alive, std::shared_ptr<SyncEngine> engine);
 
   fw::Router& router_;

@@ -10,7 +10,7 @@
 #include "base/api/api_failure.h"
 #include "data/alerts/fleet_alert_providers.h"
 #include "features/documents/paper_renewal.h"
-#include "features/fleet/truck_link.h"
+#include "components/truck_link.h"
 
 using alertstest::AlertRig;
 

@@ -6,7 +6,7 @@
 #include "json/json.h"
 
 #include "features/alerts/alert_rule_labels.h"
-#include "features/documents/alert_paper.h"
+#include "data/alerts/alert_paper.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <state/state.h>
 #include <state/widget_ref.h>
 
-#include "features/concrete/concrete_labels.h"
+#include "data/concrete/concrete_labels.h"
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "support/locale_guard.h"

@@ -14,7 +14,7 @@
 #include "app/concrete/concrete_member.h"
 #include "app/concrete/modal_test_window.h"
 #include "app/data/shared_data_rig.h"
-#include "features/concrete/customer_create_dialog.h"
+#include "components/customer_create_dialog.h"
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/plant_customers.h"

@@ -8,7 +8,7 @@
 
 #include "app/data/manual_clock.h"
 #include "app/data/shared_data_rig.h"
-#include "features/concrete/customer_search_sheet.h"
+#include "components/customer_search_sheet.h"
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"

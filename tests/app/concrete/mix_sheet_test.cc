@@ -15,7 +15,7 @@
 #include "app/data/shared_data_rig.h"
 #include "components/fleet_form_sheet.h"
 #include "features/concrete/mix_sheet.h"
-#include "features/concrete/plan_picker.h"
+#include "components/plan_picker.h"
 #include "base/i18n/locale_provider.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"

@@ -15,7 +15,7 @@
 #include "app/delivery_notes/plant_note_fonts.h"
 #include "app/delivery_notes/test_print_dialog.h"
 #include "features/concrete/plan_pdf.h"
-#include "features/delivery_notes/plant_delivery_note_pdf.h"
+#include "components/print_fonts.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ app::ConcreteTrip printTrip(std::string id, std::string orderId, std::string sta
 }
 
 std::string planPdf(const app::PlanDay& day, bool rightToLeft) {
-  return app::buildPlanPdf("2026-03-14", day, printLabels(), rightToLeft, app::plantNoteFonts(plantnotetest::kFontDir));
+  return app::buildPlanPdf("2026-03-14", day, printLabels(), rightToLeft, app::printFonts(plantnotetest::kFontDir));
 }
 
 const std::vector<std::string> kHeader = {"#",     "Customer", "Site",   "Mix",      "m³",
@@ -186,7 +186,7 @@ TEST(PlanPdf, AnArabicHeadingKeepsTheDayInItsOrder) {
   app::PlanPrintLabels labels = printLabels();
   labels.title = "مخطط الخرسانة";
   const std::vector<std::string> words = textsOf(wordsOf(
-      app::buildPlanPdf("2026-03-14", app::PlanDay{}, labels, true, app::plantNoteFonts(plantnotetest::kFontDir))));
+      app::buildPlanPdf("2026-03-14", app::PlanDay{}, labels, true, app::printFonts(plantnotetest::kFontDir))));
   EXPECT_NE(std::find(words.begin(), words.end(), "2026-03-14"), words.end()) << testing::PrintToString(words);
   EXPECT_EQ(std::find(words.begin(), words.end(), "14-03-2026"), words.end());
 }

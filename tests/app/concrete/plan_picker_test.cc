@@ -11,9 +11,9 @@
 
 #include <stdexcept>
 
-#include "features/concrete/concrete_labels.h"
-#include "features/concrete/plan_picker.h"
-#include "features/concrete/plan_stat_tile.h"
+#include "data/concrete/concrete_labels.h"
+#include "components/plan_picker.h"
+#include "components/plan_stat_tile.h"
 #include "base/i18n/locale_provider.h"
 #include "framework/ui/ui_test_support.h"
 

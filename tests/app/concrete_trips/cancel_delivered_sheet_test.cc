@@ -13,7 +13,7 @@
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "app/concrete_trips/no_location_backend.h"
 #include "features/concrete_trips/cancel_delivered_sheet.h"
-#include "features/concrete_trips/trip_media_picker.h"
+#include "components/trip_media_picker.h"
 #include "data/device/geolocation_backend.h"
 #include "data/device/location_service.h"
 #include "data/device/location_service_provider.h"

@@ -6,7 +6,7 @@
 
 #include "app/concrete_trips/stored_concrete_rig.h"
 #include "features/concrete_trips/plan_screen.h"
-#include "features/sync/pending_badge.h"
+#include "components/pending_badge.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "app/delivery_notes/plant_note_fonts.h"
 #include "app/delivery_notes/test_print_dialog.h"
 #include "components/day_time_dialogs.h"
-#include "features/concrete_trips/plan_day_range.h"
+#include "components/plan_day_range.h"
 #include "features/concrete_trips/plan_screen.h"
 
 using namespace concretetrips;

@@ -13,7 +13,7 @@
 #include "components/fleet_form_input.h"
 #include "components/show_ops_sheet.h"
 #include "features/concrete/concrete_catalogue_screen.h"
-#include "features/concrete/customer_search_sheet.h"
+#include "components/customer_search_sheet.h"
 #include "features/concrete/order_create_sheet.h"
 #include "features/concrete/planning_decision_dialog.h"
 #include "features/concrete_trips/cancel_delivered_sheet.h"

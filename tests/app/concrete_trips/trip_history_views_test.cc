@@ -7,7 +7,7 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "components/fleet_form_input.h"
-#include "features/concrete_trips/assignment_reason_dialog.h"
+#include "components/assignment_reason_dialog.h"
 #include "features/concrete_trips/delivery_card.h"
 #include "features/concrete_trips/order_history_sheet.h"
 #include "features/concrete_trips/trip_assignment_ledger.h"

@@ -9,7 +9,7 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "app/concrete_trips/no_location_backend.h"
-#include "features/concrete_trips/trip_media_picker.h"
+#include "components/trip_media_picker.h"
 #include "features/concrete_trips/trip_media_screen.h"
 #include "data/device/geolocation_backend.h"
 #include "data/device/location_service.h"

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
-#include "features/concrete_trips/trip_media_picker.h"
+#include "components/trip_media_picker.h"
 #include "features/concrete_trips/trip_media_upload.h"
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"

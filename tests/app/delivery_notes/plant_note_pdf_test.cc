@@ -18,6 +18,7 @@
 #include <support/poppler_tools.h>
 
 #include "app/delivery_notes/plant_note_fonts.h"
+#include "components/print_fonts.h"
 #include "features/delivery_notes/plant_delivery_note_pdf.h"
 
 using app::DeliveryNoteData;
@@ -62,7 +63,7 @@ struct Drawn {
 };
 Drawn drawNote(const Json& note) {
   const auto format = app::plantNoteFormat();
-  fw::pdf::PdfDocument document(app::plantNoteFonts(kFontDir), format.width, format.height);
+  fw::pdf::PdfDocument document(app::printFonts(kFontDir), format.width, format.height);
   auto layout = app::drawPlantDeliveryNote(document, DeliveryNoteData(note));
   return {document.finish(), std::move(layout)};
 }

@@ -28,7 +28,7 @@
 #include "data/provider_future.h"
 #include "data/wire/api_fetch.h"
 #include "features/dispatch/ask_dispatch_override.h"
-#include "features/dispatch/dispatch_blocks_note.h"
+#include "components/dispatch_blocks_note.h"
 #include "features/dispatch/dispatch_gate.h"
 #include "features/dispatch/dispatch_override_dialog.h"
 #include "framework/ui/page_window.h"

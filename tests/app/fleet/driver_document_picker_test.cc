@@ -15,7 +15,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/platform/messenger_provider.h"
 #include "base/platform/picked_images_folder_provider.h"
-#include "features/fleet/driver_document_picker.h"
+#include "components/driver_document_picker.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "components/fleet_row_card.h"
 #include "data/fleet/fleet_document_service.h"
 #include "data/sync/store_providers.h"
-#include "features/fleet/driver_document_picker.h"
+#include "components/driver_document_picker.h"
 #include "features/fleet/driver_documents_tab.h"
 
 using drivertest::DriverScreenRig;

@@ -14,7 +14,7 @@
 #include "components/fleet_row_card.h"
 #include "components/ops_chip.h"
 #include "features/fleet/file_section_list.h"
-#include "features/fleet/truck_link.h"
+#include "components/truck_link.h"
 
 using drivertest::DriverScreenRig;
 using fw::Json;

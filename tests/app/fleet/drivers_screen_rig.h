@@ -12,7 +12,7 @@
 #include "app/fleet/driver_file_screen_rig.h"
 #include "components/phone_contacts.h"
 #include "features/fleet/driver_dialog.h"
-#include "features/fleet/driver_document_picker.h"
+#include "components/driver_document_picker.h"
 #include "features/fleet/drivers_screen.h"
 
 // The drivers screen over the driver rig: the organisation's drivers fixed by the test

@@ -6,7 +6,7 @@
 
 #include "data/fleet/fleet_availability.h"
 #include "data/fleet/fleet_filters.h"
-#include "features/fleet/fleet_availability_texts.h"
+#include "data/fleet/fleet_availability_texts.h"
 
 using app::FleetAvailability;
 using app::FleetVehicle;

@@ -7,7 +7,7 @@
 
 #include "app/fleet/fleet_screen_rig.h"
 #include "data/fleet/fleet_availability_provider.h"
-#include "features/fleet/fleet_availability_card.h"
+#include "components/fleet_availability_card.h"
 #include "features/fleet/fleet_list_screen.h"
 
 using fleettest::FleetRig;

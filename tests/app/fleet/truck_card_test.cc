@@ -8,11 +8,11 @@
 
 #include "app/fleet/fleet_screen_rig.h"
 #include "base/time/rtl_text.h"
-#include "features/fleet/mono_coords.h"
+#include "components/mono_coords.h"
 #include "features/fleet/overview_labels.h"
 #include "features/fleet/status_chip.h"
 #include "features/fleet/truck_card_texts.h"
-#include "features/fleet/truck_link.h"
+#include "components/truck_link.h"
 #include "features/fleet/truck_row_card.h"
 
 using app::FleetGps;

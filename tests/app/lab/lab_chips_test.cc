@@ -8,9 +8,9 @@
 #include "base/i18n/locale_provider.h"
 #include "navigation/router/route_access_provider.h"
 #include "framework/ui/ui_test_support.h"
-#include "features/lab/production_quality_banner.h"
-#include "features/lab/qc_held_badge.h"
-#include "features/lab/qc_time_limit_chip.h"
+#include "components/production_quality_banner.h"
+#include "components/qc_held_badge.h"
+#include "components/qc_time_limit_chip.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include "data/sync/store_providers.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_map/live_map_timers.h"
-#include "features/sites/geofence_layers.h"
-#include "features/sites/site_map_layer.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
+#include "components/geofence_layers.h"
+#include "components/site_map_layer.h"
 #include "support/map_test_support.h"
 
 using testsupport::LoopbackReply;

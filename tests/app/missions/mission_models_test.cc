@@ -12,7 +12,7 @@
 #include "data/missions/mission_filter.h"
 #include "data/missions/mission_lifecycle.h"
 #include "data/missions/mission_payloads.h"
-#include "features/missions/mission_labels.h"
+#include "data/missions/mission_labels.h"
 #include "support/zone_guard.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/session/session_storage.h"
 #include "features/notifications/alert_route.h"
-#include "features/notifications/renew_target.h"
+#include "data/notifications/renew_target.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "app/production/board_rig.h"
 #include "app/production/demo_shots.h"
 #include "app/production/lazy_dividers.h"
-#include "features/concrete_trips/trip_media_picker.h"
+#include "components/trip_media_picker.h"
 #include "data/production/stock_movements.h"
 #include "framework/ui/ui_test_support.h"
 #include "features/production/restock_dialog.h"

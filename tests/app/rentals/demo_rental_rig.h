@@ -15,7 +15,7 @@
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/page_window.h"
-#include "features/printing/printing_provider.h"
+#include "data/printing/printing_provider.h"
 #include "rental_rig.h"
 #include "features/rentals/rental_note_pdf.h"
 

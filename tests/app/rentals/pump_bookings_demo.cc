@@ -24,7 +24,7 @@
 #include "data/rentals/rental_amounts.h"
 #include "demo_rental_rig.h"
 #include "framework/ui/page_window.h"
-#include "features/printing/printing_provider.h"
+#include "data/printing/printing_provider.h"
 #include "features/rentals/pump_bookings_section.h"
 #include "features/rentals/rental_note_pdf.h"
 

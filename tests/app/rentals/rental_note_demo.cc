@@ -21,7 +21,7 @@
 #include "data/orgs/org_providers.h"
 #include "demo_rental_rig.h"
 #include "framework/ui/page_window.h"
-#include "features/printing/printing_provider.h"
+#include "data/printing/printing_provider.h"
 #include "features/rentals/rental_note_detail.h"
 #include "features/rentals/rental_note_pdf.h"
 

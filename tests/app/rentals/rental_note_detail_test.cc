@@ -20,7 +20,7 @@
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
-#include "features/printing/printing_provider.h"
+#include "data/printing/printing_provider.h"
 #include "rental_rig.h"
 #include "features/rentals/rental_note_detail.h"
 #include "features/rentals/rental_note_pdf.h"

@@ -13,11 +13,11 @@
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_providers.h"
-#include "features/sites/geofence_layers.h"
-#include "features/sites/geofence_sheet.h"
-#include "features/sites/geofences_screen.h"
+#include "components/geofence_layers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
+#include "features/sites/geofence_sheet.h"
+#include "features/sites/geofences_screen.h"
 
 using app::Geofence;
 using app::GeofenceShape;

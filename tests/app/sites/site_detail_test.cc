@@ -8,12 +8,12 @@
 
 #include "app/sites/sites_screen_rig.h"
 #include "data/missions/mission_lifecycle.h"
-#include "features/missions/mission_labels.h"
+#include "data/missions/mission_labels.h"
 #include "features/sites/copy_site_pin.h"
 #include "features/sites/site_create_sheets.h"
 #include "features/sites/site_detail_sheets.h"
 #include "features/sites/site_mission_row.h"
-#include "features/sites/site_sheet_kit.h"
+#include "components/site_sheet_kit.h"
 
 using sitestest::SitesRig;
 using testsupport::LoopbackReply;

@@ -6,7 +6,7 @@
 
 #include "app/sites/sites_screen_rig.h"
 #include "features/sites/site_detail_sheets.h"
-#include "features/sites/site_map_layer.h"
+#include "components/site_map_layer.h"
 #include "features/sites/site_place_sheet.h"
 
 using fw::map::LatLng;

@@ -14,7 +14,7 @@
 #include "components/map_picker_sheet.h"
 #include "features/sites/site_create_sheets.h"
 #include "features/sites/site_form.h"
-#include "features/sites/site_sheet_kit.h"
+#include "components/site_sheet_kit.h"
 
 using sitestest::SitesRig;
 using testsupport::LoopbackReply;

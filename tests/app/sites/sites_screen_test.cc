@@ -9,8 +9,8 @@
 #include "data/sites/site_circles.h"
 #include "features/sites/site_detail_sheets.h"
 #include "features/sites/site_search.h"
-#include "features/sites/site_sheet_kit.h"
-#include "features/sync/pending_badge.h"
+#include "components/site_sheet_kit.h"
+#include "components/pending_badge.h"
 
 using sitestest::SitesRig;
 

@@ -18,7 +18,7 @@
 #include "data/local/app_database.h"
 #include "data/local/queued_upload.h"
 #include "data/sync/local_writer.h"
-#include "features/talk/media_upload_queue.h"
+#include "data/talk/media_upload_queue.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;

@@ -33,7 +33,7 @@
 #include "data/sync/sync_engine.h"
 #include "data/sync/sync_providers.h"
 #include "features/sync/sync_coordinator_provider.h"
-#include "features/talk/media_upload_providers.h"
+#include "data/talk/media_upload_providers.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;

@@ -12,7 +12,7 @@
 #include "data/sync/local_store.h"
 #include "data/sync/sync_engine.h"
 #include "features/sync/conflict_card.h"
-#include "features/sync/pending_badge.h"
+#include "components/pending_badge.h"
 #include "features/sync/sync_banner.h"
 #include "features/sync/sync_screen.h"
 

@@ -13,7 +13,7 @@
 #include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
-#include "features/sync/pending_badge.h"
+#include "components/pending_badge.h"
 #include "features/sync/sync_banner.h"
 
 using namespace syncui;

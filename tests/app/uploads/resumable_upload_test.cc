@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/api/api_failure.h"
-#include "features/uploads/resumable_upload.h"
+#include "data/uploads/resumable_upload.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "features/uploads/upload_mime.h"
+#include "data/uploads/upload_mime.h"
 
 namespace {
 

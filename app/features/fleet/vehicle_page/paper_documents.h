@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/fleet/paper_days.h"
-#include "features/notifications/renew_target.h"
+#include "data/notifications/renew_target.h"
 
 namespace Gtk {
 class Widget;

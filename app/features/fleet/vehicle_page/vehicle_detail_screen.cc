@@ -21,6 +21,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
+#include "components/pull_list.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
@@ -40,7 +41,7 @@
 #include "data/tracking/location_providers.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
 #include "data/wire/server_error_code.h"
-#include "features/fleet/mono_coords.h"
+#include "components/mono_coords.h"
 #include "features/fleet/vehicle_page/vehicle_driver_card.h"
 #include "features/fleet/vehicle_page/vehicle_edit_sheet_slot.h"
 #include "features/fleet/vehicle_page/vehicle_page_details.h"
@@ -265,9 +266,7 @@ void VehicleDetailScreen::showColumn(const Shown& shown) {
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_name("vehicle-scroller");
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller->signal_edge_overshot().connect([this](Gtk::PositionType position) {
-      if (position == Gtk::POS_TOP) fw::spawn(refresh(&container_, id_), "vehicle page pull: ");
-    });
+    reloadWhenPulled(*scroller, [this] { fw::spawn(refresh(&container_, id_), "vehicle page pull: "); });
     auto* column = Gtk::make_managed<fw::ui::CentredColumn>(kContentWidth, kCardGap);
     column->set_name("vehicle-column");
     column->set_margin_start(16);

@@ -1,0 +1,73 @@
+#include "data/missions/mission_labels.h"
+
+#include "data/concrete/concrete_labels.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "data/missions/mission_lifecycle.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kArrow = " → ";
+
+bool present(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+// The window from the formatted times of the mission's start and end.
+std::string windowText(const Mission& mission, const std::string& start, const std::string& end) {
+  const bool hasStart = present(mission.scheduledStart);
+  const bool hasEnd = present(mission.scheduledEnd);
+  if (!hasStart && !hasEnd) return "—";
+  if (!hasEnd) return start;
+  if (!hasStart) return end;
+  return start + std::string(kArrow) + end;
+}
+
+}  // namespace
+
+std::string missionTypeLabel(fw::Ref& ref, std::string_view type) {
+  return missionTypeLabelIn(type, ref.watch(localeProvider));
+}
+
+std::string missionTypeLabelIn(std::string_view type, std::string_view language) {
+  return tr(missionTypeKey(type), language);
+}
+
+std::string missionStatusLabel(fw::Ref& ref, std::string_view status) {
+  return missionStatusLabelIn(status, ref.watch(localeProvider));
+}
+
+std::string missionStatusLabelIn(std::string_view status, std::string_view language) {
+  const std::string key = missionStatusKey(status);
+  if (key == status) return std::string(status);  // not a status of the lifecycle
+  return tr(key, language);
+}
+
+std::string missionRouteLabel(fw::Ref& ref, const Mission& mission) {
+  return missionRouteLabelIn(mission, ref.watch(localeProvider));
+}
+
+std::string missionRouteLabelIn(const Mission& mission, std::string_view language) {
+  const std::optional<std::string> from =
+      mission.originSite ? std::optional<std::string>(mission.originSite->name) : std::nullopt;
+  std::optional<std::string> to;
+  if (mission.destinationSite)
+    to = mission.destinationSite->name;
+  else if (mission.constructionSite)
+    to = mission.constructionSite->name;
+  if (present(from) && to) return *from + std::string(kArrow) + *to;
+  if (present(from)) return *from;
+  if (present(to)) return *to;
+  return tr("missionsNoRoute", language);
+}
+
+std::string formatMissionWindow(fw::Ref& ref, const Mission& mission) {
+  return windowText(mission, formatPlanTime(ref, mission.scheduledStart), formatPlanTime(ref, mission.scheduledEnd));
+}
+
+std::string formatMissionWindowIn(const Mission& mission, std::string_view zone, std::string_view language) {
+  return windowText(mission, formatPlanTimeIn(mission.scheduledStart, zone, language),
+                    formatPlanTimeIn(mission.scheduledEnd, zone, language));
+}
+
+}  // namespace app

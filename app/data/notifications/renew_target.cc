@@ -1,0 +1,40 @@
+#include "data/notifications/renew_target.h"
+
+#include <glib.h>
+#include <http/url_encoding.h>
+
+#include "text/trimmed_text.h"
+
+namespace app {
+
+namespace {
+
+bool fitsKey(const std::string& text) {
+  const auto length = g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()));
+  return length >= 1 && length <= 64;
+}
+
+}  // namespace
+
+std::optional<RenewTarget> RenewTarget::fromParams(const NotificationData& params) {
+  const std::string type = dataValue(params, "entityType");
+  if (type != "vehicle" && type != "driver") return std::nullopt;
+  RenewTarget target{type, fw::trimmedText(dataValue(params, "entityId")),
+                     fw::trimmedText(dataValue(params, "documentType")), std::nullopt};
+  if (!fitsKey(target.entityId) || !fitsKey(target.documentType)) return std::nullopt;
+  if (std::string id = fw::trimmedText(dataValue(params, "documentId")); !id.empty()) target.documentId = std::move(id);
+  return target;
+}
+
+std::string RenewTarget::route() const {
+  fw::QueryParameters query = {{"entityType", entityType}, {"entityId", entityId}, {"documentType", documentType}};
+  if (documentId) query.emplace_back("documentId", *documentId);
+  return "/more/papers/renew?" + fw::encodeQuery(query);
+}
+
+std::optional<RenewTarget> renewTargetFromPush(const NotificationData& data) {
+  if (dataValue(data, "type") == "staff_paper.submitted") return std::nullopt;
+  return RenewTarget::fromParams(data);
+}
+
+}  // namespace app
