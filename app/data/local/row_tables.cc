@@ -103,6 +103,21 @@ fw::Json compose(LocalRow&& row, const SyncScope& scope, Find find) {
   return out;
 }
 
+// Every row composed with the related rows that `targets` holds, by related scope and id.
+std::vector<fw::Json> composeAll(std::vector<LocalRow> rows, const SyncScope& scope,
+                                 const std::map<std::string_view, RowIndex>& targets) {
+  auto find = [&targets](std::string_view target, const std::string& id) -> const fw::Json* {
+    const auto t = targets.find(target);
+    if (t == targets.end()) return nullptr;
+    const auto r = t->second.find(id);
+    return r == t->second.end() ? nullptr : &r->second;
+  };
+  std::vector<fw::Json> composed;
+  composed.reserve(rows.size());
+  for (LocalRow& row : rows) composed.push_back(compose(std::move(row), scope, find));
+  return composed;
+}
+
 }  // namespace
 
 const SyncScope& RowTables::scopeOf(std::string_view scope) {
@@ -240,16 +255,7 @@ std::vector<fw::Json> RowTables::composedRows(fw::Connection& c, std::string_vie
     if (!Scopes::byName(relation.target)) continue;
     for (auto& related : localRows(c, relation.target)) index.emplace(related.id, std::move(related.data));
   }
-  auto find = [&targets](std::string_view target, const std::string& id) -> const fw::Json* {
-    const auto t = targets.find(target);
-    if (t == targets.end()) return nullptr;
-    const auto r = t->second.find(id);
-    return r == t->second.end() ? nullptr : &r->second;
-  };
-  std::vector<fw::Json> composed;
-  composed.reserve(rows.size());
-  for (LocalRow& row : rows) composed.push_back(compose(std::move(row), *found, find));
-  return composed;
+  return composeAll(std::move(rows), *found, targets);
 }
 
 std::vector<fw::Json> RowTables::composedRows(fw::Connection& c, std::string_view scope, const RowQuery& query) {
@@ -282,16 +288,7 @@ std::vector<fw::Json> RowTables::composedRows(fw::Connection& c, std::string_vie
       index.emplace(read.id, std::move(read.data));
     }
   }
-  auto find = [&targets](std::string_view target, const std::string& id) -> const fw::Json* {
-    const auto t = targets.find(target);
-    if (t == targets.end()) return nullptr;
-    const auto r = t->second.find(id);
-    return r == t->second.end() ? nullptr : &r->second;
-  };
-  std::vector<fw::Json> composed;
-  composed.reserve(rows.size());
-  for (LocalRow& row : rows) composed.push_back(compose(std::move(row), *found, find));
-  return composed;
+  return composeAll(std::move(rows), *found, targets);
 }
 
 std::int64_t RowTables::countRows(fw::Connection& c, std::string_view scope, const RowQuery& query) {
