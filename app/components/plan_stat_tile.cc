@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "components/fixed_style.h"
-#include "data/concrete/concrete_labels.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/fixed_style.h"
+#include "data/concrete/concrete_labels.h"
 
 namespace app {
 
@@ -21,14 +21,14 @@ std::string cssColor(std::uint32_t argb) {
   return text;
 }
 
-struct TileSpec {
+struct TileEntry {
   const char* key;
   const char* name;
   double PlanAggregates::*volume;
   std::optional<std::uint32_t> color;
 };
 
-const TileSpec kTiles[6] = {
+const TileEntry kTiles[6] = {
     {"planRequested", "plan-aggregate-requested", &PlanAggregates::requestedVolumeM3, std::nullopt},
     {"planDelivered", "plan-aggregate-delivered", &PlanAggregates::deliveredVolumeM3, 0xFF16A34A},
     {"planInProgress", "plan-aggregate-in-progress", &PlanAggregates::inProgressVolumeM3, 0xFF14B8A7},

@@ -7,16 +7,16 @@
 
 namespace app::more {
 
-MenuRow::MenuRow(const MenuSpec& spec, const std::string& label)
-    : route_(spec.route), icon_(spec.glyph), label_(label), chevron_(fw::ui::lucide::chevronRight) {
+MenuRow::MenuRow(const MenuEntry& entry, const std::string& label)
+    : route_(entry.route), icon_(entry.glyph), label_(label), chevron_(fw::ui::lucide::chevronRight) {
   set_name("more-row-" + route_);
   set_relief(Gtk::RELIEF_NONE);
   label_.set_name("more-text-" + route_);
   label_.set_xalign(0);
   label_.set_line_wrap(true);
-  const std::string colour = spec.highlighted ? KavriColors::accentOrange.css() : std::string("#E2E8F0");
+  const std::string colour = entry.highlighted ? KavriColors::accentOrange.css() : std::string("#E2E8F0");
   applyFixedStyle(icon_, "* { color: " + colour + "; font-size: 20px; }");
-  applyFixedStyle(label_, "* { color: " + colour + "; font-weight: " + (spec.highlighted ? "700" : "500") + "; }");
+  applyFixedStyle(label_, "* { color: " + colour + "; font-weight: " + (entry.highlighted ? "700" : "500") + "; }");
   applyFixedStyle(chevron_, "* { color: #64748B; }");
   row_.set_margin_top(6);
   row_.set_margin_bottom(6);

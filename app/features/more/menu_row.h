@@ -15,7 +15,7 @@ namespace app::more {
 // highlighted row wears the accent colour. Widget name: "more-row-" + route.
 class MenuRow : public Gtk::Button {
  public:
-  MenuRow(const MenuSpec& spec, const std::string& label);
+  MenuRow(const MenuEntry& entry, const std::string& label);
 
   const std::string& route() const { return route_; }
   Glib::ustring labelText() const { return label_.get_text(); }

@@ -77,12 +77,12 @@ std::vector<Section> visibleSections(const CanOpen& canOpen, const Badges& badge
   std::vector<Section> shown;
   for (const auto& section : sections()) {
     Section visible{section.titleKey, {}};
-    for (const auto& spec : section.tiles) {
-      if (!canOpen(spec.route)) continue;
-      Action action{spec.glyph, translate(spec.labelKey), std::string(spec.route), spec.accent, 0, true};
-      if (const auto found = badges.counts.find(spec.labelKey); found != badges.counts.end())
+    for (const auto& entry : section.tiles) {
+      if (!canOpen(entry.route)) continue;
+      Action action{entry.glyph, translate(entry.labelKey), std::string(entry.route), entry.accent, 0, true};
+      if (const auto found = badges.counts.find(entry.labelKey); found != badges.counts.end())
         action.badge = std::max(0, found->second);
-      if (spec.labelKey == "newPeopleTitle" && badges.pendingPeople >= 1)
+      if (entry.labelKey == "newPeopleTitle" && badges.pendingPeople >= 1)
         action.label += " (" + std::to_string(badges.pendingPeople) + ")";
       visible.actions.push_back(std::move(action));
     }
@@ -91,7 +91,7 @@ std::vector<Section> visibleSections(const CanOpen& canOpen, const Badges& badge
   return shown;
 }
 
-std::vector<MenuSpec> toolRows(const CanOpen& canOpen, bool driverMember) {
+std::vector<MenuEntry> toolRows(const CanOpen& canOpen, bool driverMember) {
   return {
       {"moreAddDevice", "/more/installations/new", icons::plus, canOpen("/more/installations/new"), true},
       {"moreRoutePlayback", "/trips/playback", icons::history, canOpen("/trips/playback"), true},
@@ -100,7 +100,7 @@ std::vector<MenuSpec> toolRows(const CanOpen& canOpen, bool driverMember) {
   };
 }
 
-std::vector<MenuSpec> preferenceRows(std::size_t memberships) {
+std::vector<MenuEntry> preferenceRows(std::size_t memberships) {
   return {
       {"moreSwitchOrg", "/orgs", icons::building2, memberships > 1, false},
       {"moreNotif", "/more/notif-settings", icons::bell, true, false},

@@ -12,7 +12,7 @@ namespace app::more {
 
 // One module tile of the more screen: what it is called (a dictionary key), where it
 // leads, its glyph and the colour of the square behind the glyph.
-struct TileSpec {
+struct TileEntry {
   std::string_view labelKey;
   std::string_view route;
   char32_t glyph;
@@ -22,12 +22,12 @@ struct TileSpec {
 // A titled group of tiles.
 struct SectionSpec {
   std::string_view titleKey;
-  std::vector<TileSpec> tiles;
+  std::vector<TileEntry> tiles;
 };
 
 // A row of the tools or preferences card: a dictionary key, its route and glyph, whether
 // it is shown and whether it stands out in the accent colour.
-struct MenuSpec {
+struct MenuEntry {
   std::string_view labelKey;
   std::string_view route;
   char32_t glyph;
@@ -73,10 +73,10 @@ std::vector<Section> visibleSections(const CanOpen& canOpen, const Badges& badge
 
 // The four rows of the tools card in order, each visible when its route may be opened;
 // the driver profile row when the user is a driver member.
-std::vector<MenuSpec> toolRows(const CanOpen& canOpen, bool driverMember);
+std::vector<MenuEntry> toolRows(const CanOpen& canOpen, bool driverMember);
 
 // The preferences rows: the organisation choice only with two memberships or more, then
 // the notification and the application settings.
-std::vector<MenuSpec> preferenceRows(std::size_t memberships);
+std::vector<MenuEntry> preferenceRows(std::size_t memberships);
 
 }  // namespace app::more

@@ -37,7 +37,7 @@ namespace {
 constexpr const char* kLogPrefix = "more: ";
 constexpr fw::ui::Color kSignOutColour = fw::ui::Color::rgb(0xEF4444);
 
-bool sameMenu(const std::vector<more::MenuSpec>& a, const std::vector<more::MenuSpec>& b) {
+bool sameMenu(const std::vector<more::MenuEntry>& a, const std::vector<more::MenuEntry>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i].route != b[i].route || a[i].visible != b[i].visible) return false;
@@ -146,7 +146,7 @@ void MoreScreen::place(const Shown& shown) {
   body_.show_all();
 }
 
-Gtk::Widget& MoreScreen::rowsCard(const char* name, const char* titleKey, const std::vector<more::MenuSpec>& rows,
+Gtk::Widget& MoreScreen::rowsCard(const char* name, const char* titleKey, const std::vector<more::MenuEntry>& rows,
                                   const std::string& language) {
   auto& box = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   box.set_name(name);
@@ -154,12 +154,12 @@ Gtk::Widget& MoreScreen::rowsCard(const char* name, const char* titleKey, const 
   auto& card = *Gtk::make_managed<fw::ui::Card>(Gtk::ORIENTATION_VERTICAL, 0);
   applyFixedStyle(card, "* { background-color: #1E293B; border-radius: 14px; padding: 4px 8px; }");
   bool first = true;
-  for (const auto& spec : rows) {
-    if (!spec.visible) continue;
+  for (const auto& entry : rows) {
+    if (!entry.visible) continue;
     if (!first) card.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
     first = false;
-    auto& row = *Gtk::make_managed<more::MenuRow>(spec, tr(spec.labelKey, language));
-    row.signal_clicked().connect([this, route = std::string(spec.route)] { open(route); });
+    auto& row = *Gtk::make_managed<more::MenuRow>(entry, tr(entry.labelKey, language));
+    row.signal_clicked().connect([this, route = std::string(entry.route)] { open(route); });
     card.pack_start(row, Gtk::PACK_SHRINK);
   }
   box.pack_start(card, Gtk::PACK_SHRINK);

@@ -41,8 +41,8 @@ class MoreScreen : public Gtk::Box {
   struct Shown {
     std::string language;
     std::vector<more::Section> sections;
-    std::vector<more::MenuSpec> tools;
-    std::vector<more::MenuSpec> preferences;
+    std::vector<more::MenuEntry> tools;
+    std::vector<more::MenuEntry> preferences;
 
     bool operator==(const Shown& other) const;
   };
@@ -51,7 +51,7 @@ class MoreScreen : public Gtk::Box {
   more::ProfileCard::Facts profileFacts();
   more::Badges badges();
   void place(const Shown& shown);
-  Gtk::Widget& rowsCard(const char* name, const char* titleKey, const std::vector<more::MenuSpec>& rows,
+  Gtk::Widget& rowsCard(const char* name, const char* titleKey, const std::vector<more::MenuEntry>& rows,
                         const std::string& language);
   void open(const std::string& route);
   void signOut();

@@ -125,7 +125,7 @@ TEST(MoreMenu, BadgesCountOnlyAbove0AndPendingPeopleGoIntoTheLabel) {
 }
 
 TEST(MoreMenu, ToolsFollowTheirRoutesAndTheDriverRowADriverMember) {
-  const auto visibleKeys = [](const std::vector<app::more::MenuSpec>& rows) {
+  const auto visibleKeys = [](const std::vector<app::more::MenuEntry>& rows) {
     std::vector<std::string> keys;
     for (const auto& row : rows)
       if (row.visible) keys.emplace_back(row.labelKey);
