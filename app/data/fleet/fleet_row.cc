@@ -1,6 +1,7 @@
 #include "data/fleet/fleet_row.h"
 
 #include <glib.h>
+#include <text/letter_case.h>
 
 #include <algorithm>
 #include <memory>
@@ -15,12 +16,6 @@
 namespace app {
 
 namespace {
-
-std::string lowerCased(std::string_view text) {
-  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::string(text);
-  std::unique_ptr<char, decltype(&g_free)> down(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())), &g_free);
-  return down.get();
-}
 
 // The text without white space, hyphens, underscores and full stops.
 std::string compacted(std::string_view text) {
@@ -76,15 +71,15 @@ FleetRow FleetRow::of(const ApiVehicle& vehicle, const std::vector<FleetBase>& b
     if (const VehiclePapersStatus* status = summary->statusOf(vehicle.id)) row.papers = *status;
   if (row.location && row.location->hasPosition())
     row.base = baseAt(bases, row.location->latitude, row.location->longitude);
-  row.search.name = lowerCased(vehicle.name);
-  row.search.plate = lowerCased(vehicle.plate);
-  row.search.label = lowerCased(truckLabel(vehicle.name, vehicle.plate, vehicle.id));
+  row.search.name = fw::lowerCasedText(vehicle.name);
+  row.search.plate = fw::lowerCasedText(vehicle.plate);
+  row.search.label = fw::lowerCasedText(truckLabel(vehicle.name, vehicle.plate, vehicle.id));
   row.search.compactPlate = compacted(row.search.plate);
   return row;
 }
 
 FleetQuery::FleetQuery(const std::string& text)
-    : lowered(lowerCased(fw::trimmedText(text))), compact(compacted(lowered)) {}
+    : lowered(fw::lowerCasedText(fw::trimmedText(text))), compact(compacted(lowered)) {}
 
 bool FleetQuery::matches(const FleetRow& row) const {
   if (lowered.empty()) return true;

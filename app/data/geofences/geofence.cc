@@ -1,9 +1,9 @@
 #include "data/geofences/geofence.h"
 
-#include <glib.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
 #include <json/json_text.h>
+#include <text/letter_case.h>
 #include <text/trimmed_text.h>
 
 #include <algorithm>
@@ -39,13 +39,6 @@ fw::Json shapeOf(const fw::Json& row) {
   return decoded;
 }
 
-std::string lowerCase(const std::string& text) {
-  gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-  std::string result(lowered);
-  g_free(lowered);
-  return result;
-}
-
 fw::Json pair(const fw::map::LatLng& point) { return fw::Json::array({point.longitude, point.latitude}); }
 
 }  // namespace
@@ -60,7 +53,8 @@ Geofence Geofence::fromRow(const fw::Json& row) {
   if (!row.is_object()) return zone;
   const fw::Json shape = shapeOf(row);
   const fw::Json* type = fw::json::member(shape, "type");
-  zone.shape = type && lowerCase(fw::textOf(*type)) == "polygon" ? GeofenceShape::polygon : GeofenceShape::circle;
+  zone.shape =
+      type && fw::lowerCasedText(fw::textOf(*type)) == "polygon" ? GeofenceShape::polygon : GeofenceShape::circle;
   if (const fw::Json* center = fw::json::member(shape, "center")) zone.center = pointOf(*center);
   zone.radiusM = fw::json::realOf(fw::json::member(shape, "radiusM"));
   if (!zone.radiusM) zone.radiusM = fw::json::realOf(fw::json::member(shape, "radius"));
@@ -82,7 +76,7 @@ std::vector<Geofence> Geofence::listOf(const std::vector<fw::Json>& rows) {
   for (const fw::Json& row : rows) {
     if (!row.is_object() || fw::json::text(row, "id").empty()) continue;
     Geofence zone = fromRow(row);
-    keyed.emplace_back(lowerCase(zone.name), std::move(zone));
+    keyed.emplace_back(fw::lowerCasedText(zone.name), std::move(zone));
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Geofence> zones;

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <glib.h>
-
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "db/connection.h"
 #include "json/json_members.h"
 #include "json/json_text.h"
+#include "text/letter_case.h"
 
 namespace app {
 
@@ -195,11 +194,7 @@ void RowTables::defineFunctions(fw::Connection& c) {
   c.defineFunction(std::string(RowQuery::kFoldFunction), 1,
                    [](const std::vector<fw::DbValue>& arguments) -> fw::DbValue {
                      if (arguments[0].type() != fw::DbValue::Type::Text) return nullptr;
-                     const std::string& text = arguments[0].asText();
-                     gchar* folded = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-                     std::string out = folded ? folded : text;
-                     g_free(folded);
-                     return out;
+                     return fw::lowerCasedText(arguments[0].asText());
                    });
   c.defineFunction(kMergeFunction, 2, [](const std::vector<fw::DbValue>& arguments) -> fw::DbValue {
     const fw::DbValue& stored = arguments[0];

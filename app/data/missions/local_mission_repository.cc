@@ -1,7 +1,7 @@
 #include "data/missions/local_mission_repository.h"
 
-#include <glib.h>
 #include <json/json_members.h>
+#include <text/letter_case.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
@@ -21,13 +21,6 @@ using Parts = LocalMissionRepository::Parts;
 using PartsPtr = std::shared_ptr<const Parts>;
 
 const std::string kScope = "missions";
-
-std::string lowered(const std::string& text) {
-  gchar* folded = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-  std::string out = folded ? folded : text;
-  g_free(folded);
-  return out;
-}
 
 bool isStoreOrg(const Parts& parts, const std::string& orgId) { return orgId == parts.store->engine()->orgId(); }
 
@@ -205,11 +198,12 @@ LocalMissionRepository::LocalMissionRepository(std::shared_ptr<LocalStore> store
     : parts_(std::make_shared<const Parts>(Parts{std::move(store), std::move(remote), std::move(clock)})) {}
 
 std::vector<Mission> LocalMissionRepository::localPage(std::vector<fw::Json> rows, const MissionFilter& filter) {
-  const std::string search = filter.search ? lowered(fw::trimmedText(*filter.search)) : std::string();
+  const std::string search = filter.search ? fw::lowerCasedText(fw::trimmedText(*filter.search)) : std::string();
   std::vector<fw::Json> kept;
   for (fw::Json& row : rows) {
     if (filter.status && !filter.status->empty() && fw::json::text(row, "status") != *filter.status) continue;
-    if (!search.empty() && lowered(fw::json::text(row, "missionNumber")).find(search) == std::string::npos) continue;
+    if (!search.empty() && fw::lowerCasedText(fw::json::text(row, "missionNumber")).find(search) == std::string::npos)
+      continue;
     kept.push_back(std::move(row));
   }
   kept = newestFirst(std::move(kept), "createdAt");
@@ -223,7 +217,7 @@ std::vector<Mission> LocalMissionRepository::localPage(std::vector<fw::Json> row
 fw::Task<std::vector<Mission>> LocalMissionRepository::storePage(LocalRows rows, MissionFilter filter) {
   RowQuery query;
   if (filter.status && !filter.status->empty()) query.whereText("status", *filter.status);
-  const std::string search = filter.search ? lowered(fw::trimmedText(*filter.search)) : std::string();
+  const std::string search = filter.search ? fw::lowerCasedText(fw::trimmedText(*filter.search)) : std::string();
   if (!search.empty()) query.whereFoldedContains("missionNumber", search);
   query.newestFirstBy("createdAt")
       .page(static_cast<std::int64_t>(std::max(filter.page - 1, 0)) * MissionFilter::kPageSize,

@@ -1,6 +1,7 @@
 #include "data/sites/site_places.h"
 
 #include <glib.h>
+#include <text/letter_case.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int kKeyDecimals = 5;
 constexpr std::size_t kLongDigitRun = 6;
-
-std::string lowerCase(const std::string& text) {
-  gchar* lower = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-  std::string result(lower);
-  g_free(lower);
-  return result;
-}
 
 // Every part that opens with `open` and runs to the next `close` (or to the end) becomes
 // one blank.
@@ -174,7 +168,7 @@ bool isValidMapPoint(const std::optional<double>& latitude, const std::optional<
 }
 
 std::string sitePlaceKey(const std::string& name) {
-  std::string text = lowerCase(name);
+  std::string text = fw::lowerCasedText(name);
   text = withoutParts(text, "\"", "\"");
   text = withoutParts(text, "''", "''");
   text = withoutParts(text, "\u00ab", "\u00bb");
@@ -190,7 +184,7 @@ std::vector<SitePlace> sitePlacesFrom(const std::vector<ConstructionSite>& sites
   std::map<std::string, std::vector<ConstructionSite>> groups;
   for (const auto& site : sites) {
     if (site.status != "active" || !isValidMapPoint(site.latitude, site.longitude)) continue;
-    const std::string key = hasCustomerName(site) ? "client:" + lowerCase(*site.customerName)
+    const std::string key = hasCustomerName(site) ? "client:" + fw::lowerCasedText(*site.customerName)
                                                   : sitePointKey(*site.latitude, *site.longitude);
     auto [it, added] = groups.try_emplace(key);
     if (added) order.push_back(key);

@@ -1,9 +1,9 @@
 #include "features/fleet/vehicle_page/vehicle_driver_chooser.h"
 
-#include <glib.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
+#include <text/letter_case.h>
 #include <text/trimmed_text.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
@@ -12,10 +12,10 @@
 
 #include <any>
 
+#include "base/i18n/tr.h"
 #include "components/avatar_identity.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
-#include "base/i18n/tr.h"
 #include "data/fleet/truck_label.h"
 #include "features/fleet/vehicle_page/vehicle_page_parts.h"
 
@@ -24,13 +24,6 @@ namespace app {
 namespace {
 
 constexpr fw::ui::Color kLockAmber = fw::ui::Color::rgb(0xF59E0B);
-
-std::string lowered(std::string_view text) {
-  gchar* down = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-  std::string result = down ? down : "";
-  g_free(down);
-  return result;
-}
 
 std::string digitsOf(std::string_view text) {
   std::string digits;
@@ -42,11 +35,11 @@ std::string digitsOf(std::string_view text) {
 }  // namespace
 
 bool driverMatchesSearch(const Driver& driver, std::string_view search) {
-  const std::string query = lowered(fw::trimmedText(std::string(search)));
+  const std::string query = fw::lowerCasedText(fw::trimmedText(std::string(search)));
   if (query.empty()) return true;
   const std::string phone = driver.phone.value_or("");
-  if (lowered(driver.name).find(query) != std::string::npos) return true;
-  if (lowered(phone).find(query) != std::string::npos) return true;
+  if (fw::lowerCasedText(driver.name).find(query) != std::string::npos) return true;
+  if (fw::lowerCasedText(phone).find(query) != std::string::npos) return true;
   const std::string digits = digitsOf(query);
   return !digits.empty() && digitsOf(phone).find(digits) != std::string::npos;
 }
