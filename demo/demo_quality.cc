@@ -19,8 +19,8 @@ struct Quality {
   Json nonConformities = Json::array();
   std::map<std::string, Json> actions;  // by non-conformity id
   std::map<std::string, Json> history;
-  Json complaints = Json::array();      // the customer's
-  std::map<std::string, Json> byKey;    // reply of each create, by idempotency key
+  Json complaints = Json::array();    // the customer's
+  std::map<std::string, Json> byKey;  // reply of each create, by idempotency key
   int nextNc = 7;
   int nextComplaint = 4;
 };
@@ -51,8 +51,8 @@ void seed(Quality& q) {
       {nullptr, "complaint", "minor", "containment", "Customer reports honeycombing on a slab edge at Chéraga.",
        "BL-1987", 9},
       {nullptr, "supplier", "major", "verification", "Cement delivery with a temperature above 80 °C.", nullptr, 14},
-      {nullptr, "process", "minor", "closed", "Admixture dosing pump drifted by 6 % during the morning shift.",
-       nullptr, 30},
+      {nullptr, "process", "minor", "closed", "Admixture dosing pump drifted by 6 % during the morning shift.", nullptr,
+       30},
       {nullptr, "incident", "minor", "cancelled", "Reported twice by mistake.", nullptr, 31},
   };
   int n = 0;
@@ -141,10 +141,10 @@ Json trip(const std::string& id, int number, const char* status, long scheduledA
 Json orders(bool history) {
   if (!history)
     return {{"orders", Json::array({{{"id", "co-active-1"},
-                                      {"requestNumber", "CMD-" + year() + "-0412"},
-                                      {"trips", Json::array({trip("ct-41", 1, "delivered", 5 * 3600, true),
-                                                             trip("ct-42", 2, "in_transit", 3600, false),
-                                                             trip("ct-43", 3, "planned", -3600, false)})}}})}};
+                                     {"requestNumber", "CMD-" + year() + "-0412"},
+                                     {"trips", Json::array({trip("ct-41", 1, "delivered", 5 * 3600, true),
+                                                            trip("ct-42", 2, "in_transit", 3600, false),
+                                                            trip("ct-43", 3, "planned", -3600, false)})}}})}};
   Json list = Json::array();
   for (int o = 0; o < 4; ++o) {
     const std::string id = "co-past-" + std::to_string(o + 1);

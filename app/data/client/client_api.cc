@@ -19,7 +19,8 @@ fw::Task<std::vector<ClientOrder>> ClientApi::orders(bool history) const {
   const fw::Json reply = co_await std::move(fetching);
   std::vector<ClientOrder> orders;
   if (reply.is_object())
-    for (const fw::Json& order : fw::json::listOfObjects(reply, "orders")) orders.push_back(ClientOrder::fromJson(order));
+    for (const fw::Json& order : fw::json::listOfObjects(reply, "orders"))
+      orders.push_back(ClientOrder::fromJson(order));
   co_return orders;
 }
 

@@ -38,7 +38,8 @@ ClientOrder ClientOrder::fromJson(const fw::Json& value) {
   ClientOrder order;
   order.id = fw::idText(fw::json::memberOrNull(value, "id"));
   order.requestNumber = fw::json::optionalNonEmptyString(value, "requestNumber").value_or("—");
-  for (const fw::Json& trip : fw::json::listOfObjects(value, "trips")) order.trips.push_back(ClientTrip::fromJson(trip));
+  for (const fw::Json& trip : fw::json::listOfObjects(value, "trips"))
+    order.trips.push_back(ClientTrip::fromJson(trip));
   return order;
 }
 

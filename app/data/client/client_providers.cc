@@ -4,7 +4,8 @@
 
 namespace app {
 
-const fw::Provider<std::shared_ptr<ClientApi>> clientApiProvider(
-    [](fw::Ref& ref) { return std::make_shared<ClientApi>(ref.container()); });
+const fw::Provider<std::shared_ptr<ClientApi>> clientApiProvider([](fw::Ref& ref) {
+  return std::make_shared<ClientApi>(ref.container());
+});
 
 }  // namespace app

@@ -27,9 +27,9 @@ fw::Task<fw::Json> fetched(std::shared_ptr<KavriApi> api, fw::HttpRequest reques
 NcApi::NcApi(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
 
 fw::Task<std::vector<NonConformity>> NcApi::nonConformities(std::string orgId, fw::Cancellable cancellable) const {
-  fw::Task<fw::Json> fetching = fetched(
-      api_, fw::HttpRequest::get("/quality/non-conformities", {{"orgId", std::move(orgId)}, {"limit", "100"}}),
-      std::move(cancellable));
+  fw::Task<fw::Json> fetching =
+      fetched(api_, fw::HttpRequest::get("/quality/non-conformities", {{"orgId", std::move(orgId)}, {"limit", "100"}}),
+              std::move(cancellable));
   const fw::Json reply = co_await std::move(fetching);
   co_return NonConformity::parseList(reply);
 }
@@ -45,8 +45,8 @@ fw::Task<NcDetail> NcApi::nonConformity(std::string id, fw::Cancellable cancella
 
 fw::Task<std::optional<NonConformity>> NcApi::reportNonConformity(std::string orgId, NcDraft draft,
                                                                   SubmitIdentity identity) const {
-  fw::Task<fw::Json> fetching = fetched(
-      api_, created("/quality/non-conformities", draft.toJson(identity.recordId, orgId), identity), {});
+  fw::Task<fw::Json> fetching =
+      fetched(api_, created("/quality/non-conformities", draft.toJson(identity.recordId, orgId), identity), {});
   const fw::Json reply = co_await std::move(fetching);
   co_return NonConformity::parse(reply);
 }

@@ -13,8 +13,9 @@ fw::Task<std::vector<NonConformity>> noNonConformities() { co_return std::vector
 
 }  // namespace
 
-const fw::Provider<std::shared_ptr<const NcApi>> ncApiProvider(
-    [](fw::Ref& ref) { return std::make_shared<const NcApi>(ref.watch(apiProvider)); });
+const fw::Provider<std::shared_ptr<const NcApi>> ncApiProvider([](fw::Ref& ref) {
+  return std::make_shared<const NcApi>(ref.watch(apiProvider));
+});
 
 const fw::FutureProvider<std::vector<NonConformity>> nonConformitiesProvider(
     [](fw::Ref& ref) {
@@ -24,16 +25,17 @@ const fw::FutureProvider<std::vector<NonConformity>> nonConformitiesProvider(
     },
     fw::Lifespan::autoDispose);
 
-const fw::FutureProviderFamily<NcDetail, std::string> nonConformityProvider(
-    [](fw::Ref& ref, const std::string& id) { return ref.watch(ncApiProvider)->nonConformity(id, ref.cancellable()); });
+const fw::FutureProviderFamily<NcDetail, std::string> nonConformityProvider([](fw::Ref& ref, const std::string& id) {
+  return ref.watch(ncApiProvider)->nonConformity(id, ref.cancellable());
+});
 
 const fw::FutureProvider<std::vector<QualityComplaint>> clientComplaintsProvider(
     [](fw::Ref& ref) { return ref.watch(ncApiProvider)->clientComplaints(ref.cancellable()); },
     fw::Lifespan::autoDispose);
 
-const fw::FutureProviderFamily<QualityComplaint, std::string> clientComplaintProvider(
-    [](fw::Ref& ref, const std::string& id) {
-      return ref.watch(ncApiProvider)->clientComplaint(id, ref.cancellable());
-    });
+const fw::FutureProviderFamily<QualityComplaint, std::string> clientComplaintProvider([](fw::Ref& ref,
+                                                                                         const std::string& id) {
+  return ref.watch(ncApiProvider)->clientComplaint(id, ref.cancellable());
+});
 
 }  // namespace app

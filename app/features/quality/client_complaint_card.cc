@@ -35,10 +35,10 @@ ClientComplaintCard::ClientComplaintCard(const QualityComplaint& complaint, cons
   if (!meta.empty())
     column_.pack_start(qm_card::line("qm-complaint-meta-" + id, meta, "* { color: #6B7280; }"), Gtk::PACK_SHRINK);
   if (complaint.response)
-    column_.pack_start(qm_card::line("qm-complaint-response-" + id,
-                                     tr("qmResponse", language) + ": " + *complaint.response,
-                                     "* { color: #0F766E; font-weight: 600; }", 2),
-                       Gtk::PACK_SHRINK);
+    column_.pack_start(
+        qm_card::line("qm-complaint-response-" + id, tr("qmResponse", language) + ": " + *complaint.response,
+                      "* { color: #0F766E; font-weight: 600; }", 2),
+        Gtk::PACK_SHRINK);
   add(column_);
   column_.show_all();
   signal_clicked().connect([onOpen = std::move(onOpen)] {

@@ -86,8 +86,8 @@ void ClientComplaintsScreen::build() {
   column.set_margin_bottom(96);
   for (const QualityComplaint& complaint : rows) {
     const std::string id = complaint.id;
-    column.pack_start(*Gtk::make_managed<ClientComplaintCard>(complaint, language, zone,
-                                                              [this, id] { qmPush(router_, "/client/complaints/", id); }),
+    column.pack_start(*Gtk::make_managed<ClientComplaintCard>(
+                          complaint, language, zone, [this, id] { qmPush(router_, "/client/complaints/", id); }),
                       Gtk::PACK_SHRINK);
   }
   column.show_all();

@@ -16,8 +16,7 @@ namespace app {
 // qm-nc-meta-<id>.
 class NcCard : public Gtk::Button {
  public:
-  NcCard(const NonConformity& nc, const std::string& language, const std::string& zone,
-         std::function<void()> onOpen);
+  NcCard(const NonConformity& nc, const std::string& language, const std::string& zone, std::function<void()> onOpen);
 
  private:
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 6};

@@ -143,9 +143,10 @@ Gtk::Widget& NcDetailScreen::detailView(const NcDetail& detail, const std::strin
     n = 0;
     for (const NcStatusChange& change : detail.history) {
       const std::string name = "qm-history-" + std::to_string(n++);
-      column.pack_start(listRow(name, fw::ui::lucide::history, name + "-icon",
-                                qmLabel(ncStatusKey, change.toStatus, language), joined(day(change.changedAt), change.note)),
-                        Gtk::PACK_SHRINK, 2);
+      column.pack_start(
+          listRow(name, fw::ui::lucide::history, name + "-icon", qmLabel(ncStatusKey, change.toStatus, language),
+                  joined(day(change.changedAt), change.note)),
+          Gtk::PACK_SHRINK, 2);
     }
   }
   auto& hint = qmGreyLine(tr("qmReadOnlyHint", language), "qm-read-only-hint");

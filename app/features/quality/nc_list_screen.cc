@@ -102,9 +102,9 @@ void NcListScreen::build() {
   column.set_margin_bottom(96);
   for (const NonConformity& nc : rows) {
     const std::string id = nc.id;
-    column.pack_start(*Gtk::make_managed<NcCard>(nc, language, zone,
-                                                 [this, id] { qmPush(router_, "/quality/nc/", id); }),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        *Gtk::make_managed<NcCard>(nc, language, zone, [this, id] { qmPush(router_, "/quality/nc/", id); }),
+        Gtk::PACK_SHRINK);
   }
   column.show_all();
   body_.display(pullList("qm-nc-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));

@@ -1,8 +1,8 @@
 #include "features/quality/report_nc_screen.h"
 
 #include <gtkmm/scrolledwindow.h>
-#include <ui/centred_column.h>
 #include <text/trimmed_text.h>
+#include <ui/centred_column.h>
 #include <ui/chip.h>
 
 #include "base/i18n/locale_provider.h"
@@ -67,8 +67,8 @@ ReportNcScreen::ReportNcScreen(fw::ProviderContainer& container, fw::Router& rou
     severityChips_[value] = chip;
     severities_.pack_start(*chip, Gtk::PACK_SHRINK);
   }
-  details_ = Gtk::make_managed<MoreDetails>(tr("moreDetails", language_),
-                                            std::vector<Gtk::Widget*>{&source_, &severityCaption_, &severities_, &note_});
+  details_ = Gtk::make_managed<MoreDetails>(
+      tr("moreDetails", language_), std::vector<Gtk::Widget*>{&source_, &severityCaption_, &severities_, &note_});
   details_->set_name("qm-nc-details");
   button_.signal_clicked().connect([this] { submit(); });
 

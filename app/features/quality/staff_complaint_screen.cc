@@ -59,8 +59,8 @@ StaffComplaintScreen::StaffComplaintScreen(fw::ProviderContainer& container, fw:
   column.set_margin_end(16);
   column.set_margin_top(16);
   column.set_margin_bottom(32);
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&customer_, &note_, &category_, &channel_,
-                                                               &description_, &button_})
+  for (Gtk::Widget* part :
+       std::initializer_list<Gtk::Widget*>{&customer_, &note_, &category_, &channel_, &description_, &button_})
     column.pack_start(*part, Gtk::PACK_SHRINK);
   scroller.add(column);
   pack_start(bar_, Gtk::PACK_SHRINK);
@@ -95,12 +95,12 @@ void StaffComplaintScreen::submit() {
   StaffComplaintDraft draft{customer_.text(), category_.selected(), channel_.selected(), description_.text(),
                             note_.text()};
   std::shared_ptr<const NcApi> api = container_.read(ncApiProvider);
-  submit_.run(
-      [api, org = *orgId, draft](SubmitIdentity identity) { return recordedNumber(api, org, draft, identity); }, {},
-      [this](const std::string& number) {
-        qmSnack(*this, qmFill("qmComplaintCreated", {{"number", number}}, language_));
-        closeQualityForm(router_, "/quality");
-      });
+  submit_.run([api, org = *orgId, draft](SubmitIdentity identity) { return recordedNumber(api, org, draft, identity); },
+              {},
+              [this](const std::string& number) {
+                qmSnack(*this, qmFill("qmComplaintCreated", {{"number", number}}, language_));
+                closeQualityForm(router_, "/quality");
+              });
 }
 
 }  // namespace app
