@@ -18,16 +18,16 @@ ClientComplaintCard::ClientComplaintCard(const QualityComplaint& complaint, cons
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   head.pack_start(qm_card::line("qm-complaint-title-" + id,
                                 complaint.number + " · " + qmLabel(complaintCategoryKey, complaint.category, language),
-                                "* { font-weight: 800; }"),
+                                "* { color: #FFFFFF; font-weight: 800; }"),
                   Gtk::PACK_EXPAND_WIDGET);
   auto& status = QmChip::status(qmLabel(complaintStatusKey, complaint.status, language), complaint.status);
   status.set_name("qm-complaint-status-" + id);
   head.pack_end(status, Gtk::PACK_SHRINK);
   column_.pack_start(head, Gtk::PACK_SHRINK);
-  column_.pack_start(qm_card::line("qm-complaint-description-" + id, complaint.description, "* { }", 2),
+  column_.pack_start(qm_card::line("qm-complaint-description-" + id, complaint.description, "* { color: #FFFFFF; }", 2),
                      Gtk::PACK_SHRINK);
   std::string meta;
-  if (const auto day = qmDay(complaint.receivedAt, zone, language)) meta = *day;
+  if (const auto day = qmShownDay(complaint.receivedAt, zone, language)) meta = *day;
   if (complaint.deliveryNoteNumber) {
     if (!meta.empty()) meta += " · ";
     meta += tr("qmDeliveryNoteShort", language) + " " + *complaint.deliveryNoteNumber;

@@ -14,6 +14,7 @@
 #include "data/quality/qm_text.h"
 #include "data/quality/quality_providers.h"
 #include "data/quality/quality_vocabulary.h"
+#include "features/quality/qm_widgets.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -33,7 +34,7 @@ std::string deliveryLabel(const ClientDeliveryChoice& choice, const std::string&
       qmFill("qmDeliveryLabel", {{"order", choice.orderNumber}, {"n", std::to_string(choice.tripNumber)}}, language);
   if (choice.time) {
     const std::optional<std::string> day =
-        qmDay(choice.time->to_utc().format("%Y-%m-%dT%H:%M:%SZ").raw(), zone, language);
+        qmShownDay(choice.time->to_utc().format("%Y-%m-%dT%H:%M:%SZ").raw(), zone, language);
     if (day) label += " · " + *day;
   }
   return label;

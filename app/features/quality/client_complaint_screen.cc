@@ -67,7 +67,9 @@ Gtk::Widget& ClientComplaintScreen::complaintView(const QualityComplaint& compla
   const auto field = [&column, &language](const char* key, const std::optional<std::string>& value) {
     if (value) column.pack_start(*Gtk::make_managed<QmField>(tr(key, language), *value), Gtk::PACK_SHRINK);
   };
-  const auto day = [&zone, &language](const std::optional<std::string>& text) { return qmDay(text, zone, language); };
+  const auto day = [&zone, &language](const std::optional<std::string>& text) {
+    return qmShownDay(text, zone, language);
+  };
   field("qmCategory", qmLabel(complaintCategoryKey, complaint.category, language));
   field("qmReceivedOn", day(complaint.receivedAt));
   field("qmSite", complaint.siteName);

@@ -113,7 +113,9 @@ Gtk::Widget& NcDetailScreen::detailView(const NcDetail& detail, const std::strin
   const auto field = [&column, &language](const char* key, const std::optional<std::string>& value) {
     if (value) column.pack_start(*Gtk::make_managed<QmField>(tr(key, language), *value), Gtk::PACK_SHRINK);
   };
-  const auto day = [&zone, &language](const std::optional<std::string>& text) { return qmDay(text, zone, language); };
+  const auto day = [&zone, &language](const std::optional<std::string>& text) {
+    return qmShownDay(text, zone, language);
+  };
   field("qmTitleField", nc.title);
   field("qmSource", qmLabel(ncSourceKey, nc.source, language));
   field("qmDescription", nc.description);

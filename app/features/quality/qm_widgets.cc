@@ -3,10 +3,12 @@
 #include <ui/lucide.h>
 
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "components/forbidden_error.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
+#include "data/quality/qm_text.h"
 #include "data/quality/quality_vocabulary.h"
 
 namespace app {
@@ -86,6 +88,13 @@ Gtk::Widget& qmErrorView(fw::ProviderContainer& container, const std::exception_
                          std::function<void()> retry) {
   if (isForbiddenError(error)) return *Gtk::make_managed<LiveEmpty>(container, "qmForbidden");
   return *Gtk::make_managed<LiveError>(container, std::move(retry));
+}
+
+std::optional<std::string> qmShownDay(const std::optional<std::string>& text, const std::string& zone,
+                                      const std::string& language) {
+  const std::optional<std::string> day = qmDay(text, zone, language);
+  if (!day) return std::nullopt;
+  return isolateLeftToRight(*day);
 }
 
 Gtk::Label& qmGreyLine(const Glib::ustring& text, const std::string& name) {

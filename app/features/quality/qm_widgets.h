@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace fw {
@@ -72,6 +73,11 @@ class QmSubmitButton : public Gtk::Button {
 // shared error view whose retry runs `retry`. A managed widget.
 Gtk::Widget& qmErrorView(fw::ProviderContainer& container, const std::exception_ptr& error,
                          std::function<void()> retry);
+
+// The day of qmDay set between left-to-right isolates, so that it keeps its order inside
+// right-to-left text.
+std::optional<std::string> qmShownDay(const std::optional<std::string>& text, const std::string& zone,
+                                      const std::string& language);
 
 // A grey line of small text, wrapped. A managed widget.
 Gtk::Label& qmGreyLine(const Glib::ustring& text, const std::string& name = {});

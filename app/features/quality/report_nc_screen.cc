@@ -58,6 +58,7 @@ ReportNcScreen::ReportNcScreen(fw::ProviderContainer& container, fw::Router& rou
   });
   severityCaption_.set_text(tr("qmSeverity", language_));
   severityCaption_.set_xalign(0.0f);
+  severityCaption_.set_margin_top(8);
   for (const std::string& value : ncSeverities()) {
     auto* chip = Gtk::make_managed<fw::ui::Chip>(qmLabel(ncSeverityKey, value, language_));
     chip->set_name("qm-nc-severity-" + value);

@@ -34,6 +34,9 @@ using testsupport::RecordedRequest;
 
 inline std::string tr(const char* key) { return app::tr(key, "en"); }
 
+// A day as the screens show it, kept left to right inside any text.
+inline std::string iso(const std::string& day) { return "\u2066" + day + "\u2069"; }
+
 struct Member {
   std::vector<std::string> held;
   std::optional<std::string> orgId = std::string("org-1");
