@@ -3,6 +3,7 @@
 #include <http/http_exception.h>
 
 #include "base/api/api_failure.h"
+#include "base/i18n/tr.h"
 
 namespace app {
 
@@ -35,6 +36,10 @@ std::string qmSubmitErrorKey(const std::exception_ptr& failure) {
   if (status == 400 || status == 422) return "qmErrInvalid";
   if (status == 403) return "qmForbidden";
   return "qmErrSubmit";
+}
+
+std::string qmSubmitError(const std::exception_ptr& failure, std::string_view language) {
+  return tr(qmSubmitErrorKey(failure), language);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "data/quality/quality_drafts.h"
 
@@ -34,5 +35,7 @@ SubmitIdentity identityAfter(const SubmitIdentity& identity, const std::exceptio
 // The key of the message of a failed submit: "qmErrOffline" for a lost connection or a
 // time-out, "qmErrInvalid" for 400 and 422, "qmForbidden" for 403, else "qmErrSubmit".
 std::string qmSubmitErrorKey(const std::exception_ptr& failure);
+// That message in `language`.
+std::string qmSubmitError(const std::exception_ptr& failure, std::string_view language);
 
 }  // namespace app

@@ -42,8 +42,8 @@ void ClientComplaintScreen::build() {
     bar_.setTitle(tr("qmComplaintTitle", language));
     if (complaint.hasError()) {
       fw::debugLog("complaint: ", "the complaint did not load");
-      return body_.display(qmErrorView(container_, complaint.exception(),
-                                       [this] { container_.invalidate(clientComplaintProvider(id_)); }));
+      return body_.display(*Gtk::make_managed<QmErrorView>(
+          container_, complaint.exception(), [this] { container_.invalidate(clientComplaintProvider(id_)); }));
     }
     return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   }

@@ -65,8 +65,8 @@ void ClientComplaintsScreen::build() {
   if (!list.hasValue()) {
     if (list.hasError()) {
       fw::debugLog(kLogPrefix, "the list did not load");
-      return body_.display(
-          qmErrorView(container_, list.exception(), [this] { container_.invalidate(clientComplaintsProvider); }));
+      return body_.display(*Gtk::make_managed<QmErrorView>(
+          container_, list.exception(), [this] { container_.invalidate(clientComplaintsProvider); }));
     }
     return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   }

@@ -82,8 +82,8 @@ void NcDetailScreen::build() {
     bar_.setTitle(tr("qmNcDetailTitle", language));
     if (detail.hasError()) {
       fw::debugLog("non-conformity: ", "the detail did not load");
-      return body_.display(
-          qmErrorView(container_, detail.exception(), [this] { container_.invalidate(nonConformityProvider(id_)); }));
+      return body_.display(*Gtk::make_managed<QmErrorView>(
+          container_, detail.exception(), [this] { container_.invalidate(nonConformityProvider(id_)); }));
     }
     return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   }

@@ -84,8 +84,8 @@ void NcListScreen::build() {
   if (!list.hasValue()) {
     if (list.hasError()) {
       fw::debugLog(kLogPrefix, "the list did not load");
-      return body_.display(
-          qmErrorView(container_, list.exception(), [this] { container_.invalidate(nonConformitiesProvider); }));
+      return body_.display(*Gtk::make_managed<QmErrorView>(container_, list.exception(),
+                                                           [this] { container_.invalidate(nonConformitiesProvider); }));
     }
     return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   }

@@ -44,7 +44,7 @@ fw::Task<void> QmSubmit::running(QmSubmit* self, fw::Task<std::optional<std::str
   if (!alive) co_return;
   if (failure) {
     self->identity_ = identityAfter(self->identity_, failure);
-    qmSnack(self->form_, tr(qmSubmitErrorKey(failure), self->language_));
+    qmSnack(self->form_, qmSubmitError(failure, self->language_));
     self->setBusy(false);
     co_return;
   }

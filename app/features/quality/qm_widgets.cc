@@ -84,10 +84,16 @@ void QmSubmitButton::setBusy(bool busy) {
   set_sensitive(!busy);
 }
 
-Gtk::Widget& qmErrorView(fw::ProviderContainer& container, const std::exception_ptr& error,
-                         std::function<void()> retry) {
-  if (isForbiddenError(error)) return *Gtk::make_managed<LiveEmpty>(container, "qmForbidden");
-  return *Gtk::make_managed<LiveError>(container, std::move(retry));
+QmErrorView::QmErrorView(fw::ProviderContainer& container, const std::exception_ptr& error, std::function<void()> retry)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  set_name("qm-error-view");
+  Gtk::Widget* view = nullptr;
+  if (isForbiddenError(error))
+    view = Gtk::make_managed<LiveEmpty>(container, "qmForbidden");
+  else
+    view = Gtk::make_managed<LiveError>(container, std::move(retry));
+  pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
+  show_all_children();
 }
 
 std::optional<std::string> qmShownDay(const std::optional<std::string>& text, const std::string& zone,

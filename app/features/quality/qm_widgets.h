@@ -70,9 +70,13 @@ class QmSubmitButton : public Gtk::Button {
 };
 
 // The view of a failed load: "qmForbidden" without a retry for a 403 answer, else the
-// shared error view whose retry runs `retry`. A managed widget.
-Gtk::Widget& qmErrorView(fw::ProviderContainer& container, const std::exception_ptr& error,
-                         std::function<void()> retry);
+// shared error view whose retry runs `retry`. Widget name: qm-error-view, holding
+// live-empty or live-error.
+class QmErrorView : public Gtk::Box {
+ public:
+  // The container must outlive the view.
+  QmErrorView(fw::ProviderContainer& container, const std::exception_ptr& error, std::function<void()> retry);
+};
 
 // The day of qmDay set between left-to-right isolates, so that it keeps its order inside
 // right-to-left text.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/i18n/tr.h"
 #include "data/client/client_order.h"
 #include "data/quality/client_delivery_choice.h"
 #include "data/quality/non_conformity.h"
@@ -229,6 +230,7 @@ TEST(QualitySubmitRules, IdentityKeptUnlessRefusedForGoodAndOneMessageEach) {
     EXPECT_EQ(next.recordId != identity.recordId, c.fresh) << c.name;
     EXPECT_EQ(next.key != identity.key, c.fresh) << c.name;
     EXPECT_EQ(app::qmSubmitErrorKey(c.failure), c.message) << c.name;
+    EXPECT_EQ(app::qmSubmitError(c.failure, "fr"), app::tr(c.message, "fr")) << c.name;
   }
 }
 
