@@ -4,6 +4,7 @@
 #include <log/debug_log.h>
 #include <ui/centred_column.h>
 
+#include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -41,7 +42,7 @@ void ClientComplaintScreen::build() {
   if (!complaint.hasValue()) {
     bar_.setTitle(tr("qmComplaintTitle", language));
     if (complaint.hasError()) {
-      fw::debugLog("complaint: ", "the complaint did not load");
+      logUnlessCancelled("complaint: ", "the complaint did not load", complaint.exception());
       return body_.display(*Gtk::make_managed<QmErrorView>(
           container_, complaint.exception(), [this] { container_.invalidate(clientComplaintProvider(id_)); }));
     }

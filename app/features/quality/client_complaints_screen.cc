@@ -64,7 +64,7 @@ void ClientComplaintsScreen::build() {
   const fw::AsyncValue<std::vector<QualityComplaint>> list = ref_.watch(clientComplaintsProvider);
   if (!list.hasValue()) {
     if (list.hasError()) {
-      fw::debugLog(kLogPrefix, "the list did not load");
+      logUnlessCancelled(kLogPrefix, "the list did not load", list.exception());
       return body_.display(*Gtk::make_managed<QmErrorView>(
           container_, list.exception(), [this] { container_.invalidate(clientComplaintsProvider); }));
     }

@@ -7,6 +7,7 @@
 #include <ui/icon.h>
 #include <ui/lucide.h>
 
+#include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -81,7 +82,7 @@ void NcDetailScreen::build() {
   if (!detail.hasValue()) {
     bar_.setTitle(tr("qmNcDetailTitle", language));
     if (detail.hasError()) {
-      fw::debugLog("non-conformity: ", "the detail did not load");
+      logUnlessCancelled("non-conformity: ", "the detail did not load", detail.exception());
       return body_.display(*Gtk::make_managed<QmErrorView>(
           container_, detail.exception(), [this] { container_.invalidate(nonConformityProvider(id_)); }));
     }

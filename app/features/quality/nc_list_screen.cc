@@ -83,7 +83,7 @@ void NcListScreen::build() {
   const fw::AsyncValue<std::vector<NonConformity>> list = ref_.watch(nonConformitiesProvider);
   if (!list.hasValue()) {
     if (list.hasError()) {
-      fw::debugLog(kLogPrefix, "the list did not load");
+      logUnlessCancelled(kLogPrefix, "the list did not load", list.exception());
       return body_.display(*Gtk::make_managed<QmErrorView>(container_, list.exception(),
                                                            [this] { container_.invalidate(nonConformitiesProvider); }));
     }
