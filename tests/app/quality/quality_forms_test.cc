@@ -190,8 +190,12 @@ TEST(ReportNcScreen, AReportWhoseFirstAnswerIsLostIsStoredOnceOnTheRetry) {
   auto* description = rig.shown<app::QmTextInput>("qm-nc-description");
   ASSERT_NE(description, nullptr);
   description->setText("Cubes under target");
+  rig.press("more-details");
+  rig.shown<fw::ui::Chip>("qm-nc-severity-major")->set_active(true);
+  rig.findAs<app::QmTextInput>("qm-nc-note")->setText("BL-2041");
   rig.press("qm-nc-submit");
   ASSERT_TRUE(rig.waitSnack(tr("qmErrOffline")));
+  EXPECT_EQ(rig.findAs<app::QmTextInput>("qm-nc-note")->text(), "BL-2041") << "the form keeps its values";
   ASSERT_TRUE(rig.waitFor([&] { return rig.findAs<app::QmSubmitButton>("qm-nc-submit")->is_sensitive(); }));
   rig.press("qm-nc-submit");
   EXPECT_TRUE(rig.waitSnack("Non-conformity NC-31 reported."));
@@ -201,7 +205,15 @@ TEST(ReportNcScreen, AReportWhoseFirstAnswerIsLostIsStoredOnceOnTheRetry) {
   EXPECT_EQ(sentBy(sent[0]).id, sentBy(sent[1]).id);
   EXPECT_EQ(sentBy(sent[0]).key, sentBy(sent[1]).key);
   EXPECT_EQ(stored->size(), 1u);
+  EXPECT_EQ(bodyOf(sent[1]).value("severity", ""), "major");
+  EXPECT_EQ(bodyOf(sent[1]).value("deliveryNoteNumber", ""), "BL-2041");
   EXPECT_TRUE(rig.waitShown("qm-nc-n1"));
+  rig.h.server.on("GET", std::string(kNcs) + "/n1", LoopbackReply::json(200, R"({"nonConformity": {"id": "n1",
+      "number": "NC-31", "severity": "major", "deliveryNoteNumber": "BL-2041"}})"));
+  rig.press("qm-nc-n1");
+  EXPECT_TRUE(rig.waitShown("qm-read-only-hint"));
+  EXPECT_EQ(rig.text("qm-nc-detail-severity"), tr("qmSev_major"));
+  EXPECT_EQ(rig.find("qm-nc-submit"), nullptr) << "nothing on the detail changes it";
 }
 
 TEST(StaffComplaintScreen, RequiredNamesTheBodyAndWhereItCloses) {
