@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "demo_common.h"
 
@@ -21,6 +22,7 @@ struct Quality {
   std::map<std::string, Json> history;
   Json complaints = Json::array();    // the customer's
   std::map<std::string, Json> byKey;  // reply of each create, by idempotency key
+  std::set<std::string> filed;        // filed by the customer here and not answered yet
   int nextNc = 7;
   int nextComplaint = 4;
 };
@@ -45,15 +47,16 @@ void seed(Quality& q) {
   };
   const Seed seeds[] = {
       {nullptr, "load", "major", "action_plan",
-       "Slump 22 cm measured on arrival for a C25/30 ordered at S3.\nLoad returned to the plant.", "BL-2041", 2},
-      {"Cube results below target", "internal_audit", "critical", "root_cause",
-       "Three 28-day cubes of mix C30/37 under 30 MPa.", nullptr, 6},
-      {nullptr, "complaint", "minor", "containment", "Customer reports honeycombing on a slab edge at Chéraga.",
-       "BL-1987", 9},
-      {nullptr, "supplier", "major", "verification", "Cement delivery with a temperature above 80 °C.", nullptr, 14},
-      {nullptr, "process", "minor", "closed", "Admixture dosing pump drifted by 6 % during the morning shift.", nullptr,
-       30},
-      {nullptr, "incident", "minor", "cancelled", "Reported twice by mistake.", nullptr, 31},
+       "Affaissement de 22 cm mesuré à l'arrivée pour un C25/30 commandé en S3.\nToupie renvoyée à la centrale.",
+       "BL-2041", 2},
+      {"Résistances des cubes sous la cible", "internal_audit", "critical", "root_cause",
+       "Trois cubes à 28 jours du C30/37 sous 30 MPa.", nullptr, 6},
+      {nullptr, "complaint", "minor", "containment",
+       "Le client signale des nids de cailloux en rive de dalle à Chéraga.", "BL-1987", 9},
+      {nullptr, "supplier", "major", "verification", "Livraison de ciment à plus de 80 °C.", nullptr, 14},
+      {nullptr, "process", "minor", "closed",
+       "La pompe de dosage d'adjuvant a dérivé de 6 % pendant le poste du matin.", nullptr, 30},
+      {nullptr, "incident", "minor", "cancelled", "Signalée deux fois par erreur.", nullptr, 31},
   };
   int n = 0;
   for (const Seed& s : seeds) {
@@ -69,28 +72,28 @@ void seed(Quality& q) {
                {"createdAt", isoAgo(s.detectedDaysAgo * kDay - 1800)}};
     if (s.title) nc["title"] = s.title;
     if (s.note) nc["deliveryNoteNumber"] = s.note;
-    if (std::string(s.status) != "open") nc["containment"] = "Batch blocked and customer informed.";
+    if (std::string(s.status) != "open") nc["containment"] = "Lot bloqué et client prévenu.";
     if (n == 1 || n == 2) nc["dueDate"] = isoAgo(-7 * kDay).substr(0, 10);
-    if (n == 2) nc["rootCause"] = "Wrong cement type loaded in silo 2.";
+    if (n == 2) nc["rootCause"] = "Mauvais type de ciment chargé dans le silo 2.";
     if (n == 5) nc["closedAt"] = isoAgo(20 * kDay);
-    if (n == 6) nc["cancelReason"] = "Duplicate of " + numbered("NC", 5) + ".";
+    if (n == 6) nc["cancelReason"] = "Doublon de " + numbered("NC", 5) + ".";
     q.nonConformities.push_back(nc);
     Json actions = Json::array();
     if (n <= 2 || n == 5) {
       actions.push_back({{"id", id + "-a1"},
                          {"kind", "containment"},
-                         {"description", "Hold the remaining loads of the mix"},
+                         {"description", "Bloquer les toupies restantes de la formule"},
                          {"status", "done"}});
       actions.push_back({{"id", id + "-a2"},
                          {"kind", "corrective"},
-                         {"description", "Recalibrate the water meter of line 1"},
+                         {"description", "Réétalonner le compteur d'eau de la ligne 1"},
                          {"status", n == 5 ? "done" : "open"},
                          {"dueDate", isoAgo(-5 * kDay).substr(0, 10)}});
     }
     if (n == 2)
       actions.push_back({{"id", id + "-a3"},
                          {"kind", "preventive"},
-                         {"description", "Label silo inlets by cement type"},
+                         {"description", "Étiqueter les entrées de silo par type de ciment"},
                          {"status", "open"}});
     q.actions[id] = actions;
     Json history = Json::array();
@@ -98,7 +101,7 @@ void seed(Quality& q) {
       history.push_back({{"toStatus", "open"}, {"changedAt", nc["createdAt"]}});
       if (std::string(s.status) != "open")
         history.push_back({{"toStatus", s.status},
-                           {"note", std::string(s.status) == "cancelled" ? "Duplicate" : "Reviewed by the lab"},
+                           {"note", std::string(s.status) == "cancelled" ? "Doublon" : "Revue par le laboratoire"},
                            {"changedAt", isoAgo((s.detectedDaysAgo - 1) * kDay)}});
     }
     q.history[id] = history;
@@ -108,25 +111,26 @@ void seed(Quality& q) {
         {"number", numbered("RC", 1)},
         {"category", "delay"},
         {"status", "responded"},
-        {"description", "The second truck arrived two hours late and the pump crew waited."},
+        {"description", "La deuxième toupie est arrivée avec deux heures de retard et l'équipe de pompage a attendu."},
         {"siteName", "Résidence Les Pins, Chéraga"},
         {"deliveryNoteNumber", "BL-1987"},
-        {"response", "We are sorry: a breakdown on the motorway held the truck. The waiting time is credited."},
+        {"response",
+         "Nous sommes désolés : une panne sur l'autoroute a retenu le camion. Le temps d'attente vous est crédité."},
         {"respondedAt", isoAgo(3 * kDay)},
         {"receivedAt", isoAgo(5 * kDay)}},
        {{"id", "cc-2"},
         {"number", numbered("RC", 2)},
         {"category", "quality"},
         {"status", "investigating"},
-        {"description", "Cracks appeared on the slab poured last week."},
+        {"description", "Des fissures sont apparues sur la dalle coulée la semaine dernière."},
         {"siteName", "Bab Ezzouar tower B"},
         {"receivedAt", isoAgo(2 * kDay)}},
        {{"id", "cc-3"},
         {"number", numbered("RC", 3)},
         {"category", "billing"},
         {"status", "closed"},
-        {"description", "Invoice counted 9 m³ for an 8 m³ delivery."},
-        {"response", "The invoice was corrected and sent again."},
+        {"description", "La facture compte 9 m³ pour une livraison de 8 m³."},
+        {"response", "La facture a été corrigée et renvoyée."},
         {"respondedAt", isoAgo(18 * kDay)},
         {"closedAt", isoAgo(16 * kDay)},
         {"receivedAt", isoAgo(20 * kDay)}}});
@@ -222,9 +226,19 @@ LoopbackReply fileComplaint(Quality& q, const RecordedRequest& request) {
                     {"description", body["description"]},
                     {"receivedAt", isoAgo(0)}};
   if (body.contains("deliveryNoteNumber")) complaint["deliveryNoteNumber"] = body["deliveryNoteNumber"];
-  if (body.contains("tripId")) complaint["deliveryNoteNumber"] = "BL-" + textOr(body, "tripId", "");
   q.complaints.insert(q.complaints.begin(), complaint);
+  q.filed.insert(complaint.value("id", ""));
   return remember(q, request, {{"complaint", complaint}});
+}
+
+// The quality team answers a complaint the customer filed here a minute after it came.
+void answerWhenDue(Quality& q, Json& complaint) {
+  const std::string id = complaint.value("id", "");
+  if (!q.filed.count(id) || complaint.value("receivedAt", "") > isoAgo(60)) return;
+  q.filed.erase(id);
+  complaint["status"] = "responded";
+  complaint["response"] = "Merci pour votre signalement : notre laboratoire passe sur le chantier demain matin.";
+  complaint["respondedAt"] = isoAgo(0);
 }
 
 }  // namespace
@@ -245,6 +259,7 @@ void addQuality(testsupport::LoopbackServer& server, const std::string& api) {
   });
   server.on("POST", api + "/quality/complaints", [q](const RecordedRequest& r) { return recordComplaint(*q, r); });
   server.on("GET", api + "/client/complaints", [q](const RecordedRequest&) {
+    for (Json& complaint : q->complaints) answerWhenDue(*q, complaint);
     return LoopbackReply::json(200, Json{{"complaints", q->complaints}}.dump());
   });
   server.on("POST", api + "/client/complaints", [q](const RecordedRequest& r) { return fileComplaint(*q, r); });
@@ -252,6 +267,7 @@ void addQuality(testsupport::LoopbackServer& server, const std::string& api) {
     const auto parts = segmentsAfter(request.path, api + "/client/complaints/");
     Json* complaint = parts.size() == 1 ? findById(q->complaints, parts[0]) : nullptr;
     if (!complaint) return LoopbackReply::json(404, R"({"error":"not_found"})");
+    answerWhenDue(*q, *complaint);
     return LoopbackReply::json(200, Json{{"complaint", *complaint}}.dump());
   });
   server.on("GET", api + "/client/orders", [](const RecordedRequest& request) {
