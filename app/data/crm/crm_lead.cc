@@ -81,8 +81,7 @@ CrmLead CrmLead::withQueued(const std::vector<CrmActivity>& activities) const {
     if (!activity.occurredAt.empty() &&
         (!lead.lastActivityAt || compareUtf16(*lead.lastActivityAt, activity.occurredAt) < 0))
       lead.lastActivityAt = activity.occurredAt;
-    if (activity.isOpenFollowUp() &&
-        (!lead.openFollowUpAt || compareUtf16(*activity.dueAt, *lead.openFollowUpAt) < 0))
+    if (activity.isOpenFollowUp() && (!lead.openFollowUpAt || compareUtf16(*activity.dueAt, *lead.openFollowUpAt) < 0))
       lead.openFollowUpAt = *activity.dueAt;
   }
   lead.activityCount += static_cast<std::int64_t>(activities.size());

@@ -23,7 +23,7 @@ struct CrmStageBucket {
 struct CrmPipelineTotals {
   std::int64_t openCount = 0;
   double openAmount = 0;
-  double wonAmount30d = 0;  // won in the last 30 days
+  double wonAmount30d = 0;      // won in the last 30 days
   std::int64_t staleCount = 0;  // open deals that are rotting
 
   static CrmPipelineTotals fromJson(const fw::Json& object);

@@ -69,8 +69,7 @@ class CrmRepository {
   virtual fw::Task<CrmQuote> createQuote(fw::Json fields, fw::Cancellable cancellable = {}) const = 0;
   virtual fw::Task<CrmQuote> updateQuote(std::string id, fw::Json fields, std::int64_t expectedVersion,
                                          fw::Cancellable cancellable = {}) const = 0;
-  virtual fw::Task<CrmQuote> createQuoteFromDeal(std::string opportunityId,
-                                                 fw::Cancellable cancellable = {}) const = 0;
+  virtual fw::Task<CrmQuote> createQuoteFromDeal(std::string opportunityId, fw::Cancellable cancellable = {}) const = 0;
 };
 
 }  // namespace app

@@ -143,8 +143,7 @@ fw::Task<std::vector<fw::Json>> leadRows(ApiPtr api, Text orgId, Text search, Te
   co_return DioCrmRepository::rowsAny(answer, {"leads"});
 }
 
-fw::Task<std::vector<CrmLead>> leadList(ApiPtr api, Text orgId, Text search, Text status,
-                                        fw::Cancellable cancellable) {
+fw::Task<std::vector<CrmLead>> leadList(ApiPtr api, Text orgId, Text search, Text status, fw::Cancellable cancellable) {
   fw::Task<std::vector<fw::Json>> asking = guardApi(
       leadRows(std::move(api), std::move(orgId), std::move(search), std::move(status), std::move(cancellable)));
   const std::vector<fw::Json> rows = co_await std::move(asking);
@@ -176,9 +175,8 @@ fw::Task<R> sendRecord(ApiPtr api, std::string method, const char* base, std::st
 }
 
 fw::Task<CrmConversion> conversionOf(ApiPtr api, std::string id, fw::Json fields, fw::Cancellable cancellable) {
-  fw::Task<fw::Json> asking =
-      sendTo(std::move(api), "POST", kLeads, std::move(id), "/convert", objectOf(std::move(fields)),
-             std::move(cancellable));
+  fw::Task<fw::Json> asking = sendTo(std::move(api), "POST", kLeads, std::move(id), "/convert",
+                                     objectOf(std::move(fields)), std::move(cancellable));
   const fw::Json answer = co_await std::move(asking);
   co_return CrmConversion{CrmLead::fromJson(DioCrmRepository::firstRow(answer, "lead", {"leads"})),
                           CrmClient::fromDirectoryRow(DioCrmRepository::firstRow(answer, "customer", {"client"}))};
@@ -204,8 +202,8 @@ fw::Task<CrmClientRecord> clientRecordOf(ApiPtr api, std::string id, fw::Cancell
 }
 
 fw::Task<fw::Json> clientRow(ApiPtr api, std::string id, fw::Json fields, fw::Cancellable cancellable) {
-  fw::Task<fw::Json> asking = sendTo(std::move(api), "PATCH", kClients, std::move(id), "",
-                                     objectOf(std::move(fields)), std::move(cancellable));
+  fw::Task<fw::Json> asking =
+      sendTo(std::move(api), "PATCH", kClients, std::move(id), "", objectOf(std::move(fields)), std::move(cancellable));
   const fw::Json answer = co_await std::move(asking);
   co_return DioCrmRepository::rowOf(answer, "client");
 }
@@ -222,13 +220,14 @@ fw::Task<std::vector<R>> guardedList(ApiPtr api, std::string path, fw::QueryPara
   fw::Task<fw::Json> asking =
       guardApi(rawGet(std::move(api), std::move(path), std::move(query), std::move(cancellable)));
   const fw::Json answer = co_await std::move(asking);
-  const std::vector<fw::Json> rows = otherKey ? DioCrmRepository::rowsAny(answer, {key, otherKey})
-                                              : DioCrmRepository::rowsAny(answer, {key});
+  const std::vector<fw::Json> rows =
+      otherKey ? DioCrmRepository::rowsAny(answer, {key, otherKey}) : DioCrmRepository::rowsAny(answer, {key});
   co_return parsed(rows, parse);
 }
 
 fw::Task<std::vector<CrmPerson>> teammateList(ApiPtr api, Text orgId, fw::Cancellable cancellable) {
-  fw::Task<fw::Json> asking = guardApi(rawGet(std::move(api), "/crm/teammates", orgQuery(orgId), std::move(cancellable)));
+  fw::Task<fw::Json> asking =
+      guardApi(rawGet(std::move(api), "/crm/teammates", orgQuery(orgId), std::move(cancellable)));
   const fw::Json answer = co_await std::move(asking);
   std::vector<CrmPerson> people;
   for (const fw::Json& row : DioCrmRepository::rowsAny(answer, {"teammates"})) {
@@ -565,8 +564,8 @@ fw::Task<CrmDeal> DioCrmRepository::moveDealStage(std::string id, std::string st
 // ---- quotes
 
 fw::Task<std::vector<CrmQuote>> DioCrmRepository::quotes(Text orgId, Text status, fw::Cancellable cancellable) const {
-  return guardedList(api_, kQuotes, joined(orgQuery(orgId), listQuery(std::nullopt, status)),
-                     "quotations", "quotes", &CrmQuote::fromJson, std::move(cancellable));
+  return guardedList(api_, kQuotes, joined(orgQuery(orgId), listQuery(std::nullopt, status)), "quotations", "quotes",
+                     &CrmQuote::fromJson, std::move(cancellable));
 }
 
 fw::Task<CrmQuote> DioCrmRepository::quote(std::string id, fw::Cancellable cancellable) const {
@@ -583,8 +582,7 @@ fw::Task<CrmQuote> DioCrmRepository::updateQuote(std::string id, fw::Json fields
                      std::move(cancellable));
 }
 
-fw::Task<CrmQuote> DioCrmRepository::createQuoteFromDeal(std::string opportunityId,
-                                                         fw::Cancellable cancellable) const {
+fw::Task<CrmQuote> DioCrmRepository::createQuoteFromDeal(std::string opportunityId, fw::Cancellable cancellable) const {
   return quoteFromDeal(api_, std::move(opportunityId), std::move(cancellable));
 }
 

@@ -58,6 +58,25 @@ void rethrowUnlessTransport(const std::exception_ptr& failure) {
 
 [[noreturn]] void fail(std::string message) { throw CrmFailure(std::move(message)); }
 
+// The result of a request, or its failure to be looked at after the wait.
+template <class T>
+struct Attempt {
+  std::optional<T> value;
+  std::exception_ptr failure;
+};
+
+template <class T>
+fw::Task<Attempt<T>> attempt(fw::Task<T> task) {
+  Attempt<T> out;
+  try {
+    T value = co_await std::move(task);
+    out.value.emplace(std::move(value));
+  } catch (...) {
+    out.failure = std::current_exception();
+  }
+  co_return out;
+}
+
 bool isLocal(const Parts& parts, const std::string& orgId) { return !orgId.empty() && orgId == storeOrg(parts); }
 
 fw::Task<bool> isReady(PartsPtr parts, std::string scope) {
@@ -83,7 +102,7 @@ fw::Task<bool> canCompose(PartsPtr parts) {
   const bool customersReady = co_await std::move(customers);
   fw::Task<bool> activities = isReady(parts, kActivities);
   const bool activitiesReady = co_await std::move(activities);
-  co_return customersReady && activitiesReady;
+  co_return customersReady&& activitiesReady;
 }
 
 fw::Task<bool> hasRows(PartsPtr parts, std::string scope) {
@@ -174,10 +193,8 @@ fw::Task<std::vector<CrmLead>> leadList(PartsPtr parts, Text orgId, Text search,
   LocalStore::Fetch fetch = [remote = parts->remote, org, search, status, cancellable]() {
     return remote->leadsRaw(org, search, status, cancellable);
   };
-  std::function<std::vector<CrmLead>(std::vector<fw::Json>)> shape = [queued, search,
-                                                                      status](std::vector<fw::Json> rows) {
-    return shapedLeads(rows, queued, search, status);
-  };
+  std::function<std::vector<CrmLead>(std::vector<fw::Json>)> shape =
+      [queued, search, status](std::vector<fw::Json> rows) { return shapedLeads(rows, queued, search, status); };
   fw::Task<std::vector<CrmLead>> reading =
       LocalStore::localFirstList<std::vector<CrmLead>>(parts->store, kLeads, std::move(fetch), std::move(shape));
   co_return co_await std::move(reading);
@@ -217,7 +234,9 @@ fw::Task<CrmLeadRecord> localLeadRecord(PartsPtr parts, std::string id) {
       log.push_back(std::move(activity));
   }
   co_return CrmLeadRecord{row ? CrmLead::fromJson(*row) : placeholderLead(id),
-                          LocalCrmRepository::sortLogNewestFirst(std::move(log)), {}, {}};
+                          LocalCrmRepository::sortLogNewestFirst(std::move(log)),
+                          {},
+                          {}};
 }
 
 fw::Task<CrmLeadRecord> leadRecordOf(PartsPtr parts, std::string id, fw::Cancellable cancellable) {
@@ -228,19 +247,14 @@ fw::Task<CrmLeadRecord> leadRecordOf(PartsPtr parts, std::string id, fw::Cancell
     co_return co_await std::move(remote);
   }
   parts->store->warm();
-  fw::Json answer;
-  std::exception_ptr failure;
-  try {
-    fw::Task<fw::Json> fetching = parts->remote->leadRaw(id, std::move(cancellable));
-    answer = co_await std::move(fetching);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    rethrowUnlessTransport(failure);
+  fw::Task<Attempt<fw::Json>> fetching = attempt(parts->remote->leadRaw(id, std::move(cancellable)));
+  const Attempt<fw::Json> fetched = co_await std::move(fetching);
+  if (fetched.failure) {
+    rethrowUnlessTransport(fetched.failure);
     fw::Task<CrmLeadRecord> local = localLeadRecord(parts, std::move(id));
     co_return co_await std::move(local);
   }
+  const fw::Json& answer = *fetched.value;
   CrmLeadRecord record = DioCrmRepository::leadRecordFrom(answer);
   if (!record.lead.id.empty()) {
     fw::Task<void> caching = cacheRows(parts, kLeads, {record.lead.toJsonRow()});
@@ -298,21 +312,15 @@ fw::Task<CrmLead> createLeadLocally(PartsPtr parts, fw::Json fields, fw::Cancell
   }
   const fw::Json body = fields.is_object() ? fields : fw::Json::object();
   const std::string key = newUuidV4();
-  fw::Json answer;
-  std::exception_ptr failure;
-  try {
-    fw::Task<fw::Json> posting = postDirect(parts, "/crm/leads", body, key, std::move(cancellable));
-    answer = co_await std::move(posting);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) {
-    const fw::Json lead = createdObject(answer, "lead");
+  fw::Task<Attempt<fw::Json>> posting = attempt(postDirect(parts, "/crm/leads", body, key, std::move(cancellable)));
+  const Attempt<fw::Json> posted = co_await std::move(posting);
+  if (!posted.failure) {
+    const fw::Json lead = createdObject(*posted.value, "lead");
     fw::Task<void> caching = cacheRows(parts, kLeads, {lead});
     co_await std::move(caching);
     co_return CrmLead::fromJson(lead);
   }
-  rethrowUnlessTransport(failure);
+  rethrowUnlessTransport(posted.failure);
   const fw::Json row = queuedLeadRow(*parts, body, newUuidV4());
   fw::Task<QueuedWrite> queuing = parts->store->engine()->writer().create(body, "/crm/leads", row, kLeads, key);
   co_await std::move(queuing);
@@ -343,21 +351,16 @@ fw::Task<CrmActivity> logActivityLocally(PartsPtr parts, CrmActivityDraft draft,
   }
   const fw::Json body = draft.toJson();
   const std::string key = newUuidV4();
-  fw::Json answer;
-  std::exception_ptr failure;
-  try {
-    fw::Task<fw::Json> posting = postDirect(parts, "/crm/activities", body, key, std::move(cancellable));
-    answer = co_await std::move(posting);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) {
-    const fw::Json activity = createdObject(answer, "activity");
+  fw::Task<Attempt<fw::Json>> posting =
+      attempt(postDirect(parts, "/crm/activities", body, key, std::move(cancellable)));
+  const Attempt<fw::Json> posted = co_await std::move(posting);
+  if (!posted.failure) {
+    const fw::Json activity = createdObject(*posted.value, "activity");
     fw::Task<void> caching = cacheRows(parts, kActivities, {activity});
     co_await std::move(caching);
     co_return CrmActivity::fromJson(activity);
   }
-  rethrowUnlessTransport(failure);
+  rethrowUnlessTransport(posted.failure);
   const fw::Json row = queuedActivityRow(*parts, draft, body, newUuidV4());
   fw::Task<QueuedWrite> queuing =
       parts->store->engine()->writer().create(body, "/crm/activities", row, kActivities, key);
@@ -383,20 +386,19 @@ fw::Task<CrmLead> updateLeadLocally(PartsPtr parts, std::string id, fw::Json fie
   fw::Task<bool> asking = canQueue(parts, kLeads, id);
   const bool queueable = co_await std::move(asking);
   if (!queueable) {
-    fw::Task<CrmLead> remote = parts->remote->updateLead(std::move(id), std::move(fields), expectedVersion,
-                                                         std::move(cancellable));
+    fw::Task<CrmLead> remote =
+        parts->remote->updateLead(std::move(id), std::move(fields), expectedVersion, std::move(cancellable));
     co_return co_await std::move(remote);
   }
-  std::exception_ptr failure;
-  try {
-    fw::Task<CrmLead> sending = parts->remote->updateLead(id, fields, expectedVersion, std::move(cancellable));
-    const CrmLead lead = co_await std::move(sending);
-    fw::Task<void> caching = cacheRows(parts, kLeads, {lead.toJsonRow()});
+  fw::Task<Attempt<CrmLead>> sending =
+      attempt(parts->remote->updateLead(id, fields, expectedVersion, std::move(cancellable)));
+  const Attempt<CrmLead> sent = co_await std::move(sending);
+  if (sent.value) {
+    fw::Task<void> caching = cacheRows(parts, kLeads, {sent.value->toJsonRow()});
     co_await std::move(caching);
-    co_return lead;
-  } catch (...) {
-    failure = std::current_exception();
+    co_return *sent.value;
   }
+  const std::exception_ptr failure = sent.failure;
   rethrowUnlessTransport(failure);
   fw::Task<bool> queuing = queueUpdate(parts, kLeads, "/crm/leads/" + fw::pathSegment(id), id, std::move(fields));
   const bool queued = co_await std::move(queuing);
@@ -441,8 +443,7 @@ fw::Task<Log> localActivities(PartsPtr parts, int limit, bool open, Text kind, b
   co_return kept;
 }
 
-fw::Task<Log> activityList(PartsPtr parts, int limit, Text kind, bool namedMe, bool open,
-                           fw::Cancellable cancellable) {
+fw::Task<Log> activityList(PartsPtr parts, int limit, Text kind, bool namedMe, bool open, fw::Cancellable cancellable) {
   const std::optional<std::string> me = namedMe && parts->myId ? parts->myId() : std::nullopt;
   fw::Task<bool> asking = isReady(parts, kActivities);
   const bool ready = co_await std::move(asking);
@@ -451,25 +452,20 @@ fw::Task<Log> activityList(PartsPtr parts, int limit, Text kind, bool namedMe, b
     co_return co_await std::move(local);
   }
   parts->store->warm();
-  std::vector<fw::Json> rows;
-  std::exception_ptr failure;
-  try {
-    fw::Task<std::vector<fw::Json>> fetching = parts->remote->activitiesRaw(kind, namedMe, open, std::move(cancellable));
-    rows = co_await std::move(fetching);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) {
-    fw::Task<void> caching = cacheRows(parts, kActivities, rows);
+  fw::Task<Attempt<std::vector<fw::Json>>> fetching =
+      attempt(parts->remote->activitiesRaw(kind, namedMe, open, std::move(cancellable)));
+  const Attempt<std::vector<fw::Json>> fetched = co_await std::move(fetching);
+  if (!fetched.failure) {
+    fw::Task<void> caching = cacheRows(parts, kActivities, *fetched.value);
     co_await std::move(caching);
     Log log;
-    for (const fw::Json& row : rows) log.push_back(CrmActivity::fromJson(row));
+    for (const fw::Json& row : *fetched.value) log.push_back(CrmActivity::fromJson(row));
     co_return log;
   }
-  rethrowUnlessTransport(failure);
+  rethrowUnlessTransport(fetched.failure);
   fw::Task<bool> counting = hasRows(parts, kActivities);
   const bool held = co_await std::move(counting);
-  if (!held) std::rethrow_exception(failure);
+  if (!held) std::rethrow_exception(fetched.failure);
   fw::Task<Log> local = localActivities(parts, limit, open, std::move(kind), namedMe);
   co_return co_await std::move(local);
 }
@@ -486,14 +482,11 @@ fw::Task<std::int64_t> followUpCount(PartsPtr parts, std::string orgId, fw::Canc
     fw::Task<std::int64_t> remote = parts->remote->openFollowUpCount(std::move(orgId), std::move(cancellable));
     co_return co_await std::move(remote);
   }
-  std::exception_ptr failure;
-  try {
-    fw::Task<std::int64_t> remote = parts->remote->openFollowUpCount(std::move(orgId), std::move(cancellable));
-    co_return co_await std::move(remote);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  rethrowUnlessTransport(failure);
+  fw::Task<Attempt<std::int64_t>> counting =
+      attempt(parts->remote->openFollowUpCount(std::move(orgId), std::move(cancellable)));
+  const Attempt<std::int64_t> counted = co_await std::move(counting);
+  if (counted.value) co_return *counted.value;
+  rethrowUnlessTransport(counted.failure);
   fw::Task<std::vector<LocalRow>> reading = liveRows(parts, kActivities);
   const std::vector<LocalRow> rows = co_await std::move(reading);
   std::int64_t count = 0;
@@ -571,17 +564,14 @@ fw::Task<std::vector<CrmClient>> clientList(PartsPtr parts, std::string orgId, T
     co_return co_await std::move(local);
   }
   parts->store->warm();
-  std::exception_ptr failure;
-  try {
-    fw::Task<std::vector<CrmClient>> remote = parts->remote->clients(std::move(orgId), search, std::move(cancellable));
-    co_return co_await std::move(remote);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  rethrowUnlessTransport(failure);
+  fw::Task<Attempt<std::vector<CrmClient>>> fetching =
+      attempt(parts->remote->clients(std::move(orgId), search, std::move(cancellable)));
+  Attempt<std::vector<CrmClient>> answered = co_await std::move(fetching);
+  if (answered.value) co_return std::move(*answered.value);
+  rethrowUnlessTransport(answered.failure);
   fw::Task<bool> counting = hasRows(parts, kCustomers);
   const bool held = co_await std::move(counting);
-  if (!held) std::rethrow_exception(failure);
+  if (!held) std::rethrow_exception(answered.failure);
   fw::Task<std::vector<CrmClient>> local = localClients(parts, std::move(search));
   co_return co_await std::move(local);
 }
@@ -627,19 +617,14 @@ fw::Task<CrmClientRecord> clientRecordOf(PartsPtr parts, std::string id, fw::Can
     co_return co_await std::move(remote);
   }
   parts->store->warm();
-  fw::Json answer;
-  std::exception_ptr failure;
-  try {
-    fw::Task<fw::Json> fetching = parts->remote->recordRaw(id, std::move(cancellable));
-    answer = co_await std::move(fetching);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    rethrowUnlessTransport(failure);
+  fw::Task<Attempt<fw::Json>> fetching = attempt(parts->remote->recordRaw(id, std::move(cancellable)));
+  const Attempt<fw::Json> fetched = co_await std::move(fetching);
+  if (fetched.failure) {
+    rethrowUnlessTransport(fetched.failure);
     fw::Task<CrmClientRecord> local = localRecord(parts, std::move(id));
     co_return co_await std::move(local);
   }
+  const fw::Json& answer = *fetched.value;
   CrmClientRecord record = DioCrmRepository::recordFrom(answer);
   fw::Task<void> caching = cacheRows(parts, kActivities, LocalStore::rowsIn(answer, "activities"));
   co_await std::move(caching);
@@ -647,8 +632,7 @@ fw::Task<CrmClientRecord> clientRecordOf(PartsPtr parts, std::string id, fw::Can
   co_return co_await std::move(completing);
 }
 
-fw::Task<CrmClient> updateContactLocally(PartsPtr parts, std::string id, fw::Json fields,
-                                         fw::Cancellable cancellable) {
+fw::Task<CrmClient> updateContactLocally(PartsPtr parts, std::string id, fw::Json fields, fw::Cancellable cancellable) {
   fw::Task<bool> asking = canQueue(parts, kCustomers, id);
   const bool queueable = co_await std::move(asking);
   if (!queueable) {
@@ -656,23 +640,21 @@ fw::Task<CrmClient> updateContactLocally(PartsPtr parts, std::string id, fw::Jso
         parts->remote->updateClientContact(std::move(id), std::move(fields), std::move(cancellable));
     co_return co_await std::move(remote);
   }
-  std::exception_ptr failure;
-  try {
-    fw::Task<fw::Json> sending = parts->remote->updateClientContactRow(id, fields, std::move(cancellable));
-    const fw::Json row = co_await std::move(sending);
+  fw::Task<Attempt<fw::Json>> sending =
+      attempt(parts->remote->updateClientContactRow(id, fields, std::move(cancellable)));
+  const Attempt<fw::Json> sent = co_await std::move(sending);
+  if (sent.value) {
     // The answer is the client as stored: the local list shows it before the next run.
-    if (!fw::json::text(row, "id").empty()) {
-      fw::Task<void> caching = cacheRows(parts, kCustomers, {row});
+    if (!fw::json::text(*sent.value, "id").empty()) {
+      fw::Task<void> caching = cacheRows(parts, kCustomers, {*sent.value});
       co_await std::move(caching);
       parts->store->wrote(kCustomers);
     }
-    co_return CrmClient::fromDirectoryRow(row);
-  } catch (...) {
-    failure = std::current_exception();
+    co_return CrmClient::fromDirectoryRow(*sent.value);
   }
+  const std::exception_ptr failure = sent.failure;
   rethrowUnlessTransport(failure);
-  fw::Task<bool> queuing =
-      queueUpdate(parts, kCustomers, "/crm/clients/" + fw::pathSegment(id), id, std::move(fields));
+  fw::Task<bool> queuing = queueUpdate(parts, kCustomers, "/crm/clients/" + fw::pathSegment(id), id, std::move(fields));
   const bool queued = co_await std::move(queuing);
   if (!queued) std::rethrow_exception(failure);
   fw::Task<std::optional<fw::Json>> reading = composedRow(parts, kCustomers, id);
@@ -794,8 +776,7 @@ fw::Task<CrmDeal> LocalCrmRepository::moveDealStage(std::string id, std::string 
                                        std::move(cancellable));
 }
 
-fw::Task<std::vector<CrmQuote>> LocalCrmRepository::quotes(Text orgId, Text status,
-                                                           fw::Cancellable cancellable) const {
+fw::Task<std::vector<CrmQuote>> LocalCrmRepository::quotes(Text orgId, Text status, fw::Cancellable cancellable) const {
   return parts_->remote->quotes(std::move(orgId), std::move(status), std::move(cancellable));
 }
 

@@ -19,7 +19,7 @@
 
 using namespace shared_data;
 
-namespace {
+namespace crmtest {
 
 constexpr std::int64_t kLocalNow = 1'799'582'400'000;  // 2027-01-10T12:00:00Z
 
@@ -36,8 +36,8 @@ struct CrmRig {
       std::shared_ptr<app::LocalStore> store = data.openStore();
       std::shared_ptr<app::KavriApi> api = rest ? rest : data.container().read(app::apiProvider);
       const app::CrmClock clock = [] { return kLocalNow; };
-      local = std::make_shared<app::LocalCrmRepository>(
-          store, api, std::make_shared<app::DioCrmRepository>(api, clock), clock, [this] { return me; });
+      local = std::make_shared<app::LocalCrmRepository>(store, api, std::make_shared<app::DioCrmRepository>(api, clock),
+                                                        clock, [this] { return me; });
     }
     return *local;
   }
@@ -49,7 +49,8 @@ struct CrmRig {
   std::vector<app::OutboxEntry> outbox() {
     return data.onStore([](fw::Connection& c) {
       std::vector<app::OutboxEntry> entries;
-      for (const auto& row : c.query("SELECT * FROM outbox ORDER BY seq")) entries.push_back(app::OutboxEntry::fromRow(row));
+      for (const auto& row : c.query("SELECT * FROM outbox ORDER BY seq"))
+        entries.push_back(app::OutboxEntry::fromRow(row));
       return entries;
     });
   }
@@ -72,6 +73,13 @@ struct CrmRig {
   std::shared_ptr<app::KavriApi> rest;
   std::shared_ptr<app::LocalCrmRepository> local;
 };
+
+}  // namespace crmtest
+
+namespace {
+
+using crmtest::CrmRig;
+using crmtest::kLocalNow;
 
 template <class T>
 std::string idList(const std::vector<T>& items) {
@@ -128,8 +136,7 @@ TEST(LocalCrmRepository, LeadsReadLocalFirst) {
       {"not ready: the server, cached", false, false, false, kOrg, "s1,", 1, "s1,"},
       {"not ready, offline, rows", true, false, true, std::nullopt, "l2,l1,", 0, "l1,l2,"},
       {"not ready, offline, nothing", true, false, false, std::nullopt, "transport", 0, ""},
-      {"another organisation: the server, nothing cached", false, true, true, std::string("org-2"), "s1,", 1,
-       "l1,l2,"},
+      {"another organisation: the server, nothing cached", false, true, true, std::string("org-2"), "s1,", 1, "l1,l2,"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,7 +154,9 @@ TEST(LocalCrmRepository, LeadsReadLocalFirst) {
     std::string stored;
     for (const auto& id : rig.scopeIds("crmLeads")) stored += id + ",";
     EXPECT_EQ(stored, c.storedAfter);
-    if (c.requests) EXPECT_EQ(rig.data.server.requests().front().queryValue("orgId"), c.orgId.value_or(kOrg));
+    if (c.requests) {
+      EXPECT_EQ(rig.data.server.requests().front().queryValue("orgId"), c.orgId.value_or(kOrg));
+    }
   }
 }
 
@@ -239,11 +248,13 @@ TEST(LocalCrmRepository, ClientsReadLocalFirst) {
       rig.put("customers", Json{{"id", "c2"}, {"name", "Never"}, {"version", 1}});
       rig.put("crmActivities", activityRow("a1", "2027-01-01T00:00:00.000Z", Json{{"customerId", "c1"}}));
     }
-    EXPECT_EQ(outcome<std::vector<app::CrmClient>>(rig, rig.repo().clients(c.orgId, std::nullopt),
-                                                   idList<app::CrmClient>),
-              c.shown);
+    EXPECT_EQ(
+        outcome<std::vector<app::CrmClient>>(rig, rig.repo().clients(c.orgId, std::nullopt), idList<app::CrmClient>),
+        c.shown);
     EXPECT_EQ(rig.crmRequests(), c.requests);
-    if (c.rows) EXPECT_EQ(rig.scopeIds("customers").size(), 2u) << "nothing of the server's cached";
+    if (c.rows) {
+      EXPECT_EQ(rig.scopeIds("customers").size(), 2u) << "nothing of the server's cached";
+    }
   }
 }
 
@@ -284,9 +295,10 @@ TEST(LocalCrmRepository, OfflineCreatesAreQueuedAndTakeTheServersIdLater) {
   CrmRig rig;
   rig.data.markReady("crmLeads");
   rig.data.markReady("crmActivities");
-  rig.data.server.on("POST", "/api/v1/crm/leads",
-                     testsupport::LoopbackServer::sequence({LoopbackReply::dropped(),
-                                               LoopbackReply::json(201, R"({"lead": {"id": "srv-1", "name": "Béton",
+  rig.data.server.on(
+      "POST", "/api/v1/crm/leads",
+      testsupport::LoopbackServer::sequence(
+          {LoopbackReply::dropped(), LoopbackReply::json(201, R"({"lead": {"id": "srv-1", "name": "Béton",
                                                                    "status": "new", "version": 1}})")}));
   const Json fields{{"name", "Béton"}, {"phone", "0550"}};
   const app::CrmLead queued = rig.run(rig.repo().createLead(fields));
@@ -310,8 +322,12 @@ TEST(LocalCrmRepository, OfflineActivitiesFoldIntoLeadsAndClients) {
   rig.data.markReady("crmLeads");
   rig.data.markReady("crmActivities");
   rig.data.markReady("customers");
-  rig.put("crmLeads", Json{{"id", "l1"}, {"name", "Lead"}, {"activityCount", 4}, {"version", 1},
-                           {"lastActivityAt", "2027-01-05T00:00:00.000Z"}, {"openFollowUpAt", "2027-01-20T00:00:00.000Z"}});
+  rig.put("crmLeads", Json{{"id", "l1"},
+                           {"name", "Lead"},
+                           {"activityCount", 4},
+                           {"version", 1},
+                           {"lastActivityAt", "2027-01-05T00:00:00.000Z"},
+                           {"openFollowUpAt", "2027-01-20T00:00:00.000Z"}});
   rig.put("customers", Json{{"id", "c1"}, {"name", "Client"}, {"version", 1}});
 
   app::CrmActivityDraft later;
@@ -358,8 +374,10 @@ TEST(LocalCrmRepository, QueuedActivitiesJoinTheServersLogOnce) {
   CrmRig rig;
   rig.data.markReady("crmLeads");
   rig.data.markReady("crmActivities");
-  rig.putQueued("crmActivities", activityRow("q1", "2027-01-09T00:00:00.000Z", Json{{"leadId", "l1"}, {"customerId", "c1"}}));
-  rig.putQueued("crmActivities", activityRow("q2", "2027-01-07T00:00:00.000Z", Json{{"leadId", "l1"}, {"customerId", "c1"}}));
+  rig.putQueued("crmActivities",
+                activityRow("q1", "2027-01-09T00:00:00.000Z", Json{{"leadId", "l1"}, {"customerId", "c1"}}));
+  rig.putQueued("crmActivities",
+                activityRow("q2", "2027-01-07T00:00:00.000Z", Json{{"leadId", "l1"}, {"customerId", "c1"}}));
   rig.data.server.on("GET", "/api/v1/crm/leads/l1",
                      LoopbackReply::json(200, R"({"lead": {"id": "l1", "activityCount": 1, "version": 3},
                                                  "activities": [{"id": "q1", "occurredAt": "2027-01-09T00:00:00.000Z"},
@@ -463,8 +481,9 @@ TEST(LocalCrmRepository, OnlineContactUpdateIsSeenAtOnce) {
   rig.data.markReady("customers");
   rig.data.markReady("crmActivities");
   rig.put("customers", Json{{"id", "c1"}, {"name", "C"}, {"phone", "old"}, {"version", 2}});
-  rig.data.server.on("PATCH", "/api/v1/crm/clients/c1",
-                     LoopbackReply::json(200, R"({"client": {"id": "c1", "name": "C", "phone": "new", "version": 3}})"));
+  rig.data.server.on(
+      "PATCH", "/api/v1/crm/clients/c1",
+      LoopbackReply::json(200, R"({"client": {"id": "c1", "name": "C", "phone": "new", "version": 3}})"));
   EXPECT_EQ(rig.run(rig.repo().updateClientContact("c1", Json{{"phone", "new"}})).phone, "new");
   const auto clients = rig.run(rig.repo().clients(kOrg, std::nullopt));
   ASSERT_EQ(clients.size(), 1u);
@@ -498,9 +517,9 @@ TEST(LocalCrmRepository, RefusalsPassOnAndQueueNothing) {
     EXPECT_EQ(outcome<app::CrmLead>(rig, rig.repo().createLead(Json{{"name", "x"}}),
                                     [](const app::CrmLead& l) { return l.id; }),
               c.lead);
-    EXPECT_EQ(outcome<app::CrmActivity>(rig, rig.repo().logActivity(draft),
-                                        [](const app::CrmActivity& a) { return a.id; }),
-              c.activity);
+    EXPECT_EQ(
+        outcome<app::CrmActivity>(rig, rig.repo().logActivity(draft), [](const app::CrmActivity& a) { return a.id; }),
+        c.activity);
     EXPECT_EQ(outcome<app::CrmLead>(rig, rig.repo().updateLead("live", Json{{"name", "y"}}, 1),
                                     [](const app::CrmLead& l) { return l.id.empty() ? "live" : l.id; }),
               c.update);

@@ -98,8 +98,7 @@ TEST(CrmRecords, PeopleActivitiesAndMentions) {
     EXPECT_EQ(activity.isConversation(), c.conversation);
   }
 
-  const auto mentions =
-      app::mentionsOf(Json::parse(R"([{"userId": "u1", "name": " Amina "}, {"name": "No id"}, "text",
+  const auto mentions = app::mentionsOf(Json::parse(R"([{"userId": "u1", "name": " Amina "}, {"name": "No id"}, "text",
                                      {"userId": 7, "name": ""}, {"userId": "u1", "name": "Again"}])"));
   ASSERT_EQ(mentions.size(), 3u);
   EXPECT_EQ(mentions[1].userId, "7");
@@ -260,9 +259,9 @@ TEST(CrmMatching, LeadsDealsAndClients) {
     bool matches;
   };
   const std::vector<Case> cases = {
-      {std::nullopt, true},          {std::string("   "), true},     {std::string("  BAB  "), true},
-      {std::string("étrhb"), true},  {std::string("550 12"), true}, {std::string("0550-12"), false},
-      {std::string("abc"), false},   {std::string("5612"), false},  {std::string("+213550"), true},
+      {std::nullopt, true},         {std::string("   "), true},    {std::string("  BAB  "), true},
+      {std::string("étrhb"), true}, {std::string("550 12"), true}, {std::string("0550-12"), false},
+      {std::string("abc"), false},  {std::string("5612"), false},  {std::string("+213550"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query.value_or("<none>"));
@@ -329,9 +328,12 @@ TEST(CrmWorkQueues, LeadsAndClientsInTheirOrder) {
     return client;
   };
   const std::vector<app::CrmClient> clients = {
-      clientOf("feb1", std::string("2027-02-01"), "x"), clientOf("beta", std::nullopt, "beta"),
-      clientOf("jan15", std::string("2027-01-15"), "x"), clientOf("alpha", std::nullopt, "Alpha"),
-      clientOf("z2", std::nullopt, "zed"),              clientOf("z1", std::nullopt, "zed"),
+      clientOf("feb1", std::string("2027-02-01"), "x"),
+      clientOf("beta", std::nullopt, "beta"),
+      clientOf("jan15", std::string("2027-01-15"), "x"),
+      clientOf("alpha", std::nullopt, "Alpha"),
+      clientOf("z2", std::nullopt, "zed"),
+      clientOf("z1", std::nullopt, "zed"),
   };
   EXPECT_EQ(sortedIds(clients, app::compareClientsByWorkQueue), "alpha,beta,z1,z2,jan15,feb1,");
 

@@ -20,8 +20,7 @@ namespace {
 constexpr std::int64_t kRestNow = 1'799'582'400'000;  // 2027-01-10T12:00:00Z
 
 std::shared_ptr<app::DioCrmRepository> restOf(DataRig& rig) {
-  return std::make_shared<app::DioCrmRepository>(rig.container().read(app::apiProvider),
-                                                 [] { return kRestNow; });
+  return std::make_shared<app::DioCrmRepository>(rig.container().read(app::apiProvider), [] { return kRestNow; });
 }
 
 std::string sentIds(const auto& items) {
@@ -68,24 +67,39 @@ TEST(DioCrmRepository, EachOperationSendsItsRequest) {
       {"leadRecord", [&] { rig.run(repo->leadRecord("l1")); }, "GET", "/crm/leads/l1", "", ""},
       {"createLead", [&] { rig.run(repo->createLead(fields)); }, "POST", "/crm/leads", "",
        R"({"name":"N","phone":"0550"})"},
-      {"updateLead", [&] { rig.run(repo->updateLead("l1", Json{{"status", "lost"}}, 3)); }, "PATCH", "/crm/leads/l1", "",
-       R"({"status":"lost","expectedVersion":3})"},
-      {"convertLead", [&] { rig.run(repo->convertLead("l1", Json{{"expectedVersion", 2}})); }, "POST",
-       "/crm/leads/l1/convert", "", R"({"expectedVersion":2})"},
+      {"updateLead",
+       [&] {
+         rig.run(repo->updateLead("l1", Json{{"status", "lost"}}, 3));
+       },
+       "PATCH", "/crm/leads/l1", "", R"({"status":"lost","expectedVersion":3})"},
+      {"convertLead",
+       [&] {
+         rig.run(repo->convertLead("l1", Json{{"expectedVersion", 2}}));
+       },
+       "POST", "/crm/leads/l1/convert", "", R"({"expectedVersion":2})"},
       {"clients", [&] { rig.run(repo->clients("", std::string(" acme "))); }, "GET", "/crm/clients",
        "orgId=&search=acme&limit=200", ""},
       {"clientRecord", [&] { rig.run(repo->clientRecord("c1")); }, "GET", "/crm/clients/c1", "", ""},
-      {"updateClientContact", [&] { rig.run(repo->updateClientContact("c1", Json{{"phone", "1"}})); }, "PATCH",
-       "/crm/clients/c1", "", R"({"phone":"1"})"},
+      {"updateClientContact",
+       [&] {
+         rig.run(repo->updateClientContact("c1", Json{{"phone", "1"}}));
+       },
+       "PATCH", "/crm/clients/c1", "", R"({"phone":"1"})"},
       {"contacts", [&] { rig.run(repo->contacts(std::string("c1"), std::string(""))); }, "GET", "/crm/contacts",
        "customerId=c1&pageSize=100", ""},
-      {"createContact", [&] { rig.run(repo->createContact(Json{{"fullName", "F"}})); }, "POST", "/crm/contacts", "",
-       R"({"fullName":"F"})"},
-      {"updateContact", [&] { rig.run(repo->updateContact("p1", Json{{"email", "e"}})); }, "PATCH",
-       "/crm/contacts/p1", "", R"({"email":"e"})"},
+      {"createContact",
+       [&] {
+         rig.run(repo->createContact(Json{{"fullName", "F"}}));
+       },
+       "POST", "/crm/contacts", "", R"({"fullName":"F"})"},
+      {"updateContact",
+       [&] {
+         rig.run(repo->updateContact("p1", Json{{"email", "e"}}));
+       },
+       "PATCH", "/crm/contacts/p1", "", R"({"email":"e"})"},
       {"teammates", [&] { rig.run(repo->teammates(std::string(""))); }, "GET", "/crm/teammates", "", ""},
-      {"activities", [&] { rig.run(repo->activities(50, std::string("call"), true, true)); }, "GET",
-       "/crm/activities", "kind=call&open=true&named=me&limit=200", ""},
+      {"activities", [&] { rig.run(repo->activities(50, std::string("call"), true, true)); }, "GET", "/crm/activities",
+       "kind=call&open=true&named=me&limit=200", ""},
       {"logActivity", [&] { rig.run(repo->logActivity(draft)); }, "POST", "/crm/activities", "",
        R"({"kind":"call","summary":"S","occurredAt":"2027-01-10T12:00:00.000Z","saveContactPhone":false})"},
       {"openFollowUpCount", [&] { rig.run(repo->openFollowUpCount("")); }, "GET", "/crm/activities",
@@ -95,23 +109,35 @@ TEST(DioCrmRepository, EachOperationSendsItsRequest) {
       {"pipeline", [&] { rig.run(repo->pipeline(std::nullopt)); }, "GET", "/crm/opportunities",
        "pageSize=200&limit=200", ""},
       {"dealRecord", [&] { rig.run(repo->dealRecord("d1")); }, "GET", "/crm/opportunities/d1", "", ""},
-      {"createDeal", [&] { rig.run(repo->createDeal(Json{{"title", "T"}})); }, "POST", "/crm/opportunities", "",
-       R"({"title":"T"})"},
-      {"updateDeal", [&] { rig.run(repo->updateDeal("d1", Json{{"competitor", "X"}}, 0)); }, "PATCH",
-       "/crm/opportunities/d1", "", R"({"competitor":"X","expectedVersion":0})"},
+      {"createDeal",
+       [&] {
+         rig.run(repo->createDeal(Json{{"title", "T"}}));
+       },
+       "POST", "/crm/opportunities", "", R"({"title":"T"})"},
+      {"updateDeal",
+       [&] {
+         rig.run(repo->updateDeal("d1", Json{{"competitor", "X"}}, 0));
+       },
+       "PATCH", "/crm/opportunities/d1", "", R"({"competitor":"X","expectedVersion":0})"},
       {"moveDealStage", [&] { rig.run(repo->moveDealStage("d1", "lost", 4, std::string("  price "))); }, "POST",
        "/crm/opportunities/d1/stage", "", R"({"stage":"lost","expectedVersion":4,"lostReason":"price"})"},
-      {"moveDealStage blank reason", [&] { rig.run(repo->moveDealStage("d1", "won", 4, std::string("  "))); },
-       "POST", "/crm/opportunities/d1/stage", "", R"({"stage":"won","expectedVersion":4})"},
+      {"moveDealStage blank reason", [&] { rig.run(repo->moveDealStage("d1", "won", 4, std::string("  "))); }, "POST",
+       "/crm/opportunities/d1/stage", "", R"({"stage":"won","expectedVersion":4})"},
       {"quotes", [&] { rig.run(repo->quotes(std::string("o1"), std::string("sent"))); }, "GET", "/crm/quotations",
        "orgId=o1&status=sent&pageSize=200&limit=200", ""},
       {"quote", [&] { rig.run(repo->quote("q1")); }, "GET", "/crm/quotations/q1", "", ""},
-      {"createQuote", [&] { rig.run(repo->createQuote(Json{{"customerId", "c1"}})); }, "POST", "/crm/quotations", "",
-       R"({"customerId":"c1"})"},
-      {"updateQuote", [&] { rig.run(repo->updateQuote("q1", Json{{"status", "sent"}}, 2)); }, "PATCH",
-       "/crm/quotations/q1", "", R"({"status":"sent","expectedVersion":2})"},
-      {"createQuoteFromDeal", [&] { rig.run(repo->createQuoteFromDeal("d1")); }, "POST",
-       "/crm/opportunities/d1/quote", "", "{}"},
+      {"createQuote",
+       [&] {
+         rig.run(repo->createQuote(Json{{"customerId", "c1"}}));
+       },
+       "POST", "/crm/quotations", "", R"({"customerId":"c1"})"},
+      {"updateQuote",
+       [&] {
+         rig.run(repo->updateQuote("q1", Json{{"status", "sent"}}, 2));
+       },
+       "PATCH", "/crm/quotations/q1", "", R"({"status":"sent","expectedVersion":2})"},
+      {"createQuoteFromDeal", [&] { rig.run(repo->createQuoteFromDeal("d1")); }, "POST", "/crm/opportunities/d1/quote",
+       "", "{}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,8 +159,8 @@ TEST(DioCrmRepository, ReadsListsAndRecordsTolerantly) {
   DataRig rig;
   rig.withoutStore();
   const std::string bare = R"([{"id": "a", "userId": "u1"}, 3, {"id": "b", "userId": 42}])";
-  for (const char* path : {"/leads", "/opportunities", "/quotations", "/contacts", "/teammates", "/clients",
-                           "/activities"})
+  for (const char* path :
+       {"/leads", "/opportunities", "/quotations", "/contacts", "/teammates", "/clients", "/activities"})
     rig.server.on("GET", std::string("/api/v1/crm") + path, LoopbackReply::json(200, bare));
   auto repo = restOf(rig);
   EXPECT_EQ(sentIds(rig.run(repo->leads(std::nullopt, std::nullopt, std::nullopt))), "a,b,");
@@ -152,10 +178,11 @@ TEST(DioCrmRepository, ReadsListsAndRecordsTolerantly) {
                                                 {"userId": null}]})"));
   keyed.server.on("GET", "/api/v1/crm/opportunities", LoopbackReply::json(200, R"({"opportunities": {"id": "x"},
                                                         "deals": [{"id": "d"}]})"));
-  keyed.server.on("GET", "/api/v1/crm/activities", testsupport::LoopbackServer::sequence({
-                                                       LoopbackReply::json(200, R"({"total": 3.9})"),
-                                                       LoopbackReply::json(200, R"({"total": "3"})"),
-                                                   }));
+  keyed.server.on("GET", "/api/v1/crm/activities",
+                  testsupport::LoopbackServer::sequence({
+                      LoopbackReply::json(200, R"({"total": 3.9})"),
+                      LoopbackReply::json(200, R"({"total": "3"})"),
+                  }));
   auto other = restOf(keyed);
   const auto teammates = keyed.run(other->teammates(std::string("o1")));
   ASSERT_EQ(teammates.size(), 1u);
