@@ -6,13 +6,10 @@
 // from the same encrypted file with plain statements and decoding their JSON, in turn in
 // one run. Prints one line per list: the medians and their ratio.
 // Arguments: --repetitions N (default 7, at least 5). Needs no display.
-#include <async/run_sync.h>
 #include <db/connection.h>
-#include <http/http_client.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,15 +17,12 @@
 
 #include "bench_loop.h"
 #include "data/crm/local_crm_repository.h"
-#include "data/local/app_database.h"
 #include "data/local/row_tables.h"
-#include "data/sync/local_store.h"
-#include "data/sync/sync_engine.h"
+#include "idle_engine_store.h"
 #include "paired_runs.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr int kLeads = 2'000;
@@ -91,37 +85,17 @@ void fill(fw::Connection& c) {
     app::RowTables::writeMeta(c, std::string("ready.") + scope, "1");
 }
 
+// The store and the repository as the provider builds it; the ready scopes never reach the
+// server, so the remote half and the HTTP client are not used.
 struct CrmStore {
-  CrmStore() {
-    std::string pattern = (fs::temp_directory_path() / "tolbrenn-crm-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    db = std::shared_ptr<app::AppDatabase>(
-        app::AppDatabase::open(kOrg, root, "user", [] { return bench::giveKey(bench::kStoreKey); }));
-    fw::runSync(db->ready(), std::chrono::seconds(60));
-    fw::runSync(db->transaction([](fw::Connection& c) { fill(c); }), std::chrono::seconds(120));
-    // Nothing is sent: the engine is never run, and ready scopes read locally.
-    client = std::make_shared<fw::HttpClient>(fw::BaseOptions{});
-    engine = app::SyncEngine::create(db, client, {}, kOrg, nullptr);
-    store = std::make_shared<app::LocalStore>(engine);
-    repository = std::make_shared<app::LocalCrmRepository>(
-        store, nullptr, nullptr, [] { return std::int64_t(0); }, [] { return std::optional<std::string>(); });
-  }
-  ~CrmStore() {
-    repository.reset();
-    fw::runSync(engine->dispose(), std::chrono::seconds(60));
-    store.reset();
-    engine.reset();
-    fw::runSync(db->close(), std::chrono::seconds(60));
-    db.reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  std::string root;
-  std::shared_ptr<app::AppDatabase> db;
-  std::shared_ptr<fw::HttpClient> client;
-  std::shared_ptr<app::SyncEngine> engine;
-  std::shared_ptr<app::LocalStore> store;
+  CrmStore()
+      : held("tolbrenn-crm-bench", kOrg, fill),
+        repository(std::make_shared<app::LocalCrmRepository>(
+            held.store, nullptr, nullptr, [] { return std::int64_t(0); },
+            [] { return std::optional<std::string>(); })) {}
+  ~CrmStore() { repository.reset(); }
+
+  bench::IdleEngineStore held;
   std::shared_ptr<app::LocalCrmRepository> repository;
 };
 
@@ -164,7 +138,7 @@ int main(int argc, char** argv) {
   const auto leadTimes = bench::runPaired(
       repetitions, [] {},
       [&] {
-        bench::runOnLoop(plainlySelected(store.db, {"crm_leads", "crm_activities"}, &rows), "crm bench: ");
+        bench::runOnLoop(plainlySelected(store.held.db, {"crm_leads", "crm_activities"}, &rows), "crm bench: ");
       },
       [&] { bench::runOnLoop(leadsListed(store.repository, &leads), "crm bench: "); });
   if (leads != 200 || rows != static_cast<std::size_t>(kLeads + kActivities)) {
@@ -178,7 +152,7 @@ int main(int argc, char** argv) {
   const auto clientTimes = bench::runPaired(
       repetitions, [] {},
       [&] {
-        bench::runOnLoop(plainlySelected(store.db, {"customers", "crm_activities", "concrete_orders"}, &rows),
+        bench::runOnLoop(plainlySelected(store.held.db, {"customers", "crm_activities", "concrete_orders"}, &rows),
                          "crm bench: ");
       },
       [&] { bench::runOnLoop(clientsListed(store.repository, &clients), "crm bench: "); });
