@@ -16,10 +16,10 @@ std::string text(const fw::Json& object, std::string_view key, std::string fallb
 }
 
 std::optional<std::string> optionalText(const fw::Json& object, std::string_view key) {
-  return fw::json::optionalNonEmptyText(object, key);
+  return text(fw::json::memberOrNull(object, key));
 }
 
-std::optional<std::string> textOfValue(const fw::Json& value) {
+std::optional<std::string> text(const fw::Json& value) {
   if (value.is_null()) return std::nullopt;
   std::string text = fw::textOf(value);
   if (text.empty()) return std::nullopt;

@@ -19,7 +19,7 @@ std::string text(const fw::Json& object, std::string_view key, std::string fallb
 // Optional text: none when absent, null or of an empty text form; else the text, untrimmed.
 std::optional<std::string> optionalText(const fw::Json& object, std::string_view key);
 // The optional-text rule applied to a value itself.
-std::optional<std::string> textOfValue(const fw::Json& value);
+std::optional<std::string> text(const fw::Json& value);
 // Integer: a JSON number's integer part (3.7 gives 3); anything else, numeric texts
 // included, gives 0. Optional integer: none instead of 0.
 std::int64_t integer(const fw::Json& object, std::string_view key);

@@ -77,7 +77,8 @@ fw::Task<Attempt<T>> attempt(fw::Task<T> task) {
   co_return out;
 }
 
-bool isLocal(const Parts& parts, const std::string& orgId) { return !orgId.empty() && orgId == storeOrg(parts); }
+// The store's own organisation.
+bool local(const Parts& parts, const std::string& orgId) { return !orgId.empty() && orgId == storeOrg(parts); }
 
 fw::Task<bool> isReady(PartsPtr parts, std::string scope) {
   fw::Task<bool> asking = parts->store->ready(std::move(scope));
@@ -251,8 +252,8 @@ fw::Task<CrmLeadRecord> leadRecordOf(PartsPtr parts, std::string id, fw::Cancell
   const Attempt<fw::Json> fetched = co_await std::move(fetching);
   if (fetched.failure) {
     rethrowUnlessTransport(fetched.failure);
-    fw::Task<CrmLeadRecord> local = localLeadRecord(parts, std::move(id));
-    co_return co_await std::move(local);
+    fw::Task<CrmLeadRecord> fromStore = localLeadRecord(parts, std::move(id));
+    co_return co_await std::move(fromStore);
   }
   const fw::Json& answer = *fetched.value;
   CrmLeadRecord record = DioCrmRepository::leadRecordFrom(answer);
@@ -448,8 +449,8 @@ fw::Task<Log> activityList(PartsPtr parts, int limit, Text kind, bool namedMe, b
   fw::Task<bool> asking = isReady(parts, kActivities);
   const bool ready = co_await std::move(asking);
   if (ready && (!namedMe || me)) {
-    fw::Task<Log> local = localActivities(parts, limit, open, std::move(kind), namedMe);
-    co_return co_await std::move(local);
+    fw::Task<Log> fromStore = localActivities(parts, limit, open, std::move(kind), namedMe);
+    co_return co_await std::move(fromStore);
   }
   parts->store->warm();
   fw::Task<Attempt<std::vector<fw::Json>>> fetching =
@@ -466,19 +467,19 @@ fw::Task<Log> activityList(PartsPtr parts, int limit, Text kind, bool namedMe, b
   fw::Task<bool> counting = hasRows(parts, kActivities);
   const bool held = co_await std::move(counting);
   if (!held) std::rethrow_exception(fetched.failure);
-  fw::Task<Log> local = localActivities(parts, limit, open, std::move(kind), namedMe);
-  co_return co_await std::move(local);
+  fw::Task<Log> fromStore = localActivities(parts, limit, open, std::move(kind), namedMe);
+  co_return co_await std::move(fromStore);
 }
 
 fw::Task<std::int64_t> followUpCount(PartsPtr parts, std::string orgId, fw::Cancellable cancellable) {
   fw::Task<bool> asking = isReady(parts, kActivities);
   const bool ready = co_await std::move(asking);
   if (ready) {
-    fw::Task<Log> local = localActivities(parts, kAllFollowUps, true, std::nullopt, false);
-    const Log open = co_await std::move(local);
+    fw::Task<Log> fromStore = localActivities(parts, kAllFollowUps, true, std::nullopt, false);
+    const Log open = co_await std::move(fromStore);
     co_return static_cast<std::int64_t>(open.size());
   }
-  if (!isLocal(*parts, orgId)) {
+  if (!local(*parts, orgId)) {
     fw::Task<std::int64_t> remote = parts->remote->openFollowUpCount(std::move(orgId), std::move(cancellable));
     co_return co_await std::move(remote);
   }
@@ -552,7 +553,7 @@ fw::Task<std::vector<CrmClient>> localClients(PartsPtr parts, Text search) {
 fw::Task<std::vector<CrmClient>> clientList(PartsPtr parts, std::string orgId, Text search,
                                             fw::Cancellable cancellable) {
   if (orgId.empty()) co_return std::vector<CrmClient>();
-  if (!isLocal(*parts, orgId)) {
+  if (!local(*parts, orgId)) {
     fw::Task<std::vector<CrmClient>> remote =
         parts->remote->clients(std::move(orgId), std::move(search), std::move(cancellable));
     co_return co_await std::move(remote);
@@ -560,8 +561,8 @@ fw::Task<std::vector<CrmClient>> clientList(PartsPtr parts, std::string orgId, T
   fw::Task<bool> asking = canCompose(parts);
   const bool composable = co_await std::move(asking);
   if (composable) {
-    fw::Task<std::vector<CrmClient>> local = localClients(parts, std::move(search));
-    co_return co_await std::move(local);
+    fw::Task<std::vector<CrmClient>> fromStore = localClients(parts, std::move(search));
+    co_return co_await std::move(fromStore);
   }
   parts->store->warm();
   fw::Task<Attempt<std::vector<CrmClient>>> fetching =
@@ -572,8 +573,8 @@ fw::Task<std::vector<CrmClient>> clientList(PartsPtr parts, std::string orgId, T
   fw::Task<bool> counting = hasRows(parts, kCustomers);
   const bool held = co_await std::move(counting);
   if (!held) std::rethrow_exception(answered.failure);
-  fw::Task<std::vector<CrmClient>> local = localClients(parts, std::move(search));
-  co_return co_await std::move(local);
+  fw::Task<std::vector<CrmClient>> fromStore = localClients(parts, std::move(search));
+  co_return co_await std::move(fromStore);
 }
 
 fw::Task<CrmClientRecord> withPending(PartsPtr parts, std::string customerId, CrmClientRecord record) {
@@ -621,8 +622,8 @@ fw::Task<CrmClientRecord> clientRecordOf(PartsPtr parts, std::string id, fw::Can
   const Attempt<fw::Json> fetched = co_await std::move(fetching);
   if (fetched.failure) {
     rethrowUnlessTransport(fetched.failure);
-    fw::Task<CrmClientRecord> local = localRecord(parts, std::move(id));
-    co_return co_await std::move(local);
+    fw::Task<CrmClientRecord> fromStore = localRecord(parts, std::move(id));
+    co_return co_await std::move(fromStore);
   }
   const fw::Json& answer = *fetched.value;
   CrmClientRecord record = DioCrmRepository::recordFrom(answer);

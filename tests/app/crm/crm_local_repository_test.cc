@@ -14,7 +14,9 @@
 #include "base/api/api_provider.h"
 #include "base/session/session_storage_provider.h"
 #include "data/crm/crm_failure.h"
+#include "data/crm/crm_providers.h"
 #include "data/crm/local_crm_repository.h"
+#include "data/me/me_provider.h"
 #include "data/sync/outbox_entry.h"
 
 using namespace shared_data;
@@ -526,4 +528,25 @@ TEST(LocalCrmRepository, RefusalsPassOnAndQueueNothing) {
     EXPECT_EQ(rig.outbox().size(), 0u);
     EXPECT_EQ(rig.scopeIds("crmLeads").size(), 1u);
   }
+}
+
+TEST(CrmProviders, TheRepositoryFollowsTheStoreAndReadsTheUsersId) {
+  DataRig online;
+  online.withoutStore();
+  EXPECT_TRUE(dynamic_cast<const app::DioCrmRepository*>(online.container().read(app::crmRepositoryProvider).get()));
+
+  DataRig offline;
+  offline.withStore();
+  offline.server.on("GET", "/api/v1/me", LoopbackReply::json(200, R"({"user": {"id": " u-9 "}, "memberships": []})"));
+  offline.server.on("GET", "/api/v1/crm/activities", LoopbackReply::json(200, R"({"activities": [{"id": "srv"}]})"));
+  offline.markReady("crmActivities");
+  offline.putServerRow("crmActivities",
+                       activityRow("mine", "2027-01-01", Json{{"mentions", Json::parse(R"([{"userId": "u-9"}])")}}));
+  const auto repository = offline.container().read(app::crmRepositoryProvider);
+  ASSERT_TRUE(dynamic_cast<const app::LocalCrmRepository*>(repository.get()));
+  EXPECT_EQ(idList(offline.run(repository->activities(200, std::nullopt, true))), "srv,") << "no id yet: the server";
+  offline.settled(app::meProvider);
+  EXPECT_EQ(offline.container().read(app::crmMyIdProvider), "u-9");
+  EXPECT_EQ(idList(offline.run(repository->activities(200, std::nullopt, true))), "mine,")
+      << "the id read afresh, without a new repository";
 }
