@@ -400,9 +400,12 @@ CrmDealRecord DioCrmRepository::dealRecordFrom(const fw::Json& answer) {
 
 CrmPipeline DioCrmRepository::pipelineFrom(const fw::Json& answer, std::int64_t nowMs) {
   fw::Json summary = rowOf(answer, "pipeline");
-  if (summary.empty()) summary = rowOf(answer, "totals");
+  const bool fromTotals = summary.empty();
+  if (fromTotals) summary = rowOf(answer, "totals");
   if (!summary.empty()) {
     fw::Json copy = summary;
+    // A summary sent as "totals" may hold the totals' members itself.
+    if (fromTotals && !fw::json::hasObject(summary, "totals")) copy["totals"] = summary;
     if (summary.contains("stages"))
       copy["stages"] = summary["stages"];
     else if (summary.contains("buckets"))

@@ -223,6 +223,7 @@ TEST(DioCrmRepository, QuotesPipelinesAndRecords) {
   };
   const std::vector<PipelineCase> pipelines = {
       {R"({"pipeline": {}, "totals": {"stages": [{"stage": "won"}], "totals": {"openCount": 2}}})", 1, 2},
+      {R"({"pipeline": {}, "totals": {"openCount": 3, "staleCount": 1}})", 0, 3},
       {R"({"pipeline": {"buckets": [{"stage": "a"}, {"stage": "b"}], "totals": {"openCount": 7}}})", 2, 7},
       {R"({"pipeline": {"stages": [], "buckets": [{"stage": "a"}]}})", 0, 0},
       {R"({"opportunities": [{"stage": "prospect", "expectedAmount": 5}, {"stage": "won"}]})", 5, 1},
