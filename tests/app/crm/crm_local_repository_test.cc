@@ -550,3 +550,28 @@ TEST(CrmProviders, TheRepositoryFollowsTheStoreAndReadsTheUsersId) {
   EXPECT_EQ(idList(offline.run(repository->activities(200, std::nullopt, true))), "mine,")
       << "the id read afresh, without a new repository";
 }
+
+TEST(LocalCrmRepository, AConvertedLeadIsCachedAsWon) {
+  CrmRig rig;
+  rig.data.markReady("crmLeads");
+  rig.put("crmLeads", Json{{"id", "l1"}, {"name", "L"}, {"status", "qualified"}, {"version", 2}});
+  rig.data.server.on("POST", "/api/v1/crm/leads/l1/convert",
+                     LoopbackReply::json(200, R"({"lead": {"id": "l1", "name": "L", "status": "qualified",
+                                                 "version": 3}, "customer": {"id": "c7", "name": "New"}})"));
+  const app::CrmConversion conversion = rig.run(rig.repo().convertLead("l1", Json{{"expectedVersion", 2}}));
+  EXPECT_EQ(conversion.lead.status, "qualified") << "as the server sent it";
+  EXPECT_EQ(conversion.client.id, "c7");
+  const auto row = rig.data.row("crmLeads", "l1");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->data.value("status", ""), "won");
+  EXPECT_EQ(row->data.value("customerId", ""), "c7");
+  EXPECT_EQ(row->origin, "server");
+
+  CrmRig away(true);
+  away.data.markReady("crmLeads");
+  EXPECT_EQ(outcome<app::CrmConversion>(away, away.repo().convertLead("l1", Json::object()),
+                                        [](const app::CrmConversion& c) { return c.lead.id; }),
+            "transport")
+      << "no offline path";
+  EXPECT_EQ(away.outbox().size(), 0u);
+}
