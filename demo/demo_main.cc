@@ -8,8 +8,8 @@
 // organisation where the account drives the first truck (demo_home.cc), the company and
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
 // (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
-// (demo_stats.cc) and customer relations (demo_crm.cc). Each feature's answers live in a
-// file of their own. The concrete plan's routes come first and leave the ids they do not
+// (demo_stats.cc), the non-conformities and complaints (demo_quality.cc) and customer
+// relations (demo_crm.cc). Each feature's answers live in a file of their own. The concrete plan's routes come first and leave the ids they do not
 // hold to the plant's. Everything else is answered 404 and printed, so that a screen
 // asking for something the demonstration lacks shows up in the terminal.
 //
@@ -32,6 +32,7 @@
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_missions.h"
+#include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_production.h"
 #include "demo_sites.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
   demo::addAlerts(server, api);
   demo::addStats(server, api);
   demo::addCrm(server, api);
+  demo::addQuality(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
