@@ -9,9 +9,10 @@
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
 // (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
 // (demo_stats.cc), the non-conformities and complaints (demo_quality.cc) and customer
-// relations (demo_crm.cc). Each feature's answers live in a file of their own. The concrete plan's routes come first and leave the ids they do not
-// hold to the plant's. Everything else is answered 404 and printed, so that a screen
-// asking for something the demonstration lacks shows up in the terminal.
+// relations (demo_crm.cc). Each feature's answers live in a file of their own. The
+// concrete plan's routes come first and leave the ids they do not hold to the plant's.
+// Everything else is answered 404 and printed, so that a screen asking for something the
+// demonstration lacks shows up in the terminal.
 //
 //   demo_backend [port]     (default 18480; the application is built with
 //                            -DTOLBRENN_API_BASE_URL=http://127.0.0.1:<port>)
