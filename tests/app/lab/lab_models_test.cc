@@ -208,9 +208,15 @@ TEST(QcText, Numbers) {
     const char* text;
     std::optional<double> value;
   };
-  for (const Parse& p : std::vector<Parse>{
-           {" 12,5 ", 12.5}, {"12.5", 12.5}, {"", std::nullopt}, {"  ", std::nullopt}, {"abc", std::nullopt},
-           {"12abc", std::nullopt}, {"1.2.3", std::nullopt}, {"1,2,3", std::nullopt}, {"-3", -3.0}})
+  for (const Parse& p : std::vector<Parse>{{" 12,5 ", 12.5},
+                                           {"12.5", 12.5},
+                                           {"", std::nullopt},
+                                           {"  ", std::nullopt},
+                                           {"abc", std::nullopt},
+                                           {"12abc", std::nullopt},
+                                           {"1.2.3", std::nullopt},
+                                           {"1,2,3", std::nullopt},
+                                           {"-3", -3.0}})
     EXPECT_EQ(app::qcParse(p.text), p.value) << "'" << p.text << "'";
 }
 
