@@ -10,8 +10,8 @@ namespace demo {
 
 namespace {
 
-// Minutes since batching of the loads under way, in the board's order: one near its limit,
-// one past it, the others well within.
+// Minutes since batching of the loads on the road or on site, in the board's order: one
+// near its limit, one past it, the others well within.
 constexpr int kElapsed[] = {35, 72, 104, 48, 20, 61};
 
 void seedQuality(Plant& plant) {
@@ -25,7 +25,7 @@ void seedQuality(Plant& plant) {
       trip["releaseStatus"] = "held";
       trip["releaseReason"] = "Slump 40 mm over the mix's tolerance";
     }
-    if (status != "in_transit" && status != "arrived" && status != "loaded") continue;
+    if (status != "in_transit" && status != "arrived") continue;
     const int elapsed = kElapsed[underWay++ % 6];
     trip["timeLimit"] = {{"limitMinutes", 90},
                          {"elapsedMinutes", elapsed},
