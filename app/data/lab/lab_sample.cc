@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/lab/lab_readers.h"
+#include "data/lab/qc_text.h"
 
 namespace app {
 
@@ -73,6 +74,10 @@ std::string labFieldLabelKey(const std::string& field) {
   if (field == "airContentPct") return "qcAir";
   if (field == "densityKgM3") return "qcDensity";
   return field;
+}
+
+std::string labTestAgeText(std::int64_t days, std::string_view language) {
+  return qcFill("qcAgeDays", language, {{"n", std::to_string(days)}});
 }
 
 }  // namespace app

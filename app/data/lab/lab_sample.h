@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json.h"
@@ -89,5 +90,7 @@ struct FreshTest {
 std::string labLocationKey(const std::string& location);
 std::string labSpecimenKindKey(const std::string& kind);
 std::string labFieldLabelKey(const std::string& field);
+// A test age as its label: "qcAgeDays" with {n} the days ("28 days").
+std::string labTestAgeText(std::int64_t days, std::string_view language);
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "data/lab/qc_text.h"
 #include "data/lab/sample_detail.h"
 #include "data/lab/sample_draft.h"
+#include "support/locale_guard.h"
 #include "support/zone_guard.h"
 
 namespace {
@@ -93,6 +94,7 @@ TEST(LabModels, DefaultsOfTheVocabularies) {
   EXPECT_EQ(app::labSpecimenKindKey("prism"), "qcCube");
   EXPECT_EQ(app::labFieldLabelKey("airContentPct"), "qcAir");
   EXPECT_EQ(app::labFieldLabelKey("cementKg"), "cementKg");
+  EXPECT_EQ(app::labTestAgeText(7, "en"), "7 days");
   EXPECT_FALSE(app::NcRef::fromJson(Json("opened")).opened);
 }
 
@@ -195,6 +197,7 @@ TEST(PlantQualityStatus, ClearOnlyWithoutHoldsWarningsAndExceededLoads) {
 }
 
 TEST(QcText, Numbers) {
+  testsupport::LocaleGuard french("fr_FR.UTF-8");  // a decimal comma would show here
   EXPECT_EQ(app::qcNum(8.0), "8");
   EXPECT_EQ(app::qcNum(7.5), "7.5");
   EXPECT_EQ(app::qcNum(7.456, 2), "7.46");
