@@ -18,6 +18,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/support/app_walk.h"
 #include "app/support/demo_start.h"
 #include "base/api/api_addresses.h"
 #include "base/api/api_provider.h"
@@ -32,37 +33,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void collect(Gtk::Widget& widget, const std::function<void(Gtk::Widget&)>& visit) {
-  visit(widget);
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-    for (auto* child : container->get_children()) collect(*child, visit);
-}
+using demo::collect;
 
-class Walk {
+class Walk : public demo::AppWalk {
  public:
-  Walk(app::RuruzIdiApp& root, Gtk::Window& window, std::string shots)
-      : root_(root), window_(window), shots_(std::move(shots)) {}
+  using AppWalk::AppWalk;
 
-  std::string path() { return root_.router().location().path(); }
-  bool waitPath(const std::string& wanted) {
-    return ui_test::pumpUntil([&] { return path() == wanted; }, 10s);
-  }
-  template <class T = Gtk::Widget>
-  T* shown(const std::string& name, Gtk::Widget* under = nullptr) {
-    auto* widget = fw::ui::findWidgetAs<T>(under ? *under : static_cast<Gtk::Widget&>(root_), name);
-    return widget && widget->get_mapped() ? widget : nullptr;
-  }
   template <class T = Gtk::Widget>
   T* wait(const std::string& name, Gtk::Widget* under = nullptr) {
     ui_test::pumpUntil([&] { return shown<T>(name, under) != nullptr; }, 10s);
     return shown<T>(name, under);
-  }
-  bool press(const std::string& name, Gtk::Widget* under = nullptr) {
-    auto* button = wait<Gtk::Button>(name, under);
-    if (!button) return false;
-    button->clicked();
-    ui_test::pumpPending();
-    return true;
   }
   // Opens the menu of a delivery card and picks `value`.
   bool menu(const std::string& tripId, const std::string& value) {
@@ -82,11 +62,9 @@ class Walk {
     return bar.showing() ? bar.text().raw() : "";
   }
   void shot(const std::string& name) {
-    ui_test::pumpUntil([] { return false; }, 600ms);
-    const std::string number = (number_ < 10 ? "0" : "") + std::to_string(number_);
-    ++number_;
-    ui_test::savePng(window_, shots_ + "/" + number + "-" + name + ".png");
-    std::cout << number << " " << name << " at " << path() << (snack().empty() ? "" : ", says: " + snack()) << std::endl;
+    const std::string number = AppWalk::shot(name);
+    std::cout << number << " " << name << " at " << path() << (snack().empty() ? "" : ", says: " + snack())
+              << std::endl;
   }
   bool step(bool ok, const std::string& what) {
     if (!ok) std::cerr << "FAIL " << what << " (at " << path() << ")\n";
@@ -96,10 +74,6 @@ class Walk {
   int failures() const { return failures_; }
 
  private:
-  app::RuruzIdiApp& root_;
-  Gtk::Window& window_;
-  std::string shots_;
-  int number_ = 0;
   int failures_ = 0;
 };
 
