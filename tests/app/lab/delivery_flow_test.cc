@@ -48,7 +48,7 @@ app::DeliveryFailure timeLimitRefusal(std::optional<std::int64_t> limit, std::op
 
 // One run of the confirmation from a widget of a screen that the test owns.
 struct Flow {
-  explicit Flow(LabRig& rig) : rig(rig) { rig.show(caller); }
+  explicit Flow(LabRig& window) : rig(window) { rig.show(caller); }
 
   void start(std::function<fw::Task<app::TripWriteResult>()> action) {
     fw::spawn(keep(app::confirmDeliveryWithQuality(caller, rig.container(), alive->token(), std::move(action),
@@ -175,7 +175,7 @@ TEST(ConfirmDeliveryWithQuality, EachWayItEnds) {
 
 // The outcome sheet opened by itself, with the outcome it gives.
 struct SheetRun {
-  SheetRun(LabRig& rig, double volume) : rig(rig) {
+  SheetRun(LabRig& window, double volume) : rig(window) {
     rig.show(caller);
     fw::spawn(keep(app::showDeliveryOutcomeSheet(caller, rig.container(), "t1", volume), result), "test: ");
     shown = rig.waitShown("delivery-outcome-sheet");
