@@ -33,6 +33,7 @@
 #include "features/home/driver_profile_screen.h"
 #include "features/home/home_dashboard_screen.h"
 #include "features/home/home_tab_screen.h"
+#include "features/lab/quality_status_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/missions/missions_screen.h"
@@ -281,7 +282,7 @@ std::vector<Route> operationsRoutes(const Screens& s) {
   r.push_back(
       Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
   r.push_back(Route::page("/production", s.screen<PlanningHomeScreen>(),
-                          {Route::page("quality", s.pending("QualityStatusScreen")),
+                          {Route::page("quality", s.screen<QualityStatusScreen>()),
                            Route::page("batch", s.pending("BatchWeightsScreen",
                                                           [](const fw::RouteMatch& m) {
                                                             return std::vector<ScreenArgument>{
