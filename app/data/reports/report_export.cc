@@ -102,7 +102,11 @@ std::string ReportExport::defaultTemporaryDirectory() { return g_get_user_runtim
 fw::Task<std::string> ReportExport::fetch(std::string path, fw::QueryParameters query,
                                           fw::Cancellable cancellable) const {
   fw::HttpRequest request = fw::HttpRequest::get(std::move(path), std::move(query)).withCancellable(cancellable);
-  fw::HttpResponse answer = co_await guardApi(exchange(api_, std::move(request)));
+  // The answer is read as bytes, so a refusal's body carries no message for the user.
+  fw::HttpResponse answer = co_await rethrowHttpFailure(exchange(api_, std::move(request)),
+                                                        [](const fw::HttpException& error) {
+                                                          return ApiFailure(ApiFailure::fromHttpError(error).statusCode());
+                                                        });
   // An answer with no body at all is no export; zero bytes of one are an empty text.
   if (answer.status == 204 || answer.status == 205) throw ApiFailure(502, std::string("Empty export"));
   co_return decodeUtf8Replacing(answer.body);

@@ -25,8 +25,9 @@ class ReportExport {
 
   // GET `path` with `query`, the answer's bytes read as UTF-8 with malformed sequences
   // replaced by U+FFFD (never a failure); no bytes are the empty text. Fails with
-  // ApiFailure: the client's failures as guardApi turns them, and an answer that carries
-  // no body at all (204, 205) as status 502 "Empty export".
+  // ApiFailure: the client's failures with their status (the body of an error answer is
+  // bytes, so no server message), and an answer that carries no body at all (204, 205) as
+  // status 502 "Empty export".
   fw::Task<std::string> fetch(std::string path, fw::QueryParameters query, fw::Cancellable cancellable = {}) const;
 
   // Writes `text` to "<temporary directory>/exports/<fileName>" and gives that path. The
