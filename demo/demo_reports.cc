@@ -82,6 +82,82 @@ std::string tripsCsv(const RecordedRequest& request) {
   return csv.str();
 }
 
+// Whole days between two "yyyy-MM-dd" texts, both included; 1 when they do not read.
+int daysIn(const std::string& from, const std::string& to) {
+  std::tm a{};
+  std::tm b{};
+  std::istringstream first(from);
+  std::istringstream last(to);
+  first >> std::get_time(&a, "%Y-%m-%d");
+  last >> std::get_time(&b, "%Y-%m-%d");
+  if (first.fail() || last.fail()) return 1;
+  return std::max(1, static_cast<int>((timegm(&b) - timegm(&a)) / 86400) + 1);
+}
+
+// The mixers' drivers over the asked days: their rotations, volumes and distances grow
+// with the span; a few speed infractions and harsh events, one driver still too new to
+// be compared.
+Json rendementReport(const RecordedRequest& request) {
+  const int days = daysIn(request.queryValue("from").value_or(""), request.queryValue("to").value_or(""));
+  const int worked = std::max(1, days * 5 / 7);
+  Json drivers = Json::array();
+  for (int i = 0; i < 8; ++i) {
+    const int rotations = worked * (2 + i % 3);
+    const int outside = i % 4 == 1 ? worked / 2 + 1 : 0;
+    Json d = {{"driverId", "d" + std::to_string(i * 7 + 1)},
+              {"name", "Driver " + std::to_string(i * 7 + 1)},
+              {"daysPresent", worked},
+              {"rotations", rotations + outside},
+              {"concreteRotations", rotations},
+              {"otherRotations", outside},
+              {"tripsWithoutGps", i == 5 ? 2 : 0},
+              {"deliveredM3", rotations * (6.5 + i % 3)},
+              {"km", rotations * (21.0 + i * 2.5)},
+              {"avgStraightKm", 8.5 + i * 1.7},
+              {"workPerDay", 5.2 + (i % 5) * 0.8},
+              {"driveEfficiency", 0.72 + (i % 4) * 0.07},
+              {"onTimeDepartures", worked - i % 3},
+              {"departuresCounted", worked},
+              {"overspeedCount", i % 3 == 0 ? i / 3 + 1 : 0},
+              {"harshCount", i % 2 == 0 ? 3 : 0},
+              {"harshCoverage", i == 6 ? 0.3 : 0.85}};
+    if (i != 7) d["workIndex"] = 0.74 + i * 0.09;
+    if (d["overspeedCount"].get<int>() > 0) d["maxSpeedKmh"] = 94 + i * 3;
+    drivers.push_back(std::move(d));
+  }
+  Json vehicles = Json::array();
+  for (int i = 0; i < 5; ++i) {
+    const int trips = worked * (3 + i % 2);
+    vehicles.push_back({{"vehicleId", "v" + std::to_string(i * 7 + 1)},
+                        {"name", "Malaxeur " + std::to_string(i + 1)},
+                        {"tracked", i != 3},
+                        {"daysWorked", worked},
+                        {"doneTrips", trips},
+                        {"deliveredM3", trips * 7.5},
+                        {"km", trips * 23.5},
+                        {"workPerDay", 5.5 + i * 0.4},
+                        {"workIndex", 0.66 + i * 0.1},
+                        {"notCounted", i == 2 ? 1 : 0}});
+  }
+  return {{"drivers", drivers},
+          {"vehicles", vehicles},
+          {"settings", {{"overspeedKmh", 80}}},
+          {"missingPlant", false},
+          {"vehiclesWithoutTracker", Json::array({"Malaxeur 4"})},
+          {"failedVehicles", Json::array()},
+          {"unattributed", Json::array({{{"vehicleName", "Malaxeur 5"}, {"rotations", 2}}})}};
+}
+
+std::string rendementCsv(const RecordedRequest& request) {
+  std::ostringstream csv;
+  csv << "driver,days,rotations,concrete,outside,m3,km,work_per_day,performance\n";
+  for (const Json& d : rendementReport(request)["drivers"])
+    csv << d["name"].get<std::string>() << ',' << d["daysPresent"] << ',' << d["rotations"] << ','
+        << d["concreteRotations"] << ',' << d["otherRotations"] << ',' << d["deliveredM3"] << ',' << d["km"] << ','
+        << d["workPerDay"] << ',' << d.value("workIndex", Json()).dump() << '\n';
+  return csv.str();
+}
+
 }  // namespace
 
 void addReports(testsupport::LoopbackServer& server, const std::string& api) {
@@ -89,6 +165,12 @@ void addReports(testsupport::LoopbackServer& server, const std::string& api) {
             [](const RecordedRequest& request) { return LoopbackReply::json(200, tripReport(request).dump()); });
   server.on("GET", api + "/reports/export", [](const RecordedRequest& request) {
     return LoopbackReply::text(200, tripsCsv(request));
+  });
+  server.on("GET", api + "/reports/rendement", [](const RecordedRequest& request) {
+    return LoopbackReply::json(200, rendementReport(request).dump());
+  });
+  server.on("GET", api + "/reports/rendement/export", [](const RecordedRequest& request) {
+    return LoopbackReply::text(200, rendementCsv(request));
   });
 }
 

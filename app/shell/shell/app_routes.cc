@@ -40,6 +40,7 @@
 #include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/reports/driver_rendement_screen.h"
 #include "features/reports/reports_screen.h"
 #include "features/sites/base_edit_screen.h"
 #include "features/sites/bases_screen.h"
@@ -190,7 +191,7 @@ std::vector<Route> moreChildren(const Screens& s) {
       "drivers", s.screen<DriversScreen>(),
       {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
   c.push_back(Route::page("reports", s.screen<ReportsScreen>()));
-  c.push_back(Route::page("rendement", s.pending("DriverRendementScreen")));
+  c.push_back(Route::page("rendement", s.screen<DriverRendementScreen>()));
   c.push_back(Route::page("infractions", s.pending("SpeedInfractionsScreen", [](const fw::RouteMatch& m) {
     return std::vector<ScreenArgument>{queryArgument(m, "driver", "driver"), queryArgument(m, "vehicle", "vehicle")};
   })));
