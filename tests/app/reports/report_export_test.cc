@@ -8,7 +8,7 @@
 #include "components/report_export_button.h"
 #include "reports_rig.h"
 
-namespace {
+namespace reportExportTest {
 
 using namespace std::chrono_literals;
 using reportstest::LoopbackReply;
@@ -197,4 +197,4 @@ TEST(ReportExportFileNames, AFolderThatIsALinkIsNotFollowed) {
   EXPECT_EQ(filesIn(elsewhere.path()), 0u);
 }
 
-}  // namespace
+}  // namespace reportExportTest

@@ -67,6 +67,7 @@ class ReportsRig : public ui_test::PageWindow {
       return std::make_shared<app::ReportExport>(ref.watch(app::apiProvider), scratch.path());
     }));
     fw::RouterOptions routing;
+    routing.initialLocation = "/more";
     for (const char* path : {"/more", "/more/reports", "/more/infractions", "/more/rendement"})
       routing.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
         return Gtk::make_managed<Gtk::Label>("page");

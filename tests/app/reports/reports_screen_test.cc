@@ -6,7 +6,7 @@
 #include "features/reports/reports_screen.h"
 #include "reports_rig.h"
 
-namespace {
+namespace reportsScreenTest {
 
 using namespace std::chrono_literals;
 using reportstest::LoopbackReply;
@@ -154,4 +154,4 @@ TEST(ReportsScreen, AFailureShowsItsErrorAndTheRetryLoadsAgain) {
   EXPECT_EQ(rig.requestsTo(kTrips), 3u);
 }
 
-}  // namespace
+}  // namespace reportsScreenTest

@@ -7,7 +7,7 @@
 #include "data/reports/trip_report.h"
 #include "reports_rig.h"
 
-namespace {
+namespace tripReportTest {
 
 using reportstest::LoopbackReply;
 using reportstest::ReportsRig;
@@ -104,4 +104,4 @@ TEST(TripReportProvider, TheOnlineFlagFollowsTheOutcome) {
   EXPECT_FALSE(container.read(app::onlineProvider));
 }
 
-}  // namespace
+}  // namespace tripReportTest
