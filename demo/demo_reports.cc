@@ -158,6 +158,62 @@ std::string rendementCsv(const RecordedRequest& request) {
   return csv.str();
 }
 
+// One driver's rotations over the asked days, two a day, with a speed infraction on the
+// first day and harsh braking now and then.
+Json rendementDriver(const RecordedRequest& request) {
+  const std::string driverId = request.queryValue("driverId").value_or("");
+  Json driver = nullptr;
+  for (const Json& d : rendementReport(request)["drivers"])
+    if (d["driverId"] == driverId) driver = d;
+  const std::string to = request.queryValue("to").value_or("");
+  const std::time_t last = instantOf(to + "T00:00:00", std::time(nullptr));
+  const int days = std::min(daysIn(request.queryValue("from").value_or(""), to), 10);
+  Json rotations = Json::array();
+  Json overspeed = Json::array();
+  Json harsh = Json::array();
+  for (int day = 0; day < days; ++day) {
+    const std::time_t morning = last - day * 86400 + 6 * 3600 + 1800;
+    const std::string dayText = isoOf(morning).substr(0, 10);
+    for (int turn = 0; turn < 2; ++turn) {
+      const std::time_t left = morning + turn * 4 * 3600;
+      Json rotation = {{"source", "gps"},
+                       {"day", dayText},
+                       {"kind", turn == 0 ? "concrete" : (day % 3 == 1 ? "water" : "concrete")},
+                       {"vehicleName", "Malaxeur 1"},
+                       {"leftAt", isoOf(left)},
+                       {"straightKm", 6.5 + day},
+                       {"km", 15.2 + day * 2.1},
+                       {"volumeM3", turn == 0 || day % 3 != 1 ? 8.0 : 0.0},
+                       {"standard", {{"totalMin", 70 + day * 4}}},
+                       {"driveOutMin", 18 + day},
+                       {"onSiteMin", 35},
+                       {"driveBackMin", 16 + day},
+                       {"destination", {{"latitude", 36.72 + 0.01 * day}, {"longitude", 3.05 + 0.01 * turn}}},
+                       {"overspeedCount", day == 0 && turn == 0 ? 1 : 0}};
+      if (turn == 0) rotation["siteName"] = "Chantier Bab Ezzouar";
+      if (day == 0 && turn == 0) rotation["maxSpeedKmh"] = 97;
+      rotations.push_back(std::move(rotation));
+    }
+    if (day % 2 == 0) harsh.push_back({{"at", isoOf(morning + 2400)}, {"type", "harsh_brake"}});
+  }
+  if (days > 0)
+    overspeed.push_back({{"at", isoOf(last + 7 * 3600)},
+                         {"vehicleName", "Malaxeur 1"},
+                         {"maxSpeedKmh", 97},
+                         {"durationSec", 42},
+                         {"latitude", 36.7406},
+                         {"longitude", 3.1892}});
+  rotations.push_back({{"source", "planning"}, {"day", isoOf(last).substr(0, 10)}, {"kind", "concrete"},
+                       {"vehicleName", "Malaxeur 1"}, {"siteName", "Chantier Cheraga"}, {"volumeM3", 6}});
+  return {{"driver", driver},
+          {"rotations", rotations},
+          {"overspeed", overspeed},
+          {"harsh", harsh},
+          {"notCounted", Json::array({{{"day", isoOf(last).substr(0, 10)},
+                                       {"requestNumber", "BL-2041"},
+                                       {"reason", "no_gps_no_site_position"}}})}};
+}
+
 }  // namespace
 
 void addReports(testsupport::LoopbackServer& server, const std::string& api) {
@@ -168,6 +224,9 @@ void addReports(testsupport::LoopbackServer& server, const std::string& api) {
   });
   server.on("GET", api + "/reports/rendement", [](const RecordedRequest& request) {
     return LoopbackReply::json(200, rendementReport(request).dump());
+  });
+  server.on("GET", api + "/reports/rendement/driver", [](const RecordedRequest& request) {
+    return LoopbackReply::json(200, rendementDriver(request).dump());
   });
   server.on("GET", api + "/reports/rendement/export", [](const RecordedRequest& request) {
     return LoopbackReply::text(200, rendementCsv(request));

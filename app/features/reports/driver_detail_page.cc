@@ -1,18 +1,14 @@
 #include "features/reports/driver_detail_page.h"
 
 #include <gtkmm/widget.h>
-#include <router/route_match.h>
 
-#include "navigation/router/pending_screen.h"
+#include "features/reports/driver_detail_screen.h"
 
 namespace app {
 
-Gtk::Widget* driverDetailPage(fw::ProviderContainer& container, fw::Router& router, const fw::RouteMatch& match,
+Gtk::Widget* driverDetailPage(fw::ProviderContainer& container, fw::Router& router, const fw::RouteMatch&,
                               const RendementDriverParams& params, const std::string& name) {
-  return Gtk::make_managed<PendingScreen>(
-      container, router, "DriverDetailScreen", match,
-      std::vector<ScreenArgument>{{"driverId", params.driverId}, {"from", params.params.from},
-                                  {"to", params.params.to}, {"name", name}});
+  return Gtk::make_managed<DriverDetailScreen>(container, router, params, name);
 }
 
 }  // namespace app
