@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <iomanip>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -214,6 +215,71 @@ Json rendementDriver(const RecordedRequest& request) {
                                        {"reason", "no_gps_no_site_position"}}})}};
 }
 
+// The period's speed infractions: a few a day for the drivers of the productivity report,
+// their phones from the fleet, and the facets that count them.
+Json infractions(const RecordedRequest& request) {
+  const std::string to = request.queryValue("to").value_or("");
+  const std::time_t last = instantOf(to + "T00:00:00", std::time(nullptr));
+  const int days = std::min(daysIn(request.queryValue("from").value_or(""), to), 31);
+  Json items = Json::array();
+  std::map<std::string, std::pair<std::string, int>> drivers;
+  std::map<std::string, std::pair<std::string, int>> trucks;
+  for (int day = 0; day < days; ++day) {
+    for (int k = 0; k < 1 + day % 3; ++k) {
+      const int i = (day * 3 + k) % 6;
+      const std::string driverId = "d" + std::to_string(i * 7 + 1);
+      const std::string vehicleId = "v" + std::to_string(i * 7 + 1);
+      const std::string truck = "Malaxeur " + std::to_string(i % 5 + 1);
+      const int over = 4 + (day * 7 + k * 11) % 29;
+      Json item = {{"at", isoOf(last - day * 86400 + (8 + k * 3) * 3600 + 600 * i)},
+                   {"day", isoOf(last - day * 86400).substr(0, 10)},
+                   {"durationSec", 12 + (day * 13 + k * 5) % 70},
+                   {"vehicleId", vehicleId},
+                   {"vehicleName", truck},
+                   {"maxSpeedKmh", 80 + over + 0.4},
+                   {"limitKmh", 80},
+                   {"overKmh", over},
+                   {"latitude", 36.70 + 0.013 * i + 0.002 * day},
+                   {"longitude", 3.05 + 0.011 * k + 0.003 * day}};
+      if (i != 5) {
+        item["driverId"] = driverId;
+        item["driverName"] = "Driver " + std::to_string(i * 7 + 1);
+        if (i % 2 == 0) item["driverPhone"] = " +21355012340" + std::to_string(i) + " ";
+        drivers[driverId].first = item["driverName"].get<std::string>();
+        ++drivers[driverId].second;
+      }
+      trucks[vehicleId].first = truck;
+      ++trucks[vehicleId].second;
+      items.push_back(std::move(item));
+    }
+  }
+  const auto facets = [](const std::map<std::string, std::pair<std::string, int>>& counted) {
+    Json list = Json::array();
+    for (const auto& [id, named] : counted) list.push_back({{"id", id}, {"name", named.first}, {"count", named.second}});
+    return list;
+  };
+  return {{"items", items},
+          {"limitKmh", 80},
+          {"drivers", facets(drivers)},
+          {"vehicles", facets(trucks)},
+          {"failedVehicles", Json::array()}};
+}
+
+std::string infractionsCsv(const RecordedRequest& request) {
+  std::ostringstream csv;
+  csv << "at,driver,truck,max_kmh,over_kmh,duration_s,latitude,longitude\n";
+  const auto driver = request.queryValue("driverId");
+  const auto vehicle = request.queryValue("vehicleId");
+  for (const Json& item : infractions(request)["items"]) {
+    if (driver && item.value("driverId", "") != *driver) continue;
+    if (vehicle && item.value("vehicleId", "") != *vehicle) continue;
+    csv << item["at"].get<std::string>() << ',' << item.value("driverName", "") << ','
+        << item["vehicleName"].get<std::string>() << ',' << item["maxSpeedKmh"] << ',' << item["overKmh"] << ','
+        << item["durationSec"] << ',' << item["latitude"] << ',' << item["longitude"] << '\n';
+  }
+  return csv.str();
+}
+
 }  // namespace
 
 void addReports(testsupport::LoopbackServer& server, const std::string& api) {
@@ -224,6 +290,12 @@ void addReports(testsupport::LoopbackServer& server, const std::string& api) {
   });
   server.on("GET", api + "/reports/rendement", [](const RecordedRequest& request) {
     return LoopbackReply::json(200, rendementReport(request).dump());
+  });
+  server.on("GET", api + "/reports/infractions", [](const RecordedRequest& request) {
+    return LoopbackReply::json(200, infractions(request).dump());
+  });
+  server.on("GET", api + "/reports/infractions/export", [](const RecordedRequest& request) {
+    return LoopbackReply::text(200, infractionsCsv(request));
   });
   server.on("GET", api + "/reports/rendement/driver", [](const RecordedRequest& request) {
     return LoopbackReply::json(200, rendementDriver(request).dump());
