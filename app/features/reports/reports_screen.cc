@@ -13,6 +13,7 @@
 #include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
+#include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
 #include "components/pull_list.h"
@@ -29,12 +30,16 @@ namespace {
 
 constexpr const char* kExportPath = "/reports/export";
 
-Gtk::Label& line(const std::string& name, const std::string& text, const char* styleClass = nullptr) {
+constexpr char kTitleCss[] = "label { font-weight: 600; font-size: 16px; }";
+constexpr char kLargeCss[] = "label { font-weight: 600; font-size: 18px; }";
+constexpr char kGreyCss[] = "label { color: #94A3B8; font-size: 13px; }";
+
+Gtk::Label& line(const std::string& name, const std::string& text, const char* css = nullptr) {
   auto& label = *Gtk::make_managed<Gtk::Label>(text);
   label.set_name(name);
   label.set_xalign(0);
   label.set_line_wrap(true);
-  if (styleClass) label.get_style_context()->add_class(styleClass);
+  if (css) applyFixedStyle(label, css);
   return label;
 }
 
@@ -187,10 +192,10 @@ Gtk::Widget& ReportsScreen::reportList(const TripReport& report, const std::stri
 
   auto& summary = *Gtk::make_managed<fw::ui::Card>(Gtk::ORIENTATION_VERTICAL, 6);
   summary.set_name("rep-summary");
-  summary.pack_start(line("rep-summary-title", tr("repMileage", language), "title"), Gtk::PACK_SHRINK);
-  summary.pack_start(line("rep-period-line", periodLine(from_, to_, zone, language), "dim-label"), Gtk::PACK_SHRINK);
+  summary.pack_start(line("rep-summary-title", tr("repMileage", language), kTitleCss), Gtk::PACK_SHRINK);
+  summary.pack_start(line("rep-period-line", periodLine(from_, to_, zone, language), kGreyCss), Gtk::PACK_SHRINK);
   summary.pack_start(line("rep-total", totalLine(report, language)), Gtk::PACK_SHRINK);
-  summary.pack_start(line("rep-note", tr("w9hRepOnlyMoving", language), "dim-label"), Gtk::PACK_SHRINK);
+  summary.pack_start(line("rep-note", tr("w9hRepOnlyMoving", language), kGreyCss), Gtk::PACK_SHRINK);
   column.pack_start(summary, Gtk::PACK_SHRINK);
 
   for (std::size_t i = 0; i < report.rows.size(); ++i) {
@@ -198,9 +203,9 @@ Gtk::Widget& ReportsScreen::reportList(const TripReport& report, const std::stri
     const std::string name = "rep-vehicle-" + std::to_string(i);
     auto& card = *Gtk::make_managed<fw::ui::Card>(Gtk::ORIENTATION_VERTICAL, 4);
     card.set_name(name);
-    card.pack_start(line(name + "-title", row.displayName(), "title"), Gtk::PACK_SHRINK);
-    card.pack_start(line(name + "-figures", tripFigures(row, language), "large"), Gtk::PACK_SHRINK);
-    card.pack_start(line(name + "-span", tripSpan(row, zone, language), "dim-label"), Gtk::PACK_SHRINK);
+    card.pack_start(line(name + "-title", row.displayName(), kTitleCss), Gtk::PACK_SHRINK);
+    card.pack_start(line(name + "-figures", tripFigures(row, language), kLargeCss), Gtk::PACK_SHRINK);
+    card.pack_start(line(name + "-span", tripSpan(row, zone, language), kGreyCss), Gtk::PACK_SHRINK);
     column.pack_start(card, Gtk::PACK_SHRINK);
   }
   return pullList("rep-list", column, [this] { container_.refresh(tripReportProvider(params())); });

@@ -69,6 +69,7 @@ TEST(ReportExportButton, TwoQuickPressesSendOneRequestAndTheFileTheClipboardAndT
   EXPECT_EQ(fileText(written), "vehicle,km\nT1,12.5\n");
   EXPECT_EQ(rig.clipboard, "vehicle,km\nT1,12.5\n");
   EXPECT_EQ(rig.snackText(), "Report copied — paste it into WhatsApp or an email.\nSaved: " + written);
+  EXPECT_EQ(rig.host.snackBars().duration(), 6s);
   EXPECT_TRUE(rig.shows(std::string(kButton) + "-icon"));
   EXPECT_TRUE(button.is_sensitive());
 }
@@ -104,6 +105,7 @@ TEST(ReportExportButton, EachAnswerEndsInItsMessage) {
       EXPECT_EQ(rig.clipboard, *c.file);
     } else {
       EXPECT_EQ(text, c.message);
+      EXPECT_EQ(rig.host.snackBars().duration(), fw::ui::SnackBarHost::defaultDuration);
       EXPECT_EQ(filesIn(rig.exportsFolder()), 0u);
       EXPECT_EQ(rig.clipboardWrites, 0);
     }
