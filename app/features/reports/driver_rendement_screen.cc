@@ -22,7 +22,7 @@
 #include "components/role_aware_error.h"
 #include "components/theme/ops_dark.h"
 #include "data/orgs/org_providers.h"
-#include "features/reports/driver_detail_page.h"
+#include "features/reports/driver_detail_screen.h"
 #include "features/reports/rendement_cards.h"
 #include "navigation/router/route_opening.h"
 
@@ -299,8 +299,8 @@ void DriverRendementScreen::openDriver(const RendementParams& params, const Driv
   fw::ProviderContainer* container = &container_;
   router_.pushDetached("/more/rendement/driver",
                        [container, key = RendementDriverParams{params, driver.driverId}, name = driver.name](
-                           fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
-                         return driverDetailPage(*container, router, match, key, name);
+                           fw::Router& router, const fw::RouteMatch&) -> Gtk::Widget* {
+                         return Gtk::make_managed<DriverDetailScreen>(*container, router, key, name);
                        });
 }
 

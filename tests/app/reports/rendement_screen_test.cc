@@ -2,6 +2,7 @@
 
 #include <support/locale_guard.h>
 #include <ui/chip.h>
+#include <router/route_page.h>
 #include <ui/progress_line.h>
 
 #include "features/reports/driver_rendement_screen.h"
@@ -220,6 +221,27 @@ TEST(DriverRendementScreen, LoadingHintThenAFailureWithChipsStillUsable) {
   ASSERT_TRUE(rig.waitShown("rdm-kpis"));
   EXPECT_EQ(rig.h.server.requests().back().queryValue("from"), "2026-05-01");
   EXPECT_EQ(rig.h.server.requests().back().queryValue("to"), "2026-05-01");
+}
+
+TEST(DriverRendementScreen, ADriverCardOpensThatDriversDetailForTheSamePeriod) {
+  ScreenRig rig;
+  rig.h.server.on("GET", kReport, LoopbackReply::json(200, kAnswer));
+  rig.h.server.on("GET", "/api/v1/reports/rendement/driver", LoopbackReply::json(200, R"({"rotations":[]})"));
+  rig.router->go("/more");
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("rdm-driver-d2"));
+  rig.findAs<fw::ui::Chip>("rdm-period-month")->clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.requestsTo(kReport) == 2; }));
+  ASSERT_TRUE(rig.press("rdm-driver-d2"));
+  const fw::RoutePage& top = rig.router->stack().top();
+  ASSERT_EQ(top.kind, fw::RoutePage::Kind::detached);
+  Gtk::Widget* page = top.builder(*rig.router, top.match);
+  ASSERT_NE(page, nullptr);
+  rig.show(*page);
+  ASSERT_TRUE(rig.waitShown("rdm-rotations-title"));
+  EXPECT_EQ(rig.findAs<Gtk::Label>("rdm-detail-bar-title")->get_text(), "Badr");
+  EXPECT_EQ(rig.h.server.requests().back().query,
+            (testsupport::Fields{{"orgId", "o1"}, {"from", "2026-05-01"}, {"to", "2026-05-01"}, {"driverId", "d2"}}));
 }
 
 TEST(RendementNumbers, TiesAwayFromZeroWithAPoint) {
