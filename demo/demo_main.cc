@@ -36,6 +36,7 @@
 #include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_production.h"
+#include "demo_reports.h"
 #include "demo_sites.h"
 #include "demo_stats.h"
 #include "support/loopback_server.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   demo::addStats(server, api);
   demo::addCrm(server, api);
   demo::addQuality(server, api);
+  demo::addReports(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

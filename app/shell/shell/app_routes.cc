@@ -42,6 +42,9 @@
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/quality/quality_routes.h"
+#include "features/reports/driver_rendement_screen.h"
+#include "features/reports/reports_screen.h"
+#include "features/reports/speed_infractions_screen.h"
 #include "features/sites/base_edit_screen.h"
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
@@ -195,11 +198,11 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page(
       "drivers", s.screen<DriversScreen>(),
       {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
-  c.push_back(Route::page("reports", s.pending("ReportsScreenRoute")));
-  c.push_back(Route::page("rendement", s.pending("DriverRendementScreen")));
-  c.push_back(Route::page("infractions", s.pending("SpeedInfractionsScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{queryArgument(m, "driver", "driver"), queryArgument(m, "vehicle", "vehicle")};
-  })));
+  c.push_back(Route::page("reports", s.screen<ReportsScreen>()));
+  c.push_back(Route::page("rendement", s.screen<DriverRendementScreen>()));
+  c.push_back(Route::page("infractions", s.screen<SpeedInfractionsScreen>(
+                                             [](const fw::RouteMatch& m) { return m.queryParameter("driver"); },
+                                             [](const fw::RouteMatch& m) { return m.queryParameter("vehicle"); })));
   c.push_back(Route::page("users", usersScreenPage(s.container())));
   c.push_back(Route::page("roles", rolesScreenPage(s.container())));
   c.push_back(Route::page("new-people", newPeopleScreenPage(s.container())));
