@@ -52,6 +52,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 std::string decodeUtf8(const std::vector<guint8>& bytes) {
+  if (bytes.empty()) return {};
   gchar* valid = g_utf8_make_valid(reinterpret_cast<const gchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
   std::string text(valid);
   g_free(valid);

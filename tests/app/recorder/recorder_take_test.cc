@@ -18,21 +18,21 @@ namespace {
 using recordertest::StubPath;
 
 // A capture program that writes two seconds of 44,100 Hz stereo PCM, then waits to be ended.
-constexpr const char* kCapture = R"(echo $$ > @/parecord.pid
+constexpr const char* kCapture = R"sh(echo $$ > @/parecord.pid
 echo "$@" > @/parecord.args
 head -c 352800 /dev/urandom
-exec sleep 60)";
+exec sleep 60)sh";
 
 // An encoder that copies its input to the file and exits a while after its input closes.
-constexpr const char* kLateEncoder = R"(for a; do out=$a; done
+constexpr const char* kLateEncoder = R"sh(for a; do out=$a; done
 echo "$@" > @/ffmpeg.args
 cat > "$out"
 sleep 0.3
-: > "$out.closed")";
+: > "$out.closed")sh";
 
 // pactl: the short source list from @/sources, the capture stream on source @/stream-source,
 // and the events of @/events (read from its start, then followed).
-constexpr const char* kPactl = R"(echo "$LC_ALL" > @/pactl.lc
+constexpr const char* kPactl = R"sh(echo "$LC_ALL" > @/pactl.lc
 case "$1" in
   list)
     if [ "$2" = short ]; then echo x >> @/short.count; cat @/sources; exit 0; fi
@@ -43,7 +43,7 @@ case "$1" in
     touch @/events
     exec tail -n +1 -f @/events
     ;;
-esac)";
+esac)sh";
 
 constexpr const char* kMicrophone = "1\talsa_input.pci.analog-stereo\tmodule-alsa-card.c\ts16le 2ch 44100Hz\tRUNNING\n";
 
@@ -157,8 +157,9 @@ TEST_F(RecorderTakeTest, StartFailuresGiveTheExactMessages) {
       EXPECT_GT(message.size(), c.messageStart.size()) << c.name;
     }
     EXPECT_FALSE(fw::runSync(platform.isRecording(id))) << c.name;
-    if (own.exists("parecord.pid"))  // a started capture program is ended again
+    if (own.exists("parecord.pid")) {  // a started capture program is ended again
       EXPECT_TRUE(fw::runLoopUntil([&] { return !processAlive(own.read("parecord.pid")); })) << c.name;
+    }
     EXPECT_FALSE(own.exists("ffmpeg.args")) << c.name;
   }
   EXPECT_TRUE(platform.seenStates.empty());
@@ -175,14 +176,14 @@ TEST_F(RecorderTakeTest, WithoutPactlTheTakeRunsUnmonitored) {
 }
 
 TEST_F(RecorderTakeTest, AnEncoderThatEndsByItselfEndsTheTakeWithItsTail) {
-  stubs.program("ffmpeg", R"(for a; do out=$a; done
+  stubs.program("ffmpeg", R"sh(for a; do out=$a; done
 head -c 1000 > "$out"
 echo "  first" >&2
 echo "[aac] Invalid argument" >&2
 echo "" >&2
 echo "Error while encoding" >&2
 echo "Conversion failed!" >&2
-exit 187)");
+exit 187)sh");
   const auto path = take("broken.m4a");
   fw::runSync(platform.start(id, fw::RecordConfig{}, path));
   ASSERT_TRUE(fw::runLoopUntil([&] { return !platform.notices.empty(); }));
@@ -195,9 +196,9 @@ exit 187)");
 }
 
 TEST_F(RecorderTakeTest, TheCaptureEndingByItselfEndsTheTakeOnlyWhileASourceIsListed) {
-  stubs.program("parecord", R"(echo $$ > @/parecord.pid
+  stubs.program("parecord", R"sh(echo $$ > @/parecord.pid
 head -c 4000 /dev/zero
-exec sleep 60)");
+exec sleep 60)sh");
   // Keep the capture's stream unlisted, so that the route monitor stays out of this.
   stubs.write("stream-source", "none");
   fw::runSync(platform.start(id, fw::RecordConfig{}, take("a.m4a")));
@@ -271,12 +272,12 @@ TEST_F(RecorderTakeTest, UnknownAndDisposedIdsGiveTheExactMessage) {
 }
 
 TEST_F(RecorderTakeTest, ASlowEncoderHoldsTheCaptureBack) {
-  stubs.program("parecord", R"(echo $$ > @/parecord.pid
+  stubs.program("parecord", R"sh(echo $$ > @/parecord.pid
 head -c 5000000 /dev/zero
-exec sleep 60)");
-  stubs.program("ffmpeg", R"(for a; do out=$a; done
+exec sleep 60)sh");
+  stubs.program("ffmpeg", R"sh(for a; do out=$a; done
 sleep 1
-exec cat > "$out")");
+exec cat > "$out")sh");
   const auto path = take("slow.m4a");
   fw::runSync(platform.start(id, fw::RecordConfig{}, path));
   ASSERT_TRUE(fw::runLoopUntil([&] { return pipeline->bytesRelayed() == 5000000; }, std::chrono::seconds(20)));

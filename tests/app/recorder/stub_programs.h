@@ -3,7 +3,11 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -33,17 +37,19 @@ class StubPath {
   const std::string& dir() const { return dir_.path(); }
   std::string file(const std::string& name) const { return dir_.file(name); }
 
-  // A shell script named `name` whose body follows the line that fixes its own PATH; "@"
+  // A shell script named `name` whose body follows the line that fixes its own PATH; "@/"
   // in the body stands for this folder.
   void program(const std::string& name, std::string body) const {
-    for (std::size_t at = body.find('@'); at != std::string::npos; at = body.find('@', at + dir().size()))
+    for (std::size_t at = body.find("@/"); at != std::string::npos; at = body.find("@/", at + dir().size()))
       body.replace(at, 1, dir());
     write(name, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body + "\n");
     chmod(file(name).c_str(), 0755);
   }
+  // Replaces any stub of that name by a link to a real program.
   void link(const std::string& name, const std::string& target) const {
-    std::string ignored = file(name);
-    if (symlink(target.c_str(), ignored.c_str()) != 0) throw std::runtime_error("cannot link " + name);
+    const std::string at = file(name);
+    std::remove(at.c_str());
+    if (symlink(target.c_str(), at.c_str()) != 0) throw std::runtime_error("cannot link " + name);
   }
   void write(const std::string& name, const std::string& text) const {
     std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
