@@ -22,9 +22,12 @@ class SnackBarHost : public Gtk::Revealer {
 
   SnackBarHost();
 
-  void showMessage(const Glib::ustring& text, const Glib::ustring& actionLabel = {},
-                   std::function<void()> action = {}, std::chrono::milliseconds duration = defaultDuration);
+  void showMessage(const Glib::ustring& text, const Glib::ustring& actionLabel = {}, std::function<void()> action = {},
+                   std::chrono::milliseconds duration = defaultDuration);
+  // The same message on the error colour; the next showMessage goes back to the usual one.
+  void showErrorMessage(const Glib::ustring& text, std::chrono::milliseconds duration = defaultDuration);
   void dismiss();
+  bool showingError() const { return error_; }
 
   bool showing() const { return showing_; }
   Glib::ustring text() const { return text_.get_text(); }
@@ -32,6 +35,7 @@ class SnackBarHost : public Gtk::Revealer {
 
  private:
   void runAction();
+  void setErrorLook(bool error);
 
   Gtk::Box bar_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label text_;
@@ -39,6 +43,7 @@ class SnackBarHost : public Gtk::Revealer {
   std::function<void()> onAction_;
   fw::Timer leave_;
   bool showing_ = false;
+  bool error_ = false;
 };
 
 }  // namespace fw::ui
