@@ -35,6 +35,7 @@
 #include "demo_production.h"
 #include "demo_sites.h"
 #include "demo_stats.h"
+#include "demo_supply.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
+  demo::addSupply(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
