@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "base/i18n/initial_language_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
+#include "navigation/router/route_access_provider.h"
 
 namespace apptest {
 
@@ -27,10 +29,21 @@ class SupplyBackend : public AuthHarness {
  public:
   SupplyBackend() {
     storeTokens();
+    extraOverrides.push_back(app::initialLanguageProvider.overrideWithValue(std::optional<std::string>("en")));
     extraOverrides.push_back(
         app::effectiveOrgIdProvider.overrideWith([this](fw::Ref& ref) { return ref.watch(org_); }));
     extraOverrides.push_back(app::hasOrgPermissionProvider.overrideWith(
         [this](fw::Ref& ref, const std::string& key) { return ref.watch(held_).count(key) > 0; }));
+    // A signed-in member of the organisation holding those rights, as the route guard sees it.
+    extraOverrides.push_back(app::routeAccessProvider.overrideWith([this](fw::Ref& ref) {
+      app::RouteAccess access;
+      access.status = app::AuthStatus::authenticated;
+      access.membershipsLoaded = true;
+      access.hasMemberships = true;
+      access.belongsInThisApp = true;
+      for (const std::string& key : ref.watch(held_)) access.heldKeys.push_back(key);
+      return access;
+    }));
   }
 
   static std::string api(const std::string& path) { return "/api/v1" + path; }
