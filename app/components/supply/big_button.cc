@@ -36,6 +36,7 @@ BigButton::BigButton(const std::string& name, const Glib::ustring& label, std::f
   applyFixedStyle(spinner_, "spinner { color: #FFFFFF; }");
   show_all_children();
   spinner_.set_no_show_all(true);
+  icon_.set_no_show_all(true);
   refresh();
 }
 

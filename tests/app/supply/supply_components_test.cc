@@ -176,6 +176,19 @@ TEST_F(SupplyComponentsTest, RefreshListRunsOncePerPullAndPerF5) {
   EXPECT_EQ(refreshed, 3);
 }
 
+TEST_F(SupplyComponentsTest, SnackReplacesTheMessageAndAnErrorIsRed) {
+  fw::ui::SnackBarHost& bar = host_.snackBars();
+  app::supply::showSupplySnack(page_, "Saved");
+  EXPECT_TRUE(bar.showing());
+  EXPECT_FALSE(bar.showingError());
+  app::supply::showSupplySnack(page_, "No connection to the server.", true);
+  EXPECT_EQ(bar.text(), "No connection to the server.");
+  EXPECT_TRUE(bar.showingError());
+  bar.showMessage("Another feature's message");
+  EXPECT_FALSE(bar.showingError());
+  bar.dismiss();
+}
+
 TEST_F(SupplyComponentsTest, ErrorAndEmptyViews) {
   int retried = 0;
   const auto offline = std::make_exception_ptr(

@@ -146,7 +146,8 @@ TEST(SupplyHubTiles, CountersAndColumns) {
                             holding({"purchasing.approve"}));
   ASSERT_EQ(approvals.size(), 2u);
   EXPECT_EQ(approvals[1].badge(), 0xDC3545u);
-  for (const auto& [width, columns] : std::vector<std::pair<int, int>>{{900, 2}, {1084, 2}, {1085, 3}, {1600, 3}, {1617, 4}})
+  for (const auto& [width, columns] :
+       std::vector<std::pair<int, int>>{{900, 2}, {1084, 2}, {1085, 3}, {1600, 3}, {1617, 4}})
     EXPECT_EQ(app::supply::hubColumns(width), columns) << width;
 }
 
