@@ -52,8 +52,6 @@ std::string createdId(const fw::Json& answer) { return PurchaseRequestDetail::fr
 std::string requestPath(const std::string& id) { return "/purchasing/requests/" + fw::pathSegment(id); }
 std::string countPath(const std::string& id) { return "/stock/counts/" + fw::pathSegment(id); }
 
-fw::Json orEmptyObject(fw::Json body) { return body.is_null() ? fw::Json::object() : std::move(body); }
-
 }  // namespace
 
 namespace {
@@ -75,6 +73,19 @@ Prepared prepare(fw::ProviderContainer& container, const char* method, Path path
     prepared.refused = std::current_exception();
   }
   return prepared;
+}
+
+template <class Path>
+Prepared getting(fw::ProviderContainer& container, Path path, fw::QueryParameters query, fw::Cancellable cancellable) {
+  return prepare(container, "GET", path, std::move(query), std::nullopt, std::move(cancellable));
+}
+
+// A POST without a body of its own sends "{}".
+template <class Path>
+Prepared posting(fw::ProviderContainer& container, Path path, fw::QueryParameters query, fw::Json body,
+                 fw::Cancellable cancellable) {
+  return prepare(container, "POST", path, std::move(query), body.is_null() ? fw::Json::object() : std::move(body),
+                 std::move(cancellable));
 }
 
 auto fixed(const char* path) {
@@ -115,70 +126,86 @@ fw::Json single(const char* key, fw::Json value) {
 
 }  // namespace
 
-#define SUPPLY_GET(path, extra) prepare(*container_, "GET", path, query(extra), std::nullopt, std::move(cancellable))
-#define SUPPLY_POST(path, body) prepare(*container_, "POST", path, query(), orEmptyObject(body), std::move(cancellable))
-
 fw::Task<std::vector<PurchaseRequest>> SupplyApi::requests(RequestsFilter filter, fw::Cancellable cancellable) const {
   fw::QueryParameters extra;
   if (filter.mine) extra.emplace_back("mine", "1");
   if (filter.awaitingMyApproval) extra.emplace_back("awaitingMyApproval", "1");
   if (!filter.status.empty()) extra.emplace_back("status", filter.status);
-  return sendReading(SUPPLY_GET(fixed("/purchasing/requests"), extra), &PurchaseRequest::parseList);
+  return sendReading(getting(*container_, fixed("/purchasing/requests"), query(extra), std::move(cancellable)),
+                     &PurchaseRequest::parseList);
 }
 
 fw::Task<PurchaseRequestDetail> SupplyApi::request(std::string id, fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET([&] { return requestPath(id); }, {}), &PurchaseRequestDetail::fromJson);
+  return sendReading(getting(
+                         *container_, [&] { return requestPath(id); }, query(), std::move(cancellable)),
+                     &PurchaseRequestDetail::fromJson);
 }
 
 fw::Task<std::string> SupplyApi::createRequest(fw::Json body, fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_POST(fixed("/purchasing/requests"), std::move(body)), &createdId);
+  return sendReading(
+      posting(*container_, fixed("/purchasing/requests"), query(), std::move(body), std::move(cancellable)),
+      &createdId);
 }
 
 fw::Task<void> SupplyApi::submitRequest(std::string id, fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST([&] { return requestPath(id) + "/submit"; }, nullptr));
+  return sendNothing(posting(
+      *container_, [&] { return requestPath(id) + "/submit"; }, query(), nullptr, std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::cancelRequest(std::string id, fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST([&] { return requestPath(id) + "/cancel"; }, nullptr));
+  return sendNothing(posting(
+      *container_, [&] { return requestPath(id) + "/cancel"; }, query(), nullptr, std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::decide(std::string id, std::string action, std::string note,
                                  fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST(
+  return sendNothing(posting(
+      *container_,
       [&] {
         if (action != "approve" && action != "return" && action != "reject")
           throw std::invalid_argument("not a decision: " + action);
         return requestPath(id) + "/" + action;
       },
-      noteBody(note)));
+      query(), noteBody(note), std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::cannotBuy(std::string id, std::string note, fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST([&] { return requestPath(id) + "/cannot-buy"; }, single("note", note)));
+  return sendNothing(posting(
+      *container_, [&] { return requestPath(id) + "/cannot-buy"; }, query(), single("note", note),
+      std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::bought(std::string id, fw::Json body, fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST([&] { return requestPath(id) + "/bought"; }, std::move(body)));
+  return sendNothing(posting(
+      *container_, [&] { return requestPath(id) + "/bought"; }, query(), std::move(body), std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::inStock(std::string id, fw::Json lines, fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST([&] { return requestPath(id) + "/in-stock"; }, single("lines", std::move(lines))));
+  return sendNothing(posting(
+      *container_, [&] { return requestPath(id) + "/in-stock"; }, query(), single("lines", std::move(lines)),
+      std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::askToBuy(std::string id, fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST([&] { return requestPath(id) + "/ask-to-buy"; }, nullptr));
+  return sendNothing(posting(
+      *container_, [&] { return requestPath(id) + "/ask-to-buy"; }, query(), nullptr, std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::handover(std::string id, fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST([&] { return requestPath(id) + "/handover"; }, nullptr));
+  return sendNothing(posting(
+      *container_, [&] { return requestPath(id) + "/handover"; }, query(), nullptr, std::move(cancellable)));
 }
 
 fw::Task<std::vector<ShopVisit>> SupplyApi::shopVisits(std::string id, fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET([&] { return requestPath(id) + "/shop-visits"; }, {}), &ShopVisit::parseList);
+  return sendReading(
+      getting(
+          *container_, [&] { return requestPath(id) + "/shop-visits"; }, query(), std::move(cancellable)),
+      &ShopVisit::parseList);
 }
 
 fw::Task<void> SupplyApi::addShopVisit(std::string id, fw::Json body, fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST([&] { return requestPath(id) + "/shop-visits"; }, std::move(body)));
+  return sendNothing(posting(
+      *container_, [&] { return requestPath(id) + "/shop-visits"; }, query(), std::move(body), std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::removeShopVisit(std::string id, std::string visitId, fw::Cancellable cancellable) const {
@@ -188,37 +215,46 @@ fw::Task<void> SupplyApi::removeShopVisit(std::string id, std::string visitId, f
 }
 
 fw::Task<SupplySummary> SupplyApi::summary(fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET(fixed("/purchasing/summary"), {}), &SupplySummary::fromJson);
+  return sendReading(getting(*container_, fixed("/purchasing/summary"), query(), std::move(cancellable)),
+                     &SupplySummary::fromJson);
 }
 
 fw::Task<std::vector<PurchaseOrder>> SupplyApi::expected(fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET(fixed("/purchasing/expected"), {}), &PurchaseOrder::parseList);
+  return sendReading(getting(*container_, fixed("/purchasing/expected"), query(), std::move(cancellable)),
+                     &PurchaseOrder::parseList);
 }
 
 fw::Task<PurchaseOrder> SupplyApi::order(std::string id, fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET([&] { return "/purchasing/orders/" + fw::pathSegment(id); }, {}),
-                     &PurchaseOrder::parseOne);
+  return sendReading(
+      getting(
+          *container_, [&] { return "/purchasing/orders/" + fw::pathSegment(id); }, query(), std::move(cancellable)),
+      &PurchaseOrder::parseOne);
 }
 
 fw::Task<GoodsReceipt> SupplyApi::createReceipt(std::string orderId, fw::Json body, fw::Cancellable cancellable) const {
-  return sendReading(
-      SUPPLY_POST([&] { return "/purchasing/orders/" + fw::pathSegment(orderId) + "/receipts"; }, std::move(body)),
-      &GoodsReceipt::parseOne);
+  return sendReading(posting(
+                         *container_, [&] { return "/purchasing/orders/" + fw::pathSegment(orderId) + "/receipts"; },
+                         query(), std::move(body), std::move(cancellable)),
+                     &GoodsReceipt::parseOne);
 }
 
 fw::Task<std::vector<GoodsReceipt>> SupplyApi::receipts(fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET(fixed("/purchasing/receipts"), (fw::QueryParameters{{"status", "pending_check"}})),
+  return sendReading(getting(*container_, fixed("/purchasing/receipts"),
+                             query((fw::QueryParameters{{"status", "pending_check"}})), std::move(cancellable)),
                      &GoodsReceipt::parseList);
 }
 
 fw::Task<GoodsReceipt> SupplyApi::receipt(std::string id, fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET([&] { return "/purchasing/receipts/" + fw::pathSegment(id); }, {}),
-                     &GoodsReceipt::parseOne);
+  return sendReading(
+      getting(
+          *container_, [&] { return "/purchasing/receipts/" + fw::pathSegment(id); }, query(), std::move(cancellable)),
+      &GoodsReceipt::parseOne);
 }
 
 fw::Task<void> SupplyApi::checkReceipt(std::string id, fw::Json body, fw::Cancellable cancellable) const {
-  return sendNothing(
-      SUPPLY_POST([&] { return "/purchasing/receipts/" + fw::pathSegment(id) + "/check"; }, std::move(body)));
+  return sendNothing(posting(
+      *container_, [&] { return "/purchasing/receipts/" + fw::pathSegment(id) + "/check"; }, query(), std::move(body),
+      std::move(cancellable)));
 }
 
 fw::Task<std::vector<StockItem>> SupplyApi::stockItems(std::string q, bool low, fw::Cancellable cancellable) const {
@@ -226,7 +262,8 @@ fw::Task<std::vector<StockItem>> SupplyApi::stockItems(std::string q, bool low, 
   if (std::string search = fw::trimmedText(q); !search.empty()) extra.emplace_back("q", std::move(search));
   if (low) extra.emplace_back("low", "true");
   extra.emplace_back("active", "true");
-  return sendReading(SUPPLY_GET(fixed("/stock/items"), extra), &StockItem::parseList);
+  return sendReading(getting(*container_, fixed("/stock/items"), query(extra), std::move(cancellable)),
+                     &StockItem::parseList);
 }
 
 fw::Task<std::optional<StockItem>> SupplyApi::stockItem(std::string id, fw::Cancellable cancellable) const {
@@ -234,25 +271,32 @@ fw::Task<std::optional<StockItem>> SupplyApi::stockItem(std::string id, fw::Canc
 }
 
 fw::Task<std::vector<StockMovement>> SupplyApi::movements(std::string stockItemId, fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET([&] { return "/stock/items/" + fw::pathSegment(stockItemId) + "/movements"; },
-                                (fw::QueryParameters{{"take", "30"}})),
+  return sendReading(getting(
+                         *container_, [&] { return "/stock/items/" + fw::pathSegment(stockItemId) + "/movements"; },
+                         query((fw::QueryParameters{{"take", "30"}})), std::move(cancellable)),
                      &StockMovement::parseList);
 }
 
 fw::Task<std::vector<StockAlert>> SupplyApi::alerts(fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET(fixed("/stock/alerts"), {}), &StockAlert::parseList);
+  return sendReading(getting(*container_, fixed("/stock/alerts"), query(), std::move(cancellable)),
+                     &StockAlert::parseList);
 }
 
 fw::Task<std::vector<StockCount>> SupplyApi::counts(fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET(fixed("/stock/counts"), {}), &StockCount::parseList);
+  return sendReading(getting(*container_, fixed("/stock/counts"), query(), std::move(cancellable)),
+                     &StockCount::parseList);
 }
 
 fw::Task<StockCount> SupplyApi::startCount(std::string scope, fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_POST(fixed("/stock/counts"), single("scope", scope)), &StockCount::parseOne);
+  return sendReading(
+      posting(*container_, fixed("/stock/counts"), query(), single("scope", scope), std::move(cancellable)),
+      &StockCount::parseOne);
 }
 
 fw::Task<StockCount> SupplyApi::count(std::string id, fw::Cancellable cancellable) const {
-  return sendReading(SUPPLY_GET([&] { return countPath(id); }, {}), &StockCount::parseOne);
+  return sendReading(getting(
+                         *container_, [&] { return countPath(id); }, query(), std::move(cancellable)),
+                     &StockCount::parseOne);
 }
 
 fw::Task<void> SupplyApi::countLine(std::string countId, std::string lineId, double counted,
@@ -263,10 +307,8 @@ fw::Task<void> SupplyApi::countLine(std::string countId, std::string lineId, dou
 }
 
 fw::Task<void> SupplyApi::closeCount(std::string id, fw::Cancellable cancellable) const {
-  return sendNothing(SUPPLY_POST([&] { return countPath(id) + "/close"; }, nullptr));
+  return sendNothing(posting(
+      *container_, [&] { return countPath(id) + "/close"; }, query(), nullptr, std::move(cancellable)));
 }
-
-#undef SUPPLY_GET
-#undef SUPPLY_POST
 
 }  // namespace app::supply
