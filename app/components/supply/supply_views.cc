@@ -1,9 +1,11 @@
 #include "components/supply/supply_views.h"
 
 #include <ui/empty_state.h>
+#include <ui/icon.h>
 #include <ui/lucide.h>
 
 #include "base/i18n/tr.h"
+#include "components/fixed_style.h"
 #include "data/supply/supply_error.h"
 #include "data/supply/supply_labels.h"
 
@@ -19,6 +21,13 @@ std::string errorMessage(const std::string& language, const std::exception_ptr& 
   return kind == SupplyErrorKind::notFound ? tr("supNotDeployed", language) : supplyErrorText(language, error);
 }
 
+// The view's icon in grey at `size`.
+void greyIcon(Gtk::Box& view, int size) {
+  for (Gtk::Widget* child : view.get_children())
+    if (auto* icon = dynamic_cast<fw::ui::Icon*>(child))
+      applyFixedStyle(*icon, "label { color: #6B7280; font-size: " + std::to_string(size) + "px; }");
+}
+
 }  // namespace
 
 SupplyErrorView::SupplyErrorView(const std::string& language, const std::exception_ptr& error,
@@ -26,6 +35,7 @@ SupplyErrorView::SupplyErrorView(const std::string& language, const std::excepti
     : fw::ui::ErrorState("supply-error", errorGlyph(mapSupplyError(error).kind), "",
                          errorMessage(language, error, mapSupplyError(error).kind), tr("offRetry", language)),
       retry_(std::move(retry)) {
+  greyIcon(*this, 48);
   signalRetry().connect([this] {
     if (retry_) retry_();
   });
@@ -37,6 +47,7 @@ SupplyEmpty::SupplyEmpty(const std::string& language, const std::string& message
   auto& state = *Gtk::make_managed<fw::ui::EmptyState>("supply-empty", glyph.value_or(fw::ui::lucide::inbox), "",
                                                        tr(messageKey, language));
   state.set_margin_top(48);
+  greyIcon(state, 48);
   column_.pack_start(state, Gtk::PACK_SHRINK);
   add(column_);
   // A column one pixel taller than the view always has somewhere to scroll.
