@@ -39,6 +39,7 @@
 #include "demo_reports.h"
 #include "demo_sites.h"
 #include "demo_stats.h"
+#include "demo_supply.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   demo::addCrm(server, api);
   demo::addQuality(server, api);
   demo::addReports(server, api);
+  demo::addSupply(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
