@@ -8,7 +8,8 @@
 // organisation where the account drives the first truck (demo_home.cc), the company and
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
 // (demo_alerts.cc), the missions (demo_missions.cc) and the production statistics
-// (demo_stats.cc). Each feature's answers live in a file of their own. The concrete plan's
+// (demo_stats.cc), and the customer portal of an address starting with "client"
+// (demo_client.cc). Each feature's answers live in a file of their own. The concrete plan's
 // routes come first and leave the ids they do not hold to the plant's. Everything else is
 // answered 404 and printed, so that a screen asking for something the demonstration lacks
 // shows up in the terminal.
@@ -26,6 +27,7 @@
 #include <string>
 
 #include "demo_alerts.h"
+#include "demo_client.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_fleet.h"
@@ -89,11 +91,13 @@ int main(int argc, char** argv) {
   const std::string api = "/api/v1";
   server.on("POST", api + "/auth/login", [](const RecordedRequest& request) {
     const nlohmann::json body = demo::bodyOf(request);
-    const bool administrator =
-        body.contains("email") && body["email"].is_string() && body["email"].get<std::string>().rfind("admin", 0) == 0;
+    const std::string email = body.contains("email") && body["email"].is_string() ? body["email"].get<std::string>() : "";
+    if (email.rfind("client", 0) == 0) return LoopbackReply::json(200, demo::kClientTokens);
+    const bool administrator = email.rfind("admin", 0) == 0;
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
   server.on("POST", api + "/auth/refresh", [](const RecordedRequest& request) {
+    if (request.body.find("demo-refresh-client") != std::string::npos) return LoopbackReply::json(200, demo::kClientTokens);
     const bool administrator = request.body.find("demo-refresh-admin") != std::string::npos;
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
+  demo::addClient(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

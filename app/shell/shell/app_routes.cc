@@ -19,6 +19,7 @@
 #include "features/auth/org_selection_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
+#include "features/client/client_company_screen.h"
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
@@ -292,7 +293,7 @@ Route clientRoute(const Screens& s) {
   std::vector<Route> c;
   c.push_back(Route::page("orders/:id", s.withPath("ClientOrderScreen", "id"),
                           {Route::page("trips/:tripId", s.withPath("ClientTrackScreen", "tripId"))}));
-  c.push_back(Route::page("company", s.pending("ClientCompanyScreen")));
+  c.push_back(Route::page("company", s.screen<ClientCompanyScreen>()));
   c.push_back(Route::page("sites/new", s.pending("ClientSitePinScreen", [](const fw::RouteMatch&) {
     return std::vector<ScreenArgument>{{"id", std::nullopt}};
   })));
