@@ -20,6 +20,7 @@
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
 #include "features/client/client_company_screen.h"
+#include "features/client/client_site_pin_screen.h"
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
@@ -294,10 +295,12 @@ Route clientRoute(const Screens& s) {
   c.push_back(Route::page("orders/:id", s.withPath("ClientOrderScreen", "id"),
                           {Route::page("trips/:tripId", s.withPath("ClientTrackScreen", "tripId"))}));
   c.push_back(Route::page("company", s.screen<ClientCompanyScreen>()));
-  c.push_back(Route::page("sites/new", s.pending("ClientSitePinScreen", [](const fw::RouteMatch&) {
-    return std::vector<ScreenArgument>{{"id", std::nullopt}};
+  c.push_back(Route::page("sites/new", s.screen<ClientSitePinScreen>([](const fw::RouteMatch&) {
+    return std::optional<std::string>();
   })));
-  c.push_back(Route::page("sites/:id/pin", s.withPath("ClientSitePinScreen", "id")));
+  c.push_back(Route::page("sites/:id/pin", s.screen<ClientSitePinScreen>([](const fw::RouteMatch& m) {
+    return std::optional<std::string>(m.pathParameter("id"));
+  })));
   c.push_back(Route::page("complaints", s.pending("ClientComplaintsScreen"),
                           {Route::page("new", s.pending("ClientComplaintFormScreen")),
                            Route::page(":id", s.withPath("ClientComplaintScreen", "id"))}));
