@@ -19,6 +19,7 @@
 #include "base/time/medium_date.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
+#include "components/day_picker_texts.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
@@ -225,6 +226,7 @@ void ClientOrderRequestSheet::build() {
     const Glib::DateTime at = Glib::DateTime::create_utc(day.get_year(), day.get_month(), day.get_day(), 12, 0, 0);
     return Glib::ustring(mediumDate(at, language) + " " + std::to_string(day.get_year()));
   });
+  date_.setTexts(dayPickerTexts(language_));
   timeLabel_.set_text(tr("clientRequestTime", language_));
   volumeLabel_.set_text(tr("clientRequestVolume", language_));
   siteLabel_.set_text(tr("clientRequestSite", language_));

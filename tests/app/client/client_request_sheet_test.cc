@@ -3,6 +3,7 @@
 // send carries, a failed send, and how the sheet completes.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
+#include <ui/day_grid.h>
 #include <ui/modal_layer.h>
 
 #include <nlohmann/json.hpp>
@@ -130,8 +131,7 @@ TEST(ClientRequestSheet, TheDaysOnOfferRunFromTodayFor120Days) {
                       static_cast<Glib::Date::Year>(static_cast<int>(ymd.year())));
   };
   EXPECT_EQ(picker->date()->get_julian(), glib(first + std::chrono::days(1)).get_julian());
-  Gtk::Calendar* calendar = &picker->calendar();
-  Gtk::Button* confirm = &picker->confirmButton();
+  fw::ui::DayGrid& grid = picker->dayGrid();
   const struct {
     int offset;
     bool allowed;
@@ -139,10 +139,8 @@ TEST(ClientRequestSheet, TheDaysOnOfferRunFromTodayFor120Days) {
   for (const auto& d : days) {
     SCOPED_TRACE(d.offset);
     const Glib::Date day = glib(first + std::chrono::days(d.offset));
-    calendar->select_month(day.get_month() - 1, day.get_year());
-    calendar->select_day(day.get_day());
-    ui_test::pumpPending();
-    EXPECT_EQ(confirm->is_sensitive(), d.allowed);
+    grid.showMonth(day);
+    EXPECT_EQ(grid.press(day.get_day()), d.allowed);
   }
 }
 
