@@ -248,7 +248,8 @@ void addClient(testsupport::LoopbackServer& server, const std::string& api) {
                  .dump());
   });
   server.on("PATCH", base + "/me/company", [p](const RecordedRequest& request) {
-    for (const auto& [key, value] : bodyOf(request).items())
+    const Json body = bodyOf(request);
+    for (const auto& [key, value] : body.items())
       if (value.is_string()) p->customer[key] = value;
     return LoopbackReply::json(200, Json{{"customer", p->customer}}.dump());
   });
@@ -275,7 +276,8 @@ void addClient(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("PATCH", base + "/sites/*", [p, base](const RecordedRequest& request) {
     Json* site = findById(p->sites, clientIdAfter(request, base + "/sites/"));
     if (!site) return LoopbackReply::json(404, R"({"error":"not_found"})");
-    for (const auto& [key, value] : bodyOf(request).items()) (*site)[key] = value;
+    const Json body = bodyOf(request);
+    for (const auto& [key, value] : body.items()) (*site)[key] = value;
     for (Json& order : p->orders)
       if (order.contains("site") && order["site"].is_object() && order["site"].value("id", "") == (*site)["id"])
         order["site"] = *site;

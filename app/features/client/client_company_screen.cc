@@ -98,6 +98,7 @@ ClientCompanyScreen::ClientCompanyScreen(fw::ProviderContainer& container, fw::R
   retry_.signal_clicked().connect([this] { container_.invalidate(clientProfileProvider); });
   state_.pack_start(spinner_, Gtk::PACK_EXPAND_WIDGET);
   state_.pack_start(retry_, Gtk::PACK_EXPAND_WIDGET);
+  state_.set_no_show_all(true);
   pack_start(state_, Gtk::PACK_EXPAND_WIDGET);
 
   buildForm();
@@ -109,6 +110,7 @@ ClientCompanyScreen::ClientCompanyScreen(fw::ProviderContainer& container, fw::R
     part->set_no_show_all(true);
   retry_.hide();
   scroller_.hide();
+  state_.show();
   readingRow_.hide();
   photoCard_.hide();
   spinner_.start();
@@ -127,10 +129,12 @@ void ClientCompanyScreen::buildForm() {
   applyFixedStyle(photoCard_, "box { background-color: #FDEBD3; border-radius: 12px; padding: 14px; }");
   photoTitle_.set_text(tr("coPhotoTitle", language_));
   photoTitle_.set_xalign(0);
-  applyFixedStyle(photoTitle_, "label { font-weight: bold; }");
+  applyFixedStyle(photoTitle_, "label { font-weight: bold; color: #3B2300; }");
   photoHint_.set_text(tr("coPhotoHint", language_));
   photoHint_.set_xalign(0);
   photoHint_.set_line_wrap(true);
+  applyFixedStyle(photoHint_, "label { color: #3B2300; }");
+  applyFixedStyle(readingText_, "label { color: #3B2300; }");
   photoCard_.pack_start(photoTitle_, Gtk::PACK_SHRINK);
   photoCard_.pack_start(photoHint_, Gtk::PACK_SHRINK);
   readingRow_.set_name("coReading");
@@ -191,6 +195,7 @@ void ClientCompanyScreen::build() {
   const auto profile = value.valueOrNull();
   if (!profile) {
     scroller_.hide();
+    state_.show();
     const bool failed = value.hasError();
     retry_.set_visible(failed);
     spinner_.set_visible(!failed);
@@ -198,8 +203,7 @@ void ClientCompanyScreen::build() {
   }
   seed(*profile);
   spinner_.stop();
-  spinner_.hide();
-  retry_.hide();
+  state_.hide();
   photoCard_.set_visible(profile->companyReader);
   scroller_.show();
   refreshActions();
