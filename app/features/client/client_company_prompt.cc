@@ -21,6 +21,8 @@ ClientCompanyPrompt::ClientCompanyPrompt(fw::ProviderContainer& container, fw::R
   card_.set_relief(Gtk::RELIEF_NONE);
   applyFixedStyle(card_, "button { background-image: none; background-color: #FFE7CC; border-radius: 12px; "
                          "border: none; padding: 12px; }");
+  applyFixedStyle(icon_, "* { color: #3B2300; }");
+  applyFixedStyle(chevron_, "* { color: #3B2300; }");
   title_.set_name("client-company-prompt-title");
   title_.set_xalign(0);
   title_.set_line_wrap(true);

@@ -20,6 +20,7 @@
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
 #include "features/client/client_company_screen.h"
+#include "features/client/client_home_screen.h"
 #include "features/client/client_site_pin_screen.h"
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
@@ -309,7 +310,7 @@ Route clientRoute(const Screens& s) {
   c.push_back(Route::page("complaints", s.pending("ClientComplaintsScreen"),
                           {Route::page("new", s.pending("ClientComplaintFormScreen")),
                            Route::page(":id", s.withPath("ClientComplaintScreen", "id"))}));
-  return Route::page("/client", s.pending("ClientHomeScreen"), std::move(c));
+  return Route::page("/client", s.screen<ClientHomeScreen>(), std::move(c));
 }
 
 Route qualityRoute(const Screens& s) {

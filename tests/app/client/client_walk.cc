@@ -2,9 +2,9 @@
 // table and screens) against a running backend such as the demonstration's
 // (scripts/demo.sh):
 //   client_walk --api=http://127.0.0.1:PORT --shots=DIR [--email=client@demo.test] [--lang=en|fr|ar]
-// It signs in, opens the company screen, fills it from a picture that the server reads,
-// corrects one field and saves; then makes a new site pinned by a click on the map, opens
-// that site's pin screen again and changes the person on site. Each step saves
+// It signs in and lands on the portal's home, opens the company screen from the account tab, fills it from a picture that the server reads,
+// corrects one field and saves; then makes a new site from the sites tab, pinned by a click on the map, opens
+// that site's card again and changes the person on site. Each step saves
 // DIR/NN-name.png and prints one line; exits 1 when a step did not happen.
 #include <engine/plugin_channels.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -141,8 +141,7 @@ int main(int argc, char** argv) {
   if (!walk.step(walk.waitPath("/client", 20s), "a customer lands on the portal")) return 1;
   walk.shot("signed-in");
 
-  root.router().push("/client/company");
-  walk.step(walk.waitPath("/client/company") && ui_test::pumpUntil([&] { return walk.shown("co-save"); }, 8s),
+  walk.step(walk.press("client-tab-account") && walk.press("client-my-company") && walk.waitPath("/client/company") && ui_test::pumpUntil([&] { return walk.shown("co-save"); }, 8s),
             "the company screen");
   walk.shot("company");
   walk.step(walk.press("co-photo-gallery") && walk.says(app::tr("coPhotoFilled", language)),
@@ -152,8 +151,7 @@ int main(int argc, char** argv) {
   walk.step(walk.press("co-save") && walk.says(app::tr("coSaved", language)) && walk.waitPath("/client"),
             "the company saved");
 
-  root.router().push("/client/sites/new");
-  walk.step(walk.waitPath("/client/sites/new") && walk.type("client-site-name-entry", "Chantier Ben Aknoun"),
+  walk.step(walk.press("client-tab-sites") && walk.press("client-new-site") && walk.waitPath("/client/sites/new") && walk.type("client-site-name-entry", "Chantier Ben Aknoun"),
             "a new site named");
   auto* pin = walk.shown<app::ClientSitePinScreen>("client-site-pin");
   if (pin) {
@@ -165,7 +163,8 @@ int main(int argc, char** argv) {
   walk.step(walk.press("client-site-save") && walk.says(app::tr("clientSaved", language)) && walk.waitPath("/client"),
             "the new site saved");
 
-  root.router().push("/client/sites/cs-3/pin");
+  walk.shot("sites");
+  walk.press("client-site-cs-3");
   pin = nullptr;
   walk.step(ui_test::pumpUntil(
                 [&] {
