@@ -175,4 +175,26 @@ fw::Task<ClientTrack> ClientApi::track(std::string tripId) const {
   co_return ClientTrack::fromJson(objectOf(co_await fetching));
 }
 
+fw::Task<std::vector<ClientPumpBooking>> ClientApi::pumpBookings() const {
+  auto fetching = wire::fetchJson(api(), fw::HttpRequest::get("/client/pump-bookings"));
+  co_return listOf<ClientPumpBooking>(co_await fetching, "bookings");
+}
+
+fw::Task<void> ClientApi::requestPump(ClientPumpRequest request) const {
+  auto sending = wire::fetchNothing(api(), withJson("POST", "/client/pump-bookings", request.body()));
+  co_await sending;
+}
+
+fw::Task<RentalNoteList> ClientApi::rentalNotes() const {
+  auto fetching = wire::fetchJson(api(), fw::HttpRequest::get("/client/rental-notes"));
+  co_return RentalNoteList::fromJson(objectOf(co_await fetching));
+}
+
+fw::Task<RentalNoteWithPlant> ClientApi::rentalNote(std::string id) const {
+  auto fetching = wire::fetchJson(api(), fw::HttpRequest::get("/client/rental-notes/" + fw::pathSegment(id)));
+  const fw::Json answer = objectOf(co_await fetching);
+  client_read::requiredObject(answer, "note");
+  co_return RentalNoteWithPlant::fromJson(answer);
+}
+
 }  // namespace app

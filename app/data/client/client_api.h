@@ -14,6 +14,7 @@
 #include "data/client/client_company.h"
 #include "data/client/client_order.h"
 #include "data/client/client_profile.h"
+#include "data/client/client_pumps.h"
 #include "data/client/client_site.h"
 #include "data/client/client_track.h"
 
@@ -80,6 +81,16 @@ class ClientApi {
   fw::Task<std::vector<ClientMix>> mixes() const;
   // GET /client/trips/{tripId}/track.
   fw::Task<ClientTrack> track(std::string tripId) const;
+
+  // GET /client/pump-bookings: the "bookings" list in the server's order.
+  fw::Task<std::vector<ClientPumpBooking>> pumpBookings() const;
+  // POST /client/pump-bookings with the request's body.
+  fw::Task<void> requestPump(ClientPumpRequest request) const;
+  // GET /client/rental-notes.
+  fw::Task<RentalNoteList> rentalNotes() const;
+  // GET /client/rental-notes/{id}: the note and the plant that prints it. A missing or
+  // null "note" fails with fw::FormatError: there is nothing to print.
+  fw::Task<RentalNoteWithPlant> rentalNote(std::string id) const;
 
   // The data URL of a picture: "data:<type>;base64,<standard Base64>".
   static std::string dataUrl(const std::string& bytes, const std::string& mimeType);

@@ -18,6 +18,18 @@ std::string clientYmd(std::chrono::year_month_day day) {
          zeroPadded(static_cast<unsigned>(day.month()), 2) + "-" + zeroPadded(static_cast<unsigned>(day.day()), 2);
 }
 
+Glib::Date clientGlibDay(std::chrono::year_month_day day) {
+  return Glib::Date(static_cast<Glib::Date::Day>(static_cast<unsigned>(day.day())),
+                    static_cast<Glib::Date::Month>(static_cast<unsigned>(day.month())),
+                    static_cast<Glib::Date::Year>(static_cast<int>(day.year())));
+}
+
+std::chrono::year_month_day clientChronoDay(const Glib::Date& day) {
+  return std::chrono::year_month_day{std::chrono::year(day.get_year()),
+                                     std::chrono::month(static_cast<unsigned>(day.get_month())),
+                                     std::chrono::day(day.get_day())};
+}
+
 double clientRequestVolume(double requestedVolumeM3) {
   const double rounded = std::round(requestedVolumeM3 * 2) / 2;
   return std::clamp(std::isfinite(rounded) ? rounded : 0.5, 0.5, 500.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glibmm/date.h>
 #include <glibmm/datetime.h>
 
 #include <chrono>
@@ -15,6 +16,9 @@ namespace app {
 std::string clientNum(double value);
 // A day as "yyyy-MM-dd" ("2025-03-07").
 std::string clientYmd(std::chrono::year_month_day day);
+// A day as the kit's date pickers hold it, and back.
+Glib::Date clientGlibDay(std::chrono::year_month_day day);
+std::chrono::year_month_day clientChronoDay(const Glib::Date& day);
 // The volume an order copied from another starts with: the nearest multiple of 0.5,
 // within 0.5 to 500.
 double clientRequestVolume(double requestedVolumeM3);

@@ -19,6 +19,7 @@
 #include "features/client/client_company_prompt.h"
 #include "features/client/client_eta_view.h"
 #include "features/client/client_order_request_sheet.h"
+#include "features/client/client_pump_entry.h"
 #include "features/client/client_timers.h"
 #include "navigation/router/route_opening.h"
 
@@ -88,6 +89,8 @@ ClientHomeScreen::ClientHomeScreen(fw::ProviderContainer& container, fw::Router&
   requestOrder_.set_name("client-request-order");
   requestOrder_.signal_clicked().connect([this] { requestOrder(); });
   ordersTop_.pack_start(requestOrder_, Gtk::PACK_SHRINK);
+  pumps_ = Gtk::make_managed<ClientPumpEntry>(container, zone_);
+  ordersTop_.pack_start(*pumps_, Gtk::PACK_SHRINK);
   segment_.addOption("client-segment-active", "");
   segment_.addOption("client-segment-history", "");
   segment_.select(0);
@@ -160,6 +163,7 @@ void ClientHomeScreen::build() {
   language_ = ref_.watch(localeProvider);
   const auto profile = ref_.watch(clientProfileProvider).valueOrNull();
   zone_ = profile ? profile->timeZone : "Africa/Algiers";
+  pumps_->setTimeZone(zone_);
   bar_.setTitle(profile ? profile->customerName : tr("clientOrdersTab", language_));
   org_.set_text(profile ? profile->organizationName : "");
   org_.set_visible(profile.has_value());

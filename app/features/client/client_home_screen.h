@@ -36,6 +36,8 @@ namespace app {
 // client-sites-error, client-sites-empty, client-site-<id>, client-new-site,
 // client-account-card, client-my-company, client-my-complaints, client-settings,
 // client-security, client-sign-out.
+class ClientPumpEntry;
+
 class ClientHomeScreen : public Gtk::Box {
  public:
   static constexpr std::chrono::milliseconds kRefresh{30'000};
@@ -81,6 +83,7 @@ class ClientHomeScreen : public Gtk::Box {
   Gtk::Box ordersPage_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box ordersTop_{Gtk::ORIENTATION_VERTICAL, 12};
   fw::ui::ActionButton requestOrder_;
+  ClientPumpEntry* pumps_ = nullptr;
   fw::ui::SegmentedChoice segment_{"client-orders-segment"};
   Gtk::Box ordersList_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box sitesPage_{Gtk::ORIENTATION_VERTICAL, 0};

@@ -36,18 +36,6 @@ constexpr const char* kLogPrefix = "client request: ";
 constexpr fw::ui::TimeOfDay kDefaultTime{8, 0};
 constexpr double kSheetShare = 0.9;
 
-Glib::Date glibDay(std::chrono::year_month_day day) {
-  return Glib::Date(static_cast<Glib::Date::Day>(static_cast<unsigned>(day.day())),
-                    static_cast<Glib::Date::Month>(static_cast<unsigned>(day.month())),
-                    static_cast<Glib::Date::Year>(static_cast<int>(day.year())));
-}
-
-std::chrono::year_month_day chronoDay(const Glib::Date& day) {
-  return std::chrono::year_month_day{std::chrono::year(day.get_year()),
-                                     std::chrono::month(static_cast<unsigned>(day.get_month())),
-                                     std::chrono::day(day.get_day())};
-}
-
 std::chrono::year_month_day plusDays(std::chrono::year_month_day day, int days) {
   return std::chrono::year_month_day{std::chrono::sys_days(day) + std::chrono::days(days)};
 }
@@ -125,10 +113,10 @@ ClientOrderRequestSheet::ClientOrderRequestSheet(fw::ProviderContainer& containe
 
   heading(dateLabel_);
   pack_start(dateLabel_, Gtk::PACK_SHRINK);
-  date_.setRange(glibDay(today_), glibDay(plusDays(today_, kDaysAhead)));
-  date_.setDate(glibDay(day_));
+  date_.setRange(clientGlibDay(today_), clientGlibDay(plusDays(today_, kDaysAhead)));
+  date_.setDate(clientGlibDay(day_));
   date_.signalChanged().connect([this] {
-    if (const auto picked = date_.date()) day_ = chronoDay(*picked);
+    if (const auto picked = date_.date()) day_ = clientChronoDay(*picked);
   });
   pack_start(date_, Gtk::PACK_SHRINK);
 
