@@ -21,7 +21,9 @@
 #include "features/auth/splash_screen.h"
 #include "features/client/client_company_screen.h"
 #include "features/client/client_home_screen.h"
+#include "features/client/client_order_screen.h"
 #include "features/client/client_site_pin_screen.h"
+#include "features/client/client_track_screen.h"
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
@@ -298,8 +300,10 @@ std::vector<Route> operationsRoutes(const Screens& s) {
 
 Route clientRoute(const Screens& s) {
   std::vector<Route> c;
-  c.push_back(Route::page("orders/:id", s.withPath("ClientOrderScreen", "id"),
-                          {Route::page("trips/:tripId", s.withPath("ClientTrackScreen", "tripId"))}));
+  c.push_back(Route::page(
+      "orders/:id", s.screen<ClientOrderScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }),
+      {Route::page("trips/:tripId",
+                   s.screen<ClientTrackScreen>([](const fw::RouteMatch& m) { return m.pathParameter("tripId"); }))}));
   c.push_back(Route::page("company", s.screen<ClientCompanyScreen>()));
   c.push_back(Route::page("sites/new", s.screen<ClientSitePinScreen>([](const fw::RouteMatch&) {
     return std::optional<std::string>();
