@@ -333,6 +333,24 @@ void addClient(testsupport::LoopbackServer& server, const std::string& api) {
       return LoopbackReply::json(200, track.dump());
     }
     if (what == "media") return LoopbackReply::json(200, R"({"media":[]})");
+    if (what == "delivery-note") {
+      Json* order = nullptr;
+      Json* t = tripOf(*p, id, &order);
+      if (!t || !t->contains("deliveryNoteNumber")) return LoopbackReply::json(404, R"({"error":"not_found"})");
+      Json note = {{"number", (*t)["deliveryNoteNumber"]},
+                   {"status", "signed"},
+                   {"date", t->value("deliveredAt", "")},
+                   {"volumeM3", t->value("plannedVolumeM3", 0.0)},
+                   {"orderedM3", order->value("requestedVolumeM3", 0.0)},
+                   {"cumulatedM3", order->value("deliveredVolumeM3", 0.0)},
+                   {"driver", "Rachid Meziane"},
+                   {"customer", {{"name", "Chantiers Amrani"}}},
+                   {"plant", {{"name", "Demo plant"}}},
+                   {"vehicle", (*t)["vehicle"]},
+                   {"site", order->contains("site") ? (*order)["site"] : Json(nullptr)}};
+      if (order->contains("mix")) note["mix"] = (*order)["mix"];
+      return LoopbackReply::json(200, Json{{"deliveryNote", note}}.dump());
+    }
     return LoopbackReply::json(404, R"({"error":"not_found"})");
   });
   server.on("GET", base + "/pump-bookings",

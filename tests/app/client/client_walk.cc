@@ -4,7 +4,9 @@
 //   client_walk --api=http://127.0.0.1:PORT --shots=DIR [--email=client@demo.test] [--lang=en|fr|ar]
 // It signs in and lands on the portal's home, opens the company screen from the account tab, fills it from a picture that the server reads,
 // corrects one field and saves; then makes a new site from the sites tab, pinned by a click on the map, opens
-// that site's card again and changes the person on site. Each step saves
+// that site's card again and changes the person on site; withdraws an order awaiting
+// approval, opens a delivered order's delivery note and orders it again, and follows a
+// truck until the map fits it with the site. Each step saves
 // DIR/NN-name.png and prints one line; exits 1 when a step did not happen.
 #include <engine/plugin_channels.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -25,6 +27,7 @@
 #include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
 #include "features/client/client_site_pin_screen.h"
+#include "features/client/client_track_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
 #include "shell/shell/app_routes.h"
@@ -177,6 +180,33 @@ int main(int argc, char** argv) {
   walk.shot("site-again");
   walk.step(walk.press("client-site-save") && walk.says(app::tr("clientSaved", language)) && walk.waitPath("/client"),
             "the person on site changed");
+  // An order awaiting approval, withdrawn.
+  walk.step(walk.press("client-tab-orders") && walk.press("client-order-co-2") && walk.waitPath("/client/orders/co-2"),
+            "an order awaiting approval");
+  walk.shot("order-awaiting");
+  walk.step(walk.press("client-order-cancel") && walk.press("client-order-cancel-confirm") &&
+                walk.says(app::tr("clientWithdrawn", language)),
+            "withdrawn");
+  root.router().pop();
+  // A delivered order: its delivery note, then the same again.
+  walk.step(walk.press("client-segment-history") && walk.press("client-order-co-3") &&
+                walk.waitPath("/client/orders/co-3"),
+            "a delivered order");
+  walk.step(walk.press("client-bl-ct-7") && ui_test::pumpUntil([&] { return walk.shown("bl-screen"); }, 8s),
+            "its delivery note");
+  walk.shot("delivery-note");
+  root.router().pop();
+  walk.step(walk.press("client-order-again") && walk.press("client-request-send") && walk.waitPath("/client"),
+            "ordered again");
+  walk.shot("ordered-again");
+  // A truck on its way: no fix at first, then the map fits to the truck and the site.
+  walk.step(walk.press("client-segment-active") && walk.press("client-order-co-1") && walk.press("client-track-ct-2") &&
+                walk.waitPath("/client/orders/co-1/trips/ct-2"),
+            "the truck of a trip on its way");
+  walk.shot("track-first");
+  auto* track = walk.shown<app::ClientTrackScreen>("client-track");
+  walk.step(track && ui_test::pumpUntil([&] { return track->fitted(); }, 20s), "the map fits once the truck reports");
+  walk.shot("track-fitted");
   std::cout << (walk.failures ? "FAILED" : "ALL OK") << "\n";
   return walk.failures ? 1 : 0;
 }
