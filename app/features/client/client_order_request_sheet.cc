@@ -268,7 +268,10 @@ void ClientOrderRequestSheet::correctMixSoon() {
 }
 
 void ClientOrderRequestSheet::buildSites() {
-  const std::vector<ClientSite> sites = ref_.watch(clientSitesProvider).valueOrNull().value_or(std::vector<ClientSite>{});
+  std::vector<ClientSite> sites = ref_.watch(clientSitesProvider).valueOrNull().value_or(std::vector<ClientSite>{});
+  // A site made from the sheet stays on offer until the list that holds it comes.
+  if (adopted_ && std::none_of(sites.begin(), sites.end(), [&](const ClientSite& s) { return s.id == adopted_->id; }))
+    sites.push_back(*adopted_);
   noSite_.set_visible(sites.empty());
   site_.set_visible(!sites.empty());
   std::vector<std::string> ids;
@@ -328,15 +331,8 @@ void ClientOrderRequestSheet::newSite() {
       container_, router_, std::nullopt, [this, alive](const ClientSite& site) {
         if (!alive) return;
         siteId_ = site.id;
-        filling_ = true;
-        if (!site_.setSelected(site.id)) {
-          site_.addOption(site.id, site.name);
-          shownSites_.clear();
-          site_.setSelected(site.id);
-        }
-        site_.show();
-        noSite_.hide();
-        filling_ = false;
+        adopted_ = site;
+        ref_.rebuild();
       });
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel()))
     screen->set_size_request(-1, static_cast<int>(window->get_allocated_height() * kSheetShare));

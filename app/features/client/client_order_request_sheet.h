@@ -82,6 +82,7 @@ class ClientOrderRequestSheet : public Gtk::Box {
   std::chrono::year_month_day day_;
   std::optional<std::string> mixId_;
   std::optional<std::string> siteId_;
+  std::optional<ClientSite> adopted_;
   double volume_ = 8;
   std::optional<fw::ui::TimeOfDay> time_;
   bool pump_ = false;
