@@ -19,6 +19,16 @@ std::string withTime(std::string_view key, const Glib::DateTime& at, std::string
 
 }  // namespace
 
+std::string clientJoined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!text.empty()) text += " · ";
+    text += part;
+  }
+  return text;
+}
+
 std::string clientDay(const Glib::DateTime& instant, std::string_view zone) {
   const Glib::DateTime local = toOrgLocal(instant, zone);
   return padTwo(local.get_day_of_month()) + "/" + padTwo(local.get_month()) + "/" + std::to_string(local.get_year());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/client/client_order.h"
 
@@ -13,6 +14,8 @@
 // the left-to-right isolate marks so that they keep their order inside Arabic.
 namespace app {
 
+// The non-empty parts joined by " · ".
+std::string clientJoined(const std::vector<std::string>& parts);
 // "dd/MM/yyyy" of the instant in `zone` (05/03/2025).
 std::string clientDay(const Glib::DateTime& instant, std::string_view zone);
 // The volume with no decimals when whole, else one, then " m³", isolated.

@@ -3,9 +3,14 @@
 #include <ui/action_button.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/modal_layer.h>
+#include <ui/window_host.h>
+
+#include <any>
 
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "components/modal_closed.h"
 
 namespace app {
 
@@ -52,6 +57,35 @@ Gtk::Widget* makeClientErrorRetry(const std::string& key, const std::string& lan
   box->pack_start(*text, Gtk::PACK_SHRINK);
   box->pack_start(*button, Gtk::PACK_SHRINK);
   return box;
+}
+
+Gtk::Label* makeClientLine(const std::string& text, const std::string& name, const std::string& css) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_name(name);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  if (!css.empty()) applyFixedStyle(*label, css);
+  return label;
+}
+
+fw::Task<std::optional<fw::ui::TimeOfDay>> askClientTime(Gtk::Widget& context, std::string key, std::string title,
+                                                         fw::ui::TimeOfDay initial, std::string language) {
+  fw::ui::WindowHost* host = fw::ui::WindowHost::of(context);
+  if (!host) co_return std::nullopt;
+  auto& picker = *Gtk::make_managed<fw::ui::TimePicker>(key, title, initial, tr("supCancel", language),
+                                                        tr("mapPickUse", language));
+  host->openModal(picker);
+  fw::Task<std::any> choosing = modalClosed(picker);
+  const std::any answer = co_await std::move(choosing);
+  if (const auto* time = std::any_cast<fw::ui::TimeOfDay>(&answer)) co_return *time;
+  co_return std::nullopt;
+}
+
+fw::Task<bool> sentFromSheet(fw::ui::ModalLayer& layer) {
+  fw::Task<std::any> closing = modalClosed(layer);
+  const std::any answer = co_await std::move(closing);
+  const auto* sent = std::any_cast<bool>(&answer);
+  co_return sent && *sent;
 }
 
 }  // namespace app

@@ -32,25 +32,6 @@ const std::string kCardCss =
     "* { background-color: #13213A; border: 1px solid #22324F; border-radius: 14px; padding: 12px; }";
 const std::string kMutedCss = "label { color: #94A3B8; }";
 
-Gtk::Label* line(const std::string& text, const std::string& name, const std::string& css = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_name(name);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  if (!css.empty()) applyFixedStyle(*label, css);
-  return label;
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
-}
-
 Gtk::Widget* centred(Gtk::Widget& widget) {
   widget.set_halign(Gtk::ALIGN_CENTER);
   widget.set_margin_top(24);
@@ -209,7 +190,7 @@ void ClientHomeScreen::buildOrders(const std::string& zone) {
       ordersList_.pack_start(*centred(*spinner), Gtk::PACK_SHRINK);
     }
   } else if (list->empty()) {
-    ordersList_.pack_start(*centred(*line(tr(history_ ? "clientNoHistory" : "clientNoOrders", language_),
+    ordersList_.pack_start(*centred(*makeClientLine(tr(history_ ? "clientNoHistory" : "clientNoOrders", language_),
                                           "client-orders-empty", kMutedCss)),
                            Gtk::PACK_SHRINK);
   } else {
@@ -226,7 +207,7 @@ Gtk::Widget* ClientHomeScreen::orderCard(const ClientOrder& order, const std::st
   auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   applyFixedStyle(*card, kCardCss);
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* title = line(order.site ? order.site->name : order.requestNumber, "client-order-title",
+  auto* title = makeClientLine(order.site ? order.site->name : order.requestNumber, "client-order-title",
                      "label { font-weight: bold; font-size: 12pt; }");
   head->pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
   std::optional<std::string> status = order.awaitingApproval()
@@ -238,12 +219,12 @@ Gtk::Widget* ClientHomeScreen::orderCard(const ClientOrder& order, const std::st
   if (order.deliveryDate) parts.push_back(clientDay(*order.deliveryDate, zone));
   if (order.mixName) parts.push_back(*order.mixName);
   if (order.pumpName) parts.push_back(tr("planPump", language_) + ": " + *order.pumpName);
-  card->pack_start(*line(joined(parts), "client-order-line", kMutedCss), Gtk::PACK_SHRINK);
+  card->pack_start(*makeClientLine(clientJoined(parts), "client-order-line", kMutedCss), Gtk::PACK_SHRINK);
   auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
   bar->set_fraction(order.progress());
   applyFixedStyle(*bar, "progress, trough { min-height: 6px; border-radius: 3px; }");
   card->pack_start(*bar, Gtk::PACK_SHRINK);
-  card->pack_start(*line(clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3) + " · " +
+  card->pack_start(*makeClientLine(clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3) + " · " +
                              std::to_string(order.tripsDelivered) + "/" + std::to_string(order.tripsTotal) + " " +
                              tr("clientTrips", language_),
                          "client-order-volumes"),
@@ -254,11 +235,11 @@ Gtk::Widget* ClientHomeScreen::orderCard(const ClientOrder& order, const std::st
     auto* icon = Gtk::make_managed<fw::ui::Icon>(order.eta->isLive() ? fw::ui::lucide::truck : fw::ui::lucide::clock);
     applyFixedStyle(*icon, "* { color: #F79527; }");
     eta->pack_start(*icon, Gtk::PACK_SHRINK);
-    eta->pack_start(*line(clientEtaLine(*order.eta, zone, language_), "client-order-eta"), Gtk::PACK_SHRINK);
+    eta->pack_start(*makeClientLine(clientEtaLine(*order.eta, zone, language_), "client-order-eta"), Gtk::PACK_SHRINK);
     eta->pack_start(*makeEtaBasisChip(*order.eta, language_), Gtk::PACK_SHRINK);
     card->pack_start(*eta, Gtk::PACK_SHRINK);
     if (order.site && !order.site->point())
-      card->pack_start(*line(tr("clientSiteNotPinned", language_), "client-order-not-pinned",
+      card->pack_start(*makeClientLine(tr("clientSiteNotPinned", language_), "client-order-not-pinned",
                              "label { color: #F87171; }"),
                        Gtk::PACK_SHRINK);
   }
@@ -293,7 +274,7 @@ void ClientHomeScreen::buildSites() {
       sitesList_.pack_start(*centred(*spinner), Gtk::PACK_SHRINK);
     }
   } else if (list->empty()) {
-    sitesList_.pack_start(*centred(*line(tr("clientNoSites", language_), "client-sites-empty", kMutedCss)),
+    sitesList_.pack_start(*centred(*makeClientLine(tr("clientNoSites", language_), "client-sites-empty", kMutedCss)),
                           Gtk::PACK_SHRINK);
   } else {
     for (const ClientSite& site : *list) sitesList_.pack_start(*siteCard(site), Gtk::PACK_SHRINK);
@@ -313,12 +294,12 @@ Gtk::Widget* ClientHomeScreen::siteCard(const ClientSite& site) {
   applyFixedStyle(*icon, pinned ? "* { color: #14B8A6; }" : "* { color: #F87171; }");
   card->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  texts->pack_start(*line(site.name, "client-site-name-line", "label { font-weight: bold; }"), Gtk::PACK_SHRINK);
+  texts->pack_start(*makeClientLine(site.name, "client-site-name-line", "label { font-weight: bold; }"), Gtk::PACK_SHRINK);
   const std::string first =
       pinned ? site.address.value_or(tr("clientSitePinned", language_)) : tr("clientSiteNotPinned", language_);
-  texts->pack_start(*line(first, "client-site-first-line", kMutedCss), Gtk::PACK_SHRINK);
-  const std::string contact = joined({site.contactName.value_or(""), site.contactPhone.value_or("")});
-  if (!contact.empty()) texts->pack_start(*line(contact, "client-site-contact-line", kMutedCss), Gtk::PACK_SHRINK);
+  texts->pack_start(*makeClientLine(first, "client-site-first-line", kMutedCss), Gtk::PACK_SHRINK);
+  const std::string contact = clientJoined({site.contactName.value_or(""), site.contactPhone.value_or("")});
+  if (!contact.empty()) texts->pack_start(*makeClientLine(contact, "client-site-contact-line", kMutedCss), Gtk::PACK_SHRINK);
   card->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   button->add(*card);
   button->signal_clicked().connect([this, id = site.id] { router_.push("/client/sites/" + id + "/pin"); });
@@ -333,8 +314,8 @@ Gtk::Widget* ClientHomeScreen::row(const std::string& key, const std::string& ti
   applyFixedStyle(*button, "button { padding: 0; border: none; background-image: none; }");
   auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   applyFixedStyle(*card, kCardCss);
-  card->pack_start(*line(title, key + "-title", "label { font-weight: bold; }"), Gtk::PACK_SHRINK);
-  if (!subtitle.empty()) card->pack_start(*line(subtitle, key + "-subtitle", kMutedCss), Gtk::PACK_SHRINK);
+  card->pack_start(*makeClientLine(title, key + "-title", "label { font-weight: bold; }"), Gtk::PACK_SHRINK);
+  if (!subtitle.empty()) card->pack_start(*makeClientLine(subtitle, key + "-subtitle", kMutedCss), Gtk::PACK_SHRINK);
   button->add(*card);
   button->signal_clicked().connect(std::move(action));
   return button;
@@ -350,9 +331,9 @@ void ClientHomeScreen::buildAccount() {
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     card->set_name("client-account-card");
     applyFixedStyle(*card, kCardCss);
-    card->pack_start(*line(profile->customerName, "client-account-name", "label { font-weight: bold; font-size: 13pt; }"),
+    card->pack_start(*makeClientLine(profile->customerName, "client-account-name", "label { font-weight: bold; font-size: 13pt; }"),
                      Gtk::PACK_SHRINK);
-    card->pack_start(*line(profile->organizationName, "client-account-org", kMutedCss), Gtk::PACK_SHRINK);
+    card->pack_start(*makeClientLine(profile->organizationName, "client-account-org", kMutedCss), Gtk::PACK_SHRINK);
     accountPage_.pack_start(*card, Gtk::PACK_SHRINK);
   }
   accountPage_.pack_start(*row("client-my-company", tr("coTitle", language_), tr("coTileSub", language_),

@@ -24,6 +24,7 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "data/client/client_providers.h"
+#include "features/client/client_eta_view.h"
 #include "data/client/client_request_rules.h"
 #include "features/client/client_messages.h"
 #include "features/client/client_site_pin_screen.h"
@@ -305,20 +306,12 @@ void ClientOrderRequestSheet::changeVolume(double by) {
 void ClientOrderRequestSheet::askTime() { fw::spawn(asking(this, lifetime_.token()), kLogPrefix); }
 
 fw::Task<void> ClientOrderRequestSheet::asking(ClientOrderRequestSheet* self, fw::LifetimeToken alive) {
-  fw::ui::WindowHost* host = fw::ui::WindowHost::of(*self);
-  if (!host) co_return;
-  const std::string language = self->language_;
-  auto& picker = *Gtk::make_managed<fw::ui::TimePicker>("client-request-time-picker", tr("clientRequestTime", language),
-                                                        self->time_.value_or(kDefaultTime),
-                                                        tr("supCancel", language), tr("mapPickUse", language));
-  host->openModal(picker);
-  fw::Task<std::any> choosing = modalClosed(picker);
-  const std::any answer = co_await std::move(choosing);
-  if (!alive) co_return;
-  if (const auto* time = std::any_cast<fw::ui::TimeOfDay>(&answer)) {
-    self->time_ = *time;
-    self->refresh();
-  }
+  fw::Task<std::optional<fw::ui::TimeOfDay>> choosing =
+      askClientTime(*self, "client-request-time-picker", tr("clientRequestTime", self->language_), self->time_.value_or(kDefaultTime), self->language_);
+  const std::optional<fw::ui::TimeOfDay> time = co_await std::move(choosing);
+  if (!alive || !time) co_return;
+  self->time_ = *time;
+  self->refresh();
 }
 
 void ClientOrderRequestSheet::newSite() {
@@ -385,11 +378,8 @@ fw::Task<bool> showClientOrderRequest(Gtk::Widget& context, fw::ProviderContaine
   fw::ui::WindowHost* host = fw::ui::WindowHost::of(context);
   if (!host) throw std::logic_error("the order request needs a window with a WindowHost");
   auto* sheet = Gtk::make_managed<ClientOrderRequestSheet>(container, router, std::move(timeZone), std::move(from));
-  fw::ui::ModalLayer& layer = host->openSheet(*sheet);
-  fw::Task<std::any> closing = modalClosed(layer);
-  const std::any answer = co_await std::move(closing);
-  const auto* sent = std::any_cast<bool>(&answer);
-  co_return sent && *sent;
+  fw::Task<bool> closing = sentFromSheet(host->openSheet(*sheet));
+  co_return co_await std::move(closing);
 }
 
 }  // namespace app

@@ -40,25 +40,6 @@ namespace {
 constexpr const char* kLogPrefix = "client order: ";
 const std::string kMutedCss = "label { color: #94A3B8; }";
 
-Gtk::Label* line(const std::string& text, const std::string& name, const std::string& css = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_name(name);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  if (!css.empty()) applyFixedStyle(*label, css);
-  return label;
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
-}
-
 // Whether the failure is the server's refusal with `status`.
 bool refusedWith(const std::exception_ptr& failure, int status) {
   try {
@@ -149,7 +130,7 @@ Gtk::Widget* ClientOrderScreen::body(const ClientOrder& order, const std::string
   column->set_margin_top(16);
   column->set_margin_bottom(16);
   if (order.site)
-    column->pack_start(*line(order.site->name, "client-order-site", "label { font-weight: bold; font-size: 14pt; }"),
+    column->pack_start(*makeClientLine(order.site->name, "client-order-site", "label { font-weight: bold; font-size: 14pt; }"),
                        Gtk::PACK_SHRINK);
   std::vector<std::string> parts;
   if (order.deliveryDate) parts.push_back(clientDay(*order.deliveryDate, zone));
@@ -161,19 +142,19 @@ Gtk::Widget* ClientOrderScreen::body(const ClientOrder& order, const std::string
     parts.push_back(tr("clientAwaitingApproval", language_));
   else if (auto status = clientStatusText("clientOrder_", order.status, language_))
     parts.push_back(*status);
-  column->pack_start(*line(joined(parts), "client-order-summary", kMutedCss), Gtk::PACK_SHRINK);
+  column->pack_start(*makeClientLine(clientJoined(parts), "client-order-summary", kMutedCss), Gtk::PACK_SHRINK);
   auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
   bar->set_name("client-order-progress");
   bar->set_fraction(order.progress());
   applyFixedStyle(*bar, "progress, trough { min-height: 8px; border-radius: 4px; }");
   column->pack_start(*bar, Gtk::PACK_SHRINK);
-  column->pack_start(*line(clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3), "client-order-m3"),
+  column->pack_start(*makeClientLine(clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3), "client-order-m3"),
                      Gtk::PACK_SHRINK);
   if (order.site && !order.site->point()) {
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     card->set_name("client-order-pin-prompt");
     applyFixedStyle(*card, "box { background-color: #5B1A1A; border-radius: 12px; padding: 12px; }");
-    card->pack_start(*line(tr("clientPinForEta", language_), "client-order-pin-text"), Gtk::PACK_SHRINK);
+    card->pack_start(*makeClientLine(tr("clientPinForEta", language_), "client-order-pin-text"), Gtk::PACK_SHRINK);
     auto* pin = Gtk::make_managed<fw::ui::ActionButton>(tr("clientPinSite", language_),
                                                         fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::mapPin);
     pin->set_name("client-order-pin");
@@ -188,10 +169,10 @@ Gtk::Widget* ClientOrderScreen::body(const ClientOrder& order, const std::string
     card->set_name("client-cancel-reason");
     applyFixedStyle(*card, "box { background-color: #13213A; border: 1px solid #22324F; border-radius: 12px; "
                            "padding: 12px; }");
-    card->pack_start(*line(tr("clientCancelledWhy", language_), "client-cancel-reason-title",
+    card->pack_start(*makeClientLine(tr("clientCancelledWhy", language_), "client-cancel-reason-title",
                            "label { font-weight: bold; }"),
                      Gtk::PACK_SHRINK);
-    card->pack_start(*line(order.cancelReason.value_or(tr("clientCancelledNoReason", language_)),
+    card->pack_start(*makeClientLine(order.cancelReason.value_or(tr("clientCancelledNoReason", language_)),
                            "client-cancel-reason-text", kMutedCss),
                      Gtk::PACK_SHRINK);
     column->pack_start(*card, Gtk::PACK_SHRINK);
@@ -229,13 +210,13 @@ Gtk::Widget* ClientOrderScreen::tripTile(const ClientTrip& trip, const std::stri
                            "font-weight: bold; }");
   head->pack_start(*number, Gtk::PACK_SHRINK);
   const std::string volume = clientM3(trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3));
-  head->pack_start(*line(joined({volume, trip.plate.value_or(trip.vehicleName.value_or(""))}), key + "-line"),
+  head->pack_start(*makeClientLine(clientJoined({volume, trip.plate.value_or(trip.vehicleName.value_or(""))}), key + "-line"),
                    Gtk::PACK_EXPAND_WIDGET);
   if (auto status = clientStatusText("clientTrip_", trip.status, language_))
     head->pack_end(*makeClientStatusChip(*status, key + "-status"), Gtk::PACK_SHRINK);
   tile->pack_start(*head, Gtk::PACK_SHRINK);
   auto* eta = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  eta->pack_start(*line(clientEtaLine(trip.eta, zone, language_), key + "-eta"), Gtk::PACK_SHRINK);
+  eta->pack_start(*makeClientLine(clientEtaLine(trip.eta, zone, language_), key + "-eta"), Gtk::PACK_SHRINK);
   eta->pack_start(*makeEtaBasisChip(trip.eta, language_), Gtk::PACK_SHRINK);
   tile->pack_start(*eta, Gtk::PACK_SHRINK);
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);

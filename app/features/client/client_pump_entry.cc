@@ -11,6 +11,7 @@
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
+#include "data/client/client_display.h"
 #include "data/client/client_request_rules.h"
 #include "data/production/production_format.h"
 #include "features/client/client_messages.h"
@@ -22,16 +23,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "client pumps: ";
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -97,7 +88,7 @@ Gtk::Widget* ClientPumpEntry::card(const ClientPumpBooking& booking) {
   title->set_xalign(0);
   applyFixedStyle(*title, "label { font-weight: bold; }");
   auto* subtitle = Gtk::make_managed<Gtk::Label>(
-      joined({booking.siteName.value_or(""), booking.pumpName.value_or(tr("pumpNotChosen", language_))}));
+      clientJoined({booking.siteName.value_or(""), booking.pumpName.value_or(tr("pumpNotChosen", language_))}));
   subtitle->set_name(key + "-subtitle");
   subtitle->set_xalign(0);
   applyFixedStyle(*subtitle, "label { color: #94A3B8; }");

@@ -22,6 +22,7 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "data/client/client_providers.h"
+#include "features/client/client_eta_view.h"
 #include "data/client/client_pumps.h"
 #include "data/client/client_request_rules.h"
 #include "data/wire/api_fetch.h"
@@ -190,20 +191,12 @@ void ClientPumpRequestSheet::refresh() {
 void ClientPumpRequestSheet::askTime() { fw::spawn(asking(this, lifetime_.token()), kLogPrefix); }
 
 fw::Task<void> ClientPumpRequestSheet::asking(ClientPumpRequestSheet* self, fw::LifetimeToken alive) {
-  fw::ui::WindowHost* host = fw::ui::WindowHost::of(*self);
-  if (!host) co_return;
-  const std::string language = self->language_;
-  auto& picker = *Gtk::make_managed<fw::ui::TimePicker>("client-pump-time-picker", tr("pumpStartTime", language),
-                                                        self->start_, tr("supCancel", language),
-                                                        tr("mapPickUse", language));
-  host->openModal(picker);
-  fw::Task<std::any> choosing = modalClosed(picker);
-  const std::any answer = co_await std::move(choosing);
-  if (!alive) co_return;
-  if (const auto* time = std::any_cast<fw::ui::TimeOfDay>(&answer)) {
-    self->start_ = *time;
-    self->refresh();
-  }
+  fw::Task<std::optional<fw::ui::TimeOfDay>> choosing =
+      askClientTime(*self, "client-pump-time-picker", tr("pumpStartTime", self->language_), self->start_, self->language_);
+  const std::optional<fw::ui::TimeOfDay> time = co_await std::move(choosing);
+  if (!alive || !time) co_return;
+  self->start_ = *time;
+  self->refresh();
 }
 
 void ClientPumpRequestSheet::send() {
@@ -257,11 +250,8 @@ fw::Task<bool> showClientPumpRequest(Gtk::Widget& context, fw::ProviderContainer
   fw::ui::WindowHost* host = fw::ui::WindowHost::of(context);
   if (!host) throw std::logic_error("the pump request needs a window with a WindowHost");
   auto* sheet = Gtk::make_managed<ClientPumpRequestSheet>(container, std::move(timeZone));
-  fw::ui::ModalLayer& layer = host->openSheet(*sheet);
-  fw::Task<std::any> closing = modalClosed(layer);
-  const std::any answer = co_await std::move(closing);
-  const auto* sent = std::any_cast<bool>(&answer);
-  co_return sent && *sent;
+  fw::Task<bool> closing = sentFromSheet(host->openSheet(*sheet));
+  co_return co_await std::move(closing);
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
+#include "data/client/client_display.h"
 #include "data/client/client_providers.h"
 #include "data/client/client_pumps.h"
 #include "data/client/client_request_rules.h"
@@ -28,16 +29,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "client rental note: ";
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
-}
 
 std::string money(double amount) { return isolateLeftToRight(bonMoney(amount) + " DA"); }
 
@@ -92,7 +83,7 @@ Gtk::Widget* ClientRentalNotesSection::card(const RentalNote& note) {
   applyFixedStyle(*icon, cancelled ? "* { color: #94A3B8; }" : "* { color: #F59E0B; }");
   card->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  const std::string title = joined({note.number.empty() ? "" : isolateLeftToRight(note.number), note.day(),
+  const std::string title = clientJoined({note.number.empty() ? "" : isolateLeftToRight(note.number), note.day(),
                                     tr("bonStatus_" + note.status, language_)});
   auto* titleLabel = Gtk::make_managed<Gtk::Label>(title);
   titleLabel->set_name("client-bon-" + note.id + "-title");
@@ -102,7 +93,7 @@ Gtk::Widget* ClientRentalNotesSection::card(const RentalNote& note) {
       note.basis == "volume"
           ? isolateLeftToRight(clientNum(note.volumeM3.value_or(0)) + " m³")
           : isolateLeftToRight(std::to_string(note.days.value_or(0)) + " " + tr("bonDays", language_));
-  auto* subtitle = Gtk::make_managed<Gtk::Label>(joined({note.vehicleName.value_or(""), quantity, money(note.amountTtc)}));
+  auto* subtitle = Gtk::make_managed<Gtk::Label>(clientJoined({note.vehicleName.value_or(""), quantity, money(note.amountTtc)}));
   subtitle->set_name("client-bon-" + note.id + "-subtitle");
   subtitle->set_xalign(0);
   applyFixedStyle(*subtitle, "label { color: #94A3B8; }");
