@@ -33,6 +33,7 @@
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_missions.h"
+#include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_production.h"
 #include "demo_sites.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
   demo::addAlerts(server, api);
   demo::addStats(server, api);
   demo::addClient(server, api);
+  demo::addQuality(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

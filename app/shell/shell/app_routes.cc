@@ -45,6 +45,7 @@
 #include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/quality/quality_routes.h"
 #include "features/sites/base_edit_screen.h"
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
@@ -311,17 +312,8 @@ Route clientRoute(const Screens& s) {
   c.push_back(Route::page("sites/:id/pin", s.screen<ClientSitePinScreen>([](const fw::RouteMatch& m) {
     return std::optional<std::string>(m.pathParameter("id"));
   })));
-  c.push_back(Route::page("complaints", s.pending("ClientComplaintsScreen"),
-                          {Route::page("new", s.pending("ClientComplaintFormScreen")),
-                           Route::page(":id", s.withPath("ClientComplaintScreen", "id"))}));
+  c.push_back(clientComplaintRoute(s.container()));
   return Route::page("/client", s.screen<ClientHomeScreen>(), std::move(c));
-}
-
-Route qualityRoute(const Screens& s) {
-  return Route::page(
-      "/quality", s.pending("NcListScreen"),
-      {Route::page("nc/new", s.pending("ReportNcScreen")), Route::page("nc/:id", s.withPath("NcDetailScreen", "id")),
-       Route::page("complaints/new", s.pending("StaffComplaintScreen"))});
 }
 
 Route supplyRoute(const Screens& s) {
@@ -389,7 +381,7 @@ std::vector<fw::Route> appRoutes(fw::ProviderContainer& container) {
   routes.push_back(navigationShell(screens));
   append(routes, operationsRoutes(screens));
   routes.push_back(clientRoute(screens));
-  routes.push_back(qualityRoute(screens));
+  routes.push_back(qualityNcRoute(container));
   routes.push_back(supplyRoute(screens));
   append(routes, fleetRoutes(screens));
   return routes;
