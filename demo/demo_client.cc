@@ -23,15 +23,14 @@ struct Portal {
                    {"address", "12 rue des Frères Bouadou, Bir Mourad Raïs"},
                    {"email", "contact@amrani.dz"},
                    {"contactName", "Karim Amrani"}};
-  Json sites = Json::array(
-      {{{"id", "cs-1"},
-        {"name", "Résidence Les Oliviers"},
-        {"address", "Chéraga, lot 14"},
-        {"latitude", 36.7597},
-        {"longitude", 2.9580},
-        {"contactName", "Yacine"},
-        {"contactPhone", "0550 12 34 56"}},
-       {{"id", "cs-2"}, {"name", "Villa Hydra"}, {"address", "Hydra, chemin Mackley"}}});
+  Json sites = Json::array({{{"id", "cs-1"},
+                             {"name", "Résidence Les Oliviers"},
+                             {"address", "Chéraga, lot 14"},
+                             {"latitude", 36.7597},
+                             {"longitude", 2.9580},
+                             {"contactName", "Yacine"},
+                             {"contactPhone", "0550 12 34 56"}},
+                            {{"id", "cs-2"}, {"name", "Villa Hydra"}, {"address", "Hydra, chemin Mackley"}}});
   Json orders = Json::array();
   Json bookings = Json::array({{{"id", "pb-1"},
                                 {"status", "pending"},
@@ -67,7 +66,8 @@ Json trip(const std::string& id, int number, const std::string& status, double v
             {"tripNumber", number},
             {"status", status},
             {"plannedVolumeM3", volume},
-            {"vehicle", {{"name", "Toupie " + std::to_string(number)}, {"plate", "0012" + std::to_string(number) + "-116-16"}}},
+            {"vehicle",
+             {{"name", "Toupie " + std::to_string(number)}, {"plate", "0012" + std::to_string(number) + "-116-16"}}},
             {"scheduledAt", isoAgo(-3600 * number)}};
   if (!eta.is_null()) t["eta"] = std::move(eta);
   if (status == "delivered") {
@@ -79,33 +79,32 @@ Json trip(const std::string& id, int number, const std::string& status, double v
 }
 
 void seedOrders(Portal& p) {
-  p.orders.push_back({{"id", "co-1"},
-                      {"requestNumber", "DC-0142"},
-                      {"status", "in_progress"},
-                      {"deliveryDate", dayAt(0)},
-                      {"requestedStartAt", isoAgo(3 * 3600)},
-                      {"mix", {{"id", "mx-b25"}, {"code", "B25"}, {"name", "Béton B25 courant"}}},
-                      {"pumpRequired", true},
-                      {"pumpName", "Pompe 36 m"},
-                      {"site", siteRef(p, "cs-1")},
-                      {"requestedVolumeM3", 24},
-                      {"deliveredVolumeM3", 8},
-                      {"tripsTotal", 3},
-                      {"tripsDelivered", 1},
-                      {"nextTrip",
-                       {{"eta",
-                         {{"state", "en_route"}, {"basis", "live"}, {"etaAt", isoAgo(-1200)}, {"minutes", 20},
-                          {"distanceKm", 7.4}}}}},
-                      {"trips",
-                       Json::array({trip("ct-1", 1, "delivered", 8, {{"state", "delivered"}, {"etaAt", isoAgo(7200)}}),
-                                    trip("ct-2", 2, "in_transit", 8,
-                                         {{"state", "en_route"},
-                                          {"basis", "live"},
-                                          {"etaAt", isoAgo(-1200)},
-                                          {"minutes", 20},
-                                          {"distanceKm", 7.4}}),
-                                    trip("ct-3", 3, "planned", 8,
-                                         {{"state", "scheduled"}, {"basis", "plan"}, {"departsAt", isoAgo(-5400)}})})}});
+  p.orders.push_back(
+      {{"id", "co-1"},
+       {"requestNumber", "DC-0142"},
+       {"status", "in_progress"},
+       {"deliveryDate", dayAt(0)},
+       {"requestedStartAt", isoAgo(3 * 3600)},
+       {"mix", {{"id", "mx-b25"}, {"code", "B25"}, {"name", "Béton B25 courant"}}},
+       {"pumpRequired", true},
+       {"pumpName", "Pompe 36 m"},
+       {"site", siteRef(p, "cs-1")},
+       {"requestedVolumeM3", 24},
+       {"deliveredVolumeM3", 8},
+       {"tripsTotal", 3},
+       {"tripsDelivered", 1},
+       {"nextTrip",
+        {{"eta",
+          {{"state", "en_route"}, {"basis", "live"}, {"etaAt", isoAgo(-1200)}, {"minutes", 20}, {"distanceKm", 7.4}}}}},
+       {"trips", Json::array({trip("ct-1", 1, "delivered", 8, {{"state", "delivered"}, {"etaAt", isoAgo(7200)}}),
+                              trip("ct-2", 2, "in_transit", 8,
+                                   {{"state", "en_route"},
+                                    {"basis", "live"},
+                                    {"etaAt", isoAgo(-1200)},
+                                    {"minutes", 20},
+                                    {"distanceKm", 7.4}}),
+                              trip("ct-3", 3, "planned", 8,
+                                   {{"state", "scheduled"}, {"basis", "plan"}, {"departsAt", isoAgo(-5400)}})})}});
   p.orders.push_back({{"id", "co-2"},
                       {"requestNumber", "DC-0150"},
                       {"status", "submitted"},
@@ -241,11 +240,10 @@ void addClient(testsupport::LoopbackServer& server, const std::string& api) {
   seedOrders(*p);
   const std::string base = api + "/client";
   server.on("GET", base + "/me", [p](const RecordedRequest&) {
-    return LoopbackReply::json(
-        200, Json{{"customer", p->customer},
-                  {"organization", {{"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
-                  {"companyReader", true}}
-                 .dump());
+    return LoopbackReply::json(200, Json{{"customer", p->customer},
+                                         {"organization", {{"name", "Demo plant"}, {"timezone", "Africa/Algiers"}}},
+                                         {"companyReader", true}}
+                                        .dump());
   });
   server.on("PATCH", base + "/me/company", [p](const RecordedRequest& request) {
     const Json body = bodyOf(request);
@@ -264,8 +262,9 @@ void addClient(testsupport::LoopbackServer& server, const std::string& api) {
                                            {"phone", "023 45 67 89"}}}}
                                         .dump());
   });
-  server.on("GET", base + "/sites",
-            [p](const RecordedRequest&) { return LoopbackReply::json(200, Json{{"sites", p->sites}}.dump()); });
+  server.on("GET", base + "/sites", [p](const RecordedRequest&) {
+    return LoopbackReply::json(200, Json{{"sites", p->sites}}.dump());
+  });
   server.on("POST", base + "/sites", [p](const RecordedRequest& request) {
     Json site = bodyOf(request);
     site["id"] = "cs-" + std::to_string(p->nextSite++);
@@ -322,8 +321,9 @@ void addClient(testsupport::LoopbackServer& server, const std::string& api) {
     if (!order) return LoopbackReply::json(404, R"({"error":"not_found"})");
     return LoopbackReply::json(200, Json{{"order", *order}}.dump());
   });
-  server.on("GET", base + "/mixes",
-            [](const RecordedRequest&) { return LoopbackReply::json(200, Json{{"mixes", mixes()}}.dump()); });
+  server.on("GET", base + "/mixes", [](const RecordedRequest&) {
+    return LoopbackReply::json(200, Json{{"mixes", mixes()}}.dump());
+  });
   server.on("GET", base + "/trips/*", [p, base](const RecordedRequest& request) {
     const std::string id = clientIdAfter(request, base + "/trips/");
     const std::string what = clientIdAfter(request, base + "/trips/", 1);
@@ -353,8 +353,9 @@ void addClient(testsupport::LoopbackServer& server, const std::string& api) {
     }
     return LoopbackReply::json(404, R"({"error":"not_found"})");
   });
-  server.on("GET", base + "/pump-bookings",
-            [p](const RecordedRequest&) { return LoopbackReply::json(200, Json{{"bookings", p->bookings}}.dump()); });
+  server.on("GET", base + "/pump-bookings", [p](const RecordedRequest&) {
+    return LoopbackReply::json(200, Json{{"bookings", p->bookings}}.dump());
+  });
   server.on("POST", base + "/pump-bookings", [p](const RecordedRequest& request) {
     const Json body = bodyOf(request);
     Json booking = {{"id", "pb-" + std::to_string(p->nextBooking++)},

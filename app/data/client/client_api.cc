@@ -121,8 +121,8 @@ fw::Task<ClientSite> ClientApi::saveSite(std::optional<std::string> id, std::opt
     if (!person.is_null()) body["contactName"] = person;
     if (!phone.is_null()) body["contactPhone"] = phone;
   }
-  fw::HttpRequest request = id ? withJson("PATCH", "/client/sites/" + fw::pathSegment(*id), body)
-                               : withJson("POST", "/client/sites", body);
+  fw::HttpRequest request =
+      id ? withJson("PATCH", "/client/sites/" + fw::pathSegment(*id), body) : withJson("POST", "/client/sites", body);
   auto fetching = wire::fetchJson(api(), std::move(request));
   const fw::Json answer = objectOf(co_await fetching);
   co_return ClientSite::fromJson(client_read::requiredObject(answer, "site"));

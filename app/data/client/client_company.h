@@ -15,9 +15,11 @@ namespace app {
 class ClientCompany {
  public:
   // The field keys, in the order of the company form and of a paper's reading.
-  static constexpr std::array<std::string_view, 10> kKeys = {
-      "name",    "commercialRegistration", "taxId", "statisticalIdentifier", "taxArticle", "address",
-      "phone",   "email",                  "contactName", "contactPhone"};
+  static constexpr std::array<std::string_view, 10> kKeys = {"name",        "commercialRegistration",
+                                                             "taxId",       "statisticalIdentifier",
+                                                             "taxArticle",  "address",
+                                                             "phone",       "email",
+                                                             "contactName", "contactPhone"};
 
   ClientCompany() = default;
   // Keeps each of the ten keys whose value is a non-empty string; anything but an object

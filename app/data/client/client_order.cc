@@ -37,8 +37,8 @@ bool ClientOrder::operator==(const ClientOrder& o) const {
          sameInstant(deliveryDate, o.deliveryDate) && sameInstant(requestedStartAt, o.requestedStartAt) &&
          mixId == o.mixId && mixName == o.mixName && pumpRequired == o.pumpRequired && pumpName == o.pumpName &&
          cancelReason == o.cancelReason && site == o.site && requestedVolumeM3 == o.requestedVolumeM3 &&
-         deliveredVolumeM3 == o.deliveredVolumeM3 && tripsTotal == o.tripsTotal &&
-         tripsDelivered == o.tripsDelivered && eta == o.eta && trips == o.trips;
+         deliveredVolumeM3 == o.deliveredVolumeM3 && tripsTotal == o.tripsTotal && tripsDelivered == o.tripsDelivered &&
+         eta == o.eta && trips == o.trips;
 }
 
 ClientEta ClientEta::fromJson(const fw::Json& value) {

@@ -32,16 +32,21 @@ const fw::FutureProvider<ClientProfile> clientProfileProvider(
 const fw::FutureProvider<std::vector<ClientSite>> clientSitesProvider(
     [](fw::Ref& ref) { return sitesOf(ref.watch(clientApiProvider)); }, fw::Lifespan::autoDispose);
 
-const fw::FutureProviderFamily<std::vector<ClientOrder>, bool> clientOrdersProvider(
-    [](fw::Ref& ref, const bool& history) { return ordersOf(ref.watch(clientApiProvider), history); });
+const fw::FutureProviderFamily<std::vector<ClientOrder>, bool> clientOrdersProvider([](fw::Ref& ref,
+                                                                                       const bool& history) {
+  return ordersOf(ref.watch(clientApiProvider), history);
+});
 
-const fw::FutureProviderFamily<ClientOrder, std::string> clientOrderProvider(
-    [](fw::Ref& ref, const std::string& id) { return orderOf(ref.watch(clientApiProvider), id); });
+const fw::FutureProviderFamily<ClientOrder, std::string> clientOrderProvider([](fw::Ref& ref, const std::string& id) {
+  return orderOf(ref.watch(clientApiProvider), id);
+});
 
 const fw::FutureProvider<std::vector<ClientMix>> clientMixesProvider(
     [](fw::Ref& ref) { return mixesOf(ref.watch(clientApiProvider)); }, fw::Lifespan::autoDispose);
 
-const fw::FutureProviderFamily<ClientTrack, std::string> clientTrackProvider(
-    [](fw::Ref& ref, const std::string& tripId) { return trackOf(ref.watch(clientApiProvider), tripId); });
+const fw::FutureProviderFamily<ClientTrack, std::string> clientTrackProvider([](fw::Ref& ref,
+                                                                                const std::string& tripId) {
+  return trackOf(ref.watch(clientApiProvider), tripId);
+});
 
 }  // namespace app

@@ -9,13 +9,11 @@
 
 namespace app {
 
-std::string clientNum(double value) {
-  return wire::fixedDecimals(value, value == std::floor(value) ? 0 : 1);
-}
+std::string clientNum(double value) { return wire::fixedDecimals(value, value == std::floor(value) ? 0 : 1); }
 
 std::string clientYmd(std::chrono::year_month_day day) {
-  return std::to_string(static_cast<int>(day.year())) + "-" +
-         zeroPadded(static_cast<unsigned>(day.month()), 2) + "-" + zeroPadded(static_cast<unsigned>(day.day()), 2);
+  return std::to_string(static_cast<int>(day.year())) + "-" + zeroPadded(static_cast<unsigned>(day.month()), 2) + "-" +
+         zeroPadded(static_cast<unsigned>(day.day()), 2);
 }
 
 Glib::Date clientGlibDay(std::chrono::year_month_day day) {

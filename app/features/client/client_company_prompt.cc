@@ -19,8 +19,9 @@ ClientCompanyPrompt::ClientCompanyPrompt(fw::ProviderContainer& container, fw::R
       ref_(container, [this] { build(); }) {
   card_.set_name(kKey);
   card_.set_relief(Gtk::RELIEF_NONE);
-  applyFixedStyle(card_, "button { background-image: none; background-color: #FFE7CC; border-radius: 12px; "
-                         "border: none; padding: 12px; }");
+  applyFixedStyle(card_,
+                  "button { background-image: none; background-color: #FFE7CC; border-radius: 12px; "
+                  "border: none; padding: 12px; }");
   applyFixedStyle(icon_, "* { color: #3B2300; }");
   applyFixedStyle(chevron_, "* { color: #3B2300; }");
   title_.set_name("client-company-prompt-title");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <gtkmm/button.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <state/widget_ref.h>
 #include <ui/icon.h>

@@ -34,8 +34,9 @@ Gtk::Widget* makeClientStatusChip(const std::string& text, const std::string& na
   auto* chip = Gtk::make_managed<Gtk::Label>(text);
   chip->set_name(name);
   chip->set_halign(Gtk::ALIGN_START);
-  applyFixedStyle(*chip, "label { background-color: rgba(247,149,39,0.18); color: #F79527; border-radius: 10px; "
-                         "padding: 2px 8px; font-size: 11px; font-weight: bold; }");
+  applyFixedStyle(*chip,
+                  "label { background-color: rgba(247,149,39,0.18); color: #F79527; border-radius: 10px; "
+                  "padding: 2px 8px; font-size: 11px; font-weight: bold; }");
   return chip;
 }
 
@@ -85,7 +86,7 @@ fw::Task<bool> sentFromSheet(fw::ui::ModalLayer& layer) {
   fw::Task<std::any> closing = modalClosed(layer);
   const std::any answer = co_await std::move(closing);
   const auto* sent = std::any_cast<bool>(&answer);
-  co_return sent && *sent;
+  co_return sent&&* sent;
 }
 
 }  // namespace app

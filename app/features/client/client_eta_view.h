@@ -1,9 +1,9 @@
 #pragma once
 
+#include <async/task.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
-#include <async/task.h>
 #include <ui/time_picker.h>
 
 #include <functional>

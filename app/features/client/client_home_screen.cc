@@ -178,11 +178,10 @@ void ClientHomeScreen::buildOrders(const std::string& zone) {
   if (!list) {
     if (orders.hasError()) {
       const bool history = history_;
-      ordersList_.pack_start(*makeClientErrorRetry("client-orders-error", language_,
-                                                   [this, history] {
-                                                     container_.invalidate(clientOrdersProvider(history));
-                                                   }),
-                             Gtk::PACK_SHRINK);
+      ordersList_.pack_start(
+          *makeClientErrorRetry("client-orders-error", language_,
+                                [this, history] { container_.invalidate(clientOrdersProvider(history)); }),
+          Gtk::PACK_SHRINK);
     } else {
       auto* spinner = Gtk::make_managed<fw::ui::LoadingSpinner>();
       spinner->set_name("client-orders-loading");
@@ -191,7 +190,7 @@ void ClientHomeScreen::buildOrders(const std::string& zone) {
     }
   } else if (list->empty()) {
     ordersList_.pack_start(*centred(*makeClientLine(tr(history_ ? "clientNoHistory" : "clientNoOrders", language_),
-                                          "client-orders-empty", kMutedCss)),
+                                                    "client-orders-empty", kMutedCss)),
                            Gtk::PACK_SHRINK);
   } else {
     for (const ClientOrder& order : *list) ordersList_.pack_start(*orderCard(order, zone), Gtk::PACK_SHRINK);
@@ -208,7 +207,7 @@ Gtk::Widget* ClientHomeScreen::orderCard(const ClientOrder& order, const std::st
   applyFixedStyle(*card, kCardCss);
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* title = makeClientLine(order.site ? order.site->name : order.requestNumber, "client-order-title",
-                     "label { font-weight: bold; font-size: 12pt; }");
+                               "label { font-weight: bold; font-size: 12pt; }");
   head->pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
   std::optional<std::string> status = order.awaitingApproval()
                                           ? std::optional(tr("clientAwaitingApproval", language_))
@@ -225,9 +224,9 @@ Gtk::Widget* ClientHomeScreen::orderCard(const ClientOrder& order, const std::st
   applyFixedStyle(*bar, "progress, trough { min-height: 6px; border-radius: 3px; }");
   card->pack_start(*bar, Gtk::PACK_SHRINK);
   card->pack_start(*makeClientLine(clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3) + " · " +
-                             std::to_string(order.tripsDelivered) + "/" + std::to_string(order.tripsTotal) + " " +
-                             tr("clientTrips", language_),
-                         "client-order-volumes"),
+                                       std::to_string(order.tripsDelivered) + "/" + std::to_string(order.tripsTotal) +
+                                       " " + tr("clientTrips", language_),
+                                   "client-order-volumes"),
                    Gtk::PACK_SHRINK);
   if (order.eta) {
     card->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
@@ -239,9 +238,9 @@ Gtk::Widget* ClientHomeScreen::orderCard(const ClientOrder& order, const std::st
     eta->pack_start(*makeEtaBasisChip(*order.eta, language_), Gtk::PACK_SHRINK);
     card->pack_start(*eta, Gtk::PACK_SHRINK);
     if (order.site && !order.site->point())
-      card->pack_start(*makeClientLine(tr("clientSiteNotPinned", language_), "client-order-not-pinned",
-                             "label { color: #F87171; }"),
-                       Gtk::PACK_SHRINK);
+      card->pack_start(
+          *makeClientLine(tr("clientSiteNotPinned", language_), "client-order-not-pinned", "label { color: #F87171; }"),
+          Gtk::PACK_SHRINK);
   }
   button->add(*card);
   button->signal_clicked().connect([this, id = order.id] { router_.push("/client/orders/" + id); });
@@ -294,12 +293,14 @@ Gtk::Widget* ClientHomeScreen::siteCard(const ClientSite& site) {
   applyFixedStyle(*icon, pinned ? "* { color: #14B8A6; }" : "* { color: #F87171; }");
   card->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  texts->pack_start(*makeClientLine(site.name, "client-site-name-line", "label { font-weight: bold; }"), Gtk::PACK_SHRINK);
+  texts->pack_start(*makeClientLine(site.name, "client-site-name-line", "label { font-weight: bold; }"),
+                    Gtk::PACK_SHRINK);
   const std::string first =
       pinned ? site.address.value_or(tr("clientSitePinned", language_)) : tr("clientSiteNotPinned", language_);
   texts->pack_start(*makeClientLine(first, "client-site-first-line", kMutedCss), Gtk::PACK_SHRINK);
   const std::string contact = clientJoined({site.contactName.value_or(""), site.contactPhone.value_or("")});
-  if (!contact.empty()) texts->pack_start(*makeClientLine(contact, "client-site-contact-line", kMutedCss), Gtk::PACK_SHRINK);
+  if (!contact.empty())
+    texts->pack_start(*makeClientLine(contact, "client-site-contact-line", kMutedCss), Gtk::PACK_SHRINK);
   card->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   button->add(*card);
   button->signal_clicked().connect([this, id = site.id] { router_.push("/client/sites/" + id + "/pin"); });
@@ -331,8 +332,9 @@ void ClientHomeScreen::buildAccount() {
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     card->set_name("client-account-card");
     applyFixedStyle(*card, kCardCss);
-    card->pack_start(*makeClientLine(profile->customerName, "client-account-name", "label { font-weight: bold; font-size: 13pt; }"),
-                     Gtk::PACK_SHRINK);
+    card->pack_start(
+        *makeClientLine(profile->customerName, "client-account-name", "label { font-weight: bold; font-size: 13pt; }"),
+        Gtk::PACK_SHRINK);
     card->pack_start(*makeClientLine(profile->organizationName, "client-account-org", kMutedCss), Gtk::PACK_SHRINK);
     accountPage_.pack_start(*card, Gtk::PACK_SHRINK);
   }

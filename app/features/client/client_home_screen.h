@@ -1,12 +1,12 @@
 #pragma once
 
+#include <async/broadcast.h>
 #include <async/lifetime.h>
 #include <async/task.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
-#include <async/broadcast.h>
 #include <state/widget_ref.h>
 #include <ui/action_button.h>
 #include <ui/app_bar.h>

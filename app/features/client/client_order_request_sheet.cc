@@ -24,8 +24,8 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "data/client/client_providers.h"
-#include "features/client/client_eta_view.h"
 #include "data/client/client_request_rules.h"
+#include "features/client/client_eta_view.h"
 #include "features/client/client_messages.h"
 #include "features/client/client_site_pin_screen.h"
 
@@ -307,7 +307,8 @@ void ClientOrderRequestSheet::askTime() { fw::spawn(asking(this, lifetime_.token
 
 fw::Task<void> ClientOrderRequestSheet::asking(ClientOrderRequestSheet* self, fw::LifetimeToken alive) {
   fw::Task<std::optional<fw::ui::TimeOfDay>> choosing =
-      askClientTime(*self, "client-request-time-picker", tr("clientRequestTime", self->language_), self->time_.value_or(kDefaultTime), self->language_);
+      askClientTime(*self, "client-request-time-picker", tr("clientRequestTime", self->language_),
+                    self->time_.value_or(kDefaultTime), self->language_);
   const std::optional<fw::ui::TimeOfDay> time = co_await std::move(choosing);
   if (!alive || !time) co_return;
   self->time_ = *time;
@@ -320,8 +321,8 @@ void ClientOrderRequestSheet::newSite() {
   auto alive = lifetime_.token();
   // Above the sheet, as tall as most of the window; a saved site becomes the chosen one
   // at once, before the list has reloaded.
-  auto* screen = Gtk::make_managed<ClientSitePinScreen>(
-      container_, router_, std::nullopt, [this, alive](const ClientSite& site) {
+  auto* screen =
+      Gtk::make_managed<ClientSitePinScreen>(container_, router_, std::nullopt, [this, alive](const ClientSite& site) {
         if (!alive) return;
         siteId_ = site.id;
         adopted_ = site;
@@ -348,10 +349,10 @@ fw::Task<void> ClientOrderRequestSheet::sending(ClientOrderRequestSheet* self, f
   const auto minute = self->time_ ? std::optional(self->time_->minute) : std::nullopt;
   std::exception_ptr failure;
   try {
-    fw::Task<ClientOrder> requesting = guardApi(api->requestOrder(
-        *self->mixId_, clientYmd(self->day_), self->volume_, self->siteId_,
-        clientRequestStart(self->day_, hour, minute, self->zone_), self->pump_,
-        self->note_.get_buffer()->get_text().raw()));
+    fw::Task<ClientOrder> requesting =
+        guardApi(api->requestOrder(*self->mixId_, clientYmd(self->day_), self->volume_, self->siteId_,
+                                   clientRequestStart(self->day_, hour, minute, self->zone_), self->pump_,
+                                   self->note_.get_buffer()->get_text().raw()));
     co_await std::move(requesting);
   } catch (...) {
     failure = std::current_exception();

@@ -6,13 +6,13 @@
 #include <gtkmm/separator.h>
 #include <router/router.h>
 #include <state/state.h>
+#include <text/filled_text.h>
 #include <ui/action_button.h>
 #include <ui/alert_dialog.h>
 #include <ui/centred_column.h>
 #include <ui/loading_spinner.h>
 #include <ui/lucide.h>
 #include <ui/release_child.h>
-#include <text/filled_text.h>
 #include <ui/window_host.h>
 
 #include <any>
@@ -21,12 +21,12 @@
 #include "base/api/guard_api.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "data/production/production_format.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "data/client/client_display.h"
 #include "data/client/client_providers.h"
+#include "data/production/production_format.h"
 #include "features/client/client_eta_view.h"
 #include "features/client/client_messages.h"
 #include "features/client/client_order_request_sheet.h"
@@ -98,8 +98,8 @@ void ClientOrderScreen::build() {
     key += order->id + order->status + order->cancelReason.value_or("") + std::to_string(order->deliveredVolumeM3) +
            (order->site ? order->site->name + (order->site->point() ? "p" : "") : "");
     for (const ClientTrip& trip : order->trips)
-      key += "|" + trip.id + trip.status + clientEtaLine(trip.eta, zone, language_) +
-             trip.deliveryNoteNumber.value_or("");
+      key +=
+          "|" + trip.id + trip.status + clientEtaLine(trip.eta, zone, language_) + trip.deliveryNoteNumber.value_or("");
   } else {
     key += value.hasError() ? "!error" : "!loading";
   }
@@ -130,8 +130,9 @@ Gtk::Widget* ClientOrderScreen::body(const ClientOrder& order, const std::string
   column->set_margin_top(16);
   column->set_margin_bottom(16);
   if (order.site)
-    column->pack_start(*makeClientLine(order.site->name, "client-order-site", "label { font-weight: bold; font-size: 14pt; }"),
-                       Gtk::PACK_SHRINK);
+    column->pack_start(
+        *makeClientLine(order.site->name, "client-order-site", "label { font-weight: bold; font-size: 14pt; }"),
+        Gtk::PACK_SHRINK);
   std::vector<std::string> parts;
   if (order.deliveryDate) parts.push_back(clientDay(*order.deliveryDate, zone));
   if (order.requestedStartAt)
@@ -167,13 +168,14 @@ Gtk::Widget* ClientOrderScreen::body(const ClientOrder& order, const std::string
   if (order.status == "cancelled") {
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     card->set_name("client-cancel-reason");
-    applyFixedStyle(*card, "box { background-color: #13213A; border: 1px solid #22324F; border-radius: 12px; "
-                           "padding: 12px; }");
+    applyFixedStyle(*card,
+                    "box { background-color: #13213A; border: 1px solid #22324F; border-radius: 12px; "
+                    "padding: 12px; }");
     card->pack_start(*makeClientLine(tr("clientCancelledWhy", language_), "client-cancel-reason-title",
-                           "label { font-weight: bold; }"),
+                                     "label { font-weight: bold; }"),
                      Gtk::PACK_SHRINK);
     card->pack_start(*makeClientLine(order.cancelReason.value_or(tr("clientCancelledNoReason", language_)),
-                           "client-cancel-reason-text", kMutedCss),
+                                     "client-cancel-reason-text", kMutedCss),
                      Gtk::PACK_SHRINK);
     column->pack_start(*card, Gtk::PACK_SHRINK);
   }
@@ -185,12 +187,11 @@ Gtk::Widget* ClientOrderScreen::body(const ClientOrder& order, const std::string
     withdraw->signal_clicked().connect([this] { fw::spawn(withdrawing(this), kLogPrefix); });
     column->pack_start(*withdraw, Gtk::PACK_SHRINK);
   } else {
-    auto* again = Gtk::make_managed<fw::ui::ActionButton>(tr("clientOrderAgain", language_),
-                                                          fw::ui::ActionButton::Kind::filled, fw::ui::lucide::refreshCw);
+    auto* again = Gtk::make_managed<fw::ui::ActionButton>(
+        tr("clientOrderAgain", language_), fw::ui::ActionButton::Kind::filled, fw::ui::lucide::refreshCw);
     again->set_name("client-order-again");
-    again->signal_clicked().connect([this, order, zone] {
-      fw::spawn(orderingAgain(this, order, zone, lifetime_.token()), kLogPrefix);
-    });
+    again->signal_clicked().connect(
+        [this, order, zone] { fw::spawn(orderingAgain(this, order, zone, lifetime_.token()), kLogPrefix); });
     column->pack_start(*again, Gtk::PACK_SHRINK);
   }
   for (const ClientTrip& trip : order.trips) column->pack_start(*tripTile(trip, zone), Gtk::PACK_SHRINK);
@@ -201,17 +202,20 @@ Gtk::Widget* ClientOrderScreen::tripTile(const ClientTrip& trip, const std::stri
   const std::string key = "client-trip-" + trip.id;
   auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   tile->set_name(key);
-  applyFixedStyle(*tile, "box { background-color: #13213A; border: 1px solid #22324F; border-radius: 12px; "
-                         "padding: 10px; }");
+  applyFixedStyle(*tile,
+                  "box { background-color: #13213A; border: 1px solid #22324F; border-radius: 12px; "
+                  "padding: 10px; }");
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* number = Gtk::make_managed<Gtk::Label>(std::to_string(trip.tripNumber));
   number->set_size_request(28, 28);
-  applyFixedStyle(*number, "label { background-color: #F79527; color: #FFFFFF; border-radius: 14px; "
-                           "font-weight: bold; }");
+  applyFixedStyle(*number,
+                  "label { background-color: #F79527; color: #FFFFFF; border-radius: 14px; "
+                  "font-weight: bold; }");
   head->pack_start(*number, Gtk::PACK_SHRINK);
   const std::string volume = clientM3(trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3));
-  head->pack_start(*makeClientLine(clientJoined({volume, trip.plate.value_or(trip.vehicleName.value_or(""))}), key + "-line"),
-                   Gtk::PACK_EXPAND_WIDGET);
+  head->pack_start(
+      *makeClientLine(clientJoined({volume, trip.plate.value_or(trip.vehicleName.value_or(""))}), key + "-line"),
+      Gtk::PACK_EXPAND_WIDGET);
   if (auto status = clientStatusText("clientTrip_", trip.status, language_))
     head->pack_end(*makeClientStatusChip(*status, key + "-status"), Gtk::PACK_SHRINK);
   tile->pack_start(*head, Gtk::PACK_SHRINK);
@@ -222,7 +226,8 @@ Gtk::Widget* ClientOrderScreen::tripTile(const ClientTrip& trip, const std::stri
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   actions->set_halign(Gtk::ALIGN_END);
   const auto action = [&](const std::string& name, const char* label, char32_t glyph, std::function<void()> run) {
-    auto* button = Gtk::make_managed<fw::ui::ActionButton>(tr(label, language_), fw::ui::ActionButton::Kind::text, glyph);
+    auto* button =
+        Gtk::make_managed<fw::ui::ActionButton>(tr(label, language_), fw::ui::ActionButton::Kind::text, glyph);
     button->set_name(name);
     button->signal_clicked().connect(std::move(run));
     actions->pack_start(*button, Gtk::PACK_SHRINK);

@@ -16,7 +16,8 @@ const fw::Provider<ClientPaperPicker> clientPaperPickerProvider([](fw::Ref& ref)
   engine::Messenger* messenger = ref.watch(messengerProvider);
   const fw::ImagePicker picker(*messenger, ref.watch(pickedImagesFolderProvider), kCompanyPaperOptions);
   const std::string label = tr("coPickScreenshot", ref.watch(localeProvider));
-  return [picker, label](fw::ImageSource source) { return pickWithoutCamera(picker, label, source, "company paper: "); };
+  return
+      [picker, label](fw::ImageSource source) { return pickWithoutCamera(picker, label, source, "company paper: "); };
 });
 
 }  // namespace app

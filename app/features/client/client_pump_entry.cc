@@ -77,8 +77,9 @@ Gtk::Widget* ClientPumpEntry::card(const ClientPumpBooking& booking) {
   const std::string key = "client-pump-" + booking.id;
   auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   card->set_name(key);
-  applyFixedStyle(*card, "box { background-color: #13213A; border: 1px solid #22324F; border-radius: 12px; "
-                         "padding: 10px; }");
+  applyFixedStyle(*card,
+                  "box { background-color: #13213A; border: 1px solid #22324F; border-radius: 12px; "
+                  "padding: 10px; }");
   auto* icon = Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::truck);
   applyFixedStyle(*icon, "* { color: #F59E0B; }");
   card->pack_start(*icon, Gtk::PACK_SHRINK);

@@ -22,10 +22,10 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "data/client/client_providers.h"
-#include "features/client/client_eta_view.h"
 #include "data/client/client_pumps.h"
 #include "data/client/client_request_rules.h"
 #include "data/wire/api_fetch.h"
+#include "features/client/client_eta_view.h"
 
 namespace app {
 
@@ -37,8 +37,7 @@ constexpr std::array<std::optional<int>, 4> kBooms = {std::nullopt, 36, 42, 52};
 Glib::Date localDay(const Glib::DateTime& at) {
   const Glib::DateTime local = at.to_local();
   return Glib::Date(static_cast<Glib::Date::Day>(local.get_day_of_month()),
-                    static_cast<Glib::Date::Month>(local.get_month()),
-                    static_cast<Glib::Date::Year>(local.get_year()));
+                    static_cast<Glib::Date::Month>(local.get_month()), static_cast<Glib::Date::Year>(local.get_year()));
 }
 
 // What a failed request says: the answer's "message" when it is a text, else the
@@ -130,8 +129,7 @@ ClientPumpRequestSheet::ClientPumpRequestSheet(fw::ProviderContainer& container,
   for (const auto& boom : kBooms)
     boomChoice_.addOption(boom ? "client-pump-boom-" + std::to_string(*boom) : "client-pump-boom-any", "");
   boomChoice_.select(0);
-  boomChoice_.signalSelected().connect(
-      [this](int index) { boom_ = kBooms.at(static_cast<std::size_t>(index)); });
+  boomChoice_.signalSelected().connect([this](int index) { boom_ = kBooms.at(static_cast<std::size_t>(index)); });
   pack_start(boomChoice_, Gtk::PACK_SHRINK);
 
   volume_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
@@ -191,8 +189,8 @@ void ClientPumpRequestSheet::refresh() {
 void ClientPumpRequestSheet::askTime() { fw::spawn(asking(this, lifetime_.token()), kLogPrefix); }
 
 fw::Task<void> ClientPumpRequestSheet::asking(ClientPumpRequestSheet* self, fw::LifetimeToken alive) {
-  fw::Task<std::optional<fw::ui::TimeOfDay>> choosing =
-      askClientTime(*self, "client-pump-time-picker", tr("pumpStartTime", self->language_), self->start_, self->language_);
+  fw::Task<std::optional<fw::ui::TimeOfDay>> choosing = askClientTime(
+      *self, "client-pump-time-picker", tr("pumpStartTime", self->language_), self->start_, self->language_);
   const std::optional<fw::ui::TimeOfDay> time = co_await std::move(choosing);
   if (!alive || !time) co_return;
   self->start_ = *time;

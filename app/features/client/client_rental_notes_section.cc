@@ -76,15 +76,16 @@ void ClientRentalNotesSection::build() {
 Gtk::Widget* ClientRentalNotesSection::card(const RentalNote& note) {
   auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   card->set_name("client-bon-" + note.id);
-  applyFixedStyle(*card, "box { background-color: #13213A; border: 1px solid #22324F; border-radius: 12px; "
-                         "padding: 10px; }");
+  applyFixedStyle(*card,
+                  "box { background-color: #13213A; border: 1px solid #22324F; border-radius: 12px; "
+                  "padding: 10px; }");
   const bool cancelled = note.status == "cancelled";
   auto* icon = Gtk::make_managed<fw::ui::Icon>(cancelled ? fw::ui::lucide::clipboardList : fw::ui::lucide::fileText);
   applyFixedStyle(*icon, cancelled ? "* { color: #94A3B8; }" : "* { color: #F59E0B; }");
   card->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   const std::string title = clientJoined({note.number.empty() ? "" : isolateLeftToRight(note.number), note.day(),
-                                    tr("bonStatus_" + note.status, language_)});
+                                          tr("bonStatus_" + note.status, language_)});
   auto* titleLabel = Gtk::make_managed<Gtk::Label>(title);
   titleLabel->set_name("client-bon-" + note.id + "-title");
   titleLabel->set_xalign(0);
@@ -93,7 +94,8 @@ Gtk::Widget* ClientRentalNotesSection::card(const RentalNote& note) {
       note.basis == "volume"
           ? isolateLeftToRight(clientNum(note.volumeM3.value_or(0)) + " m³")
           : isolateLeftToRight(std::to_string(note.days.value_or(0)) + " " + tr("bonDays", language_));
-  auto* subtitle = Gtk::make_managed<Gtk::Label>(clientJoined({note.vehicleName.value_or(""), quantity, money(note.amountTtc)}));
+  auto* subtitle =
+      Gtk::make_managed<Gtk::Label>(clientJoined({note.vehicleName.value_or(""), quantity, money(note.amountTtc)}));
   subtitle->set_name("client-bon-" + note.id + "-subtitle");
   subtitle->set_xalign(0);
   applyFixedStyle(*subtitle, "label { color: #94A3B8; }");
@@ -102,8 +104,7 @@ Gtk::Widget* ClientRentalNotesSection::card(const RentalNote& note) {
   card->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   auto* share = Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::share2, tr("bonShare", language_));
   share->set_name("client-bon-share-" + note.id);
-  share->signal_clicked().connect(
-      [this, id = note.id] { fw::spawn(sharing(this, id), kLogPrefix); });
+  share->signal_clicked().connect([this, id = note.id] { fw::spawn(sharing(this, id), kLogPrefix); });
   card->pack_end(*share, Gtk::PACK_SHRINK);
   return card;
 }

@@ -19,8 +19,8 @@
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/map_attribution.h"
-#include "components/modal_closed.h"
 #include "components/map_tiles_provider.h"
+#include "components/modal_closed.h"
 #include "components/pick_phone_number.h"
 #include "components/position_source_provider.h"
 #include "components/site_circles_layer_provider.h"
@@ -302,8 +302,8 @@ fw::Task<void> ClientSitePinScreen::sending(ClientSitePinScreen* self, fw::Lifet
   std::optional<ClientSite> saved;
   std::exception_ptr failure;
   try {
-    fw::Task<ClientSite> saving = guardApi(api->saveSite(self->siteId_, name, *self->pin_,
-                                                         self->contact_.text().raw(), self->phone_.text().raw()));
+    fw::Task<ClientSite> saving = guardApi(
+        api->saveSite(self->siteId_, name, *self->pin_, self->contact_.text().raw(), self->phone_.text().raw()));
     saved = co_await std::move(saving);
   } catch (...) {
     failure = std::current_exception();

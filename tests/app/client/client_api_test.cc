@@ -77,12 +77,14 @@ TEST(ClientRequests, SitesAreCreatedAndUpdatedByTheirRules) {
   const app::ClientSite updated = rig.run(api->saveSite(std::string("s/1"), std::nullopt, point, " ", "0550"));
   EXPECT_EQ(updated.id, "s/1");
   rig.run(api->saveSite(std::string("s/1"), std::string(" "), point, " Yacine ", ""));
-  EXPECT_EQ(rig.sent(), (std::vector<std::string>{
-                            R"(POST /api/v1/client/sites {"name":"Villa","latitude":36.75,"longitude":3.5,"contactPhone":"0550"})",
-                            R"(POST /api/v1/client/sites {"name":"Villa","latitude":36.75,"longitude":3.5,"contactName":"Yacine"})",
-                            R"(PATCH /api/v1/client/sites/s%2F1 {"latitude":36.75,"longitude":3.5,"contactName":null,"contactPhone":"0550"})",
-                            R"(PATCH /api/v1/client/sites/s%2F1 {"latitude":36.75,"longitude":3.5,"contactName":"Yacine","contactPhone":null})",
-                        }));
+  EXPECT_EQ(
+      rig.sent(),
+      (std::vector<std::string>{
+          R"(POST /api/v1/client/sites {"name":"Villa","latitude":36.75,"longitude":3.5,"contactPhone":"0550"})",
+          R"(POST /api/v1/client/sites {"name":"Villa","latitude":36.75,"longitude":3.5,"contactName":"Yacine"})",
+          R"(PATCH /api/v1/client/sites/s%2F1 {"latitude":36.75,"longitude":3.5,"contactName":null,"contactPhone":"0550"})",
+          R"(PATCH /api/v1/client/sites/s%2F1 {"latitude":36.75,"longitude":3.5,"contactName":"Yacine","contactPhone":null})",
+      }));
   for (const std::string& line : rig.sent()) EXPECT_EQ(line.find("orgId"), std::string::npos) << line;
 }
 
@@ -95,11 +97,13 @@ TEST(ClientRequests, OrderRequestsAndWithdrawals) {
   rig.run(api->requestOrder("m1", "2025-03-07", 8.5, std::string("s1"),
                             Glib::DateTime::create_utc(2025, 3, 7, 6, 30, 0), true, " Gate B "));
   EXPECT_EQ(rig.run(api->cancelOrder("o/1")).status, "cancelled");
-  EXPECT_EQ(rig.sent(), (std::vector<std::string>{
-                            R"(POST /api/v1/client/orders {"mixId":"m1","deliveryDate":"2025-03-07","requestedVolumeM3":8.0,"pumpRequired":false})",
-                            R"(POST /api/v1/client/orders {"mixId":"m1","deliveryDate":"2025-03-07","requestedVolumeM3":8.5,"constructionSiteId":"s1","requestedStartAt":"2025-03-07T06:30:00.000Z","pumpRequired":true,"instructions":"Gate B"})",
-                            R"(POST /api/v1/client/orders/o%2F1/cancel {})",
-                        }));
+  EXPECT_EQ(
+      rig.sent(),
+      (std::vector<std::string>{
+          R"(POST /api/v1/client/orders {"mixId":"m1","deliveryDate":"2025-03-07","requestedVolumeM3":8.0,"pumpRequired":false})",
+          R"(POST /api/v1/client/orders {"mixId":"m1","deliveryDate":"2025-03-07","requestedVolumeM3":8.5,"constructionSiteId":"s1","requestedStartAt":"2025-03-07T06:30:00.000Z","pumpRequired":true,"instructions":"Gate B"})",
+          R"(POST /api/v1/client/orders/o%2F1/cancel {})",
+      }));
 }
 
 TEST(ClientRequests, TheRequiredObjectsOfTheAnswers) {
@@ -138,8 +142,9 @@ TEST(ClientRequests, TheCompanyIsSentTrimmedAndReadBack) {
     } else {
       EXPECT_EQ(rig.run(api->saveCompany(values)).values().size(), c.keys);
     }
-    EXPECT_EQ(rig.sent(), (std::vector<std::string>{
-                              R"(PATCH /api/v1/client/me/company {"name":"Amrani","taxId":"","phone":"021"})"}));
+    EXPECT_EQ(
+        rig.sent(),
+        (std::vector<std::string>{R"(PATCH /api/v1/client/me/company {"name":"Amrani","taxId":"","phone":"021"})"}));
   }
 }
 
@@ -152,11 +157,10 @@ TEST(ClientRequests, ThePaperReaderAndItsRefusals) {
   } cases[] = {
       {"read",
        LoopbackReply::json(200, R"({"fields": {"taxId": "NIF", "name": "Amrani", "colour": "red", "phone": 21}})"),
-       std::map<std::string, std::string>{{"name", "Amrani"}, {"taxId", "NIF"}},
-       false},
+       std::map<std::string, std::string>{{"name", "Amrani"}, {"taxId", "NIF"}}, false},
       {"no fields", LoopbackReply::json(200, R"({"fields": []})"), std::map<std::string, std::string>{}, false},
-      {"nothing readable", LoopbackReply::json(422, R"({"error": "unreadable"})"),
-       std::map<std::string, std::string>{}, false},
+      {"nothing readable", LoopbackReply::json(422, R"({"error": "unreadable"})"), std::map<std::string, std::string>{},
+       false},
       {"not offered", LoopbackReply::json(501, R"({"error": "off"})"), std::nullopt, false},
       {"down", LoopbackReply::json(500, R"({"error": "down"})"), std::nullopt, true},
   };
@@ -175,8 +179,9 @@ TEST(ClientRequests, ThePaperReaderAndItsRefusals) {
     } else {
       EXPECT_EQ(rig.run(api->readCompanyPaper("png", "image/png")), c.fields);
     }
-    EXPECT_EQ(rig.sent(), (std::vector<std::string>{
-                              R"(POST /api/v1/client/me/company/read {"image":"data:image/png;base64,cG5n"})"}));
+    EXPECT_EQ(
+        rig.sent(),
+        (std::vector<std::string>{R"(POST /api/v1/client/me/company/read {"image":"data:image/png;base64,cG5n"})"}));
   }
 }
 
@@ -186,14 +191,16 @@ TEST(ClientRequests, ThePaperReaderWaitsForItsOwnTimeOut) {
   slow.delay = std::chrono::milliseconds(600);
   rig.server.on("POST", "/api/v1/client/me/company/read", slow);
   // The client's own receive time-out would be far longer; the reader's shortened one ends it.
-  app::ClientApi api(rig.container(), app::ClientPaperTimeouts{std::chrono::milliseconds(100), std::chrono::milliseconds(100)});
+  app::ClientApi api(rig.container(),
+                     app::ClientPaperTimeouts{std::chrono::milliseconds(100), std::chrono::milliseconds(100)});
   try {
     rig.run(api.readCompanyPaper("x", "image/jpeg"));
     ADD_FAILURE() << "no time-out";
   } catch (const fw::HttpException& failure) {
     EXPECT_EQ(failure.kind(), fw::HttpErrorKind::receiveTimeout);
   }
-  app::ClientApi patient(rig.container(), app::ClientPaperTimeouts{std::chrono::milliseconds(5000), std::chrono::milliseconds(5000)});
+  app::ClientApi patient(rig.container(),
+                         app::ClientPaperTimeouts{std::chrono::milliseconds(5000), std::chrono::milliseconds(5000)});
   EXPECT_EQ(rig.run(patient.readCompanyPaper("x", "image/jpeg")), (std::map<std::string, std::string>{}));
   EXPECT_TRUE(LoopbackServer::waitUntil([&] { return rig.server.waitingCount() == 0; }, std::chrono::seconds(5)));
 }

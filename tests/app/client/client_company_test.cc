@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "client_rig.h"
+#include "data/client/client_providers.h"
 #include "features/client/client_company_prompt.h"
 #include "features/client/client_company_screen.h"
 #include "features/client/client_paper_picker.h"
-#include "data/client/client_providers.h"
 
 using namespace clienttest;
 using fw::Json;

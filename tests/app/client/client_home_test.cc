@@ -132,7 +132,8 @@ TEST(ClientHome, TheAccountRowsOpenTheirPlaces) {
 
 TEST(ClientHome, ASentRequestBringsTheOrdersInProgressBack) {
   HomeRig rig;
-  rig.h.server.on("GET", "/api/v1/client/mixes", LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
+  rig.h.server.on("GET", "/api/v1/client/mixes",
+                  LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
   rig.h.server.on("POST", kHomeOrders, LoopbackReply::json(201, R"({"order": {"id": "n1"}})"));
   auto& screen = rig.open();
   ASSERT_TRUE(rig.press("client-segment-history"));

@@ -22,7 +22,10 @@ namespace {
 const char* kOrder = "/api/v1/client/orders/o1";
 
 std::string orderWith(const char* status, Json extra = Json::object()) {
-  Json order = {{"id", "o1"}, {"requestNumber", "DC-7"}, {"status", status}, {"requestedVolumeM3", 8},
+  Json order = {{"id", "o1"},
+                {"requestNumber", "DC-7"},
+                {"status", status},
+                {"requestedVolumeM3", 8},
                 {"mix", {{"id", "m1"}, {"code", "B25"}}}};
   for (auto& [key, value] : extra.items()) order[key] = value;
   return Json{{"order", order}}.dump();
@@ -89,15 +92,20 @@ TEST(ClientOrder, WhatEachOrderOffers) {
 
 TEST(ClientOrder, WhatEachTripOffers) {
   OrderRig rig;
-  rig.h.server.on("GET", kOrder,
-                  LoopbackReply::json(200, orderWith("in_progress",
-                                                     {{"trips",
-                                                       {{{"id", "p"}, {"status", "planned"}, {"tripNumber", 1}},
-                                                        {{"id", "m"}, {"status", "in_transit"}, {"tripNumber", 2},
-                                                         {"vehicle", {{"name", "Toupie 2"}}}},
-                                                        {{"id", "d"}, {"status", "delivered"}, {"tripNumber", 3},
-                                                         {"deliveryNoteNumber", "BL-9"}, {"deliveredVolumeM3", 7.5},
-                                                         {"vehicle", {{"name", "Toupie 3"}, {"plate", "001-16"}}}}}}})));
+  rig.h.server.on(
+      "GET", kOrder,
+      LoopbackReply::json(
+          200,
+          orderWith("in_progress",
+                    {{"trips",
+                      {{{"id", "p"}, {"status", "planned"}, {"tripNumber", 1}},
+                       {{"id", "m"}, {"status", "in_transit"}, {"tripNumber", 2}, {"vehicle", {{"name", "Toupie 2"}}}},
+                       {{"id", "d"},
+                        {"status", "delivered"},
+                        {"tripNumber", 3},
+                        {"deliveryNoteNumber", "BL-9"},
+                        {"deliveredVolumeM3", 7.5},
+                        {"vehicle", {{"name", "Toupie 3"}, {"plate", "001-16"}}}}}}})));
   rig.openOrder();
   ASSERT_TRUE(rig.waitShown("client-trip-d"));
   EXPECT_FALSE(rig.find("client-media-p"));
@@ -153,7 +161,8 @@ TEST(ClientOrder, TheWithdrawalAndItsAnswers) {
 TEST(ClientOrder, OrderAgainOpensTheSheetFromTheOrderAndGoesHome) {
   OrderRig rig;
   rig.h.server.on("GET", kOrder, LoopbackReply::json(200, orderWith("delivered", {{"requestedVolumeM3", 12.3}})));
-  rig.h.server.on("GET", "/api/v1/client/mixes", LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
+  rig.h.server.on("GET", "/api/v1/client/mixes",
+                  LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
   rig.h.server.on("GET", "/api/v1/client/sites", LoopbackReply::json(200, R"({"sites": []})"));
   rig.h.server.on("POST", "/api/v1/client/orders", LoopbackReply::json(201, R"({"order": {"id": "o2"}})"));
   rig.openOrder();
@@ -167,8 +176,9 @@ TEST(ClientOrder, OrderAgainOpensTheSheetFromTheOrderAndGoesHome) {
 
 TEST(ClientTrack, NoPointsOpenOnTheFixedCentreAndNeverFit) {
   OrderRig rig;
-  rig.h.server.on("GET", "/api/v1/client/trips/t1/track",
-                  LoopbackReply::json(200, R"({"trip": {"id": "t1", "eta": {"state": "scheduled"}}, "site": {"id": "s"}})"));
+  rig.h.server.on(
+      "GET", "/api/v1/client/trips/t1/track",
+      LoopbackReply::json(200, R"({"trip": {"id": "t1", "eta": {"state": "scheduled"}}, "site": {"id": "s"}})"));
   auto& screen = rig.openTrack();
   ASSERT_TRUE(rig.waitShown("client-track-card"));
   rig.clock.advance(15s);
@@ -185,15 +195,14 @@ TEST(ClientTrack, NoPointsOpenOnTheFixedCentreAndNeverFit) {
 TEST(ClientTrack, APositionOnTheSecondTickFitsOnceAndTheCardFollows) {
   OrderRig rig;
   const std::string site = R"("site": {"id": "s", "latitude": 36.76, "longitude": 2.96})";
-  rig.h.server.on(
-      "GET", "/api/v1/client/trips/t1/track",
-      testsupport::LoopbackServer::sequence(
-          {LoopbackReply::json(200, R"({"trip": {"id": "t1"}, )" + site + "}"),
-           LoopbackReply::json(200, R"({"trip": {"id": "t1", "eta": {"state": "en_route", "basis": "live",
+  rig.h.server.on("GET", "/api/v1/client/trips/t1/track",
+                  testsupport::LoopbackServer::sequence(
+                      {LoopbackReply::json(200, R"({"trip": {"id": "t1"}, )" + site + "}"),
+                       LoopbackReply::json(200, R"({"trip": {"id": "t1", "eta": {"state": "en_route", "basis": "live",
                                       "etaAt": "2025-03-07T09:05:00Z", "minutes": 9, "distanceKm": 7.44}}, )" +
-                                        site + R"(, "truck": {"latitude": 36.80, "longitude": 2.99}})"),
-           LoopbackReply::json(200, R"({"trip": {"id": "t1"}, )" + site +
-                                        R"(, "truck": {"latitude": 36.78, "longitude": 2.97}})")}));
+                                                    site + R"(, "truck": {"latitude": 36.80, "longitude": 2.99}})"),
+                       LoopbackReply::json(200, R"({"trip": {"id": "t1"}, )" + site +
+                                                    R"(, "truck": {"latitude": 36.78, "longitude": 2.97}})")}));
   auto& screen = rig.openTrack();
   ASSERT_TRUE(rig.waitShown("client-track-card"));
   EXPECT_NEAR(screen.map().camera().center().latitude, 36.76, 1e-9);

@@ -36,8 +36,8 @@ TEST(ClientPumps, BookingsAndTheirTitles) {
     EXPECT_EQ(booking.status, c.status);
     EXPECT_EQ(app::ClientPumpEntry::titleOf(booking, "Africa/Algiers"), c.title);
   }
-  const auto named = app::ClientPumpBooking::fromJson(
-      Json::parse(R"({"constructionSite": {"name": "Villa"}, "vehicle": null})"));
+  const auto named =
+      app::ClientPumpBooking::fromJson(Json::parse(R"({"constructionSite": {"name": "Villa"}, "vehicle": null})"));
   EXPECT_EQ(named.siteName, "Villa");
   EXPECT_FALSE(named.pumpName);
   EXPECT_THROW(app::ClientPumpBooking::fromJson(Json::parse(R"({"vehicle": "Pompe 42"})")), fw::FormatError);
@@ -49,9 +49,10 @@ TEST(ClientPumps, OnlyAVolumeAboveZeroIsSent) {
     const char* typed;
     std::optional<double> volume;  // none: not a volume
     bool blank;
-  } cases[] = {{"12,5", 12.5, false}, {" 8 ", 8, false}, {"", std::nullopt, true}, {"  ", std::nullopt, true},
-               {"abc", std::nullopt, false}, {"-3", std::nullopt, false}, {"0", std::nullopt, false},
-               {"1e999", std::nullopt, false}};
+  } cases[] = {{"12,5", 12.5, false},        {" 8 ", 8, false},
+               {"", std::nullopt, true},     {"  ", std::nullopt, true},
+               {"abc", std::nullopt, false}, {"-3", std::nullopt, false},
+               {"0", std::nullopt, false},   {"1e999", std::nullopt, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const app::ClientPumpVolume volume = app::clientPumpVolume(c.typed);

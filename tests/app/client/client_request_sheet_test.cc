@@ -39,8 +39,8 @@ struct SheetRig : ClientRig {
     sheet = findAs<app::ClientOrderRequestSheet>("client-request-sheet");
   }
   static fw::Task<void> run(SheetRig* self, std::optional<app::ClientOrder> from, std::string zone) {
-    fw::Task<bool> showing = app::showClientOrderRequest(self->anchor, self->container(), *self->router,
-                                                         std::move(zone), std::move(from));
+    fw::Task<bool> showing =
+        app::showClientOrderRequest(self->anchor, self->container(), *self->router, std::move(zone), std::move(from));
     self->result = co_await std::move(showing);
   }
   // Closes the sheet as Escape or a click beside it does, and waits for its answer.
@@ -159,8 +159,8 @@ TEST(ClientRequestSheet, ASentRequestCarriesTheChoicesAndCompletesTrue) {
   const auto sent = rig.sent("POST", kSheetOrders);
   ASSERT_EQ(sent.size(), 1u);
   const Json body = Json::parse(sent[0].body);
-  const auto tomorrow = std::chrono::year_month_day(std::chrono::sys_days(app::orgToday("Africa/Algiers")) +
-                                                    std::chrono::days(1));
+  const auto tomorrow =
+      std::chrono::year_month_day(std::chrono::sys_days(app::orgToday("Africa/Algiers")) + std::chrono::days(1));
   char ymd[16];
   std::snprintf(ymd, sizeof ymd, "%04d-%02u-%02u", static_cast<int>(tomorrow.year()),
                 static_cast<unsigned>(tomorrow.month()), static_cast<unsigned>(tomorrow.day()));

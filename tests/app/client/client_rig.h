@@ -36,9 +36,9 @@ class ClientRig : public ui_test::PageWindow {
     o.push_back(app::streetTileHostProvider.overrideWithValue(std::string()));
     o.push_back(app::satelliteTileHostProvider.overrideWithValue(std::string()));
     fw::RouterOptions options;
-    for (const char* path : {"/client", "/client/company", "/client/sites/new", "/client/sites/:id/pin",
-                             "/client/orders/:id", "/client/orders/:id/trips/:tripId", "/client/complaints",
-                             "/more/settings", "/more/profile", "/login"})
+    for (const char* path :
+         {"/client", "/client/company", "/client/sites/new", "/client/sites/:id/pin", "/client/orders/:id",
+          "/client/orders/:id/trips/:tripId", "/client/complaints", "/more/settings", "/more/profile", "/login"})
       options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
         return Gtk::make_managed<Gtk::Label>(match.path());
       }));

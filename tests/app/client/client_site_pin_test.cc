@@ -26,12 +26,12 @@ const char* kList = R"({"sites": [
 
 struct PinRig : ClientRig {
   explicit PinRig(bool granted = true, bool positionFails = false) {
-    h.extraOverrides.push_back(app::positionSourceProvider.overrideWithValue(app::PositionSource{
-        [granted]() -> fw::Task<bool> { co_return granted; },
-        [positionFails]() -> fw::Task<fw::map::LatLng> {
-          if (positionFails) throw std::runtime_error("no fix");
-          co_return fw::map::LatLng{36.8, 3.1};
-        }}));
+    h.extraOverrides.push_back(app::positionSourceProvider.overrideWithValue(
+        app::PositionSource{[granted]() -> fw::Task<bool> { co_return granted; },
+                            [positionFails]() -> fw::Task<fw::map::LatLng> {
+                              if (positionFails) throw std::runtime_error("no fix");
+                              co_return fw::map::LatLng{36.8, 3.1};
+                            }}));
   }
   app::ClientSitePinScreen& open(std::optional<std::string> id, int height = 900) {
     router->push(id ? "/client/sites/" + *id + "/pin" : "/client/sites/new");
@@ -39,10 +39,10 @@ struct PinRig : ClientRig {
     return *screen;
   }
   void contacts(nlohmann::json answer) {
-    h.messenger.setMethodHandler(app::kContactsChannel, [answer](const std::string& method, const nlohmann::json&,
-                                                                 engine::MethodReply reply) {
-      reply.success(method == "pick" ? answer : nlohmann::json());
-    });
+    h.messenger.setMethodHandler(app::kContactsChannel,
+                                 [answer](const std::string& method, const nlohmann::json&, engine::MethodReply reply) {
+                                   reply.success(method == "pick" ? answer : nlohmann::json());
+                                 });
   }
   void importPhone() {
     ASSERT_TRUE(press("client-site-phone-import"));
@@ -158,9 +158,10 @@ TEST(ClientSitePin, ANewSiteNeedsANameAndAPin) {
 
 TEST(ClientSitePin, TheSaveWaitsForTheSeedWhichKeepsWhatWasDone) {
   PinRig rig;
-  rig.h.server.on("GET", kSites,
-                  testsupport::LoopbackServer::sequence(
-                      {LoopbackReply::json(500, "{}"), LoopbackReply::heldUntilReleased(LoopbackReply::json(200, kList))}));
+  rig.h.server.on(
+      "GET", kSites,
+      testsupport::LoopbackServer::sequence(
+          {LoopbackReply::json(500, "{}"), LoopbackReply::heldUntilReleased(LoopbackReply::json(200, kList))}));
   auto& screen = rig.open(std::string("s1"));
   ASSERT_TRUE(rig.waitShown("client-site-retry"));
   EXPECT_EQ(rig.findAs<fw::ui::AppBar>("client-site-bar")->title(), "Pin on the map");

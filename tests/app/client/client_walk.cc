@@ -2,12 +2,11 @@
 // table and screens) against a running backend such as the demonstration's
 // (scripts/demo.sh):
 //   client_walk --api=http://127.0.0.1:PORT --shots=DIR [--email=client@demo.test] [--lang=en|fr|ar]
-// It signs in and lands on the portal's home, opens the company screen from the account tab, fills it from a picture that the server reads,
-// corrects one field and saves; then makes a new site from the sites tab, pinned by a click on the map, opens
-// that site's card again and changes the person on site; withdraws an order awaiting
-// approval, opens a delivered order's delivery note and orders it again, and follows a
-// truck until the map fits it with the site. Each step saves
-// DIR/NN-name.png and prints one line; exits 1 when a step did not happen.
+// It signs in and lands on the portal's home, opens the company screen from the account tab, fills it from a picture
+// that the server reads, corrects one field and saves; then makes a new site from the sites tab, pinned by a click on
+// the map, opens that site's card again and changes the person on site; withdraws an order awaiting approval, opens a
+// delivered order's delivery note and orders it again, and follows a truck until the map fits it with the site. Each
+// step saves DIR/NN-name.png and prints one line; exits 1 when a step did not happen.
 #include <engine/plugin_channels.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
@@ -144,17 +143,18 @@ int main(int argc, char** argv) {
   if (!walk.step(walk.waitPath("/client", 20s), "a customer lands on the portal")) return 1;
   walk.shot("signed-in");
 
-  walk.step(walk.press("client-tab-account") && walk.press("client-my-company") && walk.waitPath("/client/company") && ui_test::pumpUntil([&] { return walk.shown("co-save"); }, 8s),
+  walk.step(walk.press("client-tab-account") && walk.press("client-my-company") && walk.waitPath("/client/company") &&
+                ui_test::pumpUntil([&] { return walk.shown("co-save"); }, 8s),
             "the company screen");
   walk.shot("company");
-  walk.step(walk.press("co-photo-gallery") && walk.says(app::tr("coPhotoFilled", language)),
-            "filled from the picture");
+  walk.step(walk.press("co-photo-gallery") && walk.says(app::tr("coPhotoFilled", language)), "filled from the picture");
   walk.shot("company-from-photo");
   walk.type("co-contactPhone-entry", "0550 98 76 54");
   walk.step(walk.press("co-save") && walk.says(app::tr("coSaved", language)) && walk.waitPath("/client"),
             "the company saved");
 
-  walk.step(walk.press("client-tab-sites") && walk.press("client-new-site") && walk.waitPath("/client/sites/new") && walk.type("client-site-name-entry", "Chantier Ben Aknoun"),
+  walk.step(walk.press("client-tab-sites") && walk.press("client-new-site") && walk.waitPath("/client/sites/new") &&
+                walk.type("client-site-name-entry", "Chantier Ben Aknoun"),
             "a new site named");
   auto* pin = walk.shown<app::ClientSitePinScreen>("client-site-pin");
   if (pin) {
@@ -189,9 +189,9 @@ int main(int argc, char** argv) {
             "withdrawn");
   root.router().pop();
   // A delivered order: its delivery note, then the same again.
-  walk.step(walk.press("client-segment-history") && walk.press("client-order-co-3") &&
-                walk.waitPath("/client/orders/co-3"),
-            "a delivered order");
+  walk.step(
+      walk.press("client-segment-history") && walk.press("client-order-co-3") && walk.waitPath("/client/orders/co-3"),
+      "a delivered order");
   walk.step(walk.press("client-bl-ct-7") && ui_test::pumpUntil([&] { return walk.shown("bl-screen"); }, 8s),
             "its delivery note");
   walk.shot("delivery-note");
@@ -207,6 +207,12 @@ int main(int argc, char** argv) {
   auto* track = walk.shown<app::ClientTrackScreen>("client-track");
   walk.step(track && ui_test::pumpUntil([&] { return track->fitted(); }, 20s), "the map fits once the truck reports");
   walk.shot("track-fitted");
+  root.router().pop();
+  root.router().pop();
+  walk.step(walk.waitPath("/client") && walk.press("client-tab-account") && walk.press("client-my-complaints") &&
+                walk.waitPath("/client/complaints"),
+            "the complaints from the account tab");
+  walk.shot("complaints");
   std::cout << (walk.failures ? "FAILED" : "ALL OK") << "\n";
   return walk.failures ? 1 : 0;
 }
