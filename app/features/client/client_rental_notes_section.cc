@@ -47,18 +47,18 @@ ClientRentalNotesSection::ClientRentalNotesSection(fw::ProviderContainer& contai
 void ClientRentalNotesSection::build() {
   language_ = ref_.watch(localeProvider);
   const auto notes = ref_.watch(clientRentalNotesProvider).valueOrNull();
-  std::string key = language_;
-  if (notes) {
-    key += std::to_string(notes->amountTtc);
-    for (const RentalNote& note : notes->notes) key += "|" + note.id + note.number + note.status + note.day();
-  }
-  if (key == shownKey_) return;
-  shownKey_ = key;
-  fw::ui::releaseChildren(*this);
   if (!notes || notes->notes.empty()) {
+    // Loading, failed or without notes: nothing at all.
+    shownKey_.clear();
+    fw::ui::releaseChildren(*this);
     hide();
     return;
   }
+  std::string key = language_ + std::to_string(notes->amountTtc);
+  for (const RentalNote& note : notes->notes) key += "|" + note.id + note.number + note.status + note.day();
+  if (key == shownKey_) return;
+  shownKey_ = key;
+  fw::ui::releaseChildren(*this);
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* title = Gtk::make_managed<Gtk::Label>(tr("bonTitle", language_));
   title->set_xalign(0);
@@ -70,7 +70,8 @@ void ClientRentalNotesSection::build() {
   head->pack_end(*total, Gtk::PACK_SHRINK);
   pack_start(*head, Gtk::PACK_SHRINK);
   for (const RentalNote& note : notes->notes) pack_start(*card(note), Gtk::PACK_SHRINK);
-  show_all();
+  show_all_children();
+  show();
 }
 
 Gtk::Widget* ClientRentalNotesSection::card(const RentalNote& note) {
