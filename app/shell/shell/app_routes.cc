@@ -38,6 +38,7 @@
 #include "features/home/driver_profile_screen.h"
 #include "features/home/home_dashboard_screen.h"
 #include "features/home/home_tab_screen.h"
+#include "features/lab/quality_status_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/missions/missions_screen.h"
@@ -46,6 +47,9 @@
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/quality/quality_routes.h"
+#include "features/reports/driver_rendement_screen.h"
+#include "features/reports/reports_screen.h"
+#include "features/reports/speed_infractions_screen.h"
 #include "features/sites/base_edit_screen.h"
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
@@ -199,11 +203,11 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page(
       "drivers", s.screen<DriversScreen>(),
       {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
-  c.push_back(Route::page("reports", s.pending("ReportsScreenRoute")));
-  c.push_back(Route::page("rendement", s.pending("DriverRendementScreen")));
-  c.push_back(Route::page("infractions", s.pending("SpeedInfractionsScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{queryArgument(m, "driver", "driver"), queryArgument(m, "vehicle", "vehicle")};
-  })));
+  c.push_back(Route::page("reports", s.screen<ReportsScreen>()));
+  c.push_back(Route::page("rendement", s.screen<DriverRendementScreen>()));
+  c.push_back(Route::page("infractions", s.screen<SpeedInfractionsScreen>(
+                                             [](const fw::RouteMatch& m) { return m.queryParameter("driver"); },
+                                             [](const fw::RouteMatch& m) { return m.queryParameter("vehicle"); })));
   c.push_back(Route::page("users", usersScreenPage(s.container())));
   c.push_back(Route::page("roles", rolesScreenPage(s.container())));
   c.push_back(Route::page("new-people", newPeopleScreenPage(s.container())));
@@ -286,7 +290,7 @@ std::vector<Route> operationsRoutes(const Screens& s) {
   r.push_back(
       Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
   r.push_back(Route::page("/production", s.screen<PlanningHomeScreen>(),
-                          {Route::page("quality", s.pending("QualityStatusScreen")),
+                          {Route::page("quality", s.screen<QualityStatusScreen>()),
                            Route::page("batch", s.pending("BatchWeightsScreen",
                                                           [](const fw::RouteMatch& m) {
                                                             return std::vector<ScreenArgument>{

@@ -138,7 +138,6 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
       {"/more/installations/new", {}, Args{{"id", std::nullopt}}},
       {"/more/installations/i-5", {}, Args{{"id", "i-5"}}},
       {"/more/installations/i-5/fix", {}, Args{{"id", "i-5"}}},
-      {"/more/infractions?driver=d-1", {}, Args{{"driver", "d-1"}, {"vehicle", std::nullopt}}},
       {"/chat/c-1", {}, Args{{"id", "c-1"}, {"bubble", "false"}}},
       {"/chat/bubble/c-1", {}, Args{{"id", "c-1"}, {"bubble", "true"}}},
       {"/trips/playback", std::string("route-9"), Args{{"route", "route-9"}}},
