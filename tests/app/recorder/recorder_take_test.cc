@@ -253,6 +253,32 @@ TEST_F(RecorderTakeTest, AStartDuringATakeEndsItFirst) {
   EXPECT_NE(stubs.read("two.m4a").rfind("left from before", 0), 0u);
 }
 
+TEST_F(RecorderTakeTest, ARecorderObjectCreatesItsRandomIdOnFirstUse) {
+  fw::AudioRecorder first(platform);
+  fw::AudioRecorder second(platform);
+  EXPECT_NE(first.id(), second.id());
+  EXPECT_EQ(first.id().size(), 36u);
+  EXPECT_FALSE(fw::runSync(first.isRecording()));
+  fw::runSync(first.start(fw::RecordConfig{}, take("object.m4a")));
+  EXPECT_TRUE(fw::runSync(first.isRecording()));
+  EXPECT_FALSE(fw::runSync(second.isRecording()));
+  EXPECT_EQ(fw::runSync(first.stop()), take("object.m4a"));
+  fw::runSync(first.dispose());
+  fw::runSync(second.dispose());
+  EXPECT_EQ(failureOf(platform.dispose(first.id())),
+            "Record has not yet been created or has already been disposed.");
+}
+
+TEST_F(RecorderTakeTest, AnUnsupportedRateRecordsAtTheNearestInStereo) {
+  fw::RecordConfig mono;
+  mono.sampleRate = 23025;
+  mono.numChannels = 1;
+  fw::runSync(platform.start(id, mono, take("odd.m4a")));
+  EXPECT_EQ(fw::runSync(platform.stop(id)), take("odd.m4a"));
+  EXPECT_EQ(stubs.read("parecord.args"), "--raw --format=s16le --rate=22050 --channels=2 --latency-msec=100\n");
+  EXPECT_EQ(stubs.read("ffmpeg.args").rfind("-loglevel error -nostats -f s16le -ar 22050 -ac 2 -i - ", 0), 0u);
+}
+
 TEST_F(RecorderTakeTest, UnknownAndDisposedIdsGiveTheExactMessage) {
   const std::string message = "Record has not yet been created or has already been disposed.";
   EXPECT_EQ(failureOf(platform.start("nobody", fw::RecordConfig{}, take("n.m4a"))), message);
@@ -268,6 +294,7 @@ TEST_F(RecorderTakeTest, UnknownAndDisposedIdsGiveTheExactMessage) {
     co_await s;
   };
   EXPECT_EQ(failureOf(asking()), message);
+  EXPECT_THROW(platform.onStopped(id), fw::RecorderPlatformError);
   EXPECT_TRUE(fw::runSync(platform.hasPermission("nobody", true)));
 }
 
