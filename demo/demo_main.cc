@@ -7,8 +7,8 @@
 // (demo_production.cc), the user's profile and service switch (demo_more.cc), a second
 // organisation where the account drives the first truck (demo_home.cc), the company and
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
-// (demo_alerts.cc), the missions (demo_missions.cc) and the production statistics
-// (demo_stats.cc). Each feature's answers live in a file of their own. The concrete plan's
+// (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
+// (demo_stats.cc) and the chat's directory and conversations (demo_chat.cc). Each feature's answers live in a file of their own. The concrete plan's
 // routes come first and leave the ids they do not hold to the plant's. Everything else is
 // answered 404 and printed, so that a screen asking for something the demonstration lacks
 // shows up in the terminal.
@@ -26,6 +26,7 @@
 #include <string>
 
 #include "demo_alerts.h"
+#include "demo_chat.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_fleet.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
+  demo::addChat(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
