@@ -91,11 +91,11 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
       router_(router),
       conversationId_(std::move(conversationId)),
       bubble_(bubble),
-      bar_(opsAppBar("conv-thread-bar", tr("convTitle", container.read(localeProvider)),
-                     OpsAppBarParts{{&call_, &refresh_, &help_}, &face_, nullptr, {}})),
       call_(fw::ui::lucide::phone, ""),
       refresh_(fw::ui::lucide::refreshCw, ""),
       help_(fw::ui::lucide::bell, ""),
+      bar_(opsAppBar("conv-thread-bar", tr("convTitle", container.read(localeProvider)),
+                     OpsAppBarParts{{&call_, &refresh_, &help_}, &face_, nullptr, {}})),
       mic_(fw::ui::lucide::mic, ""),
       send_(fw::ui::lucide::send, ""),
       ref_(container, [this] { build(); }) {
@@ -150,6 +150,7 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
   composer_.pack_start(clock_, Gtk::PACK_SHRINK);
   composer_.pack_start(inputScroll_, Gtk::PACK_EXPAND_WIDGET);
   composer_.pack_start(send_, Gtk::PACK_SHRINK);
+  composer_.show_all_children();  // the bar itself shows only with the right to write
   composer_.set_no_show_all(true);
   applyFixedStyle(composer_, "* { background-color: #111827; }");
   readOnly_.set_name("conv-read-only");
@@ -256,7 +257,6 @@ void ConversationThreadScreen::build() {
   const bool sealed = state_->sealed();
   const bool mayWrite = ref_.watch(hasOrgPermissionProvider(std::string("communications.messages.use")));
   composer_.set_visible(!sealed && mayWrite);
-  if (composer_.get_visible()) composer_.show_all();
   readOnly_.set_visible(!sealed && !mayWrite);
   readOnly_.set_text(tr("convReadOnly", language));
   buildComposer(language);

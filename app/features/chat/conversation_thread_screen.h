@@ -83,11 +83,12 @@ class ConversationThreadScreen : public Gtk::Box {
   fw::Router& router_;
   std::string conversationId_;
   bool bubble_;
-  fw::ui::AppBar& bar_;
+  // The bar's parts come first: the bar is built with them.
   Gtk::Box face_;
   fw::ui::IconButton call_;
   fw::ui::IconButton refresh_;
   fw::ui::IconButton help_;
+  fw::ui::AppBar& bar_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
   ViewSlot area_;
   Gtk::Box composer_{Gtk::ORIENTATION_HORIZONTAL, 6};
