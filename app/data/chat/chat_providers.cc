@@ -69,6 +69,11 @@ const fw::Provider<std::int64_t> chatUnreadCountProvider([](fw::Ref& ref) -> std
   return total;
 });
 
+void reloadConversations(fw::ProviderContainer& container, const std::string& orgId) {
+  const auto list = conversationsProvider(orgId);
+  if (!orgId.empty() && container.exists(list)) container.refresh(list);
+}
+
 const fw::Provider<std::shared_ptr<ChatLiveFeed>> chatLiveProvider(
     [](fw::Ref& ref) -> std::shared_ptr<ChatLiveFeed> {
       const auto orgId = ref.watch(effectiveOrgIdProvider);
@@ -78,7 +83,7 @@ const fw::Provider<std::shared_ptr<ChatLiveFeed>> chatLiveProvider(
       fw::ProviderContainer* container = &ref.container();
       const std::string id = *orgId;
       auto feed = std::make_shared<ChatLiveFeed>(id, std::move(lifecycle),
-                                                 [container, id] { container->invalidate(conversationsProvider(id)); });
+                                                 [container, id] { reloadConversations(*container, id); });
       if (events) feed->follow(*events);
       ref.onDispose([feed] { feed->dispose(); });
       return feed;

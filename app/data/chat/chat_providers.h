@@ -42,6 +42,10 @@ extern const fw::Provider<std::map<std::string, std::string>> directoryAvatarsPr
 // without an organisation): the chat tab's badge.
 extern const fw::Provider<std::int64_t> chatUnreadCountProvider;
 
+// Reloads an organisation's list when it exists, keeping the loaded one (and so the unread
+// total) in view until the new one is in.
+void reloadConversations(fw::ProviderContainer& container, const std::string& orgId);
+
 // The live feed that reloads the effective organisation's list on its chat events; none
 // without an organisation. Watched by the root for the whole run outside a chat bubble.
 extern const fw::Provider<std::shared_ptr<ChatLiveFeed>> chatLiveProvider;

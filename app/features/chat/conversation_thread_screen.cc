@@ -197,7 +197,7 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
   };
   const std::string orgId = o.orgId;
   o.refreshUnreadList = [this, orgId] {
-    if (!orgId.empty()) container_.invalidate(conversationsProvider(orgId));
+    reloadConversations(container_, orgId);
   };
   o.evictDecoded = [this](const std::string& bytes) { images_.evict(bytes); };
   o.confirmRetract = [this] { return askRetract(this, lifetime_.token()); };

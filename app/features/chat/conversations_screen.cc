@@ -193,7 +193,7 @@ void ConversationsScreen::onLocation() {
   // The thread this screen opened has closed once the list is in view again.
   if (!threadOf_ || router_.location().path() != "/chat") return;
   const std::string orgId = *std::exchange(threadOf_, std::nullopt);
-  if (!orgId.empty()) container_.invalidate(conversationsProvider(orgId));
+  reloadConversations(container_, orgId);
 }
 
 void ConversationsScreen::openNewConversation() {
@@ -212,7 +212,7 @@ fw::Task<void> ConversationsScreen::refresh(ConversationsScreen* self) {
   fw::ProviderContainer* container = &self->container_;
   const std::string orgId = self->orgId_.value_or("");
   if (orgId.empty()) co_return;
-  container->invalidate(conversationsProvider(orgId));
+  container->refresh(conversationsProvider(orgId));
   try {
     co_await awaitSettled(*container, conversationsProvider(orgId), self->lifetime_.cancellable());
   } catch (...) {

@@ -228,7 +228,7 @@ fw::Task<void> NewConversationSheet::create(NewConversationSheet* self, Create a
     failure = std::current_exception();
   }
   if (!failure) {
-    container->invalidate(conversationsProvider(orgId));
+    reloadConversations(*container, orgId);
     if (alive)
       if (auto* modal = enclosingModal(*self)) modal->close();
     if (!id.empty()) router->push("/chat/" + id);

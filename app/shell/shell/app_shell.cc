@@ -150,8 +150,7 @@ void AppShell::go(int position) {
 void AppShell::refreshUnread() {
   auto orgId = container_.read(effectiveOrgIdProvider);
   if (!orgId || orgId->empty()) return;
-  auto list = conversationsProvider(*orgId);
-  if (container_.exists(list)) container_.invalidate(list);
+  reloadConversations(container_, *orgId);
 }
 
 }  // namespace app
