@@ -20,8 +20,8 @@
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
-#include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/role_aware_error.h"
 #include "components/ops_app_bar.h"
 #include "components/scroll_keeping.h"
 #include "components/theme/ops_dark.h"
@@ -132,7 +132,8 @@ void ConcreteOrderScreen::build() {
   clearHistoryBox(slot_);
   if (detail.hasError()) {
     fw::debugLog(kLogPrefix, "the order could not be loaded");
-    slot_.pack_start(*Gtk::make_managed<LiveError>(container_, [this] { refresh(); }), Gtk::PACK_EXPAND_WIDGET);
+    slot_.pack_start(*Gtk::make_managed<RoleAwareError>(container_, detail.exception(), [this] { refresh(); }),
+                     Gtk::PACK_EXPAND_WIDGET);
   } else if (!detail.hasValue() || (detail.isLoading() && !detail.isRefreshing())) {
     slot_.pack_start(*Gtk::make_managed<LiveLoading>(container_), Gtk::PACK_EXPAND_WIDGET);
   } else {

@@ -188,8 +188,13 @@ std::vector<Route> moreChildren(const Screens& s) {
   std::vector<Route> c;
   c.push_back(Route::page("devices", s.pending("DeviceInventoryScreen")));
   c.push_back(Route::page("documents", s.pending("DocumentsScreen")));
-  c.push_back(Route::page(
-      "alerts", s.screen<FleetAlertsScreen>([](const fw::RouteMatch& m) { return m.queryParameter("alertId"); })));
+  // A new alert from a link or a tap opens over the same page, its filters and tab kept.
+  c.push_back(
+      Route::page("alerts",
+                  s.screen<FleetAlertsScreen>([](const fw::RouteMatch& m) { return m.queryParameter("alertId"); }))
+          .updatedOnQuery([](Gtk::Widget& page, const fw::RouteMatch& m) {
+            if (auto* alerts = dynamic_cast<FleetAlertsScreen*>(&page)) alerts->setAlertId(m.queryParameter("alertId"));
+          }));
   c.push_back(Route::page(
       "drivers", s.screen<DriversScreen>(),
       {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));

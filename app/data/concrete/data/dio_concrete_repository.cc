@@ -136,6 +136,7 @@ DeliveryFailure deliveryFailureFrom(const fw::HttpException& failure) {
     if (!message) message = fw::json::optionalNonEmptyString(body, "error");
   }
   DeliveryFailure result(std::move(message));
+  result.status = status;
   if (status != 409 || !body.is_object()) return result;
   for (const fw::Json& issue : fw::json::listOfObjects(body, "issues"))
     result.issues.push_back({fw::json::text(issue, "code"), fw::json::text(issue, "message")});

@@ -14,6 +14,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "components/confirm_fleet_action.h"
 #include "components/modal_closed.h"
 #include "components/vehicle_type_glyph.h"
 #include "data/fleet/fleet_writes.h"
@@ -72,6 +73,7 @@ VehicleEditSheet::VehicleEditSheet(fw::ProviderContainer& container, VehicleDeta
       status_("veh-status", tr("vehFieldStatus", language_)),
       saveButton_(tr("vehSave", language_), fw::ui::ActionButton::Kind::filled) {
   set_name("vehicle-edit-sheet");
+  signal_map().connect([this] { guardClosing(); });
   const VehicleType type = vehicleType(record_);
   auto& icon = *Gtk::make_managed<fw::ui::Icon>(vehicleTypeGlyph(type));
   icon.set_name("veh-edit-type-icon");
@@ -183,6 +185,38 @@ Gtk::Box& VehicleEditSheet::pair(Gtk::Widget& first, Gtk::Widget& second) {
   row.pack_start(first, Gtk::PACK_EXPAND_WIDGET);
   row.pack_start(second, Gtk::PACK_EXPAND_WIDGET);
   return row;
+}
+
+bool VehicleEditSheet::hasChanges() const {
+  return !vehicle_edit::changedFields(record_, input()).empty() || statusChanged();
+}
+
+void VehicleEditSheet::guardClosing() {
+  fw::ui::ModalLayer* layer = enclosingModal(*this);
+  if (!layer) return;
+  layer->setDismissGuard([this] {
+    if (saving_ || asking_) return false;
+    if (!hasChanges()) return true;
+    fw::spawn(askDiscard(this, lifetime_.token()), kLogPrefix);
+    return false;
+  });
+}
+
+fw::Task<void> VehicleEditSheet::askDiscard(VehicleEditSheet* self, fw::LifetimeToken alive) {
+  self->asking_ = true;
+  const std::string language = self->language_;
+  bool discard = false;
+  try {
+    discard = co_await confirmFleetAction(*self, self->container_, tr("vehEditDiscard", language),
+                                          tr("vehEditDiscardTitle", language), tr("vehEditDiscardBody", language));
+  } catch (const std::exception& e) {
+    // Without a window to ask in, the typed changes stay.
+    fw::debugLog(kLogPrefix, std::string("could not ask before closing: ") + e.what());
+  }
+  if (!alive) co_return;
+  self->asking_ = false;
+  if (!discard) co_return;
+  if (auto* layer = enclosingModal(*self)) layer->close();
 }
 
 vehicle_edit::Input VehicleEditSheet::input() const {
