@@ -17,11 +17,14 @@
 #include <ui/window_host.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/app_lifecycle.h"
+#include "base/platform/camera_still.h"
 #include "base/platform/messenger_provider.h"
 #include "base/platform/picked_images_folder_provider.h"
 #include "base/time/org_time.h"
@@ -68,14 +71,23 @@ std::optional<ChatAlerts> chatAlerts(fw::ProviderContainer& container) {
 }
 
 fw::Task<std::optional<ConversationThreadState::PickedPhoto>> pickWith(
-    engine::Messenger* messenger, std::string folder, std::string label, ConversationThreadState::PhotoSource source) {
+    engine::Messenger* messenger, std::string folder, std::string label, ConversationThreadState::PhotoSource source,
+    std::int64_t nowMs) {
+  if (source == ConversationThreadState::PhotoSource::camera) {
+    // The desktop's camera when it has one; no image otherwise. The still is ours, made
+    // to the picker's size and quality.
+    auto still = co_await takeCameraStill(folder, nowMs);
+    if (!still) co_return std::nullopt;
+    std::string sized = fw::ImagePicker::reencode(*still, folder);
+    std::error_code error;
+    std::filesystem::remove(*still, error);
+    co_return ConversationThreadState::PickedPhoto{sized, true};
+  }
   if (!messenger) co_return std::nullopt;
   // The chooser re-encodes every picked image into the application's own folder, so the
   // file the thread sends (and later deletes) is always a copy of ours.
   const fw::ImagePicker picker(*messenger, folder);
-  auto path = co_await picker.pick(
-      source == ConversationThreadState::PhotoSource::camera ? fw::ImageSource::camera : fw::ImageSource::gallery,
-      label);
+  auto path = co_await picker.pick(fw::ImageSource::gallery, label);
   if (!path) co_return std::nullopt;
   co_return ConversationThreadState::PickedPhoto{*path, true};
 }
@@ -186,7 +198,10 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
   }
   const std::string folder = o.tempDir;
   o.pickPhoto = [messenger, folder, this](ConversationThreadState::PhotoSource source) {
-    return pickWith(messenger, folder, tr("talkPhotoWord", container_.read(localeProvider)), source);
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    return pickWith(messenger, folder, tr("talkPhotoWord", container_.read(localeProvider)), source, now);
   };
   o.changed = [this] { ref_.rebuild(); };
   o.notify = [this](std::string key) {

@@ -13,6 +13,7 @@
 #include "app/data/sync_engine_fixture.h"
 #include "app/support/auth_harness.h"
 #include "base/api/api_failure.h"
+#include "base/platform/camera_still.h"
 #include "data/chat/clip_files.h"
 #include "data/chat/conversation_thread_state.h"
 #include "data/chat/dio_conversation_repository.h"
@@ -640,4 +641,16 @@ TEST_F(ThreadTest, ClosingDuringWorkChangesNothing) {
   settle();
   EXPECT_EQ(changes, before);
   EXPECT_TRUE(notes.empty());
+}
+
+TEST(CameraStill, ADesktopWithoutACameraGivesNoImage) {
+  store_testing::TempDir dir;
+  app::CameraStillOptions missingDevice;
+  missingDevice.device = dir / "video9";
+  EXPECT_FALSE(fw::runSync(app::takeCameraStill(dir.path(), 1, missingDevice)));
+  app::CameraStillOptions noGStreamer;
+  noGStreamer.source = "videotestsrc";
+  noGStreamer.program = dir / "no-gst-launch";
+  EXPECT_FALSE(fw::runSync(app::takeCameraStill(dir.path(), 2, noGStreamer)));
+  EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing is left behind";
 }
