@@ -38,8 +38,8 @@ const std::vector<Person> kPeople = {
 };
 
 struct Message {
-  Json row;            // as the server sends it, with kMe for the account
-  std::string bytes;   // of its attachment
+  Json row;           // as the server sends it, with kMe for the account
+  std::string bytes;  // of its attachment
 };
 
 struct Conversation {
@@ -106,7 +106,7 @@ Json conversationFor(const Conversation& c, const std::string& self) {
     member["lastReadAt"] = read != c.lastReadAt.end() ? Json(read->second) : Json(nullptr);
     members.push_back(member);
   }
-  Json row = {{"id", c.id},       {"organizationId", kOrg}, {"type", c.type},
+  Json row = {{"id", c.id},         {"organizationId", kOrg},   {"type", c.type},
               {"members", members}, {"updatedAt", c.updatedAt}, {"messageCount", c.messages.size()}};
   if (!c.name.empty()) row["name"] = c.name;
   const auto myRead = c.lastReadAt.find(kMe);
@@ -159,8 +159,8 @@ std::shared_ptr<Chat> seeded() {
   amina.messages.push_back(text(c, amina.id, kMe, "Sent by e-mail this morning.", 80000));
   amina.lastReadAt[kMe] = isoAgo(70000);
   amina.lastReadAt["u-amina"] = isoAgo(70000);
-  Conversation team{"conv-team", "group", "Dispatch team", {kMe, "u-karim", "u-yacine", "u-lina"}, {}, {},
-                    isoAgo(86400 * 10)};
+  Conversation team{"conv-team", "group", "Dispatch team",   {kMe, "u-karim", "u-yacine", "u-lina"},
+                    {},          {},      isoAgo(86400 * 10)};
   team.messages.push_back(text(c, team.id, "u-lina", "Pump P2 is back from maintenance.", 7200));
   team.messages.push_back(text(c, team.id, "u-yacine", "Great, I book it for tomorrow's slab.", 7000));
   team.messages.push_back(text(c, team.id, "u-lina", "Silo 3 cement level is low, order placed.", 1800));

@@ -29,7 +29,8 @@ fw::Task<std::optional<std::string>> takeCameraStill(std::string folder, std::in
     co_return std::nullopt;
   }
   if (process->running())
-    co_await fw::awaitCallback<void>([process](fw::Resolver<void> done) { process->onExit([done] { done.resolve(); }); });
+    co_await fw::awaitCallback<void>(
+        [process](fw::Resolver<void> done) { process->onExit([done] { done.resolve(); }); });
   if (!std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0) {
     std::filesystem::remove(path, error);
     co_return std::nullopt;

@@ -21,10 +21,9 @@ std::shared_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
   for (const std::string& a : argv) args.push_back(a.c_str());
   args.push_back(nullptr);
   GError* error = nullptr;
-  GSubprocess* process =
-      g_subprocess_newv(args.data(), static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE |
-                                                                   G_SUBPROCESS_FLAGS_STDERR_SILENCE),
-                        &error);
+  GSubprocess* process = g_subprocess_newv(
+      args.data(), static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+      &error);
   if (!process) {
     const std::string message = error ? error->message : "the program could not be started";
     if (error) g_error_free(error);

@@ -39,7 +39,8 @@ ChatMessage ChatMessage::fromJson(const fw::Json& json) {
 
 MessagePage MessagePage::fromJson(const fw::Json& answer) {
   MessagePage page;
-  for (const fw::Json& row : fw::json::listOfObjects(answer, "messages")) page.messages.push_back(ChatMessage::fromJson(row));
+  for (const fw::Json& row : fw::json::listOfObjects(answer, "messages"))
+    page.messages.push_back(ChatMessage::fromJson(row));
   page.nextCursor = fw::json::optionalString(answer, "nextCursor");
   return page;
 }

@@ -53,11 +53,13 @@ const fw::FutureProviderFamily<std::vector<DirectoryPerson>, std::string> conver
     },
     fw::Lifespan::keepAlive);
 
-const fw::Provider<std::map<std::string, std::string>> directoryNamesProvider(
-    [](fw::Ref& ref) { return directoryNames(loadedDirectory(ref)); });
+const fw::Provider<std::map<std::string, std::string>> directoryNamesProvider([](fw::Ref& ref) {
+  return directoryNames(loadedDirectory(ref));
+});
 
-const fw::Provider<std::map<std::string, std::string>> directoryAvatarsProvider(
-    [](fw::Ref& ref) { return directoryAvatars(loadedDirectory(ref)); });
+const fw::Provider<std::map<std::string, std::string>> directoryAvatarsProvider([](fw::Ref& ref) {
+  return directoryAvatars(loadedDirectory(ref));
+});
 
 const fw::Provider<std::int64_t> chatUnreadCountProvider([](fw::Ref& ref) -> std::int64_t {
   const auto orgId = ref.watch(effectiveOrgIdProvider);
@@ -74,19 +76,18 @@ void reloadConversations(fw::ProviderContainer& container, const std::string& or
   if (!orgId.empty() && container.exists(list)) container.refresh(list);
 }
 
-const fw::Provider<std::shared_ptr<ChatLiveFeed>> chatLiveProvider(
-    [](fw::Ref& ref) -> std::shared_ptr<ChatLiveFeed> {
-      const auto orgId = ref.watch(effectiveOrgIdProvider);
-      if (!orgId || orgId->empty()) return nullptr;
-      auto events = ref.watch(realtimeCommsProvider);
-      auto lifecycle = ref.watch(appLifecycleProvider);
-      fw::ProviderContainer* container = &ref.container();
-      const std::string id = *orgId;
-      auto feed = std::make_shared<ChatLiveFeed>(id, std::move(lifecycle),
-                                                 [container, id] { reloadConversations(*container, id); });
-      if (events) feed->follow(*events);
-      ref.onDispose([feed] { feed->dispose(); });
-      return feed;
-    });
+const fw::Provider<std::shared_ptr<ChatLiveFeed>> chatLiveProvider([](fw::Ref& ref) -> std::shared_ptr<ChatLiveFeed> {
+  const auto orgId = ref.watch(effectiveOrgIdProvider);
+  if (!orgId || orgId->empty()) return nullptr;
+  auto events = ref.watch(realtimeCommsProvider);
+  auto lifecycle = ref.watch(appLifecycleProvider);
+  fw::ProviderContainer* container = &ref.container();
+  const std::string id = *orgId;
+  auto feed = std::make_shared<ChatLiveFeed>(id, std::move(lifecycle),
+                                             [container, id] { reloadConversations(*container, id); });
+  if (events) feed->follow(*events);
+  ref.onDispose([feed] { feed->dispose(); });
+  return feed;
+});
 
 }  // namespace app

@@ -52,9 +52,9 @@ std::string safeId(const std::string& messageId) {
 
 std::string extensionFor(const std::string& mimeType) {
   static const std::pair<const char*, const char*> kTable[] = {
-      {"image/jpeg", "jpg"}, {"image/png", "png"}, {"image/webp", "webp"}, {"application/pdf", "pdf"},
-      {"audio/mp4", "m4a"},  {"audio/mpeg", "mp3"}, {"audio/ogg", "ogg"},  {"audio/wav", "wav"},
-      {"audio/webm", "webm"}};
+      {"image/jpeg", "jpg"},      {"image/png", "png"}, {"image/webp", "webp"},
+      {"application/pdf", "pdf"}, {"audio/mp4", "m4a"}, {"audio/mpeg", "mp3"},
+      {"audio/ogg", "ogg"},       {"audio/wav", "wav"}, {"audio/webm", "webm"}};
   for (const auto& [type, extension] : kTable)
     if (mimeType == type) return extension;
   return "bin";

@@ -34,7 +34,8 @@ ConversationMember ConversationMember::fromJson(const fw::Json& json) {
   ConversationMember m;
   m.userId = textOrEmpty(json, "userId");
   m.email = textOrEmpty(json, "email");
-  if (auto at = fw::json::optionalString(json, "lastReadAt"); at && fw::json::optionalNonBlankString(json, "lastReadAt"))
+  if (auto at = fw::json::optionalString(json, "lastReadAt");
+      at && fw::json::optionalNonBlankString(json, "lastReadAt"))
     m.lastReadAt = *at;
   return m;
 }

@@ -63,7 +63,9 @@ bool isApiFailure(const std::exception_ptr& failure) {
 }  // namespace
 
 ConversationThreadState::ConversationThreadState(Options options)
-    : options_(std::move(options)), playerHolder_(std::make_unique<ClipPlayer>(options_.player)), player_(*playerHolder_) {
+    : options_(std::move(options)),
+      playerHolder_(std::make_unique<ClipPlayer>(options_.player)),
+      player_(*playerHolder_) {
   if (!options_.timers) options_.timers = mainLoopTimers();
   if (!options_.nowMs) options_.nowMs = systemNowMs;
   if (!options_.makeRecorder) options_.makeRecorder = makeDesktopVoiceRecorder;

@@ -60,15 +60,15 @@ class ConversationThreadState {
     std::optional<std::string> userId;
     std::string orgId;  // the effective organisation; empty for none
     std::shared_ptr<const ConversationRepository> repository;
-    std::shared_ptr<LocalStore> store;             // none while no offline store is open
-    std::shared_ptr<MediaUploadQueue> uploads;     // likewise
-    std::shared_ptr<AppLifecycle> lifecycle;       // none: always on screen
+    std::shared_ptr<LocalStore> store;          // none while no offline store is open
+    std::shared_ptr<MediaUploadQueue> uploads;  // likewise
+    std::shared_ptr<AppLifecycle> lifecycle;    // none: always on screen
     std::shared_ptr<BroadcastController<CommsFrame>> comms;
     std::shared_ptr<BroadcastController<QueuedUpload>> uploaded;
     std::shared_ptr<ScopeChanges> localChanges;
-    std::string tempDir;                           // the private temporary directory
-    OneShotTimers timers;                          // the main loop's by default
-    std::function<std::int64_t()> nowMs;           // the system clock by default
+    std::string tempDir;                  // the private temporary directory
+    OneShotTimers timers;                 // the main loop's by default
+    std::function<std::int64_t()> nowMs;  // the system clock by default
     std::function<std::shared_ptr<VoiceRecorder>()> makeRecorder;
     std::function<fw::Task<std::optional<PickedPhoto>>(PhotoSource)> pickPhoto;
     std::string player = "ffplay";
@@ -165,7 +165,7 @@ class ConversationThreadState {
   static fw::Task<void> toggleRecordingOf(ConversationThreadState* self, Alive alive);
   static fw::Task<void> pickPhotoOf(ConversationThreadState* self, PhotoSource source, Alive alive);
   static fw::Task<std::optional<std::string>> mediaBytesOf(ConversationThreadState* self, std::string messageId,
-                                                            Alive alive);
+                                                           Alive alive);
   static fw::Task<void> togglePlaybackOf(ConversationThreadState* self, std::string messageId, Alive alive);
 
   void merge(const std::vector<ChatMessage>& incoming);

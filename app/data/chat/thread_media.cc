@@ -109,7 +109,9 @@ void ConversationThreadState::armRecordingTick() {
   });
 }
 
-fw::Task<void> ConversationThreadState::pickPhoto(PhotoSource source) { return pickPhotoOf(this, source, lifetime_.token()); }
+fw::Task<void> ConversationThreadState::pickPhoto(PhotoSource source) {
+  return pickPhotoOf(this, source, lifetime_.token());
+}
 
 fw::Task<void> ConversationThreadState::pickPhotoOf(ConversationThreadState* self, PhotoSource source, Alive alive) {
   if (!self->options_.pickPhoto) co_return;
@@ -131,7 +133,7 @@ fw::Task<std::optional<std::string>> ConversationThreadState::mediaBytes(std::st
 }
 
 fw::Task<std::optional<std::string>> ConversationThreadState::mediaBytesOf(ConversationThreadState* self,
-                                                                            std::string messageId, Alive alive) {
+                                                                           std::string messageId, Alive alive) {
   for (const auto& [id, bytes] : self->mediaCache_)
     if (id == messageId) co_return bytes;  // a hit keeps its place
   auto repository = self->options_.repository;
@@ -226,7 +228,8 @@ void ConversationThreadState::revokeMedia() {
     if (m.deletedAt) retracted.insert(m.id);
   if (retracted.empty()) return;
   for (const std::string& id : retracted) {
-    const auto cached = std::find_if(mediaCache_.begin(), mediaCache_.end(), [&](const auto& e) { return e.first == id; });
+    const auto cached =
+        std::find_if(mediaCache_.begin(), mediaCache_.end(), [&](const auto& e) { return e.first == id; });
     if (cached != mediaCache_.end()) {
       if (options_.evictDecoded) options_.evictDecoded(cached->second);
       mediaCache_.erase(cached);

@@ -70,9 +70,10 @@ std::optional<ChatAlerts> chatAlerts(fw::ProviderContainer& container) {
   return std::nullopt;
 }
 
-fw::Task<std::optional<ConversationThreadState::PickedPhoto>> pickWith(
-    engine::Messenger* messenger, std::string folder, std::string label, ConversationThreadState::PhotoSource source,
-    std::int64_t nowMs) {
+fw::Task<std::optional<ConversationThreadState::PickedPhoto>> pickWith(engine::Messenger* messenger, std::string folder,
+                                                                       std::string label,
+                                                                       ConversationThreadState::PhotoSource source,
+                                                                       std::int64_t nowMs) {
   if (source == ConversationThreadState::PhotoSource::camera) {
     // The desktop's camera when it has one; no image otherwise. The still is ours, made
     // to the picker's size and quality.
@@ -198,22 +199,21 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
   }
   const std::string folder = o.tempDir;
   o.pickPhoto = [messenger, folder, this](ConversationThreadState::PhotoSource source) {
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return pickWith(messenger, folder, tr("talkPhotoWord", container_.read(localeProvider)), source, now);
   };
   o.changed = [this] { ref_.rebuild(); };
   o.notify = [this](std::string key) {
-    if (auto* host = fw::ui::WindowHost::of(*this)) host->snackBars().showMessage(tr(key, container_.read(localeProvider)));
+    if (auto* host = fw::ui::WindowHost::of(*this))
+      host->snackBars().showMessage(tr(key, container_.read(localeProvider)));
   };
   o.notifyFailure = [this](std::exception_ptr failure, std::string key) {
     if (auto* host = fw::ui::WindowHost::of(*this)) host->snackBars().showMessage(failureLine(failure, key));
   };
   const std::string orgId = o.orgId;
-  o.refreshUnreadList = [this, orgId] {
-    reloadConversations(container_, orgId);
-  };
+  o.refreshUnreadList = [this, orgId] { reloadConversations(container_, orgId); };
   o.evictDecoded = [this](const std::string& bytes) { images_.evict(bytes); };
   o.confirmRetract = [this] { return askRetract(this, lifetime_.token()); };
   state_ = std::make_unique<ConversationThreadState>(std::move(o));
@@ -306,7 +306,8 @@ void ConversationThreadScreen::buildBody(const std::optional<Conversation>& conv
   if (s.sealed()) return area_.display(sealedView(language));
   if (s.loading()) return area_.display(*Gtk::make_managed<LiveLoading>(container_));
   if (s.loadError() && s.messages().empty())
-    return area_.display(*Gtk::make_managed<RoleAwareError>(container_, s.loadError(), [this] { state_->retryLoad(); }));
+    return area_.display(
+        *Gtk::make_managed<RoleAwareError>(container_, s.loadError(), [this] { state_->retryLoad(); }));
   if (s.messages().empty() && s.pending().empty())
     return area_.display(*Gtk::make_managed<LiveEmpty>(container_, "convThreadEmpty"));
   area_.display(messageList(conversation, userId, language));
@@ -321,7 +322,8 @@ Gtk::Widget& ConversationThreadScreen::pendingItem(const OutgoingMessage& messag
   std::function<void()> retry;
   if (!forbidden) retry = [this, localId] { state_->retry(localId); };
   const int window = width_ > 0 ? width_ : get_allocated_width();
-  return pendingBubble(message, std::min(pendingBubbleWidth(window), threadColumnMaxWidth(window) > 0 ? kColumnMax : window),
+  return pendingBubble(message,
+                       std::min(pendingBubbleWidth(window), threadColumnMaxWidth(window) > 0 ? kColumnMax : window),
                        language, line, retry, [this, localId] { state_->discard(localId); });
 }
 
@@ -397,7 +399,8 @@ Gtk::Widget& ConversationThreadScreen::sealedView(const std::string& language) {
   auto& error = *Gtk::make_managed<RoleAwareError>(container_, state_->loadError(), [this] { state_->unseal(); });
   column.pack_start(error, Gtk::PACK_EXPAND_WIDGET);
   const auto& pending = state_->pending();
-  for (auto it = pending.rbegin(); it != pending.rend(); ++it) column.pack_start(pendingItem(*it, language), Gtk::PACK_SHRINK);
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+    column.pack_start(pendingItem(*it, language), Gtk::PACK_SHRINK);
   column.show_all();
   return column;
 }
@@ -408,7 +411,8 @@ void ConversationThreadScreen::buildComposer(const std::string& language) {
   for (const auto& [key, source] : {std::pair{"convCamera", ConversationThreadState::PhotoSource::camera},
                                     std::pair{"convGallery", ConversationThreadState::PhotoSource::gallery}}) {
     auto& item = *Gtk::make_managed<Gtk::MenuItem>(tr(key, language));
-    item.set_name(source == ConversationThreadState::PhotoSource::camera ? "conv-attach-camera" : "conv-attach-gallery");
+    item.set_name(source == ConversationThreadState::PhotoSource::camera ? "conv-attach-camera"
+                                                                         : "conv-attach-gallery");
     item.set_size_request(-1, 48);
     const auto chosen = source;
     item.signal_activate().connect([this, chosen] { fw::spawn(state_->pickPhoto(chosen), kLogPrefix); });
@@ -459,9 +463,9 @@ fw::Task<void> ConversationThreadScreen::showImage(ConversationThreadScreen* sel
   auto& content = *Gtk::make_managed<Gtk::Overlay>();
   const int room = std::max(200, std::min(host->get_allocated_width(), host->get_allocated_height()) - 40);
   const double scale = std::min(1.0, static_cast<double>(room) / std::max(image->get_width(), image->get_height()));
-  content.add(*Gtk::make_managed<Gtk::Image>(image->scale_simple(std::max(1, static_cast<int>(image->get_width() * scale)),
-                                                                 std::max(1, static_cast<int>(image->get_height() * scale)),
-                                                                 Gdk::INTERP_BILINEAR)));
+  content.add(*Gtk::make_managed<Gtk::Image>(
+      image->scale_simple(std::max(1, static_cast<int>(image->get_width() * scale)),
+                          std::max(1, static_cast<int>(image->get_height() * scale)), Gdk::INTERP_BILINEAR)));
   auto& close = *Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::x, tr("convPhotoClose", language));
   close.set_name("conv-image-close-" + messageId);
   close.set_halign(Gtk::ALIGN_END);
@@ -486,8 +490,8 @@ fw::Task<bool> ConversationThreadScreen::askRetract(ConversationThreadScreen* se
   auto* host = fw::ui::WindowHost::of(*self);
   if (!host) co_return false;
   const std::string language = self->container_.read(localeProvider);
-  fw::ui::AlertDialog& dialog = host->openDialog("conv-retract", tr("convRetractTitle", language),
-                                                 tr("convRetractBody", language));
+  fw::ui::AlertDialog& dialog =
+      host->openDialog("conv-retract", tr("convRetractTitle", language), tr("convRetractBody", language));
   dialog.addButton("cancel", tr("fcCancel", language));
   auto& remove = dialog.addButton("delete", tr("gfDelete", language), fw::ui::ActionButton::Kind::filled);
   remove.set_size_request(120, 48);
@@ -495,7 +499,7 @@ fw::Task<bool> ConversationThreadScreen::askRetract(ConversationThreadScreen* se
   const std::any answer = co_await modalClosed(dialog);
   if (!alive) co_return false;
   const auto* response = std::any_cast<std::string>(&answer);
-  co_return response && *response == "delete";
+  co_return response&&* response == "delete";
 }
 
 fw::Task<void> ConversationThreadScreen::showAlertHelp() {
@@ -507,8 +511,8 @@ fw::Task<void> ConversationThreadScreen::showAlertHelp() {
   auto* host = fw::ui::WindowHost::of(*this);
   if (!host) co_return;
   const std::string language = container_.read(localeProvider);
-  fw::ui::AlertDialog& dialog =
-      host->openDialog("conv-alert-help", tr("convBubble", language), tr(status.peek ? "convAlertHint" : "convAlertMuted", language));
+  fw::ui::AlertDialog& dialog = host->openDialog("conv-alert-help", tr("convBubble", language),
+                                                 tr(status.peek ? "convAlertHint" : "convAlertMuted", language));
   if (status.hasBubbles || status.floatSupported) {
     const bool heads = status.hasBubbles;
     auto& row = *Gtk::make_managed<fw::ui::SwitchRow>(
@@ -552,7 +556,8 @@ fw::Task<void> ConversationThreadScreen::previewBubble(ConversationThreadScreen*
   const bool posted = alerts ? co_await alerts->showChatBubblePreview(self->conversationId_, peer) : false;
   if (!alive) co_return;
   if (auto* host = fw::ui::WindowHost::of(*self))
-    host->snackBars().showMessage(tr(posted ? "convBubblePosted" : "convBubbleBlocked", self->container_.read(localeProvider)));
+    host->snackBars().showMessage(
+        tr(posted ? "convBubblePosted" : "convBubbleBlocked", self->container_.read(localeProvider)));
 }
 
 }  // namespace app

@@ -113,9 +113,8 @@ void ConversationsScreen::buildList(const std::string& orgId, const std::string&
   if (!list.hasValue()) {
     if (list.hasError()) {
       logUnlessCancelled(kLogPrefix, "the conversations did not load", list.exception());
-      return body_.display(*Gtk::make_managed<RoleAwareError>(container_, list.exception(), [this, orgId] {
-        container_.invalidate(conversationsProvider(orgId));
-      }));
+      return body_.display(*Gtk::make_managed<RoleAwareError>(
+          container_, list.exception(), [this, orgId] { container_.invalidate(conversationsProvider(orgId)); }));
     }
     return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   }
@@ -139,8 +138,9 @@ Gtk::Widget& ConversationsScreen::row(const Conversation& c, const std::optional
   auto& button = *Gtk::make_managed<Gtk::Button>();
   button.set_name("conv-row-" + c.id);
   button.set_relief(Gtk::RELIEF_NONE);
-  applyFixedStyle(button, "* { background-color: #1E293B; background-image: none; border-radius: 12px; "
-                          "padding: 10px; border: none; }");
+  applyFixedStyle(button,
+                  "* { background-color: #1E293B; background-image: none; border-radius: 12px; "
+                  "padding: 10px; border: none; }");
   auto& line = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   if (c.isGroup()) {
     line.pack_start(groupFace(22), Gtk::PACK_SHRINK);
@@ -200,8 +200,9 @@ void ConversationsScreen::openNewConversation() {
   if (!orgId_ || orgId_->empty()) return;
   try {
     fw::spawn(
-        [](fw::Task<std::any> closing) -> fw::Task<void> { co_await std::move(closing); }(
-            showOpsSheet(*this, *Gtk::make_managed<NewConversationSheet>(container_, router_, *orgId_))),
+        [](fw::Task<std::any> closing) -> fw::Task<void> {
+          co_await std::move(closing);
+        }(showOpsSheet(*this, *Gtk::make_managed<NewConversationSheet>(container_, router_, *orgId_))),
         kLogPrefix);
   } catch (const std::exception& e) {
     fw::debugLog(kLogPrefix, e.what());

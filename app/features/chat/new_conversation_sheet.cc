@@ -75,9 +75,9 @@ NewConversationSheet::NewConversationSheet(fw::ProviderContainer& container, fw:
   create_.set_name("conv-group-create");
   create_.set_no_show_all(true);
   create_.signal_clicked().connect([this] { createGroup(); });
-  sheet_ = Gtk::make_managed<OpsSheet>(container_, tr("convNew", container.read(localeProvider)),
-                                       std::vector<Gtk::Widget*>{&toggle_, &nameRow_, &search_, &progress_, &people_,
-                                                                 &create_});
+  sheet_ = Gtk::make_managed<OpsSheet>(
+      container_, tr("convNew", container.read(localeProvider)),
+      std::vector<Gtk::Widget*>{&toggle_, &nameRow_, &search_, &progress_, &people_, &create_});
   pack_start(*sheet_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   ref_.rebuild();
@@ -124,9 +124,8 @@ void NewConversationSheet::buildPeople(const std::string& language) {
   const auto directory = ref_.watch(conversationDirectoryProvider(orgId_));
   if (!directory.hasValue()) {
     if (directory.hasError()) {
-      auto& error = *Gtk::make_managed<RoleAwareError>(container_, directory.exception(), [this] {
-        container_.invalidate(conversationDirectoryProvider(orgId_));
-      });
+      auto& error = *Gtk::make_managed<RoleAwareError>(
+          container_, directory.exception(), [this] { container_.invalidate(conversationDirectoryProvider(orgId_)); });
       error.set_size_request(-1, 220);
       return people_.display(error);
     }
@@ -195,8 +194,9 @@ void NewConversationSheet::createGroup() {
   auto repository = container_.read(conversationRepositoryProvider);
   const std::string orgId = orgId_;
   const std::vector<std::string> ids = selection_;
-  fw::spawn(create(this, [repository, orgId, name, ids] { return repository->createGroup(orgId, name, ids); },
-                   lifetime_.token()),
+  fw::spawn(create(
+                this, [repository, orgId, name, ids] { return repository->createGroup(orgId, name, ids); },
+                lifetime_.token()),
             kLogPrefix);
 }
 
@@ -205,9 +205,10 @@ void NewConversationSheet::openDirect(const DirectoryPerson& person) {
   auto repository = container_.read(conversationRepositoryProvider);
   const std::string orgId = orgId_;
   const std::string memberId = person.userId;
-  fw::spawn(create(this, [repository, orgId, memberId] { return repository->createDirect(orgId, memberId); },
-                   lifetime_.token()),
-            kLogPrefix);
+  fw::spawn(
+      create(
+          this, [repository, orgId, memberId] { return repository->createDirect(orgId, memberId); }, lifetime_.token()),
+      kLogPrefix);
 }
 
 fw::Task<void> NewConversationSheet::create(NewConversationSheet* self, Create action, fw::LifetimeToken alive) {

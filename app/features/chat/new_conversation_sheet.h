@@ -47,8 +47,7 @@ class NewConversationSheet : public Gtk::Box {
   std::string query() const { return query_; }
 
   // The people the sheet lists for `query` (trimmed and lower-cased already).
-  static std::vector<DirectoryPerson> shownPeople(const std::vector<DirectoryPerson>& people,
-                                                  const std::string& query);
+  static std::vector<DirectoryPerson> shownPeople(const std::vector<DirectoryPerson>& people, const std::string& query);
 
  private:
   using Create = std::function<fw::Task<std::string>()>;

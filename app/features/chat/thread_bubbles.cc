@@ -124,9 +124,9 @@ class PhotoThumb : public Gtk::Box {
     if (bytes_ && images_) image = images_->image(*bytes_, kThumbWidth);
     if (image) {
       const double scale = std::max(240.0 / image->get_width(), 180.0 / image->get_height());
-      auto scaled = image->scale_simple(std::max(1, static_cast<int>(image->get_width() * scale)),
-                                        std::max(1, static_cast<int>(image->get_height() * scale)),
-                                        Gdk::INTERP_BILINEAR);
+      auto scaled =
+          image->scale_simple(std::max(1, static_cast<int>(image->get_width() * scale)),
+                              std::max(1, static_cast<int>(image->get_height() * scale)), Gdk::INTERP_BILINEAR);
       const int x = std::max(0, (scaled->get_width() - 240) / 2), y = std::max(0, (scaled->get_height() - 180) / 2);
       auto cover = Gdk::Pixbuf::create_subpixbuf(scaled, x, y, std::min(240, scaled->get_width()),
                                                  std::min(180, scaled->get_height()));
@@ -273,12 +273,13 @@ Gtk::Widget& messageBubble(const MessageBubbleInput& in) {
     applyFixedStyle(body, "* { color: #FFFFFF; }");
     column.pack_start(body, Gtk::PACK_SHRINK);
   } else if (attachment->kind == "image") {
-    column.pack_start(*Gtk::make_managed<PhotoThumb>(m.id, tr("talkPhotoWord", in.language), tr("updRetry", in.language),
-                                                     in.bytes, in.open, in.images),
+    column.pack_start(*Gtk::make_managed<PhotoThumb>(m.id, tr("talkPhotoWord", in.language),
+                                                     tr("updRetry", in.language), in.bytes, in.open, in.images),
                       Gtk::PACK_SHRINK);
   } else if (attachment->kind == "audio") {
-    column.pack_start(voiceNote(*attachment, voiceLabel(in.language, attachment->durationMs), in.playing, m.id, in.open),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        voiceNote(*attachment, voiceLabel(in.language, attachment->durationMs), in.playing, m.id, in.open),
+        Gtk::PACK_SHRINK);
   } else {
     auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     row.set_name("conv-file-" + m.id);
@@ -313,8 +314,7 @@ Gtk::Widget& messageBubble(const MessageBubbleInput& in) {
 }
 
 Gtk::Widget& pendingBubble(const OutgoingMessage& message, int maxWidth, const std::string& language,
-                           const std::string& failureLine, std::function<void()> retry,
-                           std::function<void()> discard) {
+                           const std::string& failureLine, std::function<void()> retry, std::function<void()> discard) {
   std::string label;
   if (!message.path)
     label = message.body.value_or("");

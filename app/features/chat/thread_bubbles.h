@@ -71,7 +71,6 @@ Gtk::Widget& messageBubble(const MessageBubbleInput& input);
 // "Retry" (not for a forbidden send) and "Discard", always on the end side.
 // Widget names: pending-<localId>, retry-<localId>, discard-<localId>.
 Gtk::Widget& pendingBubble(const OutgoingMessage& message, int maxWidth, const std::string& language,
-                           const std::string& failureLine, std::function<void()> retry,
-                           std::function<void()> discard);
+                           const std::string& failureLine, std::function<void()> retry, std::function<void()> discard);
 
 }  // namespace app

@@ -203,13 +203,15 @@ TEST_F(ChatStateTest, TheUnreadTotalKeepsItsValueWhileTheListReloads) {
   auto answers = std::make_shared<int>(0);
   h.server.on("GET", "/api/v1/conversations", [answers](const RecordedRequest&) {
     ++*answers;
-    if (*answers == 1) return LoopbackReply::json(200, R"({"conversations": [{"id": "a", "unreadCount": 2},
+    if (*answers == 1)
+      return LoopbackReply::json(200, R"({"conversations": [{"id": "a", "unreadCount": 2},
                                                                              {"id": "b", "unreadCount": 5}]})");
     return LoopbackReply::heldUntilReleased(
         LoopbackReply::json(200, R"({"conversations": [{"id": "a", "unreadCount": 1}]})"));
   });
   auto& c = h.container();
-  auto watch = c.listen(app::chatUnreadCountProvider, [](auto, auto) {}, true);
+  auto watch = c.listen(
+      app::chatUnreadCountProvider, [](auto, auto) {}, true);
   EXPECT_EQ(c.read(app::chatUnreadCountProvider), 0) << "0 before a list";
   ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return c.read(app::chatUnreadCountProvider) == 7; }));
   app::reloadConversations(c, "o1");
@@ -226,7 +228,8 @@ TEST_F(ChatStateTest, TheDirectoryNeedsAChatPermission) {
                                                       {"userId": "u2"}]})"));
   granted = {"communications.ptt.channels.manage"};
   auto& c = h.container();
-  auto watch = c.listen(app::directoryNamesProvider, [](auto, auto) {}, true);
+  auto watch = c.listen(
+      app::directoryNamesProvider, [](auto, auto) {}, true);
   ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return c.read(app::directoryNamesProvider).size() == 2; }));
   EXPECT_EQ(c.read(app::directoryAvatarsProvider).size(), 1u);
 

@@ -11,8 +11,8 @@
 #include "data/chat/clip_files.h"
 #include "data/chat/conversation.h"
 #include "data/chat/conversation_preview_text.h"
-#include "data/chat/directory_person.h"
 #include "data/chat/dio_conversation_repository.h"
+#include "data/chat/directory_person.h"
 #include "data/chat/outgoing_message.h"
 
 using fw::Json;
@@ -131,7 +131,8 @@ TEST(ChatRecords, PreviewLines) {
       {R"({"lastMessage": {"type": "image"}})", "Attachment"},
       {R"({"type": "group", "lastMessage": {"preview": "Hi"}})", "Hi"},
   };
-  for (const Case& c : cases) EXPECT_EQ(app::conversationPreviewText("en", conversation(c.json), std::string("me")), c.line) << c.json;
+  for (const Case& c : cases)
+    EXPECT_EQ(app::conversationPreviewText("en", conversation(c.json), std::string("me")), c.line) << c.json;
 }
 
 TEST(ChatRecords, KeysMimeTypesAndLimits) {

@@ -63,8 +63,7 @@ class ScreenRig : public ui_test::PageWindow {
     });
   }
   void directory(Json members) {
-    h.server.on("GET", "/api/v1/communication/directory",
-                LoopbackReply::json(200, Json{{"members", members}}.dump()));
+    h.server.on("GET", "/api/v1/communication/directory", LoopbackReply::json(200, Json{{"members", members}}.dump()));
   }
   app::ConversationsScreen& openList() {
     return show(*Gtk::make_managed<app::ConversationsScreen>(h.container(), *router), 900, 900);

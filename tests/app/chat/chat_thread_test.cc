@@ -73,14 +73,14 @@ class ThreadTest : public ::testing::Test {
     app::MediaUploadQueueOptions queueOptions;
     queueOptions.clock = sync.clock.clock();
     queueOptions.timers = sync.clock.timers();
-    uploads = app::MediaUploadQueue::create(sync.db, sync.client, [](const app::QueuedUpload&) {}, queueOptions);
+    uploads = app::MediaUploadQueue::create(
+        sync.db, sync.client, [](const app::QueuedUpload&) {}, queueOptions);
     // Replays of the queues find the server away, and wait.
     sync.server.on("*", "/api/v1/conversations/*", LoopbackReply::json(503, "{}"));
     sync.server.on("*", "/api/v1/messages/*", LoopbackReply::json(503, "{}"));
     h.server.on("GET", "/api/v1/conversations/c1/messages", [this](const RecordedRequest& r) { return onPage(r); });
     h.server.on("POST", "/api/v1/conversations/c1/messages", [this](const RecordedRequest& r) { return onSend(r); });
-    h.server.on("POST", "/api/v1/conversations/c1/attachments",
-                [this](const RecordedRequest& r) { return onSend(r); });
+    h.server.on("POST", "/api/v1/conversations/c1/attachments", [this](const RecordedRequest& r) { return onSend(r); });
     h.server.on("POST", "/api/v1/messages/*", [this](const RecordedRequest& r) { return onRead(r); });
     h.server.on("DELETE", "/api/v1/messages/*", [this](const RecordedRequest& r) { return onDelete(r); });
     h.server.on("GET", "/api/v1/messages/*", [this](const RecordedRequest& r) { return onBytes(r); });
@@ -223,13 +223,13 @@ using chat_testing::page;
 using chat_testing::ThreadTest;
 
 TEST_F(ThreadTest, MergingPages) {
-  pages = {LoopbackReply::json(200, page({message("b", "u1", "2027-01-01T10:01:00Z"),
-                                          message("a", "u1", "2027-01-01T10:00:00Z")},
-                                         "older-1")),
-           LoopbackReply::json(200, page({message("c", "u1", "2027-01-01T10:02:00Z"),
-                                          message("b", "u1", "2027-01-01T10:01:00Z")},
-                                         "moved")),
-           LoopbackReply::json(200, page({message("s1", "me", "2027-01-01T12:00:00Z")}))};
+  pages = {
+      LoopbackReply::json(
+          200,
+          page({message("b", "u1", "2027-01-01T10:01:00Z"), message("a", "u1", "2027-01-01T10:00:00Z")}, "older-1")),
+      LoopbackReply::json(
+          200, page({message("c", "u1", "2027-01-01T10:02:00Z"), message("b", "u1", "2027-01-01T10:01:00Z")}, "moved")),
+      LoopbackReply::json(200, page({message("s1", "me", "2027-01-01T12:00:00Z")}))};
   open();
   start();
   EXPECT_EQ(shownIds(), (std::vector<std::string>{"a", "b"}));
@@ -249,7 +249,8 @@ TEST_F(ThreadTest, MergingPages) {
   fw::spawn(thread->retract("b"), "test");
   settle();
   pages = {LoopbackReply::json(200, page({message("b", "u1", "2027-01-01T10:01:00Z")})),
-           LoopbackReply::json(200, page({message("b", "u1", "2027-01-01T10:01:00Z", {{"deletedAt", "2027-01-01T13:00:00Z"}})}))};
+           LoopbackReply::json(
+               200, page({message("b", "u1", "2027-01-01T10:01:00Z", {{"deletedAt", "2027-01-01T13:00:00Z"}})}))};
   fw::spawn(thread->loadLatest(false), "test");
   settle();
   EXPECT_TRUE(thread->messages()[1].deletedAt);
@@ -333,8 +334,8 @@ TEST_F(ThreadTest, FilesQueueAsUploadsAndRetriesKeepTheirKey) {
 }
 
 TEST_F(ThreadTest, RetractionIsQueuedOrRestored) {
-  pages = {LoopbackReply::json(200, page({message("m1", "me", "2027-01-01T10:00:00Z"),
-                                          message("m2", "me", "2027-01-01T10:01:00Z")}))};
+  pages = {LoopbackReply::json(
+      200, page({message("m1", "me", "2027-01-01T10:00:00Z"), message("m2", "me", "2027-01-01T10:01:00Z")}))};
   open();
   start();
   deleteReply = LoopbackReply::json(503, "{}");
@@ -356,9 +357,10 @@ TEST_F(ThreadTest, RetractionIsQueuedOrRestored) {
 
 TEST_F(ThreadTest, ReadMarkersForTheNewestMessageOfOthers) {
   readReply = LoopbackReply::json(503, "{}");
-  pages = {LoopbackReply::json(200, page({message("o1", "u1", "2027-01-01T10:00:00Z"),
-                                          message("o2", "u1", "2027-01-01T10:01:00Z", {{"deletedAt", "2027-01-01T11:00:00Z"}}),
-                                          message("m1", "me", "2027-01-01T10:02:00Z")})),
+  pages = {LoopbackReply::json(
+               200, page({message("o1", "u1", "2027-01-01T10:00:00Z"),
+                          message("o2", "u1", "2027-01-01T10:01:00Z", {{"deletedAt", "2027-01-01T11:00:00Z"}}),
+                          message("m1", "me", "2027-01-01T10:02:00Z")})),
            LoopbackReply::json(200, page({message("o3", "u1", "2027-01-01T10:03:00Z")}))};
   open();
   start();
@@ -517,27 +519,32 @@ TEST_F(ThreadTest, PhotosFromTheGalleryAreOurCopies) {
 }
 
 TEST_F(ThreadTest, EightAttachmentsAreCached) {
-  for (int i = 1; i <= 9; ++i) bytes["/api/v1/messages/p" + std::to_string(i) + "/attachment"] = "img" + std::to_string(i);
+  for (int i = 1; i <= 9; ++i)
+    bytes["/api/v1/messages/p" + std::to_string(i) + "/attachment"] = "img" + std::to_string(i);
   open(false, false);
   start();
   for (int i = 1; i <= 9; ++i) {
-    fw::spawn([](app::ConversationThreadState* t, std::string id) -> fw::Task<void> {
-      co_await t->mediaBytes(id);
-    }(thread.get(), "p" + std::to_string(i)), "test");
+    fw::spawn([](app::ConversationThreadState* t, std::string id) -> fw::Task<void> { co_await t->mediaBytes(id); }(
+                                                                      thread.get(), "p" + std::to_string(i)),
+              "test");
     settle();
   }
   EXPECT_EQ(downloads, 9);
   EXPECT_EQ(thread->mediaCache().size(), 8u);
   EXPECT_EQ(thread->mediaCache().front().first, "p2") << "the first one left";
-  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("p2"); }(thread.get()), "test");
+  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("p2"); }(thread.get()),
+            "test");
   settle();
   EXPECT_EQ(downloads, 9) << "a hit downloads nothing";
   EXPECT_EQ(thread->mediaCache().front().first, "p2") << "and keeps its place";
-  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("p1"); }(thread.get()), "test");
+  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("p1"); }(thread.get()),
+            "test");
   settle();
   EXPECT_EQ(downloads, 10);
-  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("none"); }(thread.get()), "test");
-  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("none"); }(thread.get()), "test");
+  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("none"); }(thread.get()),
+            "test");
+  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("none"); }(thread.get()),
+            "test");
   settle();
   EXPECT_EQ(downloads, 12) << "a failure is not cached";
 }
@@ -628,7 +635,8 @@ TEST_F(ThreadTest, PlayingVoiceNotes) {
 }
 
 TEST_F(ThreadTest, ClosingDuringWorkChangesNothing) {
-  pages = {LoopbackReply::heldUntilReleased(LoopbackReply::json(200, page({message("a", "u1", "2027-01-01T10:00:00Z")})))};
+  pages = {
+      LoopbackReply::heldUntilReleased(LoopbackReply::json(200, page({message("a", "u1", "2027-01-01T10:00:00Z")})))};
   sendReply = LoopbackReply::heldUntilReleased(sendReply);
   open(false, false);
   thread->start();

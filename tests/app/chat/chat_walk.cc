@@ -129,8 +129,7 @@ int main(int argc, char** argv) {
   walk.press("conv-row-conv-karim");
   if (!walk.waitPath([](const std::string& p) { return p == "/chat/conv-karim"; }))
     return fail("the thread did not open", walk);
-  if (!ui_test::pumpUntil([&] { return walk.shown("conv-input") != nullptr && walk.shown("conv-messages"); }, 10s))
-  {
+  if (!ui_test::pumpUntil([&] { return walk.shown("conv-input") != nullptr && walk.shown("conv-messages"); }, 10s)) {
     walk.shot("thread-not-loaded");
     return fail("the thread did not load", walk);
   }
@@ -140,7 +139,8 @@ int main(int argc, char** argv) {
   ui_test::pumpUntil([] { return false; }, 1500ms);
   walk.shot("sent");
   walk.press("conv-thread-bar-back");
-  if (!walk.waitPath([](const std::string& p) { return p == "/chat"; })) return fail("back did not lead to /chat", walk);
+  if (!walk.waitPath([](const std::string& p) { return p == "/chat"; }))
+    return fail("back did not lead to /chat", walk);
   walk.press("conv-new");
   if (!ui_test::pumpUntil([&] { return walk.shown("conv-person-u-sofia") != nullptr; }, 10s))
     return fail("the sheet did not list the directory", walk);
