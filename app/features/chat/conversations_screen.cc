@@ -170,7 +170,9 @@ Gtk::Widget& ConversationsScreen::row(const Conversation& c, const std::optional
   texts.pack_start(subtitleLabel, Gtk::PACK_SHRINK);
   line.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   if (c.unreadCount < 1) {
-    auto& chevron = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::chevronRight);
+    // Pointing forward in the reading direction.
+    auto& chevron =
+        *Gtk::make_managed<fw::ui::Icon>(language == "ar" ? fw::ui::lucide::chevronLeft : fw::ui::lucide::chevronRight);
     chevron.set_name("conv-chevron");
     line.pack_end(chevron, Gtk::PACK_SHRINK);
   } else {

@@ -362,3 +362,46 @@ TEST(ThreadScreen, TheFocusFollowsTheOpenThreads) {
   gtk_widget_destroy(GTK_WIDGET(bubble->gobj()));
   testsupport::LoopbackServer::waitUntil([] { return fw::detachedTasksRunning() == 0; });
 }
+
+TEST(NewConversationSheet, WithoutTheManageRightOnlyDirectConversations) {
+  ScreenRig rig;
+  rig.granted = {"communications.messages.use"};
+  rig.list(Json::array());
+  rig.directory(chat_testing::people(2, "Amina"));
+  rig.h.server.on("POST", "/api/v1/conversations", LoopbackReply::json(201, R"({"conversation": {"id": "d1"}})"));
+  rig.openList();
+  ASSERT_TRUE(rig.press("conv-new"));
+  ASSERT_TRUE(rig.waitShown("conv-person-u1"));
+  EXPECT_FALSE(rig.shows("conv-group-toggle"));
+  EXPECT_FALSE(rig.shows("conv-group-create"));
+  ASSERT_TRUE(rig.press("conv-person-u1"));
+  EXPECT_TRUE(rig.waitFor([&] { return rig.router->location().path() == "/chat/d1"; }));
+  EXPECT_EQ(rig.h.server.requests().back().body, R"({"orgId":"o1","type":"direct","memberId":"u1"})");
+}
+
+TEST(ThreadScreen, PendingSendsShowTheirFailure) {
+  ScreenRig rig;
+  rig.list(Json::array());
+  rig.h.server.on("GET", "/api/v1/conversations/c/messages", LoopbackReply::json(200, R"({"messages": []})"));
+  auto replies = std::make_shared<std::vector<int>>(std::vector<int>{400, 403});
+  rig.h.server.on("POST", "/api/v1/conversations/c/messages", [replies](const RecordedRequest&) {
+    const int status = replies->front();
+    if (replies->size() > 1) replies->erase(replies->begin());
+    return LoopbackReply::json(status, status == 400 ? R"({"message": "Too long for the server"})" : "{}");
+  });
+  auto& screen = rig.openThread("c");
+  ASSERT_TRUE(rig.waitShown("conv-input"));
+  screen.input().get_buffer()->set_text("first");
+  screen.submit();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.shows("conv-send-error"); }));
+  const std::string first = screen.state().pending().front().localId;
+  EXPECT_EQ(rig.text("conv-send-error"), "Too long for the server");
+  EXPECT_TRUE(rig.shows("retry-" + first));
+  EXPECT_TRUE(rig.shows("discard-" + first));
+  EXPECT_EQ(screen.input().get_buffer()->get_text(), "") << "the composer was cleared";
+  ASSERT_TRUE(rig.press("retry-" + first));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.text("conv-send-error") == app::tr("opsNoPermission", "en"); }));
+  EXPECT_FALSE(rig.find("retry-" + first)) << "no retry for a forbidden send";
+  ASSERT_TRUE(rig.press("discard-" + first));
+  EXPECT_TRUE(rig.waitShown("live-empty-message")) << "nothing left to show";
+}
