@@ -756,3 +756,34 @@ TEST(LiveMapScreen, AnOverspeedAlarmShowsOnThePinTheCardAndTheRow) {
   ASSERT_TRUE(other);
   EXPECT_EQ(other->get_text().raw().find("Overspeed"), std::string::npos);
 }
+
+// A refresh that only moves trucks moves their markers and leaves the map's panels and
+// buttons as they are; a change of what the panels say (a truck turning stale) makes
+// them anew.
+TEST(LiveMapScreen, ARefreshThatOnlyMovesTrucksKeepsThePanels) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 2; }));
+  Gtk::Widget* zoom = rig.find("map-zoom-in");
+  Gtk::Widget* legend = rig.find("live-map-legend");
+  ASSERT_NE(zoom, nullptr);
+  ASSERT_NE(legend, nullptr);
+
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.71, "lng": 3.06}, "v2": {"lat": 36.80, "lng": 3.20}}})";
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] {
+    return screen.view().located.size() == 2 && screen.view().located[0].position().latitude > 36.705;
+  }));
+  EXPECT_EQ(rig.find("map-zoom-in"), zoom);
+  EXPECT_EQ(rig.find("live-map-legend"), legend);
+  EXPECT_EQ(rig.textOf("live-map-countdown"), "Refreshes in 08 secs") << "the kept countdown still ticks";
+  rig.seconds(1);
+  EXPECT_EQ(rig.textOf("live-map-countdown"), "Refreshes in 07 secs");
+
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.71, "lng": 3.06, "stale": true}, "v2": {"lat": 36.80, "lng": 3.20}}})";
+  rig.seconds(7);
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().staleCount == 1; }));
+  EXPECT_NE(rig.find("map-zoom-in"), zoom) << "the counts changed: the panels are made anew";
+}

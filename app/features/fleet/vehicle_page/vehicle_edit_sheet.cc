@@ -3,6 +3,7 @@
 #include <async/spawn.h>
 #include <log/debug_log.h>
 #include <text/trimmed_text.h>
+#include <ui/entry_filters.h>
 #include <ui/icon.h>
 #include <ui/modal_layer.h>
 
@@ -37,14 +38,6 @@ std::string unitLabel(const std::string& unit, const std::string& language) {
 
 std::string numberText(const std::optional<double>& value) {
   return value ? vehicle_edit::trimNumber(*value) : std::string();
-}
-
-// Only the digits 0 to 9 can be typed into the year.
-Glib::ustring digitsOnly(const Glib::ustring&, int, const Glib::ustring& text) {
-  Glib::ustring kept;
-  for (gunichar c : text)
-    if (c >= '0' && c <= '9') kept += c;
-  return kept;
 }
 
 FleetFormInput& area(const char* key, const std::string& label, int maxLength, const std::string& text,
@@ -100,7 +93,7 @@ VehicleEditSheet::VehicleEditSheet(fw::ProviderContainer& container, VehicleDeta
   addChild(pair(*make_, *model_));
   year_ = &field("veh-year", "vehFieldYear", record_.year ? std::to_string(*record_.year) : "", 4);
   year_->entry().set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
-  year_->entry().setFilter(digitsOnly);
+  year_->entry().setFilter(fw::ui::digitsFilter);
   color_ = &field("veh-color", "vehFieldColor", record_.color.value_or(""), 60);
   addChild(pair(*year_, *color_));
   capacity_ = &field("veh-capacity", "vehFieldCapacity", numberText(record_.capacityValue), 0);
