@@ -376,7 +376,10 @@ TEST(NewConversationSheet, WithoutTheManageRightOnlyDirectConversations) {
   EXPECT_FALSE(rig.shows("conv-group-create"));
   ASSERT_TRUE(rig.press("conv-person-u1"));
   EXPECT_TRUE(rig.waitFor([&] { return rig.router->location().path() == "/chat/d1"; }));
-  EXPECT_EQ(rig.h.server.requests().back().body, R"({"orgId":"o1","type":"direct","memberId":"u1"})");
+  std::string created;
+  for (const auto& r : rig.h.server.requests())
+    if (r.method == "POST" && r.path == "/api/v1/conversations") created = r.body;
+  EXPECT_EQ(created, R"({"orgId":"o1","type":"direct","memberId":"u1"})");
 }
 
 TEST(ThreadScreen, PendingSendsShowTheirFailure) {
