@@ -6,6 +6,7 @@
 // lands on its thread. Each step saves DIR/NN-name.png and prints one line. Exits 1 when a
 // step did not come about.
 #include <engine/plugin_channels.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/fake_secret_store.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/support/demo_start.h"
@@ -105,6 +107,15 @@ int main(int argc, char** argv) {
   root.show();
   window.show();
   ChatWalk walk(root, window, options.shots);
+  // The picture the user chooses in the file chooser.
+  const std::string picture = options.shots + "/chosen.png";
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 1200, 800);
+  gdk_pixbuf_fill(pixbuf, 0x2A6FDBFF);
+  gdk_pixbuf_save(pixbuf, picture.c_str(), "png", nullptr, nullptr);
+  g_object_unref(pixbuf);
+  messenger.setMethodHandler(
+      engine::channels::kFileChooser,
+      [picture](const std::string&, const nlohmann::json&, engine::MethodReply reply) { reply.success(picture); });
 
   if (!walk.waitPath([](const std::string& p) { return p == "/login"; }, 15s)) return fail("no sign-in screen", walk);
   walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
@@ -138,6 +149,35 @@ int main(int argc, char** argv) {
   walk.press("conv-send");
   ui_test::pumpUntil([] { return false; }, 1500ms);
   walk.shot("sent");
+  // The attach menu's gallery entry (the menu is a window of its own).
+  if (auto* attach = walk.shown<Gtk::MenuButton>("conv-attach"))
+    if (auto* menu = attach->get_popup())
+      for (auto* item : menu->get_children())
+        if (item->get_name() == "conv-attach-gallery") static_cast<Gtk::MenuItem*>(item)->activate();
+  std::string photo;
+  ui_test::pumpUntil(
+      [&] {
+        std::function<void(Gtk::Widget&)> find = [&](Gtk::Widget& w) {
+          if (w.get_name().raw().rfind("conv-photo-", 0) == 0 && w.get_mapped()) photo = w.get_name();
+          if (auto* c = dynamic_cast<Gtk::Container*>(&w))
+            for (auto* child : c->get_children()) find(*child);
+        };
+        find(root);
+        return !photo.empty();
+      },
+      10s);
+  if (photo.empty()) {
+    walk.shot("no-photo");
+    return fail("the photo did not show in the thread", walk);
+  }
+  walk.shot("photo-sent");
+  walk.press(photo);
+  const std::string close = "conv-image-close-" + photo.substr(std::string("conv-photo-").size());
+  if (!ui_test::pumpUntil([&] { return fw::ui::findWidget(root.windowHost(), close) != nullptr; }, 10s))
+    return fail("the photo viewer did not open", walk);
+  walk.shot("photo-viewer");
+  if (auto* button = fw::ui::findWidgetAs<Gtk::Button>(root.windowHost(), close)) button->clicked();
+  ui_test::pumpUntil([] { return false; }, 500ms);
   walk.press("conv-thread-bar-back");
   if (!walk.waitPath([](const std::string& p) { return p == "/chat"; }))
     return fail("back did not lead to /chat", walk);
