@@ -408,3 +408,33 @@ TEST(ThreadScreen, PendingSendsShowTheirFailure) {
   ASSERT_TRUE(rig.press("discard-" + first));
   EXPECT_TRUE(rig.waitShown("live-empty-message")) << "nothing left to show";
 }
+
+TEST(ThreadScreen, TheNotificationHelpOnTheDesktop) {
+  ScreenRig rig;
+  rig.list(Json::array());
+  rig.h.server.on("GET", "/api/v1/conversations/c/messages", LoopbackReply::json(200, R"({"messages": []})"));
+  rig.openThread("c");
+  ASSERT_TRUE(rig.press("conv-bubble"));
+  ASSERT_TRUE(rig.waitShown("conv-alert-help"));
+  EXPECT_EQ(rig.text("conv-alert-help-message"), app::tr("convAlertMuted", "en"));
+  EXPECT_FALSE(rig.find("conv-heads"));
+  EXPECT_FALSE(rig.find("conv-heads-float"));
+  EXPECT_TRUE(rig.shows("conv-bubble-settings"));
+  EXPECT_TRUE(rig.shows("conv-bubble-close"));
+  ASSERT_TRUE(rig.press("conv-bubble-try"));
+  EXPECT_TRUE(rig.waitFor([&] { return rig.snack() == app::tr("convBubbleBlocked", "en"); }));
+  testsupport::LoopbackServer::waitUntil([] { return fw::detachedTasksRunning() == 0; });
+}
+
+TEST(ThreadScreen, ABubbleHasNeitherCallNorHelp) {
+  ScreenRig rig;
+  rig.list(Json::parse(R"([{"id": "c", "members": [{"userId": "me"}, {"userId": "u1", "email": "k@x"}]}])"));
+  rig.h.server.on("GET", "/api/v1/conversations/c/messages", LoopbackReply::json(200, R"({"messages": []})"));
+  auto& screen = rig.openThread("c", 900, true);
+  EXPECT_TRUE(rig.waitFor([&] { return rig.text("conv-thread-bar-title") == "k@x"; }));
+  EXPECT_FALSE(rig.shows("conv-bubble"));
+  EXPECT_FALSE(rig.shows("conv-call"));
+  EXPECT_TRUE(rig.shows("conv-refresh"));
+  EXPECT_TRUE(screen.state().bubble());
+  EXPECT_TRUE(app::ConversationThreadScreen::openThreads().empty()) << "no thread focus in a bubble";
+}
