@@ -37,6 +37,7 @@
 #include "components/ops_app_bar.h"
 #include "components/resolve_avatar_url.h"
 #include "components/role_aware_error.h"
+#include "components/theme/ops_dark.h"
 #include "data/chat/chat_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
@@ -171,6 +172,7 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
   readOnly_.set_margin_bottom(12);
   applyFixedStyle(readOnly_, "* { color: #94A3B8; }");
   column_.set_halign(Gtk::ALIGN_FILL);
+  opsDark(column_);
   column_.pack_start(area_, Gtk::PACK_EXPAND_WIDGET);
   column_.pack_start(composer_, Gtk::PACK_SHRINK);
   column_.pack_start(readOnly_, Gtk::PACK_SHRINK);
@@ -427,7 +429,7 @@ void ConversationThreadScreen::buildComposer(const std::string& language) {
   clock_.set_text(ConversationThreadState::clock(state_->recordingSeconds()));
   input_.get_accessible()->set_name(tr("convComposeHint", language));
   send_.setTooltip(tr("convSend", language));
-  applyFixedStyle(send_, "* { color: #F79527; }");
+  applyFixedStyle(send_.icon(), "* { color: #F79527; }");
 }
 
 void ConversationThreadScreen::submit() {

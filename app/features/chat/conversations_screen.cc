@@ -26,6 +26,7 @@
 #include "components/resolve_avatar_url.h"
 #include "components/role_aware_error.h"
 #include "components/show_ops_sheet.h"
+#include "components/theme/ops_dark.h"
 #include "components/user_avatar.h"
 #include "data/chat/chat_providers.h"
 #include "data/chat/conversation_preview_text.h"
@@ -83,6 +84,7 @@ ConversationsScreen::ConversationsScreen(fw::ProviderContainer& container, fw::R
   new_.set_margin_bottom(20);
   applyFixedStyle(new_, "* { background-color: #F79527; background-image: none; color: #FFFFFF; }");
   new_.signal_clicked().connect([this] { openNewConversation(); });
+  opsDark(body_);
   overlay_.add(body_);
   overlay_.add_overlay(new_);
   pack_start(bar_, Gtk::PACK_SHRINK);
