@@ -2,6 +2,7 @@
 // picked, attachment bytes cached, and the clean-up of the thread's audio files.
 #include <async/spawn.h>
 #include <fcntl.h>
+#include <files/owner_only_files.h>
 #include <log/debug_log.h>
 #include <unistd.h>
 
@@ -86,6 +87,7 @@ fw::Task<void> ConversationThreadState::toggleRecordingOf(ConversationThreadStat
       self->notify("talkMicDenied");
       co_return;
     }
+    fw::OwnerOnlyFiles::createDirectories(self->options_.tempDir);
     const std::string path = clip_files::takePath(self->options_.tempDir, self->options_.nowMs());
     co_await recorder->start(path);
     if (!alive) co_return;
@@ -175,6 +177,7 @@ fw::Task<void> ConversationThreadState::togglePlaybackOf(ConversationThreadState
     const std::optional<std::string> bytes = co_await self->mediaBytes(messageId);
     if (!alive) co_return;
     if (!bytes) throw AttachmentUnavailable();
+    fw::OwnerOnlyFiles::createDirectories(self->options_.tempDir);
     writeClip(path, *bytes);
     self->clipPaths_[messageId] = path;
     self->playingId_ = messageId;
