@@ -8,10 +8,12 @@
 // organisation where the account drives the first truck (demo_home.cc), the company and
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
 // (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
-// (demo_stats.cc) and the chat's directory and conversations (demo_chat.cc). Each feature's answers live in a file of their own. The concrete plan's
-// routes come first and leave the ids they do not hold to the plant's. Everything else is
-// answered 404 and printed, so that a screen asking for something the demonstration lacks
-// shows up in the terminal.
+// (demo_stats.cc), the non-conformities and complaints (demo_quality.cc), customer
+// relations (demo_crm.cc) and the chat's directory and conversations (demo_chat.cc).
+// Each feature's answers live in a file of their own. The concrete plan's routes come
+// first and leave the ids they do not hold to the plant's.
+// Everything else is answered 404 and printed, so that a screen asking for something the
+// demonstration lacks shows up in the terminal.
 //
 //   demo_backend [port]     (default 18480; the application is built with
 //                            -DTOLBRENN_API_BASE_URL=http://127.0.0.1:<port>)
@@ -29,11 +31,14 @@
 #include "demo_chat.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
+#include "demo_crm.h"
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_missions.h"
+#include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_production.h"
+#include "demo_reports.h"
 #include "demo_sites.h"
 #include "demo_stats.h"
 #include "support/loopback_server.h"
@@ -52,6 +57,7 @@ Json scopeRows(const std::string& name) {
   if (name == "companySites") return demo::companySiteRows();
   if (name == "missions") return demo::missionRows();
   if (name == "fleetAlerts" || name == "alertRules") return demo::alertScopeRows(name);
+  if (name == "crmLeads" || name == "crmActivities") return demo::crmScopeRows(name);
   return demo::concreteScopeRows(name);
 }
 
@@ -114,6 +120,9 @@ int main(int argc, char** argv) {
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
+  demo::addCrm(server, api);
+  demo::addQuality(server, api);
+  demo::addReports(server, api);
   demo::addChat(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());

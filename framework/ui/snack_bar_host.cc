@@ -37,6 +37,7 @@ void SnackBarHost::showMessage(const Glib::ustring& text, const Glib::ustring& a
   showing_ = true;
   show();
   set_reveal_child(true);
+  duration_ = duration;
   leave_ = fw::Timer::oneShot(duration, [this] { dismiss(); });
 }
 

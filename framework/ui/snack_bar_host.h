@@ -28,6 +28,8 @@ class SnackBarHost : public Gtk::Revealer {
 
   bool showing() const { return showing_; }
   Glib::ustring text() const { return text_.get_text(); }
+  // How long the message on show stays.
+  std::chrono::milliseconds duration() const { return duration_; }
   ActionButton& actionButton() { return action_; }
 
  private:
@@ -39,6 +41,7 @@ class SnackBarHost : public Gtk::Revealer {
   std::function<void()> onAction_;
   fw::Timer leave_;
   bool showing_ = false;
+  std::chrono::milliseconds duration_ = defaultDuration;
 };
 
 }  // namespace fw::ui

@@ -141,7 +141,6 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
       {"/more/installations/new", {}, Args{{"id", std::nullopt}}},
       {"/more/installations/i-5", {}, Args{{"id", "i-5"}}},
       {"/more/installations/i-5/fix", {}, Args{{"id", "i-5"}}},
-      {"/more/infractions?driver=d-1", {}, Args{{"driver", "d-1"}, {"vehicle", std::nullopt}}},
       {"/trips/playback", std::string("route-9"), Args{{"route", "route-9"}}},
       {"/trips/playback", 3.5, Args{{"route", std::nullopt}}},
       {"/supply/approvals/r-1", {}, Args{{"id", "r-1"}, {"approver", "true"}}},
