@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/time/iso_instant.h"
 #include "data/chat/clip_files.h"
 #include "data/chat/dio_conversation_repository.h"
 #include "data/sync/local_store.h"
@@ -26,18 +27,6 @@ constexpr const char* kLogPrefix = "chat thread: ";
 std::int64_t systemNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-// The UTC instant of `ms` as ISO 8601 with milliseconds ("2027-01-01T10:00:00.000Z").
-std::string isoUtc(std::int64_t ms) {
-  GDateTime* at = g_date_time_new_from_unix_utc(ms / 1000);
-  gchar* text = g_date_time_format(at, "%Y-%m-%dT%H:%M:%S");
-  char millis[8];
-  std::snprintf(millis, sizeof millis, ".%03dZ", static_cast<int>(ms % 1000));
-  std::string out = std::string(text) + millis;
-  g_free(text);
-  g_date_time_unref(at);
-  return out;
 }
 
 std::optional<int> statusOf(const std::exception_ptr& failure) {
@@ -173,7 +162,10 @@ ChatMessage ConversationThreadState::asDeleted(const ChatMessage& message) const
   deleted.senderEmail = message.senderEmail;
   deleted.type = message.type;
   deleted.createdAt = message.createdAt;
-  deleted.deletedAt = message.deletedAt ? *message.deletedAt : isoUtc(options_.nowMs());
+  deleted.deletedAt =
+      message.deletedAt
+          ? *message.deletedAt
+          : isoInstant(std::chrono::system_clock::time_point(std::chrono::milliseconds(options_.nowMs())));
   return deleted;
 }
 

@@ -341,7 +341,7 @@ TEST_F(ThreadTest, RetractionIsQueuedOrRestored) {
   deleteReply = LoopbackReply::json(503, "{}");
   fw::spawn(thread->retract("m1"), "test");
   settle();
-  EXPECT_TRUE(thread->messages()[0].deletedAt);
+  EXPECT_EQ(thread->messages()[0].deletedAt, "2023-11-14T22:13:20.000Z") << "now, in UTC with milliseconds";
   EXPECT_EQ(notes, (std::vector<std::string>{"convRetractQueued"}));
   const auto entries = outbox();
   EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const app::OutboxEntry& e) {
