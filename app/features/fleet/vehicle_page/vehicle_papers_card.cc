@@ -19,6 +19,7 @@
 #include "data/orgs/org_providers.h"
 #include "features/fleet/driver_documents_tab.h"
 #include "features/fleet/overview_labels.h"
+#include "data/documents/document_labels.h"
 #include "features/fleet/vehicle_page/paper_documents.h"
 
 namespace app {
