@@ -147,7 +147,8 @@ Json permissionsOf(bool administrator) {
                             "stock.manage",
                             "stock.value.read",
                             "purchasing.invoices.manage",
-                            "crm.read"})
+                            "crm.read",
+                            "assistant.use"})
       keys.push_back(key);
   return keys;
 }

@@ -35,6 +35,7 @@
 #include "features/home/home_tab_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
+#include "features/documents/documents_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
 #include "features/more/profile_security_screen.h"
@@ -182,7 +183,7 @@ std::vector<Route> planRoutes(const Screens& s) {
 std::vector<Route> moreChildren(const Screens& s) {
   std::vector<Route> c;
   c.push_back(Route::page("devices", s.pending("DeviceInventoryScreen")));
-  c.push_back(Route::page("documents", s.pending("DocumentsScreen")));
+  c.push_back(Route::page("documents", s.screen<DocumentsScreen>()));
   c.push_back(Route::page(
       "alerts", s.screen<FleetAlertsScreen>([](const fw::RouteMatch& m) { return m.queryParameter("alertId"); })));
   c.push_back(Route::page(
