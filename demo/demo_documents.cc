@@ -281,13 +281,6 @@ LoopbackReply onDocument(Papers& papers, const RecordedRequest& request, const s
   return refusal(405, "not_allowed", "Not in the demonstration.");
 }
 
-LoopbackReply crmClients(const RecordedRequest&) {
-  const char* names[] = {"ACME Bâtiment", "Cosider", "Batimetal", "ETRHB Haddad", "Sarl Benali"};
-  Json clients = Json::array();
-  for (int c = 0; c < 5; ++c) clients.push_back({{"id", "c" + std::to_string(c + 1)}, {"name", names[c]}});
-  return LoopbackReply::json(200, Json{{"clients", clients}}.dump());
-}
-
 }  // namespace
 
 Json documentRows() { return thePapers()->documents; }
@@ -300,7 +293,6 @@ void addDocuments(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("*", api + "/fleet-documents/*",
             [papers, api](const RecordedRequest& request) { return onDocument(*papers, request, api); });
   server.on("POST", api + "/uploads", LoopbackReply::json(404, R"({"error":"not_in_demo"})"));
-  server.on("GET", api + "/crm/clients", crmClients);
 }
 
 }  // namespace demo

@@ -12,8 +12,8 @@
 // insurance paper.
 namespace demo {
 
-// Registers "/fleet-documents" and its children, "/uploads" (declined: files go in one
-// piece) and the CRM clients the papers name under `api`.
+// Registers "/fleet-documents" and its children and "/uploads" (declined: files go in
+// one piece) under `api`.
 void addDocuments(testsupport::LoopbackServer& server, const std::string& api);
 
 // The papers as the first synchronisation gives them ("fleetDocuments" scope).

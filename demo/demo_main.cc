@@ -7,11 +7,12 @@
 // (demo_production.cc), the user's profile and service switch (demo_more.cc), a second
 // organisation where the account drives the first truck (demo_home.cc), the company and
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
-// (demo_alerts.cc), the missions (demo_missions.cc) and the production statistics
-// (demo_stats.cc). Each feature's answers live in a file of their own. The concrete plan's
-// routes come first and leave the ids they do not hold to the plant's. Everything else is
-// answered 404 and printed, so that a screen asking for something the demonstration lacks
-// shows up in the terminal.
+// (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
+// (demo_stats.cc), the non-conformities and complaints (demo_quality.cc) and customer
+// relations (demo_crm.cc). Each feature's answers live in a file of their own. The
+// concrete plan's routes come first and leave the ids they do not hold to the plant's.
+// Everything else is answered 404 and printed, so that a screen asking for something the
+// demonstration lacks shows up in the terminal.
 //
 //   demo_backend [port]     (default 18480; the application is built with
 //                            -DTOLBRENN_API_BASE_URL=http://127.0.0.1:<port>)
@@ -28,10 +29,12 @@
 #include "demo_alerts.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
+#include "demo_crm.h"
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_documents.h"
 #include "demo_missions.h"
+#include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_production.h"
 #include "demo_sites.h"
@@ -53,6 +56,7 @@ Json scopeRows(const std::string& name) {
   if (name == "missions") return demo::missionRows();
   if (name == "fleetDocuments") return demo::documentRows();
   if (name == "fleetAlerts" || name == "alertRules") return demo::alertScopeRows(name);
+  if (name == "crmLeads" || name == "crmActivities") return demo::crmScopeRows(name);
   return demo::concreteScopeRows(name);
 }
 
@@ -116,6 +120,8 @@ int main(int argc, char** argv) {
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
+  demo::addCrm(server, api);
+  demo::addQuality(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

@@ -5,6 +5,7 @@
 
 #include <any>
 
+#include "components/day_picker_texts.h"
 #include "components/modal_closed.h"
 #include "base/i18n/tr.h"
 
@@ -38,20 +39,16 @@ DayDialog::DayDialog(const std::string& language, const std::string& title, cons
       first_(first),
       last_(last),
       title_(title),
+      grid_("day-dialog-calendar", dayPickerTexts(language), first, last),
       cancel_(tr("fcCancel", language), fw::ui::ActionButton::Kind::text),
       ok_(tr("ffPickDay", language), fw::ui::ActionButton::Kind::filled) {
   set_name("day-dialog");
   title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
   title_.set_xalign(0.0f);
-  calendar_.set_name("day-dialog-calendar");
   cancel_.set_name("day-dialog-cancel");
   ok_.set_name("day-dialog-ok");
   selectDay(start);
-  calendar_.signal_day_selected().connect([this] { onDayChanged(); });
-  calendar_.signal_month_changed().connect([this] { onDayChanged(); });
-  calendar_.signal_day_selected_double_click().connect([this] {
-    if (const auto chosen = day()) close(std::any(*chosen));
-  });
+  grid_.signalPicked().connect([this](Glib::Date picked) { onPressed(picked); });
   cancel_.signal_clicked().connect([this] { close(); });
   ok_.signal_clicked().connect([this] {
     if (const auto chosen = day()) close(std::any(*chosen));
@@ -61,26 +58,30 @@ DayDialog::DayDialog(const std::string& language, const std::string& title, cons
   actions_.pack_start(ok_, Gtk::PACK_SHRINK);
   body().set_spacing(12);
   body().pack_start(title_, Gtk::PACK_SHRINK);
-  body().pack_start(calendar_, Gtk::PACK_SHRINK);
+  body().pack_start(grid_, Gtk::PACK_SHRINK);
   body().pack_start(actions_, Gtk::PACK_SHRINK);
-  onDayChanged();
   show_all_children();
   focusPanel();
 }
 
 std::optional<Glib::Date> DayDialog::day() const {
-  Glib::Date shown;
-  const_cast<Gtk::Calendar&>(calendar_).get_date(shown);
+  const Glib::Date shown = grid_.selected();
   if (!shown.valid() || shown < first_ || last_ < shown) return std::nullopt;
   return shown;
 }
 
 void DayDialog::selectDay(const Glib::Date& day) {
-  calendar_.select_month(day.get_month() - 1, day.get_year());
-  calendar_.select_day(day.get_day());
+  grid_.setSelected(day);
+  ok_.set_sensitive(this->day().has_value());
 }
 
-void DayDialog::onDayChanged() { ok_.set_sensitive(day().has_value()); }
+void DayDialog::onPressed(const Glib::Date& picked) {
+  if (picked == grid_.selected()) {
+    if (const auto chosen = day()) close(std::any(*chosen));
+    return;
+  }
+  selectDay(picked);
+}
 
 TimeOfDayDialog::TimeOfDayDialog(const std::string& language, const std::string& title, int hour, int minute)
     : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),

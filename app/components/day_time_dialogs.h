@@ -2,10 +2,10 @@
 
 #include <async/task.h>
 #include <glibmm/date.h>
-#include <gtkmm/calendar.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinbutton.h>
 #include <ui/action_button.h>
+#include <ui/day_grid.h>
 #include <ui/modal_layer.h>
 
 #include <optional>
@@ -13,27 +13,28 @@
 
 namespace app {
 
-// A day asked in a dialog: a calendar starting on `start`, whose "OK" (or a double click)
-// closes it with the shown day (a Glib::Date), enabled only while that day lies from
-// `first` to `last`; "Cancel", Escape or a click beside it close it with nothing.
-// Widget names: day-dialog, day-dialog-calendar, day-dialog-cancel, day-dialog-ok.
+// A day asked in a dialog: a month grid in the application's language starting on
+// `start`, where only days from `first` to `last` can be pressed; a press marks a day, "OK"
+// (or a second press on the marked day) closes it with that day (a Glib::Date); "Cancel",
+// Escape or a click beside it close it with nothing. Widget names: day-dialog,
+// day-dialog-calendar (the DayGrid), day-dialog-cancel, day-dialog-ok.
 class DayDialog : public fw::ui::ModalLayer {
  public:
   DayDialog(const std::string& language, const std::string& title, const Glib::Date& start, const Glib::Date& first,
             const Glib::Date& last);
 
-  Gtk::Calendar& calendar() { return calendar_; }
+  fw::ui::DayGrid& dayGrid() { return grid_; }
   // The shown day when it may be taken.
   std::optional<Glib::Date> day() const;
   void selectDay(const Glib::Date& day);
 
  private:
-  void onDayChanged();
+  void onPressed(const Glib::Date& day);
 
   Glib::Date first_;
   Glib::Date last_;
   Gtk::Label title_;
-  Gtk::Calendar calendar_;
+  fw::ui::DayGrid grid_;
   Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
   fw::ui::ActionButton cancel_;
   fw::ui::ActionButton ok_;

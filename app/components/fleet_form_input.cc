@@ -1,3 +1,4 @@
+#include "components/day_picker_texts.h"
 #include "components/fleet_form_input.h"
 
 #include <glib.h>
@@ -157,6 +158,7 @@ void FleetFormInput::limitArea() {
 void FleetFormInput::buildDate(const std::string& language) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   date_ = Gtk::make_managed<fw::ui::DatePicker>(key(), field_.shownLabel(), tr("ffPickDay", language), "—");
+  date_->setTexts(dayPickerTexts(language));
   // The stored text, not the picker's day: a value that does not parse is shown as it is.
   date_->setFormat([this](const Glib::Date&) { return Glib::ustring(fleetDay(chosen_)); });
   date_->signalChanged().connect([this] {

@@ -47,7 +47,7 @@ void OpsSheet::build() { close_.setTooltip(tr("opsSheetClose", ref_.watch(locale
 
 void OpsSheet::closeEnclosing() {
   for (Gtk::Widget* at = get_parent(); at; at = at->get_parent()) {
-    if (auto* layer = dynamic_cast<fw::ui::ModalLayer*>(at)) return layer->close();
+    if (auto* layer = dynamic_cast<fw::ui::ModalLayer*>(at)) return layer->dismiss();
   }
 }
 

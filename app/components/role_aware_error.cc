@@ -5,6 +5,7 @@
 
 #include "base/api/failure_kind.h"
 #include "components/forbidden_error.h"
+#include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/role_locked_view.h"
 
@@ -28,6 +29,10 @@ RoleAwareError::RoleAwareError(fw::ProviderContainer& container, const std::exce
   set_valign(Gtk::ALIGN_CENTER);
   Gtk::Widget* view = nullptr;
   if (locked_) view = Gtk::make_managed<RoleLockedView>(container);
+  // Trying again cannot bring back what the server does not know: no retry, no "check
+  // your connection".
+  else if (failureKindOf(error) == FailureKind::notFound)
+    view = Gtk::make_managed<LiveEmpty>(container, "errRecordNotFound");
   else view = Gtk::make_managed<LiveError>(container, std::move(retry), serverMessageOf(error));
   pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
   view->show();

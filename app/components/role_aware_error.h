@@ -13,7 +13,8 @@ namespace app {
 
 // What a detail section shows for a failed load: RoleLockedView for a refusal for want of
 // permission, otherwise the LiveError layout with the ApiFailure's message when it has
-// one, else "Could not load live data…". Widget name: role-aware-error, holding the one view.
+// one, else "Could not load live data…"; for a record the server does not know (404), a
+// plain line saying so, without a retry. Widget name: role-aware-error, holding the one view.
 class RoleAwareError : public Gtk::Box {
  public:
   static constexpr const char* kKey = "role-aware-error";

@@ -19,8 +19,13 @@ void NavigatorView::sync(std::vector<RoutePage> pages, const Build& build) {
     if (!widget) {
       widget = build(top);
       widgets_[top.key] = widget;
+      builtAt_[top.key] = top.match.uri();
       add(*widget);
       widget->show();
+    } else if (const Route* route = top.match.route();
+               route && route->queryUpdate() && builtAt_[top.key] != top.match.uri()) {
+      builtAt_[top.key] = top.match.uri();
+      route->queryUpdate()(*widget, top.match);
     }
     set_visible_child(*widget);
   }
@@ -32,6 +37,7 @@ void NavigatorView::sync(std::vector<RoutePage> pages, const Build& build) {
       continue;
     }
     retire(it->second);
+    builtAt_.erase(it->first);
     it = widgets_.erase(it);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "router/route_page.h"
@@ -38,6 +39,7 @@ class NavigatorView : public Gtk::Stack {
   bool releaseRetired();
 
   std::map<std::uint64_t, Gtk::Widget*> widgets_;
+  std::map<std::uint64_t, std::string> builtAt_;  // the location each page's widget shows
   std::vector<Gtk::Widget*> retired_;
   sigc::connection releaseIdle_;
 };

@@ -36,4 +36,9 @@ Route Route::withRedirect(RouteRedirect redirect) && {
   return std::move(*this);
 }
 
+Route Route::updatedOnQuery(QueryUpdate update) && {
+  queryUpdate_ = std::move(update);
+  return std::move(*this);
+}
+
 }  // namespace fw

@@ -24,6 +24,10 @@ struct RouteMatch;
 // children is the page's own business.
 using PageBuilder = std::function<Gtk::Widget*(Router& router, const RouteMatch& match)>;
 
+// Hands a page already shown the navigation that changed only its query, in place of a
+// new page: the page keeps its own state (filters, tab, scroll).
+using QueryUpdate = std::function<void(Gtk::Widget& page, const RouteMatch& match)>;
+
 // A route's own redirect: a location to go to instead, or none to stay.
 using RouteRedirect = std::function<std::optional<std::string>(const RouteMatch& match)>;
 
@@ -48,12 +52,15 @@ class Route {
   Route named(std::string name) &&;
   // A redirect checked before the page is built (a route may have both).
   Route withRedirect(RouteRedirect redirect) &&;
+  // A navigation to the page at the same path with another query updates it in place.
+  Route updatedOnQuery(QueryUpdate update) &&;
 
   bool isShell() const { return shell_; }
   const RoutePattern& pattern() const { return pattern_; }
   const std::string& name() const { return name_; }
   const PageBuilder& builder() const { return builder_; }
   const RouteRedirect& redirect() const { return redirect_; }
+  const QueryUpdate& queryUpdate() const { return queryUpdate_; }
   const ShellBuilder& shellBuilder() const { return shellBuilder_; }
   const std::vector<Route>& children() const { return children_; }
   const std::vector<ShellBranch>& branches() const { return branches_; }
@@ -66,6 +73,7 @@ class Route {
   std::string name_;
   PageBuilder builder_;
   RouteRedirect redirect_;
+  QueryUpdate queryUpdate_;
   ShellBuilder shellBuilder_;
   std::vector<Route> children_;
   std::vector<ShellBranch> branches_;

@@ -9,12 +9,23 @@
 namespace fw {
 namespace {
 
+// A route updated on its query keeps its page across queries: its path is what counts.
+bool keepsPageAcrossQuery(const RouteMatch& match) { return match.route() && match.route()->queryUpdate(); }
+
 // Two pages are the same page when they show the same route at the same location and
 // neither carries an extra (extras cannot be compared, so a page with one is always new).
 bool samePage(const RoutePage& page, const RouteMatch& match) {
-  return page.kind == RoutePage::Kind::page && page.match.route() == match.route() &&
-         page.match.uri() == match.uri() && !page.match.location.extra().has_value() &&
-         !match.location.extra().has_value();
+  const bool sameLocation = keepsPageAcrossQuery(match) ? page.match.location.path() == match.location.path()
+                                                        : page.match.uri() == match.uri();
+  return page.kind == RoutePage::Kind::page && page.match.route() == match.route() && sameLocation &&
+         !page.match.location.extra().has_value() && !match.location.extra().has_value();
+}
+
+// Pushing the page on top again with another query updates it rather than stacking a twin.
+bool updatesTop(std::vector<RoutePage>& stack, const RouteMatch& match) {
+  if (stack.empty() || !keepsPageAcrossQuery(match) || !samePage(stack.back(), match)) return false;
+  stack.back().match = match;
+  return true;
 }
 
 RouteMatch outerMatch(const RouteMatch& match, std::size_t stepIndex) {
@@ -47,9 +58,11 @@ std::vector<RoutePage> RouterStack::chainPages(const RouteMatch& match, const st
     RouteMatch own = i + 1 == match.chain.size() ? match : outerMatch(match, i);
     const std::size_t position = pages.size();
     reusing = reusing && position < previous.size() && samePage(previous[position], own);
-    if (reusing)
+    if (reusing) {
       pages.push_back(previous[position]);
-    else
+      // The kept page learns its new query from its match (see NavigatorView::sync).
+      if (keepsPageAcrossQuery(own)) pages.back().match = std::move(own);
+    } else
       pages.push_back(makePage(RoutePage::Kind::page, std::move(own)));
   }
   return pages;
@@ -95,7 +108,7 @@ void RouterStack::goBranch(const RouteMatch& match) {
 
 void RouterStack::push(const RouteMatch& match) {
   if (match.isError() || !match.branch) {
-    root_.push_back(leafPage(match));
+    if (!updatesTop(root_, match)) root_.push_back(leafPage(match));
     return;
   }
   auto& stack = branchAt(*match.branch);
@@ -105,7 +118,7 @@ void RouterStack::push(const RouteMatch& match) {
     clearBranches();
     root_.push_back(makePage(RoutePage::Kind::shell, match));
   }
-  stack.push_back(leafPage(match));
+  if (!updatesTop(stack, match)) stack.push_back(leafPage(match));
   current_ = *match.branch;
 }
 

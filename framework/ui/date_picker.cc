@@ -6,6 +6,10 @@
 namespace fw::ui {
 namespace {
 
+// The grid's bounds when the owner sets none.
+const Glib::Date kEarliest(1, Glib::Date::JANUARY, 1900);
+const Glib::Date kLatest(31, Glib::Date::DECEMBER, 2199);
+
 std::string padded(int value, std::size_t width) {
   std::string text = std::to_string(value);
   if (text.size() < width) text.insert(0, width - text.size(), '0');
@@ -18,6 +22,7 @@ DatePicker::DatePicker(const std::string& key, const Glib::ustring& label, const
                        const Glib::ustring& emptyText)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4),
       label_(label),
+      grid_(key + "-calendar", englishDayTexts(), kEarliest, kLatest),
       confirm_(confirmText, ActionButton::Kind::text),
       icon_(lucide::calendar),
       emptyText_(emptyText),
@@ -28,11 +33,10 @@ DatePicker::DatePicker(const std::string& key, const Glib::ustring& label, const
   label_.get_style_context()->add_class(style::fieldLabel);
   label_.set_xalign(0.0f);
   label_.set_mnemonic_widget(button_);
-  calendar_.set_name(key + "-calendar");
   confirm_.set_name(key + "-confirm");
   confirm_.set_halign(Gtk::ALIGN_END);
   popoverContent_.set_border_width(8);
-  popoverContent_.pack_start(calendar_, Gtk::PACK_SHRINK);
+  popoverContent_.pack_start(grid_, Gtk::PACK_SHRINK);
   popoverContent_.pack_start(confirm_, Gtk::PACK_SHRINK);
   popoverContent_.show_all();
   popover_.add(popoverContent_);
@@ -48,9 +52,7 @@ DatePicker::DatePicker(const std::string& key, const Glib::ustring& label, const
   show_all_children();
   popover_.signal_show().connect([this] { onOpened(); });
   confirm_.signal_clicked().connect([this] { confirm(); });
-  calendar_.signal_day_selected_double_click().connect([this] { confirm(); });
-  calendar_.signal_day_selected().connect([this] { onDaySelected(); });
-  calendar_.signal_month_changed().connect([this] { onDaySelected(); });
+  grid_.signalPicked().connect([this](Glib::Date day) { onPressed(day); });
   refreshButton();
 }
 
@@ -72,8 +74,11 @@ void DatePicker::setFormat(Format format) {
 void DatePicker::setRange(std::optional<Glib::Date> first, std::optional<Glib::Date> last) {
   first_ = first;
   last_ = last;
-  onDaySelected();
+  grid_.setBounds(first.value_or(kEarliest), last.value_or(kLatest));
+  confirm_.set_sensitive(allowed(grid_.selected()));
 }
+
+void DatePicker::setTexts(const DateRangeTexts& texts) { grid_.setTexts(texts); }
 
 Glib::Date DatePicker::clampDay(const Glib::Date& day, const std::optional<Glib::Date>& first,
                                 const std::optional<Glib::Date>& last) {
@@ -84,10 +89,13 @@ Glib::Date DatePicker::clampDay(const Glib::Date& day, const std::optional<Glib:
 
 bool DatePicker::allowed(const Glib::Date& day) const { return clampDay(day, first_, last_) == day; }
 
-void DatePicker::onDaySelected() {
-  Glib::Date selected;
-  calendar_.get_date(selected);
-  confirm_.set_sensitive(selected.valid() && allowed(selected));
+void DatePicker::onPressed(const Glib::Date& day) {
+  if (day == grid_.selected()) {
+    confirm();
+    return;
+  }
+  grid_.setSelected(day);
+  confirm_.set_sensitive(allowed(day));
 }
 
 void DatePicker::open() { button_.set_active(true); }
@@ -96,14 +104,13 @@ void DatePicker::onOpened() {
   Glib::Date shown = date_.value_or(Glib::Date());
   if (!date_) shown.set_time_current();
   shown = clampDay(shown, first_, last_);
-  calendar_.select_month(static_cast<guint>(shown.get_month()) - 1, static_cast<guint>(shown.get_year()));
-  calendar_.select_day(shown.get_day());
-  calendar_.grab_focus();
+  grid_.setSelected(shown);
+  confirm_.set_sensitive(allowed(shown));
+  grid_.grab_focus();
 }
 
 void DatePicker::confirm() {
-  Glib::Date picked;
-  calendar_.get_date(picked);
+  const Glib::Date picked = grid_.selected();
   if (!picked.valid() || !allowed(picked)) return;
   popover_.popdown();
   date_ = picked;

@@ -2,7 +2,6 @@
 
 #include <glibmm/date.h>
 #include <gtkmm/box.h>
-#include <gtkmm/calendar.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menubutton.h>
 #include <gtkmm/popover.h>
@@ -12,14 +11,16 @@
 #include <string>
 
 #include "ui/action_button.h"
+#include "ui/day_grid.h"
 #include "ui/icon.h"
 
 namespace fw::ui {
 
-// A labelled date input: a button showing the chosen date that opens a calendar in a
-// popover. A day is taken by the confirm button or a double click; Escape or a click
-// outside leaves the date as it was. Widget names: <key>-label, <key>-button, <key>-value,
-// <key>-calendar, <key>-confirm.
+// A labelled date input: a button showing the chosen date that opens a month grid in a
+// popover, named in the language its owner gives (setTexts; English otherwise), never in
+// the desktop's. A press marks a day; the confirm button, or a second press on the marked
+// day, takes it; Escape or a click outside leaves the date as it was. Widget names:
+// <key>-label, <key>-button, <key>-value, <key>-calendar (the DayGrid), <key>-confirm.
 class DatePicker : public Gtk::Box {
  public:
   using Format = std::function<Glib::ustring(const Glib::Date&)>;
@@ -41,8 +42,11 @@ class DatePicker : public Gtk::Box {
   // The day "yyyy-MM-dd" with Latin digits, whatever the locale.
   static Glib::ustring isoDay(const Glib::Date& date);
 
+  // The month, weekday and arrow names of the grid.
+  void setTexts(const DateRangeTexts& texts);
+
   void open();
-  Gtk::Calendar& calendar() { return calendar_; }
+  DayGrid& dayGrid() { return grid_; }
   Gtk::Button& confirmButton() { return confirm_; }
   sigc::signal<void()>& signalChanged() { return signalChanged_; }
 
@@ -51,12 +55,12 @@ class DatePicker : public Gtk::Box {
   void confirm();
   void refreshButton();
   bool allowed(const Glib::Date& day) const;
-  void onDaySelected();
+  void onPressed(const Glib::Date& day);
 
   Gtk::Label label_;
   Gtk::Popover popover_;
   Gtk::Box popoverContent_{Gtk::ORIENTATION_VERTICAL, 8};
-  Gtk::Calendar calendar_;
+  DayGrid grid_;
   ActionButton confirm_;
   Gtk::MenuButton button_;
   Gtk::Box buttonContent_{Gtk::ORIENTATION_HORIZONTAL, 8};

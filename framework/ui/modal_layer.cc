@@ -32,6 +32,12 @@ void ModalLayer::close(std::any value) {
   signalClosed_.emit(value);
 }
 
+void ModalLayer::dismiss() {
+  if (closed_) return;
+  if (dismissGuard_ && !dismissGuard_()) return;
+  close();
+}
+
 void ModalLayer::focusPanel() {
   if (body_.get_allocated_width() > 1) focusNow();
   else focusPending_ = true;
@@ -55,7 +61,7 @@ void ModalLayer::focusNow() {
 
 bool ModalLayer::on_key_press_event(GdkEventKey* event) {
   if (event->keyval == GDK_KEY_Escape && dismissible_) {
-    close();
+    dismiss();
     return true;
   }
   return Gtk::Overlay::on_key_press_event(event);
@@ -73,7 +79,7 @@ bool ModalLayer::on_focus(Gtk::DirectionType direction) {
 }
 
 bool ModalLayer::onScrimPressed(GdkEventButton* event) {
-  if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY && dismissible_) close();
+  if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY && dismissible_) dismiss();
   return true;
 }
 

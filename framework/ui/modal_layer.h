@@ -5,6 +5,7 @@
 #include <gtkmm/overlay.h>
 
 #include <any>
+#include <functional>
 
 #include "async/lifetime.h"
 
@@ -20,6 +21,10 @@ class ModalLayer : public Gtk::Overlay {
   void close(std::any value = {});
   bool closed() const { return closed_; }
   void setDismissible(bool dismissible) { dismissible_ = dismissible; }
+  // Closes without a value as Escape or a click on the scrim do: unless a guard is set
+  // and answers false (it may then ask the user and call close() itself later).
+  void dismiss();
+  void setDismissGuard(std::function<bool()> guard) { dismissGuard_ = std::move(guard); }
 
   // Puts the keyboard focus on the panel's first focusable widget (or on the panel) as
   // soon as the panel is laid out: before that GTK cannot order its children for Tab.
@@ -45,6 +50,7 @@ class ModalLayer : public Gtk::Overlay {
   Gtk::EventBox panel_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
   bool dismissible_ = true;
+  std::function<bool()> dismissGuard_;
   bool closed_ = false;
   bool focusPending_ = false;
   fw::Lifetime lifetime_;

@@ -84,9 +84,10 @@ ClassifiedFailure classifyThrown(const std::exception_ptr& error) {
     return ofApiFailure(e);
   } catch (const ServerRefusal& e) {
     const auto* described = dynamic_cast<const std::exception*>(&e);
-    return {FailureKind::refused,
+    const std::optional<int> status = e.refusalStatus();
+    return {status ? kindOfStatus(*status) : FailureKind::refused,
             FailureSource::featureRefusal,
-            std::nullopt,
+            status,
             nonEmpty(e.refusalMessage()),
             e.refusalCode(),
             nullptr,

@@ -14,6 +14,8 @@ class ServerRefusal {
   virtual ~ServerRefusal() = default;
   virtual std::optional<std::string> refusalMessage() const = 0;
   virtual std::optional<std::string> refusalCode() const { return std::nullopt; }
+  // The status of the answer that was refused, when the refusal kept it.
+  virtual std::optional<int> refusalStatus() const { return std::nullopt; }
 };
 
 }  // namespace app

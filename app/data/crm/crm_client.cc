@@ -1,58 +1,67 @@
 #include "data/crm/crm_client.h"
 
-#include <http/http_request.h>
-#include <json/json_lists.h>
-#include <json/json_members.h>
-#include <state/ref.h>
-#include <text/trimmed_text.h>
-
-#include <nlohmann/json.hpp>
-
-#include "base/api/api_provider.h"
-#include "base/api/guard_api.h"
-#include "data/orgs/org_providers.h"
-#include "data/wire/api_fetch.h"
+#include "data/crm/crm_activity.h"
+#include "data/crm/crm_instant.h"
+#include "data/crm/crm_reading.h"
+#include "data/local/newest_first.h"
 
 namespace app {
 
-namespace {
+using namespace crm_read;
 
-fw::Task<std::vector<CrmClient>> fetchClients(std::shared_ptr<KavriApi> api, std::string orgId,
-                                              std::optional<std::string> search, fw::Cancellable cancellable) {
-  fw::QueryParameters query{{"orgId", orgId}};
-  const std::string trimmed = search ? fw::trimmedText(*search) : std::string();
-  if (!trimmed.empty()) query.emplace_back("search", trimmed);
-  query.emplace_back("limit", "200");
-  fw::Task<fw::Json> asking =
-      guardApi(wire::fetchJson(std::move(api), fw::HttpRequest::get("/crm/clients", std::move(query)),
-                               std::move(cancellable)));
-  const fw::Json answer = co_await std::move(asking);
-  std::vector<CrmClient> clients;
-  for (const fw::Json& row : fw::json::listOfObjects(answer, "clients")) clients.push_back(CrmClient::fromJson(row));
-  co_return clients;
+CrmClient CrmClient::fromDirectoryRow(const fw::Json& row) {
+  CrmClient c;
+  c.id = text(row, "id");
+  c.name = text(row, "name");
+  c.clientCode = optionalText(row, "clientCode");
+  c.taxId = optionalText(row, "taxId");
+  c.commercialRegistration = optionalText(row, "commercialRegistration");
+  c.statisticalIdentifier = optionalText(row, "statisticalIdentifier");
+  c.taxArticle = optionalText(row, "taxArticle");
+  c.gerantName = optionalText(row, "gerantName");
+  c.gerantBirthDate = optionalText(row, "gerantBirthDate");
+  c.gerantBirthPlace = optionalText(row, "gerantBirthPlace");
+  c.gerantIdNumber = optionalText(row, "gerantIdNumber");
+  c.gerantIdExpiresAt = optionalText(row, "gerantIdExpiresAt");
+  c.phone = optionalText(row, "phone");
+  c.contactName = optionalText(row, "contactName");
+  c.contactPhone = optionalText(row, "contactPhone");
+  c.email = optionalText(row, "email");
+  c.address = optionalText(row, "address");
+  c.notes = optionalText(row, "notes");
+  c.customFields = crm_read::customFields(row, "customFields");
+  c.lastCallAt = optionalText(row, "lastCallAt");
+  c.lastKind = optionalText(row, "lastKind");
+  c.callCount = integer(row, "callCount");
+  c.nextFollowUpAt = optionalText(row, "nextFollowUpAt");
+  c.orderCount = optionalInteger(row, "orderCount");
+  c.lastOrderAt = optionalText(row, "lastOrderAt");
+  return c;
 }
 
-fw::Task<std::vector<CrmClient>> noClients() { co_return std::vector<CrmClient>(); }
-
-}  // namespace
-
-CrmClient CrmClient::fromJson(const fw::Json& json) {
-  const fw::Json& object = json.is_object() ? json : fw::Json::object();
-  return CrmClient{fw::json::stringOrNumber(object, "id"), fw::json::text(object, "name")};
+CrmClient CrmClient::withLog(const std::vector<CrmActivity>& log, std::optional<std::int64_t> orders) const {
+  CrmClient client = *this;
+  client.callCount = 0;
+  client.lastCallAt.reset();
+  client.lastKind.reset();
+  client.nextFollowUpAt.reset();
+  const CrmActivity* last = nullptr;
+  for (const CrmActivity& activity : log) {
+    if (activity.isOpenFollowUp() &&
+        (!client.nextFollowUpAt || compareUtf16(*activity.dueAt, *client.nextFollowUpAt) < 0))
+      client.nextFollowUpAt = *activity.dueAt;
+    if (!activity.isConversation()) continue;
+    ++client.callCount;
+    if (!last || compareUtf16(activity.occurredAt, last->occurredAt) > 0) last = &activity;
+  }
+  if (last) {
+    if (!last->occurredAt.empty()) client.lastCallAt = last->occurredAt;
+    client.lastKind = last->kind;
+  }
+  if (orders) client.orderCount = orders;
+  return client;
 }
 
-const fw::FutureProviderFamily<std::vector<CrmClient>, CrmClientsKey> crmClientsProvider(
-    [](fw::Ref& ref, const CrmClientsKey& key) -> fw::Task<std::vector<CrmClient>> {
-      const bool mayRead =
-          ref.watch(hasOrgPermissionProvider("crm.read")) || ref.watch(hasOrgPermissionProvider("crm.manage"));
-      if (!mayRead || !key.orgId || key.orgId->empty()) return noClients();
-      return fetchClients(ref.watch(apiProvider), *key.orgId, key.search, ref.cancellable());
-    },
-    fw::Lifespan::keepAlive);
+bool CrmClient::followUpOverdue(std::int64_t nowMs) const { return crmBefore(nextFollowUpAt, nowMs); }
 
 }  // namespace app
-
-std::size_t std::hash<app::CrmClientsKey>::operator()(const app::CrmClientsKey& key) const noexcept {
-  const std::hash<std::string> h;
-  return (key.orgId ? h(*key.orgId) : 7u) * 31u + (key.search ? h(*key.search) : 11u);
-}

@@ -9,6 +9,7 @@
 #include "data/fleet/fleet_remote.h"
 #include "data/fleet/sorted_by_name.h"
 #include "data/fleet/store_for.h"
+#include "data/orgs/org_providers.h"
 #include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "data/wire/online_mark.h"
@@ -83,6 +84,16 @@ fw::Task<T> buildList(fw::Ref& ref, const OrgKey& orgId, ListKind kind, T (*pars
   return localList<T>(std::move(store), std::move(api), kind, *orgId, decode, ref.cancellable());
 }
 
+// A member whose membership of the organisation lacks the right would only be refused, so
+// nothing is asked; while the memberships are unknown the list is asked as before.
+bool refusedByMembership(fw::Ref& ref, const std::string& orgId, std::string_view right) {
+  const auto memberships = ref.watch(orgsProvider).valueOrNull();
+  if (!memberships) return false;
+  for (const OrgMembership& membership : *memberships)
+    if (membership.orgId == orgId) return !membership.hasPermission(right);
+  return false;
+}
+
 }  // namespace
 
 const fw::FutureProviderFamily<Vehicles, OrgKey> vehiclesProvider(
@@ -93,6 +104,7 @@ const fw::FutureProviderFamily<Vehicles, OrgKey> vehiclesProvider(
 
 const fw::FutureProviderFamily<Drivers, OrgKey> driversProvider(
     [](fw::Ref& ref, const OrgKey& orgId) {
+      if (orgId && refusedByMembership(ref, *orgId, "drivers.read")) return nothing<Drivers>();
       return buildList<Drivers>(ref, orgId, kDrivers, parseDrivers, decodeDrivers, {"drivers"});
     },
     fw::Lifespan::keepAlive);

@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 
-const std::string kScope = "missions";
+const std::string kScope = kMissionsScope;
 
 }  // namespace
 

@@ -12,6 +12,9 @@
 
 namespace app {
 
+// The offline store's scope of the missions.
+inline constexpr const char* kMissionsScope = "missions";
+
 // The REST repository, or the local-first one while the offline store is open.
 extern const fw::Provider<std::shared_ptr<const MissionRepository>> missionRepositoryProvider;
 extern const fw::Provider<std::shared_ptr<const MissionService>> missionServiceProvider;

@@ -17,6 +17,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/ops_sheet.h"
@@ -95,6 +96,7 @@ OrderCreateSheet::OrderCreateSheet(fw::ProviderContainer& container, std::string
   day_.setFormat(
       [](const Glib::Date& day) { return Glib::ustring(formatPlanDate(fw::ui::DatePicker::isoDay(day).raw())); });
   const auto [first, last] = planPickableDays();
+  day_.setTexts(dayPickerTexts(language_));
   day_.setRange(first, last);
   day_.setDate(planGlibDate(state_.day));
   day_.signalChanged().connect([this] {

@@ -12,6 +12,7 @@
 #include <any>
 #include <utility>
 
+#include "components/day_picker_texts.h"
 #include "components/modal_closed.h"
 #include "features/concrete/order_sheet_state.h"
 #include "base/i18n/locale_provider.h"
@@ -66,6 +67,7 @@ PlanningDecisionDialog::PlanningDecisionDialog(fw::ProviderContainer& container,
   hint_.set_max_width_chars(48);
   date_.setDate(planGlibDate(start.date));
   const auto [first, last] = planPickableDays();
+  date_.setTexts(dayPickerTexts(language_));
   date_.setRange(first, last);
   timeRow_.setLeading(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::clock));
   timeRow_.signalActivated().connect([this] { fw::spawn(pickTime(this), kLogPrefix); });

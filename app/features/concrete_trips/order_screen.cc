@@ -20,8 +20,8 @@
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
-#include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/role_aware_error.h"
 #include "components/ops_app_bar.h"
 #include "components/scroll_keeping.h"
 #include "components/theme/ops_dark.h"
@@ -42,7 +42,7 @@
 #include "features/concrete_trips/trip_journal_sheet.h"
 #include "features/concrete_trips/volume_note_sheet.h"
 #include "features/lab/confirm_delivery_with_quality.h"
-#include "features/lab/delivery_outcome_entry.h"
+#include "features/lab/delivery_outcome_sheet.h"
 
 namespace app {
 
@@ -132,7 +132,8 @@ void ConcreteOrderScreen::build() {
   clearHistoryBox(slot_);
   if (detail.hasError()) {
     fw::debugLog(kLogPrefix, "the order could not be loaded");
-    slot_.pack_start(*Gtk::make_managed<LiveError>(container_, [this] { refresh(); }), Gtk::PACK_EXPAND_WIDGET);
+    slot_.pack_start(*Gtk::make_managed<RoleAwareError>(container_, detail.exception(), [this] { refresh(); }),
+                     Gtk::PACK_EXPAND_WIDGET);
   } else if (!detail.hasValue() || (detail.isLoading() && !detail.isRefreshing())) {
     slot_.pack_start(*Gtk::make_managed<LiveLoading>(container_), Gtk::PACK_EXPAND_WIDGET);
   } else {
@@ -369,9 +370,8 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
         note.note, id, note.volume, trip.plannedVolumeM3);
     if (co_await std::move(confirming)) refreshAfterOrderAction(container, orderId);
   } else if (value == "outcome") {
-    const DeliveryOutcomeOpener opener = container.read(deliveryOutcomeSheetProvider);
-    if (!opener) co_return;
-    fw::Task<bool> recording = opener(*self, container, id, trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3));
+    fw::Task<std::optional<OutcomeResult>> recording =
+        showDeliveryOutcomeSheet(*self, container, id, trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3));
     if (co_await std::move(recording)) refreshAfterDeliveryOutcome(container, orderId);
   } else if (value == "edit") {
     if (self->shown_)

@@ -11,6 +11,7 @@
 #include <any>
 #include <stdexcept>
 
+#include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
 #include "components/fleet_values.h"
 #include "components/pick_phone_number.h"
@@ -214,12 +215,12 @@ void DriverDialog::buildLicence() {
       expiryShown_ = picked;
   });
   // Without a chosen day the calendar opens on today one year ahead.
-  expiry_.calendar().signal_map().connect([this] {
+  expiry_.setTexts(dayPickerTexts(language_));
+  expiry_.dayGrid().signal_map().connect([this] {
     if (expiryShown_) return;
     Glib::Date start = today();
     start.add_years(1);
-    expiry_.calendar().select_month(static_cast<guint>(start.get_month()) - 1, static_cast<guint>(start.get_year()));
-    expiry_.calendar().select_day(start.get_day());
+    expiry_.dayGrid().setSelected(start);
   });
   licence_.pack_start(licenceHeading_, Gtk::PACK_SHRINK);
   licence_.pack_start(licenceSources_, Gtk::PACK_SHRINK);

@@ -269,12 +269,19 @@ void LiveMapScreen::updateCountdowns() {
 // The map is the screen's own and may go into the next content; every other view here is
 // managed and made anew, so it is released.
 void LiveMapScreen::setContent(Gtk::Widget* content) {
+  if (content != mapOverlay_) {
+    mapOverlay_ = nullptr;
+    mapCard_ = nullptr;
+    mapCountdown_ = nullptr;
+    mapChromeKey_.clear();
+  }
   if (map_)
     if (auto* parent = map_->get_parent(); parent && parent != content) parent->remove(*map_);
   for (Gtk::Widget* child : slot_.get_children())
     if (child != content) fw::ui::releaseChild(slot_, *child);
   if (!content) return;
-  slot_.pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
+  // The kept map frame is already in place.
+  if (content->get_parent() != &slot_) slot_.pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
   content->show_all();
 }
 
@@ -315,22 +322,29 @@ void LiveMapScreen::build() {
   if (!mayRead) {
     switch_.hide();
     bell_.hide();
-    offline_.hide();
+    offline_.setWanted(false);
     stale_.hide();
     buildLocked(language);
     return;
   }
   switch_.show();
   bell_.show();
-  offline_.show();
+  offline_.setWanted(true);
   mapTab_.set_active(!listView_);
   listTab_.set_active(listView_);
 
   const auto orgId = ref_.watch(effectiveOrgIdProvider);
   const auto vehicles = ref_.watch(vehiclesProvider(orgId));
   const auto locations = ref_.watch(fleetLocationsProvider(orgId));
-  all_ = vehicles.valueOrNull().value_or(std::vector<ApiVehicle>{});
-  locations_ = locations.valueOrNull().value_or(std::map<std::string, VehicleLocation>{});
+  // While a list reloads it has no value for a moment: the trucks stay where they were
+  // rather than leaving the map and coming back. Another organisation starts afresh.
+  if (orgId != shownOrgId_) {
+    shownOrgId_ = orgId;
+    all_.clear();
+    locations_.clear();
+  }
+  if (auto value = vehicles.valueOrNull()) all_ = std::move(*value);
+  if (auto value = locations.valueOrNull()) locations_ = std::move(*value);
   view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
   const bool phonesAllowed = ref_.watch(hasOrgPermissionProvider("gps.drivers.live.read"));
 
@@ -356,7 +370,7 @@ void LiveMapScreen::build() {
   }
   stale_.set_visible((vehicles.hasError() || locations.hasError()) && !view_.located.empty());
 
-  if (!vehicles.valueOrNull() && !vehicles.hasError()) {
+  if (!vehicles.valueOrNull() && !vehicles.hasError() && all_.empty()) {
     shownMap_ = false;
     map_.reset();
     auto* loading = Gtk::make_managed<LiveLoading>(container_);
@@ -424,7 +438,16 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   }
   updateMapLayers(language, phonesAllowed);
 
+  std::string chrome = mapChromeKey(language, phonesAllowed);
+  if (mapOverlay_ && chrome == mapChromeKey_ && map_->get_parent() == mapOverlay_) {
+    countdowns_.push_back(mapCountdown_);
+    replaceMapCard(language);
+    return mapOverlay_;
+  }
+  mapChromeKey_ = std::move(chrome);
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  mapOverlay_ = overlay;
+  mapCard_ = nullptr;
   if (auto* parent = map_->get_parent()) parent->remove(*map_);
   overlay->add(*map_);
 
@@ -437,6 +460,7 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   auto* countdown = liveMapLabel("live-map-countdown", "");
   applyFixedStyle(*countdown, kPillCss);
   countdowns_.push_back(countdown);
+  mapCountdown_ = countdown;
   column->pack_start(*countdown, Gtk::PACK_SHRINK);
   packCountChips(*column, language, view_);
   column->pack_start(*sourceLegend(language, phonesAllowed), Gtk::PACK_SHRINK);
@@ -506,11 +530,30 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   buttons->pack_start(*zoomIn, Gtk::PACK_SHRINK);
   buttons->pack_start(*zoomOut, Gtk::PACK_SHRINK);
   overlay->add_overlay(*buttons);
-
-  if (Gtk::Widget* card = buildCard(language, ref_.watch(orgTimezoneProvider), !all_.empty())) {
-    overlay->add_overlay(*card);
-  }
+  replaceMapCard(language);
   return overlay;
+}
+
+// Everything the frame shows apart from the markers and the card; the same text means
+// the frame as it stands is right.
+std::string LiveMapScreen::mapChromeKey(const std::string& language, bool phonesAllowed) {
+  const bool sites = ref_.watch(canSeeSitesOnMapProvider);
+  const bool zones = ref_.watch(canReadGeofencesProvider);
+  std::string key = language;
+  for (const bool flag : {phonesAllowed, satellite_, showSites_, showGeofences_, sites, zones,
+                          view_.selected.has_value(), view_.located.empty()})
+    key += flag ? '1' : '0';
+  key += "|" + std::to_string(view_.freshCount) + "|" + std::to_string(view_.staleCount) + "|" +
+         std::to_string(typeFilter_ ? static_cast<int>(*typeFilter_) : -1);
+  return key;
+}
+
+void LiveMapScreen::replaceMapCard(const std::string& language) {
+  if (mapCard_) fw::ui::releaseChild(*mapOverlay_, *mapCard_);
+  mapCard_ = buildCard(language, ref_.watch(orgTimezoneProvider), !all_.empty());
+  if (!mapCard_) return;
+  mapOverlay_->add_overlay(*mapCard_);
+  mapCard_->show_all();
 }
 
 // The labelled sites: today's pour-site places and the company sites, while the user may
@@ -534,6 +577,8 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
   const auto orgId = ref_.watch(effectiveOrgIdProvider);
   map_->setTiles(container_.read(mapTilesProvider(MapTilesKey{satellite_, kMiniMapTileClientId})));
   MapAttribution(satellite_).applyTo(*map_, container_);
+  // The street map's credit is the translated one at the top: one credit, not two.
+  if (!satellite_) map_->setAttributionVisible(false);
   map_->clearLayers();
   if (auto circles = container_.read(siteCirclesLayerProvider)) map_->addLayer(circles);
   const auto bases = ref_.watch(fleetBasesProvider(orgId)).valueOrNull();

@@ -102,6 +102,8 @@ class LiveMapScreen : public Gtk::Box {
   void updateCountdowns();
   void buildLocked(const std::string& language);
   Gtk::Widget* buildMap(const std::string& language, bool phonesAllowed);
+  std::string mapChromeKey(const std::string& language, bool phonesAllowed);
+  void replaceMapCard(const std::string& language);
   Gtk::Widget* buildList(const std::string& language, const std::string& zone);
   Gtk::Widget* buildCard(const std::string& language, const std::string& zone, bool anyVehicle);
   void updateMapLayers(const std::string& language, bool phonesAllowed);
@@ -134,6 +136,12 @@ class LiveMapScreen : public Gtk::Box {
   std::shared_ptr<GeofenceLayer> geofenceLayer_;  // follows the zones itself; kept across builds
   std::shared_ptr<VehicleMapPinImages> pinImages_;
   std::vector<Gtk::Label*> countdowns_;
+  // The map's frame of panels and buttons, kept while what it shows stays the same, so a
+  // refresh of the positions only moves markers and replaces the card.
+  Gtk::Overlay* mapOverlay_ = nullptr;
+  Gtk::Widget* mapCard_ = nullptr;
+  Gtk::Label* mapCountdown_ = nullptr;
+  std::string mapChromeKey_;
 
   RefreshCycle cycle_;
   bool satellite_ = false;
@@ -151,6 +159,7 @@ class LiveMapScreen : public Gtk::Box {
   LiveMapView view_;
   std::vector<ApiVehicle> all_;
   std::map<std::string, VehicleLocation> locations_;
+  std::optional<std::string> shownOrgId_;
   std::vector<std::string> pickerIds_;
   bool shownMap_ = false;
   int builds_ = 0;

@@ -10,6 +10,7 @@
 #include "base/i18n/tr.h"
 #include "data/missions/mission_failure.h"
 #include "data/missions/mission_providers.h"
+#include "data/sync/store_providers.h"
 #include "features/missions/mission_sheet_parts.h"
 
 namespace app {
@@ -25,6 +26,7 @@ std::string failureMessage(const std::exception_ptr& failure, const std::string&
 
 fw::Task<void> run(Gtk::Widget* sheet, fw::ProviderContainer* container, fw::LifetimeToken sheetAlive,
                    std::string missionId, MissionWrite write, std::function<void()> afterFailure) {
+  const std::int64_t revision = container->read(scopeRevisionProvider(kMissionsScope));
   std::exception_ptr failure;
   try {
     fw::Task<Mission> writing = write(container->read(missionServiceProvider));
@@ -33,8 +35,12 @@ fw::Task<void> run(Gtk::Widget* sheet, fw::ProviderContainer* container, fw::Lif
     failure = std::current_exception();
   }
   if (!failure) {
-    container->invalidate(missionProvider(missionId));
-    container->invalidate(missionsProvider);
+    // A write queued in the store has moved the scope's revision, which reloads both
+    // already; invalidating them too would fetch the mission twice.
+    if (container->read(scopeRevisionProvider(kMissionsScope)) == revision) {
+      container->invalidate(missionProvider(missionId));
+      container->invalidate(missionsProvider);
+    }
     if (sheetAlive) closeMissionSheet(*sheet);
     co_return;
   }

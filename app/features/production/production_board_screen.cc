@@ -20,6 +20,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
 #include "components/more_details.h"
 #include "components/ops_app_bar.h"
@@ -323,6 +324,7 @@ Gtk::Widget& ProductionBoardScreen::dayNavigation(const std::string& language) {
     label->set_no_show_all(true);
     label->hide();
   }
+  picker->setTexts(dayPickerTexts(language));
   picker->setRange(Glib::Date(1, Glib::Date::JANUARY, 2024), Glib::Date(1, Glib::Date::JANUARY, 2035));
   picker->setDate(Glib::Date(chosen_.get_day_of_month(), Glib::Date::Month(chosen_.get_month()), chosen_.get_year()));
   picker->signalChanged().connect([this, picker] {

@@ -23,14 +23,13 @@
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
 #include "components/customer_search_sheet.h"
+#include "components/day_picker_texts.h"
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "navigation/router/route_opening.h"
-#include "base/time/short_month_name.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/calendar_strip_days.h"
 #include "data/production/production_format.h"
 #include "data/provider_future.h"
 #include "features/production/load_failed.h"
@@ -329,17 +328,11 @@ void StatsScreen::clearPick(Slot slot) {
 fw::Task<void> StatsScreen::chooseRange(StatsScreen* self, fw::LifetimeToken alive) {
   const std::string language = self->container_.read(localeProvider);
   const stats::DayRange current = self->range();
-  fw::ui::DateRangeTexts texts;
+  fw::ui::DateRangeTexts texts = dayPickerTexts(language);
   texts.startLabel = tr("statRangeFrom", language);
   texts.endLabel = tr("statRangeTo", language);
   texts.confirm = tr("statRangeConfirm", language);
   texts.cancel = tr("statRangeCancel", language);
-  texts.previousMonth = tr("statRangePrevious", language);
-  texts.nextMonth = tr("statRangeNext", language);
-  for (int month = 1; month <= 12; ++month)
-    texts.months[static_cast<std::size_t>(month - 1)] = std::string(shortMonthName(month, language));
-  const auto& weekdays = weekdayAbbreviations(language);
-  for (std::size_t day = 0; day < 7; ++day) texts.weekdays[day] = std::string(weekdays[day]);
   auto* picker =
       Gtk::make_managed<fw::ui::DateRangePicker>("stat-range", texts, Glib::Date(1, Glib::Date::JANUARY, 2017),
                                                  self->today_(), fw::ui::DaySpan{current.from, current.to});

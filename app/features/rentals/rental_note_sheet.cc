@@ -2,6 +2,7 @@
 
 #include <async/spawn.h>
 #include <log/debug_log.h>
+#include <ui/entry_filters.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
@@ -42,13 +43,6 @@ void styleHelp(Gtk::Label& label, const std::string& name) {
   label.set_xalign(0.0f);
   label.set_line_wrap(true);
   applyFixedStyle(label, "* { color: " + OpsPalette::muted.css() + "; font-size: 12px; }");
-}
-
-std::string digitsOnly(const Glib::ustring& text) {
-  std::string digits;
-  for (const char c : text.raw())
-    if (c >= '0' && c <= '9') digits += c;
-  return digits;
 }
 
 }  // namespace
@@ -138,8 +132,7 @@ RentalNoteSheet::RentalNoteSheet(fw::ProviderContainer& container, std::string r
   };
   numeric(days_, form_.days, &RentalNoteForm::days);
   days_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
-  days_.entry().setFilter(
-      [](const Glib::ustring&, int, const Glib::ustring& inserted) { return Glib::ustring(digitsOnly(inserted)); });
+  days_.entry().setFilter(fw::ui::digitsFilter);
   numeric(volume_, form_.volume, &RentalNoteForm::volume);
   numeric(hours_, form_.hours, &RentalNoteForm::hours);
   numeric(price_, form_.price, &RentalNoteForm::price);

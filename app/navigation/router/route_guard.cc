@@ -59,7 +59,8 @@ std::string RouteGuard::home() const {
 }
 
 std::optional<std::string> RouteGuard::redirect(std::string_view path, const std::any& extra,
-                                                std::optional<std::string>& pendingRoute) const {
+                                                std::optional<std::string>& pendingRoute,
+                                                bool* refusedForRights) const {
   switch (access_.status) {
     case AuthStatus::unknown:
       if (oneOf(kOpenWhileSignedOut, path)) return std::nullopt;
@@ -82,6 +83,8 @@ std::optional<std::string> RouteGuard::redirect(std::string_view path, const std
   if (!routeAllowed(path)) {
     std::string target = home();
     if (target == path) return std::nullopt;
+    // The no-access page says why itself, and "/home" is where every start lands.
+    if (refusedForRights && target != "/no-access" && path != "/home") *refusedForRights = true;
     return target;
   }
   return std::nullopt;

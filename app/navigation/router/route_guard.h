@@ -28,8 +28,12 @@ class RouteGuard {
   // The top-level redirect for a navigation to `path` (its query already left out) with
   // the navigation's extra value: the location to go to instead, or none to stay. Takes
   // and clears `pendingRoute` as the rules say, so that it is followed at most once.
+  // `refusedForRights`, when given, is set when the user's rights turned the path away
+  // (and not the sign-in state or the memberships), unless it lands on the no-access page,
+  // which says why itself, or the path was "/home", where every start lands.
   std::optional<std::string> redirect(std::string_view path, const std::any& extra,
-                                      std::optional<std::string>& pendingRoute) const;
+                                      std::optional<std::string>& pendingRoute,
+                                      bool* refusedForRights = nullptr) const;
 
   // Whether a branch's first page at `location` goes without a back step: false when the
   // home route is not one of the profile's root routes, else whether `location` is one.

@@ -1,6 +1,7 @@
 #include "navigation/router/router_provider.h"
 
 #include <async/main_loop.h>
+#include <log/debug_log.h>
 #include <router/route_location.h>
 #include <state/state.h>
 
@@ -20,11 +21,23 @@ fw::GlobalRedirect topLevelRedirect(fw::ProviderContainer& container) {
           alive = container.lifetimeToken()](const fw::RouteMatch& match) -> std::optional<std::string> {
     if (!alive) return std::nullopt;  // the run is ending; nothing is judged any more
     const RouteGuard guard(container->read(routeAccessProvider));
-    return guard.redirect(match.path(), match.location.extra(), container->read(launchStateProvider)->pendingRoute);
+    bool refused = false;
+    auto target = guard.redirect(match.path(), match.location.extra(),
+                                 container->read(launchStateProvider)->pendingRoute, &refused);
+    if (refused) {
+      fw::debugLog("route refused for want of rights: ", match.path());
+      // Told after the navigation, never from inside the router's own judging.
+      fw::postToMain([container, alive] {
+        if (alive) container->read(routeRefusalsProvider.notifier())->update([](int n) { return n + 1; });
+      });
+    }
+    return target;
   };
 }
 
 }  // namespace
+
+const fw::StateProvider<int> routeRefusalsProvider([](fw::Ref&) { return 0; });
 
 const fw::Provider<std::string> defaultRouteProvider([](fw::Ref&) { return std::string("/"); });
 

@@ -2,6 +2,7 @@
 
 #include <router/router.h>
 #include <state/provider.h>
+#include <state/state_provider.h>
 
 #include <memory>
 #include <string>
@@ -22,5 +23,9 @@ std::string routerInitialLocation(std::string_view defaultRoute);
 // or change, another organisation) its redirect runs again on the current location,
 // which stays, stacks and all, while it is still allowed.
 extern const fw::Provider<std::shared_ptr<fw::Router>> routerProvider;
+
+// How many navigations the user's rights have turned away in this run; the root tells the
+// user each time it grows.
+extern const fw::StateProvider<int> routeRefusalsProvider;
 
 }  // namespace app

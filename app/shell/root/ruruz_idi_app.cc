@@ -13,6 +13,7 @@
 #include "base/i18n/initial_language_provider.h"
 #include "base/i18n/language.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
 #include "base/profile/client_app.h"
 #include "shell/root/main_loop_clock.h"
@@ -73,6 +74,10 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
   authSubscription_ = listenToAuth(container_, [this](const std::optional<AuthState>& previous, const AuthState& next) {
     onAuthChanged(previous, next);
   });
+  // A page the user's role does not open lands elsewhere; the user is told why.
+  refusalSubscription_ = container_.listen(routeRefusalsProvider, [this](const std::optional<int>&, const int&) {
+    host_.snackBars().showMessage(tr("routeNotAllowed", container_.read(localeProvider)));
+  });
   ref_.rebuild();
   onAnchored();
 }
@@ -80,6 +85,7 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
 RuruzIdiApp::~RuruzIdiApp() {
   localeSubscription_.cancel();
   authSubscription_.cancel();
+  refusalSubscription_.cancel();
   alertTap_.stopListening();
   idle_.stop();
 }

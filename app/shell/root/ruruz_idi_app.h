@@ -73,6 +73,7 @@ class RuruzIdiApp : public Gtk::Box {
   fw::WidgetRef ref_;
   fw::Subscription localeSubscription_;
   fw::Subscription authSubscription_;
+  fw::Subscription refusalSubscription_;
   bool languageChosen_ = false;
   std::optional<std::string> deferredRoute_;
   std::optional<std::string> appliedLanguage_;

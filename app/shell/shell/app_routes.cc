@@ -33,6 +33,7 @@
 #include "features/home/driver_profile_screen.h"
 #include "features/home/home_dashboard_screen.h"
 #include "features/home/home_tab_screen.h"
+#include "features/lab/quality_status_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/documents/documents_screen.h"
@@ -41,6 +42,7 @@
 #include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/quality/quality_routes.h"
 #include "features/sites/base_edit_screen.h"
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
@@ -184,8 +186,13 @@ std::vector<Route> moreChildren(const Screens& s) {
   std::vector<Route> c;
   c.push_back(Route::page("devices", s.pending("DeviceInventoryScreen")));
   c.push_back(Route::page("documents", s.screen<DocumentsScreen>()));
-  c.push_back(Route::page(
-      "alerts", s.screen<FleetAlertsScreen>([](const fw::RouteMatch& m) { return m.queryParameter("alertId"); })));
+  // A new alert from a link or a tap opens over the same page, its filters and tab kept.
+  c.push_back(
+      Route::page("alerts",
+                  s.screen<FleetAlertsScreen>([](const fw::RouteMatch& m) { return m.queryParameter("alertId"); }))
+          .updatedOnQuery([](Gtk::Widget& page, const fw::RouteMatch& m) {
+            if (auto* alerts = dynamic_cast<FleetAlertsScreen*>(&page)) alerts->setAlertId(m.queryParameter("alertId"));
+          }));
   c.push_back(Route::page(
       "drivers", s.screen<DriversScreen>(),
       {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
@@ -276,7 +283,7 @@ std::vector<Route> operationsRoutes(const Screens& s) {
   r.push_back(
       Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
   r.push_back(Route::page("/production", s.screen<PlanningHomeScreen>(),
-                          {Route::page("quality", s.pending("QualityStatusScreen")),
+                          {Route::page("quality", s.screen<QualityStatusScreen>()),
                            Route::page("batch", s.pending("BatchWeightsScreen",
                                                           [](const fw::RouteMatch& m) {
                                                             return std::vector<ScreenArgument>{
@@ -298,17 +305,8 @@ Route clientRoute(const Screens& s) {
     return std::vector<ScreenArgument>{{"id", std::nullopt}};
   })));
   c.push_back(Route::page("sites/:id/pin", s.withPath("ClientSitePinScreen", "id")));
-  c.push_back(Route::page("complaints", s.pending("ClientComplaintsScreen"),
-                          {Route::page("new", s.pending("ClientComplaintFormScreen")),
-                           Route::page(":id", s.withPath("ClientComplaintScreen", "id"))}));
+  c.push_back(clientComplaintRoute(s.container()));
   return Route::page("/client", s.pending("ClientHomeScreen"), std::move(c));
-}
-
-Route qualityRoute(const Screens& s) {
-  return Route::page(
-      "/quality", s.pending("NcListScreen"),
-      {Route::page("nc/new", s.pending("ReportNcScreen")), Route::page("nc/:id", s.withPath("NcDetailScreen", "id")),
-       Route::page("complaints/new", s.pending("StaffComplaintScreen"))});
 }
 
 Route supplyRoute(const Screens& s) {
@@ -376,7 +374,7 @@ std::vector<fw::Route> appRoutes(fw::ProviderContainer& container) {
   routes.push_back(navigationShell(screens));
   append(routes, operationsRoutes(screens));
   routes.push_back(clientRoute(screens));
-  routes.push_back(qualityRoute(screens));
+  routes.push_back(qualityNcRoute(container));
   routes.push_back(supplyRoute(screens));
   append(routes, fleetRoutes(screens));
   return routes;

@@ -54,7 +54,10 @@ class OrderRig : public TripsRig {
     router = std::make_unique<fw::Router>(std::move(options));
     router->push("/more/plan/o1");
     h.server.on("GET", "/api/v1/concrete-requests/o1",
-                [d = detail](const RecordedRequest&) { return LoopbackReply::json(200, d->dump()); });
+                [d = detail, s = detailStatus](const RecordedRequest&) {
+                  return *s == 200 ? LoopbackReply::json(200, d->dump())
+                                   : LoopbackReply::json(*s, R"({"message": "Concrete request not found"})");
+                });
     h.server.on("GET", "/api/v1/concrete-trips/t1/history", LoopbackReply::json(200, R"({"history":[]})"));
     for (const char* tail : {"/status", "/confirm", "/cancel", "/correct", "/cancel-delivered"})
       h.server.on("POST", std::string("/api/v1/concrete-trips/t1") + tail, [r = replies](const RecordedRequest&) {
@@ -102,6 +105,7 @@ class OrderRig : public TripsRig {
   }
 
   std::shared_ptr<Json> detail = std::make_shared<Json>();
+  std::shared_ptr<int> detailStatus = std::make_shared<int>(200);
   std::shared_ptr<std::vector<LoopbackReply>> replies = std::make_shared<std::vector<LoopbackReply>>();
   std::unique_ptr<fw::Router> router;
 };
@@ -175,6 +179,22 @@ TEST(OrderScreenView, TheMenuByRightsAndState) {
     rig.order("cancelled");
     rig.open();
     EXPECT_EQ(rig.menuEntries(), (std::vector<std::string>{"history", "duplicate"}));
+  }
+}
+
+// An order the server does not know says so, without "check your connection" nor a retry;
+// an order that fails otherwise offers the retry.
+TEST(OrderScreenView, AnUnknownOrderIsNotAConnectionFault) {
+  for (const int status : {404, 500}) {
+    SCOPED_TRACE(status);
+    OrderRig rig;
+    *rig.detailStatus = status;
+    rig.show(*Gtk::make_managed<app::ConcreteOrderScreen>(rig.container(), *rig.router, "o1"));
+    ASSERT_TRUE(rig.waitShown(status == 404 ? "live-empty-message" : "live-error-action"));
+    if (status == 404) {
+      EXPECT_EQ(rig.textOf("live-empty-message"), "This record does not exist, or it was removed.");
+      EXPECT_FALSE(rig.shows("live-error-action"));
+    }
   }
 }
 
@@ -302,18 +322,21 @@ TEST(OrderScreenActions, ConfirmingThroughTheDischargeTimeLimit) {
   rig.findAs<fw::ui::TextField>("volume-note-quantity")->setText("7,5");
   rig.typeNote("Pumped slowly");
   ASSERT_TRUE(rig.press("volume-note-confirm"));
-  ASSERT_TRUE(rig.waitShown("qc-time-limit-dialog"));
-  EXPECT_EQ(rig.textOf("qc-time-limit-body"),
+  ASSERT_TRUE(rig.waitShown("qc-reason-dialog"));
+  EXPECT_EQ(rig.textOf("qc-reason-body"),
             "104 min since batching, limit 90 min. Explain why the concrete is still placed.");
-  rig.findAs<app::FleetFormInput>("qc-time-limit")->setText("Pump jam");
-  ASSERT_TRUE(rig.press("qc-time-limit-save"));
-  EXPECT_TRUE(rig.shows("qc-time-limit-dialog"));
-  rig.findAs<app::FleetFormInput>("qc-time-limit")->setText("Pump jam!!");
-  ASSERT_TRUE(rig.press("qc-time-limit-save"));
+  rig.findAs<app::FleetFormInput>("qc-reason")->setText("Pump jam");
+  ASSERT_TRUE(rig.press("qc-reason-ok"));
+  EXPECT_TRUE(rig.shows("qc-reason-dialog"));
+  rig.findAs<app::FleetFormInput>("qc-reason")->setText("Pump jam!!");
+  ASSERT_TRUE(rig.press("qc-reason-ok"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.writes().size() == 2 && rig.snack() == "Delivery confirmed."; }));
   EXPECT_EQ(rig.writes()[0].body, R"({"deliveredVolumeM3":7.5,"notes":"Pumped slowly"})");
   EXPECT_EQ(rig.writes()[1].body,
             R"({"deliveredVolumeM3":7.5,"notes":"Pumped slowly","timeLimitOverrideReason":"Pump jam!!"})");
+  // The outcome of the confirmed load is asked next; skipping it still refreshes the order.
+  ASSERT_TRUE(rig.waitShown("delivery-outcome-sheet"));
+  ASSERT_TRUE(rig.press("qc-outcome-skip"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.orderReads() == reads + 1; }));
 }
 

@@ -247,6 +247,14 @@ TEST(RouteGuard, MembershipRulesOfASignedInUser) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(redirectOf(c.access, c.path), c.target);
+    // Only a path turned away by the rights is told to the user as such.
+    std::optional<std::string> pending;
+    bool refused = false;
+    RouteGuard(c.access).redirect(c.path, {}, pending, &refused);
+    // The no-access page says why itself, and "/home" is where every start lands.
+    const std::set<std::string> told = {"loaded: refused goes home", "loaded: below an exact-only route goes home",
+                                        "loaded: undeclared goes home", "no membership: home stays open"};
+    EXPECT_EQ(refused, told.count(c.name) == 1);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "base/i18n/tr.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/fleet_writes.h"
+#include "data/orgs/org_providers.h"
 #include "json/format_error.h"
 
 using namespace shared_data;
@@ -73,6 +74,39 @@ TEST(FleetLists, EmptyOrganisationGivesEmptyListsWithoutARequest) {
     EXPECT_TRUE(rig.settled(app::vehiclesProvider(org)).empty());
     EXPECT_TRUE(rig.settled(app::driversProvider(org)).empty());
     EXPECT_TRUE(rig.server.requests().empty());
+  }
+}
+
+// The drivers are asked only of a membership that may read them; one of another
+// organisation, or memberships not yet known, hold nothing back.
+TEST(FleetLists, DriversAreNotAskedWithoutTheRightToReadThem) {
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::string>> permissions;  // none: the memberships are unknown
+    std::string membershipOrg;
+    std::size_t requests;
+  };
+  const Case cases[] = {
+      {"without the right", std::vector<std::string>{"vehicles.read"}, kOrg, 0},
+      {"with the right", std::vector<std::string>{"drivers.read"}, kOrg, 1},
+      {"membership of another organisation", std::vector<std::string>{}, "org-other", 1},
+      {"memberships unknown", std::nullopt, kOrg, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataRig rig;
+    rig.withoutStore();
+    rig.server.on("GET", "/api/v1/drivers", LoopbackReply::json(200, R"([{"id": "d1", "name": "Amy"}])"));
+    if (c.permissions) {
+      app::OrgMembership membership;
+      membership.orgId = c.membershipOrg;
+      membership.permissions = *c.permissions;
+      rig.extraOverrides.push_back(app::orgsProvider.overrideWithValue(
+          fw::AsyncValue<std::vector<app::OrgMembership>>::data({membership})));
+    }
+    const auto drivers = rig.settled(app::driversProvider(OrgKey(kOrg)));
+    EXPECT_EQ(drivers.size(), c.requests);
+    EXPECT_EQ(rig.requestsTo("GET", "/api/v1/drivers").size(), c.requests);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include <map/geodesy.h>
+#include "data/online/online_provider.h"
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
 #include "base/i18n/locale_provider.h"
@@ -755,4 +756,65 @@ TEST(LiveMapScreen, AnOverspeedAlarmShowsOnThePinTheCardAndTheRow) {
       dynamic_cast<Gtk::Label*>(fw::ui::findWidget(*rig.findAs<Gtk::Container>("truck-row-v2"), "live-status-text"));
   ASSERT_TRUE(other);
   EXPECT_EQ(other->get_text().raw().find("Overspeed"), std::string::npos);
+}
+
+// A refresh that only moves trucks moves their markers and leaves the map's panels and
+// buttons as they are; a change of what the panels say (a truck turning stale) makes
+// them anew.
+TEST(LiveMapScreen, ARefreshThatOnlyMovesTrucksKeepsThePanels) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 2; }));
+  Gtk::Widget* zoom = rig.find("map-zoom-in");
+  Gtk::Widget* legend = rig.find("live-map-legend");
+  ASSERT_NE(zoom, nullptr);
+  ASSERT_NE(legend, nullptr);
+
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.71, "lng": 3.06}, "v2": {"lat": 36.80, "lng": 3.20}}})";
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] {
+    return screen.view().located.size() == 2 && screen.view().located[0].position().latitude > 36.705;
+  }));
+  EXPECT_EQ(rig.find("map-zoom-in"), zoom);
+  EXPECT_EQ(rig.find("live-map-legend"), legend);
+  EXPECT_EQ(rig.textOf("live-map-countdown"), "Refreshes in 08 secs") << "the kept countdown still ticks";
+  rig.seconds(1);
+  EXPECT_EQ(rig.textOf("live-map-countdown"), "Refreshes in 07 secs");
+
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.71, "lng": 3.06, "stale": true}, "v2": {"lat": 36.80, "lng": 3.20}}})";
+  rig.seconds(7);
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().staleCount == 1; }));
+  EXPECT_NE(rig.find("map-zoom-in"), zoom) << "the counts changed: the panels are made anew";
+}
+
+// The offline strip follows the online flag alone: never shown by the screen's own build
+// while the server answers.
+TEST(LiveMapScreen, TheOfflineStripShowsOnlyWhileOffline) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1; }));
+  EXPECT_FALSE(rig.shows("offline-banner"));
+  rig.h.container().read(app::onlineProvider.notifier())->set(false);
+  EXPECT_TRUE(rig.waitShown("offline-banner"));
+  rig.h.container().read(app::onlineProvider.notifier())->set(true);
+  EXPECT_TRUE(rig.waitFor([&] { return !rig.shows("offline-banner"); }));
+}
+
+// One credit on the map: the translated street-map credit at the top, and the imagery's
+// own credit in the corner once the satellite tiles show.
+TEST(LiveMapScreen, TheMapCarriesOneCreditForItsTiles) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1 && screen.map(); }));
+  EXPECT_EQ(rig.textOf("live-map-credit"), "© OpenStreetMap contributors");
+  EXPECT_FALSE(screen.map()->attribution().visible());
+  ASSERT_TRUE(rig.press("map-tiles-toggle"));
+  ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->attribution().visible(); }));
+  EXPECT_EQ(screen.map()->attribution().text(), "Esri, Maxar, Earthstar Geographics");
 }

@@ -267,6 +267,9 @@ TEST(MissionsDetailScreen, TransitionNeedsAChoiceAndSendsNoBlankNotes) {
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].body, R"({"to":"in_progress"})");
   EXPECT_TRUE(rig.waitFor([&] { return rig.sent("GET", kMissionPath).size() >= 2; })) << "the mission reloads";
+  EXPECT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.sent("GET", kMissionPath).size(), 2u) << "once";
 }
 
 TEST(MissionsDetailScreen, AssignRefusesABackwardWindowAndGatesANewDriver) {

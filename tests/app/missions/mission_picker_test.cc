@@ -4,7 +4,7 @@
 #include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
-#include <gtkmm/calendar.h>
+#include <ui/day_grid.h>
 #include <gtkmm/spinbutton.h>
 #include <gtkmm/window.h>
 #include <state/state.h>
@@ -14,6 +14,8 @@
 #include <optional>
 
 #include "base/i18n/locale_provider.h"
+#include "base/time/short_month_name.h"
+#include "components/day_time_dialogs.h"
 #include "framework/ui/ui_test_support.h"
 #include "features/missions/mission_clock.h"
 #include "features/missions/mission_date_time_field.h"
@@ -52,16 +54,14 @@ class MissionPickerTest : public ::testing::Test {
     fw::spawn(recordPick(app::pickMissionDateTime(button_, container_, "Start", std::move(initial)), &result_), "pick: ");
   }
 
-  Gtk::Calendar* calendar() {
+  fw::ui::DayGrid* calendar() {
     EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(host_, "day-dialog-calendar") != nullptr; }));
-    return fw::ui::findWidgetAs<Gtk::Calendar>(host_, "day-dialog-calendar");
+    return fw::ui::findWidgetAs<fw::ui::DayGrid>(host_, "day-dialog-calendar");
   }
 
-  Glib::Date shownDay() {
-    Glib::Date day;
-    calendar()->get_date(day);
-    return day;
-  }
+  app::DayDialog* dayDialog() { return fw::ui::findWidgetAs<app::DayDialog>(host_, "day-dialog"); }
+
+  Glib::Date shownDay() { return calendar()->selected(); }
 
   Gtk::SpinButton* timeField(const char* name) {
     EXPECT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(host_, name) != nullptr; }));
@@ -92,7 +92,7 @@ class MissionPickerTest : public ::testing::Test {
 TEST_F(MissionPickerTest, AnInitialValueLongAgoOpensOnTodayAndKeepsItsTime) {
   start(localTime(2021, 6, 1, 14, 5));
   EXPECT_EQ(shownDay(), Glib::Date(10, Glib::Date::JUNE, 2026));
-  calendar()->select_day(12);
+  ASSERT_TRUE(calendar()->press(12));
   press("day-dialog", "day-dialog-ok");
   EXPECT_EQ(timeField("time-dialog-hour")->get_value_as_int(), 14);
   EXPECT_EQ(timeField("time-dialog-minute")->get_value_as_int(), 5);
@@ -118,13 +118,14 @@ TEST_F(MissionPickerTest, AnInitialValueInsideTheRangeOpensOnItsDay) {
 
 TEST_F(MissionPickerTest, ADayOutsideTheRangeCannotBeTaken) {
   start(std::nullopt);
-  calendar()->select_month(0, 2020);
-  ui_test::pumpPending();
+  calendar()->showMonth(Glib::Date(1, Glib::Date::JANUARY, 2020));
+  EXPECT_EQ(calendar()->shownMonth(), Glib::Date(1, Glib::Date::JUNE, 2026)) << "no month outside the range is shown";
   auto* ok = fw::ui::findWidgetAs<Gtk::Button>(*fw::ui::findWidget(host_, "day-dialog"), "day-dialog-ok");
   ASSERT_NE(ok, nullptr);
+  ASSERT_NE(dayDialog(), nullptr);
+  dayDialog()->selectDay(Glib::Date(15, Glib::Date::JANUARY, 2020));
   EXPECT_FALSE(ok->get_sensitive());
-  calendar()->select_month(5, 2026);
-  ui_test::pumpPending();
+  dayDialog()->selectDay(Glib::Date(10, Glib::Date::JUNE, 2026));
   EXPECT_TRUE(ok->get_sensitive());
   press("day-dialog", "day-dialog-ok");
   EXPECT_EQ(timeField("time-dialog-hour")->get_value_as_int(), 9) << "now's hour without an initial value";
@@ -140,6 +141,18 @@ TEST_F(MissionPickerTest, CancellingTheDayGivesNone) {
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
   EXPECT_EQ(*result_, std::nullopt);
   EXPECT_EQ(fw::ui::findWidget(host_, "time-dialog"), nullptr);
+}
+
+// The day dialog names its month in the application's language, not the desktop's.
+TEST(DayDialog, NamesTheMonthInTheApplicationsLanguage) {
+  const Glib::Date day(10, Glib::Date::JUNE, 2026);
+  for (const char* language : {"fr", "ar"}) {
+    SCOPED_TRACE(language);
+    app::DayDialog dialog(language, "Jour", day, Glib::Date(1, Glib::Date::JANUARY, 2026),
+                          Glib::Date(31, Glib::Date::DECEMBER, 2026));
+    EXPECT_EQ(dialog.dayGrid().heading().raw(), std::string(app::shortMonthName(6, language)) + " 2026");
+    EXPECT_NE(dialog.dayGrid().heading().raw(), "June 2026");
+  }
 }
 
 TEST(MissionDateTimeField, ShowsItsValueAndClearsOnlyWithOne) {

@@ -391,7 +391,9 @@ TEST(PlantScreen, TheFloatingButtonLeavesTheLastSiloReachable) {
   auto* list = rig.findAs<Gtk::ScrolledWindow>("plant-silos-list");
   ASSERT_NE(list, nullptr);
   auto adjustment = list->get_vadjustment();
-  ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size()) << "the silos must overflow the window";
+  // The window takes its small size on a later turn of the loop, when the machine is busy.
+  ASSERT_TRUE(rig.waitFor([&] { return adjustment->get_upper() > adjustment->get_page_size(); }))
+      << "the silos must overflow the window";
   adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
   ui_test::pumpPending();
   Gtk::Widget* restock = rig.find("silo-m5-restock");

@@ -207,3 +207,28 @@ TEST(VehicleEditSheet, TheListRowStandsInWithItsStatusWhenTheDetailFails) {
     EXPECT_TRUE(rig.writes().empty());
   }
 }
+
+// Closing the form keeps typed changes until the user agrees to throw them away; an
+// untouched form closes at once.
+TEST(VehicleEditSheet, ClosingWithTypedChangesAsksFirst) {
+  EditRig rig;
+  ASSERT_NE(rig.openSheet(), nullptr);
+  ASSERT_TRUE(rig.press("ops-sheet-close"));
+  ASSERT_TRUE(rig.sheetGone()) << "nothing typed: closed at once";
+
+  ASSERT_NE(rig.openSheet(), nullptr);
+  rig.type("veh-name", "Toupie 8");
+  ASSERT_TRUE(rig.press("ops-sheet-close"));
+  ASSERT_TRUE(rig.waitShown("fleet-confirm"));
+  EXPECT_TRUE(rig.find("vehicle-edit-sheet"));
+  ASSERT_TRUE(rig.press("cancel"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("fleet-confirm") == nullptr; }));
+  ASSERT_TRUE(rig.find("vehicle-edit-sheet")) << "kept after Cancel";
+  EXPECT_EQ(rig.findAs<Gtk::Entry>("veh-name-entry")->get_text(), "Toupie 8");
+
+  ASSERT_TRUE(rig.press("ops-sheet-close"));
+  ASSERT_TRUE(rig.waitShown("fleet-confirm"));
+  ASSERT_TRUE(rig.press("confirm"));
+  ASSERT_TRUE(rig.sheetGone());
+  EXPECT_TRUE(rig.writes().empty());
+}

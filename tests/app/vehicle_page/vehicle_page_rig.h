@@ -11,7 +11,7 @@
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/gps/gps_providers.h"
-#include "features/fleet/status_chip.h"
+#include "components/overview_chip.h"
 #include "features/fleet/vehicle_page/vehicle_detail_screen.h"
 
 // A window over the page of "v1" of "o1": the driver file rig's vehicles, drivers and
@@ -83,8 +83,8 @@ class VehiclePageRig : public drivertest::DriverScreenRig {
   bool snackShown() { return host.snackBars().showing(); }
   std::string snack() { return host.snackBars().text(); }
   std::string chipText(const std::string& name) {
-    auto* chip = findAs<app::FleetStatusChip>(name);
-    return chip ? std::string(chip->text()) : std::string("<none>");
+    auto* chip = findAs<app::OverviewChip>(name);
+    return chip ? std::string(chip->get_text()) : std::string("<none>");
   }
 
   std::vector<app::DriverLive> phones;

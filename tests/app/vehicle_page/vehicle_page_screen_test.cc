@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/vehicle_page/vehicle_page_rig.h"
+#include "features/fleet/overview_labels.h"
 #include "components/call_button.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
@@ -82,6 +83,7 @@ TEST(VehiclePage, ALivePositionWithAPhoneFarAway) {
   rig.openSettled();
   ASSERT_TRUE(rig.waitShown("vehicle-source-warning"));
   EXPECT_EQ(rig.chipText("vehicle-tracker-status"), "Online");
+  EXPECT_EQ(rig.findAs<app::OverviewChip>("vehicle-tracker-status")->colour(), app::kStatusGreen);
   auto* map = rig.findAs<app::VehicleMiniMap>(app::VehicleMiniMap::kKey);
   ASSERT_EQ(map->markerLayer()->markers().size(), 1u);
   EXPECT_EQ(map->map().camera().center(), (fw::map::LatLng{36.75, 3.05}));

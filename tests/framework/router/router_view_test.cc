@@ -303,3 +303,40 @@ TEST_F(RouterViewTest, AShellThatDropsItsBodyShowsTheErrorPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A navigation that changes only the query of a route updated on its query keeps the
+// page (and whatever the user set on it) and hands it the new match, whether it goes or
+// pushes; another path, or a route without the update, makes a new page.
+TEST_F(RouterViewTest, ARouteUpdatedOnItsQueryKeepsItsPage) {
+  std::vector<std::string> updates;
+  auto page = [this](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+    return Gtk::make_managed<TrackedPage>(log, "inbox", match);
+  };
+  std::vector<fw::Route> extra;
+  extra.push_back(fw::Route::page("/inbox", page).updatedOnQuery([&](Gtk::Widget& widget, const fw::RouteMatch& m) {
+    updates.push_back(m.queryParameter("id").value_or("-"));
+    if (auto* shown = tracked(&widget)) shown->setText("inbox " + m.uri());
+  }));
+  extra.push_back(fw::Route::page("/outbox", [this](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+    return Gtk::make_managed<TrackedPage>(log, "outbox", match);
+  }));
+  start("/inbox", std::move(extra));
+  Gtk::Widget* first = view->visiblePage();
+  router->go("/inbox?id=7");
+  EXPECT_EQ(view->visiblePage(), first);
+  EXPECT_EQ(visibleText(), "inbox /inbox?id=7");
+  router->push("/inbox?id=8");
+  EXPECT_EQ(view->visiblePage(), first);
+  EXPECT_EQ(router->stack().root().size(), 1u) << "no twin stacked";
+  router->go("/inbox?id=8");
+  EXPECT_EQ(updates, (std::vector<std::string>{"7", "8"})) << "an unchanged query updates nothing";
+  EXPECT_EQ(log.built["inbox"], 1);
+
+  router->go("/outbox?id=1");
+  router->go("/outbox?id=2");
+  EXPECT_EQ(log.built["outbox"], 2);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include <ui/date_picker.h>
 #include <ui/find_widget.h>
 
+#include <functional>
+
 #include "framework/ui/ui_test_support.h"
 
 namespace {
@@ -22,18 +24,39 @@ TEST(DatePicker, IsoDayTable) {
         text);
 }
 
-TEST(DatePicker, ConfirmTakesTheCalendarsDay) {
+TEST(DatePicker, ASecondPressOnTheMarkedDayTakesIt) {
   DatePicker picker("due", "Due date", "OK", "Pick a date");
   int changes = 0;
   picker.signalChanged().connect([&] { ++changes; });
   EXPECT_FALSE(picker.date().has_value());
-  picker.calendar().select_month(2, 2025);  // March: months count from 0
-  picker.calendar().select_day(14);
-  EXPECT_EQ(changes, 0);  // moving around the calendar is not a choice yet
-  g_signal_emit_by_name(picker.calendar().gobj(), "day-selected-double-click");
+  picker.dayGrid().showMonth(Glib::Date(1, Glib::Date::MARCH, 2025));
+  ASSERT_TRUE(picker.dayGrid().press(14));
+  EXPECT_EQ(changes, 0);  // marking a day is not a choice yet
+  EXPECT_FALSE(picker.date().has_value());
+  ASSERT_TRUE(picker.dayGrid().press(14));
   ASSERT_TRUE(picker.date().has_value());
   EXPECT_EQ(DatePicker::isoDay(*picker.date()).raw(), "2025-03-14");
   EXPECT_EQ(changes, 1);
+}
+
+// The grid speaks the language its owner gives, whatever the desktop's locale.
+TEST(DatePicker, TheGridIsNamedInTheOwnersLanguage) {
+  DatePicker picker("due", "Échéance", "OK", "Choisir");
+  picker.dayGrid().showMonth(Glib::Date(1, Glib::Date::MARCH, 2026));
+  EXPECT_EQ(picker.dayGrid().heading().raw(), "March 2026");
+  fw::ui::DateRangeTexts texts = fw::ui::englishDayTexts();
+  texts.months[2] = "mars";
+  texts.weekdays[0] = "lun.";
+  picker.setTexts(texts);
+  EXPECT_EQ(picker.dayGrid().heading().raw(), "mars 2026");
+  bool mondayNamed = false;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&w); label && label->get_text() == "lun.") mondayNamed = true;
+    if (auto* c = dynamic_cast<Gtk::Container*>(&w))
+      for (auto* child : c->get_children()) walk(*child);
+  };
+  walk(picker.dayGrid());
+  EXPECT_TRUE(mondayNamed);
 }
 
 TEST(DatePicker, CustomFormatAndEmptyText) {
@@ -74,23 +97,20 @@ TEST(DatePicker, OpensOnTheNearestAllowedDayAndTakesNoDayOutsideTheRange) {
   ASSERT_TRUE(ui_test::showAndWait(window));
   picker.open();
   ui_test::pumpPending();
-  Glib::Date shown;
-  picker.calendar().get_date(shown);
-  EXPECT_EQ(DatePicker::isoDay(shown).raw(), "2026-03-10");
+  EXPECT_EQ(DatePicker::isoDay(picker.dayGrid().selected()).raw(), "2026-03-10");
   Gtk::Button* confirm = &picker.confirmButton();
   EXPECT_TRUE(confirm->get_sensitive());
 
   int changes = 0;
   picker.signalChanged().connect([&] { ++changes; });
-  picker.calendar().select_day(25);
-  EXPECT_FALSE(confirm->get_sensitive());
-  g_signal_emit_by_name(picker.calendar().gobj(), "day-selected-double-click");
+  EXPECT_FALSE(picker.dayGrid().press(25)) << "outside the range";
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(DatePicker::isoDay(*picker.date()).raw(), "2026-03-01");
 
-  picker.calendar().select_day(15);
+  ASSERT_TRUE(picker.dayGrid().press(15));
   EXPECT_TRUE(confirm->get_sensitive());
-  g_signal_emit_by_name(picker.calendar().gobj(), "day-selected-double-click");
+  EXPECT_EQ(changes, 0);
+  confirm->clicked();
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(DatePicker::isoDay(*picker.date()).raw(), "2026-03-15");
   window.remove();

@@ -190,7 +190,11 @@ fw::Task<std::vector<NamedRef>> listOn(Parts parts, std::string scope, std::stri
 
 // ---- answers from the store
 
-[[noreturn]] void orderNotFound() { throw DeliveryFailure(std::string("Concrete request not found")); }
+[[noreturn]] void orderNotFound() {
+  DeliveryFailure failure(std::string("Concrete request not found"));
+  failure.status = 404;
+  throw failure;
+}
 
 fw::Task<ConcreteOrder> shownOrder(Parts parts, std::string orderId) {
   const std::optional<fw::Json> row = co_await rowsOf(parts).composedRow(kOrders, orderId);

@@ -43,8 +43,10 @@ class DeliveryFailure : public std::exception, public ServerRefusal {
 
   std::optional<std::string> refusalMessage() const override { return message; }
   std::optional<std::string> refusalCode() const override { return error; }
+  std::optional<int> refusalStatus() const override { return status; }
 
   std::optional<std::string> message;  // the text to show
+  std::optional<int> status;           // the answer's status; none without an answer
   std::vector<ValidationIssue> issues;
   bool overrideable = false;  // the server lets the user override the refusal
   std::optional<std::string> conflictTripId;

@@ -17,6 +17,8 @@
 #include <any>
 #include <memory>
 
+#include "components/overview_chip.h"
+#include "features/fleet/overview_labels.h"
 #include "components/avatar_identity.h"
 #include "components/call_button.h"
 #include "components/failure_text.h"
@@ -34,7 +36,6 @@
 #include "data/fleet/licence_status.h"
 #include "data/local/store_time.h"
 #include "data/orgs/org_providers.h"
-#include "features/fleet/status_chip.h"
 #include "features/fleet/vehicle_page/vehicle_driver_chooser.h"
 #include "features/fleet/vehicle_page/vehicle_page_parts.h"
 
@@ -42,18 +43,18 @@ namespace app {
 
 namespace {
 
-FleetTone licenceTone(LicenceStatus status) {
+fw::ui::Color licenceTone(LicenceStatus status) {
   switch (status) {
     case LicenceStatus::valid:
-      return FleetTone::green;
+      return kStatusGreen;
     case LicenceStatus::soon:
-      return FleetTone::amber;
+      return kStatusAmber;
     case LicenceStatus::expired:
-      return FleetTone::red;
+      return kStatusRed;
     case LicenceStatus::none:
       break;
   }
-  return FleetTone::grey;
+  return kStatusGrey;
 }
 
 std::optional<VehicleDriverCard::Current> currentDriverOf(const ApiVehicle& vehicle,
@@ -157,8 +158,7 @@ void VehicleDriverCard::build() {
       who->pack_start(*number, Gtk::PACK_SHRINK);
     }
     if (licence) {
-      auto* chip = Gtk::make_managed<FleetStatusChip>(std::nullopt, tr(licenceStatusLabelKey(*licence), language_),
-                                                      licenceTone(*licence));
+      auto* chip = Gtk::make_managed<OverviewChip>(tr(licenceStatusLabelKey(*licence), language_), licenceTone(*licence));
       chip->set_name("vehicle-driver-licence");
       chip->set_halign(Gtk::ALIGN_START);
       who->pack_start(*chip, Gtk::PACK_SHRINK);

@@ -3,6 +3,7 @@
 #include <async/spawn.h>
 #include <log/debug_log.h>
 #include <text/trimmed_text.h>
+#include <ui/entry_filters.h>
 #include <ui/icon.h>
 #include <ui/modal_layer.h>
 
@@ -14,6 +15,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "components/confirm_fleet_action.h"
 #include "components/modal_closed.h"
 #include "components/vehicle_type_glyph.h"
 #include "data/fleet/fleet_writes.h"
@@ -36,14 +38,6 @@ std::string unitLabel(const std::string& unit, const std::string& language) {
 
 std::string numberText(const std::optional<double>& value) {
   return value ? vehicle_edit::trimNumber(*value) : std::string();
-}
-
-// Only the digits 0 to 9 can be typed into the year.
-Glib::ustring digitsOnly(const Glib::ustring&, int, const Glib::ustring& text) {
-  Glib::ustring kept;
-  for (gunichar c : text)
-    if (c >= '0' && c <= '9') kept += c;
-  return kept;
 }
 
 FleetFormInput& area(const char* key, const std::string& label, int maxLength, const std::string& text,
@@ -72,6 +66,7 @@ VehicleEditSheet::VehicleEditSheet(fw::ProviderContainer& container, VehicleDeta
       status_("veh-status", tr("vehFieldStatus", language_)),
       saveButton_(tr("vehSave", language_), fw::ui::ActionButton::Kind::filled) {
   set_name("vehicle-edit-sheet");
+  signal_map().connect([this] { guardClosing(); });
   const VehicleType type = vehicleType(record_);
   auto& icon = *Gtk::make_managed<fw::ui::Icon>(vehicleTypeGlyph(type));
   icon.set_name("veh-edit-type-icon");
@@ -98,7 +93,7 @@ VehicleEditSheet::VehicleEditSheet(fw::ProviderContainer& container, VehicleDeta
   addChild(pair(*make_, *model_));
   year_ = &field("veh-year", "vehFieldYear", record_.year ? std::to_string(*record_.year) : "", 4);
   year_->entry().set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
-  year_->entry().setFilter(digitsOnly);
+  year_->entry().setFilter(fw::ui::digitsFilter);
   color_ = &field("veh-color", "vehFieldColor", record_.color.value_or(""), 60);
   addChild(pair(*year_, *color_));
   capacity_ = &field("veh-capacity", "vehFieldCapacity", numberText(record_.capacityValue), 0);
@@ -183,6 +178,38 @@ Gtk::Box& VehicleEditSheet::pair(Gtk::Widget& first, Gtk::Widget& second) {
   row.pack_start(first, Gtk::PACK_EXPAND_WIDGET);
   row.pack_start(second, Gtk::PACK_EXPAND_WIDGET);
   return row;
+}
+
+bool VehicleEditSheet::hasChanges() const {
+  return !vehicle_edit::changedFields(record_, input()).empty() || statusChanged();
+}
+
+void VehicleEditSheet::guardClosing() {
+  fw::ui::ModalLayer* layer = enclosingModal(*this);
+  if (!layer) return;
+  layer->setDismissGuard([this] {
+    if (saving_ || asking_) return false;
+    if (!hasChanges()) return true;
+    fw::spawn(askDiscard(this, lifetime_.token()), kLogPrefix);
+    return false;
+  });
+}
+
+fw::Task<void> VehicleEditSheet::askDiscard(VehicleEditSheet* self, fw::LifetimeToken alive) {
+  self->asking_ = true;
+  const std::string language = self->language_;
+  bool discard = false;
+  try {
+    discard = co_await confirmFleetAction(*self, self->container_, tr("vehEditDiscard", language),
+                                          tr("vehEditDiscardTitle", language), tr("vehEditDiscardBody", language));
+  } catch (const std::exception& e) {
+    // Without a window to ask in, the typed changes stay.
+    fw::debugLog(kLogPrefix, std::string("could not ask before closing: ") + e.what());
+  }
+  if (!alive) co_return;
+  self->asking_ = false;
+  if (!discard) co_return;
+  if (auto* layer = enclosingModal(*self)) layer->close();
 }
 
 vehicle_edit::Input VehicleEditSheet::input() const {

@@ -52,6 +52,10 @@ class VehicleEditSheet : public OpsSheet {
   void setSaving(bool saving);
   void showError(const std::string& text);
   void finish(bool saved);
+  bool hasChanges() const;
+  // Closing the sheet with typed changes first asks whether to throw them away.
+  void guardClosing();
+  static fw::Task<void> askDiscard(VehicleEditSheet* self, fw::LifetimeToken alive);
 
   fw::ProviderContainer& container_;
   const VehicleDetail record_;
@@ -61,6 +65,7 @@ class VehicleEditSheet : public OpsSheet {
   bool unitChosen_ = false;
   bool saving_ = false;
   bool fieldsSaved_ = false;
+  bool asking_ = false;
 
   fw::ui::TextField* name_ = nullptr;
   fw::ui::TextField* plate_ = nullptr;

@@ -11,6 +11,7 @@
 #include <ui/progress_line.h>
 #include <ui/release_child.h>
 
+#include "components/overview_chip.h"
 #include "components/fixed_style.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -42,11 +43,8 @@ std::string paperLine(const VehiclePaper& paper, const std::string& language) {
 
 Gtk::Label& chipOf(const VehiclePaper& paper, const std::string& language) {
   const PaperChip chip = paperChip(paper, language, localToday());
-  auto& label = *Gtk::make_managed<Gtk::Label>(chip.label);
+  auto& label = *Gtk::make_managed<OverviewChip>(chip.label, chip.colour);
   label.set_name("vehicle-paper-chip-" + paper.documentType);
-  label.set_halign(Gtk::ALIGN_START);
-  applyFixedStyle(label, "* { color: " + chip.colour.css() + "; background-color: " + chip.colour.withAlpha(30).css() +
-                             "; border-radius: 8px; padding: 2px 8px; font-weight: 700; font-size: 9pt; }");
   return label;
 }
 

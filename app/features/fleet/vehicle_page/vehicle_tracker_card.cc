@@ -7,6 +7,8 @@
 #include <ui/lucide.h>
 #include <ui/release_child.h>
 
+#include "components/overview_chip.h"
+#include "features/fleet/overview_labels.h"
 #include "components/fixed_style.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -15,7 +17,6 @@
 #include "data/gps/gps_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/vehicle_page/tracker_installation.h"
-#include "features/fleet/status_chip.h"
 #include "features/fleet/vehicle_page/vehicle_page_parts.h"
 
 namespace app {
@@ -78,8 +79,8 @@ void VehicleTrackerCard::build() {
   needsFix_ = installation_ && (installationNeedsFix(installation_->status) || (hasPosition && !live));
 
   const char* stateKey = live ? "vehOvOnline" : hasPosition ? "vehOvOffline" : "mapNoPosition";
-  const FleetTone tone = live ? FleetTone::green : hasPosition ? FleetTone::amber : FleetTone::grey;
-  auto* chip = Gtk::make_managed<FleetStatusChip>(std::nullopt, tr(stateKey, language), tone);
+  const fw::ui::Color tone = live ? kStatusGreen : hasPosition ? kStatusAmber : kStatusGrey;
+  auto* chip = Gtk::make_managed<OverviewChip>(tr(stateKey, language), tone);
   chip->set_name("vehicle-tracker-status");
   chip->show();
   pack_start(vehicleCardHeader(fw::ui::lucide::locateFixed, tr("vehOvTracker", language), chip), Gtk::PACK_SHRINK);
