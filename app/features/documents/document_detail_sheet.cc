@@ -74,7 +74,7 @@ fw::Task<void> waitClosed(fw::Task<std::any> closing) { co_await std::move(closi
 
 }  // namespace
 
-DocumentDetailSheet::DocumentDetailSheet(fw::ProviderContainer& container, fw::Router& router, std::string documentId,
+DocumentDetailSheet::DocumentDetailSheet(fw::ProviderContainer& container, fw::Router* router, std::string documentId,
                                          bool canManage)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
       container_(container),
@@ -138,8 +138,8 @@ void DocumentDetailSheet::build() {
   fields_.pack_start(kind, Gtk::PACK_SHRINK);
   const std::string owner = documentTargetText(ref_, language, document);
   Gtk::Widget* ownerLink = nullptr;
-  if (document.entityType == "vehicle" && !document.entityId.empty()) {
-    auto& link = *Gtk::make_managed<TruckLink>(container_, router_, document.entityId, owner, kOwnerLinkColour);
+  if (router_ && document.entityType == "vehicle" && !document.entityId.empty()) {
+    auto& link = *Gtk::make_managed<TruckLink>(container_, *router_, document.entityId, owner, kOwnerLinkColour);
     link.set_halign(Gtk::ALIGN_START);
     ownerLink = &link;
   }
@@ -241,13 +241,14 @@ fw::Task<void> DocumentDetailSheet::deleteDocument(DocumentDetailSheet* self) {
 
 void showDocumentSheet(Gtk::Widget& context, fw::ProviderContainer& container, std::string documentId,
                        bool canManage) {
-  std::shared_ptr<fw::Router> router = container.read(routerProvider);
-  if (!router) {
-    fw::debugLog(kLogPrefix, "no router to open the paper sheet with");
-    return;
+  std::shared_ptr<fw::Router> router;
+  try {
+    router = container.read(routerProvider);
+  } catch (const std::exception& e) {
+    fw::debugLog(kLogPrefix, std::string("the owner opens no page: ") + e.what());
   }
   const std::string language = container.read(localeProvider);
-  auto& detail = *Gtk::make_managed<DocumentDetailSheet>(container, *router, std::move(documentId), canManage);
+  auto& detail = *Gtk::make_managed<DocumentDetailSheet>(container, router.get(), std::move(documentId), canManage);
   auto& sheet = *Gtk::make_managed<OpsSheet>(container, tr("docsTitle", language), std::vector<Gtk::Widget*>{&detail});
   sheet.show_all();
   try {

@@ -33,8 +33,9 @@ class DocumentPagesSection;
 // doc-sheet-delete; the dialogs doc-delete-confirm.
 class DocumentDetailSheet : public Gtk::Box {
  public:
-  // The container and the router must outlive the sheet.
-  DocumentDetailSheet(fw::ProviderContainer& container, fw::Router& router, std::string documentId, bool canManage);
+  // The container and the router must outlive the sheet; without a router the owner of a
+  // vehicle paper is plain text.
+  DocumentDetailSheet(fw::ProviderContainer& container, fw::Router* router, std::string documentId, bool canManage);
   ~DocumentDetailSheet() override;
 
   // "Open": a stored file downloads and zooms; a web address goes to the URL launcher;
@@ -47,7 +48,7 @@ class DocumentDetailSheet : public Gtk::Box {
   void build();
 
   fw::ProviderContainer& container_;
-  fw::Router& router_;
+  fw::Router* router_;
   std::string documentId_;
   bool canManage_;
   std::optional<FleetDocument> document_;

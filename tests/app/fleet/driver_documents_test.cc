@@ -125,7 +125,7 @@ TEST(DriverDocumentsTab, RowsShowTheKindLabelNumberAndExpiry) {
   docsAnswerFile(rig);
   rig.open();
   ASSERT_TRUE(docsShowTab(rig));
-  for (const Case& c : {Case{"df-document-a", "vignette", {"V-1", "Expires: \u2014"}},
+  for (const Case& c : {Case{"df-document-a", "Vignette (road tax)", {"V-1", "Expires: \u2014"}},
                         Case{"df-document-b", "Insurance", {"Expires: \u20662027-03-31\u2069"}},
                         Case{"df-document-c", "License", {"Expires: \u2014"}}}) {
     SCOPED_TRACE(c.row);
@@ -293,7 +293,7 @@ TEST(DriverDocumentKinds, LabelsOfTheOfferedKindsAndOfOthers) {
   };
   for (const Case& c : {Case{"license", "License"}, Case{"technical_inspection", "Technical inspection"},
                         Case{"autorisation_circulation", "Circulation authorisation"}, Case{"other", "Other"},
-                        Case{"vignette", "vignette"}, Case{"", ""}}) {
+                        Case{"vignette", "Vignette (road tax)"}, Case{"", ""}}) {
     SCOPED_TRACE(c.type);
     EXPECT_EQ(app::driverDocTypeLabel(c.type, "en"), c.label);
   }
