@@ -272,7 +272,9 @@ Gtk::Widget& DocumentCreateSheet::photoSection() {
   shotTiles_.set_selection_mode(Gtk::SELECTION_NONE);
   shotTiles_.set_column_spacing(8);
   shotTiles_.set_row_spacing(8);
-  shotTiles_.set_max_children_per_line(6);
+  shotTiles_.set_max_children_per_line(7);
+  shotTiles_.set_min_children_per_line(7);
+  shotTiles_.set_halign(Gtk::ALIGN_START);
   shotTiles_.set_no_show_all(true);
   section.pack_start(shotTiles_, Gtk::PACK_SHRINK);
   shotCount_.set_name("docs-create-shot-count");
@@ -402,6 +404,8 @@ void DocumentCreateSheet::showShots() {
     auto& tile = *Gtk::make_managed<Gtk::Overlay>();
     tile.set_name("docs-create-shot-" + std::to_string(i));
     tile.set_size_request(kTileSize, kTileSize);
+    tile.set_halign(Gtk::ALIGN_START);
+    tile.set_valign(Gtk::ALIGN_START);
     Gtk::Widget* picture = nullptr;
     if (Glib::RefPtr<Gdk::Pixbuf> image = tileImage(shots_[i]))
       picture = Gtk::make_managed<Gtk::Image>(image->scale_simple(kTileSize, kTileSize, Gdk::INTERP_BILINEAR));
@@ -430,6 +434,8 @@ void DocumentCreateSheet::showShots() {
     more.set_image_from_icon_name("list-add-symbolic");
     more.set_tooltip_text(tr("docsAddAnotherPhoto", language_));
     more.set_size_request(kTileSize, kTileSize);
+    more.set_halign(Gtk::ALIGN_START);
+    more.set_valign(Gtk::ALIGN_START);
     more.signal_clicked().connect([this] { fw::spawn(pickShot(this, fw::ImageSource::camera), kLogPrefix); });
     tileButtons_.push_back(&more);
     shotTiles_.add(more);

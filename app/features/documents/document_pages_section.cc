@@ -69,6 +69,7 @@ DocumentPagesSection::DocumentPagesSection(fw::ProviderContainer& container, std
   thumbs_.set_column_spacing(8);
   thumbs_.set_row_spacing(8);
   thumbs_.set_max_children_per_line(20);
+  thumbs_.set_min_children_per_line(6);
   thumbs_.set_halign(Gtk::ALIGN_START);
   pack_start(header_, Gtk::PACK_SHRINK);
   pack_start(retry_, Gtk::PACK_SHRINK);

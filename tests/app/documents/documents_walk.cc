@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
     std::cerr << "FAIL the sign-in did not lead on\n";
     return 1;
   }
+  ui_test::pumpUntil([] { return false; }, 3s);  // the organisations and the first synchronisation settle
   walk.step(walk.press("tab-more") && ui_test::pumpUntil([&] { return walk.path() == "/more"; }, 8s),
             "the more tab opens");
   Gtk::Widget* tile = nullptr;
@@ -179,20 +180,10 @@ int main(int argc, char** argv) {
         return tile != nullptr;
       },
       8s);
-  std::cout << "tile: " << (tile ? tile->get_name().raw() : std::string("none")) << "\n";
   if (auto* button = dynamic_cast<Gtk::Button*>(tile)) button->clicked();
   walk.step(ui_test::pumpUntil([&] { return walk.path() == "/more/documents"; }, 8s), "the more tab's tile opens the papers");
-  for (int i = 0; i < 10; ++i) {
-    ui_test::pumpUntil([] { return false; }, 200ms);
-    std::cout << "t" << i << " " << walk.path() << "\n";
-  }
-  collect(root, [](Gtk::Widget& w) {
-    const std::string n = w.get_name();
-    if (n.ends_with("-screen") || n.rfind("docs-", 0) == 0 || n.rfind("live-", 0) == 0 || n.rfind("doc", 0) == 0) std::cout << "  has: " << n << (w.get_mapped() ? " mapped" : "") << (w.get_visible() ? " visible" : "") << "\n";
-  });
   walk.step(ui_test::pumpUntil([&] { return cardCount(walk, root) == 200; }, 20s), "page 1 shows 200 papers");
-  std::cout << "window mapped " << window.get_mapped() << " tab " << (walk.shown("tab-more") != nullptr) << " size " << window.get_allocated_width() << "x" << window.get_allocated_height() << "\n";
-  std::cout << "path " << walk.path() << " cards " << cardCount(walk, root) << "\n";
+
   walk.shot("documents");
   walk.press("load-more");
   walk.step(ui_test::pumpUntil([&] { return cardCount(walk, root) > 200; }, 20s), "a second page loads");
@@ -228,7 +219,13 @@ int main(int argc, char** argv) {
   if (vehicles) vehicles->set_active_id("v3");
   walk.shot("create-sheet");
   walk.press("docs-create-gallery");
-  walk.step(walk.wait("docs-create-number-filled"), "the photo's reading fills the number");
+  walk.step(ui_test::pumpUntil(
+                [&] {
+                  auto* issued = dynamic_cast<Gtk::Label*>(walk.shown("docs-create-issued-value"));
+                  return issued && issued->get_text().raw().find(':') != std::string::npos;
+                },
+                10s),
+            "the photo's reading fills the days");
   walk.shot("create-read");
   walk.press("docs-create-submit");
   walk.step(walk.says(app::tr("docsSaved", language)), "the paper is saved");
