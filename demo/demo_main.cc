@@ -37,8 +37,10 @@
 #include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_production.h"
+#include "demo_reports.h"
 #include "demo_sites.h"
 #include "demo_stats.h"
+#include "demo_supply.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -122,6 +124,8 @@ int main(int argc, char** argv) {
   demo::addStats(server, api);
   demo::addCrm(server, api);
   demo::addQuality(server, api);
+  demo::addReports(server, api);
+  demo::addSupply(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

@@ -15,7 +15,7 @@
 #include "base/time/org_time.h"
 #include "data/driver_live/driver_live_providers.h"
 #include "data/orgs/org_providers.h"
-#include "features/trips/trip_clock.h"
+#include "base/time/iso_instant.h"
 #include "features/trips/trip_texts.h"
 
 namespace app {
@@ -25,8 +25,8 @@ namespace {
 constexpr const char* kOrangeCss = "* { color: #F79527; }";
 
 DriverHistoryParams lastDayOf(fw::ProviderContainer& container, std::string driverId) {
-  const TripClock clock = container.read(tripClockProvider);
-  return DriverHistoryParams{std::move(driverId), isoDaysAgo(clock), isoNow(clock)};
+  const InstantClock clock = container.read(instantClockProvider);
+  return DriverHistoryParams{std::move(driverId), isoDaysAgo(1, clock), isoNow(clock)};
 }
 
 }  // namespace

@@ -33,7 +33,7 @@
 #include "data/wire/decimal_text.h"
 #include "data/wire/server_error_code.h"
 #include "json/json_members.h"
-#include "features/trips/trip_clock.h"
+#include "base/time/iso_instant.h"
 #include "features/trips/trip_label_card.h"
 #include "features/trips/trip_texts.h"
 
@@ -90,8 +90,8 @@ TripHistoryScreen::TripHistoryScreen(fw::ProviderContainer& container, fw::Route
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       router_(router),
-      from_(isoDaysAgo(container.read(tripClockProvider))),
-      to_(isoNow(container.read(tripClockProvider))),
+      from_(isoDaysAgo(1, container.read(instantClockProvider))),
+      to_(isoNow(container.read(instantClockProvider))),
       ref_(container, [this] { build(); }) {
   set_name("trips-screen");
   opsDark(*this);

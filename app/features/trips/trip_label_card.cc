@@ -20,7 +20,7 @@
 #include "base/time/rtl_text.h"
 #include "base/time/short_month_name.h"
 #include "data/orgs/org_providers.h"
-#include "features/trips/trip_clock.h"
+#include "base/time/iso_instant.h"
 #include "features/trips/trip_texts.h"
 
 namespace app {
@@ -44,7 +44,7 @@ std::string isoDate(std::chrono::year_month_day day) {
 }
 
 std::string isoOf(const Glib::DateTime& instant) {
-  return isoUtcMicros(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(instant.to_unix())));
+  return isoInstant(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(instant.to_unix())));
 }
 
 Glib::DateTime dayStart(std::chrono::year_month_day day, const std::string& zone) {
@@ -67,7 +67,7 @@ TripLabelCard::TripLabelCard(fw::ProviderContainer& container, std::string vehic
     : fw::ui::Card(Gtk::ORIENTATION_VERTICAL, 8),
       container_(container),
       vehicleId_(std::move(vehicleId)),
-      reference_(container.read(tripClockProvider)()),
+      reference_(container.read(instantClockProvider)()),
       days_dropdown_("trip-label-day", ""),
       ref_(container, [this] { build(); }) {
   set_name(kKey);
@@ -129,7 +129,7 @@ void TripLabelCard::build() {
       zone_, Glib::DateTime::create_now_utc(static_cast<gint64>(std::chrono::system_clock::to_time_t(reference_))));
   days_.clear();
   for (int i = 0; i < kDays; ++i) days_.push_back(std::chrono::sys_days(today) - std::chrono::days(i));
-  query_ = TripLabelQuery{*orgId, vehicleId_, isoOf(dayStart(days_.back(), zone_)), isoUtcMicros(reference_)};
+  query_ = TripLabelQuery{*orgId, vehicleId_, isoOf(dayStart(days_.back(), zone_)), isoInstant(reference_)};
 
   title_.set_markup("<b>" + Glib::Markup::escape_text(tr("tripLabelTitle", language)) + "</b>");
   filling_ = true;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/auth/mfa_enrollment_required.h"
+#include "data/supply/supply_drafts.h"
 #include "features/admin/admin_pages.h"
 #include "features/alerts/alerts_screen.h"
 #include "features/alerts/fleet_alerts_screen.h"
@@ -43,10 +44,15 @@
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/quality/quality_routes.h"
+#include "features/reports/driver_rendement_screen.h"
+#include "features/reports/reports_screen.h"
+#include "features/reports/speed_infractions_screen.h"
 #include "features/sites/base_edit_screen.h"
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
+#include "features/supply/supply_dashboard_screen.h"
+#include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
 #include "features/trips/trip_history_screen.h"
 #include "navigation/router/pending_screen.h"
@@ -196,11 +202,11 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page(
       "drivers", s.screen<DriversScreen>(),
       {Route::page(":id", s.screen<DriverFileScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
-  c.push_back(Route::page("reports", s.pending("ReportsScreenRoute")));
-  c.push_back(Route::page("rendement", s.pending("DriverRendementScreen")));
-  c.push_back(Route::page("infractions", s.pending("SpeedInfractionsScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{queryArgument(m, "driver", "driver"), queryArgument(m, "vehicle", "vehicle")};
-  })));
+  c.push_back(Route::page("reports", s.screen<ReportsScreen>()));
+  c.push_back(Route::page("rendement", s.screen<DriverRendementScreen>()));
+  c.push_back(Route::page("infractions", s.screen<SpeedInfractionsScreen>(
+                                             [](const fw::RouteMatch& m) { return m.queryParameter("driver"); },
+                                             [](const fw::RouteMatch& m) { return m.queryParameter("vehicle"); })));
   c.push_back(Route::page("users", usersScreenPage(s.container())));
   c.push_back(Route::page("roles", rolesScreenPage(s.container())));
   c.push_back(Route::page("new-people", newPeopleScreenPage(s.container())));
@@ -309,12 +315,20 @@ Route clientRoute(const Screens& s) {
   return Route::page("/client", s.pending("ClientHomeScreen"), std::move(c));
 }
 
+// The initial line of a new purchase request: the navigation's extra when it is a draft
+// line (its description stands for it), else none.
+std::vector<ScreenArgument> draftLineArgument(const fw::RouteMatch& match) {
+  std::optional<std::string> line;
+  if (const auto* draft = match.extra<supply::RequestDraftLine>()) line = draft->description;
+  return {{"initialLine", line}};
+}
+
 Route supplyRoute(const Screens& s) {
   auto detail = [&s](const char* path, const char* screen, const char* param = "id") {
     return Route::page(path, s.withPath(screen, param));
   };
   std::vector<Route> c;
-  c.push_back(Route::page("dashboard", s.pending("SupplyDashboardScreen")));
+  c.push_back(Route::page("dashboard", s.screen<supply::SupplyDashboardScreen>()));
   c.push_back(Route::page("stock", s.pending("StockListScreen"), {detail(":id", "StockItemScreen")}));
   c.push_back(
       Route::page("receive", s.pending("ExpectedOrdersScreen"), {detail(":orderId", "ReceiveOrderScreen", "orderId")}));
@@ -323,14 +337,9 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("serve", s.pending("ServeListScreen")));
   c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
   c.push_back(Route::page("requests", s.pending("MyRequestsScreen"),
-                          {Route::page("new", s.pending("RequestFormScreen",
-                                                        [](const fw::RouteMatch&) {
-                                                          // The draft line is the supply feature's own type; until it
-                                                          // exists no extra is of that kind.
-                                                          return std::vector<ScreenArgument>{{"draft", std::nullopt}};
-                                                        })),
+                          {Route::page("new", s.pending("RequestFormScreen", draftLineArgument)),
                            Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
-                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"approver", "false"}};
+                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
                            }))}));
   c.push_back(Route::page("directory", s.pending("SupplierDirectoryScreen"), {detail(":id", "Supplier360Screen")}));
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
@@ -341,9 +350,9 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("valuation", s.pending("OfficeValuationScreen")));
   c.push_back(Route::page("approvals", s.pending("ApprovalsScreen"),
                           {Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
-                            return std::vector<ScreenArgument>{pathArgument(m, "id"), {"approver", "true"}};
+                            return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "true"}};
                           }))}));
-  return Route::page("/supply", s.pending("SupplyHubScreen"), std::move(c));
+  return Route::page("/supply", s.screen<supply::SupplyHubScreen>(), std::move(c));
 }
 
 std::string vehicleIdOf(const fw::RouteMatch& match) { return match.pathParameter("id"); }

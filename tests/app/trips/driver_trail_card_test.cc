@@ -45,11 +45,11 @@ TEST(DriverTrailCard, ThePeriodIsTheLastDayFixedAtTheFirstBuild) {
   TrailRig rig;
   rig.h.server.on("GET", kTrailPath, LoopbackReply::json(200, trailOf(1)));
   auto& card = rig.open();
-  EXPECT_EQ(card.key(), (app::DriverHistoryParams{"d1", "2026-04-30T10:00:00.000000Z", "2026-05-01T10:00:00.000000Z"}));
+  EXPECT_EQ(card.key(), (app::DriverHistoryParams{"d1", "2026-04-30T10:00:00.000Z", "2026-05-01T10:00:00.000Z"}));
   ASSERT_TRUE(rig.settledOn("driver-trail-caption"));
   ASSERT_EQ(rig.h.server.requests().size(), 1u);
   EXPECT_EQ(rig.h.server.requests()[0].rawQuery,
-            "orgId=o1&from=2026-04-30T10%3A00%3A00.000000Z&to=2026-05-01T10%3A00%3A00.000000Z");
+            "orgId=o1&from=2026-04-30T10%3A00%3A00.000Z&to=2026-05-01T10%3A00%3A00.000Z");
 }
 
 TEST(DriverTrailCard, TheMapFollowsTheNumberOfPoints) {

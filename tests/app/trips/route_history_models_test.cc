@@ -6,7 +6,7 @@
 
 #include "data/tracking/history_position.h"
 #include "data/tracking/route_history.h"
-#include "features/trips/trip_clock.h"
+#include "base/time/iso_instant.h"
 #include "features/trips/trip_label_card.h"
 #include "features/trips/trip_texts.h"
 
@@ -115,9 +115,9 @@ TEST(TripTexts, StopDurations) {
 TEST(TripTexts, InstantsAndDayNames) {
   using namespace std::chrono;
   const auto instant = system_clock::from_time_t(1777629600) + microseconds(123456);
-  EXPECT_EQ(app::isoUtcMicros(instant), "2026-05-01T10:00:00.123456Z");
-  const app::TripClock clock = [instant] { return instant; };
-  EXPECT_EQ(app::isoDaysAgo(clock), "2026-04-30T10:00:00.123456Z");
+  EXPECT_EQ(app::isoInstant(instant), "2026-05-01T10:00:00.123456Z");
+  const app::InstantClock clock = [instant] { return instant; };
+  EXPECT_EQ(app::isoDaysAgo(1, clock), "2026-04-30T10:00:00.123456Z");
   EXPECT_EQ(app::isoNow(clock), "2026-05-01T10:00:00.123456Z");
   struct Case {
     year_month_day day;

@@ -35,7 +35,7 @@ app::ApiVehicle vehicleOf(const std::string& id, const std::string& name) {
   return v;
 }
 
-const char* kFrom = "from=2026-04-30T10%3A00%3A00.000000Z&to=2026-05-01T10%3A00%3A00.000000Z";
+const char* kFrom = "from=2026-04-30T10%3A00%3A00.000Z&to=2026-05-01T10%3A00%3A00.000Z";
 
 std::string positionsOf(int count) {
   Json positions = Json::array();
@@ -112,8 +112,8 @@ TEST(TripHistoryScreen, ThePeriodIsFixedAtOpeningAndSentWithEachRead) {
   ScreenRig rig;
   rig.history(positionsOf(2));
   auto& screen = rig.open();
-  EXPECT_EQ(screen.from(), "2026-04-30T10:00:00.000000Z");
-  EXPECT_EQ(screen.to(), "2026-05-01T10:00:00.000000Z");
+  EXPECT_EQ(screen.from(), "2026-04-30T10:00:00.000Z");
+  EXPECT_EQ(screen.to(), "2026-05-01T10:00:00.000Z");
   ASSERT_TRUE(rig.waitShown("trips-position-1"));
   ASSERT_TRUE(rig.waitShown("trips-summary"));
   EXPECT_EQ(rig.h.server.countOf("GET", "/api/v1/vehicles/v1/history"), 1u);
@@ -299,7 +299,7 @@ TEST(TripHistoryScreen, AVehiclesDayLabelledAndUnlabelledFromTheScreen) {
     auto* choice = rig.findAs<fw::ui::SegmentedChoice>("trip-label-purpose");
     return choice && choice->selected() == 0 && choice->is_sensitive();
   }));
-  EXPECT_EQ(rig.labels->at(0).at("day"), "2026-04-30T11:00:00.000000Z");
+  EXPECT_EQ(rig.labels->at(0).at("day"), "2026-04-30T11:00:00.000Z");
   EXPECT_EQ(rig.labels->at(0).at("vehicleId"), "v2");
   rig.host.snackBars().dismiss();
   rig.findAs<Gtk::RadioButton>("trip-label-none")->clicked();

@@ -68,10 +68,10 @@ TEST(TripLabelCard, SevenDaysFromTheOrganisationsTodayAndTheirQuery) {
   EXPECT_EQ(card.dayText(6), "2026-04-25");
   ASSERT_TRUE(card.query());
   EXPECT_EQ(*card.query(),
-            (app::TripLabelQuery{"o1", "v1", "2026-04-24T23:00:00.000000Z", "2026-05-01T10:00:00.000000Z"}));
+            (app::TripLabelQuery{"o1", "v1", "2026-04-24T23:00:00.000Z", "2026-05-01T10:00:00.000Z"}));
   ASSERT_EQ(rig.requestsTo(kLabelsPath), 1u);
   EXPECT_EQ(rig.h.server.requests()[0].rawQuery,
-            "orgId=o1&vehicleId=v1&from=2026-04-24T23%3A00%3A00.000000Z&to=2026-05-01T10%3A00%3A00.000000Z");
+            "orgId=o1&vehicleId=v1&from=2026-04-24T23%3A00%3A00.000Z&to=2026-05-01T10%3A00%3A00.000Z");
 }
 
 TEST(TripLabelCard, DayNamesInFrenchAndArabicWithAsciiDigits) {
@@ -145,9 +145,9 @@ TEST(TripLabelCard, APutSendsTheMiddleOfTheDayInTheOrganisationsZone) {
     int day;
     std::string sent;
   };
-  for (const Case& c : {Case{"Africa/Algiers", 1, "2026-04-30T11:00:00.000000Z"},
-                        Case{"America/New_York", 1, "2026-04-30T16:00:00.000000Z"},
-                        Case{"America/New_York", 0, "2026-05-01T16:00:00.000000Z"}}) {
+  for (const Case& c : {Case{"Africa/Algiers", 1, "2026-04-30T11:00:00.000Z"},
+                        Case{"America/New_York", 1, "2026-04-30T16:00:00.000Z"},
+                        Case{"America/New_York", 0, "2026-05-01T16:00:00.000Z"}}) {
     SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.day));
     LabelRig rig({"gps.history.read", "gps.history.manage"}, "en", c.zone);
     rig.answer(Json::array());

@@ -18,7 +18,7 @@
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 #include "support/map_test_support.h"
-#include "features/trips/trip_clock.h"
+#include "base/time/iso_instant.h"
 
 // A window over a trips widget whose providers read a loopback backend: the member of
 // "o1" with the test's rights, the language, the organisation's zone, a fixed clock and
@@ -47,7 +47,7 @@ class TripsRig : public ui_test::PageWindow {
     o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));
     o.push_back(app::orgTimezoneProvider.overrideWithValue(zone));
     o.push_back(app::localStoreProvider.overrideWithValue(std::shared_ptr<app::LocalStore>()));
-    o.push_back(app::tripClockProvider.overrideWithValue(app::TripClock([now] { return now; })));
+    o.push_back(app::instantClockProvider.overrideWithValue(app::InstantClock([now] { return now; })));
     o.push_back(app::mapTileCacheRootProvider.overrideWithValue(cache.path()));
     o.push_back(app::streetTileHostProvider.overrideWithValue(std::string()));
     o.push_back(app::satelliteTileHostProvider.overrideWithValue(std::string()));
