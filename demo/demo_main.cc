@@ -9,7 +9,8 @@
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
 // (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
 // (demo_stats.cc), the non-conformities and complaints (demo_quality.cc) and customer
-// relations (demo_crm.cc). Each feature's answers live in a file of their own. The
+// relations (demo_crm.cc), and the customer portal of an address starting with "client"
+// (demo_client.cc). Each feature's answers live in a file of their own. The
 // concrete plan's routes come first and leave the ids they do not hold to the plant's.
 // Everything else is answered 404 and printed, so that a screen asking for something the
 // demonstration lacks shows up in the terminal.
@@ -27,6 +28,7 @@
 #include <string>
 
 #include "demo_alerts.h"
+#include "demo_client.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_crm.h"
@@ -97,11 +99,13 @@ int main(int argc, char** argv) {
   const std::string api = "/api/v1";
   server.on("POST", api + "/auth/login", [](const RecordedRequest& request) {
     const nlohmann::json body = demo::bodyOf(request);
-    const bool administrator =
-        body.contains("email") && body["email"].is_string() && body["email"].get<std::string>().rfind("admin", 0) == 0;
+    const std::string email = body.contains("email") && body["email"].is_string() ? body["email"].get<std::string>() : "";
+    if (email.rfind("client", 0) == 0) return LoopbackReply::json(200, demo::kClientTokens);
+    const bool administrator = email.rfind("admin", 0) == 0;
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
   server.on("POST", api + "/auth/refresh", [](const RecordedRequest& request) {
+    if (request.body.find("demo-refresh-client") != std::string::npos) return LoopbackReply::json(200, demo::kClientTokens);
     const bool administrator = request.body.find("demo-refresh-admin") != std::string::npos;
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
@@ -122,6 +126,7 @@ int main(int argc, char** argv) {
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
+  demo::addClient(server, api);
   demo::addCrm(server, api);
   demo::addQuality(server, api);
   demo::addReports(server, api);

@@ -20,6 +20,11 @@
 #include "features/auth/org_selection_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
+#include "features/client/client_company_screen.h"
+#include "features/client/client_home_screen.h"
+#include "features/client/client_order_screen.h"
+#include "features/client/client_site_pin_screen.h"
+#include "features/client/client_track_screen.h"
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
@@ -304,15 +309,19 @@ std::vector<Route> operationsRoutes(const Screens& s) {
 
 Route clientRoute(const Screens& s) {
   std::vector<Route> c;
-  c.push_back(Route::page("orders/:id", s.withPath("ClientOrderScreen", "id"),
-                          {Route::page("trips/:tripId", s.withPath("ClientTrackScreen", "tripId"))}));
-  c.push_back(Route::page("company", s.pending("ClientCompanyScreen")));
-  c.push_back(Route::page("sites/new", s.pending("ClientSitePinScreen", [](const fw::RouteMatch&) {
-    return std::vector<ScreenArgument>{{"id", std::nullopt}};
+  c.push_back(Route::page(
+      "orders/:id", s.screen<ClientOrderScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }),
+      {Route::page("trips/:tripId",
+                   s.screen<ClientTrackScreen>([](const fw::RouteMatch& m) { return m.pathParameter("tripId"); }))}));
+  c.push_back(Route::page("company", s.screen<ClientCompanyScreen>()));
+  c.push_back(Route::page("sites/new", s.screen<ClientSitePinScreen>([](const fw::RouteMatch&) {
+    return std::optional<std::string>();
   })));
-  c.push_back(Route::page("sites/:id/pin", s.withPath("ClientSitePinScreen", "id")));
+  c.push_back(Route::page("sites/:id/pin", s.screen<ClientSitePinScreen>([](const fw::RouteMatch& m) {
+    return std::optional<std::string>(m.pathParameter("id"));
+  })));
   c.push_back(clientComplaintRoute(s.container()));
-  return Route::page("/client", s.pending("ClientHomeScreen"), std::move(c));
+  return Route::page("/client", s.screen<ClientHomeScreen>(), std::move(c));
 }
 
 // The initial line of a new purchase request: the navigation's extra when it is a draft
