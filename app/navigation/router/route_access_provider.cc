@@ -36,7 +36,11 @@ const fw::Provider<RouteAccess> routeAccessProvider([](fw::Ref& ref) {
   // Watched in every case, so that the access follows the permissions once they return.
   for (auto key : routePermissionKeys())
     if (ref.watch(hasOrgPermissionProvider(std::string(key)))) access.heldKeys.emplace_back(key);
-  if (!memberships.hasValue()) {
+  // Memberships without the organisation chosen yet hold no rights for a moment: judged
+  // then, every page would be refused and sent home just after a sign-in.
+  const bool orgPending = memberships.hasValue() && !memberships.valueOrNull()->empty() &&
+                          !ref.watch(effectiveOrgIdProvider).has_value();
+  if (!memberships.hasValue() || orgPending) {
     if (*settled) return **settled;
     return access;
   }

@@ -27,11 +27,15 @@
 #include "shell/root/idle_clock.h"
 #include "shell/root/root_session.h"
 #include "shell/root/ruruz_idi_app.h"
+#include "data/orgs/org_providers.h"
 #include "navigation/router/launch_state.h"
+#include "navigation/router/router_provider.h"
 #include "navigation/router/pending_screen.h"
 #include "base/session/session_storage.h"
 #include "shell/shell/app_routes.h"
 #include "shell/shell/app_shell.h"
+#include "data/orgs/org_providers.h"
+#include "navigation/router/router_provider.h"
 #include "data/sync/store_start_providers.h"
 #include "framework/db/temp_dir.h"
 #include "features/notifications/push_provider.h"
@@ -416,4 +420,34 @@ TEST_F(RootApp, PushSideRegistersOnSignInOutsideABubble) {
     TearDown();
     store.values.clear();
   }
+}
+
+namespace {
+
+const char* kTwoOrgsMe = R"({"user":{"id":"u-1","email":"dispatch@example.test","preferredLanguage":"en"},
+  "memberships":[
+  {"orgId":"o-1","role":"manager","organization":{"id":"o-1","name":"Depot","timezone":"Africa/Algiers"},
+   "permissions":["vehicles.read","gps.live.read","alerts.read"]},
+  {"orgId":"o-2","role":"manager","organization":{"id":"o-2","name":"Plant","timezone":"Africa/Algiers"},
+   "permissions":["vehicles.read","gps.live.read","alerts.read"]}]})";
+
+}  // namespace
+
+// With several memberships the organisation is chosen after they arrive; until then no
+// page is judged, so a page the user may well open is neither refused nor left.
+TEST_F(RootApp, APageIsNotRefusedWhileTheOrganisationIsBeingChosen) {
+  server.on("POST", "/api/v1/auth/login",
+            LoopbackReply::json(200, R"({"accessToken":"access-2","refreshToken":"refresh-2"})"));
+  server.on("GET", "/api/v1/me", LoopbackReply::json(200, kTwoOrgsMe));
+  start("en");
+  ASSERT_TRUE(reaches("/login"));
+  root->goRoute("/alerts/a-7");
+  ASSERT_TRUE(fw::runSync(roottest::signIn(*container, "dispatch@example.test", "pw")));
+  ASSERT_TRUE(reaches("/alerts/a-7")) << root->router().location().path();
+  // The memberships have come; the organisation is not chosen yet.
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return container->read(app::orgsProvider).hasValue(); }, 8s));
+  EXPECT_FALSE(container->read(app::effectiveOrgIdProvider).has_value());
+  fw::runLoopUntil([] { return false; }, 100ms);
+  EXPECT_EQ(root->router().location().path(), "/alerts/a-7");
+  EXPECT_EQ(container->read(app::routeRefusalsProvider), 0);
 }
