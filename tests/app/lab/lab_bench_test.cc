@@ -461,3 +461,33 @@ TEST(SampleCreate, AnUnreadableFreshValueStopsTheSaveAndADroppedAnswerKeepsTheKe
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabHomeScreen, ASampleSavedFromTheButtonShowsOnReturn) {
+  LabRig rig("en", {"lab.read", "lab.manage"});
+  fw::RouterOptions options;
+  auto stand = [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+    return Gtk::make_managed<Gtk::Label>(match.path());
+  };
+  options.routes.push_back(fw::Route::page("/more/lab", stand, {fw::Route::page("new", stand)}));
+  options.initialLocation = "/more/lab";
+  rig.router = std::make_unique<fw::Router>(std::move(options));
+  rig.answerInTurn("GET", "/api/v1/lab/samples",
+                   {LoopbackReply::json(200, R"({"samples": []})"),
+                    LoopbackReply::json(200, R"({"samples": [{"id": "s9", "number": "ECH-9"}]})")});
+  rig.answerInTurn("GET", "/api/v1/lab/due",
+                   {LoopbackReply::json(200, R"({"due": []})"),
+                    LoopbackReply::json(200, R"({"due": [{"specimen": {"id": "p1", "testAgeDays": 7},
+                                                          "sample": {"number": "ECH-9"}}]})")});
+  rig.show(*Gtk::make_managed<app::LabHomeScreen>(rig.container(), *rig.router));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("qc-empty") && rig.find("qc-nothing-due"); }));
+  EXPECT_EQ(rig.textOf("qc-empty"), "No sample in the last 30 days.\nTake one with New sample.");
+  ASSERT_TRUE(rig.press("qc-new-sample"));
+  EXPECT_EQ(rig.router->location().path(), "/more/lab/new");
+  rig.router->pop();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("qc-sample-s9") && rig.find("qc-due-p1"); }));
+  EXPECT_TRUE(dynamic_cast<Gtk::Button*>(rig.find("qc-due-p1")));
+}
+
+}  // namespace
