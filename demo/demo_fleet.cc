@@ -141,6 +141,8 @@ Json permissionsOf(bool administrator) {
                             "sites.manage",
                             "alerts.manage",
                             "lab.read",
+                            "lab.manage",
+                            "lab.release",
                             "quality.read",
                             "quality.report",
                             "client.portal.use",

@@ -1,6 +1,8 @@
 // The plant's quality: the discharge time limits of the loads under way, a held load and a
 // held mix, the equipment overdue or out of calibration, the quality status that gathers
-// them, holds and releases of loads, and the outcomes of delivered loads.
+// them, holds and releases of loads, the outcomes of delivered loads, and the lab bench:
+// samples taken on the day's loads, their fresh tests and the specimens crushed from them.
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -79,10 +81,271 @@ bool opensNonConformity(const Json& body) {
   return body.value("outcome", "delivered") != "delivered" && reasons.count(body.value("returnReasonCategory", "")) > 0;
 }
 
+
+// The lab bench: samples with their fresh tests and specimens, kept for the backend's life.
+struct Bench {
+  std::vector<Json> samples;  // each {"sample", "freshTests", "specimens"}, oldest first
+  std::map<std::string, Json> byKey;  // idempotency key -> the answer it gave
+  int nextSample = 1;
+  int nextSpecimen = 1;
+};
+
+// The strengths a mix code asks: "B30" gives 30 MPa on cubes and 25 on cylinders.
+std::pair<double, double> requiredOf(const std::string& mixCode) {
+  double cube = 25;
+  if (mixCode.size() > 1 && mixCode[0] == 'B') cube = std::atof(mixCode.c_str() + 1);
+  return {cube, cube - 5};
+}
+
+std::string mixCodeOf(Plant& plant, const Json& trip) {
+  if (const Json* order = plant.order(textOf(trip, "orderId")))
+    return order->value("mix", Json::object()).value("code", "");
+  return "";
+}
+
+// The fresh test judged against the plant's limits: slump 160 to 220 mm, 5 to 32 °C.
+Json judgeFresh(Json test) {
+  Json failures = Json::array();
+  auto check = [&](const char* field, double min, double max) {
+    if (!test.contains(field) || !test[field].is_number()) return;
+    const double value = test[field].get<double>();
+    if (value < min || value > max) failures.push_back({{"field", field}, {"value", value}, {"min", min}, {"max", max}});
+  };
+  check("slumpMm", 160, 220);
+  check("temperatureC", 5, 32);
+  test["failures"] = failures;
+  test["conformity"] = failures.empty() ? "conforming" : "nonconforming";
+  return test;
+}
+
+Json evaluate(const Json& entry) {
+  const Json& sample = entry["sample"];
+  const auto [cube, cylinder] = requiredOf(sample.value("mix", Json::object()).value("code", ""));
+  Json strength = {{"fckCube", cube}, {"fckCylinder", cylinder}};
+  double sum = 0, least = 1e9;
+  int n = 0;
+  for (const Json& s : entry["specimens"])
+    if (s.value("testAgeDays", 0) == 28 && s.contains("strengthMpa") && s["strengthMpa"].is_number()) {
+      const double v = s["strengthMpa"].get<double>();
+      sum += v, least = std::min(least, v), ++n;
+    }
+  if (n > 0) strength["mean28"] = std::round(sum / n * 10) / 10, strength["min28"] = least;
+  Json fresh = {{"conformity", "pending"}, {"failures", Json::array()}};
+  if (!entry["freshTests"].empty())
+    fresh = {{"conformity", entry["freshTests"][0]["conformity"]}, {"failures", entry["freshTests"][0]["failures"]}};
+  return {{"fresh", fresh}, {"strength", strength}};
+}
+
+Json detailOf(const Json& entry) {
+  Json detail = entry;
+  detail["evaluation"] = evaluate(entry);
+  if (!detail.contains("nc")) detail["nc"] = {{"opened", false}};
+  return detail;
+}
+
+// The sample's verdict from its fresh test and its crushed specimens.
+void judgeSample(Json& entry) {
+  std::string conformity = "pending";
+  for (const Json& test : entry["freshTests"])
+    if (test["conformity"] == "nonconforming") conformity = "nonconforming";
+  bool anyTested = false, allTested = true;
+  for (const Json& s : entry["specimens"]) {
+    if (s["conformity"] == "nonconforming") conformity = "nonconforming";
+    if (s.contains("strengthMpa")) anyTested = true;
+    else allTested = false;
+  }
+  if (conformity != "nonconforming" && anyTested && allTested) conformity = "conforming";
+  entry["sample"]["conformity"] = conformity;
+}
+
+Json newSpecimen(Bench& bench, const std::string& kind, int age, std::time_t sampledAt) {
+  const int n = bench.nextSpecimen++;
+  return {{"id", "sp-" + std::to_string(n)},
+          {"code", "E" + std::to_string(n)},
+          {"kind", kind},
+          {"sizeMm", kind == "cylinder" ? 160 : 150},
+          {"testAgeDays", age},
+          {"dueAt", isoAt(sampledAt + age * 86400)},
+          {"conformity", "pending"},
+          {"version", 1}};
+}
+
+Json makeSample(Plant& plant, Bench& bench, const Json& trip, const Json& body, std::time_t sampledAt) {
+  const int n = bench.nextSample++;
+  const std::string id = body.value("id", "s-" + std::to_string(n));
+  Json sample = {{"id", id},
+                 {"number", "ECH-" + std::to_string(1000 + n)},
+                 {"mix", {{"id", "m-" + mixCodeOf(plant, trip)}, {"code", mixCodeOf(plant, trip)},
+                          {"name", "Béton " + mixCodeOf(plant, trip)}, {"strengthClass", "C25/30"}}},
+                 {"deliveryNoteNumber", trip.value("deliveryNoteNumber", Json(nullptr))},
+                 {"location", body.value("location", "site")},
+                 {"sampledAt", isoAt(sampledAt)},
+                 {"conformity", "pending"}};
+  if (body.contains("sampledByName")) sample["sampledByName"] = body["sampledByName"];
+  Json entry = {{"sample", sample}, {"freshTests", Json::array()}, {"specimens", Json::array()}};
+  if (body.contains("freshTest")) {
+    Json test = body["freshTest"];
+    test["id"] = "ft-" + std::to_string(n);
+    entry["freshTests"].push_back(judgeFresh(test));
+  }
+  for (const Json& group : body.value("specimens", Json::array()))
+    for (int i = 0; i < group.value("count", 0); ++i)
+      entry["specimens"].push_back(newSpecimen(bench, group.value("kind", "cube"), group.value("testAgeDays", 28),
+                                               sampledAt));
+  judgeSample(entry);
+  return entry;
+}
+
+// Three samples of the last weeks: one whose 7-day specimen is due today, one overdue and
+// one already crushed.
+void seedBench(Plant& plant, Bench& bench) {
+  const std::time_t now = std::time(nullptr);
+  const Json* trip = nullptr;
+  for (const Json& t : plant.trips)
+    if (t.contains("deliveryNoteNumber")) {
+      trip = &t;
+      break;
+    }
+  if (!trip) return;
+  const struct {
+    int daysAgo;
+    double slump;
+    bool crushed;
+  } seeds[] = {{29, 190, true}, {9, 235, false}, {7, 180, false}};
+  for (const auto& seed : seeds) {
+    const Json body = {{"location", seed.daysAgo == 9 ? "plant" : "site"},
+                       {"sampledByName", "Samir"},
+                       {"freshTest", {{"slumpMm", seed.slump}, {"temperatureC", 21.5}}},
+                       {"specimens", Json::array({{{"kind", "cube"}, {"testAgeDays", 7}, {"count", 1}},
+                                                  {{"kind", "cube"}, {"testAgeDays", 28}, {"count", 2}}})}};
+    Json entry = makeSample(plant, bench, *trip, body, now - seed.daysAgo * 86400);
+    entry["sample"].erase("id");
+    entry["sample"]["id"] = "s-seed-" + std::to_string(seed.daysAgo);
+    if (seed.crushed) {
+      const double results[] = {24.6, 33.8, 31.2};
+      int i = 0;
+      for (Json& s : entry["specimens"]) {
+        s["strengthMpa"] = results[i];
+        s["loadKn"] = std::round(results[i] * 22.5 * 10) / 10;
+        s["testedAt"] = isoAt(now - (seed.daysAgo - s.value("testAgeDays", 28)) * 86400);
+        s["conformity"] = results[i++] >= 30 || s.value("testAgeDays", 28) == 7 ? "conforming" : "nonconforming";
+        s["version"] = 2;
+      }
+      judgeSample(entry);
+    }
+    bench.samples.push_back(entry);
+  }
+}
+
+std::string dayOf(const std::string& iso, int shiftMinutes = 0) {
+  std::tm tm{};
+  if (iso.size() < 19 || !strptime(iso.c_str(), "%Y-%m-%dT%H:%M:%S", &tm)) return "";
+  const std::time_t at = timegm(&tm) + shiftMinutes * 60;
+  std::tm local{};
+  localtime_r(&at, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+Json dueOn(const Bench& bench, const std::string& date) {
+  Json due = Json::array();
+  int d7 = 0, d28 = 0, other = 0, overdue = 0;
+  for (const Json& entry : bench.samples)
+    for (const Json& s : entry["specimens"]) {
+      if (s.contains("strengthMpa")) continue;
+      const std::string day = dayOf(s.value("dueAt", ""));
+      const bool late = !day.empty() && day < date;
+      if (day != date && !late) continue;
+      const int age = s.value("testAgeDays", 28);
+      (age == 7 ? d7 : age == 28 ? d28 : other) += late ? 0 : 1;
+      overdue += late ? 1 : 0;
+      due.push_back({{"specimen", s},
+                     {"sample",
+                      {{"id", entry["sample"]["id"]},
+                       {"number", entry["sample"]["number"]},
+                       {"mixCode", entry["sample"]["mix"]["code"]},
+                       {"deliveryNoteNumber", entry["sample"]["deliveryNoteNumber"]}}},
+                     {"overdue", late}});
+    }
+  return {{"due", due}, {"counts", {{"d7", d7}, {"d28", d28}, {"other", other}, {"overdue", overdue}}}};
+}
+
+void addLabBench(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant) {
+  auto bench = std::make_shared<Bench>();
+  seedBench(*plant, *bench);
+  server.on("GET", api + "/lab/due", [bench](const RecordedRequest& request) {
+    return LoopbackReply::json(200, dueOn(*bench, request.queryValue("date").value_or(localToday())).dump());
+  });
+  server.on("GET", api + "/lab/samples", [bench](const RecordedRequest&) {
+    Json samples = Json::array();
+    for (auto it = bench->samples.rbegin(); it != bench->samples.rend(); ++it) samples.push_back((*it)["sample"]);
+    return LoopbackReply::json(200, Json{{"samples", samples}, {"total", samples.size()}}.dump());
+  });
+  server.on("GET", api + "/lab/samples/*", [bench, api](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, api + "/lab/samples/");
+    for (const Json& entry : bench->samples)
+      if (pieces.size() == 1 && entry["sample"]["id"] == pieces[0])
+        return LoopbackReply::json(200, detailOf(entry).dump());
+    return refusal(404, "not_found", {{"message", "Sample not found"}});
+  });
+  server.on("POST", api + "/lab/samples", [plant, bench](const RecordedRequest& request) {
+    const std::string key = request.header("Idempotency-Key").value_or("");
+    if (!key.empty() && bench->byKey.count(key)) return LoopbackReply::json(201, bench->byKey.at(key).dump());
+    const Json body = bodyOf(request);
+    const Json* trip = plant->trip(body.value("tripId", ""));
+    if (!trip) return refusal(422, "trip_not_found", {{"message", "The load was not found"}});
+    Json entry = makeSample(*plant, *bench, *trip, body, std::time(nullptr));
+    Json detail = detailOf(entry);
+    if (entry["sample"]["conformity"] == "nonconforming") {
+      const std::string nc = "nc-" + std::to_string(plant->nextNc++);
+      entry["sample"]["ncId"] = nc;
+      detail["sample"]["ncId"] = nc;
+      detail["nc"] = {{"opened", true}, {"id", nc}};
+    }
+    bench->samples.push_back(entry);
+    if (!key.empty()) bench->byKey[key] = detail;
+    return LoopbackReply::json(201, detail.dump());
+  });
+  server.on("PATCH", api + "/lab/specimens/*", [plant, bench, api](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, api + "/lab/specimens/");
+    const Json body = bodyOf(request);
+    for (Json& entry : bench->samples)
+      for (Json& s : entry["specimens"]) {
+        if (pieces.size() != 1 || s["id"] != pieces[0]) continue;
+        if (body.contains("expectedVersion") && body["expectedVersion"] != s["version"])
+          return refusal(409, "version_conflict", {{"message", "This specimen was changed meanwhile; refresh it."}});
+        const double side = s.value("sizeMm", 150);
+        const double area = s["kind"] == "cylinder" ? 3.14159265 * side * side / 4 : side * side;
+        double strength = body.value("strengthMpa", 0.0);
+        if (strength <= 0 && body.contains("loadKn")) strength = std::round(body.value("loadKn", 0.0) * 10000 / area) / 10;
+        s["strengthMpa"] = strength;
+        if (body.contains("loadKn")) s["loadKn"] = body["loadKn"];
+        if (body.contains("massKg")) s["massKg"] = body["massKg"];
+        s["testedAt"] = body.value("testedAt", isoNow());
+        const double required = requiredOf(entry["sample"]["mix"].value("code", "")).first;
+        s["conformity"] = s.value("testAgeDays", 28) != 28 ? "informative"
+                          : strength >= required         ? "conforming"
+                                                         : "nonconforming";
+        s["version"] = s.value("version", 1) + 1;
+        judgeSample(entry);
+        Json nc = {{"opened", false}};
+        if (s["conformity"] == "nonconforming" && !entry["sample"].contains("ncId")) {
+          const std::string id = "nc-" + std::to_string(plant->nextNc++);
+          entry["sample"]["ncId"] = id;
+          nc = {{"opened", true}, {"id", id}};
+        }
+        return LoopbackReply::json(200, Json{{"specimen", s}, {"nc", nc}}.dump());
+      }
+    return refusal(404, "not_found", {{"message", "Specimen not found"}});
+  });
+}
+
 }  // namespace
 
 void addPlantQuality(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant) {
   seedQuality(*plant);
+  addLabBench(server, api, plant);
   server.on("GET", api + "/production/quality-status",
             [plant](const RecordedRequest&) { return LoopbackReply::json(200, qualityStatus(*plant).dump()); });
   // The outcome of any trip, the plan's or the board's: the key of a save that is tried again

@@ -151,19 +151,19 @@ fw::Task<OutcomeResult> LabApi::recordOutcome(std::string tripId, OutcomeDraft d
   return guarded<OutcomeResult>(api_, std::move(call), &OutcomeResult::fromJson, std::move(cancellable));
 }
 
-fw::Task<fw::Json> LabApi::batchRecord(std::string tripId, fw::Cancellable cancellable) {
-  return guarded<fw::Json>(
-      api_, get({"/concrete-trips/", std::move(tripId), "/batch-record"}),
-      [](const fw::Json& answer) { return answer.is_object() ? answer : fw::Json::object(); }, std::move(cancellable));
+fw::Task<BatchRecord> LabApi::batchRecord(std::string tripId, fw::Cancellable cancellable) {
+  return guarded<BatchRecord>(api_, get({"/concrete-trips/", std::move(tripId), "/batch-record"}),
+                              &BatchRecord::fromJson, std::move(cancellable));
 }
 
-fw::Task<fw::Json> LabApi::saveBatchWeights(std::string tripId, fw::Json lines, fw::Cancellable cancellable) {
+fw::Task<BatchRecord> LabApi::saveBatchWeights(std::string tripId, std::vector<BatchWeightLine> lines,
+                                               fw::Cancellable cancellable) {
   fw::Json body = fw::Json::object();
   body["source"] = "manual";
-  body["lines"] = lines.is_array() ? std::move(lines) : fw::Json::array();
-  return guarded<fw::Json>(
-      api_, post("PUT", {"/concrete-trips/", std::move(tripId), "/batch-weights"}, std::move(body)),
-      [](const fw::Json& answer) { return answer.is_object() ? answer : fw::Json::object(); }, std::move(cancellable));
+  body["lines"] = fw::Json::array();
+  for (const BatchWeightLine& line : lines) body["lines"].push_back(line.toJson());
+  return guarded<BatchRecord>(api_, post("PUT", {"/concrete-trips/", std::move(tripId), "/batch-weights"}, std::move(body)),
+                              &BatchRecord::fromJson, std::move(cancellable));
 }
 
 fw::Task<PlantQualityStatus> LabApi::qualityStatus(fw::Cancellable cancellable) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/lab/batch_record.h"
 #include "data/lab/outcome_draft.h"
 #include "data/lab/plant_quality_status.h"
 #include "data/lab/sample_detail.h"
@@ -64,11 +65,12 @@ class LabApi {
   // recorded twice.
   fw::Task<OutcomeResult> recordOutcome(std::string tripId, OutcomeDraft draft, std::string idempotencyKey,
                                         fw::Cancellable cancellable = {});
-  // GET /concrete-trips/{id}/batch-record: the answer object.
-  fw::Task<fw::Json> batchRecord(std::string tripId, fw::Cancellable cancellable = {});
-  // PUT /concrete-trips/{id}/batch-weights with {"source": "manual", "lines": lines}: the
-  // answer object.
-  fw::Task<fw::Json> saveBatchWeights(std::string tripId, fw::Json lines, fw::Cancellable cancellable = {});
+  // GET /concrete-trips/{id}/batch-record.
+  fw::Task<BatchRecord> batchRecord(std::string tripId, fw::Cancellable cancellable = {});
+  // PUT /concrete-trips/{id}/batch-weights with {"source": "manual", "lines": the lines'
+  // JSON in order}: the record after the write.
+  fw::Task<BatchRecord> saveBatchWeights(std::string tripId, std::vector<BatchWeightLine> lines,
+                                         fw::Cancellable cancellable = {});
   // GET /production/quality-status.
   fw::Task<PlantQualityStatus> qualityStatus(fw::Cancellable cancellable = {});
 

@@ -56,6 +56,12 @@ const fw::FutureProviderFamily<SampleDetail, std::string> labSampleProvider(
     [](fw::Ref& ref, const std::string& id) { return ref.watch(labApiProvider)->sample(id, ref.cancellable()); },
     fw::Lifespan::autoDispose);
 
+const fw::FutureProviderFamily<BatchRecord, std::string> batchRecordProvider(
+    [](fw::Ref& ref, const std::string& tripId) {
+      return ref.watch(labApiProvider)->batchRecord(tripId, ref.cancellable());
+    },
+    fw::Lifespan::autoDispose);
+
 const fw::FutureProvider<PlantQualityStatus> plantQualityStatusProvider(
     [](fw::Ref& ref) { return ref.watch(labApiProvider)->qualityStatus(ref.cancellable()); },
     fw::Lifespan::autoDispose);

@@ -21,6 +21,8 @@ extern const fw::FutureProviderFamily<DueList, std::string> labDueProvider;
 // The samples of the last 30 days (local days), newest first, undated ones last.
 extern const fw::FutureProvider<std::vector<LabSample>> labSamplesProvider;
 extern const fw::FutureProviderFamily<SampleDetail, std::string> labSampleProvider;
+// A trip's batch record, by trip id, while watched.
+extern const fw::FutureProviderFamily<BatchRecord, std::string> batchRecordProvider;
 // The plant's quality status, while watched.
 extern const fw::FutureProvider<PlantQualityStatus> plantQualityStatusProvider;
 

@@ -64,6 +64,14 @@ FreshTest FreshTest::fromJson(const fw::Json& value) {
   return test;
 }
 
+bool LabSample::operator==(const LabSample& other) const {
+  const bool sameTime = sampledAt.has_value() == other.sampledAt.has_value() &&
+                        (!sampledAt || sampledAt->compare(*other.sampledAt) == 0);
+  return sameTime && id == other.id && number == other.number && mix == other.mix &&
+         deliveryNoteNumber == other.deliveryNoteNumber && location == other.location &&
+         sampledByName == other.sampledByName && conformity == other.conformity && ncId == other.ncId;
+}
+
 std::string labLocationKey(const std::string& location) { return location == "site" ? "qcSite" : "qcPlant"; }
 
 std::string labSpecimenKindKey(const std::string& kind) { return kind == "cylinder" ? "qcCylinder" : "qcCube"; }

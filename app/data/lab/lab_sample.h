@@ -26,6 +26,7 @@ struct LabMixRef {
 
   // None unless `value` is a JSON object.
   static std::optional<LabMixRef> fromJson(const fw::Json& value);
+  bool operator==(const LabMixRef&) const = default;
 };
 
 struct LabSample {
@@ -40,6 +41,9 @@ struct LabSample {
   std::optional<std::string> ncId;  // the non-conformity the backend opened for it
 
   static LabSample fromJson(const fw::Json& value);
+  // Field by field, the sampling time as an instant; so a list that reloads unchanged
+  // rebuilds nothing.
+  bool operator==(const LabSample& other) const;
 };
 
 // One cast specimen (a cube or a cylinder).

@@ -39,7 +39,10 @@
 #include "features/home/driver_profile_screen.h"
 #include "features/home/home_dashboard_screen.h"
 #include "features/home/home_tab_screen.h"
+#include "features/lab/lab_home_screen.h"
 #include "features/lab/quality_status_screen.h"
+#include "features/lab/sample_create_screen.h"
+#include "features/lab/sample_detail_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/chat/conversation_thread_screen.h"
@@ -246,9 +249,11 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("quotes", s.pending("QuotesScreen")));
   c.push_back(Route::page("follow-ups", s.pending("FollowUpsScreen")));
   c.push_back(Route::page("plan", s.screen<ConcretePlanScreen>(), planRoutes(s)));
-  c.push_back(Route::page("lab", s.pending("LabHomeScreen"),
-                          {Route::page("new", s.pending("SampleCreateScreen")),
-                           Route::page("samples/:id", s.withPath("SampleDetailScreen", "id"))}));
+  c.push_back(Route::page("lab", s.screen<LabHomeScreen>(),
+                          {Route::page("new", s.screen<SampleCreateScreen>()),
+                           Route::page("samples/:id", s.screen<SampleDetailScreen>([](const fw::RouteMatch& m) {
+                             return m.pathParameter("id");
+                           }))}));
   c.push_back(Route::page("notif-settings", s.pending("NotificationSettingsScreen")));
   c.push_back(Route::page("profile", s.screen<ProfileSecurityScreen>()));
   c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));

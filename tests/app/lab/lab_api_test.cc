@@ -90,7 +90,7 @@ TEST_F(LabApiTest, EachRequestWithTheOrganisation) {
   run(lab->releaseTrip("t1", true, std::string(" slump ")));
   run(lab->confirmTrip("t1", std::string("  "), " pump jam on site ", 7.5));
   run(lab->batchRecord("t1"));
-  run(lab->saveBatchWeights("t1", Json::array({{{"materialId", "c"}, {"actualKg", 350}}})));
+  run(lab->saveBatchWeights("t1", {{"Cement", 350, "kg", std::string("c")}, {"Water", 0, "t", std::nullopt}}));
   const auto r = sent();
   ASSERT_EQ(r.size(), 9u);
   EXPECT_EQ(r[0].rawQuery, "orgId=org+1&date=2026-03-31");
@@ -115,7 +115,8 @@ TEST_F(LabApiTest, EachRequestWithTheOrganisation) {
   EXPECT_EQ(r[6].body, R"({"deliveredVolumeM3":7.5,"timeLimitOverrideReason":"pump jam on site"})");
   EXPECT_EQ(r[7].path, "/api/v1/concrete-trips/t1/batch-record");
   EXPECT_EQ(r[8].method, "PUT");
-  EXPECT_EQ(r[8].body, R"({"source":"manual","lines":[{"materialId":"c","actualKg":350}]})");
+  EXPECT_EQ(r[8].body, R"({"source":"manual","lines":[{"label":"Cement","actualQuantity":350.0,"unit":"kg",)"
+                       R"("materialId":"c"},{"label":"Water","actualQuantity":0.0}]})");
 }
 
 TEST_F(LabApiTest, OneFormOneKeyAndOneId) {

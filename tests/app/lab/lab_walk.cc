@@ -159,5 +159,16 @@ int main(int argc, char** argv) {
               "the rejected load's outcome");
     walk.shot("rejected-saved");
   }
+
+  // The lab bench: the recent samples, today's crushing list and today's loads.
+  root.router().go("/more/lab");
+  walk.step(walk.wait("qc-samples-list") != nullptr, "the lab's samples");
+  walk.shot("lab-samples");
+  walk.press("qc-tab-due");
+  walk.step(walk.wait("qc-due-list") != nullptr, "the crushing list");
+  walk.shot("lab-due");
+  walk.press("qc-tab-release");
+  walk.step(walk.wait("qc-release-list") != nullptr, "the day's loads");
+  walk.shot("lab-release");
   return walk.failures() == 0 ? 0 : 1;
 }
