@@ -94,6 +94,12 @@ fw::Json OfficeDraft::toJson() const {
   return json;
 }
 
+bool OfficeDraft::operator==(const OfficeDraft& other) const {
+  return key == other.key && kind == other.kind && path == other.path && body == other.body &&
+         label == other.label && utcText(createdAt) == utcText(other.createdAt) && errorCode == other.errorCode &&
+         message == other.message && matches == other.matches;
+}
+
 std::optional<OfficeDraft> OfficeDraft::fromJson(const fw::Json& element) {
   if (!element.is_object()) return std::nullopt;
   OfficeDraft draft;

@@ -50,6 +50,8 @@ struct OfficeDraft {
 
   bool waiting() const { return !errorCode.has_value(); }
 
+  bool operator==(const OfficeDraft& other) const;
+
   fw::Json toJson() const;
   // None for an element that is no object, lacks a key or a path, or whose body is no
   // object; an absent or unreadable "createdAt" is now.
