@@ -12,6 +12,10 @@
 // relations (demo_crm.cc), and the customer portal of an address starting with "client"
 // (demo_client.cc). Each feature's answers live in a file of their own. The
 // concrete plan's routes come first and leave the ids they do not hold to the plant's.
+// (demo_stats.cc), the non-conformities and complaints (demo_quality.cc), customer
+// relations (demo_crm.cc) and the chat's directory and conversations (demo_chat.cc).
+// Each feature's answers live in a file of their own. The concrete plan's routes come
+// first and leave the ids they do not hold to the plant's.
 // Everything else is answered 404 and printed, so that a screen asking for something the
 // demonstration lacks shows up in the terminal.
 //
@@ -29,11 +33,13 @@
 
 #include "demo_alerts.h"
 #include "demo_client.h"
+#include "demo_chat.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_crm.h"
 #include "demo_fleet.h"
 #include "demo_home.h"
+#include "demo_documents.h"
 #include "demo_missions.h"
 #include "demo_quality.h"
 #include "demo_more.h"
@@ -58,6 +64,7 @@ Json scopeRows(const std::string& name) {
   if (name == "drivers") return demo::drivers();
   if (name == "companySites") return demo::companySiteRows();
   if (name == "missions") return demo::missionRows();
+  if (name == "fleetDocuments") return demo::documentRows();
   if (name == "fleetAlerts" || name == "alertRules") return demo::alertScopeRows(name);
   if (name == "crmLeads" || name == "crmActivities") return demo::crmScopeRows(name);
   return demo::concreteScopeRows(name);
@@ -121,6 +128,7 @@ int main(int argc, char** argv) {
   demo::addProduction(server, api);
   demo::addHome(server, api);
   demo::addMissions(server, api);
+  demo::addDocuments(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
@@ -130,6 +138,7 @@ int main(int argc, char** argv) {
   demo::addReports(server, api);
   demo::addSupply(server, api);
   demo::addOffice(server, api);
+  demo::addChat(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
