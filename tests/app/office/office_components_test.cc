@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/office/office_backend.h"
+#include "components/office/cached_banner.h"
 #include "components/office/draft_queue_banner.h"
 #include "components/office/office_conflict_dialog.h"
 #include "data/supply/supply_labels.h"
@@ -265,6 +266,31 @@ TEST_F(OfficeComponentsTest, SendNowSaysWhyNothingWasSent) {
     page_.remove(*banner);
     ui_test::pumpPending();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeComponentsTest, CachedBannerOnlyWithATime) {
+  // Packed and shown as a screen does it: with its parent's show_all.
+  auto& none = *Gtk::make_managed<app::office::CachedBanner>("en", std::nullopt);
+  page_.pack_start(none, Gtk::PACK_SHRINK);
+  page_.show_all();
+  ui_test::pumpPending();
+  EXPECT_FALSE(none.get_visible()) << "no time, no strip";
+  EXPECT_FALSE(none.get_mapped()) << "and no space";
+
+  auto& dated = *Gtk::make_managed<app::office::CachedBanner>(
+      "fr", Glib::DateTime::create_local(2025, 3, 5, 14, 30, 0));
+  page_.pack_start(dated, Gtk::PACK_SHRINK);
+  page_.show_all();
+  ui_test::pumpPending();
+  EXPECT_TRUE(dated.get_mapped());
+  EXPECT_TRUE(dated.get_visible());
+  EXPECT_EQ(dated.text(), "Hors ligne — copie enregistrée du 05/03/2025 14:30");
+  dated.setCachedAt(std::nullopt);
+  EXPECT_FALSE(dated.get_visible());
 }
 
 }  // namespace
