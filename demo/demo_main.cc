@@ -43,6 +43,7 @@
 #include "demo_missions.h"
 #include "demo_quality.h"
 #include "demo_more.h"
+#include "demo_office.h"
 #include "demo_production.h"
 #include "demo_reports.h"
 #include "demo_sites.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
   demo::addQuality(server, api);
   demo::addReports(server, api);
   demo::addSupply(server, api);
+  demo::addOffice(server, api);
   demo::addChat(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <glibmm/datetime.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
+#include <optional>
+#include <string>
+
+#include <ui/icon.h>
+
+namespace app::office {
+
+// The strip above an office screen that shows a saved copy: amber, "Offline — saved copy
+// of {when}" with the copy's day and time. Without a time it is hidden and takes no space.
+// Widget names: cached-banner, cached-banner-text.
+class CachedBanner : public Gtk::Box {
+ public:
+  CachedBanner(std::string language, std::optional<Glib::DateTime> cachedAt);
+
+  void setCachedAt(const std::optional<Glib::DateTime>& cachedAt);
+  Glib::ustring text() const { return text_.get_text(); }
+
+ private:
+  std::string language_;
+  fw::ui::Icon icon_;
+  Gtk::Label text_;
+};
+
+}  // namespace app::office

@@ -1,0 +1,433 @@
+#include "data/office/office_api.h"
+
+#include <http/http_exception.h>
+#include <http/url_encoding.h>
+#include <log/debug_log.h>
+#include <state/provider_container.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "base/time/iso_date_time.h"
+#include "data/local/app_database.h"
+#include "data/local/local_rows.h"
+#include "data/local/store_time.h"
+#include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
+#include "data/supply/supply_coercers.h"
+#include "data/sync/ids.h"
+#include "data/sync/store_providers.h"
+#include "data/wire/api_fetch.h"
+#include "data/wire/online_mark.h"
+
+namespace app::office {
+
+namespace read = app::supply::read;
+
+namespace {
+
+constexpr const char* kLogPrefix = "office: ";
+constexpr const char* kDraftsKey = "office.drafts";
+const std::string kCachePrefix = "office.cache.";
+
+// A time stored as ISO 8601 text, in local time; now when it does not read.
+Glib::DateTime localTimeOr(const fw::Json& value) {
+  if (std::optional<Glib::DateTime> at = parseIsoDateTime(read::s(value))) return at->to_local();
+  return Glib::DateTime::create_now_local();
+}
+
+std::string utcText(const Glib::DateTime& time) {
+  return isoUtcText(time.to_unix() * 1000 + time.get_microsecond() / 1000);
+}
+
+std::string nowUtcText() { return isoUtcText(storeNowMs()); }
+
+fw::Task<fw::Json> sendJson(std::shared_ptr<KavriApi> api, wire::OnlineMark mark, fw::HttpRequest request) {
+  co_return co_await wire::markingOnline(mark, wire::fetchJson(std::move(api), std::move(request)));
+}
+
+std::vector<OfficeDraft> draftsOfText(const std::optional<std::string>& text) {
+  std::vector<OfficeDraft> list;
+  if (!text) return list;
+  const fw::Json stored = fw::Json::parse(*text, nullptr, false);
+  if (!stored.is_array()) return list;
+  for (const fw::Json& element : stored)
+    if (std::optional<OfficeDraft> draft = OfficeDraft::fromJson(element)) list.push_back(std::move(*draft));
+  return list;
+}
+
+fw::Task<std::vector<OfficeDraft>> storedDrafts(std::shared_ptr<AppDatabase> db) {
+  try {
+    co_return draftsOfText(co_await LocalRows(*db).readMeta(kDraftsKey));
+  } catch (...) {
+    fw::logFailure(kLogPrefix, "the draft queue did not read", std::current_exception());
+  }
+  co_return std::vector<OfficeDraft>{};
+}
+
+// What the flush learnt of one draft.
+struct Refusal {
+  std::string errorCode;
+  std::optional<std::string> message;
+  std::vector<DuplicateMatch> matches;
+};
+
+}  // namespace
+
+fw::Json OfficeDraft::toJson() const {
+  fw::Json json = fw::Json::object();
+  json["key"] = key;
+  json["kind"] = kind;
+  json["path"] = path;
+  json["body"] = body;
+  json["label"] = label;
+  json["createdAt"] = utcText(createdAt);
+  if (errorCode) json["errorCode"] = *errorCode;
+  if (message) json["message"] = *message;
+  fw::Json list = fw::Json::array();
+  for (const DuplicateMatch& match : matches) list.push_back(match.toJson());
+  json["matches"] = std::move(list);
+  return json;
+}
+
+bool OfficeDraft::operator==(const OfficeDraft& other) const {
+  return key == other.key && kind == other.kind && path == other.path && body == other.body &&
+         label == other.label && utcText(createdAt) == utcText(other.createdAt) && errorCode == other.errorCode &&
+         message == other.message && matches == other.matches;
+}
+
+std::optional<OfficeDraft> OfficeDraft::fromJson(const fw::Json& element) {
+  if (!element.is_object()) return std::nullopt;
+  OfficeDraft draft;
+  draft.key = read::s(read::at(element, "key"));
+  draft.path = read::s(read::at(element, "path"));
+  draft.kind = read::s(read::at(element, "kind"));
+  draft.label = read::s(read::at(element, "label"));
+  const fw::Json& body = read::at(element, "body");
+  if (draft.key.empty() || draft.path.empty() || !body.is_object()) return std::nullopt;
+  draft.body = body;
+  draft.createdAt = localTimeOr(read::at(element, "createdAt"));
+  if (const fw::Json& code = read::at(element, "errorCode"); code.is_string()) draft.errorCode = code.get<std::string>();
+  if (const fw::Json& message = read::at(element, "message"); message.is_string())
+    draft.message = message.get<std::string>();
+  if (const fw::Json& matches = read::at(element, "matches"); matches.is_array())
+    for (const fw::Json& row : matches)
+      if (row.is_object()) draft.matches.push_back(DuplicateMatch::fromJson(row));
+  return draft;
+}
+
+std::string IdempotencyKeys::keyFor(const fw::Json& body) {
+  std::string text = body.dump();
+  if (!key_.empty() && text == lastText_) return key_;
+  lastText_ = std::move(text);
+  key_ = newUuidV4();
+  return key_;
+}
+
+struct OfficeApi::Queue {
+  bool flushing = false;
+  // The end of the last queue step; the next one starts when it is completed.
+  std::shared_ptr<fw::Completer<void>> tail;
+};
+
+OfficeApi::OfficeApi(fw::ProviderContainer& container)
+    : container_(&container), queue_(std::make_shared<Queue>()) {}
+
+fw::QueryParameters OfficeApi::query(const fw::QueryParameters& extra) const {
+  fw::QueryParameters parameters;
+  const std::optional<std::string> orgId = container_->read(effectiveOrgIdProvider);
+  if (orgId && !orgId->empty()) parameters.emplace_back("orgId", *orgId);
+  for (const auto& [name, value] : extra) {
+    auto same = std::find_if(parameters.begin(), parameters.end(), [&](const auto& p) { return p.first == name; });
+    if (same != parameters.end())
+      same->second = value;
+    else
+      parameters.emplace_back(name, value);
+  }
+  return parameters;
+}
+
+fw::Task<fw::Json> OfficeApi::call(std::string method, std::string path, std::optional<fw::Json> body,
+                                   std::optional<std::string> key, fw::QueryParameters extra) const {
+  fw::HttpRequest request = fw::HttpRequest::make(std::move(method), std::move(path));
+  request.query = query(extra);
+  if (body) request.body = fw::HttpBody::json(*body);
+  if (key) request.headers.set("Idempotency-Key", *key);
+  return sendJson(container_->read(apiProvider), wire::OnlineMark(*container_), std::move(request));
+}
+
+fw::Task<fw::Json> OfficeApi::get(std::string path, fw::QueryParameters extra) const {
+  return call("GET", std::move(path), std::nullopt, std::nullopt, std::move(extra));
+}
+
+fw::Task<fw::Json> OfficeApi::post(std::string path, fw::Json body, std::optional<std::string> key) const {
+  if (body.is_null()) body = fw::Json::object();
+  return call("POST", std::move(path), std::move(body), key ? std::move(key) : std::optional(newUuidV4()), {});
+}
+
+fw::Task<fw::Json> OfficeApi::patch(std::string path, fw::Json body, std::string key) const {
+  if (body.is_null()) body = fw::Json::object();
+  return call("PATCH", std::move(path), std::move(body), std::move(key), {});
+}
+
+std::shared_ptr<AppDatabase> OfficeApi::store() const {
+  try {
+    return container_->read(appDatabaseProvider);
+  } catch (...) {
+    fw::logFailure(kLogPrefix, "the offline store is not available", std::current_exception());
+  }
+  return nullptr;
+}
+
+fw::Task<void> OfficeApi::remember(std::string cacheKey, fw::Json data) const {
+  std::shared_ptr<AppDatabase> db = store();
+  if (!db) co_return;
+  try {
+    const fw::Json entry{{"at", nowUtcText()}, {"data", std::move(data)}};
+    co_await LocalRows(*db).writeMeta(kCachePrefix + cacheKey, entry.dump());
+  } catch (...) {
+    fw::logFailure(kLogPrefix, "the saved copy was not written", std::current_exception());
+  }
+}
+
+fw::Task<std::optional<std::pair<fw::Json, Glib::DateTime>>> OfficeApi::recall(std::string cacheKey) const {
+  std::shared_ptr<AppDatabase> db = store();
+  if (!db) co_return std::nullopt;
+  try {
+    const std::optional<std::string> text = co_await LocalRows(*db).readMeta(kCachePrefix + cacheKey);
+    if (!text) co_return std::nullopt;
+    fw::Json entry = fw::Json::parse(*text, nullptr, false);
+    if (!entry.is_object()) co_return std::nullopt;
+    co_return std::make_pair(read::at(entry, "data"), localTimeOr(read::at(entry, "at")));
+  } catch (...) {
+    fw::logFailure(kLogPrefix, "the saved copy did not read", std::current_exception());
+  }
+  co_return std::nullopt;
+}
+
+fw::Task<std::pair<fw::Json, std::optional<Glib::DateTime>>> OfficeApi::readRaw(std::string cacheKey,
+                                                                                 std::string path,
+                                                                                 fw::QueryParameters extra) {
+  std::exception_ptr failure;
+  try {
+    fw::Json body = co_await get(path, std::move(extra));
+    co_await remember(cacheKey, body);
+    co_return std::make_pair(std::move(body), std::optional<Glib::DateTime>());
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!isConnectivityError(failure)) std::rethrow_exception(failure);
+  std::optional<std::pair<fw::Json, Glib::DateTime>> copy = co_await recall(cacheKey);
+  if (!copy) std::rethrow_exception(failure);
+  co_return std::make_pair(std::move(copy->first), std::optional<Glib::DateTime>(std::move(copy->second)));
+}
+
+fw::Task<Cached<std::vector<OrderSummary>>> OfficeApi::orders() {
+  return read("orders", "/purchasing/orders", &OrderSummary::parseList);
+}
+
+fw::Task<Cached<std::vector<Supplier>>> OfficeApi::suppliers() {
+  return read("suppliers", "/suppliers", &Supplier::parseList, {{"active", "all"}});
+}
+
+fw::Task<Cached<app::supply::GoodsReceipt>> OfficeApi::receipt(std::string id) {
+  return read("receipt." + id, "/purchasing/receipts/" + fw::pathSegment(id), &app::supply::GoodsReceipt::parseOne);
+}
+
+fw::Task<SupplierInvoice> OfficeApi::createInvoice(fw::Json payload, std::string key) {
+  const fw::Json answer = co_await post("/purchasing/invoices", std::move(payload), std::move(key));
+  co_return SupplierInvoice::parseOne(answer);
+}
+
+fw::Task<fw::Json> OfficeApi::addQuote(std::string requestId, fw::Json payload, std::string key) {
+  return post("/purchasing/requests/" + fw::pathSegment(requestId) + "/quotes", std::move(payload), std::move(key));
+}
+
+fw::Task<std::vector<OfficeDraft>> OfficeApi::drafts() const {
+  std::shared_ptr<AppDatabase> db = store();
+  if (!db) co_return std::vector<OfficeDraft>{};
+  co_return co_await storedDrafts(db);
+}
+
+fw::Task<void> OfficeApi::saveDrafts(std::shared_ptr<AppDatabase> db, const std::vector<OfficeDraft>& list) {
+  if (list.empty()) {
+    co_await LocalRows(*db).deleteMeta(kDraftsKey);
+  } else {
+    fw::Json array = fw::Json::array();
+    for (const OfficeDraft& draft : list) array.push_back(draft.toJson());
+    co_await LocalRows(*db).writeMeta(kDraftsKey, array.dump());
+  }
+  container_->invalidate(officeDraftsProvider);
+}
+
+fw::Task<void> OfficeApi::changeDrafts(std::function<void(std::vector<OfficeDraft>&)> change) {
+  std::shared_ptr<AppDatabase> db = store();
+  if (!db) co_return;
+  std::shared_ptr<Queue> queue = queue_;
+  std::shared_ptr<fw::Completer<void>> previous = queue->tail;
+  auto mine = std::make_shared<fw::Completer<void>>();
+  queue->tail = mine;
+  if (previous && !previous->isCompleted()) co_await previous->wait();
+  std::exception_ptr failure;
+  try {
+    std::vector<OfficeDraft> list = co_await storedDrafts(db);
+    change(list);
+    co_await saveDrafts(db, list);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  mine->complete();
+  if (failure) std::rethrow_exception(failure);
+}
+
+fw::Task<SaveOutcome> OfficeApi::createOrQueue(fw::Json body, std::string key, std::string kind, std::string label,
+                                               std::string path, std::function<void(const fw::Json&)> onSaved) {
+  std::exception_ptr failure;
+  try {
+    const fw::Json answer = co_await post(path, body, key);
+    if (onSaved) onSaved(answer);
+    co_return SaveOutcome::saved;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!isConnectivityError(failure) || !store()) std::rethrow_exception(failure);
+  OfficeDraft draft;
+  draft.key = std::move(key);
+  draft.kind = std::move(kind);
+  draft.path = std::move(path);
+  draft.body = std::move(body);
+  draft.label = std::move(label);
+  draft.createdAt = Glib::DateTime::create_now_local();
+  std::function<void(std::vector<OfficeDraft>&)> append = [&draft](std::vector<OfficeDraft>& list) {
+    std::erase_if(list, [&](const OfficeDraft& d) { return d.key == draft.key; });
+    list.push_back(draft);
+  };
+  co_await changeDrafts(std::move(append));
+  co_return SaveOutcome::queued;
+}
+
+fw::Task<void> OfficeApi::discardDraft(std::string key) {
+  return changeDrafts([key](std::vector<OfficeDraft>& list) {
+    std::erase_if(list, [&](const OfficeDraft& d) { return d.key == key; });
+  });
+}
+
+fw::Task<FlushResult> OfficeApi::confirmDraftDuplicate(std::string key) {
+  std::function<void(std::vector<OfficeDraft>&)> confirm = [key](std::vector<OfficeDraft>& list) {
+    for (OfficeDraft& draft : list) {
+      if (draft.key != key) continue;
+      draft.body["confirmDuplicate"] = true;
+      draft.key = newUuidV4();
+      draft.errorCode.reset();
+      draft.message.reset();
+      draft.matches.clear();
+      break;
+    }
+  };
+  co_await changeDrafts(std::move(confirm));
+  co_return co_await flushDrafts();
+}
+
+fw::Task<FlushResult> OfficeApi::flushDrafts() {
+  if (queue_->flushing) co_return FlushResult{0, FlushStop::alreadyRunning, nullptr};
+  std::shared_ptr<AppDatabase> db = store();
+  if (!db) co_return FlushResult{0, FlushStop::noStore, nullptr};
+  std::shared_ptr<Queue> queue = queue_;
+  queue->flushing = true;
+  std::exception_ptr unexpected;
+  FlushResult result;
+  try {
+    result = co_await runFlush(db);
+  } catch (...) {
+    unexpected = std::current_exception();
+  }
+  queue->flushing = false;
+  if (unexpected) std::rethrow_exception(unexpected);
+  co_return result;
+}
+
+fw::Task<FlushResult> OfficeApi::runFlush(std::shared_ptr<AppDatabase> db) {
+  std::vector<OfficeDraft> waiting = co_await storedDrafts(db);
+  std::erase_if(waiting, [](const OfficeDraft& d) { return !d.waiting(); });
+  std::stable_sort(waiting.begin(), waiting.end(),
+                   [](const OfficeDraft& a, const OfficeDraft& b) { return a.createdAt.compare(b.createdAt) < 0; });
+
+  FlushResult result;
+  std::vector<std::string> sent;
+  std::map<std::string, Refusal> refused;
+  std::exception_ptr unexpected;
+  for (const OfficeDraft& draft : waiting) {
+    std::exception_ptr failure;
+    try {
+      co_await post(draft.path, draft.body, draft.key);
+      sent.push_back(draft.key);
+      continue;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const fw::HttpResponse* response = nullptr;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const fw::HttpException& http) {
+      response = http.response();
+      if (isConnectivityError(failure)) {
+        result.stop = FlushStop::offline;
+      } else if (!response) {
+        result.stop = FlushStop::server;
+      }
+    } catch (...) {
+      unexpected = failure;
+    }
+    if (unexpected) break;
+    if (result.stop != FlushStop::finished) {
+      result.failure = failure;
+      break;
+    }
+    const int status = response->status;
+    const fw::Json body = wire::bodyOf(response->body);
+    const std::string code = body.is_object() ? read::s(read::at(body, "error")) : std::string();
+    if (status >= 500 || status == 401 || status == 408 || status == 429 || code == "idempotency_in_flight") {
+      result.stop = FlushStop::server;
+      result.failure = failure;
+      break;
+    }
+    Refusal refusal;
+    std::optional<OfficeConflict> conflict;
+    if (status == 409) conflict = officeConflictFromBody(body);
+    refusal.errorCode = conflict && conflict->kind != OfficeConflictKind::other
+                            ? std::string(conflictKindName(conflict->kind))
+                            : "http_" + std::to_string(status);
+    if (body.is_object()) refusal.message = read::sn(read::at(body, "message"));
+    if (conflict) refusal.matches = conflict->matches;
+    refused.emplace(draft.key, std::move(refusal));
+  }
+
+  // What was learnt goes onto the queue as it is stored now: drafts queued, discarded or
+  // confirmed while the POSTs were out keep those changes.
+  if (!sent.empty() || !refused.empty()) {
+    std::function<void(std::vector<OfficeDraft>&)> apply = [&](std::vector<OfficeDraft>& list) {
+      std::erase_if(list, [&](const OfficeDraft& d) { return std::ranges::find(sent, d.key) != sent.end(); });
+      for (OfficeDraft& d : list) {
+        auto found = refused.find(d.key);
+        if (found == refused.end() || !d.waiting()) continue;
+        d.errorCode = found->second.errorCode;
+        d.message = found->second.message;
+        d.matches = found->second.matches;
+      }
+    };
+    co_await changeDrafts(std::move(apply));
+  }
+  result.sent = static_cast<int>(sent.size());
+  if (result.sent > 0) {
+    container_->invalidate(officeSuppliersProvider);
+    container_->invalidate(officeOrdersProvider);
+  }
+  if (unexpected) std::rethrow_exception(unexpected);
+  co_return result;
+}
+
+}  // namespace app::office

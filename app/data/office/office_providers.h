@@ -1,0 +1,26 @@
+#pragma once
+
+#include <state/family.h>
+#include <state/future_provider.h>
+#include <state/provider.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/office/office_api.h"
+
+// The loads of the purchasing office. Each but the client is dropped when nobody watches
+// it and watches the organisation in force, so that a change of organisation loads it
+// again.
+namespace app::office {
+
+// The one client, kept for the container's life.
+extern const fw::Provider<std::shared_ptr<OfficeApi>> officeApiProvider;
+extern const fw::FutureProvider<std::vector<OfficeDraft>> officeDraftsProvider;
+// The lists; one that came from the server just now starts a flush of the draft queue.
+extern const fw::FutureProvider<Cached<std::vector<OrderSummary>>> officeOrdersProvider;
+extern const fw::FutureProvider<Cached<std::vector<Supplier>>> officeSuppliersProvider;
+extern const fw::FutureProviderFamily<Cached<app::supply::GoodsReceipt>, std::string> officeReceiptProvider;
+
+}  // namespace app::office
