@@ -140,6 +140,8 @@ Json permissionsOf(bool administrator) {
                             "alerts.manage",
                             "lab.read",
                             "quality.read",
+                            "quality.report",
+                            "client.portal.use",
                             "stock.read",
                             "purchasing.read",
                             "purchasing.request",

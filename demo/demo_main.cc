@@ -31,6 +31,7 @@
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_missions.h"
+#include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_production.h"
 #include "demo_reports.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   demo::addAlerts(server, api);
   demo::addStats(server, api);
   demo::addReports(server, api);
+  demo::addQuality(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

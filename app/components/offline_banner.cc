@@ -23,9 +23,15 @@ OfflineBanner::OfflineBanner(fw::ProviderContainer& container)
   ref_.rebuild();
 }
 
+void OfflineBanner::setWanted(bool wanted) {
+  if (wanted_ == wanted) return;
+  wanted_ = wanted;
+  ref_.rebuild();
+}
+
 void OfflineBanner::build() {
   text_.set_text(tr("offlineBanner", ref_.watch(localeProvider)));
-  set_visible(!ref_.watch(onlineProvider));
+  set_visible(wanted_ && !ref_.watch(onlineProvider));
 }
 
 }  // namespace app

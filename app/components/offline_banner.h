@@ -17,10 +17,14 @@ class OfflineBanner : public Gtk::Box {
   explicit OfflineBanner(fw::ProviderContainer& container);
 
   Glib::ustring text() const { return text_.get_text(); }
+  // Whether the screen has room for the strip at all (a locked screen has none); it then
+  // still shows only while offline. Never show() it: that would bypass the flag.
+  void setWanted(bool wanted);
 
  private:
   void build();
 
+  bool wanted_ = true;
   Gtk::Label text_;
   fw::WidgetRef ref_;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "http/gobject_ref.h"
+#include "log/debug_log.h"
 #include "http/soup_exchange.h"
 
 namespace fw {
@@ -118,8 +119,10 @@ Task<HttpResponse> HttpClient::run(std::shared_ptr<Core> core, HttpRequest reque
   }
   if (failure->kind() == HttpErrorKind::badResponse)
     tellReached(*core, true);
-  else if (failure->kind() != HttpErrorKind::cancelled && failure->kind() != HttpErrorKind::badCertificate)
+  else if (failure->kind() != HttpErrorKind::cancelled && failure->kind() != HttpErrorKind::badCertificate) {
+    debugLog("http: server not reached: ", request.method + " " + request.path + ": " + failure->what());
     tellReached(*core, false);
+  }
   for (const auto& intercept : errorInterceptors) {
     std::optional<HttpResponse> answer;
     try {

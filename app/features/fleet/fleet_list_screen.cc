@@ -151,7 +151,7 @@ void FleetListScreen::build() {
   if (!mayRead) {
     search_.hide();
     bell_.hide();
-    offline_.hide();
+    offline_.setWanted(false);
     stale_.hide();
     add_.hide();
     auto* locked = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
@@ -172,7 +172,7 @@ void FleetListScreen::build() {
   }
   search_.show();
   bell_.show();
-  offline_.show();
+  offline_.setWanted(true);
   add_.setLabel(tr("vcAdd", language));
   add_.set_visible(canOpenRoute(ref_, kNewVehicle));
 

@@ -280,7 +280,8 @@ void LiveMapScreen::setContent(Gtk::Widget* content) {
   for (Gtk::Widget* child : slot_.get_children())
     if (child != content) fw::ui::releaseChild(slot_, *child);
   if (!content) return;
-  slot_.pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
+  // The kept map frame is already in place.
+  if (content->get_parent() != &slot_) slot_.pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
   content->show_all();
 }
 
@@ -321,14 +322,14 @@ void LiveMapScreen::build() {
   if (!mayRead) {
     switch_.hide();
     bell_.hide();
-    offline_.hide();
+    offline_.setWanted(false);
     stale_.hide();
     buildLocked(language);
     return;
   }
   switch_.show();
   bell_.show();
-  offline_.show();
+  offline_.setWanted(true);
   mapTab_.set_active(!listView_);
   listTab_.set_active(listView_);
 

@@ -43,6 +43,7 @@
 #include "features/reports/driver_rendement_screen.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/speed_infractions_screen.h"
+#include "features/quality/quality_routes.h"
 #include "features/sites/base_edit_screen.h"
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
@@ -305,17 +306,8 @@ Route clientRoute(const Screens& s) {
     return std::vector<ScreenArgument>{{"id", std::nullopt}};
   })));
   c.push_back(Route::page("sites/:id/pin", s.withPath("ClientSitePinScreen", "id")));
-  c.push_back(Route::page("complaints", s.pending("ClientComplaintsScreen"),
-                          {Route::page("new", s.pending("ClientComplaintFormScreen")),
-                           Route::page(":id", s.withPath("ClientComplaintScreen", "id"))}));
+  c.push_back(clientComplaintRoute(s.container()));
   return Route::page("/client", s.pending("ClientHomeScreen"), std::move(c));
-}
-
-Route qualityRoute(const Screens& s) {
-  return Route::page(
-      "/quality", s.pending("NcListScreen"),
-      {Route::page("nc/new", s.pending("ReportNcScreen")), Route::page("nc/:id", s.withPath("NcDetailScreen", "id")),
-       Route::page("complaints/new", s.pending("StaffComplaintScreen"))});
 }
 
 Route supplyRoute(const Screens& s) {
@@ -383,7 +375,7 @@ std::vector<fw::Route> appRoutes(fw::ProviderContainer& container) {
   routes.push_back(navigationShell(screens));
   append(routes, operationsRoutes(screens));
   routes.push_back(clientRoute(screens));
-  routes.push_back(qualityRoute(screens));
+  routes.push_back(qualityNcRoute(container));
   routes.push_back(supplyRoute(screens));
   append(routes, fleetRoutes(screens));
   return routes;

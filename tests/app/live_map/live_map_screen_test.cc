@@ -10,6 +10,7 @@
 #include <set>
 
 #include <map/geodesy.h>
+#include "data/online/online_provider.h"
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
 #include "base/i18n/locale_provider.h"
@@ -786,4 +787,19 @@ TEST(LiveMapScreen, ARefreshThatOnlyMovesTrucksKeepsThePanels) {
   rig.seconds(7);
   ASSERT_TRUE(rig.waitFor([&] { return screen.view().staleCount == 1; }));
   EXPECT_NE(rig.find("map-zoom-in"), zoom) << "the counts changed: the panels are made anew";
+}
+
+// The offline strip follows the online flag alone: never shown by the screen's own build
+// while the server answers.
+TEST(LiveMapScreen, TheOfflineStripShowsOnlyWhileOffline) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1; }));
+  EXPECT_FALSE(rig.shows("offline-banner"));
+  rig.h.container().read(app::onlineProvider.notifier())->set(false);
+  EXPECT_TRUE(rig.waitShown("offline-banner"));
+  rig.h.container().read(app::onlineProvider.notifier())->set(true);
+  EXPECT_TRUE(rig.waitFor([&] { return !rig.shows("offline-banner"); }));
 }
