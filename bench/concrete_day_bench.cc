@@ -30,13 +30,11 @@
 #include "data/local/app_database.h"
 #include "data/local/local_rows.h"
 #include "data/local/row_tables.h"
-#include "data/sync/local_store.h"
-#include "data/sync/sync_engine.h"
+#include "idle_engine_store.h"
 #include "paired_runs.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr int kOrders = 5'000;
@@ -90,55 +88,34 @@ Json tripRow(int order, int n) {
   return row;
 }
 
-// One encrypted store in a temporary directory for the whole run, filled once with the
-// first `orders` orders (the asked day's come first) and their trips.
+// The first `orders` orders (the asked day's come first) and their trips.
+void fill(fw::Connection& c, int orders) {
+  for (int i = 0; i < kCustomers; ++i)
+    app::RowTables::applyServerRow(
+        c, "customers",
+        Json{{"id", "customer-" + std::to_string(i)}, {"version", 1}, {"name", "Customer " + std::to_string(i)}}, 1);
+  for (int i = 0; i < kMixes; ++i)
+    app::RowTables::applyServerRow(
+        c, "concreteMixes",
+        Json{{"id", "mix-" + std::to_string(i)}, {"version", 1}, {"code", "B" + std::to_string(20 + i)}}, 1);
+  for (int i = 0; i < orders; ++i) {
+    app::RowTables::applyServerRow(c, "concreteOrders", orderRow(i), 1);
+    for (int n = 0; n < kTripsPerOrder; ++n) app::RowTables::applyServerRow(c, "concreteTrips", tripRow(i, n), 1);
+  }
+  app::RowTables::writeMeta(c, "ready.concreteOrders", "1");
+  app::RowTables::writeMeta(c, "ready.concreteTrips", "1");
+}
+
+// One encrypted store in a temporary directory for the whole run, and the repository over
+// it; the engine is never asked to synchronise.
 struct Rig {
-  explicit Rig(int orders) {
-    std::string pattern = (fs::temp_directory_path() / "tolbrenn-concrete-day-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    db = std::shared_ptr<app::AppDatabase>(
-        app::AppDatabase::open(kOrg, root, "user", [] { return bench::giveKey(bench::kStoreKey); }));
-    fw::runSync(db->ready(), std::chrono::seconds(60));
-    fw::runSync(db->transaction([orders](fw::Connection& c) {
-      for (int i = 0; i < kCustomers; ++i)
-        app::RowTables::applyServerRow(
-            c, "customers",
-            Json{{"id", "customer-" + std::to_string(i)}, {"version", 1}, {"name", "Customer " + std::to_string(i)}},
-            1);
-      for (int i = 0; i < kMixes; ++i)
-        app::RowTables::applyServerRow(
-            c, "concreteMixes",
-            Json{{"id", "mix-" + std::to_string(i)}, {"version", 1}, {"code", "B" + std::to_string(20 + i)}}, 1);
-      for (int i = 0; i < orders; ++i) {
-        app::RowTables::applyServerRow(c, "concreteOrders", orderRow(i), 1);
-        for (int n = 0; n < kTripsPerOrder; ++n) app::RowTables::applyServerRow(c, "concreteTrips", tripRow(i, n), 1);
-      }
-      app::RowTables::writeMeta(c, "ready.concreteOrders", "1");
-      app::RowTables::writeMeta(c, "ready.concreteTrips", "1");
-    }),
-                std::chrono::seconds(120));
-    // The engine is never asked to synchronise: its client points nowhere.
-    client = std::make_shared<fw::HttpClient>(fw::BaseOptions{});
-    engine = app::SyncEngine::create(db, client, {}, kOrg, nullptr);
-    store = std::make_shared<app::LocalStore>(engine);
-    repository = std::make_unique<app::LocalConcreteRepository>(store, nullptr, nullptr,
-                                                                [] { return Glib::DateTime::create_now_local(); });
-  }
-  ~Rig() {
-    repository.reset();
-    store.reset();
-    fw::runSync(engine->dispose(), std::chrono::seconds(60));
-    engine.reset();
-    fw::runSync(db->close(), std::chrono::seconds(60));
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  std::string root;
-  std::shared_ptr<app::AppDatabase> db;
-  std::shared_ptr<fw::HttpClient> client;
-  std::shared_ptr<app::SyncEngine> engine;
-  std::shared_ptr<app::LocalStore> store;
+  explicit Rig(int orders)
+      : held("tolbrenn-concrete-day-bench", kOrg, [orders](fw::Connection& c) { fill(c, orders); }),
+        repository(std::make_unique<app::LocalConcreteRepository>(held.store, nullptr, nullptr,
+                                                                  [] { return Glib::DateTime::create_now_local(); })) {}
+  ~Rig() { repository.reset(); }
+
+  bench::IdleEngineStore held;
   std::unique_ptr<app::LocalConcreteRepository> repository;
 };
 

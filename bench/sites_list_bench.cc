@@ -21,71 +21,40 @@
 #include "data/local/app_database.h"
 #include "data/local/row_tables.h"
 #include "data/sites/local_site_repository.h"
-#include "data/sync/local_store.h"
-#include "data/sync/sync_engine.h"
+#include "idle_engine_store.h"
 #include "paired_runs.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr int kSites = 10'000;
 constexpr int kMissions = 20'000;
 const char* kOrg = "org";
 
-struct SitesStore {
-  SitesStore() {
-    std::string pattern = (fs::temp_directory_path() / "tolbrenn-sites-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    db = std::shared_ptr<app::AppDatabase>(
-        app::AppDatabase::open(kOrg, root, "user", [] { return bench::giveKey(bench::kStoreKey); }));
-    fw::runSync(db->ready(), std::chrono::seconds(60));
-    fw::runSync(db->transaction([](fw::Connection& c) {
-      for (int i = 0; i < kSites; ++i) {
-        Json site{{"id", "site-" + std::to_string(i)},
-                  {"organizationId", kOrg},
-                  {"name", (i % 3 ? "Chantier " : "chantier ") + std::to_string((i * 7919) % kSites)},
-                  {"customerName", "Client " + std::to_string(i % 400)},
-                  {"latitude", 36.0 + (i % 100) * 0.01},
-                  {"longitude", 3.0 + (i % 50) * 0.01},
-                  {"status", i % 10 ? "active" : "archived"},
-                  {"version", 1}};
-        app::RowTables::applyServerRow(c, "constructionSites", site, 1);
-      }
-      for (int i = 0; i < kMissions; ++i) {
-        Json mission{{"id", "mission-" + std::to_string(i)},
-                     {"missionNumber", "M" + std::to_string(i)},
-                     {"status", "completed"},
-                     {"constructionSiteId", "site-" + std::to_string((i * 31) % kSites)},
-                     {"createdAt", "2026-01-01T08:00:00Z"},
-                     {"version", 1}};
-        app::RowTables::applyServerRow(c, "missions", mission, 1);
-      }
-      app::RowTables::writeMeta(c, "ready.constructionSites", "1");
-    }),
-                std::chrono::seconds(120));
-    // Nothing is sent: the engine is never run, and a ready scope reads locally.
-    client = std::make_shared<fw::HttpClient>(fw::BaseOptions{});
-    engine = app::SyncEngine::create(db, client, {}, kOrg, nullptr);
-    store = std::make_shared<app::LocalStore>(engine);
+void fill(fw::Connection& c) {
+  for (int i = 0; i < kSites; ++i) {
+    Json site{{"id", "site-" + std::to_string(i)},
+              {"organizationId", kOrg},
+              {"name", (i % 3 ? "Chantier " : "chantier ") + std::to_string((i * 7919) % kSites)},
+              {"customerName", "Client " + std::to_string(i % 400)},
+              {"latitude", 36.0 + (i % 100) * 0.01},
+              {"longitude", 3.0 + (i % 50) * 0.01},
+              {"status", i % 10 ? "active" : "archived"},
+              {"version", 1}};
+    app::RowTables::applyServerRow(c, "constructionSites", site, 1);
   }
-  ~SitesStore() {
-    fw::runSync(engine->dispose(), std::chrono::seconds(60));
-    store.reset();
-    engine.reset();
-    fw::runSync(db->close(), std::chrono::seconds(60));
-    db.reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
+  for (int i = 0; i < kMissions; ++i) {
+    Json mission{{"id", "mission-" + std::to_string(i)},
+                 {"missionNumber", "M" + std::to_string(i)},
+                 {"status", "completed"},
+                 {"constructionSiteId", "site-" + std::to_string((i * 31) % kSites)},
+                 {"createdAt", "2026-01-01T08:00:00Z"},
+                 {"version", 1}};
+    app::RowTables::applyServerRow(c, "missions", mission, 1);
   }
-  std::string root;
-  std::shared_ptr<app::AppDatabase> db;
-  std::shared_ptr<fw::HttpClient> client;
-  std::shared_ptr<app::SyncEngine> engine;
-  std::shared_ptr<app::LocalStore> store;
-};
+  app::RowTables::writeMeta(c, "ready.constructionSites", "1");
+}
 
 fw::Task<void> listed(std::shared_ptr<app::LocalStore> store, std::size_t* count) {
   // The ready path never reaches the server: the repository's remote half is not used.
@@ -112,7 +81,7 @@ int main(int argc, char** argv) {
   int repetitions = 7;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--repetitions") repetitions = std::max(5, std::atoi(argv[i + 1]));
-  SitesStore store;
+  bench::IdleEngineStore store("tolbrenn-sites-bench", kOrg, fill);
   std::size_t sites = 0;
   std::size_t rows = 0;
   auto subject = [&] { bench::runOnLoop(listed(store.store, &sites), "sites bench: "); };

@@ -88,6 +88,8 @@ Json boardDay(const Plant& plant, const std::string& date) {
     entry["shortBy"] = std::max(0.0, need - numberOf(m, "level"));
     materials.push_back(std::move(entry));
   }
+  Json warnings = plant.outOfCalibration;
+  for (const Json& w : plant.overdueCalibrations) warnings.push_back(w);
   return {{"organization", {{"timezone", "Africa/Algiers"}}},
           {"totals",
            {{"volumeM3", volume},
@@ -99,7 +101,7 @@ Json boardDay(const Plant& plant, const std::string& date) {
           {"trucks", {{"atPlant", atPlant}, {"onRoad", onRoad}, {"onSite", onSite}}},
           {"averages", {{"atPlantMin", 18}, {"travelMin", 35}, {"onSiteMin", 40}, {"cycleMin", 110}}},
           {"materials", materials},
-          {"quality", {{"heldMixes", Json::array()}, {"calibrationWarnings", Json::array()}}},
+          {"quality", {{"heldMixes", today ? plant.heldMixes : Json::array()}, {"calibrationWarnings", warnings}}},
           {"orders", orders},
           {"trips", trips}};
 }

@@ -264,11 +264,12 @@ void seed(ConcreteDay& d) {
                        {"requestedStartAt", d.at("09:00:00")},
                        {"confirmedDate", midnight},
                        {"confirmedWindowStart", d.at("09:00:00")}}),
-              // 12 m³ with one planned trip of 6: 6 m³ left to allocate.
+              // 24 m³ with three trips of 6 (planned, on site, delivered): 6 m³ left to
+              // allocate.
               withOrg({{"id", "ord-102"},
                        {"requestNumber", "CR-0102"},
                        {"status", "scheduled"},
-                       {"requestedVolumeM3", 12},
+                       {"requestedVolumeM3", 24},
                        {"deliveryDate", midnight},
                        {"customerId", "cust-hamdi"},
                        {"mixId", "mix-c30"},
@@ -310,7 +311,51 @@ void seed(ConcreteDay& d) {
                       {"driverId", "d1"},
                       {"mixId", "mix-c30"},
                       {"scheduledAt", d.at("08:00:00")},
-                      {"notes", "Première rotation"}})};
+                      {"notes", "Première rotation"}}),
+             // On site for 104 minutes of its 90: the server refuses its confirmation
+             // without a reason for placing the concrete anyway.
+             withOrg({{"id", "trip-2"},
+                      {"requestId", "ord-102"},
+                      {"tripNumber", 2},
+                      {"status", "arrived"},
+                      {"plannedVolumeM3", 6},
+                      {"vehicleId", "v8"},
+                      {"driverId", "d8"},
+                      {"mixId", "mix-c30"},
+                      {"deliveryNoteNumber", "BL-0102-2"},
+                      {"scheduledAt", d.at("06:30:00")},
+                      {"timeLimit", {{"limitMinutes", 90}, {"elapsedMinutes", 104.6}, {"exceeded", true}}}}),
+             // Delivered already: its outcome is recorded from its menu.
+             withOrg({{"id", "trip-3"},
+                      {"requestId", "ord-102"},
+                      {"tripNumber", 3},
+                      {"status", "delivered"},
+                      {"plannedVolumeM3", 6},
+                      {"deliveredVolumeM3", 6},
+                      {"vehicleId", "v15"},
+                      {"driverId", "d15"},
+                      {"mixId", "mix-c30"},
+                      {"deliveryNoteNumber", "BL-0102-3"},
+                      {"scheduledAt", d.at("05:30:00")},
+                      {"deliveredAt", d.at("07:10:00")}})};
+}
+
+// A delivery confirmed: refused over the discharge time limit unless the confirmation
+// says why the concrete is placed anyway; none once it is confirmed.
+std::optional<LoopbackReply> confirmTrip(Json& trip, const Json& body) {
+  const Json limit = trip.value("timeLimit", Json::object());
+  const std::string reason = body.value("timeLimitOverrideReason", "");
+  if (limit.value("exceeded", false) && reason.empty())
+    return LoopbackReply::json(409, Json{{"error", "time_limit_exceeded"},
+                                         {"limitMinutes", limit.value("limitMinutes", 90)},
+                                         {"elapsedMinutes", limit.value("elapsedMinutes", 0.0)}}
+                                        .dump());
+  trip["status"] = "delivered";
+  trip["deliveredVolumeM3"] = body.value("deliveredVolumeM3", trip.value("plannedVolumeM3", 0.0));
+  trip["deliveredAt"] = isoAgo(0);
+  if (!reason.empty()) trip["timeLimit"]["overrideReason"] = reason;
+  if (body.contains("notes")) trip["notes"] = body["notes"];
+  return std::nullopt;
 }
 
 // The mixers and pumps of the fleet demo, as the planning pickers list them.
@@ -480,6 +525,10 @@ LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::
   } else if (request.method == "POST" && action == "cancel") {
     (*trip)["status"] = "cancelled";
     if (body.contains("reason")) (*trip)["cancelReason"] = body["reason"];
+  } else if (request.method == "POST" && action == "confirm") {
+    if (std::optional<LoopbackReply> refused = confirmTrip(*trip, body)) return *refused;
+  } else if (action == "outcome" || action == "release" || action == "batch-record") {
+    return LoopbackReply::notMine();  // the lab's (demo_lab.cc)
   } else {
     return notFound();
   }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "demo_client.h"
 #include "demo_common.h"
 
 namespace demo {
@@ -171,6 +172,7 @@ Json me(bool administrator) {
 
 void addFleet(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/me", [](const RecordedRequest& request) {
+    if (isClient(request)) return LoopbackReply::json(200, clientMe());
     return LoopbackReply::json(200, me(isAdministrator(request)).dump());
   });
   server.on("GET", api + "/vehicles", LoopbackReply::json(200, vehicles().dump()));

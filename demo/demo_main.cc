@@ -7,11 +7,13 @@
 // (demo_production.cc), the user's profile and service switch (demo_more.cc), a second
 // organisation where the account drives the first truck (demo_home.cc), the company and
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
-// (demo_alerts.cc), the missions (demo_missions.cc) and the production statistics
-// (demo_stats.cc). Each feature's answers live in a file of their own. The concrete plan's
-// routes come first and leave the ids they do not hold to the plant's. Everything else is
-// answered 404 and printed, so that a screen asking for something the demonstration lacks
-// shows up in the terminal.
+// (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
+// (demo_stats.cc), the non-conformities and complaints (demo_quality.cc) and customer
+// relations (demo_crm.cc), and the customer portal of an address starting with "client"
+// (demo_client.cc). Each feature's answers live in a file of their own. The
+// concrete plan's routes come first and leave the ids they do not hold to the plant's.
+// Everything else is answered 404 and printed, so that a screen asking for something the
+// demonstration lacks shows up in the terminal.
 //
 //   demo_backend [port]     (default 18480; the application is built with
 //                            -DTOLBRENN_API_BASE_URL=http://127.0.0.1:<port>)
@@ -26,8 +28,10 @@
 #include <string>
 
 #include "demo_alerts.h"
+#include "demo_client.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
+#include "demo_crm.h"
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_tracking.h"
@@ -38,6 +42,7 @@
 #include "demo_reports.h"
 #include "demo_sites.h"
 #include "demo_stats.h"
+#include "demo_supply.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -54,6 +59,7 @@ Json scopeRows(const std::string& name) {
   if (name == "companySites") return demo::companySiteRows();
   if (name == "missions") return demo::missionRows();
   if (name == "fleetAlerts" || name == "alertRules") return demo::alertScopeRows(name);
+  if (name == "crmLeads" || name == "crmActivities") return demo::crmScopeRows(name);
   return demo::concreteScopeRows(name);
 }
 
@@ -92,11 +98,13 @@ int main(int argc, char** argv) {
   const std::string api = "/api/v1";
   server.on("POST", api + "/auth/login", [](const RecordedRequest& request) {
     const nlohmann::json body = demo::bodyOf(request);
-    const bool administrator =
-        body.contains("email") && body["email"].is_string() && body["email"].get<std::string>().rfind("admin", 0) == 0;
+    const std::string email = body.contains("email") && body["email"].is_string() ? body["email"].get<std::string>() : "";
+    if (email.rfind("client", 0) == 0) return LoopbackReply::json(200, demo::kClientTokens);
+    const bool administrator = email.rfind("admin", 0) == 0;
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
   server.on("POST", api + "/auth/refresh", [](const RecordedRequest& request) {
+    if (request.body.find("demo-refresh-client") != std::string::npos) return LoopbackReply::json(200, demo::kClientTokens);
     const bool administrator = request.body.find("demo-refresh-admin") != std::string::npos;
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
@@ -117,8 +125,11 @@ int main(int argc, char** argv) {
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
-  demo::addReports(server, api);
+  demo::addClient(server, api);
+  demo::addCrm(server, api);
   demo::addQuality(server, api);
+  demo::addReports(server, api);
+  demo::addSupply(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

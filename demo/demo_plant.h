@@ -57,6 +57,14 @@ struct Plant {
   std::vector<Json> customers;
   int nextCustomer = 1;
 
+  // Quality: the held mixes, the equipment overdue or out of calibration, and the
+  // outcomes recorded for trips (trip id -> outcome).
+  Json heldMixes = Json::array();
+  Json overdueCalibrations = Json::array();
+  Json outOfCalibration = Json::array();
+  std::map<std::string, Json> outcomes;
+  int nextNc = 1;
+
   Json* order(const std::string& id) {
     for (Json& o : orders)
       if (o["id"] == id) return &o;
@@ -117,6 +125,10 @@ struct Plant {
 
 // Each part seeds its share of `plant` and registers its routes under `api` ("/api/v1").
 void addPlantBoard(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
+// The plant's quality (demo_lab.cc): time limits of the loads under way, a held load and a
+// held mix, calibration warnings, the quality status, holds, releases and delivery outcomes.
+// Seeds after the board, whose trips it marks.
+void addPlantQuality(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
 void addPlantStock(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
 void addPlantEquipment(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);
 void addPlantMachines(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant);

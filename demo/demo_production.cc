@@ -9,6 +9,7 @@ namespace demo {
 void addProduction(testsupport::LoopbackServer& server, const std::string& api) {
   auto plant = std::make_shared<Plant>();
   addPlantBoard(server, api, plant);
+  addPlantQuality(server, api, plant);
   addPlantStock(server, api, plant);
   addPlantEquipment(server, api, plant);
   addPlantMachines(server, api, plant);

@@ -52,10 +52,19 @@ ReasonDialog::ReasonDialog(ReasonDialogProps props)
   body_.set_xalign(0.0f);
   body_.set_line_wrap(true);
   body_.set_max_width_chars(48);
+  body_.set_no_show_all(true);
+  body_.set_visible(!props_.body.empty());
   applyFixedStyle(body_, "* { font-size: 13px; }");
   reason_.set_name(props_.key);
   cancel_.set_name(props_.key + "-cancel");
-  save_.set_name(props_.key + "-save");
+  save_.set_name(props_.saveKey.empty() ? props_.key + "-save" : props_.saveKey);
+  hint_.set_name(props_.key + "-hint");
+  hint_.set_text(props_.hint);
+  hint_.set_xalign(0.0f);
+  hint_.set_line_wrap(true);
+  hint_.set_no_show_all(true);
+  hint_.set_visible(!props_.hint.empty());
+  applyFixedStyle(hint_, "* { font-size: 12px; opacity: 0.7; }");
   if (props_.destructive)
     applyFixedStyle(save_, "button { background-image: none; background-color: #DC3545; color: #FFFFFF; }");
   cancel_.signal_clicked().connect([this] { close(); });
@@ -67,6 +76,7 @@ ReasonDialog::ReasonDialog(ReasonDialogProps props)
   body().pack_start(title_, Gtk::PACK_SHRINK);
   body().pack_start(body_, Gtk::PACK_SHRINK);
   body().pack_start(reason_, Gtk::PACK_SHRINK);
+  body().pack_start(hint_, Gtk::PACK_SHRINK);
   body().pack_start(actions_, Gtk::PACK_SHRINK);
   show_all_children();
   focusPanel();
@@ -74,9 +84,17 @@ ReasonDialog::ReasonDialog(ReasonDialogProps props)
 
 std::string ReasonDialog::reason() const { return fw::trimmedText(reason_.text()); }
 
+void ReasonDialog::setReason(const std::string& text) { reason_.setText(text); }
+
+std::string ReasonDialog::error() const { return reason_.error(); }
+
 void ReasonDialog::save() {
   const std::string trimmed = reason();
-  if (g_utf8_strlen(trimmed.data(), static_cast<gssize>(trimmed.size())) >= props_.minimum) close(std::any(trimmed));
+  if (g_utf8_strlen(trimmed.data(), static_cast<gssize>(trimmed.size())) >= props_.minimum) {
+    close(std::any(trimmed));
+    return;
+  }
+  reason_.setError(props_.shortMessage);
 }
 
 fw::Task<std::optional<std::string>> askReason(Gtk::Widget& context, ReasonDialogProps props) {

@@ -33,6 +33,9 @@ struct ReasonDialogProps {
   int maximum = 300;
   std::string language = "en";
   bool destructive = false;  // Save in red
+  std::string saveKey;       // the save button's name when not <key>-save
+  std::string hint;          // a line under the field, when not empty
+  std::string shortMessage;  // shown under the field when Save finds the reason too short
 };
 
 // A question that only a reason answers: the title, the body at 13 px and a reason of 2
@@ -46,6 +49,8 @@ class ReasonDialog : public fw::ui::ModalLayer {
 
   // The reason as it would be given: trimmed.
   std::string reason() const;
+  void setReason(const std::string& text);
+  std::string error() const;
   void save();
 
  private:
@@ -53,6 +58,7 @@ class ReasonDialog : public fw::ui::ModalLayer {
   Gtk::Label title_;
   Gtk::Label body_;
   FleetFormInput reason_;
+  Gtk::Label hint_;
   Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
   fw::ui::ActionButton cancel_;
   fw::ui::ActionButton save_;

@@ -1,5 +1,7 @@
 #include "components/base_map_layers.h"
 
+#include "components/map_label_font.h"
+
 #include <glib.h>
 
 #include <pangomm/layout.h>
@@ -55,7 +57,7 @@ void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box
   icon->get_pixel_size(iconW, iconH);
 
   auto name = Pango::Layout::create(cr);
-  Pango::FontDescription nameFont;
+  Pango::FontDescription nameFont(kMapLabelFamilies);
   nameFont.set_size(static_cast<int>(kNamePoints * PANGO_SCALE));
   nameFont.set_weight(Pango::WEIGHT_BOLD);
   name->set_font_description(nameFont);

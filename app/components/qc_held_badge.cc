@@ -10,7 +10,7 @@
 namespace app {
 
 QcHeldBadge::QcHeldBadge(std::string_view language)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), icon_(fw::ui::lucide::circleAlert), label_(tr("qcHeld", language)) {
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), icon_(fw::ui::lucide::hand), label_(tr("qcHeld", language)) {
   set_name(kKey);
   set_halign(Gtk::ALIGN_START);
   set_valign(Gtk::ALIGN_CENTER);

@@ -8,7 +8,7 @@
 
 namespace app {
 
-// The small red badge of a load or mix that quality control holds: an alert glyph and
+// The small red badge of a load or mix that quality control holds: a raised hand and
 // "Held" in white extra-bold. Widget name: qc-held-badge.
 class QcHeldBadge : public Gtk::Box {
  public:

@@ -19,7 +19,7 @@ std::string QcTimeLimitChip::textOf(const TimeLimitState& state) {
 QcTimeLimitChip::QcTimeLimitChip(const TimeLimitState& state)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4),
       colour_(fw::ui::Color::rgb(timeLimitColor(state) & 0xFFFFFF)),
-      icon_(fw::ui::lucide::clock),
+      icon_(fw::ui::lucide::timer),
       label_(textOf(state)) {
   set_name(state.exceeded ? "qc-time-exceeded" : "qc-time-ok");
   set_halign(Gtk::ALIGN_START);

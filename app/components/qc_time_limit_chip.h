@@ -9,7 +9,7 @@
 
 namespace app {
 
-// A load's time limit as a small rounded chip: a clock glyph and "72/90 min" (the elapsed
+// A load's time limit as a small rounded chip: a timer glyph and "72/90 min" (the elapsed
 // minutes, or "—"), isolated left to right. Exceeded: filled red with white text, widget
 // name qc-time-exceeded. Otherwise qc-time-ok, its text and border in the rule's colour
 // (amber from four fifths of the limit, else teal) on a 14 % tint of it.

@@ -8,6 +8,7 @@
 #include "base/i18n/tr.h"
 #include "data/sites/site_circles.h"
 
+#include "components/map_label_font.h"
 #include "components/rounded_path.h"
 
 namespace app {
@@ -45,7 +46,7 @@ std::vector<std::string> SiteLegend::texts() const {
 void SiteLegend::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize view, bool rightToLeft) {
   box_.reset();
   if (rows_.empty()) return;
-  Pango::FontDescription font;
+  Pango::FontDescription font(kMapLabelFamilies);
   font.set_absolute_size(kTextPixels * PANGO_SCALE);
   font.set_weight(Pango::WEIGHT_SEMIBOLD);
   std::vector<Glib::RefPtr<Pango::Layout>> layouts;
@@ -81,6 +82,9 @@ void SiteLegend::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSiz
     const std::uint32_t color = siteKindColor(rows_[i]);
     const double dotX = rightToLeft ? b.x + b.width - kPadding - kDot : b.x + kPadding;
     const double centreY = top + rowHeight / 2;
+    // A new path: the text drawn before leaves a current point that the arc would join
+    // with a line across the legend.
+    cr->begin_new_path();
     cr->arc(dotX + kDot / 2, centreY, kDot / 2 - kRing / 2, 0, 2 * M_PI);
     setRgb(cr, color, kDotFill);
     cr->fill_preserve();

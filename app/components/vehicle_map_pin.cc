@@ -1,5 +1,7 @@
 #include "components/vehicle_map_pin.h"
 
+#include "components/map_label_font.h"
+
 #include <glib.h>
 #include <map/map_sprite_painter.h>
 
@@ -21,7 +23,6 @@ constexpr double kChipPaddingX = 6;
 constexpr double kChipPaddingY = 2;
 constexpr double kChipRadius = 6;
 constexpr double kChipBorder = 0.5;
-constexpr char kLabelFamilies[] = "Source Sans 3, IBM Plex Sans Arabic, Inter";
 constexpr char kIconFamily[] = "lucide";
 
 void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Rgba c) {
@@ -124,7 +125,7 @@ void VehicleMapPin::paintIcon(const Cairo::RefPtr<Cairo::Context>& cr) const {
 
 Glib::RefPtr<Pango::Layout> VehicleMapPin::labelLayout(const Cairo::RefPtr<Cairo::Context>& cr) const {
   auto layout = Pango::Layout::create(cr);
-  Pango::FontDescription font(kLabelFamilies);
+  Pango::FontDescription font(kMapLabelFamilies);
   font.set_weight(Pango::WEIGHT_BOLD);
   font.set_size(static_cast<int>((selected_ ? 12 : 11) * PANGO_SCALE));
   layout->set_font_description(font);

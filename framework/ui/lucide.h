@@ -17,6 +17,7 @@
   X(arrowRight, "arrow-right", "arrow-right", 0xE049)                      \
   X(award, "award", "award", 0xE04F)                                       \
   X(badge, "badge", "badge", 0xE474)                                       \
+  X(badgeCheck, "badge-check", "badge-check", 0xE241)                      \
   X(bell, "bell", "bell", 0xE059)                                          \
   X(bellOff, "bell-off", "bell-off", 0xE05A)                               \
   X(bellRing, "bell-ring", "bell-ring", 0xE224)                            \
@@ -56,6 +57,7 @@
   X(fuel, "fuel", "fuel", 0xE2AF)                                          \
   X(gauge, "gauge", "gauge", 0xE1BF)                                       \
   X(globe, "globe", "globe", 0xE0E8)                                       \
+  X(hand, "hand", "hand", 0xE1D7)                                          \
   X(history, "history", "history", 0xE1F5)                                 \
   X(house, "house", "home", 0xE0F5)                                        \
   X(image, "image", "image", 0xE0F6)                                       \
@@ -97,6 +99,7 @@
   X(radio, "radio", "radio", 0xE142)                                       \
   X(refreshCw, "refresh-cw", "refresh-cw", 0xE145)                         \
   X(route, "route", "route", 0xE53E)                                       \
+  X(scale, "scale", "scale", 0xE212)                                       \
   X(scanLine, "scan-line", "scan-line", 0xE258)                            \
   X(search, "search", "search", 0xE151)                                    \
   X(send, "send", "send", 0xE152)                                          \
@@ -105,6 +108,7 @@
   X(slidersHorizontal, "sliders-horizontal", "sliders-horizontal", 0xE29A) \
   X(star, "star", "star", 0xE176)                                          \
   X(sun, "sun", "sun", 0xE178)                                             \
+  X(timer, "timer", "timer", 0xE1E0)                                       \
   X(trash2, "trash-2", "trash-2", 0xE18E)                                  \
   X(triangleAlert, "triangle-alert", "alert-triangle", 0xE193)             \
   X(truck, "truck", "truck", 0xE194)                                       \

@@ -1,30 +1,21 @@
 #include "data/lab/time_limit_state.h"
 
-#include <json/json_members.h>
-#include <json/json_numbers.h>
-
 #include <nlohmann/json.hpp>
 
+#include "data/lab/lab_readers.h"
+
 namespace app {
-
-namespace {
-
-std::optional<std::int64_t> minutesOf(const fw::Json& object, std::string_view key) {
-  return fw::json::truncatedIntegerOf(fw::json::member(object, key));
-}
-
-}  // namespace
 
 std::optional<TimeLimitState> TimeLimitState::fromJson(const fw::Json& value) {
   if (!value.is_object()) return std::nullopt;
   TimeLimitState state;
-  state.elapsedMinutes = minutesOf(value, "elapsedMinutes");
-  state.limitMinutes = minutesOf(value, "limitMinutes").value_or(90);
-  state.remainingMinutes = minutesOf(value, "remainingMinutes");
+  state.elapsedMinutes = lab::integer(value, "elapsedMinutes");
+  state.limitMinutes = lab::integer(value, "limitMinutes").value_or(90);
+  state.remainingMinutes = lab::integer(value, "remainingMinutes");
   if (!state.remainingMinutes && state.elapsedMinutes)
     state.remainingMinutes = state.limitMinutes - *state.elapsedMinutes;
-  state.exceeded = fw::json::flag(value, "exceeded");
-  state.overrideReason = fw::json::optionalNonEmptyString(value, "overrideReason");
+  state.exceeded = lab::truth(value, "exceeded");
+  state.overrideReason = lab::optionalText(value, "overrideReason");
   return state;
 }
 

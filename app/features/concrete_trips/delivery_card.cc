@@ -23,7 +23,6 @@
 #include "data/concrete/service/planning_rights.h"
 #include "data/dispatch/plan_rules.h"
 #include "data/orgs/org_providers.h"
-#include "features/lab/delivery_outcome_entry.h"
 #include "components/pending_badge.h"
 
 namespace app {
@@ -62,7 +61,7 @@ std::vector<DeliveryMenuEntry> DeliveryCard::menuFor(const std::string& language
   const bool mayConfirm = (capabilities.canAdvance || ref_.watch(canMarkDeliveredProvider)) && toDelivered;
   const bool underWay = trip_.status == "in_transit" || trip_.status == "arrived" || trip_.status == "delivered";
   bool mayRecordOutcome = false;
-  if (underWay && ref_.watch(deliveryOutcomeSheetProvider)) {
+  if (underWay) {
     const std::optional<std::string> myDriverId = ref_.watch(myDriverIdProvider(ref_.watch(effectiveOrgIdProvider)));
     mayRecordOutcome = capabilities.canAdvance || ref_.watch(canExecuteTripsProvider) ||
                        ref_.watch(hasOrgPermissionProvider("deliveries.load")) ||

@@ -42,7 +42,7 @@
 #include "features/concrete_trips/trip_journal_sheet.h"
 #include "features/concrete_trips/volume_note_sheet.h"
 #include "features/lab/confirm_delivery_with_quality.h"
-#include "features/lab/delivery_outcome_entry.h"
+#include "features/lab/delivery_outcome_sheet.h"
 
 namespace app {
 
@@ -370,9 +370,8 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
         note.note, id, note.volume, trip.plannedVolumeM3);
     if (co_await std::move(confirming)) refreshAfterOrderAction(container, orderId);
   } else if (value == "outcome") {
-    const DeliveryOutcomeOpener opener = container.read(deliveryOutcomeSheetProvider);
-    if (!opener) co_return;
-    fw::Task<bool> recording = opener(*self, container, id, trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3));
+    fw::Task<std::optional<OutcomeResult>> recording =
+        showDeliveryOutcomeSheet(*self, container, id, trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3));
     if (co_await std::move(recording)) refreshAfterDeliveryOutcome(container, orderId);
   } else if (value == "edit") {
     if (self->shown_)

@@ -3,6 +3,7 @@
 #include <async/lifetime.h>
 #include <async/task.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,24 +20,31 @@ class ProviderContainer;
 
 namespace app {
 
-// Confirms a delivered load with the plant's discharge time limit in mind. Runs
-// `confirmWrite`; on success says "qcConfirmed", opens the delivery outcome sheet for the
-// trip with `outcomeVolumeM3` when the lab has filled its entry and the screen is still
-// shown, and gives true. A refusal "time_limit_exceeded" asks, while the screen is shown,
-// why the concrete is still placed (at least 10 characters, the elapsed and limit minutes
-// in the question, "—" for either the answer lacks) and confirms again through the
-// concrete repository with that reason as "timeLimitOverrideReason"; without a reason it
-// gives false. Any other failure says
-// its readable message, else "qcSaveFailed", and gives false. `context` is a widget of the
-// screen, in a window host; `alive` its lifetime.
+// Confirms a delivered load with the plant's discharge time limit in mind, and then asks
+// for its outcome. Messages go to the snack bar of the window that `context` is in, taken
+// first, whatever becomes of sheets and dialogs later.
+//
+// Runs `confirmWrite` (the caller's ordinary confirmation, which may also queue the
+// confirmation offline). On success: "qcConfirmed", then, while the screen is shown, the
+// outcome sheet for the trip with `tripVolumeM3`; true whatever the sheet gives. A
+// time-limit refusal (timeLimitFailureOf) asks, while the screen is shown, for a reason
+// of at least 10 characters ("qcTimeLimitBody" with the whole minutes, "—" for either the
+// answer lacks) and confirms again through the lab client with it as
+// "timeLimitOverrideReason"; cancelled, it gives false. Every other failure, and a failed
+// override, shows its readable message (else "qcSaveFailed") and gives false.
+// `context` is a widget of the screen, in a window host; `alive` its lifetime.
 fw::Task<bool> confirmDeliveryWithQuality(Gtk::Widget& context, fw::ProviderContainer& container,
                                           fw::LifetimeToken alive,
                                           std::function<fw::Task<TripWriteResult>()> confirmWrite,
                                           std::optional<std::string> notes, std::string tripId,
-                                          double deliveredVolumeM3, double outcomeVolumeM3);
+                                          double deliveredVolumeM3, double tripVolumeM3);
 
 // The question's body: "qcTimeLimitBody" with {elapsed} and {limit} filled, "—" for none.
 std::string timeLimitBody(const std::string& language, std::optional<std::int64_t> elapsedMinutes,
                           std::optional<std::int64_t> limitMinutes);
+
+// The text of a failed confirmation or save: the readable message (qcReadable) of a
+// DeliveryFailure or a LabFailure, else "qcSaveFailed".
+std::string deliveryErrorText(const std::exception_ptr& failure, const std::string& language);
 
 }  // namespace app

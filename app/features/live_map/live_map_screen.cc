@@ -577,6 +577,8 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
   const auto orgId = ref_.watch(effectiveOrgIdProvider);
   map_->setTiles(container_.read(mapTilesProvider(MapTilesKey{satellite_, kMiniMapTileClientId})));
   MapAttribution(satellite_).applyTo(*map_, container_);
+  // The street map's credit is the translated one at the top: one credit, not two.
+  if (!satellite_) map_->setAttributionVisible(false);
   map_->clearLayers();
   if (auto circles = container_.read(siteCirclesLayerProvider)) map_->addLayer(circles);
   const auto bases = ref_.watch(fleetBasesProvider(orgId)).valueOrNull();

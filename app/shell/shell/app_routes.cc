@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/auth/mfa_enrollment_required.h"
+#include "data/supply/supply_drafts.h"
 #include "features/admin/admin_pages.h"
 #include "features/alerts/alerts_screen.h"
 #include "features/alerts/fleet_alerts_screen.h"
@@ -19,6 +20,11 @@
 #include "features/auth/org_selection_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
+#include "features/client/client_company_screen.h"
+#include "features/client/client_home_screen.h"
+#include "features/client/client_order_screen.h"
+#include "features/client/client_site_pin_screen.h"
+#include "features/client/client_track_screen.h"
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
@@ -33,6 +39,7 @@
 #include "features/home/driver_profile_screen.h"
 #include "features/home/home_dashboard_screen.h"
 #include "features/home/home_tab_screen.h"
+#include "features/lab/quality_status_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_tracking/alert_details_screen.h"
 #include "features/live_tracking/live_vehicle_screen.h"
@@ -42,14 +49,16 @@
 #include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/quality/quality_routes.h"
 #include "features/reports/driver_rendement_screen.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/speed_infractions_screen.h"
-#include "features/quality/quality_routes.h"
 #include "features/sites/base_edit_screen.h"
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
+#include "features/supply/supply_dashboard_screen.h"
+#include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
 #include "features/trips/trip_history_screen.h"
 #include "navigation/router/pending_screen.h"
@@ -289,7 +298,7 @@ std::vector<Route> operationsRoutes(const Screens& s) {
   r.push_back(
       Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.screen<AlertDetailsScreen>(idOf))}));
   r.push_back(Route::page("/production", s.screen<PlanningHomeScreen>(),
-                          {Route::page("quality", s.pending("QualityStatusScreen")),
+                          {Route::page("quality", s.screen<QualityStatusScreen>()),
                            Route::page("batch", s.pending("BatchWeightsScreen",
                                                           [](const fw::RouteMatch& m) {
                                                             return std::vector<ScreenArgument>{
@@ -304,15 +313,27 @@ std::vector<Route> operationsRoutes(const Screens& s) {
 
 Route clientRoute(const Screens& s) {
   std::vector<Route> c;
-  c.push_back(Route::page("orders/:id", s.withPath("ClientOrderScreen", "id"),
-                          {Route::page("trips/:tripId", s.withPath("ClientTrackScreen", "tripId"))}));
-  c.push_back(Route::page("company", s.pending("ClientCompanyScreen")));
-  c.push_back(Route::page("sites/new", s.pending("ClientSitePinScreen", [](const fw::RouteMatch&) {
-    return std::vector<ScreenArgument>{{"id", std::nullopt}};
+  c.push_back(Route::page(
+      "orders/:id", s.screen<ClientOrderScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }),
+      {Route::page("trips/:tripId",
+                   s.screen<ClientTrackScreen>([](const fw::RouteMatch& m) { return m.pathParameter("tripId"); }))}));
+  c.push_back(Route::page("company", s.screen<ClientCompanyScreen>()));
+  c.push_back(Route::page("sites/new", s.screen<ClientSitePinScreen>([](const fw::RouteMatch&) {
+    return std::optional<std::string>();
   })));
-  c.push_back(Route::page("sites/:id/pin", s.withPath("ClientSitePinScreen", "id")));
+  c.push_back(Route::page("sites/:id/pin", s.screen<ClientSitePinScreen>([](const fw::RouteMatch& m) {
+    return std::optional<std::string>(m.pathParameter("id"));
+  })));
   c.push_back(clientComplaintRoute(s.container()));
-  return Route::page("/client", s.pending("ClientHomeScreen"), std::move(c));
+  return Route::page("/client", s.screen<ClientHomeScreen>(), std::move(c));
+}
+
+// The initial line of a new purchase request: the navigation's extra when it is a draft
+// line (its description stands for it), else none.
+std::vector<ScreenArgument> draftLineArgument(const fw::RouteMatch& match) {
+  std::optional<std::string> line;
+  if (const auto* draft = match.extra<supply::RequestDraftLine>()) line = draft->description;
+  return {{"initialLine", line}};
 }
 
 Route supplyRoute(const Screens& s) {
@@ -320,7 +341,7 @@ Route supplyRoute(const Screens& s) {
     return Route::page(path, s.withPath(screen, param));
   };
   std::vector<Route> c;
-  c.push_back(Route::page("dashboard", s.pending("SupplyDashboardScreen")));
+  c.push_back(Route::page("dashboard", s.screen<supply::SupplyDashboardScreen>()));
   c.push_back(Route::page("stock", s.pending("StockListScreen"), {detail(":id", "StockItemScreen")}));
   c.push_back(
       Route::page("receive", s.pending("ExpectedOrdersScreen"), {detail(":orderId", "ReceiveOrderScreen", "orderId")}));
@@ -329,14 +350,9 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("serve", s.pending("ServeListScreen")));
   c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
   c.push_back(Route::page("requests", s.pending("MyRequestsScreen"),
-                          {Route::page("new", s.pending("RequestFormScreen",
-                                                        [](const fw::RouteMatch&) {
-                                                          // The draft line is the supply feature's own type; until it
-                                                          // exists no extra is of that kind.
-                                                          return std::vector<ScreenArgument>{{"draft", std::nullopt}};
-                                                        })),
+                          {Route::page("new", s.pending("RequestFormScreen", draftLineArgument)),
                            Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
-                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"approver", "false"}};
+                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
                            }))}));
   c.push_back(Route::page("directory", s.pending("SupplierDirectoryScreen"), {detail(":id", "Supplier360Screen")}));
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
@@ -347,9 +363,9 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("valuation", s.pending("OfficeValuationScreen")));
   c.push_back(Route::page("approvals", s.pending("ApprovalsScreen"),
                           {Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
-                            return std::vector<ScreenArgument>{pathArgument(m, "id"), {"approver", "true"}};
+                            return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "true"}};
                           }))}));
-  return Route::page("/supply", s.pending("SupplyHubScreen"), std::move(c));
+  return Route::page("/supply", s.screen<supply::SupplyHubScreen>(), std::move(c));
 }
 
 std::vector<Route> fleetRoutes(const Screens& s) {

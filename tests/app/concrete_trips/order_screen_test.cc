@@ -322,18 +322,21 @@ TEST(OrderScreenActions, ConfirmingThroughTheDischargeTimeLimit) {
   rig.findAs<fw::ui::TextField>("volume-note-quantity")->setText("7,5");
   rig.typeNote("Pumped slowly");
   ASSERT_TRUE(rig.press("volume-note-confirm"));
-  ASSERT_TRUE(rig.waitShown("qc-time-limit-dialog"));
-  EXPECT_EQ(rig.textOf("qc-time-limit-body"),
+  ASSERT_TRUE(rig.waitShown("qc-reason-dialog"));
+  EXPECT_EQ(rig.textOf("qc-reason-body"),
             "104 min since batching, limit 90 min. Explain why the concrete is still placed.");
-  rig.findAs<app::FleetFormInput>("qc-time-limit")->setText("Pump jam");
-  ASSERT_TRUE(rig.press("qc-time-limit-save"));
-  EXPECT_TRUE(rig.shows("qc-time-limit-dialog"));
-  rig.findAs<app::FleetFormInput>("qc-time-limit")->setText("Pump jam!!");
-  ASSERT_TRUE(rig.press("qc-time-limit-save"));
+  rig.findAs<app::FleetFormInput>("qc-reason")->setText("Pump jam");
+  ASSERT_TRUE(rig.press("qc-reason-ok"));
+  EXPECT_TRUE(rig.shows("qc-reason-dialog"));
+  rig.findAs<app::FleetFormInput>("qc-reason")->setText("Pump jam!!");
+  ASSERT_TRUE(rig.press("qc-reason-ok"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.writes().size() == 2 && rig.snack() == "Delivery confirmed."; }));
   EXPECT_EQ(rig.writes()[0].body, R"({"deliveredVolumeM3":7.5,"notes":"Pumped slowly"})");
   EXPECT_EQ(rig.writes()[1].body,
             R"({"deliveredVolumeM3":7.5,"notes":"Pumped slowly","timeLimitOverrideReason":"Pump jam!!"})");
+  // The outcome of the confirmed load is asked next; skipping it still refreshes the order.
+  ASSERT_TRUE(rig.waitShown("delivery-outcome-sheet"));
+  ASSERT_TRUE(rig.press("qc-outcome-skip"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.orderReads() == reads + 1; }));
 }
 

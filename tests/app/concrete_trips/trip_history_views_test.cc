@@ -12,7 +12,6 @@
 #include "features/concrete_trips/order_history_sheet.h"
 #include "features/concrete_trips/trip_assignment_ledger.h"
 #include "features/concrete_trips/trip_journal_sheet.h"
-#include "features/lab/delivery_outcome_entry.h"
 
 using namespace concretetrips;
 
@@ -27,7 +26,6 @@ fw::Task<void> keepAnswer(fw::Task<std::optional<std::string>> asking, std::opti
 
 fw::Task<void> untilClosed(fw::Task<std::any> showing) { co_await showing; }
 
-fw::Task<bool> noOutcome(Gtk::Widget&, fw::ProviderContainer&, std::string, double) { co_return false; }
 
 app::NamedRef refOf(std::string id, std::string name, std::optional<std::string> plate = std::nullopt,
                     std::optional<std::string> code = std::nullopt) {
@@ -180,7 +178,6 @@ TEST(DeliveryCardMenu, ExactlyWhatTheUserMayDo) {
     app::ConcreteTrip trip;
     std::vector<std::string> rights;
     std::optional<std::string> myDriver;
-    bool outcomeSheet;
     Values values;
   };
   const std::vector<Case> cases = {
@@ -188,70 +185,52 @@ TEST(DeliveryCardMenu, ExactlyWhatTheUserMayDo) {
        tripOf("delivered"),
        dispatcher,
        std::nullopt,
-       true,
        {"outcome", "correct", "cancelDelivered", "route", "gps", "journal", "media", "note"}},
-      {"a delivered trip without the outcome sheet",
-       tripOf("delivered"),
-       dispatcher,
-       std::nullopt,
-       false,
-       {"correct", "cancelDelivered", "route", "gps", "journal", "media", "note"}},
       {"in transit: confirmed, never advanced to delivered",
        tripOf("in_transit"),
        dispatcher,
        std::nullopt,
-       true,
        {"status:arrived", "confirm", "outcome", "cancel", "route", "gps", "journal", "media", "note"}},
       {"a driver on their own arrived trip",
        tripOf("arrived"),
        driver,
        "d1",
-       true,
        {"status:in_transit", "confirm", "outcome", "cancel", "gps", "journal", "media", "note"}},
       {"a driver on another's arrived trip",
        tripOf("arrived"),
        driver,
        "d2",
-       true,
        {"gps", "journal", "media", "note"}},
       {"a planned trip without a vehicle",
        tripOf("planned", std::nullopt),
        dispatcher,
        std::nullopt,
-       true,
        {"status:loading", "status:loaded", "status:in_transit", "edit", "cancel", "journal", "media", "note"}},
       {"marking delivered alone",
        tripOf("in_transit"),
        {"deliveries.mark_delivered"},
        std::nullopt,
-       true,
        {"confirm", "gps", "journal", "media", "note"}},
       {"the lab records outcomes",
        tripOf("in_transit"),
        {"lab.manage"},
        std::nullopt,
-       true,
        {"outcome", "gps", "journal", "media", "note"}},
       {"a cancelled trip",
        tripOf("cancelled"),
        dispatcher,
        std::nullopt,
-       true,
        {"route", "gps", "journal", "media", "note"}},
       {"a cancelled trip without a vehicle",
        tripOf("cancelled", std::nullopt),
        dispatcher,
        std::nullopt,
-       true,
        {"journal", "media", "note"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TripsRig rig(c.rights);
     rig.myDriverId = c.myDriver;
-    if (c.outcomeSheet)
-      rig.h.extraOverrides.push_back(
-          app::deliveryOutcomeSheetProvider.overrideWithValue(app::DeliveryOutcomeOpener(&noOutcome)));
     std::vector<std::string> chosen;
     auto& card = rig.show(*Gtk::make_managed<app::DeliveryCard>(
         rig.container(), c.trip, [&](const std::string& value) { chosen.push_back(value); }));

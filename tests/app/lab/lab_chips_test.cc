@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "base/i18n/locale_provider.h"
-#include "navigation/router/route_access_provider.h"
-#include "framework/ui/ui_test_support.h"
 #include "components/production_quality_banner.h"
 #include "components/qc_held_badge.h"
 #include "components/qc_time_limit_chip.h"
+#include "framework/ui/ui_test_support.h"
+#include "navigation/router/route_access_provider.h"
 
 namespace {
 

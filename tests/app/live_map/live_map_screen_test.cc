@@ -803,3 +803,18 @@ TEST(LiveMapScreen, TheOfflineStripShowsOnlyWhileOffline) {
   rig.h.container().read(app::onlineProvider.notifier())->set(true);
   EXPECT_TRUE(rig.waitFor([&] { return !rig.shows("offline-banner"); }));
 }
+
+// One credit on the map: the translated street-map credit at the top, and the imagery's
+// own credit in the corner once the satellite tiles show.
+TEST(LiveMapScreen, TheMapCarriesOneCreditForItsTiles) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1 && screen.map(); }));
+  EXPECT_EQ(rig.textOf("live-map-credit"), "© OpenStreetMap contributors");
+  EXPECT_FALSE(screen.map()->attribution().visible());
+  ASSERT_TRUE(rig.press("map-tiles-toggle"));
+  ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->attribution().visible(); }));
+  EXPECT_EQ(screen.map()->attribution().text(), "Esri, Maxar, Earthstar Geographics");
+}

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/app_walk.h"
 #include "app/support/demo_start.h"
 #include "base/api/api_addresses.h"
 #include "base/api/api_provider.h"
@@ -38,37 +39,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void collect(Gtk::Widget& widget, const std::function<void(Gtk::Widget&)>& visit) {
-  visit(widget);
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-    for (auto* child : container->get_children()) collect(*child, visit);
-}
+using demo::collect;
 
-class MoreWalk {
+class MoreWalk : public demo::AppWalk {
  public:
-  MoreWalk(app::RuruzIdiApp& root, Gtk::Window& window, std::string shots)
-      : root_(root), window_(window), shots_(std::move(shots)) {}
+  using AppWalk::AppWalk;
 
-  std::string path() { return root_.router().location().path(); }
-  bool waitPath(const std::string& wanted, std::chrono::milliseconds limit = 8s) {
-    return ui_test::pumpUntil([&] { return path() == wanted; }, limit);
-  }
-  template <class T = Gtk::Widget>
-  T* shown(const std::string& name) {
-    auto* widget = fw::ui::findWidgetAs<T>(root_, name);
-    return widget && widget->get_mapped() ? widget : nullptr;
-  }
-  bool press(const std::string& name) {
-    if (!ui_test::pumpUntil([&] { return shown<Gtk::Button>(name) != nullptr; }, 8s)) return false;
-    shown<Gtk::Button>(name)->clicked();
-    return true;
-  }
-  void shot(const std::string& name) {
-    ui_test::pumpUntil([] { return false; }, 600ms);
-    const std::string number = (number_ < 10 ? "0" : "") + std::to_string(number_);
-    ++number_;
-    ui_test::savePng(window_, shots_ + "/" + number + "-" + name + ".png");
-  }
   // The names of the more tab's tiles and rows that show, in order.
   std::vector<std::string> entries() {
     std::vector<std::string> names;
@@ -103,12 +79,6 @@ class MoreWalk {
     });
     return back;
   }
-
- private:
-  app::RuruzIdiApp& root_;
-  Gtk::Window& window_;
-  std::string shots_;
-  int number_ = 0;
 };
 
 std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {

@@ -13,34 +13,17 @@
 #include "data/concrete/domain/concrete_write_bodies.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/dispatch/draft_members.h"
+#include "data/wire/api_call.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
 
 namespace {
 
-// What one request sends. The path is given as literal pieces and ids in turn
-// ("/concrete-trips/", id, "/status") and made inside the task, so that a refused id fails
-// the task before anything is sent.
-struct Call {
-  std::string method;
-  std::vector<std::string> pieces;
-  fw::QueryParameters query;
-  std::optional<fw::Json> body;
-};
-
-std::string pathOf(const std::vector<std::string>& pieces) {
-  std::string path;
-  for (std::size_t i = 0; i < pieces.size(); ++i) path += i % 2 == 0 ? pieces[i] : fw::pathSegment(pieces[i]);
-  return path;
-}
+using Call = wire::ApiCall;
 
 fw::Task<fw::Json> answerOf(std::shared_ptr<KavriApi> api, Call call, fw::Cancellable cancellable) {
-  fw::HttpRequest request = fw::HttpRequest::make(call.method, pathOf(call.pieces),
-                                                  call.body ? fw::HttpBody::json(*call.body) : fw::HttpBody{});
-  request.query = std::move(call.query);
-  fw::Task<fw::Json> fetching = wire::fetchJson(std::move(api), std::move(request), std::move(cancellable));
-  co_return co_await std::move(fetching);
+  return wire::callJson(std::move(api), std::move(call), std::move(cancellable));
 }
 
 template <class R>
@@ -114,15 +97,15 @@ std::vector<FleetPumpOption> pumpsAnswer(const fw::Json& answer) {
 }
 
 Call get(std::vector<std::string> pieces, fw::QueryParameters query = {}) {
-  return Call{"GET", std::move(pieces), std::move(query), std::nullopt};
+  return Call{"GET", std::move(pieces), std::move(query), std::nullopt, std::nullopt};
 }
 Call post(std::vector<std::string> pieces, fw::Json body) {
-  return Call{"POST", std::move(pieces), {}, std::move(body)};
+  return Call{"POST", std::move(pieces), {}, std::move(body), std::nullopt};
 }
 Call patch(std::vector<std::string> pieces, fw::Json body) {
-  return Call{"PATCH", std::move(pieces), {}, std::move(body)};
+  return Call{"PATCH", std::move(pieces), {}, std::move(body), std::nullopt};
 }
-Call del(std::vector<std::string> pieces) { return Call{"DELETE", std::move(pieces), {}, std::nullopt}; }
+Call del(std::vector<std::string> pieces) { return Call{"DELETE", std::move(pieces), {}, std::nullopt, std::nullopt}; }
 
 }  // namespace
 

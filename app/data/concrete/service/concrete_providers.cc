@@ -147,7 +147,7 @@ const fw::ProviderFamily<std::optional<std::string>, std::optional<std::string>>
       if (!orgId || orgId->empty() || !userId || userId->empty()) return std::nullopt;
       const auto drivers = ref.watch(driversProvider(orgId));
       if (!drivers.hasValue() || drivers.hasError()) return std::nullopt;
-      for (const Driver& driver : *drivers.valueOrNull())
+      for (const Driver& driver : drivers.requireValue())
         if (driver.userId == userId) return driver.id;
       return std::nullopt;
     },
