@@ -43,6 +43,7 @@
 #include "features/live_map/live_map_screen.h"
 #include "features/live_tracking/alert_details_screen.h"
 #include "features/live_tracking/live_vehicle_screen.h"
+#include "features/live_tracking/route_playback_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
@@ -376,7 +377,7 @@ std::vector<Route> fleetRoutes(const Screens& s) {
                                        {Route::page("file", s.screen<VehicleFileScreen>(idOf)),
                                         Route::page("live", s.screen<LiveVehicleScreen>(idOf))})}));
   r.push_back(Route::page("/trips", s.screen<TripHistoryScreen>()));
-  r.push_back(Route::page("/trips/playback", s.withExtraText("RoutePlaybackScreen", "route")));
+  r.push_back(Route::page("/trips/playback", s.screen<RoutePlaybackScreen>(extraText)));
   return r;
 }
 
