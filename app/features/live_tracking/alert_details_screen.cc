@@ -10,6 +10,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
@@ -52,7 +53,8 @@ AlertDetailsTexts alertDetailsTexts(const FleetAlert& alert, const std::string& 
     const auto latitude = json::optionalNumber(*position, "latitude");
     const auto longitude = json::optionalNumber(*position, "longitude");
     if (latitude && longitude) {
-      texts.positionLine = wire::fixedDecimals(*latitude, 5) + ", " + wire::fixedDecimals(*longitude, 5);
+      texts.positionLine =
+          isolateLeftToRight(wire::fixedDecimals(*latitude, 5) + ", " + wire::fixedDecimals(*longitude, 5));
       const std::string fixTime = json::optionalString(*position, "fixTime").value_or("");
       if (!fixTime.empty()) texts.positionLine += " · " + formatOrgIsolated(fixTime, zone, language);
     }

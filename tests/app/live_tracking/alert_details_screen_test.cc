@@ -69,7 +69,7 @@ TEST(AlertDetailsScreen, ReadsThePayload) {
        "Crossed the line\nTimestamp: \u20662026-05-01 09:30\u2069",
        kNone,
        "Alert",
-       "36.12346, 3.50000 · \u20662026-05-01 09:29\u2069"},
+       "\u206636.12346, 3.50000\u2069 · \u20662026-05-01 09:29\u2069"},
       {"a text latitude gives no position",
        {{"position", {{"latitude", "36.1"}, {"longitude", 3.5}, {"fixTime", "2026-05-01T08:29:00Z"}}}},
        "v1",
@@ -85,7 +85,7 @@ TEST(AlertDetailsScreen, ReadsThePayload) {
        "Timestamp: \u20662026-05-01 09:30\u2069",
        kNone,
        "Left the zone",
-       "36.10000, 3.50000"},
+       "\u206636.10000, 3.50000\u2069"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
