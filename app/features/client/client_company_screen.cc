@@ -6,6 +6,7 @@
 #include <state/state.h>
 #include <text/letter_case.h>
 #include <text/trimmed_text.h>
+#include <ui/style_class.h>
 #include <ui/lucide.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ struct FieldSpec {
   const char* label;
   Keyboard keyboard;
   bool words;
+  int lines = 2;
 };
 
 // The form's fields in the company's key order; the first six are the company's, the
@@ -45,7 +47,7 @@ constexpr std::array<FieldSpec, 10> kFields = {{
     {"taxId", "coNif", Keyboard::text, false},
     {"statisticalIdentifier", "coNis", Keyboard::text, false},
     {"taxArticle", "coAi", Keyboard::text, false},
-    {"address", "coAddress", Keyboard::text, false},
+    {"address", "coAddress", Keyboard::text, false, 4},
     {"phone", "coPhone", Keyboard::phone, false},
     {"email", "coEmail", Keyboard::email, false},
     {"contactName", "coContactName", Keyboard::text, true},
@@ -170,24 +172,63 @@ void ClientCompanyScreen::buildForm() {
   scroller_.add(column_);
 }
 
+std::string ClientCompanyScreen::Field::text() const {
+  if (area) return area->get_buffer()->get_text().raw();
+  return input->text().raw();
+}
+
+void ClientCompanyScreen::Field::setText(const std::string& text) const {
+  if (area) area->get_buffer()->set_text(text);
+  else input->setText(text);
+}
+
 void ClientCompanyScreen::addField(Gtk::Box& into, std::string_view key) {
   const FieldSpec& spec = specOf(key);
   const std::string name = "co-" + std::string(key);
-  auto* input = Gtk::make_managed<fw::ui::TextField>(name, tr(spec.label, language_));
-  Gtk::Entry& entry = input->entry();
-  if (spec.keyboard == Keyboard::phone) entry.set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
-  if (spec.keyboard == Keyboard::email) entry.set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
-  if (spec.words) entry.set_input_hints(Gtk::INPUT_HINT_UPPERCASE_WORDS);
+  Field field;
+  Gtk::Widget* shown = nullptr;
+  if (spec.lines > 2) {
+    // The address takes several lines: a labelled area of four lines.
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    auto* label = Gtk::make_managed<Gtk::Label>(tr(spec.label, language_));
+    label->set_name(name + "-label");
+    label->set_xalign(0);
+    label->get_style_context()->add_class(fw::ui::style::fieldLabel);
+    auto* area = Gtk::make_managed<Gtk::TextView>();
+    area->set_name(name + "-area");
+    area->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    area->set_accepts_tab(false);
+    area->set_border_width(8);
+    auto* frame = Gtk::make_managed<Gtk::ScrolledWindow>();
+    frame->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    frame->set_shadow_type(Gtk::SHADOW_IN);
+    frame->set_min_content_height(4 * 20 + 16);
+    frame->add(*area);
+    label->set_mnemonic_widget(*area);
+    column->pack_start(*label, Gtk::PACK_SHRINK);
+    column->pack_start(*frame, Gtk::PACK_SHRINK);
+    field.area = area;
+    shown = column;
+  } else {
+    auto* input = Gtk::make_managed<fw::ui::TextField>(name, tr(spec.label, language_));
+    Gtk::Entry& entry = input->entry();
+    if (spec.keyboard == Keyboard::phone) entry.set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
+    if (spec.keyboard == Keyboard::email) entry.set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
+    if (spec.words) entry.set_input_hints(Gtk::INPUT_HINT_UPPERCASE_WORDS);
+    field.input = input;
+    shown = input;
+  }
   auto* fromPhoto = Gtk::make_managed<Gtk::Label>(tr("coFromPhoto", language_));
   fromPhoto->set_name(name + "-from-photo");
   fromPhoto->set_xalign(0);
   fromPhoto->set_no_show_all(true);
   applyFixedStyle(*fromPhoto, "label { color: #B45309; font-size: 10pt; }");
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  box->pack_start(*input, Gtk::PACK_SHRINK);
+  box->pack_start(*shown, Gtk::PACK_SHRINK);
   box->pack_start(*fromPhoto, Gtk::PACK_SHRINK);
   into.pack_start(*box, Gtk::PACK_SHRINK);
-  fields_[std::string(key)] = Field{input, fromPhoto};
+  field.fromPhoto = fromPhoto;
+  fields_[std::string(key)] = field;
 }
 
 void ClientCompanyScreen::build() {
@@ -215,7 +256,7 @@ void ClientCompanyScreen::seed(const ClientProfile& profile) {
   for (auto& [key, field] : fields_) {
     std::optional<std::string> value = profile.company[key];
     if (!value && key == "name") value = profile.customerName;
-    field.input->setText(value.value_or(""));
+    field.setText(value.value_or(""));
   }
 }
 
@@ -266,7 +307,7 @@ fw::Task<void> ClientCompanyScreen::reading(ClientCompanyScreen* self, fw::Image
       for (const auto& [key, text] : *fields) {
         const auto field = self->fields_.find(key);
         if (field == self->fields_.end()) continue;
-        field->second.input->setText(text);
+        field->second.setText(text);
         self->filledFromPhoto_.insert(key);
       }
       messages.say(filled);
@@ -285,7 +326,7 @@ fw::Task<void> ClientCompanyScreen::reading(ClientCompanyScreen* self, fw::Image
 
 void ClientCompanyScreen::save() {
   if (saving_ || reading_) return;
-  const std::string name = fw::trimmedText(fields_.at("name").input->text().raw());
+  const std::string name = fw::trimmedText(fields_.at("name").text());
   if (g_utf8_strlen(name.c_str(), -1) < 2) {
     ClientMessages(*this).say(tr("coNameNeeded", language_));
     return;
@@ -303,7 +344,7 @@ fw::Task<void> ClientCompanyScreen::saving(ClientCompanyScreen* self, fw::Lifeti
   std::shared_ptr<ClientApi> api = container->read(clientApiProvider);
   ClientCompanyValues values;
   for (std::string_view key : ClientCompany::kKeys)
-    values.emplace_back(std::string(key), self->fields_.at(std::string(key)).input->text().raw());
+    values.emplace_back(std::string(key), self->fields_.at(std::string(key)).text());
   std::exception_ptr failure;
   try {
     fw::Task<ClientCompany> sending = guardApi(api->saveCompany(std::move(values)));

@@ -7,6 +7,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
 #include <state/widget_ref.h>
 #include <ui/action_button.h>
 #include <ui/app_bar.h>
@@ -52,9 +53,14 @@ class ClientCompanyScreen : public Gtk::Box {
   const std::set<std::string>& filledFromPhoto() const { return filledFromPhoto_; }
 
  private:
+  // One field: a line, or for the address an area of four lines.
   struct Field {
     fw::ui::TextField* input = nullptr;
+    Gtk::TextView* area = nullptr;
     Gtk::Label* fromPhoto = nullptr;
+
+    std::string text() const;
+    void setText(const std::string& text) const;
   };
 
   void build();

@@ -12,6 +12,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/pull_list.h"
 #include "components/fixed_style.h"
 #include "data/client/client_display.h"
 #include "data/client/client_providers.h"
@@ -79,15 +80,19 @@ ClientHomeScreen::ClientHomeScreen(fw::ProviderContainer& container, fw::Router&
   ordersTop_.pack_start(segment_, Gtk::PACK_SHRINK);
   ordersPage_.pack_start(ordersTop_, Gtk::PACK_SHRINK);
   ordersPage_.pack_start(ordersList_, Gtk::PACK_SHRINK);
+  ordersScroller_.set_name("client-orders-scroller");
   ordersScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   ordersScroller_.add(ordersPage_);
+  reloadWhenPulled(ordersScroller_, [this] { container_.invalidate(clientOrdersProvider(history_)); });
   pages_.add(ordersScroller_, "orders");
 
   sitesList_.set_margin_start(16);
   sitesList_.set_margin_end(16);
   sitesList_.set_margin_top(12);
+  sitesScroller_.set_name("client-sites-scroller");
   sitesScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   sitesScroller_.add(sitesList_);
+  reloadWhenPulled(sitesScroller_, [this] { container_.invalidate(clientSitesProvider); });
   sitesPage_.pack_start(sitesScroller_, Gtk::PACK_EXPAND_WIDGET);
   newSite_.set_name("client-new-site");
   newSite_.set_halign(Gtk::ALIGN_END);

@@ -21,6 +21,7 @@
 #include "base/api/guard_api.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/pull_list.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
@@ -81,6 +82,7 @@ ClientOrderScreen::ClientOrderScreen(fw::ProviderContainer& container, fw::Route
   pack_start(bar_, Gtk::PACK_SHRINK);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.add(slot_);
+  reloadWhenPulled(scroller_, [this] { container_.invalidate(clientOrderProvider(id_)); });
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   ref_.rebuild();

@@ -4,6 +4,7 @@
 // or save leaves enabled.
 #include <glibmm/fileutils.h>
 #include <gtest/gtest.h>
+#include <gtkmm/textview.h>
 
 #include <nlohmann/json.hpp>
 
@@ -124,6 +125,22 @@ TEST(ClientCompanyScreen, TheNameMustHaveTwoCharacters) {
   }
 }
 
+// The head office address takes several lines, and they are sent as typed.
+TEST(ClientCompanyScreen, TheAddressIsAnAreaOfSeveralLines) {
+  CompanyRig rig;
+  rig.h.server.on("GET", kMe, LoopbackReply::json(200, profileWith({{"name", "Amrani"}})));
+  rig.h.server.on("PATCH", kCompany, LoopbackReply::json(200, "{}"));
+  rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.entryText("co-name-entry") == "Amrani"; })) << "seeded first";
+  auto* area = rig.findAs<Gtk::TextView>("co-address-area");
+  ASSERT_NE(area, nullptr);
+  area->get_buffer()->set_text("12 rue Didouche\nHydra, Alger");
+  ASSERT_TRUE(rig.press("co-save"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sent("PATCH", kCompany).size() == 1u; }));
+  EXPECT_NE(rig.sent("PATCH", kCompany)[0].body.find(R"("address":"12 rue Didouche\nHydra, Alger")"), std::string::npos)
+      << rig.sent("PATCH", kCompany)[0].body;
+}
+
 TEST(ClientCompanyScreen, AFailedSaveKeepsTheFormAndShowsTheServersWord) {
   CompanyRig rig;
   rig.h.server.on("GET", kMe, LoopbackReply::json(200, profileWith({{"name", "Amrani"}, {"email", "x@y"}})));
@@ -169,7 +186,7 @@ TEST(ClientCompanyScreen, AReadingFillsAndMarksOnlyWhatItNames) {
   ASSERT_TRUE(rig.waitSnack("Filled from the photo. Check, then save."));
   EXPECT_EQ(rig.entryText("co-name-entry"), "SARL Amrani");
   EXPECT_EQ(rig.entryText("co-taxId-entry"), "NIF-9");
-  EXPECT_EQ(rig.entryText("co-address-entry"), "Hydra");
+  EXPECT_EQ(rig.findAs<Gtk::TextView>("co-address-area")->get_buffer()->get_text().raw(), "Hydra");
   EXPECT_TRUE(rig.shows("co-name-from-photo"));
   EXPECT_TRUE(rig.shows("co-taxId-from-photo"));
   EXPECT_FALSE(rig.shows("co-address-from-photo"));

@@ -113,6 +113,23 @@ TEST(ClientHome, TheOrdersInProgressReloadEvery30sOnlyWhileTheyShow) {
   EXPECT_EQ(rig.clock.pendingCount(), 0u);
 }
 
+// Pulled down past its top, the list of orders asks for them again; a pull at its bottom
+// does nothing.
+TEST(ClientHome, APullReloadsTheOrders) {
+  HomeRig rig;
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("client-order-a1"));
+  rig.settle();
+  auto* list = rig.findAs<Gtk::ScrolledWindow>("client-orders-scroller");
+  ASSERT_NE(list, nullptr);
+  g_signal_emit_by_name(list->gobj(), "edge-overshot", GTK_POS_BOTTOM);
+  rig.settle();
+  EXPECT_EQ(rig.activeLoads(), 1u);
+  g_signal_emit_by_name(list->gobj(), "edge-overshot", GTK_POS_TOP);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.activeLoads() == 2u; }));
+  rig.settle();
+}
+
 TEST(ClientHome, TheAccountRowsOpenTheirPlaces) {
   const struct {
     const char* row;
