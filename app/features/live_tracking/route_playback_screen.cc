@@ -387,7 +387,7 @@ void RoutePlaybackScreen::buildDock(Gtk::Box& dock, const std::string& vehicleId
   controls->pack_start(*previous_, Gtk::PACK_SHRINK);
   controls->pack_start(*next_, Gtk::PACK_SHRINK);
   for (int factor : kSpeeds) {
-    auto* chip = named(Gtk::make_managed<Gtk::ToggleButton>(std::to_string(factor) + "×"),
+    auto* chip = named(Gtk::make_managed<Gtk::ToggleButton>(isolateLeftToRight(std::to_string(factor) + "×")),
                        "pb-speed-" + std::to_string(factor));
     chip->set_active(factor == speed_);
     chip->signal_clicked().connect([this, factor] { setSpeed(factor); });
