@@ -71,9 +71,6 @@ Json liveFixes() {
   return {{"fixes", fixes}};
 }
 
-namespace {
-
-// The trackers' own alerts of the last hours, newest first, as the inbox reads them.
 Json trackerAlerts() {
   const char* kinds[] = {"overspeed", "geofenceExit", "harshBraking", "ignitionOn", "powerCut"};
   Json list = Json::array();
@@ -82,10 +79,14 @@ Json trackerAlerts() {
                     {"vehicleId", vehicleId(i == 0 ? kSpeeding : i * 4)},
                     {"kind", kinds[i]},
                     {"createdAt", isoAgo(300 + i * 1800)}});
+  // The zone exit tells where and from which zone.
+  list[1]["payload"] = {{"transition", "geofence_exit"},
+                        {"geofenceName", "Centrale Oued Smar"},
+                        {"message", "Left the plant's zone with a loaded drum"},
+                        {"position", {{"latitude", 36.7241}, {"longitude", 3.1822}, {"fixTime", isoAgo(2100)}}}};
+  list[0]["payload"] = {{"title", "Over the speed limit"}, {"message", "96 km/h on a 80 km/h road"}};
   return {{"alerts", list}};
 }
-
-}  // namespace
 
 Json drivers() {
   Json list = Json::array();

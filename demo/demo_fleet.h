@@ -16,6 +16,8 @@ nlohmann::json vehicles();
 nlohmann::json drivers();
 // The last position of every vehicle that has one, as "/positions/live" answers it.
 nlohmann::json liveFixes();
+// The trackers' own alerts of the last hours, newest first, as the inbox reads them.
+nlohmann::json trackerAlerts();
 
 // Registers the member, vehicle, driver, position, papers and tracker alert answers under
 // `api`.

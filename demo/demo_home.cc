@@ -38,18 +38,6 @@ LoopbackReply driverSelf(const RecordedRequest& request) {
                .dump());
 }
 
-// The last position of a vehicle, as the fleet's positions give it; 404 for one without.
-LoopbackReply vehicleLocation(const RecordedRequest& request) {
-  const auto segments = segmentsAfter(request.path, "/api/v1/vehicles/");
-  if (segments.size() != 2 || segments[1] != "location") {
-    std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
-    return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
-  }
-  const Json fixes = liveFixes().at("fixes");
-  if (!fixes.contains(segments[0])) return LoopbackReply::json(404, R"({"error":"no_position"})");
-  return LoopbackReply::json(200, fixes.at(segments[0]).dump());
-}
-
 // The phone trail of the last two hours: a loop east of Algiers, a fix every ten minutes.
 LoopbackReply driverTrail(const RecordedRequest&) {
   Json points = Json::array();
@@ -75,7 +63,6 @@ Json drivingMembership() {
 void addHome(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/gps/driver/me", driverSelf);
   server.on("GET", api + "/gps/drivers/d1/history", driverTrail);
-  server.on("GET", api + "/vehicles/*", vehicleLocation);
 }
 
 }  // namespace demo

@@ -14,7 +14,7 @@ inline constexpr const char* kDrivingOrg = "o-demo-driving";
 // The account's driver membership in the second organisation.
 nlohmann::json drivingMembership();
 
-// Registers the driver's own record, his truck's position and his phone trail under `api`.
+// Registers the driver's own record, and his phone trail under `api`.
 void addHome(testsupport::LoopbackServer& server, const std::string& api);
 
 }  // namespace demo

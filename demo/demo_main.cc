@@ -40,6 +40,7 @@
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_documents.h"
+#include "demo_tracking.h"
 #include "demo_missions.h"
 #include "demo_quality.h"
 #include "demo_more.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   demo::addConcreteDay(server, api, demo::kOrg);
   demo::addProduction(server, api);
   demo::addHome(server, api);
+  demo::addTracking(server, api);
   demo::addMissions(server, api);
   demo::addDocuments(server, api);
   demo::addSites(server, api);

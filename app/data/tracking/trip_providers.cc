@@ -20,6 +20,6 @@ const fw::FutureProviderFamily<std::vector<HistoryPosition>, HistoryParams> hist
       return wire::markingOnline(wire::OnlineMark(ref),
                                  TrackingRemote(ref.watch(apiProvider)).history(params, ref.cancellable()));
     },
-    fw::Lifespan::keepAlive);
+    fw::Lifespan::autoDispose);
 
 }  // namespace app

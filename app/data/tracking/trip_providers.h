@@ -14,7 +14,8 @@ namespace app {
 
 // A vehicle's trip totals over a period; all 0 when the answer has none.
 extern const fw::FutureProviderFamily<TripSummary, TripsParams> tripsProvider;
-// A vehicle's positions over a period, at most the key's limit.
+// A vehicle's positions over a period, at most the key's limit. Released once nothing
+// watches it: a live view asks for a new period on every refresh.
 extern const fw::FutureProviderFamily<std::vector<HistoryPosition>, HistoryParams> historyProvider;
 
 }  // namespace app

@@ -24,6 +24,7 @@
 #include "components/show_ops_sheet.h"
 #include "components/customer_search_sheet.h"
 #include "components/day_picker_texts.h"
+#include "components/day_span_sheet.h"
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -333,22 +334,11 @@ fw::Task<void> StatsScreen::chooseRange(StatsScreen* self, fw::LifetimeToken ali
   texts.endLabel = tr("statRangeTo", language);
   texts.confirm = tr("statRangeConfirm", language);
   texts.cancel = tr("statRangeCancel", language);
-  auto* picker =
-      Gtk::make_managed<fw::ui::DateRangePicker>("stat-range", texts, Glib::Date(1, Glib::Date::JANUARY, 2017),
-                                                 self->today_(), fw::ui::DaySpan{current.from, current.to});
-  picker->signalConfirmed().connect([picker](fw::ui::DaySpan span) {
-    if (auto* layer = enclosingModal(*picker)) layer->close(span);
-  });
-  picker->signalCancelled().connect([picker] {
-    if (auto* layer = enclosingModal(*picker)) layer->close();
-  });
-  auto& sheet =
-      *Gtk::make_managed<OpsSheet>(self->container_, tr("statRangeTitle", language), std::vector<Gtk::Widget*>{picker});
-  fw::Task<std::any> closing = showOpsSheet(*self, sheet);
-  const std::any answer = co_await std::move(closing);
-  if (!alive) co_return;
-  const auto* span = std::any_cast<fw::ui::DaySpan>(&answer);
-  if (!span) co_return;
+  fw::Task<std::optional<fw::ui::DaySpan>> picking =
+      pickDaySpan(*self, self->container_, "stat-range", tr("statRangeTitle", language), texts,
+                  Glib::Date(1, Glib::Date::JANUARY, 2017), self->today_(), fw::ui::DaySpan{current.from, current.to});
+  const std::optional<fw::ui::DaySpan> span = co_await std::move(picking);
+  if (!alive || !span) co_return;
   self->choice_.customRange = stats::DayRange{span->start, span->end};
   self->choice_.period = stats::Period::custom;
   self->ref_.rebuild();

@@ -16,7 +16,7 @@
 #include "data/driver_live/driver_live_providers.h"
 #include "data/orgs/org_providers.h"
 #include "base/time/iso_instant.h"
-#include "features/trips/trip_texts.h"
+#include "components/trip_texts.h"
 
 namespace app {
 

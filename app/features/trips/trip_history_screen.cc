@@ -35,7 +35,7 @@
 #include "json/json_members.h"
 #include "base/time/iso_instant.h"
 #include "features/trips/trip_label_card.h"
-#include "features/trips/trip_texts.h"
+#include "components/trip_texts.h"
 
 namespace app {
 

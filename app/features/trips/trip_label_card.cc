@@ -21,7 +21,7 @@
 #include "base/time/short_month_name.h"
 #include "data/orgs/org_providers.h"
 #include "base/time/iso_instant.h"
-#include "features/trips/trip_texts.h"
+#include "components/trip_texts.h"
 
 namespace app {
 

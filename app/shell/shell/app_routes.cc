@@ -44,6 +44,9 @@
 #include "features/lab/sample_create_screen.h"
 #include "features/lab/sample_detail_screen.h"
 #include "features/live_map/live_map_screen.h"
+#include "features/live_tracking/alert_details_screen.h"
+#include "features/live_tracking/live_vehicle_screen.h"
+#include "features/live_tracking/route_playback_screen.h"
 #include "features/missions/mission_detail_screen.h"
 #include "features/chat/conversation_thread_screen.h"
 #include "features/chat/conversations_screen.h"
@@ -92,6 +95,9 @@ std::optional<std::string> extraText(const fw::RouteMatch& match) {
   if (const auto* text = match.extra<std::string>()) return *text;
   return std::nullopt;
 }
+
+// The path parameter "id" of a record's route.
+std::string idOf(const fw::RouteMatch& match) { return match.pathParameter("id"); }
 
 // Builds the pages of one container.
 class Screens {
@@ -300,7 +306,7 @@ Route navigationShell(const Screens& s) {
 std::vector<Route> operationsRoutes(const Screens& s) {
   std::vector<Route> r;
   r.push_back(
-      Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.withPath("AlertDetailsScreen", "id"))}));
+      Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.screen<AlertDetailsScreen>(idOf))}));
   r.push_back(Route::page("/production", s.screen<PlanningHomeScreen>(),
                           {Route::page("quality", s.screen<QualityStatusScreen>()),
                            Route::page("batch", s.pending("BatchWeightsScreen",
@@ -372,17 +378,15 @@ Route supplyRoute(const Screens& s) {
   return Route::page("/supply", s.screen<supply::SupplyHubScreen>(), std::move(c));
 }
 
-std::string vehicleIdOf(const fw::RouteMatch& match) { return match.pathParameter("id"); }
-
 std::vector<Route> fleetRoutes(const Screens& s) {
   std::vector<Route> r;
   r.push_back(Route::page("/vehicles", s.screen<FleetListScreen>(),
                           {Route::page("new", s.screen<VehicleCreateScreen>()),
-                           Route::page(":id", s.screen<VehicleDetailScreen>(vehicleIdOf),
-                                       {Route::page("file", s.screen<VehicleFileScreen>(vehicleIdOf)),
-                                        Route::page("live", s.withPath("LiveVehicleScreen", "id"))})}));
+                           Route::page(":id", s.screen<VehicleDetailScreen>(idOf),
+                                       {Route::page("file", s.screen<VehicleFileScreen>(idOf)),
+                                        Route::page("live", s.screen<LiveVehicleScreen>(idOf))})}));
   r.push_back(Route::page("/trips", s.screen<TripHistoryScreen>()));
-  r.push_back(Route::page("/trips/playback", s.withExtraText("RoutePlaybackScreen", "route")));
+  r.push_back(Route::page("/trips/playback", s.screen<RoutePlaybackScreen>(extraText)));
   return r;
 }
 

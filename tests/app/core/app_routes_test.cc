@@ -18,6 +18,7 @@
 #include "features/auth/splash_screen.h"
 #include "features/chat/conversation_thread_screen.h"
 #include "features/live_map/live_map_screen.h"
+#include "features/live_tracking/route_playback_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
@@ -144,13 +145,30 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
       {"/more/installations/new", {}, Args{{"id", std::nullopt}}},
       {"/more/installations/i-5", {}, Args{{"id", "i-5"}}},
       {"/more/installations/i-5/fix", {}, Args{{"id", "i-5"}}},
-      {"/trips/playback", std::string("route-9"), Args{{"route", "route-9"}}},
-      {"/trips/playback", 3.5, Args{{"route", std::nullopt}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
     router->go(c.location, c.extra);
     EXPECT_EQ(argumentsOf(*router), c.arguments);
+  }
+}
+
+TEST_F(AppRoutes, ThePlaybackTakesItsVehicleOnlyFromATextExtra) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  for (const auto& [extra, vehicle] : {std::pair<std::any, std::optional<std::string>>{std::string("v-9"), "v-9"},
+                                       std::pair<std::any, std::optional<std::string>>{3.5, std::nullopt},
+                                       std::pair<std::any, std::optional<std::string>>{std::any(), std::nullopt}}) {
+    SCOPED_TRACE(vehicle.value_or("none"));
+    router->go("/trips/playback", extra);
+    const fw::RouteMatch& match = router->location();
+    std::unique_ptr<Gtk::Widget> page(match.route()->builder()(*router, match));
+    auto* screen = dynamic_cast<app::RoutePlaybackScreen*>(page.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->selectedVehicleId(), vehicle);
+    page.reset();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (fw::detachedTasksRunning() > 0 && std::chrono::steady_clock::now() < until)
+      g_main_context_iteration(nullptr, TRUE);
   }
 }
 

@@ -1,12 +1,16 @@
 // Live locations, alerts, trips and history against a scripted backend.
 #include <gtest/gtest.h>
 
+#include <http/http_exception.h>
+
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "app/data/shared_data_rig.h"
 #include "base/api/api_failure.h"
 #include "data/tracking/alert_providers.h"
 #include "data/tracking/location_providers.h"
+#include "data/tracking/tracking_error_code.h"
 #include "data/tracking/trip_providers.h"
 
 using namespace shared_data;
@@ -157,4 +161,41 @@ TEST(TripsAndHistory, QueriesAndReaders) {
   // Equal keys are one family member: no second request.
   rig.settled(app::tripsProvider(app::TripsParams{"v 1", from, to}));
   EXPECT_EQ(rig.server.requests().size(), 2u);
+}
+
+namespace {
+
+std::exception_ptr httpFailure(int status, std::string body) {
+  fw::HttpResponse response;
+  response.status = status;
+  response.body = std::move(body);
+  return std::make_exception_ptr(fw::HttpException(fw::HttpErrorKind::badResponse, "refused",
+                                                   fw::HttpRequest::get("/vehicles/v1/location"), std::move(response)));
+}
+
+}  // namespace
+
+TEST(TrackingErrorCode, IsTheTextErrorOfAnHttpAnswersObjectBodyOnly) {
+  const struct {
+    const char* name;
+    std::exception_ptr error;
+    std::string code;
+  } cases[] = {
+      {"text error", httpFailure(404, R"({"error": "not_mapped", "message": "No device"})"), "not_mapped"},
+      {"text error on a 422", httpFailure(422, R"({"error": "no_fix"})"), "no_fix"},
+      {"number error", httpFailure(404, R"({"error": 404})"), ""},
+      {"no error member", httpFailure(500, R"({"message": "down"})"), ""},
+      {"list body", httpFailure(404, R"([{"error": "not_mapped"}])"), ""},
+      {"text body", httpFailure(404, R"("not_mapped")"), ""},
+      {"no answer", std::make_exception_ptr(fw::HttpException(fw::HttpErrorKind::connectionError, "refused",
+                                                               fw::HttpRequest::get("/vehicles/v1/location"))),
+       ""},
+      {"api failure", std::make_exception_ptr(app::ApiFailure(404, std::nullopt, std::string("not_mapped"))), ""},
+      {"other failure", std::make_exception_ptr(std::runtime_error("not_mapped")), ""},
+      {"no failure", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(app::trackingErrorCode(c.error), c.code);
+  }
 }

@@ -8,7 +8,7 @@
 #include "data/tracking/route_history.h"
 #include "base/time/iso_instant.h"
 #include "features/trips/trip_label_card.h"
-#include "features/trips/trip_texts.h"
+#include "components/trip_texts.h"
 
 using fw::Json;
 

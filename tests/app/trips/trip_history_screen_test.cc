@@ -14,7 +14,7 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/tracking/route_providers.h"
 #include "data/tracking/trip_providers.h"
-#include "features/trips/route_movement_card.h"
+#include "components/route_movement_card.h"
 #include "features/trips/trip_history_screen.h"
 #include "trips_rig.h"
 

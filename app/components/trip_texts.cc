@@ -1,4 +1,4 @@
-#include "features/trips/trip_texts.h"
+#include "components/trip_texts.h"
 
 #include <json/json_numbers.h>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "features/trips/route_movement_card.h"
+#include "components/route_movement_card.h"
 
 #include <glibmm/markup.h>
 #include <state/state.h>
@@ -14,7 +14,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/tracking/route_providers.h"
 #include "data/wire/decimal_text.h"
-#include "features/trips/trip_texts.h"
+#include "components/trip_texts.h"
 
 namespace app {
 

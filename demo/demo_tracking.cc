@@ -1,0 +1,167 @@
+// The demonstration's tracking answers under "/vehicles/{id}/...": location, history,
+// route (paged), stops and speed events; and "/alerts/{id}".
+#include "demo_tracking.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "demo_common.h"
+#include "demo_fleet.h"
+
+namespace demo {
+
+namespace {
+
+using Json = nlohmann::json;
+using testsupport::LoopbackReply;
+using testsupport::RecordedRequest;
+
+constexpr long kStep = 120;        // seconds between two history fixes
+constexpr long kMoveEvery = 8;     // seconds between two moves of a live position
+constexpr int kRoutePage = 500;    // positions of one route page
+constexpr double kPi = 3.14159265358979323846;
+
+std::string isoAt(std::time_t at) {
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&at));
+  return text;
+}
+
+// "yyyy-MM-ddTHH:mm:ss" and anything after it (fractions, "Z") read as UTC; none otherwise.
+std::optional<std::time_t> parseIso(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  std::tm tm{};
+  if (std::sscanf(text->c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                  &tm.tm_min, &tm.tm_sec) != 6)
+    return std::nullopt;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return timegm(&tm);
+}
+
+int vehicleNumber(const std::string& id) { return id.size() > 1 ? std::atoi(id.c_str() + 1) : 0; }
+
+// Where vehicle `id` was at `at`: a loop of about an hour around its own centre.
+Json positionAt(const std::string& id, std::time_t at) {
+  const int n = vehicleNumber(id);
+  const double phase = 2 * kPi * static_cast<double>((at / kStep) % 30) / 30.0 + n;
+  const double latitude = 36.70 + 0.012 * (n % 6) + 0.02 * std::sin(phase);
+  const double longitude = 3.00 + 0.015 * (n / 6) + 0.03 * std::cos(phase);
+  const double speed = (at / kStep) % 7 == 0 ? 0.0 : 30.0 + 8.0 * ((at / kStep + n) % 6);
+  return {{"latitude", latitude},
+          {"longitude", longitude},
+          {"speedKmh", n % 4 == 0 && (at / kStep) % 20 == 3 ? 92.0 : speed},
+          {"fixTime", isoAt(at)},
+          {"address", n % 2 == 0 ? Json("Route nationale 5, Rouiba") : Json(nullptr)}};
+}
+
+// The fleet's last position, moved every few seconds for a live vehicle.
+LoopbackReply location(const std::string& id) {
+  const Json fixes = liveFixes().at("fixes");
+  if (!fixes.contains(id)) return LoopbackReply::json(404, R"({"error":"not_mapped"})");
+  Json fix = fixes.at(id);
+  if (!fix.value("stale", false)) {
+    const double moves = static_cast<double>((std::time(nullptr) / kMoveEvery) % 40);
+    fix["latitude"] = fix.at("latitude").get<double>() + 0.0009 * moves;
+    fix["longitude"] = fix.at("longitude").get<double>() + 0.0012 * moves;
+  }
+  return LoopbackReply::json(200, fix.dump());
+}
+
+struct Period {
+  std::time_t from;
+  std::time_t to;
+};
+
+Period periodOf(const RecordedRequest& request) {
+  const std::time_t now = std::time(nullptr);
+  const std::time_t to = std::min(parseIso(request.queryValue("to")).value_or(now), now);
+  const std::time_t from = parseIso(request.queryValue("from")).value_or(to - 86400);
+  return {from - from % kStep + kStep, to};
+}
+
+// The fixes of a tracked vehicle over the asked period, oldest first, at most "limit".
+LoopbackReply history(const std::string& id, const RecordedRequest& request) {
+  if (!liveFixes().at("fixes").contains(id)) return LoopbackReply::json(404, R"({"error":"not_mapped"})");
+  const Period period = periodOf(request);
+  const long limit = std::atol(request.queryValue("limit").value_or("200").c_str());
+  Json positions = Json::array();
+  for (std::time_t at = period.from; at <= period.to && static_cast<long>(positions.size()) < limit; at += kStep)
+    positions.push_back(positionAt(id, at));
+  return LoopbackReply::json(200, Json{{"positions", positions}}.dump());
+}
+
+// The same fixes as pages of the route, the cursor being the next fix's time.
+LoopbackReply route(const std::string& id, const RecordedRequest& request) {
+  if (!liveFixes().at("fixes").contains(id)) return LoopbackReply::json(404, R"({"error":"not_mapped"})");
+  Period period = periodOf(request);
+  if (const auto cursor = parseIso(request.queryValue("cursor"))) period.from = *cursor;
+  Json page = Json::array();
+  std::time_t at = period.from;
+  for (; at <= period.to && page.size() < kRoutePage; at += kStep) page.push_back(positionAt(id, at));
+  Json reply = {{"route", page}};
+  if (at <= period.to) reply["nextCursor"] = isoAt(at);
+  return LoopbackReply::json(200, reply.dump());
+}
+
+// A stop every three hours and an over-speed fix now and then, inside the period.
+LoopbackReply stops(const std::string& id, const RecordedRequest& request) {
+  const Period period = periodOf(request);
+  Json list = Json::array();
+  for (std::time_t at = period.from - period.from % 10800 + 10800; at <= period.to; at += 10800) {
+    Json stop = positionAt(id, at);
+    list.push_back({{"startedAt", isoAt(at)},
+                    {"durationSeconds", 900 + 300 * (at / 10800 % 5)},
+                    {"latitude", stop.at("latitude")},
+                    {"longitude", stop.at("longitude")}});
+  }
+  return LoopbackReply::json(200, Json{{"stops", list}}.dump());
+}
+
+LoopbackReply speedEvents(const std::string& id, const RecordedRequest& request) {
+  const Period period = periodOf(request);
+  Json list = Json::array();
+  for (std::time_t at = period.from - period.from % 14400 + 14400 + 600; at <= period.to; at += 14400)
+    list.push_back({{"fixTime", isoAt(at)}, {"speedKmh", 94 + at / 14400 % 9}, {"overByKmh", 14 + at / 14400 % 9}});
+  (void)id;
+  return LoopbackReply::json(200, Json{{"events", list}}.dump());
+}
+
+LoopbackReply vehicleTracking(const RecordedRequest& request) {
+  const auto segments = segmentsAfter(request.path, "/api/v1/vehicles/");
+  if (segments.size() == 2) {
+    const std::string& id = segments[0];
+    const std::string& leaf = segments[1];
+    if (leaf == "location") return location(id);
+    if (leaf == "history") return history(id, request);
+    if (leaf == "route") return route(id, request);
+    if (leaf == "stops") return stops(id, request);
+    if (leaf == "speed-events") return speedEvents(id, request);
+  }
+  std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
+  return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
+}
+
+// One tracker alert by id, with what its payload tells of the event.
+LoopbackReply alertById(const RecordedRequest& request) {
+  const auto segments = segmentsAfter(request.path, "/api/v1/alerts/");
+  if (segments.size() != 1) return LoopbackReply::json(404, R"({"error":"not_found"})");
+  for (Json alert : trackerAlerts().at("alerts")) {
+    if (alert.value("id", "") != segments[0]) continue;
+    return LoopbackReply::json(200, Json{{"alert", alert}}.dump());
+  }
+  return LoopbackReply::json(404, R"({"error":"not_found"})");
+}
+
+}  // namespace
+
+void addTracking(testsupport::LoopbackServer& server, const std::string& api) {
+  server.on("GET", api + "/vehicles/*", vehicleTracking);
+  server.on("GET", api + "/alerts/*", alertById);
+}
+
+}  // namespace demo
