@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "demo_common.h"
@@ -159,7 +162,52 @@ Json requests() {
                                {"unit", "pcs"},
                                {"stockItemId", "it-9"},
                                {"estimatedUnitPrice", 48500}}})}},
+      {{"id", "pr-6"},
+       {"number", "DA-2025-0147"},
+       {"status", "submitted"},
+       {"department", "office"},
+       {"source", "manual"},
+       {"reason", "Cartouches d'encre pour le bureau"},
+       {"requesterName", "Demo Administrator"},
+       {"requestedById", "u-admin"},
+       {"createdAt", isoAgo(5 * 3600)},
+       {"submittedAt", isoAgo(5 * 3600 - 300)},
+       {"lines", Json::array({{{"id", "pl-7"},
+                               {"itemType", "other"},
+                               {"description", "Cartouche d'encre noire"},
+                               {"quantity", 4},
+                               {"unit", "pcs"},
+                               {"estimatedUnitPrice", 2900}}})}},
+      {{"id", "pr-7"},
+       {"number", "DA-2025-0148"},
+       {"status", "submitted"},
+       {"department", "plant"},
+       {"source", "manual"},
+       {"reason", "Graissage de la centrale"},
+       {"requesterName", "Amel Haddad"},
+       {"createdAt", isoAgo(3 * 3600)},
+       {"submittedAt", isoAgo(3 * 3600 - 120)},
+       {"lines", Json::array({{{"id", "pl-8"},
+                               {"itemType", "material"},
+                               {"description", "Graisse lithium"},
+                               {"quantity", 5},
+                               {"unit", "kg"},
+                               {"estimatedUnitPrice", 900}}})}},
   });
+}
+
+// The statuses that the demo's decisions gave, over the canned ones.
+std::mutex decisionsMutex;
+std::map<std::string, std::string> decidedStatuses;
+
+Json requestsNow() {
+  Json rows = requests();
+  const std::lock_guard lock(decisionsMutex);
+  for (Json& row : rows) {
+    const auto decided = decidedStatuses.find(row["id"].get<std::string>());
+    if (decided != decidedStatuses.end()) row["status"] = decided->second;
+  }
+  return rows;
 }
 
 Json orders() {
@@ -277,7 +325,7 @@ Json movementsOf(const std::string& itemId) {
 }
 
 Json requestDetail(const std::string& id) {
-  for (const Json& request : requests()) {
+  for (const Json& request : requestsNow()) {
     if (request["id"] != id) continue;
     Json history = Json::array(
         {{{"action", "request.created"}, {"createdAt", request["createdAt"]}, {"userName", request["requesterName"]}}});
@@ -319,7 +367,7 @@ LoopbackReply requestRead(const RecordedRequest& request, const std::string& api
 LoopbackReply requestList(const RecordedRequest& request) {
   Json rows = Json::array();
   const auto status = request.queryValue("status");
-  for (const Json& row : requests()) {
+  for (const Json& row : requestsNow()) {
     if (request.queryValue("mine") && row.value("requestedById", "") != "u-admin") continue;
     if (request.queryValue("awaitingMyApproval") && row["status"] != "submitted") continue;
     if (status && status->find(row["status"].get<std::string>()) == std::string::npos) continue;
@@ -342,6 +390,26 @@ LoopbackReply itemList(const RecordedRequest& request) {
   return LoopbackReply::json(200, Json{{"items", rows}}.dump());
 }
 
+// A decision on a request: the author's own request cannot be approved by the author (the
+// demo user), any other submitted one takes its new status.
+LoopbackReply requestAction(const RecordedRequest& request, const std::string& api) {
+  static const std::map<std::string, std::string> outcomes{
+      {"approve", "approved"}, {"return", "returned"}, {"reject", "rejected"}, {"submit", "submitted"}};
+  const auto parts = segmentsAfter(request.path, api + "/purchasing/requests/");
+  if (parts.size() != 2) return LoopbackReply::json(200, "{}");
+  const auto outcome = outcomes.find(parts[1]);
+  if (outcome == outcomes.end()) return LoopbackReply::json(200, "{}");
+  Json row;
+  for (const Json& candidate : requestsNow())
+    if (candidate["id"] == parts[0]) row = candidate;
+  if (row.is_null()) return notFound();
+  if (parts[1] != "submit" && row.value("requestedById", "") == "u-admin")
+    return LoopbackReply::json(403, R"({"error":"self_approval","message":"You cannot decide on your own request."})");
+  const std::lock_guard lock(decisionsMutex);
+  decidedStatuses[parts[0]] = outcome->second;
+  return LoopbackReply::json(200, "{}");
+}
+
 }  // namespace
 
 void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
@@ -350,7 +418,8 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/purchasing/requests/*",
             [api](const RecordedRequest& request) { return requestRead(request, api); });
   server.on("POST", api + "/purchasing/requests", LoopbackReply::json(201, R"({"request":{"id":"pr-new"}})"));
-  server.on("POST", api + "/purchasing/requests/*", LoopbackReply::json(200, "{}"));
+  server.on("POST", api + "/purchasing/requests/*",
+            [api](const RecordedRequest& request) { return requestAction(request, api); });
   server.on("DELETE", api + "/purchasing/requests/*", LoopbackReply::json(200, "{}"));
   server.on("GET", api + "/purchasing/expected", LoopbackReply::json(200, Json{{"orders", orders()}}.dump()));
   server.on("GET", api + "/purchasing/orders/*", [api](const RecordedRequest& request) {

@@ -47,6 +47,7 @@
 #include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/purchasing/request_lists_screen.h"
 #include "features/quality/quality_routes.h"
 #include "features/reports/driver_rendement_screen.h"
 #include "features/reports/reports_screen.h"
@@ -344,7 +345,7 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("counts", s.pending("CountsScreen"), {detail(":id", "CountScreen")}));
   c.push_back(Route::page("serve", s.pending("ServeListScreen")));
   c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
-  c.push_back(Route::page("requests", s.pending("MyRequestsScreen"),
+  c.push_back(Route::page("requests", s.screen<supply::MyRequestsScreen>(),
                           {Route::page("new", s.pending("RequestFormScreen", draftLineArgument)),
                            Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
                              return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
@@ -356,7 +357,7 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("receipts", s.pending("OfficeReceiptsScreen"), {detail(":id", "OfficeReceiptsScreen")}));
   c.push_back(Route::page("invoices", s.pending("OfficeInvoicesScreen"), {detail(":id", "OfficeInvoicesScreen")}));
   c.push_back(Route::page("valuation", s.pending("OfficeValuationScreen")));
-  c.push_back(Route::page("approvals", s.pending("ApprovalsScreen"),
+  c.push_back(Route::page("approvals", s.screen<supply::ApprovalsScreen>(),
                           {Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "true"}};
                           }))}));
