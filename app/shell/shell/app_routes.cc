@@ -47,6 +47,7 @@
 #include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/purchasing/request_form_screen.h"
 #include "features/purchasing/request_lists_screen.h"
 #include "features/quality/quality_routes.h"
 #include "features/reports/driver_rendement_screen.h"
@@ -325,11 +326,10 @@ Route clientRoute(const Screens& s) {
 }
 
 // The initial line of a new purchase request: the navigation's extra when it is a draft
-// line (its description stands for it), else none.
-std::vector<ScreenArgument> draftLineArgument(const fw::RouteMatch& match) {
-  std::optional<std::string> line;
-  if (const auto* draft = match.extra<supply::RequestDraftLine>()) line = draft->description;
-  return {{"initialLine", line}};
+// line, else none.
+std::optional<supply::RequestDraftLine> draftLineOf(const fw::RouteMatch& match) {
+  if (const auto* draft = match.extra<supply::RequestDraftLine>()) return *draft;
+  return std::nullopt;
 }
 
 Route supplyRoute(const Screens& s) {
@@ -346,7 +346,7 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("serve", s.pending("ServeListScreen")));
   c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
   c.push_back(Route::page("requests", s.screen<supply::MyRequestsScreen>(),
-                          {Route::page("new", s.pending("RequestFormScreen", draftLineArgument)),
+                          {Route::page("new", s.screen<supply::RequestFormScreen>(draftLineOf)),
                            Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
                              return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
                            }))}));
