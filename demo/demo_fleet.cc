@@ -120,7 +120,8 @@ Json permissionsOf(bool administrator) {
                "alerts.acknowledge", "plant.read",         "plant.manage",        "planning.read",
                "planning.manage",    "planning.schedule",  "deliveries.read",     "deliveries.manage",
                "deliveries.load",    "deliveries.execute", "deliveries.allocate", "concrete.requests.create",
-               "missions.read",      "missions.manage",    "sites.read",          "gps.history.read"};
+               "missions.read",      "missions.manage",    "sites.read",          "gps.history.read",
+               "communications.messages.read", "communications.messages.use"};
   if (administrator)
     for (const char* key : {"users.read",
                             "users.manage",
@@ -150,7 +151,8 @@ Json permissionsOf(bool administrator) {
                             "stock.manage",
                             "stock.value.read",
                             "purchasing.invoices.manage",
-                            "crm.read"})
+                            "crm.read",
+                            "communications.ptt.channels.manage"})
       keys.push_back(key);
   return keys;
 }

@@ -12,6 +12,10 @@
 // relations (demo_crm.cc), and the customer portal of an address starting with "client"
 // (demo_client.cc). Each feature's answers live in a file of their own. The
 // concrete plan's routes come first and leave the ids they do not hold to the plant's.
+// (demo_stats.cc), the non-conformities and complaints (demo_quality.cc), customer
+// relations (demo_crm.cc) and the chat's directory and conversations (demo_chat.cc).
+// Each feature's answers live in a file of their own. The concrete plan's routes come
+// first and leave the ids they do not hold to the plant's.
 // Everything else is answered 404 and printed, so that a screen asking for something the
 // demonstration lacks shows up in the terminal.
 //
@@ -29,6 +33,7 @@
 
 #include "demo_alerts.h"
 #include "demo_client.h"
+#include "demo_chat.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_crm.h"
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
   demo::addQuality(server, api);
   demo::addReports(server, api);
   demo::addSupply(server, api);
+  demo::addChat(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

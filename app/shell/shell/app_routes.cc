@@ -42,6 +42,8 @@
 #include "features/lab/quality_status_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
+#include "features/chat/conversation_thread_screen.h"
+#include "features/chat/conversations_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
 #include "features/more/profile_security_screen.h"
@@ -78,6 +80,11 @@ ScreenArgument pathArgument(const fw::RouteMatch& match, const char* name) { ret
 ScreenArgument queryArgument(const fw::RouteMatch& match, const char* as, const char* name) {
   return {as, match.queryParameter(name)};
 }
+
+// The conversation of a thread route, and whether it is shown as a chat bubble.
+std::string threadId(const fw::RouteMatch& match) { return match.pathParameter("id"); }
+bool inBubble(const fw::RouteMatch&) { return true; }
+bool inShell(const fw::RouteMatch&) { return false; }
 
 std::optional<std::string> extraText(const fw::RouteMatch& match) {
   if (const auto* text = match.extra<std::string>()) return *text;
@@ -152,9 +159,7 @@ std::vector<Route> authRoutes(const Screens& s) {
 
 std::vector<Route> callRoutes(const Screens& s) {
   std::vector<Route> routes;
-  routes.push_back(Route::page("/chat/bubble/:id", s.pending("ConversationThreadScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{pathArgument(m, "id"), {"bubble", "true"}};
-  })));
+  routes.push_back(Route::page("/chat/bubble/:id", s.screen<ConversationThreadScreen>(threadId, inBubble)));
   routes.push_back(Route::page("/call", s.pending("CallScreen", [](const fw::RouteMatch& m) {
     auto id = m.queryParameter("id");
     if (!id) id = extraText(m);
@@ -281,10 +286,8 @@ Route navigationShell(const Screens& s) {
                       }))},
                       "/map"});
   std::vector<Route> chat;
-  chat.push_back(Route::page("/chat", s.pending("ConversationsScreen"),
-                             {Route::page(":id", s.pending("ConversationThreadScreen", [](const fw::RouteMatch& m) {
-                               return std::vector<ScreenArgument>{pathArgument(m, "id"), {"bubble", "false"}};
-                             }))}));
+  chat.push_back(Route::page("/chat", s.screen<ConversationsScreen>(),
+                             {Route::page(":id", s.screen<ConversationThreadScreen>(threadId, inShell))}));
   branches.push_back({std::move(chat), "/chat"});
   branches.push_back({{Route::page("/more", s.screen<MoreScreen>(), moreChildren(s))}, "/more"});
   return Route::shell(std::move(branches), s.shell());

@@ -1,8 +1,10 @@
+#include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <router/router.h>
 #include <ui/find_widget.h>
 
 #include <any>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "features/auth/mfa_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
+#include "features/chat/conversation_thread_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
@@ -141,8 +144,6 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
       {"/more/installations/new", {}, Args{{"id", std::nullopt}}},
       {"/more/installations/i-5", {}, Args{{"id", "i-5"}}},
       {"/more/installations/i-5/fix", {}, Args{{"id", "i-5"}}},
-      {"/chat/c-1", {}, Args{{"id", "c-1"}, {"bubble", "false"}}},
-      {"/chat/bubble/c-1", {}, Args{{"id", "c-1"}, {"bubble", "true"}}},
       {"/trips/playback", std::string("route-9"), Args{{"route", "route-9"}}},
       {"/trips/playback", 3.5, Args{{"route", std::nullopt}}},
   };
@@ -150,6 +151,26 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
     SCOPED_TRACE(c.location);
     router->go(c.location, c.extra);
     EXPECT_EQ(argumentsOf(*router), c.arguments);
+  }
+}
+
+TEST_F(AppRoutes, TheThreadRoutesOpenTheirConversation) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  for (const auto& [location, bubble] :
+       {std::pair<std::string, bool>{"/chat/c-1", false}, std::pair<std::string, bool>{"/chat/bubble/c-1", true}}) {
+    SCOPED_TRACE(location);
+    router->go(location);
+    const fw::RouteMatch& match = router->location();
+    std::unique_ptr<Gtk::Widget> page(match.route()->builder()(*router, match));
+    auto* screen = dynamic_cast<app::ConversationThreadScreen*>(page.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->state().conversationId(), "c-1");
+    EXPECT_EQ(screen->state().bubble(), bubble);
+    page.reset();  // while the container it reads is still alive
+    // Its first load, refused or answered, ends before the container goes.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (fw::detachedTasksRunning() > 0 && std::chrono::steady_clock::now() < until)
+      g_main_context_iteration(nullptr, TRUE);
   }
 }
 
