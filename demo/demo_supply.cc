@@ -390,6 +390,71 @@ LoopbackReply itemList(const RecordedRequest& request) {
   return LoopbackReply::json(200, Json{{"items", rows}}.dump());
 }
 
+// The counts as the demo's writes left them: started, counted line by line, closed.
+// Read and written under countsMutex.
+std::mutex countsMutex;
+
+Json& countsNow() {
+  static Json state = counts();
+  return state;
+}
+
+Json* countOf(const std::string& id) {
+  for (Json& count : countsNow())
+    if (count["id"] == id) return &count;
+  return nullptr;
+}
+
+// A new open count of the scope asked, over the lines of the first count of that scope,
+// none of them counted yet.
+LoopbackReply startCount(const RecordedRequest& request) {
+  const Json body = Json::parse(request.body, nullptr, false);
+  const std::string scope = body.is_object() && body.value("scope", "") == "plant" ? "plant" : "parts";
+  const std::lock_guard lock(countsMutex);
+  Json lines = Json::array();
+  for (const Json& count : countsNow())
+    if (count.value("scope", "parts") == scope && count.contains("lines")) {
+      lines = count["lines"];
+      break;
+    }
+  for (Json& line : lines) line.erase("counted");
+  static int started = 0;
+  Json count{{"id", "sc-new-" + std::to_string(++started)},
+             {"scope", scope},
+             {"status", "open"},
+             {"startedAt", isoAgo(0)},
+             {"lines", lines}};
+  countsNow().push_back(count);
+  return LoopbackReply::json(201, Json{{"count", count}}.dump());
+}
+
+// PATCH <id>/lines/<lineId> with {"counted": n}, and POST <id>/close, on an open count.
+LoopbackReply countWrite(const RecordedRequest& request, const std::string& api) {
+  const auto parts = segmentsAfter(request.path, api + "/stock/counts/");
+  const std::lock_guard lock(countsMutex);
+  Json* count = parts.empty() ? nullptr : countOf(parts[0]);
+  if (!count) return notFound();
+  if ((*count)["status"] != "open")
+    return LoopbackReply::json(409, R"({"error":"conflict","message":"This count is closed."})");
+  if (request.method == "POST" && parts.size() == 2 && parts[1] == "close") {
+    (*count)["status"] = "closed";
+    return LoopbackReply::json(200, "{}");
+  }
+  const Json body = Json::parse(request.body, nullptr, false);
+  if (request.method != "PATCH" || parts.size() != 3 || parts[1] != "lines" || !body.is_object() ||
+      !body.contains("counted") || !body["counted"].is_number())
+    return LoopbackReply::json(400, R"({"error":"invalid","message":"Invalid request."})");
+  for (Json& line : (*count)["lines"])
+    if (line["id"] == parts[2]) {
+      line["counted"] = body["counted"];
+      int counted = 0;
+      for (const Json& each : (*count)["lines"]) counted += each.contains("counted") ? 1 : 0;
+      if (count->contains("countedCount")) (*count)["countedCount"] = counted;
+      return LoopbackReply::json(200, "{}");
+    }
+  return notFound();
+}
+
 // A decision on a request: the author's own request cannot be approved by the author (the
 // demo user), any other submitted one takes its new status.
 LoopbackReply requestAction(const RecordedRequest& request, const std::string& api) {
@@ -446,17 +511,22 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
     return LoopbackReply::json(200, movementsOf(parts[0]).dump());
   });
   server.on("GET", api + "/stock/alerts", LoopbackReply::json(200, Json{{"items", alerts()}}.dump()));
-  server.on("GET", api + "/stock/counts", LoopbackReply::json(200, Json{{"counts", counts()}}.dump()));
-  server.on("POST", api + "/stock/counts",
-            LoopbackReply::json(201, R"({"count":{"id":"sc-new","scope":"parts","status":"open"}})"));
+  server.on("GET", api + "/stock/counts", [](const RecordedRequest&) {
+    const std::lock_guard lock(countsMutex);
+    return LoopbackReply::json(200, Json{{"counts", countsNow()}}.dump());
+  });
+  server.on("POST", api + "/stock/counts", [](const RecordedRequest& request) { return startCount(request); });
   server.on("GET", api + "/stock/counts/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/stock/counts/");
-    for (const Json& count : counts())
+    const std::lock_guard lock(countsMutex);
+    for (const Json& count : countsNow())
       if (parts.size() == 1 && count["id"] == parts[0]) return LoopbackReply::json(200, Json{{"count", count}}.dump());
     return notFound();
   });
-  server.on("PATCH", api + "/stock/counts/*", LoopbackReply::json(200, "{}"));
-  server.on("POST", api + "/stock/counts/*", LoopbackReply::json(200, "{}"));
+  server.on("PATCH", api + "/stock/counts/*",
+            [api](const RecordedRequest& request) { return countWrite(request, api); });
+  server.on("POST", api + "/stock/counts/*",
+            [api](const RecordedRequest& request) { return countWrite(request, api); });
 }
 
 }  // namespace demo

@@ -49,6 +49,7 @@
 #include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/purchasing/count_screens.h"
 #include "features/purchasing/request_form_screen.h"
 #include "features/purchasing/request_lists_screen.h"
 #include "features/quality/quality_routes.h"
@@ -345,7 +346,9 @@ Route supplyRoute(const Screens& s) {
   c.push_back(
       Route::page("receive", s.pending("ExpectedOrdersScreen"), {detail(":orderId", "ReceiveOrderScreen", "orderId")}));
   c.push_back(detail("check/:receiptId", "QualityCheckScreen", "receiptId"));
-  c.push_back(Route::page("counts", s.pending("CountsScreen"), {detail(":id", "CountScreen")}));
+  c.push_back(Route::page("counts", s.screen<supply::CountsScreen>(),
+                          {Route::page(":id", s.screen<supply::CountScreen>(
+                                                  [](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
   c.push_back(Route::page("serve", s.pending("ServeListScreen")));
   c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
   c.push_back(Route::page("requests", s.screen<supply::MyRequestsScreen>(),
