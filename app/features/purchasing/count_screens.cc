@@ -268,6 +268,11 @@ std::optional<double> CountScreen::countedOf(const StockCountLine& line) const {
   return line.counted;
 }
 
+void CountScreen::recordCounted(const std::string& lineId, double counted) {
+  local_[lineId] = counted;
+  ref_.rebuild();
+}
+
 void CountScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   const auto loaded = ref_.watch(stockCountProvider(id_));
@@ -418,8 +423,7 @@ fw::Task<void> CountScreen::walking(CountScreen* self, StockCount count, std::si
       break;
     }
     if (!alive) co_return;
-    self->local_[line.id] = saved;
-    self->ref_.rebuild();
+    self->recordCounted(line.id, saved);
     const auto next = nextUncounted(count.lines, index,
                                     [self](const StockCountLine& candidate) { return self->countedOf(candidate).has_value(); });
     if (!next) break;

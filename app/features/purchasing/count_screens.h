@@ -79,6 +79,8 @@ class CountScreen : public Gtk::Box {
 
   std::optional<double> countedOf(const StockCountLine& line) const;
   void countLine(const StockCount& count, const StockCountLine& line);
+  // Keeps `counted` as the line's count for the screen's life and shows it.
+  void recordCounted(const std::string& lineId, double counted);
   void close(const StockCount& count);
 
  private:
