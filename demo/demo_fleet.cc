@@ -152,7 +152,8 @@ Json permissionsOf(bool administrator) {
                             "stock.value.read",
                             "purchasing.invoices.manage",
                             "crm.read",
-                            "communications.ptt.channels.manage"})
+                            "communications.ptt.channels.manage",
+                            "assistant.use"})
       keys.push_back(key);
   return keys;
 }

@@ -51,6 +51,8 @@ struct CrmClient {
 
   // "nextFollowUpAt" parses and lies before `nowMs` (UTC).
   bool followUpOverdue(std::int64_t nowMs) const;
+
+  bool operator==(const CrmClient&) const = default;
 };
 
 }  // namespace app
