@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "demo_common.h"
@@ -159,7 +162,52 @@ Json requests() {
                                {"unit", "pcs"},
                                {"stockItemId", "it-9"},
                                {"estimatedUnitPrice", 48500}}})}},
+      {{"id", "pr-6"},
+       {"number", "DA-2025-0147"},
+       {"status", "submitted"},
+       {"department", "office"},
+       {"source", "manual"},
+       {"reason", "Cartouches d'encre pour le bureau"},
+       {"requesterName", "Demo Administrator"},
+       {"requestedById", "u-admin"},
+       {"createdAt", isoAgo(5 * 3600)},
+       {"submittedAt", isoAgo(5 * 3600 - 300)},
+       {"lines", Json::array({{{"id", "pl-7"},
+                               {"itemType", "other"},
+                               {"description", "Cartouche d'encre noire"},
+                               {"quantity", 4},
+                               {"unit", "pcs"},
+                               {"estimatedUnitPrice", 2900}}})}},
+      {{"id", "pr-7"},
+       {"number", "DA-2025-0148"},
+       {"status", "submitted"},
+       {"department", "plant"},
+       {"source", "manual"},
+       {"reason", "Graissage de la centrale"},
+       {"requesterName", "Amel Haddad"},
+       {"createdAt", isoAgo(3 * 3600)},
+       {"submittedAt", isoAgo(3 * 3600 - 120)},
+       {"lines", Json::array({{{"id", "pl-8"},
+                               {"itemType", "material"},
+                               {"description", "Graisse lithium"},
+                               {"quantity", 5},
+                               {"unit", "kg"},
+                               {"estimatedUnitPrice", 900}}})}},
   });
+}
+
+// The statuses that the demo's decisions gave, over the canned ones.
+std::mutex decisionsMutex;
+std::map<std::string, std::string> decidedStatuses;
+
+Json requestsNow() {
+  Json rows = requests();
+  const std::lock_guard lock(decisionsMutex);
+  for (Json& row : rows) {
+    const auto decided = decidedStatuses.find(row["id"].get<std::string>());
+    if (decided != decidedStatuses.end()) row["status"] = decided->second;
+  }
+  return rows;
 }
 
 Json orders() {
@@ -277,7 +325,7 @@ Json movementsOf(const std::string& itemId) {
 }
 
 Json requestDetail(const std::string& id) {
-  for (const Json& request : requests()) {
+  for (const Json& request : requestsNow()) {
     if (request["id"] != id) continue;
     Json history = Json::array(
         {{{"action", "request.created"}, {"createdAt", request["createdAt"]}, {"userName", request["requesterName"]}}});
@@ -319,7 +367,7 @@ LoopbackReply requestRead(const RecordedRequest& request, const std::string& api
 LoopbackReply requestList(const RecordedRequest& request) {
   Json rows = Json::array();
   const auto status = request.queryValue("status");
-  for (const Json& row : requests()) {
+  for (const Json& row : requestsNow()) {
     if (request.queryValue("mine") && row.value("requestedById", "") != "u-admin") continue;
     if (request.queryValue("awaitingMyApproval") && row["status"] != "submitted") continue;
     if (status && status->find(row["status"].get<std::string>()) == std::string::npos) continue;
@@ -342,6 +390,91 @@ LoopbackReply itemList(const RecordedRequest& request) {
   return LoopbackReply::json(200, Json{{"items", rows}}.dump());
 }
 
+// The counts as the demo's writes left them: started, counted line by line, closed.
+// Read and written under countsMutex.
+std::mutex countsMutex;
+
+Json& countsNow() {
+  static Json state = counts();
+  return state;
+}
+
+Json* countOf(const std::string& id) {
+  for (Json& count : countsNow())
+    if (count["id"] == id) return &count;
+  return nullptr;
+}
+
+// A new open count of the scope asked, over the lines of the first count of that scope,
+// none of them counted yet.
+LoopbackReply startCount(const RecordedRequest& request) {
+  const Json body = Json::parse(request.body, nullptr, false);
+  const std::string scope = body.is_object() && body.value("scope", "") == "plant" ? "plant" : "parts";
+  const std::lock_guard lock(countsMutex);
+  Json lines = Json::array();
+  for (const Json& count : countsNow())
+    if (count.value("scope", "parts") == scope && count.contains("lines")) {
+      lines = count["lines"];
+      break;
+    }
+  for (Json& line : lines) line.erase("counted");
+  static int started = 0;
+  Json count{{"id", "sc-new-" + std::to_string(++started)},
+             {"scope", scope},
+             {"status", "open"},
+             {"startedAt", isoAgo(0)},
+             {"lines", lines}};
+  countsNow().push_back(count);
+  return LoopbackReply::json(201, Json{{"count", count}}.dump());
+}
+
+// PATCH <id>/lines/<lineId> with {"counted": n}, and POST <id>/close, on an open count.
+LoopbackReply countWrite(const RecordedRequest& request, const std::string& api) {
+  const auto parts = segmentsAfter(request.path, api + "/stock/counts/");
+  const std::lock_guard lock(countsMutex);
+  Json* count = parts.empty() ? nullptr : countOf(parts[0]);
+  if (!count) return notFound();
+  if ((*count)["status"] != "open")
+    return LoopbackReply::json(409, R"({"error":"conflict","message":"This count is closed."})");
+  if (request.method == "POST" && parts.size() == 2 && parts[1] == "close") {
+    (*count)["status"] = "closed";
+    return LoopbackReply::json(200, "{}");
+  }
+  const Json body = Json::parse(request.body, nullptr, false);
+  if (request.method != "PATCH" || parts.size() != 3 || parts[1] != "lines" || !body.is_object() ||
+      !body.contains("counted") || !body["counted"].is_number())
+    return LoopbackReply::json(400, R"({"error":"invalid","message":"Invalid request."})");
+  for (Json& line : (*count)["lines"])
+    if (line["id"] == parts[2]) {
+      line["counted"] = body["counted"];
+      int counted = 0;
+      for (const Json& each : (*count)["lines"]) counted += each.contains("counted") ? 1 : 0;
+      if (count->contains("countedCount")) (*count)["countedCount"] = counted;
+      return LoopbackReply::json(200, "{}");
+    }
+  return notFound();
+}
+
+// A decision on a request: the author's own request cannot be approved by the author (the
+// demo user), any other submitted one takes its new status.
+LoopbackReply requestAction(const RecordedRequest& request, const std::string& api) {
+  static const std::map<std::string, std::string> outcomes{
+      {"approve", "approved"}, {"return", "returned"}, {"reject", "rejected"}, {"submit", "submitted"}};
+  const auto parts = segmentsAfter(request.path, api + "/purchasing/requests/");
+  if (parts.size() != 2) return LoopbackReply::json(200, "{}");
+  const auto outcome = outcomes.find(parts[1]);
+  if (outcome == outcomes.end()) return LoopbackReply::json(200, "{}");
+  Json row;
+  for (const Json& candidate : requestsNow())
+    if (candidate["id"] == parts[0]) row = candidate;
+  if (row.is_null()) return notFound();
+  if (parts[1] != "submit" && row.value("requestedById", "") == "u-admin")
+    return LoopbackReply::json(403, R"({"error":"self_approval","message":"You cannot decide on your own request."})");
+  const std::lock_guard lock(decisionsMutex);
+  decidedStatuses[parts[0]] = outcome->second;
+  return LoopbackReply::json(200, "{}");
+}
+
 }  // namespace
 
 void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
@@ -350,7 +483,8 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/purchasing/requests/*",
             [api](const RecordedRequest& request) { return requestRead(request, api); });
   server.on("POST", api + "/purchasing/requests", LoopbackReply::json(201, R"({"request":{"id":"pr-new"}})"));
-  server.on("POST", api + "/purchasing/requests/*", LoopbackReply::json(200, "{}"));
+  server.on("POST", api + "/purchasing/requests/*",
+            [api](const RecordedRequest& request) { return requestAction(request, api); });
   server.on("DELETE", api + "/purchasing/requests/*", LoopbackReply::json(200, "{}"));
   server.on("GET", api + "/purchasing/expected", LoopbackReply::json(200, Json{{"orders", orders()}}.dump()));
   server.on("GET", api + "/purchasing/orders/*", [api](const RecordedRequest& request) {
@@ -377,17 +511,22 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
     return LoopbackReply::json(200, movementsOf(parts[0]).dump());
   });
   server.on("GET", api + "/stock/alerts", LoopbackReply::json(200, Json{{"items", alerts()}}.dump()));
-  server.on("GET", api + "/stock/counts", LoopbackReply::json(200, Json{{"counts", counts()}}.dump()));
-  server.on("POST", api + "/stock/counts",
-            LoopbackReply::json(201, R"({"count":{"id":"sc-new","scope":"parts","status":"open"}})"));
+  server.on("GET", api + "/stock/counts", [](const RecordedRequest&) {
+    const std::lock_guard lock(countsMutex);
+    return LoopbackReply::json(200, Json{{"counts", countsNow()}}.dump());
+  });
+  server.on("POST", api + "/stock/counts", [](const RecordedRequest& request) { return startCount(request); });
   server.on("GET", api + "/stock/counts/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/stock/counts/");
-    for (const Json& count : counts())
+    const std::lock_guard lock(countsMutex);
+    for (const Json& count : countsNow())
       if (parts.size() == 1 && count["id"] == parts[0]) return LoopbackReply::json(200, Json{{"count", count}}.dump());
     return notFound();
   });
-  server.on("PATCH", api + "/stock/counts/*", LoopbackReply::json(200, "{}"));
-  server.on("POST", api + "/stock/counts/*", LoopbackReply::json(200, "{}"));
+  server.on("PATCH", api + "/stock/counts/*",
+            [api](const RecordedRequest& request) { return countWrite(request, api); });
+  server.on("POST", api + "/stock/counts/*",
+            [api](const RecordedRequest& request) { return countWrite(request, api); });
 }
 
 }  // namespace demo

@@ -1,6 +1,6 @@
 #include "features/supply/supply_dashboard_model.h"
 
-#include "features/supply/supply_icons.h"
+#include "components/supply/supply_icons.h"
 #include "navigation/router/record_route.h"
 
 namespace app::supply {

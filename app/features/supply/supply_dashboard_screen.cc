@@ -20,8 +20,8 @@
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
 #include "features/supply/supply_dashboard_model.h"
-#include "features/supply/supply_icons.h"
-#include "features/supply/supply_tiles.h"
+#include "components/supply/supply_icons.h"
+#include "components/supply/supply_tiles.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 

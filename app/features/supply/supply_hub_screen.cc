@@ -11,7 +11,7 @@
 #include "components/supply/refresh_list.h"
 #include "components/supply/supply_views.h"
 #include "data/supply/supply_providers.h"
-#include "features/supply/supply_tiles.h"
+#include "components/supply/supply_tiles.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "features/supply/supply_icons.h"
+#include "components/supply/supply_icons.h"
 
 namespace app::supply {
 

@@ -56,6 +56,9 @@
 #include "features/more/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/purchasing/count_screens.h"
+#include "features/purchasing/request_form_screen.h"
+#include "features/purchasing/request_lists_screen.h"
 #include "features/quality/quality_routes.h"
 #include "features/reports/driver_rendement_screen.h"
 #include "features/reports/reports_screen.h"
@@ -339,11 +342,10 @@ Route clientRoute(const Screens& s) {
 }
 
 // The initial line of a new purchase request: the navigation's extra when it is a draft
-// line (its description stands for it), else none.
-std::vector<ScreenArgument> draftLineArgument(const fw::RouteMatch& match) {
-  std::optional<std::string> line;
-  if (const auto* draft = match.extra<supply::RequestDraftLine>()) line = draft->description;
-  return {{"initialLine", line}};
+// line, else none.
+std::optional<supply::RequestDraftLine> draftLineOf(const fw::RouteMatch& match) {
+  if (const auto* draft = match.extra<supply::RequestDraftLine>()) return *draft;
+  return std::nullopt;
 }
 
 Route supplyRoute(const Screens& s) {
@@ -356,11 +358,13 @@ Route supplyRoute(const Screens& s) {
   c.push_back(
       Route::page("receive", s.pending("ExpectedOrdersScreen"), {detail(":orderId", "ReceiveOrderScreen", "orderId")}));
   c.push_back(detail("check/:receiptId", "QualityCheckScreen", "receiptId"));
-  c.push_back(Route::page("counts", s.pending("CountsScreen"), {detail(":id", "CountScreen")}));
+  c.push_back(Route::page("counts", s.screen<supply::CountsScreen>(),
+                          {Route::page(":id", s.screen<supply::CountScreen>(
+                                                  [](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
   c.push_back(Route::page("serve", s.pending("ServeListScreen")));
   c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
-  c.push_back(Route::page("requests", s.pending("MyRequestsScreen"),
-                          {Route::page("new", s.pending("RequestFormScreen", draftLineArgument)),
+  c.push_back(Route::page("requests", s.screen<supply::MyRequestsScreen>(),
+                          {Route::page("new", s.screen<supply::RequestFormScreen>(draftLineOf)),
                            Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
                              return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
                            }))}));
@@ -371,7 +375,7 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("receipts", s.pending("OfficeReceiptsScreen"), {detail(":id", "OfficeReceiptsScreen")}));
   c.push_back(Route::page("invoices", s.pending("OfficeInvoicesScreen"), {detail(":id", "OfficeInvoicesScreen")}));
   c.push_back(Route::page("valuation", s.pending("OfficeValuationScreen")));
-  c.push_back(Route::page("approvals", s.pending("ApprovalsScreen"),
+  c.push_back(Route::page("approvals", s.screen<supply::ApprovalsScreen>(),
                           {Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "true"}};
                           }))}));

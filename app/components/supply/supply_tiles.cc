@@ -1,11 +1,11 @@
-#include "features/supply/supply_tiles.h"
+#include "components/supply/supply_tiles.h"
 
 #include <gtkmm/box.h>
 #include <ui/color.h>
 #include <ui/icon.h>
 
 #include "components/fixed_style.h"
-#include "features/supply/supply_icons.h"
+#include "components/supply/supply_icons.h"
 
 namespace app::supply {
 

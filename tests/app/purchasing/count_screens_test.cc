@@ -1,0 +1,235 @@
+// The stock counts against the scripted supply backend: the list's order and progress,
+// the walk through the uncounted lines, the search and the filter, the differences and
+// the close.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <router/router.h>
+#include <support/loopback_reply.h>
+#include <ui/find_widget.h>
+
+#include <string>
+#include <vector>
+
+#include "app/support/supply_backend.h"
+#include "components/supply/qty_stepper.h"
+#include "data/supply/stock_count.h"
+#include "data/supply/supply_numbers.h"
+#include "features/purchasing/count_screens.h"
+#include "framework/ui/page_window.h"
+
+namespace {
+
+using app::supply::StockCount;
+using testsupport::LoopbackReply;
+
+class CountRig : public ui_test::PageWindow {
+ public:
+  CountRig() {
+    fw::RouterOptions options;
+    for (const char* path : {"/supply/counts", "/supply/counts/:id"})
+      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+        return Gtk::make_managed<Gtk::Label>("page");
+      }));
+    options.initialLocation = "/supply/counts";
+    router = std::make_unique<fw::Router>(std::move(options));
+  }
+  ~CountRig() { close(); }
+
+  app::supply::CountScreen& openCount() {
+    auto& screen = show(*Gtk::make_managed<app::supply::CountScreen>(backend.container(), *router, "c1"), 800, 900);
+    EXPECT_TRUE(waitFor([&] { return find("supply-count-header") != nullptr; }));
+    return screen;
+  }
+  Gtk::Button& button(const std::string& name) {
+    auto* found = findAs<Gtk::Button>(name);
+    if (!found) throw std::runtime_error("no button " + name);
+    return *found;
+  }
+  bool sheetShown() { return find("supply-count-sheet") != nullptr; }
+  std::string sheetField() { return findAs<app::supply::QtyStepper>("qty-stepper")->field().get_text(); }
+  std::vector<std::string> patched() const {
+    std::vector<std::string> lines;
+    for (const auto& request : backend.server.requests())
+      if (request.method == "PATCH")
+        lines.push_back(request.path.substr(request.path.rfind('/') + 1) + "=" +
+                        app::supply::formatQty(fw::Json::parse(request.body).at("counted").get<double>()));
+    return lines;
+  }
+
+  apptest::SupplyBackend backend;
+  std::unique_ptr<fw::Router> router;
+};
+
+// A count of `n` lines l1..ln, expecting 50 of each, with `counted` already counted (at 50).
+std::string countOf(int n, std::vector<int> counted, const char* status = "open") {
+  fw::Json lines = fw::Json::array();
+  for (int i = 1; i <= n; ++i) {
+    fw::Json line{{"id", "l" + std::to_string(i)}, {"name", "Article " + std::to_string(i)}, {"unit", "pcs"},
+                  {"expected", 50}, {"location", "Rayon " + std::to_string(i)}};
+    if (std::find(counted.begin(), counted.end(), i) != counted.end()) line["counted"] = 50;
+    lines.push_back(line);
+  }
+  return fw::Json{{"count", {{"id", "c1"}, {"status", status}, {"lines", lines}}}}.dump();
+}
+
+StockCount parsed(const char* json) { return StockCount::fromJson(fw::Json::parse(json)); }
+
+}  // namespace
+
+TEST(CountsList, OrderAndProgress) {
+  const auto sorted = app::supply::sortedCounts(
+      {parsed(R"({"id": "closed", "status": "closed", "startedAt": "2025-03-09T08:00:00Z"})"),
+       parsed(R"({"id": "undated", "status": "open"})"),
+       parsed(R"({"id": "older", "status": "open", "startedAt": "2025-03-01T08:00:00Z"})"),
+       parsed(R"({"id": "newer", "status": "open", "startedAt": "2025-03-05T08:00:00Z"})")});
+  std::vector<std::string> ids;
+  for (const auto& count : sorted) ids.push_back(count.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"newer", "older", "undated", "closed"}));
+
+  const struct {
+    const char* json;
+    std::string progress;
+  } cases[] = {
+      {R"({"id": "a", "lineCount": 12, "countedCount": 5})", "5 / 12 counted"},
+      {R"({"id": "a"})", ""},
+      {R"({"id": "a", "lines": [{"id": "x", "counted": 0}, {"id": "y"}]})", "1 / 2 counted"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::supply::countProgress("en", parsed(c.json)), c.progress) << c.json;
+}
+
+TEST(CountsList, StartsACountAndOpensIt) {
+  CountRig rig;
+  rig.backend.script();
+  rig.show(*Gtk::make_managed<app::supply::CountsScreen>(rig.backend.container(), *rig.router), 800, 700);
+  ASSERT_TRUE(rig.waitShown("supply-count-c1"));
+  rig.button("supply-counts-new").clicked();
+  ASSERT_TRUE(rig.waitShown("supply-count-scope-plant"));
+  rig.button("supply-count-scope-plant").clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.router->location().path() == "/supply/counts/c2"; }));
+  EXPECT_TRUE(rig.waitFor([&] { return rig.backend.server.countOf("GET", "/api/v1/stock/counts") == 2; }));
+  bool sent = false;
+  for (const auto& request : rig.backend.server.requests())
+    if (request.method == "POST") sent = request.body == R"({"scope":"plant"})";
+  EXPECT_TRUE(sent);
+}
+
+TEST(CountScreen, WalksTheUncountedLinesInOrder) {
+  CountRig rig;
+  rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, countOf(10, {4, 6})));
+  rig.backend.script();
+  rig.openCount();
+  rig.button("supply-count-line-l3").clicked();
+  std::vector<std::string> visited;
+  for (int step = 0; step < 10; ++step) {
+    if (!rig.waitFor([&] { return rig.sheetShown(); })) break;
+    rig.button("supply-count-save").clicked();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.patched().size() == static_cast<std::size_t>(step + 1); }));
+    visited.push_back(rig.patched().back().substr(0, rig.patched().back().find('=')));
+    ui_test::pumpPending();
+    if (!rig.waitFor([&] { return rig.sheetShown(); })) break;
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"l3", "l5", "l7", "l8", "l9", "l10"}));
+  EXPECT_EQ(rig.patched().front(), "l3=50");  // unchanged: the expected quantity
+  EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-progress")->get_text(), "8 / 10 counted");
+}
+
+TEST(CountScreen, DismissalAndRefusalEndTheWalk) {
+  // A dismissal on the second sheet keeps the first line's value.
+  {
+    CountRig rig;
+    rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, countOf(3, {})));
+    rig.backend.script();
+    rig.openCount();
+    rig.button("supply-count-line-l1").clicked();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.sheetShown(); }));
+    rig.findAs<app::supply::QtyStepper>("qty-stepper")->field().set_text("48");
+    rig.button("supply-count-save").clicked();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.find("supply-count-diff-l1") != nullptr && rig.sheetShown(); }));
+    EXPECT_EQ(rig.sheetField(), "50");
+    rig.host.topModal()->dismiss();
+    ui_test::pumpPending();
+    EXPECT_EQ(rig.patched(), (std::vector<std::string>{"l1=48"}));
+    EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-diff-l1")->get_text(), "-2");
+  }
+  // A refused PATCH ends the walk and leaves the line uncounted.
+  CountRig rig;
+  rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, countOf(3, {})));
+  rig.backend.server.on("PATCH", "/api/v1/stock/counts/c1/lines/l1",
+                        LoopbackReply::json(409, R"({"error": "conflict", "message": "Closed"})"));
+  rig.backend.script();
+  rig.openCount();
+  rig.button("supply-count-line-l1").clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sheetShown(); }));
+  rig.button("supply-count-save").clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.patched().size() == 1; }));
+  ui_test::pumpPending();
+  EXPECT_FALSE(rig.sheetShown());
+  EXPECT_EQ(rig.find("supply-count-value-l1"), nullptr);
+  EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-progress")->get_text(), "0 / 3 counted");
+}
+
+TEST(CountScreen, SearchFilterAndDifferences) {
+  EXPECT_TRUE(app::supply::lineMatches(
+      app::supply::StockCountLine::fromJson(fw::Json::parse(R"({"name": "Écrou", "location": "Allée B"})")), "éc"));
+  EXPECT_TRUE(app::supply::lineMatches(
+      app::supply::StockCountLine::fromJson(fw::Json::parse(R"({"name": "Vis", "location": "Allée B"})")), "LLÉE"));
+  EXPECT_FALSE(app::supply::lineMatches(
+      app::supply::StockCountLine::fromJson(fw::Json::parse(R"({"name": "Vis", "location": "Allée B"})")), "boulon"));
+
+  CountRig rig;
+  fw::Json body = fw::Json::parse(countOf(3, {1, 2, 3}));
+  body["count"]["lines"][1]["counted"] = 48;
+  body["count"]["lines"][2]["counted"] = 52;
+  body["count"]["lines"].push_back({{"id", "l4"}, {"name", "Joint"}, {"expected", 1}, {"location", "Cage Z"}});
+  rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, body.dump()));
+  rig.backend.script();
+  rig.openCount();
+  EXPECT_EQ(rig.find("supply-count-diff-l1"), nullptr);
+  EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-diff-l2")->get_text(), "-2");
+  EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-diff-l3")->get_text(), "+2");
+  rig.findAs<Gtk::Entry>("supply-count-search")->set_text(" cAGE ");
+  ui_test::pumpPending();
+  EXPECT_NE(rig.find("supply-count-line-l4"), nullptr);
+  EXPECT_EQ(rig.find("supply-count-line-l1"), nullptr);
+  rig.findAs<Gtk::Entry>("supply-count-search")->set_text("");
+  rig.findAs<Gtk::ToggleButton>("supply-count-uncounted")->set_active(true);
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.find("supply-count-line-l1"), nullptr);
+  rig.button("supply-count-line-l4").clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sheetShown(); }));
+  rig.button("supply-count-save").clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("supply-count-line-l4") == nullptr; }));
+  EXPECT_TRUE(rig.shows("supply-count-no-lines"));
+}
+
+TEST(CountScreen, Close) {
+  const struct {
+    std::vector<int> counted;
+    std::string message;
+  } cases[] = {
+      {{2}, "3 line(s) not counted yet. Close anyway? The differences will be posted as stock adjustments."},
+      {{1, 2, 3, 4}, "The differences will be posted as stock adjustments."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    CountRig rig;
+    rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, countOf(4, c.counted)));
+    rig.backend.script();
+    rig.openCount();
+    ASSERT_TRUE(rig.press("supply-count-close"));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.find("supply-count-close-dialog-message") != nullptr; }));
+    EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-close-dialog-message")->get_text(), c.message);
+    rig.button("confirm").clicked();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.backend.server.countOf("POST", "/api/v1/stock/counts/c1/close") == 1; }));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.router->location().path() == "/supply/counts"; }));
+    for (const auto& request : rig.backend.server.requests())
+      if (request.method == "POST") EXPECT_EQ(request.body, "{}");
+  }
+  // A closed count: rows disabled, no button.
+  CountRig rig;
+  rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, countOf(2, {}, "closed")));
+  rig.backend.script();
+  rig.openCount();
+  EXPECT_FALSE(rig.button("supply-count-line-l1").get_sensitive());
+  EXPECT_FALSE(rig.shows("supply-count-close"));
+}
