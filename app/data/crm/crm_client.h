@@ -42,6 +42,8 @@ struct CrmClient {
   std::optional<std::int64_t> orderCount;
   std::optional<std::string> lastOrderAt;
 
+  bool operator==(const CrmClient&) const = default;
+
   static CrmClient fromDirectoryRow(const fw::Json& row);
 
   // The call figures recomputed from a log: the conversations counted, the latest

@@ -63,6 +63,13 @@ void watchCrmScopes(fw::Ref& ref) {
   ref.watch(scopeRevisionProvider(kCustomers));
 }
 
+fw::Task<std::int64_t> noCount() { co_return 0; }
+
+fw::Task<std::int64_t> loadOpenCount(std::shared_ptr<const CrmRepository> repository, std::string orgId,
+                                     fw::Cancellable cancellable) {
+  co_return co_await repository->openFollowUpCount(std::move(orgId), std::move(cancellable));
+}
+
 }  // namespace
 
 const CrmClientRecord& emptyCrmClientRecord() {
@@ -124,6 +131,16 @@ const fw::FutureProviderFamily<ClientIds, std::optional<std::string>> crmPending
       std::shared_ptr<LocalStore> store = ref.watch(localStoreProvider);
       if (!store || !orgId || orgId->empty()) return noIds();
       return loadPendingClients(std::move(store));
+    },
+    fw::Lifespan::keepAlive);
+
+const fw::FutureProvider<std::int64_t> crmOpenFollowUpsProvider(
+    [](fw::Ref& ref) {
+      if (!ref.watch(canUseCrmProvider)) return noCount();
+      ref.watch(scopeRevisionProvider(kActivities));
+      const std::optional<std::string> orgId = ref.watch(effectiveOrgIdProvider);
+      if (!orgId || orgId->empty()) return noCount();
+      return loadOpenCount(ref.watch(crmRepositoryProvider), *orgId, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 

@@ -5,6 +5,7 @@
 #include <state/provider.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,10 @@ extern const fw::FutureProviderFamily<CrmClientRecord, std::string> crmClientRec
 // The clients of an organisation that have activities not yet acknowledged by the server;
 // empty without an offline store or organisation. Kept for the life of the container.
 extern const fw::FutureProviderFamily<std::set<std::string>, std::optional<std::string>> crmPendingClientIdsProvider;
+
+// The effective organisation's count of open follow-ups; 0 without CRM access or
+// organisation. Reloads on each local revision of "crmActivities"; kept.
+extern const fw::FutureProvider<std::int64_t> crmOpenFollowUpsProvider;
 
 }  // namespace app
 
