@@ -149,7 +149,8 @@ Json permissionsOf(bool administrator) {
                             "stock.manage",
                             "stock.value.read",
                             "purchasing.invoices.manage",
-                            "crm.read"})
+                            "crm.read",
+                            "crm.manage"})
       keys.push_back(key);
   return keys;
 }
