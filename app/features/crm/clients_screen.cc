@@ -80,6 +80,9 @@ ClientsScreen::ClientsScreen(fw::ProviderContainer& container, fw::Router& route
     search_.set_text("");
     ref_.rebuild();
   });
+  // Both follow the rights in build(), whoever calls show_all.
+  search_.set_no_show_all(true);
+  refresh_.set_no_show_all(true);
   pack_start(bar_, Gtk::PACK_SHRINK);
   pack_start(search_, Gtk::PACK_SHRINK);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
