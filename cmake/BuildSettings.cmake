@@ -17,6 +17,9 @@ set(TOLBRENN_SATELLITE_TILE_HOST "" CACHE STRING
 # The public street-map web site that a truck's last position opens in the browser.
 set(TOLBRENN_STREET_MAP_SITE "https://www.openstreetmap.org" CACHE STRING
   "Street-map web site, scheme and host, opened at ?mlat=..&mlon=..#map=15/../..; empty: no position link")
+# The identifier the customer portal's maps name as the requesting application.
+set(TOLBRENN_CLIENT_APP_ID "com.tolbrenn.client" CACHE STRING
+  "Application identifier the customer portal's map tile requests name")
 
 if(NOT TOLBRENN_APP_PROFILE STREQUAL "operations")
   message(FATAL_ERROR "TOLBRENN_APP_PROFILE: this build knows only the profile 'operations', got '${TOLBRENN_APP_PROFILE}'")
@@ -40,7 +43,7 @@ endif()
 # when a value changes, so only that one source is compiled again.
 function(tolbrenn_build_settings target)
   foreach(name API_BASE_URL APP_PROFILE APP_VERSION APP_BUILD_NUMBER UPDATE_PUBLIC_KEY GOOGLE_CLIENT_ID
-               GOOGLE_ACCOUNTS_HOST STREET_TILE_HOST SATELLITE_TILE_HOST STREET_MAP_SITE)
+               GOOGLE_ACCOUNTS_HOST STREET_TILE_HOST SATELLITE_TILE_HOST STREET_MAP_SITE CLIENT_APP_ID)
     # A C string literal of the value, whatever it holds.
     string(REPLACE "\\" "\\\\" value "${TOLBRENN_${name}}")
     string(REPLACE "\"" "\\\"" value "${value}")

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "demo_client.h"
 #include "demo_common.h"
 
 namespace demo {
@@ -119,7 +120,8 @@ Json permissionsOf(bool administrator) {
                "alerts.acknowledge", "plant.read",         "plant.manage",        "planning.read",
                "planning.manage",    "planning.schedule",  "deliveries.read",     "deliveries.manage",
                "deliveries.load",    "deliveries.execute", "deliveries.allocate", "concrete.requests.create",
-               "missions.read",      "missions.manage",    "sites.read",          "gps.history.read"};
+               "missions.read",      "missions.manage",    "sites.read",          "gps.history.read",
+               "communications.messages.read", "communications.messages.use"};
   if (administrator)
     for (const char* key : {"users.read",
                             "users.manage",
@@ -150,7 +152,8 @@ Json permissionsOf(bool administrator) {
                             "stock.value.read",
                             "purchasing.invoices.manage",
                             "crm.read",
-                            "crm.manage"})
+                            "crm.manage",
+                            "communications.ptt.channels.manage"})
       keys.push_back(key);
   return keys;
 }
@@ -171,6 +174,7 @@ Json me(bool administrator) {
 
 void addFleet(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/me", [](const RecordedRequest& request) {
+    if (isClient(request)) return LoopbackReply::json(200, clientMe());
     return LoopbackReply::json(200, me(isAdministrator(request)).dump());
   });
   server.on("GET", api + "/vehicles", LoopbackReply::json(200, vehicles().dump()));

@@ -9,8 +9,13 @@
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
 // (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
 // (demo_stats.cc), the non-conformities and complaints (demo_quality.cc) and customer
-// relations (demo_crm.cc). Each feature's answers live in a file of their own. The
+// relations (demo_crm.cc), and the customer portal of an address starting with "client"
+// (demo_client.cc). Each feature's answers live in a file of their own. The
 // concrete plan's routes come first and leave the ids they do not hold to the plant's.
+// (demo_stats.cc), the non-conformities and complaints (demo_quality.cc), customer
+// relations (demo_crm.cc) and the chat's directory and conversations (demo_chat.cc).
+// Each feature's answers live in a file of their own. The concrete plan's routes come
+// first and leave the ids they do not hold to the plant's.
 // Everything else is answered 404 and printed, so that a screen asking for something the
 // demonstration lacks shows up in the terminal.
 //
@@ -27,6 +32,8 @@
 #include <string>
 
 #include "demo_alerts.h"
+#include "demo_client.h"
+#include "demo_chat.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_crm.h"
@@ -39,6 +46,7 @@
 #include "demo_reports.h"
 #include "demo_sites.h"
 #include "demo_stats.h"
+#include "demo_supply.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -94,11 +102,13 @@ int main(int argc, char** argv) {
   const std::string api = "/api/v1";
   server.on("POST", api + "/auth/login", [](const RecordedRequest& request) {
     const nlohmann::json body = demo::bodyOf(request);
-    const bool administrator =
-        body.contains("email") && body["email"].is_string() && body["email"].get<std::string>().rfind("admin", 0) == 0;
+    const std::string email = body.contains("email") && body["email"].is_string() ? body["email"].get<std::string>() : "";
+    if (email.rfind("client", 0) == 0) return LoopbackReply::json(200, demo::kClientTokens);
+    const bool administrator = email.rfind("admin", 0) == 0;
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
   server.on("POST", api + "/auth/refresh", [](const RecordedRequest& request) {
+    if (request.body.find("demo-refresh-client") != std::string::npos) return LoopbackReply::json(200, demo::kClientTokens);
     const bool administrator = request.body.find("demo-refresh-admin") != std::string::npos;
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
@@ -118,9 +128,12 @@ int main(int argc, char** argv) {
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
+  demo::addClient(server, api);
   demo::addCrm(server, api);
   demo::addQuality(server, api);
   demo::addReports(server, api);
+  demo::addSupply(server, api);
+  demo::addChat(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

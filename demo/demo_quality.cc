@@ -136,31 +136,6 @@ void seed(Quality& q) {
         {"receivedAt", isoAgo(20 * kDay)}}});
 }
 
-Json trip(const std::string& id, int number, const char* status, long scheduledAgo, bool delivered) {
-  Json t = {{"id", id}, {"tripNumber", number}, {"status", status}, {"scheduledAt", isoAgo(scheduledAgo)}};
-  if (delivered) t["deliveredAt"] = isoAgo(scheduledAgo - 2400);
-  return t;
-}
-
-Json orders(bool history) {
-  if (!history)
-    return {{"orders", Json::array({{{"id", "co-active-1"},
-                                     {"requestNumber", "CMD-" + year() + "-0412"},
-                                     {"trips", Json::array({trip("ct-41", 1, "delivered", 5 * 3600, true),
-                                                            trip("ct-42", 2, "in_transit", 3600, false),
-                                                            trip("ct-43", 3, "planned", -3600, false)})}}})}};
-  Json list = Json::array();
-  for (int o = 0; o < 4; ++o) {
-    const std::string id = "co-past-" + std::to_string(o + 1);
-    Json trips = Json::array();
-    for (int t = 1; t <= 3; ++t)
-      trips.push_back(trip(id + "-t" + std::to_string(t), t, o == 2 && t == 3 ? "returned" : "delivered",
-                           (o * 6 + 2) * kDay + t * 3600, !(o == 2 && t == 3)));
-    list.push_back({{"id", id}, {"requestNumber", "CMD-" + year() + "-03" + std::to_string(70 + o)}, {"trips", trips}});
-  }
-  return {{"orders", list}};
-}
-
 // The reply stored for the request's key, if the create was already made.
 const Json* repeated(const Quality& q, const RecordedRequest& request) {
   const auto key = request.header("Idempotency-Key");
@@ -269,9 +244,6 @@ void addQuality(testsupport::LoopbackServer& server, const std::string& api) {
     if (!complaint) return LoopbackReply::json(404, R"({"error":"not_found"})");
     answerWhenDue(*q, *complaint);
     return LoopbackReply::json(200, Json{{"complaint", *complaint}}.dump());
-  });
-  server.on("GET", api + "/client/orders", [](const RecordedRequest& request) {
-    return LoopbackReply::json(200, orders(request.queryValue("scope").value_or("") == "history").dump());
   });
 }
 

@@ -14,7 +14,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$here/build}"
 headless=(store_bench sync_bench concrete_day_bench alerts_page_bench missions_page_bench sites_list_bench
-          fleet_list_bench memory_bench)
+          fleet_list_bench memory_bench recorder_bench)
 drawing=(map_bench site_map_layer_bench live_map_bench)
 [ -f "$build/build.ninja" ] || cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 cmake --build "$build" --target "${headless[@]}" "${drawing[@]}" startup_bench

@@ -16,6 +16,7 @@ packages=(
   cups-daemon cups-client
   clang libclang-rt-dev
   poppler-utils
+  pulseaudio-utils ffmpeg
   python3
 )
 # The machine image brings Node.js and npm; a bare Debian gets them from Debian.

@@ -30,6 +30,7 @@ SnackBarHost::SnackBarHost() : action_({}, ActionButton::Kind::text) {
 
 void SnackBarHost::showMessage(const Glib::ustring& text, const Glib::ustring& actionLabel,
                                std::function<void()> action, std::chrono::milliseconds duration) {
+  setErrorLook(false);
   text_.set_text(text);
   action_.setLabel(actionLabel);
   action_.set_visible(!actionLabel.empty());
@@ -39,6 +40,19 @@ void SnackBarHost::showMessage(const Glib::ustring& text, const Glib::ustring& a
   set_reveal_child(true);
   duration_ = duration;
   leave_ = fw::Timer::oneShot(duration, [this] { dismiss(); });
+}
+
+void SnackBarHost::showErrorMessage(const Glib::ustring& text, std::chrono::milliseconds duration) {
+  showMessage(text, {}, {}, duration);
+  setErrorLook(true);
+}
+
+void SnackBarHost::setErrorLook(bool error) {
+  error_ = error;
+  if (error)
+    bar_.get_style_context()->add_class(style::snackBarError);
+  else
+    bar_.get_style_context()->remove_class(style::snackBarError);
 }
 
 void SnackBarHost::dismiss() {

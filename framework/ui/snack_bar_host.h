@@ -22,9 +22,12 @@ class SnackBarHost : public Gtk::Revealer {
 
   SnackBarHost();
 
-  void showMessage(const Glib::ustring& text, const Glib::ustring& actionLabel = {},
-                   std::function<void()> action = {}, std::chrono::milliseconds duration = defaultDuration);
+  void showMessage(const Glib::ustring& text, const Glib::ustring& actionLabel = {}, std::function<void()> action = {},
+                   std::chrono::milliseconds duration = defaultDuration);
+  // The same message on the error colour; the next showMessage goes back to the usual one.
+  void showErrorMessage(const Glib::ustring& text, std::chrono::milliseconds duration = defaultDuration);
   void dismiss();
+  bool showingError() const { return error_; }
 
   bool showing() const { return showing_; }
   Glib::ustring text() const { return text_.get_text(); }
@@ -34,6 +37,7 @@ class SnackBarHost : public Gtk::Revealer {
 
  private:
   void runAction();
+  void setErrorLook(bool error);
 
   Gtk::Box bar_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label text_;
@@ -42,6 +46,7 @@ class SnackBarHost : public Gtk::Revealer {
   fw::Timer leave_;
   bool showing_ = false;
   std::chrono::milliseconds duration_ = defaultDuration;
+  bool error_ = false;
 };
 
 }  // namespace fw::ui

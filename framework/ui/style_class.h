@@ -40,6 +40,7 @@ inline constexpr char dialogMessage[] = "dialog-message";
 inline constexpr char snackBar[] = "snack-bar";
 inline constexpr char snackBarText[] = "snack-bar-text";
 inline constexpr char snackBarAction[] = "snack-bar-action";
+inline constexpr char snackBarError[] = "snack-bar-error";
 inline constexpr char badge[] = "badge";
 inline constexpr char stateView[] = "state-view";
 inline constexpr char emptyState[] = "empty-state";

@@ -16,6 +16,7 @@ struct BuildSettings {
   const char* streetTileHost;      // TOLBRENN_STREET_TILE_HOST, empty: no street tiles
   const char* satelliteTileHost;   // TOLBRENN_SATELLITE_TILE_HOST, empty: no satellite tiles
   const char* streetMapSite;       // TOLBRENN_STREET_MAP_SITE, empty: no position links
+  const char* clientAppId;         // TOLBRENN_CLIENT_APP_ID, named by the portal's tile requests
 };
 
 const BuildSettings& buildSettings();

@@ -252,6 +252,8 @@ void writeSurfaces(CssWriter& css, const KavriTheme& t) {
                               {"min-height", px(48)},
                               {"box-shadow", "0 3px 8px rgba(0,0,0,0.3)"}});
   css.rule(cls(s::snackBar) + " button" + cls(s::textButton), {{"color", b.action.css()}});
+  // An error reads on red in both themes.
+  css.rule(cls(s::snackBar) + cls(s::snackBarError), {{"background-color", "#DC3545"}, {"color", "#FFFFFF"}});
 }
 
 void writeRows(CssWriter& css, const KavriTheme& t) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/supply/date_time_equality.h"
 #include "json/json.h"
 
 // The supply module's models.
@@ -31,6 +32,8 @@ struct StockMovement {
   // The rows of an answer: the answer itself when it is a list, else its `movements` when
   // that is a list; none otherwise. Each row that is an object is read, in order.
   static std::vector<StockMovement> parseList(const fw::Json& answer);
+
+  bool operator==(const StockMovement&) const = default;
 };
 
 }  // namespace app::supply

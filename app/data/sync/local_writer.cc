@@ -11,6 +11,7 @@
 #include "data/sync/conflict_policy.h"
 #include "data/sync/ids.h"
 #include "data/sync/outbox_companion.h"
+#include "data/sync/outbox_table.h"
 #include "json/json_members.h"
 
 namespace app {
@@ -55,6 +56,16 @@ fw::Task<QueuedWrite> LocalWriter::action(fw::Json body, fw::Json patch, std::st
                                           std::string scope, std::string method) const {
   return queue(makeWrite(std::move(body), std::move(method), "action", std::move(patch), std::move(path), std::move(id),
                          std::move(scope)));
+}
+
+fw::Task<QueuedWrite> LocalWriter::replaceAction(fw::Json body, fw::Json patch, std::string path, std::string id,
+                                                 std::string scope, std::string method) const {
+  Write write = makeWrite(std::move(body), std::move(method), "action", std::move(patch), std::move(path),
+                          std::move(id), std::move(scope));
+  return db_->transaction([this, write = std::move(write)](fw::Connection& c) {
+    for (const OutboxEntry& entry : OutboxTable::ofRow(c, write.scope, write.id)) OutboxTable::remove(c, entry.seq);
+    return enqueue_(c, write);
+  });
 }
 
 fw::Task<QueuedWrite> LocalWriter::onHeldRow(std::string op, std::string method, fw::Json body, fw::Json patch,

@@ -44,6 +44,11 @@ class LocalWriter {
   // `method` with `body`; `patch` merged over the row.
   fw::Task<QueuedWrite> action(fw::Json body, fw::Json patch, std::string path, std::string id, std::string scope,
                                std::string method = "POST") const;
+  // As action, after removing every outbox entry of the row (`scope` and `id`), in the
+  // same transaction: the row then waits in the outbox with this one write only, as a
+  // read marker that only its newest value matters for.
+  fw::Task<QueuedWrite> replaceAction(fw::Json body, fw::Json patch, std::string path, std::string id,
+                                      std::string scope, std::string method = "POST") const;
   // As update (`op` "update", "PATCH", `patch` the changes) or action (`op` "action"),
   // but only while the store still holds the row, not marked deleted, when the
   // transaction runs; otherwise nothing is written and the result's row is none. For a

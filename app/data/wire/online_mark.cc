@@ -11,6 +11,9 @@ namespace app::wire {
 
 OnlineMark::OnlineMark(fw::Ref& ref) : container_(&ref.container()), alive_(ref.container().lifetimeToken()) {}
 
+OnlineMark::OnlineMark(fw::ProviderContainer& container)
+    : container_(&container), alive_(container.lifetimeToken()) {}
+
 void OnlineMark::answered() const noexcept { set(true); }
 
 void OnlineMark::failed(const std::exception_ptr& failure) const noexcept {

@@ -21,6 +21,8 @@ namespace app::wire {
 class OnlineMark {
  public:
   explicit OnlineMark(fw::Ref& ref);
+  // For a client that lives in the container and sends outside any provider's computation.
+  explicit OnlineMark(fw::ProviderContainer& container);
 
   void answered() const noexcept;
   // Clears the flag when `failure` is a connectivity error of the HTTP client.

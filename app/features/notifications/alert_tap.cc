@@ -2,7 +2,7 @@
 
 #include <engine/messenger.h>
 
-#include "features/notifications/notification_channels.h"
+#include "navigation/bubble/notification_channels.h"
 
 namespace app {
 

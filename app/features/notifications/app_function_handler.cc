@@ -15,7 +15,7 @@
 #include "base/api/api_failure.h"
 #include "base/api/kavri_api.h"
 #include "base/session/session_storage.h"
-#include "features/notifications/notification_channels.h"
+#include "navigation/bubble/notification_channels.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "base/api/kavri_api.h"
-#include "features/notifications/notification_channels.h"
+#include "navigation/bubble/notification_channels.h"
 
 namespace app {
 

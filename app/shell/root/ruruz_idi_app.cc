@@ -16,6 +16,7 @@
 #include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
 #include "base/profile/client_app.h"
+#include "data/chat/chat_providers.h"
 #include "shell/root/main_loop_clock.h"
 #include "shell/root/root_session.h"
 #include "navigation/router/launch_state.h"
@@ -93,9 +94,12 @@ RuruzIdiApp::~RuruzIdiApp() {
 void RuruzIdiApp::build() {
   // Watched for the whole run, so that they live from the first frame to the exit.
   ref_.watch(desktopPrintAgentProvider);
-  // Outside a chat bubble, the push side, which registers the device on every sign-in;
-  // the call listener and the live chat feed join it here when their features arrive.
-  if (!container_.read(launchStateProvider)->bubbleMode) ref_.watch(pushProvider);
+  // Outside a chat bubble, the push side, which registers the device on every sign-in,
+  // and the live chat feed; the call listener joins them here when its feature arrives.
+  if (!container_.read(launchStateProvider)->bubbleMode) {
+    ref_.watch(pushProvider);
+    ref_.watch(chatLiveProvider);
+  }
   ref_.watch(syncCoordinatorProvider);
   ref_.watch(routerProvider);
   applyLocale(ref_.watch(localeProvider));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/auth/mfa_enrollment_required.h"
+#include "data/supply/supply_drafts.h"
 #include "features/admin/admin_pages.h"
 #include "features/alerts/alerts_screen.h"
 #include "features/alerts/fleet_alerts_screen.h"
@@ -20,6 +21,11 @@
 #include "features/auth/org_selection_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
+#include "features/client/client_company_screen.h"
+#include "features/client/client_home_screen.h"
+#include "features/client/client_order_screen.h"
+#include "features/client/client_site_pin_screen.h"
+#include "features/client/client_track_screen.h"
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
@@ -37,6 +43,8 @@
 #include "features/lab/quality_status_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/missions/mission_detail_screen.h"
+#include "features/chat/conversation_thread_screen.h"
+#include "features/chat/conversations_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
 #include "features/more/profile_security_screen.h"
@@ -50,6 +58,8 @@
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
+#include "features/supply/supply_dashboard_screen.h"
+#include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
 #include "features/trips/trip_history_screen.h"
 #include "navigation/router/pending_screen.h"
@@ -69,6 +79,11 @@ ScreenArgument pathArgument(const fw::RouteMatch& match, const char* name) { ret
 ScreenArgument queryArgument(const fw::RouteMatch& match, const char* as, const char* name) {
   return {as, match.queryParameter(name)};
 }
+
+// The conversation of a thread route, and whether it is shown as a chat bubble.
+std::string threadId(const fw::RouteMatch& match) { return match.pathParameter("id"); }
+bool inBubble(const fw::RouteMatch&) { return true; }
+bool inShell(const fw::RouteMatch&) { return false; }
 
 std::optional<std::string> extraText(const fw::RouteMatch& match) {
   if (const auto* text = match.extra<std::string>()) return *text;
@@ -143,9 +158,7 @@ std::vector<Route> authRoutes(const Screens& s) {
 
 std::vector<Route> callRoutes(const Screens& s) {
   std::vector<Route> routes;
-  routes.push_back(Route::page("/chat/bubble/:id", s.pending("ConversationThreadScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{pathArgument(m, "id"), {"bubble", "true"}};
-  })));
+  routes.push_back(Route::page("/chat/bubble/:id", s.screen<ConversationThreadScreen>(threadId, inBubble)));
   routes.push_back(Route::page("/call", s.pending("CallScreen", [](const fw::RouteMatch& m) {
     auto id = m.queryParameter("id");
     if (!id) id = extraText(m);
@@ -272,10 +285,8 @@ Route navigationShell(const Screens& s) {
                       }))},
                       "/map"});
   std::vector<Route> chat;
-  chat.push_back(Route::page("/chat", s.pending("ConversationsScreen"),
-                             {Route::page(":id", s.pending("ConversationThreadScreen", [](const fw::RouteMatch& m) {
-                               return std::vector<ScreenArgument>{pathArgument(m, "id"), {"bubble", "false"}};
-                             }))}));
+  chat.push_back(Route::page("/chat", s.screen<ConversationsScreen>(),
+                             {Route::page(":id", s.screen<ConversationThreadScreen>(threadId, inShell))}));
   branches.push_back({std::move(chat), "/chat"});
   branches.push_back({{Route::page("/more", s.screen<MoreScreen>(), moreChildren(s))}, "/more"});
   return Route::shell(std::move(branches), s.shell());
@@ -301,15 +312,27 @@ std::vector<Route> operationsRoutes(const Screens& s) {
 
 Route clientRoute(const Screens& s) {
   std::vector<Route> c;
-  c.push_back(Route::page("orders/:id", s.withPath("ClientOrderScreen", "id"),
-                          {Route::page("trips/:tripId", s.withPath("ClientTrackScreen", "tripId"))}));
-  c.push_back(Route::page("company", s.pending("ClientCompanyScreen")));
-  c.push_back(Route::page("sites/new", s.pending("ClientSitePinScreen", [](const fw::RouteMatch&) {
-    return std::vector<ScreenArgument>{{"id", std::nullopt}};
+  c.push_back(Route::page(
+      "orders/:id", s.screen<ClientOrderScreen>([](const fw::RouteMatch& m) { return m.pathParameter("id"); }),
+      {Route::page("trips/:tripId",
+                   s.screen<ClientTrackScreen>([](const fw::RouteMatch& m) { return m.pathParameter("tripId"); }))}));
+  c.push_back(Route::page("company", s.screen<ClientCompanyScreen>()));
+  c.push_back(Route::page("sites/new", s.screen<ClientSitePinScreen>([](const fw::RouteMatch&) {
+    return std::optional<std::string>();
   })));
-  c.push_back(Route::page("sites/:id/pin", s.withPath("ClientSitePinScreen", "id")));
+  c.push_back(Route::page("sites/:id/pin", s.screen<ClientSitePinScreen>([](const fw::RouteMatch& m) {
+    return std::optional<std::string>(m.pathParameter("id"));
+  })));
   c.push_back(clientComplaintRoute(s.container()));
-  return Route::page("/client", s.pending("ClientHomeScreen"), std::move(c));
+  return Route::page("/client", s.screen<ClientHomeScreen>(), std::move(c));
+}
+
+// The initial line of a new purchase request: the navigation's extra when it is a draft
+// line (its description stands for it), else none.
+std::vector<ScreenArgument> draftLineArgument(const fw::RouteMatch& match) {
+  std::optional<std::string> line;
+  if (const auto* draft = match.extra<supply::RequestDraftLine>()) line = draft->description;
+  return {{"initialLine", line}};
 }
 
 Route supplyRoute(const Screens& s) {
@@ -317,7 +340,7 @@ Route supplyRoute(const Screens& s) {
     return Route::page(path, s.withPath(screen, param));
   };
   std::vector<Route> c;
-  c.push_back(Route::page("dashboard", s.pending("SupplyDashboardScreen")));
+  c.push_back(Route::page("dashboard", s.screen<supply::SupplyDashboardScreen>()));
   c.push_back(Route::page("stock", s.pending("StockListScreen"), {detail(":id", "StockItemScreen")}));
   c.push_back(
       Route::page("receive", s.pending("ExpectedOrdersScreen"), {detail(":orderId", "ReceiveOrderScreen", "orderId")}));
@@ -326,14 +349,9 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("serve", s.pending("ServeListScreen")));
   c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
   c.push_back(Route::page("requests", s.pending("MyRequestsScreen"),
-                          {Route::page("new", s.pending("RequestFormScreen",
-                                                        [](const fw::RouteMatch&) {
-                                                          // The draft line is the supply feature's own type; until it
-                                                          // exists no extra is of that kind.
-                                                          return std::vector<ScreenArgument>{{"draft", std::nullopt}};
-                                                        })),
+                          {Route::page("new", s.pending("RequestFormScreen", draftLineArgument)),
                            Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
-                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"approver", "false"}};
+                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
                            }))}));
   c.push_back(Route::page("directory", s.pending("SupplierDirectoryScreen"), {detail(":id", "Supplier360Screen")}));
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
@@ -344,9 +362,9 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("valuation", s.pending("OfficeValuationScreen")));
   c.push_back(Route::page("approvals", s.pending("ApprovalsScreen"),
                           {Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
-                            return std::vector<ScreenArgument>{pathArgument(m, "id"), {"approver", "true"}};
+                            return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "true"}};
                           }))}));
-  return Route::page("/supply", s.pending("SupplyHubScreen"), std::move(c));
+  return Route::page("/supply", s.screen<supply::SupplyHubScreen>(), std::move(c));
 }
 
 std::string vehicleIdOf(const fw::RouteMatch& match) { return match.pathParameter("id"); }

@@ -17,7 +17,7 @@
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_guard.h"
 #include "shell/shell/chat_tab_unread_badge.h"
-#include "shell/shell/chat_tab_unread_provider.h"
+#include "data/chat/chat_providers.h"
 #include "data/orgs/org_providers.h"
 
 namespace app {
@@ -90,8 +90,7 @@ void AppShell::build() {
 
   int unread = 0;
   if (isRootRoute("/chat") && guard.routeAllowed("/chat")) {
-    auto orgId = ref_.watch(effectiveOrgIdProvider);
-    unread = ref_.watch(chatTabUnreadProvider(orgId.value_or("")));
+    unread = static_cast<int>(std::min<std::int64_t>(ref_.watch(chatUnreadCountProvider), 1000000));
   }
 
   if (!bar_ || visible != visible_) {
@@ -151,8 +150,7 @@ void AppShell::go(int position) {
 void AppShell::refreshUnread() {
   auto orgId = container_.read(effectiveOrgIdProvider);
   if (!orgId || orgId->empty()) return;
-  auto unread = chatTabUnreadProvider(*orgId);
-  if (container_.exists(unread)) container_.invalidate(unread);
+  reloadConversations(container_, *orgId);
 }
 
 }  // namespace app

@@ -7,17 +7,6 @@
 
 namespace app {
 
-ContentPadding centeredContentPaddingFor(int windowWidth, int top, int bottom, int maxWidth) {
-  const int side = std::max(16, (windowWidth - maxWidth) / 2);
-  return ContentPadding{side, top, side, bottom};
-}
-
-ContentPadding centeredContentPadding(const Gtk::Widget& context, int top, int bottom, int maxWidth) {
-  const Gtk::Widget* window = context.get_toplevel();
-  if (!window || !window->get_is_toplevel()) window = &context;
-  return centeredContentPaddingFor(window->get_allocated_width(), top, bottom, maxWidth);
-}
-
 bool appIsOnScreen() {
   if (!gdk_display_get_default()) return true;
   bool known = false;

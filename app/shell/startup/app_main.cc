@@ -17,6 +17,7 @@
 #include "navigation/router/router_provider.h"
 #include "shell/root/ruruz_idi_app.h"
 #include "shell/shell/app_routes.h"
+#include "shell/shell/desktop_app_lifecycle.h"
 #include "shell/shell/paper_renewal_override.h"
 
 namespace app {
@@ -34,6 +35,7 @@ std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& valu
   overrides.push_back(appRouteTableOverride());
   overrides.push_back(paperRenewalOverride());
   overrides.push_back(trackingResumeGateOverride());
+  overrides.push_back(desktopAppLifecycleOverride());
   return std::make_unique<fw::ProviderContainer>(std::move(overrides));
 }
 

@@ -1,24 +1,30 @@
+#include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <router/router.h>
 #include <ui/find_widget.h>
 
 #include <any>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "data/auth/mfa_enrollment_required.h"
+#include "data/supply/supply_drafts.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/mfa_enroll_screen.h"
 #include "features/auth/mfa_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
-#include "data/auth/mfa_enrollment_required.h"
+#include "features/chat/conversation_thread_screen.h"
+#include "features/live_map/live_map_screen.h"
+#include "features/supply/supply_dashboard_screen.h"
+#include "features/supply/supply_hub_screen.h"
+#include "fixed_access.h"
 #include "navigation/router/launch_state.h"
 #include "navigation/router/pending_screen.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/router/router_provider.h"
-#include "fixed_access.h"
-#include "features/live_map/live_map_screen.h"
 
 namespace {
 
@@ -138,16 +144,33 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
       {"/more/installations/new", {}, Args{{"id", std::nullopt}}},
       {"/more/installations/i-5", {}, Args{{"id", "i-5"}}},
       {"/more/installations/i-5/fix", {}, Args{{"id", "i-5"}}},
-      {"/chat/c-1", {}, Args{{"id", "c-1"}, {"bubble", "false"}}},
-      {"/chat/bubble/c-1", {}, Args{{"id", "c-1"}, {"bubble", "true"}}},
       {"/trips/playback", std::string("route-9"), Args{{"route", "route-9"}}},
       {"/trips/playback", 3.5, Args{{"route", std::nullopt}}},
-      {"/supply/approvals/r-1", {}, Args{{"id", "r-1"}, {"approver", "true"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
     router->go(c.location, c.extra);
     EXPECT_EQ(argumentsOf(*router), c.arguments);
+  }
+}
+
+TEST_F(AppRoutes, TheThreadRoutesOpenTheirConversation) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  for (const auto& [location, bubble] :
+       {std::pair<std::string, bool>{"/chat/c-1", false}, std::pair<std::string, bool>{"/chat/bubble/c-1", true}}) {
+    SCOPED_TRACE(location);
+    router->go(location);
+    const fw::RouteMatch& match = router->location();
+    std::unique_ptr<Gtk::Widget> page(match.route()->builder()(*router, match));
+    auto* screen = dynamic_cast<app::ConversationThreadScreen*>(page.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->state().conversationId(), "c-1");
+    EXPECT_EQ(screen->state().bubble(), bubble);
+    page.reset();  // while the container it reads is still alive
+    // Its first load, refused or answered, ends before the container goes.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (fw::detachedTasksRunning() > 0 && std::chrono::steady_clock::now() < until)
+      g_main_context_iteration(nullptr, TRUE);
   }
 }
 
@@ -177,6 +200,47 @@ void withPage(fw::Router& router, Look look) {
   EXPECT_NE(screen, nullptr) << match.path();
   if (screen) look(*screen);
   if (page) gtk_widget_destroy(page->gobj());
+}
+
+// The supply locations: which screen each builds and with what; "new" is never a request.
+TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  using Args = std::vector<app::ScreenArgument>;
+  app::supply::RequestDraftLine line;
+  line.description = "Filtre à air";
+  struct Case {
+    const char* location;
+    std::any extra;
+    const char* screen;
+    Args arguments;
+  };
+  const std::vector<Case> cases = {
+      {"/supply/requests/new", {}, "RequestFormScreen", Args{{"initialLine", std::nullopt}}},
+      {"/supply/requests/new", line, "RequestFormScreen", Args{{"initialLine", "Filtre à air"}}},
+      {"/supply/requests/new", std::string("Filtre"), "RequestFormScreen", Args{{"initialLine", std::nullopt}}},
+      {"/supply/requests/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "false"}}},
+      {"/supply/approvals/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "true"}}},
+      {"/supply/requests/a%2Fb", {}, "RequestDetailScreen", Args{{"id", "a/b"}, {"fromApprovals", "false"}}},
+      {"/supply/check/c1", {}, "QualityCheckScreen", Args{{"receiptId", "c1"}}},
+      {"/supply/orders/o1", {}, "OfficeOrdersScreen", Args{{"id", "o1"}}},
+      {"/supply/stock/i1", {}, "StockItemScreen", Args{{"id", "i1"}}},
+      {"/supply/receive/o1", {}, "ReceiveOrderScreen", Args{{"orderId", "o1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    router->go(c.location, c.extra);
+    const fw::RouteMatch& match = router->location();
+    Gtk::Widget* page = match.route()->builder()(*router, match);
+    auto* pending = dynamic_cast<app::PendingScreen*>(page);
+    ASSERT_NE(pending, nullptr);
+    EXPECT_TRUE(std::string(c.screen).ends_with(pending->screen())) << pending->screen();
+    EXPECT_EQ(pending->arguments(), c.arguments);
+    gtk_widget_destroy(page->gobj());
+  }
+  router->go("/supply");
+  withPage<app::supply::SupplyHubScreen>(*router, [](const app::supply::SupplyHubScreen&) {});
+  router->go("/supply/dashboard");
+  withPage<app::supply::SupplyDashboardScreen>(*router, [](const app::supply::SupplyDashboardScreen&) {});
 }
 
 TEST_F(AppRoutes, SecondFactorPagesOpenOnlyWithTheirStep) {

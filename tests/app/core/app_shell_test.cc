@@ -294,7 +294,7 @@ TEST_F(ShellWindow, NoChatPermissionMeansNoChatTabAndNoCount) {
   open(signedIn({"vehicles.read", "gps.live.read"}));
   EXPECT_EQ(tabKeys(), (std::vector<std::string>{"tab-home", "tab-map", "tab-more"}));
   EXPECT_EQ(fw::ui::findWidget(*shell(), app::ChatTabUnreadBadge::kKey), nullptr);
-  EXPECT_FALSE(container->exists(app::chatTabUnreadProvider("o1")));
+  EXPECT_FALSE(container->exists(app::conversationsProvider(std::string("o1"))));
   EXPECT_EQ(unreadBuilds->builds, 0);
 }
 
@@ -333,7 +333,7 @@ TEST_F(ShellWindow, PendingPagesIsolateTheirRouteAndValues) {
       {"ar", "/more/devices", "\u2066/more/devices\u2069", ""},
       {"ar", "/calls/k-1/agreement", "\u2066/calls/k-1/agreement\u2069",
        "id: \u2066k-1\u2069\nretry: \u20665 s\u2069\nlimit: \u2066120 s\u2069"},
-      {"fr", "/chat/bubble/c-9", "\u2066/chat/bubble/c-9\u2069", "id: \u2066c-9\u2069\nbubble: \u2066true\u2069"},
+      {"fr", "/more/installations/i-9", "\u2066/more/installations/i-9\u2069", "id: \u2066i-9\u2069"},
       {"en", "/more/devices", "\u2066/more/devices\u2069", ""},
   };
   for (const Case& c : cases) {
@@ -405,7 +405,7 @@ TEST_F(ShellWindow, ComingBackToTheForegroundCreatesNoUnreadCount) {
   open(signedIn({"vehicles.read"}));
   sendFocus(*window, true);
   routetest::settle();
-  EXPECT_FALSE(container->exists(app::chatTabUnreadProvider("o1")));
+  EXPECT_FALSE(container->exists(app::conversationsProvider(std::string("o1"))));
   EXPECT_EQ(unreadBuilds->builds, 0);
 }
 

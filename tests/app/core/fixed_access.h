@@ -11,12 +11,12 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/platform/messenger_provider.h"
+#include "data/chat/chat_providers.h"
+#include "data/orgs/org_providers.h"
 #include "navigation/router/route_access.h"
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_permissions.h"
 #include "shell/shell/app_routes.h"
-#include "shell/shell/chat_tab_unread_provider.h"
-#include "data/orgs/org_providers.h"
 
 // A container whose route access, organisation and unread total the test sets by hand,
 // for the router and the shell without a backend.
@@ -42,7 +42,15 @@ struct Counter {
   int builds = 0;
 };
 
-// `unreadBuilds` counts the computations of the chat tab's total.
+// One conversation with `count` unread messages.
+inline fw::Task<std::vector<app::Conversation>> unreadList(int count) {
+  app::Conversation conversation;
+  conversation.id = "c1";
+  conversation.unreadCount = count;
+  co_return std::vector<app::Conversation>{conversation};
+}
+
+// `unreadBuilds` counts the loads of the conversation list behind the chat tab's total.
 inline std::unique_ptr<fw::ProviderContainer> fixedContainer(app::RouteAccess access,
                                                              std::shared_ptr<Counter> unreadBuilds = {},
                                                              std::string language = "en") {
@@ -53,9 +61,9 @@ inline std::unique_ptr<fw::ProviderContainer> fixedContainer(app::RouteAccess ac
   overrides.push_back(app::routeAccessProvider.overrideWith([](fw::Ref& ref) { return ref.watch(accessProvider); }));
   overrides.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));
   overrides.push_back(app::localeProvider.overrideWithValue(std::move(language)));
-  overrides.push_back(app::chatTabUnreadProvider.overrideWith([unreadBuilds](fw::Ref& ref, const std::string&) {
+  overrides.push_back(app::conversationsProvider.overrideWith([unreadBuilds](fw::Ref& ref, const std::string&) {
     if (unreadBuilds) ++unreadBuilds->builds;
-    return ref.watch(unreadProvider);
+    return unreadList(ref.watch(unreadProvider));
   }));
   return std::make_unique<fw::ProviderContainer>(std::move(overrides));
 }

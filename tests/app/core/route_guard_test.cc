@@ -263,9 +263,8 @@ TEST(RouteGuard, ShellBranchesAndTheFirstPageBackStep) {
     const char* path;
     std::optional<std::size_t> branch;
   };
-  const Case cases[] = {{"/home", 0},          {"/map", 1},          {"/chat", 2},     {"/chat/9", 2},
-                        {"/chat/bubble/9", {}}, {"/more/plan/5", 3}, {"/alerts", {}},  {"/homework", {}},
-                        {"/client", {}}};
+  const Case cases[] = {{"/home", 0},        {"/map", 1},     {"/chat", 2},      {"/chat/9", 2}, {"/chat/bubble/9", {}},
+                        {"/more/plan/5", 3}, {"/alerts", {}}, {"/homework", {}}, {"/client", {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(RouteGuard::shellBranchOf(c.path), c.branch);
@@ -282,4 +281,48 @@ TEST(RouteGuard, ShellBranchesAndTheFirstPageBackStep) {
     EXPECT_TRUE(clientUser.offersFirstPageBack(root)) << root;
   }
   EXPECT_FALSE(clientUser.offersFirstPageBack("/client"));
+}
+
+// Each "/supply" row allows a holder of one of its keys and nobody without; a record's
+// location falls under the longest row that begins it.
+TEST(RouteGuard, SupplyRowsOneKeyHeldAndNone) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> rows{
+      {"/supply",
+       {"stock.read", "stock.manage", "purchasing.read", "purchasing.request", "purchasing.approve",
+        "purchasing.manage", "purchasing.invoices.manage", "stock.value.read", "suppliers.evaluate"}},
+      {"/supply/dashboard",
+       {"purchasing.read", "purchasing.request", "purchasing.approve", "purchasing.manage", "stock.read",
+        "stock.manage"}},
+      {"/supply/stock", {"stock.read", "stock.manage"}},
+      {"/supply/receive", {"stock.manage"}},
+      {"/supply/serve", {"stock.manage"}},
+      {"/supply/buy", {"purchasing.manage"}},
+      {"/supply/check", {"stock.manage"}},
+      {"/supply/counts", {"stock.manage"}},
+      {"/supply/requests", {"purchasing.request"}},
+      {"/supply/requests/new", {"purchasing.request"}},
+      {"/supply/approvals", {"purchasing.approve"}},
+      {"/supply/directory", {"purchasing.read"}},
+      {"/supply/suppliers", {"purchasing.read"}},
+      {"/supply/orders", {"purchasing.read"}},
+      {"/supply/quotes", {"purchasing.read"}},
+      {"/supply/receipts", {"purchasing.read", "stock.manage"}},
+      {"/supply/invoices", {"purchasing.invoices.manage", "purchasing.read"}},
+      {"/supply/valuation", {"stock.value.read"}},
+  };
+  ASSERT_EQ(rows.size(), 18u);
+  for (const auto& [route, keys] : rows) {
+    SCOPED_TRACE(route);
+    EXPECT_EQ(app::requiredPermissionsFor(route), keys);
+    for (const std::string& key : keys) EXPECT_TRUE(RouteGuard(signedIn({key})).routeAllowed(route)) << key;
+    EXPECT_FALSE(RouteGuard(signedIn({"vehicles.read"})).routeAllowed(route));
+  }
+  for (const auto& [path, governing] :
+       std::vector<std::pair<const char*, const char*>>{{"/supply/requests/abc", "/supply/requests"},
+                                                        {"/supply/check/r1", "/supply/check"},
+                                                        {"/supply/directory/s1", "/supply/directory"},
+                                                        {"/supply/approvals/r1", "/supply/approvals"}})
+    EXPECT_EQ(app::guardedRouteFor(path), std::optional<std::string>(governing)) << path;
+  EXPECT_TRUE(RouteGuard(signedIn({"purchasing.approve"})).routeAllowed("/supply/approvals/r1"));
+  EXPECT_FALSE(RouteGuard(signedIn({"purchasing.approve"})).routeAllowed("/supply/requests/r1"));
 }

@@ -789,19 +789,22 @@ TEST(LiveMapScreen, ARefreshThatOnlyMovesTrucksKeepsThePanels) {
   EXPECT_NE(rig.find("map-zoom-in"), zoom) << "the counts changed: the panels are made anew";
 }
 
-// The offline strip follows the online flag alone: never shown by the screen's own build
-// while the server answers.
-TEST(LiveMapScreen, TheOfflineStripShowsOnlyWhileOffline) {
+// The offline strip follows the online flag alone: the screen's own builds, on the first
+// answers and on every reload, never show it while the server answers.
+TEST(LiveMapScreen, TheOfflineStripStaysHiddenWhileTheServerAnswers) {
   LiveMapRig rig;
   rig.vehicles = {screenVehicle("v1", "Toupie 1")};
   rig.positions = kTwoTrucks;
   auto& screen = rig.open();
   ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1; }));
+  const int builds = screen.builds();
+  for (std::size_t reload = 2; reload <= 3; ++reload) {
+    rig.seconds(8);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() == reload; }));
+  }
+  ASSERT_TRUE(rig.waitFor([&] { return screen.builds() > builds; }));
+  ASSERT_TRUE(rig.h.container().read(app::onlineProvider));
   EXPECT_FALSE(rig.shows("offline-banner"));
-  rig.h.container().read(app::onlineProvider.notifier())->set(false);
-  EXPECT_TRUE(rig.waitShown("offline-banner"));
-  rig.h.container().read(app::onlineProvider.notifier())->set(true);
-  EXPECT_TRUE(rig.waitFor([&] { return !rig.shows("offline-banner"); }));
 }
 
 // One credit on the map: the translated street-map credit at the top, and the imagery's

@@ -66,11 +66,11 @@ TEST(ProfileSaveBody, ThreeKeysInOrderTrimmedOrNull) {
 
 std::string keyOnly(std::string_view key) { return std::string(key); }
 
-TEST(MoreMenu, FiveSectionsOf39TilesAndEachSectionOnlyWithATile) {
+TEST(MoreMenu, FiveSectionsOf40TilesAndEachSectionOnlyWithATile) {
   std::size_t tiles = 0;
   for (const auto& section : app::more::sections()) tiles += section.tiles.size();
   EXPECT_EQ(app::more::sections().size(), 5u);
-  EXPECT_EQ(tiles, 39u);
+  EXPECT_EQ(tiles, 40u);
 
   struct Case {
     const char* name;
@@ -155,7 +155,7 @@ TEST(MoreMenu, EveryEntryLeadsToADeclaredRouteOfTheTable) {
     routes.emplace_back(row.route);
   for (const auto& row : app::more::preferenceRows(2)) routes.emplace_back(row.route);
   routes.emplace_back("/more/profile");
-  EXPECT_EQ(routes.size(), 39u + 4u + 3u + 1u);
+  EXPECT_EQ(routes.size(), 40u + 4u + 3u + 1u);
   for (const auto& route : routes) {
     SCOPED_TRACE(route);
     const fw::RouteMatch match = tree.match(fw::RouteLocation::parse(route));

@@ -74,7 +74,7 @@ TEST(MoreScreen, EachSetOfRightsSeesItsTilesAndOnlyTheirSections) {
        {"purchasing.read", "crm.read"},
        "manager",
        {"supDirSectionTitle", "crmSectionTitle"},
-       {"/supply/dashboard", "/supply/directory", "/supply/quotes", "/supply/orders", "/supply/receipts",
+       {"/supply", "/supply/dashboard", "/supply/directory", "/supply/quotes", "/supply/orders", "/supply/receipts",
         "/supply/invoices", "/more/clients", "/more/inbox", "/more/leads", "/more/pipeline", "/more/quotes",
         "/more/follow-ups"},
        {"/more/notif-settings", "/more/settings"}},

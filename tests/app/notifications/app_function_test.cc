@@ -8,7 +8,7 @@
 #include "base/api/kavri_api.h"
 #include "base/session/session_storage.h"
 #include "features/notifications/app_function_handler.h"
-#include "features/notifications/notification_channels.h"
+#include "navigation/bubble/notification_channels.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;

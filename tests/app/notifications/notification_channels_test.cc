@@ -8,8 +8,8 @@
 #include "base/api/kavri_api.h"
 #include "features/notifications/alert_tap.h"
 #include "features/notifications/call_push.h"
-#include "features/notifications/chat_alerts.h"
-#include "features/notifications/notification_channels.h"
+#include "navigation/bubble/chat_alerts.h"
+#include "navigation/bubble/notification_channels.h"
 #include "features/notifications/push_notifications.h"
 #include "features/notifications/push_provider.h"
 

@@ -4,6 +4,8 @@
 // once it has sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ui/chip.h>
 #include <ui/dropdown.h>
 
@@ -331,7 +333,12 @@ TEST(ClientComplaintFormScreen, WithoutDeliveriesTheNoteIsOfferedAndTheComplaint
   rig.h.server.on("GET", "/api/v1/client/orders", LoopbackReply::json(500, "{}"));
   rig.h.server.on("POST", kClient, LoopbackReply::json(201, R"({"complaint": {"id": "c8", "number": "RC-8"}})"));
   rig.go("/client/complaints/new");
-  ASSERT_TRUE(rig.waitFor([&] { return rig.requestsTo("GET", "/api/v1/client/orders").size() == 2; }));
+  // Both scopes asked by the form; the portal's home under it reads the orders in progress too.
+  ASSERT_TRUE(rig.waitFor([&] {
+    const auto asked = rig.requestsTo("GET", "/api/v1/client/orders");
+    return std::any_of(asked.begin(), asked.end(), [](const auto& r) { return r.rawQuery == "scope=history"; }) &&
+           std::count_if(asked.begin(), asked.end(), [](const auto& r) { return r.rawQuery == "scope=active"; }) >= 1;
+  }));
   ui_test::pumpPending();
   EXPECT_EQ(rig.find("qm-client-delivery"), nullptr);
   rig.shown<app::QmTextInput>("qm-client-note")->setText(" BL-5 ");

@@ -1,4 +1,4 @@
-#include "features/notifications/chat_alerts.h"
+#include "navigation/bubble/chat_alerts.h"
 
 #include <json/json_members.h>
 #include <log/debug_log.h>
@@ -6,7 +6,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
-#include "features/notifications/notification_channels.h"
+#include "navigation/bubble/notification_channels.h"
 
 namespace app {
 

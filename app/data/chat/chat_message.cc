@@ -1,0 +1,61 @@
+#include "data/chat/chat_message.h"
+
+#include <json/json_lists.h>
+#include <json/json_members.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/time/iso_date_time.h"
+
+namespace app {
+
+using chat_json::textOrEmpty;
+using chat_json::textOrNone;
+
+ChatAttachment ChatAttachment::fromJson(const fw::Json& json) {
+  ChatAttachment a;
+  a.id = textOrEmpty(json, "id");
+  a.kind = fw::json::text(json, "kind", "file");
+  a.mimeType = textOrEmpty(json, "mimeType");
+  a.sizeBytes = chat_json::numberOr(json, "sizeBytes", 0);
+  a.durationMs = chat_json::numberOrNone(json, "durationMs");
+  return a;
+}
+
+ChatMessage ChatMessage::fromJson(const fw::Json& json) {
+  ChatMessage m;
+  m.id = textOrEmpty(json, "id");
+  m.conversationId = textOrEmpty(json, "conversationId");
+  m.senderId = textOrNone(json, "senderId");
+  m.senderEmail = textOrNone(json, "senderEmail");
+  m.type = fw::json::text(json, "type", "text");
+  m.body = textOrNone(json, "body");
+  m.deletedAt = textOrNone(json, "deletedAt");
+  m.createdAt = textOrEmpty(json, "createdAt");
+  for (const fw::Json& attachment : fw::json::listOfObjects(json, "attachments"))
+    m.attachments.push_back(ChatAttachment::fromJson(attachment));
+  return m;
+}
+
+MessagePage MessagePage::fromJson(const fw::Json& answer) {
+  MessagePage page;
+  for (const fw::Json& row : fw::json::listOfObjects(answer, "messages"))
+    page.messages.push_back(ChatMessage::fromJson(row));
+  page.nextCursor = fw::json::optionalString(answer, "nextCursor");
+  return page;
+}
+
+bool seenByOthers(const ChatMessage& message, const Conversation& conversation,
+                  const std::optional<std::string>& userId) {
+  const auto created = parseIsoDateTime(message.createdAt);
+  if (!created) return false;
+  for (const ConversationMember& member : conversation.members) {
+    if (userId && member.userId == *userId) continue;
+    if (!member.lastReadAt) continue;
+    const auto read = parseIsoDateTime(*member.lastReadAt);
+    if (read && read->compare(*created) >= 0) return true;
+  }
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,99 @@
+#include "data/chat/conversation.h"
+
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+namespace chat_json {
+
+std::optional<std::string> textOrNone(const fw::Json& object, const char* key) {
+  return fw::json::optionalNonBlankString(object, key);
+}
+
+std::string textOrEmpty(const fw::Json& object, const char* key) { return fw::json::text(object, key); }
+
+std::optional<std::int64_t> numberOrNone(const fw::Json& object, const char* key) {
+  return fw::json::optionalTruncatedNumber(object, key);
+}
+
+std::int64_t numberOr(const fw::Json& object, const char* key, std::int64_t fallback) {
+  return numberOrNone(object, key).value_or(fallback);
+}
+
+}  // namespace chat_json
+
+using chat_json::textOrEmpty;
+using chat_json::textOrNone;
+
+ConversationMember ConversationMember::fromJson(const fw::Json& json) {
+  ConversationMember m;
+  m.userId = textOrEmpty(json, "userId");
+  m.email = textOrEmpty(json, "email");
+  if (auto at = fw::json::optionalString(json, "lastReadAt");
+      at && fw::json::optionalNonBlankString(json, "lastReadAt"))
+    m.lastReadAt = *at;
+  return m;
+}
+
+ConversationPreview ConversationPreview::fromJson(const fw::Json& json) {
+  ConversationPreview p;
+  p.senderId = textOrNone(json, "senderId");
+  p.senderName = textOrNone(json, "senderName");
+  p.type = fw::json::text(json, "type", "text");
+  p.preview = textOrNone(json, "preview");
+  p.deleted = fw::json::flag(json, "deleted");
+  return p;
+}
+
+Conversation Conversation::fromJson(const fw::Json& json) {
+  Conversation c;
+  c.id = textOrEmpty(json, "id");
+  c.type = fw::json::text(json, "type", "direct") == "group" ? "group" : "direct";
+  c.name = textOrNone(json, "name");
+  c.updatedAt = textOrNone(json, "updatedAt");
+  for (const fw::Json& member : fw::json::listOfObjects(json, "members"))
+    c.members.push_back(ConversationMember::fromJson(member));
+  c.lastMessageAt = textOrNone(json, "lastMessageAt");
+  if (const fw::Json* last = fw::json::objectMember(json, "lastMessage"))
+    c.lastMessage = ConversationPreview::fromJson(*last);
+  c.unreadCount = chat_json::numberOr(json, "unreadCount", 0);
+  return c;
+}
+
+std::string Conversation::title(const std::optional<std::string>& userId,
+                                const std::map<std::string, std::string>& names) const {
+  if (isGroup() && name) return *name;
+  std::string joined;
+  for (const ConversationMember& member : members) {
+    if (userId && member.userId == *userId) continue;
+    const auto named = names.find(member.userId);
+    if (!joined.empty()) joined += ", ";
+    joined += named != names.end() ? named->second : member.email;
+  }
+  if (!joined.empty()) return joined;
+  return name.value_or("—");
+}
+
+std::optional<std::string> Conversation::directPeerId(const std::optional<std::string>& userId) const {
+  if (isGroup()) return std::nullopt;
+  for (const ConversationMember& member : members)
+    if (!member.userId.empty() && (!userId || member.userId != *userId)) return member.userId;
+  return std::nullopt;
+}
+
+std::vector<Conversation> byLatestActivity(std::vector<Conversation> conversations) {
+  auto key = [](const Conversation& c) { return c.lastMessageAt ? *c.lastMessageAt : c.updatedAt.value_or(""); };
+  std::stable_sort(conversations.begin(), conversations.end(), [&](const Conversation& a, const Conversation& b) {
+    const std::string ka = key(a), kb = key(b);
+    if (ka != kb) return ka > kb;
+    return a.id < b.id;
+  });
+  return conversations;
+}
+
+}  // namespace app
