@@ -15,6 +15,7 @@
 #include "data/sync/store_providers.h"
 #include "features/crm/clients_screen.h"
 #include "features/crm/crm_client_row.h"
+#include "features/crm/crm_display.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 
@@ -195,4 +196,35 @@ TEST(ClientsScreen, LockedWithoutRightsAndOnARefusal) {
   rig.open();
   ASSERT_TRUE(rig.waitShown("role-locked"));
   EXPECT_TRUE(rig.shows("crm-search")) << "the search stays usable";
+}
+
+TEST(CrmDisplayPieces, ChipRunsItsActionEvenWhenSelectedAndPropFillsAnEmptyValue) {
+  ClientsRig rig;
+  int taps = 0;
+  auto& box = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto& on = *Gtk::make_managed<app::crm_ui::Chip>("On", true, [&] { ++taps; });
+  auto& off = *Gtk::make_managed<app::crm_ui::Chip>("Off", false, [&] { taps += 10; });
+  auto& prop = *Gtk::make_managed<app::crm_ui::Prop>("Amount", "");
+  app::CrmQuoteLine line;
+  line.description = "B25";
+  line.quantity = 12.5;
+  line.unit = "m3";
+  line.unitPrice = 9800;
+  auto& quote = *Gtk::make_managed<app::crm_ui::QuoteLineRow>(line, true, [&] { taps += 100; }, "crm-quote-drop-x",
+                                                              "Delete");
+  box.pack_start(on);
+  box.pack_start(off);
+  box.pack_start(prop);
+  box.pack_start(quote);
+  rig.show(box, 400, 400);
+  on.clicked();
+  on.clicked();
+  off.clicked();
+  EXPECT_EQ(taps, 12) << "a selected chip still runs its action";
+  EXPECT_TRUE(on.selected());
+  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(prop, "crm-prop-value")->get_text(), "—");
+  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(quote, "crm-quote-line-detail")->get_text(), "12,50 m3 × 9 800 DA");
+  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(quote, "crm-quote-line-total")->get_text(), "122 500 DA");
+  ASSERT_TRUE(rig.press("crm-quote-drop-x"));
+  EXPECT_EQ(taps, 112);
 }
