@@ -9,6 +9,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "data/crm/crm_keys.h"
 #include "data/crm/crm_text.h"
@@ -75,7 +76,8 @@ CrmClientRow::CrmClientRow(fw::Ref& ref, const CrmClient& client, Facts facts, s
                       Gtk::PACK_SHRINK);
   }
   const std::string number = client.phone ? *client.phone : client.contactPhone.value_or("");
-  const std::string contact = joined({number, client.contactName.value_or("")});
+  // A number keeps its reading order inside right-to-left text.
+  const std::string contact = joined({number.empty() ? number : isolateLeftToRight(number), client.contactName.value_or("")});
   if (!contact.empty()) column.pack_start(line("crm-row-contact", contact, "color: #94A3B8;"), Gtk::PACK_SHRINK);
 
   if (client.nextFollowUpAt || client.orderCount || facts.pending) {

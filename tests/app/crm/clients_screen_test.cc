@@ -150,7 +150,7 @@ TEST(ClientsScreen, RowsStatusLinesAndTrailingControls) {
   EXPECT_EQ(rig.row("zero")->statusText(), "") << "order count 0 and nothing else";
   auto* contact = fw::ui::findWidgetAs<Gtk::Label>(*rig.row("zero"), "crm-row-contact");
   ASSERT_NE(contact, nullptr);
-  EXPECT_EQ(contact->get_text(), "0661 22 · Karim") << "the contact's number without a phone";
+  EXPECT_EQ(contact->get_text(), "\u20660661 22\u2069 · Karim") << "the contact's number without a phone";
   auto* first = fw::ui::findWidgetAs<Gtk::Label>(*rig.row("zero"), "crm-row-first");
   EXPECT_EQ(first->get_text(), "3 h ago · Call");
   EXPECT_EQ(rig.row("three")->statusText(), "3 orders");
