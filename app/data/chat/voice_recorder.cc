@@ -1,56 +1,55 @@
 #include "data/chat/voice_recorder.h"
 
-#include <async/callback_awaiter.h>
-#include <log/debug_log.h>
+#include <async/spawn.h>
+#include <recorder/audio_recorder.h>
 
-#include <filesystem>
+#include <memory>
+#include <utility>
+
 #include <stdexcept>
-#include <system_error>
-
-#include "base/platform/child_process.h"
 
 namespace app {
 
 namespace {
 
-// One "ffmpeg" child a take: it reads the default source of the sound server and writes
-// AAC into the file. "q" on its input makes it finish the file and exit.
+fw::Task<void> disposed(std::shared_ptr<fw::AudioRecorder> recorder) {
+  fw::AudioRecorder& held = *recorder;
+  co_await held.dispose();
+}
+
+// The desktop's recorder facility ("parecord" into "ffmpeg", with the sound routing
+// followed), one recorder object a thread, with the voice notes' default settings.
 class DesktopVoiceRecorder final : public VoiceRecorder {
  public:
-  ~DesktopVoiceRecorder() override { dispose(); }
-
-  fw::Task<bool> hasPermission() override { co_return true; }
+  fw::Task<bool> hasPermission() override {
+    fw::AudioRecorder& recorder = this->recorder();
+    co_return co_await recorder.hasPermission();
+  }
 
   fw::Task<void> start(std::string path) override {
-    if (process_) throw std::runtime_error("a take is running");
-    process_ = ChildProcess::start({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "pulse", "-i", "default", "-c:a",
-                                    "aac", "-b:a", "128k", "-ar", "44100", "-ac", "2", "-y", path});
-    path_ = std::move(path);
-    co_return;
+    fw::AudioRecorder& recorder = this->recorder();
+    co_await recorder.start(fw::RecordConfig{}, std::move(path));
   }
 
   fw::Task<std::optional<std::string>> stop() override {
-    auto process = std::exchange(process_, {});
-    if (!process) co_return std::nullopt;
-    // SIGINT makes ffmpeg write the file's trailer before it exits.
-    if (process->running()) {
-      co_await fw::awaitCallback<void>([process](fw::Resolver<void> done) {
-        process->onExit([done] { done.resolve(); });
-        process->interrupt();
-      });
-    }
-    std::error_code error;
-    if (!std::filesystem::exists(path_, error) || std::filesystem::file_size(path_, error) == 0) co_return std::nullopt;
-    co_return path_;
+    if (!recorder_) co_return std::nullopt;
+    fw::AudioRecorder& recorder = *recorder_;
+    co_return co_await recorder.stop();
   }
 
   void dispose() override {
-    if (auto process = std::exchange(process_, {})) process->kill();
+    // The platform ends a running take without a file; nothing waits for it here.
+    if (auto recorder = std::exchange(recorder_, {})) fw::spawn(disposed(std::move(recorder)), "voice recorder: ");
   }
 
  private:
-  std::shared_ptr<ChildProcess> process_;
-  std::string path_;
+  fw::AudioRecorder& recorder() {
+    if (!fw::RecorderPlatform::instance()) throw std::runtime_error("no recorder is installed on this desktop");
+    if (!recorder_) recorder_ = std::make_shared<fw::AudioRecorder>();
+    return *recorder_;
+  }
+
+  std::shared_ptr<fw::AudioRecorder> recorder_;
 };
 
 }  // namespace
