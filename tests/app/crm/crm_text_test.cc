@@ -10,10 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
 #include "data/crm/crm_client.h"
+#include "data/crm/crm_keys.h"
 #include "data/crm/crm_matching.h"
 #include "data/crm/crm_text.h"
+#include "features/crm/crm_kinds.h"
 #include "support/locale_guard.h"
 
 namespace {
@@ -140,3 +143,19 @@ TEST(CrmClientSearch, FollowUpOverdueOnlyForAParsedPastInstant) {
 }
 
 }  // namespace
+
+TEST(CrmVocabulary, EveryWordHasItsTextsColourAndIcon) {
+  for (std::string_view kind : app::kCrmKinds)
+    for (const char* language : {"en", "fr", "ar"})
+      EXPECT_NE(app::tr(app::crmKindKey(kind), language), app::crmKindKey(kind)) << kind << " " << language;
+  for (std::string_view direction : app::kCrmDirections)
+    EXPECT_NE(app::tr(app::crmDirectionKey(direction), "fr"), app::crmDirectionKey(direction)) << direction;
+  for (std::string_view outcome : app::kCrmOutcomes)
+    EXPECT_NE(app::tr(app::crmOutcomeKey(outcome), "ar"), app::crmOutcomeKey(outcome)) << outcome;
+  EXPECT_EQ(app::tr("crmOut_no_answer", "en"), "No answer");
+  EXPECT_EQ(app::crmKindColor("call"), 0xFF00B8A9u);
+  EXPECT_EQ(app::crmKindColor("stage_change"), 0xFF3B5BD6u);
+  EXPECT_EQ(app::crmKindColor("sms"), app::crmKindColor("note")) << "an unknown kind wears the note's";
+  EXPECT_EQ(app::crmKindIcon("sms"), app::crmKindIcon("note"));
+  EXPECT_NE(app::crmKindIcon("call"), app::crmKindIcon("visit"));
+}
