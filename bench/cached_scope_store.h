@@ -55,6 +55,11 @@ class CachedScopeStore {
 
   // The store's rows, for the readers that run their own queries.
   app::LocalRows rows() const { return app::LocalRows(*db_); }
+  // Runs `fn` on the store's worker with its connection and gives its result.
+  template <class F>
+  auto run(F fn) const {
+    return fw::runSync(db_->run(std::move(fn)), std::chrono::seconds(60));
+  }
 
   // The vehicles "veh-<n>" and drivers "drv-<n>" that the rows of a scope point at.
   static void putFleet(fw::Connection& t, int vehicles, int drivers) {

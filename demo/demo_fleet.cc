@@ -153,7 +153,8 @@ Json permissionsOf(bool administrator) {
                             "purchasing.invoices.manage",
                             "crm.read",
                             "crm.manage",
-                            "communications.ptt.channels.manage"})
+                            "communications.ptt.channels.manage",
+                            "assistant.use"})
       keys.push_back(key);
   return keys;
 }

@@ -39,6 +39,7 @@
 #include "demo_crm.h"
 #include "demo_fleet.h"
 #include "demo_home.h"
+#include "demo_documents.h"
 #include "demo_missions.h"
 #include "demo_quality.h"
 #include "demo_more.h"
@@ -62,6 +63,7 @@ Json scopeRows(const std::string& name) {
   if (name == "drivers") return demo::drivers();
   if (name == "companySites") return demo::companySiteRows();
   if (name == "missions") return demo::missionRows();
+  if (name == "fleetDocuments") return demo::documentRows();
   if (name == "fleetAlerts" || name == "alertRules") return demo::alertScopeRows(name);
   if (name == "crmLeads" || name == "crmActivities") return demo::crmScopeRows(name);
   return demo::concreteScopeRows(name);
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
   demo::addProduction(server, api);
   demo::addHome(server, api);
   demo::addMissions(server, api);
+  demo::addDocuments(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);

@@ -46,13 +46,34 @@ Task<std::optional<std::string>> chosen(engine::Messenger* messenger, ImageSourc
   co_return answer.get<std::string>();
 }
 
+std::string reencodedOrAsIs(const std::string& picked, const std::string& folder, const ImagePicker::Options& options) {
+  if (!options.undecodablePassesUnchanged) return ImagePicker::reencode(picked, folder, options);
+  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(picked.c_str(), nullptr, nullptr);
+  if (!format) return picked;  // not an image GdkPixbuf reads: as it is
+  return ImagePicker::reencode(picked, folder, options);
+}
+
 Task<std::optional<std::string>> pickFrom(engine::Messenger* messenger, std::string folder,
                                           ImagePicker::Options options, ImageSource source, std::string filterLabel) {
   Task<std::optional<std::string>> choosing =
       chosen(messenger, source, options.cameraOpensChooser, std::move(filterLabel), "image/*");
   const std::optional<std::string> picked = co_await std::move(choosing);
   if (!picked) co_return std::nullopt;
-  co_return ImagePicker::reencode(*picked, folder, options);
+  co_return reencodedOrAsIs(*picked, folder, options);
+}
+
+Task<std::vector<std::string>> pickSeveral(engine::Messenger* messenger, std::string folder,
+                                           ImagePicker::Options options, std::string filterLabel) {
+  const nlohmann::json arguments = {
+      {"filters", nlohmann::json::array({{{"label", filterLabel}, {"mimeTypes", {"image/*"}}}})}};
+  const MethodChannel chooser(*messenger, engine::channels::kFileChooser);
+  Task<nlohmann::json> asking = chooser.invoke("openFiles", arguments);
+  const nlohmann::json answer = co_await std::move(asking);
+  std::vector<std::string> paths;
+  if (!answer.is_array()) co_return paths;
+  for (const nlohmann::json& path : answer)
+    if (path.is_string()) paths.push_back(reencodedOrAsIs(path.get<std::string>(), folder, options));
+  co_return paths;
 }
 
 }  // namespace
@@ -65,6 +86,10 @@ ImagePicker::ImagePicker(engine::Messenger& messenger, std::string temporaryFold
 
 Task<std::optional<std::string>> ImagePicker::pick(ImageSource source, std::string filterLabel) const {
   return pickFrom(messenger_, folder_, options_, source, std::move(filterLabel));
+}
+
+Task<std::vector<std::string>> ImagePicker::pickMany(std::string filterLabel) const {
+  return pickSeveral(messenger_, folder_, options_, std::move(filterLabel));
 }
 
 Task<std::optional<std::string>> ImagePicker::pickVideo(ImageSource source, std::string filterLabel) const {

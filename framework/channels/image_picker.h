@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Messenger;
@@ -32,6 +33,9 @@ class ImagePicker {
     // The camera source opens the chooser like the gallery in place of failing.
     bool cameraOpensChooser = false;
     int maxHeight = std::numeric_limits<int>::max();
+    // A picked file that GdkPixbuf cannot decode is handed over as it is, in place of
+    // failing.
+    bool undecodablePassesUnchanged = false;
   };
 
   // The messenger must outlive the picker and its picks; a pick does not need the picker.
@@ -42,6 +46,10 @@ class ImagePicker {
   // (ChannelError) when the chooser cannot be reached, with std::runtime_error for the
   // camera or for a file that is not a readable image.
   Task<std::optional<std::string>> pick(ImageSource source, std::string filterLabel) const;
+
+  // Several images through the chooser (the gallery), each re-encoded as pick() does, in
+  // the order chosen; empty when the user cancels. Fails as pick() does.
+  Task<std::vector<std::string>> pickMany(std::string filterLabel) const;
 
   // One video through the chooser, showing videos only: the picked file's own path, as it
   // is (nothing is read or copied); none when the user cancels. The camera source follows

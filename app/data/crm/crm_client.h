@@ -42,8 +42,6 @@ struct CrmClient {
   std::optional<std::int64_t> orderCount;
   std::optional<std::string> lastOrderAt;
 
-  bool operator==(const CrmClient&) const = default;
-
   static CrmClient fromDirectoryRow(const fw::Json& row);
 
   // The call figures recomputed from a log: the conversations counted, the latest
@@ -53,6 +51,8 @@ struct CrmClient {
 
   // "nextFollowUpAt" parses and lies before `nowMs` (UTC).
   bool followUpOverdue(std::int64_t nowMs) const;
+
+  bool operator==(const CrmClient&) const = default;
 };
 
 }  // namespace app

@@ -28,7 +28,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "media viewer: ";
-constexpr double kMaxZoom = 8.0;
 
 // The player of a build without a video backend.
 class NoVideoPlayer : public VideoPlayer {
@@ -77,77 +76,6 @@ std::string tripMediaFileUrl(const std::string& apiBase, const TripMediaScope& s
   return base + tripMediaFilePath(scope, mediaId);
 }
 
-// ---- the photo
-
-PanZoomImage::PanZoomImage(Glib::RefPtr<Gdk::Pixbuf> image) : image_(std::move(image)) {
-  set_name("media-viewer-image");
-  set_hexpand(true);
-  set_vexpand(true);
-  add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
-             Gdk::POINTER_MOTION_MASK | Gdk::TOUCH_MASK);
-  drag_ = Gtk::GestureDrag::create(*this);
-  drag_->signal_drag_begin().connect([this](double, double) {
-    dragX_ = 0;
-    dragY_ = 0;
-  });
-  drag_->signal_drag_update().connect([this](double x, double y) {
-    moveBy(x - dragX_, y - dragY_);
-    dragX_ = x;
-    dragY_ = y;
-  });
-  pinch_ = Gtk::GestureZoom::create(*this);
-  pinch_->signal_begin().connect([this](GdkEventSequence*) { pinchStart_ = zoom_; });
-  pinch_->signal_scale_changed().connect([this](double scale) {
-    zoomAt(pinchStart_ * scale / zoom_, get_allocated_width() / 2.0, get_allocated_height() / 2.0);
-  });
-}
-
-double PanZoomImage::fitScale() const {
-  if (!image_ || image_->get_width() == 0 || image_->get_height() == 0) return 1.0;
-  const double sx = static_cast<double>(std::max(1, get_allocated_width())) / image_->get_width();
-  const double sy = static_cast<double>(std::max(1, get_allocated_height())) / image_->get_height();
-  return std::min(sx, sy);
-}
-
-void PanZoomImage::zoomAt(double factor, double x, double y) {
-  const double next = std::clamp(zoom_ * factor, 1.0, kMaxZoom);
-  const double applied = next / zoom_;
-  // The point under (x, y), measured from the centre, stays where it is.
-  const double cx = x - get_allocated_width() / 2.0;
-  const double cy = y - get_allocated_height() / 2.0;
-  offsetX_ = cx - (cx - offsetX_) * applied;
-  offsetY_ = cy - (cy - offsetY_) * applied;
-  zoom_ = next;
-  if (zoom_ == 1.0) offsetX_ = offsetY_ = 0;
-  queue_draw();
-}
-
-void PanZoomImage::moveBy(double dx, double dy) {
-  if (zoom_ == 1.0) return;
-  offsetX_ += dx;
-  offsetY_ += dy;
-  queue_draw();
-}
-
-bool PanZoomImage::on_scroll_event(GdkEventScroll* event) {
-  double factor = 1.0;
-  if (event->direction == GDK_SCROLL_UP) factor = 1.25;
-  if (event->direction == GDK_SCROLL_DOWN) factor = 0.8;
-  if (event->direction == GDK_SCROLL_SMOOTH) factor = event->delta_y < 0 ? 1.1 : (event->delta_y > 0 ? 0.9 : 1.0);
-  if (factor != 1.0) zoomAt(factor, event->x, event->y);
-  return true;
-}
-
-bool PanZoomImage::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  if (!image_) return false;
-  const double scale = fitScale() * zoom_;
-  cr->translate(get_allocated_width() / 2.0 + offsetX_, get_allocated_height() / 2.0 + offsetY_);
-  cr->scale(scale, scale);
-  Gdk::Cairo::set_source_pixbuf(cr, image_, -image_->get_width() / 2.0, -image_->get_height() / 2.0);
-  cr->paint();
-  return true;
-}
-
 // ---- the viewer
 
 TripMediaViewer::TripMediaViewer(fw::ProviderContainer& container, fw::Router& router, TripMediaScope scope,
@@ -191,7 +119,7 @@ void TripMediaViewer::build() {
       body_.pack_start(spinner(), Gtk::PACK_EXPAND_WIDGET);
     } else {
       // Bytes that are no image leave an empty view.
-      body_.pack_start(*Gtk::make_managed<PanZoomImage>(decodedImage(bytes.requireValue())), Gtk::PACK_EXPAND_WIDGET);
+      body_.pack_start(*Gtk::make_managed<fw::ui::PanZoomImage>(decodedImage(bytes.requireValue()), "media-viewer-image"), Gtk::PACK_EXPAND_WIDGET);
     }
   } else if (failed_) {
     body_.pack_start(whiteText("media-viewer-failed", tr("mediaLoadFailed", language)), Gtk::PACK_EXPAND_WIDGET);

@@ -5,8 +5,7 @@
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
-#include <gtkmm/gesturedrag.h>
-#include <gtkmm/gesturezoom.h>
+#include <ui/pan_zoom_image.h>
 #include <router/router.h>
 #include <state/provider.h>
 #include <state/widget_ref.h>
@@ -42,33 +41,6 @@ extern const fw::Provider<VideoPlayerFactory> videoPlayerFactoryProvider;
 // The address of a medium's file: the API client's base address without one trailing
 // "/", then the scope's file path of the id (one encoded segment).
 std::string tripMediaFileUrl(const std::string& apiBase, const TripMediaScope& scope, const std::string& mediaId);
-
-// A photo that the pointer moves (drag) and zooms (wheel, pinch), fitted at first.
-// Widget name: media-viewer-image.
-class PanZoomImage : public Gtk::DrawingArea {
- public:
-  explicit PanZoomImage(Glib::RefPtr<Gdk::Pixbuf> image);
-
-  double zoom() const { return zoom_; }
-  // Zooms by `factor` about the point (x, y) of the widget, kept between 1 and 8.
-  void zoomAt(double factor, double x, double y);
-  void moveBy(double dx, double dy);
-
- private:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  bool on_scroll_event(GdkEventScroll* event) override;
-  double fitScale() const;
-
-  Glib::RefPtr<Gdk::Pixbuf> image_;
-  double zoom_ = 1.0;
-  double offsetX_ = 0;
-  double offsetY_ = 0;
-  double dragX_ = 0;
-  double dragY_ = 0;
-  double pinchStart_ = 1.0;
-  Glib::RefPtr<Gtk::GestureDrag> drag_;
-  Glib::RefPtr<Gtk::GestureZoom> pinch_;
-};
 
 // One photo or video of a trip on a black page titled with its caption (nothing
 // without one). A photo shows its bytes (the grid's fetch) in a pan-and-zoom view, a

@@ -48,23 +48,6 @@ using Repository = std::shared_ptr<DioDriverFileRepository>;
 
 constexpr fw::ui::Color kDeleteRed = fw::ui::Color::rgb(0xEF4444);
 
-struct KindLabel {
-  const char* kind;
-  const char* key;
-};
-
-// The fleet papers' kinds that have a label of their own.
-constexpr KindLabel kKindLabels[] = {
-    {"license", "docsKindLicense"},
-    {"certification", "docsKindCertification"},
-    {"insurance", "docsKindInsurance"},
-    {"registration", "docsKindRegistration"},
-    {"technical_inspection", "docsKindTechnicalInspection"},
-    {"autorisation_circulation", "docsKindAutorisationCirculation"},
-    {"maintenance_invoice", "docsKindMaintenanceInvoice"},
-    {"other", "w9pDocOther"},
-};
-
 bool isDriverKind(std::string_view type) {
   const auto& kinds = driverDocumentKinds();
   return std::find(kinds.begin(), kinds.end(), type) != kinds.end();
@@ -336,7 +319,7 @@ class DocumentsTab : public FileRecordTab<DriverDocument> {
 
     std::optional<DriverDocument> prefilled;
     const std::string orgId = container->read(effectiveOrgIdProvider).value_or("");
-    std::shared_ptr<FleetDocumentService> service = container->read(fleetDocumentServiceProvider);
+    std::shared_ptr<const FleetDocumentService> service = container->read(fleetDocumentServiceProvider);
     if (service && !orgId.empty() && container->read(hasOrgPermissionProvider("assistant.use")) &&
         container->read(hasOrgPermissionProvider("drivers.update"))) {
       DocumentDraft draft;
@@ -344,7 +327,7 @@ class DocumentsTab : public FileRecordTab<DriverDocument> {
       draft.entityType = "driver";
       draft.entityId = driverId;
       draft.documentType = "license";
-      draft.omitStorageKey = true;
+      draft.withFile = true;
       try {
         auto reading = service->readPhoto(draft, picked.path);
         const DocumentPhotoProposal proposal = co_await reading;
@@ -387,12 +370,6 @@ const std::vector<std::string>& driverDocumentKinds() {
                                                  "maintenance_invoice",
                                                  "other"};
   return kinds;
-}
-
-std::string documentKindLabel(std::string_view language, std::string_view kind) {
-  for (const KindLabel& label : kKindLabels)
-    if (kind == label.kind) return tr(label.key, language);
-  return std::string(kind);
 }
 
 std::string driverDocTypeLabel(std::string_view type, std::string_view language) {

@@ -12,7 +12,8 @@
 #include "components/fleet_form_rules.h"
 #include "data/fleet/driver_file_drafts.h"
 #include "data/fleet/driver_file_records.h"
-#include "data/fleet/fleet_document_service.h"
+#include "data/documents/document_labels.h"
+#include "data/documents/fleet_document_providers.h"
 #include "features/fleet/driver_file_forms.h"
 
 namespace fw {
@@ -34,8 +35,6 @@ namespace app {
 
 // The eight kinds a driver's document may be given, in the order offered.
 const std::vector<std::string>& driverDocumentKinds();
-// The fleet papers' label of a kind; the kind itself for one it does not know.
-std::string documentKindLabel(std::string_view language, std::string_view kind);
 // A driver document type's label: "Other" for "other", else the fleet papers' label.
 std::string driverDocTypeLabel(std::string_view type, std::string_view language);
 

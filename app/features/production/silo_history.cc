@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "components/modal_closed.h"
-#include "features/concrete_trips/trip_media_viewer.h"
+#include <ui/pan_zoom_image.h>
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/theme/ops_dark.h"
@@ -167,7 +167,7 @@ void ReceiptPhoto::build() {
     slot_.pack_start(spinning("receipt-photo-loading"), Gtk::PACK_EXPAND_WIDGET);
   } else {
     slot_.set_size_request(720, 540);
-    slot_.pack_start(*Gtk::make_managed<PanZoomImage>(image), Gtk::PACK_EXPAND_WIDGET);
+    slot_.pack_start(*Gtk::make_managed<fw::ui::PanZoomImage>(image, "media-viewer-image"), Gtk::PACK_EXPAND_WIDGET);
   }
   slot_.show_all();
 }

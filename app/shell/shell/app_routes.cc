@@ -45,6 +45,7 @@
 #include "features/missions/mission_detail_screen.h"
 #include "features/chat/conversation_thread_screen.h"
 #include "features/chat/conversations_screen.h"
+#include "features/documents/documents_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
 #include "features/more/profile_security_screen.h"
@@ -201,7 +202,7 @@ std::vector<Route> planRoutes(const Screens& s) {
 std::vector<Route> moreChildren(const Screens& s) {
   std::vector<Route> c;
   c.push_back(Route::page("devices", s.pending("DeviceInventoryScreen")));
-  c.push_back(Route::page("documents", s.pending("DocumentsScreen")));
+  c.push_back(Route::page("documents", s.screen<DocumentsScreen>()));
   // A new alert from a link or a tap opens over the same page, its filters and tab kept.
   c.push_back(
       Route::page("alerts",

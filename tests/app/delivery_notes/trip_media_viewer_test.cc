@@ -149,7 +149,7 @@ TEST(TripMediaViewer, APhotoFromTheServer) {
   rig.h.server.on("GET", "/api/v1/concrete-trip-media/m2/file", LoopbackReply::json(500, R"({"error":"x"})"));
   rig.open({"t1", false}, app::TripMediaItem{"m1", "photo", std::nullopt});
   ASSERT_TRUE(rig.waitShown("media-viewer-image"));
-  auto* image = rig.findAs<app::PanZoomImage>("media-viewer-image");
+  auto* image = rig.findAs<fw::ui::PanZoomImage>("media-viewer-image");
   ASSERT_NE(image, nullptr);
   image->zoomAt(2.0, 10, 10);
   EXPECT_EQ(image->zoom(), 2.0);

@@ -18,7 +18,8 @@
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
 #include "components/fleet_row_card.h"
-#include "data/fleet/fleet_document_service.h"
+#include "app/support/fake_fleet_documents.h"
+#include "data/documents/fleet_document_providers.h"
 #include "data/sync/store_providers.h"
 #include "components/driver_document_picker.h"
 #include "features/fleet/driver_documents_tab.h"
@@ -71,17 +72,6 @@ fw::Task<std::optional<std::string>> docsPicked(std::string path, fw::Completer<
   co_return path;
 }
 
-// The server's reading of a photo: its proposal, or a failure.
-class DocsFakeService : public app::FleetDocumentService {
- public:
-  std::optional<app::DocumentPhotoProposal> proposal;  // none: the reading fails
-  std::vector<app::DocumentDraft> asked;
-  fw::Task<app::DocumentPhotoProposal> readPhoto(app::DocumentDraft draft, std::string) override {
-    asked.push_back(draft);
-    if (!proposal) throw app::DocumentFailure(std::string("unreadable"));
-    co_return *proposal;
-  }
-};
 
 struct DocsScan {
   std::filesystem::path path = std::filesystem::temp_directory_path() /
@@ -135,7 +125,7 @@ TEST(DriverDocumentsTab, RowsShowTheKindLabelNumberAndExpiry) {
   docsAnswerFile(rig);
   rig.open();
   ASSERT_TRUE(docsShowTab(rig));
-  for (const Case& c : {Case{"df-document-a", "vignette", {"V-1", "Expires: \u2014"}},
+  for (const Case& c : {Case{"df-document-a", "Vignette (road tax)", {"V-1", "Expires: \u2014"}},
                         Case{"df-document-b", "Insurance", {"Expires: \u20662027-03-31\u2069"}},
                         Case{"df-document-c", "License", {"Expires: \u2014"}}}) {
     SCOPED_TRACE(c.row);
@@ -232,13 +222,14 @@ TEST(DriverDocumentsTab, TheReadingOfThePhotoFillsTheUploadForm) {
                         Case{"without the assistant", kDocsManager, insurance, 0, "license", ""}}) {
     SCOPED_TRACE(c.name);
     DocsScan scan;
-    auto service = std::make_shared<DocsFakeService>();
+    auto service = std::make_shared<testsupport::FakeFleetDocuments>();
     service->proposal = c.proposal;
     DriverScreenRig rig(c.rights);
     docsAnswerFile(rig);
     rig.h.server.on("POST", "/api/v1/drivers/d1/documents", LoopbackReply::json(201, "{}"));
     rig.h.extraOverrides.push_back(
-        app::fleetDocumentServiceProvider.overrideWithValue(std::shared_ptr<app::FleetDocumentService>(service)));
+        app::fleetDocumentRepositoryProvider.overrideWithValue(
+            std::shared_ptr<const app::FleetDocumentRepository>(service)));
     rig.h.extraOverrides.push_back(app::driverDocumentPickerProvider.overrideWithValue(
         app::DriverDocumentPicker([path = scan.path.string()](fw::ImageSource) { return docsPicked(path, nullptr); })));
     rig.open();
@@ -248,14 +239,14 @@ TEST(DriverDocumentsTab, TheReadingOfThePhotoFillsTheUploadForm) {
     rig.findAs<Gtk::Button>("df-documents-gallery")->clicked();
     app::FleetFormSheet* sheet = docsSheet(rig);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(service->asked.size(), c.readings);
+    ASSERT_EQ(service->drafts.size(), c.readings);
     if (c.readings) {
-      const app::DocumentDraft& asked = service->asked[0];
+      const app::DocumentDraft& asked = service->drafts[0];
       EXPECT_EQ(asked.orgId, "o1");
       EXPECT_EQ(asked.entityType, "driver");
       EXPECT_EQ(asked.entityId, "d1");
       EXPECT_EQ(asked.documentType, "license");
-      EXPECT_TRUE(asked.omitStorageKey);
+      EXPECT_TRUE(asked.withFile);
     }
     EXPECT_EQ(sheet->input("type")->chosen(), std::optional<std::string>(c.type));
     EXPECT_EQ(sheet->input("number")->text(), c.number);
@@ -302,7 +293,7 @@ TEST(DriverDocumentKinds, LabelsOfTheOfferedKindsAndOfOthers) {
   };
   for (const Case& c : {Case{"license", "License"}, Case{"technical_inspection", "Technical inspection"},
                         Case{"autorisation_circulation", "Circulation authorisation"}, Case{"other", "Other"},
-                        Case{"vignette", "vignette"}, Case{"", ""}}) {
+                        Case{"vignette", "Vignette (road tax)"}, Case{"", ""}}) {
     SCOPED_TRACE(c.type);
     EXPECT_EQ(app::driverDocTypeLabel(c.type, "en"), c.label);
   }

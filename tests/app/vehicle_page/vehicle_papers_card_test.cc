@@ -3,6 +3,8 @@
 // with a paper on file, no card without the right to read papers, a failed load with its
 // retry; and the expiry a renewal suggests.
 #include <gtest/gtest.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
 #include <ui/action_button.h>
 #include <ui/modal_layer.h>
 
@@ -16,6 +18,9 @@ namespace {
 
 const char* kPapersTruck = R"({"id": "v1", "name": "Toupie 7", "plate": "123-456-16"})";
 const char* kPapersPath = "/api/v1/vehicles/v1/papers";
+const char* kRegistration =
+    R"({"document": {"id": "doc-3", "entityType": "vehicle", "entityId": "v1", "documentType": "registration",
+    "storageKey": "fleet/o1/doc-3.jpg"}})";
 const char* kPapers = R"({"papers": [
   {"documentType": "vehicle_insurance", "status": "valid"},
   {"documentType": "technical_inspection", "status": "expiring", "documentId": "doc-2", "documentNumber": "CT-9",
@@ -27,14 +32,13 @@ struct PapersRig : VehiclePageRig {
   explicit PapersRig(std::vector<std::string> rights) : VehiclePageRig(std::move(rights)) {
     listVehicle(kPapersTruck);
     position(200, "{}");
+    h.server.on("GET", "/api/v1/fleet-documents/doc-3", LoopbackReply::json(200, kRegistration));
+    h.server.on("GET", "/api/v1/fleet-documents/doc-3/sides", LoopbackReply::json(200, R"({"sides": []})"));
+    h.server.on("GET", "/api/v1/fleet-documents/doc-3/file", LoopbackReply::json(200, "scan"));
   }
   std::string button(const std::string& name) {
     auto* b = findAs<fw::ui::ActionButton>(name);
     return b && b->get_mapped() ? std::string(b->labelText()) : std::string("<none>");
-  }
-  std::string pendingSheetArguments() {
-    auto* label = findAs<Gtk::Label>("pending-sheet-arguments");
-    return label ? std::string(label->get_text()) : std::string("<none>");
   }
   void closeSheet() {
     if (auto* layer = host.topModal()) layer->close();
@@ -71,23 +75,21 @@ TEST(VehiclePapersCard, EachPaperShowsItsStateAndWhatAManagerMayDo) {
   EXPECT_EQ(rig.find("vehicle-paper-line-odd_kind"), nullptr);  // an expiry that is no day
   EXPECT_FALSE(rig.shows("vehicle-papers-import"));
 
-  // Adding opens the create sheet for this vehicle and that paper.
+  // Adding opens the create sheet for this vehicle; a kind outside the eighteen stays the default.
   ASSERT_TRUE(rig.press("vehicle-paper-action-vehicle_insurance"));
-  ASSERT_TRUE(rig.waitShown("pending-sheet"));
-  EXPECT_EQ(rig.pendingSheetArguments(),
-            "orgId: \u2066o1\u2069\nentityType: \u2066vehicle\u2069\nentityId: \u2066v1\u2069\n"
-            "documentType: \u2066vehicle_insurance\u2069\ndocumentNumber: —\nexpiresAt: —\nrenew: \u2066false\u2069");
+  ASSERT_TRUE(rig.waitShown("docs-create-fixed-target"));
+  EXPECT_EQ(rig.text("docs-create-fixed-target").rfind("Vehicle", 0), 0u);
+  EXPECT_EQ(rig.findAs<Gtk::ComboBoxText>("docs-create-kind-combo")->get_active_id(), "insurance");
   rig.closeSheet();
-  // Renewing carries the number and a year after the coming expiry.
+  // Renewing carries the number and fixes the paper.
   ASSERT_TRUE(rig.press("vehicle-paper-action-technical_inspection"));
-  ASSERT_TRUE(rig.waitShown("pending-sheet"));
-  EXPECT_NE(rig.pendingSheetArguments().find("documentNumber: \u2066CT-9\u2069\nexpiresAt: \u2066"), std::string::npos);
-  EXPECT_NE(rig.pendingSheetArguments().find("renew: \u2066true\u2069"), std::string::npos);
+  ASSERT_TRUE(rig.waitShown("docs-create-fixed-paper"));
+  EXPECT_EQ(rig.findAs<Gtk::Entry>("docs-create-number")->get_text(), "CT-9");
+  EXPECT_TRUE(rig.shows("docs-create-expiry"));
   rig.closeSheet();
-  // A paper on file opens its sheet.
+  // A paper on file opens its sheet, with the delete button for a manager.
   ASSERT_TRUE(rig.press("vehicle-paper-registration"));
-  ASSERT_TRUE(rig.waitShown("pending-sheet"));
-  EXPECT_EQ(rig.pendingSheetArguments(), "documentId: \u2066doc-3\u2069\nmayManage: \u2066true\u2069");
+  ASSERT_TRUE(rig.waitShown("doc-sheet-delete"));
   rig.closeSheet();
 }
 
@@ -99,8 +101,8 @@ TEST(VehiclePapersCard, ReadersOpenPapersButChangeNone) {
   for (const char* type : {"vehicle_insurance", "technical_inspection", "registration", "odd_kind"})
     EXPECT_EQ(rig.find(std::string("vehicle-paper-action-") + type), nullptr) << type;
   ASSERT_TRUE(rig.press("vehicle-paper-registration"));
-  ASSERT_TRUE(rig.waitShown("pending-sheet"));
-  EXPECT_EQ(rig.pendingSheetArguments(), "documentId: \u2066doc-3\u2069\nmayManage: \u2066false\u2069");
+  ASSERT_TRUE(rig.waitShown("doc-sheet-open"));
+  EXPECT_FALSE(rig.shows("doc-sheet-delete"));
   rig.closeSheet();
 }
 

@@ -21,6 +21,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
+#include "features/documents/document_create_sheet.h"
 
 namespace app {
 
@@ -84,36 +85,9 @@ const fw::Provider<bool> canImportVehiclePapersProvider([](fw::Ref& ref) {
 
 namespace {
 
-fw::Task<bool> answerFalse(fw::Task<std::any> showing) {
-  co_await std::move(showing);
-  co_return false;  // nothing can be saved in it yet
-}
-
 fw::Task<void> answerNothing(fw::Task<std::any> showing) { co_await std::move(showing); }
 
-std::string flag(bool value) { return value ? "true" : "false"; }
-
 }  // namespace
-
-fw::Task<bool> showDocumentCreateSheet(Gtk::Widget& context, fw::ProviderContainer& container, std::string orgId,
-                                       std::string entityType, std::string entityId, std::string documentType,
-                                       std::optional<std::string> documentNumber, std::optional<std::string> expiresAt,
-                                       bool renew) {
-  return answerFalse(showPendingSheet(&context, &container, "DocumentCreateSheet",
-                                      {{"orgId", orgId},
-                                       {"entityType", entityType},
-                                       {"entityId", entityId},
-                                       {"documentType", documentType},
-                                       {"documentNumber", documentNumber},
-                                       {"expiresAt", expiresAt},
-                                       {"renew", flag(renew)}}));
-}
-
-fw::Task<void> showDocumentSheet(Gtk::Widget& context, fw::ProviderContainer& container, std::string documentId,
-                                 bool mayManage) {
-  return answerNothing(showPendingSheet(&context, &container, "DocumentSheet",
-                                        {{"documentId", documentId}, {"mayManage", flag(mayManage)}}));
-}
 
 fw::Task<void> showVehiclePaperImportSheet(Gtk::Widget& context, fw::ProviderContainer& container, std::string orgId,
                                            std::string vehicleId) {

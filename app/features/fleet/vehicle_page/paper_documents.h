@@ -19,10 +19,10 @@ class ProviderContainer;
 
 namespace app {
 
-// What the vehicle page needs of the fleet documents: the paper sheets, the renewal and
-// the assisted import. Until the documents' own sheets exist, each opens a sheet that
-// says it is not built yet and names what it was given (the create sheet then answers
-// false), as the router's placeholder pages do.
+// What the vehicle page needs of the fleet documents besides their sheets: the renewal
+// and the assisted import. Until the import's own sheet exists, it opens a sheet that
+// says it is not built yet and names what it was given, as the router's placeholder
+// pages do.
 
 // True when the effective organisation id is not empty and the member holds
 // "maintenance.manage", "assistant.use" and "vehicles.read".
@@ -33,14 +33,6 @@ struct RenewItem {
   std::optional<std::string> expiresAt, documentNumber, documentId;
 };
 
-// Opens the create sheet of a fleet paper for the entity; true when a paper was saved.
-fw::Task<bool> showDocumentCreateSheet(Gtk::Widget& context, fw::ProviderContainer& container, std::string orgId,
-                                       std::string entityType, std::string entityId, std::string documentType,
-                                       std::optional<std::string> documentNumber = std::nullopt,
-                                       std::optional<std::string> expiresAt = std::nullopt, bool renew = false);
-// Opens the detail sheet of one fleet paper.
-fw::Task<void> showDocumentSheet(Gtk::Widget& context, fw::ProviderContainer& container, std::string documentId,
-                                 bool mayManage);
 // Opens the assisted import of a vehicle's papers.
 fw::Task<void> showVehiclePaperImportSheet(Gtk::Widget& context, fw::ProviderContainer& container, std::string orgId,
                                            std::string vehicleId);

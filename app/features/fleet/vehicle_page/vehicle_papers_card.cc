@@ -20,6 +20,9 @@
 #include "data/orgs/org_providers.h"
 #include "features/fleet/driver_documents_tab.h"
 #include "features/fleet/overview_labels.h"
+#include "data/documents/document_labels.h"
+#include "features/documents/document_create_sheet.h"
+#include "features/documents/document_detail_sheet.h"
 #include "features/fleet/vehicle_page/paper_documents.h"
 
 namespace app {
@@ -152,8 +155,8 @@ void VehiclePapersCard::build() {
 }  // namespace app
 
 fw::Task<void> VehiclePapersCard::open(VehiclePapersCard* card, std::string documentId, bool mayManage) {
-  fw::Task<void> showing = showDocumentSheet(*card, card->container_, std::move(documentId), mayManage);
-  co_await std::move(showing);
+  showDocumentSheet(*card, card->container_, std::move(documentId), mayManage);
+  co_return;
 }
 
 fw::Task<void> VehiclePapersCard::act(VehiclePapersCard* card, Action action, VehiclePaper paper) {

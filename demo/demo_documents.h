@@ -1,0 +1,22 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/loopback_server.h"
+
+// The fleet papers of the demonstration backend: insurance, registration and the other
+// papers of the 30 vehicles, the drivers' licences and the customers' company papers,
+// each stored scan an image the backend draws, some with a back page. Papers, pages and
+// deletions are kept for the backend's life; a photo sent for reading is read as an
+// insurance paper.
+namespace demo {
+
+// Registers "/fleet-documents" and its children and "/uploads" (declined: files go in
+// one piece) under `api`.
+void addDocuments(testsupport::LoopbackServer& server, const std::string& api);
+
+// The papers as the first synchronisation gives them ("fleetDocuments" scope).
+nlohmann::json documentRows();
+
+}  // namespace demo
