@@ -318,6 +318,19 @@ bool matches(const Json& row, const std::string& query, std::initializer_list<co
   return false;
 }
 
+std::string digitsOf(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+  return digits;
+}
+
+// The query's digits, when it has any, within the digits of the client's phone.
+bool phoneHas(const Json& client, const std::string& query) {
+  const std::string digits = digitsOf(query);
+  return !digits.empty() && digitsOf(text(client, "phone")).find(digits) != std::string::npos;
+}
+
 Json* byId(Json& list, const std::string& id) { return findById(list, id); }
 
 // The body's members over the row, the version moved on; a 409 when "expectedVersion"
@@ -409,7 +422,15 @@ LoopbackReply onClients(Crm& crm, const RecordedRequest& request, const std::str
     const std::string q = lower(request.queryValue("search").value_or(""));
     Json list = Json::array();
     for (const Json& c : all)
-      if (matches(c, q, {"name", "contactName", "clientCode", "phone"})) list.push_back(c);
+      if (matches(c, q, {"name", "contactName", "clientCode"}) || phoneHas(c, q)) list.push_back(c);
+    // The work queue: never called first, then whoever was called longest ago.
+    std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
+      const std::string left = text(a, "lastCallAt");
+      const std::string right = text(b, "lastCallAt");
+      if (left.empty() != right.empty()) return left.empty();
+      if (left != right) return left < right;
+      return lower(text(a, "name")) < lower(text(b, "name"));
+    });
     return ok(Json{{"clients", list}});
   }
   Json* client = byId(all, parts[0]);

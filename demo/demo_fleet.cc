@@ -155,6 +155,7 @@ Json permissionsOf(bool administrator) {
                             "stock.value.read",
                             "purchasing.invoices.manage",
                             "crm.read",
+                            "crm.manage",
                             "communications.ptt.channels.manage",
                             "assistant.use"})
       keys.push_back(key);

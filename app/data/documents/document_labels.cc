@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/i18n/tr.h"
-#include "data/crm/crm_clients_provider.h"
+#include "data/crm/crm_providers.h"
 #include "data/documents/document_kinds.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"

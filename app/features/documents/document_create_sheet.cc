@@ -29,7 +29,7 @@
 #include "components/paper_photo_picker.h"
 #include "components/show_ops_sheet.h"
 #include "data/concrete/concrete_labels.h"
-#include "data/crm/crm_clients_provider.h"
+#include "data/crm/crm_providers.h"
 #include "data/documents/document_failure.h"
 #include "data/documents/document_kinds.h"
 #include "data/documents/document_labels.h"

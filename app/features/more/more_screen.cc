@@ -20,6 +20,7 @@
 #include "components/fixed_style.h"
 #include "components/resolve_avatar_url.h"
 #include "data/auth/auth_provider.h"
+#include "data/crm/crm_providers.h"
 #include "data/me/me_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/profile/own_profile_provider.h"
@@ -106,6 +107,12 @@ more::Badges MoreScreen::badges() {
   if (ref_.watch(canReviewAccessProvider)) {
     const auto page = ref_.watch(adminAccessRequestsProvider("pending")).valueOrNull();
     if (page) badges.pendingPeople = static_cast<int>(std::max<std::int64_t>(0, page->pendingCount));
+  }
+  // The open follow-ups beside the clients; none shown while the count loads or failed.
+  if (ref_.watch(canUseCrmProvider)) {
+    const auto open = ref_.watch(crmOpenFollowUpsProvider);
+    if (open.hasValue() && !open.hasError())
+      badges.counts["crmClientsTitle"] = static_cast<int>(std::max<std::int64_t>(0, open.requireValue()));
   }
   return badges;
 }

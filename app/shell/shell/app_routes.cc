@@ -14,6 +14,7 @@
 #include "features/alerts/fleet_alerts_screen.h"
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/login_screen.h"
+#include "features/crm/clients_screen.h"
 #include "features/auth/mfa_enroll_screen.h"
 #include "features/auth/mfa_screen.h"
 #include "features/auth/no_access_screen.h"
@@ -251,7 +252,7 @@ std::vector<Route> moreChildren(const Screens& s) {
          return std::optional<std::string>(m.pathParameter("id"));
        }))}));
   c.push_back(Route::page("geofences", s.screen<GeofencesScreen>()));
-  c.push_back(Route::page("clients", s.pending("ClientsScreen")));
+  c.push_back(Route::page("clients", s.screen<ClientsScreen>()));
   c.push_back(Route::page("inbox", s.pending("CrmInboxScreen")));
   c.push_back(Route::page("leads", s.pending("LeadsScreen")));
   c.push_back(Route::page("pipeline", s.pending("PipelineScreen")));

@@ -16,7 +16,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/paper_photo_picker.h"
-#include "data/crm/crm_clients_provider.h"
+#include "data/crm/crm_providers.h"
 #include "data/documents/fleet_document_providers.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"

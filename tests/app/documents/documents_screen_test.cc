@@ -16,7 +16,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/url_opener_provider.h"
-#include "data/crm/crm_clients_provider.h"
+#include "data/crm/crm_providers.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/documents/document_detail_sheet.h"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fw {
+class Ref;
+}
+
+// The one way the CRM writes amounts, ages and filled-in texts. None depends on the
+// process locale: digits are ASCII, the grouping is a blank and the decimal mark a comma.
+namespace app {
+
+using CrmFillValues = std::vector<std::pair<std::string, std::string>>;
+
+// Whole values without decimals, others with two (the exact double rounded half away from
+// zero: 0.125 gives "0,13", 2.675, stored as 2.67499..., gives "2,67"); digits grouped by
+// three with blanks. None gives the empty text.
+std::string crmMoney(std::optional<double> value);
+// crmMoney, a blank and the trimmed unit ("DA" when none); just the money text for a
+// blank unit; the empty text without a value.
+std::string crmAmount(std::optional<double> value, std::optional<std::string_view> unit = std::nullopt);
+
+// The text of `key` in `language` with each "{name}" of `values` replaced in turn.
+std::string crmFill(std::string_view key, const CrmFillValues& values, std::string_view language);
+
+// The age of an instant at `nowMs`: minutes below an hour, hours below 48 h, days up to
+// 30 d, then the organisation's date and time. An instant more than two minutes ahead is
+// shown as its organisation date and time, so that a coming follow-up never reads as
+// past; a nearer one reads as "0 min ago". The empty text when it does not parse.
+std::string crmAgoAt(const std::optional<std::string>& iso, std::int64_t nowMs, std::string_view zone,
+                     std::string_view language);
+
+// The same with the screen's clock, organisation zone and language, watched through `ref`.
+std::string crmAgo(fw::Ref& ref, const std::optional<std::string>& iso);
+std::string crmFill(fw::Ref& ref, std::string_view key, const CrmFillValues& values);
+
+}  // namespace app
