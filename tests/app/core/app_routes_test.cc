@@ -19,6 +19,7 @@
 #include "features/chat/conversation_thread_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_tracking/route_playback_screen.h"
+#include "features/purchasing/request_form_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
@@ -233,9 +234,6 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
     Args arguments;
   };
   const std::vector<Case> cases = {
-      {"/supply/requests/new", {}, "RequestFormScreen", Args{{"initialLine", std::nullopt}}},
-      {"/supply/requests/new", line, "RequestFormScreen", Args{{"initialLine", "Filtre à air"}}},
-      {"/supply/requests/new", std::string("Filtre"), "RequestFormScreen", Args{{"initialLine", std::nullopt}}},
       {"/supply/requests/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "false"}}},
       {"/supply/approvals/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "true"}}},
       {"/supply/requests/a%2Fb", {}, "RequestDetailScreen", Args{{"id", "a/b"}, {"fromApprovals", "false"}}},
@@ -254,6 +252,17 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
     EXPECT_TRUE(std::string(c.screen).ends_with(pending->screen())) << pending->screen();
     EXPECT_EQ(pending->arguments(), c.arguments);
     gtk_widget_destroy(page->gobj());
+  }
+  // The form takes the route's extra as its first line only when it is a draft line.
+  const std::vector<std::pair<std::any, std::vector<std::string>>> forms = {
+      {std::any(), {}}, {std::any(line), {"Filtre à air"}}, {std::any(std::string("Filtre")), {}}};
+  for (const auto& [extra, descriptions] : forms) {
+    router->go("/supply/requests/new", extra);
+    withPage<app::supply::RequestFormScreen>(*router, [&](const app::supply::RequestFormScreen& form) {
+      std::vector<std::string> shown;
+      for (const auto& l : form.lines()) shown.push_back(l.description);
+      EXPECT_EQ(shown, descriptions);
+    });
   }
   router->go("/supply");
   withPage<app::supply::SupplyHubScreen>(*router, [](const app::supply::SupplyHubScreen&) {});
