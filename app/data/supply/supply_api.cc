@@ -101,7 +101,9 @@ fw::QueryParameters SupplyApi::query(const fw::QueryParameters& extra) const {
   const std::optional<std::string> orgId = container_->read(effectiveOrgIdProvider);
   if (orgId && !orgId->empty()) parameters.emplace_back("orgId", *orgId);
   for (const auto& [name, value] : extra) {
-    auto same = std::find_if(parameters.begin(), parameters.end(), [&](const auto& p) { return p.first == name; });
+    // Compared through a copy: a lambda may not capture a structured binding (clang).
+    const std::string& key = name;
+    auto same = std::find_if(parameters.begin(), parameters.end(), [&key](const auto& p) { return p.first == key; });
     if (same != parameters.end())
       same->second = value;
     else
