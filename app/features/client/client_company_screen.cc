@@ -31,7 +31,7 @@ constexpr const char* kLogPrefix = "client company: ";
 
 enum class Keyboard { text, phone, email };
 
-struct FieldSpec {
+struct FieldShape {
   std::string_view key;
   const char* label;
   Keyboard keyboard;
@@ -41,7 +41,7 @@ struct FieldSpec {
 
 // The form's fields in the company's key order; the first six are the company's, the
 // last four how to reach it.
-constexpr std::array<FieldSpec, 10> kFields = {{
+constexpr std::array<FieldShape, 10> kFields = {{
     {"name", "coName", Keyboard::text, true},
     {"commercialRegistration", "coRc", Keyboard::text, false},
     {"taxId", "coNif", Keyboard::text, false},
@@ -55,8 +55,8 @@ constexpr std::array<FieldSpec, 10> kFields = {{
 }};
 constexpr std::size_t kCompanyFieldCount = 6;
 
-const FieldSpec& specOf(std::string_view key) {
-  return *std::find_if(kFields.begin(), kFields.end(), [key](const FieldSpec& f) { return f.key == key; });
+const FieldShape& shapeOf(std::string_view key) {
+  return *std::find_if(kFields.begin(), kFields.end(), [key](const FieldShape& f) { return f.key == key; });
 }
 
 bool endsWith(const std::string& text, std::string_view suffix) {
@@ -183,14 +183,14 @@ void ClientCompanyScreen::Field::setText(const std::string& text) const {
 }
 
 void ClientCompanyScreen::addField(Gtk::Box& into, std::string_view key) {
-  const FieldSpec& spec = specOf(key);
+  const FieldShape& shape = shapeOf(key);
   const std::string name = "co-" + std::string(key);
   Field field;
   Gtk::Widget* shown = nullptr;
-  if (spec.lines > 2) {
+  if (shape.lines > 2) {
     // The address takes several lines: a labelled area of four lines.
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    auto* label = Gtk::make_managed<Gtk::Label>(tr(spec.label, language_));
+    auto* label = Gtk::make_managed<Gtk::Label>(tr(shape.label, language_));
     label->set_name(name + "-label");
     label->set_xalign(0);
     label->get_style_context()->add_class(fw::ui::style::fieldLabel);
@@ -210,11 +210,11 @@ void ClientCompanyScreen::addField(Gtk::Box& into, std::string_view key) {
     field.area = area;
     shown = column;
   } else {
-    auto* input = Gtk::make_managed<fw::ui::TextField>(name, tr(spec.label, language_));
+    auto* input = Gtk::make_managed<fw::ui::TextField>(name, tr(shape.label, language_));
     Gtk::Entry& entry = input->entry();
-    if (spec.keyboard == Keyboard::phone) entry.set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
-    if (spec.keyboard == Keyboard::email) entry.set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
-    if (spec.words) entry.set_input_hints(Gtk::INPUT_HINT_UPPERCASE_WORDS);
+    if (shape.keyboard == Keyboard::phone) entry.set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
+    if (shape.keyboard == Keyboard::email) entry.set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
+    if (shape.words) entry.set_input_hints(Gtk::INPUT_HINT_UPPERCASE_WORDS);
     field.input = input;
     shown = input;
   }
