@@ -1,6 +1,7 @@
 #include "features/live_map/live_map_screen.h"
 
 #include <async/spawn.h>
+#include <glibmm/main.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separatormenuitem.h>
@@ -481,7 +482,8 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   buttons->set_halign(Gtk::ALIGN_END);
   buttons->set_valign(Gtk::ALIGN_END);
   buttons->set_margin_end(12);
-  buttons->set_margin_bottom(view_.selected || view_.located.empty() ? 260 : 24);
+  buttons->set_margin_bottom(kButtonsMargin);
+  mapButtons_ = buttons;
   auto* typeButton = Gtk::make_managed<MapIconButton>(
       typeFilter_ ? vehicleTypeGlyph(*typeFilter_) : fw::ui::lucide::filter,
       [this, language] { openTypeMenu(language); }, typeFilter_.has_value());
@@ -551,9 +553,27 @@ std::string LiveMapScreen::mapChromeKey(const std::string& language, bool phones
 void LiveMapScreen::replaceMapCard(const std::string& language) {
   if (mapCard_) fw::ui::releaseChild(*mapOverlay_, *mapCard_);
   mapCard_ = buildCard(language, ref_.watch(orgTimezoneProvider), !all_.empty());
-  if (!mapCard_) return;
+  if (!mapCard_) {
+    liftButtonsAbove(0);
+    return;
+  }
+  // The card grows with what it shows (up to its share of the height): the zoom buttons
+  // follow it up instead of hiding under it.
+  mapCard_->signal_size_allocate().connect([this, card = mapCard_](Gtk::Allocation& allocation) {
+    if (card != mapCard_) return;
+    const int height = allocation.get_height() + card->get_margin_bottom();
+    Glib::signal_idle().connect_once([this, card, height, alive = lifetime_.token()] {
+      if (alive && card == mapCard_) liftButtonsAbove(height);
+    });
+  });
   mapOverlay_->add_overlay(*mapCard_);
   mapCard_->show_all();
+}
+
+void LiveMapScreen::liftButtonsAbove(int cardHeight) {
+  if (!mapButtons_) return;
+  const int margin = kButtonsMargin + cardHeight;
+  if (mapButtons_->get_margin_bottom() != margin) mapButtons_->set_margin_bottom(margin);
 }
 
 // The labelled sites: today's pour-site places and the company sites, while the user may

@@ -53,6 +53,7 @@ class LiveMapScreen : public Gtk::Box {
  public:
   static constexpr double kFocusZoom = 16;
   static constexpr double kCardHeightShare = 0.45;
+  static constexpr int kButtonsMargin = 24;
   static constexpr fw::map::EdgeInsets kFitInsets{48, 72, 48, 240};
 
   // The container and the router must outlive the screen.
@@ -104,6 +105,7 @@ class LiveMapScreen : public Gtk::Box {
   Gtk::Widget* buildMap(const std::string& language, bool phonesAllowed);
   std::string mapChromeKey(const std::string& language, bool phonesAllowed);
   void replaceMapCard(const std::string& language);
+  void liftButtonsAbove(int cardHeight);
   Gtk::Widget* buildList(const std::string& language, const std::string& zone);
   Gtk::Widget* buildCard(const std::string& language, const std::string& zone, bool anyVehicle);
   void updateMapLayers(const std::string& language, bool phonesAllowed);
@@ -140,6 +142,8 @@ class LiveMapScreen : public Gtk::Box {
   // refresh of the positions only moves markers and replaces the card.
   Gtk::Overlay* mapOverlay_ = nullptr;
   Gtk::Widget* mapCard_ = nullptr;
+  // The button column near the bottom corner, kept above the card.
+  Gtk::Box* mapButtons_ = nullptr;
   Gtk::Label* mapCountdown_ = nullptr;
   std::string mapChromeKey_;
 

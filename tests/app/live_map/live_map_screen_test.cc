@@ -29,6 +29,7 @@
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 #include "components/geofence_layers.h"
+#include "navigation/router/route_access_provider.h"
 #include "components/site_map_layer.h"
 #include "support/map_test_support.h"
 
@@ -72,6 +73,9 @@ class LiveMapRig : public ui_test::PageWindow {
     o.push_back(app::localeProvider.overrideWithValue(std::string("en")));
     o.push_back(app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({m})));
     o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));
+    o.push_back(app::routeAccessProvider.overrideWith([rights = m.permissions](fw::Ref&) {
+      return app::RouteAccess{app::AuthStatus::authenticated, true, true, true, rights};
+    }));
     o.push_back(app::orgTimezoneProvider.overrideWithValue(std::string("Africa/Algiers")));
     o.push_back(app::localStoreProvider.overrideWithValue(std::shared_ptr<app::LocalStore>()));
     o.push_back(app::liveMapTimersProvider.overrideWithValue(clock.timers()));
@@ -101,6 +105,10 @@ class LiveMapRig : public ui_test::PageWindow {
     options.routes.push_back(fw::Route::page("/map", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
       return Gtk::make_managed<Gtk::Label>(match.path());
     }));
+    options.routes.push_back(
+        fw::Route::page("/vehicles/:id", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+          return Gtk::make_managed<Gtk::Label>(match.path());
+        }));
     options.initialLocation = "/map";
     router = std::make_unique<fw::Router>(std::move(options));
   }
@@ -820,4 +828,38 @@ TEST(LiveMapScreen, TheMapCarriesOneCreditForItsTiles) {
   ASSERT_TRUE(rig.press("map-tiles-toggle"));
   ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->attribution().visible(); }));
   EXPECT_EQ(screen.map()->attribution().text(), "Esri, Maxar, Earthstar Geographics");
+}
+
+// The card of a chosen truck closes from its own button, leads to the vehicle's file for a
+// user who may read vehicles, and never hides the zoom buttons.
+TEST(LiveMapScreen, TheTruckCardClosesLeadsToTheVehicleAndKeepsTheZoomButtonsAboveIt) {
+  for (const bool mayReadVehicles : {true, false}) {
+    SCOPED_TRACE(mayReadVehicles);
+    std::vector<std::string> rights = kAllRights;
+    if (mayReadVehicles) rights.push_back("vehicles.read");
+    LiveMapRig rig(rights);
+    rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("a/b", "Toupie 2")};
+    rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "a/b": {"lat": 36.80, "lng": 3.20}}})";
+    auto& screen = rig.open("a/b");
+    ASSERT_TRUE(rig.waitShown("map-card-close"));
+    // A refresh replaces the card: both are looked up at each turn.
+    ASSERT_TRUE(rig.waitFor([&] {
+      auto* card = rig.find("live-map-card");
+      auto* zoomOut = rig.find("map-zoom-out");
+      int x = 0, y = 0;
+      return card && zoomOut && card->get_allocated_height() > 1 &&
+             zoomOut->translate_coordinates(*card, 0, zoomOut->get_allocated_height(), x, y) && y <= 0;
+    })) << "the lowest map button ends above the card";
+
+    EXPECT_EQ(rig.find("map-card-vehicle-file") != nullptr, mayReadVehicles);
+    if (mayReadVehicles) {
+      ASSERT_TRUE(rig.press("map-card-vehicle-file"));
+      EXPECT_EQ(rig.router->location().path(), "/vehicles/a%2Fb");
+      rig.router->pop();
+      pumpPending();
+    }
+    ASSERT_TRUE(rig.press("map-card-close"));
+    ASSERT_TRUE(rig.waitFor([&] { return !rig.shows("map-card-name"); }));
+    EXPECT_FALSE(screen.selectedId());
+  }
 }
