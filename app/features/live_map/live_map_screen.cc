@@ -9,7 +9,9 @@
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/icon.h>
+#include <log/debug_log.h>
 #include <ui/lucide.h>
+#include <ui/window_host.h>
 #include <ui/modal_layer.h>
 #include <ui/release_child.h>
 
@@ -367,6 +369,12 @@ void LiveMapScreen::build() {
               if (map_) map_->moveTo(to, kFocusZoom);
             },
             *this));
+    } else if (locations.hasValue() && !vehicles.isLoading() && !unlocatedFocusSaid_) {
+      // Asked to show a truck that has no position: say so once, rather than a map that
+      // seems to ignore the request. It stays pending and opens once the truck reports.
+      unlocatedFocusSaid_ = true;
+      if (auto* host = fw::ui::WindowHost::of(*this)) host->snackBars().showMessage(tr("mapFocusNoPosition", language));
+      fw::debugLog("live map: ", "the truck to show has no position yet");
     }
   }
   stale_.set_visible((vehicles.hasError() || locations.hasError()) && !view_.located.empty());

@@ -159,6 +159,7 @@ class LiveMapScreen : public Gtk::Box {
   std::optional<fw::map::LatLng> cameraCenter_;
   std::optional<double> cameraZoom_;
   std::optional<std::string> pendingFocusId_;
+  bool unlocatedFocusSaid_ = false;
   std::string vehicle_;
   LiveMapView view_;
   std::vector<ApiVehicle> all_;

@@ -28,6 +28,7 @@
 #include "features/live_map/live_map_timers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
+#include "base/i18n/tr.h"
 #include "components/geofence_layers.h"
 #include "navigation/router/route_access_provider.h"
 #include "components/site_map_layer.h"
@@ -267,6 +268,8 @@ TEST(LiveMapScreen, AFocusedTruckOpensItsCardAtZoomSixteenOrWaitsForItsPosition)
     ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1; }));
     EXPECT_EQ(screen.pendingFocusId(), std::optional<std::string>("v3"));
     EXPECT_FALSE(screen.view().selected);
+    ASSERT_TRUE(rig.host.snackBars().showing()) << "the user is told why no truck is shown";
+    EXPECT_EQ(rig.host.snackBars().text().raw(), app::tr("mapFocusNoPosition", "en"));
     rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "v3": {"lat": 35.5, "lng": 0.5}}})";
     rig.seconds(8);
     ASSERT_TRUE(rig.waitFor([&] { return !screen.pendingFocusId(); }));
