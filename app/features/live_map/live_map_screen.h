@@ -129,6 +129,7 @@ class LiveMapScreen : public Gtk::Box {
   StaleBar stale_;
   Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
   std::unique_ptr<Gtk::Menu> typeMenu_;
+  Gtk::Widget* typeButton_ = nullptr;
 
   // The map and what lives on it; made anew each time the map is shown.
   std::unique_ptr<fw::map::MapView> map_;

@@ -81,8 +81,8 @@ class LiveMapRig : public ui_test::PageWindow {
     o.push_back(app::localStoreProvider.overrideWithValue(std::shared_ptr<app::LocalStore>()));
     o.push_back(app::liveMapTimersProvider.overrideWithValue(clock.timers()));
     o.push_back(app::mapTileCacheRootProvider.overrideWithValue(cache.path()));
-    o.push_back(app::streetTileHostProvider.overrideWithValue(std::string()));
-    o.push_back(app::satelliteTileHostProvider.overrideWithValue(std::string()));
+    o.push_back(app::streetTileHostProvider.overrideWith([this](fw::Ref&) { return streetHost; }));
+    o.push_back(app::satelliteTileHostProvider.overrideWith([this](fw::Ref&) { return satelliteHost; }));
     o.push_back(app::siteCirclesLayerProvider.overrideWith([this](fw::Ref&) { return circles; }));
     o.push_back(app::vehiclesProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
       ++vehicleLoads;
@@ -173,6 +173,9 @@ class LiveMapRig : public ui_test::PageWindow {
   std::shared_ptr<fw::map::MapLayer> circles;
   std::string positions = R"({"fixes": {}})";
   std::string phones = R"({"drivers": []})";
+  // No tiles are asked for unless a test points these at the loopback server.
+  std::string streetHost;
+  std::string satelliteHost;
   int vehicleLoads = 0;
   std::unique_ptr<fw::Router> router;
 };
@@ -384,15 +387,32 @@ TEST(LiveMapScreen, TheTypeMenuListsThePresentTypesAndFilters) {
   ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 2 && screen.map(); }));
   ASSERT_TRUE(rig.press("type-filter-button"));
   ASSERT_TRUE(screen.typeMenu());
-  std::vector<std::string> entries;
-  for (auto* child : screen.typeMenu()->get_children())
-    if (auto* item = dynamic_cast<Gtk::MenuItem*>(child);
-        item && !item->get_name().empty() && item->get_name().rfind("type-menu-", 0) == 0)
-      entries.push_back(item->get_name() + "=" + item->get_label());
-  EXPECT_EQ(entries,
-            (std::vector<std::string>{"type-menu-center-all=Center all trucks", "type-menu-all=✓ All types",
+  // Each entry as its key, its text and a "+" for the check mark of the present filter.
+  auto entries = [&] {
+    std::vector<std::string> shown;
+    for (auto* child : screen.typeMenu()->get_children()) {
+      const std::string key = child->get_name();
+      if (key.rfind("type-menu-", 0) != 0) continue;
+      auto* text = fw::ui::findWidgetAs<Gtk::Label>(*child, key + "-text");
+      EXPECT_GE(child->get_allocated_height(), 48) << key;
+      shown.push_back(key + "=" + (text ? std::string(text->get_text()) : "?") +
+                      (fw::ui::findWidget(*child, key + "-check") ? "+" : ""));
+    }
+    return shown;
+  };
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"type-menu-center-all=Center all trucks", "type-menu-all=All types+",
                                       "type-menu-mixer=Concrete mixer · 2", "type-menu-pump=Boom pump truck · 2"}));
   screen.typeMenu()->popdown();
+  screen.chooseType(app::VehicleType::pump);
+  pumpPending();
+  ASSERT_TRUE(rig.press("type-filter-button"));
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"type-menu-center-all=Center all trucks", "type-menu-all=All types",
+                                      "type-menu-mixer=Concrete mixer · 2", "type-menu-pump=Boom pump truck · 2+"}));
+  screen.typeMenu()->popdown();
+  screen.chooseType(std::nullopt);
+  pumpPending();
 
   auto phoneIds = [&] {
     std::vector<std::string> ids;
@@ -865,4 +885,41 @@ TEST(LiveMapScreen, TheTruckCardClosesLeadsToTheVehicleAndKeepsTheZoomButtonsAbo
     ASSERT_TRUE(rig.waitFor([&] { return !rig.shows("map-card-name"); }));
     EXPECT_FALSE(screen.selectedId());
   }
+}
+
+// The layers button swaps the street tiles for the imagery and back: the tiles then come
+// from the other host, each request naming the application in its user agent.
+TEST(LiveMapScreen, TheTilesButtonSwitchesBetweenStreetAndSatelliteTiles) {
+  LiveMapRig rig;
+  rig.streetHost = rig.h.server.baseUrl() + "/street";
+  rig.satelliteHost = rig.h.server.baseUrl() + "/imagery";
+  rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}}})";
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->ready(); }));
+  auto tilesFrom = [&](const std::string& prefix) {
+    std::size_t count = 0;
+    for (const auto& request : rig.h.server.requests())
+      if (request.path.rfind(prefix, 0) == 0) {
+        ++count;
+        EXPECT_EQ(request.header("User-Agent").value_or("").rfind("Tolbrenn (", 0), 0u) << request.path;
+      }
+    return count;
+  };
+  ASSERT_TRUE(rig.waitFor([&] { return tilesFrom("/street/") > 0; }));
+  EXPECT_EQ(tilesFrom("/imagery/"), 0u);
+  auto* toggle = rig.find("map-tiles-toggle");
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(std::string(toggle->get_tooltip_text()), app::tr("mapSatellite", "en"));
+
+  ASSERT_TRUE(rig.press("map-tiles-toggle"));
+  ASSERT_TRUE(rig.waitFor([&] { return tilesFrom("/imagery/") > 0; }));
+  toggle = rig.find("map-tiles-toggle");
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(std::string(toggle->get_tooltip_text()), app::tr("mapStreets", "en"));
+
+  ASSERT_TRUE(rig.press("map-tiles-toggle"));
+  EXPECT_TRUE(rig.waitFor([&] { return rig.find("map-tiles-toggle") &&
+                                       std::string(rig.find("map-tiles-toggle")->get_tooltip_text()) ==
+                                           app::tr("mapSatellite", "en"); }));
 }
