@@ -14,6 +14,7 @@
 #include "components/supply/qty_stepper.h"
 #include "data/supply/stock_count.h"
 #include "data/supply/supply_numbers.h"
+#include "data/supply/supply_providers.h"
 #include "features/purchasing/count_screens.h"
 #include "framework/ui/page_window.h"
 
@@ -215,6 +216,15 @@ TEST(CountScreen, Close) {
     CountRig rig;
     rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, countOf(4, c.counted)));
     rig.backend.script();
+    // what the counts list and the stock list watch while the count is open above them
+    fw::ProviderContainer& container = rig.backend.container();
+    auto counts = container.listen(app::supply::stockCountsProvider, [](const auto&, const auto&) {}, true);
+    auto stock =
+        container.listen(app::supply::stockItemsProvider(app::supply::StockQuery{}), [](const auto&, const auto&) {}, true);
+    ASSERT_TRUE(rig.waitFor([&] {
+      return rig.backend.server.countOf("GET", "/api/v1/stock/counts") == 1 &&
+             rig.backend.server.countOf("GET", "/api/v1/stock/items") == 1;
+    }));
     rig.openCount();
     ASSERT_TRUE(rig.press("supply-count-close"));
     ASSERT_TRUE(rig.waitFor([&] { return rig.find("supply-count-close-dialog-message") != nullptr; }));
@@ -224,6 +234,11 @@ TEST(CountScreen, Close) {
     ASSERT_TRUE(rig.waitFor([&] { return rig.router->location().path() == "/supply/counts"; }));
     for (const auto& request : rig.backend.server.requests())
       if (request.method == "POST") EXPECT_EQ(request.body, "{}");
+    // both lists ask the server again, once
+    EXPECT_TRUE(rig.waitFor([&] {
+      return rig.backend.server.countOf("GET", "/api/v1/stock/counts") == 2 &&
+             rig.backend.server.countOf("GET", "/api/v1/stock/items") == 2;
+    }));
   }
   // A closed count: rows disabled, no button.
   CountRig rig;
