@@ -60,7 +60,8 @@ struct Store {
     if (!seen[owner].insert(content).second)
       return LoopbackReply::json(
           409, R"({"error":"duplicate_file","message":"This exact file is already attached here."})");
-    Json attachment{{"id", fields.value("id", "att-new-" + std::to_string(next++))},
+    const std::string id = fields.contains("id") ? fields.value("id", "") : "att-new-" + std::to_string(next++);
+    Json attachment{{"id", id},
                     {"kind", fields.value("kind", "other")},
                     {"mimeType", mimeType},
                     {"sizeBytes", bytes.size()},

@@ -349,3 +349,54 @@ TEST_F(AttachmentsTest, AnUnreadableSizeFailsTheList) {
 }
 
 }  // namespace
+
+#include "demo_attachments.h"
+
+namespace {
+
+// A new user on a request's page with two attachment sections, over the demonstration's
+// attachments: a PNG paper and a large JPEG receipt (sent in pieces), both listed with
+// their sizes, then the same paper again, refused as a duplicate.
+TEST_F(AttachmentsTest, TriedAsANewUser) {
+  demo::addPurchaseAttachments(backend_.server, "/api/v1");
+  auto& papers = section({PurchaseAttachmentParent::request, "pr-9", "paper_form", "flowPaperTitle", true, false,
+                          "flowScanPaper"});
+  auto& receipts = section({PurchaseAttachmentParent::request, "pr-9", "receipt", "flowReceiptTitle", true, false,
+                            "offAttach", true});
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(papers, "attachments-none-paper_form"); }));
+
+  const std::string paper = picture("paper.png", 640);
+  choose(paper);
+  papers.add();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return papers.shown().size() == 1 && !papers.busy(); }));
+  EXPECT_EQ(host_.snackBars().text(), "Scan attached");
+
+  choose(picture("receipt.jpg", 1600, "jpeg", true));
+  receipts.add();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return receipts.shown().size() == 1 && !receipts.busy(); },
+                                 std::chrono::seconds(20)));
+  std::size_t pieces = 0;
+  for (const auto& request : backend_.server.requests())
+    if (request.method == "PUT" && request.path.starts_with("/api/v1/uploads/")) ++pieces;
+  EXPECT_GE(pieces, 2u) << "the large file went in pieces";
+  EXPECT_GE(receipts.shown().front().sizeBytes, 1048576);
+  const std::string paperSize = std::to_string(papers.shown().front().sizeKb()) + " KB";
+  EXPECT_EQ(textOf("attachment-" + papers.shown().front().id + "-size"), paperSize);
+  EXPECT_EQ(textOf("attachment-" + receipts.shown().front().id + "-size"),
+            std::to_string(receipts.shown().front().sizeKb()) + " KB");
+
+  choose(paper);
+  host_.snackBars().dismiss();
+  papers.add();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return host_.snackBars().showing(); }));
+  EXPECT_EQ(host_.snackBars().text(), "This exact file is already attached here");
+  EXPECT_TRUE(host_.snackBars().showingError());
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return !papers.busy(); }));
+  EXPECT_EQ(papers.shown().size(), 1u);
+  if (const char* shots = std::getenv("TOLBRENN_SHOTS")) {
+    ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(300));  // let the page settle for the picture
+    ui_test::savePng(window_, std::string(shots) + "/attachments.png");
+  }
+}
+
+}  // namespace
