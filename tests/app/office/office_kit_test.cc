@@ -112,6 +112,10 @@ TEST_F(OfficeKitTest, OneCreateActionAndWhereRecordsOpenAtEachWidth) {
   EXPECT_FALSE(find("office-nothing-selected"));
   dynamic_cast<Gtk::Button*>(find("office-appbar-action-button"))->clicked();
   EXPECT_EQ(created, 1);
+  if (const char* shots = std::getenv("TOLBRENN_SHOTS")) {
+    ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(300));  // let the page settle for the picture
+    ui_test::savePng(window_, std::string(shots) + "/office-frame.png");
+  }
 }
 
 TEST_F(OfficeKitTest, APushedDetailPageHasItsTitleAndGoesBack) {
