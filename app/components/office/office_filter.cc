@@ -10,6 +10,7 @@ OfficeFilterBox::OfficeFilterBox(const std::string& key, const std::vector<std::
       onChosen_(std::move(onChosen)),
       width_(*this, [this](int width) { layOut(width); }) {
   set_name(key);
+  set_halign(Gtk::ALIGN_START);  // its own width in the filters' row, never stretched
   combo_.set_name(key + "-combo");
   filling_ = true;
   for (const std::string& label : labels) combo_.append(label);

@@ -6,6 +6,7 @@
 #include <ui/find_widget.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ void OfficeMasterDetail::setDetail(Gtk::Widget* detailPane) {
 }
 
 void OfficeMasterDetail::fillDetailSide() {
-  for (Gtk::Widget* child : detailSide_.get_children()) detailSide_.remove(*child);
+  fw::ui::releaseChildren(detailSide_);  // the pane before goes, as the placeholder does
   placeholder_ = detail_ ? nullptr : &nothingSelected(language_);
   Gtk::Widget& shown = detail_ ? *detail_ : *placeholder_;
   detailSide_.pack_start(shown, Gtk::PACK_EXPAND_WIDGET);

@@ -25,7 +25,7 @@ class OfficeMasterDetail : public Gtk::Box {
   OfficeMasterDetail(std::string language, Gtk::Widget& listPane, Gtk::Widget* detailPane = nullptr,
                      int maxListWidth = 440);
 
-  // The open record's pane, or none.
+  // The open record's pane, or none; the pane shown before is dropped.
   void setDetail(Gtk::Widget* detailPane);
   Gtk::Widget* detail() const { return detail_; }
   bool showsDetailSide() const { return wide_; }

@@ -19,6 +19,9 @@
 #include "components/office/fact.h"
 #include "components/office/office_action_bar.h"
 #include "components/office/office_create_action.h"
+#include "components/office/office_field_row.h"
+#include "components/office/office_filter.h"
+#include "components/office/section_title.h"
 #include "components/office/office_master_detail.h"
 #include "components/office/office_shortcuts.h"
 #include "components/office/office_toolbar.h"
@@ -297,6 +300,60 @@ TEST_F(OfficeKitTest, DayFieldShowsADashAndTheCalendarSignWithoutAValue) {
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_FALSE(changes[1]);
   EXPECT_EQ(dynamic_cast<Gtk::Label*>(find("due-value"))->get_text(), "—");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace app::office;
+
+TEST_F(OfficeKitTest, FormPartsFollowTheWidth) {
+  std::vector<std::string> chosen;
+  auto& status = *Gtk::make_managed<OfficeFilter<std::string>>(
+      "status-filter", std::string("all"),
+      std::vector<OfficeFilter<std::string>::Option>{{"all", "All statuses"}, {"draft", "Draft"}, {"sent", "Sent"}},
+      [&](const std::string& value) { chosen.push_back(value); });
+  auto& toolbar = *Gtk::make_managed<OfficeToolbar>("en", "offPickOne", nullptr, std::vector<Gtk::Widget*>{&status});
+  auto& left = *Gtk::make_managed<Gtk::Entry>();
+  auto& right = *Gtk::make_managed<Gtk::Entry>();
+  auto& fields = *Gtk::make_managed<OfficeFieldRow>(std::vector<Gtk::Widget*>{&left, &right});
+  auto& trailing = *Gtk::make_managed<Gtk::Button>("Attach");
+  auto& title = *Gtk::make_managed<SectionTitle>("Lines", &trailing);
+  auto& info = *Gtk::make_managed<Fact>("Created by", "Karim");
+  auto& more = *Gtk::make_managed<OfficeMoreInfo>("en", std::vector<Gtk::Widget*>{&info});
+  for (Gtk::Widget* w : std::vector<Gtk::Widget*>{&toolbar, &fields, &title, &more}) page_.pack_start(*w, Gtk::PACK_SHRINK);
+  page_.show_all();
+
+  for (const int width : {599, 600, 599}) {
+    SCOPED_TRACE(width);
+    const bool compact = width < 600;
+    showAt(width);
+    // The parts hear of the width on an idle turn, then the page lays out again.
+    const auto laidOut = [&] {
+      const Gtk::Allocation a = left.get_allocation();
+      const Gtk::Allocation b = right.get_allocation();
+      return compact ? b.get_y() > a.get_y() && status.get_allocated_width() == (width - 33) / 2
+                     : b.get_y() == a.get_y() && a.get_width() == b.get_width();
+    };
+    ui_test::pumpUntil(laidOut);
+    EXPECT_EQ(fields.stacked(), compact);
+    const Gtk::Allocation l = left.get_allocation();
+    const Gtk::Allocation r = right.get_allocation();
+    if (compact) {
+      EXPECT_GE(r.get_y(), l.get_y() + l.get_height() + 10) << "stacked, 10 apart";
+      EXPECT_EQ(status.get_allocated_width(), (width - 33) / 2) << "two filters share a line";
+    } else {
+      EXPECT_EQ(l.get_y(), r.get_y());
+      EXPECT_EQ(l.get_width(), r.get_width()) << "equal widths";
+      EXPECT_EQ(r.get_x() - (l.get_x() + l.get_width()), 10);
+    }
+    EXPECT_EQ(title.trailingBelow(), compact);
+    EXPECT_EQ(fw::ui::findWidget(more, "more-details") != nullptr, compact) << "folded on compact windows";
+    EXPECT_TRUE(fw::ui::findWidget(more, "fact")) << "the same facts either way";
+  }
+  status.combo().set_active(2);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"sent"}));
 }
 
 }  // namespace
