@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/widget.h>
+#include <sigc++/trackable.h>
 #include <state/scoped_connection.h>
 
 #include <functional>
@@ -28,7 +29,7 @@ bool isOfficeWide(const Gtk::Widget& context);
 // an idle turn after the window took another width (never inside the window's own
 // allocation, so that the owner may change its children), and once after the owner
 // lands in a window. A member of its owner; it stops with it.
-class OfficeWidthWatch {
+class OfficeWidthWatch : public sigc::trackable {
  public:
   OfficeWidthWatch(Gtk::Widget& owner, std::function<void(int width)> changed);
   OfficeWidthWatch(const OfficeWidthWatch&) = delete;
@@ -37,9 +38,11 @@ class OfficeWidthWatch {
   int width() const { return officeWindowWidth(*owner_); }
 
  private:
+  void onHierarchyChanged(Gtk::Widget* previousTop);
   void follow();
+  void onWindowAllocation(Gtk::Allocation& allocation);
   void onWindowAllocated(int width);
-  void tell();
+  bool tell();
 
   Gtk::Widget* owner_;
   std::function<void(int)> changed_;

@@ -23,6 +23,9 @@
 #include "components/office/office_filter.h"
 #include "components/office/section_title.h"
 #include "components/office/office_master_detail.h"
+#include "components/office/office_note.h"
+#include "components/office/office_row_card.h"
+#include "components/office/office_more_info.h"
 #include "components/office/office_shortcuts.h"
 #include "components/office/office_toolbar.h"
 #include "framework/ui/ui_test_support.h"
@@ -354,6 +357,33 @@ TEST_F(OfficeKitTest, FormPartsFollowTheWidth) {
   }
   status.combo().set_active(2);
   EXPECT_EQ(chosen, (std::vector<std::string>{"sent"}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace app::office;
+
+TEST_F(OfficeKitTest, ACardWithItsFactsAndActionAndANote) {
+  auto& amount = *Gtk::make_managed<Gtk::Label>("125 000,00 DA");
+  auto& action = *Gtk::make_managed<Gtk::Button>("Open");
+  auto& card = *Gtk::make_managed<OfficeRowCard>(
+      "BC-2025-0080", std::vector<OfficeRowCard::Fact>{{"Supplier", Gtk::make_managed<Gtk::Label>("Pneus Atlas")},
+                                                       {"Total", &amount}},
+      fw::ui::lucide::package, &action);
+  auto& note = *Gtk::make_managed<OfficeNote>("Prices are without VAT.");
+  page_.pack_start(card, Gtk::PACK_SHRINK);
+  page_.pack_start(note, Gtk::PACK_SHRINK);
+  page_.show_all();
+  showAt(700);
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(find("office-row-card-title"))->get_text(), "BC-2025-0080");
+  const Gtk::Allocation value = amount.get_allocation();
+  const Gtk::Allocation button = action.get_allocation();
+  EXPECT_EQ(value.get_x() + value.get_width(), button.get_x() + button.get_width()) << "values end where the card does";
+  EXPECT_GT(button.get_width(), 600) << "the action stretched to the card";
+  EXPECT_GT(button.get_y(), value.get_y());
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(find("office-note-text"))->get_text(), "Prices are without VAT.");
 }
 
 }  // namespace
