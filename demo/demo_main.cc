@@ -39,6 +39,7 @@
 #include "demo_crm.h"
 #include "demo_fleet.h"
 #include "demo_home.h"
+#include "demo_attachments.h"
 #include "demo_documents.h"
 #include "demo_tracking.h"
 #include "demo_missions.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
   demo::addHome(server, api);
   demo::addTracking(server, api);
   demo::addMissions(server, api);
+  demo::addPurchaseAttachments(server, api);
   demo::addDocuments(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);

@@ -49,6 +49,12 @@ class DatePicker : public Gtk::Box {
   // The month, weekday and arrow names of the grid.
   void setTexts(const DateRangeTexts& texts);
 
+  // The calendar sign inside the button; shown unless told otherwise.
+  void setIconShown(bool shown) {
+    icon_.set_no_show_all(!shown);
+    icon_.set_visible(shown);
+  }
+
   void open();
   DayGrid& dayGrid() { return grid_; }
   Gtk::Button& confirmButton() { return confirm_; }
