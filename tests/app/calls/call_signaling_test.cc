@@ -11,6 +11,7 @@
 
 #include "app/data/manual_clock.h"
 #include "data/calls/call_signaling.h"
+#include "data/calls/realtime_forwarding.h"
 #include "support/log_capture.h"
 #include "support/loopback_server.h"
 #include "support/stalling_listener.h"
@@ -330,4 +331,28 @@ TEST_F(SignalingTest, RelayBeforeConnectSendsNothing) {
   auto& real = socket({});
   real.sendRelay("c1", Json::object(), std::string("u2"), "webrtc.offer");
   EXPECT_EQ(server.webSocketCount(), 0u);
+}
+
+TEST_F(SignalingTest, ChangeNoticesAndChatEventsReachTheApplicationsStreams) {
+  auto& s = fakeSocket();
+  auto changes = std::make_shared<app::BroadcastController<app::RealtimeChange>>();
+  auto comms = std::make_shared<app::BroadcastController<app::CommsFrame>>();
+  std::vector<std::string> seen;
+  auto a = changes->listen([&](const app::RealtimeChange& c) { seen.push_back("change " + c.cursor); });
+  auto b = comms->listen([&](const app::CommsFrame& c) { seen.push_back("comms " + c.conversationId()); });
+  auto forwarding = app::forwardRealtimeFrames(s, changes, comms);
+
+  auto result = startConnect(s);
+  channels[0]->ready(true);
+  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return result->has_value(); }));
+  auto& frames = channels[0]->listener;
+  frames.onMessage(R"({"type": "change", "orgId": "o1", "cursor": "7"})");
+  frames.onMessage(R"({"type": "comms", "event": {"type": "call.taken", "payload": {"callId": "c1"}}})");
+  frames.onMessage(
+      R"({"type": "comms", "event": {"type": "message.read", "orgId": "o1", "payload": {"conversationId": "k2"}}})");
+  EXPECT_EQ(seen, (std::vector<std::string>{"change 7", "comms k2"}));
+
+  forwarding = {};
+  frames.onMessage(R"({"type": "change", "orgId": "o1", "cursor": "8"})");
+  EXPECT_EQ(seen.size(), 2u) << "nothing once the forwarding ends";
 }
