@@ -1,12 +1,14 @@
 // The recording notices as the bundle holds them: each one decodes, with GStreamer's
 // discoverer, to a few seconds of audio. A program of its own, so that GStreamer's threads
 // meet no other test's.
+#include <async/run_sync.h>
 #include <gst/pbutils/pbutils.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/data/manual_clock.h"
 #include "data/calls/call_notice.h"
 
 TEST(CallNoticeTest, TheBundledNoticesAreAFewSecondsOfSpeech) {
@@ -29,4 +31,17 @@ TEST(CallNoticeTest, TheBundledNoticesAreAFewSecondsOfSpeech) {
     g_object_unref(info);
   }
   g_object_unref(discoverer);
+}
+
+// The player over GStreamer's playbin plays a bundled notice to its end. The deadline's
+// clock never moves, so only the end of the notice (or a failure of the output) ends it.
+TEST(CallNoticeTest, PlaybinPlaysABundledNoticeThrough) {
+  sync_testing::ManualClock clock;
+  app::AssetCallNoticePlayer::Options options;
+  options.dataDir = TOLBRENN_TEST_BUNDLE_DATA;
+  options.timers = clock.timers();
+  app::AssetCallNoticePlayer player(std::move(options));
+  fw::runSync(player.play("en"), std::chrono::seconds(30));
+  EXPECT_FALSE(player.playing());
+  EXPECT_EQ(clock.pendingCount(), 0u) << "the deadline went with the notice";
 }
