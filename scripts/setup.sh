@@ -16,6 +16,7 @@ packages=(
   cups-daemon cups-client
   clang libclang-rt-dev
   poppler-utils
+  webp-pixbuf-loader
   pulseaudio-utils ffmpeg
   python3
 )
