@@ -40,6 +40,7 @@
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_documents.h"
+#include "demo_renewals.h"
 #include "demo_tracking.h"
 #include "demo_missions.h"
 #include "demo_quality.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   demo::addTracking(server, api);
   demo::addMissions(server, api);
   demo::addDocuments(server, api);
+  demo::addRenewals(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
