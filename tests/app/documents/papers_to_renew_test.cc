@@ -14,6 +14,8 @@
 #include "app/support/auth_harness.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/fleet_form_input.h"
+#include "components/fleet_form_sheet.h"
 #include "data/documents/licence_renewal.h"
 #include "data/documents/papers_to_renew.h"
 #include "data/fleet/paper_days.h"
@@ -363,4 +365,87 @@ TEST(PapersToRenewScreen, TheHomeLineCountsExpiredAndExpiring) {
       EXPECT_FALSE(rig.shows("home-papers-to-renew"));
     }
   }
+}
+
+namespace {
+
+// A board opened on a driver's licence record with the server's licences `licences`,
+// the form filled by `fill` and submitted; the requests sent to the licences.
+struct LicenceRun {
+  std::vector<testsupport::RecordedRequest> writes;
+  int listReads = 0;
+  bool saidDone = false;
+};
+
+LicenceRun renewLicence(const std::string& licences, const std::function<void(app::FleetFormSheet&)>& fill,
+                        std::string number = "PC-1") {
+  Json list = {{"items", {item("driver", "d1", "license", "expired", "2026-01-01")}}};
+  list["items"][0]["documentNumber"] = number;
+  BoardRig rig({"maintenance.read", "drivers.update"}, list);
+  rig.h.server.on("GET", "/api/v1/drivers/d1/licenses", testsupport::LoopbackReply::json(200, licences));
+  rig.h.server.on("PATCH", "/api/v1/drivers/d1/licenses/l1", testsupport::LoopbackReply::json(200, "{}"));
+  rig.h.server.on("POST", "/api/v1/drivers/d1/licenses", testsupport::LoopbackReply::json(201, R"({"id":"l2"})"));
+  rig.open(app::RenewTarget{"driver", "d1", "license", std::nullopt});
+  LicenceRun run;
+  if (!rig.waitShown("ff-submit")) return run;
+  app::FleetFormSheet* sheet = nullptr;
+  for (Gtk::Widget* w = rig.find("ff-submit"); w && !sheet; w = w->get_parent())
+    sheet = dynamic_cast<app::FleetFormSheet*>(w);
+  if (!sheet) return run;
+  fill(*sheet);
+  sheet->submit();
+  run.saidDone = rig.waitFor([&] {
+    return rig.host.snackBars().showing() && rig.host.snackBars().text() == app::tr("renewDone", "en");
+  });
+  ui_test::pumpUntil([&] {
+    int reads = 0;
+    for (const auto& r : rig.h.server.requests()) reads += r.path == "/api/v1/papers/to-renew";
+    return reads >= 2;
+  });
+  for (const auto& r : rig.h.server.requests()) {
+    if (r.path == "/api/v1/papers/to-renew") ++run.listReads;
+    if (r.method != "GET" && r.path.starts_with("/api/v1/drivers/d1/licenses")) run.writes.push_back(r);
+  }
+  return run;
+}
+
+const char* const kOneLicence =
+    R"({"licenses":[{"id":"l1","licenseNumber":"PC-1","licenseCategory":"C","verificationStatus":"verified",)"
+    R"("expiresAt":"2026-01-01","issuingAuthority":"Wilaya 16"}]})";
+
+}  // namespace
+
+TEST(PaperRenewal, ALicenceWithItsNumberUnchangedIsRenewedInPlace) {
+  const LicenceRun run = renewLicence(kOneLicence, [](app::FleetFormSheet&) {});
+  ASSERT_EQ(run.writes.size(), 1u);
+  EXPECT_EQ(run.writes[0].method, "PATCH");
+  const Json body = Json::parse(run.writes[0].body);
+  EXPECT_EQ(body.size(), 1u) << body.dump();
+  EXPECT_TRUE(body.contains("expiresAt"));
+  EXPECT_TRUE(run.saidDone);
+  EXPECT_GE(run.listReads, 2) << "the board reloads after the renewal";
+}
+
+TEST(PaperRenewal, AChangedCategoryAndAClearedAuthorityArePatched) {
+  const LicenceRun run = renewLicence(kOneLicence, [](app::FleetFormSheet& sheet) {
+    sheet.input("category")->setText("CE");
+    sheet.input("authority")->setText("");
+  });
+  ASSERT_EQ(run.writes.size(), 1u);
+  const Json body = Json::parse(run.writes[0].body);
+  EXPECT_EQ(body.value("licenseCategory", std::string()), "CE");
+  ASSERT_TRUE(body.contains("issuingAuthority"));
+  EXPECT_TRUE(body["issuingAuthority"].is_null());
+}
+
+TEST(PaperRenewal, ANewNumberRecordsANewUnverifiedLicence) {
+  const LicenceRun run = renewLicence(kOneLicence, [](app::FleetFormSheet& sheet) {
+    sheet.input("number")->setText("PC-77");
+  });
+  ASSERT_EQ(run.writes.size(), 1u);
+  EXPECT_EQ(run.writes[0].method, "POST");
+  const Json body = Json::parse(run.writes[0].body);
+  EXPECT_EQ(body.value("licenseNumber", std::string()), "PC-77");
+  EXPECT_EQ(body.value("verificationStatus", std::string()), "unverified");
+  EXPECT_TRUE(body["issuedAt"].is_null()) << "no issue date";
 }
