@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <image/image_codec.h>
+#include <router/router.h>
+#include <router/router_view.h>
 #include <state/provider_container.h>
 #include <ui/window_host.h>
 
@@ -283,4 +285,45 @@ TEST(DocumentScannerScreen, AResultForAClosedScreenIsDropped) {
   EXPECT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
   EXPECT_EQ(rig.closings, 0);
   EXPECT_EQ(rig.disposals, 1);
+}
+
+namespace {
+
+fw::Task<void> scanInto(fw::ProviderContainer* container, fw::Router* router,
+                        std::optional<std::optional<app::DocumentScanResult>>* out) {
+  fw::Task<std::optional<app::DocumentScanResult>> scanning = app::openDocumentScanner(*container, *router);
+  out->emplace(co_await std::move(scanning));
+}
+
+}  // namespace
+
+TEST(OpenDocumentScanner, PushesTheScannerAndGivesWhatItClosesWith) {
+  for (const bool finish : {true, false}) {
+    SCOPED_TRACE(finish ? "finished" : "left by the back action");
+    ScannerRig rig;
+    fw::RouterOptions options;
+    options.routes.push_back(fw::Route::page("/home", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+      return Gtk::make_managed<Gtk::Label>("home");
+    }));
+    options.initialLocation = "/home";
+    fw::Router router(std::move(options));
+    auto& view = *Gtk::make_managed<fw::RouterView>(router);
+    rig.show(view, 900, 800);
+    std::optional<std::optional<app::DocumentScanResult>> result;
+    fw::spawn(scanInto(rig.container.get(), &router, &result), "test: ");
+    ASSERT_TRUE(rig.waitShown("scan-screen"));
+    auto* screen = rig.findAs<app::DocumentScannerScreen>("scan-screen");
+    ASSERT_TRUE(rig.waitFor([&] { return screen->permission().has_value(); }));
+    if (finish) {
+      ASSERT_TRUE(rig.captured(*screen, 70));
+      ASSERT_TRUE(rig.press("scan-finish"));
+    } else {
+      ASSERT_TRUE(rig.press("scan-bar-back"));
+    }
+    ASSERT_TRUE(rig.waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result->has_value(), finish);
+    if (finish) EXPECT_EQ((*result)->pages.size(), 1u);
+    EXPECT_TRUE(rig.waitFor([&] { return rig.find("scan-screen") == nullptr; })) << "the scanner page is gone";
+    rig.close();
+  }
 }
