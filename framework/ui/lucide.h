@@ -25,6 +25,7 @@
   X(calendar, "calendar", "calendar", 0xE063)                              \
   X(calendarCheck, "calendar-check", "calendar-check", 0xE2B7)             \
   X(camera, "camera", "camera", 0xE064)                                    \
+  X(cameraOff, "camera-off", "camera-off", 0xE065)                         \
   X(chartNoAxesColumn, "chart-no-axes-column", "bar-chart-2", 0xE068)      \
   X(check, "check", "check", 0xE06C)                                       \
   X(chevronDown, "chevron-down", "chevron-down", 0xE06D)                   \
@@ -61,6 +62,7 @@
   X(history, "history", "history", 0xE1F5)                                 \
   X(house, "house", "home", 0xE0F5)                                        \
   X(image, "image", "image", 0xE0F6)                                       \
+  X(images, "images", "images", 0xE5C4)                                    \
   X(importIcon, "import", "import", 0xE22F)                                \
   X(inbox, "inbox", "inbox", 0xE0F7)                                       \
   X(info, "info", "info", 0xE0F9)                                          \
@@ -109,6 +111,7 @@
   X(slidersHorizontal, "sliders-horizontal", "sliders-horizontal", 0xE29A) \
   X(star, "star", "star", 0xE176)                                          \
   X(sun, "sun", "sun", 0xE178)                                             \
+  X(switchCamera, "switch-camera", "switch-camera", 0xE17C)                \
   X(timer, "timer", "timer", 0xE1E0)                                       \
   X(trash2, "trash-2", "trash-2", 0xE18E)                                  \
   X(triangleAlert, "triangle-alert", "alert-triangle", 0xE193)             \
@@ -120,7 +123,9 @@
   X(warehouse, "warehouse", "warehouse", 0xE3E6)                          \
   X(wifiOff, "wifi-off", "wifi-off", 0xE1AF)                               \
   X(wrench, "wrench", "wrench", 0xE1B1)                                    \
-  X(x, "x", "x", 0xE1B2)
+  X(x, "x", "x", 0xE1B2)                                                  \
+  X(zap, "zap", "zap", 0xE1B4)                                             \
+  X(zapOff, "zap-off", "zap-off", 0xE1B5)
 
 namespace fw::ui::lucide {
 
