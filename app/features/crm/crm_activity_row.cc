@@ -120,6 +120,9 @@ CrmActivityRow::CrmActivityRow(fw::ProviderContainer& container, CrmActivity act
   badge.set_valign(Gtk::ALIGN_START);
   pack_end(badge, Gtk::PACK_SHRINK);
   show_all();
+  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(meta_), static_cast<Gtk::Widget*>(tags_),
+                            static_cast<Gtk::Widget*>(followUp_)})
+    part->set_no_show_all(true);
   ref_.rebuild();
 }
 
@@ -139,7 +142,7 @@ void CrmActivityRow::build() {
     auto& pill = *Gtk::make_managed<crm_ui::Tag>(tag.text, tag.namesMe ? kGold : color);
     tags_->pack_start(pill, Gtk::PACK_SHRINK);
   }
-  tags_->show_all();
+  for (Gtk::Widget* pill : tags_->get_children()) pill->show();
   tags_->set_visible(!tags_->get_children().empty());
 
   if (activity_.isOpenFollowUp()) {

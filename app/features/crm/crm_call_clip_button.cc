@@ -69,6 +69,10 @@ CrmCallClipButton::CrmCallClipButton(fw::ProviderContainer& container, std::stri
   pack_start(empty_, Gtk::PACK_SHRINK);
   pack_start(errorText_, Gtk::PACK_SHRINK);
   show_all();
+  // Its own rules say what shows: a parent's show_all changes nothing.
+  set_no_show_all(true);
+  empty_.set_no_show_all(true);
+  errorText_.set_no_show_all(true);
   ref_.rebuild();
 }
 

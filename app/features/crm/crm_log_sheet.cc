@@ -273,6 +273,10 @@ void CrmLogSheet::build() {
   save_.signal_clicked().connect([this] { startSave(); });
   pack_start(save_, Gtk::PACK_SHRINK);
   show_all();
+  // What shows is the state's to say; a parent's show_all changes nothing of it.
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&mentions_, &durationRow_, clearChip_, urgentChip_,
+                                                                &saveNumber_, &error_, &saveIcon_, &saveSpinner_})
+    part->set_no_show_all(true);
 }
 
 void CrmLogSheet::buildChipRow(Gtk::FlowBox& row, const std::string& title, const std::string&,
@@ -364,6 +368,7 @@ void CrmLogSheet::refreshMentions() {
       Glib::signal_idle().connect_once(sigc::track_obj([this, fullName] { state_->pickMention(fullName); }, *this));
     });
     mentions_.add(chip);
+    chip.show_all();
   };
   for (const CrmPerson& p : contacts) {
     auto& text = *Gtk::make_managed<Gtk::Label>("@" + p.fullName);
@@ -378,7 +383,7 @@ void CrmLogSheet::refreshMentions() {
     row.pack_start(team, Gtk::PACK_SHRINK);
     addChip("crm-mention-team-" + p.id, row, p.fullName);
   }
-  mentions_.show_all();
+  for (Gtk::Widget* child : mentions_.get_children()) child->show();  // the flow box's own cells
   mentions_.set_visible(!shown.empty());
 }
 
