@@ -25,8 +25,8 @@
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "features/crm/crm_client_row.h"
+#include "features/crm/crm_client_log_sheet.h"
 #include "features/crm/crm_log_sheet.h"
-#include "features/crm/crm_placeholder_sheet.h"
 
 namespace app {
 
@@ -185,7 +185,7 @@ void ClientsScreen::buildList(const std::string& query) {
 }
 
 void ClientsScreen::openRecord(const CrmClient& client) {
-  showCrmPlaceholderSheet(*this, container_, client.name, "crmComingSoonRecord");
+  showCrmClientLogSheet(*this, container_, client);
 }
 
 void ClientsScreen::openLog(const CrmClient& client) {

@@ -61,7 +61,8 @@ class SheetRig : public ui_test::PageWindow {
     h.server.on("GET", "/api/v1/crm/clients", [this](const RecordedRequest&) {
       return LoopbackReply::json(200, json{{"clients", clients}}.dump());
     });
-    h.server.on("GET", "/api/v1/crm/clients/*", LoopbackReply::json(200, R"({"client":{"id":"c1","name":"Cosider"}})"));
+    h.server.on("GET", "/api/v1/crm/clients/*",
+                [this](const RecordedRequest&) { return LoopbackReply::json(200, record); });
     h.server.on("GET", "/api/v1/crm/contacts", LoopbackReply::json(200, R"({"contacts":[{"id":"p1","fullName":"Alia Contact"}]})"));
     h.server.on("GET", "/api/v1/crm/teammates",
                 LoopbackReply::json(200, R"({"teammates":[{"userId":"u-me","name":"Ali Me"},
@@ -111,6 +112,7 @@ class SheetRig : public ui_test::PageWindow {
   std::set<std::string> rights{"crm.manage"};
   std::vector<json> clients{{{"id", "c1"}, {"name", "Cosider"}, {"contactPhone", "0661 22"}}};
   std::optional<LoopbackReply> refusal;
+  std::string record = R"({"client":{"id":"c1","name":"Cosider"}})";
   std::shared_ptr<fw::Router> router;
 };
 
@@ -384,4 +386,19 @@ TEST(CrmCallClipButton, AMissingPlayerOrNoRightAndNothingShows) {
   ui_test::pumpPending();
   EXPECT_FALSE(rig.shows("crm-clip-a1"));
   EXPECT_FALSE(rig.shows("crm-clip-listen-a1"));
+}
+
+TEST(CrmLogSheet, AClientsRecordShowsItsConversationsAsCards) {
+  SheetRig rig;
+  rig.record = (R"({"client":{"id":"c1","name":"Cosider"},
+                                              "activities":[{"id":"a2","kind":"call","summary":"Second",
+                                                             "callSessionId":"call-1","outcome":"order"},
+                                                            {"id":"a1","kind":"note","summary":"First"}]})");
+  rig.openClients();
+  ASSERT_TRUE(rig.press("crm-client-c1"));
+  ASSERT_TRUE(rig.waitShown("crm-entry-a1"));
+  EXPECT_TRUE(rig.shows("crm-entry-a2"));
+  EXPECT_FALSE(rig.shows("crm-clip-a2")) << "only for users who may listen";
+  EXPECT_EQ(rig.findAs<app::CrmActivityRow>("crm-entry-a2")->tagTexts(),
+            (std::vector<std::string>{"Order", "From a call"}));
 }
