@@ -154,7 +154,8 @@ void CrmActivityRow::build() {
     const bool overdue = activity_.followUpOverdue(nowMs);
     std::string day = formatOrg(*activity_.dueAt, zone, language);
     day = day.substr(0, day.find(' '));
-    std::string text = tr("crmFollowUp", language) + ": " + day;
+    // The date reads left to right inside Arabic text.
+    std::string text = tr("crmFollowUp", language) + ": \u2066" + day + "\u2069";
     if (overdue) text += " · " + tr("crmOverdue", language);
     followUp_->set_text(text);
     if (overdue)

@@ -257,8 +257,8 @@ TEST(CrmActivityRow, TheFollowUpLine) {
   column.pack_start(soonRow);
   column.pack_start(doneRow);
   rig.showAlone(column);
-  EXPECT_EQ(lateRow.followUpText(), "Follow-up: 2026-03-03 · late");
-  EXPECT_EQ(soonRow.followUpText(), "Follow-up: 2026-03-06");
+  EXPECT_EQ(lateRow.followUpText(), "Follow-up: \u20662026-03-03\u2069 · late");
+  EXPECT_EQ(soonRow.followUpText(), "Follow-up: \u20662026-03-06\u2069");
   EXPECT_EQ(doneRow.followUpText(), "") << "a done follow-up shows no line";
 }
 
