@@ -9,8 +9,8 @@
 
 #include "base/api/api_failure.h"
 #include "data/chat/clip_files.h"
-#include "data/clips/clip_file.h"
 #include "data/chat/conversation_thread_state.h"
+#include "data/clips/clip_file.h"
 
 namespace app {
 

@@ -40,15 +40,13 @@ const fw::FutureProviderFamily<People, std::optional<std::string>> crmTeammatesP
       return loadTeammates(ref.watch(crmRepositoryProvider), orgId, ref.cancellable());
     });
 
-const fw::FutureProviderFamily<People, CrmContactsKey> crmContactsProvider(
-    [](fw::Ref& ref, const CrmContactsKey& key) {
-      if (!ref.watch(canUseCrmProvider)) return nobody();
-      std::optional<std::string> customerId = nonEmpty(key.customerId);
-      std::optional<std::string> leadId = nonEmpty(key.leadId);
-      if (!customerId && !leadId) return nobody();
-      return loadContacts(ref.watch(crmRepositoryProvider), std::move(customerId), std::move(leadId),
-                          ref.cancellable());
-    });
+const fw::FutureProviderFamily<People, CrmContactsKey> crmContactsProvider([](fw::Ref& ref, const CrmContactsKey& key) {
+  if (!ref.watch(canUseCrmProvider)) return nobody();
+  std::optional<std::string> customerId = nonEmpty(key.customerId);
+  std::optional<std::string> leadId = nonEmpty(key.leadId);
+  if (!customerId && !leadId) return nobody();
+  return loadContacts(ref.watch(crmRepositoryProvider), std::move(customerId), std::move(leadId), ref.cancellable());
+});
 
 const fw::Provider<std::optional<std::string>> crmMyNameProvider([](fw::Ref& ref) -> std::optional<std::string> {
   const auto me = ref.watch(meProvider);

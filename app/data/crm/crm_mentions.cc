@@ -15,9 +15,9 @@ constexpr std::size_t kMaxHits = 5;
 const GRegex* mentionPattern() {
   static GRegex* const pattern = [] {
     GError* error = nullptr;
-    GRegex* compiled = g_regex_new("(^|\\s)@([\\p{L}\\p{N}'\u2019-]+(?: [\\p{L}\\p{N}'\u2019-]+)?)$",
-                                   GRegexCompileFlags(G_REGEX_DOLLAR_ENDONLY | G_REGEX_OPTIMIZE), GRegexMatchFlags(0),
-                                   &error);
+    GRegex* compiled =
+        g_regex_new("(^|\\s)@([\\p{L}\\p{N}'\u2019-]+(?: [\\p{L}\\p{N}'\u2019-]+)?)$",
+                    GRegexCompileFlags(G_REGEX_DOLLAR_ENDONLY | G_REGEX_OPTIMIZE), GRegexMatchFlags(0), &error);
     if (error) g_error_free(error);
     return compiled;
   }();

@@ -50,7 +50,8 @@ std::string crmActivityMeta(const CrmActivity& activity, const std::string& age,
                             const std::string& language) {
   std::vector<std::string> parts;
   if (!age.empty()) parts.push_back(age);
-  if (activity.direction && !activity.direction->empty()) parts.push_back(tr(crmDirectionKey(*activity.direction), language));
+  if (activity.direction && !activity.direction->empty())
+    parts.push_back(tr(crmDirectionKey(*activity.direction), language));
   if (activity.contactName && !activity.contactName->empty()) parts.push_back(*activity.contactName);
   if (activity.durationSec && *activity.durationSec > 0) {
     const std::int64_t minutes = (*activity.durationSec + 59) / 60;
@@ -112,16 +113,18 @@ CrmActivityRow::CrmActivityRow(fw::ProviderContainer& container, CrmActivity act
   if (activity_.kind == "call" && activity_.callSessionId && !activity_.callSessionId->empty())
     column_.pack_start(*Gtk::make_managed<CrmCallClipButton>(container_, activity_.id, *activity_.callSessionId),
                        Gtk::PACK_SHRINK);
-  followUp_ = &textLabel("crm-entry-follow-up", "font-weight: 800; color: " + cssOf(kGold) + "; }"
-                                                 " label.crm-late { color: " + cssOf(kRed) + ";");
+  followUp_ = &textLabel("crm-entry-follow-up", "font-weight: 800; color: " + cssOf(kGold) +
+                                                    "; }"
+                                                    " label.crm-late { color: " +
+                                                    cssOf(kRed) + ";");
   column_.pack_start(*followUp_, Gtk::PACK_SHRINK);
   pack_start(column_, Gtk::PACK_EXPAND_WIDGET);
   auto& badge = *Gtk::make_managed<PendingBadge>(container_, kActivities, activity_.id);
   badge.set_valign(Gtk::ALIGN_START);
   pack_end(badge, Gtk::PACK_SHRINK);
   show_all();
-  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(meta_), static_cast<Gtk::Widget*>(tags_),
-                            static_cast<Gtk::Widget*>(followUp_)})
+  for (Gtk::Widget* part :
+       {static_cast<Gtk::Widget*>(meta_), static_cast<Gtk::Widget*>(tags_), static_cast<Gtk::Widget*>(followUp_)})
     part->set_no_show_all(true);
   ref_.rebuild();
 }
@@ -149,8 +152,7 @@ void CrmActivityRow::build() {
     const std::string zone = ref_.watch(orgTimezoneProvider);
     const InstantClock clock = ref_.watch(instantClockProvider);
     const auto now = clock ? clock() : std::chrono::system_clock::now();
-    const std::int64_t nowMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     const bool overdue = activity_.followUpOverdue(nowMs);
     std::string day = formatOrg(*activity_.dueAt, zone, language);
     day = day.substr(0, day.find(' '));
@@ -178,8 +180,6 @@ std::vector<std::string> CrmActivityRow::tagTexts() const {
   return out;
 }
 
-std::string CrmActivityRow::followUpText() const {
-  return followUp_->get_visible() ? followUp_->get_text().raw() : "";
-}
+std::string CrmActivityRow::followUpText() const { return followUp_->get_visible() ? followUp_->get_text().raw() : ""; }
 
 }  // namespace app

@@ -116,12 +116,12 @@ fw::Task<void> CrmCallClipButton::listenOf(CrmCallClipButton* self, fw::Lifetime
   std::exception_ptr failure;
   try {
     std::shared_ptr<fw::HttpClient> client = container.read(crmClipDioProvider);
-    const fw::HttpResponse listed =
-        co_await fetch(client, "/calls/" + fw::pathSegment(self->callId_) + "/recordings");
+    const fw::HttpResponse listed = co_await fetch(client, "/calls/" + fw::pathSegment(self->callId_) + "/recordings");
     if (!alive) co_return;
     const fw::Json answer = listed.json();
     const fw::Json* recordings = answer.is_object() && answer.contains("recordings") ? &answer["recordings"] : nullptr;
-    const std::vector<CrmCallClip> clips = recordings ? CrmCallClip::listFromJson(*recordings) : std::vector<CrmCallClip>();
+    const std::vector<CrmCallClip> clips =
+        recordings ? CrmCallClip::listFromJson(*recordings) : std::vector<CrmCallClip>();
     if (clips.empty()) {
       self->loading_ = false;
       self->noClip_ = true;

@@ -69,8 +69,8 @@ void CrmClientLog::build() {
 
 void showCrmClientLogSheet(Gtk::Widget& context, fw::ProviderContainer& container, const CrmClient& client) {
   auto& log = *Gtk::make_managed<CrmClientLog>(container, client);
-  auto& sheet = *Gtk::make_managed<OpsSheet>(container, client.name.empty() ? "—" : client.name,
-                                             std::vector<Gtk::Widget*>{&log});
+  auto& sheet =
+      *Gtk::make_managed<OpsSheet>(container, client.name.empty() ? "—" : client.name, std::vector<Gtk::Widget*>{&log});
   try {
     fw::spawn(waitClosed(showOpsSheet(context, sheet)), "crm client log: ");
   } catch (const std::exception&) {

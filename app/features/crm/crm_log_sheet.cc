@@ -98,7 +98,8 @@ CrmLogSheet::CrmLogSheet(fw::ProviderContainer& container, CrmLogSheetArgs args)
   refresh();
 }
 
-CrmLogSheet::~CrmLogSheet() = default;
+// The state goes first, so that nothing it tells reaches widgets being taken down.
+CrmLogSheet::~CrmLogSheet() { state_.reset(); }
 
 void CrmLogSheet::build() {
   set_name(kKey);
@@ -128,11 +129,11 @@ void CrmLogSheet::build() {
   header_.pack_end(close_, Gtk::PACK_SHRINK);
   pack_start(header_, Gtk::PACK_SHRINK);
 
-  buildChipRow(kinds_, tr("crmChannel", language_), "", kindChips_, true,
+  buildChipRow(kinds_, tr("crmChannel", language_), kindChips_, true,
                [this](const std::string& v) { state_->pickKind(v); });
-  buildChipRow(directions_, tr("crmDirection", language_), "", directionChips_, false,
+  buildChipRow(directions_, tr("crmDirection", language_), directionChips_, false,
                [this](const std::string& v) { state_->pickDirection(v); });
-  buildChipRow(outcomes_, tr("crmOutcome", language_), "", outcomeChips_, false,
+  buildChipRow(outcomes_, tr("crmOutcome", language_), outcomeChips_, false,
                [this](const std::string& v) { state_->pickOutcome(v); });
 
   summary_.set_name("crm-summary");
@@ -189,8 +190,7 @@ void CrmLogSheet::build() {
     state_->setContactPhone(kept);
   });
   import_.set_name("crm-contact-import");
-  import_.signal_clicked().connect(
-      [this] { fw::spawn(state_->importContactPhone(), kLogPrefix); });
+  import_.signal_clicked().connect([this] { fw::spawn(state_->importContactPhone(), kLogPrefix); });
   phoneRow_.pack_start(contactPhone_, Gtk::PACK_EXPAND_WIDGET);
   phoneRow_.pack_start(import_, Gtk::PACK_SHRINK);
   form_.pack_start(caption(tr("crmContactPhone", language_)), Gtk::PACK_SHRINK);
@@ -216,20 +216,19 @@ void CrmLogSheet::build() {
   for (int n : kPresets) {
     const std::string label =
         n == 1 ? tr("crmTomorrow", language_) : crmFill("crmInDays", {{"n", std::to_string(n)}}, language_);
-    auto& chip = *Gtk::make_managed<crm_ui::Chip>(label, false, [this, n] {
-      fw::spawn(state_->pickFollowUp(n), kLogPrefix);
-    });
+    auto& chip =
+        *Gtk::make_managed<crm_ui::Chip>(label, false, [this, n] { fw::spawn(state_->pickFollowUp(n), kLogPrefix); });
     chip.set_name("crm-follow-" + std::to_string(n));
     presetChips_[n] = &chip;
     follow_.add(chip);
   }
   pickChip_ = Gtk::make_managed<crm_ui::Chip>(tr("crmPickDate", language_), false,
-                                               [this] { fw::spawn(state_->pickFollowUp(), kLogPrefix); });
+                                              [this] { fw::spawn(state_->pickFollowUp(), kLogPrefix); });
   pickChip_->set_name("crm-follow-pick");
   pickChip_->setIcon(icons::calendar, 0xFFF79527);
   follow_.add(*pickChip_);
-  clearChip_ = Gtk::make_managed<crm_ui::Chip>(tr("crmNoFollowUp", language_), false,
-                                                [this] { state_->clearFollowUp(); });
+  clearChip_ =
+      Gtk::make_managed<crm_ui::Chip>(tr("crmNoFollowUp", language_), false, [this] { state_->clearFollowUp(); });
   clearChip_->set_name("crm-follow-clear");
   clearChip_->setIcon(icons::x, 0xFF94A3B8);
   follow_.add(*clearChip_);
@@ -268,20 +267,20 @@ void CrmLogSheet::build() {
   saveRow_.pack_start(saveText_, Gtk::PACK_SHRINK);
   save_.add(saveRow_);
   save_.set_size_request(-1, 48);
-  applyFixedStyle(save_, "button { background-image: none; background-color: #F79527; color: #0F172A;"
-                         " font-weight: 800; }");
+  applyFixedStyle(save_,
+                  "button { background-image: none; background-color: #F79527; color: #0F172A;"
+                  " font-weight: 800; }");
   save_.signal_clicked().connect([this] { startSave(); });
   pack_start(save_, Gtk::PACK_SHRINK);
   show_all();
   // What shows is the state's to say; a parent's show_all changes nothing of it.
   for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&mentions_, &durationRow_, clearChip_, urgentChip_,
-                                                                &saveNumber_, &error_, &saveIcon_, &saveSpinner_})
+                                                               &saveNumber_, &error_, &saveIcon_, &saveSpinner_})
     part->set_no_show_all(true);
 }
 
-void CrmLogSheet::buildChipRow(Gtk::FlowBox& row, const std::string& title, const std::string&,
-                               std::map<std::string, crm_ui::Chip*>& chips, bool withIcons,
-                               const std::function<void(const std::string&)>& pick) {
+void CrmLogSheet::buildChipRow(Gtk::FlowBox& row, const std::string& title, std::map<std::string, crm_ui::Chip*>& chips,
+                               bool withIcons, const std::function<void(const std::string&)>& pick) {
   form_.pack_start(caption(title), Gtk::PACK_SHRINK);
   wrapRow(row);
   const auto add = [&](std::string_view value, const std::string& key) {
@@ -361,8 +360,9 @@ void CrmLogSheet::refreshMentions() {
     auto& chip = *Gtk::make_managed<Gtk::Button>();
     chip.set_name(key);
     chip.add(content);
-    applyFixedStyle(chip, "button { color: #FFFFFF; border: 1px solid #273449; background: #1C2A44;"
-                          " border-radius: 999px; }");
+    applyFixedStyle(chip,
+                    "button { color: #FFFFFF; border: 1px solid #273449; background: #1C2A44;"
+                    " border-radius: 999px; }");
     // Completing the mention rebuilds this row: done after the click, not inside it.
     chip.signal_clicked().connect([this, fullName] {
       Glib::signal_idle().connect_once(sigc::track_obj([this, fullName] { state_->pickMention(fullName); }, *this));

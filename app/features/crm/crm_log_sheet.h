@@ -53,9 +53,8 @@ class CrmLogSheet : public Gtk::Box {
   void refresh();
   void refreshMentions();
   void syncText(Gtk::Entry& entry, const std::string& text);
-  void buildChipRow(Gtk::FlowBox& row, const std::string& title, const std::string& value,
-                    std::map<std::string, crm_ui::Chip*>& chips, bool withIcons,
-                    const std::function<void(const std::string&)>& pick);
+  void buildChipRow(Gtk::FlowBox& row, const std::string& title, std::map<std::string, crm_ui::Chip*>& chips,
+                    bool withIcons, const std::function<void(const std::string&)>& pick);
   void startSave();
   void closeWith(const CrmActivity& activity);
 

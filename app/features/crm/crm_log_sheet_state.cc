@@ -78,8 +78,8 @@ CrmLogSheetState::CrmLogSheetState(fw::ProviderContainer& container, CrmLogSheet
     contactPhone_ = client.phone.value_or(std::string());
   saveContactPhone_ = !client.id.empty() && clientWithoutPhone();
   // The suggestions follow the people as they load; the watches keep them loaded.
-  watches_.push_back(container_.listen(crmContactsProvider(contactsKeyOf(args_)),
-                                       [this](const auto&, const auto&) { changed(); }));
+  watches_.push_back(
+      container_.listen(crmContactsProvider(contactsKeyOf(args_)), [this](const auto&, const auto&) { changed(); }));
   watches_.push_back(container_.listen(crmTeammatesProvider(std::optional<std::string>()),
                                        [this](const auto&, const auto&) { changed(); }));
   watches_.push_back(container_.listen(crmMyIdProvider, [this](const auto&, const auto&) { changed(); }));
@@ -191,9 +191,7 @@ std::vector<CrmPerson> CrmLogSheetState::colleagueHits() const {
                          valueOrEmpty(container_.read(crmTeammatesProvider(std::optional<std::string>()))));
 }
 
-void CrmLogSheetState::pickMention(const std::string& fullName) {
-  setBody(crmCompleteMention(body_, fullName));
-}
+void CrmLogSheetState::pickMention(const std::string& fullName) { setBody(crmCompleteMention(body_, fullName)); }
 
 fw::Task<void> CrmLogSheetState::pickFollowUp(std::optional<int> presetDays) {
   return pickFollowUpOf(this, presetDays, lifetime_.token());

@@ -89,7 +89,7 @@ class CrmLogSheetState {
   long bodyCursor() const { return bodyCursor_; }
 
   // The controls. Each calls `changed`.
-  void pickKind(const std::string& kind);  // "call" with no direction sets "outbound"
+  void pickKind(const std::string& kind);            // "call" with no direction sets "outbound"
   void pickDirection(const std::string& direction);  // toggles
   void pickOutcome(const std::string& outcome);      // toggles
   void setUrgent(bool urgent);

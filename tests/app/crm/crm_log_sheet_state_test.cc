@@ -1,8 +1,8 @@
 // The activity log sheet's state without a window: the mention rule and its suggestions,
 // the chips, follow-ups due at 08:00 organisation time, the draft it sends, and the save
 // online, queued offline over a real encrypted store, refused, and outliving its sheet.
-#include <gtest/gtest.h>
 #include <async/spawn.h>
+#include <gtest/gtest.h>
 #include <state/state_provider.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "data/crm/crm_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/outbox_entry.h"
+#include "data/sync/sync_providers.h"
 #include "features/crm/crm_log_sheet_state.h"
 
 using namespace shared_data;
@@ -42,7 +43,8 @@ app::CrmPerson person(std::string id, std::string name) {
 
 json peopleJson(const std::vector<std::pair<std::string, std::string>>& people, const char* idKey) {
   json list = json::array();
-  for (const auto& [id, name] : people) list.push_back(json{{idKey, id}, {idKey == std::string("userId") ? "name" : "fullName", name}});
+  for (const auto& [id, name] : people)
+    list.push_back(json{{idKey, id}, {idKey == std::string("userId") ? "name" : "fullName", name}});
   return list;
 }
 
@@ -76,7 +78,8 @@ struct SheetRig : DataRig {
     auto& o = extraOverrides;
     o.push_back(app::localeProvider.overrideWith([](fw::Ref& ref) { return ref.watch(language); }));
     o.push_back(app::orgTimezoneProvider.overrideWith([](fw::Ref& ref) { return ref.watch(orgZone); }));
-    o.push_back(app::instantClockProvider.overrideWith([this](fw::Ref&) { return app::InstantClock([this] { return now; }); }));
+    o.push_back(
+        app::instantClockProvider.overrideWith([this](fw::Ref&) { return app::InstantClock([this] { return now; }); }));
     o.push_back(app::hasOrgPermissionProvider.overrideWith(
         [](fw::Ref&, const std::string& key) { return key == "crm.manage"; }));
     o.push_back(app::crmMyIdProvider.overrideWithValue(std::optional<std::string>("u-me")));
@@ -122,9 +125,7 @@ struct SheetRig : DataRig {
   static fw::Task<std::optional<app::PickedContact>> answerPhone(SheetRig* self) { co_return self->pickedPhone; }
 
   void settle() {
-    ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] {
-      return !state->people().empty() || contacts.empty();
-    }));
+    ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return !state->people().empty() || contacts.empty(); }));
     settled(app::crmTeammatesProvider(std::optional<std::string>()));
   }
   json lastPost() const {
@@ -200,9 +201,9 @@ TEST(CrmMentions, CompletingReplacesTheMentionAndPutsTheCursorAtTheEnd) {
 }
 
 TEST(CrmMentions, ColleaguesMatchTheStartOfTheirFoldedName) {
-  const std::vector<app::CrmPerson> team = {person("u1", "Ali Ben"), person("u2", "ALIA"),    person("u3", "Bali"),
-                                            person("u-me", "Ali Me"), person("", "Ali Nobody"), person("u4", "  "),
-                                            person("u5", "Ali\t\tFive"), person("u6", "Alim"),  person("u7", "Alis"),
+  const std::vector<app::CrmPerson> team = {person("u1", "Ali Ben"),     person("u2", "ALIA"),     person("u3", "Bali"),
+                                            person("u-me", "Ali Me"),    person("", "Ali Nobody"), person("u4", "  "),
+                                            person("u5", "Ali\t\tFive"), person("u6", "Alim"),     person("u7", "Alis"),
                                             person("u8", "Ali Eight")};
   std::vector<std::string> names;
   for (const auto& p : app::crmTeammateHits("ali", std::string("u-me"), team)) names.push_back(p.fullName);
@@ -216,11 +217,23 @@ TEST(CrmMentions, ColleaguesMatchTheStartOfTheirFoldedName) {
 
 TEST(CrmLogSheetState, SuggestionsAreFiveContactsThenFiveColleagues) {
   SheetRig rig;
-  rig.contacts = peopleJson({{"p1", "Ali Contact"}, {"p2", "Salim"}, {"p3", "Omar"}, {"p4", "Malika"},
-                             {"p5", "Alima"}, {"p6", "Talia"}, {"p7", "'Ali Quote"}},
+  rig.contacts = peopleJson({{"p1", "Ali Contact"},
+                             {"p2", "Salim"},
+                             {"p3", "Omar"},
+                             {"p4", "Malika"},
+                             {"p5", "Alima"},
+                             {"p6", "Talia"},
+                             {"p7", "'Ali Quote"}},
                             "id");
-  rig.teammates = peopleJson({{"u-me", "Ali Myself"}, {"u1", "Ali Team"}, {"", "Ali Ghost"}, {"u2", "'Ali Apos"},
-                              {"u3", "Ali 3"}, {"u4", "Ali 4"}, {"u5", "Ali 5"}, {"u6", "Ali 6"}, {"u7", "Ali 7"}},
+  rig.teammates = peopleJson({{"u-me", "Ali Myself"},
+                              {"u1", "Ali Team"},
+                              {"", "Ali Ghost"},
+                              {"u2", "'Ali Apos"},
+                              {"u3", "Ali 3"},
+                              {"u4", "Ali 4"},
+                              {"u5", "Ali 5"},
+                              {"u6", "Ali 6"},
+                              {"u7", "Ali 7"}},
                              "userId");
   app::CrmLogSheetState& state = rig.open({client()});
   rig.settle();
@@ -405,7 +418,8 @@ TEST(CrmLogSheetState, TheBodyThatIsSent) {
     EXPECT_EQ(body.value("summary", ""), "Talked") << c.name;
     EXPECT_EQ(body.value("customerId", ""), "c1") << c.name;
     EXPECT_EQ(body.value("occurredAt", ""), "2026-03-04T10:00:00.000Z") << c.name;
-    for (const auto& [key, value] : c.expected.items()) EXPECT_EQ(body.value(key, json()), value) << c.name << " " << key;
+    for (const auto& [key, value] : c.expected.items())
+      EXPECT_EQ(body.value(key, json()), value) << c.name << " " << key;
     for (const char* key : c.absent) EXPECT_FALSE(body.contains(key)) << c.name << " " << key;
   }
   SheetRig lead;
@@ -418,8 +432,7 @@ TEST(CrmLogSheetState, TheBodyThatIsSent) {
 }
 
 TEST(CrmLogSheetState, ABlankSummaryIsTheOutcomesLabelInTheUsersLanguage) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"en", "No answer"}, {"fr", "Pas de réponse"}, {"ar", "لا رد"}};
+  const std::pair<const char*, const char*> cases[] = {{"en", "No answer"}, {"fr", "Pas de réponse"}, {"ar", "لا رد"}};
   for (const auto& [lang, label] : cases) {
     SheetRig rig;
     rig.setLanguage(lang);
@@ -433,7 +446,8 @@ TEST(CrmLogSheetState, ABlankSummaryIsTheOutcomesLabelInTheUsersLanguage) {
 
 TEST(CrmLogSheetState, SavingOnlineClosesWithTheActivityAndRefreshesTheLists) {
   SheetRig rig;
-  auto record = rig.container().listen(app::crmClientRecordProvider(std::string("c1")), [](const auto&, const auto&) {});
+  auto record =
+      rig.container().listen(app::crmClientRecordProvider(std::string("c1")), [](const auto&, const auto&) {});
   rig.settled(app::crmClientRecordProvider(std::string("c1")));
   app::CrmLogSheetState& state = rig.open({client()});
   state.setSummary("Wants 30 m3");
@@ -477,7 +491,8 @@ TEST(CrmLogSheetState, OfflineTheActivityIsQueuedWithItsNumberToSave) {
   state.setSummary("No signal on site");
   ASSERT_TRUE(state.saveContactPhone());
   rig.run(state.save());
-  EXPECT_EQ(rig.messages, (std::vector<std::string>{"No signal: the entry stays in the phone and will be sent by itself"}));
+  EXPECT_EQ(rig.messages,
+            (std::vector<std::string>{"No signal: the entry stays in the phone and will be sent by itself"}));
   ASSERT_TRUE(rig.closedWith);
   EXPECT_FALSE(rig.closedWith->id.empty());
   EXPECT_EQ(rig.closedWith->summary, "No signal on site");
@@ -492,7 +507,8 @@ TEST(CrmLogSheetState, OfflineTheActivityIsQueuedWithItsNumberToSave) {
 
 TEST(CrmLogSheetState, ASheetClosedDuringItsSaveStillRefreshesTheLists) {
   SheetRig rig;
-  auto record = rig.container().listen(app::crmClientRecordProvider(std::string("c1")), [](const auto&, const auto&) {});
+  auto record =
+      rig.container().listen(app::crmClientRecordProvider(std::string("c1")), [](const auto&, const auto&) {});
   auto count = rig.container().listen(app::crmOpenFollowUpsProvider, [](const auto&, const auto&) {});
   rig.settled(app::crmClientRecordProvider(std::string("c1")));
   rig.settled(app::crmOpenFollowUpsProvider);
@@ -508,4 +524,30 @@ TEST(CrmLogSheetState, ASheetClosedDuringItsSaveStillRefreshesTheLists) {
   EXPECT_TRUE(testsupport::LoopbackServer::waitUntil([&] {
     return rig.requestsUnder("/api/v1/crm/clients/c1") == 2 && rig.requestsTo("GET", kActivities).size() > countsBefore;
   })) << "the record and the open count reload";
+}
+
+TEST(CrmLogSheetState, AnActivityQueuedWhileTheServerWasAwayIsSentOnceItIsBack) {
+  LocalZone utc("UTC");
+  SheetRig rig(true);
+  rig.markReady("crmActivities");
+  rig.refusal = LoopbackReply::dropped();
+  app::CrmLogSheetState& state = rig.open({client()});
+  state.setSummary("Call back on Thursday");
+  state.setBody("Ask @Ali Ben ");
+  rig.run(state.pickFollowUp(3));
+  rig.run(state.save());
+  ASSERT_EQ(rig.messages, (std::vector<std::string>{"No signal: the entry stays in the phone and will be sent by itself"}));
+  ASSERT_TRUE(rig.closedWith);
+  const std::string queuedId = rig.closedWith->id;
+  rig.refusal.reset();
+  fw::runSync(rig.engine->sync(true));
+  const auto posts = rig.requestsTo("POST", kActivities);
+  ASSERT_EQ(posts.size(), 2u) << "the dropped one, then the one sent from the outbox";
+  const json sent = json::parse(posts.back().body);
+  EXPECT_EQ(sent.value("summary", ""), "Call back on Thursday");
+  EXPECT_EQ(sent.value("body", ""), "Ask @Ali Ben");
+  EXPECT_EQ(sent.value("saveContactPhone", false), true);
+  EXPECT_EQ(sent.value("dueAt", ""), "2026-03-07T07:00:00.000Z");
+  EXPECT_EQ(rig.outboxCount(), 0) << "sent once";
+  EXPECT_FALSE(rig.settled(app::pendingRowIdsProvider(std::string("crmActivities"))).contains(queuedId));
 }

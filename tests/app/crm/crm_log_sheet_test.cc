@@ -63,7 +63,8 @@ class SheetRig : public ui_test::PageWindow {
     });
     h.server.on("GET", "/api/v1/crm/clients/*",
                 [this](const RecordedRequest&) { return LoopbackReply::json(200, record); });
-    h.server.on("GET", "/api/v1/crm/contacts", LoopbackReply::json(200, R"({"contacts":[{"id":"p1","fullName":"Alia Contact"}]})"));
+    h.server.on("GET", "/api/v1/crm/contacts",
+                LoopbackReply::json(200, R"({"contacts":[{"id":"p1","fullName":"Alia Contact"}]})"));
     h.server.on("GET", "/api/v1/crm/teammates",
                 LoopbackReply::json(200, R"({"teammates":[{"userId":"u-me","name":"Ali Me"},
                                                           {"userId":"u1","name":"Ali Ben"}]})"));
@@ -199,24 +200,47 @@ TEST(CrmActivityRow, MetaLinesAndTags) {
     std::vector<std::string> tags;
   };
   using namespace std::chrono;
-  const json named3 = json::array({{{"userId", "u1"}, {"name", "A"}}, {{"userId", "u2"}, {"name", " B "}},
-                                   {{"userId", "u3"}, {"name", "C"}}});
+  const json named3 = json::array(
+      {{{"userId", "u1"}, {"name", "A"}}, {{"userId", "u2"}, {"name", " B "}}, {{"userId", "u3"}, {"name", "C"}}});
   json named5 = named3;
   named5.push_back({{"userId", "u4"}, {"name", "D"}});
   named5.push_back({{"userId", "u-me"}, {"name", "E"}});
   const Case cases[] = {
-      {"three names", {{"occurredAt", sheetIso(-seconds(30))}, {"mentions", named3}}, false, "0 min ago", {"Named: A, B, C"}},
-      {"five names, one is me", {{"occurredAt", sheetIso(-minutes(5))}, {"mentions", named5}}, false, "5 min ago",
+      {"three names",
+       {{"occurredAt", sheetIso(-seconds(30))}, {"mentions", named3}},
+       false,
+       "0 min ago",
+       {"Named: A, B, C"}},
+      {"five names, one is me",
+       {{"occurredAt", sheetIso(-minutes(5))}, {"mentions", named5}},
+       false,
+       "5 min ago",
        {"Named: A, B, C +2", "Names you"}},
       {"blank names are not counted",
-       {{"mentions", json::array({{{"userId", "u1"}, {"name", " "}}, {{"userId", "u2"}, {"name", "Z"}}})}}, false, "",
+       {{"mentions", json::array({{{"userId", "u1"}, {"name", " "}}, {{"userId", "u2"}, {"name", "Z"}}})}},
+       false,
+       "",
        {"Named: Z"}},
-      {"names me alone shows nothing", {{"mentions", json::array({{{"userId", "u-me"}, {"name", " "}}})}}, false, "", {}},
-      {"a named logger, pending or not", {{"loggedByName", "Sara"}, {"durationSec", 61}}, true, "\u20662 min\u2069 · Sara", {}},
-      {"unnamed and pending", {{"durationSec", 30}, {"direction", "inbound"}, {"contactName", "Rachid"}}, true,
-       "They called · Rachid · \u20661 min\u2069 · me", {}},
+      {"names me alone shows nothing",
+       {{"mentions", json::array({{{"userId", "u-me"}, {"name", " "}}})}},
+       false,
+       "",
+       {}},
+      {"a named logger, pending or not",
+       {{"loggedByName", "Sara"}, {"durationSec", 61}},
+       true,
+       "\u20662 min\u2069 · Sara",
+       {}},
+      {"unnamed and pending",
+       {{"durationSec", 30}, {"direction", "inbound"}, {"contactName", "Rachid"}},
+       true,
+       "They called · Rachid · \u20661 min\u2069 · me",
+       {}},
       {"unnamed and sent", {{"durationSec", 0}}, false, "", {}},
-      {"a visit with a call id", {{"kind", "visit"}, {"callSessionId", "call-9"}, {"outcome", "order"}}, false, "",
+      {"a visit with a call id",
+       {{"kind", "visit"}, {"callSessionId", "call-9"}, {"outcome", "order"}},
+       false,
+       "",
        {"Order", "From a call"}},
       {"raised by a rule", {{"origin", "system"}}, false, "", {"Raised by a rule"}},
       {"a minute ahead", {{"occurredAt", sheetIso(minutes(1))}}, false, "0 min ago", {}},
@@ -229,10 +253,11 @@ TEST(CrmActivityRow, MetaLinesAndTags) {
     std::vector<std::string> tags;
     for (const auto& tag : app::crmActivityTags(activity, std::string("u-me"), "en")) tags.push_back(tag.text);
     EXPECT_EQ(tags, c.tags) << c.name;
-    const std::string age = a.contains("occurredAt") ? app::crmAgoAt(a["occurredAt"].get<std::string>(),
-                                                                      duration_cast<milliseconds>(kSheetNow.time_since_epoch()).count(),
-                                                                      "Africa/Algiers", "en")
-                                                     : "";
+    const std::string age =
+        a.contains("occurredAt")
+            ? app::crmAgoAt(a["occurredAt"].get<std::string>(),
+                            duration_cast<milliseconds>(kSheetNow.time_since_epoch()).count(), "Africa/Algiers", "en")
+            : "";
     EXPECT_EQ(app::crmActivityMeta(activity, age, c.pending, "en"), c.meta) << c.name;
     auto& row = rig.showAlone(*Gtk::make_managed<app::CrmActivityRow>(rig.h.container(), activity));
     EXPECT_EQ(row.tagTexts(), c.tags) << c.name;
@@ -289,9 +314,8 @@ struct ClipRig : SheetRig {
     fs::permissions(bin + "/ffplay", fs::perms::owner_all);
     oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
-    h.server.on("GET", "/api/v1/calls/call-1/recordings", [this](const RecordedRequest&) {
-      return LoopbackReply::json(200, recordings);
-    });
+    h.server.on("GET", "/api/v1/calls/call-1/recordings",
+                [this](const RecordedRequest&) { return LoopbackReply::json(200, recordings); });
     h.server.on("GET", "/api/v1/calls/recordings/../audio", LoopbackReply::json(404, "{}"));
     h.server.on("GET", "/api/v1/calls/recordings/r%2F1/audio", [](const RecordedRequest&) {
       LoopbackReply reply = LoopbackReply::json(200, "M4A-BYTES");
@@ -367,6 +391,7 @@ TEST(CrmCallClipButton, PlaysAPrivateFileAndStopsIt) {
   rig.close();  // the control goes with its page
   EXPECT_TRUE(rig.waitFor([&] { return ClipRig::gone(second) && !fs::exists(rig.clipFile()); }))
       << "removing the control kills the player and deletes the clip";
+  ui_test::pumpPending();  // the ended play comes back to a control that is gone
 }
 
 TEST(CrmCallClipButton, AMissingPlayerOrNoRightAndNothingShows) {
