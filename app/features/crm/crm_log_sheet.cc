@@ -112,7 +112,7 @@ void CrmLogSheet::build() {
   applyFixedStyle(title_, "label { color: #FFFFFF; font-size: 18px; font-weight: 800; }");
   std::string line = client.name;
   const std::optional<std::string>& number = client.phone ? client.phone : client.contactPhone;
-  if (number && !number->empty()) line += " · " + *number;
+  if (number && !number->empty()) line += " · \u2066" + *number + "\u2069";  // left to right in Arabic too
   subtitle_.set_name("crm-log-subtitle");
   subtitle_.set_text(line);
   subtitle_.set_xalign(0);

@@ -124,7 +124,7 @@ TEST(CrmLogSheet, ACallWithAColleagueNamedAndAFollowUpFromTheClientsRow) {
   rig.openClients();
   ASSERT_TRUE(rig.press("crm-quick-c1"));
   ASSERT_TRUE(rig.waitShown("crm-log-sheet"));
-  EXPECT_EQ(rig.findAs<Gtk::Label>("crm-log-subtitle")->get_text(), "Cosider · 0661 22");
+  EXPECT_EQ(rig.findAs<Gtk::Label>("crm-log-subtitle")->get_text(), "Cosider · \u20660661 22\u2069");
   EXPECT_EQ(rig.findAs<Gtk::Entry>("crm-contact-phone")->get_text(), "0661 22");
   EXPECT_FALSE(rig.findAs<Gtk::Button>("crm-log-save")->get_sensitive()) << "nothing to save yet";
   EXPECT_FALSE(rig.shows("crm-duration")) << "only for calls";
