@@ -730,7 +730,7 @@ void addCrm(testsupport::LoopbackServer& server, const std::string& api) {
         list.push_back({{"id", "rec-demo-1"}, {"audioUrl", api + "/calls/recordings/rec-demo-1/audio"}});
       return LoopbackReply::json(200, Json{{"recordings", list}}.dump());
     }
-    return LoopbackReply::json(404, R"({"error":"not found"})");
+    return LoopbackReply::notMine();  // the calls themselves are the calls backend's
   });
 }
 
