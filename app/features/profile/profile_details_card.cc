@@ -1,4 +1,4 @@
-#include "features/more/profile_details_card.h"
+#include "features/profile/profile_details_card.h"
 
 #include <async/spawn.h>
 #include <json/json_members.h>
@@ -23,8 +23,8 @@
 #include "components/theme/kavri_colors.h"
 #include "components/user_avatar.h"
 #include "data/profile/own_profile_provider.h"
-#include "features/more/profile_photo_menu.h"
-#include "features/more/profile_photo_picker.h"
+#include "features/profile/profile_photo_menu.h"
+#include "features/profile/profile_photo_picker.h"
 
 namespace app {
 

@@ -1,11 +1,11 @@
-#include "features/more/profile_security_screen.h"
+#include "features/profile/profile_security_screen.h"
 
 #include <router/router.h>
 #include <state/state.h>
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "features/more/dark_page.h"
+#include "components/dark_page.h"
 
 namespace app {
 
@@ -21,7 +21,7 @@ ProfileSecurityScreen::ProfileSecurityScreen(fw::ProviderContainer& container, f
   column_.set_margin_top(12);
   column_.set_margin_bottom(24);
   column_.pack_start(details_, Gtk::PACK_SHRINK);
-  more::layOutDarkPage(*this, bar_, scroller_, "profile-security-list", column_, container_, router_);
+  layOutDarkPage(*this, bar_, scroller_, "profile-security-list", column_, container_, router_);
   show_all();
   ref_.rebuild();
 }

@@ -6,7 +6,7 @@
 #include <ui/app_bar.h>
 #include <ui/centred_column.h>
 
-#include "features/more/profile_details_card.h"
+#include "features/profile/profile_details_card.h"
 
 namespace fw {
 class Router;
