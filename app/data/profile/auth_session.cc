@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "base/api/api_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
 #include "data/auth/auth_provider.h"
 #include "data/wire/api_fetch.h"
 
@@ -45,6 +47,18 @@ std::vector<AuthSession> AuthSession::parseList(const fw::Json& body) {
   for (const fw::Json& entry : *list)
     if (entry.is_object()) sessions.push_back(fromJson(entry));
   return sessions;
+}
+
+std::string sessionSubtitle(const AuthSession& session, std::string_view zone, std::string_view language) {
+  std::vector<std::string> parts;
+  if (session.userAgent && !session.userAgent->empty()) parts.push_back(*session.userAgent);
+  if (session.ipAddress && !session.ipAddress->empty()) parts.push_back(*session.ipAddress);
+  if (session.lastUsedAt && !session.lastUsedAt->empty())
+    parts.push_back(tr("lastUpdate", language) + ": " + formatOrgIsolated(*session.lastUsedAt, zone, language));
+  if (parts.empty()) return session.id;
+  std::string line = parts.front();
+  for (std::size_t i = 1; i < parts.size(); ++i) line += " · " + parts[i];
+  return line;
 }
 
 const fw::FutureProvider<std::vector<AuthSession>> authSessionsProvider([](fw::Ref& ref) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -27,6 +28,12 @@ struct AuthSession {
 
   friend bool operator==(const AuthSession&, const AuthSession&) = default;
 };
+
+// The line under a session's title: the user agent, the address and "Last update: "
+// with the last use on the organisation's clock in left-to-right marks (as it came when
+// it does not read as a time), those present and not empty, joined by " · "; the id when
+// none is.
+std::string sessionSubtitle(const AuthSession& session, std::string_view zone, std::string_view language);
 
 // The user's sessions from GET "/auth/sessions" (no query). Kept once read; read again
 // after a revoke, a password change, a retry, and when the signed-in user changes.
