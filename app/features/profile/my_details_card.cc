@@ -99,6 +99,9 @@ MyDetailsCard::MyDetailsCard(fw::ProviderContainer& container)
   retry_.signal_clicked().connect([this] { container_.invalidate(myDetailsProvider); });
   loadFailed_.pack_start(loadFailedText_, Gtk::PACK_EXPAND_WIDGET);
   loadFailed_.pack_start(retry_, Gtk::PACK_SHRINK);
+  // The line decides when it shows; its parts always show within it.
+  loadFailedText_.show();
+  retry_.show();
   save_.set_name("my-info-save");
   save_.set_size_request(-1, 48);
   save_.signal_clicked().connect(sigc::mem_fun(*this, &MyDetailsCard::save));
@@ -130,7 +133,6 @@ void MyDetailsCard::build() {
     }
   }
   loadFailed_.set_visible(!filled_ && details.hasError() && !details.isLoading());
-  if (loadFailed_.get_visible()) loadFailed_.show_all();
   refreshSave();
 }
 

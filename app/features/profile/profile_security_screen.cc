@@ -47,6 +47,15 @@ std::string passwordFailureText(const std::exception_ptr& failure, const std::st
   return apiErrorMessage(failure, tr("pfPwFailed", language));
 }
 
+// Whether biometrics can be checked, else whether the device supports local authentication
+// at all.
+fw::Task<bool> canUnlockLocally(std::shared_ptr<LocalAuthentication> local) {
+  fw::Task<bool> checking = local->canCheckBiometrics();
+  if (co_await std::move(checking)) co_return true;
+  fw::Task<bool> supporting = local->isDeviceSupported();
+  co_return co_await std::move(supporting);
+}
+
 }  // namespace
 
 ProfileSecurityScreen::ProfileSecurityScreen(fw::ProviderContainer& container, fw::Router& router)
@@ -106,7 +115,7 @@ ProfileSecurityScreen::ProfileSecurityScreen(fw::ProviderContainer& container, f
   applySettingsSwitchStyle(bioSwitch_.control());
   bioSwitch_.setActive(false);
   bioSwitch_.signalToggled().connect([this](bool on) {
-    if (placingBio_ || on == bio_) return;
+    if (placingBio_) return;
     fw::spawn(switchBio(this, lifetime_.token(), on), kLogPrefix);
   });
   bioCard_.set_name("pf-bio-card");
@@ -176,14 +185,8 @@ fw::Task<void> ProfileSecurityScreen::readBio(ProfileSecurityScreen* self, fw::L
     fw::Task<bool> reading = storage->readBiometricEnabled();
     const bool stored = co_await std::move(reading);
     if (stored) {
-      const std::shared_ptr<LocalAuthentication> local = self->container_.read(localAuthenticationProvider);
-      fw::Task<bool> checking = local->canCheckBiometrics();
-      bool available = co_await std::move(checking);
-      if (!available) {
-        fw::Task<bool> supporting = local->isDeviceSupported();
-        available = co_await std::move(supporting);
-      }
-      on = available;
+      fw::Task<bool> checking = canUnlockLocally(self->container_.read(localAuthenticationProvider));
+      on = co_await std::move(checking);
     }
   } catch (...) {
     logUnlessCancelled(kLogPrefix, "the biometric flag could not be read", std::current_exception());
@@ -192,6 +195,7 @@ fw::Task<void> ProfileSecurityScreen::readBio(ProfileSecurityScreen* self, fw::L
   self->showBio(on);
 }
 
+// Off needs nothing; on only after the user passed the platform's check.
 fw::Task<void> ProfileSecurityScreen::switchBio(ProfileSecurityScreen* self, fw::LifetimeToken alive, bool on) {
   fw::ProviderContainer& container = self->container_;
   if (on) {
@@ -199,12 +203,8 @@ fw::Task<void> ProfileSecurityScreen::switchBio(ProfileSecurityScreen* self, fw:
     bool missing = false;
     try {
       const std::shared_ptr<LocalAuthentication> local = container.read(localAuthenticationProvider);
-      fw::Task<bool> checking = local->canCheckBiometrics();
-      bool available = co_await std::move(checking);
-      if (!available) {
-        fw::Task<bool> supporting = local->isDeviceSupported();
-        available = co_await std::move(supporting);
-      }
+      fw::Task<bool> checking = canUnlockLocally(local);
+      const bool available = co_await std::move(checking);
       if (!available) {
         missing = true;
       } else {
@@ -222,14 +222,14 @@ fw::Task<void> ProfileSecurityScreen::switchBio(ProfileSecurityScreen* self, fw:
       co_return;
     }
   }
+  // The switch shows the new state at once; a failure to save it is ignored.
+  self->showBio(on);
   try {
     fw::Task<void> saving = container.read(sessionStorageProvider)->saveBiometricEnabled(on);
     co_await std::move(saving);
   } catch (...) {
     logUnlessCancelled(kLogPrefix, "the biometric flag was not saved", std::current_exception());
   }
-  if (!alive) co_return;
-  self->showBio(on);
 }
 
 fw::Task<void> ProfileSecurityScreen::changePasswordNow(ProfileSecurityScreen* self, fw::LifetimeToken alive) {
@@ -263,13 +263,10 @@ fw::Task<void> ProfileSecurityScreen::changePasswordNow(ProfileSecurityScreen* s
   self->setBusy(false);
 }
 
-// After a change of the second factor: the profile is asked again at once, whatever its
-// cache holds, so that the card turns now.
-fw::Task<void> ProfileSecurityScreen::mfaChanged(ProfileSecurityScreen* self, const char* key) {
-  invalidateMeCache(self->ref_);
-  self->container_.invalidate(meProvider);
-  self->message(tr(key, self->language_));
-  co_return;
+void ProfileSecurityScreen::mfaChanged(const char* key) {
+  invalidateMeCache(ref_);
+  container_.invalidate(meProvider);
+  message(tr(key, language_));
 }
 
 fw::Task<void> ProfileSecurityScreen::enableMfa(ProfileSecurityScreen* self, fw::LifetimeToken alive) {
@@ -300,7 +297,7 @@ fw::Task<void> ProfileSecurityScreen::enableMfa(ProfileSecurityScreen* self, fw:
       code.reset();
       co_await std::move(confirming);
       if (!alive) co_return;
-      co_await mfaChanged(self, "pfMfaEnabled");
+      self->mfaChanged("pfMfaEnabled");
     } catch (...) {
       failure = std::current_exception();
     }
@@ -330,7 +327,7 @@ fw::Task<void> ProfileSecurityScreen::disableMfaNow(ProfileSecurityScreen* self,
       typed.reset();
       co_await std::move(removing);
       if (!alive) co_return;
-      co_await mfaChanged(self, "pfMfaDisabled");
+      self->mfaChanged("pfMfaDisabled");
     } catch (...) {
       failure = std::current_exception();
     }

@@ -57,7 +57,9 @@ class ProfileSecurityScreen : public Gtk::Box {
   static fw::Task<void> revoke(ProfileSecurityScreen* self, fw::LifetimeToken alive, std::string id);
   static fw::Task<void> signOutHere(ProfileSecurityScreen* self, fw::LifetimeToken alive);
   static fw::Task<void> signOutEverywhere(ProfileSecurityScreen* self, fw::LifetimeToken alive);
-  static fw::Task<void> mfaChanged(ProfileSecurityScreen* self, const char* key);
+  // After a change of the second factor: the profile is asked again at once, whatever its
+  // cache holds, so that the card turns now.
+  void mfaChanged(const char* key);
 
   fw::ProviderContainer& container_;
   fw::Router& router_;
