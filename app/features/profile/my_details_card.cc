@@ -13,14 +13,13 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
-#include "base/api/guard_api.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_date_time.h"
 #include "components/day_time_dialogs.h"
-#include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "data/profile/my_details.h"
+#include "features/profile/card_write.h"
 
 namespace app {
 
@@ -168,33 +167,15 @@ void MyDetailsCard::save() {
   fw::spawn(send(this, lifetime_.token()), kLogPrefix);
 }
 
-// The snackbar host is taken first, so that the outcome still shows when the card has
-// gone meanwhile; the body holds what the fields held when the save began.
+// The body holds what the fields held when the save began.
 fw::Task<void> MyDetailsCard::send(MyDetailsCard* self, fw::LifetimeToken alive) {
-  fw::ui::WindowHost* host = fw::ui::WindowHost::of(*self);
-  const fw::LifetimeToken hostAlive = host ? host->lifetimeToken() : fw::LifetimeToken{};
   fw::ProviderContainer& container = self->container_;
-  const fw::LifetimeToken containerAlive = container.lifetimeToken();
   std::array<std::string, 5> texts;
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = self->fields_[i].text().raw();
-  std::exception_ptr failure;
-  try {
-    fw::Task<void> guarded = guardApi(saveMyDetails(container.read(apiProvider), myDetailsBody(texts)));
-    co_await std::move(guarded);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!containerAlive) co_return;
-  const std::string language = container.read(localeProvider);
-  std::string message;
-  if (failure) {
-    logUnlessCancelled(kLogPrefix, "the details were not saved", failure);
-    message = failureText(language, failure, "myInfoFailed");
-  } else {
-    container.invalidate(myDetailsProvider);
-    message = tr("myInfoSaved", language);
-  }
-  if (host && hostAlive) host->snackBars().showMessage(message);
+  fw::Task<void> running =
+      runCardWrite(*self, container, saveMyDetails(container.read(apiProvider), myDetailsBody(texts)),
+                   [&container] { container.invalidate(myDetailsProvider); }, "myInfoSaved", "myInfoFailed", kLogPrefix);
+  co_await std::move(running);
   if (!alive) co_return;
   self->busy_ = false;
   self->refreshSave();
