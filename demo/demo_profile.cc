@@ -53,10 +53,10 @@ Json sessionsOf(const std::string& email) {
                        {"createdAt", nullptr}}});
 }
 
-// Leaving a zone is off at the plant; the organisation where the account drives keeps
-// everything on but the tracker going offline.
+// Everything is on at the plant; the organisation where the account drives has the
+// tracker going offline off.
 Json startingSubscriptions(const std::string& orgId) {
-  const std::string off = orgId == kOrg ? "geofence.exit" : "vehicle.device_offline";
+  const std::string off = orgId == kOrg ? "" : "vehicle.device_offline";
   Json list = Json::array();
   for (const char* event : {"vehicle.overspeed", "geofence.exit", "geofence.enter", "vehicle.device_offline",
                             "vehicle.document_expiring", "driver.license_expiring"}) {
