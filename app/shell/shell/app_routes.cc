@@ -56,7 +56,10 @@
 #include "features/documents/papers_to_renew_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
-#include "features/more/profile_security_screen.h"
+#include "features/profile/app_settings_screen.h"
+#include "features/profile/notification_settings_screen.h"
+#include "features/profile/offline_state_screen.h"
+#include "features/profile/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/purchasing/count_screens.h"
@@ -266,10 +269,10 @@ std::vector<Route> moreChildren(const Screens& s) {
                            Route::page("samples/:id", s.screen<SampleDetailScreen>([](const fw::RouteMatch& m) {
                              return m.pathParameter("id");
                            }))}));
-  c.push_back(Route::page("notif-settings", s.pending("NotificationSettingsScreen")));
+  c.push_back(Route::page("notif-settings", s.screen<NotificationSettingsScreen>()));
   c.push_back(Route::page("profile", s.screen<ProfileSecurityScreen>()));
-  c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));
-  c.push_back(Route::page("offline", s.pending("OfflineStateScreen")));
+  c.push_back(Route::page("settings", s.screen<AppSettingsScreen>()));
+  c.push_back(Route::page("offline", s.screen<OfflineStateScreen>()));
   c.push_back(Route::page("sync", s.screen<SyncScreen>()));
   return c;
 }

@@ -1,4 +1,4 @@
-#include "features/more/profile_details_card.h"
+#include "features/profile/profile_details_card.h"
 
 #include <async/spawn.h>
 #include <json/json_members.h>
@@ -14,17 +14,16 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
-#include "base/api/guard_api.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/resolve_avatar_url.h"
 #include "components/theme/kavri_colors.h"
 #include "components/user_avatar.h"
 #include "data/profile/own_profile_provider.h"
-#include "features/more/profile_photo_menu.h"
-#include "features/more/profile_photo_picker.h"
+#include "features/profile/card_write.h"
+#include "features/profile/profile_photo_menu.h"
+#include "features/profile/profile_photo_picker.h"
 
 namespace app {
 
@@ -168,33 +167,14 @@ void ProfileDetailsCard::changePhoto() {
   fw::spawn(askAndAct(this, lifetime_.token(), hasPhoto_), kLogPrefix);
 }
 
-// The snackbar host is taken before anything waits, so that the outcome still shows when
-// the card has gone meanwhile (the host dies with its window, which the token tells).
 fw::Task<void> ProfileDetailsCard::run(ProfileDetailsCard* self, fw::LifetimeToken alive, fw::Task<void> write,
                                        std::optional<std::string> successKey) {
-  fw::ui::WindowHost* host = fw::ui::WindowHost::of(*self);
-  const fw::LifetimeToken hostAlive = host ? host->lifetimeToken() : fw::LifetimeToken{};
   fw::ProviderContainer& container = self->container_;
-  const fw::LifetimeToken containerAlive = container.lifetimeToken();
   self->setBusy(true);
-  std::exception_ptr failure;
-  try {
-    fw::Task<void> guarded = guardApi(std::move(write));
-    co_await std::move(guarded);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!containerAlive) co_return;
-  const std::string language = container.read(localeProvider);
-  std::optional<std::string> message;
-  if (failure) {
-    logUnlessCancelled(kLogPrefix, "the write failed", failure);
-    message = failureText(language, failure, "profileSaveFailed");
-  } else {
-    container.invalidate(ownProfileProvider);
-    if (successKey) message = tr(*successKey, language);
-  }
-  if (message && host && hostAlive) host->snackBars().showMessage(*message);
+  fw::Task<void> running =
+      runCardWrite(*self, container, std::move(write), [&container] { container.invalidate(ownProfileProvider); },
+                   std::move(successKey), "profileSaveFailed", kLogPrefix);
+  co_await std::move(running);
   if (!alive) co_return;
   self->setBusy(false);
 }

@@ -10,7 +10,7 @@
 #include "app/more/more_rig.h"
 #include "base/platform/picked_images_folder_provider.h"
 #include "data/profile/own_profile_provider.h"
-#include "features/more/profile_details_card.h"
+#include "features/profile/profile_details_card.h"
 #include "framework/db/temp_dir.h"
 #include "support/form_parts.h"
 

@@ -1,4 +1,4 @@
-#include "features/more/profile_photo_menu.h"
+#include "features/profile/profile_photo_menu.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>

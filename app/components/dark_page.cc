@@ -1,4 +1,4 @@
-#include "features/more/dark_page.h"
+#include "components/dark_page.h"
 
 #include <ui/color.h>
 
@@ -6,7 +6,7 @@
 #include "components/theme/ops_dark.h"
 #include "navigation/router/route_opening.h"
 
-namespace app::more {
+namespace app {
 
 namespace {
 constexpr fw::ui::Color kBarColour = fw::ui::Color::rgb(0x020617);
@@ -28,4 +28,4 @@ void layOutDarkPage(Gtk::Box& page, fw::ui::AppBar& bar, Gtk::ScrolledWindow& sc
   page.pack_start(scroller, Gtk::PACK_EXPAND_WIDGET);
 }
 
-}  // namespace app::more
+}  // namespace app

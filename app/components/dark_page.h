@@ -11,7 +11,7 @@ class ProviderContainer;
 class Router;
 }  // namespace fw
 
-namespace app::more {
+namespace app {
 
 // Lays out a page of the more tab in the dark operations look: `bar` on top (near-black,
 // white text, with the back step where the router offers one) over `scroller`, named
@@ -20,4 +20,4 @@ namespace app::more {
 void layOutDarkPage(Gtk::Box& page, fw::ui::AppBar& bar, Gtk::ScrolledWindow& scroller, const std::string& listName,
                     Gtk::Widget& content, fw::ProviderContainer& container, fw::Router& router);
 
-}  // namespace app::more
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "features/more/profile_photo_picker.h"
+#include "features/profile/profile_photo_picker.h"
 
 #include <state/state.h>
 
