@@ -39,6 +39,7 @@
 #include "demo_crm.h"
 #include "demo_fleet.h"
 #include "demo_home.h"
+#include "demo_devices.h"
 #include "demo_documents.h"
 #include "demo_tracking.h"
 #include "demo_missions.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   demo::addTracking(server, api);
   demo::addMissions(server, api);
   demo::addDocuments(server, api);
+  demo::addDevices(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);

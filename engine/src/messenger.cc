@@ -125,8 +125,22 @@ void EventSubscription::cancel() {
 }
 
 // ---------------------------------------------------------------------------------------
+namespace {
+
+using Handlers = std::map<std::string, std::shared_ptr<MethodHandler>>;
+
+void setHandler(Handlers& handlers, const std::string& channel, MethodHandler handler) {
+  if (handler)
+    handlers[channel] = std::make_shared<MethodHandler>(std::move(handler));
+  else
+    handlers.erase(channel);
+}
+
+}  // namespace
+
 struct Messenger::Impl {
-  std::map<std::string, std::shared_ptr<MethodHandler>> methods;
+  Handlers methods;
+  Handlers application;
   std::map<std::string, std::shared_ptr<StreamHandler>> streams;
 };
 
@@ -134,10 +148,15 @@ Messenger::Messenger() : impl_(std::make_shared<Impl>()) {}
 Messenger::~Messenger() = default;
 
 void Messenger::setMethodHandler(const std::string& channel, MethodHandler handler) {
-  if (handler)
-    impl_->methods[channel] = std::make_shared<MethodHandler>(std::move(handler));
-  else
-    impl_->methods.erase(channel);
+  setHandler(impl_->methods, channel, std::move(handler));
+}
+
+void Messenger::setApplicationHandler(const std::string& channel, MethodHandler handler) {
+  setHandler(impl_->application, channel, std::move(handler));
+}
+
+bool Messenger::hasApplicationHandler(const std::string& channel) const {
+  return impl_->application.count(channel) > 0;
 }
 
 void Messenger::setStreamHandler(const std::string& channel, StreamHandler handler) {
@@ -149,19 +168,25 @@ void Messenger::setStreamHandler(const std::string& channel, StreamHandler handl
 
 bool Messenger::hasMethodHandler(const std::string& channel) const { return impl_->methods.count(channel) > 0; }
 
-void Messenger::invokeMethod(const std::string& channel, const std::string& method, nlohmann::json arguments,
-                             ResultCallback onResult) {
-  // The handler is looked up when the call is dispatched, on a later turn of the loop.
-  std::weak_ptr<Impl> weak = impl_;
-  postToMainLoop([weak, channel, method, args = std::move(arguments), onResult = std::move(onResult)]() {
+namespace {
+
+// The handler is looked up when the call is dispatched, on a later turn of the loop.
+template <class Impl>
+void dispatchCall(std::weak_ptr<Impl> weak, Handlers Impl::*side, std::string channel, std::string method,
+                  nlohmann::json arguments, ResultCallback onResult) {
+  postToMainLoop([weak, side, channel = std::move(channel), method = std::move(method), args = std::move(arguments),
+                  onResult = std::move(onResult)]() {
     auto impl = weak.lock();
-    auto it = impl ? impl->methods.find(channel) : decltype(impl->methods)::iterator{};
-    if (!impl || it == impl->methods.end()) {
+    std::shared_ptr<MethodHandler> handler;
+    if (impl) {
+      const auto it = ((*impl).*side).find(channel);
+      if (it != ((*impl).*side).end()) handler = it->second;
+    }
+    if (!handler) {
       onResult(ChannelError(kMissingPluginCode,
                             "No implementation found for method " + method + " on channel " + channel));
       return;
     }
-    auto handler = it->second;
     MethodReply reply(onResult);
     try {
       (*handler)(method, args, reply);
@@ -171,6 +196,20 @@ void Messenger::invokeMethod(const std::string& channel, const std::string& meth
       reply.error(kHandlerFailedCode, "unknown failure");
     }
   });
+}
+
+}  // namespace
+
+void Messenger::invokeMethod(const std::string& channel, const std::string& method, nlohmann::json arguments,
+                             ResultCallback onResult) {
+  dispatchCall(std::weak_ptr<Impl>(impl_), &Impl::methods, channel, method, std::move(arguments),
+               std::move(onResult));
+}
+
+void Messenger::invokeApplication(const std::string& channel, const std::string& method, nlohmann::json arguments,
+                                  ResultCallback onResult) {
+  dispatchCall(std::weak_ptr<Impl>(impl_), &Impl::application, channel, method, std::move(arguments),
+               std::move(onResult));
 }
 
 EventSubscription Messenger::listen(const std::string& channel, nlohmann::json arguments, EventCallbacks callbacks) {

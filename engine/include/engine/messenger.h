@@ -81,6 +81,11 @@ class EventSubscription {
 // In-process named channels between the application library and the plugins. Every
 // answer and event is delivered later on the main loop, never inside the caller's frame,
 // and in the order it was sent.
+//
+// A method channel carries calls both ways under one name: the application's calls
+// (invokeMethod) reach the platform side's handler (setMethodHandler), and the platform
+// side's calls (invokeApplication) reach the application's handler
+// (setApplicationHandler). The two handlers of a name are independent.
 class Messenger {
  public:
   Messenger();
@@ -92,9 +97,17 @@ class Messenger {
   void setMethodHandler(const std::string& channel, MethodHandler handler);
   void setStreamHandler(const std::string& channel, StreamHandler handler);
   bool hasMethodHandler(const std::string& channel) const;
+  // The application's handler of calls that the platform side makes on `channel`; an
+  // empty handler removes it.
+  void setApplicationHandler(const std::string& channel, MethodHandler handler);
+  bool hasApplicationHandler(const std::string& channel) const;
 
   void invokeMethod(const std::string& channel, const std::string& method, nlohmann::json arguments,
                     ResultCallback onResult);
+  // A call of the platform side to the application's handler of `channel`; without one
+  // the answer is the missing-plugin error.
+  void invokeApplication(const std::string& channel, const std::string& method, nlohmann::json arguments,
+                         ResultCallback onResult);
   EventSubscription listen(const std::string& channel, nlohmann::json arguments, EventCallbacks callbacks);
 
  private:
