@@ -298,7 +298,8 @@ TEST(DeviceDetailSheet, MountingAndUnmounting) {
   ASSERT_TRUE(rig.press("device-pick-v2"));
   EXPECT_TRUE(rig.saysKey("devicesMounted"));
   EXPECT_EQ(rig.count("POST", "/api/v1/gps-devices/d1/assign-vehicle"), 1u);
-  EXPECT_EQ(rig.h.server.requests().back().body, R"({"vehicleId":"v2"})");
+  for (const auto& r : rig.h.server.requests())
+    if (r.method == "POST") EXPECT_EQ(r.body, R"({"vehicleId":"v2"})");
   ASSERT_TRUE(rig.waitShown("device-history-m1"));
   EXPECT_EQ(rig.textOf("device-history-m1-subtitle"), "\u20662026-03-01 11:00\u2069 • current");
   EXPECT_TRUE(rig.waitShown("truck-link-v2"));
