@@ -163,7 +163,7 @@ Json profile(int i) {
           {"smsCommands", {{"checkConfig", "STATUS#"}, {"setServer", "SERVER,1,{host},{port},0#"}}}};
 }
 
-Json installations() {
+Json seededInstallations() {
   struct Row {
     const char* id;
     const char* status;
@@ -218,8 +218,42 @@ void addDevices(testsupport::LoopbackServer& server, const std::string& api) {
             [inventory](const RecordedRequest& request) { return createDevice(*inventory, request); });
   server.on("*", api + "/gps-devices/*",
             [inventory, api](const RecordedRequest& request) { return oneDevice(*inventory, request, api); });
-  server.on("GET", api + "/gps/installations",
-            LoopbackReply::json(200, Json{{"installations", installations()}}.dump()));
+  auto installations = std::make_shared<Json>(seededInstallations());
+  auto next = std::make_shared<int>(7);
+  server.on("GET", api + "/gps/installations", [installations](const RecordedRequest&) {
+    return LoopbackReply::json(200, Json{{"installations", *installations}}.dump());
+  });
+  server.on("POST", api + "/gps/installations", [installations, next](const RecordedRequest& request) {
+    Json body = bodyOf(request);
+    Json item = body;
+    item.erase("orgId");
+    item["id"] = "inst-" + std::to_string((*next)++);
+    item["organizationId"] = body.value("orgId", kOrg);
+    item["status"] = "draft";
+    item["currentStep"] = 1;
+    item["attemptCount"] = 0;
+    item["createdAt"] = isoAgo(0);
+    item["updatedAt"] = isoAgo(0);
+    const std::string profileId = body.value("profileId", "");
+    for (int i = 0; i < 4; ++i)
+      if (profile(i)["id"] == profileId) item["profile"] = profile(i);
+    installations->push_back(item);
+    return LoopbackReply::json(201, Json{{"installation", item}}.dump());
+  });
+  server.on("*", api + "/gps/installations/*", [installations, api](const RecordedRequest& request) {
+    const std::vector<std::string> parts = segmentsAfter(request.path, api + "/gps/installations/");
+    Json* item = parts.empty() ? nullptr : findById(*installations, parts[0]);
+    if (!item) return LoopbackReply::json(404, R"({"message":"No such installation"})");
+    if (parts.size() == 1 && request.method == "GET")
+      return LoopbackReply::json(
+          200, Json{{"installation", *item}, {"commands", Json::array()}, {"auditLogs", Json::array()}}.dump());
+    if (parts.size() == 1 && request.method == "PATCH") {
+      for (const auto& [key, value] : bodyOf(request).items()) (*item)[key] = value;
+      (*item)["updatedAt"] = isoAgo(0);
+      return LoopbackReply::json(200, Json{{"installation", *item}}.dump());
+    }
+    return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
+  });
   Json profiles = Json::array();
   for (int i = 0; i < 4; ++i) profiles.push_back(profile(i));
   server.on("GET", api + "/gps/device-profiles",

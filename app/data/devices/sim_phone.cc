@@ -31,4 +31,9 @@ std::string normalizeSimPhone(std::string_view text) {
   return cleaned;
 }
 
+bool isE164(std::string_view number) {
+  if (number.size() < 9 || number.size() > 16 || number[0] != '+' || number[1] < '1' || number[1] > '9') return false;
+  return asciiDigits(number.substr(1));
+}
+
 }  // namespace app

@@ -13,4 +13,8 @@ namespace app {
 // it is a valid number is the caller's question.
 std::string normalizeSimPhone(std::string_view text);
 
+// Whether a normalised SIM number is acceptable in international form: "+", a first
+// digit 1 to 9, then 7 to 14 more ASCII digits, and nothing else.
+bool isE164(std::string_view number);
+
 }  // namespace app

@@ -31,6 +31,7 @@
 #include "features/concrete_trips/trip_media_screen.h"
 #include "features/delivery_notes/delivery_note_screen.h"
 #include "features/devices/device_inventory_screen.h"
+#include "features/devices/installation_wizard_screen.h"
 #include "features/devices/installations_screen.h"
 #include "features/fleet/driver_file_screen.h"
 #include "features/fleet/drivers_screen.h"
@@ -187,10 +188,11 @@ std::vector<Route> callRoutes(const Screens& s) {
 
 std::vector<Route> installationRoutes(const Screens& s) {
   std::vector<Route> children;
-  children.push_back(Route::page("new", s.pending("InstallationWizardScreen", [](const fw::RouteMatch&) {
-    return std::vector<ScreenArgument>{{"id", std::nullopt}};
-  })));
-  children.push_back(Route::page(":id", s.withPath("InstallationWizardScreen", "id"),
+  children.push_back(Route::page(
+      "new", s.screen<InstallationWizardScreen>([](const fw::RouteMatch&) { return std::optional<std::string>(); })));
+  children.push_back(Route::page(":id", s.screen<InstallationWizardScreen>([](const fw::RouteMatch& m) {
+    return std::optional<std::string>(m.pathParameter("id"));
+  }),
                                  {Route::page("fix", s.withPath("FixConnectionScreen", "id"))}));
   return children;
 }

@@ -249,3 +249,13 @@ TEST(Sanitize, SerialsFromLabels) {
   };
   for (const auto& [raw, clean] : cases) EXPECT_EQ(app::sanitize(raw), clean) << raw;
 }
+
+TEST(NormalizeSimPhone, InternationalFormAccepted) {
+  for (const char* good : {"+213661234567", "+12345678", "+123456789012345"})
+    EXPECT_TRUE(app::isE164(good)) << good;
+  for (const char* bad : {"", "+", "+1234567", "+1234567890123456", "+0661234567", "213661234567", "+21366123456a",
+                          "+213 661234567", "+21366123456\u0667"})
+    EXPECT_FALSE(app::isE164(bad)) << bad;
+  EXPECT_TRUE(app::isE164(app::normalizeSimPhone("0661 23 45 67")));
+  EXPECT_FALSE(app::isE164(app::normalizeSimPhone("0661 23")));
+}

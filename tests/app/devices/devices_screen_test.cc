@@ -359,7 +359,8 @@ TEST(DeviceCreateSheet, ChecksThenSavesOrShowsTheRefusal) {
   auto* save = rig.findAs<app::BusyButton>("device-save");
   ASSERT_NE(save, nullptr);
   EXPECT_TRUE(rig.waitFor([&] { return !save->busy(); })) << "saving clears after a refusal";
-  EXPECT_EQ(rig.h.server.requests().back().body, R"({"orgId":"o1","identifier":"8645-1200"})");
+  for (const auto& r : rig.h.server.requests())
+    if (r.method == "POST") EXPECT_EQ(r.body, R"({"orgId":"o1","identifier":"8645-1200"})");
   ASSERT_TRUE(rig.press("device-save"));
   EXPECT_TRUE(rig.saysKey("devicesSaved"));
   EXPECT_TRUE(rig.waitFor([&] { return rig.host.topModal() == nullptr; }));
