@@ -248,7 +248,8 @@ void addDevices(testsupport::LoopbackServer& server, const std::string& api) {
       return LoopbackReply::json(
           200, Json{{"installation", *item}, {"commands", Json::array()}, {"auditLogs", Json::array()}}.dump());
     if (parts.size() == 1 && request.method == "PATCH") {
-      for (const auto& [key, value] : bodyOf(request).items()) (*item)[key] = value;
+      const Json changes = bodyOf(request);
+      for (const auto& [key, value] : changes.items()) (*item)[key] = value;
       (*item)["updatedAt"] = isoAgo(0);
       return LoopbackReply::json(200, Json{{"installation", *item}}.dump());
     }

@@ -23,6 +23,7 @@
 #include "data/gps/installation_status.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
+#include "features/devices/installation_locked_view.h"
 #include "features/devices/installation_status_chip.h"
 #include "navigation/router/route_opening.h"
 
@@ -34,27 +35,6 @@ constexpr const char* kLogPrefix = "installation wizard: ";
 constexpr const char* kAccent = "#F79527";
 const char* const kStageKeys[] = {"wiStageDevice", "wiStageSim",    "wiStageDetect",
                                   "wiStageConnect", "wiStageVerify", "wiStageFinish"};
-
-// The lock of a member who may not manage trackers.
-Gtk::Widget& lockedView(const std::string& language) {
-  auto& box = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  box.set_name("wizard-locked");
-  box.set_valign(Gtk::ALIGN_CENTER);
-  box.set_halign(Gtk::ALIGN_CENTER);
-  auto& icon = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::lock);
-  applyFixedStyle(icon, "* { color: #94A3B8; font-size: 40px; }");
-  box.pack_start(icon, Gtk::PACK_SHRINK);
-  auto& title = *Gtk::make_managed<Gtk::Label>(tr("wiNoPermission", language));
-  applyFixedStyle(title, "* { color: #FFFFFF; font-size: 16px; font-weight: bold; }");
-  box.pack_start(title, Gtk::PACK_SHRINK);
-  auto& text = *Gtk::make_managed<Gtk::Label>(tr("wiNoPermissionDesc", language));
-  text.set_line_wrap(true);
-  text.set_justify(Gtk::JUSTIFY_CENTER);
-  applyFixedStyle(text, "* { color: #94A3B8; font-size: 13px; }");
-  box.pack_start(text, Gtk::PACK_SHRINK);
-  box.show_all();
-  return box;
-}
 
 }  // namespace
 
@@ -121,7 +101,7 @@ void InstallationWizardScreen::build() {
   bar_.setTitle(tr("wiTitle", language));
   if (!ref_.watch(hasOrgPermissionProvider(std::string("gps.devices.manage")))) {
     builtStage_ = 0;
-    return body_.display(lockedView(language));
+    return body_.display(installationLockedView("wizard-locked", language));
   }
   if (loading_) {
     builtStage_ = 0;

@@ -20,6 +20,7 @@
 #include "data/gps/gps_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/devices/installation_card.h"
+#include "features/devices/installation_locked_view.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -45,28 +46,6 @@ fw::ui::AppBar& installationsBar(fw::ProviderContainer& container, fw::ui::IconB
   plus.set_margin_end(8);
   parts.actions.push_back(&plus);
   return opsAppBar("installations-bar", tr("wiInstallations", container.read(localeProvider)), parts);
-}
-
-// The lock of a member who may not manage trackers.
-Gtk::Widget& lockedView(const std::string& language) {
-  auto& box = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  box.set_name("installations-locked");
-  box.set_valign(Gtk::ALIGN_CENTER);
-  box.set_halign(Gtk::ALIGN_CENTER);
-  auto& icon = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::lock);
-  applyFixedStyle(icon, "* { color: #94A3B8; font-size: 40px; }");
-  box.pack_start(icon, Gtk::PACK_SHRINK);
-  auto& title = *Gtk::make_managed<Gtk::Label>(tr("wiNoPermission", language));
-  title.set_name("installations-locked-title");
-  applyFixedStyle(title, "* { color: #FFFFFF; font-size: 16px; font-weight: bold; }");
-  box.pack_start(title, Gtk::PACK_SHRINK);
-  auto& text = *Gtk::make_managed<Gtk::Label>(tr("wiNoPermissionDesc", language));
-  text.set_line_wrap(true);
-  text.set_justify(Gtk::JUSTIFY_CENTER);
-  applyFixedStyle(text, "* { color: #94A3B8; font-size: 13px; }");
-  box.pack_start(text, Gtk::PACK_SHRINK);
-  box.show_all();
-  return box;
 }
 
 }  // namespace
@@ -119,7 +98,7 @@ void InstallationsScreen::build() {
     }
     return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   }
-  if (!manage) return body_.display(lockedView(language));
+  if (!manage) return body_.display(installationLockedView("installations-locked", language));
   const std::vector<GpsInstallation>& list = installations.requireValue();
   if (list.empty()) return body_.display(*Gtk::make_managed<LiveEmpty>(container_, "wiEmptyInstallations"));
   auto& column = *Gtk::make_managed<fw::ui::CentredColumn>(kContentWidth, 12);

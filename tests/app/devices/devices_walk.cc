@@ -17,6 +17,7 @@
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/fake_secret_store.h>
+#include <gtkmm/radiobutton.h>
 #include <ui/chip.h>
 #include <ui/find_widget.h>
 
@@ -235,6 +236,40 @@ int main(int argc, char** argv) {
   auto* draft = walk.wait("installation-card-inst-1");
   walk.step(draft && walk.shown("installation-fix", draft) == nullptr, "a draft offers no fix");
   walk.step(walk.press("installations-new") && walk.waitPath("/more/installations/new"), "the plus opens a new one");
+
+  // A new installation: the serial scanned from the label's photo, a profile, the SIM in
+  // national form.
+  walk.step(walk.wait("wizard-stage-bar") != nullptr, "the wizard's first stage");
+  walk.press("wizard-scan");
+  walk.step(walk.press("scan-file-pick") && walk.press("scan-use"), "the serial scanned from the label");
+  walk.step(ui_test::pumpUntil(
+                [&] {
+                  auto* serial = walk.shown<Gtk::Entry>("wizard-serial-entry");
+                  return serial && serial->get_text() == "864512000099001";
+                },
+                10s),
+            "the wizard's serial holds the cleaned value");
+  if (auto* profile = walk.wait<Gtk::RadioButton>("wizard-profile-prof-2")) profile->set_active(true);
+  walk.shot("wizard-device");
+  walk.press("wizard-next");
+  walk.type("wizard-phone", "0661 23 45 98");
+  walk.step(ui_test::pumpUntil(
+                [&] {
+                  auto* preview = walk.shown<Gtk::Label>("wizard-sim-preview");
+                  return preview && preview->get_text().raw().find("+213661234598") != std::string::npos;
+                },
+                10s),
+            "the SIM previewed in international form");
+  walk.shot("wizard-sim");
+  walk.press("wizard-next");
+  walk.step(walk.wait("wizard-stage-3") != nullptr, "saved, the wizard moves on");
+  walk.shot("wizard-created");
+  root.router().go("/more/installations");
+  walk.step(walk.wait("installation-card-inst-7") != nullptr, "the new installation is listed");
+  auto* resumed = walk.wait("installation-card-inst-6");
+  walk.step(resumed && walk.press("installation-resume", resumed) && walk.wait("wizard-stage-2") != nullptr,
+            "one left at the SIM stage resumes there");
+  walk.shot("wizard-resumed");
 
   // A vehicle's tracker card offers the failed installation's fix.
   root.router().go("/vehicles/v3");
