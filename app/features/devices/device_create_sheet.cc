@@ -115,7 +115,7 @@ fw::Task<void> DeviceCreateSheet::save(DeviceCreateSheet* self) {
   } catch (...) {
     failure = std::current_exception();
   }
-  container->invalidate(devicesProvider);
+  if (!failure) container->invalidate(devicesProvider);
   if (!alive) co_return;
   if (failure) {
     logUnlessCancelled(kLogPrefix, "the tracker was not saved", failure);
