@@ -42,6 +42,7 @@
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_attachments.h"
+#include "demo_devices.h"
 #include "demo_documents.h"
 #include "demo_renewals.h"
 #include "demo_tracking.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
   demo::addPurchaseAttachments(server, api);
   demo::addDocuments(server, api);
   demo::addRenewals(server, api);
+  demo::addDevices(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
