@@ -255,7 +255,7 @@ fw::Task<void> SupplierDirectoryScreen::loading(SupplierDirectoryScreen* self, b
   }
   self->loading_ = false;
   self->loadingMore_ = false;
-  self->build();
+  self->ref_.rebuild();
 }
 
 void SupplierDirectoryScreen::build() {
@@ -312,8 +312,8 @@ void SupplierDirectoryScreen::showFilters(const std::string& language) {
   search_.setHint(tr(whoSells_ ? "supDirWhoSellsHint" : "supDirSearchHint", language));
   clear_.set_visible(!applied_.empty());
   mode_.select(whoSells_ ? 0 : 1);
-  mode_.choice(0).set_label(tr("supDirModeItems", language));
-  mode_.choice(1).set_label(tr("supDirModeNames", language));
+  for (const auto& [index, key] : {std::pair{0, "supDirModeItems"}, std::pair{1, "supDirModeNames"}})
+    if (auto* label = dynamic_cast<Gtk::Label*>(mode_.choice(index).get_child())) label->set_text(tr(key, language));
   category_.clearOptions();
   category_.addOption(kAllCategories, tr("supDirAllCategories", language));
   bool listed = false;
@@ -455,7 +455,7 @@ void SupplierDirectoryScreen::showFooter(const std::string& language) {
 }
 
 void SupplierDirectoryScreen::appendRows(std::size_t from) {
-  if (!list_ || !footer_) return build();
+  if (!list_ || !footer_) return ref_.rebuild();
   for (std::size_t i = from; i < rows_.size(); ++i) {
     Gtk::Widget& added = row(rows_[i], language_);
     list_->pack_start(added, Gtk::PACK_SHRINK);
