@@ -119,7 +119,8 @@ fw::Task<std::string> DioSupplierDirectoryApi::convertOfferToOrder(std::string s
                                                         std::nullopt, {}, std::nullopt, offerId);
   fw::Task<fw::Json> sending = post("/purchasing/orders", body, std::move(key));
   const fw::Json answer = co_await std::move(sending);
-  const fw::Json& id = read::at(wrapped(answer, "order"), "id");
+  const fw::Json order = wrapped(answer, "order");
+  const fw::Json& id = read::at(order, "id");
   co_return id.is_null() ? std::string() : read::s(id);
 }
 
