@@ -65,7 +65,7 @@ Json supplierRow(int n, const std::string& name, const std::string& category, co
   if (n % 7 != 3) row["rating"] = 3.0 + (n % 20) / 10.0;
   if (status != "PROSPECT") {
     row["lastPurchasedAt"] = isoAgo((n % 40 + 1) * kDay);
-    row["ytdSpend"] = 45000.0 * (n % 13 + 1) + 250.5 * (n % 4);
+    row["ytdSpend"] = 4500.0 * (n % 13 + 1) + 250.5 * (n % 4);
   }
   return row;
 }

@@ -19,11 +19,11 @@ DirKpiTile::DirKpiTile(const std::string& key, const std::string& label, const s
   value_.set_text(value);
   value_.set_halign(Gtk::ALIGN_START);
   value_.set_ellipsize(Pango::ELLIPSIZE_END);
-  applyFixedStyle(value_, "label { font-size: 17pt; font-weight: 900; }");
+  applyFixedStyle(value_, "label { font-size: 17px; font-weight: 900; }");
   label_.set_text(label);
   label_.set_halign(Gtk::ALIGN_START);
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
-  applyFixedStyle(label_, "label { font-size: 12pt; color: #94A3B8; }");
+  applyFixedStyle(label_, "label { font-size: 12px; color: #94A3B8; }");
   pack_start(value_, Gtk::PACK_SHRINK);
   pack_start(label_, Gtk::PACK_SHRINK);
 }
@@ -53,7 +53,7 @@ DirStatusPill::DirStatusPill(const std::string& language, const std::string& sta
   const fw::ui::Color color = fw::ui::Color::rgb(color_);
   applyFixedStyle(*this, "label { color: " + color.css() + "; background-color: " + color.withAlpha(14).css() +
                              "; border: 1px solid " + color.withAlpha(50).css() +
-                             "; border-radius: 999px; padding: 1px 8px; font-weight: bold; font-size: 11pt; }");
+                             "; border-radius: 999px; padding: 1px 8px; font-weight: bold; font-size: 11px; }");
 }
 
 }  // namespace app::suppliers

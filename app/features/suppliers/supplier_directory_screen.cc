@@ -405,7 +405,7 @@ Gtk::Widget& SupplierDirectoryScreen::row(const DirectorySupplier& supplier, con
   for (const auto* part : {&supplier.code, &supplier.phone, &supplier.contactName})
     if (*part) first.push_back(**part);
   if (!first.empty()) {
-    auto& label = app::supply::clippedLabel(joined(first), 1, "font-size: 13pt;");
+    auto& label = app::supply::clippedLabel(joined(first), 1, "font-size: 13px;");
     label.set_name(name + "-line1");
     texts.pack_start(label, Gtk::PACK_SHRINK);
   }
@@ -420,7 +420,7 @@ Gtk::Widget& SupplierDirectoryScreen::row(const DirectorySupplier& supplier, con
     second.push_back(tr("supDirLastBuy", language) + " " + dirDay(supplier.lastPurchasedAt));
   if (supplier.rating) second.push_back("\u2605 " + rating(*supplier.rating));
   second.push_back(dirMoney(supplier.ytdSpend));
-  auto& secondLabel = app::supply::clippedLabel(joined(second), 1, "font-size: 12pt; color: #6B7280;");
+  auto& secondLabel = app::supply::clippedLabel(joined(second), 1, "font-size: 12px; color: #6B7280;");
   secondLabel.set_name(name + "-line2");
   texts.pack_start(secondLabel, Gtk::PACK_SHRINK);
   line.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
