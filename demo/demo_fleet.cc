@@ -157,6 +157,7 @@ Json permissionsOf(bool administrator) {
                             "crm.read",
                             "crm.manage",
                             "communications.ptt.channels.manage",
+                            "communications.recordings.listen",
                             "assistant.use"})
       keys.push_back(key);
   return keys;

@@ -42,6 +42,7 @@
 #include "demo_home.h"
 #include "demo_attachments.h"
 #include "demo_documents.h"
+#include "demo_renewals.h"
 #include "demo_tracking.h"
 #include "demo_missions.h"
 #include "demo_quality.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   demo::addMissions(server, api);
   demo::addPurchaseAttachments(server, api);
   demo::addDocuments(server, api);
+  demo::addRenewals(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);

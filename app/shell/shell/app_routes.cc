@@ -53,6 +53,7 @@
 #include "features/chat/conversation_thread_screen.h"
 #include "features/chat/conversations_screen.h"
 #include "features/documents/documents_screen.h"
+#include "features/documents/papers_to_renew_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
 #include "features/more/profile_security_screen.h"
@@ -236,11 +237,11 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("roles", rolesScreenPage(s.container())));
   c.push_back(Route::page("new-people", newPeopleScreenPage(s.container())));
   c.push_back(Route::page("papers", s.pending("PapersReviewScreen"),
-                          {Route::page("renew", s.pending("PapersToRenewScreen", [](const fw::RouteMatch& m) {
-                            std::vector<ScreenArgument> target;
+                          {Route::page("renew", s.screen<PapersToRenewScreen>([](const fw::RouteMatch& m) {
+                            NotificationData params;
                             for (const char* name : {"entityType", "entityId", "documentType", "documentId"})
-                              target.push_back(queryArgument(m, name, name));
-                            return target;
+                              if (std::optional<std::string> value = m.queryParameter(name)) params[name] = *value;
+                            return RenewTarget::fromParams(params);
                           }))}));
   c.push_back(Route::redirecting(
       "add-device", [](const fw::RouteMatch&) { return std::optional<std::string>("/more/installations/new"); }));
