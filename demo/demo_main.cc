@@ -51,6 +51,7 @@
 #include "demo_more.h"
 #include "demo_office.h"
 #include "demo_profile.h"
+#include "demo_suppliers.h"
 #include "demo_production.h"
 #include "demo_reports.h"
 #include "demo_sites.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
   demo::addQuality(server, api);
   demo::addReports(server, api);
   demo::addSupply(server, api);
+  demo::addSuppliers(server, api);
   demo::addOffice(server, api);
   demo::addChat(server, api);
   demo::addCalls(server, api);

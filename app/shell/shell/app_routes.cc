@@ -76,6 +76,7 @@
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
+#include "features/suppliers/supplier_directory_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
@@ -372,7 +373,8 @@ Route supplyRoute(const Screens& s) {
                            Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
                              return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
                            }))}));
-  c.push_back(Route::page("directory", s.pending("SupplierDirectoryScreen"), {detail(":id", "Supplier360Screen")}));
+  c.push_back(Route::page("directory", s.screen<suppliers::SupplierDirectoryScreen>(),
+                          {detail(":id", "Supplier360Screen")}));
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
   c.push_back(Route::page("orders", s.pending("OfficeOrdersScreen"), {detail(":id", "OfficeOrdersScreen")}));
   c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
