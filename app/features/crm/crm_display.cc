@@ -60,6 +60,13 @@ Tag::Tag(const std::string& text, std::uint32_t color) : Gtk::Label(text) {
                              "; border-radius: 999px; padding: 2px 8px; font-size: 11px; font-weight: 700; }");
 }
 
+Pill::Pill(const std::string& text, std::uint32_t color, const std::string& name) : Gtk::Label(text) {
+  set_name(name);
+  applyFixedStyle(*this, "label { color: " + css(color) + "; background-color: " + rgba(color, 0.15) +
+                             "; border: 1px solid " + rgba(color, 0.50) +
+                             "; border-radius: 999px; padding: 2px 8px; font-size: 11px; font-weight: 700; }");
+}
+
 Prop::Prop(const std::string& caption, const std::string& value) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2) {
   stacked(*this, caption, value.empty() ? "—" : value, "color: #FFFFFF; font-size: 18px; font-weight: 800;",
           "crm-prop-value");

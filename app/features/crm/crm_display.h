@@ -26,6 +26,13 @@ class Tag : public Gtk::Label {
   Tag(const std::string& text, std::uint32_t color);
 };
 
+// A fully rounded pill: bold small text in the colour on the colour at 15 %, a 1 px border
+// at 50 %; named `name`.
+class Pill : public Gtk::Label {
+ public:
+  Pill(const std::string& text, std::uint32_t color, const std::string& name);
+};
+
 // A grey label over a large bold value; "—" for an empty value. Widget name of the
 // value: crm-prop-value.
 class Prop : public Gtk::Box {
