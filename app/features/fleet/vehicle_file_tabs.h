@@ -50,7 +50,7 @@ std::string inspectionTypeLabelKey(const std::string& type);
 // The checklist's thirteen codes, in order.
 const std::vector<std::string>& inspectionChecklist();
 // Kilometres without decimals when whole, else with one, then " km", left to right.
-std::string kilometresText(double kilometres);
+std::string kilometresText(double kilometres, std::string_view language);
 // A history row's time in the organisation's zone, left to right; "—" for none.
 std::string historyTime(const std::string& iso, const std::string& zone, const std::string& language);
 // The statuses a vehicle may be changed to: the six but the current one.

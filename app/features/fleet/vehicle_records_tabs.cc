@@ -146,7 +146,7 @@ class InspectionsTab : public PagedTab<VehicleInspection> {
 
   Gtk::Widget& cardOf(const VehicleInspection& inspection, std::size_t index) override {
     std::vector<Glib::ustring> lines{historyTime(inspection.inspectionDate, zone_, language_)};
-    if (inspection.odometer) lines.emplace_back(kilometresText(*inspection.odometer));
+    if (inspection.odometer) lines.emplace_back(kilometresText(*inspection.odometer, language_));
     for (const InspectionItem& item : inspection.items) {
       if (item.result != "issue") continue;
       std::string line = "\u26a0 " + tr(checklistLabelKey(item.checklistItem), language_);
@@ -208,7 +208,7 @@ class OdometerTab : public PagedTab<OdometerReading> {
 
   Gtk::Widget& cardOf(const OdometerReading& reading, std::size_t index) override {
     auto* card = Gtk::make_managed<FleetRowCard>(
-        kilometresText(reading.readingValue),
+        kilometresText(reading.readingValue, language_),
         tr(reading.source == "gps_estimate" ? "vfOdoGps" : "vfOdoManual", language_), std::nullopt,
         std::vector<Glib::ustring>{historyTime(reading.recordedAt, zone_, language_)}, std::vector<Gtk::Widget*>{});
     card->set_name("vf-reading-" + std::to_string(index));

@@ -49,9 +49,9 @@ const std::vector<std::string>& inspectionChecklist() {
   return kCodes;
 }
 
-std::string kilometresText(double kilometres) {
+std::string kilometresText(double kilometres, std::string_view language) {
   const bool whole = std::isfinite(kilometres) && std::floor(kilometres) == kilometres;
-  return isolateLeftToRight(wire::fixedDecimals(kilometres, whole ? 0 : 1) + " km");
+  return isolateLeftToRight(wire::fixedDecimalsIn(kilometres, whole ? 0 : 1, language) + " km");
 }
 
 std::string historyTime(const std::string& iso, const std::string& zone, const std::string& language) {

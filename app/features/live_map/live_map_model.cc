@@ -139,7 +139,7 @@ std::vector<TelemetryItem> telemetryItems(const VehicleLocation& location, const
   items.push_back({tr("satellites", language), location.satellites ? std::to_string(*location.satellites) : unknown});
   items.push_back({tr("odometer", language),
                    location.totalDistanceM
-                       ? isolateLeftToRight(wire::fixedDecimals(*location.totalDistanceM / 1000, 1) + " km")
+                       ? isolateLeftToRight(wire::fixedDecimalsIn(*location.totalDistanceM / 1000, 1, language) + " km")
                        : unknown});
   return items;
 }
@@ -159,8 +159,8 @@ std::optional<NearestVehicle> nearestVehicle(fw::map::LatLng point, const std::v
   return nearest;
 }
 
-std::string poiDistanceText(double kilometres) {
-  if (kilometres >= 1) return isolateLeftToRight(wire::fixedDecimals(kilometres, 1) + " km");
+std::string poiDistanceText(double kilometres, std::string_view language) {
+  if (kilometres >= 1) return isolateLeftToRight(wire::fixedDecimalsIn(kilometres, 1, language) + " km");
   return isolateLeftToRight(std::to_string(static_cast<long long>(std::llround(kilometres * 1000))) + " m");
 }
 

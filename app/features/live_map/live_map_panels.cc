@@ -220,7 +220,7 @@ void LiveMapScreen::showPoiSheet(const Poi& point) {
   coordsLabel->get_style_context()->add_class("monospace");
   sheet->pack_start(*coordsLabel, Gtk::PACK_SHRINK);
   sheet->pack_start(*liveMapLabel("poi-sheet-distance", nearest ? tr("poiDistance", language) + " (" + nearest->name +
-                                                                      "): " + poiDistanceText(nearest->kilometres)
+                                                                      "): " + poiDistanceText(nearest->kilometres, language)
                                                                 : tr("poiNoVehicle", language)),
                     Gtk::PACK_SHRINK);
   auto* cancel = Gtk::make_managed<Gtk::Button>(tr("fcCancel", language));

@@ -190,10 +190,11 @@ TEST(LiveMapModel, ThePointOfInterestsNearestTruckAndItsDistance) {
   EXPECT_NEAR(nearest->kilometres, 2.219, 0.01);
   EXPECT_FALSE(app::nearestVehicle({36, 3}, vehicles, {{"zero", modelFix(0, 0)}}));
 
-  EXPECT_EQ(app::poiDistanceText(0.35), app::isolateLeftToRight("350 m"));
-  EXPECT_EQ(app::poiDistanceText(2.46), app::isolateLeftToRight("2.5 km"));
-  EXPECT_EQ(app::poiDistanceText(1.0), app::isolateLeftToRight("1.0 km"));
-  EXPECT_EQ(app::poiDistanceText(0.9996), app::isolateLeftToRight("1000 m"));
+  EXPECT_EQ(app::poiDistanceText(0.35, "en"), app::isolateLeftToRight("350 m"));
+  EXPECT_EQ(app::poiDistanceText(2.46, "en"), app::isolateLeftToRight("2.5 km"));
+  EXPECT_EQ(app::poiDistanceText(1.0, "en"), app::isolateLeftToRight("1.0 km"));
+  EXPECT_EQ(app::poiDistanceText(0.9996, "en"), app::isolateLeftToRight("1000 m"));
+  EXPECT_EQ(app::poiDistanceText(2.46, "fr"), app::isolateLeftToRight("2,5 km"));
 }
 
 TEST(LiveMapModel, PhoneMarkersUnderAFilterAndFarFromTheirTruck) {
@@ -230,8 +231,9 @@ TEST(LiveMapModel, PointsOfInterestOutsideTheWorldOrAtZeroAreNotDrawn) {
   EXPECT_FALSE(app::drawablePoint(36, -180.5));
 }
 
-// The odometer, a place's distance and its coordinates keep their decimal point on a
-// French desktop (comma as decimal point, which printf follows) and an Algerian Arabic one.
+// The desktop's locale (a French one puts a comma where printf writes the point, an
+// Algerian Arabic one does not) changes none of these texts: the application's language
+// alone chooses the decimal mark, and coordinates always keep the point.
 class LiveMapNumbersUnder : public testing::TestWithParam<const char*> {};
 
 TEST_P(LiveMapNumbersUnder, OdometerDistanceAndCoordinatesIgnoreTheDesktop) {
@@ -241,9 +243,10 @@ TEST_P(LiveMapNumbersUnder, OdometerDistanceAndCoordinatesIgnoreTheDesktop) {
   l.totalDistanceM = 12345;
   const auto items = app::telemetryItems(l, "fr");
   ASSERT_EQ(items.size(), 5u);
-  EXPECT_EQ(items[4].value, app::isolateLeftToRight("12.3 km"));
-  EXPECT_EQ(app::poiDistanceText(2.46), app::isolateLeftToRight("2.5 km"));
-  EXPECT_EQ(app::poiDistanceText(0.35), app::isolateLeftToRight("350 m"));
+  EXPECT_EQ(items[4].value, app::isolateLeftToRight("12,3 km"));
+  EXPECT_EQ(app::telemetryItems(l, "ar")[4].value, app::isolateLeftToRight("12.3 km"));
+  EXPECT_EQ(app::poiDistanceText(2.46, "en"), app::isolateLeftToRight("2.5 km"));
+  EXPECT_EQ(app::poiDistanceText(0.35, "en"), app::isolateLeftToRight("350 m"));
   EXPECT_EQ(app::coordinatesText(36.8667, 7.7167), "36.86670, 7.71670");
   EXPECT_EQ(app::coordinatesText(-0.000004, -122.419416), "-0.00000, -122.41942");
 }

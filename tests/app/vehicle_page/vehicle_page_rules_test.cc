@@ -35,11 +35,11 @@ Line valueLine(const std::string& label, const std::string& value) { return {Lin
 
 TEST(VehiclePageNumbers, DistancesCoordinatesDinarsAndCapacitiesIgnoreTheLocale) {
   testsupport::LocaleGuard french("fr_FR.UTF-8");
-  EXPECT_EQ(app::vehicleGapText(1000), ltr("1.0 km"));
-  EXPECT_EQ(app::vehicleGapText(999.6), ltr("1000 m"));
-  EXPECT_EQ(app::vehicleGapText(200), ltr("200 m"));
-  EXPECT_EQ(app::vehicleGapText(12345), ltr("12.3 km"));
-  EXPECT_EQ(app::vehicleGapText(std::numeric_limits<double>::quiet_NaN()), ltr("NaN km"));
+  EXPECT_EQ(app::vehicleGapText(1000, "en"), ltr("1.0 km"));
+  EXPECT_EQ(app::vehicleGapText(999.6, "en"), ltr("1000 m"));
+  EXPECT_EQ(app::vehicleGapText(200, "en"), ltr("200 m"));
+  EXPECT_EQ(app::vehicleGapText(12345, "en"), ltr("12.3 km"));
+  EXPECT_EQ(app::vehicleGapText(std::numeric_limits<double>::quiet_NaN(), "en"), ltr("NaN km"));
 
   EXPECT_EQ(app::vehicleCoordsText(36.75381234, 3.0588), ltr("36.75381, 3.05880"));
   EXPECT_EQ(app::vehicleCoordsText(-0.5, -122.419416), ltr("-0.50000, -122.41942"));
@@ -49,11 +49,27 @@ TEST(VehiclePageNumbers, DistancesCoordinatesDinarsAndCapacitiesIgnoreTheLocale)
   EXPECT_EQ(app::vehicleDinarsText(1500.75, "n/a"), ltr("1500.75 DA"));
   EXPECT_EQ(app::vehicleDinarsText(std::nullopt, "n/a"), "n/a");
 
-  EXPECT_EQ(app::vehicleCapacityText(12, std::string("m³")), ltr("12 m³"));
-  EXPECT_EQ(app::vehicleCapacityText(12.5, std::string("m³")), ltr("12.5 m³"));
-  EXPECT_EQ(app::vehicleCapacityText(12.25, std::string("t")), ltr("12.3 t"));
-  EXPECT_EQ(app::vehicleCapacityText(12, std::nullopt), ltr("12"));
-  EXPECT_EQ(app::vehicleCapacityText(12, std::string(" ")), ltr("12"));
+  EXPECT_EQ(app::vehicleCapacityText(12, std::string("m³"), "en"), ltr("12 m³"));
+  EXPECT_EQ(app::vehicleCapacityText(12.5, std::string("m³"), "en"), ltr("12.5 m³"));
+  EXPECT_EQ(app::vehicleCapacityText(12.25, std::string("t"), "en"), ltr("12.3 t"));
+  EXPECT_EQ(app::vehicleCapacityText(12, std::nullopt, "en"), ltr("12"));
+  EXPECT_EQ(app::vehicleCapacityText(12, std::string(" "), "en"), ltr("12"));
+}
+
+// The desktop's locale changes nothing; the application's language chooses the decimal mark.
+TEST(VehiclePageNumbers, FrenchWritesADecimalCommaArabicAndEnglishAPoint) {
+  struct Row {
+    const char* language;
+    const char* gap;
+    const char* capacity;
+  };
+  for (const Row& row : {Row{"fr", "12,3 km", "12,5 m³"}, Row{"ar", "12.3 km", "12.5 m³"}, Row{"en", "12.3 km", "12.5 m³"}}) {
+    SCOPED_TRACE(row.language);
+    EXPECT_EQ(app::vehicleGapText(12345, row.language), ltr(row.gap));
+    EXPECT_EQ(app::vehicleCapacityText(12.5, std::string("m³"), row.language), ltr(row.capacity));
+    EXPECT_EQ(app::vehicleCapacityText(9, std::string("m³"), row.language), ltr("9 m³"));
+    EXPECT_EQ(app::vehicleGapText(std::numeric_limits<double>::quiet_NaN(), row.language), ltr("NaN km"));
+  }
 }
 
 TEST(VehiclePageTexts, FixTimes) {
@@ -170,7 +186,7 @@ TEST(VehiclePageRows, IdentityAndRates) {
   const auto identity = valuesOf(app::vehicleIdentityRows(mixer, "fr"));
   EXPECT_EQ(identity[0].second, "Camion malaxeur");
   EXPECT_EQ(identity[1].second, "mixer");
-  EXPECT_EQ(identity[2].second, ltr("8.5 m³"));
+  EXPECT_EQ(identity[2].second, ltr("8,5 m³"));
   EXPECT_NE(identity[3].second, "Non disponible");
   const std::vector<std::pair<std::string, std::string>> rates = {{"vehFieldRentalDayRate", ltr("25000 DA")},
                                                                   {"vehFieldRentalVolumeRate", ltr("1250.5 DA")}};

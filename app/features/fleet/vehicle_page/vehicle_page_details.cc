@@ -83,7 +83,7 @@ VehiclePositionSources::VehiclePositionSources(const std::string& language, cons
                                      "* { font-weight: 700; color: " + kRed.css() + "; }"),
                       Gtk::PACK_SHRINK);
     texts->pack_start(telemetryLabel("vehicle-source-distance",
-                                     tr("poiDistance", language) + ": " + vehicleGapText(agreement->gapMeters),
+                                     tr("poiDistance", language) + ": " + vehicleGapText(agreement->gapMeters, language),
                                      "* { color: " + kRed.css() + "; }"),
                       Gtk::PACK_SHRINK);
     box->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);

@@ -80,8 +80,8 @@ std::string vehicleFixTimeText(std::string_view fixTime, std::string_view zone, 
   return formatOrgIsolated(fixTime, zone, language);
 }
 
-std::string vehicleGapText(double metres) {
-  if (!(metres < 1000)) return isolateLeftToRight(wire::fixedDecimals(metres / 1000, 1) + " km");
+std::string vehicleGapText(double metres, std::string_view language) {
+  if (!(metres < 1000)) return isolateLeftToRight(wire::fixedDecimalsIn(metres / 1000, 1, language) + " km");
   return isolateLeftToRight(wire::fixedDecimals(metres, 0) + " m");
 }
 
@@ -91,8 +91,8 @@ std::string vehicleDinarsText(std::optional<double> amount, std::string fallback
   return isolateLeftToRight(number + " DA");
 }
 
-std::string vehicleCapacityText(double value, const std::optional<std::string>& unit) {
-  std::string text = wire::fixedDecimals(value, isWhole(value) ? 0 : 1);
+std::string vehicleCapacityText(double value, const std::optional<std::string>& unit, std::string_view language) {
+  std::string text = wire::fixedDecimalsIn(value, isWhole(value) ? 0 : 1, language);
   if (unit) text += " " + *unit;
   const auto first = text.find_first_not_of(" \t\r\n");
   const auto last = text.find_last_not_of(" \t\r\n");
@@ -149,7 +149,7 @@ std::vector<VehicleStatText> vehicleLiveRows(const std::optional<VehicleLocation
            location && location->batteryLevel ? wire::fixedDecimals(*location->batteryLevel, 0) + "%" : unknown));
   rows.push_back(stat("odometer", language,
                       location && location->totalDistanceM
-                          ? isolateLeftToRight(wire::fixedDecimals(*location->totalDistanceM / 1000, 1) + " km")
+                          ? isolateLeftToRight(wire::fixedDecimalsIn(*location->totalDistanceM / 1000, 1, language) + " km")
                           : unknown));
   return rows;
 }
@@ -161,7 +161,7 @@ std::vector<VehicleStatText> vehicleIdentityRows(const ApiVehicle& vehicle, std:
   rows.push_back(stat("detCategory", language, vehicle.category.value_or(unknown)));
   rows.push_back(
       stat("detCapacity", language,
-           vehicle.capacityValue ? vehicleCapacityText(*vehicle.capacityValue, vehicle.capacityUnit) : unknown));
+           vehicle.capacityValue ? vehicleCapacityText(*vehicle.capacityValue, vehicle.capacityUnit, language) : unknown));
   rows.push_back(
       stat("detStatus", language,
            vehicle.operationalStatus ? tr(vehicleStatusLabelKey(*vehicle.operationalStatus), language) : unknown));
