@@ -366,7 +366,7 @@ LoopbackReply onLeads(Crm& crm, const RecordedRequest& request, const std::strin
     Json list = Json::array();
     for (const Json& lead : crm.leads)
       if ((status.empty() || text(lead, "status") == status) &&
-          matches(lead, q, {"name", "companyName", "contactName", "phone"}))
+          (matches(lead, q, {"name", "companyName", "contactName", "industry"}) || phoneHas(lead, q)))
         list.push_back(leadShown(crm, lead));
     return ok(Json{{"leads", list}});
   }

@@ -37,6 +37,8 @@ struct CrmThread {
 
   bool onClient() const { return !latest.customerId.empty(); }
   bool onLead() const { return latest.customerId.empty() && latest.leadId && !latest.leadId->empty(); }
+
+  bool operator==(const CrmThread&) const = default;
 };
 
 // The threads of `activities`, newest latest activity first.

@@ -68,12 +68,13 @@ CrmPipelineTotalsBar::CrmPipelineTotalsBar(fw::Ref& ref, const CrmPipeline& pipe
   const std::optional<std::string_view> unit =
       currency ? std::optional<std::string_view>(*currency) : std::optional<std::string_view>();
   const CrmPipelineTotals& t = pipeline.totals;
+  staleInRed_ = t.staleCount >= 1;
   pack_start(*Gtk::make_managed<crm_ui::Total>(tr("crmTotOpenDeals", language), std::to_string(t.openCount)));
   pack_start(*Gtk::make_managed<crm_ui::Total>(tr("crmTotOpenValue", language), crmAmount(t.openAmount, unit)));
   pack_start(*Gtk::make_managed<crm_ui::Total>(tr("crmTotWon30", language), crmAmount(t.wonAmount30d, unit)));
   pack_start(*Gtk::make_managed<crm_ui::Total>(
       crmFill2(ref, "crmTotStale", {{"n", std::to_string(staleDays)}}), std::to_string(t.staleCount),
-      t.staleCount >= 1 ? std::optional<std::uint32_t>(kRed) : std::nullopt));
+      staleInRed_ ? std::optional<std::uint32_t>(kRed) : std::nullopt));
   show_all();
 }
 

@@ -41,6 +41,11 @@ class CrmPipelineTotalsBar : public Gtk::Box {
  public:
   CrmPipelineTotalsBar(fw::Ref& ref, const CrmPipeline& pipeline, int staleDays,
                        const std::optional<std::string>& currency);
+
+  bool staleInRed() const { return staleInRed_; }
+
+ private:
+  bool staleInRed_ = false;
 };
 
 // One deal: a red outline while it rots, its stage's colour on the icon, the account and
