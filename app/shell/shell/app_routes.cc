@@ -18,6 +18,7 @@
 #include "features/crm/follow_ups_screen.h"
 #include "features/crm/inbox_screen.h"
 #include "features/crm/leads_screen.h"
+#include "features/crm/pipeline_screen.h"
 #include "features/auth/mfa_enroll_screen.h"
 #include "features/auth/mfa_screen.h"
 #include "features/auth/no_access_screen.h"
@@ -258,7 +259,7 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("clients", s.screen<ClientsScreen>()));
   c.push_back(Route::page("inbox", s.screen<CrmInboxScreen>()));
   c.push_back(Route::page("leads", s.screen<LeadsScreen>()));
-  c.push_back(Route::page("pipeline", s.pending("PipelineScreen")));
+  c.push_back(Route::page("pipeline", s.screen<PipelineScreen>()));
   c.push_back(Route::page("quotes", s.pending("QuotesScreen")));
   c.push_back(Route::page("follow-ups", s.screen<FollowUpsScreen>()));
   c.push_back(Route::page("plan", s.screen<ConcretePlanScreen>(), planRoutes(s)));
