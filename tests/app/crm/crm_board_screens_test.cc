@@ -25,6 +25,7 @@
 #include "features/crm/inbox_screen.h"
 #include "features/crm/leads_screen.h"
 #include "features/crm/new_deal_sheet.h"
+#include "features/crm/pipeline_screen.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 
@@ -75,13 +76,17 @@ class BoardRig : public ui_test::PageWindow {
     h.server.on("GET", "/api/v1/crm/clients", [this](const RecordedRequest&) {
       return LoopbackReply::json(200, json{{"clients", clients}}.dump());
     });
+    h.server.on("GET", kDeals, [this](const RecordedRequest&) {
+      if (refuse) return LoopbackReply::json(403, R"({"error":"forbidden"})");
+      return LoopbackReply::json(200, json{{"opportunities", deals}}.dump());
+    });
     h.server.on("POST", kDeals, [this](const RecordedRequest& r) {
       dealBodies.push_back(r.body);
       if (refuse) return LoopbackReply::json(403, R"({"error":"forbidden"})");
       return LoopbackReply::json(201, R"({"opportunity":{"id":"d9","title":"x"}})");
     });
     fw::RouterOptions options;
-    for (const char* path : {"/more/leads", "/more/follow-ups", "/more/inbox"})
+    for (const char* path : {"/more/leads", "/more/follow-ups", "/more/inbox", "/more/pipeline"})
       options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
         return Gtk::make_managed<Gtk::Label>(m.path());
       }));
@@ -119,6 +124,7 @@ class BoardRig : public ui_test::PageWindow {
   json leads = json::array();
   json activities = json::array();
   json clients = json::array();
+  json deals = json::array();
   std::vector<std::string> dealBodies;
   bool refuse = false;
   std::shared_ptr<fw::Router> router;
@@ -510,6 +516,49 @@ TEST(CrmInboxScreen, LockedWithoutRightsAndOnARefusal) {
   rig.open<app::CrmInboxScreen>();
   ASSERT_TRUE(rig.waitShown("role-locked"));
   EXPECT_TRUE(rig.shows("crm-lens-all"));
+}
+
+TEST(PipelineScreen, TracksAndSearchFilterLocallyIntoStageColumns) {
+  BoardRig rig;
+  rig.rights = {"crm.manage"};
+  rig.deals = json::array({
+      {{"id", "n1"}, {"title", "Dalle"}, {"stage", "prospect"}, {"dealType", "new_business"}, {"daysInStage", 1}},
+      {{"id", "e1"}, {"title", "Tour"}, {"stage", "negotiation"}, {"dealType", "upsell"}, {"daysInStage", 9}},
+      {{"id", "odd"}, {"title", "Hangar"}, {"stage", "frozen"}, {"dealType", "upsell"}},
+  });
+  auto& screen = rig.open<app::PipelineScreen>();
+  ASSERT_TRUE(rig.waitShown("crm-deal-card-e1"));
+  EXPECT_TRUE(rig.shows("crm-add-deal"));
+  EXPECT_TRUE(rig.shows("crm-stage-prospect"));
+  EXPECT_TRUE(rig.shows("crm-stage-negotiation"));
+  EXPECT_EQ(rig.find("crm-stage-quote_sent"), nullptr) << "no column for a stage without deals";
+  EXPECT_EQ(rig.find("crm-deal-card-odd"), nullptr) << "an unknown stage is in no column";
+  EXPECT_TRUE(rig.chipSelected("crm-track-all"));
+  ASSERT_TRUE(rig.press("crm-track-new"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("crm-deal-card-e1") == nullptr; }));
+  EXPECT_TRUE(rig.shows("crm-deal-card-n1"));
+  ASSERT_TRUE(rig.press("crm-track-new"));
+  EXPECT_EQ(screen.track(), "new") << "tapping the selected track keeps it";
+  screen.searchField().set_text("tour");
+  ASSERT_TRUE(rig.waitFor([&] { return rig.emptyText() == "No client matches this search"; })) << rig.emptyText();
+  ASSERT_TRUE(rig.press("crm-track-expansion"));
+  ASSERT_TRUE(rig.waitShown("crm-deal-card-e1"));
+  EXPECT_EQ(rig.requestsTo(kDeals).size(), 1u) << "search and track never reach the server";
+  EXPECT_EQ(rig.requestsTo(kDeals)[0]->queryValue("orgId"), "o1");
+}
+
+TEST(PipelineScreen, EmptyReadersAndTheLockedView) {
+  {
+    BoardRig rig;
+    rig.open<app::PipelineScreen>();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.emptyText() == "No deal yet"; })) << rig.emptyText();
+    EXPECT_TRUE(rig.shows("crm-pipeline-totals"));
+    EXPECT_FALSE(rig.shows("crm-add-deal"));
+  }
+  BoardRig rig;
+  rig.refuse = true;
+  rig.open<app::PipelineScreen>();
+  EXPECT_TRUE(rig.waitShown("role-locked"));
 }
 
 }  // namespace board
