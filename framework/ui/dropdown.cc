@@ -1,5 +1,7 @@
 #include "ui/dropdown.h"
 
+#include <glibmm/main.h>
+
 #include "ui/style_class.h"
 #include "ui/wheel_passes_by.h"
 
@@ -14,7 +16,14 @@ Dropdown::Dropdown(const std::string& key, const Glib::ustring& label)
   label_.set_xalign(0.0f);
   label_.set_mnemonic_widget(combo_);
   combo_.set_name(key + "-combo");
-  combo_.signal_changed().connect([this] { signalChanged_.emit(); });
+  combo_.signal_changed().connect([this] {
+    // A handler may destroy this dropdown (a form rebuilt with the new choice), and GTK
+    // still notifies the combo after its "changed" signal: the combo's object outlives the
+    // handlers until the loop's next turn.
+    GObject* object = G_OBJECT(g_object_ref(combo_.gobj()));
+    Glib::signal_idle().connect_once([object] { g_object_unref(object); });
+    signalChanged_.emit();
+  });
   letWheelPassBy(combo_);
   pack_start(label_, Gtk::PACK_SHRINK);
   pack_start(combo_, Gtk::PACK_SHRINK);

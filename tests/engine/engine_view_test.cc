@@ -14,6 +14,7 @@
 
 #include "main_loop_spin.h"
 #include "test_app_record.h"
+#include "support/toolkit_complaints.h"
 
 using engine_tests::drainPending;
 using engine_tests::spinUntil;
@@ -44,28 +45,7 @@ struct FirstFrames {
   }
 };
 
-// Counts GTK's and GLib's own criticals and warnings: a misuse of the toolkit by the view
-// shows up there and nowhere else.
-class ToolkitComplaints {
- public:
-  ToolkitComplaints() {
-    for (const char* domain : kDomains)
-      ids_.push_back(g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                                       count, this));
-  }
-  ~ToolkitComplaints() {
-    for (size_t i = 0; i < ids_.size(); ++i) g_log_remove_handler(kDomains[i], ids_[i]);
-  }
-  const std::vector<std::string>& messages() const { return messages_; }
-
- private:
-  static void count(const char* domain, GLogLevelFlags, const char* message, gpointer data) {
-    static_cast<ToolkitComplaints*>(data)->messages_.push_back(std::string(domain) + ": " + message);
-  }
-  static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib", "GLib-GObject"};
-  std::vector<guint> ids_;
-  std::vector<std::string> messages_;
-};
+using testsupport::ToolkitComplaints;
 
 constexpr int kWindowWidth = 320;
 constexpr int kWindowHeight = 200;

@@ -4,6 +4,10 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/scrolledwindow.h>
 #include <state/state.h>
+#include <http/url_encoding.h>
+#include <router/router.h>
+#include <ui/icon_button.h>
+#include <ui/lucide.h>
 #include <ui/modal_layer.h>
 
 #include "base/i18n/locale_provider.h"
@@ -22,6 +26,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/tracking/location_providers.h"
+#include "navigation/router/route_opening.h"
 #include "components/mono_coords.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_map/live_map_widgets.h"
@@ -97,7 +102,21 @@ Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::st
   scroller->add(*box);
   if (view_.selected) {
     const LocatedTruck& entry = *view_.selected;
-    box->pack_start(*liveMapLabel("map-card-name", entry.vehicle.displayName()), Gtk::PACK_SHRINK);
+    // The name with a way to close the card (a second tap on the pin or one on the map
+    // closes it too, which no one guesses).
+    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* name = liveMapLabel("map-card-name", entry.vehicle.displayName());
+    name->set_hexpand(true);
+    top->pack_start(*name, Gtk::PACK_EXPAND_WIDGET);
+    auto* close = Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::x, tr("opsSheetClose", language));
+    close->set_name("map-card-close");
+    close->set_valign(Gtk::ALIGN_START);
+    close->signal_clicked().connect([this] {
+      selectedId_.reset();
+      ref_.rebuild();
+    });
+    top->pack_start(*close, Gtk::PACK_SHRINK);
+    box->pack_start(*top, Gtk::PACK_SHRINK);
     const auto orgId = ref_.watch(effectiveOrgIdProvider);
     const auto drivers = ref_.watch(hasOrgPermissionProvider("drivers.read"))
                              ? ref_.watch(driversProvider(orgId)).valueOrNull().value_or(std::vector<Driver>{})
@@ -140,6 +159,13 @@ Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::st
     actions->pack_start(
         *Gtk::make_managed<OpenInGoogleMapsButton>(container_, entry.location.latitude, entry.location.longitude, true),
         Gtk::PACK_SHRINK);
+    const std::string vehiclePage = "/vehicles/" + fw::encodePathSegment(entry.vehicle.id);
+    if (canOpenRoute(ref_, vehiclePage)) {
+      auto* file = Gtk::make_managed<Gtk::Button>(tr("vfOpen", language));
+      file->set_name("map-card-vehicle-file");
+      file->signal_clicked().connect([this, vehiclePage] { router_.push(vehiclePage); });
+      actions->pack_start(*file, Gtk::PACK_SHRINK);
+    }
     box->pack_start(*actions, Gtk::PACK_SHRINK);
   } else if (!anyVehicle) {
     box->pack_start(*liveMapLabel("live-map-empty", tr("emptyVehicles", language)), Gtk::PACK_SHRINK);

@@ -1,6 +1,7 @@
 #include "features/live_map/live_map_screen.h"
 
 #include <async/spawn.h>
+#include <glibmm/main.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separatormenuitem.h>
@@ -8,7 +9,9 @@
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/icon.h>
+#include <log/debug_log.h>
 #include <ui/lucide.h>
+#include <ui/window_host.h>
 #include <ui/modal_layer.h>
 #include <ui/release_child.h>
 
@@ -272,6 +275,8 @@ void LiveMapScreen::setContent(Gtk::Widget* content) {
   if (content != mapOverlay_) {
     mapOverlay_ = nullptr;
     mapCard_ = nullptr;
+    mapButtons_ = nullptr;
+    typeButton_ = nullptr;
     mapCountdown_ = nullptr;
     mapChromeKey_.clear();
   }
@@ -366,6 +371,12 @@ void LiveMapScreen::build() {
               if (map_) map_->moveTo(to, kFocusZoom);
             },
             *this));
+    } else if (locations.hasValue() && !vehicles.isLoading() && !unlocatedFocusSaid_) {
+      // Asked to show a truck that has no position: say so once, rather than a map that
+      // seems to ignore the request. It stays pending and opens once the truck reports.
+      unlocatedFocusSaid_ = true;
+      if (auto* host = fw::ui::WindowHost::of(*this)) host->snackBars().showMessage(tr("mapFocusNoPosition", language));
+      fw::debugLog("live map: ", "the truck to show has no position yet");
     }
   }
   stale_.set_visible((vehicles.hasError() || locations.hasError()) && !view_.located.empty());
@@ -481,11 +492,13 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   buttons->set_halign(Gtk::ALIGN_END);
   buttons->set_valign(Gtk::ALIGN_END);
   buttons->set_margin_end(12);
-  buttons->set_margin_bottom(view_.selected || view_.located.empty() ? 260 : 24);
+  buttons->set_margin_bottom(kButtonsMargin);
+  mapButtons_ = buttons;
   auto* typeButton = Gtk::make_managed<MapIconButton>(
       typeFilter_ ? vehicleTypeGlyph(*typeFilter_) : fw::ui::lucide::filter,
       [this, language] { openTypeMenu(language); }, typeFilter_.has_value());
   typeButton->set_name("type-filter-button");
+  typeButton_ = typeButton;
   typeButton->set_tooltip_text(tr("mapTypeFilter", language));
   buttons->pack_start(*typeButton, Gtk::PACK_SHRINK);
   auto* tiles = Gtk::make_managed<MapIconButton>(fw::ui::lucide::layers, [this] {
@@ -551,9 +564,27 @@ std::string LiveMapScreen::mapChromeKey(const std::string& language, bool phones
 void LiveMapScreen::replaceMapCard(const std::string& language) {
   if (mapCard_) fw::ui::releaseChild(*mapOverlay_, *mapCard_);
   mapCard_ = buildCard(language, ref_.watch(orgTimezoneProvider), !all_.empty());
-  if (!mapCard_) return;
+  if (!mapCard_) {
+    liftButtonsAbove(0);
+    return;
+  }
+  // The card grows with what it shows (up to its share of the height): the zoom buttons
+  // follow it up instead of hiding under it.
+  mapCard_->signal_size_allocate().connect([this, card = mapCard_](Gtk::Allocation& allocation) {
+    if (card != mapCard_) return;
+    const int height = allocation.get_height() + card->get_margin_bottom();
+    Glib::signal_idle().connect_once([this, card, height, alive = lifetime_.token()] {
+      if (alive && card == mapCard_) liftButtonsAbove(height);
+    });
+  });
   mapOverlay_->add_overlay(*mapCard_);
   mapCard_->show_all();
+}
+
+void LiveMapScreen::liftButtonsAbove(int cardHeight) {
+  if (!mapButtons_) return;
+  const int margin = kButtonsMargin + cardHeight;
+  if (mapButtons_->get_margin_bottom() != margin) mapButtons_->set_margin_bottom(margin);
 }
 
 // The labelled sites: today's pour-site places and the company sites, while the user may
@@ -712,30 +743,49 @@ void LiveMapScreen::chooseType(std::optional<VehicleType> type) {
 void LiveMapScreen::openTypeMenu(const std::string& language) {
   typeMenu_ = std::make_unique<Gtk::Menu>();
   typeMenu_->set_name("type-menu");
-  auto add = [this](const std::string& key, const std::string& text, std::function<void()> choose) {
-    auto* item = Gtk::make_managed<Gtk::MenuItem>(text);
+  // One 48 px row per entry: its icon, its text and, on the present filter, a check mark.
+  auto add = [this](const std::string& key, char32_t glyph, const std::string& text, bool checked,
+                    std::function<void()> choose) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>();
     item->set_name(key);
+    item->set_size_request(-1, 48);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    row->pack_start(*Gtk::make_managed<fw::ui::Icon>(glyph), Gtk::PACK_SHRINK);
+    auto* label = Gtk::make_managed<Gtk::Label>(text);
+    label->set_name(key + "-text");
+    label->set_xalign(0.0f);
+    row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+    if (checked) {
+      auto* check = Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::check);
+      check->set_name(key + "-check");
+      row->pack_end(*check, Gtk::PACK_SHRINK);
+    }
+    item->add(*row);
     // After the menu has closed, and never once the screen is gone.
     item->signal_activate().connect(
         [this, choose = std::move(choose)] { Glib::signal_idle().connect_once(sigc::track_obj(choose, *this)); });
     typeMenu_->append(*item);
   };
-  add("type-menu-center-all", tr("mapCenterAll", language), [this] { chooseCenterAll(); });
+  add("type-menu-center-all", fw::ui::lucide::scanLine, tr("mapCenterAll", language), false,
+      [this] { chooseCenterAll(); });
   typeMenu_->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
-  add("type-menu-all", std::string(typeFilter_ ? "" : "✓ ") + tr("mapTypeAll", language),
+  add("type-menu-all", fw::ui::lucide::layers, tr("mapTypeAll", language), !typeFilter_,
       [this] { chooseType(std::nullopt); });
   const auto counts = vehicleTypeCounts(all_);
   for (std::size_t i = 0; i < std::size(kTypes); ++i) {
     if (counts[i] < 1) continue;
     const VehicleType type = kTypes[i];
-    add(std::string("type-menu-") + kTypeNames[i],
-        std::string(typeFilter_ == type ? "✓ " : "") + tr(vehicleTypeLabelKey(type), language) + " · " +
-            std::to_string(counts[i]),
+    add(std::string("type-menu-") + kTypeNames[i], vehicleTypeGlyph(type),
+        tr(vehicleTypeLabelKey(type), language) + " · " + std::to_string(counts[i]), typeFilter_ == type,
         [this, type] { chooseType(type); });
   }
   typeMenu_->show_all();
-  if (auto* button = dynamic_cast<Gtk::Widget*>(slot_.get_children().empty() ? nullptr : slot_.get_children().front()))
-    typeMenu_->popup_at_widget(button, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_SOUTH_EAST, nullptr);
+  if (!typeButton_) return;
+  // The menu rises from the button towards the map, on whichever side the button sits.
+  const bool rightToLeft = get_direction() == Gtk::TEXT_DIR_RTL;
+  const Gdk::Gravity anchor = rightToLeft ? Gdk::GRAVITY_NORTH_WEST : Gdk::GRAVITY_NORTH_EAST;
+  const Gdk::Gravity corner = rightToLeft ? Gdk::GRAVITY_SOUTH_WEST : Gdk::GRAVITY_SOUTH_EAST;
+  typeMenu_->popup_at_widget(typeButton_, anchor, corner, nullptr);
 }
 
 }  // namespace app

@@ -53,6 +53,7 @@ class LiveMapScreen : public Gtk::Box {
  public:
   static constexpr double kFocusZoom = 16;
   static constexpr double kCardHeightShare = 0.45;
+  static constexpr int kButtonsMargin = 24;
   static constexpr fw::map::EdgeInsets kFitInsets{48, 72, 48, 240};
 
   // The container and the router must outlive the screen.
@@ -104,6 +105,7 @@ class LiveMapScreen : public Gtk::Box {
   Gtk::Widget* buildMap(const std::string& language, bool phonesAllowed);
   std::string mapChromeKey(const std::string& language, bool phonesAllowed);
   void replaceMapCard(const std::string& language);
+  void liftButtonsAbove(int cardHeight);
   Gtk::Widget* buildList(const std::string& language, const std::string& zone);
   Gtk::Widget* buildCard(const std::string& language, const std::string& zone, bool anyVehicle);
   void updateMapLayers(const std::string& language, bool phonesAllowed);
@@ -127,6 +129,7 @@ class LiveMapScreen : public Gtk::Box {
   StaleBar stale_;
   Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
   std::unique_ptr<Gtk::Menu> typeMenu_;
+  Gtk::Widget* typeButton_ = nullptr;
 
   // The map and what lives on it; made anew each time the map is shown.
   std::unique_ptr<fw::map::MapView> map_;
@@ -140,6 +143,8 @@ class LiveMapScreen : public Gtk::Box {
   // refresh of the positions only moves markers and replaces the card.
   Gtk::Overlay* mapOverlay_ = nullptr;
   Gtk::Widget* mapCard_ = nullptr;
+  // The button column near the bottom corner, kept above the card.
+  Gtk::Box* mapButtons_ = nullptr;
   Gtk::Label* mapCountdown_ = nullptr;
   std::string mapChromeKey_;
 
@@ -155,6 +160,7 @@ class LiveMapScreen : public Gtk::Box {
   std::optional<fw::map::LatLng> cameraCenter_;
   std::optional<double> cameraZoom_;
   std::optional<std::string> pendingFocusId_;
+  bool unlocatedFocusSaid_ = false;
   std::string vehicle_;
   LiveMapView view_;
   std::vector<ApiVehicle> all_;

@@ -9,6 +9,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/pending_badge.h"
 #include "components/fixed_style.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
@@ -138,6 +139,8 @@ Gtk::Widget& MissionsDetailScreen::headerCard(const Mission& mission, const std:
   chip.set_name("mission-status");
   head.pack_start(title, Gtk::PACK_EXPAND_WIDGET);
   head.pack_end(chip, Gtk::PACK_SHRINK);
+  // A change queued here and not yet on the server is marked as on the list's card.
+  head.pack_end(*Gtk::make_managed<PendingBadge>(container_, "missions", mission.id), Gtk::PACK_SHRINK);
   box.pack_start(head, Gtk::PACK_SHRINK);
   const std::string vehicle = mission.vehicle ? withDetail(*mission.vehicle, mission.vehicle->plate) : "—";
   const std::string driver =

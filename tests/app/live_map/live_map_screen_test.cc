@@ -28,7 +28,9 @@
 #include "features/live_map/live_map_timers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
+#include "base/i18n/tr.h"
 #include "components/geofence_layers.h"
+#include "navigation/router/route_access_provider.h"
 #include "components/site_map_layer.h"
 #include "support/map_test_support.h"
 
@@ -72,12 +74,15 @@ class LiveMapRig : public ui_test::PageWindow {
     o.push_back(app::localeProvider.overrideWithValue(std::string("en")));
     o.push_back(app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({m})));
     o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));
+    o.push_back(app::routeAccessProvider.overrideWith([rights = m.permissions](fw::Ref&) {
+      return app::RouteAccess{app::AuthStatus::authenticated, true, true, true, rights};
+    }));
     o.push_back(app::orgTimezoneProvider.overrideWithValue(std::string("Africa/Algiers")));
     o.push_back(app::localStoreProvider.overrideWithValue(std::shared_ptr<app::LocalStore>()));
     o.push_back(app::liveMapTimersProvider.overrideWithValue(clock.timers()));
     o.push_back(app::mapTileCacheRootProvider.overrideWithValue(cache.path()));
-    o.push_back(app::streetTileHostProvider.overrideWithValue(std::string()));
-    o.push_back(app::satelliteTileHostProvider.overrideWithValue(std::string()));
+    o.push_back(app::streetTileHostProvider.overrideWith([this](fw::Ref&) { return streetHost; }));
+    o.push_back(app::satelliteTileHostProvider.overrideWith([this](fw::Ref&) { return satelliteHost; }));
     o.push_back(app::siteCirclesLayerProvider.overrideWith([this](fw::Ref&) { return circles; }));
     o.push_back(app::vehiclesProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
       ++vehicleLoads;
@@ -101,6 +106,10 @@ class LiveMapRig : public ui_test::PageWindow {
     options.routes.push_back(fw::Route::page("/map", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
       return Gtk::make_managed<Gtk::Label>(match.path());
     }));
+    options.routes.push_back(
+        fw::Route::page("/vehicles/:id", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
+          return Gtk::make_managed<Gtk::Label>(match.path());
+        }));
     options.initialLocation = "/map";
     router = std::make_unique<fw::Router>(std::move(options));
   }
@@ -164,6 +173,9 @@ class LiveMapRig : public ui_test::PageWindow {
   std::shared_ptr<fw::map::MapLayer> circles;
   std::string positions = R"({"fixes": {}})";
   std::string phones = R"({"drivers": []})";
+  // No tiles are asked for unless a test points these at the loopback server.
+  std::string streetHost;
+  std::string satelliteHost;
   int vehicleLoads = 0;
   std::unique_ptr<fw::Router> router;
 };
@@ -259,6 +271,8 @@ TEST(LiveMapScreen, AFocusedTruckOpensItsCardAtZoomSixteenOrWaitsForItsPosition)
     ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1; }));
     EXPECT_EQ(screen.pendingFocusId(), std::optional<std::string>("v3"));
     EXPECT_FALSE(screen.view().selected);
+    ASSERT_TRUE(rig.host.snackBars().showing()) << "the user is told why no truck is shown";
+    EXPECT_EQ(rig.host.snackBars().text().raw(), app::tr("mapFocusNoPosition", "en"));
     rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "v3": {"lat": 35.5, "lng": 0.5}}})";
     rig.seconds(8);
     ASSERT_TRUE(rig.waitFor([&] { return !screen.pendingFocusId(); }));
@@ -373,15 +387,32 @@ TEST(LiveMapScreen, TheTypeMenuListsThePresentTypesAndFilters) {
   ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 2 && screen.map(); }));
   ASSERT_TRUE(rig.press("type-filter-button"));
   ASSERT_TRUE(screen.typeMenu());
-  std::vector<std::string> entries;
-  for (auto* child : screen.typeMenu()->get_children())
-    if (auto* item = dynamic_cast<Gtk::MenuItem*>(child);
-        item && !item->get_name().empty() && item->get_name().rfind("type-menu-", 0) == 0)
-      entries.push_back(item->get_name() + "=" + item->get_label());
-  EXPECT_EQ(entries,
-            (std::vector<std::string>{"type-menu-center-all=Center all trucks", "type-menu-all=✓ All types",
+  // Each entry as its key, its text and a "+" for the check mark of the present filter.
+  auto entries = [&] {
+    std::vector<std::string> shown;
+    for (auto* child : screen.typeMenu()->get_children()) {
+      const std::string key = child->get_name();
+      if (key.rfind("type-menu-", 0) != 0) continue;
+      auto* text = fw::ui::findWidgetAs<Gtk::Label>(*child, key + "-text");
+      EXPECT_GE(child->get_allocated_height(), 48) << key;
+      shown.push_back(key + "=" + (text ? std::string(text->get_text()) : "?") +
+                      (fw::ui::findWidget(*child, key + "-check") ? "+" : ""));
+    }
+    return shown;
+  };
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"type-menu-center-all=Center all trucks", "type-menu-all=All types+",
                                       "type-menu-mixer=Concrete mixer · 2", "type-menu-pump=Boom pump truck · 2"}));
   screen.typeMenu()->popdown();
+  screen.chooseType(app::VehicleType::pump);
+  pumpPending();
+  ASSERT_TRUE(rig.press("type-filter-button"));
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"type-menu-center-all=Center all trucks", "type-menu-all=All types",
+                                      "type-menu-mixer=Concrete mixer · 2", "type-menu-pump=Boom pump truck · 2+"}));
+  screen.typeMenu()->popdown();
+  screen.chooseType(std::nullopt);
+  pumpPending();
 
   auto phoneIds = [&] {
     std::vector<std::string> ids;
@@ -820,4 +851,75 @@ TEST(LiveMapScreen, TheMapCarriesOneCreditForItsTiles) {
   ASSERT_TRUE(rig.press("map-tiles-toggle"));
   ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->attribution().visible(); }));
   EXPECT_EQ(screen.map()->attribution().text(), "Esri, Maxar, Earthstar Geographics");
+}
+
+// The card of a chosen truck closes from its own button, leads to the vehicle's file for a
+// user who may read vehicles, and never hides the zoom buttons.
+TEST(LiveMapScreen, TheTruckCardClosesLeadsToTheVehicleAndKeepsTheZoomButtonsAboveIt) {
+  for (const bool mayReadVehicles : {true, false}) {
+    SCOPED_TRACE(mayReadVehicles);
+    std::vector<std::string> rights = kAllRights;
+    if (mayReadVehicles) rights.push_back("vehicles.read");
+    LiveMapRig rig(rights);
+    rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("a/b", "Toupie 2")};
+    rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "a/b": {"lat": 36.80, "lng": 3.20}}})";
+    auto& screen = rig.open("a/b");
+    ASSERT_TRUE(rig.waitShown("map-card-close"));
+    // A refresh replaces the card: both are looked up at each turn.
+    ASSERT_TRUE(rig.waitFor([&] {
+      auto* card = rig.find("live-map-card");
+      auto* zoomOut = rig.find("map-zoom-out");
+      int x = 0, y = 0;
+      return card && zoomOut && card->get_allocated_height() > 1 &&
+             zoomOut->translate_coordinates(*card, 0, zoomOut->get_allocated_height(), x, y) && y <= 0;
+    })) << "the lowest map button ends above the card";
+
+    EXPECT_EQ(rig.find("map-card-vehicle-file") != nullptr, mayReadVehicles);
+    if (mayReadVehicles) {
+      ASSERT_TRUE(rig.press("map-card-vehicle-file"));
+      EXPECT_EQ(rig.router->location().path(), "/vehicles/a%2Fb");
+      rig.router->pop();
+      pumpPending();
+    }
+    ASSERT_TRUE(rig.press("map-card-close"));
+    ASSERT_TRUE(rig.waitFor([&] { return !rig.shows("map-card-name"); }));
+    EXPECT_FALSE(screen.selectedId());
+  }
+}
+
+// The layers button swaps the street tiles for the imagery and back: the tiles then come
+// from the other host, each request naming the application in its user agent.
+TEST(LiveMapScreen, TheTilesButtonSwitchesBetweenStreetAndSatelliteTiles) {
+  LiveMapRig rig;
+  rig.streetHost = rig.h.server.baseUrl() + "/street";
+  rig.satelliteHost = rig.h.server.baseUrl() + "/imagery";
+  rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}}})";
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->ready(); }));
+  auto tilesFrom = [&](const std::string& prefix) {
+    std::size_t count = 0;
+    for (const auto& request : rig.h.server.requests())
+      if (request.path.rfind(prefix, 0) == 0) {
+        ++count;
+        EXPECT_EQ(request.header("User-Agent").value_or("").rfind("Tolbrenn (", 0), 0u) << request.path;
+      }
+    return count;
+  };
+  ASSERT_TRUE(rig.waitFor([&] { return tilesFrom("/street/") > 0; }));
+  EXPECT_EQ(tilesFrom("/imagery/"), 0u);
+  auto* toggle = rig.find("map-tiles-toggle");
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(std::string(toggle->get_tooltip_text()), app::tr("mapSatellite", "en"));
+
+  ASSERT_TRUE(rig.press("map-tiles-toggle"));
+  ASSERT_TRUE(rig.waitFor([&] { return tilesFrom("/imagery/") > 0; }));
+  toggle = rig.find("map-tiles-toggle");
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(std::string(toggle->get_tooltip_text()), app::tr("mapStreets", "en"));
+
+  ASSERT_TRUE(rig.press("map-tiles-toggle"));
+  EXPECT_TRUE(rig.waitFor([&] { return rig.find("map-tiles-toggle") &&
+                                       std::string(rig.find("map-tiles-toggle")->get_tooltip_text()) ==
+                                           app::tr("mapSatellite", "en"); }));
 }

@@ -3,6 +3,8 @@
 // assignment sheets with the bodies they send, what they refuse and what a failure leaves.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
+
+#include <set>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/textview.h>
 #include <router/router.h>
@@ -10,12 +12,16 @@
 #include <ui/window_host.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+
 
 #include "app/support/auth_harness.h"
 #include "base/i18n/locale_provider.h"
+#include "components/pending_badge.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
+#include "data/sync/sync_providers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 #include "features/missions/mission_detail_screen.h"
@@ -28,6 +34,7 @@ using testsupport::LoopbackReply;
 const char* const kMissionPath = "/api/v1/missions/m1";
 const char* const kReadinessPath = "/api/v1/fleet/dispatch-readiness";
 
+fw::Task<std::set<std::string>> pendingOf(std::set<std::string> ids) { co_return ids; }
 fw::Task<std::vector<app::CompanySite>> noCompanySites() { co_return std::vector<app::CompanySite>{}; }
 fw::Task<std::vector<app::ConstructionSite>> oneConstructionSite() {
   app::ConstructionSite site;
@@ -71,6 +78,9 @@ class MissionRig : public ui_test::PageWindow {
         app::vehiclesProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return twoVehicles(); }));
     o.push_back(
         app::driversProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return twoDrivers(); }));
+    o.push_back(app::pendingRowIdsProvider.overrideWith([this](fw::Ref&, const std::string& scope) {
+      return pendingOf(scope == "missions" ? pendingMissions : std::set<std::string>());
+    }));
     h.server.on("GET", kReadinessPath,
                 LoopbackReply::json(200, R"({"drivers": {"d2": [{"code": "driver_medically_unfit"}]},
                                             "vehicles": {}, "canOverride": true})"));
@@ -86,6 +96,8 @@ class MissionRig : public ui_test::PageWindow {
     ui_test::pumpPending();
     close();
   }
+
+  std::set<std::string> pendingMissions;
 
   void serve(Json mission) { h.server.on("GET", kMissionPath, LoopbackReply::json(200, mission.dump())); }
 
@@ -164,6 +176,22 @@ Json missionJson(const std::string& status, bool vehicle, bool driver) {
 }
 
 }  // namespace
+
+// A mission with a change still in the outbox says so in its header, as its card does.
+TEST(MissionsDetailScreen, AQueuedChangeShowsThePendingBadge) {
+  for (const bool queued : {true, false}) {
+    SCOPED_TRACE(queued);
+    MissionRig rig;
+    if (queued) rig.pendingMissions = {"m1"};
+    rig.serve(missionJson("assigned", true, true));
+    rig.open();
+    const std::string badge = app::PendingBadge::keyFor("missions", "m1");
+    if (queued)
+      EXPECT_TRUE(rig.waitShown(badge));
+    else
+      EXPECT_FALSE(rig.shows(badge));
+  }
+}
 
 TEST(MissionsDetailScreen, ActionsByStatusRightsAndAssignment) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <ui/dropdown.h>
 
 #include "framework/ui/ui_test_support.h"
+#include "support/toolkit_complaints.h"
 
 namespace {
 
@@ -54,4 +55,29 @@ TEST(Dropdown, TheWheelScrollsTheFormAndLeavesTheChoice) {
   EXPECT_EQ(unit.selected(), "t");
   EXPECT_EQ(changes, 0);
   EXPECT_GT(scroller.get_vadjustment()->get_value(), 0) << "the form under the field scrolled";
+}
+
+// A form that rebuilds itself with the new choice destroys the dropdown inside its own
+// change: GTK must not be left notifying a freed combo.
+TEST(Dropdown, AChangeHandlerMayDestroyTheDropdown) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  testsupport::ToolkitComplaints complaints;
+  Gtk::Window window;
+  Gtk::Box form(Gtk::ORIENTATION_VERTICAL, 0);
+  window.add(form);
+  auto* unit = new fw::ui::Dropdown("unit", "Unit");
+  for (const char* id : {"m³", "t"}) unit->addOption(id, id);
+  form.pack_start(*unit, Gtk::PACK_SHRINK);
+  ASSERT_TRUE(ui_test::showAndWait(window));
+  std::string chosen;
+  unit->signalChanged().connect([&] {
+    chosen = unit->selected();
+    form.remove(*unit);
+    delete unit;
+  });
+
+  ASSERT_TRUE(unit->setSelected("t"));
+  ui_test::pumpPending();
+  EXPECT_EQ(chosen, "t");
+  EXPECT_TRUE(complaints.messages().empty()) << complaints.messages().front();
 }
