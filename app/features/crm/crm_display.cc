@@ -41,6 +41,29 @@ void stacked(Gtk::Box& box, const std::string& caption, const std::string& value
 
 }  // namespace
 
+std::string joinedParts(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += " · ";
+    out += part;
+  }
+  return out;
+}
+
+Gtk::Label& rowLine(const std::string& name, const std::string& text, const std::string& css, int lines) {
+  auto& row = *Gtk::make_managed<Gtk::Label>(text);
+  row.set_name(name);
+  row.set_xalign(0);
+  row.set_ellipsize(Pango::ELLIPSIZE_END);
+  if (lines > 1) {
+    row.set_line_wrap(true);
+    row.set_lines(lines);
+  }
+  applyFixedStyle(row, "label { " + css + " }");
+  return row;
+}
+
 ValueRow::ValueRow(const std::string& caption, const std::string& value)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8) {
   auto& left = label(caption, "color: #94A3B8; font-size: 12px;");

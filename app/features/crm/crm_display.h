@@ -8,11 +8,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/crm/crm_quote.h"
 
 // The small display pieces of the CRM's sheets and lists. Colours are 0xAARRGGBB.
 namespace app::crm_ui {
+
+// The non-empty parts joined with " · ".
+std::string joinedParts(const std::vector<std::string>& parts);
+
+// A managed left-aligned label named `name`, cut with an ellipsis after `lines` lines, in
+// the CSS declarations `css`.
+Gtk::Label& rowLine(const std::string& name, const std::string& text, const std::string& css, int lines = 1);
 
 // A grey label in a 118 px column, then the value in semi-bold, wrapping under itself.
 class ValueRow : public Gtk::Box {

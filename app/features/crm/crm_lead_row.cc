@@ -13,6 +13,7 @@
 #include "components/fixed_style.h"
 #include "data/crm/crm_keys.h"
 #include "data/crm/crm_text.h"
+#include "features/crm/crm_display.h"
 #include "features/crm/crm_kinds.h"
 #include "features/crm/crm_vocabulary.h"
 
@@ -23,29 +24,6 @@ namespace {
 constexpr const char* kOverdue = "#DC3545";
 constexpr const char* kPending = "#D4AF37";
 constexpr const char* kGrey = "#64748B";
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty()) out += " · ";
-    out += part;
-  }
-  return out;
-}
-
-Gtk::Label& line(const std::string& name, const std::string& text, const std::string& css, int lines = 1) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0);
-  label.set_ellipsize(Pango::ELLIPSIZE_END);
-  if (lines > 1) {
-    label.set_line_wrap(true);
-    label.set_lines(lines);
-  }
-  applyFixedStyle(label, "label { " + css + " }");
-  return label;
-}
 
 }  // namespace
 
@@ -74,11 +52,11 @@ CrmLeadRow::CrmLeadRow(fw::Ref& ref, const CrmLead& lead, Facts facts, std::func
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   const bool hasCompany = lead.companyName && !lead.companyName->empty();
-  title_ = &line("crm-lead-title", hasCompany ? *lead.companyName : lead.name, "color: #FFFFFF; font-weight: 800;");
+  title_ = &crm_ui::rowLine("crm-lead-title", hasCompany ? *lead.companyName : lead.name, "color: #FFFFFF; font-weight: 800;");
   column.pack_start(*title_, Gtk::PACK_SHRINK);
   const std::string phone = fw::trimmedText(lead.phone.value_or(""));
-  first_ = &line("crm-lead-first",
-                 joined({lead.name, phone.empty() ? phone : isolateLeftToRight(phone),
+  first_ = &crm_ui::rowLine("crm-lead-first",
+                 crm_ui::joinedParts({lead.name, phone.empty() ? phone : isolateLeftToRight(phone),
                          tr(crmLeadSourceKey(lead.source), language)}),
                  "color: #94A3B8;", 2);
   column.pack_start(*first_, Gtk::PACK_SHRINK);
@@ -89,7 +67,7 @@ CrmLeadRow::CrmLeadRow(fw::Ref& ref, const CrmLead& lead, Facts facts, std::func
     last.push_back(tr(facts.pending ? "crmLeadNeverCalled" : "crmLeadNoLog", language));
   if (!hasCompany && lead.activityCount > 0)
     last.push_back(crmFill(ref, "crmEntriesN", {{"n", std::to_string(lead.activityCount)}}));
-  last_ = &line("crm-lead-last", joined(last), "color: #94A3B8;");
+  last_ = &crm_ui::rowLine("crm-lead-last", crm_ui::joinedParts(last), "color: #94A3B8;");
   column.pack_start(*last_, Gtk::PACK_SHRINK);
   if (followUpAt || facts.pending) {
     std::vector<std::string> parts;
@@ -99,7 +77,7 @@ CrmLeadRow::CrmLeadRow(fw::Ref& ref, const CrmLead& lead, Facts facts, std::func
     }
     if (facts.pending) parts.push_back(tr("syncPendingBadge", language));
     followUpColor_ = overdue_ ? kOverdue : facts.pending ? kPending : kGrey;
-    followUp_ = &line("crm-lead-follow-up", joined(parts), "color: " + followUpColor_ + "; font-weight: 700;");
+    followUp_ = &crm_ui::rowLine("crm-lead-follow-up", crm_ui::joinedParts(parts), "color: " + followUpColor_ + "; font-weight: 700;");
     column.pack_start(*followUp_, Gtk::PACK_SHRINK);
   }
   row.pack_start(column, Gtk::PACK_EXPAND_WIDGET);

@@ -10,6 +10,7 @@
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "data/crm/crm_keys.h"
+#include "features/crm/crm_display.h"
 #include "features/crm/crm_kinds.h"
 #include "features/crm/crm_record_sheets.h"
 #include "features/crm/crm_vocabulary.h"
@@ -20,28 +21,9 @@ namespace {
 
 constexpr std::uint32_t kRed = 0xFFDC3545;
 
-std::string joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty()) out += " · ";
-    out += part;
-  }
-  return out;
-}
-
 std::string cssOf(std::uint32_t color) {
   char buffer[8];
   return std::string(crmCssColor(color, buffer));
-}
-
-Gtk::Label& line(const std::string& name, const std::string& text, const std::string& css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0);
-  label.set_ellipsize(Pango::ELLIPSIZE_END);
-  applyFixedStyle(label, "label { " + css + " }");
-  return label;
 }
 
 // A number as the deal's figures write it: no trailing zeros, "12.5".
@@ -95,8 +77,8 @@ CrmDealRow::CrmDealRow(fw::Ref& ref, fw::ProviderContainer& container, const Crm
   row.pack_start(icon, Gtk::PACK_SHRINK);
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  column.pack_start(line("crm-deal-title", deal.title, "color: #FFFFFF; font-weight: 800;"), Gtk::PACK_SHRINK);
-  account_ = &line("crm-deal-account", joined({deal.accountLabel().value_or(""), tr(crmDealTypeKey(deal.dealType), language)}),
+  column.pack_start(crm_ui::rowLine("crm-deal-title", deal.title, "color: #FFFFFF; font-weight: 800;"), Gtk::PACK_SHRINK);
+  account_ = &crm_ui::rowLine("crm-deal-account", crm_ui::joinedParts({deal.accountLabel().value_or(""), tr(crmDealTypeKey(deal.dealType), language)}),
                    "color: #94A3B8;");
   column.pack_start(*account_, Gtk::PACK_SHRINK);
   std::vector<std::string> figures;
@@ -108,7 +90,7 @@ CrmDealRow::CrmDealRow(fw::Ref& ref, fw::ProviderContainer& container, const Crm
   if (deal.quoteCount > 0) figures.push_back(crmFill2(ref, "crmQuoteCount", {{"n", std::to_string(deal.quoteCount)}}));
   if (deal.isOpen())
     figures.push_back(crmFill2(ref, "crmInStageDays", {{"n", std::to_string(deal.ageInStage(nowMs))}}));
-  figures_ = &line("crm-deal-figures", joined(figures),
+  figures_ = &crm_ui::rowLine("crm-deal-figures", crm_ui::joinedParts(figures),
                    rotting_ ? "color: #DC3545; font-weight: 700;" : "color: #64748B;");
   column.pack_start(*figures_, Gtk::PACK_SHRINK);
   row.pack_start(column, Gtk::PACK_EXPAND_WIDGET);
@@ -131,11 +113,11 @@ StageColumn::StageColumn(fw::Ref& ref, fw::ProviderContainer& container, const s
   auto& dot = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::circle);
   applyFixedStyle(dot, "label { color: " + color + "; font-size: 10px; }");
   head.pack_start(dot, Gtk::PACK_SHRINK);
-  head.pack_start(line("crm-stage-name", tr(crmDealStageKey(stage), language), "color: #FFFFFF; font-weight: 800;"),
+  head.pack_start(crm_ui::rowLine("crm-stage-name", tr(crmDealStageKey(stage), language), "color: #FFFFFF; font-weight: 800;"),
                   Gtk::PACK_SHRINK);
-  head.pack_start(line("crm-stage-count", std::to_string(deals.size()), "color: " + color + "; font-weight: 700;"),
+  head.pack_start(crm_ui::rowLine("crm-stage-count", std::to_string(deals.size()), "color: " + color + "; font-weight: 700;"),
                   Gtk::PACK_SHRINK);
-  auto& total = line("crm-stage-amount",
+  auto& total = crm_ui::rowLine("crm-stage-amount",
                      crmAmount(amount, currency ? std::optional<std::string_view>(*currency)
                                                 : std::optional<std::string_view>()),
                      "color: #94A3B8;");

@@ -22,6 +22,7 @@
 #include "data/crm/crm_providers.h"
 #include "data/crm/crm_text.h"
 #include "data/orgs/org_providers.h"
+#include "features/crm/crm_display.h"
 #include "features/crm/crm_record_sheets.h"
 
 namespace app {
@@ -29,29 +30,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "crm follow-ups: ";
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty()) out += " · ";
-    out += part;
-  }
-  return out;
-}
-
-Gtk::Label& line(const std::string& name, const std::string& text, const std::string& css, int lines = 1) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0);
-  label.set_ellipsize(Pango::ELLIPSIZE_END);
-  if (lines > 1) {
-    label.set_line_wrap(true);
-    label.set_lines(lines);
-  }
-  applyFixedStyle(label, "label { " + css + " }");
-  return label;
-}
 
 }  // namespace
 
@@ -90,15 +68,15 @@ FollowUpRow::FollowUpRow(fw::Ref& ref, const CrmActivity& followUp, Facts facts,
   const CrmClient client = clientOf(followUp);
   const std::string title =
       !client.name.empty() ? client.name : tr(onLead(followUp) ? "crmFollowUpOnLead" : "crmClientsTitle", language);
-  title_ = &line("crm-followup-title", title, "color: #FFFFFF; font-weight: 800;");
+  title_ = &crm_ui::rowLine("crm-followup-title", title, "color: #FFFFFF; font-weight: 800;");
   column.pack_start(*title_, Gtk::PACK_SHRINK);
-  column.pack_start(line("crm-followup-summary", followUp.summary, "color: #CBD5E1;", 2), Gtk::PACK_SHRINK);
+  column.pack_start(crm_ui::rowLine("crm-followup-summary", followUp.summary, "color: #CBD5E1;", 2), Gtk::PACK_SHRINK);
   std::vector<std::string> parts{tr("crmFollowUp", language) + " " + crmDueDay(followUp.dueAt, zone, language)};
   if (followUp.isUrgent()) parts.push_back(tr("crmUrgent", language));
   if (overdue) parts.push_back(tr("crmOverdue", language));
   parts.push_back(tr("crmFollowUpPromised", language) + " " + crmAgo(ref, followUp.occurredAt));
   if (facts.superseded) parts.push_back(tr("crmFollowUpSuperseded", language));
-  line_ = &line("crm-followup-line", joined(parts),
+  line_ = &crm_ui::rowLine("crm-followup-line", crm_ui::joinedParts(parts),
                 alert_ ? "color: #DC3545; font-weight: 700; font-size: 12px;" : "color: #94A3B8; font-size: 12px;");
   column.pack_start(*line_, Gtk::PACK_SHRINK);
   row.pack_start(column, Gtk::PACK_EXPAND_WIDGET);

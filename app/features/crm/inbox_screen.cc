@@ -36,19 +36,6 @@ constexpr const char* kLogPrefix = "crm inbox: ";
 // The channels a lens narrows to; notes, tasks and stage changes have none.
 constexpr std::string_view kChannels[] = {"whatsapp", "call", "visit", "email", "meeting"};
 
-Gtk::Label& line(const std::string& name, const std::string& text, const std::string& css, int lines = 1) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0);
-  label.set_ellipsize(Pango::ELLIPSIZE_END);
-  if (lines > 1) {
-    label.set_line_wrap(true);
-    label.set_lines(lines);
-  }
-  applyFixedStyle(label, "label { " + css + " }");
-  return label;
-}
-
 fw::ui::Icon& kindIcon(const std::string& kind, int size) {
   char buffer[8];
   auto& icon = *Gtk::make_managed<fw::ui::Icon>(crmKindIcon(kind));
@@ -78,13 +65,13 @@ ThreadCard::ThreadCard(fw::Ref& ref, const CrmThread& thread, std::function<void
   const std::string name = nameOf(thread);
   const std::string title =
       !name.empty() ? name : tr(thread.onLead() ? "crmFollowUpOnLead" : "crmInboxUnassigned", language);
-  title_ = &line("crm-thread-title", title, "color: #FFFFFF; font-weight: 800;");
+  title_ = &crm_ui::rowLine("crm-thread-title", title, "color: #FFFFFF; font-weight: 800;");
   column.pack_start(*title_, Gtk::PACK_SHRINK);
-  column.pack_start(line("crm-thread-summary", thread.latest.summary, "color: #CBD5E1;", 2), Gtk::PACK_SHRINK);
+  column.pack_start(crm_ui::rowLine("crm-thread-summary", thread.latest.summary, "color: #CBD5E1;", 2), Gtk::PACK_SHRINK);
   const std::size_t count = thread.entries.size();
   std::string meta = crmFill(ref, count == 1 ? "crmInboxEntry" : "crmInboxEntries", {{"n", std::to_string(count)}});
   if (!thread.latest.occurredAt.empty()) meta += " · " + crmAgo(ref, thread.latest.occurredAt);
-  meta_ = &line("crm-thread-meta", meta, "color: #94A3B8; font-size: 12px;");
+  meta_ = &crm_ui::rowLine("crm-thread-meta", meta, "color: #94A3B8; font-size: 12px;");
   column.pack_start(*meta_, Gtk::PACK_SHRINK);
   row.pack_start(column, Gtk::PACK_EXPAND_WIDGET);
 
