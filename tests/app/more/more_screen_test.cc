@@ -125,6 +125,16 @@ TEST(MoreScreen, PendingPeopleGoIntoTheLabelFromOne) {
   }
 }
 
+TEST(MoreScreen, TheOpenFollowUpsCountBesideClientsAndCallBacks) {
+  ScreenRig rig({member({"crm.read"})});
+  rig.h.server.on("GET", "/api/v1/crm/activities", LoopbackReply::json(200, R"({"activities":[],"total":4})"));
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("more-badge-/more/follow-ups"));
+  EXPECT_EQ(rig.text("more-badge-/more/follow-ups"), "4");
+  EXPECT_EQ(rig.text("more-badge-/more/clients"), "4");
+  EXPECT_EQ(rig.find("more-badge-/more/leads"), nullptr);
+}
+
 TEST(MoreScreen, ABadgeShowsItsCountOnlyAbove0) {
   MoreRig rig;
   auto& box = rig.show(*Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0));
