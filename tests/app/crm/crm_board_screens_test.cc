@@ -503,6 +503,19 @@ TEST(CrmInboxScreen, ThreadsAndLensesEachWithItsRequest) {
   EXPECT_EQ(rig.requestsTo(kActivities).size(), 3u);
 }
 
+TEST(CrmInboxScreen, AThreadShowsItsFirstThreeKinds) {
+  using namespace std::chrono;
+  BoardRig rig;
+  const char* kinds[] = {"call", "whatsapp", "visit", "email", "meeting"};
+  for (int i = 0; i < 5; ++i)
+    rig.activities.push_back({{"id", std::to_string(i)}, {"customerId", "7"}, {"kind", kinds[i]},
+                              {"occurredAt", iso(-hours(i + 1))}});
+  rig.open<app::CrmInboxScreen>();
+  ASSERT_TRUE(rig.waitShown("crm-thread-c:7"));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(rig.shows(std::string("crm-thread-kind-") + kinds[i]), i < 3) << kinds[i];
+}
+
 TEST(CrmInboxScreen, LockedWithoutRightsAndOnARefusal) {
   {
     BoardRig rig;

@@ -1,11 +1,13 @@
-// The lead providers over a real encrypted store with the server out of reach: a lead
-// added offline gets a local id, is listed and counts as pending until the server has
-// accepted it; without a store or organisation nothing is pending.
+// The lead and activity providers over a real encrypted store with the server out of
+// reach: a lead added offline gets a local id, is listed and counts as pending until the
+// server has accepted it (without a store or organisation nothing is pending); an activity
+// written offline reaches the call-backs and the inbox on the next revision.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
+#include "data/crm/crm_follow_up_providers.h"
 #include "data/crm/crm_lead_providers.h"
 #include "data/crm/crm_providers.h"
 #include "data/orgs/org_providers.h"
@@ -55,4 +57,25 @@ TEST(CrmLeadProviders, ALeadAddedOfflineIsListedAndPendingUntilAccepted) {
   rig.onStore([id = created.id](fw::Connection& c) { app::RowTables::setRowOrigin(c, "crmLeads", id); });
   store->wrote("crmLeads");
   ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return rig.pending().empty(); })) << "accepted";
+}
+
+TEST(CrmFollowUpProviders, AnActivityWrittenOfflineReachesCallBacksAndInboxOnTheRevision) {
+  OfflineLeadsRig rig;
+  std::shared_ptr<app::LocalStore> store = rig.openStore();
+  rig.markReady("crmActivities");
+  const std::optional<std::string> org = kOrg;
+  EXPECT_TRUE(rig.settled(app::crmFollowUpsProvider(org)).empty());
+  EXPECT_TRUE(rig.settled(app::crmThreadsProvider(app::CrmThreadsKey{std::nullopt, false, org})).empty());
+  rig.onStore([](fw::Connection& c) {
+    app::RowTables::putLocalRow(c, "crmActivities", "a1",
+                                Json{{"id", "a1"}, {"customerId", "c1"}, {"kind", "call"},
+                                     {"occurredAt", "2027-01-10T09:00:00Z"}, {"dueAt", "2027-01-11T07:00:00Z"}});
+  });
+  store->wrote("crmActivities");
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil(
+      [&] { return rig.settled(app::crmFollowUpsProvider(org)).size() == 1; }));
+  const auto threads = rig.settled(app::crmThreadsProvider(app::CrmThreadsKey{std::nullopt, false, org}));
+  ASSERT_EQ(threads.size(), 1u) << "without a refresh";
+  EXPECT_EQ(threads[0].key, "c:c1");
+  EXPECT_EQ(rig.requestsUnder("/api/v1/crm"), 0u) << "all from the store";
 }
