@@ -28,6 +28,7 @@
 #include "features/live_map/live_map_timers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
+#include "base/api/api_failure.h"
 #include "base/i18n/tr.h"
 #include "components/geofence_layers.h"
 #include "navigation/router/route_access_provider.h"
@@ -43,7 +44,10 @@ namespace {
 const char* kPositions = "/api/v1/positions/live";
 const char* kPhones = "/api/v1/gps/drivers/live";
 
-fw::Task<std::vector<app::ApiVehicle>> screenVehicles(std::vector<app::ApiVehicle> v) { co_return v; }
+fw::Task<std::vector<app::ApiVehicle>> screenVehicles(std::vector<app::ApiVehicle> v, bool fail) {
+  if (fail) throw app::ApiFailure(500, "down");
+  co_return v;
+}
 fw::Task<std::vector<app::Poi>> screenPois(std::vector<app::Poi> p) { co_return p; }
 fw::Task<std::vector<app::FleetBase>> screenBases() { co_return std::vector<app::FleetBase>(); }
 fw::Task<std::vector<app::SitePlace>> screenPlaces(std::vector<app::SitePlace> p) { co_return p; }
@@ -86,7 +90,7 @@ class LiveMapRig : public ui_test::PageWindow {
     o.push_back(app::siteCirclesLayerProvider.overrideWith([this](fw::Ref&) { return circles; }));
     o.push_back(app::vehiclesProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
       ++vehicleLoads;
-      return screenVehicles(vehicles);
+      return screenVehicles(vehicles, vehiclesFail);
     }));
     o.push_back(app::poisProvider.overrideWith(
         [this](fw::Ref&, const std::optional<std::string>&) { return screenPois(pois); }));
@@ -99,7 +103,7 @@ class LiveMapRig : public ui_test::PageWindow {
     o.push_back(app::geofencesProvider.overrideWith(
         [this](fw::Ref&, const std::optional<std::string>&) { return screenZones(zones); }));
     h.server.on("GET", kPositions,
-                [this](const testsupport::RecordedRequest&) { return LoopbackReply::json(200, positions); });
+                [this](const testsupport::RecordedRequest&) { return LoopbackReply::json(positionsStatus, positions); });
     h.server.on("GET", kPhones,
                 [this](const testsupport::RecordedRequest&) { return LoopbackReply::json(200, phones); });
     fw::RouterOptions options;
@@ -176,6 +180,8 @@ class LiveMapRig : public ui_test::PageWindow {
   // No tiles are asked for unless a test points these at the loopback server.
   std::string streetHost;
   std::string satelliteHost;
+  bool vehiclesFail = false;
+  int positionsStatus = 200;
   int vehicleLoads = 0;
   std::unique_ptr<fw::Router> router;
 };
@@ -922,4 +928,39 @@ TEST(LiveMapScreen, TheTilesButtonSwitchesBetweenStreetAndSatelliteTiles) {
   EXPECT_TRUE(rig.waitFor([&] { return rig.find("map-tiles-toggle") &&
                                        std::string(rig.find("map-tiles-toggle")->get_tooltip_text()) ==
                                            app::tr("mapSatellite", "en"); }));
+}
+
+// Nothing to show yet and the vehicles failing: the error view, whose retry loads them
+// again. Trucks on screen and a refresh of the positions failing: they stay, under the
+// stale bar, until a refresh answers again.
+TEST(LiveMapScreen, AFailureShowsTheErrorViewOrKeepsTheTrucksUnderTheStaleBar) {
+  {
+    LiveMapRig rig;
+    rig.vehiclesFail = true;
+    rig.open();
+    ASSERT_TRUE(rig.waitShown("live-map-error"));
+    EXPECT_FALSE(rig.shows("live-map-view"));
+    rig.vehiclesFail = false;
+    rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+    rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}}})";
+    const int loads = rig.vehicleLoads;
+    ASSERT_TRUE(rig.press("live-error-action"));
+    ASSERT_TRUE(rig.waitShown("live-map-view"));
+    EXPECT_GT(rig.vehicleLoads, loads);
+  }
+  {
+    LiveMapRig rig;
+    rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+    rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}}})";
+    auto& screen = rig.open();
+    ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1; }));
+    EXPECT_FALSE(rig.shows(app::StaleBar::kKey));
+    rig.positionsStatus = 500;
+    rig.seconds(8);
+    ASSERT_TRUE(rig.waitShown(app::StaleBar::kKey));
+    EXPECT_EQ(screen.view().located.size(), 1u) << "the truck stays shown";
+    rig.positionsStatus = 200;
+    rig.seconds(8);
+    EXPECT_TRUE(rig.waitFor([&] { return !rig.shows(app::StaleBar::kKey); }));
+  }
 }
