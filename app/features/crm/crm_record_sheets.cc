@@ -8,8 +8,10 @@ void openCrmClientRecord(Gtk::Widget& context, fw::ProviderContainer& container,
   showCrmPlaceholderSheet(context, container, client.name, "crmComingSoonRecord");
 }
 
-void openCrmLeadRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmLead& lead) {
-  const std::string name = lead.companyName && !lead.companyName->empty() ? *lead.companyName : lead.name;
+void openCrmLeadRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmLead& lead,
+                       const std::string& knownName) {
+  std::string name = lead.companyName && !lead.companyName->empty() ? *lead.companyName : lead.name;
+  if (name.empty()) name = knownName;
   showCrmPlaceholderSheet(context, container, name, "crmComingSoonRecord");
 }
 

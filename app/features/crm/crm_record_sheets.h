@@ -16,7 +16,10 @@ class ProviderContainer;
 namespace app {
 
 void openCrmClientRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmClient& client);
-void openCrmLeadRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmLead& lead);
+// A lead known only by its id is loaded by its sheet; `knownName` is what the list shows
+// of it meanwhile.
+void openCrmLeadRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmLead& lead,
+                       const std::string& knownName = {});
 void openCrmDealRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmDeal& deal);
 
 // The log sheet for a conversation with `client` (and the lead, when on one), preset to

@@ -180,7 +180,7 @@ void FollowUpsScreen::open(const CrmActivity& followUp) {
   if (FollowUpRow::onLead(followUp)) {
     CrmLead lead;
     lead.id = *followUp.leadId;
-    return openCrmLeadRecord(*this, container_, lead);
+    return openCrmLeadRecord(*this, container_, lead, FollowUpRow::clientOf(followUp).name);
   }
   openCrmClientRecord(*this, container_, FollowUpRow::clientOf(followUp));
 }

@@ -201,7 +201,7 @@ void CrmInboxScreen::open(const CrmThread& thread) {
   if (!thread.onLead()) return;
   CrmLead lead;
   lead.id = *thread.latest.leadId;
-  openCrmLeadRecord(*this, container_, lead);
+  openCrmLeadRecord(*this, container_, lead, ThreadCard::nameOf(thread));
 }
 
 }  // namespace app
