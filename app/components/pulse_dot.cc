@@ -24,7 +24,7 @@ PulseDot::~PulseDot() { stop(); }
 // A step a few times a second rather than a frame at each tick of the display: the
 // pulse reads the same and a screen that shows one stays idle.
 void PulseDot::on_map() {
-  constexpr unsigned kStepMs = 50;
+  constexpr unsigned kStepMs = 100;  // as a map's pulsing markers
   Gtk::DrawingArea::on_map();
   if (!step_.connected()) {
     startUs_ = g_get_monotonic_time();

@@ -32,7 +32,7 @@ PulsePhase PulsePhase::at(double elapsedMs) {
   double t = std::fmod(std::max(0.0, elapsedMs), period);
   const double forward = t <= kCycleMs ? t / kCycleMs : (period - t) / kCycleMs;
   const double e = easeInOut(forward);
-  return {0.8 + 0.4 * e, 0.6 + 0.4 * e};
+  return {kMinScale + (kMaxScale - kMinScale) * e, 0.6 + 0.4 * e};
 }
 
 }  // namespace app

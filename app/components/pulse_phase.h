@@ -7,6 +7,8 @@ namespace app {
 // its opacity from 0.6 to 1.0.
 struct PulsePhase {
   static constexpr double kCycleMs = 1200;
+  static constexpr double kMinScale = 0.8;
+  static constexpr double kMaxScale = 1.2;
 
   double scale = 0.8;
   double opacity = 0.6;

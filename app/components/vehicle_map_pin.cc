@@ -183,6 +183,12 @@ fw::map::MapMarker VehicleMapPin::marker(std::string id, fw::map::LatLng positio
   m.label = label_;
   m.onTap = onTap_;
   m.animated = showsPulse();
+  if (m.animated) {
+    // The dot at its largest, with a pixel around it for antialiasing.
+    const double half = kPulseSize / 2 * PulsePhase::kMaxScale + 1;
+    const fw::map::PixelPoint dot = pulseCentre();
+    m.animatedPart = std::pair{fw::map::PixelPoint{dot.x - half, dot.y - half}, fw::map::PixelSize{2 * half, 2 * half}};
+  }
   m.sprites = [badge = images->badgeOf(*this), chip = images->chipOf(*this), images, pulse = showsPulse(),
                dot = pulseCentre()](fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) {
     const double scale = painter.scale();

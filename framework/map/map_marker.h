@@ -4,7 +4,9 @@
 #include <cairomm/surface.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "map/lat_lng.h"
 #include "map/rgba.h"
@@ -44,6 +46,9 @@ struct MapMarker {
   // The draw callback shows a motion of its own (it reads the clock): the view keeps
   // drawing frames while such a marker is shown.
   bool animated = false;
+  // The part of the box that moves, in the box's coordinates, when it is less than the
+  // whole box (a pulsing dot on a pin): only that part is drawn again at each step.
+  std::optional<std::pair<PixelPoint, PixelSize>> animatedPart;
 
   // Its name for assistive technology and its tooltip.
   std::string label;

@@ -246,10 +246,11 @@ bool MapView::anyLayerAnimating() const {
                      [](const auto& layer) { return layer->visible() && layer->animating(); });
 }
 
-// A step a few times a second, not a frame at each tick of the display: a pulse reads
-// the same, and an idle map costs next to nothing.
+// Ten steps a second, not a frame at each tick of the display: a slow pulse reads the
+// same, and each step costs a paint of the window (measured on the live map, twenty steps
+// a second took three times what the rest of an idle map takes).
 void MapView::updateAnimation() {
-  constexpr unsigned kStepMs = 50;
+  constexpr unsigned kStepMs = 100;
   if (get_mapped() && anyLayerAnimating()) {
     if (!animationStep_.connected())
       animationStep_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MapView::onAnimationStep), kStepMs);

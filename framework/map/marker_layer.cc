@@ -125,7 +125,14 @@ bool MarkerLayer::animating() const {
 std::vector<std::pair<PixelPoint, PixelSize>> MarkerLayer::animatedAreas(const MapCamera& camera) const {
   std::vector<std::pair<PixelPoint, PixelSize>> areas;
   for (const MapMarker& m : markers_)
-    if (m.animated) areas.emplace_back(m.boxOrigin(camera.toScreen(m.position)), m.size);
+    if (m.animated) {
+      const PixelPoint origin = m.boxOrigin(camera.toScreen(m.position));
+      if (m.animatedPart)
+        areas.emplace_back(PixelPoint{origin.x + m.animatedPart->first.x, origin.y + m.animatedPart->first.y},
+                           m.animatedPart->second);
+      else
+        areas.emplace_back(origin, m.size);
+    }
   return areas;
 }
 

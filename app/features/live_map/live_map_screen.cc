@@ -144,6 +144,8 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
     fw::map::MapMarker pulse = disc;
     pulse.id = "phone-pulse-" + phone.driver.driverId;
     pulse.animated = true;
+    // The dot's box at its largest (a radius of 6 around (width - 7, 7)), with a pixel more.
+    pulse.animatedPart = std::pair{fw::map::PixelPoint{disc.size.width - 14, 0}, fw::map::PixelSize{14, 14}};
     pulse.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
       const PulsePhase phase = PulsePhase::at(static_cast<double>(g_get_monotonic_time()) / 1000.0);
       cr->begin_new_path();

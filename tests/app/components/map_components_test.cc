@@ -419,6 +419,16 @@ TEST(VehicleMapPin, PulseOnTheMapStandsAtTheCirclesTopRight) {
   EXPECT_NEAR(dot.centreX(), screen.x - 70 + centre.x, 0.5);
   EXPECT_NEAR(dot.centreY(), screen.y - 52 + centre.y, 0.5);
   EXPECT_LE(dot.width(), VehicleMapPin::kPulseSize * 1.2 + 2);
+  // The view draws again, at each step, only the area the layer names: it holds the dot.
+  const VehicleMapPin livePin(VehicleType::car, "C", false, false, true);
+  const auto areas = fw::map::MarkerLayer({livePin.marker("c", camera.toLatLng(screen), images)}).animatedAreas(camera);
+  ASSERT_EQ(areas.size(), 1u);
+  const auto& [origin, size] = areas[0];
+  EXPECT_LE(origin.x, dot.left);
+  EXPECT_LE(origin.y, dot.top);
+  EXPECT_GE(origin.x + size.width, dot.right + 1);
+  EXPECT_GE(origin.y + size.height, dot.bottom + 1);
+  EXPECT_LT(size.width * size.height, VehicleMapPin::kBoxSize.width * VehicleMapPin::kBoxSize.height / 20);
 }
 
 }  // namespace

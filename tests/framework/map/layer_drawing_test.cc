@@ -374,3 +374,31 @@ TEST(LayerDrawing, WhatLiesOutsideTheFrameIsSkippedWhatCrossesItsEdgeIsDrawn) {
 }
 
 }  // namespace
+
+// Only what moves is drawn again at each animation step: a marker's moving part when it
+// names one, its whole box otherwise, and nothing of a still marker.
+TEST(MarkerLayerDrawing, TheAnimatedAreaIsTheMovingPartOfTheBoxWhenItNamesOne) {
+  MapMarker pin;
+  pin.id = "pin";
+  pin.position = camera.center();
+  pin.size = {140, 104};
+  pin.animated = true;
+  pin.animatedPart = std::pair{PixelPoint{90, 10}, fw::map::PixelSize{16, 16}};
+  MapMarker whole = pin;
+  whole.id = "whole";
+  whole.animatedPart.reset();
+  MapMarker still = pin;
+  still.id = "still";
+  still.animated = false;
+  MarkerLayer layer({pin, whole, still});
+  const auto areas = layer.animatedAreas(camera);
+  ASSERT_EQ(areas.size(), 2u);
+  const PixelPoint origin = pin.boxOrigin(camera.toScreen(pin.position));
+  EXPECT_DOUBLE_EQ(areas[0].first.x, origin.x + 90);
+  EXPECT_DOUBLE_EQ(areas[0].first.y, origin.y + 10);
+  EXPECT_DOUBLE_EQ(areas[0].second.width, 16);
+  EXPECT_DOUBLE_EQ(areas[0].second.height, 16);
+  EXPECT_DOUBLE_EQ(areas[1].first.x, origin.x);
+  EXPECT_DOUBLE_EQ(areas[1].second.width, 140);
+  EXPECT_DOUBLE_EQ(areas[1].second.height, 104);
+}
