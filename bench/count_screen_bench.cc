@@ -1,7 +1,8 @@
 // Stock count benchmark: a count of 3,000 lines on its screen, the time to rebuild its list
-// after one search keystroke and after one saved line, each against the floor of building
-// a plain GTK list of the same 3,000 row texts, in turn in one run. Prints one line per
-// figure: the medians and their ratio.
+// after one search keystroke, to show one saved line, and to take a saved line out of the
+// list of uncounted lines, each against the floor of building a plain GTK list of the same
+// 3,000 row texts, in turn in one run. Prints one line per figure: the medians and their
+// ratio.
 // Arguments: --repetitions N (default 7, at least 5). Needs a display (Xvfb).
 #include <gtkmm.h>
 #include <nlohmann/json.hpp>
@@ -99,7 +100,14 @@ int main(int argc, char** argv) {
     bench::printFigure("count-search", "rebuild after one keystroke", "plain GTK list",
                        bench::runPaired(arguments.repetitions, nothing, floor, keystrokeRun), 0);
   if (arguments.only.empty() || std::string("count-saved").find(arguments.only) != std::string::npos)
-    bench::printFigure("count-saved", "rebuild after one saved line", "plain GTK list",
+    bench::printFigure("count-saved", "one saved line shown", "plain GTK list",
                        bench::runPaired(arguments.repetitions, nothing, floor, savedRun), 0);
+  if (arguments.only.empty() || std::string("count-saved-uncounted").find(arguments.only) != std::string::npos) {
+    // With only the uncounted lines shown, a saved line leaves the list.
+    fw::ui::findWidgetAs<Gtk::ToggleButton>(host, "supply-count-uncounted")->set_active(true);
+    pump();
+    bench::printFigure("count-saved-uncounted", "one saved line taken out", "plain GTK list",
+                       bench::runPaired(arguments.repetitions, nothing, floor, savedRun), 0);
+  }
   return 0;
 }

@@ -1,8 +1,9 @@
-// Fleet list benchmark: one recompute of the list after a search keystroke (every row
-// built from its vehicle, position, papers and 20 bases, every tile's and chip's count,
-// the shown rows in their order) for 2,000 vehicles, against the floor of sorting the same
-// names with a plain byte comparison. Prints the median of 7 repetitions of each and their
-// ratio. Needs no display.
+// Fleet list benchmark, 10,000 vehicles: one recompute of the list after a search
+// keystroke (every tile's and chip's count and the shown rows in their order, over rows
+// made once per change of the data), against the floor of sorting the same names with a
+// plain byte comparison; and, apart, making the rows from their vehicles, positions,
+// papers and 20 bases, as a change of the data does. Prints the median of 7 repetitions
+// of each and the ratio. Needs no display.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kVehicles = 2000;
+constexpr int kVehicles = 10000;
 constexpr int kBases = 20;
 constexpr int kRepetitions = 7;
 
@@ -62,16 +63,30 @@ const Fleet& fleet() {
   return f;
 }
 
-// What the list computes at each change: the rows, the counts of the tiles and of every
+std::vector<app::FleetRow> rowsOf(const Fleet& f) {
+  std::vector<app::FleetRow> rows;
+  rows.reserve(f.vehicles.size());
+  for (const auto& v : f.vehicles) rows.push_back(app::FleetRow::of(v, f.bases, &f.locations, &f.summary));
+  return rows;
+}
+
+// What a change of the vehicles, positions, papers or bases costs once.
+void BM_RowsAfterADataChange(benchmark::State& state) {
+  const Fleet& f = fleet();
+  for (auto _ : state) {
+    auto rows = rowsOf(f);
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+
+// What the list computes at each keystroke: the rows, the counts of the tiles and of every
 // chip with its own field replaced, and the shown rows in order.
 void BM_RecomputeAfterKeystroke(benchmark::State& state) {
   const Fleet& f = fleet();
   const app::FleetFilters filters = app::FleetFilters{}.copy({.kind = app::FleetKind::mixer});
   const std::string query = "toupie 1";
+  const std::vector<app::FleetRow> rows = rowsOf(f);
   for (auto _ : state) {
-    std::vector<app::FleetRow> rows;
-    rows.reserve(f.vehicles.size());
-    for (const auto& v : f.vehicles) rows.push_back(app::FleetRow::of(v, f.bases, &f.locations, &f.summary));
     int counts = 0;
     for (const auto& r : rows)
       counts += (r.gps == app::FleetGps::connected) + r.base.has_value() + (r.papers && r.papers->expired > 0);
@@ -104,6 +119,7 @@ void BM_SortNamesByBytesFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RecomputeAfterKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->UseRealTime();
+BENCHMARK(BM_RowsAfterADataChange)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->UseRealTime();
 BENCHMARK(BM_SortNamesByBytesFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->UseRealTime();
 
 }  // namespace
@@ -115,9 +131,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto m = reporter.medians.find("BM_RecomputeAfterKeystroke");
   const auto f = reporter.medians.find("BM_SortNamesByBytesFloor");
+  const auto r = reporter.medians.find("BM_RowsAfterADataChange");
   if (m != reporter.medians.end() && f != reporter.medians.end() && f->second > 0)
-    std::printf("\n2,000 vehicles, one recompute (median) %8.3f ms vs floor %8.3f ms   ratio %.1f   (frame: 16 ms)\n",
+    std::printf("\n10,000 vehicles, one keystroke (median) %8.3f ms vs floor %8.3f ms   ratio %.1f   (frame: 16 ms)\n",
                 m->second, f->second, m->second / f->second);
+  if (r != reporter.medians.end()) std::printf("10,000 vehicles, rows after a data change %8.3f ms\n", r->second);
   benchmark::Shutdown();
   return 0;
 }

@@ -234,7 +234,14 @@ void addChat(testsupport::LoopbackServer& server, const std::string& api) {
     chat->conversations.push_back(c);
     return LoopbackReply::json(201, Json{{"conversation", {{"id", c.id}}}}.dump());
   });
-  server.on("*", api + "/conversations/*", [chat, api](const RecordedRequest& request) {
+  // Tells every open realtime socket of a new message, as the server does.
+  auto announce = [&server](const Conversation& c, const Message& m) {
+    const Json event = {{"type", "message.created"},
+                        {"orgId", kOrg},
+                        {"payload", {{"conversationId", c.id}, {"messageId", m.row.value("id", "")}}}};
+    server.sendWebSocketText(Json{{"type", "comms"}, {"event", event}}.dump());
+  };
+  server.on("*", api + "/conversations/*", [chat, api, announce](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/conversations/");
     if (parts.size() != 2) return LoopbackReply::json(404, R"({"error":"not_found"})");
     Conversation* c = chat->find(parts[0]);
@@ -262,6 +269,7 @@ void addChat(testsupport::LoopbackServer& server, const std::string& api) {
       m.row["idempotencyKey"] = key;
       c->messages.push_back(m);
       c->lastReadAt[kMe] = m.row.value("createdAt", "");
+      announce(*c, m);
       return LoopbackReply::json(201, Json{{"message", messageFor(m, self)}}.dump());
     }
     if (parts[1] == "attachments" && request.method == "POST") {
@@ -282,6 +290,7 @@ void addChat(testsupport::LoopbackServer& server, const std::string& api) {
                      {"idempotencyKey", key}},
                 std::move(bytes)};
       c->messages.push_back(m);
+      announce(*c, m);
       return LoopbackReply::json(201, Json{{"message", messageFor(m, self)}}.dump());
     }
     return LoopbackReply::json(404, R"({"error":"not_found"})");

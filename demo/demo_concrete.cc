@@ -527,7 +527,7 @@ LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::
     if (body.contains("reason")) (*trip)["cancelReason"] = body["reason"];
   } else if (request.method == "POST" && action == "confirm") {
     if (std::optional<LoopbackReply> refused = confirmTrip(*trip, body)) return *refused;
-  } else if (action == "outcome" || action == "release" || action == "batch-record") {
+  } else if (action == "outcome" || action == "release" || action == "batch-record" || action == "batch-weights") {
     return LoopbackReply::notMine();  // the lab's (demo_lab.cc)
   } else {
     return notFound();

@@ -1,8 +1,10 @@
 // The plant's quality: the discharge time limits of the loads under way, a held load and a
 // held mix, the equipment overdue or out of calibration, the quality status that gathers
 // them, holds and releases of loads, the outcomes of delivered loads, and the lab bench:
-// samples taken on the day's loads, their fresh tests and the specimens crushed from them.
+// samples taken on the day's loads, their fresh tests and the specimens crushed from them;
+// the batch of each load, its recipe's weights beside the weights put into the mixer.
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -182,7 +184,7 @@ Json makeSample(Plant& plant, Bench& bench, const Json& trip, const Json& body, 
                  {"sampledAt", isoAt(sampledAt)},
                  {"conformity", "pending"}};
   if (body.contains("sampledByName")) sample["sampledByName"] = body["sampledByName"];
-  Json entry = {{"sample", sample}, {"freshTests", Json::array()}, {"specimens", Json::array()}};
+  Json entry = {{"sample", sample}, {"freshTests", Json::array()}, {"specimens", Json::array()}, {"tripId", trip["id"]}};
   if (body.contains("freshTest")) {
     Json test = body["freshTest"];
     test["id"] = "ft-" + std::to_string(n);
@@ -271,6 +273,146 @@ Json dueOn(const Bench& bench, const std::string& date) {
   return {{"due", due}, {"counts", {{"d7", d7}, {"d28", d28}, {"other", other}, {"overdue", overdue}}}};
 }
 
+// The batch of the board's loads: the recipe of the mix by the cubic metre times the
+// volume, and the weights the plant put into the mixer, seeded for the loads that have left
+// the loading bay (most within 2 %, some beyond) and typed in by hand afterwards.
+struct Batches {
+  std::map<std::string, Json> actual;  // trip id -> its actual weights
+  int nextWeight = 1;
+};
+
+struct RecipeLine {
+  const char* label;
+  const char* unit;
+  const char* materialId;
+  double perM3;
+};
+
+std::vector<RecipeLine> recipeOf(const std::string& mixCode) {
+  const double cement = mixCode == "B35" ? 400 : mixCode == "B25" ? 300 : 350;
+  return {{"Ciment CEM II 42.5", "kg", "mat-cement", cement},
+          {"Sable 0/4", "kg", "mat-sand", 820},
+          {"Gravier 8/16", "kg", "mat-gravel", 1010},
+          {"Eau", "l", nullptr, 180},
+          {"Plastifiant", "kg", "mat-admixture", 3.5}};
+}
+
+double tenths(double value) { return std::round(value * 10) / 10; }
+
+// How far the seeded weights lie from the recipe, by line, for a few patterns of loads.
+constexpr double kSpread[][5] = {{1.004, 0.991, 1.012, 1.0, 1.0},
+                                 {1.026, 1.008, 0.987, 1.011, 0.96},
+                                 {0.995, 1.054, 1.003, 0.978, 1.0}};
+
+Json weightLine(Batches& batches, const std::string& label, const std::string& unit, double actual, double theoretical,
+                const char* source, std::time_t at) {
+  Json line = {{"id", "bw-" + std::to_string(batches.nextWeight++)},
+               {"label", label},
+               {"unit", unit},
+               {"actualQuantity", actual},
+               {"theoreticalQuantity", theoretical},
+               {"source", source},
+               {"recordedAt", isoAt(at)}};
+  if (theoretical != 0) line["deviationPct"] = tenths((actual - theoretical) / theoretical * 100);
+  return line;
+}
+
+Json batchRecordOf(Plant& plant, const Bench& bench, Batches& batches, const Json& trip) {
+  const std::string id = textOf(trip, "id");
+  const std::string status = textOf(trip, "status");
+  const std::string mixCode = trip.value("mix", Json::object()).value("code", "");
+  const double volume = trip.contains("deliveredVolumeM3") ? numberOf(trip, "deliveredVolumeM3")
+                                                           : numberOf(trip, "plannedVolumeM3");
+  const int number = trip.value("tripNumber", 0);
+  const bool reconstructed = status == "delivered" && number % 5 == 1;
+  Json components = Json::array();
+  Json theoretical = Json::array();
+  for (const RecipeLine& line : recipeOf(mixCode)) {
+    Json component = {{"label", line.label}, {"quantityPerM3", line.perM3}, {"unit", line.unit}};
+    Json weight = {{"label", line.label}, {"unit", line.unit}, {"quantity", tenths(line.perM3 * volume)}};
+    if (line.materialId) component["materialId"] = weight["materialId"] = line.materialId;
+    components.push_back(component);
+    theoretical.push_back(weight);
+  }
+  const bool batched = status == "loaded" || status == "in_transit" || status == "arrived" || status == "delivered";
+  if (batched && !batches.actual.count(id)) {
+    Json seeded = Json::array();
+    const double* spread = kSpread[number % 3];
+    for (std::size_t i = 0; i < theoretical.size(); ++i) {
+      const double quantity = theoretical[i]["quantity"].get<double>();
+      seeded.push_back(weightLine(batches, textOf(theoretical[i], "label"), textOf(theoretical[i], "unit"), tenths(quantity * spread[i]),
+                                  quantity, "plant_export", std::time(nullptr) - 3600));
+    }
+    batches.actual[id] = seeded;
+  }
+  const Json actual = batches.actual.count(id) ? batches.actual.at(id) : Json::array();
+  Json samples = Json::array();
+  for (const Json& entry : bench.samples)
+    if (entry.value("tripId", "") == id)
+      samples.push_back({{"id", entry["sample"]["id"]},
+                         {"number", entry["sample"]["number"]},
+                         {"location", entry["sample"]["location"]},
+                         {"sampledAt", entry["sample"]["sampledAt"]},
+                         {"conformity", entry["sample"]["conformity"]}});
+  Json record = {{"tripId", id},
+                 {"tripNumber", number},
+                 {"deliveryNoteNumber", trip.value("deliveryNoteNumber", Json(nullptr))},
+                 {"status", status},
+                 {"volumeM3", volume},
+                 {"recipe",
+                  {{"source", reconstructed ? "reconstructed" : "dosage"},
+                   {"reconstructed", reconstructed},
+                   {"mixId", trip.value("mixId", "")},
+                   {"code", mixCode},
+                   {"name", "Béton " + mixCode},
+                   {"strengthClass", mixCode == "B35" ? "C30/37" : mixCode == "B25" ? "C20/25" : "C25/30"},
+                   {"dosageVersion", reconstructed ? 2 : 3},
+                   {"slumpMm", 180},
+                   {"components", components}}},
+                 {"theoreticalWeights", theoretical},
+                 {"actualWeights", actual},
+                 {"consumptionBasis", actual.empty() ? "theoretical" : "actual"},
+                 {"release",
+                  {{"status", trip.value("releaseStatus", Json(nullptr))},
+                   {"held", trip.value("held", false)},
+                   {"reason", trip.value("releaseReason", Json(nullptr))}}},
+                 {"samples", samples}};
+  if (trip.contains("timeLimit")) record["timeLimit"] = trip["timeLimit"];
+  if (plant.outcomes.count(id)) record["outcome"] = plant.outcomes.at(id);
+  return record;
+}
+
+// The weights typed for a load: each line must name one of its recipe's materials and
+// weigh zero or more; the lines sent replace the ones of the same material.
+LoopbackReply saveWeights(Plant& plant, const Bench& bench, Batches& batches, const Json& trip, const Json& body) {
+  if (textOf(trip, "status") == "planned")
+    return refusal(409, "not_batched", {{"message", "This load has not been batched yet."}});
+  if (textOf(trip, "status") == "cancelled")
+    return refusal(409, "trip_cancelled", {{"message", "This load was cancelled."}});
+  const Json record = batchRecordOf(plant, bench, batches, trip);
+  const Json lines = body.value("lines", Json::array());
+  if (!lines.is_array() || lines.empty()) return refusal(422, "no_lines", {{"message", "No weight was sent."}});
+  Json actual = record["actualWeights"];
+  for (const Json& line : lines) {
+    const std::string label = line.is_object() ? line.value("label", "") : "";
+    const Json* recipe = nullptr;
+    for (const Json& weight : record["theoreticalWeights"])
+      if (weight["label"] == label) recipe = &weight;
+    if (!recipe) return refusal(422, "unknown_material", {{"message", "No material " + label + " in this recipe."}});
+    if (!line.contains("actualQuantity") || !line["actualQuantity"].is_number() ||
+        line["actualQuantity"].get<double>() < 0)
+      return refusal(422, "invalid_quantity", {{"message", "The weight of " + label + " is not valid."}});
+    Json entry = weightLine(batches, label, textOf(*recipe, "unit"), line["actualQuantity"].get<double>(),
+                            (*recipe)["quantity"].get<double>(), "manual", std::time(nullptr));
+    bool replaced = false;
+    for (Json& old : actual)
+      if (old["label"] == label) old = entry, replaced = true;
+    if (!replaced) actual.push_back(entry);
+  }
+  batches.actual[textOf(trip, "id")] = actual;
+  return LoopbackReply::json(200, Json{{"batchRecord", batchRecordOf(plant, bench, batches, trip)}}.dump());
+}
+
 void addLabBench(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant) {
   auto bench = std::make_shared<Bench>();
   seedBench(*plant, *bench);
@@ -306,6 +448,19 @@ void addLabBench(LoopbackServer& server, const std::string& api, std::shared_ptr
     bench->samples.push_back(entry);
     if (!key.empty()) bench->byKey[key] = detail;
     return LoopbackReply::json(201, detail.dump());
+  });
+  auto batches = std::make_shared<Batches>();
+  server.on("GET", api + "/concrete-trips/*", [plant, bench, batches, api](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, api + "/concrete-trips/");
+    const Json* trip = pieces.size() == 2 && pieces[1] == "batch-record" ? plant->trip(pieces[0]) : nullptr;
+    if (!trip) return unknown(request);
+    return LoopbackReply::json(200, batchRecordOf(*plant, *bench, *batches, *trip).dump());
+  });
+  server.on("PUT", api + "/concrete-trips/*", [plant, bench, batches, api](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, api + "/concrete-trips/");
+    const Json* trip = pieces.size() == 2 && pieces[1] == "batch-weights" ? plant->trip(pieces[0]) : nullptr;
+    if (!trip) return unknown(request);
+    return saveWeights(*plant, *bench, *batches, *trip, bodyOf(request));
   });
   server.on("PATCH", api + "/lab/specimens/*", [plant, bench, api](const RecordedRequest& request) {
     const auto pieces = segmentsAfter(request.path, api + "/lab/specimens/");

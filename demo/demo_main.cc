@@ -32,6 +32,7 @@
 #include <string>
 
 #include "demo_alerts.h"
+#include "demo_calls.h"
 #include "demo_client.h"
 #include "demo_chat.h"
 #include "demo_common.h"
@@ -39,6 +40,7 @@
 #include "demo_crm.h"
 #include "demo_fleet.h"
 #include "demo_home.h"
+#include "demo_attachments.h"
 #include "demo_documents.h"
 #include "demo_tracking.h"
 #include "demo_missions.h"
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
   demo::addHome(server, api);
   demo::addTracking(server, api);
   demo::addMissions(server, api);
+  demo::addPurchaseAttachments(server, api);
   demo::addDocuments(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);
@@ -141,6 +144,7 @@ int main(int argc, char** argv) {
   demo::addSupply(server, api);
   demo::addOffice(server, api);
   demo::addChat(server, api);
+  demo::addCalls(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {
     std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
     return LoopbackReply::json(404, R"({"error":"not_in_demo"})");

@@ -16,7 +16,8 @@ packages=(
   cups-daemon cups-client
   clang libclang-rt-dev
   poppler-utils
-  pulseaudio-utils ffmpeg
+  pulseaudio-utils ffmpeg espeak-ng
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   python3
 )
 # The machine image brings Node.js and npm; a bare Debian gets them from Debian.

@@ -64,8 +64,8 @@ void MethodReply::notImplemented() const { error(kNotImplementedCode, "not imple
 // ---------------------------------------------------------------------------------------
 struct EventSink::Listener {
   EventCallbacks callbacks;
-  bool open = true;        // the sending side may still send
-  bool subscribed = true;  // the subscriber has not cancelled
+  bool open = true;               // the sending side may still send
+  bool subscribed = true;         // the subscriber has not cancelled
   std::function<void()> onEnded;  // tells the handler side that the subscriber left
   std::weak_ptr<Listener> self;
 
@@ -80,23 +80,29 @@ struct EventSink::Listener {
 };
 
 void EventSink::success(nlohmann::json event) const {
-  listener_->deliver([e = std::move(event)](Listener& l) {
-    if (l.callbacks.onEvent) l.callbacks.onEvent(e);
-  }, false);
+  listener_->deliver(
+      [e = std::move(event)](Listener& l) {
+        if (l.callbacks.onEvent) l.callbacks.onEvent(e);
+      },
+      false);
 }
 
 void EventSink::error(std::string code, std::string message, nlohmann::json details) const {
   ChannelError err(std::move(code), std::move(message), std::move(details));
-  listener_->deliver([err](Listener& l) {
-    if (l.callbacks.onError) l.callbacks.onError(err);
-  }, false);
+  listener_->deliver(
+      [err](Listener& l) {
+        if (l.callbacks.onError) l.callbacks.onError(err);
+      },
+      false);
 }
 
 void EventSink::endOfStream() const {
-  listener_->deliver([](Listener& l) {
-    l.onEnded = nullptr;
-    if (l.callbacks.onDone) l.callbacks.onDone();
-  }, true);
+  listener_->deliver(
+      [](Listener& l) {
+        l.onEnded = nullptr;
+        if (l.callbacks.onDone) l.callbacks.onDone();
+      },
+      true);
 }
 
 bool EventSink::active() const { return listener_->open && listener_->subscribed; }
@@ -127,6 +133,7 @@ void EventSubscription::cancel() {
 // ---------------------------------------------------------------------------------------
 struct Messenger::Impl {
   std::map<std::string, std::shared_ptr<MethodHandler>> methods;
+  std::map<std::string, std::shared_ptr<MethodHandler>> inbound;
   std::map<std::string, std::shared_ptr<StreamHandler>> streams;
 };
 
@@ -149,19 +156,22 @@ void Messenger::setStreamHandler(const std::string& channel, StreamHandler handl
 
 bool Messenger::hasMethodHandler(const std::string& channel) const { return impl_->methods.count(channel) > 0; }
 
-void Messenger::invokeMethod(const std::string& channel, const std::string& method, nlohmann::json arguments,
-                             ResultCallback onResult) {
+void Messenger::dispatch(std::weak_ptr<Impl> weak, bool inbound, const std::string& channel, const std::string& method,
+                         nlohmann::json arguments, ResultCallback onResult) {
   // The handler is looked up when the call is dispatched, on a later turn of the loop.
-  std::weak_ptr<Impl> weak = impl_;
-  postToMainLoop([weak, channel, method, args = std::move(arguments), onResult = std::move(onResult)]() {
+  postToMainLoop([weak, inbound, channel, method, args = std::move(arguments), onResult = std::move(onResult)]() {
     auto impl = weak.lock();
-    auto it = impl ? impl->methods.find(channel) : decltype(impl->methods)::iterator{};
-    if (!impl || it == impl->methods.end()) {
-      onResult(ChannelError(kMissingPluginCode,
-                            "No implementation found for method " + method + " on channel " + channel));
+    std::shared_ptr<MethodHandler> handler;
+    if (impl) {
+      auto& handlers = inbound ? impl->inbound : impl->methods;
+      auto it = handlers.find(channel);
+      if (it != handlers.end()) handler = it->second;
+    }
+    if (!handler) {
+      onResult(
+          ChannelError(kMissingPluginCode, "No implementation found for method " + method + " on channel " + channel));
       return;
     }
-    auto handler = it->second;
     MethodReply reply(onResult);
     try {
       (*handler)(method, args, reply);
@@ -171,6 +181,23 @@ void Messenger::invokeMethod(const std::string& channel, const std::string& meth
       reply.error(kHandlerFailedCode, "unknown failure");
     }
   });
+}
+
+void Messenger::invokeMethod(const std::string& channel, const std::string& method, nlohmann::json arguments,
+                             ResultCallback onResult) {
+  dispatch(impl_, false, channel, method, std::move(arguments), std::move(onResult));
+}
+
+void Messenger::setInboundMethodHandler(const std::string& channel, MethodHandler handler) {
+  if (handler)
+    impl_->inbound[channel] = std::make_shared<MethodHandler>(std::move(handler));
+  else
+    impl_->inbound.erase(channel);
+}
+
+void Messenger::invokeInboundMethod(const std::string& channel, const std::string& method, nlohmann::json arguments,
+                                    ResultCallback onResult) {
+  dispatch(impl_, true, channel, method, std::move(arguments), std::move(onResult));
 }
 
 EventSubscription Messenger::listen(const std::string& channel, nlohmann::json arguments, EventCallbacks callbacks) {

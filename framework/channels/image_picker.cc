@@ -31,6 +31,13 @@ using Pixbuf = std::unique_ptr<GdkPixbuf, PixbufUnref>;
   throw std::runtime_error(message);
 }
 
+bool namedPng(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ending = path.substr(path.size() - 4);
+  for (char& c : ending) c = static_cast<char>(g_ascii_tolower(c));
+  return ending == ".png";
+}
+
 [[noreturn]] void noCamera() { throw std::runtime_error("this build has no camera capture"); }
 
 // The chosen file's path through the chooser showing `mimeType` only; none on a cancel.
@@ -118,21 +125,24 @@ std::string ImagePicker::reencode(const std::string& picked, const std::string& 
     if (!scaled) throw std::runtime_error("the image could not be scaled");
     image = scaled.get();
   }
+  const bool png = options.keepPng && namedPng(picked);
   // JPEG has no transparency: an image with alpha goes on white.
   Pixbuf flat;
-  if (gdk_pixbuf_get_has_alpha(image)) {
+  if (!png && gdk_pixbuf_get_has_alpha(image)) {
     flat.reset(gdk_pixbuf_composite_color_simple(image, gdk_pixbuf_get_width(image), gdk_pixbuf_get_height(image),
                                                  GDK_INTERP_NEAREST, 255, 8, 0xFFFFFF, 0xFFFFFF));
     if (!flat) throw std::runtime_error("the image could not be flattened");
     image = flat.get();
   }
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) throw std::runtime_error("the temporary folder cannot be made");
-  std::string path = folder + "/picked-XXXXXX.jpg";
+  std::string path = folder + (png ? "/picked-XXXXXX.png" : "/picked-XXXXXX.jpg");
   const int fd = g_mkstemp_full(path.data(), 0, 0600);
   if (fd < 0) throw std::runtime_error("no temporary file can be made");
   g_close(fd, nullptr);
   const std::string quality = std::to_string(options.jpegQuality);
-  if (!gdk_pixbuf_save(image, path.c_str(), "jpeg", &error, "quality", quality.c_str(), nullptr)) {
+  const bool saved = png ? gdk_pixbuf_save(image, path.c_str(), "png", &error, nullptr)
+                         : gdk_pixbuf_save(image, path.c_str(), "jpeg", &error, "quality", quality.c_str(), nullptr);
+  if (!saved) {
     g_remove(path.c_str());
     failWith("the image could not be written", error);
   }

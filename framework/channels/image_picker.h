@@ -19,7 +19,8 @@ enum class ImageSource { camera, gallery };
 // chooser channel's open dialog, showing images only. The picked file is decoded, turned
 // upright, scaled down to fit within the options' box (by default kMaxWidth pixels wide,
 // any height; never enlarged, the proportions kept) and written at JPEG quality
-// kJpegQuality into the temporary folder, which is made when missing.
+// kJpegQuality (or as a PNG, when the options keep PNGs) into the temporary folder,
+// which is made when missing.
 // This build has no camera capture: the camera source fails, unless the options let it
 // open the same chooser.
 class ImagePicker {
@@ -36,6 +37,9 @@ class ImagePicker {
     // A picked file that GdkPixbuf cannot decode is handed over as it is, in place of
     // failing.
     bool undecodablePassesUnchanged = false;
+    // A picked file whose name ends in ".png" (any case) is written as a PNG, its
+    // transparency kept, in place of a JPEG.
+    bool keepPng = false;
   };
 
   // The messenger must outlive the picker and its picks; a pick does not need the picker.

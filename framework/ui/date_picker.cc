@@ -102,7 +102,8 @@ void DatePicker::open() { button_.set_active(true); }
 
 void DatePicker::onOpened() {
   Glib::Date shown = date_.value_or(Glib::Date());
-  if (!date_) shown.set_time_current();
+  if (!date_ && openingDay_) shown = openingDay_();
+  if (!date_ && !openingDay_) shown.set_time_current();
   shown = clampDay(shown, first_, last_);
   grid_.setSelected(shown);
   confirm_.set_sensitive(allowed(shown));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ui/action_button.h"
 #include "ui/day_grid.h"
@@ -35,6 +36,9 @@ class DatePicker : public Gtk::Box {
   // Only days from `first` to `last` (either open when none) can be taken; the calendar
   // opens on the allowed day nearest to the date when the date lies outside.
   void setRange(std::optional<Glib::Date> first, std::optional<Glib::Date> last);
+  // The day the calendar opens on while no date is chosen (then kept inside the range);
+  // today unless told.
+  void setOpeningDay(std::function<Glib::Date()> openingDay) { openingDay_ = std::move(openingDay); }
   // The day itself when allowed, else the nearer end of the range.
   static Glib::Date clampDay(const Glib::Date& day, const std::optional<Glib::Date>& first,
                              const std::optional<Glib::Date>& last);
@@ -44,6 +48,12 @@ class DatePicker : public Gtk::Box {
 
   // The month, weekday and arrow names of the grid.
   void setTexts(const DateRangeTexts& texts);
+
+  // The calendar sign inside the button; shown unless told otherwise.
+  void setIconShown(bool shown) {
+    icon_.set_no_show_all(!shown);
+    icon_.set_visible(shown);
+  }
 
   void open();
   DayGrid& dayGrid() { return grid_; }
@@ -71,6 +81,7 @@ class DatePicker : public Gtk::Box {
   std::optional<Glib::Date> date_;
   std::optional<Glib::Date> first_;
   std::optional<Glib::Date> last_;
+  std::function<Glib::Date()> openingDay_;
   sigc::signal<void()> signalChanged_;
 };
 

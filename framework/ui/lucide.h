@@ -99,6 +99,7 @@
   X(radio, "radio", "radio", 0xE142)                                       \
   X(refreshCw, "refresh-cw", "refresh-cw", 0xE145)                         \
   X(route, "route", "route", 0xE53E)                                       \
+  X(save, "save", "save", 0xE14D)                                          \
   X(scale, "scale", "scale", 0xE212)                                       \
   X(scanLine, "scan-line", "scan-line", 0xE258)                            \
   X(search, "search", "search", 0xE151)                                    \

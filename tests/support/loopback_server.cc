@@ -358,6 +358,12 @@ void LoopbackServer::sendWebSocketText(std::string_view text) {
       soup_websocket_connection_send_text(s->connection, copy.c_str());
 }
 
+void LoopbackServer::sendWebSocketBinary(std::string_view bytes) {
+  for (auto& s : sockets_)
+    if (soup_websocket_connection_get_state(s->connection) == SOUP_WEBSOCKET_STATE_OPEN)
+      soup_websocket_connection_send_binary(s->connection, bytes.data(), bytes.size());
+}
+
 void LoopbackServer::closeWebSockets(int code, std::string_view reason) {
   std::string copy(reason);
   for (auto& s : sockets_)

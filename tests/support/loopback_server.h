@@ -89,6 +89,7 @@ class LoopbackServer {
   const std::vector<WebSocketClose>& webSocketCloses() const { return closes_; }
   // To every socket that is open.
   void sendWebSocketText(std::string_view text);
+  void sendWebSocketBinary(std::string_view bytes);
   void closeWebSockets(int code, std::string_view reason);
 
  private:

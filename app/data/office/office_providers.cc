@@ -3,7 +3,9 @@
 #include <async/spawn.h>
 #include <state/ref.h>
 
+#include "base/api/api_provider.h"
 #include "data/orgs/org_providers.h"
+#include "data/wire/api_fetch.h"
 
 namespace app::office {
 
@@ -24,6 +26,14 @@ fw::Task<Cached<T>> kickingDrafts(std::shared_ptr<OfficeApi> api, fw::Task<Cache
         "office: the draft queue flush");
   }
   co_return list;
+}
+
+fw::Task<std::vector<PurchaseAttachment>> attachmentsOf(std::shared_ptr<KavriApi> api, PurchaseAttachmentTarget target,
+                                                        fw::QueryParameters query) {
+  fw::Task<fw::Json> reading =
+      wire::fetchJson(std::move(api), fw::HttpRequest::get(attachmentsPath(target), std::move(query)));
+  const fw::Json body = co_await std::move(reading);
+  co_return PurchaseAttachment::parseList(body);
 }
 
 }  // namespace
@@ -51,5 +61,14 @@ const fw::FutureProvider<Cached<std::vector<Supplier>>> officeSuppliersProvider(
 
 const fw::FutureProviderFamily<Cached<app::supply::GoodsReceipt>, std::string> officeReceiptProvider(
     [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->receipt(id); }, fw::Lifespan::autoDispose);
+
+const fw::FutureProviderFamily<std::vector<PurchaseAttachment>, PurchaseAttachmentTarget> purchaseAttachmentsProvider(
+    [](fw::Ref& ref, const PurchaseAttachmentTarget& target) {
+      const std::optional<std::string> orgId = ref.watch(effectiveOrgIdProvider);
+      fw::QueryParameters query;
+      if (orgId && !orgId->empty()) query.emplace_back("orgId", *orgId);
+      return attachmentsOf(ref.read(apiProvider), target, std::move(query));
+    },
+    fw::Lifespan::autoDispose);
 
 }  // namespace app::office

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/office/office_api.h"
+#include "data/office/purchase_attachment.h"
 
 // The loads of the purchasing office. Each but the client is dropped when nobody watches
 // it and watches the organisation in force, so that a change of organisation loads it
@@ -22,5 +23,10 @@ extern const fw::FutureProvider<std::vector<OfficeDraft>> officeDraftsProvider;
 extern const fw::FutureProvider<Cached<std::vector<OrderSummary>>> officeOrdersProvider;
 extern const fw::FutureProvider<Cached<std::vector<Supplier>>> officeSuppliersProvider;
 extern const fw::FutureProviderFamily<Cached<app::supply::GoodsReceipt>, std::string> officeReceiptProvider;
+// Every attachment of one request, order or invoice, all kinds, in the server's order: one
+// request per target, however many sections show it. Neither kept as a saved copy nor
+// telling the online flag; a failure is the provider's error.
+extern const fw::FutureProviderFamily<std::vector<PurchaseAttachment>, PurchaseAttachmentTarget>
+    purchaseAttachmentsProvider;
 
 }  // namespace app::office

@@ -1,5 +1,7 @@
 #include "features/fleet/fleet_list_body.h"
 
+#include "components/scroll_nears_end.h"
+
 #include <async/spawn.h>
 #include <log/debug_log.h>
 #include <state/state.h>
@@ -73,6 +75,7 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
       clearAll_(std::move(clearAll)),
       ref_(container, [this] { build(); }) {
   set_name("fleet-body");
+  scroller_.set_name("fleet-list-scroller");
   refreshing_.set_name("fleet-refreshing");
   strip_.set_homogeneous(true);
   kindScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
@@ -118,6 +121,8 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
   scroller_.set_vexpand(true);
   scroller_.add(column_);
   reloadWhenPulled(scroller_, [this] { onPulled(); });
+  scroller_.get_vadjustment()->signal_value_changed().connect([this] { addCardsNearTheEnd(); });
+  scroller_.get_vadjustment()->signal_changed().connect([this] { addCardsNearTheEnd(); });
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   refreshing_.set_no_show_all(true);
@@ -129,10 +134,46 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
 FleetListBody::~FleetListBody() = default;
 
 void FleetListBody::update(std::optional<std::string> orgId, std::vector<ApiVehicle> vehicles, std::string query) {
+  // A keystroke hands over the same vehicles again: their rows stay as they are.
+  if (orgId != orgId_ || vehicles != vehicles_) rowsBuilt_ = false;
   orgId_ = std::move(orgId);
   vehicles_ = std::move(vehicles);
   query_ = std::move(query);
   ref_.rebuild();
+}
+
+// The rows and their search texts are made once per change of what they are made of, not
+// at each keystroke or filter.
+const std::vector<FleetRow>& FleetListBody::rowsOf(const std::optional<FleetLocations>& locations,
+                                                   const std::optional<FleetPapersSummary>& summary,
+                                                   const std::vector<FleetBase>& bases) {
+  if (rowsBuilt_ && locations == rowsLocations_ && summary == rowsSummary_ && bases == rowsBases_) return rows_;
+  rows_.clear();
+  rows_.reserve(vehicles_.size());
+  for (const auto& vehicle : vehicles_)
+    rows_.push_back(FleetRow::of(vehicle, bases, locations ? &*locations : nullptr, summary ? &*summary : nullptr));
+  rowsLocations_ = locations;
+  rowsSummary_ = summary;
+  rowsBases_ = bases;
+  rowsBuilt_ = true;
+  return rows_;
+}
+
+// Cards are made as the list scrolls towards them: a fleet of thousands opens and filters
+// with one screenful of cards.
+void FleetListBody::addCards() {
+  const std::size_t end = std::min(visible_.size(), cardsBuilt_ + kCardBatch);
+  const Glib::DateTime now = Glib::DateTime::create_now_utc();
+  for (; cardsBuilt_ < end; ++cardsBuilt_) {
+    auto* card = Gtk::make_managed<TruckRowCard>(container_, ref_, router_, visible_[cardsBuilt_], cardsPapersKnown_,
+                                                 cardsLanguage_, now);
+    cards_.pack_start(*card, Gtk::PACK_SHRINK);
+    card->show();
+  }
+}
+
+void FleetListBody::addCardsNearTheEnd() {
+  if (cardsBuilt_ < visible_.size() && scrollNearsEnd(scroller_.get_vadjustment())) addCards();
 }
 
 void FleetListBody::setFilters(const FleetFilters& filters) {
@@ -148,11 +189,9 @@ void FleetListBody::build() {
   const bool papersKnown = summary.has_value();
   const bool hasBases = !bases.empty();
 
-  std::vector<FleetRow> rows;
-  rows.reserve(vehicles_.size());
-  for (const auto& vehicle : vehicles_)
-    rows.push_back(FleetRow::of(vehicle, bases, locations ? &*locations : nullptr, summary ? &*summary : nullptr));
-  const std::vector<FleetRow> visible = fleetVisible(rows, filters, papersKnown, query_);
+  const std::vector<FleetRow>& rows = rowsOf(locations, summary, bases);
+  visible_ = fleetVisible(rows, filters, papersKnown, query_);
+  const std::vector<FleetRow>& visible = visible_;
   const bool filtered =
       !query_.empty() || filters.kind || filters.gps || filters.papers || filters.noDriver || filters.atBase;
   auto countWith = [&](const FleetFilters& changed) { return fleetCount(rows, changed, papersKnown, query_); };
@@ -265,12 +304,10 @@ void FleetListBody::build() {
 
   // The cards, or the panel that says nothing matches.
   clearBox(cards_);
-  const Glib::DateTime now = Glib::DateTime::create_now_utc();
-  for (const auto& row : visible) {
-    auto* card = Gtk::make_managed<TruckRowCard>(container_, ref_, router_, row, papersKnown, language, now);
-    cards_.pack_start(*card, Gtk::PACK_SHRINK);
-    card->show();
-  }
+  cardsBuilt_ = 0;
+  cardsPapersKnown_ = papersKnown;
+  cardsLanguage_ = language;
+  addCards();
   cards_.set_visible(!visible.empty());
   noMatchText_.set_text(tr("flNoMatch", language));
   noMatchClear_.setLabel(tr("flClear", language));

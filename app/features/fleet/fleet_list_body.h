@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "data/fleet/api_vehicle.h"
+#include "data/fleet/fleet_base.h"
 #include "data/fleet/fleet_filters.h"
+#include "data/fleet/fleet_row.h"
+#include "data/fleet/vehicle_papers.h"
 
 namespace fw {
 class Router;
@@ -53,7 +56,14 @@ class FleetListBody : public Gtk::Box {
   static fw::Task<void> refresh(fw::ProviderContainer* container, std::optional<std::string> orgId);
 
  private:
+  static constexpr std::size_t kCardBatch = 30;
+
   void build();
+  const std::vector<FleetRow>& rowsOf(const std::optional<FleetLocations>& locations,
+                                      const std::optional<FleetPapersSummary>& summary,
+                                      const std::vector<FleetBase>& bases);
+  void addCards();
+  void addCardsNearTheEnd();
   void setFilters(const FleetFilters& filters);
   void onPulled();
   static fw::Task<void> runPulledRefresh(FleetListBody* self, fw::LifetimeToken alive,
@@ -65,6 +75,16 @@ class FleetListBody : public Gtk::Box {
   std::optional<std::string> orgId_;
   std::vector<ApiVehicle> vehicles_;
   std::string query_;
+  // The rows with what they were made of, and the shown ones with the cards made so far.
+  std::vector<FleetRow> rows_;
+  bool rowsBuilt_ = false;
+  std::optional<FleetLocations> rowsLocations_;
+  std::optional<FleetPapersSummary> rowsSummary_;
+  std::vector<FleetBase> rowsBases_;
+  std::vector<FleetRow> visible_;
+  std::size_t cardsBuilt_ = 0;
+  bool cardsPapersKnown_ = false;
+  std::string cardsLanguage_;
 
   Gtk::ScrolledWindow scroller_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 12};

@@ -2,7 +2,6 @@
 
 #include <log/debug_log.h>
 #include <state/state.h>
-#include <ui/window_host.h>
 
 #include <utility>
 
@@ -15,6 +14,7 @@
 #include "data/lab/qc_text.h"
 #include "features/lab/delivery_outcome_sheet.h"
 #include "features/lab/qc_ask_reason.h"
+#include "features/lab/snack_messenger.h"
 
 namespace app {
 
@@ -24,26 +24,10 @@ constexpr const char* kLogPrefix = "delivery confirmation: ";
 
 std::string minutesText(std::optional<std::int64_t> minutes) { return minutes ? std::to_string(*minutes) : "—"; }
 
-// The window's snack bar, while the window is there.
-class Messenger {
- public:
-  explicit Messenger(Gtk::Widget& context) : host_(fw::ui::WindowHost::of(context)) {
-    if (host_) alive_ = host_->lifetimeToken();
-  }
-
-  void say(const std::string& text) const {
-    if (host_ && alive_) host_->snackBars().showMessage(text);
-  }
-
- private:
-  fw::ui::WindowHost* host_ = nullptr;
-  fw::LifetimeToken alive_;
-};
-
 fw::Task<bool> confirm(Gtk::Widget* context, fw::ProviderContainer* container, fw::LifetimeToken alive,
                        std::function<fw::Task<TripWriteResult>()> confirmWrite, std::optional<std::string> notes,
                        std::string tripId, double deliveredVolumeM3, double tripVolumeM3) {
-  const Messenger messenger(*context);
+  const SnackMessenger messenger(*context);
   const std::string language = container->read(localeProvider);
   std::shared_ptr<LabApi> lab = container->read(labApiProvider);
   std::exception_ptr failure;

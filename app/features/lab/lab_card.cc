@@ -8,6 +8,15 @@
 
 namespace app {
 
+Gtk::Box& labColumn(int spacing, int bottom) {
+  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing);
+  column.set_margin_start(16);
+  column.set_margin_end(16);
+  column.set_margin_top(8);
+  column.set_margin_bottom(bottom);
+  return column;
+}
+
 Gtk::Label& labText(const std::string& text, const std::string& css) {
   auto& label = *Gtk::make_managed<Gtk::Label>(text);
   label.set_xalign(0.0f);

@@ -23,6 +23,9 @@ Gtk::Widget& labCard(const std::string& name, Gtk::Widget* leading, const std::s
                      const std::vector<LabCardLine>& lines, Gtk::Widget* trailing,
                      std::function<void()> tap = {});
 
+// The column of a lab screen's list: 16 pixels at the sides, 8 above, `bottom` below.
+Gtk::Box& labColumn(int spacing = 10, int bottom = 24);
+
 // A left-aligned wrapping label with extra CSS declarations.
 Gtk::Label& labText(const std::string& text, const std::string& css = {});
 

@@ -39,14 +39,8 @@ constexpr const char* kRoute = "/more/lab";
 constexpr int kSamplesTab = 0;
 constexpr int kDueTab = 1;
 
-Gtk::Box& listColumn() {
-  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(8);
-  column.set_margin_bottom(88);
-  return column;
-}
+// room below for the new-sample button
+Gtk::Box& listColumn() { return labColumn(8, 88); }
 
 Gtk::Widget& countChip(const std::string& name, const std::string& text, bool red) {
   auto& chip = *Gtk::make_managed<Gtk::Label>(text);

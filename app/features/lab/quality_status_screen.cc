@@ -18,6 +18,7 @@
 #include "data/lab/lab_providers.h"
 #include "data/lab/qc_text.h"
 #include "data/provider_future.h"
+#include "features/lab/lab_card.h"
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/time_limit_card.h"
 
@@ -111,11 +112,7 @@ void QualityStatusScreen::build() {
 }
 
 void QualityStatusScreen::showStatus(const PlantQualityStatus& status, const std::string& language) {
-  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(8);
-  column.set_margin_bottom(24);
+  auto& column = labColumn();
   if (status.isClear() && status.timeLimits.empty()) {
     auto& card = rowCard("qc-all-clear", &coloured(fw::ui::lucide::badgeCheck, kLabGreen), tr("qcAllClear", language),
                          std::nullopt, false);

@@ -74,11 +74,7 @@ void SampleDetailScreen::build() {
 
 void SampleDetailScreen::showDetail(const SampleDetail& detail, bool mayManage, const std::string& language) {
   const LabSample& sample = detail.sample;
-  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(8);
-  column.set_margin_bottom(24);
+  auto& column = labColumn();
   const std::optional<std::string> mixCode = sample.mix ? std::optional(sample.mix->code) : std::nullopt;
   const std::optional<std::string> strengthClass = sample.mix ? sample.mix->strengthClass : std::nullopt;
   column.pack_start(labCard("qc-sample-card", nullptr, dotJoined({mixCode, strengthClass, sample.deliveryNoteNumber}),

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "components/scroll_nears_end.h"
+
 namespace app {
 
 LazyRows::LazyRows(const std::string& key, std::size_t count, std::function<fw::ui::ListRow*(std::size_t)> row,
@@ -39,11 +41,7 @@ void LazyRows::divideRows() {
 }
 
 void LazyRows::fillToView() {
-  const auto adjustment = get_vadjustment();
-  // Before the first allocation there is no page to fill.
-  if (built_ < count_ && adjustment->get_page_size() > 0 &&
-      adjustment->get_value() + 2 * adjustment->get_page_size() >= adjustment->get_upper())
-    buildMore();
+  if (built_ < count_ && scrollNearsEnd(get_vadjustment())) buildMore();
 }
 
 void LazyRows::buildMore() {

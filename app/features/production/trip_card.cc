@@ -22,7 +22,7 @@
 #include "data/production/production_format.h"
 #include "data/production/trip_card_rules.h"
 #include "features/production/status_chip.h"
-#include "features/production/trip_quality_chips.h"
+#include "components/trip_quality_chips.h"
 
 namespace app {
 

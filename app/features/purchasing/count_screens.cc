@@ -1,5 +1,6 @@
 #include "features/purchasing/count_screens.h"
 
+#include <async/main_loop.h>
 #include <async/spawn.h>
 #include <glibmm/ustring.h>
 #include <gtkmm/progressbar.h>
@@ -270,13 +271,71 @@ std::optional<double> CountScreen::countedOf(const StockCountLine& line) const {
 
 void CountScreen::recordCounted(const std::string& lineId, double counted) {
   local_[lineId] = counted;
-  ref_.rebuild();
+  if (!shown_ || !rows_ || !progress_ || !progressBar_ || !refreshRow(lineId)) return ref_.rebuild();
+  showProgress(*shown_);
+}
+
+void CountScreen::showProgress(const StockCount& count) {
+  std::size_t done = 0;
+  for (const StockCountLine& line : count.lines)
+    if (countedOf(line)) ++done;
+  const std::size_t total = count.lines.size();
+  progress_->set_text(
+      trArgs(language_, "supCountProgress", {{"done", std::to_string(done)}, {"total", std::to_string(total)}}));
+  progressBar_->set_fraction(total == 0 ? 0.0 : static_cast<double>(done) / static_cast<double>(total));
+}
+
+// Draws the row of `lineId` afresh inside its button, or hides it (with the separator beside
+// it) when only uncounted lines show. The list's children stay where they are: taking one out
+// or putting one in would restyle every row after it. False when the whole list must be
+// rebuilt: the last row hidden, or a line the list does not know.
+bool CountScreen::refreshRow(const std::string& lineId) {
+  const auto line = std::find_if(shown_->lines.begin(), shown_->lines.end(),
+                                 [&lineId](const StockCountLine& candidate) { return candidate.id == lineId; });
+  if (line == shown_->lines.end()) return false;
+  const auto shownRow = rowOf_.find(lineId);
+  if (shownRow == rowOf_.end()) return true;  // filtered out: nothing of it shows
+  auto* button = dynamic_cast<Gtk::Button*>(shownRow->second);
+  if (!button) return false;
+  if (uncounted_.get_active() && countedOf(*line)) {
+    if (rowOf_.size() == 1) return false;
+    const std::vector<Gtk::Widget*> children = rows_->get_children();
+    const auto at = std::find(children.begin(), children.end(), button);
+    if (at == children.end()) return false;
+    // the separator above the row, or below it for the first row shown
+    Gtk::Widget* separator = nullptr;
+    for (auto before = std::make_reverse_iterator(at); before != children.rend() && !separator; ++before)
+      if ((*before)->get_visible()) separator = *before;
+    if (!separator)
+      for (auto after = at + 1; after != children.end() && !separator; ++after)
+        if ((*after)->get_visible()) separator = *after;
+    if (separator && dynamic_cast<Gtk::Separator*>(separator)) separator->hide();
+    button->hide();
+    rowOf_.erase(shownRow);
+    return true;
+  }
+  if (Gtk::Widget* old = button->get_child()) {
+    // kept until the loop turns: the row may be the one whose press is being handled
+    old->reference();
+    button->remove();
+    fw::postToMain([old] { old->unreference(); });
+  }
+  Gtk::Widget& content = lineContent(*line, language_);
+  button->add(content);
+  content.show_all();
+  return true;
 }
 
 void CountScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   const auto loaded = ref_.watch(stockCountProvider(id_));
   const auto reload = [this] { container_.invalidate(stockCountProvider(id_)); };
+  shown_.reset();
+  language_ = language;
+  progress_ = nullptr;
+  progressBar_ = nullptr;
+  rows_ = nullptr;
+  rowOf_.clear();
   if (loaded.hasError() && !loaded.isLoading()) {
     fw::logFailure(kLogPrefix, "the count did not load", loaded.exception());
     head_.display(*Gtk::make_managed<Gtk::Box>());
@@ -285,27 +344,23 @@ void CountScreen::build() {
   }
   if (!loaded.hasValue()) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   const StockCount& count = loaded.requireValue();
-  std::size_t done = 0;
-  for (const StockCountLine& line : count.lines)
-    if (countedOf(line)) ++done;
-  const std::size_t total = count.lines.size();
 
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   head.set_name("supply-count-header");
   padColumn(head, *this, 8);
   auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& progress = clippedLabel(
-      trArgs(language, "supCountProgress", {{"done", std::to_string(done)}, {"total", std::to_string(total)}}), 1,
-      "font-size: 16pt; font-weight: 800;");
+  auto& progress = clippedLabel("", 1, "font-size: 16pt; font-weight: 800;");
   progress.set_name("supply-count-progress");
   top.pack_start(progress, Gtk::PACK_EXPAND_WIDGET);
   top.pack_start(*Gtk::make_managed<StatusPill>(language, "supCt_", count.status), Gtk::PACK_SHRINK);
   head.pack_start(top, Gtk::PACK_SHRINK);
   auto& bar = *Gtk::make_managed<Gtk::ProgressBar>();
   bar.set_name("supply-count-bar");
-  bar.set_fraction(total == 0 ? 0.0 : static_cast<double>(done) / static_cast<double>(total));
   applyFixedStyle(bar, "progress, trough { min-height: 8px; border-radius: 8px; }");
   head.pack_start(bar, Gtk::PACK_SHRINK);
+  progress_ = &progress;
+  progressBar_ = &bar;
+  showProgress(count);
   head.show_all();
   head_.display(head);
 
@@ -317,7 +372,9 @@ void CountScreen::build() {
     if (uncounted_.get_active() && countedOf(line)) continue;
     if (!lineMatches(line, searchText_)) continue;
     if (any) column.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-    column.pack_start(lineRow(count, line, language), Gtk::PACK_SHRINK);
+    Gtk::Widget& row = lineRow(count, line, language);
+    column.pack_start(row, Gtk::PACK_SHRINK);
+    rowOf_[line.id] = &row;
     any = true;
   }
   if (!any) {
@@ -327,17 +384,30 @@ void CountScreen::build() {
   }
   column.show_all();
   body_.display(refreshList("supply-count-lines", column, reload));
+  if (any) rows_ = &column;
+  shown_ = count;
   close_.setBusy(busy_);
   close_.setAction([this, count] { close(count); });
   close_.set_visible(count.isOpen());
 }
 
 Gtk::Widget& CountScreen::lineRow(const StockCount& count, const StockCountLine& line, const std::string& language) {
-  const std::optional<double> counted = countedOf(line);
   auto& button = *Gtk::make_managed<Gtk::Button>();
   button.set_name("supply-count-line-" + line.id);
   button.set_relief(Gtk::RELIEF_NONE);
   button.set_sensitive(count.isOpen());
+  button.add(lineContent(line, language));
+  // the row keeps the line's id only: the count it opens is the one the list shows
+  button.signal_clicked().connect([this, id = line.id] {
+    if (!shown_) return;
+    for (const StockCountLine& candidate : shown_->lines)
+      if (candidate.id == id) return countLine(*shown_, candidate);
+  });
+  return button;
+}
+
+Gtk::Widget& CountScreen::lineContent(const StockCountLine& line, const std::string& language) {
+  const std::optional<double> counted = countedOf(line);
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto& mark = *Gtk::make_managed<fw::ui::Icon>(counted ? fw::ui::lucide::circleCheck : fw::ui::lucide::circle);
   applyFixedStyle(mark, counted ? "label { color: #16A34A; font-size: 28px; }" : "label { color: #9CA3AF; font-size: 28px; }");
@@ -365,9 +435,7 @@ Gtk::Widget& CountScreen::lineRow(const StockCount& count, const StockCountLine&
     }
     row.pack_start(end, Gtk::PACK_SHRINK);
   }
-  button.add(row);
-  button.signal_clicked().connect([this, count, line] { countLine(count, line); });
-  return button;
+  return row;
 }
 
 void CountScreen::countLine(const StockCount& count, const StockCountLine& line) {

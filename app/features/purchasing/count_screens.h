@@ -4,7 +4,9 @@
 #include <async/task.h>
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/progressbar.h>
 #include <gtkmm/togglebutton.h>
 #include <state/widget_ref.h>
 #include <ui/action_button.h>
@@ -79,13 +81,17 @@ class CountScreen : public Gtk::Box {
 
   std::optional<double> countedOf(const StockCountLine& line) const;
   void countLine(const StockCount& count, const StockCountLine& line);
-  // Keeps `counted` as the line's count for the screen's life and shows it.
+  // Keeps `counted` as the line's count for the screen's life and shows it: the header and
+  // that line's row change, the other rows stay as they are.
   void recordCounted(const std::string& lineId, double counted);
   void close(const StockCount& count);
 
  private:
   void build();
   Gtk::Widget& lineRow(const StockCount& count, const StockCountLine& line, const std::string& language);
+  Gtk::Widget& lineContent(const StockCountLine& line, const std::string& language);
+  void showProgress(const StockCount& count);
+  bool refreshRow(const std::string& lineId);
   static fw::Task<void> walking(CountScreen* self, StockCount count, std::size_t index);
   static fw::Task<void> closing(CountScreen* self, StockCount count);
 
@@ -100,6 +106,14 @@ class CountScreen : public Gtk::Box {
   Gtk::ToggleButton uncounted_;
   BigButton close_;
   std::map<std::string, double> local_;  // the counts saved from this screen
+  // What the last build shows: its count, language, header and rows (by line id), so that
+  // a saved line changes only its own row.
+  std::optional<StockCount> shown_;
+  std::string language_;
+  Gtk::Label* progress_ = nullptr;
+  Gtk::ProgressBar* progressBar_ = nullptr;
+  Gtk::Box* rows_ = nullptr;
+  std::map<std::string, Gtk::Widget*> rowOf_;
   std::string searchText_;
   bool walking_ = false;
   bool busy_ = false;

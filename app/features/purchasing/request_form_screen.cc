@@ -49,6 +49,8 @@ std::pair<Glib::Date, Glib::Date> RequestFormScreen::neededByRange(const Glib::D
   return {dayOf(now), dayOf(now.add_days(365))};
 }
 
+Glib::Date RequestFormScreen::neededByOpening(const Glib::DateTime& now) { return dayOf(now.add_days(7)); }
+
 RequestFormScreen::RequestFormScreen(fw::ProviderContainer& container, fw::Router& router,
                                      std::optional<RequestDraftLine> initialLine)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
@@ -112,6 +114,7 @@ RequestFormScreen::RequestFormScreen(fw::ProviderContainer& container, fw::Route
   auto& neededRow = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const auto [first, last] = neededByRange(Glib::DateTime::create_now_local());
   neededBy_.setRange(first, last);
+  neededBy_.setOpeningDay([] { return neededByOpening(Glib::DateTime::create_now_local()); });
   neededBy_.setTexts(dayPickerTexts(language_));
   neededBy_.setFormat([](const Glib::Date& day) {
     return formatDay(Glib::DateTime::create_local(day.get_year(), day.get_month(), day.get_day(), 0, 0, 0));

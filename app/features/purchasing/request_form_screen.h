@@ -46,6 +46,8 @@ class RequestFormScreen : public Gtk::Box {
 
   // The bounds of the needed-by picker at `now`: today at midnight to now plus 365 days.
   static std::pair<Glib::Date, Glib::Date> neededByRange(const Glib::DateTime& now);
+  // The day the needed-by picker opens on at `now` while none is chosen: now plus 7 days.
+  static Glib::Date neededByOpening(const Glib::DateTime& now);
 
  private:
   void refreshLines();

@@ -44,6 +44,7 @@
 #include "features/home/driver_profile_screen.h"
 #include "features/home/home_dashboard_screen.h"
 #include "features/home/home_tab_screen.h"
+#include "features/lab/batch_weights_screen.h"
 #include "features/lab/lab_home_screen.h"
 #include "features/lab/quality_status_screen.h"
 #include "features/lab/sample_create_screen.h"
@@ -317,11 +318,9 @@ std::vector<Route> operationsRoutes(const Screens& s) {
       Route::page("/alerts", s.screen<AlertsScreen>(), {Route::page(":id", s.screen<AlertDetailsScreen>(idOf))}));
   r.push_back(Route::page("/production", s.screen<PlanningHomeScreen>(),
                           {Route::page("quality", s.screen<QualityStatusScreen>()),
-                           Route::page("batch", s.pending("BatchWeightsScreen",
-                                                          [](const fw::RouteMatch& m) {
-                                                            return std::vector<ScreenArgument>{
-                                                                queryArgument(m, "trip", "trip")};
-                                                          })),
+                           Route::page("batch", s.screen<BatchWeightsScreen>([](const fw::RouteMatch& m) {
+                             return m.queryParameter("trip").value_or("");
+                           })),
                            Route::page("stats", s.screen<StatsScreen>())}));
   r.push_back(Route::page("/missions", s.screen<MissionsScreen>(),
                           {Route::page(":id", s.screen<MissionsDetailScreen>(

@@ -5,8 +5,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -97,8 +97,18 @@ class Messenger {
                     ResultCallback onResult);
   EventSubscription listen(const std::string& channel, nlohmann::json arguments, EventCallbacks callbacks);
 
+  // The other direction of a method channel: the application's handler for the calls that
+  // the native side makes on the channel, and the native side's way to call it. Kept apart
+  // from the handlers above, so that the application can answer on a channel that it also
+  // calls. Answers as invokeMethod does (missing-plugin without a handler).
+  void setInboundMethodHandler(const std::string& channel, MethodHandler handler);
+  void invokeInboundMethod(const std::string& channel, const std::string& method, nlohmann::json arguments,
+                           ResultCallback onResult);
+
  private:
   struct Impl;
+  static void dispatch(std::weak_ptr<Impl> weak, bool inbound, const std::string& channel, const std::string& method,
+                       nlohmann::json arguments, ResultCallback onResult);
   std::shared_ptr<Impl> impl_;
 };
 

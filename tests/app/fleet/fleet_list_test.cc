@@ -322,3 +322,31 @@ TEST(FleetListScreenView, TheSortPopoverOffersBothOrders) {
   ui_test::pumpPending();
   EXPECT_EQ(rig.filters().sort, app::FleetSort::attention);
 }
+
+// A big fleet opens with its first cards only; the others are made as the list scrolls
+// down to them, in the list's order, until every vehicle has its card.
+TEST(FleetListScreenView, ABigFleetMakesItsCardsAsTheListScrolls) {
+  FleetRig rig({"vehicles.read"});
+  for (int i = 0; i < 200; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Toupie %03d", i);
+    rig.vehicles.push_back(app::ApiVehicle::fromJson(Json{{"id", "v" + std::to_string(i)}, {"name", name}}));
+  }
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  rig.show(*screen);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("fleet-cards") && !cardsShown(rig).empty(); }));
+  ui_test::pumpPending();
+  const std::size_t first = cardsShown(rig).size();
+  EXPECT_LT(first, 200u) << "not every card at once";
+  EXPECT_EQ(shownText(rig), "200 trucks") << "the count still covers the whole fleet";
+  auto* scroller = rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller");
+  ASSERT_TRUE(scroller);
+  ASSERT_TRUE(rig.waitFor([&] {
+    auto adjustment = scroller->get_vadjustment();
+    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+    return cardsShown(rig).size() == 200u;
+  }));
+  const auto ids = cardsShown(rig);
+  EXPECT_EQ(ids.front(), "v0");
+  EXPECT_EQ(ids.back(), "v199");
+}

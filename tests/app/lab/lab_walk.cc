@@ -170,5 +170,26 @@ int main(int argc, char** argv) {
   walk.press("qc-tab-release");
   walk.step(walk.wait("qc-release-list") != nullptr, "the day's loads");
   walk.shot("lab-release");
+
+  // The batch weights of a loaded trip, opened from its card on the board: weights typed
+  // with commas, their deviations, the save, and a mistyped weight refused.
+  root.router().go("/production");
+  walk.step(walk.press("qc-batch-t4") && walk.waitPath("/production/batch"), "the board card's batch weights");
+  walk.step(walk.wait("qc-weights-save") != nullptr, "the batch record");
+  walk.shot("batch-record");
+  const char* typed[][2] = {{"Ciment CEM II 42.5", "2835,5"}, {"Sable 0/4", "6700"}, {"Gravier 8/16", "8240,4"},
+                            {"Eau", "1440"}, {"Plastifiant", "29,6"}};
+  for (const auto& [label, text] : typed)
+    if (auto* field = walk.wait<fw::ui::TextField>(std::string("qc-actual-") + label)) field->setText(text);
+  walk.shot("batch-typed");
+  walk.press("qc-weights-save");
+  walk.step(ui_test::pumpUntil([&] { return !walk.snack().empty(); }, 10s), "the save's message");
+  walk.shot("batch-saved");
+  if (auto* field = walk.wait<fw::ui::TextField>("qc-actual-Eau")) field->setText("1 44O");
+  walk.press("qc-weights-save");
+  walk.shot("batch-mistyped");
+  root.router().go("/production/batch");
+  walk.step(walk.wait("qc-batch-picker") != nullptr, "the batched trips of today");
+  walk.shot("batch-picker");
   return walk.failures() == 0 ? 0 : 1;
 }

@@ -21,7 +21,7 @@
 #include "features/production/order_progress_bar.h"
 #include "features/production/progress_legend.h"
 #include "features/production/trip_card.h"
-#include "features/production/trip_quality_chips.h"
+#include "components/trip_quality_chips.h"
 
 using namespace shared_data;
 

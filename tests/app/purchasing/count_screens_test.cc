@@ -14,6 +14,7 @@
 #include "components/supply/qty_stepper.h"
 #include "data/supply/stock_count.h"
 #include "data/supply/supply_numbers.h"
+#include "data/supply/supply_providers.h"
 #include "features/purchasing/count_screens.h"
 #include "framework/ui/page_window.h"
 
@@ -215,6 +216,15 @@ TEST(CountScreen, Close) {
     CountRig rig;
     rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, countOf(4, c.counted)));
     rig.backend.script();
+    // what the counts list and the stock list watch while the count is open above them
+    fw::ProviderContainer& container = rig.backend.container();
+    auto counts = container.listen(app::supply::stockCountsProvider, [](const auto&, const auto&) {}, true);
+    auto stock =
+        container.listen(app::supply::stockItemsProvider(app::supply::StockQuery{}), [](const auto&, const auto&) {}, true);
+    ASSERT_TRUE(rig.waitFor([&] {
+      return rig.backend.server.countOf("GET", "/api/v1/stock/counts") == 1 &&
+             rig.backend.server.countOf("GET", "/api/v1/stock/items") == 1;
+    }));
     rig.openCount();
     ASSERT_TRUE(rig.press("supply-count-close"));
     ASSERT_TRUE(rig.waitFor([&] { return rig.find("supply-count-close-dialog-message") != nullptr; }));
@@ -224,6 +234,11 @@ TEST(CountScreen, Close) {
     ASSERT_TRUE(rig.waitFor([&] { return rig.router->location().path() == "/supply/counts"; }));
     for (const auto& request : rig.backend.server.requests())
       if (request.method == "POST") EXPECT_EQ(request.body, "{}");
+    // both lists ask the server again, once
+    EXPECT_TRUE(rig.waitFor([&] {
+      return rig.backend.server.countOf("GET", "/api/v1/stock/counts") == 2 &&
+             rig.backend.server.countOf("GET", "/api/v1/stock/items") == 2;
+    }));
   }
   // A closed count: rows disabled, no button.
   CountRig rig;
@@ -232,4 +247,58 @@ TEST(CountScreen, Close) {
   rig.openCount();
   EXPECT_FALSE(rig.button("supply-count-line-l1").get_sensitive());
   EXPECT_FALSE(rig.shows("supply-count-close"));
+}
+
+TEST(CountScreen, ASavedLineRedrawsOnlyItsOwnRow) {
+  CountRig rig;
+  rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, countOf(4, {})));
+  rig.backend.script();
+  auto& screen = rig.openCount();
+  Gtk::Widget* first = rig.find("supply-count-line-l1");
+  Gtk::Widget* third = rig.find("supply-count-line-l3");
+  rig.button("supply-count-line-l2").clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sheetShown(); }));
+  rig.findAs<app::supply::QtyStepper>("qty-stepper")->field().set_text("48");
+  rig.button("supply-count-save").clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("supply-count-diff-l2") != nullptr; }));
+  rig.host.topModal()->dismiss();
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-diff-l2")->get_text(), "-2");
+  EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-value-l2")->get_text(), "48 pcs");
+  EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-progress")->get_text(), "1 / 4 counted");
+  EXPECT_EQ(rig.find("supply-count-line-l1"), first);  // the other rows are the same widgets
+  EXPECT_EQ(rig.find("supply-count-line-l3"), third);
+  // the row still opens its line
+  rig.button("supply-count-line-l2").clicked();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sheetShown(); }));
+  EXPECT_EQ(rig.sheetField(), "48");
+  rig.host.topModal()->dismiss();
+  ui_test::pumpPending();
+
+  // Only the uncounted lines: a saved line leaves the list with one separator, first or not.
+  rig.findAs<Gtk::ToggleButton>("supply-count-uncounted")->set_active(true);
+  ui_test::pumpPending();
+  const auto shownRows = [&] {
+    std::vector<std::string> rows;
+    int separators = 0;
+    for (Gtk::Widget* child : static_cast<Gtk::Container*>(rig.find("supply-count-rows"))->get_children()) {
+      if (!child->get_visible()) continue;
+      if (dynamic_cast<Gtk::Separator*>(child)) ++separators;
+      else rows.push_back(child->get_name());
+    }
+    EXPECT_EQ(separators + 1, static_cast<int>(rows.size()));
+    return rows;
+  };
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"supply-count-line-l1", "supply-count-line-l3",
+                                                    "supply-count-line-l4"}));
+  screen.recordCounted("l1", 50);
+  ui_test::pumpPending();
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"supply-count-line-l3", "supply-count-line-l4"}));
+  screen.recordCounted("l4", 50);
+  ui_test::pumpPending();
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"supply-count-line-l3"}));
+  EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-progress")->get_text(), "3 / 4 counted");
+  screen.recordCounted("l3", 50);
+  ui_test::pumpPending();
+  EXPECT_TRUE(rig.shows("supply-count-no-lines"));
 }

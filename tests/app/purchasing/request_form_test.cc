@@ -222,9 +222,39 @@ TEST(RequestFormScreen, RefusalsFailureAndNoId) {
   EXPECT_EQ(rig.created().size(), 2u);
 }
 
-TEST(RequestFormScreen, NeededByBounds) {
+TEST(RequestFormScreen, NeededByBoundsAndOpeningDay) {
   const auto now = Glib::DateTime::create_local(2025, 3, 5, 17, 30, 0);
   const auto [first, last] = app::supply::RequestFormScreen::neededByRange(now);
   EXPECT_EQ(fw::ui::DatePicker::isoDay(first), "2025-03-05");
   EXPECT_EQ(fw::ui::DatePicker::isoDay(last), "2026-03-05");
+  EXPECT_EQ(fw::ui::DatePicker::isoDay(app::supply::RequestFormScreen::neededByOpening(now)), "2025-03-12");
+  EXPECT_EQ(fw::ui::DatePicker::isoDay(app::supply::RequestFormScreen::neededByOpening(
+                Glib::DateTime::create_local(2025, 12, 28, 23, 59, 0))),
+            "2026-01-04");
+
+  // The form's picker opens a week ahead while no day is chosen, on the chosen day after,
+  // and a picker closed without a choice changes nothing.
+  FormRig rig;
+  rig.backend.script();
+  rig.open();
+  auto* picker = rig.findAs<fw::ui::DatePicker>("supply-form-needed-by");
+  auto* button = rig.findAs<Gtk::MenuButton>("supply-form-needed-by-button");
+  ASSERT_TRUE(picker && button);
+  const Glib::Date weekAhead =
+      app::supply::RequestFormScreen::neededByOpening(Glib::DateTime::create_now_local());
+  picker->open();
+  ui_test::pumpPending();
+  EXPECT_EQ(fw::ui::DatePicker::isoDay(picker->dayGrid().selected()), fw::ui::DatePicker::isoDay(weekAhead));
+  button->set_active(false);
+  ASSERT_TRUE(rig.waitFor([&] { return !button->get_popover()->get_visible(); }));
+  EXPECT_FALSE(picker->date().has_value());
+  Glib::Date chosen = weekAhead;
+  chosen.add_days(20);
+  picker->setDate(chosen);
+  picker->open();
+  ui_test::pumpPending();
+  EXPECT_EQ(fw::ui::DatePicker::isoDay(picker->dayGrid().selected()), fw::ui::DatePicker::isoDay(chosen));
+  button->set_active(false);
+  ASSERT_TRUE(rig.waitFor([&] { return !button->get_popover()->get_visible(); }));
+  EXPECT_EQ(fw::ui::DatePicker::isoDay(*picker->date()), fw::ui::DatePicker::isoDay(chosen));
 }

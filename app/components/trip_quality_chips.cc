@@ -1,4 +1,4 @@
-#include "features/production/trip_quality_chips.h"
+#include "components/trip_quality_chips.h"
 
 #include "components/qc_held_badge.h"
 #include "components/qc_time_limit_chip.h"
