@@ -373,6 +373,25 @@ Json clients(const Crm& crm) {
   return list;
 }
 
+// An activity as the server shows it: with its client's name, or its lead's contact.
+Json withNames(const Crm& crm, Json activity) {
+  const std::string customer = text(activity, "customerId");
+  if (!customer.empty() && text(activity, "customerName").empty())
+    for (const Json& c : clients(crm))
+      if (text(c, "id") == customer) activity["customerName"] = text(c, "name");
+  const std::string lead = text(activity, "leadId");
+  if (!lead.empty() && text(activity, "contactName").empty())
+    for (const Json& l : crm.leads)
+      if (text(l, "id") == lead) activity["contactName"] = text(l, "name");
+  return activity;
+}
+
+Json namedActivities(const Crm& crm) {
+  Json rows = Json::array();
+  for (const Json& a : crm.activities) rows.push_back(withNames(crm, a));
+  return rows;
+}
+
 bool matches(const Json& row, const std::string& query, std::initializer_list<const char*> keys) {
   if (query.empty()) return true;
   for (const char* key : keys)
@@ -428,7 +447,7 @@ LoopbackReply onLeads(Crm& crm, const RecordedRequest& request, const std::strin
     Json list = Json::array();
     for (const Json& lead : crm.leads)
       if ((status.empty() || text(lead, "status") == status) &&
-          matches(lead, q, {"name", "companyName", "contactName", "phone"}))
+          (matches(lead, q, {"name", "companyName", "contactName", "industry"}) || phoneHas(lead, q)))
         list.push_back(leadShown(crm, lead));
     return ok(Json{{"leads", list}});
   }
@@ -537,6 +556,7 @@ LoopbackReply onActivities(Crm& crm, const RecordedRequest& request) {
     activity["loggedByName"] = isAdministrator(request) ? "Demo Administrator" : "Demo Dispatcher";
     if (!activity.contains("customerId")) activity["customerId"] = "";
     activity["mentions"] = mentionsIn(activity.value("body", ""));
+    activity = withNames(crm, activity);
     crm.activities.push_back(activity);
     return remembered(crm, request, Json{{"activity", activity}});
   }
@@ -545,7 +565,7 @@ LoopbackReply onActivities(Crm& crm, const RecordedRequest& request) {
   const bool named = request.queryValue("named") == "me";
   const std::string me = isAdministrator(request) ? "u-admin" : "u-demo";
   Json list = Json::array();
-  for (const Json& a : newestFirst(crm.activities)) {
+  for (const Json& a : newestFirst(namedActivities(crm))) {
     if (!kind.empty() && text(a, "kind") != kind) continue;
     if (open && !isOpenFollowUp(a)) continue;
     if (named && a.value("mentions", Json::array()).dump().find("\"" + me + "\"") == std::string::npos) continue;
@@ -741,7 +761,7 @@ Json crmScopeRows(const std::string& scope) {
     for (const Json& lead : shared->leads) rows.push_back(leadShown(*shared, lead));
     return rows;
   }
-  if (scope == "crmActivities") return shared->activities;
+  if (scope == "crmActivities") return namedActivities(*shared);
   return Json::array();
 }
 

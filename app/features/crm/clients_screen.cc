@@ -6,13 +6,11 @@
 #include <text/trimmed_text.h>
 #include <ui/lucide.h>
 
-#include <chrono>
 #include <vector>
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "base/time/iso_instant.h"
 #include "components/fixed_style.h"
 #include "components/forbidden_error.h"
 #include "components/live_empty.h"
@@ -22,6 +20,7 @@
 #include "components/role_locked_view.h"
 #include "data/crm/crm_matching.h"
 #include "data/crm/crm_providers.h"
+#include "data/crm/crm_text.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "features/crm/crm_client_row.h"
@@ -148,7 +147,7 @@ void ClientsScreen::buildList(const std::string& query) {
   const auto pending = ref_.watch(crmPendingClientIdsProvider(orgId_));
   const std::set<std::string>* pendingIds = pending.hasValue() && !pending.hasError() ? &pending.requireValue() : nullptr;
   const std::string language = ref_.watch(localeProvider);
-  const std::int64_t nowMs = nowMsOf(container_);
+  const std::int64_t nowMs = crmNowMs(ref_);
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column.set_margin_start(16);

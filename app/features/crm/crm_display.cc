@@ -42,6 +42,29 @@ void stacked(Gtk::Box& box, const std::string& caption, const std::string& value
 
 }  // namespace
 
+std::string joinedParts(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += " · ";
+    out += part;
+  }
+  return out;
+}
+
+Gtk::Label& rowLine(const std::string& name, const std::string& text, const std::string& css, int lines) {
+  auto& row = *Gtk::make_managed<Gtk::Label>(text);
+  row.set_name(name);
+  row.set_xalign(0);
+  row.set_ellipsize(Pango::ELLIPSIZE_END);
+  if (lines > 1) {
+    row.set_line_wrap(true);
+    row.set_lines(lines);
+  }
+  applyFixedStyle(row, "label { " + css + " }");
+  return row;
+}
+
 ValueRow::ValueRow(const std::string& caption, const std::string& value)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8) {
   auto& left = label(caption, "color: #94A3B8; font-size: 12px;");
@@ -58,6 +81,13 @@ Tag::Tag(const std::string& text, std::uint32_t color) : Gtk::Label(text) {
   set_name("crm-tag");
   applyFixedStyle(*this, "label { color: " + css(color) + "; background-color: " + rgba(color, 0.12) +
                              "; border: 1px solid " + rgba(color, 0.40) +
+                             "; border-radius: 999px; padding: 2px 8px; font-size: 11px; font-weight: 700; }");
+}
+
+Pill::Pill(const std::string& text, std::uint32_t color, const std::string& name) : Gtk::Label(text) {
+  set_name(name);
+  applyFixedStyle(*this, "label { color: " + css(color) + "; background-color: " + rgba(color, 0.15) +
+                             "; border: 1px solid " + rgba(color, 0.50) +
                              "; border-radius: 999px; padding: 2px 8px; font-size: 11px; font-weight: 700; }");
 }
 

@@ -15,6 +15,10 @@
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/login_screen.h"
 #include "features/crm/clients_screen.h"
+#include "features/crm/follow_ups_screen.h"
+#include "features/crm/inbox_screen.h"
+#include "features/crm/leads_screen.h"
+#include "features/crm/pipeline_screen.h"
 #include "features/auth/mfa_enroll_screen.h"
 #include "features/auth/mfa_screen.h"
 #include "features/auth/no_access_screen.h"
@@ -263,11 +267,11 @@ std::vector<Route> moreChildren(const Screens& s) {
        }))}));
   c.push_back(Route::page("geofences", s.screen<GeofencesScreen>()));
   c.push_back(Route::page("clients", s.screen<ClientsScreen>()));
-  c.push_back(Route::page("inbox", s.pending("CrmInboxScreen")));
-  c.push_back(Route::page("leads", s.pending("LeadsScreen")));
-  c.push_back(Route::page("pipeline", s.pending("PipelineScreen")));
+  c.push_back(Route::page("inbox", s.screen<CrmInboxScreen>()));
+  c.push_back(Route::page("leads", s.screen<LeadsScreen>()));
+  c.push_back(Route::page("pipeline", s.screen<PipelineScreen>()));
   c.push_back(Route::page("quotes", s.pending("QuotesScreen")));
-  c.push_back(Route::page("follow-ups", s.pending("FollowUpsScreen")));
+  c.push_back(Route::page("follow-ups", s.screen<FollowUpsScreen>()));
   c.push_back(Route::page("plan", s.screen<ConcretePlanScreen>(), planRoutes(s)));
   c.push_back(Route::page("lab", s.screen<LabHomeScreen>(),
                           {Route::page("new", s.screen<SampleCreateScreen>()),
