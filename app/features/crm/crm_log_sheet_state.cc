@@ -16,7 +16,9 @@
 #include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
 #include "components/failure_text.h"
+#include "data/crm/crm_follow_up_providers.h"
 #include "data/crm/crm_keys.h"
+#include "data/crm/crm_lead_providers.h"
 #include "data/crm/crm_log_providers.h"
 #include "data/crm/crm_mentions.h"
 #include "data/crm/crm_providers.h"
@@ -57,10 +59,16 @@ std::optional<std::int64_t> minutesOf(const std::string& field) {
 
 // What a logged activity changes: the client's record, every client list and the open
 // follow-ups.
-void refreshAfterLog(fw::ProviderContainer& container, const std::string& clientId) {
+void refreshAfterLog(fw::ProviderContainer& container, const std::string& clientId,
+                     const std::optional<std::string>& leadId) {
   container.invalidate(crmClientRecordProvider(clientId));
   container.invalidate(crmClientsProvider);
   container.invalidate(crmOpenFollowUpsProvider);
+  // The lists of leads and call-backs count the conversations too.
+  container.invalidate(crmLeadsProvider);
+  container.invalidate(crmFollowUpsProvider);
+  container.invalidate(crmThreadsProvider);
+  if (leadId) container.invalidate(crmLeadRecordProvider(*leadId));
 }
 
 }  // namespace
@@ -294,6 +302,7 @@ fw::Task<void> CrmLogSheetState::saveOf(CrmLogSheetState* self, fw::LifetimeToke
   fw::ProviderContainer& container = self->container_;
   const fw::LifetimeToken containerAlive = container.lifetimeToken();
   const std::string clientId = self->args_.client.id;
+  const std::optional<std::string> leadId = self->args_.leadId;
   const auto notify = self->hooks_.notify;
   CrmActivityDraft draft = self->draft(std::move(summary));
   std::shared_ptr<const CrmRepository> repository = container.read(crmRepositoryProvider);
@@ -327,7 +336,7 @@ fw::Task<void> CrmLogSheetState::saveOf(CrmLogSheetState* self, fw::LifetimeToke
   if (!containerAlive) co_return;
   if (notify) notify(tr(queued ? "crmQueuedOffline" : "crmSaved", container.read(localeProvider)));
   // The lists show the new activity whether or not the sheet is still open.
-  refreshAfterLog(container, clientId);
+  refreshAfterLog(container, clientId, leadId);
   if (!alive) co_return;
   self->saving_ = false;
   if (self->hooks_.close) self->hooks_.close(activity);
