@@ -53,9 +53,13 @@
 #include "features/chat/conversation_thread_screen.h"
 #include "features/chat/conversations_screen.h"
 #include "features/documents/documents_screen.h"
+#include "features/documents/papers_to_renew_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
-#include "features/more/profile_security_screen.h"
+#include "features/profile/app_settings_screen.h"
+#include "features/profile/notification_settings_screen.h"
+#include "features/profile/offline_state_screen.h"
+#include "features/profile/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/purchasing/count_screens.h"
@@ -235,11 +239,11 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("roles", rolesScreenPage(s.container())));
   c.push_back(Route::page("new-people", newPeopleScreenPage(s.container())));
   c.push_back(Route::page("papers", s.pending("PapersReviewScreen"),
-                          {Route::page("renew", s.pending("PapersToRenewScreen", [](const fw::RouteMatch& m) {
-                            std::vector<ScreenArgument> target;
+                          {Route::page("renew", s.screen<PapersToRenewScreen>([](const fw::RouteMatch& m) {
+                            NotificationData params;
                             for (const char* name : {"entityType", "entityId", "documentType", "documentId"})
-                              target.push_back(queryArgument(m, name, name));
-                            return target;
+                              if (std::optional<std::string> value = m.queryParameter(name)) params[name] = *value;
+                            return RenewTarget::fromParams(params);
                           }))}));
   c.push_back(Route::redirecting(
       "add-device", [](const fw::RouteMatch&) { return std::optional<std::string>("/more/installations/new"); }));
@@ -265,10 +269,10 @@ std::vector<Route> moreChildren(const Screens& s) {
                            Route::page("samples/:id", s.screen<SampleDetailScreen>([](const fw::RouteMatch& m) {
                              return m.pathParameter("id");
                            }))}));
-  c.push_back(Route::page("notif-settings", s.pending("NotificationSettingsScreen")));
+  c.push_back(Route::page("notif-settings", s.screen<NotificationSettingsScreen>()));
   c.push_back(Route::page("profile", s.screen<ProfileSecurityScreen>()));
-  c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));
-  c.push_back(Route::page("offline", s.pending("OfflineStateScreen")));
+  c.push_back(Route::page("settings", s.screen<AppSettingsScreen>()));
+  c.push_back(Route::page("offline", s.screen<OfflineStateScreen>()));
   c.push_back(Route::page("sync", s.screen<SyncScreen>()));
   return c;
 }
