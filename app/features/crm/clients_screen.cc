@@ -36,12 +36,6 @@ constexpr const char* kLogPrefix = "crm clients: ";
 // The sheet refreshes the lists itself once it has logged.
 fw::Task<void> waitLogged(fw::Task<std::optional<CrmActivity>> logging) { co_await std::move(logging); }
 
-std::int64_t nowMsOf(fw::ProviderContainer& container) {
-  const InstantClock clock = container.read(instantClockProvider);
-  const auto now = clock ? clock() : std::chrono::system_clock::now();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-}
-
 }  // namespace
 
 ClientsScreen::ClientsScreen(fw::ProviderContainer& container, fw::Router& router)
