@@ -73,9 +73,9 @@ class CheckLineCard : public Gtk::Box {
     pack_start(*stepper_, Gtk::PACK_SHRINK);
 
     auto& quick = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    quick.pack_start(quickButton("supply-check-accept-all-" + line.id, fw::ui::lucide::check, "supAcceptAll",
-                                 line.quantityReceived),
-                     Gtk::PACK_SHRINK);
+    quick.pack_start(
+        quickButton("supply-check-accept-all-" + line.id, fw::ui::lucide::check, "supAcceptAll", line.quantityReceived),
+        Gtk::PACK_SHRINK);
     quick.pack_start(quickButton("supply-check-refuse-all-" + line.id, fw::ui::lucide::circleX, "supRejectAll", 0),
                      Gtk::PACK_SHRINK);
     pack_start(quick, Gtk::PACK_SHRINK);
@@ -150,7 +150,9 @@ class CheckLineCard : public Gtk::Box {
     refused_->set_text(tr("supRejectedQty", language_) + " " + formatQty(refused) + unitSuffix(language_, line_.unit));
     refused_->set_visible(refused > 0);
     reasonPart_->set_visible(refused > 0);
-    if (refused > 0) reasonPart_->show_all();
+    // the part is kept out of its parents' show_all; its own children show with it
+    if (refused > 0)
+      for (Gtk::Widget* child : reasonPart_->get_children()) child->show_all();
     required_->set_visible(refused > 0 && fw::trimmedText(draft->reason).empty());
     refreshing_ = true;
     const std::string text = reason_->get_text().raw();

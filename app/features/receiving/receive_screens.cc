@@ -64,7 +64,7 @@ Gtk::Widget& pendingReceiptCard(const GoodsReceipt& receipt, fw::Router& router)
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts.pack_start(clippedLabel(receipt.number, 1, "font-weight: 700;"), Gtk::PACK_SHRINK);
   auto& facts = clippedLabel(joinedFacts({receipt.orderNumber.value_or(""), receipt.supplierName.value_or(""),
-                                     receipt.receivedAt ? formatDayTime(receipt.receivedAt) : ""}),
+                                          receipt.receivedAt ? formatDayTime(receipt.receivedAt) : ""}),
                              1, "color: #6B7280;");
   facts.set_name("supply-pending-facts-" + receipt.id);
   texts.pack_start(facts, Gtk::PACK_SHRINK);
@@ -95,9 +95,9 @@ Gtk::Widget& expectedOrderCard(const PurchaseOrder& order, const std::string& la
   const std::size_t shown = std::min<std::size_t>(order.lines.size(), kShownLines);
   for (std::size_t i = 0; i < shown; ++i) {
     const PurchaseOrderLine& line = order.lines[i];
-    auto& text = clippedLabel("• " + line.description + " — " + formatQty(remainingOf(line)) + " " +
-                                  supUnitLabel(language, line.unit),
-                              1, "");
+    auto& text = clippedLabel(
+        "• " + line.description + " — " + formatQty(remainingOf(line)) + " " + supUnitLabel(language, line.unit), 1,
+        "");
     text.set_name("supply-expected-line-" + order.id + "-" + std::to_string(i));
     card.pack_start(text, Gtk::PACK_SHRINK);
   }
@@ -194,7 +194,8 @@ void ExpectedOrdersScreen::build() {
   padColumn(column, *this, 24);
   if (!pending.empty()) {
     column.pack_start(sectionTitle(tr("supToCheck", language), "supply-receive-to-check"), Gtk::PACK_SHRINK);
-    for (const GoodsReceipt& receipt : pending) column.pack_start(pendingReceiptCard(receipt, router_), Gtk::PACK_SHRINK);
+    for (const GoodsReceipt& receipt : pending)
+      column.pack_start(pendingReceiptCard(receipt, router_), Gtk::PACK_SHRINK);
     if (!receivable.empty()) {
       auto& gap = *Gtk::make_managed<Gtk::Box>();
       gap.set_size_request(-1, 16);

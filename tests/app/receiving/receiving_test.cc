@@ -43,19 +43,22 @@ class ReceivingRig : public ui_test::PageWindow {
 
   app::supply::ReceiveOrderScreen& openOrder(const std::string& id = "o1") {
     router->push("/supply/receive/" + id);
-    auto& screen = show(*Gtk::make_managed<app::supply::ReceiveOrderScreen>(backend.container(), *router, id), 800, 900);
+    auto& screen =
+        show(*Gtk::make_managed<app::supply::ReceiveOrderScreen>(backend.container(), *router, id), 800, 900);
     EXPECT_TRUE(waitShown("supply-receive-number"));
     return screen;
   }
   app::supply::QualityCheckScreen& openCheck(const std::string& id = "g1") {
     router->push("/supply/check/" + id);
-    auto& screen = show(*Gtk::make_managed<app::supply::QualityCheckScreen>(backend.container(), *router, id), 800, 900);
+    auto& screen =
+        show(*Gtk::make_managed<app::supply::QualityCheckScreen>(backend.container(), *router, id), 800, 900);
     EXPECT_TRUE(waitShown("supply-check-number"));
     return screen;
   }
   app::supply::ExpectedOrdersScreen& openList() {
     auto& screen = show(*Gtk::make_managed<app::supply::ExpectedOrdersScreen>(backend.container(), *router), 800, 900);
-    EXPECT_TRUE(waitFor([&] { return shows("supply-receive-list") || shows("supply-empty") || shows("supply-error"); }));
+    EXPECT_TRUE(
+        waitFor([&] { return shows("supply-receive-list") || shows("supply-empty") || shows("supply-error"); }));
     return screen;
   }
   // The stepper inside the widget named `owner`.
@@ -88,25 +91,32 @@ class ReceivingRig : public ui_test::PageWindow {
 };
 
 Json orderLine(const std::string& id, double ordered, double received, const char* unit = "pcs") {
-  return {{"id", id}, {"description", "Article " + id}, {"quantity", ordered}, {"unit", unit},
+  return {{"id", id},
+          {"description", "Article " + id},
+          {"quantity", ordered},
+          {"unit", unit},
           {"receivedQuantity", received}};
 }
 
-std::string orderAnswer(Json lines) {
-  const Json order{{"id", "o1"}, {"number", "BC-1"}, {"status", "sent"}, {"lines", std::move(lines)}};
-  return Json{{"orders", Json::array({order})}}.dump();
-}
+Json orderOf(Json lines) { return {{"id", "o1"}, {"number", "BC-1"}, {"status", "sent"}, {"lines", std::move(lines)}}; }
 
-void answerOrder(ReceivingRig& rig, Json lines) {
+// The order o1 with those lines, in the expected list and read alone.
+void answerOrder(ReceivingRig& rig, const Json& lines) {
   rig.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/expected"),
-                        LoopbackReply::json(200, orderAnswer(std::move(lines))));
+                        LoopbackReply::json(200, Json{{"orders", Json::array({orderOf(lines)})}}.dump()));
   rig.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/orders/*"),
-                        LoopbackReply::json(404, R"({"error":"not_found"})"));
+                        LoopbackReply::json(200, Json{{"order", orderOf(lines)}}.dump()));
 }
 
 std::string receiptAnswer(const char* status, Json lines) {
-  return Json{{"receipt", {{"id", "g1"}, {"number", "BR-7"}, {"status", status}, {"orderNumber", "BC-1"},
-                           {"supplierName", "Atlas"}, {"deliveryNoteRef", "8812"}, {"lines", lines}}}}
+  return Json{{"receipt",
+               {{"id", "g1"},
+                {"number", "BR-7"},
+                {"status", status},
+                {"orderNumber", "BC-1"},
+                {"supplierName", "Atlas"},
+                {"deliveryNoteRef", "8812"},
+                {"lines", lines}}}}
       .dump();
 }
 
@@ -117,9 +127,7 @@ Json receiptLine(const std::string& id, double received, const char* unit = "kg"
 }  // namespace
 
 TEST(ReceiveOrder, StartsEachLineAtWhatIsLeft) {
-  const struct {
-    double ordered, received, start;
-  } cases[] = {{10, 0, 10}, {10, 10, 0}, {10, 12, 0}, {10, 2.5, 7.5}};
+  const struct { double ordered, received, start; } cases[] = {{10, 0, 10}, {10, 10, 0}, {10, 12, 0}, {10, 2.5, 7.5}};
   for (const auto& c : cases) {
     app::supply::PurchaseOrder order;
     order.lines.push_back(app::supply::PurchaseOrderLine::fromJson(orderLine("l1", c.ordered, c.received)));
@@ -186,10 +194,10 @@ TEST(ReceiveOrder, AFailedSaveAndAReloadKeepWhatWasEntered) {
   EXPECT_EQ(rig.router->location().path(), "/supply/receive/o1");
   EXPECT_EQ(rig.posted("/receipts")[0].at("deliveryNoteRef"), "BL 77");
   // the order loads again: nothing typed is lost
+  auto* before = rig.find("supply-receive-delivery-note");
   rig.backend.container().invalidate(app::supply::expectedOrderProvider("o1"));
-  ASSERT_TRUE(rig.waitFor([&] { return rig.backend.server.countOf("GET", "/api/v1/purchasing/expected") >= 2; }));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("supply-receive-delivery-note") != before; }));
   ASSERT_TRUE(rig.waitShown("supply-receive-number"));
-  ui_test::pumpPending();
   EXPECT_EQ((*screen.quantities())[0].second, 4);
   EXPECT_EQ((*screen.quantities())[1].second, 4);
   EXPECT_EQ(rig.stepperIn("supply-receive-line-l1").field().get_text(), "4");
@@ -214,9 +222,15 @@ TEST(ReceivingList, ShowsTheReceivableOrdersAndTheReceiptsToCheck) {
   const std::string yesterday = Glib::DateTime::create_now_utc().add_days(-1).format("%Y-%m-%dT%H:%M:%SZ");
   const auto ordersWith = [&](const char* status) {
     return Json{{"orders",
-                 {{{"id", "o1"}, {"number", "BC-1"}, {"status", "sent"},
-                   {"lines", Json::array({orderLine("a", 5, 1), orderLine("b", 1, 0), orderLine("c", 1, 0), orderLine("d", 1, 0)})}},
-                  {{"id", "o2"}, {"number", "BC-2"}, {"status", status}, {"expectedAt", yesterday},
+                 {{{"id", "o1"},
+                   {"number", "BC-1"},
+                   {"status", "sent"},
+                   {"lines", Json::array({orderLine("a", 5, 1), orderLine("b", 1, 0), orderLine("c", 1, 0),
+                                          orderLine("d", 1, 0)})}},
+                  {{"id", "o2"},
+                   {"number", "BC-2"},
+                   {"status", status},
+                   {"expectedAt", yesterday},
                    {"lines", Json::array({orderLine("e", 1, 0)})}}}}}
         .dump();
   };
@@ -310,8 +324,10 @@ TEST(QualityCheck, SendsTheDecisionOfEveryLine) {
     SCOPED_TRACE(c.name);
     ReceivingRig rig;
     rig.backend.setLanguage(c.language);
-    rig.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/receipts/*"),
-                          LoopbackReply::json(200, receiptAnswer("pending_check", Json::array({receiptLine("a", 10), receiptLine("z", 0, "pcs")}))));
+    rig.backend.server.on(
+        "GET", apptest::SupplyBackend::api("/purchasing/receipts/*"),
+        LoopbackReply::json(
+            200, receiptAnswer("pending_check", Json::array({receiptLine("a", 10), receiptLine("z", 0, "pcs")}))));
     rig.backend.script();
     rig.openCheck();
     c.act(rig);
@@ -330,8 +346,9 @@ TEST(QualityCheck, SendsTheDecisionOfEveryLine) {
 TEST(QualityCheck, ARefusalWithoutReasonSendsNothing) {
   for (const char* reason : {"", "   "}) {
     ReceivingRig rig;
-    rig.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/receipts/*"),
-                          LoopbackReply::json(200, receiptAnswer("pending_check", Json::array({receiptLine("a", 10)}))));
+    rig.backend.server.on(
+        "GET", apptest::SupplyBackend::api("/purchasing/receipts/*"),
+        LoopbackReply::json(200, receiptAnswer("pending_check", Json::array({receiptLine("a", 10)}))));
     rig.backend.script();
     rig.openCheck();
     EXPECT_FALSE(rig.shows("supply-check-refused-a"));
@@ -376,9 +393,7 @@ TEST(QualityCheck, DraftsStayWithTheirLines) {
   std::vector<CheckDraftLine> drafts{{"a", 10}, {"b", 5}};
   drafts[0].accepted = 7;
   drafts[0].reason = "Damaged";
-  const auto lineOf = [](const char* id, double received) {
-    return ReceiptLine::fromJson(receiptLine(id, received));
-  };
+  const auto lineOf = [](const char* id, double received) { return ReceiptLine::fromJson(receiptLine(id, received)); };
   EXPECT_FALSE(app::supply::alignDrafts(drafts, {lineOf("b", 5), lineOf("a", 10)}));
   ASSERT_EQ(drafts.size(), 2u);
   EXPECT_EQ(drafts[0].lineId, "b");
@@ -390,39 +405,46 @@ TEST(QualityCheck, DraftsStayWithTheirLines) {
   EXPECT_TRUE(app::supply::alignDrafts(drafts, {lineOf("b", 6), lineOf("c", 2)})) << "a line received anew";
 
   // on the screen: a reload in reverse order posts each quantity under its own line
-  ReceivingRig rig;
   auto answer = std::make_shared<std::atomic<int>>(0);
-  rig.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/receipts/*"),
-                        [answer](const testsupport::RecordedRequest&) {
-                          const int n = (*answer)++;
-                          if (n == 0) return LoopbackReply::json(200, receiptAnswer("pending_check", Json::array({receiptLine("a", 10), receiptLine("b", 5)})));
-                          if (n == 1) return LoopbackReply::json(200, receiptAnswer("pending_check", Json::array({receiptLine("b", 5), receiptLine("a", 10)})));
-                          return LoopbackReply::json(200, receiptAnswer("pending_check", Json::array({receiptLine("b", 5), receiptLine("n", 4)})));
-                        });
-  rig.backend.script();
-  rig.openCheck();
-  rig.type("supply-check-line-a", "7");
-  rig.press("supply-check-chip-a-0");
-  rig.backend.container().invalidate(app::supply::goodsReceiptProvider("g1"));
-  ASSERT_TRUE(rig.waitFor([&] { return *answer == 2 && rig.find("supply-check-line-a"); }));
-  ui_test::pumpPending();
-  EXPECT_EQ(rig.stepperIn("supply-check-line-a").value(), 7);
-  EXPECT_EQ(rig.stepperIn("supply-check-line-b").value(), 5);
-  ASSERT_TRUE(rig.press("supply-check-submit"));
-  ASSERT_TRUE(rig.waitFor([&] { return rig.posted("/check").size() == 1; }));
-  EXPECT_EQ(rig.posted("/check")[0], Json::parse(R"({"lines": [{"lineId": "b", "quantityAccepted": 5},
+  {
+    ReceivingRig rig;
+    rig.backend.server.on(
+        "GET", apptest::SupplyBackend::api("/purchasing/receipts/*"), [answer](const testsupport::RecordedRequest&) {
+          const int n = (*answer)++;
+          if (n == 0)
+            return LoopbackReply::json(
+                200, receiptAnswer("pending_check", Json::array({receiptLine("a", 10), receiptLine("b", 5)})));
+          if (n == 1)
+            return LoopbackReply::json(
+                200, receiptAnswer("pending_check", Json::array({receiptLine("b", 5), receiptLine("a", 10)})));
+          return LoopbackReply::json(
+              200, receiptAnswer("pending_check", Json::array({receiptLine("b", 5), receiptLine("n", 4)})));
+        });
+    rig.backend.script();
+    rig.openCheck();
+    rig.type("supply-check-line-a", "7");
+    rig.press("supply-check-chip-a-0");
+    auto* before = rig.find("supply-check-line-a");
+    rig.backend.container().invalidate(app::supply::goodsReceiptProvider("g1"));
+    ASSERT_TRUE(
+        rig.waitFor([&] { return rig.find("supply-check-line-a") && rig.find("supply-check-line-a") != before; }));
+    EXPECT_EQ(rig.stepperIn("supply-check-line-a").value(), 7);
+    EXPECT_EQ(rig.stepperIn("supply-check-line-b").value(), 5);
+    ASSERT_TRUE(rig.press("supply-check-submit"));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.posted("/check").size() == 1; }));
+    EXPECT_EQ(rig.posted("/check")[0], Json::parse(R"({"lines": [{"lineId": "b", "quantityAccepted": 5},
       {"lineId": "a", "quantityAccepted": 7, "rejectionReason": "Damaged"}]})"));
+  }
 
   // a reload with another line: the drafts start afresh and the user is told
   ReceivingRig other;
   answer->store(1);
-  other.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/receipts/*"),
-                          [answer](const testsupport::RecordedRequest&) {
-                            const int n = (*answer)++;
-                            return LoopbackReply::json(200, receiptAnswer("pending_check",
-                                                                          n <= 1 ? Json::array({receiptLine("a", 10)})
-                                                                                 : Json::array({receiptLine("n", 4)})));
-                          });
+  other.backend.server.on(
+      "GET", apptest::SupplyBackend::api("/purchasing/receipts/*"), [answer](const testsupport::RecordedRequest&) {
+        const int n = (*answer)++;
+        return LoopbackReply::json(200, receiptAnswer("pending_check", n <= 1 ? Json::array({receiptLine("a", 10)})
+                                                                              : Json::array({receiptLine("n", 4)})));
+      });
   other.backend.script();
   auto& checking = other.openCheck();
   other.type("supply-check-line-a", "7");
