@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
   messenger.setMethodHandler(
       engine::channels::kFileChooser,
       [picture](const std::string&, const nlohmann::json&, engine::MethodReply reply) { reply.success(picture); });
+  std::cout << std::unitbuf;
   int failures = 0;
   const auto step = [&](bool ok, const std::string& what) {
     std::cout << (ok ? "ok   " : "FAIL ") << what << " (" << walk.path() << ")\n";
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
   walk.press("login-submit");
   if (!step(ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s), "signed in"))
     return 1;
+  // the shell settles on its first tab before the walk goes on
+  ui_test::pumpUntil([] { return false; }, 1500ms);
   root.router().go("/supply");
   step(walk.waitPath("/supply"), "the supply hub");
   walk.shot("hub");
@@ -108,8 +111,10 @@ int main(int argc, char** argv) {
   walk.shot("receiving");
   step(walk.press("supply-expected-receive-" + order) && walk.waitPath("/supply/receive/" + order),
        "the order's receive button");
-  ui_test::pumpUntil([&] { return walk.shown<Gtk::Entry>("supply-receive-delivery-note") != nullptr; }, 8s);
-  walk.shown<Gtk::Entry>("supply-receive-delivery-note")->set_text("BL 4471");
+  if (!step(ui_test::pumpUntil([&] { return walk.shown<Gtk::Entry>("supply-receive-delivery-note") != nullptr; }, 8s),
+            "the receive screen"))
+    return 1;
+  walk.shown<Gtk::Entry>("supply-receive-delivery-note")->set_text("4471");
   // everything left of the order but the grease
   walk.press("supply-receive-nothing-pol-4");
   walk.press("attachments-add-delivery_note");
