@@ -16,6 +16,7 @@ packages=(
   cups-daemon cups-client
   clang libclang-rt-dev
   poppler-utils
+  webp-pixbuf-loader
   pulseaudio-utils ffmpeg espeak-ng
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   python3

@@ -14,6 +14,7 @@
   X(archive, "archive", "archive", 0xE041)                                 \
   X(archiveRestore, "archive-restore", "archive-restore", 0xE2CD)          \
   X(arrowLeft, "arrow-left", "arrow-left", 0xE048)                         \
+  X(arrowLeftRight, "arrow-left-right", "arrow-left-right", 0xE24A)        \
   X(arrowRight, "arrow-right", "arrow-right", 0xE049)                      \
   X(award, "award", "award", 0xE04F)                                       \
   X(badge, "badge", "badge", 0xE474)                                       \
@@ -25,6 +26,7 @@
   X(calendar, "calendar", "calendar", 0xE063)                              \
   X(calendarCheck, "calendar-check", "calendar-check", 0xE2B7)             \
   X(camera, "camera", "camera", 0xE064)                                    \
+  X(cameraOff, "camera-off", "camera-off", 0xE065)                         \
   X(chartNoAxesColumn, "chart-no-axes-column", "bar-chart-2", 0xE068)      \
   X(check, "check", "check", 0xE06C)                                       \
   X(chevronDown, "chevron-down", "chevron-down", 0xE06D)                   \
@@ -61,6 +63,7 @@
   X(history, "history", "history", 0xE1F5)                                 \
   X(house, "house", "home", 0xE0F5)                                        \
   X(image, "image", "image", 0xE0F6)                                       \
+  X(images, "images", "images", 0xE5C4)                                    \
   X(importIcon, "import", "import", 0xE22F)                                \
   X(inbox, "inbox", "inbox", 0xE0F7)                                       \
   X(info, "info", "info", 0xE0F9)                                          \
@@ -70,6 +73,7 @@
   X(layoutGrid, "layout-grid", "layout-grid", 0xE0FF)                      \
   X(link, "link", "link", 0xE102)                                          \
   X(list, "list", "list", 0xE106)                                          \
+  X(listChecks, "list-checks", "list-checks", 0xE1D0)                      \
   X(locateFixed, "locate-fixed", "locate-fixed", 0xE1DB)                   \
   X(locateOff, "locate-off", "locate-off", 0xE282)                         \
   X(lock, "lock", "lock", 0xE10B)                                          \
@@ -93,6 +97,7 @@
   X(phoneMissed, "phone-missed", "phone-missed", 0xE137)                   \
   X(phoneOff, "phone-off", "phone-off", 0xE138)                            \
   X(phoneOutgoing, "phone-outgoing", "phone-outgoing", 0xE139)             \
+  X(play, "play", "play", 0xE13C)                                          \
   X(plus, "plus", "plus", 0xE13D)                                          \
   X(printer, "printer", "printer", 0xE141)                                 \
   X(qrCode, "qr-code", "qr-code", 0xE1DF)                                  \
@@ -107,8 +112,11 @@
   X(settings, "settings", "settings", 0xE154)                              \
   X(share2, "share-2", "share-2", 0xE156)                                  \
   X(slidersHorizontal, "sliders-horizontal", "sliders-horizontal", 0xE29A) \
+  X(square, "square", "square", 0xE167)                                    \
   X(star, "star", "star", 0xE176)                                          \
+  X(stickyNote, "sticky-note", "sticky-note", 0xE303)                      \
   X(sun, "sun", "sun", 0xE178)                                             \
+  X(switchCamera, "switch-camera", "switch-camera", 0xE17C)                \
   X(timer, "timer", "timer", 0xE1E0)                                       \
   X(trash2, "trash-2", "trash-2", 0xE18E)                                  \
   X(triangleAlert, "triangle-alert", "alert-triangle", 0xE193)             \
@@ -120,7 +128,9 @@
   X(warehouse, "warehouse", "warehouse", 0xE3E6)                          \
   X(wifiOff, "wifi-off", "wifi-off", 0xE1AF)                               \
   X(wrench, "wrench", "wrench", 0xE1B1)                                    \
-  X(x, "x", "x", 0xE1B2)
+  X(x, "x", "x", 0xE1B2)                                                  \
+  X(zap, "zap", "zap", 0xE1B4)                                             \
+  X(zapOff, "zap-off", "zap-off", 0xE1B5)
 
 namespace fw::ui::lucide {
 

@@ -32,6 +32,22 @@ std::string RenewTarget::route() const {
   return "/more/papers/renew?" + fw::encodeQuery(query);
 }
 
+std::string RenewTarget::ownerRoute() const {
+  // pathSegment refuses "." and ".."; such an id is encoded by hand so the route still
+  // names its owner without climbing out of it.
+  std::string segment;
+  try {
+    segment = fw::pathSegment(entityId);
+  } catch (const std::exception&) {
+    for (const char c : entityId) segment += c == '.' ? std::string("%2E") : std::string(1, c);
+  }
+  return (isTruck() ? "/vehicles/" : "/more/drivers/") + segment;
+}
+
+std::string RenewTarget::describe() const {
+  return "RenewTarget(" + key() + ", " + (documentId ? *documentId : std::string("null")) + ")";
+}
+
 std::optional<RenewTarget> renewTargetFromPush(const NotificationData& data) {
   if (dataValue(data, "type") == "staff_paper.submitted") return std::nullopt;
   return RenewTarget::fromParams(data);

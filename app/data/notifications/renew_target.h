@@ -21,6 +21,16 @@ struct RenewTarget {
   // "/more/papers/renew?entityType=…&entityId=…&documentType=…[&documentId=…]".
   std::string route() const;
 
+  // "entityType:entityId:documentType" (the document id takes no part).
+  std::string key() const { return entityType + ":" + entityId + ":" + documentType; }
+  bool isDriver() const { return entityType == "driver"; }
+  bool isTruck() const { return entityType == "vehicle"; }
+  // The owner's page: "/vehicles/<id>" or "/more/drivers/<id>", the id as one encoded
+  // path segment, so that an id holding "/" or ".." names no other page.
+  std::string ownerRoute() const;
+  // "RenewTarget(<key>, <document id or null>)", for the log.
+  std::string describe() const;
+
   // A driver's licence kept as a licence record (no fleet document id): the one target
   // that the licence form of the driver file renews.
   bool isDriverLicence() const {

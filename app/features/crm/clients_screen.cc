@@ -25,13 +25,17 @@
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "features/crm/crm_client_row.h"
-#include "features/crm/crm_placeholder_sheet.h"
+#include "features/crm/crm_client_log_sheet.h"
+#include "features/crm/crm_log_sheet.h"
 
 namespace app {
 
 namespace {
 
 constexpr const char* kLogPrefix = "crm clients: ";
+
+// The sheet refreshes the lists itself once it has logged.
+fw::Task<void> waitLogged(fw::Task<std::optional<CrmActivity>> logging) { co_await std::move(logging); }
 
 std::int64_t nowMsOf(fw::ProviderContainer& container) {
   const InstantClock clock = container.read(instantClockProvider);
@@ -181,11 +185,15 @@ void ClientsScreen::buildList(const std::string& query) {
 }
 
 void ClientsScreen::openRecord(const CrmClient& client) {
-  showCrmPlaceholderSheet(*this, container_, client.name, "crmComingSoonRecord");
+  showCrmClientLogSheet(*this, container_, client);
 }
 
 void ClientsScreen::openLog(const CrmClient& client) {
-  showCrmPlaceholderSheet(*this, container_, client.name, "crmComingSoonLog");
+  try {
+    fw::spawn(waitLogged(showCrmLogSheet(*this, container_, client)), kLogPrefix);
+  } catch (const std::exception&) {
+    fw::debugLog(kLogPrefix, "the log sheet did not open");
+  }
 }
 
 fw::Task<void> ClientsScreen::refresh(ClientsScreen* self) {

@@ -55,9 +55,15 @@ class Chip : public Gtk::Button {
        std::optional<std::uint32_t> accent = std::nullopt);
 
   bool selected() const { return selected_; }
+  void setSelected(bool selected);
+  // Puts a small icon before the label, in `color` while selected and grey otherwise.
+  void setIcon(char32_t glyph, std::uint32_t color);
+  void setText(const std::string& text);
 
  private:
   bool selected_;
+  Gtk::Label* text_ = nullptr;
+  Gtk::Widget* icon_ = nullptr;
 };
 
 // A section title in bold across the width, with an optional text button at its end.

@@ -18,6 +18,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/orgs/validated_org_id.h"
 #include "data/tracking/location_providers.h"
+#include "features/documents/papers_to_renew_home_line.h"
 #include "features/home/dashboard_status_chip.h"
 #include "features/home/named_line.h"
 #include "navigation/router/route_opening.h"
@@ -145,6 +146,7 @@ void HomeDashboardScreen::buildContent() {
   secondRow_.pack_start(offlineCount_, Gtk::PACK_EXPAND_WIDGET);
 
   papers_.set_name("home-papers");
+  papers_.pack_start(*Gtk::make_managed<PapersToRenewHomeLine>(container_, router_), Gtk::PACK_SHRINK);
 
   noTracker_.set_name("home-no-tracker");
   noTracker_.set_relief(Gtk::RELIEF_NONE);

@@ -27,7 +27,7 @@
 #include "features/admin/application/admin_providers.h"
 #include "features/auth/sign_in_navigation.h"
 #include "features/more/action_grid.h"
-#include "features/more/dark_page.h"
+#include "components/dark_page.h"
 #include "features/more/menu_row.h"
 #include "navigation/router/route_opening.h"
 
@@ -79,7 +79,7 @@ MoreScreen::MoreScreen(fw::ProviderContainer& container, fw::Router& router)
   column_.pack_start(service_, Gtk::PACK_SHRINK);
   column_.pack_start(body_, Gtk::PACK_SHRINK);
   column_.pack_start(logout_, Gtk::PACK_SHRINK);
-  more::layOutDarkPage(*this, bar_, scroller_, "more-list", column_, container_, router_);
+  layOutDarkPage(*this, bar_, scroller_, "more-list", column_, container_, router_);
   show_all();
   ref_.rebuild();
 }

@@ -30,6 +30,9 @@
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
 #include "features/delivery_notes/delivery_note_screen.h"
+#include "features/devices/device_inventory_screen.h"
+#include "features/devices/installation_wizard_screen.h"
+#include "features/devices/installations_screen.h"
 #include "features/fleet/driver_file_screen.h"
 #include "features/fleet/drivers_screen.h"
 #include "features/fleet/fleet_list_screen.h"
@@ -53,9 +56,13 @@
 #include "features/chat/conversation_thread_screen.h"
 #include "features/chat/conversations_screen.h"
 #include "features/documents/documents_screen.h"
+#include "features/documents/papers_to_renew_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
-#include "features/more/profile_security_screen.h"
+#include "features/profile/app_settings_screen.h"
+#include "features/profile/notification_settings_screen.h"
+#include "features/profile/offline_state_screen.h"
+#include "features/profile/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/purchasing/count_screens.h"
@@ -188,10 +195,11 @@ std::vector<Route> callRoutes(const Screens& s) {
 
 std::vector<Route> installationRoutes(const Screens& s) {
   std::vector<Route> children;
-  children.push_back(Route::page("new", s.pending("InstallationWizardScreen", [](const fw::RouteMatch&) {
-    return std::vector<ScreenArgument>{{"id", std::nullopt}};
-  })));
-  children.push_back(Route::page(":id", s.withPath("InstallationWizardScreen", "id"),
+  children.push_back(Route::page(
+      "new", s.screen<InstallationWizardScreen>([](const fw::RouteMatch&) { return std::optional<std::string>(); })));
+  children.push_back(Route::page(":id", s.screen<InstallationWizardScreen>([](const fw::RouteMatch& m) {
+    return std::optional<std::string>(m.pathParameter("id"));
+  }),
                                  {Route::page("fix", s.withPath("FixConnectionScreen", "id"))}));
   return children;
 }
@@ -216,7 +224,7 @@ std::vector<Route> planRoutes(const Screens& s) {
 
 std::vector<Route> moreChildren(const Screens& s) {
   std::vector<Route> c;
-  c.push_back(Route::page("devices", s.pending("DeviceInventoryScreen")));
+  c.push_back(Route::page("devices", s.screen<DeviceInventoryScreen>()));
   c.push_back(Route::page("documents", s.screen<DocumentsScreen>()));
   // A new alert from a link or a tap opens over the same page, its filters and tab kept.
   c.push_back(
@@ -237,15 +245,15 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("roles", rolesScreenPage(s.container())));
   c.push_back(Route::page("new-people", newPeopleScreenPage(s.container())));
   c.push_back(Route::page("papers", s.pending("PapersReviewScreen"),
-                          {Route::page("renew", s.pending("PapersToRenewScreen", [](const fw::RouteMatch& m) {
-                            std::vector<ScreenArgument> target;
+                          {Route::page("renew", s.screen<PapersToRenewScreen>([](const fw::RouteMatch& m) {
+                            NotificationData params;
                             for (const char* name : {"entityType", "entityId", "documentType", "documentId"})
-                              target.push_back(queryArgument(m, name, name));
-                            return target;
+                              if (std::optional<std::string> value = m.queryParameter(name)) params[name] = *value;
+                            return RenewTarget::fromParams(params);
                           }))}));
   c.push_back(Route::redirecting(
       "add-device", [](const fw::RouteMatch&) { return std::optional<std::string>("/more/installations/new"); }));
-  c.push_back(Route::page("installations", s.pending("InstallationsScreen"), installationRoutes(s)));
+  c.push_back(Route::page("installations", s.screen<InstallationsScreen>(), installationRoutes(s)));
   c.push_back(Route::page("driver", s.screen<DriverProfileScreen>()));
   c.push_back(Route::page("sites", s.screen<SitesScreen>()));
   c.push_back(Route::page(
@@ -267,29 +275,25 @@ std::vector<Route> moreChildren(const Screens& s) {
                            Route::page("samples/:id", s.screen<SampleDetailScreen>([](const fw::RouteMatch& m) {
                              return m.pathParameter("id");
                            }))}));
-  c.push_back(Route::page("notif-settings", s.pending("NotificationSettingsScreen")));
+  c.push_back(Route::page("notif-settings", s.screen<NotificationSettingsScreen>()));
   c.push_back(Route::page("profile", s.screen<ProfileSecurityScreen>()));
-  c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));
-  c.push_back(Route::page("offline", s.pending("OfflineStateScreen")));
+  c.push_back(Route::page("settings", s.screen<AppSettingsScreen>()));
+  c.push_back(Route::page("offline", s.screen<OfflineStateScreen>()));
   c.push_back(Route::page("sync", s.screen<SyncScreen>()));
   return c;
 }
 
-// The home tab over its start screens; the installations, not built yet, show their
-// pending page.
+// The home tab over its start screens.
 fw::PageBuilder homeTab(const Screens& s) {
-  return [s](fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
+  return [s](fw::Router& router, const fw::RouteMatch&) -> Gtk::Widget* {
     auto built = [&s](auto make) {
       return [container = &s.container(), make](fw::Router& r) -> Gtk::Widget* { return make(*container, r); };
-    };
-    auto pending = [match](fw::PageBuilder page) {
-      return [page = std::move(page), match](fw::Router& r) { return page(r, match); };
     };
     HomeStartPages pages;
     pages.dashboard = built([](auto& c, auto& r) { return Gtk::make_managed<HomeDashboardScreen>(c, r); });
     pages.driverDay = built([](auto& c, auto& r) { return Gtk::make_managed<DriverDayScreen>(c, r); });
     pages.plan = built([](auto& c, auto& r) { return Gtk::make_managed<ConcretePlanScreen>(c, r); });
-    pages.installations = pending(s.pending("InstallationsScreen"));
+    pages.installations = built([](auto& c, auto& r) { return Gtk::make_managed<InstallationsScreen>(c, r); });
     pages.more = built([](auto& c, auto& r) { return Gtk::make_managed<MoreScreen>(c, r); });
     return Gtk::make_managed<HomeTabScreen>(s.container(), router, std::move(pages));
   };

@@ -18,7 +18,6 @@
 #include "shell/root/ruruz_idi_app.h"
 #include "shell/shell/app_routes.h"
 #include "shell/shell/desktop_app_lifecycle.h"
-#include "shell/shell/paper_renewal_override.h"
 
 namespace app {
 
@@ -33,7 +32,6 @@ std::unique_ptr<fw::ProviderContainer> makeRootContainer(const StartValues& valu
       std::make_shared<LaunchState>(LaunchState::fromDefaultRoute(defaultRoute))));
   overrides.push_back(defaultRouteProvider.overrideWithValue(std::move(defaultRoute)));
   overrides.push_back(appRouteTableOverride());
-  overrides.push_back(paperRenewalOverride());
   overrides.push_back(trackingResumeGateOverride());
   overrides.push_back(desktopAppLifecycleOverride());
   return std::make_unique<fw::ProviderContainer>(std::move(overrides));

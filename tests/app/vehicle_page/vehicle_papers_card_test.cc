@@ -128,35 +128,3 @@ TEST(VehiclePapersCard, NoRightNoCardAndAFailureRetries) {
   }
 }
 
-TEST(PaperRenewal, TheSuggestedExpiry) {
-  using namespace std::chrono;
-  const app::CalendarDay today = 2026y / 1 / 10;
-  struct Case {
-    const char* what;
-    std::string status;
-    std::optional<std::string> documentId, expiresAt;
-    app::CalendarDay expected;
-  };
-  const std::vector<Case> cases = {
-      {"missing", "missing", std::nullopt, "2026-01-20", 2027y / 1 / 10},
-      {"no expiry", "valid", "d", std::nullopt, 2027y / 1 / 10},
-      {"an expiry that is no day", "expiring", "d", "soon", 2027y / 1 / 10},
-      {"more than 30 days away", "valid", "d", "2026-02-10", 2027y / 1 / 10},
-      {"30 days away", "expiring", "d", "2026-02-09", 2027y / 2 / 9},
-      {"tomorrow", "expiring", "d", "2026-01-11", 2027y / 1 / 11},
-      {"today", "expiring", "d", "2026-01-10", 2027y / 1 / 10},
-      {"past", "expired", "d", "2025-06-01", 2027y / 1 / 10},
-  };
-  for (const Case& c : cases) {
-    app::RenewItem item;
-    item.status = c.status;
-    item.documentId = c.documentId;
-    item.expiresAt = c.expiresAt;
-    EXPECT_EQ(app::suggestedRenewExpiry(item, today), c.expected) << c.what;
-  }
-  app::RenewItem leap;
-  leap.status = "expiring";
-  leap.documentId = "d";
-  leap.expiresAt = "2028-02-29";
-  EXPECT_EQ(app::suggestedRenewExpiry(leap, 2028y / 2 / 1), 2029y / 2 / 28);
-}

@@ -53,25 +53,6 @@ fw::Task<std::any> showPendingSheet(Gtk::Widget* context, fw::ProviderContainer*
   co_return co_await std::move(closing);
 }
 
-CalendarDay yearAfter(CalendarDay day) {
-  CalendarDay next = day + std::chrono::years(1);
-  if (!next.ok()) next = next.year() / next.month() / std::chrono::last;
-  return next;
-}
-
-std::string isoDay(CalendarDay day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
-                static_cast<unsigned>(day.day()));
-  return text;
-}
-
-fw::Task<void> runSync(std::shared_ptr<SyncEngine> engine) {
-  fw::Task<void> running = engine->sync();
-  co_await std::move(running);
-}
-
-fw::Task<bool> renew(Gtk::Widget* context, fw::ProviderContainer* container, RenewTarget target, RenewItem item);
 
 }  // namespace
 
@@ -93,42 +74,6 @@ fw::Task<void> showVehiclePaperImportSheet(Gtk::Widget& context, fw::ProviderCon
                                            std::string vehicleId) {
   return answerNothing(
       showPendingSheet(&context, &container, "VehiclePaperImportSheet", {{"orgId", orgId}, {"vehicleId", vehicleId}}));
-}
-
-CalendarDay suggestedRenewExpiry(const RenewItem& item, CalendarDay today) {
-  const std::optional<CalendarDay> old = paperDay(item.expiresAt);
-  const bool missing = item.status == "missing" || !item.documentId;
-  const auto days = [](CalendarDay d) { return std::chrono::sys_days(d); };
-  if (missing || !old || days(*old) > days(today) + std::chrono::days(30)) return yearAfter(today);
-  if (days(*old) > days(today)) return yearAfter(*old);
-  return yearAfter(today);
-}
-
-namespace {
-
-fw::Task<bool> renew(Gtk::Widget* context, fw::ProviderContainer* container, RenewTarget target, RenewItem item) {
-  const std::optional<std::string> orgId = container->read(effectiveOrgIdProvider);
-  if (!orgId || orgId->empty()) co_return false;
-  fw::ui::WindowHost* host = fw::ui::WindowHost::of(*context);
-  const fw::LifetimeToken hostAlive = host ? host->lifetimeToken() : fw::LifetimeToken();
-  const std::string expiry = isoDay(suggestedRenewExpiry(item, localToday()));
-  fw::Task<bool> creating = showDocumentCreateSheet(*context, *container, *orgId, target.entityType, target.entityId,
-                                                    target.documentType, item.documentNumber, expiry, true);
-  const bool saved = co_await std::move(creating);
-  if (!saved) co_return false;
-  if (target.entityType == "vehicle") container->invalidate(vehiclePapersProvider(target.entityId));
-  container->invalidate(fleetPapersSummaryProvider(orgId));
-  container->invalidate(fleetAlertFeedProvider);
-  if (auto engine = container->read(syncEngineProvider)) fw::spawn(runSync(std::move(engine)), kLogPrefix);
-  if (hostAlive) host->snackBars().showMessage(tr("renewDone", container->read(localeProvider)));
-  co_return true;
-}
-
-}  // namespace
-
-fw::Task<bool> openRenewForm(Gtk::Widget& context, fw::ProviderContainer& container, RenewTarget target,
-                             RenewItem item) {
-  return renew(&context, &container, std::move(target), std::move(item));
 }
 
 }  // namespace app
