@@ -148,11 +148,17 @@ int main(int argc, char** argv) {
   step(says("supCheckedOk"), "the check was saved");
   step(walk.waitPath("/supply/receive"), "back on the receiving list");
   ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("supply-receive-list") != nullptr; }, 8s);
-  bool stillPending = false;
-  demo::collect(root, [&](Gtk::Widget& widget) {
-    if (widget.get_mapped() && widget.get_name().raw().starts_with("supply-pending-gr-new")) stillPending = true;
-  });
-  step(!stillPending, "the checked receipt left the list");
+  // the list below the check loads again: the new receipt leaves it once that load is in
+  const bool left = ui_test::pumpUntil(
+      [&] {
+        bool stillPending = false;
+        demo::collect(root, [&](Gtk::Widget& widget) {
+          if (widget.get_mapped() && widget.get_name().raw().starts_with("supply-pending-gr-new")) stillPending = true;
+        });
+        return !stillPending;
+      },
+      8s);
+  step(left, "the checked receipt left the list");
   walk.shot("receiving-after");
   std::cout << (failures ? "FAIL " : "ok   ") << failures << " steps failed\n";
   return failures ? 1 : 0;
