@@ -51,6 +51,9 @@ struct Store {
           {"createdAt", isoAgo(kDay)}}});
     lists["orders/po-1"] = Json::array({{{"id", "att-3"}, {"kind", "delivery_note"}, {"mimeType", "image/png"},
                                          {"sizeBytes", 412000}, {"createdAt", isoAgo(3 * 3600)}}});
+    // the scan of the first delivery against the order received in part
+    lists["orders/po-2"] = Json::array({{{"id", "att-4"}, {"kind", "delivery_note"}, {"mimeType", "application/pdf"},
+                                         {"sizeBytes", 238000}, {"createdAt", isoAgo(5 * 3600)}}});
   }
 
   // Files the attachment unless the record holds the same content already.

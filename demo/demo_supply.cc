@@ -237,6 +237,35 @@ Json orders() {
                                {"unit", "L"},
                                {"receivedQuantity", 200},
                                {"unitPrice", 295}}})}},
+      {{"id", "po-3"},
+       {"number", "BC-2025-0079"},
+       {"status", "sent"},
+       {"supplierName", "Quincaillerie El Amel"},
+       {"expectedAt", isoAgo(-kDay)},
+       {"lines", Json::array({{{"id", "pol-3"},
+                               {"itemType", "part"},
+                               {"description", "Filtre à huile moteur"},
+                               {"quantity", 10},
+                               {"unit", "pcs"},
+                               {"receivedQuantity", 0},
+                               {"stockItemId", "it-1"},
+                               {"unitPrice", 1800}},
+                              {{"id", "pol-4"},
+                               {"itemType", "part"},
+                               {"description", "Graisse EP2"},
+                               {"quantity", 25},
+                               {"unit", "kg"},
+                               {"receivedQuantity", 0},
+                               {"stockItemId", "it-5"},
+                               {"unitPrice", 950}},
+                              {{"id", "pol-5"},
+                               {"itemType", "part"},
+                               {"description", "Plaquettes de frein"},
+                               {"quantity", 4},
+                               {"unit", "box"},
+                               {"receivedQuantity", 0},
+                               {"stockItemId", "it-10"},
+                               {"unitPrice", 7200}}})}},
   });
 }
 
@@ -253,6 +282,116 @@ Json receipts() {
                                                {"description", "Adjuvant superplastifiant"},
                                                {"unit", "L"},
                                                {"quantityReceived", 200}}})}}});
+}
+
+LoopbackReply notFound();
+
+// The orders and receipts as receiving and checking change them.
+std::mutex receivingMutex;
+
+Json& ordersNow() {
+  static Json state = orders();
+  return state;
+}
+
+Json& receiptsNow() {
+  static Json state = receipts();
+  return state;
+}
+
+// POST <orderId>/receipts with the lines received: a new receipt waiting for its check, its
+// quantities counted as received on the order.
+LoopbackReply receive(const RecordedRequest& request, const std::string& api) {
+  const auto parts = segmentsAfter(request.path, api + "/purchasing/orders/");
+  const Json body = Json::parse(request.body, nullptr, false);
+  if (parts.size() != 2 || parts[1] != "receipts" || !body.is_object() || !body.contains("lines") ||
+      !body["lines"].is_array() || body["lines"].empty())
+    return LoopbackReply::json(400, R"({"error":"invalid","message":"Invalid request."})");
+  const std::lock_guard lock(receivingMutex);
+  Json* order = nullptr;
+  for (Json& each : ordersNow())
+    if (each["id"] == parts[0]) order = &each;
+  if (!order) return notFound();
+  if ((*order)["status"] != "sent" && (*order)["status"] != "partially_received")
+    return LoopbackReply::json(409, R"({"error":"conflict","message":"This order is not expected any more."})");
+  static int made = 0;
+  ++made;
+  const std::string id = "gr-new-" + std::to_string(made);
+  Json lines = Json::array();
+  for (const Json& sent : body["lines"]) {
+    if (!sent.is_object() || !sent.contains("quantityReceived") || !sent["quantityReceived"].is_number())
+      return LoopbackReply::json(400, R"({"error":"invalid","message":"Invalid request."})");
+    Json* line = nullptr;
+    for (Json& each : (*order)["lines"])
+      if (each["id"] == sent.value("orderLineId", "")) line = &each;
+    if (!line) return LoopbackReply::json(400, R"({"error":"invalid","message":"Unknown order line."})");
+    lines.push_back({{"id", id + "-" + std::to_string(lines.size() + 1)},
+                     {"description", (*line)["description"]},
+                     {"unit", (*line)["unit"]},
+                     {"quantityReceived", sent["quantityReceived"]}});
+  }
+  bool complete = true;
+  for (Json& line : (*order)["lines"]) {
+    for (const Json& sent : body["lines"])
+      if (sent.value("orderLineId", "") == line["id"])
+        line["receivedQuantity"] = line["receivedQuantity"].get<double>() + sent["quantityReceived"].get<double>();
+    complete = complete && line["receivedQuantity"].get<double>() >= line["quantity"].get<double>();
+  }
+  (*order)["status"] = complete ? "received" : "partially_received";
+  Json receipt{{"id", id},
+               {"number", "BR-2025-" + std::to_string(40 + made)},
+               {"status", "pending_check"},
+               {"orderId", (*order)["id"]},
+               {"orderNumber", (*order)["number"]},
+               {"supplierName", order->contains("supplierName") ? (*order)["supplierName"]
+                                                                : (*order)["supplier"].value("name", "")},
+               {"receivedAt", isoAgo(0)},
+               {"lines", lines}};
+  if (body.contains("deliveryNoteRef")) receipt["deliveryNoteRef"] = body["deliveryNoteRef"];
+  if (body.contains("notes")) receipt["notes"] = body["notes"];
+  receiptsNow().push_back(receipt);
+  return LoopbackReply::json(201, Json{{"receipt", receipt}}.dump());
+}
+
+// POST <receiptId>/check: the accepted quantity of every line, a reason for each refusal.
+LoopbackReply check(const RecordedRequest& request, const std::string& api) {
+  const auto parts = segmentsAfter(request.path, api + "/purchasing/receipts/");
+  const Json body = Json::parse(request.body, nullptr, false);
+  if (parts.size() != 2 || parts[1] != "check" || !body.is_object() || !body.contains("lines") ||
+      !body["lines"].is_array())
+    return LoopbackReply::json(400, R"({"error":"invalid","message":"Invalid request."})");
+  const std::lock_guard lock(receivingMutex);
+  Json* receipt = nullptr;
+  for (Json& each : receiptsNow())
+    if (each["id"] == parts[0]) receipt = &each;
+  if (!receipt) return notFound();
+  if ((*receipt)["status"] != "pending_check")
+    return LoopbackReply::json(409, R"({"error":"conflict","message":"This receipt was checked already."})");
+  double received = 0;
+  double accepted = 0;
+  for (Json& line : (*receipt)["lines"]) {
+    const Json* decision = nullptr;
+    for (const Json& sent : body["lines"])
+      if (sent.is_object() && sent.value("lineId", "") == line["id"]) decision = &sent;
+    if (!decision || !(*decision)["quantityAccepted"].is_number())
+      return LoopbackReply::json(400, R"({"error":"invalid","message":"Every line needs its accepted quantity."})");
+    const double got = line["quantityReceived"].get<double>();
+    const double kept = (*decision)["quantityAccepted"].get<double>();
+    if (kept < 0 || kept > got)
+      return LoopbackReply::json(400, R"({"error":"invalid","message":"Accepted quantity out of range."})");
+    if (kept < got && !decision->contains("rejectionReason"))
+      return LoopbackReply::json(400, R"({"error":"invalid","message":"A refusal needs its reason."})");
+    received += got;
+    accepted += kept;
+  }
+  for (Json& line : (*receipt)["lines"])
+    for (const Json& sent : body["lines"])
+      if (sent.value("lineId", "") == line["id"]) {
+        line["quantityAccepted"] = sent["quantityAccepted"];
+        if (sent.contains("rejectionReason")) line["rejectionReason"] = sent["rejectionReason"];
+      }
+  (*receipt)["status"] = accepted >= received ? "accepted" : accepted > 0 ? "partially_accepted" : "rejected";
+  return LoopbackReply::json(200, "{}");
 }
 
 Json counts() {
@@ -486,24 +625,40 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("POST", api + "/purchasing/requests/*",
             [api](const RecordedRequest& request) { return requestAction(request, api); });
   server.on("DELETE", api + "/purchasing/requests/*", LoopbackReply::json(200, "{}"));
-  server.on("GET", api + "/purchasing/expected", LoopbackReply::json(200, Json{{"orders", orders()}}.dump()));
+  server.on("GET", api + "/purchasing/expected", [](const RecordedRequest&) {
+    const std::lock_guard lock(receivingMutex);
+    Json expected = Json::array();
+    for (const Json& order : ordersNow())
+      if (order["status"] == "sent" || order["status"] == "partially_received") expected.push_back(order);
+    return LoopbackReply::json(200, Json{{"orders", expected}}.dump());
+  });
   server.on("GET", api + "/purchasing/orders/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/purchasing/orders/");
-    for (const Json& order : orders())
+    const std::lock_guard lock(receivingMutex);
+    for (const Json& order : ordersNow())
       if (parts.size() == 1 && order["id"] == parts[0]) return LoopbackReply::json(200, Json{{"order", order}}.dump());
     return notFound();
   });
   server.on("POST", api + "/purchasing/orders/*",
-            LoopbackReply::json(201, R"({"receipt":{"id":"gr-new","status":"pending_check"}})"));
-  server.on("GET", api + "/purchasing/receipts", LoopbackReply::json(200, Json{{"receipts", receipts()}}.dump()));
+            [api](const RecordedRequest& request) { return receive(request, api); });
+  server.on("GET", api + "/purchasing/receipts", [](const RecordedRequest& request) {
+    const std::string status = request.queryValue("status").value_or("");
+    const std::lock_guard lock(receivingMutex);
+    Json rows = Json::array();
+    for (const Json& receipt : receiptsNow())
+      if (status.empty() || receipt["status"] == status) rows.push_back(receipt);
+    return LoopbackReply::json(200, Json{{"receipts", rows}}.dump());
+  });
   server.on("GET", api + "/purchasing/receipts/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/purchasing/receipts/");
-    for (const Json& receipt : receipts())
+    const std::lock_guard lock(receivingMutex);
+    for (const Json& receipt : receiptsNow())
       if (parts.size() == 1 && receipt["id"] == parts[0])
         return LoopbackReply::json(200, Json{{"receipt", receipt}}.dump());
     return notFound();
   });
-  server.on("POST", api + "/purchasing/receipts/*", LoopbackReply::json(200, "{}"));
+  server.on("POST", api + "/purchasing/receipts/*",
+            [api](const RecordedRequest& request) { return check(request, api); });
   server.on("GET", api + "/stock/items", itemList);
   server.on("GET", api + "/stock/items/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/stock/items/");

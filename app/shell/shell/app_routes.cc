@@ -73,6 +73,8 @@
 #include "features/purchasing/request_form_screen.h"
 #include "features/purchasing/request_lists_screen.h"
 #include "features/quality/quality_routes.h"
+#include "features/receiving/quality_check_screen.h"
+#include "features/receiving/receive_screens.h"
 #include "features/reports/driver_rendement_screen.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/speed_infractions_screen.h"
@@ -364,9 +366,13 @@ Route supplyRoute(const Screens& s) {
   std::vector<Route> c;
   c.push_back(Route::page("dashboard", s.screen<supply::SupplyDashboardScreen>()));
   c.push_back(Route::page("stock", s.pending("StockListScreen"), {detail(":id", "StockItemScreen")}));
-  c.push_back(
-      Route::page("receive", s.pending("ExpectedOrdersScreen"), {detail(":orderId", "ReceiveOrderScreen", "orderId")}));
-  c.push_back(detail("check/:receiptId", "QualityCheckScreen", "receiptId"));
+  c.push_back(Route::page("receive", s.screen<supply::ExpectedOrdersScreen>(),
+                          {Route::page(":orderId", s.screen<supply::ReceiveOrderScreen>([](const fw::RouteMatch& m) {
+                            return m.pathParameter("orderId");
+                          }))}));
+  c.push_back(Route::page("check/:receiptId", s.screen<supply::QualityCheckScreen>([](const fw::RouteMatch& m) {
+    return m.pathParameter("receiptId");
+  })));
   c.push_back(Route::page("counts", s.screen<supply::CountsScreen>(),
                           {Route::page(":id", s.screen<supply::CountScreen>(
                                                   [](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
