@@ -8,6 +8,20 @@
 
 namespace app {
 
+namespace {
+
+bool sameMoment(const std::optional<Glib::DateTime>& a, const std::optional<Glib::DateTime>& b) {
+  return a.has_value() == b.has_value() && (!a || a->compare(*b) == 0);
+}
+
+}  // namespace
+
+bool CalibrationRecord::operator==(const CalibrationRecord& other) const {
+  return id == other.id && sameMoment(calibratedAt, other.calibratedAt) && performerName == other.performerName &&
+         result == other.result && certificateNumber == other.certificateNumber &&
+         hasCertificate == other.hasCertificate && sameMoment(nextDueAt, other.nextDueAt);
+}
+
 CalibrationRecord CalibrationRecord::fromJson(const fw::Json& value) {
   CalibrationRecord record;
   record.id = lab::text(value, "id");

@@ -20,6 +20,8 @@ struct CalibrationRecord {
   bool hasCertificate = false;                // only for the JSON value true
   std::optional<Glib::DateTime> nextDueAt;    // in UTC
 
+  bool operator==(const CalibrationRecord& other) const;
+
   static CalibrationRecord fromJson(const fw::Json& value);
   // The objects of the answer's "records" list; an empty list for any other answer.
   static std::vector<CalibrationRecord> listOf(const fw::Json& answer);
