@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,6 +20,57 @@ using testsupport::RecordedRequest;
 using Json = nlohmann::json;
 
 constexpr long kDay = 86'400;
+constexpr const char* kRecordedCall = "call-demo-1";
+
+Json teammates() {
+  return Json::array({{{"userId", "u-admin"}, {"name", "Demo Administrator"}},
+                      {{"userId", "u-demo"}, {"name", "Demo Dispatcher"}},
+                      {{"userId", "u-sales"}, {"name", "Sofiane Commercial"}}});
+}
+
+// The colleagues a logged text names with "@" and their name, as the server reads them.
+Json mentionsIn(const std::string& body) {
+  Json mentions = Json::array();
+  for (const Json& mate : teammates())
+    if (body.find("@" + mate.value("name", "")) != std::string::npos)
+      mentions.push_back({{"userId", mate.value("userId", "")}, {"name", mate.value("name", "")}});
+  return mentions;
+}
+
+// One second of a 440 Hz tone as 8 kHz mono 16-bit PCM in a WAV file: what the recorded
+// demonstration call plays.
+std::string toneWav() {
+  const std::uint32_t rate = 8000;
+  const std::uint32_t samples = rate;
+  std::string wav;
+  const auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const auto put16 = [&](std::uint16_t v) {
+    wav += static_cast<char>(v & 0xFF);
+    wav += static_cast<char>(v >> 8);
+  };
+  wav += "RIFF";
+  put32(36 + samples * 2);
+  wav += "WAVEfmt ";
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(rate);
+  put32(rate * 2);
+  put16(2);
+  put16(16);
+  wav += "data";
+  put32(samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i) {
+    // A triangle wave is close enough to a tone and needs no floating point.
+    const std::uint32_t phase = (i * 440 * 4 / rate) % 4;
+    const std::int32_t step = static_cast<std::int32_t>((i * 440 * 4 % rate) * 8000 / rate);
+    const std::int32_t value = phase == 0 ? step : phase == 1 ? 8000 - step : phase == 2 ? -step : step - 8000;
+    put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
+  }
+  return wav;
+}
 
 struct Crm {
   Json leads = Json::array();
@@ -139,6 +191,16 @@ void seed(Crm& crm) {
     Json row{{"id", newId(crm, "act-")}, {"customerId", entry.customer},    {"kind", entry.kind},
              {"summary", entry.summary}, {"occurredAt", isoAgo(entry.ago)}, {"loggedByName", "Demo Dispatcher"}};
     if (std::string(entry.kind) == "stage_change") row["origin"] = "system";
+    if (std::string(entry.kind) == "call") {
+      // A recorded call, with a colleague named in it.
+      row.update({{"direction", "outbound"},
+                  {"outcome", "order"},
+                  {"contactName", "M. Belkacem"},
+                  {"durationSec", 245},
+                  {"callSessionId", kRecordedCall},
+                  {"body", "Livraison jeudi matin, voir avec @Sofiane Commercial"},
+                  {"mentions", Json::array({{{"userId", "u-sales"}, {"name", "Sofiane Commercial"}}})}});
+    }
     crm.activities.push_back(withOrg(row));
   }
   crm.activities.push_back(withOrg({{"id", "fu-batimex"},
@@ -311,6 +373,25 @@ Json clients(const Crm& crm) {
   return list;
 }
 
+// An activity as the server shows it: with its client's name, or its lead's contact.
+Json withNames(const Crm& crm, Json activity) {
+  const std::string customer = text(activity, "customerId");
+  if (!customer.empty() && text(activity, "customerName").empty())
+    for (const Json& c : clients(crm))
+      if (text(c, "id") == customer) activity["customerName"] = text(c, "name");
+  const std::string lead = text(activity, "leadId");
+  if (!lead.empty() && text(activity, "contactName").empty())
+    for (const Json& l : crm.leads)
+      if (text(l, "id") == lead) activity["contactName"] = text(l, "name");
+  return activity;
+}
+
+Json namedActivities(const Crm& crm) {
+  Json rows = Json::array();
+  for (const Json& a : crm.activities) rows.push_back(withNames(crm, a));
+  return rows;
+}
+
 bool matches(const Json& row, const std::string& query, std::initializer_list<const char*> keys) {
   if (query.empty()) return true;
   for (const char* key : keys)
@@ -366,7 +447,7 @@ LoopbackReply onLeads(Crm& crm, const RecordedRequest& request, const std::strin
     Json list = Json::array();
     for (const Json& lead : crm.leads)
       if ((status.empty() || text(lead, "status") == status) &&
-          matches(lead, q, {"name", "companyName", "contactName", "phone"}))
+          (matches(lead, q, {"name", "companyName", "contactName", "industry"}) || phoneHas(lead, q)))
         list.push_back(leadShown(crm, lead));
     return ok(Json{{"leads", list}});
   }
@@ -474,6 +555,8 @@ LoopbackReply onActivities(Crm& crm, const RecordedRequest& request) {
     activity["id"] = newId(crm, "act-");
     activity["loggedByName"] = isAdministrator(request) ? "Demo Administrator" : "Demo Dispatcher";
     if (!activity.contains("customerId")) activity["customerId"] = "";
+    activity["mentions"] = mentionsIn(activity.value("body", ""));
+    activity = withNames(crm, activity);
     crm.activities.push_back(activity);
     return remembered(crm, request, Json{{"activity", activity}});
   }
@@ -482,7 +565,7 @@ LoopbackReply onActivities(Crm& crm, const RecordedRequest& request) {
   const bool named = request.queryValue("named") == "me";
   const std::string me = isAdministrator(request) ? "u-admin" : "u-demo";
   Json list = Json::array();
-  for (const Json& a : newestFirst(crm.activities)) {
+  for (const Json& a : newestFirst(namedActivities(crm))) {
     if (!kind.empty() && text(a, "kind") != kind) continue;
     if (open && !isOpenFollowUp(a)) continue;
     if (named && a.value("mentions", Json::array()).dump().find("\"" + me + "\"") == std::string::npos) continue;
@@ -652,12 +735,23 @@ void addCrm(testsupport::LoopbackServer& server, const std::string& api) {
   route("/crm/opportunities", &onDeals);
   route("/crm/quotations", &onQuotes);
   server.on("*", api + "/crm/activities", [crm](const RecordedRequest& r) { return onActivities(*crm, r); });
-  server.on("GET", api + "/crm/teammates",
-            LoopbackReply::json(
-                200, Json{{"teammates", Json::array({{{"userId", "u-admin"}, {"name", "Demo Administrator"}},
-                                                     {{"userId", "u-demo"}, {"name", "Demo Dispatcher"}},
-                                                     {{"userId", "u-sales"}, {"name", "Sofiane Commercial"}}})}}
-                         .dump()));
+  server.on("GET", api + "/crm/teammates", LoopbackReply::json(200, Json{{"teammates", teammates()}}.dump()));
+  // The recordings of calls: the recorded demonstration call has one, which plays a tone.
+  server.on("GET", api + "/calls/*", [api](const RecordedRequest& r) {
+    if (r.path == api + "/calls/recordings/rec-demo-1/audio") {
+      LoopbackReply reply = LoopbackReply::json(200, toneWav());
+      reply.contentType = "audio/wav";
+      return reply;
+    }
+    const std::string recordings = "/recordings";
+    if (r.path.size() > recordings.size() && r.path.ends_with(recordings)) {
+      Json list = Json::array();
+      if (r.path == api + "/calls/" + kRecordedCall + recordings)
+        list.push_back({{"id", "rec-demo-1"}, {"audioUrl", api + "/calls/recordings/rec-demo-1/audio"}});
+      return LoopbackReply::json(200, Json{{"recordings", list}}.dump());
+    }
+    return LoopbackReply::notMine();  // the calls themselves are the calls backend's
+  });
 }
 
 Json crmScopeRows(const std::string& scope) {
@@ -667,7 +761,7 @@ Json crmScopeRows(const std::string& scope) {
     for (const Json& lead : shared->leads) rows.push_back(leadShown(*shared, lead));
     return rows;
   }
-  if (scope == "crmActivities") return shared->activities;
+  if (scope == "crmActivities") return namedActivities(*shared);
   return Json::array();
 }
 

@@ -8,7 +8,6 @@
 #include <ctime>
 #include <string>
 
-#include "demo_client.h"
 #include "demo_common.h"
 
 namespace demo {
@@ -157,12 +156,15 @@ Json permissionsOf(bool administrator) {
                             "crm.read",
                             "crm.manage",
                             "communications.ptt.channels.manage",
+                            "communications.recordings.listen",
                             "assistant.use"})
       keys.push_back(key);
   return keys;
 }
 
-Json me(bool administrator) {
+}  // namespace
+
+Json memberDocument(bool administrator) {
   const char* email = administrator ? "admin@demo.test" : "dispatch@demo.test";
   const char* name = administrator ? "Demo Administrator" : "Demo Dispatcher";
   return {{"user", {{"id", administrator ? "u-admin" : "u-demo"}, {"email", email}, {"name", name}}},
@@ -174,13 +176,7 @@ Json me(bool administrator) {
                         drivingMembership()})}};
 }
 
-}  // namespace
-
 void addFleet(testsupport::LoopbackServer& server, const std::string& api) {
-  server.on("GET", api + "/me", [](const RecordedRequest& request) {
-    if (isClient(request)) return LoopbackReply::json(200, clientMe());
-    return LoopbackReply::json(200, me(isAdministrator(request)).dump());
-  });
   server.on("GET", api + "/vehicles", LoopbackReply::json(200, vehicles().dump()));
   server.on("GET", api + "/vehicles/papers-summary", LoopbackReply::json(200, papersSummary().dump()));
   server.on("GET", api + "/drivers", LoopbackReply::json(200, drivers().dump()));

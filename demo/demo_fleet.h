@@ -19,7 +19,11 @@ nlohmann::json liveFixes();
 // The trackers' own alerts of the last hours, newest first, as the inbox reads them.
 nlohmann::json trackerAlerts();
 
-// Registers the member, vehicle, driver, position, papers and tracker alert answers under
+// The "me" document of the dispatcher or the administrator: the user and the two
+// memberships (the demonstration plant, and the organisation where the account drives).
+nlohmann::json memberDocument(bool administrator);
+
+// Registers the vehicle, driver, position, papers and tracker alert answers under
 // `api`.
 void addFleet(testsupport::LoopbackServer& server, const std::string& api);
 

@@ -4,7 +4,8 @@
 // may open every module), 30 vehicles of every kind with fresh, stale and missing positions,
 // their drivers and a paper summary (demo_fleet.cc), today's concrete plan
 // (demo_concrete.cc), and the plant's day, stock, machines and customers
-// (demo_production.cc), the user's profile and service switch (demo_more.cc), a second
+// (demo_production.cc), the user's profile and service switch (demo_more.cc), the user's own
+// settings, details and security with the "me" document (demo_profile.cc), a second
 // organisation where the account drives the first truck (demo_home.cc), the company and
 // construction sites (demo_sites.cc), the fleet alerts with their rules and triggers
 // (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
@@ -41,6 +42,7 @@
 #include "demo_fleet.h"
 #include "demo_home.h"
 #include "demo_attachments.h"
+#include "demo_devices.h"
 #include "demo_documents.h"
 #include "demo_renewals.h"
 #include "demo_tracking.h"
@@ -48,6 +50,8 @@
 #include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_office.h"
+#include "demo_profile.h"
+#include "demo_suppliers.h"
 #include "demo_production.h"
 #include "demo_reports.h"
 #include "demo_sites.h"
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
   server.on("POST", api + "/auth/logout", LoopbackReply::json(200, "{}"));
+  demo::addProfile(server, api);
   demo::addFleet(server, api);
   demo::addMore(server, api);
   server.on("GET", api + "/sync/snapshot", snapshot);
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
   demo::addPurchaseAttachments(server, api);
   demo::addDocuments(server, api);
   demo::addRenewals(server, api);
+  demo::addDevices(server, api);
   demo::addSites(server, api);
   demo::addAlerts(server, api);
   demo::addStats(server, api);
@@ -144,6 +150,7 @@ int main(int argc, char** argv) {
   demo::addQuality(server, api);
   demo::addReports(server, api);
   demo::addSupply(server, api);
+  demo::addSuppliers(server, api);
   demo::addOffice(server, api);
   demo::addChat(server, api);
   demo::addCalls(server, api);

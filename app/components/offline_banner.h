@@ -1,14 +1,16 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <state/widget_ref.h>
 
 namespace app {
 
 // A full-width gold strip, "Offline — showing last known data", shown while the online
-// flag is false and hidden again as soon as a loader hears from the server. Widget names:
-// offline-banner, offline-banner-text.
+// flag is false and hidden again as soon as a loader hears from the server. Its button at
+// the end opens the offline page, with its retry. Widget names: offline-banner,
+// offline-banner-text, offline-banner-open.
 class OfflineBanner : public Gtk::Box {
  public:
   static constexpr const char* kKey = "offline-banner";
@@ -24,8 +26,12 @@ class OfflineBanner : public Gtk::Box {
  private:
   void build();
 
+  void openOfflinePage();
+
+  fw::ProviderContainer& container_;
   bool wanted_ = true;
   Gtk::Label text_;
+  Gtk::Button open_;
   fw::WidgetRef ref_;
 };
 

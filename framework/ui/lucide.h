@@ -14,6 +14,7 @@
   X(archive, "archive", "archive", 0xE041)                                 \
   X(archiveRestore, "archive-restore", "archive-restore", 0xE2CD)          \
   X(arrowLeft, "arrow-left", "arrow-left", 0xE048)                         \
+  X(arrowLeftRight, "arrow-left-right", "arrow-left-right", 0xE24A)        \
   X(arrowRight, "arrow-right", "arrow-right", 0xE049)                      \
   X(award, "award", "award", 0xE04F)                                       \
   X(badge, "badge", "badge", 0xE474)                                       \
@@ -72,6 +73,7 @@
   X(layoutGrid, "layout-grid", "layout-grid", 0xE0FF)                      \
   X(link, "link", "link", 0xE102)                                          \
   X(list, "list", "list", 0xE106)                                          \
+  X(listChecks, "list-checks", "list-checks", 0xE1D0)                      \
   X(locateFixed, "locate-fixed", "locate-fixed", 0xE1DB)                   \
   X(locateOff, "locate-off", "locate-off", 0xE282)                         \
   X(lock, "lock", "lock", 0xE10B)                                          \
@@ -95,6 +97,7 @@
   X(phoneMissed, "phone-missed", "phone-missed", 0xE137)                   \
   X(phoneOff, "phone-off", "phone-off", 0xE138)                            \
   X(phoneOutgoing, "phone-outgoing", "phone-outgoing", 0xE139)             \
+  X(play, "play", "play", 0xE13C)                                          \
   X(plus, "plus", "plus", 0xE13D)                                          \
   X(printer, "printer", "printer", 0xE141)                                 \
   X(qrCode, "qr-code", "qr-code", 0xE1DF)                                  \
@@ -109,7 +112,9 @@
   X(settings, "settings", "settings", 0xE154)                              \
   X(share2, "share-2", "share-2", 0xE156)                                  \
   X(slidersHorizontal, "sliders-horizontal", "sliders-horizontal", 0xE29A) \
+  X(square, "square", "square", 0xE167)                                    \
   X(star, "star", "star", 0xE176)                                          \
+  X(stickyNote, "sticky-note", "sticky-note", 0xE303)                      \
   X(sun, "sun", "sun", 0xE178)                                             \
   X(switchCamera, "switch-camera", "switch-camera", 0xE17C)                \
   X(timer, "timer", "timer", 0xE1E0)                                       \

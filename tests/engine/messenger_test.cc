@@ -574,4 +574,50 @@ INSTANTIATE_TEST_SUITE_P(
                                          "unknown failure"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// One channel name carries calls both ways: the application's calls reach the platform
+// side's handler and the platform side's calls reach the application's, each handler
+// alone, and removing one leaves the other.
+TEST(Messenger, OneNameCarriesCallsBothWays) {
+  Messenger messenger;
+  std::vector<std::string> seen;
+  messenger.setMethodHandler(kChannel, [&](const std::string& method, const json&, MethodReply reply) {
+    seen.push_back("platform " + method);
+    reply.success(true);
+  });
+  messenger.setInboundMethodHandler(kChannel, [&](const std::string& method, const json& args, MethodReply reply) {
+    seen.push_back("application " + method + " " + args.dump());
+    reply.success();
+  });
+  Answers outward, inward;
+  messenger.invokeMethod(kChannel, "listen", nullptr, outward.callback());
+  messenger.invokeInboundMethod(kChannel, "reply", json{{"body", "ok"}}, inward.callback());
+  ASSERT_TRUE(outward.waitForOne());
+  ASSERT_TRUE(inward.waitForOne());
+  EXPECT_EQ(seen, (std::vector<std::string>{"platform listen", R"(application reply {"body":"ok"})"}));
+  EXPECT_EQ(outward.value(), json(true));
+  EXPECT_TRUE(inward.value().is_null());
+
+  messenger.setInboundMethodHandler(kChannel, nullptr);
+  EXPECT_TRUE(messenger.hasMethodHandler(kChannel));
+  Answers orphan, still;
+  messenger.invokeInboundMethod(kChannel, "reply", nullptr, orphan.callback());
+  messenger.invokeMethod(kChannel, "stop", nullptr, still.callback());
+  ASSERT_TRUE(orphan.waitForOne());
+  ASSERT_TRUE(still.waitForOne());
+  ASSERT_TRUE(orphan.isError());
+  EXPECT_EQ(orphan.error().code(), engine::kMissingPluginCode);
+  EXPECT_FALSE(still.isError());
+
+  // A failing application handler answers the platform side with the failure.
+  messenger.setInboundMethodHandler(kChannel, [](const std::string&, const json&, MethodReply) {
+    throw std::runtime_error("not a map");
+  });
+  Answers failed;
+  messenger.invokeInboundMethod(kChannel, "reply", json::array(), failed.callback());
+  ASSERT_TRUE(failed.waitForOne());
+  ASSERT_TRUE(failed.isError());
+  EXPECT_EQ(failed.error().code(), engine::kHandlerFailedCode);
+  EXPECT_EQ(failed.error().message(), "not a map");
+}
+
 }  // namespace

@@ -1,24 +1,16 @@
 #include "data/chat/clip_files.h"
 
-#include <sodium.h>
-
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+
+#include "data/clips/clip_file.h"
 
 namespace app::clip_files {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool plainId(const std::string& id) {
-  if (id.empty()) return false;
-  for (char c : id)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
-      return false;
-  return true;
-}
 
 // Each "conv_" file of the directory, not recursively; nothing when it cannot be listed.
 template <class Visit>
@@ -37,18 +29,7 @@ void eachClip(const std::string& dir, Visit visit) {
 
 }  // namespace
 
-std::string safeId(const std::string& messageId) {
-  if (plainId(messageId)) return messageId;
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(messageId.data()), messageId.size());
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : digest) {
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
-}
+std::string safeId(const std::string& messageId) { return clip_file::safeSegment(messageId); }
 
 std::string extensionFor(const std::string& mimeType) {
   static const std::pair<const char*, const char*> kTable[] = {

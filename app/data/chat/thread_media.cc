@@ -1,18 +1,16 @@
 // The media side of ConversationThreadState: voice notes recorded and played, photos
 // picked, attachment bytes cached, and the clean-up of the thread's audio files.
 #include <async/spawn.h>
-#include <fcntl.h>
 #include <files/owner_only_files.h>
 #include <log/debug_log.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 
 #include "base/api/api_failure.h"
 #include "data/chat/clip_files.h"
 #include "data/chat/conversation_thread_state.h"
+#include "data/clips/clip_file.h"
 
 namespace app {
 
@@ -24,27 +22,6 @@ constexpr const char* kLogPrefix = "chat media: ";
 struct AttachmentUnavailable : std::runtime_error {
   AttachmentUnavailable() : std::runtime_error("attachment unavailable") {}
 };
-
-// Writes `bytes` as a new file of ours at `path` (0600), replacing any earlier file; a
-// link or anything else in its place is removed first, never followed.
-void writeClip(const std::string& path, const std::string& bytes) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw std::system_error(errno, std::generic_category(), path);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), path);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category(), path);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -178,7 +155,7 @@ fw::Task<void> ConversationThreadState::togglePlaybackOf(ConversationThreadState
     if (!alive) co_return;
     if (!bytes) throw AttachmentUnavailable();
     fw::OwnerOnlyFiles::createDirectories(self->options_.tempDir);
-    writeClip(path, *bytes);
+    clip_file::writeOwned(path, *bytes);
     self->clipPaths_[messageId] = path;
     self->playingId_ = messageId;
     self->changed();

@@ -61,6 +61,8 @@ struct CrmActivity {
   std::vector<std::string> mentionedNames() const;
   // Whether a mention carries that user id; false for none.
   bool namesUser(const std::optional<std::string>& userId) const;
+
+  bool operator==(const CrmActivity&) const = default;
 };
 
 }  // namespace app

@@ -61,6 +61,8 @@ struct CrmDeal {
   bool hasAccount() const { return customerId.has_value() || leadId.has_value(); }
   // The customer's name, else the lead's (may be none).
   std::optional<std::string> accountLabel() const { return customerName ? customerName : leadName; }
+
+  bool operator==(const CrmDeal&) const = default;
 };
 
 }  // namespace app

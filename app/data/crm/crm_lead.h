@@ -53,6 +53,8 @@ struct CrmLead {
   // "openFollowUpAt", or "nextFollowUpAt" when that is none, parses and lies before
   // `nowMs` (UTC).
   bool followUpOverdue(std::int64_t nowMs) const;
+
+  bool operator==(const CrmLead&) const = default;
 };
 
 }  // namespace app

@@ -29,6 +29,8 @@ struct CrmPerson {
   std::string waNumber() const;
   bool hasWhatsApp() const { return !waNumber().empty(); }
   bool hasPhone() const;
+
+  bool operator==(const CrmPerson&) const = default;
 };
 
 }  // namespace app

@@ -18,6 +18,8 @@ struct CrmStageBucket {
   double amount = 0;
 
   static CrmStageBucket fromJson(const fw::Json& object);
+
+  bool operator==(const CrmStageBucket&) const = default;
 };
 
 struct CrmPipelineTotals {
@@ -27,6 +29,8 @@ struct CrmPipelineTotals {
   std::int64_t staleCount = 0;  // open deals that are rotting
 
   static CrmPipelineTotals fromJson(const fw::Json& object);
+
+  bool operator==(const CrmPipelineTotals&) const = default;
 };
 
 // The sales pipeline summary, as the server sends it or as built from a list of deals.
@@ -43,6 +47,8 @@ struct CrmPipeline {
   // One bucket for each of the five stages in their order, and the totals of the deals;
   // `nowMs` is the current time for the 30 days of won amounts and for rotting deals.
   static CrmPipeline fromDeals(const std::vector<CrmDeal>& deals, std::int64_t nowMs);
+
+  bool operator==(const CrmPipeline&) const = default;
 };
 
 }  // namespace app

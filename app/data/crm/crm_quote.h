@@ -20,6 +20,8 @@ struct CrmQuoteLine {
   static CrmQuoteLine fromJson(const fw::Json& object);
   // "description", "quantity", "unit", "unitPrice" (reals) and "mixId" when not empty.
   fw::Json toJson() const;
+
+  bool operator==(const CrmQuoteLine&) const = default;
 };
 
 // A quotation (the server's word).
@@ -58,6 +60,8 @@ struct CrmQuote {
   bool isPastValidity(std::int64_t nowMs) const;
   // The sum of quantity times unit price over the lines, or the total without lines.
   double effectiveTotal() const;
+
+  bool operator==(const CrmQuote&) const = default;
 };
 
 }  // namespace app

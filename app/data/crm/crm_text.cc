@@ -114,13 +114,16 @@ std::string crmAgoAt(const std::optional<std::string>& iso, std::int64_t nowMs, 
   return orgDateTime(*instantUs, zone);
 }
 
+std::int64_t crmNowMs(fw::Ref& ref) {
+  const InstantClock clock = ref.read(instantClockProvider);
+  const auto now = clock ? clock() : std::chrono::system_clock::now();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+}
+
 std::string crmAgo(fw::Ref& ref, const std::optional<std::string>& iso) {
   const std::string zone = ref.watch(orgTimezoneProvider);
   const std::string language = ref.watch(localeProvider);
-  const InstantClock clock = ref.read(instantClockProvider);
-  const auto now = clock ? clock() : std::chrono::system_clock::now();
-  const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  return crmAgoAt(iso, nowMs, zone, language);
+  return crmAgoAt(iso, crmNowMs(ref), zone, language);
 }
 
 std::string crmFill(fw::Ref& ref, std::string_view key, const CrmFillValues& values) {

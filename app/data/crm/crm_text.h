@@ -35,6 +35,9 @@ std::string crmFill(std::string_view key, const CrmFillValues& values, std::stri
 std::string crmAgoAt(const std::optional<std::string>& iso, std::int64_t nowMs, std::string_view zone,
                      std::string_view language);
 
+// The screen's clock (the system's unless a test fixes it) in milliseconds since the epoch.
+std::int64_t crmNowMs(fw::Ref& ref);
+
 // The same with the screen's clock, organisation zone and language, watched through `ref`.
 std::string crmAgo(fw::Ref& ref, const std::optional<std::string>& iso);
 std::string crmFill(fw::Ref& ref, std::string_view key, const CrmFillValues& values);

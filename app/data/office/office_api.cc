@@ -17,6 +17,7 @@
 #include "data/local/local_rows.h"
 #include "data/local/store_time.h"
 #include "data/office/office_providers.h"
+#include "data/office/saved_copies.h"
 #include "data/orgs/org_providers.h"
 #include "data/supply/supply_coercers.h"
 #include "data/sync/ids.h"
@@ -43,8 +44,6 @@ Glib::DateTime localTimeOr(const fw::Json& value) {
 std::string utcText(const Glib::DateTime& time) {
   return isoUtcText(time.to_unix() * 1000 + time.get_microsecond() / 1000);
 }
-
-std::string nowUtcText() { return isoUtcText(storeNowMs()); }
 
 fw::Task<fw::Json> sendJson(std::shared_ptr<KavriApi> api, wire::OnlineMark mark, fw::HttpRequest request) {
   co_return co_await wire::markingOnline(mark, wire::fetchJson(std::move(api), std::move(request)));
@@ -176,56 +175,12 @@ fw::Task<fw::Json> OfficeApi::patch(std::string path, fw::Json body, std::string
   return call("PATCH", std::move(path), std::move(body), std::move(key), {});
 }
 
-std::shared_ptr<AppDatabase> OfficeApi::store() const {
-  try {
-    return container_->read(appDatabaseProvider);
-  } catch (...) {
-    fw::logFailure(kLogPrefix, "the offline store is not available", std::current_exception());
-  }
-  return nullptr;
-}
-
-fw::Task<void> OfficeApi::remember(std::string cacheKey, fw::Json data) const {
-  std::shared_ptr<AppDatabase> db = store();
-  if (!db) co_return;
-  try {
-    const fw::Json entry{{"at", nowUtcText()}, {"data", std::move(data)}};
-    co_await LocalRows(*db).writeMeta(kCachePrefix + cacheKey, entry.dump());
-  } catch (...) {
-    fw::logFailure(kLogPrefix, "the saved copy was not written", std::current_exception());
-  }
-}
-
-fw::Task<std::optional<std::pair<fw::Json, Glib::DateTime>>> OfficeApi::recall(std::string cacheKey) const {
-  std::shared_ptr<AppDatabase> db = store();
-  if (!db) co_return std::nullopt;
-  try {
-    const std::optional<std::string> text = co_await LocalRows(*db).readMeta(kCachePrefix + cacheKey);
-    if (!text) co_return std::nullopt;
-    fw::Json entry = fw::Json::parse(*text, nullptr, false);
-    if (!entry.is_object()) co_return std::nullopt;
-    co_return std::make_pair(read::at(entry, "data"), localTimeOr(read::at(entry, "at")));
-  } catch (...) {
-    fw::logFailure(kLogPrefix, "the saved copy did not read", std::current_exception());
-  }
-  co_return std::nullopt;
-}
+std::shared_ptr<AppDatabase> OfficeApi::store() const { return officeStoreOf(container_, kLogPrefix); }
 
 fw::Task<std::pair<fw::Json, std::optional<Glib::DateTime>>> OfficeApi::readRaw(std::string cacheKey,
                                                                                  std::string path,
                                                                                  fw::QueryParameters extra) {
-  std::exception_ptr failure;
-  try {
-    fw::Json body = co_await get(path, std::move(extra));
-    co_await remember(cacheKey, body);
-    co_return std::make_pair(std::move(body), std::optional<Glib::DateTime>());
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!isConnectivityError(failure)) std::rethrow_exception(failure);
-  std::optional<std::pair<fw::Json, Glib::DateTime>> copy = co_await recall(cacheKey);
-  if (!copy) std::rethrow_exception(failure);
-  co_return std::make_pair(std::move(copy->first), std::optional<Glib::DateTime>(std::move(copy->second)));
+  return readThroughCopy(container_, kCachePrefix + cacheKey, get(std::move(path), std::move(extra)), kLogPrefix);
 }
 
 fw::Task<Cached<std::vector<OrderSummary>>> OfficeApi::orders() {

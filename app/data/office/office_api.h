@@ -137,8 +137,6 @@ class OfficeApi {
   // The answer's raw body and whether it came from the copy.
   fw::Task<std::pair<fw::Json, std::optional<Glib::DateTime>>> readRaw(std::string cacheKey, std::string path,
                                                                        fw::QueryParameters extra);
-  fw::Task<void> remember(std::string cacheKey, fw::Json data) const;
-  fw::Task<std::optional<std::pair<fw::Json, Glib::DateTime>>> recall(std::string cacheKey) const;
   std::shared_ptr<AppDatabase> store() const;
   // Runs `change` over the stored queue as one step and saves what it leaves.
   fw::Task<void> changeDrafts(std::function<void(std::vector<OfficeDraft>&)> change);

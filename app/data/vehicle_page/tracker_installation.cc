@@ -1,16 +1,6 @@
 #include "data/vehicle_page/tracker_installation.h"
 
-#include <array>
-
 namespace app {
-
-bool installationNeedsFix(std::string_view status) {
-  static constexpr std::array<std::string_view, 5> kUnsettled = {"server_configured", "awaiting_response", "verifying",
-                                                                 "failed", "recovered"};
-  for (std::string_view unsettled : kUnsettled)
-    if (status == unsettled) return true;
-  return false;
-}
 
 std::optional<GpsInstallation> installationOf(const std::vector<GpsInstallation>& installations,
                                               const ApiVehicle& vehicle) {

@@ -1,18 +1,12 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "data/fleet/api_vehicle.h"
 #include "data/gps/gps_installation.h"
 
 namespace app {
-
-// Whether an installation in this status needs the fix-connection screen: it was set up
-// on the server but the tracker has not settled ("server_configured",
-// "awaiting_response", "verifying", "failed", "recovered").
-bool installationNeedsFix(std::string_view status);
 
 // The installation of a truck: of those on the truck's id, or on its tracker's device id
 // when it has a device with a non-empty id, the one updated last by `updatedAt` compared

@@ -40,6 +40,7 @@
 #include "features/alerts/alert_detail_sheet.h"
 #include "features/alerts/alert_sheet_kit.h"
 #include "features/notifications/app_notification_route.h"
+#include "features/profile/notification_settings_screen.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -103,7 +104,13 @@ AlertsScreen::AlertsScreen(fw::ProviderContainer& container, fw::Router& router)
   bar_.showBack(offersBackStep(container_, router_));
   bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   settings_.set_name("alerts-settings");
-  settings_.signal_clicked().connect([this] { openRoute(container_, router_, "/more/notif-settings"); });
+  // Above this page, so that going back returns here rather than to the more tab.
+  settings_.signal_clicked().connect([this] {
+    router_.pushDetached("/more/notif-settings",
+                         [container = &container_](fw::Router& router, const fw::RouteMatch&) -> Gtk::Widget* {
+                           return Gtk::make_managed<NotificationSettingsScreen>(*container, router);
+                         });
+  });
   bar_.addAction(settings_);
   tabs_.set_margin_start(16);
   tabs_.set_margin_end(16);

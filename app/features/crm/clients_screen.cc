@@ -6,13 +6,11 @@
 #include <text/trimmed_text.h>
 #include <ui/lucide.h>
 
-#include <chrono>
 #include <vector>
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "base/time/iso_instant.h"
 #include "components/fixed_style.h"
 #include "components/forbidden_error.h"
 #include "components/live_empty.h"
@@ -22,10 +20,12 @@
 #include "components/role_locked_view.h"
 #include "data/crm/crm_matching.h"
 #include "data/crm/crm_providers.h"
+#include "data/crm/crm_text.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "features/crm/crm_client_row.h"
-#include "features/crm/crm_placeholder_sheet.h"
+#include "features/crm/crm_client_log_sheet.h"
+#include "features/crm/crm_log_sheet.h"
 
 namespace app {
 
@@ -33,11 +33,8 @@ namespace {
 
 constexpr const char* kLogPrefix = "crm clients: ";
 
-std::int64_t nowMsOf(fw::ProviderContainer& container) {
-  const InstantClock clock = container.read(instantClockProvider);
-  const auto now = clock ? clock() : std::chrono::system_clock::now();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-}
+// The sheet refreshes the lists itself once it has logged.
+fw::Task<void> waitLogged(fw::Task<std::optional<CrmActivity>> logging) { co_await std::move(logging); }
 
 }  // namespace
 
@@ -144,7 +141,7 @@ void ClientsScreen::buildList(const std::string& query) {
   const auto pending = ref_.watch(crmPendingClientIdsProvider(orgId_));
   const std::set<std::string>* pendingIds = pending.hasValue() && !pending.hasError() ? &pending.requireValue() : nullptr;
   const std::string language = ref_.watch(localeProvider);
-  const std::int64_t nowMs = nowMsOf(container_);
+  const std::int64_t nowMs = crmNowMs(ref_);
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column.set_margin_start(16);
@@ -181,11 +178,15 @@ void ClientsScreen::buildList(const std::string& query) {
 }
 
 void ClientsScreen::openRecord(const CrmClient& client) {
-  showCrmPlaceholderSheet(*this, container_, client.name, "crmComingSoonRecord");
+  showCrmClientLogSheet(*this, container_, client);
 }
 
 void ClientsScreen::openLog(const CrmClient& client) {
-  showCrmPlaceholderSheet(*this, container_, client.name, "crmComingSoonLog");
+  try {
+    fw::spawn(waitLogged(showCrmLogSheet(*this, container_, client)), kLogPrefix);
+  } catch (const std::exception&) {
+    fw::debugLog(kLogPrefix, "the log sheet did not open");
+  }
 }
 
 fw::Task<void> ClientsScreen::refresh(ClientsScreen* self) {

@@ -13,6 +13,7 @@
 #include "components/fixed_style.h"
 #include "data/crm/crm_keys.h"
 #include "data/crm/crm_text.h"
+#include "features/crm/crm_display.h"
 #include "features/crm/crm_kinds.h"
 
 namespace app {
@@ -23,25 +24,6 @@ constexpr std::uint32_t kNeverCalled = 0xFFF79527;
 constexpr const char* kOverdue = "#DC3545";
 constexpr const char* kPending = "#D4AF37";
 constexpr const char* kSlate = "#64748B";
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty()) out += " · ";
-    out += part;
-  }
-  return out;
-}
-
-Gtk::Label& line(const std::string& name, const std::string& text, const std::string& css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0);
-  label.set_ellipsize(Pango::ELLIPSIZE_END);
-  applyFixedStyle(label, "label { " + css + " }");
-  return label;
-}
 
 }  // namespace
 
@@ -65,20 +47,20 @@ CrmClientRow::CrmClientRow(fw::Ref& ref, const CrmClient& client, Facts facts, s
   row.pack_start(icon, Gtk::PACK_SHRINK);
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  column.pack_start(line("crm-row-title", client.name.empty() ? "—" : client.name, "color: #FFFFFF; font-weight: 800;"),
+  column.pack_start(crm_ui::rowLine("crm-row-title", client.name.empty() ? "—" : client.name, "color: #FFFFFF; font-weight: 800;"),
                     Gtk::PACK_SHRINK);
   if (neverCalled_) {
-    column.pack_start(line("crm-row-first", tr("crmNeverCalled", language), "color: " + color + "; font-weight: 700;"),
+    column.pack_start(crm_ui::rowLine("crm-row-first", tr("crmNeverCalled", language), "color: " + color + "; font-weight: 700;"),
                       Gtk::PACK_SHRINK);
   } else {
     const std::string kindLabel = kind.empty() ? std::string() : tr(crmKindKey(kind), language);
-    column.pack_start(line("crm-row-first", joined({crmAgo(ref, client.lastCallAt), kindLabel}), "color: " + color + ";"),
+    column.pack_start(crm_ui::rowLine("crm-row-first", crm_ui::joinedParts({crmAgo(ref, client.lastCallAt), kindLabel}), "color: " + color + ";"),
                       Gtk::PACK_SHRINK);
   }
   const std::string number = client.phone ? *client.phone : client.contactPhone.value_or("");
   // A number keeps its reading order inside right-to-left text.
-  const std::string contact = joined({number.empty() ? number : isolateLeftToRight(number), client.contactName.value_or("")});
-  if (!contact.empty()) column.pack_start(line("crm-row-contact", contact, "color: #94A3B8;"), Gtk::PACK_SHRINK);
+  const std::string contact = crm_ui::joinedParts({number.empty() ? number : isolateLeftToRight(number), client.contactName.value_or("")});
+  if (!contact.empty()) column.pack_start(crm_ui::rowLine("crm-row-contact", contact, "color: #94A3B8;"), Gtk::PACK_SHRINK);
 
   if (client.nextFollowUpAt || client.orderCount || facts.pending) {
     std::vector<std::string> parts;
@@ -87,7 +69,7 @@ CrmClientRow::CrmClientRow(fw::Ref& ref, const CrmClient& client, Facts facts, s
       parts.push_back(crmFill(ref, "crmOrdersN", {{"n", std::to_string(*client.orderCount)}}));
     if (facts.pending) parts.push_back(tr("syncPendingBadge", language));
     statusColor_ = client.followUpOverdue(facts.nowMs) ? kOverdue : facts.pending ? kPending : kSlate;
-    status_ = &line("crm-row-status", joined(parts), "color: " + statusColor_ + ";");
+    status_ = &crm_ui::rowLine("crm-row-status", crm_ui::joinedParts(parts), "color: " + statusColor_ + ";");
     column.pack_start(*status_, Gtk::PACK_SHRINK);
   }
   row.pack_start(column, Gtk::PACK_EXPAND_WIDGET);

@@ -1,5 +1,6 @@
 #include "features/crm/crm_display.h"
 
+#include <ui/icon.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
 
@@ -41,6 +42,29 @@ void stacked(Gtk::Box& box, const std::string& caption, const std::string& value
 
 }  // namespace
 
+std::string joinedParts(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += " · ";
+    out += part;
+  }
+  return out;
+}
+
+Gtk::Label& rowLine(const std::string& name, const std::string& text, const std::string& css, int lines) {
+  auto& row = *Gtk::make_managed<Gtk::Label>(text);
+  row.set_name(name);
+  row.set_xalign(0);
+  row.set_ellipsize(Pango::ELLIPSIZE_END);
+  if (lines > 1) {
+    row.set_line_wrap(true);
+    row.set_lines(lines);
+  }
+  applyFixedStyle(row, "label { " + css + " }");
+  return row;
+}
+
 ValueRow::ValueRow(const std::string& caption, const std::string& value)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8) {
   auto& left = label(caption, "color: #94A3B8; font-size: 12px;");
@@ -57,6 +81,13 @@ Tag::Tag(const std::string& text, std::uint32_t color) : Gtk::Label(text) {
   set_name("crm-tag");
   applyFixedStyle(*this, "label { color: " + css(color) + "; background-color: " + rgba(color, 0.12) +
                              "; border: 1px solid " + rgba(color, 0.40) +
+                             "; border-radius: 999px; padding: 2px 8px; font-size: 11px; font-weight: 700; }");
+}
+
+Pill::Pill(const std::string& text, std::uint32_t color, const std::string& name) : Gtk::Label(text) {
+  set_name(name);
+  applyFixedStyle(*this, "label { color: " + css(color) + "; background-color: " + rgba(color, 0.15) +
+                             "; border: 1px solid " + rgba(color, 0.50) +
                              "; border-radius: 999px; padding: 2px 8px; font-size: 11px; font-weight: 700; }");
 }
 
@@ -80,11 +111,46 @@ Total::Total(const std::string& caption, const std::string& value, std::optional
 Chip::Chip(const std::string& text, bool selected, std::function<void()> onTap, std::optional<std::uint32_t> accent)
     : Gtk::Button(text), selected_(selected) {
   const std::uint32_t color = accent.value_or(kOrange);
-  const std::string look = selected ? "color: " + css(color) + "; border: 1px solid " + css(color) +
-                                          "; background: #1C2A44;"
-                                    : "color: #6B7280; border: 1px solid #273449; background: #111A2C;";
-  applyFixedStyle(*this, "button { " + look + " border-radius: 999px; font-weight: 700; }");
+  applyFixedStyle(*this, "button { color: #6B7280; border: 1px solid #273449; background: #111A2C;"
+                         " border-radius: 999px; font-weight: 700; }"
+                         " button.crm-chip-on { color: " + css(color) + "; border: 1px solid " + css(color) +
+                         "; background: #1C2A44; }");
+  setSelected(selected);
   signal_clicked().connect(std::move(onTap));
+}
+
+void Chip::setSelected(bool selected) {
+  selected_ = selected;
+  for (Gtk::Widget* node : {static_cast<Gtk::Widget*>(this), icon_}) {
+    if (!node) continue;
+    if (selected)
+      node->get_style_context()->add_class("crm-chip-on");
+    else
+      node->get_style_context()->remove_class("crm-chip-on");
+  }
+}
+
+void Chip::setIcon(char32_t glyph, std::uint32_t color) {
+  const Glib::ustring text = get_label();
+  remove();
+  auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  auto& icon = *Gtk::make_managed<fw::ui::Icon>(glyph);
+  icon.set_name("crm-chip-icon");
+  applyFixedStyle(icon, "label { font-size: 14px; color: #94A3B8; } label.crm-chip-on { color: " + css(color) + "; }");
+  text_ = Gtk::make_managed<Gtk::Label>(text);
+  row.pack_start(icon, Gtk::PACK_SHRINK);
+  row.pack_start(*text_, Gtk::PACK_SHRINK);
+  add(row);
+  row.show_all();
+  icon_ = &icon;
+  setSelected(selected_);
+}
+
+void Chip::setText(const std::string& text) {
+  if (text_)
+    text_->set_text(text);
+  else
+    set_label(text);
 }
 
 CrmSheetSectionHead::CrmSheetSectionHead(const std::string& title, const std::string& buttonText,

@@ -8,11 +8,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/crm/crm_quote.h"
 
 // The small display pieces of the CRM's sheets and lists. Colours are 0xAARRGGBB.
 namespace app::crm_ui {
+
+// The non-empty parts joined with " · ".
+std::string joinedParts(const std::vector<std::string>& parts);
+
+// A managed left-aligned label named `name`, cut with an ellipsis after `lines` lines, in
+// the CSS declarations `css`.
+Gtk::Label& rowLine(const std::string& name, const std::string& text, const std::string& css, int lines = 1);
 
 // A grey label in a 118 px column, then the value in semi-bold, wrapping under itself.
 class ValueRow : public Gtk::Box {
@@ -24,6 +32,13 @@ class ValueRow : public Gtk::Box {
 class Tag : public Gtk::Label {
  public:
   Tag(const std::string& text, std::uint32_t color);
+};
+
+// A fully rounded pill: bold small text in the colour on the colour at 15 %, a 1 px border
+// at 50 %; named `name`.
+class Pill : public Gtk::Label {
+ public:
+  Pill(const std::string& text, std::uint32_t color, const std::string& name);
 };
 
 // A grey label over a large bold value; "—" for an empty value. Widget name of the
@@ -55,9 +70,15 @@ class Chip : public Gtk::Button {
        std::optional<std::uint32_t> accent = std::nullopt);
 
   bool selected() const { return selected_; }
+  void setSelected(bool selected);
+  // Puts a small icon before the label, in `color` while selected and grey otherwise.
+  void setIcon(char32_t glyph, std::uint32_t color);
+  void setText(const std::string& text);
 
  private:
   bool selected_;
+  Gtk::Label* text_ = nullptr;
+  Gtk::Widget* icon_ = nullptr;
 };
 
 // A section title in bold across the width, with an optional text button at its end.

@@ -18,10 +18,14 @@ namespace icons = fw::ui::lucide;
 
 // In the order the log sheet offers them; "stage_change" only comes from the server.
 constexpr KindStyle kKinds[] = {
-    {"whatsapp", 0xFF25D366, icons::messageCircle}, {"call", 0xFF00B8A9, icons::phone},
-    {"visit", 0xFFF59E0B, icons::mapPin},           {"note", 0xFFF79527, icons::fileText},
-    {"email", 0xFF3B82F6, icons::mail},             {"meeting", 0xFF7C3AED, icons::users},
-    {"task", 0xFF64748B, icons::clipboardList},     {"stage_change", 0xFF3B5BD6, icons::arrowRight},
+    {"whatsapp", 0xFF25D366, icons::messageCircle},
+    {"call", 0xFF00B8A9, icons::phone},
+    {"visit", 0xFFF59E0B, icons::mapPin},
+    {"note", 0xFFF79527, icons::stickyNote},
+    {"email", 0xFF3B82F6, icons::mail},
+    {"meeting", 0xFF7C3AED, icons::users},
+    {"task", 0xFF64748B, icons::listChecks},
+    {"stage_change", 0xFF3B5BD6, icons::arrowLeftRight},
 };
 
 const KindStyle& styleOf(std::string_view kind) {

@@ -6,6 +6,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "components/card_line.h"
 #include "components/fixed_style.h"
 #include "components/ops_chip.h"
 #include "components/pending_badge.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr char kCardCss[] =
     "* { background-color: #1E293B; background-image: none; border-radius: 16px; padding: 12px; border: none; }";
-
-Gtk::Label& line(const std::string& name, const std::string& text, const std::string& css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0.0f);
-  label.set_ellipsize(Pango::ELLIPSIZE_END);
-  applyFixedStyle(label, css);
-  return label;
-}
 
 }  // namespace
 
@@ -49,7 +41,7 @@ void DocumentCard::build() {
   const std::string language = ref_.watch(localeProvider);
   fw::ui::releaseChildren(column_);
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  head.pack_start(line("doc-card-kind", documentKindLabel(language, document_.documentType),
+  head.pack_start(cardLine("doc-card-kind", documentKindLabel(language, document_.documentType),
                        "* { color: #FFFFFF; font-size: 15px; font-weight: bold; }"),
                   Gtk::PACK_EXPAND_WIDGET);
   head.pack_start(*Gtk::make_managed<PendingBadge>(container_, "fleetDocuments", document_.id), Gtk::PACK_SHRINK);
@@ -68,10 +60,10 @@ void DocumentCard::build() {
     link.set_halign(Gtk::ALIGN_START);
     column_.pack_start(link, Gtk::PACK_SHRINK);
   } else {
-    column_.pack_start(line("doc-card-owner", owner, "* { color: #94A3B8; font-size: 13px; }"), Gtk::PACK_SHRINK);
+    column_.pack_start(cardLine("doc-card-owner", owner, "* { color: #94A3B8; font-size: 13px; }"), Gtk::PACK_SHRINK);
   }
   if (document_.documentNumber && !document_.documentNumber->empty())
-    column_.pack_start(line("doc-card-number", isolateLeftToRight(*document_.documentNumber),
+    column_.pack_start(cardLine("doc-card-number", isolateLeftToRight(*document_.documentNumber),
                             "* { color: #E2E8F0; font-family: monospace; font-weight: bold; font-size: 13px; }"),
                        Gtk::PACK_SHRINK);
   column_.show_all();

@@ -20,6 +20,7 @@
 #include "components/confirm_fleet_action.h"
 #include "components/decoded_image.h"
 #include "components/fixed_style.h"
+#include "components/labelled_row.h"
 #include "components/live_error.h"
 #include "components/modal_closed.h"
 #include "components/ops_sheet.h"
@@ -39,34 +40,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "documents: ";
-
-// A labelled row: the label in a column of 140 px, then the value; nothing for an empty
-// value without a component.
-Gtk::Widget* labelledRow(const std::string& key, const std::string& language, const std::optional<std::string>& value,
-                         Gtk::Widget* component = nullptr) {
-  if (!value || value->empty()) return nullptr;
-  auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  row.set_name("doc-row-" + key);
-  auto& label = *Gtk::make_managed<Gtk::Label>(tr(key, language));
-  label.set_size_request(140, -1);
-  label.set_xalign(0.0f);
-  label.set_yalign(0.0f);
-  label.set_line_wrap(true);
-  applyFixedStyle(label, "* { color: #94A3B8; font-size: 13px; }");
-  row.pack_start(label, Gtk::PACK_SHRINK);
-  if (component) {
-    row.pack_start(*component, Gtk::PACK_EXPAND_WIDGET);
-  } else {
-    auto& text = *Gtk::make_managed<Gtk::Label>(*value);
-    text.set_name("doc-row-" + key + "-value");
-    text.set_xalign(0.0f);
-    text.set_line_wrap(true);
-    text.set_selectable(true);
-    applyFixedStyle(text, "* { color: #FFFFFF; font-size: 14px; }");
-    row.pack_start(text, Gtk::PACK_EXPAND_WIDGET);
-  }
-  return &row;
-}
 
 bool shown(const fw::LifetimeToken& alive, Gtk::Widget& widget) { return alive && widget.get_mapped(); }
 
@@ -149,11 +122,11 @@ void DocumentDetailSheet::build() {
     if (document.isExpired()) *expiry += " • " + tr("docsExpired", language);
   }
   std::vector<Gtk::Widget*> rows = {
-      labelledRow("docsBelongsTo", language, owner, ownerLink),
-      labelledRow("docsNumber", language, document.documentNumber),
-      labelledRow("docsExpires", language, expiry),
+      labelledRow("doc-row", "docsBelongsTo", language, owner, ownerLink),
+      labelledRow("doc-row", "docsNumber", language, document.documentNumber),
+      labelledRow("doc-row", "docsExpires", language, expiry),
   };
-  if (!document.isStoredFile()) rows.push_back(labelledRow("docsStorageKey", language, document.storageKey));
+  if (!document.isStoredFile()) rows.push_back(labelledRow("doc-row", "docsStorageKey", language, document.storageKey));
   for (Gtk::Widget* row : rows)
     if (row) fields_.pack_start(*row, Gtk::PACK_SHRINK);
   auto& open =

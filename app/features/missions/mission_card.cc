@@ -6,6 +6,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "components/card_line.h"
 #include "components/fixed_style.h"
 #include "components/ops_chip.h"
 #include "data/missions/mission_lifecycle.h"
@@ -18,15 +19,6 @@ namespace {
 
 constexpr char kCardCss[] =
     "* { background-color: #1E293B; background-image: none; border-radius: 20px; padding: 14px; border: none; }";
-
-Gtk::Label& line(const std::string& name, const std::string& text, const std::string& css) {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0.0f);
-  label.set_ellipsize(Pango::ELLIPSIZE_END);
-  applyFixedStyle(label, css);
-  return label;
-}
 
 }  // namespace
 
@@ -47,7 +39,7 @@ void MissionCard::build() {
   fw::ui::releaseChildren(column_);
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const std::string number = mission_.missionNumber.empty() ? tr("missionsDetail", language) : mission_.missionNumber;
-  head.pack_start(line("mission-card-title", number, "* { color: #FFFFFF; font-size: 15px; font-weight: 800; }"),
+  head.pack_start(cardLine("mission-card-title", number, "* { color: #FFFFFF; font-size: 15px; font-weight: 800; }"),
                   Gtk::PACK_EXPAND_WIDGET);
   head.pack_start(*Gtk::make_managed<PendingBadge>(container_, "missions", mission_.id), Gtk::PACK_SHRINK);
   head.pack_start(*Gtk::make_managed<OpsChip>(missionStatusLabelIn(mission_.status, language),
@@ -57,15 +49,15 @@ void MissionCard::build() {
   std::string vehicle = tr("missionsNoVehicle", language);
   // A plate keeps its own order inside Arabic.
   if (mission_.vehicle) vehicle = isolateLeftToRight(mission_.vehicle->plate.value_or(mission_.vehicle->name));
-  column_.pack_start(line("mission-card-line-1", missionTypeLabel(ref_, mission_.missionType) + " • " + vehicle,
+  column_.pack_start(cardLine("mission-card-line-1", missionTypeLabel(ref_, mission_.missionType) + " • " + vehicle,
                           "* { color: #FFFFFF; font-size: 14px; }"),
                      Gtk::PACK_SHRINK);
   const std::string driver = mission_.driver ? mission_.driver->name : tr("missionsUnassigned", language);
-  column_.pack_start(line("mission-card-line-2", driver + "  •  " + formatMissionWindow(ref_, mission_),
+  column_.pack_start(cardLine("mission-card-line-2", driver + "  •  " + formatMissionWindow(ref_, mission_),
                           "* { color: #94A3B8; font-size: 13px; }"),
                      Gtk::PACK_SHRINK);
   column_.pack_start(
-      line("mission-card-line-3", missionRouteLabel(ref_, mission_), "* { color: #94A3B8; font-size: 13px; }"),
+      cardLine("mission-card-line-3", missionRouteLabel(ref_, mission_), "* { color: #94A3B8; font-size: 13px; }"),
       Gtk::PACK_SHRINK);
   column_.show_all();
 }

@@ -27,7 +27,7 @@
 #include "features/admin/application/admin_providers.h"
 #include "features/auth/sign_in_navigation.h"
 #include "features/more/action_grid.h"
-#include "features/more/dark_page.h"
+#include "components/dark_page.h"
 #include "features/more/menu_row.h"
 #include "navigation/router/route_opening.h"
 
@@ -79,7 +79,7 @@ MoreScreen::MoreScreen(fw::ProviderContainer& container, fw::Router& router)
   column_.pack_start(service_, Gtk::PACK_SHRINK);
   column_.pack_start(body_, Gtk::PACK_SHRINK);
   column_.pack_start(logout_, Gtk::PACK_SHRINK);
-  more::layOutDarkPage(*this, bar_, scroller_, "more-list", column_, container_, router_);
+  layOutDarkPage(*this, bar_, scroller_, "more-list", column_, container_, router_);
   show_all();
   ref_.rebuild();
 }
@@ -100,7 +100,7 @@ more::ProfileCard::Facts MoreScreen::profileFacts() {
   return facts;
 }
 
-// Sources not built in this application yet (papers to renew, customer relations) count
+// Sources not built in this application yet (papers to renew) count
 // 0, so they show no pill.
 more::Badges MoreScreen::badges() {
   more::Badges badges;
@@ -108,11 +108,15 @@ more::Badges MoreScreen::badges() {
     const auto page = ref_.watch(adminAccessRequestsProvider("pending")).valueOrNull();
     if (page) badges.pendingPeople = static_cast<int>(std::max<std::int64_t>(0, page->pendingCount));
   }
-  // The open follow-ups beside the clients; none shown while the count loads or failed.
+  // The open follow-ups beside the clients and the call-backs; none shown while the count
+  // loads or failed.
   if (ref_.watch(canUseCrmProvider)) {
     const auto open = ref_.watch(crmOpenFollowUpsProvider);
-    if (open.hasValue() && !open.hasError())
-      badges.counts["crmClientsTitle"] = static_cast<int>(std::max<std::int64_t>(0, open.requireValue()));
+    if (open.hasValue() && !open.hasError()) {
+      const int count = static_cast<int>(std::max<std::int64_t>(0, open.requireValue()));
+      badges.counts["crmClientsTitle"] = count;
+      badges.counts["crmFollowUpsTitle"] = count;
+    }
   }
   return badges;
 }

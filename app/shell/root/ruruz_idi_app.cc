@@ -22,6 +22,7 @@
 #include "navigation/router/launch_state.h"
 #include "navigation/router/router_provider.h"
 #include "components/theme/kavri_theme.h"
+#include "features/calls/voip_incoming_provider.h"
 #include "features/notifications/alert_route.h"
 #include "features/notifications/pending_call_answer_provider.h"
 #include "features/notifications/push_provider.h"
@@ -95,9 +96,11 @@ void RuruzIdiApp::build() {
   // Watched for the whole run, so that they live from the first frame to the exit.
   ref_.watch(desktopPrintAgentProvider);
   // Outside a chat bubble, the push side, which registers the device on every sign-in,
-  // and the live chat feed; the call listener joins them here when its feature arrives.
+  // the realtime socket of a signed-in user and the live chat feed that its chat events
+  // refresh.
   if (!container_.read(launchStateProvider)->bubbleMode) {
     ref_.watch(pushProvider);
+    ref_.watch(voipIncomingProvider);
     ref_.watch(chatLiveProvider);
   }
   ref_.watch(syncCoordinatorProvider);

@@ -15,6 +15,10 @@
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/login_screen.h"
 #include "features/crm/clients_screen.h"
+#include "features/crm/follow_ups_screen.h"
+#include "features/crm/inbox_screen.h"
+#include "features/crm/leads_screen.h"
+#include "features/crm/pipeline_screen.h"
 #include "features/auth/mfa_enroll_screen.h"
 #include "features/auth/mfa_screen.h"
 #include "features/auth/no_access_screen.h"
@@ -30,6 +34,9 @@
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
 #include "features/delivery_notes/delivery_note_screen.h"
+#include "features/devices/device_inventory_screen.h"
+#include "features/devices/installation_wizard_screen.h"
+#include "features/devices/installations_screen.h"
 #include "features/fleet/driver_file_screen.h"
 #include "features/fleet/drivers_screen.h"
 #include "features/fleet/fleet_list_screen.h"
@@ -56,7 +63,10 @@
 #include "features/documents/papers_to_renew_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
-#include "features/more/profile_security_screen.h"
+#include "features/profile/app_settings_screen.h"
+#include "features/profile/notification_settings_screen.h"
+#include "features/profile/offline_state_screen.h"
+#include "features/profile/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/purchasing/count_screens.h"
@@ -70,6 +80,7 @@
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
+#include "features/suppliers/supplier_directory_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
@@ -187,10 +198,11 @@ std::vector<Route> callRoutes(const Screens& s) {
 
 std::vector<Route> installationRoutes(const Screens& s) {
   std::vector<Route> children;
-  children.push_back(Route::page("new", s.pending("InstallationWizardScreen", [](const fw::RouteMatch&) {
-    return std::vector<ScreenArgument>{{"id", std::nullopt}};
-  })));
-  children.push_back(Route::page(":id", s.withPath("InstallationWizardScreen", "id"),
+  children.push_back(Route::page(
+      "new", s.screen<InstallationWizardScreen>([](const fw::RouteMatch&) { return std::optional<std::string>(); })));
+  children.push_back(Route::page(":id", s.screen<InstallationWizardScreen>([](const fw::RouteMatch& m) {
+    return std::optional<std::string>(m.pathParameter("id"));
+  }),
                                  {Route::page("fix", s.withPath("FixConnectionScreen", "id"))}));
   return children;
 }
@@ -215,7 +227,7 @@ std::vector<Route> planRoutes(const Screens& s) {
 
 std::vector<Route> moreChildren(const Screens& s) {
   std::vector<Route> c;
-  c.push_back(Route::page("devices", s.pending("DeviceInventoryScreen")));
+  c.push_back(Route::page("devices", s.screen<DeviceInventoryScreen>()));
   c.push_back(Route::page("documents", s.screen<DocumentsScreen>()));
   // A new alert from a link or a tap opens over the same page, its filters and tab kept.
   c.push_back(
@@ -244,7 +256,7 @@ std::vector<Route> moreChildren(const Screens& s) {
                           }))}));
   c.push_back(Route::redirecting(
       "add-device", [](const fw::RouteMatch&) { return std::optional<std::string>("/more/installations/new"); }));
-  c.push_back(Route::page("installations", s.pending("InstallationsScreen"), installationRoutes(s)));
+  c.push_back(Route::page("installations", s.screen<InstallationsScreen>(), installationRoutes(s)));
   c.push_back(Route::page("driver", s.screen<DriverProfileScreen>()));
   c.push_back(Route::page("sites", s.screen<SitesScreen>()));
   c.push_back(Route::page(
@@ -255,40 +267,36 @@ std::vector<Route> moreChildren(const Screens& s) {
        }))}));
   c.push_back(Route::page("geofences", s.screen<GeofencesScreen>()));
   c.push_back(Route::page("clients", s.screen<ClientsScreen>()));
-  c.push_back(Route::page("inbox", s.pending("CrmInboxScreen")));
-  c.push_back(Route::page("leads", s.pending("LeadsScreen")));
-  c.push_back(Route::page("pipeline", s.pending("PipelineScreen")));
+  c.push_back(Route::page("inbox", s.screen<CrmInboxScreen>()));
+  c.push_back(Route::page("leads", s.screen<LeadsScreen>()));
+  c.push_back(Route::page("pipeline", s.screen<PipelineScreen>()));
   c.push_back(Route::page("quotes", s.pending("QuotesScreen")));
-  c.push_back(Route::page("follow-ups", s.pending("FollowUpsScreen")));
+  c.push_back(Route::page("follow-ups", s.screen<FollowUpsScreen>()));
   c.push_back(Route::page("plan", s.screen<ConcretePlanScreen>(), planRoutes(s)));
   c.push_back(Route::page("lab", s.screen<LabHomeScreen>(),
                           {Route::page("new", s.screen<SampleCreateScreen>()),
                            Route::page("samples/:id", s.screen<SampleDetailScreen>([](const fw::RouteMatch& m) {
                              return m.pathParameter("id");
                            }))}));
-  c.push_back(Route::page("notif-settings", s.pending("NotificationSettingsScreen")));
+  c.push_back(Route::page("notif-settings", s.screen<NotificationSettingsScreen>()));
   c.push_back(Route::page("profile", s.screen<ProfileSecurityScreen>()));
-  c.push_back(Route::page("settings", s.pending("AppSettingsScreen")));
-  c.push_back(Route::page("offline", s.pending("OfflineStateScreen")));
+  c.push_back(Route::page("settings", s.screen<AppSettingsScreen>()));
+  c.push_back(Route::page("offline", s.screen<OfflineStateScreen>()));
   c.push_back(Route::page("sync", s.screen<SyncScreen>()));
   return c;
 }
 
-// The home tab over its start screens; the installations, not built yet, show their
-// pending page.
+// The home tab over its start screens.
 fw::PageBuilder homeTab(const Screens& s) {
-  return [s](fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
+  return [s](fw::Router& router, const fw::RouteMatch&) -> Gtk::Widget* {
     auto built = [&s](auto make) {
       return [container = &s.container(), make](fw::Router& r) -> Gtk::Widget* { return make(*container, r); };
-    };
-    auto pending = [match](fw::PageBuilder page) {
-      return [page = std::move(page), match](fw::Router& r) { return page(r, match); };
     };
     HomeStartPages pages;
     pages.dashboard = built([](auto& c, auto& r) { return Gtk::make_managed<HomeDashboardScreen>(c, r); });
     pages.driverDay = built([](auto& c, auto& r) { return Gtk::make_managed<DriverDayScreen>(c, r); });
     pages.plan = built([](auto& c, auto& r) { return Gtk::make_managed<ConcretePlanScreen>(c, r); });
-    pages.installations = pending(s.pending("InstallationsScreen"));
+    pages.installations = built([](auto& c, auto& r) { return Gtk::make_managed<InstallationsScreen>(c, r); });
     pages.more = built([](auto& c, auto& r) { return Gtk::make_managed<MoreScreen>(c, r); });
     return Gtk::make_managed<HomeTabScreen>(s.container(), router, std::move(pages));
   };
@@ -369,7 +377,8 @@ Route supplyRoute(const Screens& s) {
                            Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
                              return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
                            }))}));
-  c.push_back(Route::page("directory", s.pending("SupplierDirectoryScreen"), {detail(":id", "Supplier360Screen")}));
+  c.push_back(Route::page("directory", s.screen<suppliers::SupplierDirectoryScreen>(),
+                          {detail(":id", "Supplier360Screen")}));
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
   c.push_back(Route::page("orders", s.pending("OfficeOrdersScreen"), {detail(":id", "OfficeOrdersScreen")}));
   c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));

@@ -205,8 +205,14 @@ TEST(AlertsInbox, ATapOpensWhatTheRowSpeaksOf) {
   ui_test::pumpPending();
   ASSERT_TRUE(rig.press("inbox-row-gps-a/b"));
   EXPECT_EQ(rig.router->location().pathParameter("id"), "a/b") << "one path segment, decoded by the router";
+  // The settings open above the alerts page, so that going back returns there.
+  const std::string alerts = rig.router->location().path();
   ASSERT_TRUE(rig.press("alerts-settings"));
-  EXPECT_EQ(rig.router->location().path(), "/more/notif-settings");
+  ASSERT_FALSE(rig.router->stack().root().empty());
+  EXPECT_EQ(rig.router->stack().top().match.path(), "/more/notif-settings");
+  EXPECT_EQ(rig.router->location().path(), alerts) << "the location stays the alerts page";
+  ASSERT_TRUE(rig.router->pop());
+  EXPECT_EQ(rig.router->stack().top().match.path(), alerts);
 }
 
 TEST(AlertsInbox, AnEmptyInboxSaysSo) {

@@ -143,8 +143,6 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
       {"/call", std::string("k-2"), Args{{"id", "k-2"}}},
       {"/call", 7, Args{{"id", std::nullopt}}},
       {"/call", {}, Args{{"id", std::nullopt}}},
-      {"/more/installations/new", {}, Args{{"id", std::nullopt}}},
-      {"/more/installations/i-5", {}, Args{{"id", "i-5"}}},
       {"/more/installations/i-5/fix", {}, Args{{"id", "i-5"}}},
   };
   for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "app/more/more_rig.h"
 #include "features/more/action_grid.h"
+#include "data/crm/crm_providers.h"
 #include "features/more/more_screen.h"
 
 namespace {
@@ -123,6 +124,27 @@ TEST(MoreScreen, PendingPeopleGoIntoTheLabelFromOne) {
     })) << rig.findAs<Gtk::Button>("more-tile-/more/new-people")->get_accessible()->get_name();
     EXPECT_EQ(rig.find("more-badge-/more/new-people"), nullptr) << "no pill";
   }
+}
+
+TEST(MoreScreen, TheOpenFollowUpsCountBesideClientsAndCallBacks) {
+  ScreenRig rig({member({"crm.read"})});
+  rig.h.server.on("GET", "/api/v1/crm/activities", LoopbackReply::json(200, R"({"activities":[],"total":4})"));
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("more-badge-/more/follow-ups"));
+  EXPECT_EQ(rig.text("more-badge-/more/follow-ups"), "4");
+  EXPECT_EQ(rig.text("more-badge-/more/clients"), "4");
+  EXPECT_EQ(rig.find("more-badge-/more/leads"), nullptr);
+}
+
+TEST(MoreScreen, NoFollowUpsCountWhileItFails) {
+  ScreenRig rig({member({"crm.read"})});
+  rig.h.server.on("GET", "/api/v1/crm/activities", LoopbackReply::json(500, R"({"error":"down"})"));
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("more-tile-/more/follow-ups"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.container().read(app::crmOpenFollowUpsProvider).hasError(); }));
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.find("more-badge-/more/follow-ups"), nullptr);
+  EXPECT_EQ(rig.find("more-badge-/more/clients"), nullptr);
 }
 
 TEST(MoreScreen, ABadgeShowsItsCountOnlyAbove0) {

@@ -1,6 +1,6 @@
 // The vehicle page's rules read without a window: distances, coordinates, dinars and
 // capacities under a French locale, alarm codes for people, the telemetry tile's lines,
-// the live, identity and rate rows, and the tracker's installation and its fix rule.
+// the live, identity and rate rows, and the tracker's installation.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -236,9 +236,3 @@ TEST(TrackerInstallation, TheTrucksLatestInstallation) {
   }
 }
 
-TEST(TrackerInstallation, StatusesThatNeedTheFixScreen) {
-  for (const char* status : {"server_configured", "awaiting_response", "verifying", "failed", "recovered"})
-    EXPECT_TRUE(app::installationNeedsFix(status)) << status;
-  for (const char* status : {"active", "draft", "", "Failed", "completed"})
-    EXPECT_FALSE(app::installationNeedsFix(status)) << status;
-}

@@ -15,6 +15,7 @@
 #include "navigation/router/route_opening.h"
 #include "base/time/org_time.h"
 #include "data/gps/gps_providers.h"
+#include "data/gps/installation_status.h"
 #include "data/orgs/org_providers.h"
 #include "data/vehicle_page/tracker_installation.h"
 #include "features/fleet/vehicle_page/vehicle_page_parts.h"
@@ -76,7 +77,7 @@ void VehicleTrackerCard::build() {
     const auto installations = ref_.watch(installationsProvider(orgId));
     if (const auto list = installations.valueOrNull()) installation_ = installationOf(*list, vehicle_);
   }
-  needsFix_ = installation_ && (installationNeedsFix(installation_->status) || (hasPosition && !live));
+  needsFix_ = installation_ && (app::needsFix(installation_->status) || (hasPosition && !live));
 
   const char* stateKey = live ? "vehOvOnline" : hasPosition ? "vehOvOffline" : "mapNoPosition";
   const fw::ui::Color tone = live ? kStatusGreen : hasPosition ? kStatusAmber : kStatusGrey;

@@ -1,0 +1,40 @@
+#include "features/crm/crm_record_sheets.h"
+
+#include <async/spawn.h>
+
+#include "features/crm/crm_client_log_sheet.h"
+#include "features/crm/crm_log_sheet.h"
+#include "features/crm/crm_placeholder_sheet.h"
+
+namespace app {
+
+namespace {
+
+fw::Task<void> loggedOrClosed(fw::Task<std::optional<CrmActivity>> logging) { co_await std::move(logging); }
+
+}  // namespace
+
+void openCrmClientRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmClient& client) {
+  showCrmClientLogSheet(context, container, client);
+}
+
+void openCrmLeadRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmLead& lead,
+                       const std::string& knownName) {
+  std::string name = lead.companyName && !lead.companyName->empty() ? *lead.companyName : lead.name;
+  if (name.empty()) name = knownName;
+  showCrmPlaceholderSheet(context, container, name, "crmComingSoonSheet");
+}
+
+void openCrmDealRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmDeal& deal) {
+  showCrmPlaceholderSheet(context, container, deal.title, "crmComingSoonSheet");
+}
+
+void openCrmLogSheet(Gtk::Widget& context, fw::ProviderContainer& container, const CrmClient& client,
+                     const std::string& kind, std::optional<std::string> contactPhone,
+                     std::optional<std::string> leadId) {
+  // The sheet refreshes the lists itself once it has logged.
+  fw::spawn(loggedOrClosed(showCrmLogSheet(context, container, client, kind, std::move(contactPhone), std::move(leadId))),
+            "crm log sheet: ");
+}
+
+}  // namespace app

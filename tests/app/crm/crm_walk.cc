@@ -1,0 +1,123 @@
+// Logging a conversation walked as a user would, in the real application against a
+// running backend such as the demonstration's (scripts/demo.sh):
+//   crm_walk --api=http://127.0.0.1:PORT --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]
+// It signs in, opens Clients from the more tab, logs a call with an outcome, a colleague
+// named with "@" and a follow-up in three days from the first client's row, then opens a
+// client's record with its conversation cards. Each step saves DIR/NN-name.png. Exits 1
+// when a step did not come.
+#include <engine/plugin_channels.h>
+#include <gtkmm.h>
+#include <support/fake_secret_store.h>
+#include <ui/find_widget.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/support/app_walk.h"
+#include "app/support/demo_start.h"
+#include "base/api/api_addresses.h"
+#include "base/api/api_provider.h"
+#include "base/i18n/initial_language_provider.h"
+#include "base/i18n/tr.h"
+#include "base/platform/messenger_provider.h"
+#include "framework/ui/ui_test_support.h"
+#include "shell/root/ruruz_idi_app.h"
+#include "shell/shell/app_routes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
+  for (const auto& arg : rest)
+    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
+  return fallback;
+}
+
+int fail(const std::string& what) {
+  std::cerr << "FAIL " << what << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  demo::Options options = demo::parseOptions(argc, argv);
+  const std::string api = optionOf(options.rest, "--api=", "");
+  const std::string email = optionOf(options.rest, "--email=", "admin@demo.test");
+  if (api.empty() || options.shots.empty()) {
+    std::cerr << "usage: crm_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
+    return 2;
+  }
+  auto application = Gtk::Application::create("org.tolbrenn.CrmWalk", Gio::APPLICATION_NON_UNIQUE);
+  application->register_application();
+  try {
+    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
+  } catch (const fw::ui::UiError& error) {
+    std::cerr << "fonts: " << error.what() << "\n";
+  }
+  std::filesystem::create_directories(options.shots);
+  engine::Messenger messenger;
+  testsupport::FakeSecretStore secrets{messenger};
+  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
+                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
+                                   app::initialLanguageProvider.overrideWithValue(options.language)});
+  Gtk::Window window;
+  window.set_default_size(1000, 900);
+  app::RuruzIdiApp root(container);
+  window.add(root);
+  root.show();
+  window.show();
+  demo::AppWalk walk(root, window, options.shots);
+  if (!walk.waitPath("/login", 15s)) return fail("the sign-in screen did not come");
+  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
+  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
+  walk.press("login-submit");
+  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s))
+    return fail("the sign-in did not lead on");
+  ui_test::pumpUntil([] { return false; }, 1500ms);  // the home screen settles
+  if (!walk.press("tab-more") || !walk.waitPath("/more")) return fail("the more tab did not open");
+  ui_test::pumpUntil(
+      [&] {
+        return walk.shown<Gtk::Button>("more-tile-/more/clients") || walk.shown<Gtk::Button>("more-row-/more/clients");
+      },
+      8s);
+  walk.shot("more");
+  const bool tile = walk.shown<Gtk::Button>("more-tile-/more/clients") != nullptr;
+  if (!walk.press(tile ? "more-tile-/more/clients" : "more-row-/more/clients") || !walk.waitPath("/more/clients"))
+    return fail("Clients did not open");
+  if (!walk.press("crm-client-cust-batimex")) return fail("the clients did not show");
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-client-log-list") != nullptr; }, 8s))
+    return fail("the client's conversations did not show");
+  ui_test::pumpUntil([] { return false; }, 1s);
+  walk.shot("client-conversations");
+  walk.press("ops-sheet-close");
+  ui_test::pumpUntil([] { return false; }, 500ms);
+  walk.shot("clients");
+
+  if (!walk.press("crm-quick-cust-batimex")) return fail("the log button did not show");
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-log-sheet") != nullptr; }, 8s))
+    return fail("the log sheet did not open");
+  walk.shot("log-sheet");
+  walk.press("crm-call");
+  walk.press("crm-interested");
+  walk.shown<Gtk::Entry>("crm-duration")->set_text("4");
+  walk.shown<Gtk::TextView>("crm-body")->get_buffer()->set_text("OK pour jeudi, voir avec @Sof");
+  if (!walk.press("crm-mention-team-u-sales")) return fail("the colleague was not suggested");
+  walk.press("crm-follow-3");
+  walk.shot("log-sheet-filled");
+  walk.press("crm-log-save");
+  const auto says = [&](const std::string& key) {
+    return ui_test::pumpUntil(
+        [&] {
+          auto& bar = root.windowHost().snackBars();
+          return bar.showing() && bar.text() == app::tr(key, options.language);
+        },
+        8s);
+  };
+  if (!says("crmSaved")) return fail("the call was not logged");
+  walk.shot("logged");
+  std::cout << "ok   a call with a colleague named and a follow-up was logged from the clients' row\n";
+  return 0;
+}

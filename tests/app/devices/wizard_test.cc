@@ -1,0 +1,316 @@
+// The installation wizard's frame and its device and SIM stages under Xvfb against a
+// loopback server that plays the installation endpoints: resuming by status, a failed
+// load that never creates, the device stage's checks and profiles, and the SIM stage's
+// requests.
+#include <gtest/gtest.h>
+
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/radiobutton.h>
+#include <router/router.h>
+#include <ui/window_host.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/support/auth_harness.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "data/fleet/fleet_providers.h"
+#include "data/gps/gps_providers.h"
+#include "data/orgs/org_providers.h"
+#include "features/devices/installation_wizard_screen.h"
+#include "framework/ui/page_window.h"
+#include "framework/ui/ui_test_support.h"
+#include "navigation/router/router_provider.h"
+
+namespace {
+
+using fw::Json;
+using testsupport::LoopbackReply;
+using testsupport::RecordedRequest;
+
+const char* const kInstallations = "/api/v1/gps/installations";
+
+fw::Task<std::vector<app::GpsDeviceProfile>> profilesOf(bool forbidden) {
+  if (forbidden) throw app::ApiFailure(403);
+  std::vector<app::GpsDeviceProfile> list;
+  app::GpsDeviceProfile a;
+  a.id = "p1";
+  a.manufacturer = "Teltonika";
+  a.model = "FMB920";
+  a.protocol = "teltonika";
+  a.traccarPort = 5027;
+  a.originalServerHost = "factory.example";
+  a.originalServerPort = 21100;
+  list.push_back(a);
+  app::GpsDeviceProfile b;
+  b.id = "p2";
+  b.displayName = "Concox GT06N";
+  list.push_back(b);
+  co_return list;
+}
+
+fw::Task<std::vector<app::ApiVehicle>> twoVehicles() {
+  std::vector<app::ApiVehicle> list;
+  for (const char* id : {"v1", "v2"}) {
+    app::ApiVehicle v;
+    v.id = id;
+    v.name = std::string("Pompe ") + id;
+    list.push_back(v);
+  }
+  co_return list;
+}
+
+class WizardRig : public ui_test::PageWindow {
+ public:
+  explicit WizardRig(bool profilesForbidden = false, std::vector<std::string> rights = {"gps.devices.manage"}) {
+    h.storeTokens();
+    auto& o = h.extraOverrides;
+    o.push_back(app::localeProvider.overrideWithValue("en"));
+    o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));
+    o.push_back(app::hasOrgPermissionProvider.overrideWith([rights](fw::Ref&, const std::string& key) {
+      return std::find(rights.begin(), rights.end(), key) != rights.end();
+    }));
+    o.push_back(app::deviceProfilesProvider.overrideWith(
+        [profilesForbidden](fw::Ref&, const std::string&) { return profilesOf(profilesForbidden); }));
+    o.push_back(
+        app::vehiclesProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return twoVehicles(); }));
+    fw::RouterOptions options;
+    for (const char* path : {"/more/installations", "/more/installations/new", "/more/installations/:id"})
+      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+        return Gtk::make_managed<Gtk::Label>("page");
+      }));
+    options.initialLocation = "/more/installations";
+    router = std::make_shared<fw::Router>(std::move(options));
+    o.push_back(app::routerProvider.overrideWithValue(router));
+  }
+  ~WizardRig() {
+    while (auto* layer = host.topModal()) layer->close();
+    ui_test::pumpPending();
+    close();
+  }
+  app::InstallationWizardScreen& open(std::optional<std::string> id = std::nullopt) {
+    wizard = Gtk::make_managed<app::InstallationWizardScreen>(h.container(), *router, std::move(id));
+    return show(*wizard, 900, 1100);
+  }
+  void type(const std::string& field, const std::string& text) {
+    auto* entry = findAs<Gtk::Entry>(field + "-entry");
+    ASSERT_NE(entry, nullptr) << field;
+    entry->set_text(text);
+    ui_test::pumpPending();
+  }
+  std::string text(const std::string& field) {
+    auto* entry = findAs<Gtk::Entry>(field + "-entry");
+    return entry ? std::string(entry->get_text()) : "<none>";
+  }
+  bool saysKey(const std::string& key) {
+    return waitFor([&] { return host.snackBars().showing() && host.snackBars().text() == app::tr(key, "en"); });
+  }
+  bool atStage(int n) { return waitFor([&] { return wizard->stage() == n && shows("wizard-stage-bar"); }); }
+  std::vector<std::string> writes() {
+    std::vector<std::string> lines;
+    for (const auto& r : h.server.requests())
+      if (r.method != "GET") lines.push_back(r.method + " " + r.path + " " + r.body);
+    return lines;
+  }
+  void choose(const std::string& profile) {
+    ASSERT_TRUE(waitShown("wizard-profile-" + profile));
+    findAs<Gtk::RadioButton>("wizard-profile-" + profile)->set_active(true);
+    ui_test::pumpPending();
+  }
+
+  apptest::AuthHarness h;
+  std::shared_ptr<fw::Router> router;
+  app::InstallationWizardScreen* wizard = nullptr;
+};
+
+Json installationOf(const std::string& id, const std::string& status, Json extra = Json::object()) {
+  Json item = {{"id", id}, {"status", status}, {"deviceName", "Pompe 1"}, {"serialNumber", "8645"},
+               {"profile", {{"id", "p1"}, {"manufacturer", "Teltonika"}, {"model", "FMB920"}}}};
+  for (const auto& [key, value] : extra.items()) item[key] = value;
+  return item;
+}
+
+std::string detailOf(const Json& installation) {
+  return Json{{"installation", installation}, {"commands", Json::array()}, {"auditLogs", Json::array()}}.dump();
+}
+
+}  // namespace
+
+TEST(InstallationWizard, ResumesAtTheStageOfItsStatus) {
+  for (const auto& [status, stage] : std::vector<std::pair<std::string, int>>{
+           {"failed", 5}, {"recovered", 5}, {"active", 6}, {"server_configured", 4}, {"sim_entered", 2},
+           {"Active", 1}, {"lost", 1}}) {
+    SCOPED_TRACE(status);
+    WizardRig rig;
+    rig.h.server.on("GET", std::string(kInstallations) + "/i1", LoopbackReply::json(200, detailOf(installationOf("i1", status))));
+    rig.open("i1");
+    EXPECT_TRUE(rig.atStage(stage));
+    if (stage == 1) EXPECT_EQ(rig.text("wizard-name"), "Pompe 1");
+  }
+}
+
+TEST(InstallationWizard, AFailedLoadShowsNoStageAndNeverCreates) {
+  WizardRig rig;
+  rig.h.server.on("GET", std::string(kInstallations) + "/i1",
+                  testsupport::LoopbackServer::sequence(
+                      {LoopbackReply::json(500, "{}"), LoopbackReply::json(200, detailOf(installationOf("i1", "draft")))}));
+  rig.open("i1");
+  ASSERT_TRUE(rig.waitShown("wizard-failed"));
+  EXPECT_FALSE(rig.shows("wizard-stage-bar"));
+  EXPECT_FALSE(rig.shows("wizard-next"));
+  ASSERT_TRUE(rig.press("live-error-action"));
+  EXPECT_TRUE(rig.atStage(1));
+  EXPECT_EQ(rig.text("wizard-name"), "Pompe 1");
+  EXPECT_TRUE(rig.writes().empty()) << "no POST ever";
+}
+
+TEST(InstallationWizard, DeviceStageChecksAndProfiles) {
+  WizardRig rig;
+  rig.open();
+  ASSERT_TRUE(rig.atStage(1));
+  EXPECT_FALSE(rig.shows("wizard-back"));
+  ASSERT_TRUE(rig.press("wizard-next"));
+  EXPECT_TRUE(rig.saysKey("wiProfileRequired")) << "before the name and the serial";
+  rig.choose("p1");
+  EXPECT_EQ(rig.text("wizard-name"), "Teltonika FMB920") << "an empty name takes the profile's label";
+  auto* subtitle = rig.findAs<Gtk::Label>("wizard-profile-p1-subtitle");
+  ASSERT_NE(subtitle, nullptr);
+  EXPECT_EQ(std::string(subtitle->get_text()), "teltonika · port 5027");
+  rig.type("wizard-name", "Malaxeur 3");
+  rig.choose("p2");
+  EXPECT_EQ(rig.text("wizard-name"), "Malaxeur 3") << "a typed name stays";
+  ASSERT_TRUE(rig.press("wizard-next"));
+  EXPECT_TRUE(rig.saysKey("wiSerialRequired"));
+  rig.type("wizard-name", "  ");
+  ASSERT_TRUE(rig.press("wizard-next"));
+  EXPECT_TRUE(rig.saysKey("wiNameRequired"));
+  rig.type("wizard-name", "Malaxeur 3");
+  rig.type("wizard-serial", "8645");
+  ASSERT_TRUE(rig.press("wizard-next"));
+  EXPECT_TRUE(rig.atStage(2));
+  ASSERT_TRUE(rig.press("wizard-back"));
+  EXPECT_TRUE(rig.atStage(1));
+  EXPECT_TRUE(rig.writes().empty());
+
+  WizardRig locked(true);
+  locked.open();
+  EXPECT_TRUE(locked.waitShown("role-locked")) << "a 403 on the profiles shows the role lock";
+}
+
+TEST(InstallationWizard, SimStageOfANewInstallation) {
+  WizardRig rig;
+  int patches = 0;
+  rig.h.server.on("POST", kInstallations, LoopbackReply::json(201, R"({"installation": {"id": "n1", "status": "draft"}})"));
+  rig.h.server.on("PATCH", std::string(kInstallations) + "/n1", [&](const RecordedRequest&) {
+    return ++patches == 1 ? LoopbackReply::json(500, R"({"message": "Try again later"})")
+                          : LoopbackReply::json(200, R"({"installation": {"id": "n1", "status": "sim_entered"}})");
+  });
+  rig.open();
+  rig.choose("p1");
+  rig.type("wizard-serial", " 8645 ");
+  ASSERT_TRUE(rig.press("wizard-next"));
+  ASSERT_TRUE(rig.atStage(2));
+  rig.type("wizard-phone", "0661 23");
+  auto* preview = rig.findAs<Gtk::Label>("wizard-sim-preview");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(std::string(preview->get_text()), app::tr("wiSimInvalid", "en"));
+  ASSERT_TRUE(rig.press("wizard-next"));
+  EXPECT_TRUE(rig.saysKey("wiPhoneInvalid"));
+  EXPECT_TRUE(rig.writes().empty()) << "nothing is sent";
+  rig.type("wizard-phone", "0661 23 45 67");
+  EXPECT_EQ(std::string(preview->get_text()), app::tr("wiSimPreview", "en") + ": +213661234567");
+  Gtk::ComboBoxText* vehicles = nullptr;
+  ASSERT_TRUE(rig.waitFor([&] {
+    vehicles = rig.findAs<Gtk::ComboBoxText>("wizard-vehicle-combo");
+    return vehicles && vehicles->set_active_id("v2");  // once the vehicles are in
+  }));
+  ASSERT_TRUE(rig.press("wizard-next"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.shows("wizard-error"); }));
+  EXPECT_EQ(std::string(rig.findAs<Gtk::Label>("wizard-error")->get_text()), "Try again later");
+  EXPECT_EQ(rig.wizard->stage(), 2);
+  ASSERT_TRUE(rig.wizard->installation());
+  EXPECT_EQ(rig.wizard->installation()->id, "n1") << "the created one is kept";
+  ASSERT_TRUE(rig.press("wizard-next"));
+  EXPECT_TRUE(rig.atStage(3));
+  const auto writes = rig.writes();
+  ASSERT_EQ(writes.size(), 3u);
+  EXPECT_EQ(writes[0],
+            "POST /api/v1/gps/installations "
+            R"({"orgId":"o1","profileId":"p1","deviceName":"Teltonika FMB920","serialNumber":"8645",)"
+            R"("simPhoneNumber":"+213661234567","vehicleId":"v2","originalServerHost":"factory.example",)"
+            R"("originalServerPort":21100})");
+  EXPECT_EQ(writes[1], R"(PATCH /api/v1/gps/installations/n1 {"status":"sim_entered"})");
+  EXPECT_EQ(writes[2],
+            "PATCH /api/v1/gps/installations/n1 "
+            R"({"deviceName":"Teltonika FMB920","simPhoneNumber":"+213661234567","simOperator":"","simIccid":"",)"
+            R"("simImei":"","vehicleId":"v2","status":"sim_entered"})")
+      << "the next try updates the one created, still a draft";
+}
+
+TEST(InstallationWizard, SimStageOfAnExistingInstallation) {
+  for (const std::string status : {"draft", "sim_entered"}) {
+    SCOPED_TRACE(status);
+    WizardRig rig;
+    const Json held = installationOf("i1", status, {{"vehicleId", "v1"}, {"simPhoneNumber", "+213661234567"}});
+    rig.h.server.on("GET", std::string(kInstallations) + "/i1", LoopbackReply::json(200, detailOf(held)));
+    rig.h.server.on("PATCH", std::string(kInstallations) + "/i1",
+                    LoopbackReply::json(200, Json{{"installation", installationOf("i1", "sim_entered")}}.dump()));
+    rig.open("i1");
+    if (status == "draft") {
+      ASSERT_TRUE(rig.atStage(1));
+      // The serial and the profile are the installation's: shown, not asked.
+      EXPECT_TRUE(rig.shows("wizard-device-locked"));
+      EXPECT_FALSE(rig.findAs<Gtk::Entry>("wizard-serial-entry")->is_sensitive());
+      EXPECT_FALSE(rig.shows("wizard-scan"));
+      ASSERT_TRUE(rig.press("wizard-next"));
+    }
+    ASSERT_TRUE(rig.atStage(2));
+    Gtk::ComboBoxText* vehicles = nullptr;
+    ASSERT_TRUE(rig.waitFor([&] {
+      vehicles = rig.findAs<Gtk::ComboBoxText>("wizard-vehicle-combo");
+      return vehicles && vehicles->get_active_id() == "v1";
+    }));
+    EXPECT_FALSE(vehicles->set_active_id("")) << "a held vehicle is not offered to be dropped";
+    rig.type("wizard-operator", " Mobilis ");
+    ASSERT_TRUE(rig.press("wizard-next"));
+    EXPECT_TRUE(rig.atStage(3));
+    const auto writes = rig.writes();
+    ASSERT_EQ(writes.size(), 1u);
+    const std::string tail = status == "draft" ? R"(,"status":"sim_entered"})" : "}";
+    EXPECT_EQ(writes[0], "PATCH /api/v1/gps/installations/i1 "
+                         R"({"deviceName":"Pompe 1","simPhoneNumber":"+213661234567","simOperator":"Mobilis",)"
+                         R"("simIccid":"","simImei":"","vehicleId":"v1")" +
+                             tail);
+  }
+}
+
+TEST(InstallationWizard, WithoutTheRightToManage) {
+  WizardRig rig(false, {"gps.devices.read"});
+  rig.open();
+  EXPECT_TRUE(rig.waitShown("wizard-locked"));
+  EXPECT_FALSE(rig.shows("wizard-stage-bar"));
+  EXPECT_FALSE(rig.shows("wizard-next"));
+}
+
+TEST(InstallationWizard, VerifyWaitsForActiveAndDoneLeaves) {
+  WizardRig rig;
+  rig.h.server.on("GET", std::string(kInstallations) + "/i1", LoopbackReply::json(200, detailOf(installationOf("i1", "failed"))));
+  rig.router->push("/more/installations/i1");
+  rig.open("i1");
+  ASSERT_TRUE(rig.atStage(5));
+  ASSERT_TRUE(rig.press("wizard-next"));
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.wizard->stage(), 5) << "Next on 5 waits for the installation to be active";
+
+  WizardRig done;
+  done.h.server.on("GET", std::string(kInstallations) + "/i2", LoopbackReply::json(200, detailOf(installationOf("i2", "active"))));
+  done.router->push("/more/installations/i2");
+  done.open("i2");
+  ASSERT_TRUE(done.atStage(6));
+  EXPECT_EQ(std::string(done.findAs<Gtk::Label>("wizard-next-label")->get_text()), app::tr("wiDone", "en"));
+  ASSERT_TRUE(done.press("wizard-next"));
+  EXPECT_TRUE(done.waitFor([&] { return done.router->location().path() == "/more/installations"; }));
+}
