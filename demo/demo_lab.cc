@@ -2,13 +2,16 @@
 // held mix, the equipment overdue or out of calibration, the quality status that gathers
 // them, holds and releases of loads, the outcomes of delivered loads, and the lab bench:
 // samples taken on the day's loads, their fresh tests and the specimens crushed from them;
-// the batch of each load, its recipe's weights beside the weights put into the mixer.
+// the batch of each load, its recipe's weights beside the weights put into the mixer; the
+// calibration records of the equipment with their certificates.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
 
 #include "demo_plant.h"
+#include "support/form_parts.h"
 
 namespace demo {
 
@@ -496,11 +499,115 @@ void addLabBench(LoopbackServer& server, const std::string& api, std::shared_ptr
   });
 }
 
+// The calibration records of the plant's scales and meters, newest first, kept for the
+// backend's life; a passed or adjusted calibration takes its equipment off the warnings.
+struct Calibrations {
+  std::map<std::string, std::vector<Json>> byEquipment;
+  int next = 1;
+};
+
+void seedCalibrations(Calibrations& calibrations) {
+  const std::time_t now = std::time(nullptr);
+  calibrations.byEquipment["eq-scale-cement"] = {
+      {{"id", "cal-" + std::to_string(calibrations.next++)},
+       {"calibratedAt", isoAt(now - 368 * 86400)},
+       {"performerName", "Metrolab Services"},
+       {"performedBy", "external"},
+       {"result", "adjusted"},
+       {"certificateNumber", "ML-2025-0412"},
+       {"hasCertificate", true},
+       {"nextDueAt", isoAt(now - 3 * 86400)}},
+      {{"id", "cal-" + std::to_string(calibrations.next++)},
+       {"calibratedAt", isoAt(now - 733 * 86400)},
+       {"performerName", "Karim Bensaid"},
+       {"performedBy", "internal"},
+       {"result", "pass"},
+       {"hasCertificate", false},
+       {"nextDueAt", isoAt(now - 368 * 86400)}}};
+  calibrations.byEquipment["eq-water-meter"] = {{{"id", "cal-" + std::to_string(calibrations.next++)},
+                                                 {"calibratedAt", isoAt(now - 20 * 86400)},
+                                                 {"performerName", "Karim Bensaid"},
+                                                 {"performedBy", "internal"},
+                                                 {"result", "fail"},
+                                                 {"hasCertificate", false}}};
+}
+
+void dropWarning(Plant& plant, const std::string& equipmentId) {
+  for (Json* list : {&plant.overdueCalibrations, &plant.outOfCalibration}) {
+    Json kept = Json::array();
+    for (const Json& entry : *list)
+      if (textOf(entry, "id") != equipmentId) kept.push_back(entry);
+    *list = kept;
+  }
+}
+
+void addCalibration(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant) {
+  auto calibrations = std::make_shared<Calibrations>();
+  seedCalibrations(*calibrations);
+  const std::string equipment = api + "/calibration/equipment/";
+  server.on("GET", equipment + "*", [calibrations, equipment](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, equipment);
+    if (pieces.size() != 2 || pieces[1] != "records") return unknown(request);
+    Json records = Json::array();
+    for (const Json& record : calibrations->byEquipment[pieces[0]]) records.push_back(record);
+    return LoopbackReply::json(200, Json{{"records", records}}.dump());
+  });
+  server.on("POST", equipment + "*", [plant, calibrations, equipment](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, equipment);
+    if (pieces.size() != 2 || pieces[1] != "records") return unknown(request);
+    const Json body = bodyOf(request);
+    const std::string performer = body.value("performerName", "");
+    if (performer.empty()) return refusal(422, "performer_required", {{"message", "Say who performed it"}});
+    const std::string result = body.value("result", "pass");
+    Json record = {{"id", "cal-" + std::to_string(calibrations->next++)},
+                   {"calibratedAt", body.value("calibratedAt", isoNow())},
+                   {"performerName", performer},
+                   {"performedBy", body.value("performedBy", "external")},
+                   {"result", result},
+                   {"hasCertificate", false},
+                   {"nextDueAt", isoAt(std::time(nullptr) + 365 * 86400)}};
+    if (body.contains("certificateNumber")) record["certificateNumber"] = body["certificateNumber"];
+    auto& records = calibrations->byEquipment[pieces[0]];
+    records.insert(records.begin(), record);
+    if (result != "fail") dropWarning(*plant, pieces[0]);
+    return LoopbackReply::json(201, Json{{"record", record}}.dump());
+  });
+  const std::string single = api + "/calibration/records/";
+  auto find = [calibrations](const std::string& id) -> std::pair<std::vector<Json>*, std::size_t> {
+    for (auto& [equipmentId, records] : calibrations->byEquipment)
+      for (std::size_t i = 0; i < records.size(); ++i)
+        if (textOf(records[i], "id") == id) return {&records, i};
+    return {nullptr, 0};
+  };
+  server.on("DELETE", single + "*", [find, single](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, single);
+    const auto [records, index] = pieces.size() == 1 ? find(pieces[0]) : std::pair<std::vector<Json>*, std::size_t>{};
+    if (!records) return refusal(404, "not_found", {{"message", "Calibration record not found"}});
+    records->erase(records->begin() + static_cast<std::ptrdiff_t>(index));
+    return LoopbackReply::json(200, "{}");
+  });
+  server.on("POST", single + "*", [find, single](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, single);
+    const auto [records, index] = pieces.size() == 2 && pieces[1] == "certificate"
+                                      ? find(pieces[0])
+                                      : std::pair<std::vector<Json>*, std::size_t>{};
+    if (!records) return refusal(404, "not_found", {{"message", "Calibration record not found"}});
+    const auto parts = testsupport::formPartsOf(request);
+    const bool sent = std::any_of(parts.begin(), parts.end(), [](const auto& part) {
+      return part.name == "file" && !part.bytes.empty();
+    });
+    if (!sent) return refusal(422, "file_required", {{"message", "No certificate was sent"}});
+    (*records)[index]["hasCertificate"] = true;
+    return LoopbackReply::json(200, "{}");
+  });
+}
+
 }  // namespace
 
 void addPlantQuality(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant) {
   seedQuality(*plant);
   addLabBench(server, api, plant);
+  addCalibration(server, api, plant);
   server.on("GET", api + "/production/quality-status",
             [plant](const RecordedRequest&) { return LoopbackReply::json(200, qualityStatus(*plant).dump()); });
   // The outcome of any trip, the plan's or the board's: the key of a save that is tried again

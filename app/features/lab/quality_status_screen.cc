@@ -1,6 +1,7 @@
 #include "features/lab/quality_status_screen.h"
 
 #include <async/spawn.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <log/debug_log.h>
 #include <router/router.h>
@@ -16,8 +17,10 @@
 #include "components/pull_list.h"
 #include "components/qc_held_badge.h"
 #include "data/lab/lab_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/lab/qc_text.h"
 #include "data/provider_future.h"
+#include "features/lab/calibration_sheet.h"
 #include "features/lab/lab_card.h"
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/time_limit_card.h"
@@ -108,10 +111,35 @@ void QualityStatusScreen::build() {
         *Gtk::make_managed<QcLoadFailedView>(language, [this] { container_.invalidate(plantQualityStatusProvider); }));
   }
   if (status.isLoading() || !status.hasValue()) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  showStatus(status.requireValue(), language);
+  const bool mayOpenCalibration = ref_.watch(hasOrgPermissionProvider("calibration.read")) ||
+                                  ref_.watch(hasOrgPermissionProvider("calibration.manage"));
+  showStatus(status.requireValue(), language, mayOpenCalibration);
 }
 
-void QualityStatusScreen::showStatus(const PlantQualityStatus& status, const std::string& language) {
+Gtk::Widget& QualityStatusScreen::calibrationCard(const CalibrationWarning& warning, const std::string& language,
+                                                   bool tappable) {
+  const std::string name = "qc-calibration-" + warning.id;
+  Gtk::Box& card =
+      rowCard(name, &coloured(fw::ui::lucide::scale, kLabRed), warning.name, calibrationLine(warning, language), true);
+  if (!tappable) return card;
+  card.set_name("qc-calibration-card");
+  auto& chevron = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::chevronRight);
+  chevron.set_name(name + "-open");
+  chevron.set_valign(Gtk::ALIGN_CENTER);
+  card.pack_end(chevron, Gtk::PACK_SHRINK);
+  auto& button = *Gtk::make_managed<Gtk::Button>();
+  button.set_name(name);
+  button.set_relief(Gtk::RELIEF_NONE);
+  applyFixedStyle(button, "button { padding: 0; background-image: none; border: none; }");
+  button.add(card);
+  button.signal_clicked().connect([this, id = warning.id, title = warning.name] {
+    fw::spawn(showCalibrationSheet(*this, container_, router_, id, title), kLogPrefix);
+  });
+  return button;
+}
+
+void QualityStatusScreen::showStatus(const PlantQualityStatus& status, const std::string& language,
+                                     bool mayOpenCalibration) {
   auto& column = labColumn();
   if (status.isClear() && status.timeLimits.empty()) {
     auto& card = rowCard("qc-all-clear", &coloured(fw::ui::lucide::badgeCheck, kLabGreen), tr("qcAllClear", language),
@@ -122,9 +150,7 @@ void QualityStatusScreen::showStatus(const PlantQualityStatus& status, const std
     heading(column, "calibration", tr("qcCalibration", language));
     for (const auto* list : {&status.outOfCalibration, &status.overdueCalibrations})
       for (const CalibrationWarning& warning : *list)
-        column.pack_start(rowCard("qc-calibration-" + warning.id, &coloured(fw::ui::lucide::scale, kLabRed),
-                                  warning.name, calibrationLine(warning, language), true),
-                          Gtk::PACK_SHRINK);
+        column.pack_start(calibrationCard(warning, language, mayOpenCalibration), Gtk::PACK_SHRINK);
   }
   if (!status.heldMixes.empty()) {
     heading(column, "held-mixes", tr("qcHeldMixes", language));

@@ -24,7 +24,7 @@ namespace app {
 // equipment out of calibration then overdue, the held mixes, the held loads and the
 // time-limit cards. Widget names: qc-status-screen, qc-status-bar, qc-status-refresh,
 // qc-status-list, qc-all-clear, qc-section-<name> (calibration, held-mixes, held-loads,
-// time-limits), qc-calibration-<id>, qc-held-mix-<id>, qc-held-trip-<id>, qc-limit-<trip id>.
+// time-limits), qc-calibration-<id> (its chevron -open), qc-held-mix-<id>, qc-held-trip-<id>, qc-limit-<trip id>.
 class QualityStatusScreen : public Gtk::Box {
  public:
   // The container and the router must outlive the screen.
@@ -35,7 +35,10 @@ class QualityStatusScreen : public Gtk::Box {
 
  private:
   void build();
-  void showStatus(const PlantQualityStatus& status, const std::string& language);
+  void showStatus(const PlantQualityStatus& status, const std::string& language, bool mayOpenCalibration);
+  // A calibration card; for a user who may read the calibrations, a button that opens
+  // the equipment's calibration sheet, with a chevron.
+  Gtk::Widget& calibrationCard(const CalibrationWarning& warning, const std::string& language, bool tappable);
 
   fw::ProviderContainer& container_;
   fw::Router& router_;
