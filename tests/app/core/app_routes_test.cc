@@ -235,10 +235,9 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
       {"/supply/requests/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "false"}}},
       {"/supply/approvals/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "true"}}},
       {"/supply/requests/a%2Fb", {}, "RequestDetailScreen", Args{{"id", "a/b"}, {"fromApprovals", "false"}}},
-      {"/supply/check/c1", {}, "QualityCheckScreen", Args{{"receiptId", "c1"}}},
       {"/supply/orders/o1", {}, "OfficeOrdersScreen", Args{{"id", "o1"}}},
       {"/supply/stock/i1", {}, "StockItemScreen", Args{{"id", "i1"}}},
-      {"/supply/receive/o1", {}, "ReceiveOrderScreen", Args{{"orderId", "o1"}}},
+      {"/supply/buy/b1", {}, "BuyFormScreen", Args{{"id", "b1"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
