@@ -13,6 +13,12 @@ namespace app {
 std::string callSocketUri(const std::string& baseUrl) {
   GUri* uri = g_uri_parse(baseUrl.c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!uri) return {};
+  // A base without a host (such as "https:/x") names no server to open a socket on.
+  const char* host = g_uri_get_host(uri);
+  if (!host || !*host) {
+    g_uri_unref(uri);
+    return {};
+  }
   const std::string scheme = g_uri_get_scheme(uri) ? g_uri_get_scheme(uri) : "";
   const int defaultPort = scheme == "https" ? 443 : scheme == "http" ? 80 : -1;
   int port = g_uri_get_port(uri);

@@ -27,6 +27,9 @@ TEST(CallSocketRulesTest, AddressProtocolsDelaysAndRelayFrames) {
       {"https://ops.example.org:443/api/v1", "wss://ops.example.org/ws"},
       {"http://ops.example.org:80/api/v1?x=1#f", "ws://ops.example.org/ws"},
       {"https://ops.example.org:8443/api/v1", "wss://ops.example.org:8443/ws"},
+      // No server named: no address at all rather than "wss:/ws".
+      {"https:/s./api/v1", ""},
+      {"not an address", ""},
   };
   for (const auto& [base, uri] : uris) EXPECT_EQ(app::callSocketUri(base), uri) << base;
 
