@@ -57,6 +57,7 @@
 #include "demo_sites.h"
 #include "demo_stats.h"
 #include "demo_supply.h"
+#include "demo_valuation.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
   demo::addSupply(server, api);
   demo::addSuppliers(server, api);
   demo::addOffice(server, api);
+  demo::addValuation(server, api);
   demo::addChat(server, api);
   demo::addCalls(server, api);
   server.on("*", "/*", [](const RecordedRequest& request) {

@@ -195,6 +195,14 @@ fw::Task<Cached<app::supply::GoodsReceipt>> OfficeApi::receipt(std::string id) {
   return read("receipt." + id, "/purchasing/receipts/" + fw::pathSegment(id), &app::supply::GoodsReceipt::parseOne);
 }
 
+fw::Task<Cached<std::vector<app::supply::GoodsReceipt>>> OfficeApi::receipts() {
+  return read("receipts", "/purchasing/receipts", &app::supply::GoodsReceipt::parseList);
+}
+
+fw::Task<Cached<StockValuation>> OfficeApi::valuation() {
+  return read("valuation", "/stock/valuation", &StockValuation::fromJson);
+}
+
 fw::Task<SupplierInvoice> OfficeApi::createInvoice(fw::Json payload, std::string key) {
   const fw::Json answer = co_await post("/purchasing/invoices", std::move(payload), std::move(key));
   co_return SupplierInvoice::parseOne(answer);

@@ -15,6 +15,7 @@
 
 #include "data/office/office_conflict.h"
 #include "data/office/office_records.h"
+#include "data/office/stock_valuation.h"
 #include "data/supply/goods_receipt.h"
 #include "json/json.h"
 
@@ -104,6 +105,8 @@ class OfficeApi {
   fw::Task<Cached<std::vector<OrderSummary>>> orders();
   fw::Task<Cached<std::vector<Supplier>>> suppliers();
   fw::Task<Cached<app::supply::GoodsReceipt>> receipt(std::string id);
+  fw::Task<Cached<std::vector<app::supply::GoodsReceipt>>> receipts();
+  fw::Task<Cached<StockValuation>> valuation();
   fw::Task<SupplierInvoice> createInvoice(fw::Json payload, std::string key);
   fw::Task<fw::Json> addQuote(std::string requestId, fw::Json payload, std::string key);
 

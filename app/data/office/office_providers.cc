@@ -62,6 +62,12 @@ const fw::FutureProvider<Cached<std::vector<Supplier>>> officeSuppliersProvider(
 const fw::FutureProviderFamily<Cached<app::supply::GoodsReceipt>, std::string> officeReceiptProvider(
     [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->receipt(id); }, fw::Lifespan::autoDispose);
 
+const fw::FutureProvider<Cached<std::vector<app::supply::GoodsReceipt>>> officeReceiptsProvider(
+    [](fw::Ref& ref) { return clientFor(ref)->receipts(); }, fw::Lifespan::autoDispose);
+
+const fw::FutureProvider<Cached<StockValuation>> officeValuationProvider(
+    [](fw::Ref& ref) { return clientFor(ref)->valuation(); }, fw::Lifespan::autoDispose);
+
 const fw::FutureProviderFamily<std::vector<PurchaseAttachment>, PurchaseAttachmentTarget> purchaseAttachmentsProvider(
     [](fw::Ref& ref, const PurchaseAttachmentTarget& target) {
       const std::optional<std::string> orgId = ref.watch(effectiveOrgIdProvider);

@@ -23,6 +23,9 @@ extern const fw::FutureProvider<std::vector<OfficeDraft>> officeDraftsProvider;
 extern const fw::FutureProvider<Cached<std::vector<OrderSummary>>> officeOrdersProvider;
 extern const fw::FutureProvider<Cached<std::vector<Supplier>>> officeSuppliersProvider;
 extern const fw::FutureProviderFamily<Cached<app::supply::GoodsReceipt>, std::string> officeReceiptProvider;
+// The goods receipts register; it starts no flush of the draft queue.
+extern const fw::FutureProvider<Cached<std::vector<app::supply::GoodsReceipt>>> officeReceiptsProvider;
+extern const fw::FutureProvider<Cached<StockValuation>> officeValuationProvider;
 // Every attachment of one request, order or invoice, all kinds, in the server's order: one
 // request per target, however many sections show it. Neither kept as a saved copy nor
 // telling the online flag; a failure is the provider's error.

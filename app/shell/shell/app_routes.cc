@@ -69,6 +69,8 @@
 #include "features/profile/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/purchase_office/receipts_screen.h"
+#include "features/purchase_office/valuation_screen.h"
 #include "features/purchasing/count_screens.h"
 #include "features/purchasing/request_form_screen.h"
 #include "features/purchasing/request_lists_screen.h"
@@ -388,9 +390,13 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
   c.push_back(Route::page("orders", s.pending("OfficeOrdersScreen"), {detail(":id", "OfficeOrdersScreen")}));
   c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
-  c.push_back(Route::page("receipts", s.pending("OfficeReceiptsScreen"), {detail(":id", "OfficeReceiptsScreen")}));
+  c.push_back(Route::page(
+      "receipts", s.screen<office::OfficeReceiptsScreen>(),
+      {Route::page(":id", s.screen<office::OfficeReceiptsScreen>([](const fw::RouteMatch& m) {
+         return std::optional<std::string>(m.pathParameter("id"));
+       }))}));
   c.push_back(Route::page("invoices", s.pending("OfficeInvoicesScreen"), {detail(":id", "OfficeInvoicesScreen")}));
-  c.push_back(Route::page("valuation", s.pending("OfficeValuationScreen")));
+  c.push_back(Route::page("valuation", s.screen<office::OfficeValuationScreen>()));
   c.push_back(Route::page("approvals", s.screen<supply::ApprovalsScreen>(),
                           {Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "true"}};

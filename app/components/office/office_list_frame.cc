@@ -1,0 +1,360 @@
+#include "components/office/office_list_frame.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/viewport.h>
+#include <log/debug_log.h>
+#include <router/router.h>
+#include <state/provider_container.h>
+#include <text/trimmed_text.h>
+#include <ui/app_bar.h>
+#include <ui/icon_button.h>
+#include <ui/lucide.h>
+
+#include <algorithm>
+#include <set>
+
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/fixed_style.h"
+#include "components/live_loading.h"
+#include "components/office/draft_queue_banner.h"
+#include "components/office/office_create_action.h"
+#include "components/office/office_shortcuts.h"
+#include "components/office/office_width.h"
+#include "components/ops_app_bar.h"
+#include "components/supply/supply_views.h"
+#include "data/orgs/org_providers.h"
+
+namespace app::office {
+
+namespace {
+
+constexpr const char* kLogPrefix = "office list: ";
+constexpr const char* kNoLabel = "—";
+
+std::string lowered(const std::string& text) { return Glib::ustring(text).lowercase().raw(); }
+
+}  // namespace
+
+std::string officeQuery(const std::string& search) { return lowered(fw::trimmedText(search)); }
+
+std::vector<const OfficeListRow*> officeFilterRows(const std::vector<OfficeListRow>& rows, const std::string& search,
+                                                   const std::map<std::string, std::string>& filters) {
+  const std::string query = officeQuery(search);
+  std::vector<const OfficeListRow*> kept;
+  for (const OfficeListRow& row : rows) {
+    bool passes = true;
+    for (const auto& [key, value] : filters) {
+      if (value.empty()) continue;
+      const auto found = row.values.find(key);
+      if (found == row.values.end() || found->second != value) {
+        passes = false;
+        break;
+      }
+    }
+    if (!passes) continue;
+    if (!query.empty())
+      passes = std::any_of(row.searched.begin(), row.searched.end(), [&](const std::optional<std::string>& field) {
+        return field && lowered(*field).find(query) != std::string::npos;
+      });
+    if (passes) kept.push_back(&row);
+  }
+  return kept;
+}
+
+std::optional<std::string> officeStep(const std::vector<std::string>& ids, const std::optional<std::string>& selected,
+                                      int delta) {
+  if (ids.empty()) return std::nullopt;
+  int current = -1;
+  if (selected) {
+    const auto found = std::find(ids.begin(), ids.end(), *selected);
+    if (found != ids.end()) current = static_cast<int>(found - ids.begin());
+  }
+  const int last = static_cast<int>(ids.size()) - 1;
+  return ids[static_cast<std::size_t>(std::clamp(current + delta, 0, last))];
+}
+
+std::vector<std::pair<std::string, std::string>> officeRowOptions(const std::vector<OfficeListRow>& rows,
+                                                                  const std::string& key, const std::string& allLabel,
+                                                                  const std::string& chosen,
+                                                                  std::map<std::string, std::string>& known) {
+  std::vector<std::pair<std::string, std::string>> options{{"", allLabel}};
+  std::map<std::string, std::size_t> place;
+  for (const OfficeListRow& row : rows) {
+    const auto value = row.values.find(key);
+    if (value == row.values.end() || value->second.empty()) continue;
+    const auto label = row.labels.find(key);
+    const std::string text = label == row.labels.end() || label->second.empty() ? kNoLabel : label->second;
+    known[value->second] = text;
+    if (const auto at = place.find(value->second); at != place.end()) {
+      options[at->second].second = text;
+    } else {
+      place.emplace(value->second, options.size());
+      options.emplace_back(value->second, text);
+    }
+  }
+  if (!chosen.empty() && !place.count(chosen)) {
+    const auto label = known.find(chosen);
+    options.emplace_back(chosen, label == known.end() ? kNoLabel : label->second);
+  }
+  return options;
+}
+
+OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& router, Spec spec,
+                                 std::optional<std::string> routeId)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      container_(container),
+      router_(router),
+      spec_(std::move(spec)),
+      language_(container.read(localeProvider)),
+      selected_(routeId),
+      routeId_(std::move(routeId)),
+      ref_(container, [this] { build(); }) {
+  set_name(spec_.name);
+
+  auto& refresh = *Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::refreshCw, tr("offRefresh", language_));
+  refresh.set_name(spec_.name + "-refresh");
+  refresh.signal_clicked().connect([this] { this->refresh(); });
+  OpsAppBarParts parts;
+  parts.backTooltip = tr("routeBack", language_);
+  // The create action is offered when allowed at opening; Ctrl+N binds it only then.
+  bool mayCreate = false;
+  if (spec_.create) {
+    fw::WidgetRef probe(container_, [] {});
+    mayCreate = !spec_.create->allowed || spec_.create->allowed(probe);
+  }
+  if (mayCreate) {
+    barCreate_ = Gtk::make_managed<OfficeAppBarAction>(spec_.create->glyph, tr(spec_.create->barLabelKey, language_),
+                                                       spec_.create->run);
+    parts.actions.push_back(barCreate_);
+  }
+  parts.actions.push_back(&refresh);
+  bar_ = &opsAppBar(spec_.name + "-bar", tr(spec_.titleKey, language_), parts);
+  pack_start(*bar_, Gtk::PACK_SHRINK);
+
+  cached_ = Gtk::make_managed<CachedBanner>(language_, std::nullopt);
+  banners_.pack_start(*cached_, Gtk::PACK_SHRINK);
+  if (spec_.draftsKind)
+    banners_.pack_start(*Gtk::make_managed<DraftQueueBanner>(container_, *spec_.draftsKind), Gtk::PACK_SHRINK);
+
+  if (mayCreate) {
+    listCreate_ = Gtk::make_managed<OfficeMainButton>(spec_.create->glyph, tr(spec_.create->listLabelKey, language_),
+                                                      spec_.create->run);
+    listPane_.pack_start(*listCreate_, Gtk::PACK_SHRINK);
+  }
+  std::vector<Gtk::Widget*> filters;
+  for (const Filter& filter : spec_.filters) {
+    filterValues_[filter.key] = filter.initial;
+    std::vector<std::string> labels;
+    int selected = 0;
+    for (std::size_t i = 0; i < filter.options.size(); ++i) {
+      labels.push_back(filter.options[i].second);
+      if (filter.options[i].first == filter.initial) selected = static_cast<int>(i);
+    }
+    if (filter.fromRows) rowFilterOptions_[filter.key] = filter.options;
+    auto& box = *Gtk::make_managed<OfficeFilterBox>(spec_.name + "-" + filter.key, labels, selected, [this, key = filter.key](int index) {
+      if (refilling_) return;
+      const std::vector<Option>& options = optionsOf(key);
+      if (index < 0 || index >= static_cast<int>(options.size())) return;
+      setFilter(key, options[static_cast<std::size_t>(index)].first);
+    });
+    filterBoxes_[filter.key] = &box;
+    filters.push_back(&box);
+  }
+  toolbar_ = Gtk::make_managed<OfficeToolbar>(
+      language_, spec_.searchHintKey, [this](const std::string& text) { setSearch(text); }, filters);
+  listPane_.pack_start(*toolbar_, Gtk::PACK_SHRINK);
+  listPane_.pack_start(rowsSlot_, Gtk::PACK_EXPAND_WIDGET);
+
+  frame_ = Gtk::make_managed<OfficeMasterDetail>(language_, listPane_);
+  auto& body = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  body.pack_start(banners_, Gtk::PACK_SHRINK);
+  body.pack_start(*frame_, Gtk::PACK_EXPAND_WIDGET);
+  OfficeShortcuts::Actions actions;
+  if (mayCreate && spec_.create->onCtrlN) actions.onNew = spec_.create->run;
+  actions.onRefresh = [this] { this->refresh(); };
+  actions.onClose = [this] { clearSelection(); };
+  actions.onPrevious = [this] { step(-1); };
+  actions.onNext = [this] { step(+1); };
+  shortcuts_ = Gtk::make_managed<OfficeShortcuts>(body, &toolbar_->searchField(), std::move(actions));
+  pack_start(*shortcuts_, Gtk::PACK_EXPAND_WIDGET);
+  show_all_children();
+  ref_.rebuild();
+  showDetail();
+}
+
+OfficeListFrame::~OfficeListFrame() { *alive_ = false; }
+
+void OfficeListFrame::on_map() {
+  Gtk::Box::on_map();
+  if (!routeId_ || routePushed_) return;
+  routePushed_ = true;
+  // after the first frame, once the window's width is known
+  std::weak_ptr<bool> alive = alive_;
+  Glib::signal_idle().connect_once([this, alive] {
+    if (alive.expired() || !*alive.lock() || !get_mapped()) return;
+    if (isOfficeWide(*this)) return;
+    const std::string id = *routeId_;
+    pushOfficeDetail(router_, "", [pane = spec_.pane, id] { return pane(id); });
+  });
+}
+
+void OfficeListFrame::build() {
+  language_ = ref_.watch(localeProvider);
+  const std::optional<std::string> org = ref_.watch(effectiveOrgIdProvider);
+  Loaded loaded = spec_.watchRows(ref_, language_);
+  cached_->setCachedAt(loaded.rows ? loaded.cachedAt : std::nullopt);
+  if (loaded.error && !loaded.loading) {
+    fw::logFailure(kLogPrefix, spec_.name + " did not load", loaded.error);
+    rows_.reset();
+    shownIds_.clear();
+    rowsSlot_.display(*Gtk::make_managed<supply::SupplyErrorView>(language_, loaded.error, [this] { refresh(); }));
+    return;
+  }
+  // a reload for another organisation shows the loading view; a refresh keeps the rows
+  const bool otherOrg = rowsOrg_.has_value() && *rowsOrg_ != org;
+  if (!loaded.rows || (loaded.loading && otherOrg)) {
+    rows_.reset();
+    shownIds_.clear();
+    rowsSlot_.display(*Gtk::make_managed<LiveLoading>(container_));
+    return;
+  }
+  if (!loaded.loading) rowsOrg_ = org;
+  rows_ = std::move(loaded.rows);
+  refillRowFilters();
+  showRows();
+}
+
+void OfficeListFrame::refillRowFilters() {
+  for (const Filter& filter : spec_.filters) {
+    if (!filter.fromRows) continue;
+    const std::string allLabel = filter.options.empty() ? "" : filter.options.front().second;
+    auto options = officeRowOptions(*rows_, filter.key, allLabel, filterValues_[filter.key], knownLabels_[filter.key]);
+    if (options == rowFilterOptions_[filter.key]) continue;
+    rowFilterOptions_[filter.key] = options;
+    Gtk::ComboBoxText& combo = filterBoxes_[filter.key]->combo();
+    refilling_ = true;
+    combo.remove_all();
+    int active = 0;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      combo.append(options[i].second);
+      if (options[i].first == filterValues_[filter.key]) active = static_cast<int>(i);
+    }
+    combo.set_active(active);
+    refilling_ = false;
+  }
+}
+
+void OfficeListFrame::showRows() {
+  if (!rows_) return;
+  const auto kept = officeFilterRows(*rows_, search_, filterValues_);
+  shownIds_.clear();
+  for (const OfficeListRow* row : kept) shownIds_.push_back(row->id);
+  if (kept.empty()) {
+    auto& empty = *Gtk::make_managed<supply::SupplyEmpty>(language_, spec_.emptyKey);
+    empty.set_name(spec_.name + "-empty");
+    return rowsSlot_.display(empty);
+  }
+  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column.set_name(spec_.name + "-rows");
+  for (const OfficeListRow* row : kept) column.pack_start(rowWidget(*row), Gtk::PACK_SHRINK);
+  auto& scroll = *Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroll.add(column);
+  scroll.show_all();
+  rowsSlot_.display(scroll);
+}
+
+Gtk::Widget& OfficeListFrame::rowWidget(const OfficeListRow& row) {
+  auto& button = *Gtk::make_managed<Gtk::Button>();
+  button.set_name(spec_.name + "-row-" + row.id);
+  button.set_relief(Gtk::RELIEF_NONE);
+  const bool marked = selected_ && *selected_ == row.id;
+  applyFixedStyle(button, marked ? "button { border-radius: 0; padding: 10px 14px; background: rgba(15,118,110,0.12); "
+                                   "border-inline-start: 3px solid #0F766E; }"
+                                 : "button { border-radius: 0; padding: 10px 14px; border-bottom: 1px solid #E5E7EB; }");
+  if (marked) button.get_style_context()->add_class("office-row-selected");
+  if (Gtk::Widget* body = row.body ? row.body() : nullptr) button.add(*body);
+  button.signal_clicked().connect([this, id = row.id, title = row.pageTitle] { open(id, title); });
+  return button;
+}
+
+void OfficeListFrame::showDetail() {
+  if (detailId_ == selected_) return;
+  detailId_ = selected_;
+  frame_->setDetail(selected_ && spec_.pane ? spec_.pane(*selected_) : nullptr);
+}
+
+void OfficeListFrame::open(const std::string& id, const std::string& title) {
+  if (isOfficeWide(*this)) {
+    selected_ = id;
+    showDetail();
+    showRows();
+    return;
+  }
+  pushOfficeDetail(router_, title, [pane = spec_.pane, id] { return pane(id); });
+}
+
+void OfficeListFrame::step(int delta) {
+  const auto next = officeStep(shownIds_, selected_, delta);
+  if (!next) return;
+  selected_ = next;
+  showDetail();
+  showRows();
+}
+
+void OfficeListFrame::clearSelection() {
+  if (!selected_) return;
+  selected_.reset();
+  showDetail();
+  showRows();
+}
+
+void OfficeListFrame::refresh() {
+  if (spec_.refresh) spec_.refresh(selected_);
+}
+
+void OfficeListFrame::setSearch(const std::string& text) {
+  if (text == search_) return;
+  search_ = text;
+  if (toolbar_->searchField().get_text().raw() != text) toolbar_->searchField().set_text(text);
+  showRows();
+}
+
+const std::vector<OfficeListFrame::Option>& OfficeListFrame::optionsOf(const std::string& key) const {
+  if (const auto found = rowFilterOptions_.find(key); found != rowFilterOptions_.end()) return found->second;
+  for (const Filter& filter : spec_.filters)
+    if (filter.key == key) return filter.options;
+  static const std::vector<Option> none;
+  return none;
+}
+
+void OfficeListFrame::setFilter(const std::string& key, const std::string& value) {
+  if (filterValues_[key] == value) return;
+  filterValues_[key] = value;
+  if (rows_) refillRowFilters();
+  // the drop-down shows the value also when it was set from elsewhere
+  if (const auto box = filterBoxes_.find(key); box != filterBoxes_.end()) {
+    const std::vector<Option>& options = optionsOf(key);
+    for (std::size_t i = 0; i < options.size(); ++i)
+      if (options[i].first == value && box->second->combo().get_active_row_number() != static_cast<int>(i)) {
+        refilling_ = true;
+        box->second->combo().set_active(static_cast<int>(i));
+        refilling_ = false;
+      }
+  }
+  showRows();
+}
+
+std::optional<OfficeDialogInset> officeDialogInset(const Gtk::Widget& context) {
+  if (!isOfficeCompact(context)) return std::nullopt;
+  return OfficeDialogInset{12, 24};
+}
+
+std::string officeSaveLabel(const Gtk::Widget& context, const std::string& language) {
+  return tr(isOfficeCompact(context) ? "save" : "offSave", language);
+}
+
+}  // namespace app::office

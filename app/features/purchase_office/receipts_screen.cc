@@ -1,0 +1,105 @@
+#include "features/purchase_office/receipts_screen.h"
+
+#include <gtkmm/label.h>
+#include <router/router.h>
+#include <state/provider_container.h>
+#include <ui/lucide.h>
+
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/supply/status_pill.h"
+#include "components/supply/supply_tiles.h"
+#include "data/office/office_providers.h"
+#include "data/supply/supply_labels.h"
+#include "features/purchase_office/receipt_detail_pane.h"
+#include "navigation/router/route_opening.h"
+
+namespace app::office {
+
+namespace {
+
+constexpr const char* kReceiptStatuses[] = {"pending_check", "accepted", "partially_accepted", "rejected"};
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!text.empty()) text += " · ";
+    text += part;
+  }
+  return text;
+}
+
+}  // namespace
+
+OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::string& language) {
+  OfficeListRow row;
+  row.id = receipt.id;
+  row.pageTitle = receipt.number;
+  row.searched = {receipt.number.empty() ? std::nullopt : std::optional(receipt.number), receipt.orderNumber,
+                  receipt.supplierName, receipt.deliveryNoteRef};
+  row.values["status"] = receipt.status;
+  row.body = [receipt, language]() -> Gtk::Widget* {
+    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    top.pack_start(supply::clippedLabel(receipt.number.empty() ? "—" : receipt.number, 1, "font-weight: 700;"),
+                   Gtk::PACK_EXPAND_WIDGET);
+    top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supRc_", receipt.status), Gtk::PACK_SHRINK);
+    column.pack_start(top, Gtk::PACK_SHRINK);
+    column.pack_start(supply::clippedLabel(joined({receipt.supplierName.value_or("—"), receipt.orderNumber.value_or(""),
+                                                   receipt.receivedAt ? supply::formatDay(receipt.receivedAt) : ""}),
+                                           2, "color: #6B7280;"),
+                      Gtk::PACK_SHRINK);
+    return &column;
+  };
+  return row;
+}
+
+OfficeListFrame::Spec receiptsSpec(fw::ProviderContainer& container, fw::Router& router, const std::string& language) {
+  OfficeListFrame::Spec spec;
+  spec.name = "office-receipts";
+  spec.titleKey = "offReceiptsTitle";
+  spec.searchHintKey = "offReceiptSearch";
+  spec.emptyKey = "offReceiptsEmpty";
+  OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
+  for (const char* s : kReceiptStatuses) status.options.emplace_back(s, supply::statusLabel(language, "supRc_", s));
+  spec.filters.push_back(std::move(status));
+  OfficeListFrame::Create receive;
+  receive.glyph = fw::ui::lucide::truck;
+  receive.barLabelKey = "supReceiveTitle";
+  receive.listLabelKey = "offReceiveDelivery";
+  receive.allowed = [](fw::Ref& ref) { return canOpenRoute(ref, "/supply/receive"); };
+  fw::Router* routerRef = &router;
+  fw::ProviderContainer* containerRef = &container;
+  receive.run = [containerRef, routerRef] { openRoute(*containerRef, *routerRef, "/supply/receive"); };
+  receive.onCtrlN = false;
+  spec.create = std::move(receive);
+  spec.watchRows = [](fw::Ref& ref, const std::string& lang) {
+    const auto loaded = ref.watch(officeReceiptsProvider);
+    OfficeListFrame::Loaded state;
+    state.loading = loaded.isLoading();
+    if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
+    if (const auto& value = loaded.valueOrNull()) {
+      std::vector<OfficeListRow> rows;
+      for (const supply::GoodsReceipt& receipt : value->data) rows.push_back(receiptListRow(receipt, lang));
+      state.rows = std::move(rows);
+      state.cachedAt = value->cachedAt;
+    }
+    return state;
+  };
+  spec.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
+    return Gtk::make_managed<ReceiptDetailPane>(*containerRef, *routerRef, id);
+  };
+  spec.refresh = [containerRef](const std::optional<std::string>& selected) {
+    containerRef->invalidate(officeReceiptsProvider);
+    if (selected) containerRef->invalidate(officeReceiptProvider(*selected));
+  };
+  return spec;
+}
+
+OfficeReceiptsScreen::OfficeReceiptsScreen(fw::ProviderContainer& container, fw::Router& router,
+                                           std::optional<std::string> id)
+    : OfficeListFrame(container, router, receiptsSpec(container, router, container.read(localeProvider)),
+                      std::move(id)) {}
+
+}  // namespace app::office
