@@ -272,8 +272,8 @@ Gtk::Widget& OfficeListFrame::rowWidget(const OfficeListRow& row) {
   button.set_name(spec_.name + "-row-" + row.id);
   button.set_relief(Gtk::RELIEF_NONE);
   const bool marked = selected_ && *selected_ == row.id;
-  applyFixedStyle(button, marked ? "button { border-radius: 0; padding: 10px 14px; background: rgba(15,118,110,0.12); "
-                                   "border-inline-start: 3px solid #0F766E; }"
+  applyFixedStyle(button, marked ? "button { border-radius: 0; padding: 10px 14px; background: rgba(15,118,110,0.14); "
+                                   "border-bottom: 1px solid #0F766E; }"
                                  : "button { border-radius: 0; padding: 10px 14px; border-bottom: 1px solid #E5E7EB; }");
   if (marked) button.get_style_context()->add_class("office-row-selected");
   if (Gtk::Widget* body = row.body ? row.body() : nullptr) button.add(*body);
