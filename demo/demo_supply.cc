@@ -266,6 +266,25 @@ Json orders() {
                                {"receivedQuantity", 0},
                                {"stockItemId", "it-10"},
                                {"unitPrice", 7200}}})}},
+      {{"id", "po-4"},
+       {"number", "BC-2025-0080"},
+       {"status", "draft"},
+       {"supplierId", "sup-3"},
+       {"supplierName", "Quincaillerie du Port"},
+       {"notes", "À envoyer après validation du prix."},
+       {"lines", Json::array({{{"id", "pol-7"},
+                               {"itemType", "part"},
+                               {"description", "Disque à tronçonner 230 mm"},
+                               {"quantity", 20},
+                               {"unit", "pcs"},
+                               {"receivedQuantity", 0},
+                               {"unitPrice", 480}},
+                              {{"id", "pol-8"},
+                               {"itemType", "other"},
+                               {"description", "Gants de manutention"},
+                               {"quantity", 12},
+                               {"unit", "pcs"},
+                               {"receivedQuantity", 0}}})}},
   });
 }
 
@@ -334,6 +353,56 @@ Json& receiptsNow() {
 
 // POST <orderId>/receipts with the lines received: a new receipt waiting for its check, its
 // quantities counted as received on the order.
+// One order as the office reads it: the head, its lines, its receipts and its invoices.
+// Called with receivingMutex held.
+LoopbackReply orderDetail(const Json& order) {
+  Json head = order;
+  head.erase("lines");
+  double total = 0;
+  for (const Json& line : order["lines"])
+    if (line.contains("unitPrice")) total += line["unitPrice"].get<double>() * line["quantity"].get<double>();
+  head["totalAmount"] = total;
+  Json receipts = Json::array();
+  for (const Json& receipt : receiptsNow())
+    if (receipt.value("orderId", "") == order["id"]) receipts.push_back(receipt);
+  return LoopbackReply::json(
+      200, Json{{"order", head}, {"lines", order["lines"]}, {"receipts", receipts}, {"invoices", Json::array()}}.dump());
+}
+
+// Sends a draft, or cancels a draft or a sent order that nothing was received against.
+LoopbackReply orderAction(const std::string& id, const std::string& action) {
+  const std::lock_guard lock(receivingMutex);
+  for (Json& order : ordersNow()) {
+    if (order["id"] != id) continue;
+    const std::string status = order["status"].get<std::string>();
+    bool received = false;
+    for (const Json& receipt : receiptsNow()) received = received || receipt.value("orderId", "") == id;
+    for (const Json& line : order["lines"]) received = received || line.value("receivedQuantity", 0.0) > 0;
+    const bool allowed = action == "send" ? status == "draft" : (status == "draft" || status == "sent") && !received;
+    if (!allowed)
+      return LoopbackReply::json(
+          409, R"({"error":"invalid_status","message":"This order has moved on; the action no longer applies."})");
+    order["status"] = action == "send" ? "sent" : "cancelled";
+    if (action == "send") order["sentAt"] = isoAgo(0);
+    return orderDetail(order);
+  }
+  return notFound();
+}
+
+// The order's print page, in French or Arabic.
+LoopbackReply printPage(const Json& order, const std::string& lang) {
+  const bool arabic = lang == "ar";
+  std::string rows;
+  for (const Json& line : order["lines"])
+    rows += "<tr><td>" + line.value("description", "") + "</td><td>" + line["quantity"].dump() + " " +
+            line.value("unit", "") + "</td></tr>";
+  const std::string html = std::string("<!doctype html><html lang=\"") + (arabic ? "ar\" dir=\"rtl" : "fr") +
+                           "\"><meta charset=\"utf-8\"><title>" + order.value("number", "") + "</title><body><h1>" +
+                           (arabic ? "طلبية شراء " : "Bon de commande ") + order.value("number", "") +
+                           "</h1><table>" + rows + "</table></body></html>";
+  return LoopbackReply::text(200, html);
+}
+
 LoopbackReply receive(const RecordedRequest& request, const std::string& api) {
   const auto parts = segmentsAfter(request.path, api + "/purchasing/orders/");
   const Json body = Json::parse(request.body, nullptr, false);
@@ -668,12 +737,18 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/purchasing/orders/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/purchasing/orders/");
     const std::lock_guard lock(receivingMutex);
-    for (const Json& order : ordersNow())
-      if (parts.size() == 1 && order["id"] == parts[0]) return LoopbackReply::json(200, Json{{"order", order}}.dump());
+    for (const Json& order : ordersNow()) {
+      if (parts.empty() || order["id"] != parts[0]) continue;
+      if (parts.size() == 2 && parts[1] == "print") return printPage(order, request.queryValue("lang").value_or("fr"));
+      if (parts.size() == 1) return orderDetail(order);
+    }
     return notFound();
   });
-  server.on("POST", api + "/purchasing/orders/*",
-            [api](const RecordedRequest& request) { return receive(request, api); });
+  server.on("POST", api + "/purchasing/orders/*", [api](const RecordedRequest& request) {
+    const auto parts = segmentsAfter(request.path, api + "/purchasing/orders/");
+    if (parts.size() == 2 && (parts[1] == "send" || parts[1] == "cancel")) return orderAction(parts[0], parts[1]);
+    return receive(request, api);
+  });
   server.on("GET", api + "/purchasing/receipts", [](const RecordedRequest& request) {
     const std::string status = request.queryValue("status").value_or("");
     const std::lock_guard lock(receivingMutex);

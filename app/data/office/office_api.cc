@@ -203,6 +203,24 @@ fw::Task<Cached<StockValuation>> OfficeApi::valuation() {
   return read("valuation", "/stock/valuation", &StockValuation::fromJson);
 }
 
+fw::Task<Cached<OrderDetail>> OfficeApi::order(std::string id) {
+  return read("order." + id, "/purchasing/orders/" + fw::pathSegment(id), &OrderDetail::fromJson);
+}
+
+fw::Task<OrderDetail> OfficeApi::orderAction(std::string id, std::string action) {
+  const fw::Json answer =
+      co_await post("/purchasing/orders/" + fw::pathSegment(id) + "/" + fw::pathSegment(action), fw::Json::object());
+  co_return OrderDetail::fromJson(answer);
+}
+
+fw::Task<std::string> OfficeApi::orderPrintHtml(std::string id, std::string lang) {
+  fw::QueryParameters query;
+  query.emplace_back("lang", std::move(lang));
+  const fw::Json answer = co_await get("/purchasing/orders/" + fw::pathSegment(id) + "/print", std::move(query));
+  if (answer.is_null()) co_return std::string();
+  co_return answer.is_string() ? answer.get<std::string>() : answer.dump();
+}
+
 fw::Task<SupplierInvoice> OfficeApi::createInvoice(fw::Json payload, std::string key) {
   const fw::Json answer = co_await post("/purchasing/invoices", std::move(payload), std::move(key));
   co_return SupplierInvoice::parseOne(answer);

@@ -15,6 +15,7 @@
 
 #include "data/office/office_conflict.h"
 #include "data/office/office_records.h"
+#include "data/office/order_detail.h"
 #include "data/office/stock_valuation.h"
 #include "data/supply/goods_receipt.h"
 #include "json/json.h"
@@ -107,6 +108,11 @@ class OfficeApi {
   fw::Task<Cached<app::supply::GoodsReceipt>> receipt(std::string id);
   fw::Task<Cached<std::vector<app::supply::GoodsReceipt>>> receipts();
   fw::Task<Cached<StockValuation>> valuation();
+  fw::Task<Cached<OrderDetail>> order(std::string id);
+  // POSTs "send" or "cancel" of one order under a fresh key; never queued.
+  fw::Task<OrderDetail> orderAction(std::string id, std::string action);
+  // The order's print page in "fr" or "ar", as text.
+  fw::Task<std::string> orderPrintHtml(std::string id, std::string lang);
   fw::Task<SupplierInvoice> createInvoice(fw::Json payload, std::string key);
   fw::Task<fw::Json> addQuote(std::string requestId, fw::Json payload, std::string key);
 

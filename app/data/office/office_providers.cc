@@ -68,6 +68,9 @@ const fw::FutureProvider<Cached<std::vector<app::supply::GoodsReceipt>>> officeR
 const fw::FutureProvider<Cached<StockValuation>> officeValuationProvider(
     [](fw::Ref& ref) { return clientFor(ref)->valuation(); }, fw::Lifespan::autoDispose);
 
+const fw::FutureProviderFamily<Cached<OrderDetail>, std::string> officeOrderProvider(
+    [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->order(id); }, fw::Lifespan::autoDispose);
+
 const fw::FutureProviderFamily<std::vector<PurchaseAttachment>, PurchaseAttachmentTarget> purchaseAttachmentsProvider(
     [](fw::Ref& ref, const PurchaseAttachmentTarget& target) {
       const std::optional<std::string> orgId = ref.watch(effectiveOrgIdProvider);

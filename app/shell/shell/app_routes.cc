@@ -69,6 +69,7 @@
 #include "features/profile/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
+#include "features/purchase_office/orders_screen.h"
 #include "features/purchase_office/receipts_screen.h"
 #include "features/purchase_office/valuation_screen.h"
 #include "features/purchasing/count_screens.h"
@@ -388,7 +389,11 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("directory", s.screen<suppliers::SupplierDirectoryScreen>(),
                           {detail(":id", "Supplier360Screen")}));
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
-  c.push_back(Route::page("orders", s.pending("OfficeOrdersScreen"), {detail(":id", "OfficeOrdersScreen")}));
+  c.push_back(
+      Route::page("orders", s.screen<office::OfficeOrdersScreen>(),
+                  {Route::page(":id", s.screen<office::OfficeOrdersScreen>([](const fw::RouteMatch& m) {
+                     return std::optional<std::string>(m.pathParameter("id"));
+                   }))}));
   c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
   c.push_back(Route::page(
       "receipts", s.screen<office::OfficeReceiptsScreen>(),

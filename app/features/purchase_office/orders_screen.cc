@@ -1,0 +1,102 @@
+#include "features/purchase_office/orders_screen.h"
+
+#include <gtkmm/label.h>
+#include <router/router.h>
+#include <state/provider_container.h>
+
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/supply/status_pill.h"
+#include "components/supply/supply_tiles.h"
+#include "data/office/office_providers.h"
+#include "data/supply/supply_labels.h"
+#include "data/supply/supply_numbers.h"
+#include "features/purchase_office/order_detail_pane.h"
+
+namespace app::office {
+
+namespace {
+
+constexpr const char* kOrderStatuses[] = {"draft", "sent", "partially_received", "received", "closed", "cancelled"};
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!text.empty()) text += " · ";
+    text += part;
+  }
+  return text;
+}
+
+OfficeListFrame::Spec ordersSpec(fw::ProviderContainer& container, fw::Router& router, const std::string& language) {
+  OfficeListFrame::Spec spec;
+  spec.name = "office-orders";
+  spec.titleKey = "offOrdersTitle";
+  spec.searchHintKey = "offOrderSearch";
+  spec.emptyKey = "offOrdersEmpty";
+  OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
+  for (const char* s : kOrderStatuses) status.options.emplace_back(s, supply::statusLabel(language, "supPo_", s));
+  spec.filters.push_back(std::move(status));
+  spec.filters.push_back({"supplierId", "", {{"", tr("offAllSuppliers", language)}}, true});
+  spec.draftsKind = "order";
+  fw::ProviderContainer* containerRef = &container;
+  fw::Router* routerRef = &router;
+  spec.watchRows = [](fw::Ref& ref, const std::string& lang) {
+    const auto loaded = ref.watch(officeOrdersProvider);
+    OfficeListFrame::Loaded state;
+    state.loading = loaded.isLoading();
+    if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
+    if (const auto& value = loaded.valueOrNull()) {
+      std::vector<OfficeListRow> rows;
+      for (const OrderSummary& order : value->data) rows.push_back(orderListRow(order, lang));
+      state.rows = std::move(rows);
+      state.cachedAt = value->cachedAt;
+    }
+    return state;
+  };
+  spec.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
+    return Gtk::make_managed<OrderDetailPane>(*containerRef, *routerRef, id);
+  };
+  spec.refresh = [containerRef](const std::optional<std::string>& selected) {
+    containerRef->invalidate(officeOrdersProvider);
+    containerRef->invalidate(officeDraftsProvider);
+    if (selected) containerRef->invalidate(officeOrderProvider(*selected));
+  };
+  return spec;
+}
+
+}  // namespace
+
+OfficeListRow orderListRow(const OrderSummary& order, const std::string& language) {
+  OfficeListRow row;
+  row.id = order.id;
+  row.pageTitle = order.number;
+  row.searched = {order.number.empty() ? std::nullopt : std::optional(order.number), order.supplierName,
+                  order.requestNumber, order.notes};
+  row.values["status"] = order.status;
+  row.values["supplierId"] = order.supplierId;
+  row.labels["supplierId"] = order.supplierName.value_or("");
+  row.body = [order, language]() -> Gtk::Widget* {
+    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    top.pack_start(supply::clippedLabel(order.number.empty() ? "—" : order.number, 1, "font-weight: 700;"),
+                   Gtk::PACK_EXPAND_WIDGET);
+    top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supPo_", order.status), Gtk::PACK_SHRINK);
+    column.pack_start(top, Gtk::PACK_SHRINK);
+    column.pack_start(
+        supply::clippedLabel(joined({order.supplierName.value_or("—"), order.requestNumber.value_or(""),
+                                     order.expectedAt ? tr("offExpected", language) + " " + supply::formatDay(order.expectedAt) : "",
+                                     order.totalAmount ? supply::formatDzd(*order.totalAmount) : ""}),
+                             2, "color: #6B7280;"),
+        Gtk::PACK_SHRINK);
+    return &column;
+  };
+  return row;
+}
+
+OfficeOrdersScreen::OfficeOrdersScreen(fw::ProviderContainer& container, fw::Router& router,
+                                       std::optional<std::string> id)
+    : OfficeListFrame(container, router, ordersSpec(container, router, container.read(localeProvider)), std::move(id)) {}
+
+}  // namespace app::office

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "components/office/office_list_frame.h"
+#include "data/office/office_records.h"
+
+namespace fw {
+class ProviderContainer;
+class Router;
+}  // namespace fw
+
+namespace app::office {
+
+// A purchase order as a row of the orders list: searched on its number, supplier, request
+// number and notes; filtered on its status and its supplier (labelled with its name).
+OfficeListRow orderListRow(const OrderSummary& order, const std::string& language);
+
+// "/supply/orders" and "/supply/orders/:id": the purchase orders in the office frame, with
+// the drafts waiting on this computer above the list and the order's pane beside it or
+// pushed as a page. Widget names: those of the frame under "office-orders" (filters
+// "office-orders-status" and "office-orders-supplierId").
+class OfficeOrdersScreen : public OfficeListFrame {
+ public:
+  OfficeOrdersScreen(fw::ProviderContainer& container, fw::Router& router, std::optional<std::string> id = std::nullopt);
+};
+
+}  // namespace app::office
