@@ -247,11 +247,11 @@ void moveTo(InstallationWork& work, Json& item, const std::string& status) {
   if (item.value("status", "") == status) return;
   item["status"] = status;
   item["updatedAt"] = isoAgo(0);
-  note(work, item["id"], "status_changed");
+  note(work, item.value("id", ""), "status_changed");
 }
 
 LoopbackReply commandCreated(InstallationWork& work, Json& item, const std::string& type) {
-  const std::string id = item["id"];
+  const std::string id = item.value("id", "");
   Json command = {{"id", "cmd-" + std::to_string(work.next++)}, {"installationId", id}, {"type", type},
                   {"renderedCommand", renderedFor(item, type)}, {"deliveryStatus", "pending"},
                   {"createdAt", isoAgo(0)}};
@@ -259,7 +259,7 @@ LoopbackReply commandCreated(InstallationWork& work, Json& item, const std::stri
   if (!list.is_array()) list = Json::array();
   list.insert(list.begin(), command);
   note(work, id, type == "recovery" ? "recovery_started" : "command_prepared");
-  return LoopbackReply::json(201, Json{{"command", command}, {"sms", smsOf(item, command["renderedCommand"])}}.dump());
+  return LoopbackReply::json(201, Json{{"command", command}, {"sms", smsOf(item, command.value("renderedCommand", ""))}}.dump());
 }
 
 // The tracker's answer read as the server would: the host, port and identifiers it names.
@@ -277,22 +277,22 @@ Json parsedAnswer(const std::string& response, const Json& item) {
 }
 
 LoopbackReply commandRecorded(InstallationWork& work, Json& item, const std::string& commandId, const Json& body) {
-  const std::string id = item["id"];
+  const std::string id = item.value("id", "");
   Json* command = findById(work.commands[id], commandId);
   if (!command) return LoopbackReply::json(404, R"({"message":"No such command"})");
   (*command)["response"] = body.value("response", "");
   (*command)["result"] = body.value("result", "success");
   (*command)["deliveryStatus"] = body.value("deliveryStatus", "delivered");
-  (*command)["responseParsed"] = parsedAnswer((*command)["response"], item);
+  (*command)["responseParsed"] = parsedAnswer(command->value("response", ""), item);
   note(work, id, "command_result");
-  moveTo(work, item, (*command)["type"] == "check_config" ? "config_detected" : "server_configured");
+  moveTo(work, item, command->value("type", "") == "check_config" ? "config_detected" : "server_configured");
   return LoopbackReply::json(200, Json{{"command", *command}, {"installation", item}}.dump());
 }
 
 // The first verification of a configured tracker finds no position yet; the next one
 // finds it reporting.
 LoopbackReply verified(InstallationWork& work, Json& item) {
-  const std::string id = item["id"];
+  const std::string id = item.value("id", "");
   item["attemptCount"] = item.value("attemptCount", 0) + 1;
   note(work, id, "verify_attempt");
   const std::string status = item.value("status", "");
@@ -325,7 +325,7 @@ Json statusOf(InstallationWork& work, const Json& item) {
                    {"attemptCount", item.value("attemptCount", 0)},
                    {"target", {{"host", targetHost(item)}, {"port", item.value("targetServerPort", 5027)},
                                {"protocol", item.value("targetProtocol", "")}}}};
-  const Json& list = work.commands[item["id"]];
+  const Json& list = work.commands[item.value("id", "")];
   if (list.is_array() && !list.empty())
     snapshot["lastCommand"] = {{"type", list[0]["type"]}, {"deliveryStatus", list[0].value("deliveryStatus", "")},
                                {"result", list[0].value("result", "")}};
@@ -334,7 +334,7 @@ Json statusOf(InstallationWork& work, const Json& item) {
 
 LoopbackReply installationWork(InstallationWork& work, Json& item, const std::vector<std::string>& parts,
                                const RecordedRequest& request) {
-  const std::string id = item["id"];
+  const std::string id = item.value("id", "");
   const std::string what = parts.size() >= 2 ? parts[1] : "";
   if (parts.size() == 1 && request.method == "GET") {
     Json commands = work.commands[id].is_array() ? work.commands[id] : Json::array();
@@ -403,7 +403,12 @@ void addDevices(testsupport::LoopbackServer& server, const std::string& api) {
     item["updatedAt"] = isoAgo(0);
     const std::string profileId = body.value("profileId", "");
     for (int i = 0; i < 4; ++i)
-      if (profile(i)["id"] == profileId) item["profile"] = profile(i);
+      if (profile(i)["id"] == profileId) {
+        item["profile"] = profile(i);
+        item["targetServerHost"] = "track.tolbrenn.example";
+        item["targetServerPort"] = profile(i)["traccarPort"];
+        item["targetProtocol"] = profile(i)["protocol"];
+      }
     installations->push_back(item);
     return LoopbackReply::json(201, Json{{"installation", item}}.dump());
   });

@@ -16,6 +16,7 @@
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/confirm_fleet_action.h"
 #include "components/fixed_style.h"
 #include "components/labelled_row.h"
@@ -156,7 +157,7 @@ Gtk::Widget& FixConnectionScreen::headerCard(const InstallationDetail& detail, c
   const std::string target = installationTarget(installation.targetServerHost, installation.targetServerPort,
                                                 installation.targetProtocol);
   const std::pair<const char*, std::string> rows[] = {
-      {"wiMaskedSim", orDash(installation.simDisplay())},
+      {"wiMaskedSim", installation.simDisplay().empty() ? "—" : isolateLeftToRight(installation.simDisplay())},
       {"fcTarget", target.empty() ? tr("notAvailable", language) : target},
   };
   for (const auto& [key, value] : rows)

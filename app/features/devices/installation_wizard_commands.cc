@@ -18,6 +18,7 @@
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "base/i18n/translations.h"
 #include "base/platform/messenger_provider.h"
 #include "base/time/org_time.h"
@@ -277,7 +278,7 @@ Gtk::Widget& InstallationWizardScreen::finishStage(const std::string& language) 
   const std::pair<const char*, std::string> rows[] = {
       {"wiDeviceName", orDash(installation_->deviceName)},
       {"wiSerial", orDash(installation_->serialNumber)},
-      {"wiMaskedSim", orDash(installation_->simDisplay())},
+      {"wiMaskedSim", installation_->simDisplay().empty() ? "—" : isolateLeftToRight(installation_->simDisplay())},
       {"wiVehicle", vehicleLabel(language)},
       {"wiStatus", tr(installationStatusLabelKey(installation_->status), language)},
   };
@@ -330,7 +331,7 @@ void InstallationWizardScreen::endBusy() {
 }
 
 fw::Task<std::optional<std::string>> InstallationWizardScreen::prepare(InstallationWizardScreen* self, std::string type) {
-  if (!self->installation_) co_return std::nullopt;
+  if (!self->installation_ || self->busy_) co_return std::nullopt;
   const fw::LifetimeToken alive = self->lifetime_.token();
   const std::string id = self->installation_->id;
   const std::string language = self->container_.read(localeProvider);
@@ -373,7 +374,7 @@ fw::Task<std::optional<std::string>> InstallationWizardScreen::prepare(Installat
 }
 
 fw::Task<void> InstallationWizardScreen::sendCommand(InstallationWizardScreen* self, std::string type) {
-  if (!self->installation_) co_return;
+  if (!self->installation_ || self->busy_) co_return;
   const fw::LifetimeToken alive = self->lifetime_.token();
   fw::Task<std::optional<std::string>> preparing = prepare(self, type);
   const std::optional<std::string> text = co_await std::move(preparing);
@@ -435,7 +436,8 @@ void InstallationWizardScreen::pasteReply() {
 
 fw::Task<void> InstallationWizardScreen::record(InstallationWizardScreen* self, std::string type,
                                                 std::optional<std::string> heard) {
-  if (!self->installation_) co_return;
+  // One request at a time: an answer heard meanwhile waits for the running one.
+  if (!self->installation_ || self->busy_) co_return;
   const fw::LifetimeToken alive = self->lifetime_.token();
   const std::string language = self->container_.read(localeProvider);
   const std::string commandId = self->slot(type).commandId;
@@ -493,7 +495,7 @@ void InstallationWizardScreen::heardEnd() {
 }
 
 fw::Task<void> InstallationWizardScreen::verify(InstallationWizardScreen* self) {
-  if (!self->installation_) co_return;
+  if (!self->installation_ || self->busy_) co_return;
   const fw::LifetimeToken alive = self->lifetime_.token();
   const std::string language = self->container_.read(localeProvider);
   self->busy_ = true;
@@ -522,7 +524,7 @@ fw::Task<void> InstallationWizardScreen::verify(InstallationWizardScreen* self) 
 }
 
 fw::Task<void> InstallationWizardScreen::recover(InstallationWizardScreen* self) {
-  if (!self->installation_) co_return;
+  if (!self->installation_ || self->busy_) co_return;
   const fw::LifetimeToken alive = self->lifetime_.token();
   const std::string language = self->container_.read(localeProvider);
   const std::string id = self->installation_->id;

@@ -112,7 +112,7 @@ TEST(FixConnection, CardsOverFixtures) {
     rig.openFix();
     ASSERT_TRUE(rig.loaded());
     EXPECT_EQ(rig.label("fix-header-title"), "Pompe 1");
-    EXPECT_EQ(rig.label("fix-header-wiMaskedSim-value"), "+213661234567");
+    EXPECT_EQ(rig.label("fix-header-wiMaskedSim-value"), "\u2066+213661234567\u2069") << "a number reads left to right";
     EXPECT_EQ(rig.label("fix-header-fcTarget-value"), c.headerTarget);
     EXPECT_EQ(rig.label("fix-backup-server"), c.backup);
     EXPECT_EQ(rig.enabled("fix-recover"), c.recoverable);
