@@ -20,6 +20,9 @@
 #include "features/live_map/live_map_screen.h"
 #include "features/live_tracking/route_playback_screen.h"
 #include "features/purchasing/request_form_screen.h"
+#include "features/purchase_office/orders_screen.h"
+#include "features/purchase_office/receipts_screen.h"
+#include "features/purchase_office/valuation_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
@@ -235,7 +238,6 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
       {"/supply/requests/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "false"}}},
       {"/supply/approvals/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "true"}}},
       {"/supply/requests/a%2Fb", {}, "RequestDetailScreen", Args{{"id", "a/b"}, {"fromApprovals", "false"}}},
-      {"/supply/orders/o1", {}, "OfficeOrdersScreen", Args{{"id", "o1"}}},
       {"/supply/stock/i1", {}, "StockItemScreen", Args{{"id", "i1"}}},
       {"/supply/buy/b1", {}, "BuyFormScreen", Args{{"id", "b1"}}},
   };
@@ -265,6 +267,15 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
   withPage<app::supply::SupplyHubScreen>(*router, [](const app::supply::SupplyHubScreen&) {});
   router->go("/supply/dashboard");
   withPage<app::supply::SupplyDashboardScreen>(*router, [](const app::supply::SupplyDashboardScreen&) {});
+  // The office registers open on the record of their route.
+  router->go("/supply/orders/o1");
+  withPage<app::office::OfficeOrdersScreen>(
+      *router, [](const app::office::OfficeOrdersScreen& screen) { EXPECT_EQ(screen.selected(), "o1"); });
+  router->go("/supply/receipts/g%2F1");
+  withPage<app::office::OfficeReceiptsScreen>(
+      *router, [](const app::office::OfficeReceiptsScreen& screen) { EXPECT_EQ(screen.selected(), "g/1"); });
+  router->go("/supply/valuation");
+  withPage<app::office::OfficeValuationScreen>(*router, [](const app::office::OfficeValuationScreen&) {});
 }
 
 TEST_F(AppRoutes, SecondFactorPagesOpenOnlyWithTheirStep) {
