@@ -272,6 +272,7 @@ Json orders() {
        {"supplierId", "sup-3"},
        {"supplierName", "Quincaillerie du Port"},
        {"notes", "À envoyer après validation du prix."},
+       {"version", 1},
        {"lines", Json::array({{{"id", "pol-7"},
                                {"itemType", "part"},
                                {"description", "Disque à tronçonner 230 mm"},
@@ -367,6 +368,76 @@ LoopbackReply orderDetail(const Json& order) {
     if (receipt.value("orderId", "") == order["id"]) receipts.push_back(receipt);
   return LoopbackReply::json(
       200, Json{{"order", head}, {"lines", order["lines"]}, {"receipts", receipts}, {"invoices", Json::array()}}.dump());
+}
+
+// The lines of an order body as the server keeps them.
+Json keptLines(const Json& body, const std::string& orderId) {
+  Json lines = Json::array();
+  if (!body.contains("lines") || !body["lines"].is_array()) return lines;
+  for (const Json& sent : body["lines"]) {
+    Json line = sent;
+    line["id"] = orderId + "-l" + std::to_string(lines.size() + 1);
+    line["receivedQuantity"] = 0;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A new draft order, numbered by the server.
+LoopbackReply createOrder(const RecordedRequest& request) {
+  const Json body = Json::parse(request.body, nullptr, false);
+  if (!body.is_object() || !body.contains("supplierId") || !body.contains("lines"))
+    return LoopbackReply::json(400, R"({"error":"invalid","message":"Invalid request."})");
+  const std::lock_guard lock(receivingMutex);
+  static int made = 0;
+  ++made;
+  const std::string id = "po-new-" + std::to_string(made);
+  Json order{{"id", id},
+             {"number", "BC-2025-" + std::to_string(90 + made)},
+             {"status", "draft"},
+             {"supplierId", body["supplierId"]},
+             {"supplierName", body["supplierId"]},
+             {"createdAt", isoAgo(0)},
+             {"version", 1},
+             {"lines", keptLines(body, id)}};
+  if (body.contains("notes")) order["notes"] = body["notes"];
+  if (body.contains("expectedAt")) order["expectedAt"] = body["expectedAt"];
+  ordersNow().push_back(order);
+  return orderDetail(order);
+}
+
+// An edit of a draft under its version: a stale version is refused with the order as it
+// stands.
+LoopbackReply updateOrder(const std::string& id, const RecordedRequest& request) {
+  const Json body = Json::parse(request.body, nullptr, false);
+  if (!body.is_object()) return LoopbackReply::json(400, R"({"error":"invalid","message":"Invalid request."})");
+  const std::lock_guard lock(receivingMutex);
+  for (Json& order : ordersNow()) {
+    if (order["id"] != id) continue;
+    if (order["status"] != "draft")
+      return LoopbackReply::json(409, R"({"error":"invalid_status","message":"Only a draft can be edited."})");
+    const int version = order.value("version", 1);
+    if (body.value("expectedVersion", -1) != version) {
+      Json current = order;
+      current["version"] = version;
+      return LoopbackReply::json(409, Json{{"error", "version_conflict"},
+                                           {"message", "This order was changed by someone else."},
+                                           {"current", current}}
+                                          .dump());
+    }
+    if (body.contains("supplierId")) order["supplierId"] = body["supplierId"];
+    for (const char* key : {"notes", "expectedAt"}) {
+      if (!body.contains(key)) continue;
+      if (body[key].is_null())
+        order.erase(key);
+      else
+        order[key] = body[key];
+    }
+    if (body.contains("lines")) order["lines"] = keptLines(body, id);
+    order["version"] = version + 1;
+    return orderDetail(order);
+  }
+  return notFound();
 }
 
 // Sends a draft, or cancels a draft or a sent order that nothing was received against.
@@ -743,6 +814,11 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
       if (parts.size() == 1) return orderDetail(order);
     }
     return notFound();
+  });
+  server.on("POST", api + "/purchasing/orders", [](const RecordedRequest& request) { return createOrder(request); });
+  server.on("PATCH", api + "/purchasing/orders/*", [api](const RecordedRequest& request) {
+    const auto parts = segmentsAfter(request.path, api + "/purchasing/orders/");
+    return parts.size() == 1 ? updateOrder(parts[0], request) : notFound();
   });
   server.on("POST", api + "/purchasing/orders/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/purchasing/orders/");

@@ -144,6 +144,9 @@ class OfficeListFrame : public Gtk::Box {
 
  protected:
   void on_map() override;
+  fw::ProviderContainer& container() { return container_; }
+  // Expires with the screen, for work that outlives a wait.
+  std::weak_ptr<bool> aliveFlag() const { return alive_; }
 
  private:
   void build();

@@ -208,17 +208,45 @@ fw::Task<Cached<OrderDetail>> OfficeApi::order(std::string id) {
 }
 
 fw::Task<OrderDetail> OfficeApi::orderAction(std::string id, std::string action) {
-  const fw::Json answer =
-      co_await post("/purchasing/orders/" + fw::pathSegment(id) + "/" + fw::pathSegment(action), fw::Json::object());
+  fw::Task<fw::Json> posting =
+      post("/purchasing/orders/" + fw::pathSegment(id) + "/" + fw::pathSegment(action), fw::Json::object());
+  const fw::Json answer = co_await std::move(posting);
   co_return OrderDetail::fromJson(answer);
 }
 
 fw::Task<std::string> OfficeApi::orderPrintHtml(std::string id, std::string lang) {
   fw::QueryParameters query;
   query.emplace_back("lang", std::move(lang));
-  const fw::Json answer = co_await get("/purchasing/orders/" + fw::pathSegment(id) + "/print", std::move(query));
+  fw::Task<fw::Json> reading = get("/purchasing/orders/" + fw::pathSegment(id) + "/print", std::move(query));
+  const fw::Json answer = co_await std::move(reading);
   if (answer.is_null()) co_return std::string();
   co_return answer.is_string() ? answer.get<std::string>() : answer.dump();
+}
+
+fw::Task<std::pair<SaveOutcome, std::optional<OrderDetail>>> OfficeApi::createOrder(fw::Json body, std::string key,
+                                                                                      std::string label) {
+  const bool fromRequest = body.is_object() && body.contains("requestId") && !body["requestId"].is_null();
+  if (fromRequest) {
+    fw::Task<fw::Json> posting = post("/purchasing/orders", std::move(body), std::move(key));
+    const fw::Json answer = co_await std::move(posting);
+    std::pair<SaveOutcome, std::optional<OrderDetail>> result{SaveOutcome::saved, OrderDetail::fromJson(answer)};
+    co_return result;
+  }
+  auto saved = std::make_shared<std::optional<OrderDetail>>();
+  std::function<void(const fw::Json&)> onSaved = [saved](const fw::Json& answer) {
+    *saved = OrderDetail::fromJson(answer);
+  };
+  fw::Task<SaveOutcome> creating =
+      createOrQueue(std::move(body), std::move(key), "order", std::move(label), "/purchasing/orders", onSaved);
+  const SaveOutcome outcome = co_await std::move(creating);
+  std::pair<SaveOutcome, std::optional<OrderDetail>> result{outcome, *saved};
+  co_return result;
+}
+
+fw::Task<OrderDetail> OfficeApi::updateOrder(std::string id, fw::Json body, std::string key) {
+  fw::Task<fw::Json> patching = patch("/purchasing/orders/" + fw::pathSegment(id), std::move(body), std::move(key));
+  const fw::Json answer = co_await std::move(patching);
+  co_return OrderDetail::fromJson(answer);
 }
 
 fw::Task<SupplierInvoice> OfficeApi::createInvoice(fw::Json payload, std::string key) {

@@ -113,6 +113,11 @@ class OfficeApi {
   fw::Task<OrderDetail> orderAction(std::string id, std::string action);
   // The order's print page in "fr" or "ar", as text.
   fw::Task<std::string> orderPrintHtml(std::string id, std::string lang);
+  // A body with a "requestId" is posted and never queued; any other goes through
+  // createOrQueue as an "order". The order comes with a save, none with a queued draft.
+  fw::Task<std::pair<SaveOutcome, std::optional<OrderDetail>>> createOrder(fw::Json body, std::string key,
+                                                                           std::string label);
+  fw::Task<OrderDetail> updateOrder(std::string id, fw::Json body, std::string key);
   fw::Task<SupplierInvoice> createInvoice(fw::Json payload, std::string key);
   fw::Task<fw::Json> addQuote(std::string requestId, fw::Json payload, std::string key);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/dispatch/plan_rules.h"
 #include "data/supply/supply_coercers.h"
 
 namespace app::office {
@@ -54,6 +55,38 @@ bool OrderDetail::cancellable() const {
 bool OrderDetail::priced() const {
   return std::any_of(lines.begin(), lines.end(),
                      [](const app::supply::PurchaseOrderLine& line) { return line.unitPrice.has_value(); });
+}
+
+std::vector<OrderDraftLine> OrderDetail::draftLines() const {
+  std::vector<OrderDraftLine> drafts;
+  for (const app::supply::PurchaseOrderLine& line : lines) {
+    OrderDraftLine draft;
+    if (const auto found = requestLineIds.find(line.id); found != requestLineIds.end()) draft.requestLineId = found->second;
+    draft.itemType = line.itemType;
+    draft.stockItemId = line.stockItemId;
+    draft.plantMaterialId = line.plantMaterialId;
+    draft.description = line.description;
+    draft.quantity = line.quantity;
+    draft.unit = fw::trimmedText(line.unit).empty() ? "pcs" : line.unit;
+    draft.unitPrice = line.unitPrice.value_or(0);
+    drafts.push_back(std::move(draft));
+  }
+  return drafts;
+}
+
+fw::Json buildOrderPatchPayload(const OrderDetail& order, const std::optional<Glib::DateTime>& expectedAt,
+                                const std::vector<OrderDraftLine>& lines, const std::string& notes,
+                                const std::optional<std::string>& supplierId) {
+  fw::Json body = fw::Json::object();
+  if (supplierId && *supplierId != order.order.supplierId) body["supplierId"] = *supplierId;
+  body["expectedAt"] = expectedAt ? fw::Json(planDayKey(*expectedAt)) : fw::Json();
+  const std::string trimmed = fw::trimmedText(notes);
+  body["notes"] = trimmed.empty() ? fw::Json() : fw::Json(trimmed);
+  fw::Json list = fw::Json::array();
+  for (const OrderDraftLine& line : lines) list.push_back(line.toJson());
+  body["lines"] = std::move(list);
+  body["expectedVersion"] = order.order.version;
+  return body;
 }
 
 std::optional<double> OrderDetail::shownTotal() const { return order.totalAmount ? order.totalAmount : totalHt; }

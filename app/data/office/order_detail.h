@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glibmm/datetime.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +36,17 @@ struct OrderDetail {
   // A list key may hold the list or an object holding it under the same key; entries that
   // are no objects are skipped. A body that is no object reads as an empty one.
   static OrderDetail fromJson(const fw::Json& body);
+
+  // The lines as the order form edits them: each with the request line it came from, its
+  // unit ("pcs" when empty) and its price (0 when none).
+  std::vector<OrderDraftLine> draftLines() const;
 };
+
+// The partial update of a draft order, keys in this order: "supplierId" only when it
+// changed; "expectedAt" as a day or null; "notes" trimmed or null when blank; every line;
+// "expectedVersion" last.
+fw::Json buildOrderPatchPayload(const OrderDetail& order, const std::optional<Glib::DateTime>& expectedAt,
+                                const std::vector<OrderDraftLine>& lines, const std::string& notes,
+                                const std::optional<std::string>& supplierId);
 
 }  // namespace app::office

@@ -2,16 +2,20 @@
 
 #include <gtkmm/label.h>
 #include <router/router.h>
+#include <async/spawn.h>
 #include <state/provider_container.h>
+#include <ui/lucide.h>
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/supply/status_pill.h"
+#include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "features/purchase_office/order_detail_pane.h"
+#include "features/purchase_office/order_form_dialog.h"
 
 namespace app::office {
 
@@ -29,7 +33,14 @@ std::string joined(const std::vector<std::string>& parts) {
   return text;
 }
 
-OfficeListFrame::Spec ordersSpec(fw::ProviderContainer& container, fw::Router& router, const std::string& language) {
+fw::Task<bool> edited(Gtk::Widget& context, fw::ProviderContainer& container, OrderDetail order) {
+  auto opening = openOrderForm(context, container, std::move(order));
+  const std::optional<std::string> result = co_await std::move(opening);
+  co_return result.has_value();
+}
+
+OfficeListFrame::Spec ordersSpec(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
+                                 OfficeOrdersScreen* screen) {
   OfficeListFrame::Spec spec;
   spec.name = "office-orders";
   spec.titleKey = "offOrdersTitle";
@@ -40,6 +51,13 @@ OfficeListFrame::Spec ordersSpec(fw::ProviderContainer& container, fw::Router& r
   spec.filters.push_back(std::move(status));
   spec.filters.push_back({"supplierId", "", {{"", tr("offAllSuppliers", language)}}, true});
   spec.draftsKind = "order";
+  OfficeListFrame::Create create;
+  create.glyph = fw::ui::lucide::plus;
+  create.barLabelKey = "offOrderNew";
+  create.listLabelKey = "offOrderNew";
+  create.allowed = [](fw::Ref& ref) { return supply::holdsAny(ref, {"purchasing.manage"}); };
+  create.run = [screen] { screen->create(); };
+  spec.create = std::move(create);
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
   spec.watchRows = [](fw::Ref& ref, const std::string& lang) {
@@ -56,7 +74,10 @@ OfficeListFrame::Spec ordersSpec(fw::ProviderContainer& container, fw::Router& r
     return state;
   };
   spec.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
-    return Gtk::make_managed<OrderDetailPane>(*containerRef, *routerRef, id);
+    return Gtk::make_managed<OrderDetailPane>(
+        *containerRef, *routerRef, id, [containerRef](Gtk::Widget& context, const OrderDetail& order) {
+          return edited(context, *containerRef, order);
+        });
   };
   spec.refresh = [containerRef](const std::optional<std::string>& selected) {
     containerRef->invalidate(officeOrdersProvider);
@@ -97,6 +118,18 @@ OfficeListRow orderListRow(const OrderSummary& order, const std::string& languag
 
 OfficeOrdersScreen::OfficeOrdersScreen(fw::ProviderContainer& container, fw::Router& router,
                                        std::optional<std::string> id)
-    : OfficeListFrame(container, router, ordersSpec(container, router, container.read(localeProvider)), std::move(id)) {}
+    : OfficeListFrame(container, router, ordersSpec(container, router, container.read(localeProvider), this),
+                      std::move(id)) {}
+
+void OfficeOrdersScreen::create() { fw::spawn(creating(this, aliveFlag()), "office orders: "); }
+
+fw::Task<void> OfficeOrdersScreen::creating(OfficeOrdersScreen* self, std::weak_ptr<bool> shown) {
+  fw::ProviderContainer* container = &self->container();
+  auto opening = openOrderForm(*self, *container, std::nullopt);
+  const std::optional<std::string> id = co_await std::move(opening);
+  if (shown.expired() || !id) co_return;
+  container->invalidate(officeOrdersProvider);
+  if (!id->empty()) self->open(*id, "");
+}
 
 }  // namespace app::office

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <async/task.h>
+
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +27,12 @@ OfficeListRow orderListRow(const OrderSummary& order, const std::string& languag
 class OfficeOrdersScreen : public OfficeListFrame {
  public:
   OfficeOrdersScreen(fw::ProviderContainer& container, fw::Router& router, std::optional<std::string> id = std::nullopt);
+
+  // The order form for a new order; a saved one opens, a queued one only reloads the list.
+  void create();
+
+ private:
+  static fw::Task<void> creating(OfficeOrdersScreen* self, std::weak_ptr<bool> shown);
 };
 
 }  // namespace app::office

@@ -325,7 +325,24 @@ TEST(OfficeOrders, TheSupplierFilterKeepsWhatItFilters) {
   auto* filter = rig.findAs<app::office::OfficeFilterBox>("office-orders-supplierId");
   ASSERT_TRUE(filter);
   EXPECT_EQ(filter->combo().get_active_text(), "Sud") << "the drop-down shows the supplier that still filters";
-  EXPECT_FALSE(screen.shortcuts().press(GDK_KEY_n, Gdk::CONTROL_MASK)) << "no order form here yet";
+  // Ctrl+N opens the order form for who may write orders, and is not there for anyone else
+  EXPECT_TRUE(screen.shortcuts().press(GDK_KEY_n, Gdk::CONTROL_MASK));
+  ASSERT_TRUE(rig.waitShown("order-form"));
+  ASSERT_TRUE(rig.press("order-form-cancel"));
+  ASSERT_TRUE(rig.waitFor([&] { return !rig.find("order-form"); }));
+  EXPECT_TRUE(rig.shows("office-appbar-action"));
+
+  OrderRig reader;
+  reader.backend.hold({"purchasing.read"});
+  reader.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/orders"),
+                           LoopbackReply::json(200, R"({"orders": [{"id": "o1", "number": "BC-1"}]})"));
+  reader.backend.script();
+  auto& readOnly = *Gtk::make_managed<app::office::OfficeOrdersScreen>(reader.backend.container(), *reader.router);
+  reader.show(readOnly, 1000, 800);
+  ASSERT_TRUE(reader.waitShown("office-orders-rows"));
+  EXPECT_FALSE(readOnly.shortcuts().press(GDK_KEY_n, Gdk::CONTROL_MASK));
+  EXPECT_FALSE(reader.find("office-appbar-action"));
+  EXPECT_FALSE(reader.find("office-main-button"));
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <async/task.h>
+#include <gtkmm/box.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/label.h>
+#include <gtkmm/textview.h>
+#include <state/widget_ref.h>
+#include <ui/action_button.h>
+#include <ui/modal_layer.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/office/office_api.h"
+#include "data/office/order_detail.h"
+
+namespace fw {
+class ProviderContainer;
+}
+
+namespace app::office {
+
+// The editor of one order line, which changes the line in place and tells `changed`;
+// `remove` is empty when the line may not be removed. The form builds its rows through
+// this one function. Widget names: order-line-<index> with -description, -quantity,
+// -unit, -price, -remove.
+Gtk::Widget* makeOrderLineEditor(const std::string& language, int index, std::shared_ptr<OrderDraftLine> line,
+                                 std::function<void()> changed, std::function<void()> remove);
+
+// A new purchase order, or the edit of a draft one: the supplier (active ones and the one
+// chosen), the lines with their total, the expected day and the notes; saved with Ctrl+Enter
+// or its button under one key per body. Closes with the order's id, "" for a new order
+// kept on this computer, or nothing when cancelled. The container must outlive the dialog.
+// Widget names: order-form, order-form-supplier, order-form-no-supplier,
+// order-form-add-line, order-form-total, order-form-notes, order-form-error,
+// order-form-cancel, order-form-save.
+class OrderFormDialog : public fw::ui::ModalLayer {
+ public:
+  OrderFormDialog(fw::ProviderContainer& container, std::optional<OrderDetail> order);
+
+  const std::vector<std::shared_ptr<OrderDraftLine>>& lines() const { return lines_; }
+  void setSupplier(const std::string& id);
+  void setExpected(std::optional<Glib::DateTime> day);
+  void save();
+
+ protected:
+  bool on_key_press_event(GdkEventKey* event) override;
+
+ private:
+  void build();
+  void showLines();
+  void showTotal();
+  std::string supplierName() const;
+  static fw::Task<void> saving(OrderFormDialog* self);
+
+  fw::ProviderContainer& container_;
+  std::optional<OrderDetail> order_;
+  std::string language_;
+  std::optional<std::string> supplierId_;
+  std::optional<Glib::DateTime> expectedAt_;
+  std::vector<std::shared_ptr<OrderDraftLine>> lines_;
+  std::int64_t version_ = 0;
+  IdempotencyKeys keys_;
+  bool busy_ = false;
+  std::vector<std::pair<std::string, std::string>> supplierOptions_;
+  bool filling_ = false;
+
+  Gtk::Label title_;
+  Gtk::ComboBoxText supplier_;
+  Gtk::Label noSupplier_;
+  Gtk::Box linesBox_{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Label total_;
+  Gtk::TextView notes_;
+  Gtk::Label error_;
+  Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  fw::ui::ActionButton cancel_;
+  fw::ui::ActionButton save_;
+  fw::WidgetRef ref_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+ public:
+  ~OrderFormDialog() override { *alive_ = false; }
+};
+
+// Opens the order form over the window of `context` and gives its result (see above);
+// none outside a window.
+fw::Task<std::optional<std::string>> openOrderForm(Gtk::Widget& context, fw::ProviderContainer& container,
+                                                   std::optional<OrderDetail> order);
+
+}  // namespace app::office

@@ -1,0 +1,230 @@
+// The order form: the edit's body, the lines' validity, the keys of repeated saves, and
+// the dialog against the scripted backend over a real store (saved, queued, refused,
+// changed by someone else).
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <async/run_sync.h>
+#include <async/spawn.h>
+#include <support/loopback_reply.h>
+#include <ui/find_widget.h>
+
+#include <any>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/office/office_backend.h"
+#include "data/office/order_detail.h"
+#include "data/supply/supply_numbers.h"
+#include "features/purchase_office/order_form_dialog.h"
+#include "framework/ui/page_window.h"
+#include "framework/ui/ui_test_support.h"
+
+namespace {
+
+using app::office::OrderDetail;
+using app::office::OrderDraftLine;
+using fw::Json;
+using testsupport::LoopbackReply;
+
+const char* kOrder = R"({"order": {"id": "o1", "number": "BC-9", "status": "draft", "supplierId": "s1",
+  "supplierName": "Atlas", "notes": "old", "expectedAt": "2026-03-05", "version": 4},
+  "lines": [{"id": "l1", "requestLineId": "r7", "itemType": "part", "description": "Filtre", "quantity": 2,
+             "unit": "pcs", "unitPrice": 100},
+            {"id": "l2", "itemType": "other", "description": "Gants", "quantity": 3, "unit": ""}]})";
+
+TEST(OrderForm, ThePatchBody) {
+  const OrderDetail order = OrderDetail::fromJson(Json::parse(kOrder));
+  const auto lines = order.draftLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].unit, "pcs") << "an empty unit edits as pcs";
+  const auto day = Glib::DateTime::create_local(2026, 4, 1, 0, 0, 0);
+  const struct {
+    const char* what;
+    std::optional<Glib::DateTime> day;
+    std::string notes;
+    std::optional<std::string> supplier;
+    const char* body;
+  } cases[] = {
+      {"kept supplier, cleared day and notes", std::nullopt, "  ", "s1",
+       R"({"expectedAt":null,"notes":null,"lines":[{"requestLineId":"r7","itemType":"part","description":"Filtre","quantity":2.0,"unit":"pcs","unitPrice":100.0},{"itemType":"other","description":"Gants","quantity":3.0,"unit":"pcs","unitPrice":0.0}],"expectedVersion":4})"},
+      {"another supplier, a day and notes", day, " livrer au dépôt ", "s2",
+       R"({"supplierId":"s2","expectedAt":"2026-04-01","notes":"livrer au dépôt","lines":[{"requestLineId":"r7","itemType":"part","description":"Filtre","quantity":2.0,"unit":"pcs","unitPrice":100.0},{"itemType":"other","description":"Gants","quantity":3.0,"unit":"pcs","unitPrice":0.0}],"expectedVersion":4})"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(app::office::buildOrderPatchPayload(order, c.day, lines, c.notes, c.supplier), Json::parse(c.body))
+        << c.what;
+  // the keys stand in this order, "expectedVersion" last
+  const std::string text = app::office::buildOrderPatchPayload(order, day, lines, "", "s2").dump();
+  EXPECT_LT(text.find("\"supplierId\""), text.find("\"expectedAt\""));
+  EXPECT_LT(text.find("\"lines\""), text.find("\"expectedVersion\""));
+  EXPECT_TRUE(text.ends_with("\"expectedVersion\":4}"));
+}
+
+TEST(OrderForm, LineValidity) {
+  const struct {
+    const char* what;
+    double quantity;
+    const char* unit;
+    double price;
+    bool valid;
+  } cases[] = {{"fine", 1, "pcs", 10, true},         {"quantity 0", 0, "pcs", 10, false},
+               {"empty unit", 1, "  ", 10, false},   {"negative price", 1, "pcs", -1, false},
+               {"price 0", 1, "pcs", 0, true},       {"quantity not a number", std::nan(""), "pcs", 1, false},
+               {"price not a number", 1, "pcs", std::nan(""), false}};
+  for (const auto& c : cases) {
+    OrderDraftLine line;
+    line.description = "Filtre";
+    line.quantity = c.quantity;
+    line.unit = c.unit;
+    line.unitPrice = c.price;
+    EXPECT_EQ(line.isValid(), c.valid) << c.what;
+  }
+}
+
+class FormRig : public ui_test::PageWindow {
+ public:
+  explicit FormRig(bool withStore = true) : backend(withStore) {
+    backend.hold({"purchasing.manage"});
+    backend.server.on("GET", apptest::SupplyBackend::api("/suppliers"), LoopbackReply::json(200, R"({"suppliers": [
+      {"id": "s1", "name": "Atlas", "isActive": false}, {"id": "s2", "name": "Sud"}]})"));
+  }
+  ~FormRig() {
+    // a dialog still open closes first, while what its result goes to is still there
+    if (auto* dialog = findAs<app::office::OrderFormDialog>("order-form")) dialog->close();
+    waitFor([&] { return closed; });
+    close();
+  }
+
+  app::office::OrderFormDialog& open(std::optional<OrderDetail> order = std::nullopt) {
+    backend.script();
+    show(opener, 1000, 800);
+    fw::spawn(record(this, app::office::openOrderForm(opener, backend.container(), std::move(order))), "test: ");
+    EXPECT_TRUE(waitShown("order-form-save"));
+    EXPECT_TRUE(waitFor([&] { return supplierCount() > 0; }));
+    return *findAs<app::office::OrderFormDialog>("order-form");
+  }
+  static fw::Task<void> record(FormRig* self, fw::Task<std::optional<std::string>> form) {
+    self->result = co_await std::move(form);
+    self->closed = true;
+  }
+  int supplierCount() {
+    auto* combo = findAs<Gtk::ComboBoxText>("order-form-supplier");
+    return combo ? gtk_tree_model_iter_n_children(GTK_TREE_MODEL(combo->get_model()->gobj()), nullptr) : 0;
+  }
+  void type(const std::string& name, const std::string& text) {
+    findAs<Gtk::Entry>(name)->set_text(text);
+    ui_test::pumpPending();
+  }
+  std::vector<const testsupport::RecordedRequest*> sent(const std::string& method) {
+    std::vector<const testsupport::RecordedRequest*> list;
+    for (const auto& r : backend.server.requests())
+      if (r.method == method && r.path.starts_with(apptest::SupplyBackend::api("/purchasing/orders"))) list.push_back(&r);
+    return list;
+  }
+
+  apptest::OfficeBackend backend;
+  Gtk::Box opener{Gtk::ORIENTATION_VERTICAL, 0};
+  std::optional<std::string> result;
+  bool closed = false;
+};
+
+TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
+  {
+    FormRig rig;
+    rig.backend.server.on("POST", apptest::SupplyBackend::api("/purchasing/orders"),
+                          LoopbackReply::json(201, R"({"order": {"id": "o9", "number": "BC-9"}})"));
+    auto& form = rig.open();
+    ui_test::pumpPending();
+    EXPECT_EQ(rig.supplierCount(), 1) << "only the active supplier";
+    EXPECT_FALSE(rig.find("order-line-0-remove")) << "a single line cannot be removed";
+    form.save();
+    EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-error")->get_text(), "Choose a supplier");
+    form.setSupplier("s2");
+    form.save();
+    EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-error")->get_text(), "A line needs a description and a quantity above zero.");
+    EXPECT_TRUE(rig.sent("POST").empty()) << "nothing is sent while invalid";
+    rig.type("order-line-0-description", "Filtre à huile");
+    rig.type("order-line-0-price", "1 250,5");
+    EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-total")->get_text().raw(),
+              "Total excl. VAT: " + app::supply::formatDzd(1250.5)) << "one at 1 250,5";
+    form.save();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.closed; }));
+    EXPECT_EQ(rig.result, "o9");
+    const Json body = Json::parse(rig.sent("POST").at(0)->body);
+    EXPECT_EQ(body["lines"][0]["unitPrice"], 1250.5);
+    EXPECT_FALSE(body.contains("expectedAt")) << "no day, no key";
+    EXPECT_FALSE(body.contains("notes"));
+  }
+  {
+    // out of reach with the store open: closes with "", one draft; the same body again replaces it
+    FormRig rig;
+    rig.backend.server.on("POST", apptest::SupplyBackend::api("/purchasing/orders"), LoopbackReply::dropped());
+    for (int round = 0; round < 2; ++round) {
+      rig.closed = false;
+      auto& form = rig.open();
+      form.setSupplier("s2");
+      rig.type("order-line-0-description", "Filtre");
+      form.save();
+      ASSERT_TRUE(rig.waitFor([&] { return rig.closed; }));
+      EXPECT_EQ(rig.result, "");
+    }
+    const auto drafts = fw::runSync(rig.backend.office().drafts());
+    ASSERT_EQ(drafts.size(), 2u) << "two dialogs, two keys";
+    EXPECT_EQ(drafts[0].kind, "order");
+    EXPECT_EQ(drafts[0].label, "Draft order — Sud");
+  }
+  {
+    // out of reach without a store: the dialog stays; an unchanged body keeps its key,
+    // one changed character gives a new one
+    FormRig rig(false);
+    rig.backend.server.on("POST", apptest::SupplyBackend::api("/purchasing/orders"), LoopbackReply::dropped());
+    auto& form = rig.open();
+    form.setSupplier("s2");
+    rig.type("order-line-0-description", "Filtre");
+    for (const char* description : {"Filtre", "Filtre", "Filtres"}) {
+      rig.type("order-line-0-description", description);
+      const std::size_t before = rig.sent("POST").size();
+      form.save();
+      ASSERT_TRUE(rig.waitFor([&] { return rig.sent("POST").size() > before && rig.find("order-form-save")->is_sensitive(); }));
+    }
+    EXPECT_FALSE(rig.closed);
+    EXPECT_EQ(rig.host.snackBars().text().raw(), "No internet. Try again when you are back online.");
+    const auto posts = rig.sent("POST");
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(posts[0]->header("Idempotency-Key"), posts[1]->header("Idempotency-Key"));
+    EXPECT_NE(posts[1]->header("Idempotency-Key"), posts[2]->header("Idempotency-Key"));
+  }
+}
+
+TEST(OrderForm, AnEditChangedBySomeoneElse) {
+  for (const char* choice : {"applyAgain", "reload"}) {
+    FormRig rig;
+    rig.backend.server.on("PATCH", apptest::SupplyBackend::api("/purchasing/orders/o1"),
+                          testsupport::LoopbackServer::sequence(
+                              {LoopbackReply::json(409, R"({"error": "version_conflict", "current": {"id": "o1", "version": 7}})"),
+                               LoopbackReply::json(200, R"({"order": {"id": "o1", "version": 8}})")}));
+    rig.open(OrderDetail::fromJson(Json::parse(kOrder)));
+    EXPECT_TRUE(rig.waitFor([&] { return rig.supplierCount() == 2; })) << "the chosen supplier stays although inactive";
+    EXPECT_TRUE(rig.find("order-line-1-remove")) << "two lines, each removable";
+    rig.findAs<app::office::OrderFormDialog>("order-form")->save();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.find("office-conflict") != nullptr; }));
+    ui_test::pumpPending();
+    rig.findAs<Gtk::Button>(choice)->clicked();
+    ASSERT_TRUE(rig.waitFor([&] { return rig.closed; })) << choice;
+    EXPECT_EQ(rig.result, "o1");
+    const auto patches = rig.sent("PATCH");
+    if (std::string(choice) == "applyAgain") {
+      ASSERT_EQ(patches.size(), 2u);
+      EXPECT_EQ(Json::parse(patches[0]->body)["expectedVersion"], 4);
+      EXPECT_EQ(Json::parse(patches[1]->body)["expectedVersion"], 7) << "the server's version";
+      EXPECT_NE(patches[0]->header("Idempotency-Key"), patches[1]->header("Idempotency-Key"));
+      EXPECT_FALSE(Json::parse(patches[1]->body).contains("supplierId")) << "the supplier was kept";
+    } else {
+      EXPECT_EQ(patches.size(), 1u);
+    }
+  }
+}
+
+}  // namespace
