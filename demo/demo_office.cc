@@ -12,7 +12,6 @@ using testsupport::LoopbackReply;
 using testsupport::RecordedRequest;
 using Json = nlohmann::json;
 
-constexpr long kDay = 24 * 3600;
 
 Json suppliers() {
   return Json::array({
@@ -57,50 +56,6 @@ Json suppliers() {
   });
 }
 
-Json officeOrders() {
-  return Json::array({
-      {{"id", "po-1"},
-       {"number", "BC-2025-0077"},
-       {"status", "sent"},
-       {"supplierId", "sup-1"},
-       {"supplierName", "Pneus Atlas SARL"},
-       {"expectedAt", isoAgo(-2 * kDay)},
-       {"sentAt", isoAgo(3 * kDay)},
-       {"createdAt", isoAgo(4 * kDay)},
-       {"totalAmount", 119000},
-       {"version", 2}},
-      {{"id", "po-2"},
-       {"number", "BC-2025-0074"},
-       {"status", "partially_received"},
-       {"supplierId", "sup-2"},
-       {"supplierName", "Chimie du Béton"},
-       {"requestId", "pr-2"},
-       {"requestNumber", "DA-2025-0139"},
-       {"expectedAt", isoAgo(kDay)},
-       {"sentAt", isoAgo(6 * kDay)},
-       {"createdAt", isoAgo(7 * kDay)},
-       {"totalAmount", 118000},
-       {"version", 4}},
-      {{"id", "po-3"},
-       {"number", "BC-2025-0079"},
-       {"status", "sent"},
-       {"supplierId", "sup-4"},
-       {"supplierName", "Quincaillerie El Amel"},
-       {"expectedAt", isoAgo(-kDay)},
-       {"createdAt", isoAgo(2 * kDay)},
-       {"version", 2}},
-      {{"id", "po-4"},
-       {"number", "BC-2025-0080"},
-       {"status", "draft"},
-       {"supplierId", "sup-3"},
-       {"supplierName", "Quincaillerie du Port"},
-       {"createdAt", isoAgo(kDay / 2)},
-       {"totalAmount", 9600},
-       {"notes", "À envoyer après validation du prix."},
-       {"version", 1}},
-  });
-}
-
 // A new supplier: refused as a possible duplicate when its tax id is known and it is not
 // confirmed, else created.
 LoopbackReply createSupplier(const RecordedRequest& request) {
@@ -132,9 +87,6 @@ LoopbackReply createInvoice(const RecordedRequest& request) {
 }  // namespace
 
 void addOffice(testsupport::LoopbackServer& server, const std::string& api) {
-  server.on("GET", api + "/purchasing/orders", LoopbackReply::json(200, Json{{"orders", officeOrders()}}.dump()));
-  server.on("POST", api + "/purchasing/orders",
-            LoopbackReply::json(201, R"({"order":{"id":"po-new","number":"BC-2025-0080","status":"draft"}})"));
   server.on("GET", api + "/suppliers", LoopbackReply::json(200, Json{{"suppliers", suppliers()}}.dump()));
   server.on("POST", api + "/suppliers", createSupplier);
   server.on("POST", api + "/purchasing/invoices", createInvoice);

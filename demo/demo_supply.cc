@@ -215,6 +215,7 @@ Json orders() {
       {{"id", "po-1"},
        {"number", "BC-2025-0077"},
        {"status", "sent"},
+       {"supplierId", "sup-1"},
        {"supplier", {{"name", "Pneus Atlas SARL"}}},
        {"expectedAt", isoAgo(-2 * kDay)},
        {"lines", Json::array({{{"id", "pol-1"},
@@ -228,7 +229,10 @@ Json orders() {
       {{"id", "po-2"},
        {"number", "BC-2025-0074"},
        {"status", "partially_received"},
+       {"supplierId", "sup-2"},
        {"supplierName", "Chimie du Béton"},
+       {"requestId", "pr-2"},
+       {"requestNumber", "DA-2025-0139"},
        {"expectedAt", isoAgo(kDay)},
        {"lines", Json::array({{{"id", "pol-2"},
                                {"itemType", "material"},
@@ -240,6 +244,7 @@ Json orders() {
       {{"id", "po-3"},
        {"number", "BC-2025-0079"},
        {"status", "sent"},
+       {"supplierId", "sup-4"},
        {"supplierName", "Quincaillerie El Amel"},
        {"expectedAt", isoAgo(-kDay)},
        {"lines", Json::array({{{"id", "pol-3"},
@@ -363,6 +368,7 @@ LoopbackReply orderDetail(const Json& order) {
   for (const Json& line : order["lines"])
     if (line.contains("unitPrice")) total += line["unitPrice"].get<double>() * line["quantity"].get<double>();
   head["totalAmount"] = total;
+  if (!head.contains("version")) head["version"] = 1;
   Json receipts = Json::array();
   for (const Json& receipt : receiptsNow())
     if (receipt.value("orderId", "") == order["id"]) receipts.push_back(receipt);
@@ -392,11 +398,15 @@ LoopbackReply createOrder(const RecordedRequest& request) {
   static int made = 0;
   ++made;
   const std::string id = "po-new-" + std::to_string(made);
+  std::string supplierName = body.value("supplierId", "");
+  for (const Json& known : ordersNow())
+    if (known.value("supplierId", "") == body.value("supplierId", "") && known.contains("supplierName"))
+      supplierName = known["supplierName"].get<std::string>();
   Json order{{"id", id},
-             {"number", "BC-2025-" + std::to_string(90 + made)},
+             {"number", "BC-2025-0" + std::to_string(90 + made)},
              {"status", "draft"},
              {"supplierId", body["supplierId"]},
-             {"supplierName", body["supplierId"]},
+             {"supplierName", supplierName},
              {"createdAt", isoAgo(0)},
              {"version", 1},
              {"lines", keptLines(body, id)}};
@@ -814,6 +824,16 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
       if (parts.size() == 1) return orderDetail(order);
     }
     return notFound();
+  });
+  // the office's list of the same orders as receiving sees them, newest first
+  server.on("GET", api + "/purchasing/orders", [](const RecordedRequest&) {
+    const std::lock_guard lock(receivingMutex);
+    Json rows = Json::array();
+    for (auto order = ordersNow().rbegin(); order != ordersNow().rend(); ++order) {
+      const Json detail = Json::parse(orderDetail(*order).body);
+      rows.push_back(detail["order"]);
+    }
+    return LoopbackReply::json(200, Json{{"orders", rows}}.dump());
   });
   server.on("POST", api + "/purchasing/orders", [](const RecordedRequest& request) { return createOrder(request); });
   server.on("PATCH", api + "/purchasing/orders/*", [api](const RecordedRequest& request) {
