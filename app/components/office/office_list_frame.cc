@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/viewport.h>
 #include <log/debug_log.h>
 #include <router/router.h>
@@ -185,7 +186,10 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
   showDetail();
 }
 
-OfficeListFrame::~OfficeListFrame() { *alive_ = false; }
+OfficeListFrame::~OfficeListFrame() {
+  *alive_ = false;
+  rowsSlot_.clear();  // the rows' view goes with its own reference, not with the slot
+}
 
 void OfficeListFrame::on_map() {
   Gtk::Box::on_map();
@@ -205,24 +209,29 @@ void OfficeListFrame::build() {
   language_ = ref_.watch(localeProvider);
   const std::optional<std::string> org = ref_.watch(effectiveOrgIdProvider);
   Loaded loaded = spec_.watchRows(ref_, language_);
-  cached_->setCachedAt(loaded.rows ? loaded.cachedAt : std::nullopt);
+  if (loaded.rows || !loaded.loading) cached_->setCachedAt(loaded.rows ? loaded.cachedAt : std::nullopt);
   if (loaded.error && !loaded.loading) {
     fw::logFailure(kLogPrefix, spec_.name + " did not load", loaded.error);
     rows_.reset();
+    makeRowViews();
     shownIds_.clear();
     rowsSlot_.display(*Gtk::make_managed<supply::SupplyErrorView>(language_, loaded.error, [this] { refresh(); }));
     return;
   }
-  // a reload for another organisation shows the loading view; a refresh keeps the rows
+  // a reload for another organisation shows the loading view; a refresh keeps the rows,
+  // also when the reloading list has dropped them
   const bool otherOrg = rowsOrg_.has_value() && *rowsOrg_ != org;
+  if (loaded.loading && !otherOrg && !loaded.rows && rows_) return;
   if (!loaded.rows || (loaded.loading && otherOrg)) {
     rows_.reset();
+    makeRowViews();
     shownIds_.clear();
     rowsSlot_.display(*Gtk::make_managed<LiveLoading>(container_));
     return;
   }
   if (!loaded.loading) rowsOrg_ = org;
   rows_ = std::move(loaded.rows);
+  makeRowViews();
   refillRowFilters();
   showRows();
 }
@@ -247,6 +256,28 @@ void OfficeListFrame::refillRowFilters() {
   }
 }
 
+void OfficeListFrame::makeRowViews() {
+  rowButtons_.clear();
+  rowsView_ = nullptr;
+  if (!rows_) return;
+  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  column.set_name(spec_.name + "-rows");
+  for (const OfficeListRow& row : *rows_) {
+    Gtk::Widget& button = rowWidget(row);
+    column.pack_start(button, Gtk::PACK_SHRINK);
+    rowButtons_.emplace_back(row.id, &button);
+  }
+  auto& scroll = *Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroll.add(column);
+  scroll.show_all();
+  // kept off the slot while an empty text or another view shows
+  scroll.reference();
+  rowsView_ = std::shared_ptr<Gtk::ScrolledWindow>(&scroll, [](Gtk::ScrolledWindow* view) {
+    Glib::signal_idle().connect_once([view] { view->unreference(); });
+  });
+}
+
 void OfficeListFrame::showRows() {
   if (!rows_) return;
   const auto kept = officeFilterRows(*rows_, search_, filterValues_);
@@ -257,25 +288,39 @@ void OfficeListFrame::showRows() {
     empty.set_name(spec_.name + "-empty");
     return rowsSlot_.display(empty);
   }
-  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column.set_name(spec_.name + "-rows");
-  for (const OfficeListRow* row : kept) column.pack_start(rowWidget(*row), Gtk::PACK_SHRINK);
-  auto& scroll = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroll.add(column);
-  scroll.show_all();
-  rowsSlot_.display(scroll);
+  // the rows are made once per load; a search or a filter only shows and hides them
+  std::size_t next = 0;
+  for (const auto& [id, button] : rowButtons_) {
+    const bool shown = next < shownIds_.size() && shownIds_[next] == id;
+    if (shown) ++next;
+    button->set_visible(shown);
+    auto context = button->get_style_context();
+    if (selected_ && *selected_ == id)
+      context->add_class("office-row-selected");
+    else
+      context->remove_class("office-row-selected");
+  }
+  if (rowsView_ && rowsView_->get_parent() != &rowsSlot_) {
+    rowsSlot_.clear();
+    rowsSlot_.pack_start(*rowsView_, Gtk::PACK_EXPAND_WIDGET);
+    rowsView_->show();
+  }
 }
 
 Gtk::Widget& OfficeListFrame::rowWidget(const OfficeListRow& row) {
+  // one style for every row of every list, parsed once
+  static const Glib::RefPtr<Gtk::CssProvider> style = [] {
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data(
+        "button.office-row { border-radius: 0; padding: 10px 14px; border-bottom: 1px solid #E5E7EB; }"
+        "button.office-row.office-row-selected { background: rgba(15,118,110,0.14); border-bottom-color: #0F766E; }");
+    return provider;
+  }();
   auto& button = *Gtk::make_managed<Gtk::Button>();
   button.set_name(spec_.name + "-row-" + row.id);
   button.set_relief(Gtk::RELIEF_NONE);
-  const bool marked = selected_ && *selected_ == row.id;
-  applyFixedStyle(button, marked ? "button { border-radius: 0; padding: 10px 14px; background: rgba(15,118,110,0.14); "
-                                   "border-bottom: 1px solid #0F766E; }"
-                                 : "button { border-radius: 0; padding: 10px 14px; border-bottom: 1px solid #E5E7EB; }");
-  if (marked) button.get_style_context()->add_class("office-row-selected");
+  button.get_style_context()->add_provider(style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
+  button.get_style_context()->add_class("office-row");
   if (Gtk::Widget* body = row.body ? row.body() : nullptr) button.add(*body);
   button.signal_clicked().connect([this, id = row.id, title = row.pageTitle] { open(id, title); });
   return button;

@@ -150,6 +150,7 @@ class OfficeListFrame : public Gtk::Box {
 
  private:
   void build();
+  void makeRowViews();
   void showRows();
   void showDetail();
   void refillRowFilters();
@@ -173,6 +174,8 @@ class OfficeListFrame : public Gtk::Box {
   std::optional<std::vector<OfficeListRow>> rows_;
   std::optional<std::optional<std::string>> rowsOrg_;
   std::vector<std::string> shownIds_;
+  std::vector<std::pair<std::string, Gtk::Widget*>> rowButtons_;  // in load order
+  std::shared_ptr<Gtk::ScrolledWindow> rowsView_;
 
   fw::ui::AppBar* bar_ = nullptr;
   OfficeCreateAction* barCreate_ = nullptr;

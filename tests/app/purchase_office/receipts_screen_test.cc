@@ -306,3 +306,40 @@ TEST(ReceiptPane, ButtonsFollowTheRights) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OfficeReceipts, ARefreshKeepsTheRowsAndAnotherOrganisationLoads) {
+  ReceiptsRig rig;
+  rig.backend.setOrg(std::string("org-1"));
+  rig.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/receipts"),
+                        testsupport::LoopbackServer::sequence(
+                            {LoopbackReply::json(200, kReceipts),
+                             LoopbackReply::heldUntilReleased(LoopbackReply::json(200, kReceipts)),
+                             LoopbackReply::heldUntilReleased(LoopbackReply::json(200, kReceipts))}));
+  rig.script();
+  auto& screen = rig.open(1000);
+  auto held = [&] {
+    std::size_t n = 0;
+    for (const auto& r : rig.backend.server.requests())
+      if (r.path == apptest::SupplyBackend::api("/purchasing/receipts")) ++n;
+    return n;
+  };
+  // a refresh: the rows stay while the list loads again
+  screen.refresh();
+  ASSERT_TRUE(rig.waitFor([&] { return held() == 2; }));
+  ui_test::pumpPending();
+  EXPECT_TRUE(rig.shows("office-receipts-rows"));
+  EXPECT_FALSE(rig.shows("live-loading"));
+  ASSERT_EQ(rig.backend.server.releaseHeld(), 1u);
+  ASSERT_TRUE(rig.waitFor([&] { return !rig.backend.server.requests().empty() && rig.shows("office-receipts-rows"); }));
+  // another organisation: the loading view until its list has come
+  rig.backend.setOrg(std::string("org-2"));
+  ASSERT_TRUE(rig.waitFor([&] { return held() == 3; }));
+  ASSERT_TRUE(rig.waitShown("live-loading"));
+  EXPECT_FALSE(rig.shows("office-receipts-rows"));
+  rig.backend.server.releaseHeld();
+  ASSERT_TRUE(rig.waitShown("office-receipts-rows"));
+}
+
+}  // namespace
