@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   };
   int keystroke = 0;
   const auto keystrokeRun = [&] {
-    // A blank typed, then taken back: each time every row passes and the list is drawn again.
-    screen.toolbar().searchField().set_text(keystroke++ % 2 ? "" : " ");
+    // A word that one row in five holds, then taken back: 4,000 rows hidden, then shown again.
+    screen.toolbar().searchField().set_text(keystroke++ % 2 ? "" : "urgent");
     pump();
   };
   const auto nothing = [] {};
