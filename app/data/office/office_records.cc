@@ -118,6 +118,7 @@ SupplierInvoice SupplierInvoice::parseOne(const fw::Json& body) {
 }
 
 bool OrderDraftLine::isValid() const {
+  if (quantityUnreadable || priceUnreadable) return false;
   return !fw::trimmedText(description).empty() && quantity > 0 && !fw::trimmedText(unit).empty() && unitPrice >= 0;
 }
 

@@ -92,7 +92,12 @@ struct OrderDraftLine {
   double quantity = 0;
   std::string unit = "pcs";
   double unitPrice = 0;
+  // Set while the quantity or price field holds a text that does not read as a number;
+  // never sent, and such a line is not valid.
+  bool quantityUnreadable = false;
+  bool priceUnreadable = false;
 
+  // Description and unit not blank, quantity above 0, price 0 or more, both numbers read.
   bool isValid() const;
   // The keys in the order above; the optional ids only when set; texts trimmed.
   fw::Json toJson() const;
