@@ -64,6 +64,7 @@ struct SupplierInvoice {
   std::optional<std::string> orderNumber;
   std::optional<Glib::DateTime> invoiceDate;
   std::optional<Glib::DateTime> dueDate;
+  bool dueIsDay = false;  // the due date came as a bare day (local midnight at its start)
   double amountHt = 0;
   double vatAmount = 0;
   double totalAmount = 0;
@@ -73,14 +74,32 @@ struct SupplierInvoice {
   std::optional<std::string> paymentRef;
   std::optional<std::string> paymentMethod;
 
-  // Not paid, with a due date before `now`.
+  // Not paid, with a due date before `now`; a due day only once that day has ended (from
+  // the next local midnight).
   bool isOverdue(const Glib::DateTime& now) const;
+  // "received", "matched" or "disputed".
+  bool approvable() const;
+  // "received" or "disputed": approving it asks for a note.
+  bool approvalNeedsNote() const;
 
   static SupplierInvoice fromJson(const fw::Json& row);
   static std::vector<SupplierInvoice> parseList(const fw::Json& body);  // rows under "invoices"
   // The non-empty object under "invoice", else the body itself.
   static SupplierInvoice parseOne(const fw::Json& body);
 };
+
+// The invoice detail read: the invoice and the accepted value of its order, only when the
+// answer gives it as a number.
+struct InvoiceDetail {
+  SupplierInvoice invoice;
+  std::optional<double> acceptedValue;
+
+  static InvoiceDetail parse(const fw::Json& body);
+};
+
+// The invoice statuses in the order the office offers them, and the payment methods.
+const std::vector<std::string>& invoiceStatuses();
+const std::vector<std::string>& paymentMethods();
 
 // One line of a purchase order being made.
 struct OrderDraftLine {
