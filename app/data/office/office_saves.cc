@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "data/dispatch/plan_rules.h"
 #include "data/office/office_records.h"
 #include "data/supply/supply_numbers.h"
 
@@ -50,6 +51,18 @@ std::optional<fw::Json> quoteSaveBody(const QuoteFormValues& values) {
   const std::optional<std::int64_t> days = deliveryDaysOf(values.deliveryDays, daysValid);
   if (!values.supplierId || values.supplierId->empty() || !total || *total < 0 || !daysValid) return std::nullopt;
   return buildQuotePayload(*values.supplierId, *total, days, values.validUntil, values.reference, values.notes, lines);
+}
+
+Glib::DateTime officeDayStart(const Glib::Date& day) {
+  return Glib::DateTime::create_local(day.get_year(), static_cast<int>(day.get_month()), day.get_day(), 0, 0, 0);
+}
+
+fw::Json invoicePaymentBody(const Glib::DateTime& paidAt, const std::string& method, const std::string& reference) {
+  fw::Json body = fw::Json::object();
+  body["paidAt"] = planDayKey(paidAt);
+  body["paymentMethod"] = method.empty() ? std::string("transfer") : method;
+  if (std::string ref = fw::trimmedText(reference); !ref.empty()) body["paymentRef"] = std::move(ref);
+  return body;
 }
 
 std::string invoiceTotalText(const std::string& amountHt, const std::string& vatAmount) {

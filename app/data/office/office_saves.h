@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glib.h>
+#include <glibmm/date.h>
 #include <glibmm/datetime.h>
 
 #include <cstdint>
@@ -56,6 +57,13 @@ std::optional<fw::Json> quoteSaveBody(const QuoteFormValues& values);
 // Delivery days: none for a blank text; otherwise the whole number of 0 or more it reads
 // as, or false in `valid`.
 std::optional<std::int64_t> deliveryDaysOf(const std::string& text, bool& valid);
+
+// Local midnight at the start of `day`, as the dialogs' days are sent.
+Glib::DateTime officeDayStart(const Glib::Date& day);
+
+// The body of an invoice's payment: the day paid (local calendar day), the method, and
+// the trimmed reference only when it is not blank.
+fw::Json invoicePaymentBody(const Glib::DateTime& paidAt, const std::string& method, const std::string& reference);
 
 // The total the form writes for HT and VAT as typed (each 0 when it does not read): their
 // sum to the hundredth, halves away from zero, as a quantity ("1190", "12.5").

@@ -31,10 +31,6 @@ namespace {
 constexpr int kMaxWidth = 620;
 constexpr int kNumberLimit = 80;
 
-Glib::DateTime dayStart(const Glib::Date& day) {
-  return Glib::DateTime::create_local(day.get_year(), static_cast<int>(day.get_month()), day.get_day(), 0, 0, 0);
-}
-
 Glib::ustring amountFilter(const Glib::ustring&, int, const Glib::ustring& inserted) {
   Glib::ustring kept;
   for (gunichar c : inserted)
@@ -274,8 +270,8 @@ void InvoiceFormDialog::save() {
   values.amountHt = ht_.text().raw();
   values.vatAmount = vat_.text().raw();
   values.totalAmount = ttc_.text().raw();
-  values.invoiceDate = dayStart(invoiceDay_);
-  if (dueDay_) values.dueDate = dayStart(*dueDay_);
+  values.invoiceDate = officeDayStart(invoiceDay_);
+  if (dueDay_) values.dueDate = officeDayStart(*dueDay_);
   SaveView view;
   view.context = &save_;
   view.open = lifetime_.token();

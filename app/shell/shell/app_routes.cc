@@ -84,6 +84,7 @@
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
 #include "features/suppliers/supplier_directory_screen.h"
+#include "features/supplier_invoices/invoice_page_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
@@ -390,7 +391,12 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("orders", s.pending("OfficeOrdersScreen"), {detail(":id", "OfficeOrdersScreen")}));
   c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
   c.push_back(Route::page("receipts", s.pending("OfficeReceiptsScreen"), {detail(":id", "OfficeReceiptsScreen")}));
-  c.push_back(Route::page("invoices", s.pending("OfficeInvoicesScreen"), {detail(":id", "OfficeInvoicesScreen")}));
+  // The invoices' own pages until the register comes: the pane of one, and recording one.
+  c.push_back(Route::page(
+      "invoices", s.screen<office::InvoicePageScreen>([](const fw::RouteMatch&) { return std::optional<std::string>(); }),
+      {Route::page(":id", s.screen<office::InvoicePageScreen>([](const fw::RouteMatch& m) {
+         return std::optional<std::string>(m.pathParameter("id"));
+       }))}));
   c.push_back(Route::page("valuation", s.pending("OfficeValuationScreen")));
   c.push_back(Route::page("approvals", s.screen<supply::ApprovalsScreen>(),
                           {Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
