@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -168,6 +169,10 @@ TEST_F(InvoiceFormTest, TotalFollowsHtAndVatUntilTypedByHand) {
   f.vat().entry().set_text("190");
   EXPECT_EQ(f.total().text(), "");
   fill(f, "s2", "FA-1", "1000");
+  if (const char* shots = std::getenv("TOLBRENN_SHOTS")) {
+    ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(300));  // let the page settle for the picture
+    ui_test::savePng(window_, std::string(shots) + "/invoice-form.png");
+  }
   saveAndWait(f, 1);
   EXPECT_EQ(lastBody()["totalAmount"], 1190.0);
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_->has_value(); }));

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -160,6 +161,10 @@ TEST_F(InvoicePaneTest, WhatItShowsByStatusAndAnswer) {
     EXPECT_EQ(find("attachments-add-payment_proof") != nullptr && visible("attachments-add-payment_proof"), c.proofs);
     EXPECT_TRUE(visible("attachments-add-invoice"));
     EXPECT_EQ(find("invoice-payment") != nullptr, c.proofs);
+    if (const char* shots = std::getenv("TOLBRENN_SHOTS")) {
+      ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(300));  // let the page settle for the picture
+      ui_test::savePng(window_, std::string(shots) + "/invoice-pane-" + c.id + ".png");
+    }
   }
   // A disputed box is red, one without a difference grey, one with a difference green.
   app::office::SupplierInvoice invoice;
