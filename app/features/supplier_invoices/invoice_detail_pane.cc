@@ -44,6 +44,7 @@ namespace {
 
 constexpr const char* kManage = "purchasing.invoices.manage";
 constexpr int kReferenceLimit = 120;
+constexpr int kPayWidth = 460;
 
 std::string hex(std::uint32_t rgb) {
   char text[8];
@@ -297,26 +298,20 @@ fw::Task<void> InvoiceDetailPane::pay(InvoiceDetailPane* self, fw::LifetimeToken
 }
 
 PayDialog::PayDialog(fw::ProviderContainer& container, Gtk::Widget& context, SupplierInvoice invoice)
-    : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
+    : OfficeFormDialog("invoice-pay-dialog", context, container.read(localeProvider),
+                       tr("offInvoicePay", container.read(localeProvider)) + " — " + invoice.invoiceNumber, kPayWidth,
+                       tr("offInvoicePay", container.read(localeProvider))),
       container_(&container),
       language_(container.read(localeProvider)),
       invoice_(std::move(invoice)),
-      title_(tr("offInvoicePay", language_) + " — " + invoice_.invoiceNumber),
       date_("pay-date", language_, tr("offPaidAt", language_), std::nullopt,
             [this](std::optional<Glib::Date> day) {
               if (day) paidOn_ = *day;
             }),
       method_("pay-method", tr("offPaymentMethod", language_)),
-      reference_("pay-reference", tr("offPaymentRef", language_)),
-      cancel_(tr("supCancel", language_), fw::ui::ActionButton::Kind::text),
-      save_(tr("offInvoicePay", language_), fw::ui::ActionButton::Kind::filled) {
-  set_name("invoice-pay-dialog");
-  applyOfficeDialogInset(panel(), context);
+      reference_("pay-reference", tr("offPaymentRef", language_)) {
   paidOn_.set_time_current();
   date_.setValue(paidOn_);
-  title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
-  title_.set_xalign(0.0f);
-  title_.set_line_wrap(true);
   amount_.set_markup("<span size=\"18432\" weight=\"bold\">" +
                      Glib::Markup::escape_text(supply::formatDzd(invoice_.totalAmount)) + "</span>");
   amount_.set_xalign(0.0f);
@@ -324,38 +319,19 @@ PayDialog::PayDialog(fw::ProviderContainer& container, Gtk::Widget& context, Sup
   method_.setSelected("transfer");
   reference_.setMaxLength(kReferenceLimit);
   reference_.showCounter(false);
-  cancel_.set_name("cancel");
-  save_.set_name("save");
-  cancel_.signal_clicked().connect([this] { close(); });
-  save_.signal_clicked().connect([this] { save(); });
-  actions_.set_halign(Gtk::ALIGN_END);
-  actions_.pack_start(cancel_, Gtk::PACK_SHRINK);
-  actions_.pack_start(save_, Gtk::PACK_SHRINK);
-  auto& content = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  content.pack_start(amount_, Gtk::PACK_SHRINK);
-  content.pack_start(date_, Gtk::PACK_SHRINK);
-  content.pack_start(method_, Gtk::PACK_SHRINK);
-  content.pack_start(reference_, Gtk::PACK_SHRINK);
+  content().pack_start(amount_, Gtk::PACK_SHRINK);
+  content().pack_start(date_, Gtk::PACK_SHRINK);
+  content().pack_start(method_, Gtk::PACK_SHRINK);
+  content().pack_start(reference_, Gtk::PACK_SHRINK);
   if (!isOfficeCompact(context))
-    content.pack_start(*Gtk::make_managed<OfficeNote>(tr("offMoneyOnlineOnly", language_)), Gtk::PACK_SHRINK);
-  auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller.set_propagate_natural_height(true);
-  scroller.set_max_content_height(520);
-  scroller.add(content);
-  body().set_spacing(12);
-  body().pack_start(title_, Gtk::PACK_SHRINK);
-  body().pack_start(scroller, Gtk::PACK_EXPAND_WIDGET);
-  body().pack_start(actions_, Gtk::PACK_SHRINK);
-  show_all_children();
+    content().pack_start(*Gtk::make_managed<OfficeNote>(tr("offMoneyOnlineOnly", language_)), Gtk::PACK_SHRINK);
+  finish();
   focusPanel();
 }
 
 void PayDialog::save() {
-  if (saving_) return;
-  saving_ = true;
-  save_.set_sensitive(false);
-  cancel_.set_sensitive(false);
+  if (busy()) return;
+  setBusy(true);
   const std::string method = method_.selected();
   fw::Json body = invoicePaymentBody(officeDayStart(paidOn_), method, reference_.text().raw());
   std::string key = keys_.keyFor(body);
@@ -366,12 +342,10 @@ fw::Task<void> PayDialog::sending(PayDialog* self, fw::LifetimeToken alive, fw::
   std::shared_ptr<OfficeApi> api = self->container_->read(officeApiProvider);
   const std::string id = self->invoice_.id;
   fw::Task<bool> running = runOnlineAction(
-      self->save_, *self->container_, [api, id, body, key] { return payNow(api, id, body, key); }, "offInvoicePaid");
+      self->saveButton(), *self->container_, [api, id, body, key] { return payNow(api, id, body, key); }, "offInvoicePaid");
   const bool paid = co_await std::move(running);
   if (!alive) co_return;
-  self->saving_ = false;
-  self->save_.set_sensitive(true);
-  self->cancel_.set_sensitive(true);
+  self->setBusy(false);
   if (paid && !self->closed()) self->close(std::any(true));
 }
 

@@ -7,7 +7,6 @@
 #include <gtkmm/scrolledwindow.h>
 #include <state/widget_ref.h>
 #include <ui/action_button.h>
-#include <ui/modal_layer.h>
 #include <ui/dropdown.h>
 #include <ui/text_field.h>
 
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "components/office/date_field.h"
+#include "components/office/office_form_dialog.h"
 #include "data/office/office_api.h"
 
 namespace fw {
@@ -77,15 +77,14 @@ class InvoiceDetailPane : public Gtk::Box {
 // true once recorded; a failure leaves it open with its values, and the same values are
 // sent again under the same key. Widget names: invoice-pay-dialog, pay-date, pay-method
 // (-combo), pay-reference, cancel, save.
-class PayDialog : public fw::ui::ModalLayer {
+class PayDialog : public OfficeFormDialog {
  public:
   PayDialog(fw::ProviderContainer& container, Gtk::Widget& context, SupplierInvoice invoice);
 
   DateField& paidOn() { return date_; }
   fw::ui::Dropdown& method() { return method_; }
   fw::ui::TextField& reference() { return reference_; }
-  bool saving() const { return saving_; }
-  void save();
+  void save() override;
 
  private:
   static fw::Task<void> sending(PayDialog* self, fw::LifetimeToken alive, fw::Json body, std::string key);
@@ -94,16 +93,11 @@ class PayDialog : public fw::ui::ModalLayer {
   std::string language_;
   SupplierInvoice invoice_;
   Glib::Date paidOn_;
-  bool saving_ = false;
   IdempotencyKeys keys_;
-  Gtk::Label title_;
   Gtk::Label amount_;
   DateField date_;
   fw::ui::Dropdown method_;
   fw::ui::TextField reference_;
-  Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  fw::ui::ActionButton cancel_;
-  fw::ui::ActionButton save_;
   fw::Lifetime lifetime_;
 };
 

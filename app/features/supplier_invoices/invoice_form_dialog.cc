@@ -3,7 +3,6 @@
 #include <async/spawn.h>
 #include <log/debug_log.h>
 #include <state/provider_container.h>
-#include <ui/style_class.h>
 #include <ui/window_host.h>
 
 #include <any>
@@ -11,11 +10,9 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/more_details.h"
 #include "components/office/fact.h"
-#include "components/office/office_dialog_style.h"
 #include "components/office/office_field_row.h"
 #include "components/office/office_form_saves.h"
 #include "components/office/office_note.h"
@@ -51,14 +48,14 @@ void clear(Gtk::Box& box) {
 }  // namespace
 
 InvoiceFormDialog::InvoiceFormDialog(fw::ProviderContainer& container, Gtk::Widget& context, InvoiceFormParams params)
-    : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
+    : OfficeFormDialog("invoice-form", context, container.read(localeProvider),
+                       tr("offInvoiceNew", container.read(localeProvider)), kMaxWidth),
       container_(&container),
       language_(container.read(localeProvider)),
       params_(std::move(params)),
       supplierId_(params_.supplierId),
       orderId_(params_.orderId),
       invoiceDay_(today()),
-      title_(tr("offInvoiceNew", language_)),
       supplier_("invoice-supplier", tr("offSupplier", language_) + " *"),
       number_("invoice-number", tr("offInvoiceNumber", language_) + " *"),
       date_("invoice-date", language_, tr("offInvoiceDate", language_), invoiceDay_,
@@ -71,14 +68,7 @@ InvoiceFormDialog::InvoiceFormDialog(fw::ProviderContainer& container, Gtk::Widg
       ttc_("invoice-ttc", tr("offAmountTtc", language_)),
       due_("invoice-due", language_, tr("offDue", language_), std::nullopt,
            [this](std::optional<Glib::Date> day) { dueDay_ = day; }, true),
-      cancel_(tr("supCancel", language_), fw::ui::ActionButton::Kind::text),
-      save_(officeSaveLabel(context, language_), fw::ui::ActionButton::Kind::filled),
       ref_(container, [this] { rebuild(); }) {
-  set_name("invoice-form");
-  applyOfficeDialogInset(panel(), context);
-  title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
-  title_.set_xalign(0.0f);
-
   supplier_.signalChanged().connect([this] {
     if (writing_) return;
     const std::string chosen = supplier_.selected();
@@ -98,44 +88,20 @@ InvoiceFormDialog::InvoiceFormDialog(fw::ProviderContainer& container, Gtk::Widg
     if (!writing_) totalEdited_ = true;
   });
 
-  error_.set_name("invoice-error");
-  error_.set_xalign(0.0f);
-  error_.set_line_wrap(true);
-  error_.set_no_show_all(true);
-  applyFixedStyle(error_, "label { color: #DC3545; }");
-
-  content_.pack_start(supplierBox_, Gtk::PACK_SHRINK);
-  content_.pack_start(orderBox_, Gtk::PACK_SHRINK);
-  content_.pack_start(*Gtk::make_managed<OfficeFieldRow>(std::vector<Gtk::Widget*>{&number_, &date_}),
+  content().pack_start(supplierBox_, Gtk::PACK_SHRINK);
+  content().pack_start(orderBox_, Gtk::PACK_SHRINK);
+  content().pack_start(*Gtk::make_managed<OfficeFieldRow>(std::vector<Gtk::Widget*>{&number_, &date_}),
                       Gtk::PACK_SHRINK);
-  content_.pack_start(*Gtk::make_managed<OfficeFieldRow>(std::vector<Gtk::Widget*>{&ht_, &vat_, &ttc_}),
+  content().pack_start(*Gtk::make_managed<OfficeFieldRow>(std::vector<Gtk::Widget*>{&ht_, &vat_, &ttc_}),
                       Gtk::PACK_SHRINK);
-  content_.pack_start(*Gtk::make_managed<MoreDetails>(tr("moreDetails", language_), std::vector<Gtk::Widget*>{&due_}),
+  content().pack_start(*Gtk::make_managed<MoreDetails>(tr("moreDetails", language_), std::vector<Gtk::Widget*>{&due_}),
                       Gtk::PACK_SHRINK);
   if (!isOfficeCompact(context)) {
-    content_.pack_start(*Gtk::make_managed<OfficeNote>(tr("offInvoiceMatchNote", language_)), Gtk::PACK_SHRINK);
-    content_.pack_start(*Gtk::make_managed<OfficeNote>(tr("offMoneyOnlineOnly", language_)), Gtk::PACK_SHRINK);
+    content().pack_start(*Gtk::make_managed<OfficeNote>(tr("offInvoiceMatchNote", language_)), Gtk::PACK_SHRINK);
+    content().pack_start(*Gtk::make_managed<OfficeNote>(tr("offMoneyOnlineOnly", language_)), Gtk::PACK_SHRINK);
   }
-  content_.pack_start(error_, Gtk::PACK_SHRINK);
-  content_.set_size_request(std::min(kMaxWidth, std::max(280, officeWindowWidth(context) - 64)), -1);
-  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller_.set_propagate_natural_height(true);
-  scroller_.set_max_content_height(std::max(240, context.get_toplevel()->get_allocated_height() - 200));
-  scroller_.add(content_);
-
-  cancel_.set_name("cancel");
-  save_.set_name("save");
-  cancel_.signal_clicked().connect([this] { close(); });
-  save_.signal_clicked().connect([this] { save(); });
-  actions_.set_halign(Gtk::ALIGN_END);
-  actions_.pack_start(cancel_, Gtk::PACK_SHRINK);
-  actions_.pack_start(save_, Gtk::PACK_SHRINK);
-  body().set_spacing(12);
-  body().pack_start(title_, Gtk::PACK_SHRINK);
-  body().pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
-  body().pack_start(actions_, Gtk::PACK_SHRINK);
   ref_.rebuild();
-  show_all_children();
+  finish();
   if (!isOfficeCompact(context)) number_.entry().grab_focus();
   else focusPanel();
 }
@@ -250,19 +216,8 @@ void InvoiceFormDialog::recomputeTtc() {
   writing_ = false;
 }
 
-void InvoiceFormDialog::showSaving(bool saving) {
-  saving_ = saving;
-  save_.set_sensitive(!saving);
-  cancel_.set_sensitive(!saving);
-}
-
-void InvoiceFormDialog::showError(const std::optional<std::string>& error) {
-  error_.set_text(error.value_or(""));
-  error_.set_visible(error.has_value());
-}
-
 void InvoiceFormDialog::save() {
-  if (saving_) return;
+  if (busy()) return;
   InvoiceFormValues values;
   values.supplierId = supplierId_;
   values.orderId = orderId_;
@@ -273,10 +228,10 @@ void InvoiceFormDialog::save() {
   values.invoiceDate = officeDayStart(invoiceDay_);
   if (dueDay_) values.dueDate = officeDayStart(*dueDay_);
   SaveView view;
-  view.context = &save_;
+  view.context = &saveButton();
   view.open = lifetime_.token();
-  view.setSaving = [this](bool on) { showSaving(on); };
-  view.setError = [this](const std::optional<std::string>& error) { showError(error); };
+  view.setSaving = [this](bool on) { setBusy(on); };
+  view.setError = [this](const std::optional<std::string>& error) { setError(error); };
   fw::spawn(saving(this, lifetime_.token(), saveInvoice(std::move(view), *container_, values, keys_)),
             "office: the invoice save");
 }
@@ -285,14 +240,6 @@ fw::Task<void> InvoiceFormDialog::saving(InvoiceFormDialog* self, fw::LifetimeTo
                                          fw::Task<std::optional<std::string>> running) {
   const std::optional<std::string> id = co_await std::move(running);
   if (alive && id && !self->closed()) self->close(std::any(*id));
-}
-
-bool InvoiceFormDialog::on_key_press_event(GdkEventKey* event) {
-  if (isOfficeSaveKey(event)) {
-    if (!saving_) save();
-    return true;
-  }
-  return fw::ui::ModalLayer::on_key_press_event(event);
 }
 
 fw::Task<std::optional<std::string>> openInvoiceForm(Gtk::Widget& context, fw::ProviderContainer& container,

@@ -9,7 +9,6 @@
 #include <state/widget_ref.h>
 #include <ui/action_button.h>
 #include <ui/dropdown.h>
-#include <ui/modal_layer.h>
 #include <ui/text_field.h>
 
 #include <memory>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "components/office/date_field.h"
+#include "components/office/office_form_dialog.h"
 #include "data/office/office_api.h"
 
 namespace Gtk {
@@ -48,9 +48,9 @@ struct InvoiceFormParams {
 //
 // Widget names: invoice-form, invoice-supplier (-combo), invoice-supplier-fact,
 // invoice-no-supplier, orders-<supplier id> (-combo), invoice-order-fact, invoice-number,
-// invoice-date, invoice-ht, invoice-vat, invoice-ttc, invoice-due, invoice-error, cancel,
-// save.
-class InvoiceFormDialog : public fw::ui::ModalLayer {
+// invoice-date, invoice-ht, invoice-vat, invoice-ttc, invoice-due, invoice-form-error,
+// cancel, save.
+class InvoiceFormDialog : public OfficeFormDialog {
  public:
   // The container and `context` (the widget that opens it) must outlive the dialog.
   InvoiceFormDialog(fw::ProviderContainer& container, Gtk::Widget& context, InvoiceFormParams params);
@@ -63,16 +63,11 @@ class InvoiceFormDialog : public fw::ui::ModalLayer {
   DateField& dueDate() { return due_; }
   std::optional<std::string> supplierId() const { return supplierId_; }
   std::optional<std::string> orderId() const { return orderId_; }
-  bool saving() const { return saving_; }
   // Both the supplier and the order lists have come.
   bool listsLoaded() const { return suppliersLoaded_ && ordersLoaded_; }
-  Glib::ustring errorText() const { return error_.get_text(); }
   // Picks a supplier as the drop-down does.
   void chooseSupplier(const std::string& id);
-  void save();
-
- protected:
-  bool on_key_press_event(GdkEventKey* event) override;
+  void save() override;
 
  private:
   void rebuild();
@@ -80,8 +75,6 @@ class InvoiceFormDialog : public fw::ui::ModalLayer {
   void showOrders(const std::vector<OrderSummary>* orders);
   void defaultDue(const std::vector<Supplier>& suppliers);
   void recomputeTtc();
-  void showSaving(bool saving);
-  void showError(const std::optional<std::string>& error);
   static fw::Task<void> saving(InvoiceFormDialog* self, fw::LifetimeToken alive,
                                fw::Task<std::optional<std::string>> running);
 
@@ -95,16 +88,12 @@ class InvoiceFormDialog : public fw::ui::ModalLayer {
   bool totalEdited_ = false;
   bool dueTried_ = false;
   bool writing_ = false;
-  bool saving_ = false;
   bool suppliersLoaded_ = false;
   bool ordersLoaded_ = false;
   IdempotencyKeys keys_;
   std::vector<Supplier> suppliers_;
   std::string shownOrdersFor_;
 
-  Gtk::Label title_;
-  Gtk::ScrolledWindow scroller_;
-  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box supplierBox_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Box orderBox_{Gtk::ORIENTATION_VERTICAL, 6};
   fw::ui::Dropdown supplier_;
@@ -114,10 +103,6 @@ class InvoiceFormDialog : public fw::ui::ModalLayer {
   fw::ui::TextField vat_;
   fw::ui::TextField ttc_;
   DateField due_;
-  Gtk::Label error_;
-  Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  fw::ui::ActionButton cancel_;
-  fw::ui::ActionButton save_;
   fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };

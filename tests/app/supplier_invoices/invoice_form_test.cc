@@ -122,7 +122,7 @@ class InvoiceFormTest : public ::testing::Test {
   void saveAndWait(InvoiceFormDialog& f, std::size_t posts) {
     f.save();
     // A saved form closes and goes.
-    ASSERT_TRUE(ui_test::pumpUntil([&] { return posts_.size() >= posts && (!form() || !form()->saving()); })) << posts;
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return posts_.size() >= posts && (!form() || !form()->busy()); })) << posts;
     ui_test::pumpPending();
   }
 
@@ -250,7 +250,7 @@ TEST_F(InvoiceFormTest, RefusalsAndKeys) {
   ASSERT_TRUE(ui_test::pumpUntil([&] { return find("office-conflict") != nullptr; }));
   EXPECT_EQ(f.errorText(), "") << "the line cleared by the save";
   dynamic_cast<Gtk::Button*>(find("none"))->clicked();
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return !f.saving(); }));
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return !f.busy(); }));
   EXPECT_FALSE(result_->has_value()) << "the form stays open";
   EXPECT_EQ(f.number().text(), "FA-1");
 
@@ -262,7 +262,7 @@ TEST_F(InvoiceFormTest, RefusalsAndKeys) {
   EXPECT_EQ(find("keepBoth"), nullptr);
   EXPECT_NE(find("office-match-0"), nullptr);
   dynamic_cast<Gtk::Button*>(find("none"))->clicked();
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return !f.saving(); }));
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return !f.busy(); }));
   ASSERT_EQ(posts_.size(), 2u);
   EXPECT_EQ(key(0), key(1)) << "an unchanged form keeps its key";
 
@@ -293,11 +293,11 @@ TEST_F(InvoiceFormTest, RepeatAfterATimeOutKeepsTheKeyAndCtrlEnterWaits) {
   press.state = GDK_CONTROL_MASK;
   press.window = window_.get_window()->gobj();
   gtk_widget_event(GTK_WIDGET(f.gobj()), reinterpret_cast<GdkEvent*>(&press));
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return !f.saving(); }));
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return !f.busy(); }));
   EXPECT_EQ(posts_.size(), 1u);
   // Ctrl+Enter when idle saves again, under the same key.
   gtk_widget_event(GTK_WIDGET(f.gobj()), reinterpret_cast<GdkEvent*>(&press));
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return posts_.size() == 2 && !f.saving(); }));
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return posts_.size() == 2 && !f.busy(); }));
   EXPECT_EQ(key(0), key(1));
   EXPECT_FALSE(key(0).empty());
 }

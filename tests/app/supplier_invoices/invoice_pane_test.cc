@@ -238,9 +238,9 @@ TEST_F(InvoicePayTest, PaymentsAndTheirKeys) {
   replies_.push_back(LoopbackReply::stalled());
   replies_.push_back(LoopbackReply::stalled());
   dialog->save();
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return posts_.size() == 1 && !dialog->saving(); }));
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return posts_.size() == 1 && !dialog->busy(); }));
   dialog->save();
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return posts_.size() == 2 && !dialog->saving(); }));
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return posts_.size() == 2 && !dialog->busy(); }));
   const auto key = [&](std::size_t i) { return posts_[i].header("Idempotency-Key").value_or(""); };
   EXPECT_EQ(key(0), key(1)) << "the same values, the same key";
   const fw::Json body = fw::Json::parse(posts_[0].body);
