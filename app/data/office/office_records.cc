@@ -89,6 +89,13 @@ bool SupplierInvoice::approvable() const { return status == "received" || status
 
 bool SupplierInvoice::approvalNeedsNote() const { return status == "received" || status == "disputed"; }
 
+double unpaidTotal(const std::vector<SupplierInvoice>& shown) {
+  double sum = 0;
+  for (const SupplierInvoice& invoice : shown)
+    if (invoice.status != "paid") sum += invoice.totalAmount;
+  return sum;
+}
+
 InvoiceDetail InvoiceDetail::parse(const fw::Json& body) {
   InvoiceDetail detail;
   detail.invoice = SupplierInvoice::parseOne(body);

@@ -88,6 +88,10 @@ struct SupplierInvoice {
   static SupplierInvoice parseOne(const fw::Json& body);
 };
 
+// What the invoices in `shown` (those a list shows) leave to pay: the sum of the totals of
+// those not paid.
+double unpaidTotal(const std::vector<SupplierInvoice>& shown);
+
 // The invoice detail read: the invoice and the accepted value of its order, only when the
 // answer gives it as a number.
 struct InvoiceDetail {

@@ -172,6 +172,15 @@ TEST(OfficeSaves, InvoiceRules) {
     EXPECT_EQ(i.approvalNeedsNote(), r.needsNote) << r.status;
   }
 
+  // What is left to pay of the rows a list shows.
+  const auto invoices = SupplierInvoice::parseList(fw::Json::parse(R"({"invoices": [
+      {"id": "1", "status": "approved", "totalAmount": 1000}, {"id": "2", "status": "paid", "totalAmount": 2000},
+      {"id": "3", "totalAmount": 3000}, "not a row"]})"));
+  ASSERT_EQ(invoices.size(), 3u);
+  EXPECT_EQ(app::office::unpaidTotal(invoices), 4000);
+  EXPECT_EQ(app::office::unpaidTotal({invoices[1]}), 0);
+  EXPECT_EQ(app::office::unpaidTotal({}), 0);
+
   const auto detail = [](const char* body) { return app::office::InvoiceDetail::parse(fw::Json::parse(body)); };
   EXPECT_EQ(detail(R"({"invoice": {"id": "i1"}, "acceptedValue": 1500.5})").acceptedValue, std::optional(1500.5));
   EXPECT_FALSE(detail(R"({"invoice": {"id": "i1"}, "acceptedValue": "1500"})").acceptedValue);
