@@ -4,6 +4,7 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/separator.h>
 #include <state/provider_container.h>
+#include <ui/find_widget.h>
 #include <ui/lucide.h>
 
 #include "base/i18n/locale_provider.h"
@@ -29,6 +30,16 @@ constexpr int kDescriptionLimit = 300;
 constexpr int kUnitLimit = 20;
 
 std::string priceText(double price) { return price == 0 ? std::string() : app::supply::formatQty(price); }
+
+// A long label is cut rather than widening its fixed column; the whole text stays its
+// tooltip.
+void cutLabel(Gtk::Widget& field, const std::string& key) {
+  if (auto* label = fw::ui::findWidgetAs<Gtk::Label>(field, key + "-label")) {
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_max_width_chars(1);  // the column, not the text, sets the width
+    label->set_tooltip_text(label->get_text());
+  }
+}
 
 }  // namespace
 
@@ -88,6 +99,9 @@ OrderLineRow::OrderLineRow(fw::ProviderContainer& container, OrderDraftLine& lin
   unit_.setText(line.unit);
   unit_.signalChanged().connect([this] { onUnitEdited(); });
   makePriceField();
+  cutLabel(type_, "line-type");
+  cutLabel(quantity_, "line-quantity");
+  cutLabel(unit_, "line-unit");
 
   total_.set_name("line-total");
   total_.set_xalign(1.0f);
@@ -149,6 +163,7 @@ void OrderLineRow::showSuggestions() {
     if (auto* label = dynamic_cast<Gtk::Label*>(button.get_child())) {
       label->set_xalign(0.0f);
       label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_max_width_chars(1);  // the column, not the text, sets the width
     }
     // Picked after the press, which replaces the pressed button.
     button.signal_clicked().connect([this, item = shown_[i]] {
@@ -212,6 +227,7 @@ void OrderLineRow::makePriceField() {
   price_.emplace(key, tr("supUnitPrice", language_));
   price_->entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   price_->entry().set_width_chars(2);
+  cutLabel(*price_, key);
   price_->setText(priceText(line_->unitPrice));
   line_->priceUnreadable = false;
   price_->signalChanged().connect([this] { onNumberEdited(*price_, line_->unitPrice, line_->priceUnreadable); });
