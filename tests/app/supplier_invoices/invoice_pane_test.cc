@@ -23,6 +23,7 @@
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
 #include "components/office/purchase_attachments_section.h"
+#include "data/office/office_providers.h"
 #include "features/supplier_invoices/invoice_detail_pane.h"
 #include "framework/ui/ui_test_support.h"
 
@@ -46,6 +47,7 @@ class InvoicePaneTest : public ::testing::Test {
     backend_.server.on("GET", prefix + "*", [this, prefix](const RecordedRequest& r) {
       if (r.path.ends_with("/attachments")) return LoopbackReply::json(200, attachments_);
       ++reads_;
+      if (down_) return LoopbackReply::dropped();
       return LoopbackReply::json(200, bodies_[r.path.substr(prefix.size())]);
     });
     backend_.server.on("POST", prefix + "*", [this](const RecordedRequest& r) {
@@ -106,6 +108,7 @@ class InvoicePaneTest : public ::testing::Test {
   std::vector<RecordedRequest> posts_;
   std::vector<LoopbackReply> replies_;
   int reads_ = 0;
+  bool down_ = false;
   bool shortTimeout_ = false;
 };
 
@@ -182,6 +185,22 @@ TEST_F(InvoicePaneTest, WithoutTheRightNoActionNoteOrAttaching) {
   ui_test::pumpUntil([&] { return find("attachments-none-invoice") != nullptr; });
   EXPECT_EQ(find("invoice-approve"), nullptr);
   EXPECT_EQ(find("invoice-online-note"), nullptr);
+  EXPECT_FALSE(visible("attachments-add-invoice"));
+}
+
+TEST_F(InvoicePaneTest, ASavedCopyOffersNoWrite) {
+  show("s", R"({"invoice": {"id": "s", "invoiceNumber": "FA-6", "status": "approved"}})");
+  ASSERT_NE(button("invoice-pay"), nullptr);
+  EXPECT_TRUE(button("invoice-pay")->get_sensitive());
+  ui_test::pumpUntil([&] { return find("attachments-none-invoice") != nullptr; });
+  EXPECT_TRUE(visible("attachments-add-invoice"));
+  // The server out of reach: the copy, dated, with payment disabled and no attaching.
+  down_ = true;
+  backend_.container().invalidate(app::office::officeInvoiceProvider("s"));
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return visible("cached-banner"); }));
+  ASSERT_NE(button("invoice-pay"), nullptr);
+  EXPECT_FALSE(button("invoice-pay")->get_sensitive());
+  ui_test::pumpUntil([&] { return find("attachments-none-invoice") != nullptr; });
   EXPECT_FALSE(visible("attachments-add-invoice"));
 }
 
