@@ -67,6 +67,8 @@ void RequestStockActions::build() {
   inStock_ = nullptr;
   ask_ = nullptr;
   handover_ = nullptr;
+  // Shown by this section alone, so that a parent's show_all cannot bring it back empty.
+  set_no_show_all(true);
   const StockActionsOffer offer = stockActionsOffer(request_);
   if (!canOpenRoute(ref_, "/supply/serve") || (!offer.onShelfQuestion && !offer.handover)) {
     hide();
@@ -130,7 +132,8 @@ void RequestStockActions::build() {
     handover.set_sensitive(!busy_ && photoHeld_);
     pack_start(handover, Gtk::PACK_SHRINK);
   }
-  show_all();
+  for (Gtk::Widget* child : get_children()) child->show_all();
+  show();
 }
 
 void RequestStockActions::run(std::function<fw::Task<void>()> action, std::string messageKey) {

@@ -167,6 +167,8 @@ void ShopVisitsSection::build() {
   const auto loaded = ref_.watch(shopVisitsProvider(requestId_));
   if (loaded.hasValue() && !loaded.isLoading()) shown_ = loaded.requireValue();
   for (Gtk::Widget* child : get_children()) Gtk::Box::remove(*child);
+  // Shown by this section alone, so that a parent's show_all cannot bring it back empty.
+  set_no_show_all(true);
   if (shown_.empty() && !editable_) {
     hide();
     return;
@@ -192,7 +194,8 @@ void ShopVisitsSection::build() {
     addButton.signal_clicked().connect([this] { add(); });
     pack_start(addButton, Gtk::PACK_SHRINK);
   }
-  show_all();
+  for (Gtk::Widget* child : get_children()) child->show_all();
+  show();
 }
 
 Gtk::Widget& ShopVisitsSection::card(const ShopVisit& visit, bool first, bool cheapest, const std::string& language) {
