@@ -11,6 +11,7 @@
 #include <ui/card.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/style_class.h>
 #include <ui/window_host.h>
 
 #include <algorithm>
@@ -298,6 +299,7 @@ void BuyFormScreen::build() {
 
   auto& photo = *Gtk::make_managed<Gtk::Button>();
   photo.set_name("buy-photo");
+  photo.get_style_context()->add_class(fw::ui::style::outlined);
   photoButton_ = &photo;
   photo.signal_clicked().connect([this] {
     if (busy_) return;

@@ -13,6 +13,7 @@
 #include <ui/icon.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
+#include <ui/style_class.h>
 #include <ui/window_host.h>
 
 #include <any>
@@ -179,6 +180,7 @@ void ShopVisitsSection::build() {
   if (editable_) {
     auto& addButton = *Gtk::make_managed<Gtk::Button>();
     addButton.set_name("shop-add");
+    addButton.get_style_context()->add_class(fw::ui::style::outlined);
     auto& content = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     if (adding_) {
       auto& spinner = *Gtk::make_managed<Gtk::Spinner>();
