@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   // national form.
   walk.step(walk.wait("wizard-stage-bar") != nullptr, "the wizard's first stage");
   walk.press("wizard-scan");
-  walk.step(walk.press("scan-file-pick") && walk.press("scan-use"), "the serial scanned from the label");
+  walk.step(walk.press("camera-files-choose") && walk.press("scan-use"), "the serial scanned from the label");
   walk.step(ui_test::pumpUntil(
                 [&] {
                   auto* serial = walk.shown<Gtk::Entry>("wizard-serial-entry");
@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
   fw::spawn(keepScanned(app::scanTrackerCode(container, root.router()), &scanned), "walk: ");
   walk.step(walk.wait("scan-frame") != nullptr, "the scan screen");
   walk.shot("scan");
-  walk.press("scan-file-pick");
+  walk.press("camera-files-choose");
   walk.step(walk.wait("scan-confirm-value") != nullptr, "the label's serial is read");
   walk.shot("scan-confirm");
   walk.press("scan-use");
