@@ -197,6 +197,10 @@ ShelfPicker::ShelfPicker(fw::ProviderContainer& container, std::string search, f
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10), container_(container), layer_(layer) {
   set_name("shelf-picker");
   set_size_request(-1, 360);
+  set_margin_start(16);
+  set_margin_end(16);
+  set_margin_top(16);
+  set_margin_bottom(16);
   const std::string language = container.read(localeProvider);
   pack_start(clippedLabel(tr("flowPickShelf", language), 1, "font-size: 15pt; font-weight: 800;"), Gtk::PACK_SHRINK);
   field_.set_name("shelf-search");
