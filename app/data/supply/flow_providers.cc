@@ -25,6 +25,8 @@ const fw::FutureProviderFamily<std::vector<PurchaseRequest>, std::string> reques
     });
 
 const fw::FutureProviderFamily<std::vector<ShopVisit>, std::string> shopVisitsProvider(
-    [](fw::Ref& ref, const std::string& requestId) { return clientFor(ref)->shopVisits(requestId, ref.cancellable()); });
+    [](fw::Ref& ref, const std::string& requestId) {
+      return clientFor(ref)->shopVisits(requestId, ref.cancellable());
+    });
 
 }  // namespace app::supply

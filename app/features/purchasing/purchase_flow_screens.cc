@@ -249,10 +249,10 @@ void BuyFormScreen::build() {
   auto& form = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   form.set_name("buy-form");
   padColumn(form, *this, 24);
-  form.pack_start(*Gtk::make_managed<ShopVisitsSection>(
-                      container_, id_, true,
-                      [this](const ShopVisit& visit) { pickVisit(visit.shopName, visit.offeredPrice); }),
-                  Gtk::PACK_SHRINK);
+  form.pack_start(
+      *Gtk::make_managed<ShopVisitsSection>(
+          container_, id_, true, [this](const ShopVisit& visit) { pickVisit(visit.shopName, visit.offeredPrice); }),
+      Gtk::PACK_SHRINK);
   form.pack_start(clippedLabel(tr("flowWhat", language), 2, "font-size: 15pt; font-weight: 800;"), Gtk::PACK_SHRINK);
   for (const PurchaseRequestLine& line : request.lines) {
     auto& box = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
@@ -319,7 +319,8 @@ void BuyFormScreen::build() {
   });
   bought_ = &bought;
   form.pack_start(bought, Gtk::PACK_SHRINK);
-  auto& cannot = *Gtk::make_managed<fw::ui::ActionButton>(tr("flowCannotBuy", language), fw::ui::ActionButton::Kind::text);
+  auto& cannot =
+      *Gtk::make_managed<fw::ui::ActionButton>(tr("flowCannotBuy", language), fw::ui::ActionButton::Kind::text);
   cannot.set_name("buy-cannot");
   cannot.signal_clicked().connect([this] {
     if (busy_) return;
@@ -367,8 +368,7 @@ void BuyFormScreen::pickVisit(const std::string& shopName, double price) {
   shopField_->set_text(shopName);
   if (request_->lines.size() == 1) {
     const auto field = priceFields_.find(request_->lines.front().id);
-    const std::string whole = wholeDinars(price);
-    if (field != priceFields_.end()) field->second->set_text(whole.substr(0, whole.size() - 4));
+    if (field != priceFields_.end()) field->second->set_text(wholeNumber(price));
   }
 }
 
@@ -389,9 +389,9 @@ fw::Task<void> BuyFormScreen::buying(BuyFormScreen* self, fw::LifetimeToken aliv
   self->busy_ = true;
   self->refreshControls();
   try {
-    fw::Task<void> sending = container->read(supplyApiProvider)
-                                 ->bought(id, boughtBody(*self->request_, self->prices_, self->shopName_),
-                                          alive.cancellable());
+    fw::Task<void> sending =
+        container->read(supplyApiProvider)
+            ->bought(id, boughtBody(*self->request_, self->prices_, self->shopName_), alive.cancellable());
     co_await std::move(sending);
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();

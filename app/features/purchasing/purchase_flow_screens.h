@@ -36,8 +36,8 @@ void refreshAll(fw::ProviderContainer& container, const std::string& requestId);
 // What the buy form allows, from what was typed: each line's price (by line id), the shop
 // name, whether a photo is attached.
 struct BuyFormCheck {
-  bool mayBuy = false;         // "I bought it" enabled (busy aside)
-  bool aboveEstimate = false;  // the sum is above 1.2 times a positive estimate
+  bool mayBuy = false;                    // "I bought it" enabled (busy aside)
+  bool aboveEstimate = false;             // the sum is above 1.2 times a positive estimate
   std::vector<std::string> invalidLines;  // ids of lines whose quantity is not above 0
 };
 BuyFormCheck checkBuyForm(const PurchaseRequest& request, const std::map<std::string, std::string>& prices,

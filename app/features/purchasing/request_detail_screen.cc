@@ -15,8 +15,8 @@
 #include <cstdio>
 
 #include "base/i18n/locale_provider.h"
-#include "base/i18n/translations.h"
 #include "base/i18n/tr.h"
+#include "base/i18n/translations.h"
 #include "components/fixed_style.h"
 #include "components/live_loading.h"
 #include "components/modal_closed.h"
@@ -273,9 +273,9 @@ void RequestDetailScreen::build() {
       auto& shield = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::triangleAlert);
       applyFixedStyle(shield, "label { color: #DC3545; }");
       card.pack_start(shield, Gtk::PACK_SHRINK);
-      auto& text = clippedLabel(
-          trArgs(language, "supErrOverLimitN", {{"limit", formatDzd(detail.approvalLimit.value_or(0))}}), 3,
-          "color: #DC3545;");
+      auto& text =
+          clippedLabel(trArgs(language, "supErrOverLimitN", {{"limit", formatDzd(detail.approvalLimit.value_or(0))}}),
+                       3, "color: #DC3545;");
       text.set_name("request-over-limit-text");
       card.pack_start(text, Gtk::PACK_EXPAND_WIDGET);
       column.pack_start(card, Gtk::PACK_SHRINK);
@@ -292,13 +292,14 @@ void RequestDetailScreen::build() {
 
   // The author's own actions.
   if (rules.offerSubmit) {
-    submit_ = Gtk::make_managed<BigButton>("request-submit", tr("supSubmit", language),
-                                           [this] { requesterAction("submit"); }, fw::ui::lucide::send, busy_);
+    submit_ = Gtk::make_managed<BigButton>(
+        "request-submit", tr("supSubmit", language), [this] { requesterAction("submit"); }, fw::ui::lucide::send,
+        busy_);
     column.pack_start(*submit_, Gtk::PACK_SHRINK);
   }
   if (rules.offerCancel) {
-    auto& cancel = *Gtk::make_managed<fw::ui::ActionButton>(tr("supCancelRequest", language),
-                                                            fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::circleX);
+    auto& cancel = *Gtk::make_managed<fw::ui::ActionButton>(
+        tr("supCancelRequest", language), fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::circleX);
     cancel.set_name("request-cancel");
     applyFixedStyle(cancel, "* { color: #DC3545; }");
     cancel.signal_clicked().connect([this] { requesterAction("cancel"); });
@@ -318,9 +319,9 @@ void RequestDetailScreen::build() {
       auto& title = clippedLabel(tr(historyActionKey(entry.action), language), 1, "font-weight: 600;");
       title.set_name("request-history-" + std::to_string(i) + "-title");
       texts.pack_start(title, Gtk::PACK_SHRINK);
-      auto& sub = clippedLabel(joined({formatDayTime(entry.at), entry.actorName.value_or(""), entry.note.value_or("")},
-                                      " · "),
-                               3, "color: #6B7280;");
+      auto& sub =
+          clippedLabel(joined({formatDayTime(entry.at), entry.actorName.value_or(""), entry.note.value_or("")}, " · "),
+                       3, "color: #6B7280;");
       sub.set_name("request-history-" + std::to_string(i) + "-sub");
       texts.pack_start(sub, Gtk::PACK_SHRINK);
       row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
@@ -367,8 +368,8 @@ fw::Task<void> RequestDetailScreen::acting(RequestDetailScreen* self, fw::Lifeti
   std::exception_ptr failure;
   try {
     const auto api = container->read(supplyApiProvider);
-    fw::Task<void> sending = action == "cancel" ? api->cancelRequest(id, alive.cancellable())
-                                                : api->submitRequest(id, alive.cancellable());
+    fw::Task<void> sending =
+        action == "cancel" ? api->cancelRequest(id, alive.cancellable()) : api->submitRequest(id, alive.cancellable());
     co_await std::move(sending);
   } catch (...) {
     failure = std::current_exception();
@@ -382,7 +383,8 @@ fw::Task<void> RequestDetailScreen::acting(RequestDetailScreen* self, fw::Lifeti
   self->busy_ = false;
   self->refreshBusy();
   if (failure) {
-    fw::logFailure(kLogPrefix, "the request was not " + std::string(action == "cancel" ? "cancelled" : "sent"), failure);
+    fw::logFailure(kLogPrefix, "the request was not " + std::string(action == "cancel" ? "cancelled" : "sent"),
+                   failure);
     showSupplySnack(*self, supplyErrorText(language, failure), true);
   } else {
     showSupplySnack(*self, tr(action == "cancel" ? "supCancelledOk" : "supSubmittedOk", language));

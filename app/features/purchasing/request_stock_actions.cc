@@ -90,8 +90,8 @@ void RequestStockActions::build() {
       inStock_ = &inStock;
       pack_start(inStock, Gtk::PACK_SHRINK);
     }
-    auto& ask = *Gtk::make_managed<fw::ui::ActionButton>(tr("flowAskToBuy", language),
-                                                         fw::ui::ActionButton::Kind::outlined);
+    auto& ask =
+        *Gtk::make_managed<fw::ui::ActionButton>(tr("flowAskToBuy", language), fw::ui::ActionButton::Kind::outlined);
     ask.set_name("stock-ask-to-buy");
     ask.set_sensitive(!busy_);
     ask.signal_clicked().connect([this] {

@@ -89,9 +89,11 @@ fw::Task<std::optional<NewVisit>> askVisit(Gtk::Widget* context, std::string lan
   fields.show_all();
   dialog.setContent(fields);
   dialog.addButton("cancel", tr("cancel", language));
-  fw::ui::ActionButton& confirm = dialog.addButton(kConfirm, tr("supConfirm", language), fw::ui::ActionButton::Kind::filled);
+  fw::ui::ActionButton& confirm =
+      dialog.addButton(kConfirm, tr("supConfirm", language), fw::ui::ActionButton::Kind::filled);
   const auto refresh = [&confirm, &name, &price] {
-    confirm.set_sensitive(Glib::ustring(fw::trimmedText(name.get_text().raw())).size() >= 2 && readPrice(price.get_text().raw()));
+    confirm.set_sensitive(Glib::ustring(fw::trimmedText(name.get_text().raw())).size() >= 2 &&
+                          readPrice(price.get_text().raw()));
   };
   refresh();
   name.signal_changed().connect(refresh);
@@ -136,10 +138,12 @@ std::string geoUri(double latitude, double longitude) {
   return "geo:" + place + "?q=" + place;
 }
 
-std::string wholeDinars(double price) {
-  const double rounded = std::round(price);
-  return shortestNumber(rounded == 0 ? 0.0 : rounded) + " DZD";
+std::string wholeNumber(double value) {
+  const double rounded = std::round(value);
+  return shortestNumber(rounded == 0 ? 0.0 : rounded);
 }
+
+std::string wholeDinars(double price) { return wholeNumber(price) + " DZD"; }
 
 fw::Json shopVisitBody(std::string_view shopName, double offeredPrice, const std::optional<GeoPosition>& position) {
   fw::Json body = fw::Json::object();
@@ -247,11 +251,11 @@ fw::Task<void> ShopVisitsSection::opening(ShopVisitsSection* self, fw::LifetimeT
   try {
     fw::Task<bool> launching = self->container_.read(urlOpenerProvider)(uri);
     opened = co_await std::move(launching);
+    if (!opened) fw::debugLog(kLogPrefix, "no application took the place");
   } catch (...) {
     fw::logFailure(kLogPrefix, "the map did not open", std::current_exception());
   }
   if (!alive || opened) co_return;
-  fw::debugLog(kLogPrefix, "no application took the place");
   showSupplySnack(*self, tr("shopMapFailed", self->container_.read(localeProvider)), true);
 }
 
@@ -274,9 +278,9 @@ fw::Task<void> ShopVisitsSection::adding(ShopVisitsSection* self, fw::LifetimeTo
   if (!alive) co_return;
   std::exception_ptr failure;
   try {
-    fw::Task<void> sending = container->read(supplyApiProvider)
-                                 ->addShopVisit(requestId, shopVisitBody(visit->name, visit->price, here),
-                                                alive.cancellable());
+    fw::Task<void> sending =
+        container->read(supplyApiProvider)
+            ->addShopVisit(requestId, shopVisitBody(visit->name, visit->price, here), alive.cancellable());
     co_await std::move(sending);
   } catch (...) {
     failure = std::current_exception();
@@ -300,7 +304,8 @@ fw::Task<void> ShopVisitsSection::removing(ShopVisitsSection* self, fw::Lifetime
   fw::ProviderContainer* container = &self->container_;
   const std::string requestId = self->requestId_;
   try {
-    fw::Task<void> sending = container->read(supplyApiProvider)->removeShopVisit(requestId, visitId, alive.cancellable());
+    fw::Task<void> sending =
+        container->read(supplyApiProvider)->removeShopVisit(requestId, visitId, alive.cancellable());
     co_await std::move(sending);
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();

@@ -29,7 +29,9 @@ std::string shortestNumber(double value);
 // "geo:<lat>,<lng>?q=<lat>,<lng>".
 std::string geoUri(double latitude, double longitude);
 
-// The offered price rounded to whole dinars (halves away from zero) and " DZD".
+// The number rounded to a whole one, halves away from zero ("1235", never "-0").
+std::string wholeNumber(double value);
+// The offered price rounded to whole dinars and " DZD".
 std::string wholeDinars(double price);
 
 // The body of a new visit: "shopName" (trimmed), "offeredPrice", then "latitude" and

@@ -58,9 +58,16 @@ TEST(ShopVisits, Numbers) {
   const struct {
     const char* text;
     std::optional<double> read;
-  } prices[] = {{"1200,5", 1200.5}, {" 1200.5 ", 1200.5}, {"12 00", std::nullopt}, {"cent", std::nullopt},
-                {"0", 0.0},         {"-1", -1.0},         {"+7", 7.0},            {"", std::nullopt},
-                {"1,2,3", std::nullopt}, {"inf", std::nullopt}};
+  } prices[] = {{"1200,5", 1200.5},
+                {" 1200.5 ", 1200.5},
+                {"12 00", std::nullopt},
+                {"cent", std::nullopt},
+                {"0", 0.0},
+                {"-1", -1.0},
+                {"+7", 7.0},
+                {"", std::nullopt},
+                {"1,2,3", std::nullopt},
+                {"inf", std::nullopt}};
   for (const auto& c : prices) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(app::supply::readPrice(c.text), c.read);
@@ -107,8 +114,11 @@ TEST(ShopVisits, AddDialog) {
     const char* price;
     bool confirms;
     double sent;
-  } cases[] = {{"A", "100", false, 0},         {"Atlas", "12 000", false, 0}, {"Atlas", "1500,50", true, 1500.5},
-               {" Ab ", "-5", true, -5},       {"Atlas", "", false, 0}};
+  } cases[] = {{"A", "100", false, 0},
+               {"Atlas", "12 000", false, 0},
+               {"Atlas", "1500,50", true, 1500.5},
+               {" Ab ", "-5", true, -5},
+               {"Atlas", "", false, 0}};
   for (const bool grants : {false, true})
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + "/" + c.price + (grants ? " granted" : " refused"));
@@ -203,11 +213,13 @@ TEST(BuyForm, WhatItAllows) {
   }
   // No estimate: never above it.
   EXPECT_FALSE(app::supply::checkBuyForm(flowRequestOf(R"({"id": "r1", "estimatedTotal": 0, "lines": [{"id": "l1",
-      "quantity": 1}]})"), {{"l1", "99999"}}, "Atlas", true).aboveEstimate);
+      "quantity": 1}]})"),
+                                         {{"l1", "99999"}}, "Atlas", true)
+                   .aboveEstimate);
   // A line of no quantity cannot be divided: never bought, and named.
-  const auto zero = app::supply::checkBuyForm(
-      flowRequestOf(R"({"id": "r1", "lines": [{"id": "l1", "quantity": 1}, {"id": "l2"}]})"), {{"l1", "5"}, {"l2", "5"}},
-      "Atlas", true);
+  const auto zero =
+      app::supply::checkBuyForm(flowRequestOf(R"({"id": "r1", "lines": [{"id": "l1", "quantity": 1}, {"id": "l2"}]})"),
+                                {{"l1", "5"}, {"l2", "5"}}, "Atlas", true);
   EXPECT_FALSE(zero.mayBuy);
   EXPECT_EQ(zero.invalidLines, std::vector<std::string>{"l2"});
   const fw::Json body = app::supply::boughtBody(request, {{"l1", "1000"}, {"l2", "12,5"}}, "  Atlas ");
@@ -222,7 +234,8 @@ class BuyFormScreenTest : public ::testing::Test {
     rig.backend.server.on("GET", kFlowVisits, LoopbackReply::json(200, visits));
     rig.backend.server.on("GET", kFlowDetail,
                           LoopbackReply::json(200, std::string(R"({"request": {"id": "r1", "status": "approved",
-                              "estimatedTotal": 1000}, "lines": )") + lines + "}"));
+                              "estimatedTotal": 1000}, "lines": )") +
+                                                       lines + "}"));
     rig.backend.server.on("POST", kFlowAttachments, LoopbackReply::json(201, R"({"attachment": {"id": "at1"}})"));
   }
   app::supply::BuyFormScreen& open() {
@@ -309,7 +322,8 @@ TEST_F(BuyFormScreenTest, CouldNotBuy) {
     ASSERT_TRUE(rig.waitShown("buy-cannot-reason"));
     rig.type("buy-cannot-reason", reason);
     ASSERT_TRUE(rig.press("confirm"));
-    ASSERT_TRUE(rig.waitFor([&] { return !rig.snack().empty() || !rig.sent("POST", std::string(kFlowDetail) + "/cannot-buy").empty(); }));
+    ASSERT_TRUE(rig.waitFor(
+        [&] { return !rig.snack().empty() || !rig.sent("POST", std::string(kFlowDetail) + "/cannot-buy").empty(); }));
     if (std::string(reason) == "abc") break;
     EXPECT_EQ(rig.snack(), "Why? (at least 3 characters)");
     EXPECT_TRUE(rig.sent("POST", std::string(kFlowDetail) + "/cannot-buy").empty());
@@ -361,7 +375,8 @@ TEST(StockActions, TakingFromStock) {
     PurchasingRig rig;
     rig.backend.script();
     rig.backend.hold({"stock.manage"});
-    const auto request = flowRequestOf((std::string(R"({"id": "r1", "status": "stock_check", "lines": )") + c.lines + "}").c_str());
+    const auto request =
+        flowRequestOf((std::string(R"({"id": "r1", "status": "stock_check", "lines": )") + c.lines + "}").c_str());
     auto& actions = rig.open(*Gtk::make_managed<app::supply::RequestStockActions>(rig.backend.container(), request));
     ASSERT_TRUE(rig.waitShown("stock-in-stock"));
     EXPECT_TRUE(rig.shows("stock-ask-to-buy"));
@@ -402,7 +417,7 @@ TEST(StockActions, HandoverAndWhoSeesIt) {
     rig.backend.hold({"stock.manage"});
     const auto request = flowRequestOf(part ? R"({"id": "r1", "status": "received", "lines": [{"id": "l1",
                                               "itemType": "part"}]})"
-                                        : R"({"id": "r1", "status": "received", "lines": [{"id": "l1",
+                                            : R"({"id": "r1", "status": "received", "lines": [{"id": "l1",
                                               "itemType": "other"}]})");
     rig.open(*Gtk::make_managed<app::supply::RequestStockActions>(rig.backend.container(), request));
     ASSERT_TRUE(rig.waitShown("stock-handover"));
@@ -411,8 +426,8 @@ TEST(StockActions, HandoverAndWhoSeesIt) {
       ASSERT_TRUE(rig.waitFor([&] { return rig.backend.server.countOf("GET", kFlowAttachments) == 1; }));
       ui_test::pumpPending();
       EXPECT_FALSE(rig.sensitive("stock-handover"));
-      rig.backend.container().invalidate(app::office::purchaseAttachmentsProvider({"r1",
-                                                                                 app::office::PurchaseAttachmentParent::request}));
+      rig.backend.container().invalidate(
+          app::office::purchaseAttachmentsProvider({"r1", app::office::PurchaseAttachmentParent::request}));
       ASSERT_TRUE(rig.waitFor([&] { return rig.sensitive("stock-handover"); }));
     } else {
       EXPECT_TRUE(rig.sensitive("stock-handover"));
@@ -438,8 +453,9 @@ TEST(StockActions, HandoverAndWhoSeesIt) {
     rig.backend.script();
     rig.backend.hold(c.held);
     auto& page = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    page.pack_start(*Gtk::make_managed<app::supply::RequestStockActions>(rig.backend.container(), flowRequestOf(c.json)),
-                    Gtk::PACK_SHRINK);
+    page.pack_start(
+        *Gtk::make_managed<app::supply::RequestStockActions>(rig.backend.container(), flowRequestOf(c.json)),
+        Gtk::PACK_SHRINK);
     page.show_all();
     rig.open(page);
     ui_test::pumpPending();

@@ -82,12 +82,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(options.shots);
   engine::Messenger messenger;
   testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container(
-      {app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-       app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-       app::initialLanguageProvider.overrideWithValue(options.language),
-       app::locationServiceProvider.overrideWithValue(
-           std::make_shared<app::LocationService>(std::make_shared<FirstTimeLocation>()))});
+  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
+                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
+                                   app::initialLanguageProvider.overrideWithValue(options.language),
+                                   app::locationServiceProvider.overrideWithValue(
+                                       std::make_shared<app::LocationService>(std::make_shared<FirstTimeLocation>()))});
   Gtk::Window window;
   window.set_default_size(1000, 900);
   app::RuruzIdiApp root(container);
@@ -178,7 +177,8 @@ int main(int argc, char** argv) {
        "the reason written");
   walk.shot("cannot-buy");
   walk.press("confirm");
-  step(walk.waitPath("/supply/buy") && ui_test::pumpUntil([&] { return !walk.shown<Gtk::Widget>("flow-request-pr-13"); }, 8s),
+  step(walk.waitPath("/supply/buy") &&
+           ui_test::pumpUntil([&] { return !walk.shown<Gtk::Widget>("flow-request-pr-13"); }, 8s),
        "the impossible purchase recorded");
   walk.shot("to-buy-after");
 

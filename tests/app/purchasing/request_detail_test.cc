@@ -43,8 +43,8 @@ class DetailRig : public PurchasingRig {
     backend.server.on("GET", kDetailPath, LoopbackReply::json(200, detail));
     backend.script();
     backend.hold({"purchasing.request", "purchasing.approve"});
-    auto& screen = open(*Gtk::make_managed<app::supply::RequestDetailScreen>(backend.container(), *router, "r1",
-                                                                            fromApprovals));
+    auto& screen =
+        open(*Gtk::make_managed<app::supply::RequestDetailScreen>(backend.container(), *router, "r1", fromApprovals));
     EXPECT_TRUE(waitShown("request-header"));
     return screen;
   }
@@ -64,11 +64,11 @@ TEST(RequestDetail, WhatTheRulesOffer) {
     bool decide, selfApproval, submit, cancel;
   } cases[] = {
       // One's own submitted request from the approvals list, the server refusing the decision.
-      {R"({"request": {"status": "submitted", "requestedById": "me"}, "canApprove": false})", true, false, true,
-       false, true},
+      {R"({"request": {"status": "submitted", "requestedById": "me"}, "canApprove": false})", true, false, true, false,
+       true},
       // The same from "My requests", the server allowing it: both together.
-      {R"({"request": {"status": "submitted", "requestedById": "me"}, "canApprove": true})", false, true, false,
-       false, true},
+      {R"({"request": {"status": "submitted", "requestedById": "me"}, "canApprove": true})", false, true, false, false,
+       true},
       // No author, from the approvals list: decisions only when the server allows them.
       {R"({"request": {"status": "submitted"}, "canApprove": false})", true, false, false, false, false},
       {R"({"request": {"status": "submitted"}, "canApprove": true})", true, true, false, false, false},
@@ -91,13 +91,13 @@ TEST(RequestDetail, WhatTheRulesOffer) {
     EXPECT_EQ(rules.offerCancel, c.cancel);
   }
   // Without the approval right, someone else's request needs the server's word.
-  EXPECT_FALSE(app::supply::requestViewRules(
-                   detailFromJson(R"({"request": {"status": "submitted", "requestedById": "other"}})"), std::string("me"),
-                   true, false)
-                   .mayDecide);
+  EXPECT_FALSE(
+      app::supply::requestViewRules(detailFromJson(R"({"request": {"status": "submitted", "requestedById": "other"}})"),
+                                    std::string("me"), true, false)
+          .mayDecide);
   // Nobody signed in owns nothing.
-  EXPECT_FALSE(app::supply::requestViewRules(detailFromJson(R"({"request": {"requestedById": "me"}})"), std::nullopt, false,
-                                             true)
+  EXPECT_FALSE(app::supply::requestViewRules(detailFromJson(R"({"request": {"requestedById": "me"}})"), std::nullopt,
+                                             false, true)
                    .own);
 }
 
@@ -105,8 +105,8 @@ TEST(RequestDetail, HistoryTitles) {
   const struct {
     const char* action;
     const char* key;
-  } cases[] = {{"request.created", "supHist_created"}, {"x.submitted", "supSt_submitted"},
-               {"approved", "supSt_approved"},         {"x.archived", "supHistOther"},
+  } cases[] = {{"request.created", "supHist_created"},   {"x.submitted", "supSt_submitted"},
+               {"approved", "supSt_approved"},           {"x.archived", "supHistOther"},
                {"a.b.stock_check", "supSt_stock_check"}, {"", "supHistOther"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
@@ -127,7 +127,7 @@ TEST(RequestDetail, Header) {
   {
     DetailRig rig;
     rig.openDetail(false, detailAnswer(R"("status": "ordered", "source": "manual", "department": "fleet")",
-                                 R"("orders": [{"number": "BC-1"}, {"number": "BC-2"}])"));
+                                       R"("orders": [{"number": "BC-1"}, {"number": "BC-2"}])"));
     EXPECT_EQ(rig.value("supSource"), "Manual");
     EXPECT_EQ(rig.value("supOrders"), "BC-1, BC-2");
     EXPECT_EQ(rig.value("supCreatedAt"), "—");
@@ -145,7 +145,7 @@ TEST(RequestDetail, OverTheLimit) {
     SCOPED_TRACE(total);
     DetailRig rig;
     rig.openDetail(true, detailAnswer(R"("status": "submitted", "estimatedTotal": )" + app::supply::formatQty(total),
-                                R"("canApprove": true, "approvalLimit": 150000)"));
+                                      R"("canApprove": true, "approvalLimit": 150000)"));
     EXPECT_TRUE(rig.shows("supply-decide-approve"));
     EXPECT_EQ(rig.shows("request-over-limit"), total > 150000);
     if (total > 150000)
@@ -163,7 +163,8 @@ TEST(RequestDetail, ADecisionFromTheApprovalsListLeadsBack) {
     const std::size_t loads = rig.backend.server.countOf("GET", kDetailPath);
     ASSERT_TRUE(rig.press("supply-decide-approve"));
     ASSERT_TRUE(rig.press("confirm"));
-    ASSERT_TRUE(rig.waitFor([&] { return rig.backend.server.countOf("POST", std::string(kDetailPath) + "/approve") == 1; }));
+    ASSERT_TRUE(
+        rig.waitFor([&] { return rig.backend.server.countOf("POST", std::string(kDetailPath) + "/approve") == 1; }));
     if (fromApprovals) {
       ASSERT_TRUE(rig.waitFor([&] { return rig.router->location().path() == "/supply/approvals"; }));
     } else {
