@@ -84,7 +84,7 @@ void RequestStockActions::build() {
       auto& inStock = *Gtk::make_managed<BigButton>(
           "stock-in-stock", tr("flowInStock", language),
           [this] {
-            if (!busy_) fw::spawn(takingFromStock(this, lifetime_.token()), kLogPrefix);
+            if (!busy_ && !picking_) fw::spawn(takingFromStock(this, lifetime_.token()), kLogPrefix);
           },
           std::nullopt, busy_, kGreen);
       inStock_ = &inStock;
@@ -180,14 +180,20 @@ fw::Task<void> RequestStockActions::takingFromStock(RequestStockActions* self, f
   fw::ProviderContainer* container = &self->container_;
   const PurchaseRequest request = self->request_;
   fw::Json matches = fw::Json::array();
+  self->picking_ = true;
   for (const PurchaseRequestLine& line : request.lines) {
     if (line.stockItemId) continue;
     fw::Task<std::optional<StockItem>> picking = pickShelfItem(*self, *container, line.description);
     const std::optional<StockItem> picked = co_await std::move(picking);
+    if (!alive) co_return;
     // A dismissed picker stops the whole action, silently.
-    if (!picked || !alive) co_return;
+    if (!picked) {
+      self->picking_ = false;
+      co_return;
+    }
     matches.push_back(fw::Json{{"lineId", line.id}, {"stockItemId", picked->id}});
   }
+  self->picking_ = false;
   const std::string id = request.id;
   self->run([container, id, matches] { return container->read(supplyApiProvider)->inStock(id, matches); },
             "flowInStockDone");

@@ -57,6 +57,7 @@ class RequestStockActions : public Gtk::Box {
   fw::ProviderContainer& container_;
   const PurchaseRequest request_;
   bool busy_ = false;
+  bool picking_ = false;  // the shelf pickers of a take from stock are open
   bool photoHeld_ = true;
   BigButton* inStock_ = nullptr;
   Gtk::Widget* ask_ = nullptr;

@@ -162,6 +162,9 @@ TEST(RequestDetail, ADecisionFromTheApprovalsListLeadsBack) {
     rig.openDetail(fromApprovals, detailAnswer(R"("status": "submitted")"));
     const std::size_t loads = rig.backend.server.countOf("GET", kDetailPath);
     ASSERT_TRUE(rig.press("supply-decide-approve"));
+    // Held while the decision runs, its note dialog included.
+    EXPECT_FALSE(rig.sensitive("supply-decide-approve"));
+    EXPECT_FALSE(rig.sensitive("supply-decide-reject"));
     ASSERT_TRUE(rig.press("confirm"));
     ASSERT_TRUE(
         rig.waitFor([&] { return rig.backend.server.countOf("POST", std::string(kDetailPath) + "/approve") == 1; }));
