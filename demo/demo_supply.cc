@@ -591,6 +591,14 @@ Json requestDetail(const std::string& id) {
       history.push_back({{"action", "request.submitted"},
                          {"createdAt", request["submittedAt"]},
                          {"userName", request["requesterName"]}});
+    if (request.contains("decidedAt")) {
+      // The canned decisions: a returned request carries the approver's note.
+      Json decided{{"action", request.contains("decisionNote") ? "request.returned" : "request.approved"},
+                   {"createdAt", request["decidedAt"]},
+                   {"userName", request.value("decidedByName", "")}};
+      if (request.contains("decisionNote")) decided["note"] = request["decisionNote"];
+      history.push_back(decided);
+    }
     {
       const std::lock_guard lock(requestsMutex);
       const auto added = addedHistory.find(id);
