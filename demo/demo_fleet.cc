@@ -150,6 +150,7 @@ Json permissionsOf(bool administrator) {
                             "purchasing.read",
                             "purchasing.request",
                             "purchasing.approve",
+                            "purchasing.manage",
                             "stock.manage",
                             "stock.value.read",
                             "purchasing.invoices.manage",
