@@ -7,7 +7,9 @@
 // The supplier directory of the demonstration backend: sixty-odd suppliers in five
 // categories (active ones, prospects and blocked ones, some preferred for items) with
 // their purchasing figures, searched by name or code or by what they sell, filtered and
-// paged as the server would; and the head of each supplier's full view.
+// paged as the server would; each supplier's full view (catalogue over the store's items,
+// open, expired and accepted offers, a purchase history with its CSV export, figures and
+// evaluations), whose catalogue lines, logged offers and offer decisions the demo keeps.
 namespace demo {
 
 // Registers the directory paths under `api`; call it before the office's.

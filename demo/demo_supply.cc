@@ -616,6 +616,8 @@ LoopbackReply requestAction(const RecordedRequest& request, const std::string& a
 
 }  // namespace
 
+nlohmann::json demoStockItems() { return stockItems(); }
+
 void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/purchasing/summary", LoopbackReply::json(200, summary().dump()));
   server.on("GET", api + "/purchasing/requests", requestList);

@@ -83,6 +83,7 @@
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
 #include "features/suppliers/supplier_directory_screen.h"
+#include "features/suppliers/supplier_360_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
@@ -384,7 +385,7 @@ Route supplyRoute(const Screens& s) {
                              return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
                            }))}));
   c.push_back(Route::page("directory", s.screen<suppliers::SupplierDirectoryScreen>(),
-                          {detail(":id", "Supplier360Screen")}));
+                          {Route::page(":id", s.screen<suppliers::Supplier360Screen>(idOf))}));
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
   c.push_back(Route::page("orders", s.pending("OfficeOrdersScreen"), {detail(":id", "OfficeOrdersScreen")}));
   c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
