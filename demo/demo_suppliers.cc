@@ -40,6 +40,12 @@ Json categories() {
   });
 }
 
+Json categoryRecord(const std::string& id) {
+  for (const Json& category : categories())
+    if (category["id"] == id) return category;
+  return {{"id", id}, {"name", id}};
+}
+
 // What each category's suppliers sell, for the who-sells search.
 std::vector<std::string> itemsOf(const std::string& category) {
   if (category == "cat-tyres") return {"Pneu 315/80 R22.5", "Chambre à air"};
@@ -57,7 +63,7 @@ Json supplierRow(int n, const std::string& name, const std::string& category, co
            {"phone", "+213 21 " + std::to_string(40 + n % 50) + " 1" + std::to_string(n % 10) + " 2" +
                          std::to_string((n * 7) % 10)},
            {"categories", Json::array({category})},
-           {"supplierCategories", Json::array({{{"id", category}}})},
+           {"supplierCategories", Json::array({categoryRecord(category)})},
            {"paymentTermsDays", 30 + 15 * (n % 3)},
            {"catalogCount", 2 + n % 9},
            {"preferredItemCount", n % 5 == 1 ? 1 + n % 3 : 0},

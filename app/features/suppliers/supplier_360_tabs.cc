@@ -384,10 +384,7 @@ OfferPill::OfferPill(const std::string& language, const SupplierOffer& offer) {
   set_text(text);
   set_valign(Gtk::ALIGN_CENTER);
   set_halign(Gtk::ALIGN_START);
-  const fw::ui::Color color = fw::ui::Color::rgb(color_);
-  applyFixedStyle(*this, "label { color: " + color.css() + "; background-color: " + color.withAlpha(14).css() +
-                             "; border: 1px solid " + color.withAlpha(50).css() +
-                             "; border-radius: 999px; padding: 1px 8px; font-weight: bold; font-size: 11px; }");
+  stylePill(*this, color_);
 }
 
 Gtk::Widget& profileTab(const Supplier360& view, const std::string& language, bool evaluations) {
