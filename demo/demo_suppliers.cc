@@ -450,13 +450,124 @@ LoopbackReply offerStatus(const RecordedRequest& request, const std::string& api
   return notFound();
 }
 
+// The suppliers (the first twelve) who sell stock item `itemId` or offered it; their
+// offers on it, as the views hold them now. Under viewsMutex.
+struct ItemTrade {
+  Json suppliers = Json::array();
+  Json offers = Json::array();
+};
+
+ItemTrade tradeOf(const std::string& itemId) {
+  ItemTrade trade;
+  const Json items = demoStockItems();
+  const Json* item = stockItem(items, itemId);
+  if (!item) return trade;
+  const Json rows = allSuppliers();
+  for (int n = 1; n <= 12; ++n) {
+    const std::string id = "sup-" + std::to_string(n);
+    const Json& supplier = rows[static_cast<std::size_t>(n - 1)];
+    Json& view = viewOf(id);
+    const Json* line = nullptr;
+    for (const Json& c : view["catalog"])
+      if (c.value("stockItemId", "") == itemId) line = &c;
+    Json offered = Json::array();
+    for (const Json& offer : view["offers"])
+      for (const Json& l : offer["lines"])
+        if (l.value("itemName", "") == (*item)["name"])
+          offered.push_back({{"quoteId", offer["id"]},
+                             {"supplierId", id},
+                             {"supplierName", supplier["name"]},
+                             {"quantity", l["quantity"]},
+                             {"unit", l.value("unit", Json())},
+                             {"unitPrice", l.value("unitPrice", Json())},
+                             {"validUntil", offer.value("validUntil", Json())},
+                             {"status", offer["status"]},
+                             {"isValid", offer.value("isValid", false)}});
+    if (!line && offered.empty()) continue;
+    Json row{{"supplierId", id},
+             {"name", supplier["name"]},
+             {"phone", supplier["phone"]},
+             {"leadTimeDays", 3 + n % 5},
+             {"isPreferred", line && line->value("isPreferredSupplier", false)}};
+    if (supplier.contains("rating")) row["rating"] = supplier["rating"];
+    if (line) {
+      row["lastQuotedPrice"] = line->value("lastQuotedPrice", Json());
+      if (line->contains("lastPurchasedPrice")) {
+        row["lastPaidPrice"] = (*line)["lastPurchasedPrice"];
+        row["averagePrice"] = (*line)["lastPurchasedPrice"].get<double>() * 1.02;
+        row["purchaseCount"] = 2 + n % 4;
+      }
+    }
+    if (n % 3 == 0) row["lowestPrice"] = (*item)["averageUnitCost"].get<double>() * 0.93;
+    trade.suppliers.push_back(row);
+    for (Json& o : offered) trade.offers.push_back(o);
+  }
+  return trade;
+}
+
+LoopbackReply itemSuppliers(const RecordedRequest& request, const std::string& api) {
+  const auto parts = segmentsAfter(request.path, api + "/stock/items/");
+  if (parts.size() != 2 || parts[1] != "suppliers") return LoopbackReply::json(404, R"({"error":"not_found"})");
+  const std::lock_guard lock(viewsMutex);
+  const ItemTrade trade = tradeOf(parts[0]);
+  return LoopbackReply::json(200, Json{{"suppliers", trade.suppliers}, {"offers", trade.offers}}.dump());
+}
+
+// The valid offers on an item, cheapest first, 50 at most, with their summary.
+LoopbackReply crossOffers(const RecordedRequest& request) {
+  const std::string itemId = request.queryValue("stockItemId").value_or("");
+  const bool validOnly = request.queryValue("validOnly").has_value();
+  Json offers = Json::array();
+  {
+    const std::lock_guard lock(viewsMutex);
+    for (const Json& offer : tradeOf(itemId).offers)
+      if (!validOnly || (offer["isValid"] == true && offer["status"] != "REJECTED")) offers.push_back(offer);
+  }
+  std::vector<Json> sorted(offers.begin(), offers.end());
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Json& a, const Json& b) {
+    const double pa = a["unitPrice"].is_number() ? a["unitPrice"].get<double>() : 1e18;
+    const double pb = b["unitPrice"].is_number() ? b["unitPrice"].get<double>() : 1e18;
+    return pa < pb;
+  });
+  if (sorted.size() > 50) sorted.resize(50);
+  Json page = Json::array();
+  double sum = 0, lowest = 0, highest = 0;
+  int priced = 0;
+  std::vector<std::string> suppliers;
+  for (const Json& offer : sorted) {
+    page.push_back(offer);
+    const std::string supplier = offer["supplierId"].get<std::string>();
+    if (std::find(suppliers.begin(), suppliers.end(), supplier) == suppliers.end()) suppliers.push_back(supplier);
+    if (!offer["unitPrice"].is_number()) continue;
+    const double p = offer["unitPrice"].get<double>();
+    lowest = priced == 0 ? p : std::min(lowest, p);
+    highest = priced == 0 ? p : std::max(highest, p);
+    sum += p;
+    ++priced;
+  }
+  Json summary{{"offerCount", page.size()}, {"supplierCount", suppliers.size()}};
+  if (priced > 0) {
+    summary["lowest"] = lowest;
+    summary["highest"] = highest;
+    summary["average"] = sum / priced;
+    summary["spread"] = highest - lowest;
+    summary["best"] = {{"quoteId", page[0]["quoteId"]}};
+  }
+  return LoopbackReply::json(200, Json{{"offers", page}, {"summary", summary}}.dump());
+}
+
 }  // namespace
+
+LoopbackReply itemSuppliersReply(const RecordedRequest& request, const std::string& api) {
+  return itemSuppliers(request, api);
+}
 
 void addSuppliers(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/suppliers", directory);
   server.on("GET", api + "/suppliers/*", [api](const RecordedRequest& r) { return supplierRead(r, api); });
   server.on("POST", api + "/suppliers/*", [api](const RecordedRequest& r) { return supplierWrite(r, api); });
   server.on("DELETE", api + "/supplier-catalog/*", [api](const RecordedRequest& r) { return catalogDelete(r, api); });
+  server.on("GET", api + "/purchasing/offers", crossOffers);
   server.on("POST", api + "/purchasing/offers/*", [api](const RecordedRequest& r) { return offerStatus(r, api); });
 }
 

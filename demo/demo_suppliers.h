@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/loopback_server.h"
+#include "support/recorded_request.h"
 
 // The supplier directory of the demonstration backend: sixty-odd suppliers in five
 // categories (active ones, prospects and blocked ones, some preferred for items) with
@@ -11,6 +12,10 @@
 // open, expired and accepted offers, a purchase history with its CSV export, figures and
 // evaluations), whose catalogue lines, logged offers and offer decisions the demo keeps.
 namespace demo {
+
+// The answer to GET "<api>/stock/items/<id>/suppliers": who sells the item, and their
+// offers on it as the demo's writes left them.
+testsupport::LoopbackReply itemSuppliersReply(const testsupport::RecordedRequest& request, const std::string& api);
 
 // Registers the directory paths under `api`; call it before the office's.
 void addSuppliers(testsupport::LoopbackServer& server, const std::string& api);

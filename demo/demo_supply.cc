@@ -1,4 +1,5 @@
 #include "demo_supply.h"
+#include "demo_suppliers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -664,6 +665,7 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/stock/items", itemList);
   server.on("GET", api + "/stock/items/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/stock/items/");
+    if (parts.size() == 2 && parts[1] == "suppliers") return itemSuppliersReply(request, api);
     if (parts.size() != 2 || parts[1] != "movements") return notFound();
     return LoopbackReply::json(200, movementsOf(parts[0]).dump());
   });

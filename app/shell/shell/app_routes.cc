@@ -83,6 +83,7 @@
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
 #include "features/suppliers/supplier_directory_screen.h"
+#include "features/suppliers/stock_screens.h"
 #include "features/suppliers/supplier_360_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
@@ -366,7 +367,8 @@ Route supplyRoute(const Screens& s) {
   };
   std::vector<Route> c;
   c.push_back(Route::page("dashboard", s.screen<supply::SupplyDashboardScreen>()));
-  c.push_back(Route::page("stock", s.pending("StockListScreen"), {detail(":id", "StockItemScreen")}));
+  c.push_back(Route::page("stock", s.screen<suppliers::StockListScreen>(),
+                          {Route::page(":id", s.screen<suppliers::StockItemScreen>(idOf))}));
   c.push_back(Route::page("receive", s.screen<supply::ExpectedOrdersScreen>(),
                           {Route::page(":orderId", s.screen<supply::ReceiveOrderScreen>([](const fw::RouteMatch& m) {
                             return m.pathParameter("orderId");

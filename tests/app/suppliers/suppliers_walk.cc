@@ -178,5 +178,38 @@ int main(int argc, char** argv) {
     walk.step(walk.says(), "the export's message");
     walk.shot("exported");
   }
+  // The stock: a search, the low items, one of them with its suppliers and their offers.
+  walk.dismissSnack();
+  root.router().go("/supply");
+  walk.waitPath("/supply");
+  root.router().push("/supply/stock");
+  walk.step(walk.waitPath("/supply/stock") && walk.wait("stock-it-1") != nullptr, "the stock list");
+  walk.shot("stock");
+  walk.type("stock-search", "Filtre");
+  walk.step(ui_test::pumpUntil([&] { return walk.shown("stock-it-4") == nullptr && walk.shown("stock-it-1"); }, 5s),
+            "the search");
+  walk.shot("stock-search");
+  walk.press("stock-search-clear");
+  walk.step(walk.press("stock-low-only"), "the low stock chip");
+  walk.step(ui_test::pumpUntil([&] { return walk.shown("stock-it-2") == nullptr && walk.shown("stock-it-1"); }, 5s),
+            "the low items");
+  walk.shot("stock-low");
+  walk.step(walk.press("stock-it-1") && walk.waitPath("/supply/stock/it-1"), "a low item");
+  walk.step(walk.wait("item-supplier-sup-10") != nullptr, "the item's suppliers");
+  walk.shot("stock-item");
+  if (walk.step(walk.press("supDirCompare"), "compare the offers")) {
+    walk.step(walk.wait("offer-comparison-summary") != nullptr, "the comparison");
+    walk.shot("comparison");
+    if (auto* top = root.windowHost().topModal()) top->dismiss();
+  }
+  if (walk.step(walk.press("supDirItemAccept-q-10-1"), "accept an open offer")) {
+    walk.step(walk.says(), "the acceptance's message");
+    walk.step(ui_test::pumpUntil([&] { return walk.shown("item-offer-q-10-1") == nullptr; }, 8s),
+              "the accepted offer leaves the open ones");
+    walk.shot("stock-item-accepted");
+    walk.dismissSnack();
+  }
+  walk.step(walk.press("stock-item-request") && walk.waitPath("/supply/requests/new"), "ask to buy more");
+  walk.shot("request-prefilled");
   return walk.failures() == 0 ? 0 : 1;
 }
