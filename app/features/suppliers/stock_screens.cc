@@ -358,7 +358,7 @@ Gtk::Widget& StockItemScreen::movements(const StockItem& item, const std::string
   const auto read = ref_.watch(app::supply::stockMovementsProvider(id_));
   if (read.hasError()) {
     auto& text = named(clippedLabel(app::supply::supplyErrorText(language, read.exception()), 3, "color: #6B7280;"),
-                       "stock-item-movements-state");
+                       "stock-item-movements-error");
     text.show();
     return text;
   }

@@ -77,7 +77,8 @@ app::supply::RequestDraftLine requestLineFor(const app::supply::StockItem& item)
 //
 // Widget names: stock-item, stock-item-bar, stock-item-name, stock-item-qty,
 // stock-item-low, stock-item-fact-<label key> (with -value), item-suppliers-panel,
-// stock-item-request, stock-item-movements-state, supNoMovements, stock-movement-<i> (with
+// stock-item-request, stock-item-movements-state (the spinner), stock-item-movements-error,
+// supNoMovements, stock-movement-<i> (with
 // -arrow, -title, -subtitle, -qty, -after), supply-empty, supply-error, live-loading.
 class StockItemScreen : public Gtk::Box {
  public:
