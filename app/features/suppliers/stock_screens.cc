@@ -1,5 +1,6 @@
 #include "features/suppliers/stock_screens.h"
 
+#include <glibmm/markup.h>
 #include <gtkmm/button.h>
 #include <gtkmm/separator.h>
 #include <router/route_pattern.h>
@@ -47,6 +48,16 @@ std::string joined(const std::vector<std::string>& parts) {
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : kSep) + part;
   return text;
+}
+
+// A label of one line drawn with `span` (Pango's span attributes): the store's list holds
+// thousands of rows, and a style sheet per label would cost more than the rest of a row.
+Gtk::Label& spanLabel(const std::string& text, const std::string& span) {
+  auto& label = *Gtk::make_managed<Gtk::Label>();
+  label.set_markup("<span " + span + ">" + Glib::Markup::escape_text(text).raw() + "</span>");
+  label.set_ellipsize(Pango::ELLIPSIZE_END);
+  label.set_xalign(0);
+  return label;
 }
 
 // The label of `prefix` + value when the dictionary has one, else the value.
@@ -169,26 +180,23 @@ Gtk::Widget& StockListScreen::row(const StockItem& item, const std::string& lang
   button.set_relief(Gtk::RELIEF_NONE);
   auto& line = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  texts.pack_start(named(clippedLabel(item.name, 1, "font-weight: bold;"), name + "-name"), Gtk::PACK_SHRINK);
+  texts.pack_start(named(spanLabel(item.name, "weight=\"bold\""), name + "-name"), Gtk::PACK_SHRINK);
   std::vector<std::string> second;
   if (!item.sku.empty()) second.push_back(item.sku);
   if (item.location) second.push_back(tr("supLocation", language) + " " + *item.location);
   if (!second.empty())
-    texts.pack_start(named(clippedLabel(joined(second), 1, kGrey), name + "-line2"), Gtk::PACK_SHRINK);
+    texts.pack_start(named(spanLabel(joined(second), "size=\"9pt\" foreground=\"#6B7280\""), name + "-line2"),
+                     Gtk::PACK_SHRINK);
   line.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   auto& figure = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   std::string quantity = formatQty(item.quantity);
   if (const std::string unit = app::supply::supUnitLabel(language, item.unit); !unit.empty()) quantity += " " + unit;
-  auto& qty = named(clippedLabel(quantity, 1,
-                                 std::string("font-size: 16px; font-weight: 800;") +
-                                     (item.low ? std::string(" color: ") + kRed + ";" : "")),
-                    name + "-qty");
+  const std::string red = std::string(" foreground=\"") + kRed + "\"";
+  auto& qty = named(spanLabel(quantity, "size=\"12pt\" weight=\"heavy\"" + (item.low ? red : "")), name + "-qty");
   qty.set_halign(Gtk::ALIGN_END);
   figure.pack_start(qty, Gtk::PACK_SHRINK);
   if (item.low) {
-    auto& low = named(clippedLabel(tr("supLow", language), 1,
-                                   std::string("font-size: 11px; font-weight: bold; color: ") + kRed + ";"),
-                      name + "-low");
+    auto& low = named(spanLabel(tr("supLow", language), "size=\"8pt\" weight=\"bold\"" + red), name + "-low");
     low.set_halign(Gtk::ALIGN_END);
     figure.pack_start(low, Gtk::PACK_SHRINK);
   }

@@ -67,6 +67,11 @@ class StockRig : public ui_test::PageWindow {
     return label ? label->get_text().raw() : "<none>";
   }
   bool has(const std::string& name) { return find(name) != nullptr; }
+  // The text with its markup, as the list draws its rows.
+  std::string markup(const std::string& name) {
+    auto* label = findAs<Gtk::Label>(name);
+    return label ? label->get_label().raw() : "";
+  }
   std::string css(const std::string& name) {
     auto* widget = find(name);
     if (!widget) return "";
@@ -97,7 +102,8 @@ TEST(StockListScreen, SearchWaitsForTheLastLetterAndTheChipAppliesAtOnce) {
   // A low item in red with its word; an item without sku or location has one line.
   EXPECT_EQ(rig.text("stock-i1-line2"), "F1 \u00B7 Location A1");
   EXPECT_EQ(rig.text("stock-i1-low"), "Low");
-  EXPECT_EQ(rig.css("stock-i1-qty"), "rgb(220,53,69)");
+  EXPECT_NE(rig.markup("stock-i1-qty").find("#DC3545"), std::string::npos);
+  EXPECT_EQ(rig.markup("stock-i2-qty").find("#DC3545"), std::string::npos);
   EXPECT_FALSE(rig.has("stock-i2-line2"));
   EXPECT_FALSE(rig.has("stock-i2-low"));
 
