@@ -64,8 +64,8 @@ constexpr const char* kView = R"({
 
 class FullViewRig : public ui_test::PageWindow {
  public:
-  explicit FullViewRig(std::set<std::string> rights = {"purchasing.read", "purchasing.manage"})
-      : backend(false) {
+  explicit FullViewRig(std::set<std::string> rights = {"purchasing.read", "purchasing.manage"}, bool withStore = false)
+      : backend(withStore) {
     backend.extraOverrides.push_back(
         app::textClipboardProvider.overrideWithValue(app::TextClipboard([this](const std::string& text) {
           clipboard = text;
@@ -140,6 +140,27 @@ class FullViewRig : public ui_test::PageWindow {
   std::unique_ptr<fw::Router> router;
   Supplier360Screen* screen = nullptr;
 };
+
+TEST(Supplier360Screen, ASavedCopyShowsWithItsDateAndAFailureWithItsRetry) {
+  FullViewRig rig({"purchasing.read"}, true);
+  rig.backend.server.on("GET", rig.backend.api("/suppliers/*"),
+                        testsupport::LoopbackServer::sequence({LoopbackReply::json(200, kView), LoopbackReply::dropped(),
+                                                               LoopbackReply::json(403, "{}")}));
+  auto& screen = rig.open();
+  EXPECT_EQ(rig.text("supplier-360-bar-title"), "Atlas Pièces");
+  EXPECT_FALSE(rig.shows("cached-banner"));
+  // The server cannot be reached: the saved copy, under its date, the tabs still there.
+  screen.refresh();
+  ASSERT_TRUE(rig.waitShown("cached-banner"));
+  EXPECT_TRUE(rig.shows("supplier-360-tabs"));
+  EXPECT_EQ(rig.text("supplier-360-stat-on-time"), "87%");
+  // A refusal is no connectivity failure: its text, and a retry that reads again.
+  screen.refresh();
+  ASSERT_TRUE(rig.waitShown("supply-error"));
+  EXPECT_FALSE(rig.shows("supplier-360-tabs"));
+  EXPECT_FALSE(rig.shows("cached-banner"));
+  EXPECT_EQ(rig.viewReads(), 3u);
+}
 
 TEST(Supplier360Screen, RightsDecideTheButtons) {
   struct Case {
