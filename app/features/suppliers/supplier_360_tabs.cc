@@ -93,6 +93,16 @@ Gtk::Widget& divider() {
   return line;
 }
 
+// The tab's controls above the empty panel of `key`, which takes the rest of the page.
+Gtk::Widget& withEmptyPanel(Gtk::Box& content, const std::string& language, const char* key, char32_t glyph) {
+  content.pack_start(*Gtk::make_managed<app::supply::SupplyEmpty>(language, key, glyph), Gtk::PACK_EXPAND_WIDGET);
+  content.set_margin_top(12);
+  content.set_margin_start(16);
+  content.set_margin_end(16);
+  content.show_all();
+  return content;
+}
+
 void busyAware(Gtk::Widget& button, const Supplier360Screen& screen, const std::string& action) {
   button.set_sensitive(!screen.busy(action));
 }
@@ -409,13 +419,7 @@ Gtk::Widget& catalogTab(Supplier360Screen& screen, const Supplier360& view, cons
     content.pack_start(add, Gtk::PACK_SHRINK);
   }
   if (view.catalog.empty()) {
-    auto& empty = *Gtk::make_managed<app::supply::SupplyEmpty>(language, "supDirCatalogEmpty", fw::ui::lucide::package);
-    content.pack_start(empty, Gtk::PACK_EXPAND_WIDGET);
-    content.set_margin_top(12);
-    content.set_margin_start(16);
-    content.set_margin_end(16);
-    content.show_all();
-    return content;
+    return withEmptyPanel(content, language, "supDirCatalogEmpty", fw::ui::lucide::package);
   }
   bool first = true;
   for (const SupplierCatalogItem& line : view.catalog) {
@@ -550,13 +554,7 @@ Gtk::Widget& historyTab(Supplier360Screen& screen, fw::ProviderContainer& contai
        {"spend", dirMoney(shown.totals.spend)}});
   content.pack_start(named(clippedLabel(totals, 1, kGrey), "supplier-360-history-totals"), Gtk::PACK_SHRINK);
   if (shown.rows.empty()) {
-    auto& empty = *Gtk::make_managed<app::supply::SupplyEmpty>(language, "supDirHistoryEmpty", fw::ui::lucide::history);
-    content.pack_start(empty, Gtk::PACK_EXPAND_WIDGET);
-    content.set_margin_top(12);
-    content.set_margin_start(16);
-    content.set_margin_end(16);
-    content.show_all();
-    return content;
+    return withEmptyPanel(content, language, "supDirHistoryEmpty", fw::ui::lucide::history);
   }
   int i = 0;
   for (const SupplierLedgerRow& row : shown.rows) {
