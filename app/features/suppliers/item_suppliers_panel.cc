@@ -137,22 +137,18 @@ class ComparisonSheet : public Gtk::Box {
     ref_.rebuild();
   }
 
-  // Hides the sheet while the supplier it opened is in view, and shows it again when the
-  // user comes back to where it was opened; anywhere else, it closes.
+  // Opens the supplier's full view: the sheet closes (a sheet left open beneath another
+  // page would keep the keyboard), and `left` is told so that the sheet comes back when
+  // the user does.
   void open(fw::ui::ModalLayer& sheet, const std::string& supplierId) {
-    const std::string here = router_.location().path();
-    sheet.hide();
-    back_ = router_.locationChanges().subscribe([this, &sheet, here](const fw::RouteMatch& match) {
-      if (match.location.path() == here) {
-        back_ = {};
-        sheet.show();
-      } else if (!match.location.path().starts_with("/supply/directory/")) {
-        back_ = {};
-        sheet.close();
-      }
-    });
-    router_.push(supplierPath(supplierId));
+    const std::function<void()> left = left_;
+    fw::Router& router = router_;
+    sheet.close();
+    if (left) left();
+    router.push(supplierPath(supplierId));
   }
+
+  std::function<void()> left_;
 
  private:
   void build() {
@@ -221,7 +217,6 @@ class ComparisonSheet : public Gtk::Box {
   CrossOfferQuery query_;
   Gtk::Label title_;
   ViewSlot body_;
-  fw::Subscription back_;
   fw::WidgetRef ref_;
 };
 
@@ -247,10 +242,22 @@ ItemSuppliersPanel::ItemSuppliersPanel(fw::ProviderContainer& container, fw::Rou
   pack_start(body_, Gtk::PACK_SHRINK);
   show_all_children();
   set_no_show_all(true);
+  // Back from a supplier opened in the comparison: the comparison again, read anew.
+  signal_map().connect([this] {
+    if (!compareOnReturn_) return;
+    compareOnReturn_ = false;
+    Glib::signal_idle().connect_once([this, alive = lifetime_.token()] {
+      if (alive) compare();
+    });
+  });
   ref_.rebuild();
 }
 
 ItemSuppliersPanel::~ItemSuppliersPanel() = default;
+
+void ItemSuppliersPanel::compare() {
+  showOfferComparisonSheet(*this, container_, router_, stockItemId_, [this] { compareOnReturn_ = true; });
+}
 
 void ItemSuppliersPanel::refresh() { container_.invalidate(itemSuppliersProvider(stockItemId_)); }
 
@@ -320,8 +327,7 @@ void ItemSuppliersPanel::build() {
                                                              fw::ui::ActionButton::Kind::text, fw::ui::lucide::scale);
     compare.set_name("supDirCompare");
     compare.set_halign(Gtk::ALIGN_START);
-    compare.signal_clicked().connect(
-        [this] { showOfferComparisonSheet(*this, container_, router_, stockItemId_); });
+    compare.signal_clicked().connect([this] { this->compare(); });
     box.pack_start(compare, Gtk::PACK_SHRINK);
   }
   if (decides) {
@@ -349,10 +355,11 @@ void ItemSuppliersPanel::build() {
 }
 
 void showOfferComparisonSheet(Gtk::Widget& context, fw::ProviderContainer& container, fw::Router& router,
-                              const std::string& stockItemId) {
+                              const std::string& stockItemId, std::function<void()> left) {
   auto* host = fw::ui::WindowHost::of(context);
   if (!host) return;
   auto& content = *Gtk::make_managed<ComparisonSheet>(container, router, stockItemId);
+  content.left_ = std::move(left);
   host->openSheet(content);
 }
 

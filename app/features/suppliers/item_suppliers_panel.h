@@ -7,6 +7,7 @@
 #include <state/widget_ref.h>
 #include <ui/icon_button.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -41,6 +42,9 @@ class ItemSuppliersPanel : public Gtk::Box {
 
   void refresh();
   void accept(CrossOffer offer);
+  // Opens the comparison sheet, which comes back when the user returns from a supplier
+  // opened in it.
+  void compare();
 
  private:
   void build();
@@ -50,6 +54,7 @@ class ItemSuppliersPanel : public Gtk::Box {
   fw::Router& router_;
   const std::string stockItemId_;
   std::set<std::string> busy_;
+  bool compareOnReturn_ = false;
   std::string language_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label title_;
@@ -61,10 +66,10 @@ class ItemSuppliersPanel : public Gtk::Box {
 
 // The item's valid offers across suppliers, cheapest first (50 at most, as the server
 // answers them), under the server's summary, in a sheet over the window of `context`; a
-// row opens the supplier's full view, the sheet waiting beneath until the user comes back.
-// Widget names: offer-comparison, offer-comparison-summary, supDirCompareEmpty,
-// offer-comparison-<quote id> (with -subtitle, -price).
+// row opens the supplier's full view and tells `left`, whose owner opens the sheet again
+// when the user comes back. Widget names: offer-comparison, offer-comparison-summary,
+// supDirCompareEmpty, offer-comparison-<quote id> (with -subtitle, -price).
 void showOfferComparisonSheet(Gtk::Widget& context, fw::ProviderContainer& container, fw::Router& router,
-                              const std::string& stockItemId);
+                              const std::string& stockItemId, std::function<void()> left = {});
 
 }  // namespace app::suppliers

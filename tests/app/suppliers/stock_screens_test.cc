@@ -348,12 +348,17 @@ TEST(OfferComparisonSheet, TheServersSummaryAndOrder) {
   EXPECT_NE(rig.text("offer-comparison-summary"), rig.text("item-suppliers-summary"));
   EXPECT_EQ(rig.text("offer-comparison-q2-subtitle"), "1 \u00B7 Valid until \u2014");
   EXPECT_EQ(rig.text("offer-comparison-q1-subtitle"), "2 pcs \u00B7 Valid until \u206601/05/2025\u2069");
-  // A row opens the supplier; the sheet waits beneath and comes back with the user.
+  // A row opens the supplier, the sheet out of the way; back on the item (its page shown
+  // again), the sheet comes back with a fresh read.
   ASSERT_TRUE(rig.press("offer-comparison-q2"));
   EXPECT_EQ(rig.router->location().path(), "/supply/directory/s1");
-  EXPECT_FALSE(rig.shows("offer-comparison"));
+  EXPECT_TRUE(rig.waitFor([&] { return !rig.find("offer-comparison"); }));
+  auto* panel = rig.findAs<ItemSuppliersPanel>("item-suppliers-panel");
+  panel->get_parent()->hide();
   rig.router->pop();
-  EXPECT_TRUE(rig.waitShown("offer-comparison"));
+  panel->get_parent()->show();
+  EXPECT_TRUE(rig.waitShown("offer-comparison-summary"));
+  EXPECT_EQ(rig.requests("GET", "/purchasing/offers").size(), 2u);
 }
 
 }  // namespace

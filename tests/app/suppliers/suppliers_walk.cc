@@ -200,6 +200,12 @@ int main(int argc, char** argv) {
   if (walk.step(walk.press("supDirCompare"), "compare the offers")) {
     walk.step(walk.wait("offer-comparison-summary") != nullptr, "the comparison");
     walk.shot("comparison");
+    // A supplier from the comparison, and back to the comparison.
+    walk.step(walk.press("offer-comparison-q-10-1") && walk.waitPath("/supply/directory/sup-10"),
+              "a supplier from the comparison");
+    walk.shot("comparison-supplier");
+    root.router().pop();
+    walk.step(walk.wait("offer-comparison-summary") != nullptr, "the comparison again");
     if (auto* top = root.windowHost().topModal()) top->dismiss();
   }
   if (walk.step(walk.press("supDirItemAccept-q-10-1"), "accept an open offer")) {
