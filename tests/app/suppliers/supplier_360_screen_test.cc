@@ -427,6 +427,25 @@ TEST(Supplier360Screen, DecisionsAndAConfirmedRemoval) {
   EXPECT_EQ(rig.findAs<Gtk::Button>("supDirCatalogRow-c2"), nullptr);
 }
 
+TEST(Supplier360Screen, ACatalogueLineOpensItsStockItemForThoseWhoMay) {
+  for (const bool stock : {true, false}) {
+    SCOPED_TRACE(stock);
+    std::set<std::string> held{"purchasing.read"};
+    if (stock) held.insert("stock.read");
+    FullViewRig rig(held);
+    rig.script();
+    auto& screen = rig.open();
+    screen.selectTab(1);
+    EXPECT_EQ(rig.findAs<Gtk::Button>("supDirCatalogRow-c1") != nullptr, stock);
+    EXPECT_EQ(rig.findAs<Gtk::Button>("supDirCatalogRow-c2"), nullptr) << "no stock item, nothing to open";
+    EXPECT_EQ(rig.text("supDirCatalogRow-c2-title"), "Dépannage");
+    if (stock) {
+      ASSERT_TRUE(rig.press("supDirCatalogRow-c1"));
+      EXPECT_EQ(rig.router->location().path(), "/supply/stock/i1");
+    }
+  }
+}
+
 TEST(Supplier360Screen, TheExportKeepsItsFileInTheExportsFolder) {
   FullViewRig rig;
   rig.script();
