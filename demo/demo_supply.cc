@@ -1,4 +1,5 @@
 #include "demo_supply.h"
+#include "demo_suppliers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -825,6 +826,8 @@ LoopbackReply requestDelete(const RecordedRequest& request, const std::string& a
 
 }  // namespace
 
+nlohmann::json demoStockItems() { return stockItems(); }
+
 void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/purchasing/summary", LoopbackReply::json(200, summary().dump()));
   server.on("GET", api + "/purchasing/requests", requestList);
@@ -872,6 +875,7 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/stock/items", itemList);
   server.on("GET", api + "/stock/items/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/stock/items/");
+    if (parts.size() == 2 && parts[1] == "suppliers") return itemSuppliersReply(request, api);
     if (parts.size() != 2 || parts[1] != "movements") return notFound();
     return LoopbackReply::json(200, movementsOf(parts[0]).dump());
   });

@@ -86,6 +86,8 @@
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
 #include "features/suppliers/supplier_directory_screen.h"
+#include "features/suppliers/stock_screens.h"
+#include "features/suppliers/supplier_360_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
@@ -372,7 +374,8 @@ Route supplyRoute(const Screens& s) {
   };
   std::vector<Route> c;
   c.push_back(Route::page("dashboard", s.screen<supply::SupplyDashboardScreen>()));
-  c.push_back(Route::page("stock", s.pending("StockListScreen"), {detail(":id", "StockItemScreen")}));
+  c.push_back(Route::page("stock", s.screen<suppliers::StockListScreen>(),
+                          {Route::page(":id", s.screen<suppliers::StockItemScreen>(idOf))}));
   c.push_back(Route::page("receive", s.screen<supply::ExpectedOrdersScreen>(),
                           {Route::page(":orderId", s.screen<supply::ReceiveOrderScreen>([](const fw::RouteMatch& m) {
                             return m.pathParameter("orderId");
@@ -391,7 +394,7 @@ Route supplyRoute(const Screens& s) {
                           {Route::page("new", s.screen<supply::RequestFormScreen>(draftLineOf)),
                            Route::page(":id", s.screen<supply::RequestDetailScreen>(idOf, notFromApprovals))}));
   c.push_back(Route::page("directory", s.screen<suppliers::SupplierDirectoryScreen>(),
-                          {detail(":id", "Supplier360Screen")}));
+                          {Route::page(":id", s.screen<suppliers::Supplier360Screen>(idOf))}));
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
   c.push_back(Route::page("orders", s.pending("OfficeOrdersScreen"), {detail(":id", "OfficeOrdersScreen")}));
   c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));

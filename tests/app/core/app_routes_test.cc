@@ -23,6 +23,8 @@
 #include "features/purchasing/purchase_flow_screens.h"
 #include "features/purchasing/request_detail_screen.h"
 #include "features/purchasing/request_form_screen.h"
+#include "features/suppliers/stock_screens.h"
+#include "features/suppliers/supplier_360_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
@@ -236,7 +238,7 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
   };
   const std::vector<Case> cases = {
       {"/supply/orders/o1", {}, "OfficeOrdersScreen", Args{{"id", "o1"}}},
-      {"/supply/stock/i1", {}, "StockItemScreen", Args{{"id", "i1"}}},
+      {"/supply/quotes/q1", {}, "OfficeQuotesScreen", Args{{"id", "q1"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
@@ -284,6 +286,12 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
   withPage<app::supply::SupplyHubScreen>(*router, [](const app::supply::SupplyHubScreen&) {});
   router->go("/supply/dashboard");
   withPage<app::supply::SupplyDashboardScreen>(*router, [](const app::supply::SupplyDashboardScreen&) {});
+  router->go("/supply/stock");
+  withPage<app::suppliers::StockListScreen>(*router, [](const app::suppliers::StockListScreen&) {});
+  router->go("/supply/stock/i1");
+  withPage<app::suppliers::StockItemScreen>(*router, [](const app::suppliers::StockItemScreen&) {});
+  router->go("/supply/directory/s1");
+  withPage<app::suppliers::Supplier360Screen>(*router, [](const app::suppliers::Supplier360Screen&) {});
 }
 
 TEST_F(AppRoutes, SecondFactorPagesOpenOnlyWithTheirStep) {
