@@ -5,8 +5,8 @@
 #include "support/loopback_server.h"
 
 // The purchasing office of the demonstration backend: its suppliers (a blocked one among
-// them), and the creates of suppliers, supplier invoices and quotes (the purchase orders
-// live with receiving, in demo_supply.cc). A new supplier whose tax id is already known is refused as
+// them) and the create of suppliers (the purchase orders live with receiving, in
+// demo_supply.cc). A new supplier whose tax id is already known is refused as
 // a possible duplicate unless it is confirmed. Writes answer as the server would and
 // change nothing.
 namespace demo {

@@ -70,6 +70,11 @@ const fw::FutureProvider<Cached<StockValuation>> officeValuationProvider(
 
 const fw::FutureProviderFamily<Cached<OrderDetail>, std::string> officeOrderProvider(
     [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->order(id); }, fw::Lifespan::autoDispose);
+const fw::FutureProvider<Cached<std::vector<SupplierInvoice>>> officeInvoicesProvider(
+    [](fw::Ref& ref) { return clientFor(ref)->invoices(); }, fw::Lifespan::autoDispose);
+
+const fw::FutureProviderFamily<Cached<InvoiceDetail>, std::string> officeInvoiceProvider(
+    [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->invoice(id); }, fw::Lifespan::autoDispose);
 
 const fw::FutureProviderFamily<std::vector<PurchaseAttachment>, PurchaseAttachmentTarget> purchaseAttachmentsProvider(
     [](fw::Ref& ref, const PurchaseAttachmentTarget& target) {
