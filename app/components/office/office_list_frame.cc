@@ -393,13 +393,4 @@ void OfficeListFrame::setFilter(const std::string& key, const std::string& value
   showRows();
 }
 
-std::optional<OfficeDialogInset> officeDialogInset(const Gtk::Widget& context) {
-  if (!isOfficeCompact(context)) return std::nullopt;
-  return OfficeDialogInset{12, 24};
-}
-
-std::string officeSaveLabel(const Gtk::Widget& context, const std::string& language) {
-  return tr(isOfficeCompact(context) ? "save" : "offSave", language);
-}
-
 }  // namespace app::office

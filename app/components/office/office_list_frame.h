@@ -191,15 +191,4 @@ class OfficeListFrame : public Gtk::Box {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The outer margin of an office dialog: 12 at the sides and 24 above and below on a
-// compact window, none of its own (the dialog's default) otherwise.
-struct OfficeDialogInset {
-  int sides = 0;
-  int vertical = 0;
-};
-std::optional<OfficeDialogInset> officeDialogInset(const Gtk::Widget& context);
-// The label of an office dialog's save button: "Save" on a compact window, "Save
-// (Ctrl+Enter)" otherwise.
-std::string officeSaveLabel(const Gtk::Widget& context, const std::string& language);
-
 }  // namespace app::office

@@ -20,6 +20,7 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/office/date_field.h"
+#include "components/office/office_dialog_style.h"
 #include "components/office/office_conflict_dialog.h"
 #include "components/office/office_note.h"
 #include "components/office/office_width.h"
@@ -101,6 +102,7 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
       save_(tr("offSaveDraft", language_), fw::ui::ActionButton::Kind::filled),
       ref_(container, [this] { build(); }) {
   set_name("order-form");
+  applyOfficeDialogInset(panel(), *this);
   if (order_) {
     supplierId_ = order_->order.supplierId.empty() ? std::nullopt : std::optional(order_->order.supplierId);
     expectedAt_ = order_->order.expectedAt;
@@ -278,8 +280,7 @@ std::string OrderFormDialog::supplierName() const {
 }
 
 bool OrderFormDialog::on_key_press_event(GdkEventKey* event) {
-  const auto mods = static_cast<Gdk::ModifierType>(event->state) & Gtk::AccelGroup::get_default_mod_mask();
-  if ((event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) && mods == Gdk::CONTROL_MASK) {
+  if (isOfficeSaveKey(event)) {
     if (!busy_) save();
     return true;
   }
