@@ -17,6 +17,13 @@ fw::Task<CrmDealRecord> loadRecord(std::shared_ptr<const CrmRepository> reposito
   co_return co_await repository->dealRecord(std::move(id), std::move(cancellable));
 }
 
+fw::Task<CrmQuote> noQuote() { co_return CrmQuote(); }
+
+fw::Task<CrmQuote> loadQuote(std::shared_ptr<const CrmRepository> repository, std::string id,
+                             fw::Cancellable cancellable) {
+  co_return co_await repository->quote(std::move(id), std::move(cancellable));
+}
+
 }  // namespace
 
 const CrmDealRecord& emptyCrmDealRecord() {
@@ -29,6 +36,13 @@ const fw::FutureProviderFamily<CrmDealRecord, std::string> crmDealRecordProvider
       if (!ref.watch(canUseCrmProvider)) return noRecord();
       ref.watch(scopeRevisionProvider("crmActivities"));
       return loadRecord(ref.watch(crmRepositoryProvider), id, ref.cancellable());
+    },
+    fw::Lifespan::keepAlive);
+
+const fw::FutureProviderFamily<CrmQuote, std::string> crmQuoteProvider(
+    [](fw::Ref& ref, const std::string& id) {
+      if (!ref.watch(canUseCrmProvider)) return noQuote();
+      return loadQuote(ref.watch(crmRepositoryProvider), id, ref.cancellable());
     },
     fw::Lifespan::keepAlive);
 

@@ -18,4 +18,9 @@ const CrmDealRecord& emptyCrmDealRecord();
 // the life of the container, until it is invalidated.
 extern const fw::FutureProviderFamily<CrmDealRecord, std::string> crmDealRecordProvider;
 
+// One quote with its lines by its id. Without CRM access a placeholder (empty id and
+// number, "draft", no lines, the lines not loaded), with nothing sent. Quotes live only on
+// the server: no local revision is followed; kept until invalidated.
+extern const fw::FutureProviderFamily<CrmQuote, std::string> crmQuoteProvider;
+
 }  // namespace app

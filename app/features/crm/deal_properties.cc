@@ -4,6 +4,7 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/menuitem.h>
 #include <state/provider_container.h>
+#include <text/trimmed_text.h>
 #include <state/ref.h>
 #include <ui/lucide.h>
 
@@ -103,8 +104,8 @@ class InlineLine : public Gtk::Box {
 
   void commit() {
     if (saving_ || !entry_.get_sensitive()) return;
-    const std::string text = trimmed(entry_.get_text());
-    if (text == trimmed(value_)) return;
+    const std::string text = fw::trimmedText(entry_.get_text().raw());
+    if (text == fw::trimmedText(value_)) return;
     setSaving(true);
     fw::spawn(save(this, text, lifetime_.token()), kLogPrefix);
   }
@@ -114,12 +115,6 @@ class InlineLine : public Gtk::Box {
     entry_.set_editable(!saving);
     spinner_.set_visible(saving);
     if (saving) spinner_.start(); else spinner_.stop();
-  }
-
-  static std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
   }
 
   fw::ProviderContainer& container_;

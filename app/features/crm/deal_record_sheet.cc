@@ -22,11 +22,13 @@
 #include "components/pull_list.h"
 #include "components/run_fleet_write.h"
 #include "components/show_ops_sheet.h"
+#include "data/concrete/service/concrete_providers.h"
 #include "data/crm/crm_deal_providers.h"
 #include "data/crm/crm_deal_record_provider.h"
 #include "data/crm/crm_keys.h"
 #include "data/crm/crm_providers.h"
 #include "data/crm/crm_text.h"
+#include "data/orgs/org_providers.h"
 #include "features/crm/crm_activity_row.h"
 #include "features/crm/crm_display.h"
 #include "features/crm/crm_log_sheet.h"
@@ -35,6 +37,7 @@
 #include "features/crm/crm_record_sheets.h"
 #include "features/crm/crm_stage_move.h"
 #include "features/crm/crm_vocabulary.h"
+#include "features/crm/deal_lines.h"
 #include "features/crm/deal_next_step.h"
 #include "features/crm/deal_properties.h"
 
@@ -93,29 +96,6 @@ Gtk::Widget& stageStepper(fw::Ref& ref, const CrmDeal& deal, bool canManage, std
   if (rotting) line.get_style_context()->add_class("crm-rotting");
   stepper.pack_start(line, Gtk::PACK_SHRINK);
   return stepper;
-}
-
-// One quote of the deal: its number and status.
-Gtk::Widget& quoteRow(fw::ProviderContainer& container, const CrmQuote& quote, const std::string& language) {
-  auto& row = *Gtk::make_managed<Gtk::Button>();
-  row.set_name("crm-deal-quote-" + quote.id);
-  row.set_relief(Gtk::RELIEF_NONE);
-  auto& box = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& icon = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::fileText);
-  applyFixedStyle(icon, "label { color: #94A3B8; }");
-  box.pack_start(icon, Gtk::PACK_SHRINK);
-  box.pack_start(crm_ui::rowLine("crm-quote-number", quote.number.empty() ? "—" : quote.number,
-                                 "color: #FFFFFF; font-weight: 700;"),
-                 Gtk::PACK_EXPAND_WIDGET);
-  box.pack_start(crm_ui::rowLine("crm-quote-status", tr(crmQuoteStatusKey(quote.status), language), "color: #CBD5E1;"),
-                 Gtk::PACK_SHRINK);
-  row.add(box);
-  row.show_all();
-  fw::ProviderContainer* owner = &container;
-  row.signal_clicked().connect([&row, owner, quote] {
-    fw::spawn(showCrmQuoteSheet(row, *owner, quote), kLogPrefix);
-  });
-  return row;
 }
 
 // One person of the deal's account: the name and what they do.
@@ -266,6 +246,14 @@ void CrmDealRecordSheet::buildRecord(const CrmDealRecord& record, bool canManage
   body_.pack_start(*Gtk::make_managed<CrmDealNextStepCard>(next), Gtk::PACK_SHRINK);
   body_.pack_start(*Gtk::make_managed<CrmDealProperties>(ref_, container_, deal, record.contacts, canManage),
                    Gtk::PACK_SHRINK);
+  // The organisation's mixes name the lines; none while they load or when they fail.
+  std::vector<NamedRef> mixes;
+  if (const std::optional<std::string> orgId = ref_.watch(effectiveOrgIdProvider); orgId && !orgId->empty())
+    mixes = ref_.watch(concreteMixesProvider(*orgId)).valueOrNull().value_or(std::vector<NamedRef>());
+  CrmDealRecord shownRecord = record;
+  shownRecord.deal = deal;
+  body_.pack_start(*Gtk::make_managed<CrmDealLines>(ref_, container_, shownRecord, std::move(mixes), canManage),
+                   Gtk::PACK_SHRINK);
 
   if (deal.hasAccount()) {
     if (const std::optional<CrmDealAccount> account = crmDealAccount(record)) {
@@ -300,7 +288,12 @@ void CrmDealRecordSheet::buildRecord(const CrmDealRecord& record, bool canManage
   quotes.set_name("crm-deal-quotes");
   quotes.pack_start(*Gtk::make_managed<crm_ui::CrmSheetSectionHead>(tr("crmDealQuotes", language)), Gtk::PACK_SHRINK);
   if (record.quotes.empty()) quotes.pack_start(greyLine("crm-deal-no-quotes", tr("crmDealNoQuotes", language)));
-  for (const CrmQuote& quote : record.quotes) quotes.pack_start(quoteRow(container_, quote, language), Gtk::PACK_SHRINK);
+  for (const CrmQuote& quote : record.quotes) {
+    auto& holder = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    holder.set_name("crm-deal-quote-" + quote.id);
+    holder.pack_start(*Gtk::make_managed<CrmQuoteRow>(ref_, container_, quote), Gtk::PACK_SHRINK);
+    quotes.pack_start(holder, Gtk::PACK_SHRINK);
+  }
   body_.pack_start(quotes, Gtk::PACK_SHRINK);
   if (canManage) {
     auto& make = *Gtk::make_managed<fw::ui::ActionButton>(tr("crmDealMakeQuote", language),

@@ -414,7 +414,7 @@ TEST(CrmDealRecordSheet, TheQuoteIsDrawnFromTheDealOrThroughTheQuotesList) {
     }
     rig.settle();
     EXPECT_NE(rig.host.snackBars().text(), "Draft quote opened.") << "the snack waits for the quote sheet";
-    ASSERT_TRUE(rig.press("ops-sheet-close"));
+    ASSERT_TRUE(rig.press("crm-quote-close"));
     ASSERT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "Draft quote opened."; }));
   }
   DealRig refused;
