@@ -294,7 +294,15 @@ void CrmQuoteSheet::build() {
   const bool canManage = ref_.watch(canManageCrmProvider);
   const auto value = ref_.watch(crmQuoteProvider(quoteId_));
   if (value.hasError()) logUnlessCancelled(kLogPrefix, "the quote did not load", value.exception());
-  shown_ = crmShownQuote(value.valueOrNull(), atHand_);
+  const CrmQuote next = crmShownQuote(value.valueOrNull(), atHand_);
+  // An answer equal to what is shown changes nothing: the body, and a move or line form
+  // started from it, stay.
+  const bool same = built_ && next == shown_ && language == builtLanguage_ && canManage == builtManage_;
+  shown_ = next;
+  if (same) return;
+  built_ = true;
+  builtLanguage_ = language;
+  builtManage_ = canManage;
   const CrmQuote& quote = shown_;
   const std::string currency = currencyOf(quote);
 

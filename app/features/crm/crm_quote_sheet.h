@@ -113,6 +113,9 @@ class CrmQuoteSheet : public Gtk::Box {
   std::string quoteId_;
   CrmQuote atHand_;
   CrmQuote shown_;
+  bool built_ = false;
+  std::string builtLanguage_;
+  bool builtManage_ = false;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box heading_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Label title_;
