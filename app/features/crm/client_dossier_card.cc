@@ -259,7 +259,7 @@ fw::Task<void> ClientDossierPaperRow::scanCin(ClientDossierPaperRow* self, fw::L
   if (!alive) co_return;
   fw::ui::WindowHost* host = fw::ui::WindowHost::of(*self);
   if (failure) {
-    if (host) host->snackBars().showErrorMessage(failureText(language, failure, "crmDossierScanFailed"));
+    if (host) host->snackBars().showErrorMessage(refusalOrFailureText(language, failure, "crmDossierScanFailed"));
   } else {
     container->invalidate(clientPapersProvider(clientId));
     if (host) host->snackBars().showMessage(tr("crmDossierSaved", language));
