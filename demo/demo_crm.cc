@@ -214,6 +214,11 @@ void seed(Crm& crm) {
                                       {"contactName", "M. Belkacem"},
                                       {"contactPhone", "+213550100201"},
                                       {"address", "Bab Ezzouar, Alger"},
+                                      {"taxId", "000216001234567"},
+                                      {"taxArticle", "16012345678"},
+                                      {"gerantName", "Karim Belkacem"},
+                                      {"gerantBirthDate", "1972-04-18"},
+                                      {"gerantBirthPlace", "Tizi Ouzou"},
                                       {"customFields", {{"payment_terms", "30 jours"}, {"credit_limit", 2500000}}}};
   crm.clientExtras["cust-hamdi"] = {{"clientCode", "CL-002"}, {"contactName", "Rachid Hamdi"}};
   crm.clientExtras["cust-cosider"] = {{"clientCode", "CL-003"}};
