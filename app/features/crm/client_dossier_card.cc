@@ -164,6 +164,7 @@ ClientDossierPaperRow::ClientDossierPaperRow(fw::ProviderContainer& container, C
     auto& open = *Gtk::make_managed<Gtk::Button>();
     open.set_name("crm-paper-open-" + slot_.kind);
     open.set_relief(Gtk::RELIEF_NONE);
+    applyFixedStyle(open, "button { padding: 0; min-height: 0; }");
     open.add(*title);
     const std::string paperId = slot_.paper->id;
     fw::ProviderContainer* owner = &container;

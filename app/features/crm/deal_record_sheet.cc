@@ -9,6 +9,7 @@
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
 #include <ui/release_child.h>
+#include <ui/window_host.h>
 
 #include <any>
 #include <exception>
@@ -343,7 +344,9 @@ void CrmDealRecordSheet::toQuote() { fw::spawn(makeQuote(this, lifetime_.token()
 
 fw::Task<void> CrmDealRecordSheet::makeQuote(CrmDealRecordSheet* self, fw::LifetimeToken alive) {
   fw::ProviderContainer* container = &self->container_;
-  Gtk::Widget* window = self->get_toplevel();
+  // The window's host outlives this sheet: the quote sheet opens over it once this one closed.
+  Gtk::Widget* window = fw::ui::WindowHost::of(*self);
+  if (!window) co_return;
   std::shared_ptr<const CrmRepository> repository = container->read(crmRepositoryProvider);
   const std::string dealId = self->shown_.id.empty() ? self->dealId_ : self->shown_.id;
   fw::Task<bool> writing = runFleetWrite(
@@ -373,7 +376,8 @@ void CrmDealRecordSheet::openAccount() {
   if (!record_) return;
   const std::optional<CrmDealAccount> account = crmDealAccount(*record_);
   if (!account) return;
-  Gtk::Widget* window = get_toplevel();
+  Gtk::Widget* window = fw::ui::WindowHost::of(*this);
+  if (!window) return;
   fw::ProviderContainer& container = container_;
   const CrmDeal deal = shown_;
   close();
