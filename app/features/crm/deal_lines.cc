@@ -123,8 +123,14 @@ std::string crmDealStockText(const CrmLineStock& stock, const std::string& langu
 }
 
 CrmDealLines::CrmDealLines(fw::Ref& ref, fw::ProviderContainer& container, const CrmDealRecord& record,
-                           std::vector<NamedRef> mixes, bool canManage)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), container_(container), record_(record), mixes_(std::move(mixes)) {
+                           std::vector<NamedRef> mixes, bool canManage, Gtk::Widget& anchor,
+                           fw::LifetimeToken anchorAlive)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6),
+      container_(container),
+      record_(record),
+      mixes_(std::move(mixes)),
+      anchor_(anchor),
+      anchorAlive_(std::move(anchorAlive)) {
   const std::string language = ref.watch(localeProvider);
   set_name("crm-deal-lines");
   const std::string currency = unitOf(record.deal);
@@ -223,7 +229,7 @@ fw::Task<void> CrmDealLines::writeLine(CrmDealLines* self, int index, fw::Lifeti
                      deal.version);
   };
   fw::Task<bool> showing =
-      showFleetFormSheet(*self, *container, std::move(fields), std::move(submit),
+      showFleetFormSheet(self->anchor_, *container, std::move(fields), std::move(submit),
                          tr(previous ? "crmDealEditLine" : "crmDealNewLine", language), tr("crmSave", language));
   const bool saved = co_await std::move(showing);
   if (saved) reloaded(*container, deal.id);
@@ -236,14 +242,17 @@ fw::Task<void> CrmDealLines::removeLine(CrmDealLines* self, int index, fw::Lifet
   const std::vector<CrmDealLine> lines = self->record_.lines;
   const CrmDeal deal = self->record_.deal;
   if (index < 0 || index >= static_cast<int>(lines.size())) co_return;
-  fw::Task<bool> asking = confirmFleetAction(*self, *container, tr("crmDealRemoveLine", language),
+  fw::Task<bool> asking = confirmFleetAction(self->anchor_, *container, tr("crmDealRemoveLine", language),
                                              tr("crmDealRemoveLine", language), lines[index].label);
+  Gtk::Widget* anchor = &self->anchor_;
+  const fw::LifetimeToken anchorAlive = self->anchorAlive_;
   const bool confirmed = co_await std::move(asking);
-  if (!confirmed || !alive || !self->get_mapped()) co_return;
+  (void)alive;
+  if (!confirmed || !anchorAlive || !anchor->get_mapped()) co_return;
   std::shared_ptr<const CrmRepository> repository = container->read(crmRepositoryProvider);
   fw::Json sheet = crmDealSheetWithout(lines, index);
   fw::Task<bool> writing = runFleetWrite(
-      *self, *container, [repository, deal, sheet] { return sendLines(repository, deal.id, sheet, deal.version); },
+      *anchor, *container, [repository, deal, sheet] { return sendLines(repository, deal.id, sheet, deal.version); },
       "crmDealLinesSaved", "crmDealLinesFailed");
   if (co_await std::move(writing)) reloaded(*container, deal.id);
 }

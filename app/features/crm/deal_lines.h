@@ -46,9 +46,11 @@ std::string crmDealStockText(const CrmLineStock& stock, const std::string& langu
 // crm-deal-drop-<index>, crm-deal-lines-totals, crm-deal-lines-differ.
 class CrmDealLines : public Gtk::Box {
  public:
-  // The container must outlive the section.
+  // The container must outlive the section. The section is rebuilt with each record:
+  // what follows a question asked from it runs from `anchor` (the sheet that holds it)
+  // while `anchorAlive` holds.
   CrmDealLines(fw::Ref& ref, fw::ProviderContainer& container, const CrmDealRecord& record,
-               std::vector<NamedRef> mixes, bool canManage);
+               std::vector<NamedRef> mixes, bool canManage, Gtk::Widget& anchor, fw::LifetimeToken anchorAlive);
 
   static fw::Task<void> writeLine(CrmDealLines* self, int index, fw::LifetimeToken alive);
   static fw::Task<void> removeLine(CrmDealLines* self, int index, fw::LifetimeToken alive);
@@ -57,6 +59,8 @@ class CrmDealLines : public Gtk::Box {
   fw::ProviderContainer& container_;
   CrmDealRecord record_;
   std::vector<NamedRef> mixes_;
+  Gtk::Widget& anchor_;
+  fw::LifetimeToken anchorAlive_;
   fw::Lifetime lifetime_;
 };
 

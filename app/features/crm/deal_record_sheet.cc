@@ -253,7 +253,8 @@ void CrmDealRecordSheet::buildRecord(const CrmDealRecord& record, bool canManage
     mixes = ref_.watch(concreteMixesProvider(*orgId)).valueOrNull().value_or(std::vector<NamedRef>());
   CrmDealRecord shownRecord = record;
   shownRecord.deal = deal;
-  body_.pack_start(*Gtk::make_managed<CrmDealLines>(ref_, container_, shownRecord, std::move(mixes), canManage),
+  body_.pack_start(*Gtk::make_managed<CrmDealLines>(ref_, container_, shownRecord, std::move(mixes), canManage, *this,
+                                                   lifetime_.token()),
                    Gtk::PACK_SHRINK);
 
   if (deal.hasAccount()) {

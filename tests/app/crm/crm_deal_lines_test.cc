@@ -185,6 +185,7 @@ TEST(CrmDealLines, RowsTitlesStockAndTheWarningInTheDealsCurrency) {
   auto& page = *Gtk::make_managed<Gtk::Box>();
   rig.show(page, 700, 900);
   fw::WidgetRef ref(rig.h.container(), [] {});
+  fw::Lifetime life;
   app::CrmDealRecord record;
   record.deal = app::CrmDeal::fromJson(json{{"id", "d1"}, {"expectedAmount", 50000}, {"currency", "EUR"}});
   record.lines = {lineOf({{"label", "Dalle"}, {"volumeM3", 10}, {"unitPrice", 100}, {"mixId", "m1"},
@@ -194,7 +195,7 @@ TEST(CrmDealLines, RowsTitlesStockAndTheWarningInTheDealsCurrency) {
   record.linesVolume = 13;
   record.linesTotal = 1100;
   const std::vector<app::NamedRef> mixes = {{"m1", "Béton C25", {}, {}, std::string("C25"), {}, {}, true}};
-  auto& lines = *Gtk::make_managed<app::CrmDealLines>(ref, rig.h.container(), record, mixes, false);
+  auto& lines = *Gtk::make_managed<app::CrmDealLines>(ref, rig.h.container(), record, mixes, false, page, life.token());
   page.pack_start(lines);
   page.show_all();
   const auto inRow = [&](int index, const std::string& name) -> std::string {

@@ -77,6 +77,9 @@ class DealRig : public ui_test::PageWindow {
     };
     const std::string dealAnswer = json{{"opportunity", {{"id", "d1"}, {"title", "Tour B"}}}}.dump();
     const std::string quoteAnswer = json{{"quotation", {{"id", "q9"}, {"number", "DV-9"}}}}.dump();
+    h.server.on("GET", "/api/v1/concrete-mixes", [this](const RecordedRequest&) {
+      return LoopbackReply::json(200, json{{"mixes", mixes}}.dump());
+    });
     h.server.on("POST", std::string(kDeal) + "/stage", writes(200, dealAnswer));
     h.server.on("PATCH", kDeal, writes(200, dealAnswer));
     h.server.on("POST", std::string(kDeal) + "/quote", writes(201, quoteAnswer));
@@ -120,6 +123,7 @@ class DealRig : public ui_test::PageWindow {
   json deal{{"id", "d1"}, {"title", "Tour B"}, {"customerId", "c1"}, {"customerName", "Batimex"},
             {"stage", "prospect"}, {"daysInStage", 1}, {"version", 4}};
   json record = json::object();
+  json mixes = json::array();
   std::vector<Sent> sent;
   int loads = 0;
   bool failLoad = false;
@@ -469,6 +473,49 @@ TEST(CrmDealRecordSheet, PropertiesAreCorrectedInPlaceWithTheVersion) {
   rig.findAs<app::CrmDealChoice>("crm-deal-primary-contact")->pick(std::string("p1"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.sent.size() == 3; }));
   EXPECT_EQ(rig.sent[2].body, (json{{"primaryContactId", "p1"}, {"expectedVersion", 4}}));
+}
+
+TEST(CrmDealRecordSheet, LinesAreAddedAndRemovedAsOneListWithTheVersion) {
+  DealRig rig;
+  rig.mixes = json::array({{{"id", "m1"}, {"name", "Béton C25"}, {"code", "C25"}, {"isActive", true}}});
+  rig.record["lines"] = json::array({{{"label", "Dalle"}, {"volumeM3", 10}, {"unit", "m3"}, {"unitPrice", 9000},
+                                      {"mixId", "m1"}},
+                                     {{"label", "Voile"}, {"volumeM3", 4}, {"unit", "m3"}, {"unitPrice", 9500}}});
+  ASSERT_NE(rig.open(), nullptr);
+  ASSERT_TRUE(rig.waitFor([&] {
+    for (const auto& r : rig.h.server.requests())
+      if (r.path == "/api/v1/concrete-mixes") return true;
+    return false;
+  }));
+  rig.settle();
+  ASSERT_TRUE(rig.press("crm-deal-add-line"));
+  app::FleetFormSheet* form = rig.form();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->input("mixId"), nullptr) << "the organisation has mixes";
+  EXPECT_EQ(form->input("unit")->text(), "m3");
+  form->input("label")->setText("Poteaux");
+  form->input("volumeM3")->setText("2,5");
+  form->input("unitPrice")->setText("12000");
+  rig.refuse = true;
+  form->submit();
+  ASSERT_TRUE(rig.waitFor([&] { return !form->saving() && !form->errorLine().empty(); }));
+  EXPECT_EQ(form->errorLine(), "Not in your role") << "a failure stays in the form";
+  rig.refuse = false;
+  form->submit();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sent.size() == 2 && rig.find("fleet-form-sheet") == nullptr; }));
+  const json added = rig.sent[1].body;
+  EXPECT_EQ(added["expectedVersion"], 4);
+  ASSERT_EQ(added["lines"].size(), 3u);
+  EXPECT_EQ(added["lines"][0]["mixId"], "m1") << "the others are sent as they were";
+  EXPECT_EQ(added["lines"][2], (json{{"label", "Poteaux"}, {"volumeM3", 2.5}, {"unit", "m3"}, {"unitPrice", 12000.0}}));
+
+  ASSERT_TRUE(rig.press("crm-deal-drop-0"));
+  ASSERT_TRUE(rig.waitShown("fleet-confirm"));
+  ASSERT_TRUE(rig.press("confirm"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sent.size() == 3; }));
+  EXPECT_EQ(rig.sent[2].body["lines"], (json::array({{{"label", "Voile"}, {"volumeM3", 4.0}, {"unit", "m3"},
+                                                     {"unitPrice", 9500.0}}})));
+  EXPECT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "The sheet is saved."; }));
 }
 
 }  // namespace dealsheet
