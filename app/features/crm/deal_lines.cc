@@ -13,6 +13,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/confirm_fleet_action.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_sheet.h"
@@ -113,8 +114,8 @@ std::string crmDealStockText(const CrmLineStock& stock, const std::string& langu
   const CrmLineShortage& first = stock.shortages.front();
   text += " · " + crmFill("crmDealStockShortage",
                           {{"what", first.label},
-                           {"needed", crmMoney(first.needed)},
-                           {"available", crmMoney(first.available)},
+                           {"needed", isolateLeftToRight(crmMoney(first.needed))},
+                           {"available", isolateLeftToRight(crmMoney(first.available))},
                            {"unit", first.unit}},
                           language);
   if (stock.shortages.size() >= 2)
@@ -183,15 +184,16 @@ CrmDealLines::CrmDealLines(fw::Ref& ref, fw::ProviderContainer& container, const
   if (!record.lines.empty())
     pack_start(line("crm-deal-lines-totals",
                     crmFill("crmDealLinesTotals",
-                            {{"volume", crmMoney(record.linesVolume)}, {"total", crmAmount(record.linesTotal, currency)}},
+                            {{"volume", isolateLeftToRight(crmMoney(record.linesVolume))},
+                             {"total", isolateLeftToRight(crmAmount(record.linesTotal, currency))}},
                             language),
                     "color: #FFFFFF; font-weight: bold;"),
                Gtk::PACK_SHRINK);
   if (record.sheetDisagrees())
     pack_start(line("crm-deal-lines-differ",
                     crmFill("crmDealLinesDiffer",
-                            {{"sheet", crmAmount(record.linesTotal, currency)},
-                             {"deal", crmAmount(record.deal.expectedAmount.value_or(0.0), currency)}},
+                            {{"sheet", isolateLeftToRight(crmAmount(record.linesTotal, currency))},
+                             {"deal", isolateLeftToRight(crmAmount(record.deal.expectedAmount.value_or(0.0), currency))}},
                             language),
                     "color: #F59E0B;"),
                Gtk::PACK_SHRINK);

@@ -108,6 +108,9 @@ class QuoteRig : public ui_test::PageWindow {
 
 app::CrmDealLine lineOf(json fields) { return app::CrmDealLine::fromJson(fields); }
 
+// A number as the texts isolate it from right-to-left words around it.
+std::string ltr(const std::string& text) { return "\u2066" + text + "\u2069"; }
+
 }  // namespace
 
 TEST(CrmDealLines, DisagreementStockTextsAndNumbersAsTables) {
@@ -135,9 +138,10 @@ TEST(CrmDealLines, DisagreementStockTextsAndNumbersAsTables) {
       {{{"status", "unknown"}}, "Stock not checked for this row."},
       {json::object(), "Stock not checked for this row."},
       {{{"status", "short"}}, "Short on stock"},
-      {{{"status", "short"}, {"shortages", {salt}}}, "Short on stock · Cement: 12 t needed, 4,50 in stock"},
+      {{{"status", "short"}, {"shortages", {salt}}},
+       "Short on stock · Cement: " + ltr("12") + " t needed, " + ltr("4,50") + " in stock"},
       {{{"status", "short"}, {"shortages", {salt, salt, "not an object", salt}}},
-       "Short on stock · Cement: 12 t needed, 4,50 in stock · 2 more"},
+       "Short on stock · Cement: " + ltr("12") + " t needed, " + ltr("4,50") + " in stock · 2 more"},
   };
   for (const Stock& s : stocks)
     EXPECT_EQ(app::crmDealStockText(app::CrmLineStock::fromJson(s.stock), "en"), s.text) << s.stock.dump();
@@ -212,8 +216,9 @@ TEST(CrmDealLines, RowsTitlesStockAndTheWarningInTheDealsCurrency) {
   EXPECT_EQ(inRow(1, "crm-deal-line-mix"), "<none>") << "the mix is the title already";
   EXPECT_EQ(inRow(1, "crm-deal-line-stock"), "Stock not checked for this row.");
   EXPECT_EQ(inRow(2, "crm-deal-line-title"), "—");
-  EXPECT_EQ(rig.text("crm-deal-lines-totals"), "13 m³ priced at 1 100 EUR");
-  EXPECT_EQ(rig.text("crm-deal-lines-differ"), "The lines add up to 1 100 EUR, the deal is tracked at 50 000 EUR.");
+  EXPECT_EQ(rig.text("crm-deal-lines-totals"), ltr("13") + " m³ priced at " + ltr("1 100 EUR"));
+  EXPECT_EQ(rig.text("crm-deal-lines-differ"),
+            "The lines add up to " + ltr("1 100 EUR") + ", the deal is tracked at " + ltr("50 000 EUR") + ".");
   EXPECT_EQ(rig.find("crm-deal-add-line"), nullptr);
   EXPECT_EQ(rig.find("crm-deal-edit-0"), nullptr);
   EXPECT_EQ(rig.find("crm-deal-drop-0"), nullptr);
