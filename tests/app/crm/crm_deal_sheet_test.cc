@@ -20,6 +20,8 @@
 #include "data/sync/store_providers.h"
 #include "features/crm/deal_next_step.h"
 #include "features/crm/deal_properties.h"
+#include "features/crm/crm_stage_move.h"
+#include "data/crm/crm_providers.h"
 #include "features/crm/deal_record_sheet.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
@@ -516,6 +518,41 @@ TEST(CrmDealRecordSheet, LinesAreAddedAndRemovedAsOneListWithTheVersion) {
   EXPECT_EQ(rig.sent[2].body["lines"], (json::array({{{"label", "Voile"}, {"volumeM3", 4.0}, {"unit", "m3"},
                                                      {"unitPrice", 9500.0}}})));
   EXPECT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "The sheet is saved."; }));
+}
+
+// The lead's status move is the same routine as the deal's: a reason when lost, no
+// confirmation for won, an update of the lead with its version.
+TEST(CrmStageMove, ALeadMovesThroughTheSameStepsWithItsOwnWrite) {
+  DealRig rig;
+  std::vector<json> patches;
+  rig.h.server.on("PATCH", "/api/v1/crm/leads/l1", [&patches](const RecordedRequest& r) {
+    patches.push_back(json::parse(r.body));
+    return LoopbackReply::json(200, R"({"lead":{"id":"l1","name":"Karim"}})");
+  });
+  auto& page = *Gtk::make_managed<Gtk::Label>("page");
+  rig.show(page, 700, 900);
+  fw::Lifetime life;
+  const app::CrmLead lead = app::CrmLead::fromJson(json{{"id", "l1"}, {"name", "Karim"}, {"lostReason", "Price"}});
+  const auto start = [&](const std::string& status) {
+    fw::spawn([](fw::ProviderContainer* c, Gtk::Widget* w, fw::LifetimeToken alive,
+                 app::CrmStageMove move) -> fw::Task<void> {
+      co_await app::runCrmStageMove(*w, *c, alive, std::move(move));
+    }(&rig.h.container(), &page, life.token(),
+      app::crmLeadStageMove(rig.h.container().read(app::crmRepositoryProvider), lead, status, 7)),
+              "test: ");
+  };
+  start("won");
+  ASSERT_TRUE(rig.waitFor([&] { return patches.size() == 1; })) << "won asks nothing for a lead";
+  EXPECT_EQ(patches[0], (json{{"status", "won"}, {"lostReason", "Price"}, {"expectedVersion", 7}}));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "Stage updated."; }));
+  start("lost");
+  app::FleetFormSheet* form = rig.form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->input("lostReason")->text(), "Price");
+  form->input("lostReason")->setText("No budget");
+  form->submit();
+  ASSERT_TRUE(rig.waitFor([&] { return patches.size() == 2; }));
+  EXPECT_EQ(patches[1], (json{{"status", "lost"}, {"lostReason", "No budget"}, {"expectedVersion", 7}}));
 }
 
 }  // namespace dealsheet
