@@ -214,6 +214,11 @@ void seed(Crm& crm) {
                                       {"contactName", "M. Belkacem"},
                                       {"contactPhone", "+213550100201"},
                                       {"address", "Bab Ezzouar, Alger"},
+                                      {"taxId", "000216001234567"},
+                                      {"taxArticle", "16012345678"},
+                                      {"gerantName", "Karim Belkacem"},
+                                      {"gerantBirthDate", "1972-04-18"},
+                                      {"gerantBirthPlace", "Tizi Ouzou"},
                                       {"customFields", {{"payment_terms", "30 jours"}, {"credit_limit", 2500000}}}};
   crm.clientExtras["cust-hamdi"] = {{"clientCode", "CL-002"}, {"contactName", "Rachid Hamdi"}};
   crm.clientExtras["cust-cosider"] = {{"clientCode", "CL-003"}};
@@ -600,6 +605,21 @@ LoopbackReply onContacts(Crm& crm, const RecordedRequest& request, const std::st
   return ok(Json{{"contact", *contact}});
 }
 
+// The plant's stock against one deal line: a line without a mix is not checked; the
+// cement (0.35 t a cubic metre, 8 t in the silo) and the gravel (1.1 t a cubic metre,
+// 44 t in the yard) fall short for the larger pours.
+Json stockCheck(const Json& line) {
+  if (text(line, "mixId").empty()) return Json{{"status", "unknown"}};
+  const double volume = line.value("volumeM3", 0.0);
+  Json shortages = Json::array();
+  if (volume * 0.35 > 8)
+    shortages.push_back({{"label", "Ciment CEM II 42.5"}, {"needed", volume * 0.35}, {"available", 8}, {"unit", "t"}});
+  if (volume * 1.1 > 44)
+    shortages.push_back({{"label", "Gravier 8/15"}, {"needed", volume * 1.1}, {"available", 44}, {"unit", "t"}});
+  if (shortages.empty()) return Json{{"status", "ok"}};
+  return Json{{"status", "short"}, {"shortages", shortages}};
+}
+
 Json dealRecord(const Crm& crm, const Json& deal) {
   Json record{{"opportunity", deal}};
   for (const Json& c : clients(crm))
@@ -619,10 +639,12 @@ Json dealRecord(const Crm& crm, const Json& deal) {
       contacts.push_back(c);
   double volume = 0;
   double total = 0;
-  const Json lines = deal.value("lines", Json::array());
-  for (const Json& line : lines) {
+  Json lines = Json::array();
+  for (Json line : deal.value("lines", Json::array())) {
     volume += line.value("volumeM3", 0.0);
     total += line.value("volumeM3", 0.0) * line.value("unitPrice", 0.0);
+    line["stock"] = stockCheck(line);
+    lines.push_back(line);
   }
   record["activities"] = log;
   record["quotations"] = quotes;
@@ -681,10 +703,21 @@ LoopbackReply onDeals(Crm& crm, const RecordedRequest& request, const std::strin
     return ok(Json{{"opportunity", *deal}});
   }
   if (parts.size() == 2 && parts[1] == "quote" && request.method == "POST") {
+    // The quote is drawn from the deal's lines.
+    Json lines = Json::array();
+    for (const Json& line : deal->value("lines", Json::array())) {
+      Json drawn{{"description", text(line, "label")},
+                 {"quantity", line.value("volumeM3", 0.0)},
+                 {"unit", text(line, "unit")},
+                 {"unitPrice", line.value("unitPrice", 0.0)}};
+      if (!text(line, "mixId").empty()) drawn["mixId"] = text(line, "mixId");
+      lines.push_back(drawn);
+    }
     Json quote = newQuote(crm, Json{{"opportunityId", text(*deal, "id")},
                                     {"customerId", text(*deal, "customerId")},
                                     {"accountName", text(*deal, "customerName")},
-                                    {"totalAmount", deal->value("expectedAmount", 0.0)}});
+                                    {"totalAmount", deal->value("expectedAmount", 0.0)},
+                                    {"lines", lines}});
     (*deal)["quoteCount"] = deal->value("quoteCount", 0) + 1;
     return ok(Json{{"quotation", quote}}, 201);
   }
@@ -709,7 +742,9 @@ LoopbackReply onQuotes(Crm& crm, const RecordedRequest& request, const std::stri
   if (!quote) return refused(404, "quotation_not_found");
   if (request.method == "PATCH") {
     Json body = bodyOf(request);
-    if (body.value("status", "") == "sent") body["sentAt"] = isoAgo(0);
+    const std::string status = body.value("status", "");
+    if (status == "sent") body["sentAt"] = isoAgo(0);
+    if (status == "accepted" || status == "rejected" || status == "expired") body["decidedAt"] = isoAgo(0);
     if (auto conflict = patched(*quote, body)) return *conflict;
   }
   Json row = *quote;

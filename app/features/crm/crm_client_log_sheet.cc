@@ -17,6 +17,7 @@
 #include "components/show_ops_sheet.h"
 #include "data/crm/crm_providers.h"
 #include "data/crm/crm_text.h"
+#include "features/crm/client_dossier_card.h"
 #include "features/crm/crm_activity_row.h"
 #include "features/crm/crm_display.h"
 
@@ -42,6 +43,12 @@ CrmClientLog::CrmClientLog(fw::ProviderContainer& container, CrmClient client)
   note.set_xalign(0);
   applyFixedStyle(note, "label { color: #CBD5E1; }");
   pack_start(note, Gtk::PACK_SHRINK);
+  // The client's legal dossier opens in a sheet of its own.
+  auto& dossier = *Gtk::make_managed<Gtk::Button>(tr("crmDossierOpen", language));
+  dossier.set_name("crm-client-dossier");
+  dossier.set_halign(Gtk::ALIGN_START);
+  dossier.signal_clicked().connect([this] { showClientDossierSheet(*this, container_, client_); });
+  pack_start(dossier, Gtk::PACK_SHRINK);
   pack_start(*Gtk::make_managed<crm_ui::CrmSheetSectionHead>(tr("crmLogSection", language)), Gtk::PACK_SHRINK);
   list_.set_name("crm-client-log-list");
   pack_start(list_, Gtk::PACK_SHRINK);

@@ -5,6 +5,7 @@
 #include "features/crm/crm_client_log_sheet.h"
 #include "features/crm/crm_log_sheet.h"
 #include "features/crm/crm_placeholder_sheet.h"
+#include "features/crm/deal_record_sheet.h"
 
 namespace app {
 
@@ -26,7 +27,7 @@ void openCrmLeadRecord(Gtk::Widget& context, fw::ProviderContainer& container, c
 }
 
 void openCrmDealRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmDeal& deal) {
-  showCrmPlaceholderSheet(context, container, deal.title, "crmComingSoonSheet");
+  fw::spawn(showCrmDealRecordSheet(context, container, deal), "crm deal sheet: ");
 }
 
 void openCrmLogSheet(Gtk::Widget& context, fw::ProviderContainer& container, const CrmClient& client,
