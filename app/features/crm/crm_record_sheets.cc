@@ -2,7 +2,7 @@
 
 #include <async/spawn.h>
 
-#include "features/crm/crm_client_log_sheet.h"
+#include "features/crm/client_record_sheet.h"
 #include "features/crm/crm_log_sheet.h"
 #include "features/crm/crm_placeholder_sheet.h"
 
@@ -15,7 +15,7 @@ fw::Task<void> loggedOrClosed(fw::Task<std::optional<CrmActivity>> logging) { co
 }  // namespace
 
 void openCrmClientRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmClient& client) {
-  showCrmClientLogSheet(context, container, client);
+  fw::spawn(showCrmClientRecordSheet(context, container, client), "crm client record: ");
 }
 
 void openCrmLeadRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmLead& lead,

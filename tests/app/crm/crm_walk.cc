@@ -88,11 +88,11 @@ int main(int argc, char** argv) {
   if (!walk.press(tile ? "more-tile-/more/clients" : "more-row-/more/clients") || !walk.waitPath("/more/clients"))
     return fail("Clients did not open");
   if (!walk.press("crm-client-cust-batimex")) return fail("the clients did not show");
-  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-client-log-list") != nullptr; }, 8s))
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-record-log") != nullptr; }, 8s))
     return fail("the client's conversations did not show");
   ui_test::pumpUntil([] { return false; }, 1s);
-  walk.shot("client-conversations");
-  walk.press("ops-sheet-close");
+  walk.shot("client-record");
+  walk.press("crm-record-close");
   ui_test::pumpUntil([] { return false; }, 500ms);
   walk.shot("clients");
 
