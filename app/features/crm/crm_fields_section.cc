@@ -137,6 +137,7 @@ Gtk::Entry& CrmFieldsSection::editorFor(const std::string& key) {
   Gtk::Entry& entry = *slot;
   entry.set_name("crm-fields-field");
   entry.set_has_frame(false);
+  entry.set_no_show_all(true);  // shown or replaced by its dash in refreshState
   entry.set_text(crmFieldsText(valueOf(fields_, key)));
   applyFixedStyle(entry, "entry { color: #FFFFFF; background: transparent; }");
   entry.signal_activate().connect([this, key] {
