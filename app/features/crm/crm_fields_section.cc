@@ -139,7 +139,7 @@ Gtk::Entry& CrmFieldsSection::editorFor(const std::string& key) {
   entry.set_has_frame(false);
   entry.set_no_show_all(true);  // shown or replaced by its dash in refreshState
   entry.set_text(crmFieldsText(valueOf(fields_, key)));
-  applyFixedStyle(entry, "entry { color: #FFFFFF; background: transparent; }");
+  applyFixedStyle(entry, "entry { color: #FFFFFF; background: transparent; border: none; box-shadow: none; }");
   entry.signal_activate().connect([this, key] {
     if (auto* e = editor(key)) submit(key, e->get_text().raw());
   });
