@@ -118,7 +118,9 @@ void CrmClientRecordSheet::build() {
   const std::string language = ref_.watch(localeProvider);
   const bool canManage = ref_.watch(canManageCrmProvider);
   const auto record = ref_.watch(crmClientRecordProvider(opening_.id));
-  shown_ = record.hasValue() ? record.requireValue().client : opening_;
+  // A reload, or a failed one, keeps the last record on screen.
+  if (record.hasValue()) last_ = record.requireValue();
+  shown_ = last_ ? last_->client : opening_;
 
   name_.set_text(shown_.name.empty() ? tr("crmClientsTitle", language) : shown_.name);
   edit_.setTooltip(tr("crmEditContact", language));
@@ -135,7 +137,7 @@ void CrmClientRecordSheet::build() {
   if (head.button()) head.button()->set_name("crm-log-again");
   logHead_.display(head, false);
 
-  if (!record.hasValue()) {
+  if (!last_) {
     journal_.clear();
     if (record.hasError()) {
       fw::debugLog(kLogPrefix, "the record did not load");
@@ -146,7 +148,7 @@ void CrmClientRecordSheet::build() {
     }
     return;
   }
-  const CrmClientRecord& shown = record.requireValue();
+  const CrmClientRecord& shown = *last_;
   auto& entries = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   if (shown.log.empty()) entries.pack_start(grey("crm-log-empty", tr("crmLogEmpty", language)), Gtk::PACK_SHRINK);
   for (const CrmActivity& activity : shown.log)

@@ -7,12 +7,13 @@
 #include <state/widget_ref.h>
 #include <ui/icon_button.h>
 
+#include <optional>
 #include <vector>
 
 #include "components/fleet_field.h"
 #include "components/fleet_form_rules.h"
 #include "components/view_slot.h"
-#include "data/crm/crm_client.h"
+#include "data/crm/crm_records.h"
 #include "json/json.h"
 
 namespace app {
@@ -53,6 +54,7 @@ class CrmClientRecordSheet : public Gtk::Box {
   fw::ProviderContainer& container_;
   CrmClient opening_;
   CrmClient shown_;
+  std::optional<CrmClientRecord> last_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label name_;
   fw::ui::IconButton edit_;

@@ -183,8 +183,10 @@ void CrmLeadRecordSheet::build() {
   const std::string language = ref_.watch(localeProvider);
   const bool canManage = ref_.watch(canManageCrmProvider);
   const auto record = ref_.watch(crmLeadRecordProvider(opening_.id));
-  const bool loaded = record.hasValue();
-  shown_ = loaded && !record.requireValue().lead.id.empty() ? record.requireValue().lead : opening_;
+  // A reload, or a failed one, keeps the last record on screen.
+  if (record.hasValue()) last_ = record.requireValue();
+  const bool loaded = last_.has_value();
+  shown_ = loaded && !last_->lead.id.empty() ? last_->lead : opening_;
 
   name_.set_text(shown_.name.empty() ? tr("crmLeadsTitle", language) : shown_.name);
   const std::string company = shown_.companyName.value_or(std::string());
@@ -221,7 +223,7 @@ void CrmLeadRecordSheet::build() {
     people_.display(people, false);
     return;
   }
-  const CrmLeadRecord& shown = record.requireValue();
+  const CrmLeadRecord& shown = *last_;
   auto& entries = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   if (shown.log.empty()) entries.pack_start(line("crm-lead-log-empty", tr("crmLeadLogEmpty", language)), Gtk::PACK_SHRINK);
   for (const CrmActivity& activity : shown.log)

@@ -8,13 +8,14 @@
 #include <ui/icon_button.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "components/fleet_field.h"
 #include "components/fleet_form_rules.h"
 #include "components/view_slot.h"
-#include "data/crm/crm_lead.h"
+#include "data/crm/crm_records.h"
 #include "json/json.h"
 
 namespace app {
@@ -69,6 +70,7 @@ class CrmLeadRecordSheet : public Gtk::Box {
   fw::ProviderContainer& container_;
   CrmLead opening_;
   CrmLead shown_;
+  std::optional<CrmLeadRecord> last_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box titles_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Label name_;
