@@ -47,6 +47,14 @@ void collect(Gtk::Widget& root, const std::string& name, std::vector<std::string
     for (Gtk::Widget* child : container->get_children()) collect(*child, name, texts);
 }
 
+app::CrmClient client(std::string id, std::string name, std::optional<std::string> phone = std::nullopt) {
+  app::CrmClient made;
+  made.id = std::move(id);
+  made.name = std::move(name);
+  made.phone = std::move(phone);
+  return made;
+}
+
 // A save action that records each patch, can be held open, and fails on demand.
 struct FakeSave {
   std::vector<json> patches;
@@ -270,7 +278,7 @@ TEST(CrmClientRecordSheet, ShowsTheJournalAndTheLog) {
                                                                        {"after", "2027-06-30T00:00:00Z"}},
                                                                       {{"field", "madeUp"}, {"before", "x"}}})}},
                                              {{"id", "k2"}, {"action", "customer.merge"}, {"at", "2026-03-02T09:30:00Z"}}})}};
-  rig.sheet(app::CrmClient{.id = "c1", .name = "Cos"});
+  rig.sheet(client("c1", "Cos"));
   ASSERT_TRUE(rig.waitShown("crm-change-k1"));
   EXPECT_EQ(rig.text("crm-record-name"), "Cosider");
   auto* k1 = rig.find("crm-change-k1");
@@ -291,7 +299,7 @@ TEST(CrmClientRecordSheet, AFailedLoadKeepsTheOpeningClient) {
   RecordRig rig;
   rig.recordFails = true;
   rig.rights = {"crm.read"};
-  rig.sheet(app::CrmClient{.id = "c1", .name = "Cosider from the list", .phone = std::string("0550123456")});
+  rig.sheet(client("c1", "Cosider from the list", "0550123456"));
   ASSERT_TRUE(rig.waitShown("crm-record-failed"));
   EXPECT_EQ(rig.text("crm-record-failed"), "The record could not be loaded");
   EXPECT_EQ(rig.text("crm-record-name"), "Cosider from the list");
@@ -302,11 +310,10 @@ TEST(CrmClientRecordSheet, AFailedLoadKeepsTheOpeningClient) {
 
 TEST(CrmClientRecordSheet, TheContactFormSendsEverySixFieldsEmptiedAsNull) {
   RecordRig rig;
-  auto& sheet = rig.sheet(app::CrmClient{.id = "c1",
-                                         .name = "Cosider",
-                                         .phone = std::string("0550"),
-                                         .contactName = std::string("Ali"),
-                                         .email = std::string("a@b.dz")});
+  app::CrmClient opening = client("c1", "Cosider", "0550");
+  opening.contactName = "Ali";
+  opening.email = "a@b.dz";
+  auto& sheet = rig.sheet(opening);
   ASSERT_TRUE(rig.waitShown("crm-edit-contact"));
   sheet.editContact();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return rig.findAs<app::FleetFormSheet>("fleet-form-sheet") != nullptr; }));
@@ -345,7 +352,7 @@ TEST(CrmClientRecordSheet, TheCallBarLaunchesAndLogsOnlyForManagers) {
     rig.rights = c.rights;
     rig.launches = c.launches;
     rig.record["client"]["phone"] = c.number;
-    rig.sheet(app::CrmClient{.id = "c1", .name = "Cosider", .phone = c.number});
+    rig.sheet(client("c1", "Cosider", c.number));
     ASSERT_TRUE(rig.waitShown(c.button));
     EXPECT_TRUE(rig.findAs<Gtk::Button>("crm-call")->get_sensitive());
     EXPECT_TRUE(rig.findAs<Gtk::Button>("crm-whatsapp")->get_sensitive());
@@ -361,7 +368,7 @@ TEST(CrmClientRecordSheet, TheCallBarLaunchesAndLogsOnlyForManagers) {
 TEST(CrmClientRecordSheet, WithoutANumberBothButtonsAreOff) {
   RecordRig rig;
   rig.record["client"].erase("phone");
-  rig.sheet(app::CrmClient{.id = "c1", .name = "Cosider"});
+  rig.sheet(client("c1", "Cosider"));
   ASSERT_TRUE(rig.waitShown("crm-call"));
   EXPECT_FALSE(rig.findAs<Gtk::Button>("crm-call")->get_sensitive());
   EXPECT_FALSE(rig.findAs<Gtk::Button>("crm-whatsapp")->get_sensitive());
