@@ -119,5 +119,19 @@ int main(int argc, char** argv) {
   if (!says("crmSaved")) return fail("the call was not logged");
   walk.shot("logged");
   std::cout << "ok   a call with a colleague named and a follow-up was logged from the clients' row\n";
+
+  ui_test::pumpUntil([] { return false; }, 1500ms);
+  root.router().go("/more/leads");
+  if (!walk.press("crm-lead-card-lead-2")) return fail("the leads did not show");
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-lead-qualification") != nullptr; }, 8s))
+    return fail("the lead's record did not open");
+  ui_test::pumpUntil([] { return false; }, 1s);
+  walk.shot("lead-record");
+  walk.press("crm-lead-record-close");
+  root.router().go("/more/quotes");
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-quotes-intro") != nullptr; }, 8s))
+    return fail("the quotes did not show");
+  walk.shot("quotes");
+  std::cout << "ok   a lead's record and the quotes list opened\n";
   return 0;
 }

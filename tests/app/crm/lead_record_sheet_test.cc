@@ -393,3 +393,26 @@ TEST(CrmLeadRecordSheet, AddingAContactSendsTheLeadFirst) {
 }  // namespace
 
 }  // namespace leadsheet
+
+namespace leadsheet {
+
+namespace {
+
+TEST(CrmPersonSheet, ClosingReleasesItsSixInputs) {
+  LeadRig rig;
+  app::CrmPerson person;
+  person.id = "p1";
+  person.fullName = "Nadia";
+  auto& sheet = *Gtk::make_managed<app::CrmPersonSheet>(rig.h.container(), person, true, [] {});
+  rig.show(sheet, 700, 900);
+  int released = 0;
+  for (const char* key : app::CrmPersonSheet::kFieldKeys)
+    g_object_weak_ref(G_OBJECT(sheet.input(key).gobj()), [](gpointer count, GObject*) { ++*static_cast<int*>(count); },
+                      &released);
+  rig.close();
+  EXPECT_EQ(released, 6);
+}
+
+}  // namespace
+
+}  // namespace leadsheet
