@@ -377,3 +377,51 @@ TEST(CrmClientRecordSheet, WithoutANumberBothButtonsAreOff) {
 }  // namespace
 
 }  // namespace record
+
+#include "app/data/shared_data_rig.h"
+
+namespace record {
+
+namespace {
+
+using shared_data::DataRig;
+using shared_data::kOrg;
+
+// With the server out of reach, a record is composed from a real store and a contact edit
+// is queued in the outbox.
+TEST(CrmClientRecordSheet, OfflineTheRecordComesFromTheStoreAndTheEditIsQueued) {
+  DataRig data;
+  data.goOffline();
+  data.withStore();
+  data.extraOverrides.push_back(app::localeProvider.overrideWithValue(std::string("en")));
+  data.extraOverrides.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>(kOrg)));
+  data.extraOverrides.push_back(
+      app::hasOrgPermissionProvider.overrideWith([](fw::Ref&, const std::string& key) { return key == "crm.manage"; }));
+  data.extraOverrides.push_back(app::crmMyIdProvider.overrideWithValue(std::optional<std::string>("u-me")));
+  data.markReady("customers");
+  data.markReady("crmActivities");
+  data.putServerRow("customers", json{{"id", "c1"}, {"name", "Cosider"}, {"phone", "0550"}, {"version", 1}});
+  ui_test::PageWindow page;
+  auto& sheet = *Gtk::make_managed<app::CrmClientRecordSheet>(data.container(), client("c1", "Cosider"));
+  page.show(sheet, 700, 1000);
+  ASSERT_TRUE(page.waitShown("crm-journal-offline"));
+  EXPECT_EQ(page.findAs<Gtk::Label>("crm-journal-offline")->get_text(),
+            "Offline: the change journal lives on the server, not in the phone.");
+  EXPECT_TRUE(page.shows("crm-journal-empty")) << "no journal rows from the store";
+  sheet.editContact();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return page.findAs<app::FleetFormSheet>("fleet-form-sheet") != nullptr; }));
+  auto* form = page.findAs<app::FleetFormSheet>("fleet-form-sheet");
+  form->input("contactName")->setText("Ali");
+  form->submit();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return data.outboxCount() == 1; }, std::chrono::seconds(8)));
+  const auto row = data.row("customers", "c1");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->data.value("contactName", ""), "Ali");
+  EXPECT_TRUE(row->data.contains("email") && row->data["email"].is_null());
+  while (auto* layer = page.host.topModal()) layer->close();
+  page.close();
+}
+
+}  // namespace
+
+}  // namespace record
