@@ -13,6 +13,7 @@
 #include "base/i18n/tr.h"
 #include "base/i18n/translations.h"
 #include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "data/crm/crm_text.h"
 #include "data/orgs/org_providers.h"
@@ -78,7 +79,8 @@ CrmCallRow::CrmCallRow(fw::Ref& ref, fw::ProviderContainer& container, const Crm
   const bool reachable = number && !number->empty();
   char color[8];
   call_.set_name("crm-call");
-  call_.add(buttonFace(fw::ui::lucide::phone, reachable ? *number : tr("crmNoNumber", language), "#5EEAD4"));
+  call_.add(buttonFace(fw::ui::lucide::phone, reachable ? isolateLeftToRight(*number) : tr("crmNoNumber", language),
+                       "#5EEAD4"));
   whatsApp_.set_name("crm-whatsapp");
   whatsApp_.add(buttonFace(crmKindIcon("whatsapp"), tr("crmWhatsApp", language),
                            std::string(crmCssColor(crmKindColor("whatsapp"), color))));
@@ -132,7 +134,9 @@ CrmClientIdentity::CrmClientIdentity(fw::Ref& ref, const CrmClient& client)
     if (blank(*value)) continue;
     if (!divided) pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
     divided = true;
-    pack_start(*Gtk::make_managed<crm_ui::ValueRow>(tr(key, language), **value), Gtk::PACK_SHRINK);
+    const bool number = value == &client.contactPhone;
+    pack_start(*Gtk::make_managed<crm_ui::ValueRow>(tr(key, language), number ? isolateLeftToRight(**value) : **value),
+               Gtk::PACK_SHRINK);
   }
   auto& note = crm_ui::rowLine("crm-identity-readonly", tr("crmIdentityReadonly", language),
                                "color: #64748B; font-size: 11px;", 3);

@@ -17,6 +17,7 @@
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/confirm_fleet_action.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
@@ -294,7 +295,8 @@ void CrmLeadRecordSheet::buildCallRow(const std::string& language, bool canManag
     });
     return b;
   };
-  row.pack_start(button("crm-lead-call", fw::ui::lucide::phone, phone.empty() ? tr("crmNoNumber", language) : phone,
+  row.pack_start(button("crm-lead-call", fw::ui::lucide::phone,
+                        phone.empty() ? tr("crmNoNumber", language) : isolateLeftToRight(phone),
                         false),
                  Gtk::PACK_EXPAND_WIDGET);
   row.pack_start(button("crm-lead-whatsapp", crmKindIcon("whatsapp"), tr("crmWhatsApp", language), true),
