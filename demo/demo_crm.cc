@@ -237,6 +237,14 @@ void seed(Crm& crm) {
                           {"jobTitle", "Ingénieur"},
                           {"whatsappNumber", "+213770987654"},
                           {"buyingRole", "technical"}});
+  crm.contacts.push_back({{"id", "ct-4"},
+                          {"leadId", "lead-2"},
+                          {"fullName", "Nadia Haddad"},
+                          {"jobTitle", "Gérante"},
+                          {"phone", "0661 22 33 44"},
+                          {"buyingRole", "decision_maker"},
+                          {"isPrimary", true},
+                          {"customFields", {{"visit_day", "Mardi"}, {"site_count", 3}}}});
   const struct {
     const char* id;
     const char* title;

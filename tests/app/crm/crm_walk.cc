@@ -127,6 +127,11 @@ int main(int argc, char** argv) {
     return fail("the lead's record did not open");
   ui_test::pumpUntil([] { return false; }, 1s);
   walk.shot("lead-record");
+  if (auto* list = walk.shown<Gtk::ScrolledWindow>("crm-lead-record-list")) {
+    auto adjustment = list->get_vadjustment();
+    adjustment->set_value(adjustment->get_upper());
+    walk.shot("lead-record-people");
+  }
   walk.press("crm-lead-record-close");
   root.router().go("/more/quotes");
   if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-quotes-intro") != nullptr; }, 8s))
