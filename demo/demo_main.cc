@@ -50,6 +50,8 @@
 #include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_office.h"
+#include "demo_supplier_invoices.h"
+#include "demo_supplier_quotes.h"
 #include "demo_profile.h"
 #include "demo_suppliers.h"
 #include "demo_production.h"
@@ -149,8 +151,10 @@ int main(int argc, char** argv) {
   demo::addCrm(server, api);
   demo::addQuality(server, api);
   demo::addReports(server, api);
+  demo::addSupplierQuotes(server, api);
   demo::addSupply(server, api);
   demo::addSuppliers(server, api);
+  demo::addSupplierInvoices(server, api);
   demo::addOffice(server, api);
   demo::addChat(server, api);
   demo::addCalls(server, api);

@@ -113,14 +113,6 @@ LoopbackReply createSupplier(const RecordedRequest& request) {
   return LoopbackReply::json(201, Json{{"supplier", created}}.dump());
 }
 
-LoopbackReply createInvoice(const RecordedRequest& request) {
-  Json invoice = bodyOf(request);
-  invoice.erase("orgId");
-  invoice["id"] = "inv-new";
-  invoice["status"] = "received";
-  return LoopbackReply::json(201, Json{{"invoice", invoice}}.dump());
-}
-
 }  // namespace
 
 void addOffice(testsupport::LoopbackServer& server, const std::string& api) {
@@ -129,7 +121,6 @@ void addOffice(testsupport::LoopbackServer& server, const std::string& api) {
             LoopbackReply::json(201, R"({"order":{"id":"po-new","number":"BC-2025-0080","status":"draft"}})"));
   server.on("GET", api + "/suppliers", LoopbackReply::json(200, Json{{"suppliers", suppliers()}}.dump()));
   server.on("POST", api + "/suppliers", createSupplier);
-  server.on("POST", api + "/purchasing/invoices", createInvoice);
 }
 
 }  // namespace demo

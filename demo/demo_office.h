@@ -5,8 +5,8 @@
 #include "support/loopback_server.h"
 
 // The purchasing office of the demonstration backend: the office's list of purchase
-// orders, its suppliers (a blocked one among them), and the creates of orders, suppliers,
-// supplier invoices and quotes. A new supplier whose tax id is already known is refused as
+// orders, its suppliers (a blocked one among them), and the creates of orders and
+// suppliers. A new supplier whose tax id is already known is refused as
 // a possible duplicate unless it is confirmed. Writes answer as the server would and
 // change nothing.
 namespace demo {

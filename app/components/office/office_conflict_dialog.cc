@@ -57,12 +57,15 @@ ConflictChoice choiceOf(const std::string& name) {
   return ConflictChoice::none;
 }
 
-Variant variantOf(const OfficeConflict& conflict, const std::string& lang) {
+Variant variantOf(const OfficeConflict& conflict, const std::string& lang, bool offerKeepBoth) {
   const auto ok = std::make_tuple(choiceName(ConflictChoice::none), tr("supOk", lang), true);
   switch (conflict.kind) {
     case OfficeConflictKind::duplicate:
       return {fw::ui::lucide::circleX, kRed, tr("offDuplicateTitle", lang), tr("offDuplicateBody", lang), true, {ok}};
     case OfficeConflictKind::possibleDuplicate:
+      if (!offerKeepBoth)
+        return {fw::ui::lucide::circleHelp, kAmber, tr("offPossibleDupTitle", lang), tr("offPossibleDupBody", lang),
+                true, {ok}};
       return {fw::ui::lucide::circleHelp,
               kAmber,
               tr("offPossibleDupTitle", lang),
@@ -125,7 +128,8 @@ Gtk::Widget& matchList(const OfficeConflict& conflict, const std::string& lang) 
   return *scroll;
 }
 
-fw::Task<ConflictChoice> ask(Gtk::Widget* context, fw::ProviderContainer* container, std::exception_ptr error) {
+fw::Task<ConflictChoice> ask(Gtk::Widget* context, fw::ProviderContainer* container, std::exception_ptr error,
+                             bool offerKeepBoth) {
   const std::string lang = container->read(localeProvider);
   std::optional<OfficeConflict> conflict = officeConflictOf(error);
   if (!conflict) {
@@ -135,7 +139,7 @@ fw::Task<ConflictChoice> ask(Gtk::Widget* context, fw::ProviderContainer* contai
   }
   auto* host = fw::ui::WindowHost::of(*context);
   if (!host) throw std::logic_error("resolveSaveError: the opening widget is not inside a window host");
-  const Variant variant = variantOf(*conflict, lang);
+  const Variant variant = variantOf(*conflict, lang, offerKeepBoth);
   fw::ui::AlertDialog& dialog = host->openDialog("office-conflict", variant.title, variant.body);
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   auto* icon = Gtk::make_managed<fw::ui::Icon>(variant.glyph);
@@ -194,8 +198,8 @@ fw::Task<bool> run(Gtk::Widget* context, fw::ProviderContainer* container, std::
 }  // namespace
 
 fw::Task<ConflictChoice> resolveSaveError(Gtk::Widget& context, fw::ProviderContainer& container,
-                                          std::exception_ptr error) {
-  return ask(&context, &container, std::move(error));
+                                          std::exception_ptr error, bool offerKeepBoth) {
+  return ask(&context, &container, std::move(error), offerKeepBoth);
 }
 
 fw::Task<bool> runOnlineAction(Gtk::Widget& context, fw::ProviderContainer& container,

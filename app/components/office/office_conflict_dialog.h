@@ -24,8 +24,10 @@ namespace app::office {
 // `none` when it is dismissed (Escape, a click beside it, its window going). The button
 // that Enter takes has the focus when the dialog opens. Widget names: office-conflict, its
 // buttons "none", "reload", "applyAgain" and "keepBoth", and the rows "office-match-<i>".
+// A save that cannot confirm a duplicate passes `offerKeepBoth` false: a possible duplicate
+// then shows its matches with "OK" alone.
 fw::Task<ConflictChoice> resolveSaveError(Gtk::Widget& context, fw::ProviderContainer& container,
-                                          std::exception_ptr error);
+                                          std::exception_ptr error, bool offerKeepBoth = true);
 
 // Runs an action that must reach the server, once. Success shows the text of `doneKey`
 // while the window is there and gives true; a failure explains itself (a conflict through

@@ -4,6 +4,7 @@
 #include <http/url_encoding.h>
 #include <log/debug_log.h>
 #include <state/provider_container.h>
+#include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 
@@ -197,6 +198,30 @@ fw::Task<Cached<app::supply::GoodsReceipt>> OfficeApi::receipt(std::string id) {
 
 fw::Task<SupplierInvoice> OfficeApi::createInvoice(fw::Json payload, std::string key) {
   const fw::Json answer = co_await post("/purchasing/invoices", std::move(payload), std::move(key));
+  co_return SupplierInvoice::parseOne(answer);
+}
+
+fw::Task<Cached<std::vector<SupplierInvoice>>> OfficeApi::invoices() {
+  return read("invoices", "/purchasing/invoices", &SupplierInvoice::parseList);
+}
+
+fw::Task<Cached<InvoiceDetail>> OfficeApi::invoice(std::string id) {
+  return read("invoice." + id, "/purchasing/invoices/" + fw::pathSegment(id), &InvoiceDetail::parse);
+}
+
+fw::Task<SupplierInvoice> OfficeApi::approveInvoice(std::string id, std::optional<std::string> note) {
+  fw::Json body = fw::Json::object();
+  if (note) {
+    std::string trimmed = fw::trimmedText(*note);
+    if (!trimmed.empty()) body["note"] = std::move(trimmed);
+  }
+  const fw::Json answer = co_await post("/purchasing/invoices/" + fw::pathSegment(id) + "/approve", std::move(body));
+  co_return SupplierInvoice::parseOne(answer);
+}
+
+fw::Task<SupplierInvoice> OfficeApi::payInvoice(std::string id, fw::Json body, std::string key) {
+  const fw::Json answer =
+      co_await post("/purchasing/invoices/" + fw::pathSegment(id) + "/pay", std::move(body), std::move(key));
   co_return SupplierInvoice::parseOne(answer);
 }
 

@@ -105,6 +105,11 @@ class OfficeApi {
   fw::Task<Cached<std::vector<Supplier>>> suppliers();
   fw::Task<Cached<app::supply::GoodsReceipt>> receipt(std::string id);
   fw::Task<SupplierInvoice> createInvoice(fw::Json payload, std::string key);
+  fw::Task<Cached<std::vector<SupplierInvoice>>> invoices();
+  fw::Task<Cached<InvoiceDetail>> invoice(std::string id);
+  // {} or {"note": the trimmed note}, under a fresh key.
+  fw::Task<SupplierInvoice> approveInvoice(std::string id, std::optional<std::string> note);
+  fw::Task<SupplierInvoice> payInvoice(std::string id, fw::Json body, std::string key);
   fw::Task<fw::Json> addQuote(std::string requestId, fw::Json payload, std::string key);
 
   // POSTs the body; on a connectivity failure with a store open, queues it (replacing a

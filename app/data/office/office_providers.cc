@@ -62,6 +62,12 @@ const fw::FutureProvider<Cached<std::vector<Supplier>>> officeSuppliersProvider(
 const fw::FutureProviderFamily<Cached<app::supply::GoodsReceipt>, std::string> officeReceiptProvider(
     [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->receipt(id); }, fw::Lifespan::autoDispose);
 
+const fw::FutureProvider<Cached<std::vector<SupplierInvoice>>> officeInvoicesProvider(
+    [](fw::Ref& ref) { return clientFor(ref)->invoices(); }, fw::Lifespan::autoDispose);
+
+const fw::FutureProviderFamily<Cached<InvoiceDetail>, std::string> officeInvoiceProvider(
+    [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->invoice(id); }, fw::Lifespan::autoDispose);
+
 const fw::FutureProviderFamily<std::vector<PurchaseAttachment>, PurchaseAttachmentTarget> purchaseAttachmentsProvider(
     [](fw::Ref& ref, const PurchaseAttachmentTarget& target) {
       const std::optional<std::string> orgId = ref.watch(effectiveOrgIdProvider);

@@ -23,6 +23,10 @@ extern const fw::FutureProvider<std::vector<OfficeDraft>> officeDraftsProvider;
 extern const fw::FutureProvider<Cached<std::vector<OrderSummary>>> officeOrdersProvider;
 extern const fw::FutureProvider<Cached<std::vector<Supplier>>> officeSuppliersProvider;
 extern const fw::FutureProviderFamily<Cached<app::supply::GoodsReceipt>, std::string> officeReceiptProvider;
+// The supplier invoices, and one invoice with its order's accepted value; neither starts a
+// flush of the draft queue.
+extern const fw::FutureProvider<Cached<std::vector<SupplierInvoice>>> officeInvoicesProvider;
+extern const fw::FutureProviderFamily<Cached<InvoiceDetail>, std::string> officeInvoiceProvider;
 // Every attachment of one request, order or invoice, all kinds, in the server's order: one
 // request per target, however many sections show it. Neither kept as a saved copy nor
 // telling the online flag; a failure is the provider's error.

@@ -80,7 +80,39 @@ std::vector<OrderSummary> OrderSummary::parseList(const fw::Json& body) {
 }
 
 bool SupplierInvoice::isOverdue(const Glib::DateTime& now) const {
-  return status != "paid" && dueDate && dueDate->compare(now) < 0;
+  if (status == "paid" || !dueDate) return false;
+  if (dueIsDay) return dueDate->add_days(1).compare(now) <= 0;
+  return dueDate->compare(now) < 0;
+}
+
+bool SupplierInvoice::approvable() const { return status == "received" || status == "matched" || status == "disputed"; }
+
+bool SupplierInvoice::approvalNeedsNote() const { return status == "received" || status == "disputed"; }
+
+double unpaidTotal(const std::vector<SupplierInvoice>& shown) {
+  double sum = 0;
+  for (const SupplierInvoice& invoice : shown)
+    if (invoice.status != "paid") sum += invoice.totalAmount;
+  return sum;
+}
+
+InvoiceDetail InvoiceDetail::parse(const fw::Json& body) {
+  InvoiceDetail detail;
+  detail.invoice = SupplierInvoice::parseOne(body);
+  if (body.is_object())
+    if (const fw::Json& accepted = read::at(body, "acceptedValue"); accepted.is_number())
+      detail.acceptedValue = accepted.get<double>();
+  return detail;
+}
+
+const std::vector<std::string>& invoiceStatuses() {
+  static const std::vector<std::string> list{"received", "matched", "disputed", "approved", "paid"};
+  return list;
+}
+
+const std::vector<std::string>& paymentMethods() {
+  static const std::vector<std::string> list{"transfer", "cheque", "cash", "other"};
+  return list;
 }
 
 SupplierInvoice SupplierInvoice::fromJson(const fw::Json& row) {
@@ -93,6 +125,8 @@ SupplierInvoice SupplierInvoice::fromJson(const fw::Json& row) {
   i.orderNumber = read::firstSn({&read::at(row, "orderNumber"), &read::at(read::at(row, "order"), "number")});
   i.invoiceDate = read::t(read::at(row, "invoiceDate"));
   i.dueDate = read::t(read::at(row, "dueDate"));
+  if (const fw::Json& due = read::at(row, "dueDate"); i.dueDate && due.is_string())
+    i.dueIsDay = due.get_ref<const std::string&>().find_first_of("Tt ") == std::string::npos;
   i.amountHt = read::d(read::at(row, "amountHt"));
   i.vatAmount = read::d(read::at(row, "vatAmount"));
   i.totalAmount = read::d(read::at(row, "totalAmount"));
@@ -118,6 +152,7 @@ SupplierInvoice SupplierInvoice::parseOne(const fw::Json& body) {
 }
 
 bool OrderDraftLine::isValid() const {
+  if (quantityUnreadable || priceUnreadable) return false;
   return !fw::trimmedText(description).empty() && quantity > 0 && !fw::trimmedText(unit).empty() && unitPrice >= 0;
 }
 

@@ -64,6 +64,7 @@ struct SupplierInvoice {
   std::optional<std::string> orderNumber;
   std::optional<Glib::DateTime> invoiceDate;
   std::optional<Glib::DateTime> dueDate;
+  bool dueIsDay = false;  // the due date came as a bare day (local midnight at its start)
   double amountHt = 0;
   double vatAmount = 0;
   double totalAmount = 0;
@@ -73,14 +74,36 @@ struct SupplierInvoice {
   std::optional<std::string> paymentRef;
   std::optional<std::string> paymentMethod;
 
-  // Not paid, with a due date before `now`.
+  // Not paid, with a due date before `now`; a due day only once that day has ended (from
+  // the next local midnight).
   bool isOverdue(const Glib::DateTime& now) const;
+  // "received", "matched" or "disputed".
+  bool approvable() const;
+  // "received" or "disputed": approving it asks for a note.
+  bool approvalNeedsNote() const;
 
   static SupplierInvoice fromJson(const fw::Json& row);
   static std::vector<SupplierInvoice> parseList(const fw::Json& body);  // rows under "invoices"
   // The non-empty object under "invoice", else the body itself.
   static SupplierInvoice parseOne(const fw::Json& body);
 };
+
+// What the invoices in `shown` (those a list shows) leave to pay: the sum of the totals of
+// those not paid.
+double unpaidTotal(const std::vector<SupplierInvoice>& shown);
+
+// The invoice detail read: the invoice and the accepted value of its order, only when the
+// answer gives it as a number.
+struct InvoiceDetail {
+  SupplierInvoice invoice;
+  std::optional<double> acceptedValue;
+
+  static InvoiceDetail parse(const fw::Json& body);
+};
+
+// The invoice statuses in the order the office offers them, and the payment methods.
+const std::vector<std::string>& invoiceStatuses();
+const std::vector<std::string>& paymentMethods();
 
 // One line of a purchase order being made.
 struct OrderDraftLine {
@@ -92,7 +115,12 @@ struct OrderDraftLine {
   double quantity = 0;
   std::string unit = "pcs";
   double unitPrice = 0;
+  // Set while the quantity or price field holds a text that does not read as a number;
+  // never sent, and such a line is not valid.
+  bool quantityUnreadable = false;
+  bool priceUnreadable = false;
 
+  // Description and unit not blank, quantity above 0, price 0 or more, both numbers read.
   bool isValid() const;
   // The keys in the order above; the optional ids only when set; texts trimmed.
   fw::Json toJson() const;
