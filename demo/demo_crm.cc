@@ -79,6 +79,7 @@ struct Crm {
   Json deals = Json::array();
   Json quotes = Json::array();
   std::map<std::string, Json> clientExtras;  // CRM members over the plan's customers
+  std::map<std::string, Json> clientChanges;  // each client's journal, latest first
   Json converted = Json::array();            // clients made from leads
   std::map<std::string, Json> answered;      // by idempotency key
   int next = 100;
@@ -241,6 +242,14 @@ void seed(Crm& crm) {
                           {"jobTitle", "Ingénieur"},
                           {"whatsappNumber", "+213770987654"},
                           {"buyingRole", "technical"}});
+  crm.contacts.push_back({{"id", "ct-4"},
+                          {"leadId", "lead-2"},
+                          {"fullName", "Nadia Haddad"},
+                          {"jobTitle", "Gérante"},
+                          {"phone", "0661 22 33 44"},
+                          {"buyingRole", "decision_maker"},
+                          {"isPrimary", true},
+                          {"customFields", {{"visit_day", "Mardi"}, {"site_count", 3}}}});
   const struct {
     const char* id;
     const char* title;
@@ -523,6 +532,29 @@ LoopbackReply onClients(Crm& crm, const RecordedRequest& request, const std::str
   if (!client) return refused(404, "client_not_found");
   if (request.method == "PATCH") {
     Json body = bodyOf(request);
+    Json fieldChanges = Json::array();
+    for (const auto& [key, value] : body.items()) {
+      if (key == "customFields" && value.is_object()) {
+        const Json before = client->value("customFields", Json::object());
+        for (const auto& [field, answer] : value.items())
+          fieldChanges.push_back({{"field", field},
+                                  {"before", before.contains(field) ? text(before, field.c_str()) : ""},
+                                  {"after", answer.is_null() ? "" : text(value, field.c_str())}});
+      } else if (text(*client, key.c_str()) != (value.is_null() ? "" : text(body, key.c_str()))) {
+        fieldChanges.push_back({{"field", key},
+                                {"before", text(*client, key.c_str())},
+                                {"after", value.is_null() ? "" : text(body, key.c_str())}});
+      }
+    }
+    if (!fieldChanges.empty()) {
+      Json& journal = crm.clientChanges[parts[0]];
+      if (!journal.is_array()) journal = Json::array();
+      journal.insert(journal.begin(), Json{{"id", newId(crm, "chg-")},
+                                           {"action", "customer.update"},
+                                           {"at", isoAgo(0)},
+                                           {"byName", isAdministrator(request) ? "Demo Administrator" : "Demo Dispatcher"},
+                                           {"fields", fieldChanges}});
+    }
     Json& extra = crm.clientExtras[parts[0]];
     if (body.contains("customFields") && body["customFields"].is_object()) {
       Json fields = extra.value("customFields", Json::object());
@@ -542,12 +574,13 @@ LoopbackReply onClients(Crm& crm, const RecordedRequest& request, const std::str
   Json log = Json::array();
   for (const Json& a : newestFirst(crm.activities))
     if (text(a, "customerId") == parts[0]) log.push_back(a);
-  Json changes = Json::array(
-      {{{"id", "chg-1"},
+  Json changes = crm.clientChanges[parts[0]].is_array() ? crm.clientChanges[parts[0]] : Json::array();
+  changes.push_back(
+      {{"id", "chg-1"},
         {"action", "customer.update"},
         {"at", isoAgo(15 * kDay)},
         {"byName", "Demo Administrator"},
-        {"fields", Json::array({{{"field", "phone"}, {"before", ""}, {"after", text(*client, "phone")}}})}}});
+        {"fields", Json::array({{{"field", "phone"}, {"before", ""}, {"after", text(*client, "phone")}}})}});
   return ok(Json{{"client", *client}, {"activities", log}, {"changes", changes}});
 }
 

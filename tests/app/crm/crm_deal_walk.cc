@@ -162,9 +162,9 @@ int main(int argc, char** argv) {
   if (!walk.press(clients ? "more-tile-/more/clients" : "more-row-/more/clients") || !walk.waitPath("/more/clients"))
     return fail("Clients did not open");
   if (!walk.press("crm-client-cust-batimex")) return fail("the clients did not show");
-  if (!walk.press("crm-client-dossier")) return fail("the dossier button did not show");
+  // The client's record sheet holds its legal dossier.
   if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-paper-cin_gerant") != nullptr; }, 8s))
-    return fail("the dossier did not open");
+    return fail("the dossier did not show in the client's record");
   settle(800ms);
   walk.shot("dossier");
   std::cout << "ok   the first client's legal dossier shows its numbers, manager and papers\n";
