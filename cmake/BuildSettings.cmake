@@ -17,6 +17,8 @@ set(TOLBRENN_SATELLITE_TILE_HOST "" CACHE STRING
 # The public street-map web site that a truck's last position opens in the browser.
 set(TOLBRENN_STREET_MAP_SITE "https://www.openstreetmap.org" CACHE STRING
   "Street-map web site, scheme and host, opened at ?mlat=..&mlon=..#map=15/../..; empty: no position link")
+# The host of the WhatsApp chat-link service; a chat opens at https://<host>/<number>.
+set(TOLBRENN_WHATSAPP_HOST "wa.me" CACHE STRING "Host of the WhatsApp chat-link service (https only); empty: no chat links")
 # The identifier the customer portal's maps name as the requesting application.
 set(TOLBRENN_CLIENT_APP_ID "com.tolbrenn.client" CACHE STRING
   "Application identifier the customer portal's map tile requests name")
@@ -35,6 +37,9 @@ foreach(setting TOLBRENN_STREET_TILE_HOST TOLBRENN_SATELLITE_TILE_HOST)
     message(FATAL_ERROR "${setting} must be a scheme and a host without a path, got '${${setting}}'")
   endif()
 endforeach()
+if(NOT TOLBRENN_WHATSAPP_HOST STREQUAL "" AND NOT TOLBRENN_WHATSAPP_HOST MATCHES "^[A-Za-z0-9.-]+(:[0-9]+)?$")
+  message(FATAL_ERROR "TOLBRENN_WHATSAPP_HOST must be a host name without scheme or path, got '${TOLBRENN_WHATSAPP_HOST}'")
+endif()
 if(NOT TOLBRENN_STREET_MAP_SITE STREQUAL "" AND NOT TOLBRENN_STREET_MAP_SITE MATCHES "^https?://[^/]+$")
   message(FATAL_ERROR "TOLBRENN_STREET_MAP_SITE must be a scheme and a host without a path, got '${TOLBRENN_STREET_MAP_SITE}'")
 endif()
@@ -43,7 +48,7 @@ endif()
 # when a value changes, so only that one source is compiled again.
 function(tolbrenn_build_settings target)
   foreach(name API_BASE_URL APP_PROFILE APP_VERSION APP_BUILD_NUMBER UPDATE_PUBLIC_KEY GOOGLE_CLIENT_ID
-               GOOGLE_ACCOUNTS_HOST STREET_TILE_HOST SATELLITE_TILE_HOST STREET_MAP_SITE CLIENT_APP_ID)
+               GOOGLE_ACCOUNTS_HOST STREET_TILE_HOST SATELLITE_TILE_HOST STREET_MAP_SITE CLIENT_APP_ID WHATSAPP_HOST)
     # A C string literal of the value, whatever it holds.
     string(REPLACE "\\" "\\\\" value "${TOLBRENN_${name}}")
     string(REPLACE "\"" "\\\"" value "${value}")

@@ -79,6 +79,7 @@ struct Crm {
   Json deals = Json::array();
   Json quotes = Json::array();
   std::map<std::string, Json> clientExtras;  // CRM members over the plan's customers
+  std::map<std::string, Json> clientChanges;  // each client's journal, latest first
   Json converted = Json::array();            // clients made from leads
   std::map<std::string, Json> answered;      // by idempotency key
   int next = 100;
@@ -214,6 +215,11 @@ void seed(Crm& crm) {
                                       {"contactName", "M. Belkacem"},
                                       {"contactPhone", "+213550100201"},
                                       {"address", "Bab Ezzouar, Alger"},
+                                      {"taxId", "000216001234567"},
+                                      {"taxArticle", "16012345678"},
+                                      {"gerantName", "Karim Belkacem"},
+                                      {"gerantBirthDate", "1972-04-18"},
+                                      {"gerantBirthPlace", "Tizi Ouzou"},
                                       {"customFields", {{"payment_terms", "30 jours"}, {"credit_limit", 2500000}}}};
   crm.clientExtras["cust-hamdi"] = {{"clientCode", "CL-002"}, {"contactName", "Rachid Hamdi"}};
   crm.clientExtras["cust-cosider"] = {{"clientCode", "CL-003"}};
@@ -236,6 +242,14 @@ void seed(Crm& crm) {
                           {"jobTitle", "Ingénieur"},
                           {"whatsappNumber", "+213770987654"},
                           {"buyingRole", "technical"}});
+  crm.contacts.push_back({{"id", "ct-4"},
+                          {"leadId", "lead-2"},
+                          {"fullName", "Nadia Haddad"},
+                          {"jobTitle", "Gérante"},
+                          {"phone", "0661 22 33 44"},
+                          {"buyingRole", "decision_maker"},
+                          {"isPrimary", true},
+                          {"customFields", {{"visit_day", "Mardi"}, {"site_count", 3}}}});
   const struct {
     const char* id;
     const char* title;
@@ -518,6 +532,29 @@ LoopbackReply onClients(Crm& crm, const RecordedRequest& request, const std::str
   if (!client) return refused(404, "client_not_found");
   if (request.method == "PATCH") {
     Json body = bodyOf(request);
+    Json fieldChanges = Json::array();
+    for (const auto& [key, value] : body.items()) {
+      if (key == "customFields" && value.is_object()) {
+        const Json before = client->value("customFields", Json::object());
+        for (const auto& [field, answer] : value.items())
+          fieldChanges.push_back({{"field", field},
+                                  {"before", before.contains(field) ? text(before, field.c_str()) : ""},
+                                  {"after", answer.is_null() ? "" : text(value, field.c_str())}});
+      } else if (text(*client, key.c_str()) != (value.is_null() ? "" : text(body, key.c_str()))) {
+        fieldChanges.push_back({{"field", key},
+                                {"before", text(*client, key.c_str())},
+                                {"after", value.is_null() ? "" : text(body, key.c_str())}});
+      }
+    }
+    if (!fieldChanges.empty()) {
+      Json& journal = crm.clientChanges[parts[0]];
+      if (!journal.is_array()) journal = Json::array();
+      journal.insert(journal.begin(), Json{{"id", newId(crm, "chg-")},
+                                           {"action", "customer.update"},
+                                           {"at", isoAgo(0)},
+                                           {"byName", isAdministrator(request) ? "Demo Administrator" : "Demo Dispatcher"},
+                                           {"fields", fieldChanges}});
+    }
     Json& extra = crm.clientExtras[parts[0]];
     if (body.contains("customFields") && body["customFields"].is_object()) {
       Json fields = extra.value("customFields", Json::object());
@@ -537,12 +574,13 @@ LoopbackReply onClients(Crm& crm, const RecordedRequest& request, const std::str
   Json log = Json::array();
   for (const Json& a : newestFirst(crm.activities))
     if (text(a, "customerId") == parts[0]) log.push_back(a);
-  Json changes = Json::array(
-      {{{"id", "chg-1"},
+  Json changes = crm.clientChanges[parts[0]].is_array() ? crm.clientChanges[parts[0]] : Json::array();
+  changes.push_back(
+      {{"id", "chg-1"},
         {"action", "customer.update"},
         {"at", isoAgo(15 * kDay)},
         {"byName", "Demo Administrator"},
-        {"fields", Json::array({{{"field", "phone"}, {"before", ""}, {"after", text(*client, "phone")}}})}}});
+        {"fields", Json::array({{{"field", "phone"}, {"before", ""}, {"after", text(*client, "phone")}}})}});
   return ok(Json{{"client", *client}, {"activities", log}, {"changes", changes}});
 }
 
@@ -600,6 +638,21 @@ LoopbackReply onContacts(Crm& crm, const RecordedRequest& request, const std::st
   return ok(Json{{"contact", *contact}});
 }
 
+// The plant's stock against one deal line: a line without a mix is not checked; the
+// cement (0.35 t a cubic metre, 8 t in the silo) and the gravel (1.1 t a cubic metre,
+// 44 t in the yard) fall short for the larger pours.
+Json stockCheck(const Json& line) {
+  if (text(line, "mixId").empty()) return Json{{"status", "unknown"}};
+  const double volume = line.value("volumeM3", 0.0);
+  Json shortages = Json::array();
+  if (volume * 0.35 > 8)
+    shortages.push_back({{"label", "Ciment CEM II 42.5"}, {"needed", volume * 0.35}, {"available", 8}, {"unit", "t"}});
+  if (volume * 1.1 > 44)
+    shortages.push_back({{"label", "Gravier 8/15"}, {"needed", volume * 1.1}, {"available", 44}, {"unit", "t"}});
+  if (shortages.empty()) return Json{{"status", "ok"}};
+  return Json{{"status", "short"}, {"shortages", shortages}};
+}
+
 Json dealRecord(const Crm& crm, const Json& deal) {
   Json record{{"opportunity", deal}};
   for (const Json& c : clients(crm))
@@ -619,10 +672,12 @@ Json dealRecord(const Crm& crm, const Json& deal) {
       contacts.push_back(c);
   double volume = 0;
   double total = 0;
-  const Json lines = deal.value("lines", Json::array());
-  for (const Json& line : lines) {
+  Json lines = Json::array();
+  for (Json line : deal.value("lines", Json::array())) {
     volume += line.value("volumeM3", 0.0);
     total += line.value("volumeM3", 0.0) * line.value("unitPrice", 0.0);
+    line["stock"] = stockCheck(line);
+    lines.push_back(line);
   }
   record["activities"] = log;
   record["quotations"] = quotes;
@@ -681,10 +736,21 @@ LoopbackReply onDeals(Crm& crm, const RecordedRequest& request, const std::strin
     return ok(Json{{"opportunity", *deal}});
   }
   if (parts.size() == 2 && parts[1] == "quote" && request.method == "POST") {
+    // The quote is drawn from the deal's lines.
+    Json lines = Json::array();
+    for (const Json& line : deal->value("lines", Json::array())) {
+      Json drawn{{"description", text(line, "label")},
+                 {"quantity", line.value("volumeM3", 0.0)},
+                 {"unit", text(line, "unit")},
+                 {"unitPrice", line.value("unitPrice", 0.0)}};
+      if (!text(line, "mixId").empty()) drawn["mixId"] = text(line, "mixId");
+      lines.push_back(drawn);
+    }
     Json quote = newQuote(crm, Json{{"opportunityId", text(*deal, "id")},
                                     {"customerId", text(*deal, "customerId")},
                                     {"accountName", text(*deal, "customerName")},
-                                    {"totalAmount", deal->value("expectedAmount", 0.0)}});
+                                    {"totalAmount", deal->value("expectedAmount", 0.0)},
+                                    {"lines", lines}});
     (*deal)["quoteCount"] = deal->value("quoteCount", 0) + 1;
     return ok(Json{{"quotation", quote}}, 201);
   }
@@ -709,7 +775,9 @@ LoopbackReply onQuotes(Crm& crm, const RecordedRequest& request, const std::stri
   if (!quote) return refused(404, "quotation_not_found");
   if (request.method == "PATCH") {
     Json body = bodyOf(request);
-    if (body.value("status", "") == "sent") body["sentAt"] = isoAgo(0);
+    const std::string status = body.value("status", "");
+    if (status == "sent") body["sentAt"] = isoAgo(0);
+    if (status == "accepted" || status == "rejected" || status == "expired") body["decidedAt"] = isoAgo(0);
     if (auto conflict = patched(*quote, body)) return *conflict;
   }
   Json row = *quote;

@@ -131,6 +131,13 @@ std::shared_ptr<Papers> makePapers() {
                                  std::nullopt, "fleet/o-demo/customer-" + std::to_string(c) + ".bmp");
       papers->files[id] = scanImage(200 + c, false);
     }
+  // The legal dossier of the CRM's first client: its tax number and a purchase order.
+  for (const char* kind : {"identification_fiscale", "bon_commande"}) {
+    const std::string id = add("customer", "cust-batimex", kind,
+                               std::string(kind) == "bon_commande" ? "BC-2027-014" : "000216001234567", std::nullopt,
+                               "fleet/o-demo/batimex-" + std::string(kind) + ".bmp");
+    papers->files[id] = scanImage(300, false);
+  }
   return papers;
 }
 

@@ -17,6 +17,7 @@ struct BuildSettings {
   const char* satelliteTileHost;   // TOLBRENN_SATELLITE_TILE_HOST, empty: no satellite tiles
   const char* streetMapSite;       // TOLBRENN_STREET_MAP_SITE, empty: no position links
   const char* clientAppId;         // TOLBRENN_CLIENT_APP_ID, named by the portal's tile requests
+  const char* whatsAppHost;        // TOLBRENN_WHATSAPP_HOST, empty: no chat links
 };
 
 const BuildSettings& buildSettings();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "json/json.h"
 
 namespace app {
@@ -11,5 +13,21 @@ namespace app {
 // when empty and cut to 500 characters; any other value skips the entry. Anything but an
 // object gives an empty object. Never fails.
 fw::Json crmFieldsValues(const fw::Json& value);
+
+// The key of a typed field name under the same rule; it may be empty.
+std::string crmFieldsKey(const std::string& text);
+
+// The text an answer is shown and edited as: "" for none (null), "true" or "false" for a
+// truth value, a number's JSON form, a text as it is.
+std::string crmFieldsText(const fw::Json& value);
+
+// The value to store for `typed` in a field that holds `current` (null for a new field):
+// a truth field takes true only for "true"; a number field reads a decimal comma as the
+// point and keeps the trimmed text when it is no number; a text field stays a text; a new
+// field's answer becomes a number only when the text is exactly that number's plain
+// decimal form (no "+", no leading zero but "0" itself, no trailing zero after the point,
+// at most 15 significant digits), so that phone numbers and long references keep every
+// digit.
+fw::Json crmFieldsCoerce(const fw::Json& current, const std::string& typed);
 
 }  // namespace app

@@ -42,6 +42,14 @@ struct CrmDealRecord {
   std::vector<CrmDealLine> lines;
   double linesVolume = 0;
   double linesTotal = 0;
+
+  // The server's total of the lines is at least one unit away from the deal's expected
+  // amount, for a deal with lines and an amount above 0.
+  bool sheetDisagrees() const {
+    const double expected = deal.expectedAmount.value_or(0.0);
+    const double gap = linesTotal - expected;
+    return !lines.empty() && expected > 0 && (gap < 0 ? -gap : gap) >= 1.0;
+  }
 };
 
 // A lead turned into a client.

@@ -24,7 +24,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "features/crm/crm_client_row.h"
-#include "features/crm/crm_client_log_sheet.h"
+#include "features/crm/crm_record_sheets.h"
 #include "features/crm/crm_log_sheet.h"
 
 namespace app {
@@ -178,7 +178,7 @@ void ClientsScreen::buildList(const std::string& query) {
 }
 
 void ClientsScreen::openRecord(const CrmClient& client) {
-  showCrmClientLogSheet(*this, container_, client);
+  openCrmClientRecord(*this, container_, client);
 }
 
 void ClientsScreen::openLog(const CrmClient& client) {

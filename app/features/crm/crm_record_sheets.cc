@@ -2,9 +2,11 @@
 
 #include <async/spawn.h>
 
-#include "features/crm/crm_client_log_sheet.h"
+#include "features/crm/client_record_sheet.h"
 #include "features/crm/crm_log_sheet.h"
 #include "features/crm/crm_placeholder_sheet.h"
+#include "features/crm/deal_record_sheet.h"
+#include "features/crm/lead_record_sheet.h"
 
 namespace app {
 
@@ -15,18 +17,18 @@ fw::Task<void> loggedOrClosed(fw::Task<std::optional<CrmActivity>> logging) { co
 }  // namespace
 
 void openCrmClientRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmClient& client) {
-  showCrmClientLogSheet(context, container, client);
+  fw::spawn(showCrmClientRecordSheet(context, container, client), "crm client record: ");
 }
 
 void openCrmLeadRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmLead& lead,
                        const std::string& knownName) {
-  std::string name = lead.companyName && !lead.companyName->empty() ? *lead.companyName : lead.name;
-  if (name.empty()) name = knownName;
-  showCrmPlaceholderSheet(context, container, name, "crmComingSoonSheet");
+  CrmLead opening = lead;
+  if (opening.name.empty()) opening.name = knownName;
+  fw::spawn(showCrmLeadRecordSheet(context, container, std::move(opening)), "crm lead record: ");
 }
 
 void openCrmDealRecord(Gtk::Widget& context, fw::ProviderContainer& container, const CrmDeal& deal) {
-  showCrmPlaceholderSheet(context, container, deal.title, "crmComingSoonSheet");
+  fw::spawn(showCrmDealRecordSheet(context, container, deal), "crm deal sheet: ");
 }
 
 void openCrmLogSheet(Gtk::Widget& context, fw::ProviderContainer& container, const CrmClient& client,

@@ -2,10 +2,6 @@
 
 #include <async/spawn.h>
 #include <gtkmm/scrolledwindow.h>
-#include <log/debug_log.h>
-#include <router/router.h>
-#include <text/trimmed_text.h>
-#include <ui/lucide.h>
 #include <ui/window_host.h>
 
 #include <vector>
@@ -14,12 +10,7 @@
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_sheet.h"
-#include "components/forbidden_error.h"
 #include "components/live_empty.h"
-#include "components/live_error.h"
-#include "components/live_loading.h"
-#include "components/pull_list.h"
-#include "components/role_locked_view.h"
 #include "data/crm/crm_keys.h"
 #include "data/crm/crm_lead_providers.h"
 #include "data/crm/crm_providers.h"
@@ -64,49 +55,10 @@ fw::Task<void> sendLead(std::shared_ptr<const CrmRepository> repository, fw::Jso
 }  // namespace
 
 LeadsScreen::LeadsScreen(fw::ProviderContainer& container, fw::Router& router)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      bar_("crm-leads-bar", tr("crmLeadsTitle", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
-      refresh_(fw::ui::lucide::refreshCw, tr("offRetry", container.read(localeProvider))),
-      add_({}, fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus),
-      ref_(container, [this] { build(); }) {
-  set_name("crm-leads-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
-  refresh_.set_name("crm-leads-refresh");
-  refresh_.signal_clicked().connect([this] { refresh(); });
-  bar_.addAction(refresh_);
-  search_.set_name("crm-lead-search");
-  search_.set_margin_start(16);
-  search_.set_margin_end(16);
-  search_.set_margin_top(8);
-  search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
-  search_.signal_changed().connect([this] { ref_.rebuild(); });
-  search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-    if (position == Gtk::ENTRY_ICON_SECONDARY) search_.set_text("");
-  });
-  chips_.set_margin_start(16);
-  chips_.set_margin_end(16);
-  chips_.set_margin_top(8);
-  add_.set_name("crm-add-lead");
-  add_.set_halign(Gtk::ALIGN_END);
-  add_.set_valign(Gtk::ALIGN_END);
-  add_.set_margin_end(16);
-  add_.set_margin_bottom(16);
-  add_.signal_clicked().connect([this] { addLead(); });
-  overlay_.add(body_);
-  overlay_.add_overlay(add_);
-  // They follow the rights in build(), whoever calls show_all.
-  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&search_, &chips_, &refresh_, &add_})
-    w->set_no_show_all(true);
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(search_, Gtk::PACK_SHRINK);
-  pack_start(chips_, Gtk::PACK_SHRINK);
-  pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  ref_.rebuild();
+    : CrmListScreen(container, router,
+                    {"crm-leads-screen", "crm-leads-bar", "crmLeadsTitle", "crm-leads-refresh", "crm-lead-search",
+                     "crmLeadsSearchHint", "crm-add-lead", "crmNewLead"}) {
+  start();
 }
 
 void LeadsScreen::setStatusFilter(std::optional<std::string> status) {
@@ -114,26 +66,8 @@ void LeadsScreen::setStatusFilter(std::optional<std::string> status) {
   ref_.rebuild();
 }
 
-void LeadsScreen::build() {
-  const std::string language = ref_.watch(localeProvider);
-  bar_.setTitle(tr("crmLeadsTitle", language));
-  if (!ref_.watch(canUseCrmProvider)) {
-    for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&search_, &chips_, &refresh_, &add_}) w->hide();
-    body_.display(*Gtk::make_managed<RoleLockedView>(container_));
-    return;
-  }
-  search_.show();
-  chips_.show();
-  refresh_.show();
-  search_.set_placeholder_text(tr("crmLeadsSearchHint", language));
-  refresh_.setTooltip(tr("offRetry", language));
-  add_.set_tooltip_text(tr("crmNewLead", language));
-  add_.set_visible(ref_.watch(canManageCrmProvider));
-  query_ = fw::trimmedText(search_.get_text().raw());
-  if (query_.empty())
-    search_.unset_icon(Gtk::ENTRY_ICON_SECONDARY);
-  else
-    search_.set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+void LeadsScreen::buildContent(const std::string& language) {
+  query_ = query();
   orgId_ = ref_.watch(effectiveOrgIdProvider);
   buildChips(language);
   buildList(language);
@@ -163,15 +97,7 @@ void LeadsScreen::buildChips(const std::string& language) {
 void LeadsScreen::buildList(const std::string& language) {
   const CrmLeadsKey key{orgId_, query_.empty() ? std::nullopt : std::optional<std::string>(query_), status_};
   const auto leads = ref_.watch(crmLeadsProvider(key));
-  if (!leads.hasValue()) {
-    if (leads.hasError()) {
-      if (isForbiddenError(leads.exception())) return body_.display(*Gtk::make_managed<RoleLockedView>(container_));
-      fw::debugLog(kLogPrefix, "the lead list did not load");
-      return body_.display(
-          *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(crmLeadsProvider); }));
-    }
-    return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
+  if (!settled(leads, [this] { container_.invalidate(crmLeadsProvider); }, "the lead list")) return;
   const auto pending = ref_.watch(crmPendingLeadIdsProvider(orgId_));
   const std::set<std::string>* pendingIds =
       pending.hasValue() && !pending.hasError() ? &pending.requireValue() : nullptr;
@@ -205,7 +131,7 @@ void LeadsScreen::buildList(const std::string& language) {
     column.pack_start(holder, Gtk::PACK_SHRINK);
   }
   column.show_all();
-  body_.display(pullList("crm-leads-list", column, [this] { refresh(); }));
+  showList("crm-leads-list", column);
 }
 
 void LeadsScreen::refresh() {
@@ -220,7 +146,7 @@ fw::Json LeadsScreen::leadBody(const FleetFormResult& values) {
   return body;
 }
 
-void LeadsScreen::addLead() { fw::spawn(addFlow(this, lifetime_.token()), kLogPrefix); }
+void LeadsScreen::add() { fw::spawn(addFlow(this, lifetime_.token()), kLogPrefix); }
 
 fw::Task<void> LeadsScreen::addFlow(LeadsScreen* self, fw::LifetimeToken alive) {
   fw::ProviderContainer* container = &self->container_;

@@ -2,20 +2,13 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
-#include <gtkmm/box.h>
-#include <gtkmm/entry.h>
-#include <gtkmm/overlay.h>
-#include <state/widget_ref.h>
-#include <ui/action_button.h>
-#include <ui/app_bar.h>
-#include <ui/icon_button.h>
 
 #include <optional>
 #include <string>
 
 #include "components/fleet_form_rules.h"
-#include "components/view_slot.h"
 #include "data/crm/crm_lead.h"
+#include "features/crm/crm_list_screen.h"
 #include "json/json.h"
 
 namespace fw {
@@ -31,12 +24,11 @@ namespace app {
 // crm-leads-bar, crm-leads-refresh, crm-lead-search, crm-lead-filter-all,
 // crm-lead-filter-<status>, crm-leads-list, crm-leads-intro, crm-lead-<id> around each
 // crm-lead-card-<id>, crm-add-lead.
-class LeadsScreen : public Gtk::Box {
+class LeadsScreen : public CrmListScreen {
  public:
   // The container and the router must outlive the screen.
   LeadsScreen(fw::ProviderContainer& container, fw::Router& router);
 
-  Gtk::Entry& searchField() { return search_; }
   const std::optional<std::string>& statusFilter() const { return status_; }
   void setStatusFilter(std::optional<std::string> status);
 
@@ -45,27 +37,16 @@ class LeadsScreen : public Gtk::Box {
   static fw::Json leadBody(const FleetFormResult& values);
 
  private:
-  void build();
+  void buildContent(const std::string& language) override;
   void buildChips(const std::string& language);
   void buildList(const std::string& language);
-  void refresh();
-  void addLead();
+  void refresh() override;
+  void add() override;
   static fw::Task<void> addFlow(LeadsScreen* self, fw::LifetimeToken alive);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
-  fw::ui::AppBar bar_;
-  fw::ui::IconButton refresh_;
-  Gtk::Entry search_;
-  ViewSlot chips_;
-  Gtk::Overlay overlay_;
-  ViewSlot body_;
-  fw::ui::ActionButton add_;
   std::optional<std::string> status_;
   std::optional<std::string> orgId_;
   std::string query_;
-  fw::WidgetRef ref_;
-  fw::Lifetime lifetime_;
 };
 
 }  // namespace app

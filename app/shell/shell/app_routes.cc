@@ -19,6 +19,7 @@
 #include "features/crm/inbox_screen.h"
 #include "features/crm/leads_screen.h"
 #include "features/crm/pipeline_screen.h"
+#include "features/crm/quotes_screen.h"
 #include "features/auth/mfa_enroll_screen.h"
 #include "features/auth/mfa_screen.h"
 #include "features/auth/no_access_screen.h"
@@ -281,7 +282,7 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("inbox", s.screen<CrmInboxScreen>()));
   c.push_back(Route::page("leads", s.screen<LeadsScreen>()));
   c.push_back(Route::page("pipeline", s.screen<PipelineScreen>()));
-  c.push_back(Route::page("quotes", s.pending("QuotesScreen")));
+  c.push_back(Route::page("quotes", s.screen<QuotesScreen>()));
   c.push_back(Route::page("follow-ups", s.screen<FollowUpsScreen>()));
   c.push_back(Route::page("plan", s.screen<ConcretePlanScreen>(), planRoutes(s)));
   c.push_back(Route::page("lab", s.screen<LabHomeScreen>(),

@@ -88,11 +88,11 @@ int main(int argc, char** argv) {
   if (!walk.press(tile ? "more-tile-/more/clients" : "more-row-/more/clients") || !walk.waitPath("/more/clients"))
     return fail("Clients did not open");
   if (!walk.press("crm-client-cust-batimex")) return fail("the clients did not show");
-  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-client-log-list") != nullptr; }, 8s))
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-record-log") != nullptr; }, 8s))
     return fail("the client's conversations did not show");
   ui_test::pumpUntil([] { return false; }, 1s);
-  walk.shot("client-conversations");
-  walk.press("ops-sheet-close");
+  walk.shot("client-record");
+  walk.press("crm-record-close");
   ui_test::pumpUntil([] { return false; }, 500ms);
   walk.shot("clients");
 
@@ -119,5 +119,24 @@ int main(int argc, char** argv) {
   if (!says("crmSaved")) return fail("the call was not logged");
   walk.shot("logged");
   std::cout << "ok   a call with a colleague named and a follow-up was logged from the clients' row\n";
+
+  ui_test::pumpUntil([] { return false; }, 1500ms);
+  root.router().go("/more/leads");
+  if (!walk.press("crm-lead-card-lead-2")) return fail("the leads did not show");
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-lead-qualification") != nullptr; }, 8s))
+    return fail("the lead's record did not open");
+  ui_test::pumpUntil([] { return false; }, 1s);
+  walk.shot("lead-record");
+  if (auto* list = walk.shown<Gtk::ScrolledWindow>("crm-lead-record-list")) {
+    auto adjustment = list->get_vadjustment();
+    adjustment->set_value(adjustment->get_upper());
+    walk.shot("lead-record-people");
+  }
+  walk.press("crm-lead-record-close");
+  root.router().go("/more/quotes");
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-quotes-intro") != nullptr; }, 8s))
+    return fail("the quotes did not show");
+  walk.shot("quotes");
+  std::cout << "ok   a lead's record and the quotes list opened\n";
   return 0;
 }

@@ -31,16 +31,6 @@ namespace {
 
 constexpr char kLogPrefix[] = "vehicle papers: ";
 
-// The number and the expiry of a paper, each when known, joined with " · ".
-std::string paperLine(const VehiclePaper& paper, const std::string& language) {
-  std::string line;
-  if (paper.documentNumber && !paper.documentNumber->empty())
-    line = fw::filled(tr("vehOvPaperNo", language), "{n}", *paper.documentNumber);
-  if (const auto day = formatPaperDay(paper.expiresAt))
-    line += (line.empty() ? "" : " · ") + fw::filled(tr("vehOvPaperUntil", language), "{date}", *day);
-  return line;
-}
-
 Gtk::Label& chipOf(const VehiclePaper& paper, const std::string& language) {
   const PaperChip chip = paperChip(paper, language, localToday());
   auto& label = *Gtk::make_managed<OverviewChip>(chip.label, chip.colour);
@@ -122,7 +112,7 @@ void VehiclePapersCard::build() {
     applyFixedStyle(kind, "* { font-weight: 700; }");
     texts.pack_start(kind, Gtk::PACK_SHRINK);
     texts.pack_start(chipOf(paper, language), Gtk::PACK_SHRINK);
-    if (const std::string line = paperLine(paper, language); !line.empty()) {
+    if (const std::string line = paperDetailLine(paper, language); !line.empty()) {
       auto& details = *Gtk::make_managed<Gtk::Label>(line);
       details.set_name("vehicle-paper-line-" + paper.documentType);
       details.set_xalign(0);

@@ -1,0 +1,103 @@
+#include "features/crm/crm_list_screen.h"
+
+#include <log/debug_log.h>
+#include <router/router.h>
+#include <text/trimmed_text.h>
+#include <ui/lucide.h>
+
+#include <initializer_list>
+
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/forbidden_error.h"
+#include "components/live_error.h"
+#include "components/live_loading.h"
+#include "components/pull_list.h"
+#include "components/role_locked_view.h"
+#include "data/crm/crm_providers.h"
+
+namespace app {
+
+CrmListScreen::CrmListScreen(fw::ProviderContainer& container, fw::Router& router, Names names)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      container_(container),
+      router_(router),
+      ref_(container, [this] { build(); }),
+      names_(names),
+      bar_(names.bar, tr(names.titleKey, container.read(localeProvider)),
+           tr("routeBack", container.read(localeProvider))),
+      refresh_(fw::ui::lucide::refreshCw, tr("offRetry", container.read(localeProvider))),
+      add_({}, fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus) {
+  set_name(names.screen);
+  bar_.showBack(router_.canPop());
+  bar_.signalBack().connect([this] { router_.pop(); });
+  refresh_.set_name(names.refresh);
+  refresh_.signal_clicked().connect([this] { refresh(); });
+  bar_.addAction(refresh_);
+  if (names.search) search_.set_name(names.search);
+  search_.set_margin_start(16);
+  search_.set_margin_end(16);
+  search_.set_margin_top(8);
+  search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
+  search_.signal_changed().connect([this] { ref_.rebuild(); });
+  search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
+    if (position == Gtk::ENTRY_ICON_SECONDARY) search_.set_text("");
+  });
+  chips_.set_margin_start(16);
+  chips_.set_margin_end(16);
+  chips_.set_margin_top(8);
+  add_.set_name(names.add);
+  add_.set_halign(Gtk::ALIGN_END);
+  add_.set_valign(Gtk::ALIGN_END);
+  add_.set_margin_end(16);
+  add_.set_margin_bottom(16);
+  add_.signal_clicked().connect([this] { add(); });
+  overlay_.add(body_);
+  overlay_.add_overlay(add_);
+  // They follow the rights in build(), whoever calls show_all.
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&search_, &chips_, &refresh_, &add_})
+    w->set_no_show_all(true);
+  pack_start(bar_, Gtk::PACK_SHRINK);
+  pack_start(search_, Gtk::PACK_SHRINK);
+  pack_start(chips_, Gtk::PACK_SHRINK);
+  pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
+  show_all_children();
+}
+
+std::string CrmListScreen::query() const { return fw::trimmedText(search_.get_text().raw()); }
+
+void CrmListScreen::build() {
+  const std::string language = ref_.watch(localeProvider);
+  bar_.setTitle(tr(names_.titleKey, language));
+  if (!ref_.watch(canUseCrmProvider)) {
+    for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&search_, &chips_, &refresh_, &add_}) w->hide();
+    body_.display(*Gtk::make_managed<RoleLockedView>(container_));
+    return;
+  }
+  search_.set_visible(names_.search != nullptr);
+  chips_.show();
+  refresh_.show();
+  if (names_.searchHintKey) search_.set_placeholder_text(tr(names_.searchHintKey, language));
+  refresh_.setTooltip(tr("offRetry", language));
+  add_.set_tooltip_text(tr(names_.addTooltipKey, language));
+  add_.set_visible(ref_.watch(canManageCrmProvider));
+  if (query().empty())
+    search_.unset_icon(Gtk::ENTRY_ICON_SECONDARY);
+  else
+    search_.set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+  buildContent(language);
+}
+
+void CrmListScreen::showState(const std::exception_ptr& error, bool failed, std::function<void()> retry,
+                              const char* what) {
+  if (!failed) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
+  if (isForbiddenError(error)) return body_.display(*Gtk::make_managed<RoleLockedView>(container_));
+  fw::debugLog(names_.screen, std::string(": ") + what + " did not load");
+  body_.display(*Gtk::make_managed<LiveError>(container_, std::move(retry)));
+}
+
+void CrmListScreen::showList(const std::string& name, Gtk::Widget& column) {
+  body_.display(pullList(name, column, [this] { refresh(); }));
+}
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <async/lifetime.h>
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/overlay.h>
+#include <state/async_value.h>
+#include <state/widget_ref.h>
+#include <ui/action_button.h>
+#include <ui/app_bar.h>
+#include <ui/icon_button.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "components/view_slot.h"
+
+namespace fw {
+class Router;
+}
+
+namespace app {
+
+// The frame the CRM's list screens share: the app bar with its refresh, an optional
+// search field (its clear button only while the trimmed text is not empty), a strip of
+// chips, the body and the add button that floats over it for managers. Without CRM access
+// everything but the title goes and the body is the locked view, with nothing loaded; a
+// list refused with a 403 shows the locked view in the body, any other failure the error
+// view with its retry, and a list being refreshed stays on screen.
+class CrmListScreen : public Gtk::Box {
+ public:
+  Gtk::Entry& searchField() { return search_; }
+
+ protected:
+  struct Names {
+    const char* screen;
+    const char* bar;
+    const char* titleKey;
+    const char* refresh;
+    const char* search;  // none: the screen has no search field
+    const char* searchHintKey;
+    const char* add;
+    const char* addTooltipKey;
+  };
+
+  // The container and the router must outlive the screen. The screen's constructor calls
+  // start() once it is built.
+  CrmListScreen(fw::ProviderContainer& container, fw::Router& router, Names names);
+
+  void start() { ref_.rebuild(); }
+  // The screen's own part of the build, run with CRM access.
+  virtual void buildContent(const std::string& language) = 0;
+  virtual void refresh() = 0;
+  virtual void add() = 0;
+
+  // The trimmed search text.
+  std::string query() const;
+  // Shows the loading, locked or error view for a list without a value and answers false;
+  // true when the list can be drawn. `retry` runs from the error view.
+  template <class T>
+  bool settled(const fw::AsyncValue<T>& list, std::function<void()> retry, const char* what) {
+    if (list.hasValue()) return true;
+    showState(list.hasError() ? list.exception() : nullptr, list.hasError(), std::move(retry), what);
+    return false;
+  }
+  // The list pulled to refresh, named `name`, in the body.
+  void showList(const std::string& name, Gtk::Widget& column);
+
+  fw::ProviderContainer& container_;
+  fw::Router& router_;
+  ViewSlot chips_;
+  ViewSlot body_;
+  fw::WidgetRef ref_;
+  fw::Lifetime lifetime_;
+
+ private:
+  void build();
+  void showState(const std::exception_ptr& error, bool failed, std::function<void()> retry, const char* what);
+
+  Names names_;
+  fw::ui::AppBar bar_;
+  fw::ui::IconButton refresh_;
+  Gtk::Entry search_;
+  Gtk::Overlay overlay_;
+  fw::ui::ActionButton add_;
+};
+
+}  // namespace app

@@ -1,0 +1,172 @@
+// A deal and a client's dossier walked as a user would, in the real application against a
+// running backend such as the demonstration's (scripts/demo.sh):
+//   crm_deal_walk --api=http://127.0.0.1:PORT --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]
+// It signs in, opens the pipeline from the more tab, opens a deal, marks it lost with a
+// reason, brings it back and marks it won, corrects its site, adds a line, draws up the
+// quote, sends it and accepts it; then opens the first client's legal dossier. Each step
+// saves DIR/NN-name.png. Exits 1 when a step did not come.
+#include <engine/plugin_channels.h>
+#include <gtkmm.h>
+#include <support/fake_secret_store.h>
+#include <ui/find_widget.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/support/app_walk.h"
+#include "app/support/demo_start.h"
+#include "base/api/api_addresses.h"
+#include "base/api/api_provider.h"
+#include "base/i18n/initial_language_provider.h"
+#include "base/i18n/tr.h"
+#include "base/platform/messenger_provider.h"
+#include "components/fleet_form_input.h"
+#include "components/fleet_form_sheet.h"
+#include "framework/ui/ui_test_support.h"
+#include "shell/root/ruruz_idi_app.h"
+#include "shell/shell/app_routes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
+  for (const auto& arg : rest)
+    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
+  return fallback;
+}
+
+int fail(const std::string& what) {
+  std::cerr << "FAIL " << what << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  demo::Options options = demo::parseOptions(argc, argv);
+  const std::string api = optionOf(options.rest, "--api=", "");
+  const std::string email = optionOf(options.rest, "--email=", "admin@demo.test");
+  if (api.empty() || options.shots.empty()) {
+    std::cerr << "usage: crm_deal_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
+    return 2;
+  }
+  auto application = Gtk::Application::create("org.tolbrenn.CrmDealWalk", Gio::APPLICATION_NON_UNIQUE);
+  application->register_application();
+  try {
+    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
+  } catch (const fw::ui::UiError& error) {
+    std::cerr << "fonts: " << error.what() << "\n";
+  }
+  std::filesystem::create_directories(options.shots);
+  engine::Messenger messenger;
+  testsupport::FakeSecretStore secrets{messenger};
+  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
+                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
+                                   app::initialLanguageProvider.overrideWithValue(options.language)});
+  Gtk::Window window;
+  window.set_default_size(1000, 900);
+  app::RuruzIdiApp root(container);
+  window.add(root);
+  root.show();
+  window.show();
+  demo::AppWalk walk(root, window, options.shots);
+  const auto settle = [](auto time) { ui_test::pumpUntil([] { return false; }, time); };
+  const auto form = [&]() -> app::FleetFormSheet* {
+    if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("fleet-form-sheet") != nullptr; }, 8s)) return nullptr;
+    return walk.shown<app::FleetFormSheet>("fleet-form-sheet");
+  };
+  const auto says = [&](const std::string& key) {
+    return ui_test::pumpUntil(
+        [&] {
+          auto& bar = root.windowHost().snackBars();
+          return bar.showing() && bar.text() == app::tr(key, options.language);
+        },
+        8s);
+  };
+  if (!walk.waitPath("/login", 15s)) return fail("the sign-in screen did not come");
+  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
+  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
+  walk.press("login-submit");
+  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s))
+    return fail("the sign-in did not lead on");
+  settle(1500ms);
+  if (!walk.press("tab-more") || !walk.waitPath("/more")) return fail("the more tab did not open");
+  ui_test::pumpUntil(
+      [&] {
+        return walk.shown<Gtk::Button>("more-tile-/more/pipeline") || walk.shown<Gtk::Button>("more-row-/more/pipeline");
+      },
+      8s);
+  const bool tile = walk.shown<Gtk::Button>("more-tile-/more/pipeline") != nullptr;
+  if (!walk.press(tile ? "more-tile-/more/pipeline" : "more-row-/more/pipeline") || !walk.waitPath("/more/pipeline"))
+    return fail("the pipeline did not open");
+  if (!walk.press("crm-deal-card-deal-1")) return fail("the deal did not show");
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-deal-stepper") != nullptr; }, 8s))
+    return fail("the deal sheet did not open");
+  settle(800ms);
+  walk.shot("deal");
+
+  if (!walk.press("crm-deal-move-lost")) return fail("the lost chip did not show");
+  app::FleetFormSheet* reason = form();
+  if (!reason) return fail("the lost reason was not asked");
+  reason->input("lostReason")->setText("Went with a cheaper plant");
+  walk.shot("deal-lost-reason");
+  reason->submit();
+  if (!says("crmDealStageSaved")) return fail("the deal was not marked lost");
+  settle(600ms);
+  walk.shot("deal-lost");
+  if (!walk.press("crm-deal-move-negotiation") || !says("crmDealStageSaved")) return fail("the deal did not come back");
+  settle(600ms);
+  if (!walk.press("crm-deal-move-won")) return fail("the won chip did not show");
+  if (!walk.press("confirm")) return fail("won was not confirmed");
+  if (!says("crmDealStageSaved")) return fail("the deal was not marked won");
+  settle(600ms);
+  walk.shot("deal-won");
+
+  auto* site = walk.shown<Gtk::Entry>("crm-deal-inline-projectSite");
+  if (!site) return fail("the site was not offered");
+  site->set_text("Lot 12, Bab Ezzouar");
+  site->activate();
+  settle(800ms);
+  if (!walk.press("crm-deal-add-line")) return fail("no line could be added");
+  app::FleetFormSheet* line = form();
+  if (!line) return fail("the line form did not open");
+  line->input("label")->setText("Béton B30 pompé");
+  line->input("volumeM3")->setText("30");
+  line->input("unitPrice")->setText("9500");
+  walk.shot("deal-line-form");
+  line->submit();
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-deal-line-1") != nullptr; }, 8s))
+    return fail("the line did not show");
+  settle(500ms);
+  walk.shot("deal-lines");
+
+  if (!walk.press("crm-deal-to-quote")) return fail("the quote could not be drawn up");
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-quote-sheet") != nullptr; }, 8s))
+    return fail("the quote sheet did not open");
+  settle(800ms);
+  walk.shot("quote");
+  if (!walk.press("crm-quote-to-sent") || !says("crmQuoteSentOk")) return fail("the quote was not sent");
+  settle(600ms);
+  if (!walk.press("crm-quote-to-accepted") || !says("crmQuoteAcceptedOk")) return fail("the quote was not accepted");
+  settle(600ms);
+  walk.shot("quote-accepted");
+  walk.press("crm-quote-close");
+  settle(600ms);
+  std::cout << "ok   a deal moved lost, back and won, corrected, priced and quoted, the quote sent and accepted\n";
+
+  if (!walk.press("tab-more") || !walk.waitPath("/more")) return fail("the more tab did not open again");
+  settle(500ms);
+  const bool clients = walk.shown<Gtk::Button>("more-tile-/more/clients") != nullptr;
+  if (!walk.press(clients ? "more-tile-/more/clients" : "more-row-/more/clients") || !walk.waitPath("/more/clients"))
+    return fail("Clients did not open");
+  if (!walk.press("crm-client-cust-batimex")) return fail("the clients did not show");
+  // The client's record sheet holds its legal dossier.
+  if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-paper-cin_gerant") != nullptr; }, 8s))
+    return fail("the dossier did not show in the client's record");
+  settle(800ms);
+  walk.shot("dossier");
+  std::cout << "ok   the first client's legal dossier shows its numbers, manager and papers\n";
+  return 0;
+}
