@@ -72,8 +72,9 @@ fw::Task<void> WebRtcCallMedia::addTracks(const std::string& pcId) {
   for (const auto& track : localStream_->audioTracks) co_await client_.addTrack(pcId, track);
 }
 
+// One stream serves every connection: one that an extra peer asked for first is kept.
 fw::Task<void> WebRtcCallMedia::open(std::vector<IceServerConfig> iceServers) {
-  localStream_ = co_await client_.getUserMedia(microphoneRequest());
+  co_await ensureStream();
   std::string pcId = co_await createConnection(iceServers);
   main_ = Connection{pcId, {}};
   main_->events = client_.listen(pcId, [this](const fw::WebrtcClient::PeerEvent& e) {

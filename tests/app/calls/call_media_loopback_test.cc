@@ -213,4 +213,56 @@ TEST_F(CallMediaLoopbackTest, AMainAndAnExtraConnectionCarryAudioAndMuteSilences
   ASSERT_TRUE(fw::runLoopUntil([] { return fw::detachedTasksRunning() == 0; }));
 }
 
+// The legs are made only where nothing is: a link planted at the far leg's name leaves the
+// near leg alone, one at the near leg's name fails the recording, and nothing is written
+// through either link.
+TEST_F(CallMediaLoopbackTest, ALinkPlantedAtALegsNameIsNeverWrittenThrough) {
+  engine::Messenger messenger;
+  webrtc_plugin::WebrtcSettings settings;
+  settings.source = "audiotestsrc is-live=true";
+  settings.sink = "fakesink";
+  webrtc_plugin::registerWebrtcHandlers(messenger, settings);
+  const std::filesystem::path target = dir_ / "elsewhere";
+  std::int64_t now = 1700000000000;
+  WebRtcCallMedia media(messenger, {dir_.string(), [&] { return now; }});
+  fw::runSync(media.open({}));
+
+  std::filesystem::create_symlink(target, dir_ / "call_far_1700000000000.m4a");
+  fw::runSync(media.startRecording());
+  EXPECT_TRUE(media.farPath().empty());
+  letAudioFlow(300ms);
+  auto legs = fw::runSync(media.stopRecording(), 20s);
+  ASSERT_EQ(legs.size(), 1u);
+  EXPECT_EQ(legs[0].side, "near");
+  EXPECT_EQ(legs[0].path, (dir_ / "call_near_1700000000000.m4a").string());
+  EXPECT_GT(secondsOf(legs[0].path), 0.1);
+
+  now = 1700000005000;
+  std::filesystem::create_symlink(target, dir_ / "call_near_1700000005000.m4a");
+  EXPECT_THROW(fw::runSync(media.startRecording()), std::exception);
+  EXPECT_TRUE(fw::runSync(media.stopRecording()).empty());
+  EXPECT_FALSE(std::filesystem::exists(target));
+  fw::runSync(media.dispose());
+}
+
+TEST_F(CallMediaLoopbackTest, ACaptureSourceThatCannotStartFailsOpen) {
+  engine::Messenger messenger;
+  webrtc_plugin::WebrtcSettings settings;
+  settings.source = "filesrc location=" + (dir_ / "no-such-device").string() + " ! decodebin";
+  settings.sink = "fakesink";
+  webrtc_plugin::registerWebrtcHandlers(messenger, settings);
+  WebRtcCallMedia media(messenger, {dir_.string(), nullptr});
+  try {
+    fw::runSync(media.open({}));
+    FAIL() << "open went through without a microphone";
+  } catch (const engine::ChannelError& e) {
+    EXPECT_EQ(e.code(), "mic_failed");
+  }
+  fw::runSync(media.dispose());
+}
+
+TEST(WebrtcPluginTest, TheElementsThatCallsNeedAreInstalled) {
+  EXPECT_EQ(webrtc_plugin::missingWebrtcElement(), std::nullopt);
+}
+
 }  // namespace
