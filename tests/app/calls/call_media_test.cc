@@ -11,54 +11,12 @@
 #include <vector>
 
 #include "data/calls/webrtc_call_media.h"
+#include "fake_webrtc_engine.h"
 
 namespace {
 
 using app::WebRtcCallMedia;
-
-struct Call {
-  std::string method;
-  nlohmann::json args;
-};
-
-// Answers every method as the plugin would; stopRecorder yields `stopPath` when set.
-struct FakeEngine {
-  engine::Messenger messenger;
-  std::vector<Call> calls;
-  std::string stopPath;
-  int next = 0;
-
-  FakeEngine() {
-    messenger.setMethodHandler(engine::channels::kWebrtc, [this](const std::string& method, const nlohmann::json& args,
-                                                                  engine::MethodReply reply) {
-      calls.push_back({method, args});
-      if (method == "getUserMedia") return reply.success({{"streamId", "s1"}, {"audioTracks", {"s1/audio"}}});
-      if (method == "createPeerConnection") return reply.success({{"pcId", "pc" + std::to_string(++next)}});
-      if (method == "createOffer") return reply.success({{"sdp", "v=0 offer"}, {"type", "offer"}});
-      if (method == "createAnswer") return reply.success({{"sdp", "v=0 answer"}, {"type", "answer"}});
-      if (method == "startRecorder") return reply.success({{"recorderId", "r" + std::to_string(++next)}});
-      if (method == "stopRecorder") return reply.success({{"path", stopPath}});
-      reply.success();
-    });
-    messenger.setStreamHandler(engine::channels::kWebrtcEvents,
-                               {[](const nlohmann::json&, engine::EventSink) { return std::nullopt; }, nullptr});
-  }
-  std::vector<std::string> methods() const {
-    std::vector<std::string> out;
-    for (const auto& c : calls) out.push_back(c.method);
-    return out;
-  }
-  int count(const std::string& method) const {
-    int n = 0;
-    for (const auto& c : calls) n += c.method == method;
-    return n;
-  }
-  const Call* last(const std::string& method) const {
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
-      if (it->method == method) return &*it;
-    return nullptr;
-  }
-};
+using calls_testing::FakeEngine;
 
 class CallMediaTest : public ::testing::Test {
  protected:
