@@ -1,4 +1,4 @@
-#include "features/calls/voip_call_notifier.h"
+#include "data/calls/voip_call_notifier.h"
 
 #include <async/spawn.h>
 #include <http/http_client.h>
