@@ -1,6 +1,7 @@
 #include "data/calls/voip_call_notifier.h"
 
 #include <async/spawn.h>
+#include <glib.h>
 #include <http/http_client.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
@@ -49,7 +50,12 @@ const fw::Provider<std::shared_ptr<CallPlatformHandle>> callPlatformProvider(
 const fw::Provider<CallNoticePlayerFactory> callNoticePlayerProvider([](fw::Ref&) -> CallNoticePlayerFactory {
   return [] {
     AssetCallNoticePlayer::Options options;
-    options.dataDir = fw::ui::bundleDataDir();
+    // Without the bundle's data the notice cannot play; the call goes on without it.
+    try {
+      options.dataDir = fw::ui::bundleDataDir();
+    } catch (const std::exception& e) {
+      g_warning("calls: no recording notice: %s", e.what());
+    }
     return std::make_shared<AssetCallNoticePlayer>(std::move(options));
   };
 });
