@@ -46,16 +46,23 @@ class VoipCallNotifier : public fw::StateNotifier<std::optional<VoipCallState>> 
 
   fw::Task<void> place(std::string calleeId);
   fw::Task<void> ring(CallRing ring);
-  fw::Task<void> ringFromCallId(std::string callId);
-  fw::Task<void> answer(bool record);
-  fw::Task<void> reject(std::string quickReply = {});
-  fw::Task<void> hangUp();
-  fw::Task<void> toggleMute();
-  fw::Task<void> toggleSpeaker();
+  virtual fw::Task<void> ringFromCallId(std::string callId);
+  virtual fw::Task<void> answer(bool record);
+  virtual fw::Task<void> reject(std::string quickReply = {});
+  virtual fw::Task<void> hangUp();
+  virtual fw::Task<void> toggleMute();
+  virtual fw::Task<void> toggleSpeaker();
   fw::Task<void> inviteAgent(std::string userId, std::string name, bool transfer);
   fw::Task<std::vector<CallCandidate>> candidates();
   fw::Task<void> stopRinging(std::string callId);
-  void clear();
+  virtual void clear();
+  // A test's notifier hands the screen the states it is given.
+ protected:
+  void show(std::optional<VoipCallState> s) {
+    if (mounted()) setState(std::move(s));
+  }
+
+ public:
   bool holdsController() const { return controller_ != nullptr; }
 
   void dispose() override;

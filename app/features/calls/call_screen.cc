@@ -93,10 +93,13 @@ CallScreen::CallScreen(fw::ProviderContainer& container, fw::Router& router, std
   notices_.set_name("call-notices");
   controls_.set_name("call-controls");
   noCall_.set_name("call-no-call");
-  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&title_, &name_, &status_, &notices_, &controls_, &noCall_})
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&title_, &name_, &status_, &notices_, &controls_, &noCall_}) {
     column_.pack_start(*w, Gtk::PACK_SHRINK);
+    w->set_no_show_all(true);
+    w->show();
+  }
   pack_start(column_, Gtk::PACK_EXPAND_WIDGET);
-  show_all();
+  column_.show();
   ref_.rebuild();
   // A call known only by its id rings from its record, silently.
   auto notifier = container_.read(voipCallProvider.notifier());
