@@ -1,7 +1,9 @@
 #include "features/calls/call_screen.h"
 
 #include <async/spawn.h>
+#include <glib.h>
 #include <glibmm/main.h>
+#include <router/router.h>
 #include <gtkmm/button.h>
 #include <gtkmm/spinner.h>
 #include <state/state.h>
@@ -14,6 +16,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "data/calls/call_consent_api.h"
 #include "data/calls/call_notice.h"
 #include "data/calls/voip_call_notifier.h"
 #include "navigation/router/route_opening.h"
@@ -113,6 +116,7 @@ CallScreen::CallScreen(fw::ProviderContainer& container, fw::Router& router, std
 }
 
 CallScreen::~CallScreen() {
+  agreement_.disconnect();
   clock_.disconnect();
   autoClose_.disconnect();
 }
@@ -129,6 +133,10 @@ void CallScreen::build() {
   noCall_.set_visible(!call);
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&title_, &name_, &status_}) w->set_visible(bool(call));
   keepClockRunning(call && call->phase == CallPhase::active);
+  reviews_ = call && call->phase == CallPhase::ended && call->isCustomerCall() && call->isRecorder &&
+             !call->callId.empty() && call->connectedAt &&
+             canOpenRoute(ref_, "/calls/" + call->callId + "/agreement");
+  scheduleAgreement(reviews_ ? call->callId : std::string());
   scheduleAutoClose(call && callClosesItself(*call));
   if (!call) return;
   const VoipCallState& s = *call;
@@ -287,8 +295,21 @@ void CallScreen::buildControls(const VoipCallState& s, const std::string& langua
       break;
     }
     case CallPhase::ended: {
+      // Consent can be given only on the customer side, and it is given here: no page of
+      // this application serves a consent route.
+      if (s.errorKey == "callConsentRequired" && container_.read(callAsCustomerProvider)) {
+        auto* consent = row();
+        button(*consent, "call-give-consent", tr("callGiveConsent", language), Kind::outlined, std::nullopt,
+               [this, language] { act(giveConsent(container_, callNoticeLang(language))); });
+      }
       auto* end = row();
-      button(*end, "call-close", tr("voipClose", language), Kind::filled, std::nullopt, [this] { close(); });
+      if (reviews_) {
+        const std::string id = s.callId;
+        button(*end, "call-review", tr("agrReviewNow", language), Kind::filled, std::nullopt,
+               [this, id] { openAgreement(id); });
+      } else {
+        button(*end, "call-close", tr("voipClose", language), Kind::filled, std::nullopt, [this] { close(); });
+      }
       break;
     }
   }
@@ -322,6 +343,34 @@ void CallScreen::scheduleAutoClose(bool closes) {
         return false;
       },
       3000);
+}
+
+// A recorded customer call that this user recorded opens its agreement review after 3 s.
+void CallScreen::scheduleAgreement(const std::string& callId) {
+  if (callId.empty() || agreement_.connected()) return;
+  agreement_ = Glib::signal_timeout().connect(
+      [this, callId] {
+        openAgreement(callId);
+        return false;
+      },
+      3000);
+}
+
+void CallScreen::openAgreement(const std::string& callId) {
+  agreement_.disconnect();
+  container_.read(voipCallProvider.notifier())->clear();
+  router_.replace("/calls/" + callId + "/agreement");
+}
+
+fw::Task<void> CallScreen::giveConsent(fw::ProviderContainer& container, std::string lang) {
+  auto api = container.read(callConsentApiProvider);
+  try {
+    (void)co_await api->give(std::move(lang));
+    container.invalidate(clientCallConsentProvider);
+  } catch (const std::exception& e) {
+    g_warning("call screen: the consent was not sent: %s", e.what());
+  }
+  container.read(voipCallProvider.notifier())->clear();
 }
 
 void CallScreen::close() {

@@ -34,8 +34,8 @@ bool callClosesItself(const VoipCallState& state);
 // timers and nothing else.
 // Widget names: call-screen, call-title, call-name, call-status, call-notice-card,
 // call-notices, call-controls, call-consent, call-reject, call-answer,
-// quick-reply-callQuickReply1..3, call-mute, call-speaker, call-invite-add,
-// call-invite-transfer, call-hang-up, call-give-consent, call-close.
+// quick-reply-callQuickReply1..3, call-mute, call-speaker, call-hang-up,
+// call-give-consent, call-review, call-close.
 class CallScreen : public Gtk::Box {
  public:
   // The container and the router must outlive the screen. `id`: the call a notification
@@ -50,12 +50,16 @@ class CallScreen : public Gtk::Box {
   void keepClockRunning(bool active);
   void scheduleAutoClose(bool closes);
   void close();
+  void scheduleAgreement(const std::string& callId);
+  void openAgreement(const std::string& callId);
+  static fw::Task<void> giveConsent(fw::ProviderContainer& container, std::string lang);
   void act(fw::Task<void> work);
 
   fw::ProviderContainer& container_;
   fw::Router& router_;
   std::optional<std::string> id_;
   bool recordChoice_ = false;
+  bool reviews_ = false;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Label title_;
   Gtk::Label name_;
@@ -65,6 +69,7 @@ class CallScreen : public Gtk::Box {
   Gtk::Label noCall_;
   sigc::connection clock_;
   sigc::connection autoClose_;
+  sigc::connection agreement_;
   fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };

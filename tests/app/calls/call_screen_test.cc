@@ -13,6 +13,7 @@
 #include "base/i18n/tr.h"
 #include "data/calls/voip_call_notifier.h"
 #include "data/orgs/org_providers.h"
+#include "navigation/router/route_access_provider.h"
 #include "features/calls/call_screen.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
@@ -52,8 +53,14 @@ class FedNotifier : public app::VoipCallNotifier {
 
 class CallScreenRig : public ui_test::PageWindow {
  public:
-  explicit CallScreenRig(std::string language = "en") {
+  explicit CallScreenRig(std::string language = "en", bool asCustomer = false) {
     h.storeTokens();
+    h.extraOverrides.push_back(app::callAsCustomerProvider.overrideWithValue(asCustomer));
+    h.extraOverrides.push_back(app::routeAccessProvider.overrideWith([this](fw::Ref&) {
+      app::RouteAccess access;
+      access.heldKeys.assign(granted.begin(), granted.end());
+      return access;
+    }));
     h.extraOverrides.push_back(app::localeProvider.overrideWithValue(language));
     h.extraOverrides.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>()));
     h.extraOverrides.push_back(app::voipCallProvider.overrideWith([this](fw::Ref& ref) {
@@ -66,6 +73,7 @@ class CallScreenRig : public ui_test::PageWindow {
     };
     options.routes.push_back(fw::Route::page("/home", label));
     options.routes.push_back(fw::Route::page("/call", label));
+    options.routes.push_back(fw::Route::page("/calls/:id/agreement", label));
     options.initialLocation = "/home";
     router = std::make_unique<fw::Router>(std::move(options));
     router->push("/call");
@@ -109,6 +117,7 @@ class CallScreenRig : public ui_test::PageWindow {
     return all;
   }
 
+  std::set<std::string> granted{"communications.calls.use"};
   apptest::AuthHarness h;
   std::unique_ptr<fw::Router> router;
   std::shared_ptr<FedNotifier> notifier;
@@ -240,6 +249,53 @@ TEST(CallScreenTest, ACancelledRingClosesItselfAfterThreeSeconds) {
   ui_test::pumpUntil([&] { return !rig.notifier->asked.empty(); }, 10s);
   EXPECT_EQ(rig.notifier->asked, std::vector<std::string>{"clear"});
   EXPECT_EQ(rig.router->location().path(), "/home");
+}
+
+TEST(CallScreenTest, ARecordedCustomerCallOpensItsReviewOnlyWithTheRight) {
+  VoipCallState s = call(CallPhase::ended);
+  s.kind = "customer";
+  s.isRecorder = true;
+  s.recordingDeclared = true;
+  s.connectedAt = Glib::DateTime::create_now_utc();
+  {
+    CallScreenRig rig;
+    rig.open();
+    rig.feed(s);
+    EXPECT_TRUE(rig.shows("call-close")) << "without the right nothing opens";
+    EXPECT_FALSE(rig.shows("call-review"));
+  }
+  CallScreenRig rig;
+  rig.granted.insert("communications.agreements.confirm");
+  rig.open();
+  rig.feed(s);
+  ASSERT_TRUE(rig.shows("call-review"));
+  ui_test::pumpUntil([&] { return rig.router->location().path() != "/call"; }, 10s);
+  EXPECT_EQ(rig.router->location().path(), "/calls/c1/agreement");
+  EXPECT_EQ(rig.notifier->asked, std::vector<std::string>{"clear"});
+}
+
+// A refusal for want of consent: only the customer side offers to give it, and gives it
+// over REST instead of opening a page that nothing serves.
+TEST(CallScreenTest, ConsentIsGivenOnTheCustomerSideOnly) {
+  VoipCallState s = call(CallPhase::ended);
+  s.errorKey = "callConsentRequired";
+  {
+    CallScreenRig rig;
+    rig.open();
+    rig.feed(s);
+    EXPECT_FALSE(rig.shows("call-give-consent"));
+  }
+  CallScreenRig rig("fr", true);
+  rig.h.server.on("POST", "/api/v1/client/call-consent",
+                  testsupport::LoopbackReply::json(200, R"({"required":true,"consent":{"lang":"fr"}})"));
+  rig.open();
+  rig.feed(s);
+  ASSERT_TRUE(rig.press("call-give-consent"));
+  ui_test::pumpUntil([&] { return !rig.notifier->asked.empty(); }, 10s);
+  EXPECT_EQ(rig.notifier->asked, std::vector<std::string>{"clear"});
+  ASSERT_EQ(rig.h.server.countOf("POST", "/api/v1/client/call-consent"), 1);
+  EXPECT_EQ(rig.h.server.requests().back().body, R"({"lang":"fr"})");
+  EXPECT_EQ(rig.router->location().path(), "/call") << "no page opens";
 }
 
 }  // namespace
