@@ -1,5 +1,7 @@
 #include "demo_calls.h"
 
+#include <glibmm/main.h>
+
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -104,11 +106,26 @@ void addCalls(testsupport::LoopbackServer& server, const std::string& api) {
   calls->add(callRow("call-0002", "u-amina", "u-demo", "missed", 26 * 3600));
   calls->add(callRow("call-0001", "u-demo", "u-yacine", "ended", 50 * 3600, "customer"));
 
-  server.on("POST", api + "/calls", [calls](const RecordedRequest& request) {
+  // A placed call rings for 4 s and is then answered: the caller's socket hears
+  // "call.accepted", so that the call screen goes on to connecting.
+  testsupport::LoopbackServer* sockets = &server;
+  server.on("POST", api + "/calls", [calls, sockets](const RecordedRequest& request) {
     const Json body = bodyOf(request);
     char id[32];
     std::snprintf(id, sizeof id, "call-1%03d", calls->nextId++);
-    Json& call = calls->add(callRow(id, "u-demo", body.value("calleeId", ""), "ringing", 0));
+    const std::string caller = isAdministrator(request) ? "u-admin" : "u-demo";
+    Json& call = calls->add(callRow(id, caller, body.value("calleeId", ""), "ringing", 0));
+    const std::string callId = id;
+    Glib::signal_timeout().connect_once(
+        [calls, sockets, callId] {
+          auto found = calls->byId.find(callId);
+          if (found == calls->byId.end() || found->second["status"] != "ringing") return;
+          found->second["status"] = "accepted";
+          found->second["answeredAt"] = isoAgo(0);
+          const Json payload = {{"callId", callId}, {"calleeId", found->second["calleeId"]}, {"recording", false}};
+          sockets->sendWebSocketText(Json{{"type", "call.accepted"}, {"payload", payload}}.dump());
+        },
+        4000);
     return LoopbackReply::json(201, Json{{"call", call}}.dump());
   });
   server.on("GET", api + "/client/call-consent", [calls](const RecordedRequest&) {

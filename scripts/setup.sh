@@ -19,6 +19,7 @@ packages=(
   webp-pixbuf-loader
   pulseaudio-utils ffmpeg espeak-ng
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-bad gstreamer1.0-nice libgstreamer-plugins-bad1.0-dev
   python3
 )
 # The machine image brings Node.js and npm; a bare Debian gets them from Debian.

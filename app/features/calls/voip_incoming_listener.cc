@@ -38,6 +38,10 @@ fw::Task<void> VoipIncomingListener::open() {
   auto socket = services_.makeSocket(services_.baseUrl, *token);
   socket_ = socket;
   forwarding_ = forwardRealtimeFrames(*socket, services_.changes, services_.comms);
+  if (services_.onIncoming)
+    incoming_ = socket->signals().listen([ring = services_.onIncoming](const CallSignal& signal) {
+      if (signal.isIncoming() && signal.incoming) ring(*signal.incoming);
+    });
   // false: the socket has scheduled its own reopen, and keeps trying until stop.
   auto connecting = socket->connect();
   co_await std::move(connecting);
@@ -47,6 +51,7 @@ fw::Task<void> VoipIncomingListener::stop() {
   ++stops_;
   forwarding_.changes.cancel();
   forwarding_.comms.cancel();
+  incoming_.cancel();
   // Forgotten before the close is awaited, so that a sign-in during the close opens anew.
   auto socket = std::exchange(socket_, nullptr);
   if (!socket) co_return;

@@ -4,6 +4,7 @@
 #include <async/task.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ class VoipIncomingListener {
     CallSocketFactory makeSocket;
     std::shared_ptr<BroadcastController<RealtimeChange>> changes;
     std::shared_ptr<BroadcastController<CommsFrame>> comms;
+    // A "call.incoming" or "call.invite" frame's details; none: such frames are dropped.
+    std::function<void(const IncomingCallSignal&)> onIncoming;
   };
 
   explicit VoipIncomingListener(Services services);
@@ -56,6 +59,7 @@ class VoipIncomingListener {
   Services services_;
   std::shared_ptr<CallSignalingHandle> socket_;
   RealtimeForwarding forwarding_;
+  fw::Subscription incoming_;
   std::optional<fw::Completer<void>> starting_;
   std::uint64_t stops_ = 0;  // how many stops have begun, so that a start sees one that came meanwhile
 };

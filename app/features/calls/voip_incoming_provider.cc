@@ -1,6 +1,7 @@
 #include "features/calls/voip_incoming_provider.h"
 
 #include <async/spawn.h>
+#include <glib.h>
 #include <http/http_client.h>
 #include <state/state.h>
 
@@ -10,6 +11,8 @@
 #include "base/session/session_storage_provider.h"
 #include "data/auth/auth_provider.h"
 #include "data/sync/sync_providers.h"
+#include "data/calls/voip_call_notifier.h"
+#include "navigation/router/router_provider.h"
 
 namespace app {
 
@@ -23,9 +26,38 @@ fw::Task<void> startListener(std::shared_ptr<VoipIncomingListener> listener) {
   co_await std::move(starting);
 }
 
+fw::Task<void> ringCall(std::shared_ptr<VoipCallNotifier> notifier, CallRing ring) {
+  auto ringing = notifier->ring(std::move(ring));
+  co_await std::move(ringing);
+}
+
 fw::Task<void> stopListener(std::shared_ptr<VoipIncomingListener> listener) {
   auto stopping = listener->stop();
   co_await std::move(stopping);
+}
+
+// A ringing call: unless the line is busy it rings (not awaited) and "/call" opens.
+void openIncoming(fw::ProviderContainer& container, const IncomingCallSignal& incoming) {
+  auto notifier = container.read(voipCallProvider.notifier());
+  if (notifier->state() && notifier->state()->phase != CallPhase::ended) return;
+  CallRing ring;
+  ring.record = incoming.record;
+  ring.callId = incoming.callId;
+  ring.callerId = incoming.callerId;
+  ring.callerName = incoming.callerName;
+  ring.consentPending = incoming.consentPending;
+  ring.customerName = incoming.customerName;
+  ring.invite = incoming.invite;
+  ring.kind = incoming.kind;
+  ring.orderId = incoming.orderId;
+  ring.transfer = incoming.transfer;
+  fw::spawn(ringCall(notifier, std::move(ring)), kLogPrefix);
+  try {
+    auto router = container.read(routerProvider);
+    if (router->location().path() != "/call") router->push("/call");
+  } catch (const std::exception& e) {
+    g_warning("voip listener: the call screen could not open: %s", e.what());
+  }
 }
 
 std::shared_ptr<VoipIncomingListener> buildListener(fw::Ref& ref) {
@@ -35,6 +67,8 @@ std::shared_ptr<VoipIncomingListener> buildListener(fw::Ref& ref) {
   services.makeSocket = ref.read(callSocketFactoryProvider);
   services.changes = ref.read(realtimeChangesProvider);
   services.comms = ref.read(realtimeCommsProvider);
+  fw::ProviderContainer* container = &ref.container();
+  services.onIncoming = [container](const IncomingCallSignal& incoming) { openIncoming(*container, incoming); };
   auto listener = std::make_shared<VoipIncomingListener>(std::move(services));
   std::weak_ptr<VoipIncomingListener> weak = listener;
   auto following = std::make_shared<fw::Subscription>(ref.listen(

@@ -38,6 +38,7 @@
 #include "components/resolve_avatar_url.h"
 #include "components/role_aware_error.h"
 #include "components/theme/ops_dark.h"
+#include "data/calls/voip_call_notifier.h"
 #include "data/chat/chat_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
@@ -438,8 +439,14 @@ void ConversationThreadScreen::submit() {
   if (state_->sendText(text)) buffer->set_text("");
 }
 
+// The call is placed without waiting for it; the call screen shows how it goes.
 void ConversationThreadScreen::callPeer(const std::string& peer) {
-  fw::debugLog(kLogPrefix, "calling " + peer);
+  auto notifier = container_.read(voipCallProvider.notifier());
+  auto placing = [](std::shared_ptr<VoipCallNotifier> n, std::string id) -> fw::Task<void> {
+    auto work = n->place(std::move(id));
+    co_await std::move(work);
+  };
+  fw::spawn(placing(notifier, peer), kLogPrefix);
   openRoute(container_, router_, "/call");
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "data/notifications/notification_data.h"
-#include "features/notifications/pending_call_answer_provider.h"
+#include "data/calls/pending_call_answer_provider.h"
 
 namespace app {
 

@@ -24,7 +24,7 @@
 #include "components/theme/kavri_theme.h"
 #include "features/calls/voip_incoming_provider.h"
 #include "features/notifications/alert_route.h"
-#include "features/notifications/pending_call_answer_provider.h"
+#include "data/calls/pending_call_answer_provider.h"
 #include "features/notifications/push_provider.h"
 #include "features/printing/desktop_print_agent_provider.h"
 #include "features/sync/sync_coordinator_provider.h"

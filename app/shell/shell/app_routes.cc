@@ -59,6 +59,7 @@
 #include "features/live_tracking/live_vehicle_screen.h"
 #include "features/live_tracking/route_playback_screen.h"
 #include "features/missions/mission_detail_screen.h"
+#include "features/calls/call_screen.h"
 #include "features/chat/conversation_thread_screen.h"
 #include "features/chat/conversations_screen.h"
 #include "features/documents/documents_screen.h"
@@ -123,6 +124,13 @@ bool inShell(const fw::RouteMatch&) { return false; }
 std::optional<std::string> extraText(const fw::RouteMatch& match) {
   if (const auto* text = match.extra<std::string>()) return *text;
   return std::nullopt;
+}
+
+// The call of "/call": the query's "id", else a text given as the navigation's extra.
+std::optional<std::string> callIdOf(const fw::RouteMatch& match) {
+  auto id = match.queryParameter("id");
+  if (!id) id = extraText(match);
+  return id;
 }
 
 // The path parameter "id" of a record's route.
@@ -197,11 +205,7 @@ std::vector<Route> authRoutes(const Screens& s) {
 std::vector<Route> callRoutes(const Screens& s) {
   std::vector<Route> routes;
   routes.push_back(Route::page("/chat/bubble/:id", s.screen<ConversationThreadScreen>(threadId, inBubble)));
-  routes.push_back(Route::page("/call", s.pending("CallScreen", [](const fw::RouteMatch& m) {
-    auto id = m.queryParameter("id");
-    if (!id) id = extraText(m);
-    return std::vector<ScreenArgument>{{"id", id}};
-  })));
+  routes.push_back(Route::page("/call", s.screen<CallScreen>(callIdOf)));
   routes.push_back(Route::page("/calls/:id/agreement", s.pending("CallAgreementScreen", [](const fw::RouteMatch& m) {
     return std::vector<ScreenArgument>{pathArgument(m, "id"), {"retry", "5 s"}, {"limit", "120 s"}};
   })));

@@ -32,6 +32,7 @@
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
 #include "navigation/router/launch_state.h"
+#include "features/calls/call_screen.h"
 #include "navigation/router/pending_screen.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/router/router_provider.h"
@@ -147,10 +148,6 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
     Args arguments;
   };
   const std::vector<Case> cases = {
-      {"/call?id=k-1", std::string("k-2"), Args{{"id", "k-1"}}},
-      {"/call", std::string("k-2"), Args{{"id", "k-2"}}},
-      {"/call", 7, Args{{"id", std::nullopt}}},
-      {"/call", {}, Args{{"id", std::nullopt}}},
       {"/calls/k-3/agreement", {}, Args{{"id", "k-3"}, {"retry", "5 s"}, {"limit", "120 s"}}},
   };
   for (const auto& c : cases) {
@@ -158,6 +155,16 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
     router->go(c.location, c.extra);
     EXPECT_EQ(argumentsOf(*router), c.arguments);
   }
+}
+
+TEST_F(AppRoutes, TheCallRouteShowsTheCallScreen) {
+  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
+  router->go("/call");
+  const fw::RouteMatch& match = router->location();
+  Gtk::Widget* page = match.route()->builder()(*router, match);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(dynamic_cast<app::CallScreen*>(page) != nullptr);
+  gtk_widget_destroy(page->gobj());
 }
 
 TEST_F(AppRoutes, ThePlaybackTakesItsVehicleOnlyFromATextExtra) {

@@ -1,4 +1,4 @@
-#include "features/notifications/pending_call_answer_provider.h"
+#include "data/calls/pending_call_answer_provider.h"
 
 #include <state/state.h>
 
