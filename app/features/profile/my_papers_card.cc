@@ -150,7 +150,7 @@ Gtk::Widget& MyPapersCard::row(const std::string& kind, const std::optional<std:
   auto& title = *Gtk::make_managed<Gtk::Label>(tr(paperLabelKey(kind), language_));
   title.set_name(key + "-title");
   title.set_xalign(0);
-  applyFixedStyle(title, "* { font-weight: 700; }");
+  applyFixedStyle(title, "* { font-weight: 700; color: #FFFFFF; }");
   std::string subtitleText = tr(look.subtitleKey, language_);
   if (paper && paper->status == "rejected" && paper->rejectReason) subtitleText += ": " + *paper->rejectReason;
   auto& subtitle = *Gtk::make_managed<Gtk::Label>(subtitleText);
