@@ -194,6 +194,11 @@ Json seededInstallations() {
                  {"createdAt", isoAgo(86400L * (10 - i))},
                  {"updatedAt", isoAgo(3600L * (10 - i))},
                  {"profile", profile(i % 4)}};
+    if (i != 2) {
+      item["originalServerHost"] = "factory.example.net";
+      // One tracker knows its original host but not its port: it cannot be sent back.
+      if (i != 4) item["originalServerPort"] = 21100 + i % 4;
+    }
     if (i % 3 == 0) {
       item["simPhoneNumber"] = "+21366123456" + std::to_string(i);
     } else {
@@ -208,6 +213,168 @@ Json seededInstallations() {
   return list;
 }
 
+
+// What the demo keeps of the installations' progress: their commands (newest first),
+// their history and how often each was verified.
+struct InstallationWork {
+  std::map<std::string, Json> commands;
+  std::map<std::string, Json> history;
+  std::map<std::string, int> verifications;
+  int next = 1;
+};
+
+void note(InstallationWork& work, const std::string& id, const std::string& action) {
+  Json& log = work.history[id];
+  if (!log.is_array()) log = Json::array();
+  log.push_back({{"id", "log-" + std::to_string(work.next++)}, {"action", action}, {"createdAt", isoAgo(0)}});
+}
+
+std::string targetHost(const Json& item) { return item.value("targetServerHost", std::string("track.tolbrenn.example")); }
+
+std::string renderedFor(const Json& item, const std::string& type) {
+  if (type == "check_config") return "STATUS#";
+  if (type == "recovery")
+    return "SERVER,1," + item.value("originalServerHost", std::string()) + "," +
+           std::to_string(item.value("originalServerPort", 0)) + ",0#";
+  return "SERVER,1," + targetHost(item) + "," + std::to_string(item.value("targetServerPort", 5027)) + ",0#";
+}
+
+Json smsOf(const Json& item, const std::string& body) {
+  return {{"to", item.value("simPhoneNumber", std::string("+213661234560"))}, {"body", body}};
+}
+
+void moveTo(InstallationWork& work, Json& item, const std::string& status) {
+  if (item.value("status", "") == status) return;
+  item["status"] = status;
+  item["updatedAt"] = isoAgo(0);
+  note(work, item.value("id", ""), "status_changed");
+}
+
+LoopbackReply commandCreated(InstallationWork& work, Json& item, const std::string& type) {
+  const std::string id = item.value("id", "");
+  Json command = {{"id", "cmd-" + std::to_string(work.next++)}, {"installationId", id}, {"type", type},
+                  {"renderedCommand", renderedFor(item, type)}, {"deliveryStatus", "pending"},
+                  {"createdAt", isoAgo(0)}};
+  Json& list = work.commands[id];
+  if (!list.is_array()) list = Json::array();
+  list.insert(list.begin(), command);
+  note(work, id, type == "recovery" ? "recovery_started" : "command_prepared");
+  return LoopbackReply::json(201, Json{{"command", command}, {"sms", smsOf(item, command.value("renderedCommand", ""))}}.dump());
+}
+
+// The tracker's answer read as the server would: the host, port and identifiers it names.
+Json parsedAnswer(const std::string& response, const Json& item) {
+  Json parsed = Json::object();
+  const std::string host = targetHost(item);
+  if (response.find(host) != std::string::npos) {
+    parsed["host"] = host;
+    parsed["port"] = item.value("targetServerPort", 5027);
+  }
+  const auto imeiAt = response.find("IMEI:");
+  if (imeiAt != std::string::npos) parsed["imei"] = response.substr(imeiAt + 5, 15);
+  parsed["confidence"] = parsed.empty() ? 0.35 : 0.92;
+  return parsed;
+}
+
+LoopbackReply commandRecorded(InstallationWork& work, Json& item, const std::string& commandId, const Json& body) {
+  const std::string id = item.value("id", "");
+  Json* command = findById(work.commands[id], commandId);
+  if (!command) return LoopbackReply::json(404, R"({"message":"No such command"})");
+  (*command)["response"] = body.value("response", "");
+  (*command)["result"] = body.value("result", "success");
+  (*command)["deliveryStatus"] = body.value("deliveryStatus", "delivered");
+  (*command)["responseParsed"] = parsedAnswer(command->value("response", ""), item);
+  note(work, id, "command_result");
+  moveTo(work, item, command->value("type", "") == "check_config" ? "config_detected" : "server_configured");
+  return LoopbackReply::json(200, Json{{"command", *command}, {"installation", item}}.dump());
+}
+
+// The first verification of a configured tracker finds no position yet; the next one
+// finds it reporting.
+LoopbackReply verified(InstallationWork& work, Json& item) {
+  const std::string id = item.value("id", "");
+  item["attemptCount"] = item.value("attemptCount", 0) + 1;
+  note(work, id, "verify_attempt");
+  const std::string status = item.value("status", "");
+  if (status != "server_configured" && status != "verifying" && status != "failed" && status != "active")
+    return LoopbackReply::json(200, R"({"verified":false,"reason":"not_registered"})");
+  if (status != "active" && work.verifications[id]++ == 0) {
+    moveTo(work, item, "verifying");
+    return LoopbackReply::json(200, R"({"verified":false,"reason":"no_position"})");
+  }
+  moveTo(work, item, "active");
+  note(work, id, "verified");
+  return LoopbackReply::json(200, Json{{"verified", true}, {"installation", item}}.dump());
+}
+
+Json readinessOf(const Json& item) {
+  const std::string status = item.value("status", "");
+  const bool sim = !item.value("simPhoneNumber", std::string()).empty() || item.contains("simPhoneNumberMasked");
+  const bool configured = status == "server_configured" || status == "verifying" || status == "active";
+  Json checks = Json::array({
+      {{"key", "sim"}, {"ok", sim}, {"detail", sim ? "" : "No SIM number recorded"}},
+      {{"key", "profile"}, {"ok", item.contains("profile")}, {"detail", ""}},
+      {{"key", "server_settings"}, {"ok", configured}, {"detail", configured ? "" : "The tracker has not confirmed the new server"}},
+      {{"key", "traccar"}, {"ok", status == "active"}, {"detail", status == "active" ? "" : "No position received yet"}},
+  });
+  return {{"ready", status == "active"}, {"checks", checks}};
+}
+
+Json statusOf(InstallationWork& work, const Json& item) {
+  Json snapshot = {{"installationId", item["id"]}, {"status", item.value("status", "draft")},
+                   {"attemptCount", item.value("attemptCount", 0)},
+                   {"target", {{"host", targetHost(item)}, {"port", item.value("targetServerPort", 5027)},
+                               {"protocol", item.value("targetProtocol", "")}}}};
+  const Json& list = work.commands[item.value("id", "")];
+  if (list.is_array() && !list.empty())
+    snapshot["lastCommand"] = {{"type", list[0]["type"]}, {"deliveryStatus", list[0].value("deliveryStatus", "")},
+                               {"result", list[0].value("result", "")}};
+  return snapshot;
+}
+
+LoopbackReply installationWork(InstallationWork& work, Json& item, const std::vector<std::string>& parts,
+                               const RecordedRequest& request) {
+  const std::string id = item.value("id", "");
+  const std::string what = parts.size() >= 2 ? parts[1] : "";
+  if (parts.size() == 1 && request.method == "GET") {
+    Json commands = work.commands[id].is_array() ? work.commands[id] : Json::array();
+    Json history = work.history[id].is_array() ? work.history[id] : Json::array();
+    return LoopbackReply::json(200, Json{{"installation", item}, {"commands", commands}, {"auditLogs", history}}.dump());
+  }
+  if (parts.size() == 1 && request.method == "PATCH") {
+    const Json changes = bodyOf(request);
+    const std::string before = item.value("status", "");
+    for (const auto& [key, value] : changes.items()) item[key] = value;
+    item["updatedAt"] = isoAgo(0);
+    note(work, id, item.value("status", "") != before ? "status_changed" : "updated");
+    return LoopbackReply::json(200, Json{{"installation", item}}.dump());
+  }
+  if (what == "commands" && parts.size() == 2 && request.method == "POST")
+    return commandCreated(work, item, bodyOf(request).value("type", "check_config"));
+  if (what == "commands" && parts.size() == 3 && parts[2] == "preview" && request.method == "POST")
+    return LoopbackReply::json(200, Json{{"type", "set_server"}, {"template", "SERVER,1,{host},{port},0#"},
+                                         {"sms", smsOf(item, renderedFor(item, "set_server"))}}.dump());
+  if (what == "commands" && parts.size() == 3 && request.method == "PATCH")
+    return commandRecorded(work, item, parts[2], bodyOf(request));
+  if (what == "verify" && request.method == "POST") return verified(work, item);
+  if (what == "recover" && request.method == "POST") {
+    if (item.value("originalServerHost", std::string()).empty())
+      return LoopbackReply::json(409, R"({"message":"No original server is known for this tracker"})");
+    moveTo(work, item, "recovered");
+    return commandCreated(work, item, "recovery");
+  }
+  if (what == "complete" && request.method == "POST") {
+    if (item.value("status", "") != "active" && item.value("status", "") != "verifying")
+      return LoopbackReply::json(409, R"({"error":"not_verified"})");
+    moveTo(work, item, "active");
+    note(work, id, "completed");
+    return LoopbackReply::json(200, Json{{"completed", true}, {"completedAt", isoAgo(0)}, {"installationId", id},
+                                         {"deviceName", item.value("deviceName", "")}}.dump());
+  }
+  if (what == "readiness" && request.method == "GET") return LoopbackReply::json(200, readinessOf(item).dump());
+  if (what == "status" && request.method == "GET") return LoopbackReply::json(200, statusOf(work, item).dump());
+  return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
+}
 }  // namespace
 
 void addDevices(testsupport::LoopbackServer& server, const std::string& api) {
@@ -236,24 +403,21 @@ void addDevices(testsupport::LoopbackServer& server, const std::string& api) {
     item["updatedAt"] = isoAgo(0);
     const std::string profileId = body.value("profileId", "");
     for (int i = 0; i < 4; ++i)
-      if (profile(i)["id"] == profileId) item["profile"] = profile(i);
+      if (profile(i)["id"] == profileId) {
+        item["profile"] = profile(i);
+        item["targetServerHost"] = "track.tolbrenn.example";
+        item["targetServerPort"] = profile(i)["traccarPort"];
+        item["targetProtocol"] = profile(i)["protocol"];
+      }
     installations->push_back(item);
     return LoopbackReply::json(201, Json{{"installation", item}}.dump());
   });
-  server.on("*", api + "/gps/installations/*", [installations, api](const RecordedRequest& request) {
+  auto work = std::make_shared<InstallationWork>();
+  server.on("*", api + "/gps/installations/*", [installations, work, api](const RecordedRequest& request) {
     const std::vector<std::string> parts = segmentsAfter(request.path, api + "/gps/installations/");
     Json* item = parts.empty() ? nullptr : findById(*installations, parts[0]);
     if (!item) return LoopbackReply::json(404, R"({"message":"No such installation"})");
-    if (parts.size() == 1 && request.method == "GET")
-      return LoopbackReply::json(
-          200, Json{{"installation", *item}, {"commands", Json::array()}, {"auditLogs", Json::array()}}.dump());
-    if (parts.size() == 1 && request.method == "PATCH") {
-      const Json changes = bodyOf(request);
-      for (const auto& [key, value] : changes.items()) (*item)[key] = value;
-      (*item)["updatedAt"] = isoAgo(0);
-      return LoopbackReply::json(200, Json{{"installation", *item}}.dump());
-    }
-    return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
+    return installationWork(*work, *item, parts, request);
   });
   Json profiles = Json::array();
   for (int i = 0; i < 4; ++i) profiles.push_back(profile(i));

@@ -24,7 +24,6 @@
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "features/devices/installation_locked_view.h"
-#include "features/devices/installation_status_chip.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -86,6 +85,12 @@ InstallationWizardScreen::InstallationWizardScreen(fw::ProviderContainer& contai
   phone_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
   phone_.setHint("+212611234567");
   phone_.signalChanged().connect([this] { refreshSimPreview(container_.read(localeProvider)); });
+  reply_.set_name("wizard-reply");
+  reply_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  reply_.set_left_margin(8);
+  reply_.set_right_margin(8);
+  reply_.set_top_margin(6);
+  reply_.set_bottom_margin(6);
   pack_start(bar_, Gtk::PACK_SHRINK);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
@@ -127,7 +132,9 @@ void InstallationWizardScreen::build() {
 
 void InstallationWizardScreen::buildStage(const std::string& language) {
   const bool locked = installation_.has_value();
-  if (builtStage_ != stage_ || builtLanguage_ != language || builtLocked_ != locked) {
+  // The later stages show what each request brings: they are laid out again at every
+  // change, their one field kept.
+  if (builtStage_ != stage_ || builtLanguage_ != language || builtLocked_ != locked || stage_ >= 3) {
     builtStage_ = stage_;
     builtLanguage_ = language;
     builtLocked_ = locked;
@@ -135,7 +142,7 @@ void InstallationWizardScreen::buildStage(const std::string& language) {
     // The fields are the screen's own: they leave the old page before it goes.
     for (Gtk::Widget* field : std::initializer_list<Gtk::Widget*>{&name_, &serial_, &search_, &phone_, &operator_,
                                                                   &iccid_, &imei_, &profiles_, &simPreview_,
-                                                                  &vehicles_, &vehiclesFailed_})
+                                                                  &vehicles_, &vehiclesFailed_, &reply_})
       if (Gtk::Container* parent = field->get_parent()) parent->remove(*field);
     auto& page = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     page.pack_start(stageBar(language), Gtk::PACK_SHRINK);
@@ -144,14 +151,12 @@ void InstallationWizardScreen::buildStage(const std::string& language) {
       page.pack_start(deviceStage(language), Gtk::PACK_EXPAND_WIDGET);
     } else if (stage_ == 2) {
       page.pack_start(simStage(language), Gtk::PACK_EXPAND_WIDGET);
+    } else if (stage_ == 3 || stage_ == 4) {
+      page.pack_start(commandStage(stage_ == 3 ? "check_config" : "set_server", language), Gtk::PACK_EXPAND_WIDGET);
+    } else if (stage_ == 5) {
+      page.pack_start(verifyStage(language), Gtk::PACK_EXPAND_WIDGET);
     } else {
-      auto& status = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-      status.set_name("wizard-stage-" + std::to_string(stage_));
-      status.set_margin_top(24);
-      status.set_halign(Gtk::ALIGN_CENTER);
-      if (installation_)
-        status.pack_start(*Gtk::make_managed<InstallationStatusChip>(container_, installation_->status), Gtk::PACK_SHRINK);
-      page.pack_start(status, Gtk::PACK_EXPAND_WIDGET);
+      page.pack_start(finishStage(language), Gtk::PACK_EXPAND_WIDGET);
     }
     if (!column_.get_parent()) body_.display(column_);
     stageSlot_.display(page);
@@ -236,6 +241,15 @@ fw::Task<void> InstallationWizardScreen::load(InstallationWizardScreen* self) {
   self->imei_.setText(installation.simImei);
   self->vehicleId_ = installation.vehicleId.empty() ? std::nullopt : std::optional<std::string>(installation.vehicleId);
   self->profile_ = installation.profile;
+  // The first command of each type stands for it; later ones of the same type are older.
+  for (const GpsCommand& command : detail->commands) {
+    if (command.type != "check_config" && command.type != "set_server") continue;
+    CommandSlot& held = self->slotOf(command.type);
+    if (!held.commandId.empty()) continue;
+    held.rendered = command.renderedCommand;
+    held.commandId = command.id;
+    held.last = command;
+  }
   self->ref_.rebuild();
 }
 

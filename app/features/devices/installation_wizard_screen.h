@@ -4,11 +4,13 @@
 #include <async/task.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/textview.h>
 #include <state/widget_ref.h>
 #include <ui/action_button.h>
 #include <ui/app_bar.h>
 #include <ui/text_field.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "data/gps/gps_device_profile.h"
 #include "data/gps/gps_installation.h"
 #include "data/gps/installation_detail.h"
+#include "features/devices/sms_reply_listener.h"
 
 namespace fw {
 class Router;
@@ -38,7 +41,18 @@ namespace app {
 // stage 1: wizard-name, wizard-serial, wizard-scan, wizard-device-locked,
 // wizard-profile-search, wizard-profiles, wizard-profile-<id>, wizard-profiles-empty;
 // stage 2: wizard-phone, wizard-sim-preview, wizard-operator, wizard-iccid, wizard-imei,
-// wizard-vehicle, wizard-vehicles-failed; the text fields' own names follow theirs.
+// wizard-vehicle, wizard-vehicles-failed; the text fields' own names follow theirs;
+// stages 3 and 4: wizard-cached, wizard-prepare, wizard-sms-body, wizard-open-sms,
+// wizard-waiting, wizard-read-denied, wizard-reply, wizard-paste, wizard-record,
+// wizard-parsed (rows wizard-parsed-host, -port, -imei, -iccid, -confidence);
+// stage 5: wizard-verify, wizard-fix, wizard-reason; stage 6: wizard-summary,
+// wizard-audit (cards wizard-audit-<n>), wizard-recover, wizard-no-recovery.
+//
+// The command stages hand the server's SMS text to the user (copied on the desktop) and
+// record the tracker's answer, typed, pasted or passed on by the platform. An answer from
+// the platform counts only when it comes from the installation's SIM; while a request
+// runs it waits for that request to end, and it is recorded from its own text, leaving
+// what the user typed in the field alone.
 class InstallationWizardScreen : public Gtk::Box {
  public:
   // The container and the router must outlive the screen.
@@ -54,6 +68,26 @@ class InstallationWizardScreen : public Gtk::Box {
   static fw::Task<void> load(InstallationWizardScreen* self);
   static fw::Task<void> saveSimAndAdvance(InstallationWizardScreen* self);
   static fw::Task<void> scanSerial(InstallationWizardScreen* self);
+  static fw::Task<std::optional<std::string>> prepare(InstallationWizardScreen* self, std::string type);
+  static fw::Task<void> sendCommand(InstallationWizardScreen* self, std::string type);
+  static fw::Task<void> record(InstallationWizardScreen* self, std::string type, std::optional<std::string> reply);
+  static fw::Task<void> verify(InstallationWizardScreen* self);
+  static fw::Task<void> recover(InstallationWizardScreen* self);
+  static fw::Task<void> openSms(InstallationWizardScreen* self, std::string body);
+  static fw::Task<void> refreshDetail(InstallationWizardScreen* self);
+
+  // What the wizard holds of one command type.
+  struct CommandSlot {
+    std::string rendered;
+    std::string commandId;
+    std::optional<GpsCommand> last;
+    bool cached = false;
+  };
+  const CommandSlot& slot(const std::string& type) const;
+  const std::optional<std::string>& awaitingReply() const { return awaiting_; }
+  bool noReplyAccess() const { return noReplyAccess_; }
+  std::string replyText() const;
+  void setReplyText(const std::string& text);
 
  private:
   void build();
@@ -66,6 +100,18 @@ class InstallationWizardScreen : public Gtk::Box {
   void refreshSimPreview(const std::string& language);
   void refreshVehicles(const std::string& language);
   void chooseProfile(const GpsDeviceProfile& profile);
+  Gtk::Widget& commandStage(const std::string& type, const std::string& language);
+  Gtk::Widget& verifyStage(const std::string& language);
+  Gtk::Widget& finishStage(const std::string& language);
+  Gtk::Widget& auditTrail(const std::string& language);
+  std::string vehicleLabel(const std::string& language);
+  void pasteReply();
+  void heardReply(const SmsReply& reply);
+  void heardEnd();
+  void takeHeldReply();
+  void endBusy();
+  void pushFix();
+  CommandSlot& slotOf(const std::string& type);
   void next();
   void back();
   void finish();
@@ -84,6 +130,16 @@ class InstallationWizardScreen : public Gtk::Box {
   std::optional<std::string> vehicleId_;
   std::optional<GpsInstallation> installation_;
   std::optional<InstallationDetail> detail_;
+  CommandSlot checkConfig_;
+  CommandSlot setServer_;
+  std::optional<std::string> awaiting_;
+  bool noReplyAccess_ = false;
+  // An answer heard while a request ran, recorded once that request ends.
+  std::optional<std::pair<std::string, std::string>> heldReply_;
+  std::unique_ptr<SmsReplyListener> listener_;
+  std::string verifyReason_;
+  std::string verifyMessage_;
+  Gtk::TextView reply_;
   fw::ui::AppBar& bar_;
   ViewSlot body_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};

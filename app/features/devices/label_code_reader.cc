@@ -7,7 +7,8 @@
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ImageView.h>
 #include <ZXing/ReadBarcode.h>
-#include <gdkmm/pixbuf.h>
+#include <glibmm/fileutils.h>
+#include <image/image_codec.h>
 #include <log/debug_log.h>
 
 #include <cstdint>
@@ -15,25 +16,30 @@
 namespace app {
 
 CodeDetection readLabelCodes(const std::string& path) {
-  Glib::RefPtr<Gdk::Pixbuf> picture;
+  std::string bytes;
   try {
-    picture = Gdk::Pixbuf::create_from_file(path);
+    bytes = Glib::file_get_contents(path);
   } catch (const Glib::Error& e) {
     fw::debugLog("scan: ", "the picture did not open: " + std::string(e.what()));
     return {};
   }
-  if (!picture) return {};
-  picture = picture->apply_embedded_orientation();
-  const int width = picture->get_width();
-  const int height = picture->get_height();
-  const int channels = picture->get_n_channels();
-  const int stride = picture->get_rowstride();
-  const std::uint8_t* pixels = picture->get_pixels();
+  return readLabelCodesIn(bytes);
+}
+
+CodeDetection readLabelCodesIn(std::string_view bytes) {
+  // Decoded by content with its orientation applied, as every picture of the application.
+  const std::optional<fw::image::Raster> picture = fw::image::decodeImage(bytes);
+  if (!picture || picture->width <= 0 || picture->height <= 0) {
+    fw::debugLog("scan: ", "the picture could not be read");
+    return {};
+  }
+  const int width = picture->width;
+  const int height = picture->height;
   // Luminance of each pixel, as the reader wants it.
-  std::vector<std::uint8_t> luminance(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::vector<std::uint8_t> luminance(picture->pixelCount());
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * stride + x * channels;
+      const std::uint8_t* p = picture->at(x, y);
       luminance[static_cast<std::size_t>(y) * width + x] =
           static_cast<std::uint8_t>((299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000);
     }

@@ -35,6 +35,7 @@
 #include "features/concrete_trips/trip_media_screen.h"
 #include "features/delivery_notes/delivery_note_screen.h"
 #include "features/devices/device_inventory_screen.h"
+#include "features/devices/fix_connection_screen.h"
 #include "features/devices/installation_wizard_screen.h"
 #include "features/devices/installations_screen.h"
 #include "features/fleet/driver_file_screen.h"
@@ -206,7 +207,7 @@ std::vector<Route> installationRoutes(const Screens& s) {
   children.push_back(Route::page(":id", s.screen<InstallationWizardScreen>([](const fw::RouteMatch& m) {
     return std::optional<std::string>(m.pathParameter("id"));
   }),
-                                 {Route::page("fix", s.withPath("FixConnectionScreen", "id"))}));
+                                 {Route::page("fix", s.screen<FixConnectionScreen>(idOf))}));
   return children;
 }
 

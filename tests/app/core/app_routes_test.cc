@@ -143,7 +143,7 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
       {"/call", std::string("k-2"), Args{{"id", "k-2"}}},
       {"/call", 7, Args{{"id", std::nullopt}}},
       {"/call", {}, Args{{"id", std::nullopt}}},
-      {"/more/installations/i-5/fix", {}, Args{{"id", "i-5"}}},
+      {"/calls/k-3/agreement", {}, Args{{"id", "k-3"}, {"retry", "5 s"}, {"limit", "120 s"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);

@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   // national form.
   walk.step(walk.wait("wizard-stage-bar") != nullptr, "the wizard's first stage");
   walk.press("wizard-scan");
-  walk.step(walk.press("scan-file-pick") && walk.press("scan-use"), "the serial scanned from the label");
+  walk.step(walk.press("camera-files-choose") && walk.press("scan-use"), "the serial scanned from the label");
   walk.step(ui_test::pumpUntil(
                 [&] {
                   auto* serial = walk.shown<Gtk::Entry>("wizard-serial-entry");
@@ -264,6 +264,45 @@ int main(int argc, char** argv) {
   walk.press("wizard-next");
   walk.step(walk.wait("wizard-stage-3") != nullptr, "saved, the wizard moves on");
   walk.shot("wizard-created");
+
+  // The two commands: prepared, copied, the tracker's answer typed and recorded.
+  const auto answer = [&](const std::string& text) {
+    if (auto* reply = walk.wait<Gtk::TextView>("wizard-reply")) reply->get_buffer()->set_text(text);
+  };
+  for (const auto& [stage, reply] : std::vector<std::pair<std::string, std::string>>{
+           {"wizard-stage-3", "GPRS:ON APN:internet IMEI:864512000099001"},
+           {"wizard-stage-4", "SERVER OK track.tolbrenn.example"}}) {
+    walk.step(walk.wait(stage) != nullptr, stage);
+    walk.press("wizard-prepare");
+    walk.step(walk.wait("wizard-sms-body") != nullptr, "the SMS text is shown");
+    walk.press("wizard-open-sms");
+    walk.step(walk.says(app::tr("wiCopied", language)), "on the desktop the text is copied");
+    ui_test::pumpUntil([&] {
+      auto* record = walk.shown<Gtk::Button>("wizard-record");
+      return record && record->get_sensitive();
+    }, 10s);
+    answer(reply);
+    walk.press("wizard-record");
+    walk.step(walk.wait("wizard-parsed") != nullptr, "the recorded answer is read");
+    walk.shot(stage + "-recorded");
+    walk.press("wizard-next");
+  }
+  // The first verification finds no position yet, the second finds the tracker.
+  walk.step(walk.wait("wizard-stage-5") != nullptr, "the verification stage");
+  walk.press("wizard-verify");
+  walk.step(walk.wait("wizard-reason") != nullptr, "no position yet");
+  walk.shot("wizard-verify-no-position");
+  walk.press("wizard-verify");
+  walk.step(walk.wait("wizard-stage-6") != nullptr && walk.wait("wizard-audit-0") != nullptr,
+            "verified, the end with its history");
+  walk.shot("wizard-finished");
+  walk.press("wizard-fix");
+  walk.step(walk.wait("fix-diag-13") != nullptr && walk.wait("fix-ready") != nullptr, "the fix-connection screen");
+  walk.shot("fix-connection");
+  walk.press("fix-support");
+  walk.step(walk.wait("fix-support-id") != nullptr, "the support references");
+  walk.shot("fix-support");
+  walk.press("close");
   root.router().go("/more/installations");
   walk.step(walk.wait("installation-card-inst-7") != nullptr, "the new installation is listed");
   auto* resumed = walk.wait("installation-card-inst-6");
@@ -283,7 +322,7 @@ int main(int argc, char** argv) {
   fw::spawn(keepScanned(app::scanTrackerCode(container, root.router()), &scanned), "walk: ");
   walk.step(walk.wait("scan-frame") != nullptr, "the scan screen");
   walk.shot("scan");
-  walk.press("scan-file-pick");
+  walk.press("camera-files-choose");
   walk.step(walk.wait("scan-confirm-value") != nullptr, "the label's serial is read");
   walk.shot("scan-confirm");
   walk.press("scan-use");

@@ -7,6 +7,8 @@
 #include <ZXing/MultiFormatWriter.h>
 #include <async/run_sync.h>
 #include <async/spawn.h>
+#include <camera/fake_camera.h>
+#include <ui/find_widget.h>
 #include <engine/messenger.h>
 #include <gdkmm/pixbuf.h>
 #include <glib/gstdio.h>
@@ -26,6 +28,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/text_clipboard.h"
+#include "features/devices/camera_code_scanner.h"
 #include "features/devices/label_code_reader.h"
 #include "features/devices/scan_screen.h"
 #include "features/devices/sms_composer.h"
@@ -348,4 +351,48 @@ TEST(LabelCodeReader, ReadsGeneratedCode128AndQr) {
   std::ofstream(notPicture) << "not a picture";
   EXPECT_TRUE(app::readLabelCodes(notPicture).empty());
   std::filesystem::remove_all(dir);
+}
+
+// The scanner reads the camera's frames only while it runs; a frame without a code says so
+// and reports nothing; the camera is disposed with the scanner.
+TEST(CameraCodeScanner, ReadsTheCamerasFramesWhileRunning) {
+  ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::Code128);
+  writer.setMargin(10);
+  const ZXing::BitMatrix matrix = writer.encode("864512000099001", 600, 160);
+  auto picture = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, matrix.width(), matrix.height());
+  for (int y = 0; y < matrix.height(); ++y)
+    for (int x = 0; x < matrix.width(); ++x) {
+      guint8* p = picture->get_pixels() + y * picture->get_rowstride() + x * 3;
+      p[0] = p[1] = p[2] = matrix.get(x, y) ? 0 : 255;
+    }
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  picture->save_to_buffer(buffer, size, "png");
+  const std::string label(buffer, size);
+  g_free(buffer);
+
+  auto owned = std::make_unique<fw::camera::FakeCameraController>();
+  fw::camera::FakeCameraController& camera = *owned;
+  int disposals = 0;
+  camera.onDispose = [&] { ++disposals; };
+  auto scanner = std::make_unique<app::CameraCodeScanner>(std::move(owned), "en");
+  std::vector<app::CodeDetection> seen;
+  scanner->onDetection([&](const app::CodeDetection& codes) { seen.push_back(codes); });
+  camera.deliver(label);
+  EXPECT_TRUE(seen.empty()) << "nothing is read before the scanner starts";
+  scanner->start();
+  camera.deliver(std::nullopt);
+  camera.deliver(std::string("not a picture"));
+  EXPECT_TRUE(seen.empty());
+  auto* note = fw::ui::findWidgetAs<Gtk::Label>(scanner->preview(), "scan-camera-note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(std::string(note->get_text()), app::tr("scanNoCode", "en"));
+  camera.deliver(label);
+  EXPECT_EQ(seen, (std::vector<app::CodeDetection>{{std::string("864512000099001")}}));
+  EXPECT_FALSE(note->get_visible());
+  scanner->stop();
+  camera.deliver(label);
+  EXPECT_EQ(seen.size(), 1u);
+  scanner.reset();
+  EXPECT_EQ(disposals, 1);
 }
