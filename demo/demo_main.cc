@@ -50,6 +50,7 @@
 #include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_office.h"
+#include "demo_paper_imports.h"
 #include "demo_papers.h"
 #include "demo_profile.h"
 #include "demo_suppliers.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   server.on("POST", api + "/auth/logout", LoopbackReply::json(200, "{}"));
   demo::addProfile(server, api);
   demo::addPapers(server, api);
+  demo::addPaperImports(server, api);
   demo::addFleet(server, api);
   demo::addMore(server, api);
   server.on("GET", api + "/sync/snapshot", snapshot);

@@ -142,11 +142,15 @@ TEST(PapersReview, AFailedDecisionKeepsThePaperAndAnIdWithASlashIsEncoded) {
   json odd = kLicencePaper;
   odd["id"] = "a/b";
   rig.on("GET", "/staff-papers", LoopbackReply::json(200, staffPapersAnswer({odd})));
-  rig.on("POST", "/staff-papers/*", LoopbackReply::json(500, R"({"message":"Server down"})"));
+  LoopbackReply refusal = LoopbackReply::json(500, R"({"message":"Server down"})");
+  refusal.held = true;
+  rig.on("POST", "/staff-papers/*", refusal);
   openPapersReview(rig);
   ASSERT_TRUE(rig.press("paper-accept-a/b"));
-  EXPECT_FALSE(rig.sensitive("paper-refuse-a/b")) << "busy while the decision runs";
   ASSERT_TRUE(rig.waitForRequest("POST", "/staff-papers/a%2Fb/approve"));
+  EXPECT_FALSE(rig.sensitive("paper-refuse-a/b")) << "busy while the decision runs";
+  EXPECT_FALSE(rig.sensitive("paper-accept-a/b"));
+  rig.h.server.releaseHeld();
   EXPECT_TRUE(rig.waitMessage("Server down")) << rig.message();
   EXPECT_TRUE(rig.waitFor([&] { return rig.sensitive("paper-accept-a/b"); })) << "busy cleared";
   EXPECT_TRUE(rig.shows("paper-check-a/b"));

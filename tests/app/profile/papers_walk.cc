@@ -1,11 +1,13 @@
 // The papers sent and reviewed as users would, in the real application against a running
 // backend such as the demonstration's (scripts/demo.sh), one role per run:
-//   papers_walk --api=http://127.0.0.1:PORT --shots=DIR --step=send|refuse|rescan|accept|check [--lang=en|fr|ar]
+//   papers_walk --api=http://127.0.0.1:PORT --shots=DIR --step=send|refuse|rescan|accept|check|import [--lang=en|fr|ar]
 // "send" (the dispatcher) scans a driving licence from one picture chosen with the file
 // chooser and sees it being checked; "refuse" (the administrator) refuses it with a
 // reason on the papers review page; "rescan" (the dispatcher) reads the refusal and scans
 // again; "accept" (the administrator) accepts the new scan; "check" (the dispatcher) sees
-// it accepted. Each step saves DIR/NN-name.png and prints one line; exits 1 when a step
+// it accepted; "import" (the administrator) imports five photos of a vehicle's papers
+// from its papers card, corrects a number and a day, prepares and confirms (the demo
+// loses the first confirmation's answer) and sees them filed. Each step saves DIR/NN-name.png and prints one line; exits 1 when a step
 // did not come.
 #include <engine/plugin_channels.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -26,6 +28,7 @@
 #include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
+#include "features/documents/vehicle_paper_import_sheet.h"
 #include "features/scanner/document_scanner_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
@@ -112,18 +115,21 @@ int main(int argc, char** argv) {
   const std::string api = optionOf(options.rest, "--api=", "");
   const std::string which = optionOf(options.rest, "--step=", "");
   if (api.empty() || options.shots.empty() || which.empty()) {
-    std::cerr << "usage: papers_walk --api=URL --shots=DIR --step=send|refuse|rescan|accept|check [--lang=en|fr|ar]\n";
+    std::cerr << "usage: papers_walk --api=URL --shots=DIR --step=send|refuse|rescan|accept|check|import [--lang=en|fr|ar]\n";
     return 2;
   }
-  const bool staff = which == "refuse" || which == "accept";
+  const bool staff = which == "refuse" || which == "accept" || which == "import";
   demo::Start start("org.tolbrenn.PapersWalk", TOLBRENN_TEST_BUNDLE_DATA);
   std::filesystem::create_directories(options.shots);
   engine::Messenger messenger;
   testsupport::FakeSecretStore secrets{messenger};
-  const std::string picture = drawPicture(options.shots, which == "send" ? 0xF0 : 0xE0);
+  std::vector<std::string> pictures{drawPicture(options.shots, which == "send" ? 0xF0 : 0xE0)};
+  if (which == "import")
+    for (unsigned shade : {0xD0u, 0xC8u, 0xC0u, 0xB8u}) pictures.push_back(drawPicture(options.shots, shade));
   messenger.setMethodHandler(engine::channels::kFileChooser,
-                             [picture](const std::string&, const nlohmann::json&, engine::MethodReply reply) {
-                               reply.success(nlohmann::json::array({picture}));
+                             [pictures](const std::string& method, const nlohmann::json&, engine::MethodReply reply) {
+                               if (method == "openFiles") reply.success(nlohmann::json(pictures));
+                               else reply.success(pictures.front());
                              });
   fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
                                    app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
@@ -147,7 +153,25 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string& lang = options.language;
-  if (staff) {
+  if (which == "import") {
+    root.router().push("/vehicles/v1");
+    walk.step("vehicle-opened", walk.press("vehicle-papers-import"));
+    auto* sheet = walk.shown<app::VehiclePaperImportSheet>("import-sheet");
+    walk.step("photos-picked", walk.press("import-gallery") &&
+                                   walk.until([&] { return walk.shown<Gtk::Widget>("import-photo-4") != nullptr; }));
+    walk.press("import-analyze");
+    walk.step("review", walk.until([&] { return walk.shown<Gtk::Widget>("import-group-g2") != nullptr; }));
+    const std::string v = sheet ? std::to_string(sheet->controller().batch()->version) : "0";
+    walk.typeInto("import-number-g1-" + v, "CG-16-10000-A");
+    walk.typeInto("import-date-g2-false-" + v, "2027-06-30");
+    walk.press("import-pairing-g2");
+    walk.step("corrected", walk.press("import-prepare") &&
+                               walk.until([&] { return walk.shown<Gtk::Widget>("import-confirm") != nullptr; }));
+    walk.press("import-confirm");
+    walk.step("filed", walk.until([&] { return walk.shown<Gtk::Widget>("import-saved") != nullptr; }));
+    walk.press("import-done");
+    walk.step("closed", walk.until([&] { return walk.shown<Gtk::Widget>("import-sheet") == nullptr; }));
+  } else if (staff) {
     walk.step("review-opened", walk.press("more-tile-/more/papers") && walk.waitPath("/more/papers"));
     // The newest paper of the dispatcher's: the one the previous run sent.
     const std::string id = which == "refuse" ? "pp-5" : "pp-6";
