@@ -129,12 +129,38 @@ Glib::RefPtr<Pango::Layout> VehicleMapPin::labelLayout(const Cairo::RefPtr<Cairo
   font.set_weight(Pango::WEIGHT_BOLD);
   font.set_size(static_cast<int>((selected_ ? 12 : 11) * PANGO_SCALE));
   layout->set_font_description(font);
-  layout->set_text(label_);
   layout->set_single_paragraph_mode(true);
   layout->set_alignment(Pango::ALIGN_CENTER);
   layout->set_width(static_cast<int>((kLabelMaxWidth - 2 * kChipPaddingX) * PANGO_SCALE));
   layout->set_ellipsize(Pango::ELLIPSIZE_END);
+  layout->set_text(fittedLabel(*layout.operator->()));
   return layout;
+}
+
+// A "name · plate" label too long for the chip loses the end of its name, not its plate:
+// the plate is what tells two trucks of the same model apart.
+std::string VehicleMapPin::fittedLabel(Pango::Layout& layout) const {
+  layout.set_text(label_);
+  const std::string::size_type at = label_.rfind(" \u00B7 ");
+  if (!layout.is_ellipsized() || at == std::string::npos) return label_;
+  const Glib::ustring name(label_.substr(0, at));
+  const std::string tail = "\u2026" + label_.substr(at);
+  // The longest start of the name that fits with the plate, found by halving.
+  Glib::ustring::size_type fits = 0;
+  Glib::ustring::size_type low = 1;
+  Glib::ustring::size_type high = name.size();
+  while (low <= high) {
+    const Glib::ustring::size_type middle = (low + high) / 2;
+    layout.set_text(name.substr(0, middle).raw() + tail);
+    if (layout.is_ellipsized()) {
+      high = middle - 1;
+    } else {
+      fits = middle;
+      low = middle + 1;
+    }
+  }
+  // Not even one letter of the name fits: the plate alone, cut at its end if it must be.
+  return fits == 0 ? label_.substr(at + std::string(" \u00B7 ").size()) : name.substr(0, fits).raw() + tail;
 }
 
 void VehicleMapPin::paintChip(const Cairo::RefPtr<Cairo::Context>& cr) const {

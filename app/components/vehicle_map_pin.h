@@ -55,6 +55,9 @@ class VehicleMapPin {
   void paintPulse(const Cairo::RefPtr<Cairo::Context>& cr, PulsePhase phase) const;
   // The chip's text as it is laid out: one line, cut with an ellipsis at the chip's width.
   Glib::RefPtr<Pango::Layout> labelLayout(const Cairo::RefPtr<Cairo::Context>& cr) const;
+  // The text the chip shows: the label, or for one too long its start cut with an
+  // ellipsis, the plate of a "name · plate" label kept whole.
+  std::string fittedLabel(Pango::Layout& layout) const;
 
   // The pin as a marker at `position`; `images` keeps the drawn pins of a map between
   // frames and clocks their pulse.

@@ -67,7 +67,8 @@ LocalRow readRow(const fw::Row& row) {
   LocalRow r;
   r.id = row.getText("id");
   r.version = row.getInt("version");
-  r.data = RowTables::decodeRow(row.getOptionalText("data"));
+  // The stored text is parsed where it lies, not copied first.
+  r.data = row.isNull("data") ? fw::Json::object() : RowTables::decodeRow(std::string_view(row.getText("data")));
   r.origin = row.getText("origin");
   r.deletedAt = row.getOptionalText("deleted_at");
   return r;
@@ -336,9 +337,15 @@ std::int64_t RowTables::countRows(fw::Connection& c, std::string_view scope) {
 }
 
 fw::Json RowTables::decodeRow(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return fw::Json::object();
-  fw::Json parsed = fw::Json::parse(*text, nullptr, false);
-  return parsed.is_object() ? parsed : fw::Json::object();
+  return text ? decodeRow(std::string_view(*text)) : fw::Json::object();
+}
+
+fw::Json RowTables::decodeRow(std::string_view text) {
+  if (text.empty()) return fw::Json::object();
+  fw::Json parsed = fw::Json::parse(text, nullptr, false);
+  // Returned by name, not through a conditional, so the parsed value is moved out.
+  if (!parsed.is_object()) return fw::Json::object();
+  return parsed;
 }
 
 std::int64_t RowTables::rowVersion(const fw::Json& row) {

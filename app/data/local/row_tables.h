@@ -93,6 +93,7 @@ class RowTables {
   // The JSON object in `text`; an empty object for none, an empty text or anything that
   // is not a JSON object.
   static fw::Json decodeRow(const std::optional<std::string>& text);
+  static fw::Json decodeRow(std::string_view text);
   // The row's "version": an integer as it is, another number truncated, a text read as a
   // decimal integer; 0 otherwise.
   static std::int64_t rowVersion(const fw::Json& row);

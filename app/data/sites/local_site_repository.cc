@@ -34,10 +34,9 @@ struct Kind {
   const char* path;
   const char* countScope;  // the scope whose rows are counted per site
   const char* countKey;    // the member of those rows that names the site
-  const char* countName;   // the member of "_count"
 };
-constexpr Kind kCompany{kCompanySites, "/company-sites", kVehicles, "currentSiteId", "vehicles"};
-constexpr Kind kConstruction{kConstructionSites, "/construction-sites", kMissions, "constructionSiteId", "missions"};
+constexpr Kind kCompany{kCompanySites, "/company-sites", kVehicles, "currentSiteId"};
+constexpr Kind kConstruction{kConstructionSites, "/construction-sites", kMissions, "constructionSiteId"};
 
 // Awaits a list, a failure of the HTTP client turned into a SiteFailure without error code.
 template <class T>
@@ -65,18 +64,25 @@ fw::Task<Counts> localCounts(std::shared_ptr<LocalStore> store, Kind kind) {
   co_return co_await std::move(counting);
 }
 
+// Where each kind of site keeps its count.
+std::int64_t& countOf(ConstructionSite& site) { return site.missionCount; }
+std::int64_t& countOf(CompanySite& site) { return site.vehicleCount; }
+
 // The local count of each row's site, where the count table says anything or the row has
 // no "_count" of its own: once one local row names a site, every site's count is local.
+// Each row is read into its site once and goes as soon as it has been read.
 template <class T>
-std::vector<T> counted(Rows rows, const Counts& counts, const char* countName) {
+std::vector<T> counted(Rows rows, const Counts& counts) {
   std::vector<T> sites;
   sites.reserve(rows.size());
-  for (fw::Json& row : rows) {
+  for (fw::Json& stored : rows) {
+    const fw::Json row = std::move(stored);
+    T site = T::fromJson(row);
     if (!counts.empty() || !fw::json::anyMember(row, "_count")) {
-      const auto found = counts.find(fw::json::text(row, "id"));
-      row["_count"] = fw::Json{{countName, found == counts.end() ? 0 : found->second}};
+      const auto found = counts.find(site.id);
+      countOf(site) = found == counts.end() ? 0 : found->second;
     }
-    sites.push_back(T::fromJson(row));
+    sites.push_back(std::move(site));
   }
   return sites;
 }
@@ -88,7 +94,7 @@ fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind,
   Rows rows = co_await std::move(listing);
   fw::Task<Counts> counting = localCounts(store, kind);
   const Counts counts = co_await std::move(counting);
-  co_return counted<T>(sortedByName(std::move(rows)), counts, kind.countName);
+  co_return counted<T>(sortedByName(std::move(rows)), counts);
 }
 
 // Names compared with case, as the text form (absent as empty), then ids.
@@ -113,7 +119,7 @@ fw::Task<ConstructionSitePage> localPage(std::shared_ptr<LocalStore> store, std:
     Rows slice(rows.begin() + begin, rows.begin() + end);
     fw::Task<Counts> counting = localCounts(store, kConstruction);
     const Counts counts = co_await std::move(counting);
-    page.sites = counted<ConstructionSite>(std::move(slice), counts, kConstruction.countName);
+    page.sites = counted<ConstructionSite>(std::move(slice), counts);
     co_return page;
   }
   store->warm();

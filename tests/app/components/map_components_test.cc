@@ -248,6 +248,30 @@ TEST(VehicleMapPin, LongLabelEndsWithAnEllipsisOnOneLine) {
   EXPECT_FALSE(shortPin.labelLayout(cr)->is_ellipsized());
 }
 
+// A name too long beside its plate is cut, the plate kept whole.
+TEST(VehicleMapPin, ALongNameIsCutBeforeItsPlateNotThePlate) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 10, 10);
+  auto cr = Cairo::Context::create(surface);
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected ? "selected" : "not selected");
+    const VehicleMapPin pin(VehicleType::mixer, "Bétonnière du chantier nord \u00B7 TR-9", false, selected, false);
+    auto layout = pin.labelLayout(cr);
+    const std::string shown = layout->get_text();
+    EXPECT_FALSE(layout->is_ellipsized()) << shown;
+    EXPECT_EQ(layout->get_line_count(), 1);
+    EXPECT_TRUE(shown.starts_with("B")) << shown;
+    EXPECT_TRUE(shown.ends_with("\u2026 \u00B7 TR-9")) << shown;
+    int w = 0, h = 0;
+    layout->get_pixel_size(w, h);
+    EXPECT_LE(w, VehicleMapPin::kLabelMaxWidth);
+  }
+  const VehicleMapPin fits(VehicleType::mixer, "T-1 \u00B7 TR-9", false, false, false);
+  EXPECT_EQ(fits.labelLayout(cr)->get_text(), "T-1 \u00B7 TR-9") << "a label that fits is left whole";
+  // A plate that leaves no room for the name stands alone.
+  const VehicleMapPin plate(VehicleType::mixer, "Toupie 01 \u00B7 16-01873-219", false, false, false);
+  EXPECT_EQ(plate.labelLayout(cr)->get_text(), "16-01873-219");
+}
+
 TEST(VehicleMapPin, EachLookIsDrawnOnceAndThenReused) {
   auto images = std::make_shared<app::VehicleMapPinImages>();
   const VehicleMapPin a(VehicleType::mixer, "A", false, false, false);
