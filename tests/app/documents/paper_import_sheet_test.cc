@@ -57,6 +57,7 @@ class SheetRig : public ui_test::PageWindow {
     h.extraOverrides.push_back(app::paperImportPickerProvider.overrideWithValue(
         app::ImportPicker([this](fw::ImageSource) { return importtest::give(next); })));
     h.server.on("POST", kBase + "/b1/cancel", [this](const RecordedRequest&) {
+      if (cancelFails) return LoopbackReply::json(500, R"({"message":"cannot cancel now"})");
       server.status = "cancelled";
       ++server.version;
       return server.answer();
@@ -112,6 +113,7 @@ class SheetRig : public ui_test::PageWindow {
   std::vector<app::PickedImportFile> next;
   std::optional<fw::Task<void>> opening;
   std::string version;
+  bool cancelFails = false;
 };
 
 TEST(PaperImportSheet, AnalyzeNeedsAPhotoAndPhotosLockOnceABatchExists) {
@@ -207,6 +209,20 @@ TEST(PaperImportSheet, ClosingDuringTheReviewCancelsTheBatchAndAfterSavingDoesNo
     EXPECT_TRUE(rig.waitFor([&] { return rig.host.openModals() == 0; }));
     EXPECT_EQ(rig.count("POST", kBase + "/b1/cancel"), 0) << "a saved batch is not cancelled";
   }
+}
+
+TEST(PaperImportSheet, AFailedCancelKeepsTheSheetAndOffersToLeave) {
+  SheetRig rig;
+  rig.cancelFails = true;
+  auto& sheet = rig.open();
+  rig.review(sheet, 1);
+  ASSERT_TRUE(rig.press("import-close"));
+  ASSERT_TRUE(rig.waitShown("import-leave"));
+  EXPECT_EQ(rig.findAs<Gtk::Label>("import-error")->get_text(), "cannot cancel now");
+  EXPECT_EQ(rig.host.openModals(), 1) << "the sheet stays";
+  ASSERT_TRUE(rig.press("import-leave"));
+  EXPECT_TRUE(rig.waitFor([&] { return rig.host.openModals() == 0; }));
+  EXPECT_EQ(rig.count("POST", kBase + "/b1/cancel"), 1);
 }
 
 }  // namespace
