@@ -14,6 +14,9 @@
 #include "data/documents/fleet_document_providers.h"
 #include "data/sync/outbox_entry.h"
 #include "support/form_parts.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "data/documents/dio_fleet_document_repository.h"
 
 using namespace shared_data;
 
@@ -157,6 +160,28 @@ TEST(DioFleetDocumentRepository, PhotoReadingAndDownloads) {
   EXPECT_EQ(rig.run(papersOf(rig)->downloadPage("d1", "s1")), "bytes");
   EXPECT_EQ(outcomeOf(rig, papersOf(rig)->remove("..")).rfind("other", 0), 0u) << "an id that is no segment";
   EXPECT_EQ(rig.requestsUnder("/api/v1/fleet-documents/.."), 0u);
+}
+
+TEST(DioFleetDocumentRepository, AReadingThatTimesOutStaysAConnectivityFailure) {
+  DataRig rig;
+  rig.withoutStore();
+  LoopbackReply stalled = LoopbackReply::json(200, "{}");
+  stalled.stall = true;
+  rig.server.on("POST", "/api/v1/fleet-documents/read-preview", stalled);
+  rig.server.on("POST", "/api/v1/fleet-documents/d1/pages", LoopbackReply::json(503, R"({"message":"busy"})"));
+  app::DioFleetDocumentRepository::Options shortened;
+  shortened.readReceiveTimeout = std::chrono::milliseconds(300);
+  const app::DioFleetDocumentRepository repository(rig.container().read(app::apiProvider), shortened);
+  std::exception_ptr failure;
+  try {
+    rig.run(repository.readPhoto(draftOf(kOrg), fileOf(rig.dir, "b.jpg", kJpeg, 30)));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_TRUE(app::isConnectivityError(failure)) << "not turned into a refusal of the server";
+  EXPECT_EQ(outcomeOf(rig, repository.addPage("d1", fileOf(rig.dir, "c.jpg", kJpeg, 30))), "busy")
+      << "the other operations still read the server's refusal";
 }
 
 TEST(LocalFleetDocumentRepository, ReadsHeldRowsAndQueuesWhatNeedsNoFile) {
