@@ -3,12 +3,19 @@
 #include <string>
 
 #include "support/loopback_server.h"
+#include "support/recorded_request.h"
 
 // The supplier directory of the demonstration backend: sixty-odd suppliers in five
 // categories (active ones, prospects and blocked ones, some preferred for items) with
 // their purchasing figures, searched by name or code or by what they sell, filtered and
-// paged as the server would; and the head of each supplier's full view.
+// paged as the server would; each supplier's full view (catalogue over the store's items,
+// open, expired and accepted offers, a purchase history with its CSV export, figures and
+// evaluations), whose catalogue lines, logged offers and offer decisions the demo keeps.
 namespace demo {
+
+// The answer to GET "<api>/stock/items/<id>/suppliers": who sells the item, and their
+// offers on it as the demo's writes left them.
+testsupport::LoopbackReply itemSuppliersReply(const testsupport::RecordedRequest& request, const std::string& api);
 
 // Registers the directory paths under `api`; call it before the office's.
 void addSuppliers(testsupport::LoopbackServer& server, const std::string& api);

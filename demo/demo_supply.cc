@@ -1,7 +1,10 @@
 #include "demo_supply.h"
+#include "demo_suppliers.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
@@ -193,21 +196,138 @@ Json requests() {
                                {"quantity", 5},
                                {"unit", "kg"},
                                {"estimatedUnitPrice", 900}}})}},
+      {{"id", "pr-8"},
+       {"number", "DA-2025-0149"},
+       {"status", "stock_check"},
+       {"department", "workshop"},
+       {"source", "manual"},
+       {"reason", "Courroie pour le compresseur"},
+       {"requesterName", "Karim Benali"},
+       {"createdAt", isoAgo(6 * 3600)},
+       {"lines", Json::array({{{"id", "pl-9"},
+                               {"itemType", "part"},
+                               {"description", "Courroie"},
+                               {"quantity", 1},
+                               {"unit", "pcs"},
+                               {"estimatedUnitPrice", 2450}}})}},
+      {{"id", "pr-9"},
+       {"number", "DA-2025-0139"},
+       {"status", "received"},
+       {"department", "fleet"},
+       {"source", "manual"},
+       {"reason", "Plaquettes pour le camion 3"},
+       {"requesterName", "Amel Haddad"},
+       {"createdAt", isoAgo(5 * kDay)},
+       {"lines", Json::array({{{"id", "pl-10"},
+                               {"itemType", "part"},
+                               {"description", "Plaquettes de frein"},
+                               {"quantity", 2},
+                               {"unit", "box"},
+                               {"stockItemId", "it-10"},
+                               {"estimatedUnitPrice", 7400}}})}},
+      {{"id", "pr-10"},
+       {"number", "DA-2025-0140"},
+       {"status", "received"},
+       {"department", "office"},
+       {"source", "manual"},
+       {"reason", "Ramettes de papier"},
+       {"requesterName", "Karim Benali"},
+       {"createdAt", isoAgo(4 * kDay)},
+       {"lines", Json::array({{{"id", "pl-11"},
+                               {"itemType", "other"},
+                               {"description", "Ramette A4"},
+                               {"quantity", 10},
+                               {"unit", "pcs"},
+                               {"estimatedUnitPrice", 750}}})}},
+      {{"id", "pr-11"},
+       {"number", "DA-2025-0142"},
+       {"status", "returned"},
+       {"department", "plant"},
+       {"source", "manual"},
+       {"reason", "Pompe doseuse d'adjuvant"},
+       {"requesterName", "Demo Administrator"},
+       {"requestedById", "u-admin"},
+       {"createdAt", isoAgo(2 * kDay)},
+       {"submittedAt", isoAgo(2 * kDay - 900)},
+       {"decidedAt", isoAgo(kDay)},
+       {"decidedByName", "Samir Ouali"},
+       {"decisionNote", "Joignez le devis papier du fournisseur."},
+       {"lines", Json::array({{{"id", "pl-12"},
+                               {"itemType", "material"},
+                               {"description", "Pompe doseuse"},
+                               {"quantity", 1},
+                               {"unit", "pcs"},
+                               {"estimatedUnitPrice", 285000}}})}},
+      {{"id", "pr-12"},
+       {"number", "DA-2025-0150"},
+       {"status", "submitted"},
+       {"department", "fleet"},
+       {"source", "work_order"},
+       {"reason", "Boîte de vitesses du camion 9"},
+       {"requesterName", "Karim Benali"},
+       {"createdAt", isoAgo(kDay)},
+       {"submittedAt", isoAgo(kDay - 600)},
+       {"lines", Json::array({{{"id", "pl-13"},
+                               {"itemType", "part"},
+                               {"description", "Boîte de vitesses reconditionnée"},
+                               {"quantity", 1},
+                               {"unit", "pcs"},
+                               {"estimatedUnitPrice", 320000}}})}},
+      {{"id", "pr-13"},
+       {"number", "DA-2025-0143"},
+       {"status", "approved"},
+       {"department", "plant"},
+       {"source", "manual"},
+       {"reason", "Gants anti-coupure pour la centrale"},
+       {"requesterName", "Amel Haddad"},
+       {"createdAt", isoAgo(3 * kDay)},
+       {"decidedAt", isoAgo(2 * kDay)},
+       {"decidedByName", "Demo Administrator"},
+       {"lines", Json::array({{{"id", "pl-14"},
+                               {"itemType", "other"},
+                               {"description", "Gants anti-coupure"},
+                               {"quantity", 12},
+                               {"unit", "pcs"},
+                               {"estimatedUnitPrice", 950}}})}},
   });
 }
 
-// The statuses that the demo's decisions gave, over the canned ones.
-std::mutex decisionsMutex;
-std::map<std::string, std::string> decidedStatuses;
+// What the demo's actions changed on the canned requests: the status each action gave, the
+// history it added, and the shops compared. Read and written under requestsMutex.
+std::mutex requestsMutex;
+std::map<std::string, std::string> actedStatuses;
+std::map<std::string, Json> addedHistory;
+std::map<std::string, Json> shopVisits;
+int nextVisit = 1;
 
 Json requestsNow() {
   Json rows = requests();
-  const std::lock_guard lock(decisionsMutex);
+  const std::lock_guard lock(requestsMutex);
   for (Json& row : rows) {
-    const auto decided = decidedStatuses.find(row["id"].get<std::string>());
-    if (decided != decidedStatuses.end()) row["status"] = decided->second;
+    const auto acted = actedStatuses.find(row["id"].get<std::string>());
+    if (acted != actedStatuses.end()) row["status"] = acted->second;
   }
   return rows;
+}
+
+// The visits of a request, the cheapest first.
+Json visitsOf(const std::string& id) {
+  const std::lock_guard lock(requestsMutex);
+  if (!shopVisits.contains(id)) {
+    shopVisits[id] = Json::array();
+    if (id == "pr-2")
+      shopVisits[id] = Json::array({{{"id", "sv-1"},
+                                     {"shopName", "Droguerie El Amel"},
+                                     {"offeredPrice", 318},
+                                     {"latitude", 36.7525},
+                                     {"longitude", 3.04197}},
+                                    {{"id", "sv-2"}, {"shopName", "Quincaillerie du Port"}, {"offeredPrice", 305}}});
+  }
+  Json visits = shopVisits[id];
+  std::stable_sort(visits.begin(), visits.end(), [](const Json& a, const Json& b) {
+    return a["offeredPrice"].get<double>() < b["offeredPrice"].get<double>();
+  });
+  return visits;
 }
 
 Json orders() {
@@ -429,12 +549,12 @@ Json counts() {
 
 Json summary() {
   return {{"summary",
-           {{"awaitingMyApproval", 1},
+           {{"awaitingMyApproval", 3},
             {"myOpenRequests", 2},
-            {"approvedToOrder", 1},
+            {"approvedToOrder", 2},
             {"ordersAwaitingDelivery", 2},
             {"receiptsToCheck", 1},
-            {"requestsToServe", 1},
+            {"requestsToServe", 3},
             {"invoicesDisputed", 1},
             {"invoicesDueSoon", 3},
             {"lowStock", static_cast<int>(alerts().size())}}}};
@@ -472,6 +592,20 @@ Json requestDetail(const std::string& id) {
       history.push_back({{"action", "request.submitted"},
                          {"createdAt", request["submittedAt"]},
                          {"userName", request["requesterName"]}});
+    if (request.contains("decidedAt")) {
+      // The canned decisions: a returned request carries the approver's note.
+      Json decided{{"action", request.contains("decisionNote") ? "request.returned" : "request.approved"},
+                   {"createdAt", request["decidedAt"]},
+                   {"userName", request.value("decidedByName", "")}};
+      if (request.contains("decisionNote")) decided["note"] = request["decisionNote"];
+      history.push_back(decided);
+    }
+    {
+      const std::lock_guard lock(requestsMutex);
+      const auto added = addedHistory.find(id);
+      if (added != addedHistory.end())
+        for (const Json& entry : added->second) history.push_back(entry);
+    }
     Json orderNumbers = Json::array();
     if (request["status"] == "ordered") orderNumbers.push_back({{"number", "BC-2025-0077"}});
     return {{"request", request},
@@ -487,17 +621,8 @@ LoopbackReply notFound() { return LoopbackReply::json(404, R"({"error":"not_foun
 
 LoopbackReply requestRead(const RecordedRequest& request, const std::string& api) {
   const auto parts = segmentsAfter(request.path, api + "/purchasing/requests/");
-  if (parts.size() == 2 && parts[1] == "shop-visits") {
-    Json visits = Json::array();
-    if (parts[0] == "pr-2")
-      visits = Json::array({{{"id", "sv-1"},
-                             {"shopName", "Droguerie El Amel"},
-                             {"offeredPrice", 318},
-                             {"latitude", 36.7525},
-                             {"longitude", 3.04197}},
-                            {{"id", "sv-2"}, {"shopName", "Quincaillerie du Port"}, {"offeredPrice", 305}}});
-    return LoopbackReply::json(200, Json{{"visits", visits}}.dump());
-  }
+  if (parts.size() == 2 && parts[1] == "shop-visits")
+    return LoopbackReply::json(200, Json{{"visits", visitsOf(parts[0])}}.dump());
   if (parts.size() != 1) return notFound();
   const Json detail = requestDetail(parts[0]);
   return detail.is_null() ? notFound() : LoopbackReply::json(200, detail.dump());
@@ -594,12 +719,67 @@ LoopbackReply countWrite(const RecordedRequest& request, const std::string& api)
   return notFound();
 }
 
-// A decision on a request: the author's own request cannot be approved by the author (the
-// demo user), any other submitted one takes its new status.
+LoopbackReply invalid(const char* message) {
+  return LoopbackReply::json(400, Json{{"error", "invalid"}, {"message", message}}.dump());
+}
+
+LoopbackReply conflict() {
+  return LoopbackReply::json(409, R"({"error":"conflict","message":"This request has changed meanwhile."})");
+}
+
+bool isNumber(const Json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
+
+// The checks of a purchase's body: the shop's name and, for every line, its quantity and
+// a unit price.
+const char* boughtRefusal(const Json& body) {
+  if (!body.is_object() || !body.contains("supplierName") || !body["supplierName"].is_string() ||
+      body["supplierName"].get<std::string>().size() < 2)
+    return "The shop's name is missing.";
+  if (!body.contains("lines") || !body["lines"].is_array() || body["lines"].empty()) return "Lines are missing.";
+  for (const Json& line : body["lines"])
+    if (!line.is_object() || !isNumber(line.value("quantity", Json())) || !isNumber(line.value("unitPrice", Json())) ||
+        line["quantity"].get<double>() <= 0 || line["unitPrice"].get<double>() < 0)
+      return "Every line needs its quantity and its price.";
+  return nullptr;
+}
+
+// An action on a request: the author's own request cannot be decided on by the author (the
+// demo user); every other action needs the status it applies to and gives the next one.
 LoopbackReply requestAction(const RecordedRequest& request, const std::string& api) {
-  static const std::map<std::string, std::string> outcomes{
-      {"approve", "approved"}, {"return", "returned"}, {"reject", "rejected"}, {"submit", "submitted"}};
+  struct Outcome {
+    std::vector<std::string> from;
+    std::string to;
+    std::string history;
+  };
+  static const std::map<std::string, Outcome> outcomes{
+      {"approve", {{"submitted"}, "approved", "request.approved"}},
+      {"return", {{"submitted"}, "returned", "request.returned"}},
+      {"reject", {{"submitted"}, "rejected", "request.rejected"}},
+      {"submit", {{"draft", "returned"}, "submitted", "request.submitted"}},
+      {"cancel", {{"draft", "stock_check", "submitted", "returned", "approved"}, "cancelled", "request.cancelled"}},
+      {"bought", {{"approved"}, "received", "request.received"}},
+      {"cannot-buy", {{"approved"}, "cancelled", "request.cannot_buy"}},
+      {"in-stock", {{"stock_check"}, "received", "request.in_stock"}},
+      {"ask-to-buy", {{"stock_check"}, "submitted", "request.ask_to_buy"}},
+      {"handover", {{"received"}, "delivered", "request.delivered"}},
+  };
   const auto parts = segmentsAfter(request.path, api + "/purchasing/requests/");
+  if (parts.size() == 2 && parts[1] == "shop-visits") {
+    const Json body = bodyOf(request);
+    if (!body.is_object() || !body.contains("shopName") || !body["shopName"].is_string() ||
+        body["shopName"].get<std::string>().size() < 2 || !isNumber(body.value("offeredPrice", Json())))
+      return invalid("A shop needs its name and the price offered.");
+    Json visit{{"id", ""}, {"shopName", body["shopName"]}, {"offeredPrice", body["offeredPrice"]}};
+    if (isNumber(body.value("latitude", Json())) && isNumber(body.value("longitude", Json()))) {
+      visit["latitude"] = body["latitude"];
+      visit["longitude"] = body["longitude"];
+    }
+    visitsOf(parts[0]);  // the canned visits first
+    const std::lock_guard lock(requestsMutex);
+    visit["id"] = "sv-new-" + std::to_string(nextVisit++);
+    shopVisits[parts[0]].push_back(visit);
+    return LoopbackReply::json(201, Json{{"visit", visit}}.dump());
+  }
   if (parts.size() != 2) return LoopbackReply::json(200, "{}");
   const auto outcome = outcomes.find(parts[1]);
   if (outcome == outcomes.end()) return LoopbackReply::json(200, "{}");
@@ -607,14 +787,46 @@ LoopbackReply requestAction(const RecordedRequest& request, const std::string& a
   for (const Json& candidate : requestsNow())
     if (candidate["id"] == parts[0]) row = candidate;
   if (row.is_null()) return notFound();
-  if (parts[1] != "submit" && row.value("requestedById", "") == "u-admin")
+  const bool decision = parts[1] == "approve" || parts[1] == "return" || parts[1] == "reject";
+  if (decision && row.value("requestedById", "") == "u-admin")
     return LoopbackReply::json(403, R"({"error":"self_approval","message":"You cannot decide on your own request."})");
-  const std::lock_guard lock(decisionsMutex);
-  decidedStatuses[parts[0]] = outcome->second;
+  const auto& from = outcome->second.from;
+  if (std::find(from.begin(), from.end(), row["status"].get<std::string>()) == from.end()) return conflict();
+  const Json body = bodyOf(request);
+  if (parts[1] == "bought")
+    if (const char* refusal = boughtRefusal(body)) return invalid(refusal);
+  if (parts[1] == "cannot-buy" && (!body.is_object() || body.value("note", "").size() < 3))
+    return invalid("Say why it could not be bought.");
+  if (parts[1] == "in-stock" && (!body.is_object() || !body.contains("lines") || !body["lines"].is_array()))
+    return invalid("Lines are missing.");
+  std::string note = body.is_object() ? body.value("note", "") : "";
+  if (parts[1] == "bought") note = body["supplierName"].get<std::string>();
+  const std::lock_guard lock(requestsMutex);
+  actedStatuses[parts[0]] = outcome->second.to;
+  Json entry{{"action", outcome->second.history}, {"createdAt", isoAgo(0)}, {"userName", "Demo Administrator"}};
+  if (!note.empty()) entry["note"] = note;
+  addedHistory[parts[0]].push_back(entry);
   return LoopbackReply::json(200, "{}");
 }
 
+// DELETE <id>/shop-visits/<visitId>.
+LoopbackReply requestDelete(const RecordedRequest& request, const std::string& api) {
+  const auto parts = segmentsAfter(request.path, api + "/purchasing/requests/");
+  if (parts.size() != 3 || parts[1] != "shop-visits") return notFound();
+  visitsOf(parts[0]);
+  const std::lock_guard lock(requestsMutex);
+  Json& visits = shopVisits[parts[0]];
+  for (auto it = visits.begin(); it != visits.end(); ++it)
+    if ((*it)["id"] == parts[2]) {
+      visits.erase(it);
+      return LoopbackReply::json(200, "{}");
+    }
+  return notFound();
+}
+
 }  // namespace
+
+nlohmann::json demoStockItems() { return stockItems(); }
 
 void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/purchasing/summary", LoopbackReply::json(200, summary().dump()));
@@ -624,7 +836,8 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("POST", api + "/purchasing/requests", LoopbackReply::json(201, R"({"request":{"id":"pr-new"}})"));
   server.on("POST", api + "/purchasing/requests/*",
             [api](const RecordedRequest& request) { return requestAction(request, api); });
-  server.on("DELETE", api + "/purchasing/requests/*", LoopbackReply::json(200, "{}"));
+  server.on("DELETE", api + "/purchasing/requests/*",
+            [api](const RecordedRequest& request) { return requestDelete(request, api); });
   server.on("GET", api + "/purchasing/expected", [](const RecordedRequest&) {
     const std::lock_guard lock(receivingMutex);
     Json expected = Json::array();
@@ -662,6 +875,7 @@ void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/stock/items", itemList);
   server.on("GET", api + "/stock/items/*", [api](const RecordedRequest& request) {
     const auto parts = segmentsAfter(request.path, api + "/stock/items/");
+    if (parts.size() == 2 && parts[1] == "suppliers") return itemSuppliersReply(request, api);
     if (parts.size() != 2 || parts[1] != "movements") return notFound();
     return LoopbackReply::json(200, movementsOf(parts[0]).dump());
   });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "support/loopback_server.h"
@@ -13,5 +15,8 @@ namespace demo {
 
 // Registers "/purchasing" and "/stock" under `api`; call it before any catch-all route.
 void addSupply(testsupport::LoopbackServer& server, const std::string& api);
+
+// The store's items, as "/stock/items" lists them.
+nlohmann::json demoStockItems();
 
 }  // namespace demo

@@ -21,6 +21,12 @@ void AttributionBox::draw(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize vie
     area_.reset();
     return;
   }
+  if (area_) {
+    // Outside what is drawn again, the box drawn before stays as it is.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cr->get_clip_extents(x1, y1, x2, y2);
+    if (x2 <= area_->x || area_->x + area_->width <= x1 || y2 <= area_->y || area_->y + area_->height <= y1) return;
+  }
   auto layout = Pango::Layout::create(cr);
   Pango::FontDescription font;
   font.set_size(static_cast<int>(textPoints * PANGO_SCALE));

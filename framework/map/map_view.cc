@@ -213,12 +213,7 @@ bool MapView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     const auto kept = frame_;
     auto image = frameImage(width, height, get_scale_factor());
     auto frame = Cairo::Context::create(image);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cr->get_clip_extents(x1, y1, x2, y2);
-    if (image == kept && (x1 > 0 || y1 > 0 || x2 < width || y2 < height)) {
-      frame->rectangle(std::floor(x1), std::floor(y1), std::ceil(x2) - std::floor(x1), std::ceil(y2) - std::floor(y1));
-      frame->clip();
-    }
+    if (image == kept) clipToAskedParts(cr, frame, width, height);
     frame->set_operator(Cairo::OPERATOR_CLEAR);
     frame->paint();
     frame->set_operator(Cairo::OPERATOR_OVER);
@@ -231,6 +226,38 @@ bool MapView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   updateAnimation();
   return true;
+}
+
+// The kept frame is drawn again only where GTK asks: each of the rectangles it asks for
+// (the boxes of the pulsing markers, spread over the map), not the one box around them
+// all, which on a map of many live trucks is nearly the whole map.
+void MapView::clipToAskedParts(const Cairo::RefPtr<Cairo::Context>& window, const Cairo::RefPtr<Cairo::Context>& frame,
+                               int width, int height) {
+  cairo_rectangle_list_t* asked = cairo_copy_clip_rectangle_list(window->cobj());
+  const bool listed = asked->status == CAIRO_STATUS_SUCCESS;
+  if (listed) {
+    bool whole = false;
+    for (int i = 0; i < asked->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = asked->rectangles[i];
+      whole = whole || (r.x <= 0 && r.y <= 0 && r.x + r.width >= width && r.y + r.height >= height);
+      frame->rectangle(std::floor(r.x), std::floor(r.y), std::ceil(r.x + r.width) - std::floor(r.x),
+                       std::ceil(r.y + r.height) - std::floor(r.y));
+    }
+    if (whole) {
+      frame->begin_new_path();
+    } else {
+      frame->clip();
+    }
+  }
+  cairo_rectangle_list_destroy(asked);
+  if (listed) return;
+  // A clip that is no set of rectangles: the box around it.
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  window->get_clip_extents(x1, y1, x2, y2);
+  if (x1 > 0 || y1 > 0 || x2 < width || y2 < height) {
+    frame->rectangle(std::floor(x1), std::floor(y1), std::ceil(x2) - std::floor(x1), std::ceil(y2) - std::floor(y1));
+    frame->clip();
+  }
 }
 
 Cairo::RefPtr<Cairo::ImageSurface> MapView::frameImage(int width, int height, int scale) {

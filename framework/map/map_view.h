@@ -132,6 +132,8 @@ class MapView : public Gtk::DrawingArea {
 
   bool onQueryTooltip(int x, int y, bool keyboardTooltip, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
   // The kept image the widget's frames are drawn into, at the window's scale.
+  static void clipToAskedParts(const Cairo::RefPtr<Cairo::Context>& window, const Cairo::RefPtr<Cairo::Context>& frame,
+                               int width, int height);
   Cairo::RefPtr<Cairo::ImageSurface> frameImage(int width, int height, int scale);
   void setCamera(MapCamera camera);
   double clampZoom(double zoom) const;

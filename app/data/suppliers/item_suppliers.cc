@@ -127,4 +127,21 @@ fw::QueryParameters CrossOfferQuery::toQuery() const {
   return query;
 }
 
+std::optional<double> bestPriceOf(const ItemSupplier& supplier, const std::vector<CrossOffer>& offers) {
+  std::optional<double> best;
+  for (const CrossOffer& offer : offers)
+    if (offer.supplierId == supplier.supplierId && offer.unitPrice && (!best || *offer.unitPrice < *best))
+      best = offer.unitPrice;
+  if (best) return best;
+  if (supplier.lowestPrice) return supplier.lowestPrice;
+  return supplier.lastQuotedPrice;
+}
+
+std::vector<CrossOffer> openOffers(const std::vector<CrossOffer>& offers) {
+  std::vector<CrossOffer> open;
+  for (const CrossOffer& offer : offers)
+    if (offer.status == "RECEIVED") open.push_back(offer);
+  return open;
+}
+
 }  // namespace app::suppliers

@@ -71,6 +71,13 @@ struct ItemSuppliers {
   static CrossOfferSummary summaryOf(const std::vector<CrossOffer>& offers);
 };
 
+// A supplier's best known price: the lowest price among its offers in `offers` (any
+// status), else its lowest price, else its last quoted price; none without any.
+std::optional<double> bestPriceOf(const ItemSupplier& supplier, const std::vector<CrossOffer>& offers);
+
+// The offers still open: those whose status is exactly "RECEIVED", in order.
+std::vector<CrossOffer> openOffers(const std::vector<CrossOffer>& offers);
+
 struct CrossOffersPage {
   std::vector<CrossOffer> offers;
   CrossOfferSummary summary;

@@ -19,6 +19,7 @@
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
+#include "components/supply/big_button.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
@@ -113,11 +114,10 @@ DecisionButtons::DecisionButtons(fw::ProviderContainer& container, std::string r
       requestId_(std::move(requestId)),
       after_(std::move(after)) {
   const std::string language = container.read(localeProvider);
-  auto& approve = *Gtk::make_managed<fw::ui::ActionButton>(tr("supAct_approve", language),
-                                                           fw::ui::ActionButton::Kind::filled, fw::ui::lucide::check);
-  approve.set_name("supply-decide-approve");
-  applyFixedStyle(approve, "* { background-color: #16A34A; background-image: none; color: #FFFFFF; }");
-  approve.signal_clicked().connect([this] { run("approve"); });
+  auto& approve = *Gtk::make_managed<BigButton>("supply-decide-approve", tr("supAct_approve", language),
+                                                [this] { run("approve"); }, fw::ui::lucide::check, false,
+                                                status_colors::green);
+  approve_ = &approve;
   pack_start(approve, Gtk::PACK_SHRINK);
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row.set_homogeneous(true);
@@ -125,20 +125,35 @@ DecisionButtons::DecisionButtons(fw::ProviderContainer& container, std::string r
                                                         fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::history);
   back.set_name("supply-decide-return");
   back.signal_clicked().connect([this] { run("return"); });
+  return_ = &back;
   auto& reject = *Gtk::make_managed<fw::ui::ActionButton>(tr("supAct_reject", language),
                                                           fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::x);
   reject.set_name("supply-decide-reject");
   applyFixedStyle(reject, "* { color: #DC3545; }");
   reject.signal_clicked().connect([this] { run("reject"); });
+  reject_ = &reject;
   row.pack_start(back, Gtk::PACK_EXPAND_WIDGET);
   row.pack_start(reject, Gtk::PACK_EXPAND_WIDGET);
   pack_start(row, Gtk::PACK_SHRINK);
 }
 
 void DecisionButtons::run(const std::string& decision) {
-  if (busy_) return;
+  if (busy_ || held_) return;
   busy_ = true;
+  refresh();
   fw::spawn(running(this, decision), kLogPrefix);
+}
+
+void DecisionButtons::setHeld(bool held) {
+  held_ = held;
+  refresh();
+}
+
+void DecisionButtons::refresh() {
+  approve_->setBusy(busy_);
+  approve_->set_sensitive(!busy_ && !held_);
+  return_->set_sensitive(!busy_ && !held_);
+  reject_->set_sensitive(!busy_ && !held_);
 }
 
 fw::Task<void> DecisionButtons::running(DecisionButtons* self, std::string decision) {
@@ -147,6 +162,7 @@ fw::Task<void> DecisionButtons::running(DecisionButtons* self, std::string decis
   const bool decided = co_await std::move(deciding);
   if (!alive) co_return;
   self->busy_ = false;
+  self->refresh();
   if (decided && self->after_) self->after_();
 }
 

@@ -16,6 +16,8 @@ class ProviderContainer;
 
 namespace app::supply {
 
+class BigButton;
+
 // The facts line of a request card: the department, the requester's name when shown and
 // known, "{n} line(s)" when the count (or the number of lines read) is above zero, and the
 // day of submission, else of creation, joined with " · ".
@@ -31,21 +33,30 @@ fw::Task<bool> decideRequest(Gtk::Widget& context, fw::LifetimeToken alive, fw::
                              std::string requestId, std::string decision);
 
 // Approve (full width, green), then "Return for changes" and "Reject" side by side; each
-// runs decideRequest and then `after` when it answered true. A decision under way makes
-// the three inert. Widget names: supply-decide-approve, supply-decide-return,
-// supply-decide-reject.
+// runs decideRequest and then `after` when it answered true. A decision under way
+// disables the three, with a spinner in "Approve", until it ends. Widget names:
+// supply-decide-approve, supply-decide-return, supply-decide-reject.
 class DecisionButtons : public Gtk::Box {
  public:
   DecisionButtons(fw::ProviderContainer& container, std::string requestId, std::function<void()> after = {});
 
+  bool busy() const { return busy_; }
+  // Disables the three while another action on the request runs.
+  void setHeld(bool held);
+
  private:
   void run(const std::string& decision);
+  void refresh();
   static fw::Task<void> running(DecisionButtons* self, std::string decision);
 
   fw::ProviderContainer& container_;
   std::string requestId_;
   std::function<void()> after_;
   bool busy_ = false;
+  bool held_ = false;
+  BigButton* approve_ = nullptr;
+  Gtk::Widget* return_ = nullptr;
+  Gtk::Widget* reject_ = nullptr;
   fw::Lifetime lifetime_;
 };
 

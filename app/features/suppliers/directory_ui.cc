@@ -50,10 +50,14 @@ DirStatusPill::DirStatusPill(const std::string& language, const std::string& sta
   set_text(text == key ? status : text);
   set_valign(Gtk::ALIGN_CENTER);
   set_halign(Gtk::ALIGN_START);
-  const fw::ui::Color color = fw::ui::Color::rgb(color_);
-  applyFixedStyle(*this, "label { color: " + color.css() + "; background-color: " + color.withAlpha(14).css() +
-                             "; border: 1px solid " + color.withAlpha(50).css() +
-                             "; border-radius: 999px; padding: 1px 8px; font-weight: bold; font-size: 11px; }");
+  stylePill(*this, color_);
+}
+
+void stylePill(Gtk::Label& pill, std::uint32_t rgb) {
+  const fw::ui::Color color = fw::ui::Color::rgb(rgb);
+  applyFixedStyle(pill, "label { color: " + color.css() + "; background-color: " + color.withAlpha(14).css() +
+                            "; border: 1px solid " + color.withAlpha(50).css() +
+                            "; border-radius: 999px; padding: 1px 8px; font-weight: bold; font-size: 11px; }");
 }
 
 }  // namespace app::suppliers

@@ -34,4 +34,8 @@ class DirStatusPill : public Gtk::Label {
   std::uint32_t color_;
 };
 
+// Dresses `pill` as a capsule in the colour: the text bold in it, on it at 14 % with a
+// border at 50 %.
+void stylePill(Gtk::Label& pill, std::uint32_t rgb);
+
 }  // namespace app::suppliers

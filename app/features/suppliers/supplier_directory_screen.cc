@@ -12,7 +12,6 @@
 #include <ui/lucide.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -25,6 +24,7 @@
 #include "components/supply/supply_tiles.h"
 #include "components/supply/supply_views.h"
 #include "data/suppliers/directory_texts.h"
+#include "data/suppliers/supplier_360_view.h"
 #include "data/suppliers/supplier_directory_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
@@ -42,17 +42,6 @@ constexpr int kKpiRowFrom = 720;
 constexpr const char* kAllCategories = "all";
 constexpr const char* kAnyStatus = "any";
 constexpr const char* kSep = " \u00B7 ";
-
-std::string rating(double value) {
-  // One decimal, halves away from zero, without the desktop's locale.
-  const double rounded = std::round(value * 10) / 10;
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out.setf(std::ios::fixed);
-  out.precision(1);
-  out << rounded;
-  return out.str();
-}
 
 std::string joined(const std::vector<std::string>& parts) {
   std::string text;
@@ -418,7 +407,7 @@ Gtk::Widget& SupplierDirectoryScreen::row(const DirectorySupplier& supplier, con
   if (supplier.pendingQuotes > 0) second.push_back(counted("supDirQuotesN", supplier.pendingQuotes));
   if (supplier.lastPurchasedAt)
     second.push_back(tr("supDirLastBuy", language) + " " + dirDay(supplier.lastPurchasedAt));
-  if (supplier.rating) second.push_back("\u2605 " + rating(*supplier.rating));
+  if (supplier.rating) second.push_back("\u2605 " + oneDecimal(*supplier.rating));
   second.push_back(dirMoney(supplier.ytdSpend));
   auto& secondLabel = app::supply::clippedLabel(joined(second), 1, "font-size: 12px; color: #6B7280;");
   secondLabel.set_name(name + "-line2");

@@ -72,6 +72,8 @@
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
 #include "features/purchasing/count_screens.h"
+#include "features/purchasing/purchase_flow_screens.h"
+#include "features/purchasing/request_detail_screen.h"
 #include "features/purchasing/request_form_screen.h"
 #include "features/purchasing/request_lists_screen.h"
 #include "features/quality/quality_routes.h"
@@ -85,6 +87,8 @@
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
 #include "features/suppliers/supplier_directory_screen.h"
+#include "features/suppliers/stock_screens.h"
+#include "features/suppliers/supplier_360_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
@@ -361,13 +365,18 @@ std::optional<supply::RequestDraftLine> draftLineOf(const fw::RouteMatch& match)
   return std::nullopt;
 }
 
+// Whether a request's detail was opened to decide on it.
+bool fromApprovals(const fw::RouteMatch&) { return true; }
+bool notFromApprovals(const fw::RouteMatch&) { return false; }
+
 Route supplyRoute(const Screens& s) {
   auto detail = [&s](const char* path, const char* screen, const char* param = "id") {
     return Route::page(path, s.withPath(screen, param));
   };
   std::vector<Route> c;
   c.push_back(Route::page("dashboard", s.screen<supply::SupplyDashboardScreen>()));
-  c.push_back(Route::page("stock", s.pending("StockListScreen"), {detail(":id", "StockItemScreen")}));
+  c.push_back(Route::page("stock", s.screen<suppliers::StockListScreen>(),
+                          {Route::page(":id", s.screen<suppliers::StockItemScreen>(idOf))}));
   c.push_back(Route::page("receive", s.screen<supply::ExpectedOrdersScreen>(),
                           {Route::page(":orderId", s.screen<supply::ReceiveOrderScreen>([](const fw::RouteMatch& m) {
                             return m.pathParameter("orderId");
@@ -378,15 +387,15 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("counts", s.screen<supply::CountsScreen>(),
                           {Route::page(":id", s.screen<supply::CountScreen>(
                                                   [](const fw::RouteMatch& m) { return m.pathParameter("id"); }))}));
-  c.push_back(Route::page("serve", s.pending("ServeListScreen")));
-  c.push_back(Route::page("buy", s.pending("BuyListScreen"), {detail(":id", "BuyFormScreen")}));
+  c.push_back(Route::page("serve", s.screen<supply::ServeListScreen>(),
+                          {Route::page(":id", s.screen<supply::RequestDetailScreen>(idOf, notFromApprovals))}));
+  c.push_back(Route::page("buy", s.screen<supply::BuyListScreen>(),
+                          {Route::page(":id", s.screen<supply::BuyFormScreen>(idOf))}));
   c.push_back(Route::page("requests", s.screen<supply::MyRequestsScreen>(),
                           {Route::page("new", s.screen<supply::RequestFormScreen>(draftLineOf)),
-                           Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
-                             return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "false"}};
-                           }))}));
+                           Route::page(":id", s.screen<supply::RequestDetailScreen>(idOf, notFromApprovals))}));
   c.push_back(Route::page("directory", s.screen<suppliers::SupplierDirectoryScreen>(),
-                          {detail(":id", "Supplier360Screen")}));
+                          {Route::page(":id", s.screen<suppliers::Supplier360Screen>(idOf))}));
   c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
   c.push_back(Route::page("orders", s.pending("OfficeOrdersScreen"), {detail(":id", "OfficeOrdersScreen")}));
   c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
@@ -394,9 +403,7 @@ Route supplyRoute(const Screens& s) {
   c.push_back(Route::page("invoices", s.pending("OfficeInvoicesScreen"), {detail(":id", "OfficeInvoicesScreen")}));
   c.push_back(Route::page("valuation", s.pending("OfficeValuationScreen")));
   c.push_back(Route::page("approvals", s.screen<supply::ApprovalsScreen>(),
-                          {Route::page(":id", s.pending("RequestDetailScreen", [](const fw::RouteMatch& m) {
-                            return std::vector<ScreenArgument>{pathArgument(m, "id"), {"fromApprovals", "true"}};
-                          }))}));
+                          {Route::page(":id", s.screen<supply::RequestDetailScreen>(idOf, fromApprovals))}));
   return Route::page("/supply", s.screen<supply::SupplyHubScreen>(), std::move(c));
 }
 

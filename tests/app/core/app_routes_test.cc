@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/auth/mfa_enrollment_required.h"
@@ -19,7 +20,11 @@
 #include "features/chat/conversation_thread_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_tracking/route_playback_screen.h"
+#include "features/purchasing/purchase_flow_screens.h"
+#include "features/purchasing/request_detail_screen.h"
 #include "features/purchasing/request_form_screen.h"
+#include "features/suppliers/stock_screens.h"
+#include "features/suppliers/supplier_360_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
@@ -232,12 +237,8 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
     Args arguments;
   };
   const std::vector<Case> cases = {
-      {"/supply/requests/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "false"}}},
-      {"/supply/approvals/r1", {}, "RequestDetailScreen", Args{{"id", "r1"}, {"fromApprovals", "true"}}},
-      {"/supply/requests/a%2Fb", {}, "RequestDetailScreen", Args{{"id", "a/b"}, {"fromApprovals", "false"}}},
       {"/supply/orders/o1", {}, "OfficeOrdersScreen", Args{{"id", "o1"}}},
-      {"/supply/stock/i1", {}, "StockItemScreen", Args{{"id", "i1"}}},
-      {"/supply/buy/b1", {}, "BuyFormScreen", Args{{"id", "b1"}}},
+      {"/supply/quotes/q1", {}, "OfficeQuotesScreen", Args{{"id", "q1"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
@@ -261,10 +262,36 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
       EXPECT_EQ(shown, descriptions);
     });
   }
+  // A request's detail, opened to decide on it only from the approvals list.
+  const std::vector<std::tuple<const char*, std::string, bool>> details = {{"/supply/requests/r1", "r1", false},
+                                                                          {"/supply/approvals/r1", "r1", true},
+                                                                          {"/supply/serve/r1", "r1", false},
+                                                                          {"/supply/requests/a%2Fb", "a/b", false}};
+  for (const auto& [location, id, fromApprovals] : details) {
+    SCOPED_TRACE(location);
+    router->go(location);
+    withPage<app::supply::RequestDetailScreen>(*router, [&](const app::supply::RequestDetailScreen& screen) {
+      EXPECT_EQ(screen.requestId(), id);
+      EXPECT_EQ(screen.fromApprovals(), fromApprovals);
+    });
+  }
+  router->go("/supply/buy/b1");
+  withPage<app::supply::BuyFormScreen>(
+      *router, [](const app::supply::BuyFormScreen& form) { EXPECT_EQ(form.requestId(), "b1"); });
+  router->go("/supply/buy");
+  withPage<app::supply::BuyListScreen>(*router, [](const app::supply::BuyListScreen&) {});
+  router->go("/supply/serve");
+  withPage<app::supply::ServeListScreen>(*router, [](const app::supply::ServeListScreen&) {});
   router->go("/supply");
   withPage<app::supply::SupplyHubScreen>(*router, [](const app::supply::SupplyHubScreen&) {});
   router->go("/supply/dashboard");
   withPage<app::supply::SupplyDashboardScreen>(*router, [](const app::supply::SupplyDashboardScreen&) {});
+  router->go("/supply/stock");
+  withPage<app::suppliers::StockListScreen>(*router, [](const app::suppliers::StockListScreen&) {});
+  router->go("/supply/stock/i1");
+  withPage<app::suppliers::StockItemScreen>(*router, [](const app::suppliers::StockItemScreen&) {});
+  router->go("/supply/directory/s1");
+  withPage<app::suppliers::Supplier360Screen>(*router, [](const app::suppliers::Supplier360Screen&) {});
 }
 
 TEST_F(AppRoutes, SecondFactorPagesOpenOnlyWithTheirStep) {
