@@ -50,6 +50,8 @@
 #include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_office.h"
+#include "demo_paper_imports.h"
+#include "demo_papers.h"
 #include "demo_supplier_invoices.h"
 #include "demo_supplier_quotes.h"
 #include "demo_profile.h"
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
   });
   server.on("POST", api + "/auth/logout", LoopbackReply::json(200, "{}"));
   demo::addProfile(server, api);
+  demo::addPapers(server, api);
+  demo::addPaperImports(server, api);
   demo::addFleet(server, api);
   demo::addMore(server, api);
   server.on("GET", api + "/sync/snapshot", snapshot);

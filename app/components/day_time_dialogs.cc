@@ -1,5 +1,6 @@
 #include "components/day_time_dialogs.h"
 
+#include <glibmm/datetime.h>
 #include <ui/date_picker.h>
 #include <ui/style_class.h>
 #include <ui/window_host.h>
@@ -195,6 +196,12 @@ TimeOfDayDialog::TimeOfDayDialog(const std::string& language, const std::string&
 void TimeOfDayDialog::setTime(int hour, int minute) {
   hour_.set_value(hour);
   minute_.set_value(minute);
+}
+
+Glib::Date localCalendarToday() {
+  const Glib::DateTime now = Glib::DateTime::create_now_local();
+  return Glib::Date(static_cast<Glib::Date::Day>(now.get_day_of_month()), static_cast<Glib::Date::Month>(now.get_month()),
+                    static_cast<Glib::Date::Year>(now.get_year()));
 }
 
 fw::Task<std::optional<Glib::Date>> askDay(Gtk::Widget* context, std::string name, std::string language,

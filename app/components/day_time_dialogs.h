@@ -57,6 +57,9 @@ class DayDialog : public fw::ui::ModalLayer {
   fw::ui::ActionButton ok_;
 };
 
+// Today on the desktop's own calendar, for the pickers that open on it.
+Glib::Date localCalendarToday();
+
 // Opens a DayDialog named `name` over the window of `context` and gives the day taken;
 // none when it closed without one, or at once when `context` is in no window host.
 fw::Task<std::optional<Glib::Date>> askDay(Gtk::Widget* context, std::string name, std::string language,

@@ -4,6 +4,7 @@
 #include <gdkmm/general.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fw::ui {
 
@@ -116,6 +117,26 @@ bool PanZoomImage::on_button_press_event(GdkEventButton* event) {
 bool PanZoomImage::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (!image_) return false;
   const double scale = fitScale() * zoom_;
+  if (cornerRadius_ > 0) {
+    // The part of the image on screen, with rounded corners.
+    const double width = get_allocated_width();
+    const double height = get_allocated_height();
+    const double cx = width / 2.0 + offsetX_;
+    const double cy = height / 2.0 + offsetY_;
+    const double left = std::max(0.0, cx - image_->get_width() * scale / 2.0);
+    const double top = std::max(0.0, cy - image_->get_height() * scale / 2.0);
+    const double right = std::min(width, cx + image_->get_width() * scale / 2.0);
+    const double bottom = std::min(height, cy + image_->get_height() * scale / 2.0);
+    const double r = std::min({cornerRadius_, (right - left) / 2.0, (bottom - top) / 2.0});
+    if (right <= left || bottom <= top) return true;
+    cr->begin_new_sub_path();
+    cr->arc(right - r, top + r, r, -M_PI / 2, 0);
+    cr->arc(right - r, bottom - r, r, 0, M_PI / 2);
+    cr->arc(left + r, bottom - r, r, M_PI / 2, M_PI);
+    cr->arc(left + r, top + r, r, M_PI, 3 * M_PI / 2);
+    cr->close_path();
+    cr->clip();
+  }
   cr->translate(get_allocated_width() / 2.0 + offsetX_, get_allocated_height() / 2.0 + offsetY_);
   cr->scale(scale, scale);
   Gdk::Cairo::set_source_pixbuf(cr, image_, -image_->get_width() / 2.0, -image_->get_height() / 2.0);

@@ -26,6 +26,11 @@ class PanZoomImage : public Gtk::DrawingArea {
   void moveBy(double dx, double dy);
   // Back to the whole image.
   void fit();
+  // Rounds the corners of the image as drawn; 0 (the default) leaves them square.
+  void setCornerRadius(double radius) {
+    cornerRadius_ = radius;
+    queue_draw();
+  }
 
  private:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -44,6 +49,7 @@ class PanZoomImage : public Gtk::DrawingArea {
   double pointerX_ = -1;
   double pointerY_ = -1;
   double pinchStart_ = 1.0;
+  double cornerRadius_ = 0;
   Glib::RefPtr<Gtk::GestureDrag> drag_;
   Glib::RefPtr<Gtk::GestureZoom> pinch_;
 };

@@ -35,9 +35,13 @@ namespace {
 
 using ApiPtr = std::shared_ptr<KavriApi>;
 
+// Whether a guard lets a connectivity failure through unchanged, so that its caller can
+// tell a lost network (or a reading that took too long) from the server's refusal.
+enum class Connectivity { converted, kept };
+
 // The one guard of every operation.
 template <class T>
-fw::Task<T> guarded(fw::Task<T> call) {
+fw::Task<T> guarded(fw::Task<T> call, Connectivity connectivity = Connectivity::converted) {
   try {
     if constexpr (std::is_void_v<T>) {
       co_await std::move(call);
@@ -50,6 +54,7 @@ fw::Task<T> guarded(fw::Task<T> call) {
   } catch (const ApiFailure& failure) {
     throw DocumentFailure(failure.message());
   } catch (const fw::HttpException& error) {
+    if (connectivity == Connectivity::kept && isConnectivityError(error)) throw;
     throw DocumentFailure::fromHttpError(error);
   }
 }
@@ -268,7 +273,7 @@ fw::Task<void> DioFleetDocumentRepository::remove(std::string id) const {
 }
 
 fw::Task<DocumentPhotoProposal> DioFleetDocumentRepository::readPhoto(DocumentDraft draft, std::string path) const {
-  return guarded(readDocumentPhoto(api_, options_, std::move(draft), std::move(path)));
+  return guarded(readDocumentPhoto(api_, options_, std::move(draft), std::move(path)), Connectivity::kept);
 }
 
 }  // namespace app

@@ -36,7 +36,7 @@ class FleetDocumentRepository {
   virtual fw::Task<void> deletePage(std::string id, std::string pageId) const = 0;
   virtual fw::Task<void> remove(std::string id) const = 0;
   // Fails with "Only image photos can be read" before anything is sent for a file that
-  // is not an image.
+  // is not an image; a lost connection or a time-out stays the HTTP client's failure.
   virtual fw::Task<DocumentPhotoProposal> readPhoto(DocumentDraft draft, std::string path) const = 0;
 };
 

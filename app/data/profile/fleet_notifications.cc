@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "data/profile/org_scoped_fetch.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -86,10 +87,7 @@ fw::Json fleetPushesBody(const std::optional<std::string>& orgId, const FleetPus
 
 fw::Task<FleetPushes> loadFleetPushes(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId,
                                       fw::Cancellable cancellable) {
-  fw::QueryParameters query;
-  if (present(orgId)) query.emplace_back("orgId", *orgId);
-  fw::Task<fw::Json> asking =
-      wire::fetchJson(std::move(api), fw::HttpRequest::get(kPath, std::move(query)), std::move(cancellable));
+  fw::Task<fw::Json> asking = fetchOrgScoped(std::move(api), kPath, std::move(orgId), std::move(cancellable));
   const fw::Json answer = co_await std::move(asking);
   co_return readFleetPushes(answer);
 }

@@ -1,7 +1,6 @@
 #include "features/profile/my_details_card.h"
 
 #include <async/spawn.h>
-#include <glibmm/datetime.h>
 #include <state/state.h>
 #include <ui/date_picker.h>
 #include <ui/lucide.h>
@@ -28,12 +27,6 @@ namespace {
 constexpr const char* kLogPrefix = "my details: ";
 constexpr std::array<const char*, 5> kLabelKeys{"myInfoBirth", "myInfoAddress", "myInfoNationalId",
                                                 "myInfoEmergencyName", "myInfoEmergencyPhone"};
-
-Glib::Date localToday() {
-  const Glib::DateTime now = Glib::DateTime::create_now_local();
-  return Glib::Date(static_cast<Glib::Date::Day>(now.get_day_of_month()), static_cast<Glib::Date::Month>(now.get_month()),
-                    static_cast<Glib::Date::Year>(now.get_year()));
-}
 
 fw::ui::TextField fieldFor(std::size_t index) {
   return fw::ui::TextField("my-" + std::string(kMyDetailsKeys[index]), "");
@@ -144,7 +137,7 @@ void MyDetailsCard::pickBirthDate() {
 }
 
 fw::Task<void> MyDetailsCard::askBirthDate(MyDetailsCard* self, fw::LifetimeToken alive) {
-  const Glib::Date today = localToday();
+  const Glib::Date today = localCalendarToday();
   const Glib::Date start = pickerStart(self->fields_[0].text().raw(), today);
   const std::string language = self->container_.read(localeProvider);
   std::optional<Glib::Date> chosen;

@@ -28,6 +28,7 @@
 #include "features/auth/sign_in_navigation.h"
 #include "features/profile/security_dialogs.h"
 #include "features/profile/switch_style.h"
+#include "features/scanner/document_scanner_screen.h"
 
 namespace app {
 
@@ -66,6 +67,7 @@ ProfileSecurityScreen::ProfileSecurityScreen(fw::ProviderContainer& container, f
       bar_("profile-security-bar", tr("pfTitle", language_), tr("routeBack", language_)),
       details_(container),
       myDetails_(container),
+      papers_(container, [&container, &router] { return openDocumentScanner(container, router); }),
       totpAction_("", fw::ui::ActionButton::Kind::text),
       sessions_(container),
       bioSwitch_("pf-bio", ""),
@@ -125,7 +127,7 @@ ProfileSecurityScreen::ProfileSecurityScreen(fw::ProviderContainer& container, f
     card->set_margin_start(16);
     card->set_margin_end(16);
   }
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&details_, &myDetails_, &passwordCard_, &totpCard_,
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&details_, &myDetails_, &papers_, &passwordCard_, &totpCard_,
                                                                &sessions_, &bioCard_})
     column_.pack_start(*part, Gtk::PACK_SHRINK);
   layOutDarkPage(*this, bar_, scroller_, "profile-security-list", column_, container_, router_);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "features/profile/my_details_card.h"
+#include "features/profile/my_papers_card.h"
 #include "features/profile/profile_details_card.h"
 #include "features/profile/sessions_card.h"
 
@@ -25,8 +26,8 @@ class Router;
 
 namespace app {
 
-// The signed-in user's own profile and security page at "/more/profile": the profile and
-// details cards, then the password change, the second factor, the signed-in sessions
+// The signed-in user's own profile and security page at "/more/profile": the profile,
+// details and papers cards, then the password change, the second factor, the signed-in sessions
 // (with the sign-out here and everywhere) and the biometric unlock. One action at a time:
 // while one runs, every action of the page is disabled, the biometric switch included
 // (its own action needs no such guard). Signing out goes through the unsent-work check.
@@ -73,6 +74,7 @@ class ProfileSecurityScreen : public Gtk::Box {
   fw::ui::CentredColumn column_{720, 12};
   ProfileDetailsCard details_;
   MyDetailsCard myDetails_;
+  MyPapersCard papers_;
   fw::ui::Card passwordCard_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Button password_;
   Gtk::Label passwordTitle_;

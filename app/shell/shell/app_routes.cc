@@ -69,6 +69,7 @@
 #include "features/profile/app_settings_screen.h"
 #include "features/profile/notification_settings_screen.h"
 #include "features/profile/offline_state_screen.h"
+#include "features/profile/papers_review_screen.h"
 #include "features/profile/profile_security_screen.h"
 #include "features/production/planning_home_screen.h"
 #include "features/production/stats_screen.h"
@@ -263,7 +264,7 @@ std::vector<Route> moreChildren(const Screens& s) {
   c.push_back(Route::page("users", usersScreenPage(s.container())));
   c.push_back(Route::page("roles", rolesScreenPage(s.container())));
   c.push_back(Route::page("new-people", newPeopleScreenPage(s.container())));
-  c.push_back(Route::page("papers", s.pending("PapersReviewScreen"),
+  c.push_back(Route::page("papers", s.screen<PapersReviewScreen>(),
                           {Route::page("renew", s.screen<PapersToRenewScreen>([](const fw::RouteMatch& m) {
                             NotificationData params;
                             for (const char* name : {"entityType", "entityId", "documentType", "documentId"})

@@ -12,8 +12,13 @@
 #include "app/support/fake_fleet_documents.h"
 #include "data/documents/document_failure.h"
 #include "data/documents/fleet_document_providers.h"
+#include "data/provider_future.h"
 #include "data/sync/outbox_entry.h"
+#include "data/sync/store_providers.h"
 #include "support/form_parts.h"
+#include "base/api/api_failure.h"
+#include "base/api/api_provider.h"
+#include "data/documents/dio_fleet_document_repository.h"
 
 using namespace shared_data;
 
@@ -159,6 +164,28 @@ TEST(DioFleetDocumentRepository, PhotoReadingAndDownloads) {
   EXPECT_EQ(rig.requestsUnder("/api/v1/fleet-documents/.."), 0u);
 }
 
+TEST(DioFleetDocumentRepository, AReadingThatTimesOutStaysAConnectivityFailure) {
+  DataRig rig;
+  rig.withoutStore();
+  LoopbackReply stalled = LoopbackReply::json(200, "{}");
+  stalled.stall = true;
+  rig.server.on("POST", "/api/v1/fleet-documents/read-preview", stalled);
+  rig.server.on("POST", "/api/v1/fleet-documents/d1/pages", LoopbackReply::json(503, R"({"message":"busy"})"));
+  app::DioFleetDocumentRepository::Options shortened;
+  shortened.readReceiveTimeout = std::chrono::milliseconds(300);
+  const app::DioFleetDocumentRepository repository(rig.container().read(app::apiProvider), shortened);
+  std::exception_ptr failure;
+  try {
+    rig.run(repository.readPhoto(draftOf(kOrg), fileOf(rig.dir, "b.jpg", kJpeg, 30)));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_TRUE(app::isConnectivityError(failure)) << "not turned into a refusal of the server";
+  EXPECT_EQ(outcomeOf(rig, repository.addPage("d1", fileOf(rig.dir, "c.jpg", kJpeg, 30))), "busy")
+      << "the other operations still read the server's refusal";
+}
+
 TEST(LocalFleetDocumentRepository, ReadsHeldRowsAndQueuesWhatNeedsNoFile) {
   DataRig rig;
   rig.goOffline();  // queued entries stay in the outbox
@@ -277,4 +304,39 @@ TEST(FleetDocumentService, CreatesWithPagesOneAfterAnother) {
   EXPECT_TRUE(fw::runSync(service.list(app::DocumentRequest{std::string(""), {}})).empty());
   EXPECT_TRUE(fw::runSync(service.list(app::DocumentRequest{std::nullopt, {}})).empty());
   EXPECT_TRUE(fake->calls.empty()) << "no organisation, no request";
+}
+
+namespace {
+// The revision of the papers' scope, as a test moves it.
+const fw::StateProvider<std::int64_t> testRevisionProvider([](fw::Ref&) { return std::int64_t{1}; });
+}  // namespace
+
+TEST(FleetDocumentsProvider, EqualRequestsShareOneListAndANewScopeRevisionListsAgain) {
+  DataRig rig;
+  auto fake = std::make_shared<testsupport::FakeFleetDocuments>();
+  rig.extraOverrides.push_back(app::fleetDocumentRepositoryProvider.overrideWithValue(
+      std::shared_ptr<const app::FleetDocumentRepository>(fake)));
+  rig.extraOverrides.push_back(app::scopeRevisionProvider.overrideWith(
+      [](fw::Ref& ref, const std::string&) { return ref.watch(testRevisionProvider); }));
+  fw::ProviderContainer& container = rig.container();
+  auto lists = [&] {
+    int n = 0;
+    for (const auto& call : fake->calls) n += call.op == "list";
+    return n;
+  };
+  const app::DocumentRequest first{std::string(kOrg), {}};
+  const app::DocumentRequest same{std::string(kOrg), {}};
+  rig.run(app::awaitSettled(container, app::fleetDocumentsProvider(first)));
+  rig.run(app::awaitSettled(container, app::fleetDocumentsProvider(same)));
+  EXPECT_EQ(lists(), 1) << "an equal request is the same one";
+  app::DocumentRequest other = first;
+  other.query.entityId = "v2";
+  rig.run(app::awaitSettled(container, app::fleetDocumentsProvider(other)));
+  EXPECT_EQ(lists(), 2) << "another request lists on its own";
+  container.read(testRevisionProvider.notifier())->set(2);
+  rig.run(app::awaitSettled(container, app::fleetDocumentsProvider(first)));
+  const int afterRevision = lists();
+  EXPECT_GE(afterRevision, 3) << "a new revision of the scope lists again";
+  rig.run(app::awaitSettled(container, app::fleetDocumentsProvider(first)));
+  EXPECT_EQ(lists(), afterRevision) << "and only once for it";
 }

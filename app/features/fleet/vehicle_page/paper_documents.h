@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "data/documents/paper_import_rights.h"
 #include "features/documents/paper_renewal.h"
 
 namespace Gtk {
@@ -19,15 +20,9 @@ class ProviderContainer;
 namespace app {
 
 // What the vehicle page needs of the fleet documents besides their sheets and the
-// renewal (paper_renewal.h): the assisted import. Until the import's own sheet exists, it opens a sheet that
-// says it is not built yet and names what it was given, as the router's placeholder
-// pages do.
+// renewal (paper_renewal.h): the assisted import and who may run it.
 
-// True when the effective organisation id is not empty and the member holds
-// "maintenance.manage", "assistant.use" and "vehicles.read".
-extern const fw::Provider<bool> canImportVehiclePapersProvider;
-
-// Opens the assisted import of a vehicle's papers.
+// Opens the assisted import of a vehicle's papers (the documents' import sheet).
 fw::Task<void> showVehiclePaperImportSheet(Gtk::Widget& context, fw::ProviderContainer& container, std::string orgId,
                                            std::string vehicleId);
 
