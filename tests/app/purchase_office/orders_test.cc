@@ -175,7 +175,7 @@ class OrderRig : public ui_test::PageWindow {
     backend.script();
     auto& pane = show(*Gtk::make_managed<app::office::OrderDetailPane>(backend.container(), *router, "o1"), width, 900);
     window.resize(width, 900);
-    EXPECT_TRUE(waitFor([&] { return window.get_allocated_width() == width; }));
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return window.get_allocated_width() == width; }, std::chrono::seconds(20)));
     for (int i = 0; i < 4; ++i) ui_test::pumpPending();
     EXPECT_TRUE(waitShown("order-pane-number"));
     return pane;

@@ -2,6 +2,8 @@
 // scripted backend over a real store: where a receipt opens at each width, the keys, the
 // saved copy, the ways to the check and to the order, and how the lines read.
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/loopback_reply.h>
@@ -83,7 +85,7 @@ class ReceiptsRig : public ui_test::PageWindow {
   }
   void resizeTo(int width) {
     window.resize(width, 800);
-    ASSERT_TRUE(waitFor([&] { return window.get_allocated_width() == width; })) << width;
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return window.get_allocated_width() == width; }, std::chrono::seconds(20))) << width;
     for (int i = 0; i < 4; ++i) ui_test::pumpPending();
   }
   std::string text(const std::string& name) {

@@ -2,6 +2,8 @@
 // page at both sides of the compact width, and the screen's keys against the scripted
 // backend.
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/loopback_reply.h>
@@ -106,7 +108,7 @@ class ValuationRig : public ui_test::PageWindow {
     auto& screen =
         show(*Gtk::make_managed<app::office::OfficeValuationScreen>(backend.container(), *router), width, 800);
     window.resize(width, 800);
-    EXPECT_TRUE(waitFor([&] { return window.get_allocated_width() == width; }));
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return window.get_allocated_width() == width; }, std::chrono::seconds(20)));
     for (int i = 0; i < 4; ++i) ui_test::pumpPending();
     EXPECT_TRUE(waitShown("valuation-body"));
     for (int i = 0; i < 4; ++i) ui_test::pumpPending();
