@@ -36,11 +36,6 @@ class QuotesScreen : public CrmListScreen {
   const std::optional<std::string>& filter() const { return filter_; }
   void setFilter(std::optional<std::string> status);
 
-  // The new quote's form over the organisation's clients (the first 200; the client
-  // required only when there is one), and its create body (the values given).
-  static std::vector<FleetField> newQuoteFields(const std::vector<CrmClient>& clients, const std::string& language);
-  static fw::Json newQuoteBody(const FleetFormResult& values);
-
  private:
   void buildContent(const std::string& language) override;
   void buildChips(const std::string& language);

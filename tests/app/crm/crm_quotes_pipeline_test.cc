@@ -17,6 +17,7 @@
 #include "data/sync/store_providers.h"
 #include "features/crm/crm_display.h"
 #include "features/crm/pipeline_screen.h"
+#include "features/crm/crm_quote_sheet.h"
 #include "features/crm/quotes_screen.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
@@ -180,7 +181,7 @@ TEST(QuotesScreen, ManagersWriteANewQuote) {
   form->submit();
   ASSERT_TRUE(rig.waitFor([&] { return !rig.posted.empty(); }));
   EXPECT_EQ(rig.posted[0], (json{{"customerId", "c3"}, {"notes", "Urgent"}}));
-  const auto none = app::QuotesScreen::newQuoteFields({}, "en");
+  const auto none = app::crmNewQuoteFields({}, "en");
   EXPECT_FALSE(none[0].required) << "without clients the client is optional";
 }
 
