@@ -23,6 +23,8 @@
 #include "data/crm/crm_providers.h"
 #include "data/crm/crm_text.h"
 #include "features/crm/crm_display.h"
+#include "features/crm/crm_fields_section.h"
+#include "features/crm/crm_inline_field.h"
 #include "features/crm/crm_vocabulary.h"
 
 namespace app {
@@ -43,89 +45,16 @@ fw::Task<void> sendChange(std::shared_ptr<const CrmRepository> repository, fw::P
   container->invalidate(crmDealsProvider);
 }
 
-// A text property corrected in place: a label column, then the text; Enter or leaving an
-// edited text sends the trimmed text when it differs from the value.
-class InlineLine : public Gtk::Box {
- public:
-  using Apply = std::function<fw::Task<void>(std::string)>;
+// The deal's fields sent as one set; the set as sent is what the section shows next.
+fw::Task<fw::Json> sendFields(std::shared_ptr<const CrmRepository> repository, fw::ProviderContainer* container,
+                              std::string id, fw::Json fields, std::int64_t version) {
+  fw::Json changes = fw::Json::object();
+  changes["customFields"] = fields;
+  fw::Task<void> sending = sendChange(std::move(repository), container, std::move(id), std::move(changes), version);
+  co_await std::move(sending);
+  co_return fields;
+}
 
-  InlineLine(fw::ProviderContainer& container, const std::string& key, const std::string& label,
-             const std::optional<std::string>& value, bool enabled, Apply apply)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), container_(container), value_(value.value_or("")),
-        apply_(std::move(apply)) {
-    auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto& caption = *Gtk::make_managed<Gtk::Label>(label);
-    caption.set_xalign(0);
-    caption.set_size_request(118, -1);
-    applyFixedStyle(caption, "label { color: #94A3B8; }");
-    row.pack_start(caption, Gtk::PACK_SHRINK);
-    entry_.set_name(key);
-    entry_.set_text(value_);
-    entry_.set_has_frame(false);
-    entry_.set_sensitive(enabled);
-    entry_.set_placeholder_text(enabled ? tr("crmLeadEmptyField", container.read(localeProvider)) : "—");
-    entry_.signal_activate().connect([this] { commit(); });
-    entry_.signal_focus_out_event().connect([this](GdkEventFocus*) {
-      commit();
-      return false;
-    });
-    entry_.signal_changed().connect([this] { error_.hide(); });
-    row.pack_start(entry_, Gtk::PACK_EXPAND_WIDGET);
-    row.pack_start(spinner_, Gtk::PACK_SHRINK);
-    pack_start(row, Gtk::PACK_SHRINK);
-    error_.set_xalign(0);
-    error_.set_line_wrap(true);
-    applyFixedStyle(error_, "label { color: #F87171; font-size: 12px; }");
-    error_.set_no_show_all(true);
-    pack_start(error_, Gtk::PACK_SHRINK);
-    show_all_children();
-    spinner_.hide();
-  }
-
- private:
-  static fw::Task<void> save(InlineLine* self, std::string text, fw::LifetimeToken alive) {
-    fw::ProviderContainer* container = &self->container_;
-    Apply apply = self->apply_;
-    try {
-      fw::Task<void> saving = apply(text);
-      co_await std::move(saving);
-    } catch (...) {
-      logUnlessCancelled(kLogPrefix, "an inline edit did not save", std::current_exception());
-      if (!alive) co_return;
-      self->setSaving(false);
-      self->error_.set_text(failureText(container->read(localeProvider), std::current_exception(), "ffSaveFailed"));
-      self->error_.show();
-      co_return;
-    }
-    if (!alive) co_return;
-    self->value_ = text;
-    self->setSaving(false);
-  }
-
-  void commit() {
-    if (saving_ || !entry_.get_sensitive()) return;
-    const std::string text = fw::trimmedText(entry_.get_text().raw());
-    if (text == fw::trimmedText(value_)) return;
-    setSaving(true);
-    fw::spawn(save(this, text, lifetime_.token()), kLogPrefix);
-  }
-
-  void setSaving(bool saving) {
-    saving_ = saving;
-    entry_.set_editable(!saving);
-    spinner_.set_visible(saving);
-    if (saving) spinner_.start(); else spinner_.stop();
-  }
-
-  fw::ProviderContainer& container_;
-  std::string value_;
-  Apply apply_;
-  bool saving_ = false;
-  Gtk::Entry entry_;
-  Gtk::Spinner spinner_;
-  Gtk::Label error_;
-  fw::Lifetime lifetime_;
-};
 
 }  // namespace
 
@@ -286,13 +215,14 @@ CrmDealProperties::CrmDealProperties(fw::Ref& ref, fw::ProviderContainer& contai
       return sendChange(repository, owner, id, std::move(changes), version);
     };
   };
-  pack_start(*Gtk::make_managed<InlineLine>(container, "crm-deal-inline-projectSite", tr("crmDealField_site", language),
-                                            deal.projectSite, canManage, textWrite("projectSite")),
-             Gtk::PACK_SHRINK);
-  pack_start(*Gtk::make_managed<InlineLine>(container, "crm-deal-inline-competitor",
-                                            tr("crmDealField_competitor", language), deal.competitor, canManage,
-                                            textWrite("competitor")),
-             Gtk::PACK_SHRINK);
+  // Corrected in place; the change's own reload follows each save.
+  for (const auto& [key, label, value] : {std::tuple{"projectSite", "crmDealField_site", deal.projectSite},
+                                          std::tuple{"competitor", "crmDealField_competitor", deal.competitor}}) {
+    auto& line = *Gtk::make_managed<CrmInlineField>(container, tr(label, language), value, canManage, textWrite(key),
+                                                     std::function<void()>());
+    line.input().set_name(std::string("crm-deal-inline-") + key);
+    pack_start(line, Gtk::PACK_SHRINK);
+  }
   const auto choiceWrite = [repository, owner, id, version](const std::string& key) {
     return [repository, owner, id, version, key](std::optional<std::string> value) {
       fw::Json changes = fw::Json::object();
@@ -333,19 +263,23 @@ CrmDealProperties::CrmDealProperties(fw::Ref& ref, fw::ProviderContainer& contai
     pack_start(*Gtk::make_managed<CrmDealChoice>(container, std::move(signer)), Gtk::PACK_SHRINK);
   }
 
-  // The deal's other fields, as the server keeps them.
-  if (deal.customFields.is_object() && !deal.customFields.empty()) {
-    auto& fields = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    fields.set_name("crm-deal-fields");
-    for (const auto& [key, value] : deal.customFields.items()) {
-      std::string label = key;
-      for (char& c : label)
-        if (c == '_') c = ' ';
-      const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-      fields.pack_start(*Gtk::make_managed<crm_ui::ValueRow>(label, text), Gtk::PACK_SHRINK);
+  // The deal's other fields, corrected in place as every record's are.
+  // The whole set goes out, the patch applied to it (a null removing its key), so that a
+  // server replacing the set keeps the other fields.
+  const fw::Json current = deal.customFields.is_object() ? deal.customFields : fw::Json::object();
+  CrmFieldsSection::Save saveFields = [repository, owner, id, version, current](fw::Json patch) {
+    fw::Json merged = current;
+    for (const auto& [key, value] : patch.items()) {
+      if (value.is_null())
+        merged.erase(key);
+      else
+        merged[key] = value;
     }
-    pack_start(fields, Gtk::PACK_SHRINK);
-  }
+    return sendFields(repository, owner, id, std::move(merged), version);
+  };
+  auto& fields = *Gtk::make_managed<CrmFieldsSection>(container, current, std::move(saveFields), canManage);
+  fields.set_name("crm-deal-fields");
+  pack_start(fields, Gtk::PACK_SHRINK);
   show_all_children();
 }
 

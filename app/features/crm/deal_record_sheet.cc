@@ -32,6 +32,7 @@
 #include "data/orgs/org_providers.h"
 #include "features/crm/crm_activity_row.h"
 #include "features/crm/crm_display.h"
+#include "features/crm/crm_people.h"
 #include "features/crm/crm_log_sheet.h"
 #include "features/crm/crm_pipeline_pieces.h"
 #include "features/crm/crm_quote_sheet.h"
@@ -99,18 +100,6 @@ Gtk::Widget& stageStepper(fw::Ref& ref, const CrmDeal& deal, bool canManage, std
   return stepper;
 }
 
-// One person of the deal's account: the name and what they do.
-Gtk::Widget& personRow(const CrmPerson& person, const std::string& language) {
-  auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  row.set_name("crm-person-" + person.id);
-  row.pack_start(crm_ui::rowLine("crm-person-name", person.fullName.empty() ? "—" : person.fullName,
-                                 "color: #FFFFFF; font-weight: 700;"),
-                 Gtk::PACK_SHRINK);
-  const std::string role = person.buyingRole ? tr(crmBuyingRoleKey(*person.buyingRole), language) : std::string();
-  const std::string line = crm_ui::joinedParts({person.jobTitle.value_or(""), role, person.phone.value_or("")});
-  if (!line.empty()) row.pack_start(crm_ui::rowLine("crm-person-line", line, "color: #94A3B8;"), Gtk::PACK_SHRINK);
-  return row;
-}
 
 fw::Task<void> quoteSteps(std::shared_ptr<const CrmRepository> repository, fw::ProviderContainer* container,
                           std::string dealId, Gtk::Widget* window, CrmDealRecordSheet* self, fw::LifetimeToken alive) {
@@ -323,7 +312,12 @@ void CrmDealRecordSheet::buildRecord(const CrmDealRecord& record, bool canManage
     people.set_name("crm-deal-people");
     people.pack_start(*Gtk::make_managed<crm_ui::CrmSheetSectionHead>(tr("crmLeadPeople", language)),
                       Gtk::PACK_SHRINK);
-    for (const CrmPerson& person : record.contacts) people.pack_start(personRow(person, language), Gtk::PACK_SHRINK);
+    for (const CrmPerson& person : record.contacts)
+      people.pack_start(*Gtk::make_managed<CrmPersonRow>(container_, person, std::nullopt,
+                                                         [container = &container_, id = record.deal.id] {
+                                                           container->invalidate(crmDealRecordProvider(id));
+                                                         }),
+                        Gtk::PACK_SHRINK);
     body_.pack_start(people, Gtk::PACK_SHRINK);
   }
 }
