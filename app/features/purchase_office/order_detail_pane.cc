@@ -40,6 +40,7 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
+#include "features/supplier_invoices/invoice_form_dialog.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::office {
@@ -196,9 +197,9 @@ void OrderDetailPane::build() {
       action = {fw::ui::lucide::truck, tr("supReceiveAction", language_),
                 [this, receivePath] { router_.push(receivePath); }, false};
     } else if (name == "invoice") {
-      // recorded from the invoices register until the invoice form opens here
       action = {fw::ui::lucide::fileText, tr("offOrderAct_invoice", language_), {}, false};
-      if (idle && canOpenRoute(ref_, "/supply/invoices")) action.onPressed = [this] { router_.push("/supply/invoices"); };
+      if (idle && canOpenRoute(ref_, "/supply/invoices"))
+        action.onPressed = [this, detail] { fw::spawn(recordingInvoice(this, detail), kLogPrefix); };
     } else if (name == "edit") {
       action = {fw::ui::lucide::pencil, tr("offEdit", language_), {}, false};
       if (idle && !cached.cachedAt && edit_) action.onPressed = [this, detail] { fw::spawn(editing(this, detail), kLogPrefix); };
@@ -426,6 +427,20 @@ fw::Task<void> OrderDetailPane::printing(OrderDetailPane* self) {
   if (failure) supply::showSupplySnack(*self, *failure, true);
   self->busy_ = false;
   self->ref_.rebuild();
+}
+
+// The invoice form with this order's supplier and the order itself fixed; a recorded
+// invoice shows in the order's invoices once the pane reloads.
+fw::Task<void> OrderDetailPane::recordingInvoice(OrderDetailPane* self, OrderDetail order) {
+  const fw::LifetimeToken alive = self->lifetime_.token();
+  InvoiceFormParams params;
+  if (!order.order.supplierId.empty()) params.supplierId = order.order.supplierId;
+  params.supplierName = order.order.supplierName;
+  params.orderId = order.order.id;
+  params.orderNumber = order.order.number;
+  fw::Task<std::optional<std::string>> recording = openInvoiceForm(*self, self->container_, std::move(params));
+  const std::optional<std::string> invoiceId = co_await std::move(recording);
+  if (alive && invoiceId) self->refresh();
 }
 
 fw::Task<void> OrderDetailPane::editing(OrderDetailPane* self, OrderDetail order) {

@@ -64,6 +64,7 @@ class OrderDetailPane : public Gtk::Box {
   static fw::Task<void> acting(OrderDetailPane* self, std::string action);
   static fw::Task<void> printing(OrderDetailPane* self);
   static fw::Task<void> editing(OrderDetailPane* self, OrderDetail order);
+  static fw::Task<void> recordingInvoice(OrderDetailPane* self, OrderDetail order);
 
   fw::ProviderContainer& container_;
   fw::Router& router_;

@@ -17,6 +17,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/office/office_order_line_row.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/office/date_field.h"
@@ -39,58 +40,15 @@ namespace {
 
 constexpr const char* kLogPrefix = "order form: ";
 
-// A decimal as typed: a comma is the decimal point, blanks are ignored, an empty field
-// counts 0; anything else is not a number.
-double decimalOf(const std::string& text) {
-  std::string cleaned;
-  for (char c : text)
-    if (c != ' ') cleaned += c == ',' ? '.' : c;
-  if (cleaned.empty()) return 0;
-  return supply::parseQuantity(cleaned).value_or(std::nan(""));
-}
-
-std::string numberText(double value) { return value == 0 ? "" : supply::formatQty(value); }
-
 }  // namespace
 
-Gtk::Widget* makeOrderLineEditor(const std::string& language, int index, std::shared_ptr<OrderDraftLine> line,
+Gtk::Widget* makeOrderLineEditor(fw::ProviderContainer& container, int index, std::shared_ptr<OrderDraftLine> line,
                                  std::function<void()> changed, std::function<void()> remove) {
-  const std::string name = "order-line-" + std::to_string(index);
-  auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  row.set_name(name);
-  const auto field = [&](const std::string& key, const char* hint, const std::string& text, int width,
-                         std::function<void(const std::string&)> write) -> Gtk::Entry& {
-    auto& entry = *Gtk::make_managed<Gtk::Entry>();
-    entry.set_name(name + "-" + key);
-    entry.set_placeholder_text(tr(hint, language));
-    entry.set_tooltip_text(tr(hint, language));
-    entry.set_text(text);
-    if (width > 0) entry.set_width_chars(width);
-    entry.signal_changed().connect([&entry, write = std::move(write), changed] {
-      write(entry.get_text().raw());
-      changed();
-    });
-    return entry;
-  };
-  row.pack_start(field("description", "supDescription", line->description, 0,
-                       [line](const std::string& t) { line->description = t; }),
-                 Gtk::PACK_EXPAND_WIDGET);
-  row.pack_start(field("quantity", "supQuantity", numberText(line->quantity), 6,
-                       [line](const std::string& t) { line->quantity = decimalOf(t); }),
-                 Gtk::PACK_SHRINK);
-  auto& unit = field("unit", "supUnit", line->unit, 6, [line](const std::string& t) { line->unit = t; });
-  unit.set_max_length(20);
-  row.pack_start(unit, Gtk::PACK_SHRINK);
-  row.pack_start(field("price", "supUnitPrice", numberText(line->unitPrice), 9,
-                       [line](const std::string& t) { line->unitPrice = decimalOf(t); }),
-                 Gtk::PACK_SHRINK);
-  if (remove) {
-    auto& drop = *Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::trash2, tr("supRemoveLine", language));
-    drop.set_name(name + "-remove");
-    drop.signal_clicked().connect(std::move(remove));
-    row.pack_start(drop, Gtk::PACK_SHRINK);
-  }
-  return &row;
+  auto& holder = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  holder.set_name("order-line-" + std::to_string(index));
+  holder.pack_start(*Gtk::make_managed<OrderLineRow>(container, *line, std::move(changed), std::move(remove)),
+                    Gtk::PACK_SHRINK);
+  return &holder;
 }
 
 OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional<OrderDetail> order)
@@ -260,7 +218,7 @@ void OrderFormDialog::showLines() {
           showLines();
         });
       };
-    linesBox_.pack_start(*makeOrderLineEditor(language_, index++, line, [this] { showTotal(); }, std::move(remove)),
+    linesBox_.pack_start(*makeOrderLineEditor(container_, index++, line, [this] { showTotal(); }, std::move(remove)),
                          Gtk::PACK_SHRINK);
   }
   linesBox_.show_all();

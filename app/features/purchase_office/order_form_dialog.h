@@ -24,11 +24,11 @@ class ProviderContainer;
 
 namespace app::office {
 
-// The editor of one order line, which changes the line in place and tells `changed`;
-// `remove` is empty when the line may not be removed. The form builds its rows through
-// this one function. Widget names: order-line-<index> with -description, -quantity,
-// -unit, -price, -remove.
-Gtk::Widget* makeOrderLineEditor(const std::string& language, int index, std::shared_ptr<OrderDraftLine> line,
+// The editor of one order line (the office's order line row), which changes the line in
+// place and tells `changed`; `remove` is empty when the line may not be removed. The
+// line must outlive the row. The form builds its rows through this one function. Widget name: order-line-<index> around
+// the row's own widgets.
+Gtk::Widget* makeOrderLineEditor(fw::ProviderContainer& container, int index, std::shared_ptr<OrderDraftLine> line,
                                  std::function<void()> changed, std::function<void()> remove);
 
 // A new purchase order, or the edit of a draft one: the supplier (active ones and the one

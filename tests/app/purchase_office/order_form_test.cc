@@ -113,9 +113,33 @@ class FormRig : public ui_test::PageWindow {
     auto* combo = findAs<Gtk::ComboBoxText>("order-form-supplier");
     return combo ? gtk_tree_model_iter_n_children(GTK_TREE_MODEL(combo->get_model()->gobj()), nullptr) : 0;
   }
-  void type(const std::string& name, const std::string& text) {
-    findAs<Gtk::Entry>(name)->set_text(text);
+  // Types into a part of line `index`'s row: "description", "quantity", "unit" or "price".
+  void type(int index, const std::string& part, const std::string& text) {
+    Gtk::Entry* entry = lineEntry(index, part);
+    ASSERT_NE(entry, nullptr) << index << " " << part;
+    entry->set_text(text);
     ui_test::pumpPending();
+  }
+  Gtk::Entry* lineEntry(int index, const std::string& part) {
+    Gtk::Widget* row = find("order-line-" + std::to_string(index));
+    if (!row) return nullptr;
+    if (part != "price") return fw::ui::findWidgetAs<Gtk::Entry>(*row, "line-" + part + "-entry");
+    return priceEntry(*row);
+  }
+  // The price field's entry, named after the line's stock item ("price-<id>-entry").
+  static Gtk::Entry* priceEntry(Gtk::Widget& widget) {
+    const std::string name = widget.get_name();
+    if (name.starts_with("price-") && name.ends_with("-entry")) return dynamic_cast<Gtk::Entry*>(&widget);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+      for (Gtk::Widget* child : container->get_children())
+        if (Gtk::Entry* found = priceEntry(*child)) return found;
+    return nullptr;
+  }
+  // Whether line `index` offers its remove button.
+  bool removable(int index) {
+    Gtk::Widget* row = find("order-line-" + std::to_string(index));
+    auto* remove = row ? fw::ui::findWidgetAs<Gtk::Button>(*row, "line-remove") : nullptr;
+    return remove && remove->get_visible() && remove->get_sensitive();
   }
   std::vector<const testsupport::RecordedRequest*> sent(const std::string& method) {
     std::vector<const testsupport::RecordedRequest*> list;
@@ -138,15 +162,15 @@ TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
     auto& form = rig.open();
     ui_test::pumpPending();
     EXPECT_EQ(rig.supplierCount(), 1) << "only the active supplier";
-    EXPECT_FALSE(rig.find("order-line-0-remove")) << "a single line cannot be removed";
+    EXPECT_FALSE(rig.removable(0)) << "a single line cannot be removed";
     form.save();
     EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-error")->get_text(), "Choose a supplier");
     form.setSupplier("s2");
     form.save();
     EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-error")->get_text(), "A line needs a description and a quantity above zero.");
     EXPECT_TRUE(rig.sent("POST").empty()) << "nothing is sent while invalid";
-    rig.type("order-line-0-description", "Filtre à huile");
-    rig.type("order-line-0-price", "1 250,5");
+    rig.type(0, "description", "Filtre à huile");
+    rig.type(0, "price", "1 250,5");
     EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-total")->get_text().raw(),
               "Total excl. VAT: " + app::supply::formatDzd(1250.5)) << "one at 1 250,5";
     form.save();
@@ -165,7 +189,7 @@ TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
       rig.closed = false;
       auto& form = rig.open();
       form.setSupplier("s2");
-      rig.type("order-line-0-description", "Filtre");
+      rig.type(0, "description", "Filtre");
       form.save();
       ASSERT_TRUE(rig.waitFor([&] { return rig.closed; }));
       EXPECT_EQ(rig.result, "");
@@ -182,9 +206,9 @@ TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
     rig.backend.server.on("POST", apptest::SupplyBackend::api("/purchasing/orders"), LoopbackReply::dropped());
     auto& form = rig.open();
     form.setSupplier("s2");
-    rig.type("order-line-0-description", "Filtre");
+    rig.type(0, "description", "Filtre");
     for (const char* description : {"Filtre", "Filtre", "Filtres"}) {
-      rig.type("order-line-0-description", description);
+      rig.type(0, "description", description);
       const std::size_t before = rig.sent("POST").size();
       form.save();
       ASSERT_TRUE(rig.waitFor([&] { return rig.sent("POST").size() > before && rig.find("order-form-save")->is_sensitive(); }));
@@ -207,7 +231,7 @@ TEST(OrderForm, AnEditChangedBySomeoneElse) {
                                LoopbackReply::json(200, R"({"order": {"id": "o1", "version": 8}})")}));
     rig.open(OrderDetail::fromJson(Json::parse(kOrder)));
     EXPECT_TRUE(rig.waitFor([&] { return rig.supplierCount() == 2; })) << "the chosen supplier stays although inactive";
-    EXPECT_TRUE(rig.find("order-line-1-remove")) << "two lines, each removable";
+    EXPECT_TRUE(rig.removable(1)) << "two lines, each removable";
     rig.findAs<app::office::OrderFormDialog>("order-form")->save();
     ASSERT_TRUE(rig.waitFor([&] { return rig.find("office-conflict") != nullptr; }));
     ui_test::pumpPending();

@@ -2,6 +2,8 @@
 // and the order's pane under Xvfb against the scripted backend (columns, confirmation,
 // refusals, print through a test launcher).
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/loopback_reply.h>
@@ -346,3 +348,22 @@ TEST(OfficeOrders, TheSupplierFilterKeepsWhatItFilters) {
 }
 
 }  // namespace
+
+// "Record an invoice" opens the invoice form on this order, the order fixed.
+TEST(OrderPane, RecordsAnInvoiceOnThisOrder) {
+  OrderRig rig;
+  rig.pane(orderBody("received", Json::array({line("l1", 4)})));
+  ASSERT_TRUE(rig.press("office-main-action"));
+  ASSERT_TRUE(rig.waitShown("invoice-form"));
+  ASSERT_TRUE(rig.waitShown("invoice-order-fact"));
+  // Every text of the fact, as the user reads it.
+  std::string fact;
+  std::function<void(Gtk::Widget&)> read = [&](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) fact += label->get_text().raw() + " ";
+    if (auto* box = dynamic_cast<Gtk::Container*>(&widget))
+      for (Gtk::Widget* child : box->get_children()) read(*child);
+  };
+  read(*rig.find("invoice-order-fact"));
+  EXPECT_NE(fact.find("BC-1"), std::string::npos) << "the order is fixed: " << fact;
+  EXPECT_EQ(rig.router->location().path(), "/supply/orders") << "the form opens over the pane, not on another page";
+}

@@ -87,14 +87,14 @@ int main(int argc, char** argv) {
   auto* form = walk.shown<app::office::OrderFormDialog>("order-form");
   if (form) {
     form->setSupplier("sup-2");
-    walk.shown<Gtk::Entry>("order-line-0-description")->set_text("Adjuvant retardateur");
-    walk.shown<Gtk::Entry>("order-line-0-quantity")->set_text("200");
-    walk.shown<Gtk::Entry>("order-line-0-unit")->set_text("L");
-    walk.shown<Gtk::Entry>("order-line-0-price")->set_text("310");
+    walk.shown<Gtk::Entry>("line-description-entry", walk.shown<Gtk::Widget>("order-line-0"))->set_text("Adjuvant retardateur");
+    walk.shown<Gtk::Entry>("line-quantity-entry", walk.shown<Gtk::Widget>("order-line-0"))->set_text("200");
+    walk.shown<Gtk::Entry>("line-unit-entry", walk.shown<Gtk::Widget>("order-line-0"))->set_text("L");
+    walk.shown<Gtk::Entry>("price--entry", walk.shown<Gtk::Widget>("order-line-0"))->set_text("310");
     walk.press("order-form-add-line");
     ui_test::pumpPending();
-    walk.shown<Gtk::Entry>("order-line-1-description")->set_text("Bidons 20 L");
-    walk.shown<Gtk::Entry>("order-line-1-quantity")->set_text("10");
+    walk.shown<Gtk::Entry>("line-description-entry", walk.shown<Gtk::Widget>("order-line-1"))->set_text("Bidons 20 L");
+    walk.shown<Gtk::Entry>("line-quantity-entry", walk.shown<Gtk::Widget>("order-line-1"))->set_text("10");
     settle();
     walk.shot("order-form");
     walk.press("order-form-save");
