@@ -292,6 +292,14 @@ LoopbackReply onDocument(Papers& papers, const RecordedRequest& request, const s
 
 Json documentRows() { return thePapers()->documents; }
 
+void fileVehiclePaper(const std::string& vehicleId, Json paper) {
+  paper["organizationId"] = kOrg;
+  paper["entityType"] = "vehicle";
+  paper["entityId"] = vehicleId;
+  paper["createdAt"] = isoAgo(0);
+  thePapers()->documents.push_back(std::move(paper));
+}
+
 void addDocuments(testsupport::LoopbackServer& server, const std::string& api) {
   const std::shared_ptr<Papers> papers = thePapers();
   server.on("GET", api + "/fleet-documents", [papers](const RecordedRequest& request) { return list(*papers, request); });

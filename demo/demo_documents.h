@@ -19,4 +19,8 @@ void addDocuments(testsupport::LoopbackServer& server, const std::string& api);
 // The papers as the first synchronisation gives them ("fleetDocuments" scope).
 nlohmann::json documentRows();
 
+// Files a paper of `vehicleId` that another part of the backend recorded (an import of
+// photos, say): `paper` holds its id, kind and facts; the list shows it from then on.
+void fileVehiclePaper(const std::string& vehicleId, nlohmann::json paper);
+
 }  // namespace demo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo_common.h"
+#include "demo_documents.h"
 #include "demo_fleet.h"
 #include "support/form_parts.h"
 
@@ -161,9 +162,15 @@ void addPaperImports(testsupport::LoopbackServer& server, const std::string& api
         return refused(409, "token_invalid", "Prepare the filing again.");
       Json documents = Json::array();
       for (const Json& g : batch["groups"])
-        if (g.value("selected", false) && g["status"] == "ready")
-          documents.push_back({{"id", "doc-" + batch["id"].get<std::string>() + "-" + g["id"].get<std::string>()},
-                               {"documentType", g["documentType"]}});
+        if (g.value("selected", false) && g["status"] == "ready") {
+          Json paper = {{"id", "doc-" + batch["id"].get<std::string>() + "-" + g["id"].get<std::string>()},
+                        {"documentType", g["documentType"]}};
+          documents.push_back(paper);
+          // The filed paper joins the vehicle's papers, with what the review settled.
+          for (const char* key : {"documentNumber", "issuedAt", "expiresAt"})
+            if (g.contains(key) && g[key].is_string() && !g[key].get<std::string>().empty()) paper[key] = g[key];
+          fileVehiclePaper(batch.value("vehicleId", ""), std::move(paper));
+        }
       batch["status"] = "executed";
       batch["result"] = {{"count", documents.size()}, {"documents", documents}};
     } else if (action == "cancel" && request.method == "POST") {
