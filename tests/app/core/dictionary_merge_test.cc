@@ -104,11 +104,14 @@ TEST(StringsTableWriter, LiteralsKeepEveryByte) {
 
 TEST(StringsTableWriter, SourceDefinesTheTableInOrder) {
   const std::string source = stringsTableSource({{"a", "A", "Af", "Aa"}, {"b", "B", "Bf", "Ba"}});
-  const auto first = source.find(R"({"a",)");
-  const auto second = source.find(R"({"b",)");
+  const auto first = source.find(R"({std::string_view("a", 1),)");
+  const auto second = source.find(R"({std::string_view("b", 1),)");
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);
+  // The length written is that of the text, not of its escaped literal.
+  EXPECT_NE(stringsTableSource({{"k", "\"é\"", "", ""}}).find(R"(std::string_view("\"\303\251\"", 4))"),
+            std::string::npos);
   EXPECT_NE(source.find("compiledTranslationEntries()"), std::string::npos);
 }
 
