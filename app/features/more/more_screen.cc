@@ -20,7 +20,9 @@
 #include "components/fixed_style.h"
 #include "components/resolve_avatar_url.h"
 #include "data/auth/auth_provider.h"
+#include "data/crm/crm_deal_providers.h"
 #include "data/crm/crm_providers.h"
+#include "data/documents/papers_to_renew.h"
 #include "data/me/me_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/profile/own_profile_provider.h"
@@ -100,10 +102,18 @@ more::ProfileCard::Facts MoreScreen::profileFacts() {
   return facts;
 }
 
-// Sources not built in this application yet (papers to renew) count
-// 0, so they show no pill.
+// Each count shows only while its value is there: none while it loads or after it failed.
 more::Badges MoreScreen::badges() {
   more::Badges badges;
+  const std::optional<std::string> orgId = ref_.watch(effectiveOrgIdProvider);
+  // The papers expired and expiring (missing ones are not counted).
+  if (canOpenRoute(ref_, "/more/papers/renew")) {
+    const auto renew = ref_.watch(papersToRenewProvider(orgId));
+    if (renew.hasValue() && !renew.hasError() && renew.requireValue()) {
+      const PapersToRenew& list = *renew.requireValue();
+      badges.counts["renewTitle"] = std::max(0, list.expired + list.expiring);
+    }
+  }
   if (ref_.watch(canReviewAccessProvider)) {
     const auto page = ref_.watch(adminAccessRequestsProvider("pending")).valueOrNull();
     if (page) badges.pendingPeople = static_cast<int>(std::max<std::int64_t>(0, page->pendingCount));
@@ -117,6 +127,13 @@ more::Badges MoreScreen::badges() {
       badges.counts["crmClientsTitle"] = count;
       badges.counts["crmFollowUpsTitle"] = count;
     }
+  }
+  // The open deals that are rotting, over every deal type.
+  if (canOpenRoute(ref_, "/more/clients")) {
+    const auto pipeline = ref_.watch(crmPipelineProvider(CrmPipelineKey{std::nullopt, orgId}));
+    if (pipeline.hasValue() && !pipeline.hasError())
+      badges.counts["crmPipelineTitle"] =
+          static_cast<int>(std::max<std::int64_t>(0, pipeline.requireValue().totals.staleCount));
   }
   return badges;
 }

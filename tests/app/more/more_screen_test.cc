@@ -7,6 +7,7 @@
 #include "app/more/more_rig.h"
 #include "features/more/action_grid.h"
 #include "data/crm/crm_providers.h"
+#include "data/documents/papers_to_renew.h"
 #include "features/more/more_screen.h"
 
 namespace {
@@ -203,3 +204,31 @@ TEST(MoreScreen, ATileOpensItsRoute) {
 }
 
 }  // namespace
+
+// The papers to renew (expired and expiring) and the rotting deals show as pills on their
+// tiles; none while a count fails.
+TEST(MoreScreen, PapersToRenewAndRottingDealsCounts) {
+  {
+    ScreenRig rig({member({"maintenance.read", "crm.read"})});
+    rig.h.server.on("GET", "/api/v1/papers/to-renew",
+                    LoopbackReply::json(200, R"({"soonDays":30,"counts":{"expired":2,"expiring":3,"missing":4},"items":[]})"));
+    rig.h.server.on("GET", "/api/v1/crm/opportunities",
+                    LoopbackReply::json(200, R"({"opportunities":[],"totals":{"openCount":4,"staleCount":2}})"));
+    rig.open();
+    ASSERT_TRUE(rig.waitShown("more-badge-/more/papers/renew"));
+    EXPECT_EQ(rig.text("more-badge-/more/papers/renew"), "5") << "missing papers are not counted";
+    ASSERT_TRUE(rig.waitShown("more-badge-/more/pipeline"));
+    EXPECT_EQ(rig.text("more-badge-/more/pipeline"), "2");
+  }
+  {
+    ScreenRig rig({member({"maintenance.read"})});
+    rig.h.server.on("GET", "/api/v1/papers/to-renew", LoopbackReply::json(500, "{}"));
+    rig.open();
+    ASSERT_TRUE(rig.waitShown("more-tile-/more/papers/renew"));
+    ASSERT_TRUE(rig.waitFor([&] {
+      return rig.container().read(app::papersToRenewProvider(std::optional<std::string>("o1"))).hasError();
+    }));
+    ui_test::pumpPending();
+    EXPECT_EQ(rig.find("more-badge-/more/papers/renew"), nullptr);
+  }
+}
