@@ -103,50 +103,50 @@ std::vector<std::pair<std::string, std::string>> officeRowOptions(const std::vec
   return options;
 }
 
-OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& router, Spec spec,
+OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& router, Setup setup,
                                  std::optional<std::string> routeId)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       router_(router),
-      spec_(std::move(spec)),
+      setup_(std::move(setup)),
       language_(container.read(localeProvider)),
       selected_(routeId),
       routeId_(std::move(routeId)),
       ref_(container, [this] { build(); }) {
-  set_name(spec_.name);
+  set_name(setup_.name);
 
   auto& refresh = *Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::refreshCw, tr("offRefresh", language_));
-  refresh.set_name(spec_.name + "-refresh");
+  refresh.set_name(setup_.name + "-refresh");
   refresh.signal_clicked().connect([this] { this->refresh(); });
   OpsAppBarParts parts;
   parts.backTooltip = tr("routeBack", language_);
   // The create action is offered when allowed at opening; Ctrl+N binds it only then.
   bool mayCreate = false;
-  if (spec_.create) {
+  if (setup_.create) {
     fw::WidgetRef probe(container_, [] {});
-    mayCreate = !spec_.create->allowed || spec_.create->allowed(probe);
+    mayCreate = !setup_.create->allowed || setup_.create->allowed(probe);
   }
   if (mayCreate) {
-    barCreate_ = Gtk::make_managed<OfficeAppBarAction>(spec_.create->glyph, tr(spec_.create->barLabelKey, language_),
-                                                       spec_.create->run);
+    barCreate_ = Gtk::make_managed<OfficeAppBarAction>(setup_.create->glyph, tr(setup_.create->barLabelKey, language_),
+                                                       setup_.create->run);
     parts.actions.push_back(barCreate_);
   }
   parts.actions.push_back(&refresh);
-  bar_ = &opsAppBar(spec_.name + "-bar", tr(spec_.titleKey, language_), parts);
+  bar_ = &opsAppBar(setup_.name + "-bar", tr(setup_.titleKey, language_), parts);
   pack_start(*bar_, Gtk::PACK_SHRINK);
 
   cached_ = Gtk::make_managed<CachedBanner>(language_, std::nullopt);
   banners_.pack_start(*cached_, Gtk::PACK_SHRINK);
-  if (spec_.draftsKind)
-    banners_.pack_start(*Gtk::make_managed<DraftQueueBanner>(container_, *spec_.draftsKind), Gtk::PACK_SHRINK);
+  if (setup_.draftsKind)
+    banners_.pack_start(*Gtk::make_managed<DraftQueueBanner>(container_, *setup_.draftsKind), Gtk::PACK_SHRINK);
 
   if (mayCreate) {
-    listCreate_ = Gtk::make_managed<OfficeMainButton>(spec_.create->glyph, tr(spec_.create->listLabelKey, language_),
-                                                      spec_.create->run);
+    listCreate_ = Gtk::make_managed<OfficeMainButton>(setup_.create->glyph, tr(setup_.create->listLabelKey, language_),
+                                                      setup_.create->run);
     listPane_.pack_start(*listCreate_, Gtk::PACK_SHRINK);
   }
   std::vector<Gtk::Widget*> filters;
-  for (const Filter& filter : spec_.filters) {
+  for (const Filter& filter : setup_.filters) {
     filterValues_[filter.key] = filter.initial;
     std::vector<std::string> labels;
     int selected = 0;
@@ -155,7 +155,7 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
       if (filter.options[i].first == filter.initial) selected = static_cast<int>(i);
     }
     if (filter.fromRows) rowFilterOptions_[filter.key] = filter.options;
-    auto& box = *Gtk::make_managed<OfficeFilterBox>(spec_.name + "-" + filter.key, labels, selected, [this, key = filter.key](int index) {
+    auto& box = *Gtk::make_managed<OfficeFilterBox>(setup_.name + "-" + filter.key, labels, selected, [this, key = filter.key](int index) {
       if (refilling_) return;
       const std::vector<Option>& options = optionsOf(key);
       if (index < 0 || index >= static_cast<int>(options.size())) return;
@@ -165,7 +165,7 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
     filters.push_back(&box);
   }
   toolbar_ = Gtk::make_managed<OfficeToolbar>(
-      language_, spec_.searchHintKey, [this](const std::string& text) { setSearch(text); }, filters);
+      language_, setup_.searchHintKey, [this](const std::string& text) { setSearch(text); }, filters);
   listPane_.pack_start(*toolbar_, Gtk::PACK_SHRINK);
   listPane_.pack_start(rowsSlot_, Gtk::PACK_EXPAND_WIDGET);
 
@@ -174,7 +174,7 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
   body.pack_start(banners_, Gtk::PACK_SHRINK);
   body.pack_start(*frame_, Gtk::PACK_EXPAND_WIDGET);
   OfficeShortcuts::Actions actions;
-  if (mayCreate && spec_.create->onCtrlN) actions.onNew = spec_.create->run;
+  if (mayCreate && setup_.create->onCtrlN) actions.onNew = setup_.create->run;
   actions.onRefresh = [this] { this->refresh(); };
   actions.onClose = [this] { clearSelection(); };
   actions.onPrevious = [this] { step(-1); };
@@ -201,17 +201,17 @@ void OfficeListFrame::on_map() {
     if (alive.expired() || !*alive.lock() || !get_mapped()) return;
     if (isOfficeWide(*this)) return;
     const std::string id = *routeId_;
-    pushOfficeDetail(router_, "", [pane = spec_.pane, id] { return pane(id); });
+    pushOfficeDetail(router_, "", [pane = setup_.pane, id] { return pane(id); });
   });
 }
 
 void OfficeListFrame::build() {
   language_ = ref_.watch(localeProvider);
   const std::optional<std::string> org = ref_.watch(effectiveOrgIdProvider);
-  Loaded loaded = spec_.watchRows(ref_, language_);
+  Loaded loaded = setup_.watchRows(ref_, language_);
   if (loaded.rows || !loaded.loading) cached_->setCachedAt(loaded.rows ? loaded.cachedAt : std::nullopt);
   if (loaded.error && !loaded.loading) {
-    fw::logFailure(kLogPrefix, spec_.name + " did not load", loaded.error);
+    fw::logFailure(kLogPrefix, setup_.name + " did not load", loaded.error);
     rows_.reset();
     makeRowViews();
     shownIds_.clear();
@@ -237,7 +237,7 @@ void OfficeListFrame::build() {
 }
 
 void OfficeListFrame::refillRowFilters() {
-  for (const Filter& filter : spec_.filters) {
+  for (const Filter& filter : setup_.filters) {
     if (!filter.fromRows) continue;
     const std::string allLabel = filter.options.empty() ? "" : filter.options.front().second;
     auto options = officeRowOptions(*rows_, filter.key, allLabel, filterValues_[filter.key], knownLabels_[filter.key]);
@@ -261,7 +261,7 @@ void OfficeListFrame::makeRowViews() {
   rowsView_ = nullptr;
   if (!rows_) return;
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column.set_name(spec_.name + "-rows");
+  column.set_name(setup_.name + "-rows");
   for (const OfficeListRow& row : *rows_) {
     Gtk::Widget& button = rowWidget(row);
     column.pack_start(button, Gtk::PACK_SHRINK);
@@ -284,8 +284,8 @@ void OfficeListFrame::showRows() {
   shownIds_.clear();
   for (const OfficeListRow* row : kept) shownIds_.push_back(row->id);
   if (kept.empty()) {
-    auto& empty = *Gtk::make_managed<supply::SupplyEmpty>(language_, spec_.emptyKey);
-    empty.set_name(spec_.name + "-empty");
+    auto& empty = *Gtk::make_managed<supply::SupplyEmpty>(language_, setup_.emptyKey);
+    empty.set_name(setup_.name + "-empty");
     return rowsSlot_.display(empty);
   }
   // the rows are made once per load; a search or a filter only shows and hides them
@@ -317,7 +317,7 @@ Gtk::Widget& OfficeListFrame::rowWidget(const OfficeListRow& row) {
     return provider;
   }();
   auto& button = *Gtk::make_managed<Gtk::Button>();
-  button.set_name(spec_.name + "-row-" + row.id);
+  button.set_name(setup_.name + "-row-" + row.id);
   button.set_relief(Gtk::RELIEF_NONE);
   button.get_style_context()->add_provider(style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
   button.get_style_context()->add_class("office-row");
@@ -329,7 +329,7 @@ Gtk::Widget& OfficeListFrame::rowWidget(const OfficeListRow& row) {
 void OfficeListFrame::showDetail() {
   if (detailId_ == selected_) return;
   detailId_ = selected_;
-  frame_->setDetail(selected_ && spec_.pane ? spec_.pane(*selected_) : nullptr);
+  frame_->setDetail(selected_ && setup_.pane ? setup_.pane(*selected_) : nullptr);
 }
 
 void OfficeListFrame::open(const std::string& id, const std::string& title) {
@@ -339,7 +339,7 @@ void OfficeListFrame::open(const std::string& id, const std::string& title) {
     showRows();
     return;
   }
-  pushOfficeDetail(router_, title, [pane = spec_.pane, id] { return pane(id); });
+  pushOfficeDetail(router_, title, [pane = setup_.pane, id] { return pane(id); });
 }
 
 void OfficeListFrame::step(int delta) {
@@ -358,7 +358,7 @@ void OfficeListFrame::clearSelection() {
 }
 
 void OfficeListFrame::refresh() {
-  if (spec_.refresh) spec_.refresh(selected_);
+  if (setup_.refresh) setup_.refresh(selected_);
 }
 
 void OfficeListFrame::setSearch(const std::string& text) {
@@ -370,7 +370,7 @@ void OfficeListFrame::setSearch(const std::string& text) {
 
 const std::vector<OfficeListFrame::Option>& OfficeListFrame::optionsOf(const std::string& key) const {
   if (const auto found = rowFilterOptions_.find(key); found != rowFilterOptions_.end()) return found->second;
-  for (const Filter& filter : spec_.filters)
+  for (const Filter& filter : setup_.filters)
     if (filter.key == key) return filter.options;
   static const std::vector<Option> none;
   return none;

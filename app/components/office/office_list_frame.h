@@ -73,7 +73,7 @@ std::vector<std::pair<std::string, std::string>> officeRowOptions(const std::vec
                                                                   std::map<std::string, std::string>& known);
 
 // The list and detail screen shared by the office registers (orders, receipts, invoices,
-// ...), configured by a Spec: app bar with the title, refresh and the create action; the
+// ...), configured by a Setup: app bar with the title, refresh and the create action; the
 // saved-copy banner and the drafts of one kind; the search line with its filters; the rows
 // (loading, failure with retry, the empty text, the selected row marked); the open record
 // beside the list on a wide window or pushed as a page otherwise; and the keys: Ctrl+F,
@@ -108,7 +108,7 @@ class OfficeListFrame : public Gtk::Box {
     std::optional<Glib::DateTime> cachedAt;
   };
 
-  struct Spec {
+  struct Setup {
     std::string name;
     std::string titleKey;
     std::string searchHintKey;
@@ -124,7 +124,7 @@ class OfficeListFrame : public Gtk::Box {
 
   // `routeId`: the record to open from the start (selected; on a window that is not wide
   // also pushed, with an empty title, after the first frame).
-  OfficeListFrame(fw::ProviderContainer& container, fw::Router& router, Spec spec,
+  OfficeListFrame(fw::ProviderContainer& container, fw::Router& router, Setup setup,
                   std::optional<std::string> routeId = std::nullopt);
   ~OfficeListFrame() override;
 
@@ -159,7 +159,7 @@ class OfficeListFrame : public Gtk::Box {
 
   fw::ProviderContainer& container_;
   fw::Router& router_;
-  Spec spec_;
+  Setup setup_;
   std::string language_;
   std::string search_;
   std::map<std::string, std::string> filterValues_;

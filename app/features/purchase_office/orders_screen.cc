@@ -39,28 +39,28 @@ fw::Task<bool> edited(Gtk::Widget& context, fw::ProviderContainer& container, Or
   co_return result.has_value();
 }
 
-OfficeListFrame::Spec ordersSpec(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
+OfficeListFrame::Setup ordersSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
                                  OfficeOrdersScreen* screen) {
-  OfficeListFrame::Spec spec;
-  spec.name = "office-orders";
-  spec.titleKey = "offOrdersTitle";
-  spec.searchHintKey = "offOrderSearch";
-  spec.emptyKey = "offOrdersEmpty";
+  OfficeListFrame::Setup setup;
+  setup.name = "office-orders";
+  setup.titleKey = "offOrdersTitle";
+  setup.searchHintKey = "offOrderSearch";
+  setup.emptyKey = "offOrdersEmpty";
   OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
   for (const char* s : kOrderStatuses) status.options.emplace_back(s, supply::statusLabel(language, "supPo_", s));
-  spec.filters.push_back(std::move(status));
-  spec.filters.push_back({"supplierId", "", {{"", tr("offAllSuppliers", language)}}, true});
-  spec.draftsKind = "order";
+  setup.filters.push_back(std::move(status));
+  setup.filters.push_back({"supplierId", "", {{"", tr("offAllSuppliers", language)}}, true});
+  setup.draftsKind = "order";
   OfficeListFrame::Create create;
   create.glyph = fw::ui::lucide::plus;
   create.barLabelKey = "offOrderNew";
   create.listLabelKey = "offOrderNew";
   create.allowed = [](fw::Ref& ref) { return supply::holdsAny(ref, {"purchasing.manage"}); };
   create.run = [screen] { screen->create(); };
-  spec.create = std::move(create);
+  setup.create = std::move(create);
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
-  spec.watchRows = [](fw::Ref& ref, const std::string& lang) {
+  setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
     const auto loaded = ref.watch(officeOrdersProvider);
     OfficeListFrame::Loaded state;
     state.loading = loaded.isLoading();
@@ -73,18 +73,18 @@ OfficeListFrame::Spec ordersSpec(fw::ProviderContainer& container, fw::Router& r
     }
     return state;
   };
-  spec.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
+  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<OrderDetailPane>(
         *containerRef, *routerRef, id, [containerRef](Gtk::Widget& context, const OrderDetail& order) {
           return edited(context, *containerRef, order);
         });
   };
-  spec.refresh = [containerRef](const std::optional<std::string>& selected) {
+  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
     containerRef->invalidate(officeOrdersProvider);
     containerRef->invalidate(officeDraftsProvider);
     if (selected) containerRef->invalidate(officeOrderProvider(*selected));
   };
-  return spec;
+  return setup;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ OfficeListRow orderListRow(const OrderSummary& order, const std::string& languag
 
 OfficeOrdersScreen::OfficeOrdersScreen(fw::ProviderContainer& container, fw::Router& router,
                                        std::optional<std::string> id)
-    : OfficeListFrame(container, router, ordersSpec(container, router, container.read(localeProvider), this),
+    : OfficeListFrame(container, router, ordersSetup(container, router, container.read(localeProvider), this),
                       std::move(id)) {}
 
 void OfficeOrdersScreen::create() { fw::spawn(creating(this, aliveFlag()), "office orders: "); }

@@ -55,15 +55,15 @@ OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::str
   return row;
 }
 
-OfficeListFrame::Spec receiptsSpec(fw::ProviderContainer& container, fw::Router& router, const std::string& language) {
-  OfficeListFrame::Spec spec;
-  spec.name = "office-receipts";
-  spec.titleKey = "offReceiptsTitle";
-  spec.searchHintKey = "offReceiptSearch";
-  spec.emptyKey = "offReceiptsEmpty";
+OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language) {
+  OfficeListFrame::Setup setup;
+  setup.name = "office-receipts";
+  setup.titleKey = "offReceiptsTitle";
+  setup.searchHintKey = "offReceiptSearch";
+  setup.emptyKey = "offReceiptsEmpty";
   OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
   for (const char* s : kReceiptStatuses) status.options.emplace_back(s, supply::statusLabel(language, "supRc_", s));
-  spec.filters.push_back(std::move(status));
+  setup.filters.push_back(std::move(status));
   OfficeListFrame::Create receive;
   receive.glyph = fw::ui::lucide::truck;
   receive.barLabelKey = "supReceiveTitle";
@@ -73,8 +73,8 @@ OfficeListFrame::Spec receiptsSpec(fw::ProviderContainer& container, fw::Router&
   fw::ProviderContainer* containerRef = &container;
   receive.run = [containerRef, routerRef] { openRoute(*containerRef, *routerRef, "/supply/receive"); };
   receive.onCtrlN = false;
-  spec.create = std::move(receive);
-  spec.watchRows = [](fw::Ref& ref, const std::string& lang) {
+  setup.create = std::move(receive);
+  setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
     const auto loaded = ref.watch(officeReceiptsProvider);
     OfficeListFrame::Loaded state;
     state.loading = loaded.isLoading();
@@ -87,19 +87,19 @@ OfficeListFrame::Spec receiptsSpec(fw::ProviderContainer& container, fw::Router&
     }
     return state;
   };
-  spec.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
+  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<ReceiptDetailPane>(*containerRef, *routerRef, id);
   };
-  spec.refresh = [containerRef](const std::optional<std::string>& selected) {
+  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
     containerRef->invalidate(officeReceiptsProvider);
     if (selected) containerRef->invalidate(officeReceiptProvider(*selected));
   };
-  return spec;
+  return setup;
 }
 
 OfficeReceiptsScreen::OfficeReceiptsScreen(fw::ProviderContainer& container, fw::Router& router,
                                            std::optional<std::string> id)
-    : OfficeListFrame(container, router, receiptsSpec(container, router, container.read(localeProvider)),
+    : OfficeListFrame(container, router, receiptsSetup(container, router, container.read(localeProvider)),
                       std::move(id)) {}
 
 }  // namespace app::office

@@ -20,7 +20,7 @@ namespace app::office {
 OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::string& language);
 
 // The office list configuration of the goods receipts register.
-OfficeListFrame::Spec receiptsSpec(fw::ProviderContainer& container, fw::Router& router, const std::string& language);
+OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language);
 
 // "/supply/receipts" and "/supply/receipts/:id": the register of goods receipts in the
 // office frame, the receipt's pane beside it or pushed as a page; the way to receiving for
