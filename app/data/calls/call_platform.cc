@@ -87,11 +87,6 @@ struct CallPlatform::Core : std::enable_shared_from_this<Core> {
   }
 };
 
-CallPlatform& CallPlatform::instance(engine::Messenger& messenger) {
-  static CallPlatform* platform = new CallPlatform([m = &messenger] { return m; });  // lives as long as the process
-  return *platform;
-}
-
 CallPlatform::CallPlatform(std::function<engine::Messenger*()> messenger)
     : core_(std::make_shared<Core>(std::move(messenger))) {}
 

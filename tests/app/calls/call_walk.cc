@@ -68,18 +68,10 @@ int main(int argc, char** argv) {
   root.show();
   window.show();
   demo::AppWalk walk(root, window, options.shots);
-  if (!walk.waitPath("/login", 15s)) {
-    std::cerr << "FAIL the sign-in screen did not come: " << walk.path() << "\n";
+  if (!walk.signIn(email)) {
+    std::cerr << "FAIL the sign-in did not lead on: " << walk.path() << "\n";
     return 1;
   }
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s)) {
-    std::cerr << "FAIL the sign-in did not lead on\n";
-    return 1;
-  }
-  ui_test::pumpUntil([] { return false; }, 2s);
   walk.press("tab-chat");
   walk.waitPath("/chat");
   ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("conv-row-conv-karim") != nullptr; }, 10s);
