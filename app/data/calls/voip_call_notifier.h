@@ -54,8 +54,8 @@ class VoipCallNotifier : public fw::StateNotifier<std::optional<VoipCallState>> 
   virtual fw::Task<void> hangUp();
   virtual fw::Task<void> toggleMute();
   virtual fw::Task<void> toggleSpeaker();
-  fw::Task<void> inviteAgent(std::string userId, std::string name, bool transfer);
-  fw::Task<std::vector<CallCandidate>> candidates();
+  virtual fw::Task<void> inviteAgent(std::string userId, std::string name, bool transfer);
+  virtual fw::Task<std::vector<CallCandidate>> candidates();
   fw::Task<void> stopRinging(std::string callId);
   virtual void clear();
   // A test's notifier hands the screen the states it is given.
