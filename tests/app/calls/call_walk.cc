@@ -89,6 +89,14 @@ int main(int argc, char** argv) {
   walk.shot("answered");
   walk.press("call-mute");
   walk.shot("muted");
+  // The colleague sheet; the demo's call stays connecting (nothing answers its media), and
+  // an invitation counts only once a call is connected, so choosing closes the sheet alone.
+  const bool sheet = walk.press("call-invite-add") &&
+                     ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("call-candidate-u-karim") != nullptr; }, 10s);
+  walk.shot("invite-sheet");
+  if (sheet) walk.shown<Gtk::ListBoxRow>("call-candidate-u-karim")->activate();
+  ui_test::pumpUntil([] { return false; }, 500ms);
+  std::cout << (sheet ? "ok   " : "FAIL ") << "the colleague sheet lists the demo's colleagues\n";
   const bool hungUp = walk.press("call-hang-up");
   ui_test::pumpUntil([] { return false; }, 1500ms);
   walk.shot("ended");
@@ -96,5 +104,5 @@ int main(int argc, char** argv) {
   const bool closed = walk.press("call-close");
   walk.shot("closed");
   std::cout << (closed ? "ok   " : "FAIL ") << "closed\n";
-  return thread && pressed && opened && hungUp && closed ? 0 : 1;
+  return thread && pressed && opened && sheet && hungUp && closed ? 0 : 1;
 }
