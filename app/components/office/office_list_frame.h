@@ -2,7 +2,9 @@
 
 #include <glibmm/datetime.h>
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/togglebutton.h>
 #include <state/widget_ref.h>
 
 #include <exception>
@@ -47,6 +49,9 @@ struct OfficeListRow {
   std::function<Gtk::Widget*()> body;  // a managed widget
 };
 
+// The parts of a row's second line that are not empty, joined by " · ".
+std::string officeJoined(const std::vector<std::string>& parts);
+
 // The search text as the lists compare it: trimmed, then lower-cased (Unicode).
 std::string officeQuery(const std::string& search);
 
@@ -79,7 +84,8 @@ std::vector<std::pair<std::string, std::string>> officeRowOptions(const std::vec
 // beside the list on a wide window or pushed as a page otherwise; and the keys: Ctrl+F,
 // Ctrl+N (only for a create action bound to it and allowed), F5/Ctrl+R, Esc, Alt+↑/↓.
 // The container and the router must outlive the screen. Widget names: <name>,
-// <name>-bar, <name>-refresh, <name>-rows, <name>-row-<id>, <name>-empty, <name>-<filter key>.
+// <name>-bar, <name>-refresh, <name>-rows, <name>-row-<id>, <name>-empty, <name>-<filter key>,
+// <name>-summary.
 class OfficeListFrame : public Gtk::Box {
  public:
   using Option = std::pair<std::string, std::string>;  // value, label
@@ -89,6 +95,9 @@ class OfficeListFrame : public Gtk::Box {
     std::string initial;
     std::vector<Option> options;  // the first is "all", with the empty value
     bool fromRows = false;        // options built from the rows' values and labels
+    // When set, the filter is a chip with this label instead of a drop-down: on, it keeps
+    // the rows whose value is "1"; off (the empty value), it keeps every row.
+    std::string chipLabel;
   };
 
   struct Create {
@@ -120,6 +129,9 @@ class OfficeListFrame : public Gtk::Box {
     std::function<Gtk::Widget*(const std::string& id)> pane;  // a managed widget
     // Invalidates the list, what it depends on and the open record's load.
     std::function<void(const std::optional<std::string>& selected)> refresh;
+    // When set, a grey line under the search line, written from the ids of the rows shown
+    // (in order) whenever they change.
+    std::function<std::string(const std::vector<std::string>& shownIds)> summary;
   };
 
   // `routeId`: the record to open from the start (selected; on a window that is not wide
@@ -166,6 +178,7 @@ class OfficeListFrame : public Gtk::Box {
   std::map<std::string, std::vector<Option>> rowFilterOptions_;
   std::map<std::string, std::map<std::string, std::string>> knownLabels_;
   std::map<std::string, OfficeFilterBox*> filterBoxes_;
+  std::map<std::string, Gtk::ToggleButton*> filterChips_;
   bool refilling_ = false;
   std::optional<std::string> selected_;
   std::optional<std::string> detailId_;
@@ -184,6 +197,7 @@ class OfficeListFrame : public Gtk::Box {
   Gtk::Box banners_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box listPane_{Gtk::ORIENTATION_VERTICAL, 0};
   OfficeToolbar* toolbar_ = nullptr;
+  Gtk::Label* summary_ = nullptr;
   ViewSlot rowsSlot_;
   OfficeMasterDetail* frame_ = nullptr;
   OfficeShortcuts* shortcuts_ = nullptr;
