@@ -360,6 +360,18 @@ TEST(InvoicesRegister, AFailedLoadRetriesAndAnEmptyList) {
   ASSERT_TRUE(rig.press("supply-error-action"));
   ASSERT_TRUE(rig.waitShown("office-invoices-empty"));
   EXPECT_EQ(rig.text("office-invoices-summary"), "Unpaid in this list: 0 DZD");
+
+  // the server out of reach: the saved copy under its banner, totalled like a fresh list
+  InvoicesRig offline;
+  offline.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/invoices"), LoopbackReply::dropped());
+  offline.backend.setMeta("office.cache.invoices", Json{{"at", "2026-03-04T09:30:00Z"}, {"data", fixture()}}.dump());
+  offline.backend.script();
+  auto& fromCopy = offline.open(1000);
+  ASSERT_TRUE(offline.waitShown("cached-banner"));
+  EXPECT_NE(offline.text("cached-banner-text").find("04/03/2026"), std::string::npos)
+      << offline.text("cached-banner-text");
+  EXPECT_EQ(fromCopy.shownIds().size(), 3u);
+  EXPECT_EQ(offline.text("office-invoices-summary"), "Unpaid in this list: 4\u202F000 DZD");
 }
 
 }  // namespace
