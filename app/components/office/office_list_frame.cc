@@ -159,17 +159,6 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
   std::vector<Gtk::Widget*> filters;
   for (const Filter& filter : setup_.filters) {
     filterValues_[filter.key] = filter.initial;
-    if (!filter.chipLabel.empty()) {
-      auto& chip = *Gtk::make_managed<fw::ui::Chip>(filter.chipLabel);
-      chip.set_name(setup_.name + "-" + filter.key);
-      chip.setSelected(filter.initial == "1");
-      chip.signal_toggled().connect([this, key = filter.key, &chip] {
-        if (!refilling_) setFilter(key, chip.selected() ? "1" : "");
-      });
-      filterChips_[filter.key] = &chip;
-      filters.push_back(&chip);
-      continue;
-    }
     std::vector<std::string> labels;
     int selected = 0;
     for (std::size_t i = 0; i < filter.options.size(); ++i) {
@@ -185,6 +174,17 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
     });
     filterBoxes_[filter.key] = &box;
     filters.push_back(&box);
+  }
+  for (const Chip& spec : setup_.chips) {
+    filterValues_[spec.key] = spec.initial ? "1" : "";
+    auto& chip = *Gtk::make_managed<fw::ui::Chip>(spec.label);
+    chip.set_name(setup_.name + "-" + spec.key);
+    chip.setSelected(spec.initial);
+    chip.signal_toggled().connect([this, key = spec.key, &chip] {
+      if (!refilling_) setFilter(key, chip.selected() ? "1" : "");
+    });
+    filterChips_[spec.key] = &chip;
+    filters.push_back(&chip);
   }
   toolbar_ = Gtk::make_managed<OfficeToolbar>(
       language_, setup_.searchHintKey, [this](const std::string& text) { setSearch(text); }, filters);

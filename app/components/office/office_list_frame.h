@@ -79,7 +79,7 @@ std::vector<std::pair<std::string, std::string>> officeRowOptions(const std::vec
 
 // The list and detail screen shared by the office registers (orders, receipts, invoices,
 // ...), configured by a Setup: app bar with the title, refresh and the create action; the
-// saved-copy banner and the drafts of one kind; the search line with its filters; the rows
+// saved-copy banner and the drafts of one kind; the search line with its filters and chips, a summary of the rows shown; the rows
 // (loading, failure with retry, the empty text, the selected row marked); the open record
 // beside the list on a wide window or pushed as a page otherwise; and the keys: Ctrl+F,
 // Ctrl+N (only for a create action bound to it and allowed), F5/Ctrl+R, Esc, Alt+↑/↓.
@@ -95,9 +95,14 @@ class OfficeListFrame : public Gtk::Box {
     std::string initial;
     std::vector<Option> options;  // the first is "all", with the empty value
     bool fromRows = false;        // options built from the rows' values and labels
-    // When set, the filter is a chip with this label instead of a drop-down: on, it keeps
-    // the rows whose value is "1"; off (the empty value), it keeps every row.
-    std::string chipLabel;
+  };
+
+  // A filter that is on or off, after the drop-downs: on, it keeps the rows whose value is
+  // "1"; off (the empty value), every row.
+  struct Chip {
+    std::string key;
+    std::string label;
+    bool initial = false;
   };
 
   struct Create {
@@ -123,6 +128,7 @@ class OfficeListFrame : public Gtk::Box {
     std::string searchHintKey;
     std::string emptyKey;
     std::vector<Filter> filters;
+    std::vector<Chip> chips;
     std::optional<std::string> draftsKind;
     std::optional<Create> create;
     std::function<Loaded(fw::Ref&, const std::string& language)> watchRows;

@@ -44,10 +44,7 @@ OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Route
   for (const std::string& s : invoiceStatuses())
     status.options.emplace_back(s, supply::statusLabel(language, "offInv_", s));
   setup.filters.push_back(std::move(status));
-  OfficeListFrame::Filter overdue;
-  overdue.key = "overdue";
-  overdue.chipLabel = tr("offOverdueOnly", language);
-  setup.filters.push_back(std::move(overdue));
+  setup.chips.push_back({"overdue", tr("offOverdueOnly", language), false});
   OfficeListFrame::Create create;
   create.glyph = fw::ui::lucide::plus;
   create.barLabelKey = "offInvoiceNew";
