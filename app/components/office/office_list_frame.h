@@ -79,8 +79,9 @@ std::vector<std::pair<std::string, std::string>> officeRowOptions(const std::vec
 
 // The list and detail screen shared by the office registers (orders, receipts, invoices,
 // ...), configured by a Setup: app bar with the title, refresh and the create action; the
-// saved-copy banner and the drafts of one kind; the search line with its filters and chips, a summary of the rows shown; the rows
-// (loading, failure with retry, the empty text, the selected row marked); the open record
+// saved-copy banner and the drafts of one kind; the search line with its filters and chips;
+// a summary of the rows shown; the rows (loading, failure with retry, the empty text, the
+// selected row marked); the open record
 // beside the list on a wide window or pushed as a page otherwise; and the keys: Ctrl+F,
 // Ctrl+N (only for a create action bound to it and allowed), F5/Ctrl+R, Esc, Alt+↑/↓.
 // The container and the router must outlive the screen. Widget names: <name>,
