@@ -10,6 +10,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
@@ -75,7 +76,9 @@ OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Route
     std::vector<SupplierInvoice> shown;
     for (const std::string& id : shownIds)
       if (const auto found = loadedInvoices->find(id); found != loadedInvoices->end()) shown.push_back(found->second);
-    return supply::trArgs(language, "offOpenTotal", {{"amount", supply::formatDzd(unpaidTotal(shown))}});
+    const std::string amount = supply::formatDzd(unpaidTotal(shown));
+    // the amount keeps its own order after the Arabic text
+    return supply::trArgs(language, "offOpenTotal", {{"amount", language == "ar" ? isolateLeftToRight(amount) : amount}});
   };
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;

@@ -180,6 +180,14 @@ TEST(InvoicesRegister, FiltersAndTheUnpaidTotalOfTheRowsShown) {
   rig.findAs<Gtk::ToggleButton>("office-invoices-overdue")->set_active(false);
   ui_test::pumpPending();
   EXPECT_EQ(screen.shownIds().size(), 3u);
+
+  // in Arabic the amount keeps its own order after the text
+  InvoicesRig arabic;
+  arabic.backend.setLanguage("ar");
+  arabic.script();
+  arabic.open(1000);
+  EXPECT_EQ(arabic.text("office-invoices-summary"),
+            "غير المدفوع في هذه القائمة: \u2066" "4\u202F000 DZD\u2069");
 }
 
 TEST(InvoicesRegister, RowsReadAndTurnRedWhenOverdue) {
