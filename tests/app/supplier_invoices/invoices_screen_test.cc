@@ -217,6 +217,9 @@ TEST(InvoicesRegister, KeysStepRefreshAndClose) {
   rig.script();
   auto& screen = rig.open(1000);
   auto& keys = screen.shortcuts();
+  ASSERT_FALSE(screen.toolbar().searchField().is_focus());
+  EXPECT_TRUE(keys.press(GDK_KEY_f, Gdk::CONTROL_MASK));
+  EXPECT_TRUE(screen.toolbar().searchField().is_focus()) << "Ctrl+F goes to the search";
   EXPECT_TRUE(keys.press(GDK_KEY_Down, kAlt));
   EXPECT_EQ(screen.selected(), "i1") << "Alt+Down with nothing selected takes the first row";
   ASSERT_TRUE(rig.waitShown("invoice-heading"));
