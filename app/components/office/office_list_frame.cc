@@ -175,15 +175,15 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
     filterBoxes_[filter.key] = &box;
     filters.push_back(&box);
   }
-  for (const Chip& spec : setup_.chips) {
-    filterValues_[spec.key] = spec.initial ? "1" : "";
-    auto& chip = *Gtk::make_managed<fw::ui::Chip>(spec.label);
-    chip.set_name(setup_.name + "-" + spec.key);
-    chip.setSelected(spec.initial);
-    chip.signal_toggled().connect([this, key = spec.key, &chip] {
+  for (const Chip& offered : setup_.chips) {
+    filterValues_[offered.key] = offered.initial ? "1" : "";
+    auto& chip = *Gtk::make_managed<fw::ui::Chip>(offered.label);
+    chip.set_name(setup_.name + "-" + offered.key);
+    chip.setSelected(offered.initial);
+    chip.signal_toggled().connect([this, key = offered.key, &chip] {
       if (!refilling_) setFilter(key, chip.selected() ? "1" : "");
     });
-    filterChips_[spec.key] = &chip;
+    filterChips_[offered.key] = &chip;
     filters.push_back(&chip);
   }
   toolbar_ = Gtk::make_managed<OfficeToolbar>(
