@@ -61,7 +61,8 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
     fw::debugLog("theme unavailable: ", e.what());
   }
   host_.setContent(gate_);
-  container_.read(windowHostSlotProvider)->host = &host_;
+  hostSlot_ = container_.read(windowHostSlotProvider);
+  hostSlot_->host = &host_;
   pack_start(host_, Gtk::PACK_EXPAND_WIDGET);
   view_.show();
   gate_.show();
@@ -87,7 +88,7 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
 }
 
 RuruzIdiApp::~RuruzIdiApp() {
-  if (auto slot = container_.read(windowHostSlotProvider); slot->host == &host_) slot->host = nullptr;
+  if (hostSlot_->host == &host_) hostSlot_->host = nullptr;  // the container may have gone first
   localeSubscription_.cancel();
   authSubscription_.cancel();
   refusalSubscription_.cancel();
