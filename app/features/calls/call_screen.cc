@@ -275,11 +275,12 @@ void CallScreen::buildControls(const VoipCallState& s, const std::string& langua
       if (s.phase != CallPhase::outgoing) {
         auto* toggles = row();
         auto* mute = button(*toggles, "call-mute", tr(s.muted ? "voipUnmute" : "voipMute", language),
-                            s.muted ? Kind::filled : Kind::outlined, fw::ui::lucide::mic,
+                            s.muted ? Kind::filled : Kind::outlined,
+                            s.muted ? fw::ui::lucide::micOff : fw::ui::lucide::mic,
                             [this, notifier] { act(notifier->toggleMute()); });
         (void)mute;
         button(*toggles, "call-speaker", tr(s.speaker ? "voipSpeakerOff" : "voipSpeaker", language),
-               s.speaker ? Kind::filled : Kind::outlined, std::nullopt,
+               s.speaker ? Kind::filled : Kind::outlined, fw::ui::lucide::volume2,
                [this, notifier] { act(notifier->toggleSpeaker()); });
         if (!container_.read(callAsCustomerProvider)) {
           if (s.pendingInviteName) {
