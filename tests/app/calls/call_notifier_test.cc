@@ -197,6 +197,48 @@ TEST_F(CallNotifierTest, TheNotificationsAnswerAndAClickInOneTurnSendOneAccept) 
     if (r.path == "/api/v1/calls/c1/accept") EXPECT_EQ(r.body, R"({"record":false})");
 }
 
+// The customer side: a ring with consent pending is not answered from a notification tap;
+// answering gives the consent and records whatever the answer said.
+TEST_F(CallNotifierTest, TheCustomerSideAnswersWithConsentPendingByGivingIt) {
+  h.extraOverrides.push_back(app::callAsCustomerProvider.overrideWithValue(true));
+  signIn();
+  h.server.on("POST", "/api/v1/client/calls/c1/accept",
+              LoopbackReply::json(200, R"({"call":{"id":"c1","status":"accepted","callerId":"u2","calleeId":"me",)"
+                                       R"("kind":"customer"}})"));
+  h.server.on("POST", "/api/v1/client/call-consent",
+              LoopbackReply::json(200, R"({"required":true,"consent":{"lang":"fr"}})"));
+  auto r = ringOf("c1");
+  r.kind = "customer";
+  r.record = true;
+  r.consentPending = true;
+  h.container().read(app::pendingCallAnswerProvider.notifier())->set(std::string("c1"));
+  fw::runSync(notifier()->ring(r));
+  settle();
+  EXPECT_TRUE(notifier()->state()->consentPending);
+  EXPECT_EQ(notifier()->state()->phase, CallPhase::incoming) << "a tap does not answer while consent is awaited";
+  EXPECT_FALSE(h.container().read(app::pendingCallAnswerProvider));
+  EXPECT_EQ(requests("POST", "/api/v1/client/calls/c1/accept"), 0);
+
+  fw::runSync(notifier()->answer(false));
+  settle();
+  EXPECT_EQ(requests("POST", "/api/v1/client/call-consent"), 1);
+  ASSERT_EQ(requests("POST", "/api/v1/client/calls/c1/accept"), 1);
+  for (const auto& req : h.server.requests())
+    if (req.path == "/api/v1/client/calls/c1/accept") EXPECT_EQ(req.body, R"({"record":true})");
+}
+
+// Without consent pending, the same tap answers at once and without recording.
+TEST_F(CallNotifierTest, ANotificationTapAnswersARingWithoutConsentPending) {
+  signIn();
+  h.server.on("POST", "/api/v1/calls/c1/accept",
+              LoopbackReply::json(200, R"({"call":{"id":"c1","status":"accepted","callerId":"u2","calleeId":"me"}})"));
+  h.container().read(app::pendingCallAnswerProvider.notifier())->set(std::string("c1"));
+  fw::runSync(notifier()->ring(ringOf("c1")));
+  settle();
+  ASSERT_EQ(requests("POST", "/api/v1/calls/c1/accept"), 1);
+  EXPECT_EQ(notifier()->state()->phase, CallPhase::connecting);
+}
+
 TEST_F(CallNotifierTest, RingingFromACallId) {
   signIn();
   h.server.on("GET", "/api/v1/calls/c-ended",
