@@ -55,6 +55,7 @@
 #include "demo_supplier_invoices.h"
 #include "demo_supplier_quotes.h"
 #include "demo_profile.h"
+#include "demo_supplier_register.h"
 #include "demo_suppliers.h"
 #include "demo_production.h"
 #include "demo_reports.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
   demo::addReports(server, api);
   demo::addSupplierQuotes(server, api);
   demo::addSupply(server, api);
+  demo::addSupplierRegister(server, api);
   demo::addSuppliers(server, api);
   demo::addSupplierInvoices(server, api);
   demo::addOffice(server, api);
