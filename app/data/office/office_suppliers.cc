@@ -112,12 +112,12 @@ fw::Json SupplierDraft::fields() const {
   f["address"] = textOrNull(address);
   f["contactName"] = textOrNull(contactName);
   fw::Json held = fw::Json::array();
-  for (const std::string& code : supplierCategoryCodes())
-    if (std::find(categories.begin(), categories.end(), code) != categories.end()) held.push_back(code);
+  for (const std::string& known : supplierCategoryCodes())
+    if (std::find(categories.begin(), categories.end(), known) != categories.end()) held.push_back(known);
   std::vector<std::string> others;
-  for (const std::string& code : categories)
-    if (!isFiveCode(code) && std::find(others.begin(), others.end(), code) == others.end()) others.push_back(code);
-  for (const std::string& code : others) held.push_back(code);
+  for (const std::string& given : categories)
+    if (!isFiveCode(given) && std::find(others.begin(), others.end(), given) == others.end()) others.push_back(given);
+  for (const std::string& other : others) held.push_back(other);
   f["categories"] = std::move(held);
   f["paymentTermsDays"] = paymentTermsDays ? fw::Json(*paymentTermsDays) : fw::Json(nullptr);
   f["notes"] = textOrNull(notes);
@@ -129,7 +129,8 @@ bool SupplierDraft::isValid() const { return !fw::trimmedText(name).empty(); }
 fw::Json SupplierDraft::toCreateJson(const std::optional<std::string>& orgId) const {
   fw::Json body = fw::Json::object();
   if (orgId && !orgId->empty()) body["orgId"] = *orgId;
-  for (const auto& [key, value] : fields().items())
+  const fw::Json all = fields();
+  for (const auto& [key, value] : all.items())
     if (!value.is_null()) body[key] = value;
   return body;
 }
@@ -137,7 +138,8 @@ fw::Json SupplierDraft::toCreateJson(const std::optional<std::string>& orgId) co
 fw::Json SupplierDraft::patchFrom(const Supplier& supplier) const {
   const fw::Json before = SupplierDraft::of(supplier).fields();
   fw::Json patch = fw::Json::object();
-  for (const auto& [key, value] : fields().items()) {
+  const fw::Json now = fields();
+  for (const auto& [key, value] : now.items()) {
     const fw::Json& old = before[key];
     const bool same = value.is_array() && old.is_array() ? joinedTexts(value) == joinedTexts(old) : value == old;
     if (!same) patch[key] = value;

@@ -93,7 +93,9 @@ TEST(SupplierDraft, FieldRules) {
   for (const auto& [text, passes] : terms) {
     const auto error = app::office::supplierTermsError(text);
     EXPECT_EQ(!error.has_value(), passes) << text;
-    if (error) EXPECT_EQ(*error, "offTermsInvalid");
+    if (error) {
+      EXPECT_EQ(*error, "offTermsInvalid");
+    }
   }
   EXPECT_EQ(app::office::supplierEmailError("a@b").value_or(""), "offEmailInvalid");
 }

@@ -199,10 +199,10 @@ TEST(SupplierEvaluation, BodyAndKey) {
   rig.show(rig.opener, 1000, 800);
   bool saved = false, done = false;
   fw::spawn(
-      [](Rig* self, bool* saved, bool* done) -> fw::Task<void> {
-        *saved = co_await app::office::openEvaluation(self->opener, self->backend.container(),
+      [](Rig* self, bool* answer, bool* ended) -> fw::Task<void> {
+        *answer = co_await app::office::openEvaluation(self->opener, self->backend.container(),
                                                       Supplier::fromJson(Json::parse(kAtlas)));
-        *done = true;
+        *ended = true;
       }(&rig, &saved, &done),
       "test: ");
   ASSERT_TRUE(rig.waitShown("mark-price-1"));
@@ -244,9 +244,11 @@ TEST(SupplierPane, ActionsByRightAndTheToggleOverAConflict) {
           {LoopbackReply::json(409, R"({"error": "version_conflict", "current": {"id": "s1", "version": 9}})"),
            LoopbackReply::json(200, R"({"supplier": {"id": "s1", "version": 10}})")}));
   rig.backend.script();
-  fw::Router router({.routes = {fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-                       return Gtk::make_managed<Gtk::Label>("home");
-                     })}});
+  fw::RouterOptions options;
+  options.routes.push_back(fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+    return Gtk::make_managed<Gtk::Label>("home");
+  }));
+  fw::Router router(std::move(options));
   auto& pane = rig.show(*Gtk::make_managed<app::office::SupplierDetailPane>(rig.backend.container(), router, "s1"),
                         1000, 800);
   ASSERT_TRUE(rig.waitShown("supplier-heading"));
@@ -286,7 +288,9 @@ TEST(SupplierPane, ActionsByRightAndTheToggleOverAConflict) {
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->labelText().raw(), c.main);
     EXPECT_EQ(fw::ui::findWidget(*bar, "office-action-" + std::to_string(c.others)), nullptr);
-    if (c.others > 0) EXPECT_NE(fw::ui::findWidget(*bar, "office-action-" + std::to_string(c.others - 1)), nullptr);
+    if (c.others > 0) {
+      EXPECT_NE(fw::ui::findWidget(*bar, "office-action-" + std::to_string(c.others - 1)), nullptr);
+    }
   }
 }
 
