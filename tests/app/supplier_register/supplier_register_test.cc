@@ -19,9 +19,12 @@
 #include <vector>
 
 #include "app/office/office_backend.h"
+#include "components/office/office_filter.h"
+#include "components/office/office_shortcuts.h"
 #include "features/supplier_register/evaluation_dialog.h"
 #include "features/supplier_register/supplier_detail_pane.h"
 #include "features/supplier_register/supplier_form_dialog.h"
+#include "features/supplier_register/suppliers_screen.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 
@@ -40,7 +43,8 @@ class Rig : public ui_test::PageWindow {
  public:
   explicit Rig(bool withStore = true) : backend(withStore) {
     backend.hold({"purchasing.manage", "suppliers.evaluate"});
-    backend.server.on("GET", apptest::SupplyBackend::api("/suppliers"), LoopbackReply::json(200, R"({"suppliers": []})"));
+    backend.server.on("GET", apptest::SupplyBackend::api("/suppliers"),
+                      [this](const auto&) { return LoopbackReply::json(200, suppliers); });
   }
   ~Rig() {
     for (const char* name : {"supplier-form", "supplier-evaluation"})
@@ -77,6 +81,7 @@ class Rig : public ui_test::PageWindow {
   Gtk::Box opener{Gtk::ORIENTATION_VERTICAL, 0};
   std::optional<std::string> result;
   bool closed = false;
+  std::string suppliers = R"({"suppliers": []})";
 };
 
 TEST(SupplierForm, ACreateSavedQueuedOrKeptOpen) {
@@ -292,6 +297,130 @@ TEST(SupplierPane, ActionsByRightAndTheToggleOverAConflict) {
       EXPECT_NE(fw::ui::findWidget(*bar, "office-action-" + std::to_string(c.others - 1)), nullptr);
     }
   }
+}
+
+fw::Router homeRouter() {
+  fw::RouterOptions options;
+  options.routes.push_back(fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+    return Gtk::make_managed<Gtk::Label>("home");
+  }));
+  return fw::Router(std::move(options));
+}
+
+const char* kRegister = R"({"suppliers": [
+  {"id": "a", "name": "Atlas", "code": "F-1", "categories": ["fuel", "parts"], "rating": 3.76},
+  {"id": "b", "name": "عمار للمواد", "email": "ventes@amar.dz", "categories": ["materials"]},
+  {"id": "c", "name": "Chimie", "isActive": false, "categories": ["fuel"]}]})";
+
+TEST(SuppliersScreen, StartsOnTheActiveSuppliersAndFilters) {
+  Rig rig;
+  rig.suppliers = kRegister;
+  rig.backend.script();
+  fw::Router router = homeRouter();
+  auto& screen = rig.show(*Gtk::make_managed<app::office::OfficeSuppliersScreen>(rig.backend.container(), router),
+                          1000, 800);
+  ASSERT_TRUE(rig.waitShown("office-suppliers-row-a"));
+  auto* status = rig.findAs<app::office::OfficeFilterBox>("office-suppliers-status");
+  auto* category = rig.findAs<app::office::OfficeFilterBox>("office-suppliers-category");
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(category, nullptr);
+  EXPECT_EQ(status->combo().get_active_text().raw(), "Active");
+  EXPECT_EQ(category->combo().get_active_text().raw(), "All categories");
+  EXPECT_EQ(screen.shownIds(), (std::vector<std::string>{"a", "b"})) << "active only, empty search";
+  EXPECT_TRUE(rig.shows("office-appbar-action-button")) << "the create action of a manager";
+  const struct {
+    const char* status;
+    const char* category;
+    const char* search;
+    std::vector<std::string> ids;
+  } cases[] = {{"all", "", "", {"a", "b", "c"}},
+               {"all", "fuel", "", {"a", "c"}},
+               {"inactive", "fuel", "", {"c"}},
+               {"all", "", " AMAR.DZ ", {"b"}},
+               {"active", "materials", "atlas", {}}};
+  for (const auto& c : cases) {
+    screen.setFilter("status", c.status);
+    screen.setFilter("category", c.category);
+    screen.setSearch(c.search);
+    ui_test::pumpPending();
+    EXPECT_EQ(screen.shownIds(), c.ids) << c.status << " " << c.category << " '" << c.search << "'";
+  }
+  screen.setFilter("category", "");
+  screen.setSearch("");
+  screen.setFilter("status", "all");
+  ui_test::pumpPending();
+  const auto avatar = [&](const std::string& id) {
+    auto* row = rig.find("office-suppliers-row-" + id);
+    auto* label = row ? fw::ui::findWidgetAs<Gtk::Label>(*row, "supplier-avatar") : nullptr;
+    return label ? label->get_text().raw() : std::string("<none>");
+  };
+  EXPECT_EQ(avatar("a"), "A");
+  EXPECT_EQ(avatar("b"), "ع");
+  auto* row = rig.find("office-suppliers-row-a");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(*row, "supplier-rating-text")->get_text().raw(), "3.8");
+  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(*row, "supplier-subtitle")->get_text().raw(), "F-1 · Fuel, Parts");
+  EXPECT_EQ(fw::ui::findWidget(*rig.find("office-suppliers-row-b"), "supplier-rating"), nullptr) << "no rating, no badge";
+
+  // Ctrl+N opens the supplier form for a manager; a create that comes back selects nothing
+  EXPECT_TRUE(screen.shortcuts().press(GDK_KEY_n, Gdk::CONTROL_MASK));
+  ASSERT_TRUE(rig.waitShown("supplier-form"));
+  const std::size_t lists = rig.backend.server.countOf("GET", apptest::SupplyBackend::api("/suppliers"));
+  rig.findAs<SupplierFormDialog>("supplier-form")->close(std::any(std::string()));
+  ASSERT_TRUE(rig.waitFor([&] { return !rig.find("supplier-form"); }));
+  EXPECT_TRUE(rig.waitFor([&] {
+    return rig.backend.server.countOf("GET", apptest::SupplyBackend::api("/suppliers")) > lists;
+  })) << "the list reloads";
+  EXPECT_EQ(screen.selected(), std::nullopt);
+
+  Rig evaluator;
+  evaluator.backend.hold({"suppliers.evaluate"});
+  evaluator.suppliers = kRegister;
+  evaluator.backend.script();
+  fw::Router other = homeRouter();
+  auto& readOnly = evaluator.show(
+      *Gtk::make_managed<app::office::OfficeSuppliersScreen>(evaluator.backend.container(), other), 1000, 800);
+  ASSERT_TRUE(evaluator.waitShown("office-suppliers-row-a"));
+  EXPECT_FALSE(readOnly.shortcuts().press(GDK_KEY_n, Gdk::CONTROL_MASK));
+  EXPECT_FALSE(evaluator.find("office-appbar-action"));
+  EXPECT_FALSE(evaluator.find("office-main-button"));
+}
+
+TEST(SupplierPane, ACompactWindowAndAPaneClosedDuringAToggle) {
+  Rig rig;
+  int reads = 0;
+  rig.backend.server.on("GET", apptest::SupplyBackend::api("/suppliers/s1"), [&reads](const auto&) {
+    ++reads;
+    return LoopbackReply::json(200, std::string(R"({"supplier": )") + kAtlas + "}");
+  });
+  rig.backend.server.on("PATCH", apptest::SupplyBackend::api("/suppliers/s1"),
+                        LoopbackReply::heldUntilReleased(LoopbackReply::json(200, R"({"supplier": {"id": "s1"}})")));
+  rig.backend.script();
+  fw::Router router = homeRouter();
+  auto* pane = Gtk::make_managed<app::office::SupplierDetailPane>(rig.backend.container(), router, "s1");
+  rig.show(*pane, 500, 800);
+  ASSERT_TRUE(rig.waitShown("supplier-heading"));
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.find("supplier-online-note"), nullptr) << "no note on a compact window";
+  // the identity comes last, folded
+  auto* column = dynamic_cast<Gtk::Box*>(rig.find("supplier-evaluations")->get_parent());
+  ASSERT_NE(column, nullptr);
+  const auto children = column->get_children();
+  auto* last = dynamic_cast<Gtk::Container*>(children.back());
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->get_name(), "office-more-info");
+  EXPECT_NE(fw::ui::findWidget(*last, "supplier-identity"), nullptr);
+  EXPECT_NE(fw::ui::findWidget(*last, "more-details"), nullptr);
+
+  pane->toggleActive();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.backend.server.waitingCount() == 1; }));
+  EXPECT_TRUE(pane->busy());
+  const int before = reads;
+  rig.show(*Gtk::make_managed<Gtk::Label>("elsewhere"), 500, 800);
+  rig.backend.server.releaseHeld();
+  ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_FALSE(rig.host.snackBars().showing()) << "no snack after the pane has gone";
+  EXPECT_EQ(reads, before) << "no refresh after the pane has gone";
 }
 
 }  // namespace
