@@ -39,6 +39,14 @@ using testsupport::LoopbackServer;
 const char* kAtlas = R"({"id": "s1", "name": "Atlas", "code": "F-1", "categories": ["parts", "chemicals"],
   "paymentTermsDays": 30, "isActive": true, "version": 4})";
 
+fw::Router homeRouter() {
+  fw::RouterOptions options;
+  options.routes.push_back(fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+    return Gtk::make_managed<Gtk::Label>("home");
+  }));
+  return fw::Router(std::move(options));
+}
+
 class Rig : public ui_test::PageWindow {
  public:
   explicit Rig(bool withStore = true) : backend(withStore) {
@@ -116,7 +124,10 @@ TEST(SupplierForm, ACreateSavedQueuedOrKeptOpen) {
   {
     // out of reach with the store open: queued under the trimmed name
     Rig rig;
-    rig.backend.server.on("POST", apptest::SupplyBackend::api("/suppliers"), LoopbackReply::dropped());
+    bool up = false;
+    rig.backend.server.on("POST", apptest::SupplyBackend::api("/suppliers"), [&up](const auto&) {
+      return up ? LoopbackReply::json(201, R"({"supplier": {"id": "s9"}})") : LoopbackReply::dropped();
+    });
     auto& form = rig.openForm(std::nullopt);
     form.name().setText(" Oran Hydraulique ");
     form.save();
@@ -127,6 +138,17 @@ TEST(SupplierForm, ACreateSavedQueuedOrKeptOpen) {
     EXPECT_EQ(drafts[0].kind, "supplier");
     EXPECT_EQ(drafts[0].label, "Oran Hydraulique");
     EXPECT_EQ(drafts[0].path, "/suppliers");
+    // the register lists it as waiting, and sends it once the server answers
+    fw::Router router = homeRouter();
+    rig.show(*Gtk::make_managed<app::office::OfficeSuppliersScreen>(rig.backend.container(), router), 1000, 800);
+    ASSERT_TRUE(rig.waitShown("offDraftsWaiting"));
+    EXPECT_NE(rig.findAs<Gtk::Label>("offDraftsWaiting")->get_text().raw().find('1'), std::string::npos);
+    up = true;
+    ASSERT_TRUE(rig.press("offSendNow"));
+    ASSERT_TRUE(rig.waitFor([&] { return fw::runSync(rig.backend.office().drafts()).empty(); }));
+    const auto posts = rig.sent("POST", "/suppliers");
+    EXPECT_EQ(posts.front()->header("Idempotency-Key"), posts.back()->header("Idempotency-Key"))
+        << "the draft is sent under the key it was kept with";
   }
   {
     // without a store the error stays in the dialog
@@ -226,9 +248,20 @@ TEST(SupplierEvaluation, BodyAndKey) {
     }));
   }
   EXPECT_FALSE(done) << "offline the dialog stays open";
+  // Ctrl+Enter saves too, again under the same key
+  GdkEventKey press{};
+  press.type = GDK_KEY_PRESS;
+  press.keyval = GDK_KEY_Return;
+  press.state = GDK_CONTROL_MASK;
+  press.window = rig.window.get_window()->gobj();
+  gtk_widget_event(GTK_WIDGET(dialog->gobj()), reinterpret_cast<GdkEvent*>(&press));
+  ASSERT_TRUE(rig.waitFor(
+      [&] { return rig.sent("POST", "/suppliers/s1/evaluations").size() == 3 && !dialog->busy(); }));
   const auto posts = rig.sent("POST", "/suppliers/s1/evaluations");
   EXPECT_EQ(posts[0]->header("Idempotency-Key"), posts[1]->header("Idempotency-Key"));
+  EXPECT_EQ(posts[1]->header("Idempotency-Key"), posts[2]->header("Idempotency-Key"));
   EXPECT_EQ(Json::parse(posts[1]->body)["price"], 1);
+  EXPECT_EQ(rig.host.snackBars().text().raw(), "No internet. Try again when you are back online.");
   dialog->close();
   ASSERT_TRUE(rig.waitFor([&] { return done; }));
   EXPECT_FALSE(saved);
@@ -299,13 +332,6 @@ TEST(SupplierPane, ActionsByRightAndTheToggleOverAConflict) {
   }
 }
 
-fw::Router homeRouter() {
-  fw::RouterOptions options;
-  options.routes.push_back(fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-    return Gtk::make_managed<Gtk::Label>("home");
-  }));
-  return fw::Router(std::move(options));
-}
 
 const char* kRegister = R"({"suppliers": [
   {"id": "a", "name": "Atlas", "code": "F-1", "categories": ["fuel", "parts"], "rating": 3.76},
