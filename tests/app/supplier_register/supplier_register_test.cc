@@ -276,11 +276,14 @@ TEST(SupplierPane, ActionsByRightAndTheToggleOverAConflict) {
       "evaluations": [{"id": "e1", "score": 4, "delivery": 4, "quality": 5, "price": 3, "service": 4,
                        "createdAt": "2026-03-05T10:00:00Z", "comment": "bien"}]})");
   });
-  rig.backend.server.on(
-      "PATCH", apptest::SupplyBackend::api("/suppliers/s1"),
-      LoopbackServer::sequence(
-          {LoopbackReply::json(409, R"({"error": "version_conflict", "current": {"id": "s1", "version": 9}})"),
-           LoopbackReply::json(200, R"({"supplier": {"id": "s1", "version": 10}})")}));
+  std::vector<LoopbackReply> replies{
+      LoopbackReply::json(409, R"({"error": "version_conflict", "current": {"id": "s1", "version": 9}})")};
+  rig.backend.server.on("PATCH", apptest::SupplyBackend::api("/suppliers/s1"), [&replies](const auto&) {
+    if (replies.empty()) return LoopbackReply::json(200, R"({"supplier": {"id": "s1", "version": 10}})");
+    LoopbackReply next = replies.front();
+    replies.erase(replies.begin());
+    return next;
+  });
   rig.backend.script();
   fw::RouterOptions options;
   options.routes.push_back(fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
@@ -301,6 +304,15 @@ TEST(SupplierPane, ActionsByRightAndTheToggleOverAConflict) {
   EXPECT_EQ(patches[1]->body, R"({"isActive":false,"expectedVersion":9})");
   EXPECT_NE(patches[0]->header("Idempotency-Key"), patches[1]->header("Idempotency-Key"));
   EXPECT_TRUE(rig.waitFor([&] { return reads >= 2; })) << "the pane reloads at the end";
+  // "Reload" of the next conflict only refreshes the pane: nothing is sent again
+  const int readsBefore = reads;
+  rig.backend.server.clearRequests();
+  replies.push_back(LoopbackReply::json(409, R"({"error": "version_conflict", "current": {"version": 12}})"));
+  pane.toggleActive();
+  rig.choose("reload");
+  ASSERT_TRUE(rig.waitFor([&] { return !pane.busy() && reads > readsBefore; }));
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.sent("PATCH", "/suppliers/s1").size(), 1u);
 
   // the actions by right
   const struct {
