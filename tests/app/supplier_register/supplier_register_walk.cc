@@ -1,6 +1,7 @@
 // The suppliers register walked in the real application against a running backend, a
 // picture per step: from the supply hub the register, one supplier beside the list, its
-// edit form and the new supplier form.
+// edit form and the new supplier form, one supplier as a page on a narrow window, and
+// the directory's overview of a supplier.
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/fake_secret_store.h>
@@ -86,6 +87,19 @@ int main(int argc, char** argv) {
   step(walk.press("office-appbar-action-button"), "new supplier");
   settle();
   walk.shot("supplier-new");
+  if (auto* form = walk.shown<app::office::SupplierFormDialog>("supplier-form")) form->close();
+  settle();
+  // a narrow window opens the supplier as a page
+  window.resize(560, 860);
+  settle();
+  step(walk.press("office-suppliers-row-sup-5"), "a supplier opened as a page");
+  settle();
+  walk.shot("supplier-narrow");
+  window.resize(1200, 860);
+  // the supplier overview of the directory still reads its supplier
+  root.router().go("/supply/directory/sup-2");
+  settle();
+  walk.shot("directory-supplier");
   std::cout << (failures ? "walk failed\n" : "walk done\n");
   return failures ? 1 : 0;
 }
