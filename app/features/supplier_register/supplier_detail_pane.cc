@@ -39,6 +39,8 @@ namespace app::office {
 namespace {
 
 const std::string kDash = "\u2014";
+// The icon font's "pause" glyph, which its table of names does not list yet.
+constexpr char32_t kPauseGlyph = 0xE12E;
 
 Fact& fact(const std::string& label, const std::optional<std::string>& value) {
   return *Gtk::make_managed<Fact>(label, value && !value->empty() ? *value : kDash);
@@ -118,7 +120,7 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
   OfficeAction evaluate{fw::ui::lucide::star, tr("offEvaluate", language_), when([this, supplier] {
                           fw::spawn(evaluating(this, lifetime_.token(), supplier), "office: the supplier evaluation");
                         })};
-  OfficeAction toggle{s.isActive ? fw::ui::lucide::square : fw::ui::lucide::play,
+  OfficeAction toggle{s.isActive ? kPauseGlyph : fw::ui::lucide::play,
                       tr(s.isActive ? "offDeactivate" : "offReactivate", language_),
                       when([this] { toggleActive(); })};
   std::optional<OfficeAction> main;
