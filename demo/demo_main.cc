@@ -49,7 +49,6 @@
 #include "demo_missions.h"
 #include "demo_quality.h"
 #include "demo_more.h"
-#include "demo_office.h"
 #include "demo_paper_imports.h"
 #include "demo_papers.h"
 #include "demo_supplier_invoices.h"
@@ -162,7 +161,6 @@ int main(int argc, char** argv) {
   demo::addSupplierRegister(server, api);
   demo::addSuppliers(server, api);
   demo::addSupplierInvoices(server, api);
-  demo::addOffice(server, api);
   demo::addValuation(server, api);
   demo::addChat(server, api);
   demo::addCalls(server, api);
