@@ -1,7 +1,7 @@
 // The suppliers register walked in the real application against a running backend, a
 // picture per step: from the supply hub the register, one supplier beside the list, its
-// edit form and the new supplier form, one supplier as a page on a narrow window, and
-// the directory's overview of a supplier.
+// edit form, an evaluation saved, the new supplier form, one supplier as a page on a
+// narrow window, and the directory's overview of a supplier.
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/fake_secret_store.h>
@@ -84,6 +84,15 @@ int main(int argc, char** argv) {
   walk.shot("supplier-form");
   if (auto* form = walk.shown<app::office::SupplierFormDialog>("supplier-form")) form->close();
   settle();
+  step(walk.press("office-action-0"), "evaluate");
+  step(ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("mark-price-1") != nullptr; }, 8s), "the evaluation");
+  walk.press("mark-price-4");
+  settle();
+  walk.shot("evaluation");
+  walk.press("save");
+  step(ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("supplier-evaluation") == nullptr; }, 8s), "saved");
+  settle();
+  walk.shot("evaluated");
   step(walk.press("office-appbar-action-button"), "new supplier");
   settle();
   walk.shot("supplier-new");
