@@ -17,6 +17,9 @@ namespace demo {
 // offers on it as the demo's writes left them.
 testsupport::LoopbackReply itemSuppliersReply(const testsupport::RecordedRequest& request, const std::string& api);
 
+// The name of directory supplier `id`, or the id itself when there is no such supplier.
+std::string demoSupplierName(const std::string& id);
+
 // Registers the directory paths under `api`; call it before the office's.
 void addSuppliers(testsupport::LoopbackServer& server, const std::string& api);
 

@@ -16,6 +16,7 @@
 #include "data/office/office_conflict.h"
 #include "data/office/office_records.h"
 #include "data/office/order_detail.h"
+#include "data/office/quote_request.h"
 #include "data/office/stock_valuation.h"
 #include "data/supply/goods_receipt.h"
 #include "json/json.h"
@@ -125,6 +126,13 @@ class OfficeApi {
   fw::Task<SupplierInvoice> approveInvoice(std::string id, std::optional<std::string> note);
   fw::Task<SupplierInvoice> payInvoice(std::string id, fw::Json body, std::string key);
   fw::Task<fw::Json> addQuote(std::string requestId, fw::Json payload, std::string key);
+  // The approved requests waiting for quotes ("requests.approved").
+  fw::Task<Cached<std::vector<app::supply::PurchaseRequest>>> requestsForQuotes();
+  fw::Task<Cached<QuoteRequestDetail>> quoteRequest(std::string id);
+  // {"quoteIds": ids} and {"selectionReason": reason}, each under a fresh key; the answer
+  // read as the request's detail.
+  fw::Task<QuoteRequestDetail> compareQuotes(std::string requestId, std::vector<std::string> quoteIds);
+  fw::Task<QuoteRequestDetail> chooseQuote(std::string requestId, std::string quoteId, std::string reason);
 
   // POSTs the body; on a connectivity failure with a store open, queues it (replacing a
   // draft of the same key) and answers queued. Every other failure passes on.

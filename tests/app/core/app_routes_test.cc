@@ -26,6 +26,7 @@
 #include "features/purchase_office/orders_screen.h"
 #include "features/purchase_office/receipts_screen.h"
 #include "features/purchase_office/valuation_screen.h"
+#include "features/supplier_quotes/quotes_screen.h"
 #include "features/suppliers/stock_screens.h"
 #include "features/suppliers/supplier_360_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
@@ -247,7 +248,7 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
     Args arguments;
   };
   const std::vector<Case> cases = {
-      {"/supply/quotes/q1", {}, "OfficeQuotesScreen", Args{{"id", "q1"}}},
+      {"/supply/suppliers", {}, "OfficeSuppliersScreen", Args{}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
@@ -302,6 +303,9 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
   router->go("/supply/receipts/g%2F1");
   withPage<app::office::OfficeReceiptsScreen>(
       *router, [](const app::office::OfficeReceiptsScreen& screen) { EXPECT_EQ(screen.selected(), "g/1"); });
+  router->go("/supply/quotes/q1");
+  withPage<app::office::OfficeQuotesScreen>(
+      *router, [](const app::office::OfficeQuotesScreen& screen) { EXPECT_EQ(screen.selected(), "q1"); });
   router->go("/supply/valuation");
   withPage<app::office::OfficeValuationScreen>(*router, [](const app::office::OfficeValuationScreen&) {});
   router->go("/supply/stock");
