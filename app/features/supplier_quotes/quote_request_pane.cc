@@ -22,6 +22,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "components/live_loading.h"
 #include "components/modal_closed.h"
@@ -210,7 +211,7 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
   column.pack_start(head, Gtk::PACK_SHRINK);
   auto& subtitle = supply::clippedLabel(
       joined({supply::departmentLabel(language_, request.department), request.requesterName.value_or(""),
-              tr("supEstimatedTotal", language_) + " " + supply::formatDzd(request.estimatedTotal)}),
+              tr("supEstimatedTotal", language_) + " " + isolateLeftToRight(supply::formatDzd(request.estimatedTotal))}),
       2, "color: #6B7280;");
   subtitle.set_name("quote-pane-subtitle");
   column.pack_start(subtitle, Gtk::PACK_SHRINK);
@@ -225,8 +226,9 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
                     Gtk::PACK_SHRINK);
   for (const supply::PurchaseRequestLine& line : request.lines) {
     const std::string unit = supply::supUnitLabel(language_, line.unit);
-    std::string text = "• " + line.description + " — " + supply::formatQty(line.quantity) + (unit.empty() ? "" : " " + unit);
-    if (line.estimatedUnitPrice) text += " × " + supply::formatDzd(*line.estimatedUnitPrice);
+    std::string amount = supply::formatQty(line.quantity) + (unit.empty() ? "" : " " + unit);
+    if (line.estimatedUnitPrice) amount += " × " + supply::formatDzd(*line.estimatedUnitPrice);
+    const std::string text = "• " + line.description + " — " + isolateLeftToRight(amount);
     auto& label = supply::clippedLabel(text, 2, "");
     label.set_name("quote-pane-line-" + line.id);
     column.pack_start(label, Gtk::PACK_SHRINK);

@@ -6,6 +6,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
 #include "data/supply/supply_labels.h"
@@ -78,7 +79,7 @@ OfficeListRow quoteRequestListRow(const supply::PurchaseRequest& request, const 
     column.pack_start(
         supply::clippedLabel(
             joined({supply::departmentLabel(language, request.department), request.requesterName.value_or(""),
-                    supply::formatDzd(request.estimatedTotal),
+                    isolateLeftToRight(supply::formatDzd(request.estimatedTotal)),
                     request.neededBy ? tr("supNeededBy", language) + " " + supply::formatDay(request.neededBy) : ""}),
             2, "color: #6B7280;"),
         Gtk::PACK_SHRINK);
