@@ -81,6 +81,8 @@ const fw::FutureProvider<Cached<std::vector<app::supply::PurchaseRequest>>> offi
 
 const fw::FutureProviderFamily<Cached<QuoteRequestDetail>, std::string> officeQuoteRequestProvider(
     [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->quoteRequest(id); }, fw::Lifespan::autoDispose);
+const fw::FutureProviderFamily<Cached<SupplierDetail>, std::string> officeSupplierProvider(
+    [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->supplier(id); }, fw::Lifespan::autoDispose);
 
 const fw::FutureProviderFamily<std::vector<PurchaseAttachment>, PurchaseAttachmentTarget> purchaseAttachmentsProvider(
     [](fw::Ref& ref, const PurchaseAttachmentTarget& target) {

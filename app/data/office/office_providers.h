@@ -35,6 +35,8 @@ extern const fw::FutureProviderFamily<Cached<InvoiceDetail>, std::string> office
 // a flush of the draft queue.
 extern const fw::FutureProvider<Cached<std::vector<app::supply::PurchaseRequest>>> officeQuoteRequestsProvider;
 extern const fw::FutureProviderFamily<Cached<QuoteRequestDetail>, std::string> officeQuoteRequestProvider;
+// One supplier with its delivery record and evaluations.
+extern const fw::FutureProviderFamily<Cached<SupplierDetail>, std::string> officeSupplierProvider;
 // Every attachment of one request, order or invoice, all kinds, in the server's order: one
 // request per target, however many sections show it. Neither kept as a saved copy nor
 // telling the online flag; a failure is the provider's error.
