@@ -19,6 +19,7 @@
 #include "app/office/office_backend.h"
 #include "components/office/office_shortcuts.h"
 #include "features/supplier_quotes/quote_dialog.h"
+#include "features/supplier_quotes/quote_request_pane.h"
 #include "features/supplier_quotes/quotes_screen.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
@@ -156,6 +157,24 @@ TEST(OfficeQuotes, NothingToCreateAndTheRefresh) {
   empty.requests = R"({"requests": []})";
   empty.open(1000);
   EXPECT_TRUE(empty.shows("office-quotes-empty"));
+}
+
+TEST(OfficeQuotes, TheRouteIdOpensBesideOrAsAPage) {
+  QuotesRig wide;
+  auto& onWide = wide.open(1000, "r2");
+  EXPECT_EQ(onWide.selected(), "r2");
+  EXPECT_TRUE(wide.waitShown("quote-pane-number"));
+  EXPECT_NE(wide.router->stack().top().kind, fw::RoutePage::Kind::detached);
+  QuotesRig narrow;
+  narrow.open(700, "r2");
+  ASSERT_TRUE(narrow.waitFor([&] { return narrow.router->stack().top().kind == fw::RoutePage::Kind::detached; }));
+  Gtk::Widget* page = narrow.router->stack().top().builder(*narrow.router, narrow.router->stack().top().match);
+  ASSERT_NE(page, nullptr);
+  auto* pane = fw::ui::findWidgetAs<app::office::QuoteRequestPane>(*page, "quote-pane");
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->id(), "r2");
+  EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(*page, "office-detail-bar-title")->get_text(), "") << "an empty title";
+  gtk_widget_destroy(page->gobj());
 }
 
 TEST(OfficeQuotes, AQuoteAddedFromThePaneReloadsIt) {
