@@ -55,6 +55,15 @@ Gtk::Label* liveMapLabel(const std::string& name, const Glib::ustring& text) {
   return label;
 }
 
+fw::ui::SteadyLabel* countdownLabel(const std::string& name, const std::string& language) {
+  auto* label = Gtk::make_managed<fw::ui::SteadyLabel>();
+  label->set_name(name);
+  std::vector<Glib::ustring> texts;
+  for (int second = 1; second <= RefreshCycle::kSeconds; ++second) texts.emplace_back(countdownText(second, language));
+  label->expect(std::move(texts));
+  return label;
+}
+
 Gtk::Widget* sourceLegend(const std::string& language, bool phones) {
   auto* legend = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   legend->set_name("live-map-legend");
@@ -195,7 +204,7 @@ Gtk::Widget* LiveMapScreen::buildList(const std::string& language, const std::st
   column->set_margin_bottom(16);
   scroller->add(*column);
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* countdown = liveMapLabel("live-map-list-countdown", "");
+  auto* countdown = countdownLabel("live-map-list-countdown", language);
   countdown->get_style_context()->add_class("dim-label");
   countdowns_.push_back(countdown);
   header->pack_start(*countdown, Gtk::PACK_SHRINK);

@@ -268,7 +268,7 @@ void LiveMapScreen::on_unmap() {
 
 void LiveMapScreen::updateCountdowns() {
   const std::string text = countdownText(cycle_.countdown(), container_.read(localeProvider));
-  for (Gtk::Label* label : countdowns_) label->set_text(text);
+  for (fw::ui::SteadyLabel* label : countdowns_) label->setText(text);
 }
 
 // The map is the screen's own and may go into the next content; every other view here is
@@ -470,7 +470,7 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   column->set_valign(Gtk::ALIGN_START);
   column->set_margin_start(12);
   column->set_margin_top(12);
-  auto* countdown = liveMapLabel("live-map-countdown", "");
+  auto* countdown = countdownLabel("live-map-countdown", language);
   applyFixedStyle(*countdown, kPillCss);
   countdowns_.push_back(countdown);
   mapCountdown_ = countdown;

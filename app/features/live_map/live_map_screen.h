@@ -13,6 +13,7 @@
 #include <map/map_view.h>
 #include <map/marker_layer.h>
 #include <state/widget_ref.h>
+#include <ui/steady_label.h>
 #include <ui/app_bar.h>
 
 #include <any>
@@ -138,14 +139,14 @@ class LiveMapScreen : public Gtk::Box {
   std::shared_ptr<fw::map::MarkerLayer> phoneLayer_;
   std::shared_ptr<GeofenceLayer> geofenceLayer_;  // follows the zones itself; kept across builds
   std::shared_ptr<VehicleMapPinImages> pinImages_;
-  std::vector<Gtk::Label*> countdowns_;
+  std::vector<fw::ui::SteadyLabel*> countdowns_;
   // The map's frame of panels and buttons, kept while what it shows stays the same, so a
   // refresh of the positions only moves markers and replaces the card.
   Gtk::Overlay* mapOverlay_ = nullptr;
   Gtk::Widget* mapCard_ = nullptr;
   // The button column near the bottom corner, kept above the card.
   Gtk::Box* mapButtons_ = nullptr;
-  Gtk::Label* mapCountdown_ = nullptr;
+  fw::ui::SteadyLabel* mapCountdown_ = nullptr;
   std::string mapChromeKey_;
 
   RefreshCycle cycle_;

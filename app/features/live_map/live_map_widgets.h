@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <ui/steady_label.h>
 
 #include <string>
 
@@ -11,6 +12,10 @@ namespace app {
 
 // A named label of the live map, aligned to the start and wrapping.
 Gtk::Label* liveMapLabel(const std::string& name, const Glib::ustring& text);
+
+// A countdown text of that name with room for each of the cycle's texts: its tick draws
+// it again and moves nothing around it.
+fw::ui::SteadyLabel* countdownLabel(const std::string& name, const std::string& language);
 
 // The two chips of the located trucks, those that are live then the stale ones, packed
 // into `box`. Widget names: live-map-fresh, live-map-stale.

@@ -7,6 +7,7 @@
 
 #include <router/router.h>
 #include <state/state.h>
+#include <ui/steady_label.h>
 #include <set>
 
 #include <map/geodesy.h>
@@ -155,6 +156,7 @@ class LiveMapRig : public ui_test::PageWindow {
   }
   std::size_t positionLoads() const { return h.server.countOf("GET", kPositions); }
   std::string textOf(const std::string& name) {
+    if (auto* steady = findAs<fw::ui::SteadyLabel>(name)) return steady->text().raw();
     auto* label = findAs<Gtk::Label>(name);
     return label ? label->get_text().raw() : std::string("<none>");
   }
@@ -824,6 +826,66 @@ TEST(LiveMapScreen, ARefreshThatOnlyMovesTrucksKeepsThePanels) {
   rig.seconds(7);
   ASSERT_TRUE(rig.waitFor([&] { return screen.view().staleCount == 1; }));
   EXPECT_NE(rig.find("map-zoom-in"), zoom) << "the counts changed: the panels are made anew";
+}
+
+// Each second the countdown draws its own text again and nothing more: the panels, the
+// buttons and the credit above the map are neither laid out nor drawn again, nor the map
+// beneath them, nor the rows of the list. Once the window has painted all it shows, the
+// tick and the layout a frame would run are taken one after the other, and what they
+// left to draw is read from the window before anything paints it. The trucks are stale,
+// so that no pulse draws meanwhile.
+TEST(LiveMapScreen, ACountdownTickDrawsOnlyItsOwnText) {
+  for (const bool list : {false, true}) {
+    SCOPED_TRACE(list);
+    LiveMapRig rig;
+    rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+    rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05, "stale": true},
+                                   "v2": {"lat": 36.80, "lng": 3.20, "stale": true}}})";
+    auto& screen = rig.open();
+    ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->ready() && screen.view().staleCount == 2; }));
+    if (list) screen.showList(true);
+    const std::string name = list ? "live-map-list-countdown" : "live-map-countdown";
+    ASSERT_TRUE(rig.waitShown(name));
+    Gtk::Widget* countdown = rig.find(name);
+    Gtk::Widget* neighbour = rig.find(list ? "live-map-list" : "live-map-credit");
+    ASSERT_TRUE(neighbour);
+    int neighbourAllocations = 0;
+    neighbour->signal_size_allocate().connect([&](Gtk::Allocation&) { ++neighbourAllocations; });
+    GdkWindow* top = rig.window.get_window()->gobj();
+    const auto leftToDraw = [&] {
+      rig.window.check_resize();
+      cairo_region_t* area = gdk_window_get_update_area(top);
+      return area ? area : cairo_region_create();
+    };
+    ASSERT_TRUE(rig.waitFor([&] {
+      cairo_region_t* area = leftToDraw();
+      const bool painted = cairo_region_is_empty(area);
+      cairo_region_destroy(area);
+      return painted;
+    }));
+    neighbourAllocations = 0;
+    for (int second = 0; second < 3; ++second) {
+      const std::string before = rig.textOf(name);
+      rig.clock.advance(1s);
+      EXPECT_NE(rig.textOf(name), before);
+      cairo_region_t* dirty = leftToDraw();
+      int x = 0, y = 0;
+      ASSERT_TRUE(countdown->translate_coordinates(rig.window, 0, 0, x, y));
+      const cairo_rectangle_int_t own{x, y, countdown->get_allocated_width(), countdown->get_allocated_height()};
+      EXPECT_EQ(cairo_region_contains_rectangle(dirty, &own), CAIRO_REGION_OVERLAP_IN) << "the new text is drawn";
+      cairo_region_subtract_rectangle(dirty, &own);
+      std::string beyond;
+      for (int i = 0; i < cairo_region_num_rectangles(dirty); ++i) {
+        cairo_rectangle_int_t r{};
+        cairo_region_get_rectangle(dirty, i, &r);
+        beyond += " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                  std::to_string(r.height);
+      }
+      EXPECT_TRUE(cairo_region_is_empty(dirty)) << "drawn again beyond the countdown:" << beyond;
+      cairo_region_destroy(dirty);
+    }
+    EXPECT_EQ(neighbourAllocations, 0) << "a tick lays out nothing but the countdown";
+  }
 }
 
 // The offline strip follows the online flag alone: the screen's own builds, on the first
