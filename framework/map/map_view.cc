@@ -273,11 +273,12 @@ bool MapView::anyLayerAnimating() const {
                      [](const auto& layer) { return layer->visible() && layer->animating(); });
 }
 
-// Ten steps a second, not a frame at each tick of the display: a slow pulse reads the
-// same, and each step costs a paint of the window (measured on the live map, twenty steps
-// a second took three times what the rest of an idle map takes).
+// Eight steps a second, not a frame at each tick of the display: a pulse of 1.2 s each way
+// reads the same, and each step costs a paint of the window (measured on the live map,
+// twenty steps a second took three times what the rest of an idle map takes; each step
+// of ten a second about a seventh of a percent of a core).
 void MapView::updateAnimation() {
-  constexpr unsigned kStepMs = 100;
+  constexpr unsigned kStepMs = 125;
   if (get_mapped() && anyLayerAnimating()) {
     if (!animationStep_.connected())
       animationStep_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MapView::onAnimationStep), kStepMs);
