@@ -76,6 +76,7 @@
 #include "features/purchase_office/orders_screen.h"
 #include "features/purchase_office/receipts_screen.h"
 #include "features/purchase_office/valuation_screen.h"
+#include "features/supplier_register/suppliers_screen.h"
 #include "features/purchasing/count_screens.h"
 #include "features/purchasing/purchase_flow_screens.h"
 #include "features/purchasing/request_detail_screen.h"
@@ -92,6 +93,7 @@
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
 #include "features/supplier_invoices/invoices_screen.h"
+#include "features/supplier_quotes/quotes_screen.h"
 #include "features/suppliers/stock_screens.h"
 #include "features/suppliers/supplier_360_screen.h"
 #include "features/suppliers/supplier_directory_screen.h"
@@ -379,9 +381,6 @@ bool fromApprovals(const fw::RouteMatch&) { return true; }
 bool notFromApprovals(const fw::RouteMatch&) { return false; }
 
 Route supplyRoute(const Screens& s) {
-  auto detail = [&s](const char* path, const char* screen, const char* param = "id") {
-    return Route::page(path, s.withPath(screen, param));
-  };
   std::vector<Route> c;
   c.push_back(Route::page("dashboard", s.screen<supply::SupplyDashboardScreen>()));
   c.push_back(Route::page("stock", s.screen<suppliers::StockListScreen>(),
@@ -405,13 +404,17 @@ Route supplyRoute(const Screens& s) {
                            Route::page(":id", s.screen<supply::RequestDetailScreen>(idOf, notFromApprovals))}));
   c.push_back(Route::page("directory", s.screen<suppliers::SupplierDirectoryScreen>(),
                           {Route::page(":id", s.screen<suppliers::Supplier360Screen>(idOf))}));
-  c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
+  c.push_back(Route::page("suppliers", s.screen<office::OfficeSuppliersScreen>()));
   c.push_back(
       Route::page("orders", s.screen<office::OfficeOrdersScreen>(),
                   {Route::page(":id", s.screen<office::OfficeOrdersScreen>([](const fw::RouteMatch& m) {
                      return std::optional<std::string>(m.pathParameter("id"));
                    }))}));
-  c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
+  c.push_back(
+      Route::page("quotes", s.screen<office::OfficeQuotesScreen>(),
+                  {Route::page(":id", s.screen<office::OfficeQuotesScreen>([](const fw::RouteMatch& m) {
+                     return std::optional<std::string>(m.pathParameter("id"));
+                   }))}));
   c.push_back(Route::page("receipts", s.screen<office::OfficeReceiptsScreen>(),
                           {Route::page(":id", s.screen<office::OfficeReceiptsScreen>([](const fw::RouteMatch& m) {
                             return std::optional<std::string>(m.pathParameter("id"));

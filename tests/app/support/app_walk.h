@@ -162,14 +162,18 @@ class AppWalk {
     auto* found = shown<Gtk::Label>(name);
     return found ? found->get_text().raw() : std::string();
   }
-  // Signs in through the sign-in screen as `email` and waits until it leads on. False,
-  // said, when the screen does not come or the sign-in does not lead on.
+  // Signs in through the sign-in screen as `email`; true once the window has left the
+  // sign-in and splash screens and settled. False, said, when the screen does not come
+  // or the sign-in does not lead on.
   bool signIn(const std::string& email, const std::string& password = "demo-password") {
     if (!step(waitPath("/login", std::chrono::seconds(15)), "the sign-in screen")) return false;
     if (!type("login-email-entry", email) || !type("login-password-entry", password)) return false;
-    press("login-submit");
-    return step(ui_test::pumpUntil([&] { return path() != "/login" && path() != "/splash"; }, std::chrono::seconds(20)),
-                "signed in as " + email);
+    if (!step(press("login-submit"), "the sign-in button")) return false;
+    if (!step(ui_test::pumpUntil([&] { return path() != "/login" && path() != "/splash"; }, std::chrono::seconds(20)),
+              "signed in as " + email))
+      return false;
+    ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+    return true;
   }
   // The text of the snack bar while one shows, else "".
   std::string snack() {
