@@ -92,11 +92,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string language = options.language;
-  const std::string label = labelPhoto(options.shots);
   demo::WalkSession session("org.tolbrenn.DevicesWalk", TOLBRENN_TEST_BUNDLE_DATA,
                             api, language, options.shots, 1100, 900);
   app::RuruzIdiApp& root = session.root;
   engine::Messenger& messenger = session.messenger;
+  const std::string label = labelPhoto(options.shots);
   messenger.setMethodHandler(engine::channels::kFileChooser,
                              [label](const std::string& method, const nlohmann::json&, engine::MethodReply reply) {
                                if (method == "openFiles")
