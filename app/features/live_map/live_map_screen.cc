@@ -359,10 +359,22 @@ void LiveMapScreen::build() {
     shownOrgId_ = orgId;
     all_.clear();
     locations_.clear();
+    derivedFor_.reset();
   }
-  if (auto value = vehicles.valueOrNull()) all_ = std::move(*value);
-  if (auto value = locations.valueOrNull()) locations_ = std::move(*value);
-  view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+  // The view is derived again only from new vehicles or positions, or another filter or
+  // selection: a build on a reload's loading state, say, keeps it.
+  if (auto value = vehicles.valueOrNull(); value && *value != all_) {
+    all_ = std::move(*value);
+    derivedFor_.reset();
+  }
+  if (auto value = locations.valueOrNull(); value && *value != locations_) {
+    locations_ = std::move(*value);
+    derivedFor_.reset();
+  }
+  if (!derivedFor_ || derivedFor_->first != typeFilter_ || derivedFor_->second != selectedId_) {
+    view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+    derivedFor_.emplace(typeFilter_, selectedId_);
+  }
   const bool phonesAllowed = ref_.watch(hasOrgPermissionProvider("gps.drivers.live.read"));
 
   if (pendingFocusId_) {
@@ -375,6 +387,7 @@ void LiveMapScreen::build() {
       cameraCenter_ = to;
       cameraZoom_ = kFocusZoom;
       view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+      derivedFor_.emplace(typeFilter_, selectedId_);
       // A map not ready yet takes the camera now and keeps it for its first size.
       if (map_ && !mapReady_) map_->moveTo(to, kFocusZoom);
       if (map_ && mapReady_)
@@ -393,7 +406,7 @@ void LiveMapScreen::build() {
   }
   stale_.set_visible((vehicles.hasError() || locations.hasError()) && !view_.located.empty());
 
-  if (!vehicles.valueOrNull() && !vehicles.hasError() && all_.empty()) {
+  if (!vehicles.hasValue() && !vehicles.hasError() && all_.empty()) {
     shownMap_ = false;
     map_.reset();
     auto* loading = Gtk::make_managed<LiveLoading>(container_);

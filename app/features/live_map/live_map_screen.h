@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/alerts_bell_action.h"
@@ -207,6 +208,9 @@ class LiveMapScreen : public Gtk::Box {
   bool unlocatedFocusSaid_ = false;
   std::string vehicle_;
   LiveMapView view_;
+  // The filter and selection `view_` was derived for, none once the vehicles or positions
+  // changed since.
+  std::optional<std::pair<std::optional<VehicleType>, std::optional<std::string>>> derivedFor_;
   std::vector<ApiVehicle> all_;
   std::map<std::string, VehicleLocation> locations_;
   std::optional<std::string> shownOrgId_;
