@@ -4,6 +4,7 @@
 #include <router/route_match.h>
 #include <router/router.h>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -59,6 +60,7 @@
 #include "features/live_tracking/live_vehicle_screen.h"
 #include "features/live_tracking/route_playback_screen.h"
 #include "features/missions/mission_detail_screen.h"
+#include "features/calls/call_agreement_screen.h"
 #include "features/calls/call_screen.h"
 #include "features/chat/conversation_thread_screen.h"
 #include "features/chat/conversations_screen.h"
@@ -137,6 +139,10 @@ std::optional<std::string> callIdOf(const fw::RouteMatch& match) {
 // The path parameter "id" of a record's route.
 std::string idOf(const fw::RouteMatch& match) { return match.pathParameter("id"); }
 
+// The agreement review asks again 5 s after each "not ready" and waits 120 s at most.
+std::chrono::milliseconds agreementPoll(const fw::RouteMatch&) { return std::chrono::seconds(5); }
+std::chrono::milliseconds agreementWait(const fw::RouteMatch&) { return std::chrono::seconds(120); }
+
 // Builds the pages of one container.
 class Screens {
  public:
@@ -207,9 +213,8 @@ std::vector<Route> callRoutes(const Screens& s) {
   std::vector<Route> routes;
   routes.push_back(Route::page("/chat/bubble/:id", s.screen<ConversationThreadScreen>(threadId, inBubble)));
   routes.push_back(Route::page("/call", s.screen<CallScreen>(callIdOf)));
-  routes.push_back(Route::page("/calls/:id/agreement", s.pending("CallAgreementScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{pathArgument(m, "id"), {"retry", "5 s"}, {"limit", "120 s"}};
-  })));
+  routes.push_back(
+      Route::page("/calls/:id/agreement", s.screen<CallAgreementScreen>(idOf, agreementPoll, agreementWait)));
   return routes;
 }
 

@@ -1,3 +1,4 @@
+#include <async/run_sync.h>
 #include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <router/router.h>
@@ -5,6 +6,7 @@
 
 #include <any>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -32,6 +34,7 @@
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
 #include "navigation/router/launch_state.h"
+#include "features/calls/call_agreement_screen.h"
 #include "features/calls/call_screen.h"
 #include "navigation/router/pending_screen.h"
 #include "navigation/router/route_opening.h"
@@ -148,7 +151,7 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
     Args arguments;
   };
   const std::vector<Case> cases = {
-      {"/calls/k-3/agreement", {}, Args{{"id", "k-3"}, {"retry", "5 s"}, {"limit", "120 s"}}},
+      {"/supply/quotes/q-3", {}, Args{{"id", "q-3"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
@@ -157,14 +160,28 @@ TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
   }
 }
 
-TEST_F(AppRoutes, TheCallRouteShowsTheCallScreen) {
+TEST_F(AppRoutes, TheCallRoutesShowTheirScreens) {
   if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
-  router->go("/call");
-  const fw::RouteMatch& match = router->location();
-  Gtk::Widget* page = match.route()->builder()(*router, match);
-  ASSERT_TRUE(page);
-  EXPECT_TRUE(dynamic_cast<app::CallScreen*>(page) != nullptr);
-  gtk_widget_destroy(page->gobj());
+  struct Case {
+    const char* location;
+    std::function<bool(Gtk::Widget*)> isScreen;
+  };
+  const Case cases[] = {
+      {"/call", [](Gtk::Widget* page) { return dynamic_cast<app::CallScreen*>(page) != nullptr; }},
+      {"/calls/k-1/agreement",
+       [](Gtk::Widget* page) { return dynamic_cast<app::CallAgreementScreen*>(page) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.location);
+    router->go(c.location);
+    const fw::RouteMatch& match = router->location();
+    Gtk::Widget* page = match.route()->builder()(*router, match);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(c.isScreen(page));
+    // What the page asked for on opening ends before it goes.
+    fw::runLoopUntil([] { return fw::detachedTasksRunning() == 0; }, std::chrono::seconds(5));
+    gtk_widget_destroy(page->gobj());
+  }
 }
 
 TEST_F(AppRoutes, ThePlaybackTakesItsVehicleOnlyFromATextExtra) {
