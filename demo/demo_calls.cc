@@ -74,7 +74,7 @@ Json draftOf(const std::string& callId, const Json& call) {
           {"items", Json::array({{{"type", "quantity"}, {"text", "12 m3 de béton"}, {"value", "12 m3"}},
                                  {{"type", "mix"}, {"text", "Béton B25"}, {"value", "B25"}},
                                  {{"type", "site"}, {"text", "Chantier de Bir El Djir, Oran"}},
-                                 {{"type", "delivery_date"}, {"text", "Lundi à 8 h"}, {"value", isoAgo(-3 * 86400)}},
+                                 {{"type", "delivery_date"}, {"text", "Lundi à 8 h"}, {"value", isoAgo(-3 * 86400).substr(0, 10)}},
                                  {{"type", "payment_terms"}, {"text", "Paiement à la livraison"}}})},
           {"customerId", "cust-001"},
           {"callDate", call.value("startedAt", isoAgo(0))},

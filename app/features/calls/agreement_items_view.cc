@@ -35,7 +35,8 @@ char32_t agreementItemIcon(const std::string& type) {
 
 std::string agreementItemSubtitle(const AgreementItem& item, const std::string& language) {
   std::string subtitle = tr("agrType_" + item.type, language);
-  if (item.value) subtitle += " · " + *item.value;
+  // The value keeps its own direction: "14 m3" stays so in an Arabic line.
+  if (item.value) subtitle += " · \u2068" + *item.value + "\u2069";
   return subtitle;
 }
 
@@ -58,7 +59,9 @@ AgreementItemsView::AgreementItemsView(const CallAgreement& agreement, const std
     card.pack_start(icon, Gtk::PACK_SHRINK);
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     texts.pack_start(wrapped(item.text, "font-weight: 600;"), Gtk::PACK_SHRINK);
-    texts.pack_start(wrapped(agreementItemSubtitle(item, language), "color: #6B7280;"), Gtk::PACK_SHRINK);
+    auto& subtitle = wrapped(agreementItemSubtitle(item, language), "color: #6B7280;");
+    subtitle.set_name(name + "-subtitle");
+    texts.pack_start(subtitle, Gtk::PACK_SHRINK);
     card.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
     pack_start(card, Gtk::PACK_SHRINK);
   }

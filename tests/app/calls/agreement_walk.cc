@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
   if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s))
     return fail("the sign-in did not lead on");
 
+  // The review opens once the memberships have come, as a notification opens it.
+  if (!walk.waitPath("/home", 20s)) return fail("the home page did not come: " + walk.path());
+  ui_test::pumpUntil([] { return false; }, 2s);
   const std::string route = "/calls/" + call + "/agreement";
   root.router().go(route);
   if (!walk.waitPath(route)) return fail("the review did not open: " + walk.path());

@@ -254,6 +254,7 @@ TEST(CallAgreementScreen, OtherStatusesAreReadOnly) {
       auto* icon = rig.findAs<fw::ui::Icon>("agr-view-item-0-icon");
       ASSERT_NE(icon, nullptr);
       EXPECT_EQ(icon->glyph(), fw::ui::lucide::banknote);
+      EXPECT_EQ(rig.labelText("agr-view-item-0-subtitle"), rig.tr("agrType_price") + " · \u2068le m3\u2069");
     } else {
       EXPECT_FALSE(rig.find("agr-view-item-0"));
     }
