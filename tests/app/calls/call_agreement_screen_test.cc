@@ -416,3 +416,23 @@ TEST(CallAgreementScreen, TheArabicSummaryIsWrittenRightToLeft) {
     EXPECT_EQ(arabic->get_direction(), Gtk::TEXT_DIR_RTL);
   }
 }
+
+// Limits count characters, so an Arabic letter is one.
+TEST(CallAgreementScreen, FieldsKeepToTheirLimits) {
+  AgreementRig rig;
+  rig.readReplies = {LoopbackReply::json(200, agreementJson("draft", kThreeItems))};
+  rig.open();
+  rig.settle();
+  std::string arabic;
+  for (int i = 0; i < 4001; ++i) arabic += "ب";
+  auto buffer = rig.findAs<Gtk::TextView>("agr-summary-ar")->get_buffer();
+  buffer->set_text("");
+  buffer->insert_at_cursor(arabic);
+  EXPECT_EQ(buffer->get_char_count(), 4000);
+  auto* text = rig.findAs<Gtk::Entry>("agr-item-0-text-entry");
+  text->set_text(std::string(501, 'x'));
+  EXPECT_EQ(text->get_text_length(), 500u);
+  auto* value = rig.findAs<Gtk::Entry>("agr-item-0-value-entry");
+  value->set_text(std::string(201, '9'));
+  EXPECT_EQ(value->get_text_length(), 200u);
+}
