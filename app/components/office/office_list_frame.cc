@@ -60,6 +60,11 @@ std::vector<const OfficeListRow*> officeFilterRows(const std::vector<OfficeListR
     bool passes = true;
     for (const auto& [key, value] : filters) {
       if (value.empty()) continue;
+      if (const auto set = row.valueSets.find(key); set != row.valueSets.end()) {
+        if (std::find(set->second.begin(), set->second.end(), value) != set->second.end()) continue;
+        passes = false;
+        break;
+      }
       const auto found = row.values.find(key);
       if (found == row.values.end() || found->second != value) {
         passes = false;

@@ -46,6 +46,9 @@ struct OfficeListRow {
   std::vector<std::optional<std::string>> searched;
   std::map<std::string, std::string> values;
   std::map<std::string, std::string> labels;
+  // Filters a row may pass by several values (a supplier's categories): the row passes
+  // when the set under the filter's key holds the chosen value.
+  std::map<std::string, std::vector<std::string>> valueSets;
   std::function<Gtk::Widget*()> body;  // a managed widget
 };
 

@@ -78,6 +78,7 @@
 #include "features/purchase_office/orders_screen.h"
 #include "features/purchase_office/receipts_screen.h"
 #include "features/purchase_office/valuation_screen.h"
+#include "features/supplier_register/suppliers_screen.h"
 #include "features/purchasing/count_screens.h"
 #include "features/purchasing/purchase_flow_screens.h"
 #include "features/purchasing/request_detail_screen.h"
@@ -410,7 +411,7 @@ Route supplyRoute(const Screens& s) {
                            Route::page(":id", s.screen<supply::RequestDetailScreen>(idOf, notFromApprovals))}));
   c.push_back(Route::page("directory", s.screen<suppliers::SupplierDirectoryScreen>(),
                           {Route::page(":id", s.screen<suppliers::Supplier360Screen>(idOf))}));
-  c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
+  c.push_back(Route::page("suppliers", s.screen<office::OfficeSuppliersScreen>()));
   c.push_back(
       Route::page("orders", s.screen<office::OfficeOrdersScreen>(),
                   {Route::page(":id", s.screen<office::OfficeOrdersScreen>([](const fw::RouteMatch& m) {

@@ -330,10 +330,9 @@ TEST_F(ShellWindow, PendingPagesIsolateTheirRouteAndValues) {
     const char* arguments;
   };
   const Case cases[] = {
-      {"ar", "/supply/suppliers", "\u2066/supply/suppliers\u2069", ""},
       {"ar", "/supply/quotes/q-1", "\u2066/supply/quotes/q-1\u2069", "id: \u2066q-1\u2069"},
       {"fr", "/supply/quotes/q-9", "\u2066/supply/quotes/q-9\u2069", "id: \u2066q-9\u2069"},
-      {"en", "/supply/suppliers", "\u2066/supply/suppliers\u2069", ""},
+      {"en", "/supply/quotes", "\u2066/supply/quotes\u2069", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.location);
