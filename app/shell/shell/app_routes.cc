@@ -103,7 +103,6 @@
 #include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
 #include "features/trips/trip_history_screen.h"
-#include "navigation/router/pending_screen.h"
 #include "navigation/router/route_table_provider.h"
 #include "shell/shell/app_shell.h"
 
@@ -112,15 +111,6 @@ namespace app {
 namespace {
 
 using fw::Route;
-using Arguments = std::function<std::vector<ScreenArgument>(const fw::RouteMatch&)>;
-
-// A screen's argument taken from the navigation, each in the kind its screen expects.
-ScreenArgument pathArgument(const fw::RouteMatch& match, const char* name) { return {name, match.pathParameter(name)}; }
-
-ScreenArgument queryArgument(const fw::RouteMatch& match, const char* as, const char* name) {
-  return {as, match.queryParameter(name)};
-}
-
 // The conversation of a thread route, and whether it is shown as a chat bubble.
 std::string threadId(const fw::RouteMatch& match) { return match.pathParameter("id"); }
 bool inBubble(const fw::RouteMatch&) { return true; }
@@ -149,28 +139,6 @@ std::chrono::milliseconds agreementWait(const fw::RouteMatch&) { return std::chr
 class Screens {
  public:
   explicit Screens(fw::ProviderContainer& container) : container_(&container) {}
-
-  // The page of a screen that is not built yet, with the arguments it would be given.
-  fw::PageBuilder pending(std::string screen, Arguments arguments = {}) const {
-    return [container = container_, screen = std::move(screen), arguments = std::move(arguments)](
-               fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
-      auto given = arguments ? arguments(match) : std::vector<ScreenArgument>{};
-      return Gtk::make_managed<PendingScreen>(*container, router, screen, match, std::move(given));
-    };
-  }
-
-  // A screen built with the path parameter `name` of its route.
-  fw::PageBuilder withPath(std::string screen, const char* name) const {
-    return pending(std::move(screen),
-                   [name](const fw::RouteMatch& m) { return std::vector<ScreenArgument>{pathArgument(m, name)}; });
-  }
-
-  // A screen that takes a text extra, or none for an extra of another kind.
-  fw::PageBuilder withExtraText(std::string screen, const char* as) const {
-    return pending(std::move(screen), [as](const fw::RouteMatch& m) {
-      return std::vector<ScreenArgument>{{as, extraText(m)}};
-    });
-  }
 
   // A built screen, over the container and the router, with the arguments that `read`
   // takes from the navigation.

@@ -38,7 +38,6 @@
 #include "navigation/router/launch_state.h"
 #include "features/calls/call_agreement_screen.h"
 #include "features/calls/call_screen.h"
-#include "navigation/router/pending_screen.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/router/router_provider.h"
 
@@ -52,16 +51,6 @@ std::vector<std::string> routeChain(const fw::RouteMatch& match) {
   for (const auto& step : match.chain)
     if (!step.route->isShell()) paths.push_back(step.path);
   return paths;
-}
-
-// The arguments the screen of the router's current page is built with.
-std::vector<app::ScreenArgument> argumentsOf(fw::Router& router) {
-  const fw::RouteMatch& match = router.location();
-  Gtk::Widget* page = match.route()->builder()(router, match);
-  auto* pending = dynamic_cast<app::PendingScreen*>(page);
-  std::vector<app::ScreenArgument> arguments = pending ? pending->arguments() : std::vector<app::ScreenArgument>{};
-  if (page) gtk_widget_destroy(page->gobj());
-  return arguments;
 }
 
 class AppRoutes : public ::testing::Test {
@@ -142,24 +131,6 @@ TEST_F(AppRoutes, AddDeviceEndsOnTheNewInstallation) {
   routetest::setAccess(*container, signedIn({"vehicles.read"}));
   router->go("/more/add-device");
   EXPECT_EQ(router->location().path(), "/home");
-}
-
-TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
-  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
-  using Args = std::vector<app::ScreenArgument>;
-  struct Case {
-    const char* location;
-    std::any extra;
-    Args arguments;
-  };
-  const std::vector<Case> cases = {
-      {"/supply/quotes/q-3", {}, Args{{"id", "q-3"}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.location);
-    router->go(c.location, c.extra);
-    EXPECT_EQ(argumentsOf(*router), c.arguments);
-  }
 }
 
 TEST_F(AppRoutes, TheCallRoutesShowTheirScreens) {
