@@ -1,5 +1,7 @@
 #include "components/rows_as_they_show.h"
 
+#include <glibmm/main.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -13,27 +15,38 @@ RowsAsTheyShow::RowsAsTheyShow(Gtk::ScrolledWindow& scroller, AddRows add) : scr
 }
 
 RowsAsTheyShow::~RowsAsTheyShow() {
+  making_.disconnect();
   moved_.disconnect();
   resized_.disconnect();
 }
 
 void RowsAsTheyShow::restart(std::size_t count) {
+  making_.disconnect();
   count_ = count;
-  built_ = 0;
-  addBatch();
+  built_ = std::min(count_, kBatch);
+  target_ = built_;
+  // Counted first: rows that resize the view call back here, and find them made.
+  if (built_ > 0) add_(0, built_);
 }
 
 void RowsAsTheyShow::fillToView() {
-  if (built_ < count_ && scrollNearsEnd(scroller_.get_vadjustment())) addBatch();
+  if (making_.connected() || built_ >= count_ || !scrollNearsEnd(scroller_.get_vadjustment())) return;
+  target_ = std::min(count_, built_ + kBatch);
+  // Below the redraws' priority: a frame that is due is drawn first.
+  making_ = Glib::signal_idle().connect([this] { return makeSome(); }, Glib::PRIORITY_DEFAULT_IDLE);
 }
 
-void RowsAsTheyShow::addBatch() {
-  const std::size_t begin = built_;
-  const std::size_t end = std::min(count_, built_ + kBatch);
-  if (begin == end) return;
-  // Counted first: rows that resize the view call back here, and find them made.
-  built_ = end;
-  add_(begin, end);
+bool RowsAsTheyShow::makeSome() {
+  const auto until = std::chrono::steady_clock::now() + kSlice;
+  do {
+    const std::size_t index = built_++;
+    add_(index, index + 1);
+  } while (built_ < target_ && std::chrono::steady_clock::now() < until);
+  if (built_ < target_) return true;
+  making_.disconnect();
+  // The batch may leave the view as near its end as before.
+  fillToView();
+  return false;
 }
 
 }  // namespace app
