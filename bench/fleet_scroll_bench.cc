@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "big_fleet.h"
 #include "base/i18n/locale_provider.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
@@ -41,50 +42,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Vehicles = std::vector<app::ApiVehicle>;
-using Locations = std::map<std::string, app::VehicleLocation>;
+using Locations = app::FleetLocations;
 
-constexpr int kVehicles = 10'000;
 constexpr double kFrameMs = 16.0;
-
-struct Fleet {
-  Vehicles vehicles;
-  Locations locations;
-  app::FleetPapersSummary summary;
-  std::vector<app::FleetBase> bases;
-};
-
-Fleet makeFleet() {
-  Fleet out;
-  const char* kinds[] = {"Malaxeur", "Benne", "Pompe", "Citerne", "Camion", ""};
-  const char* worst[] = {"valid", "expired", "expiring", "missing"};
-  for (int b = 0; b < 20; ++b)
-    out.bases.push_back({"b" + std::to_string(b), "Base " + std::to_string(b), {36.0 + b * 0.05, 3.0}, 250});
-  for (int i = 0; i < kVehicles; ++i) {
-    const std::string id = "v" + std::to_string(i);
-    char name[32];
-    std::snprintf(name, sizeof name, "Toupie %05d", i);
-    fw::Json v{{"id", id},
-               {"name", name},
-               {"plate", std::to_string(10000 + i) + " 116 16"},
-               {"category", kinds[i % 6]},
-               {"deviceId", "d" + std::to_string(i)}};
-    if (i % 4 == 0) v["driver"] = fw::Json{{"id", "dr" + std::to_string(i)}, {"name", "Driver"}};
-    out.vehicles.push_back(app::ApiVehicle::fromJson(v));
-    if (i % 10 != 9) {
-      app::VehicleLocation l;
-      l.latitude = 36.0 + (i % 40) * 0.025;
-      l.longitude = 3.0 + (i % 7) * 0.0005;
-      l.stale = i % 5 == 0;
-      out.locations[id] = l;
-    }
-    out.summary.byVehicle[id] = app::VehiclePapersStatus::fromJson(fw::Json{{"vehicleId", id},
-                                                                            {"worst", worst[i % 4]},
-                                                                            {"expired", i % 4 == 1},
-                                                                            {"expiring", i % 4 == 2},
-                                                                            {"missing", i % 4 == 3}});
-  }
-  return out;
-}
 
 fw::Task<Vehicles> fixedVehicles(Vehicles v) { co_return v; }
 fw::Task<Locations> fixedLocations(Locations l) { co_return l; }
@@ -152,7 +112,7 @@ int main(int argc, char** argv) {
   auto application = Gtk::Application::create("org.tolbrenn.fleetscrollbench", Gio::APPLICATION_NON_UNIQUE);
   application->register_application();
 
-  const Fleet fleet = makeFleet();
+  const bench::BigFleet& fleet = bench::bigFleet();
   apptest::AuthHarness harness;
   harness.storeTokens();
   app::OrgMembership member;
