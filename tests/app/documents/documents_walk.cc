@@ -1,10 +1,15 @@
 // The papers walked as a user would, in the real application against a running backend
 // such as the demonstration's (scripts/demo.sh):
 //   documents_walk --api=http://127.0.0.1:PORT --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]
+//                  [--backend=PATH/demo_backend]
 // It signs in, opens the documents screen from the more tab's tile, filters by owner and
 // kind, loads a second page, opens a paper's sheet and its scan in the zoom view, adds a
-// page from the gallery, then records a paper with a photo the server reads. Each step
-// saves DIR/NN-name.png and prints one line; exits 1 when a step did not come.
+// page from the gallery, records a paper with a photo the server reads, then opens a
+// customer's legal dossier from the clients tile. With --backend it starts that backend on
+// PORT itself and, after the first synchronisation, stops it: the dossier's papers and the
+// documents list again from the offline store, a paper is deleted offline, and once the
+// backend is started again the walk waits until the server no longer has that paper.
+// Each step saves DIR/NN-name.png and prints one line; exits 1 when a step did not come.
 #include <engine/plugin_channels.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
@@ -12,6 +17,15 @@
 #include <support/fake_secret_store.h>
 #include <ui/dropdown.h>
 #include <ui/find_widget.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <async/spawn.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -25,6 +39,11 @@
 #include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
+#include "data/crm/client_dossier.h"
+#include "data/documents/document_failure.h"
+#include "data/documents/fleet_document_providers.h"
+#include "data/sync/store_start_providers.h"
+#include "features/documents/documents_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
 #include "shell/shell/app_routes.h"
@@ -111,12 +130,76 @@ int cardCount(Walk& walk, app::RuruzIdiApp& root) {
   return count;
 }
 
+// The demonstration backend as a child of the walk, stopped and started again by its id.
+class Backend {
+ public:
+  Backend(std::string path, std::string port) : path_(std::move(path)), port_(std::move(port)) {}
+  ~Backend() { stop(); }
+  bool start() {
+    std::vector<std::string> argv = {path_, port_};
+    try {
+      Glib::spawn_async("", argv, Glib::SPAWN_DO_NOT_REAP_CHILD, Glib::SlotSpawnChildSetup(), &pid_);
+    } catch (const Glib::Error& error) {
+      std::cerr << "backend: " << error.what() << "\n";
+      return false;
+    }
+    // Up once it takes a connection.
+    return ui_test::pumpUntil(
+        [&] {
+          const int fd = socket(AF_INET, SOCK_STREAM, 0);
+          sockaddr_in address{};
+          address.sin_family = AF_INET;
+          address.sin_port = htons(static_cast<uint16_t>(std::stoi(port_)));
+          address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+          const bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+          close(fd);
+          return up;
+        },
+        15s);
+  }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    Glib::spawn_close_pid(pid_);
+    pid_ = 0;
+  }
+
+ private:
+  std::string path_;
+  std::string port_;
+  Glib::Pid pid_ = 0;
+};
+
+// Whether the server still has the paper: a lookup that the server refuses with a
+// message (its 404) says it has not.
+fw::Task<void> askServer(std::shared_ptr<const app::FleetDocumentService> service, std::string id, int* answer) {
+  try {
+    fw::Task<app::FleetDocument> getting = service->get(id);
+    co_await std::move(getting);
+    *answer = 1;
+  } catch (const app::DocumentFailure& failure) {
+    *answer = failure.message() ? 0 : 2;
+  } catch (...) {
+    *answer = 2;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
   const std::string api = optionOf(options.rest, "--api=", "");
   const std::string email = optionOf(options.rest, "--email=", "admin@demo.test");
+  const std::string backendPath = optionOf(options.rest, "--backend=", "");
+  std::unique_ptr<Backend> backend;
+  if (!backendPath.empty()) {
+    backend = std::make_unique<Backend>(backendPath, api.substr(api.rfind(':') + 1));
+    if (!backend->start()) {
+      std::cerr << "FAIL the backend did not start\n";
+      return 1;
+    }
+  }
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: documents_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
@@ -128,12 +211,17 @@ int main(int argc, char** argv) {
   } catch (const fw::ui::UiError& error) {
     std::cerr << "fonts: " << error.what() << "\n";
   }
-  std::filesystem::create_directories(options.shots);
+  std::filesystem::remove_all(options.shots + "/store");
+  std::filesystem::create_directories(options.shots + "/store");
   engine::Messenger messenger;
   testsupport::FakeSecretStore secrets{messenger};
   fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
                                    app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
+                                   app::initialLanguageProvider.overrideWithValue(options.language),
+                                   // the offline store, as the application keeps it, in the walk's folder
+                                   app::localStoreRootProvider.overrideWithValue(
+                                       std::optional<std::string>(options.shots + "/store")),
+                                   app::localFirstInitialProvider.overrideWithValue(std::optional<bool>(true))});
   Gtk::Window window;
   window.set_default_size(1100, 900);
   app::RuruzIdiApp root(container);
@@ -230,6 +318,95 @@ int main(int argc, char** argv) {
   walk.press("docs-create-submit");
   walk.step(walk.says(app::tr("docsSaved", language)), "the paper is saved");
   walk.shot("saved");
+
+  // A customer's legal dossier, which lists its papers through the same service.
+  const auto openMoreTile = [&](const std::string& route) {
+    walk.press("tab-more");
+    ui_test::pumpUntil([&] { return walk.path() == "/more"; }, 8s);
+    Gtk::Widget* found = nullptr;
+    ui_test::pumpUntil(
+        [&] {
+          found = walk.find([&](const std::string& n) { return n.rfind("more-", 0) == 0 && n.ends_with(route); });
+          return found != nullptr;
+        },
+        8s);
+    if (auto* button = dynamic_cast<Gtk::Button*>(found)) button->clicked();
+    return ui_test::pumpUntil([&] { return walk.path() == route; }, 8s);
+  };
+  const auto closeSheets = [&] {
+    while (auto* layer = root.windowHost().topModal()) layer->close();
+    ui_test::pumpUntil([] { return false; }, 300ms);
+  };
+  const auto dossierLists = [&] {
+    return walk.press("crm-client-cust-batimex") && walk.wait("crm-dossier-papers") &&
+           walk.wait("crm-paper-open-identification_fiscale") && walk.wait("crm-paper-open-bon_commande");
+  };
+  walk.press("ops-sheet-close");
+  walk.step(openMoreTile("/more/clients"), "the clients tile opens the clients");
+  walk.step(dossierLists(), "the customer's dossier lists its papers from the server");
+  walk.shot("client-dossier");
+  closeSheets();
+  if (!backend) {
+    std::cout << (walk.failures ? "FAIL " : "ok   ") << walk.failures << " steps failed\n";
+    return walk.failures ? 1 : 0;
+  }
+
+  // The server goes away after the first synchronisation.
+  backend->stop();
+  container.invalidate(app::clientPapersProvider);
+  walk.step(dossierLists(), "offline, the dossier lists its papers from the store");
+  walk.shot("client-dossier-offline");
+  closeSheets();
+  walk.step(openMoreTile("/more/documents"), "offline, the papers open");
+  auto* screen = dynamic_cast<app::DocumentsScreen*>(walk.shown("documents-screen"));
+  bool pulled = false;
+  if (screen)
+    fw::spawn(
+        [](fw::Task<void> pulling, bool* done) -> fw::Task<void> {
+          co_await std::move(pulling);
+          *done = true;
+        }(app::DocumentsScreen::refresh(screen, screen->request()), &pulled),
+        "walk: ");
+  walk.step(ui_test::pumpUntil([&] { return pulled && cardCount(walk, root) == 200; }, 20s),
+            "offline, a pull lists page 1 from the store");
+  walk.shot("documents-offline");
+  // The last card of the page, one of the papers the backend starts with (a paper made
+  // during the walk would be unknown to a restarted backend anyway).
+  Gtk::Button* last = nullptr;
+  collect(root, [&](Gtk::Widget& widget) {
+    if (widget.get_mapped() && widget.get_name().raw().rfind("doc-card-", 0) == 0)
+      if (auto* button = dynamic_cast<Gtk::Button*>(&widget)) last = button;
+  });
+  const std::string deleted = last ? last->get_name().raw().substr(std::string("doc-card-").size()) : "";
+  std::cout << "     deleting " << deleted << "\n";
+  if (last) last->clicked();
+  walk.press("doc-sheet-delete");
+  walk.shot("delete-offline-question");
+  walk.press("confirm");
+  walk.step(walk.says(app::tr("docsDeleted", language)), "offline, the paper is deleted");
+  walk.step(!deleted.empty() && ui_test::pumpUntil([&] { return walk.shown("doc-card-" + deleted) == nullptr; }, 5s),
+            "and its row leaves the list at once");
+  walk.shot("deleted-offline");
+
+  // The server comes back: the queued delete reaches it.
+  walk.step(backend->start(), "the backend is back");
+  int answer = -1;
+  const bool gone = ui_test::pumpUntil(
+      [&] {
+        if (answer == 0) return true;
+        if (answer != -2) {
+          answer = -2;
+          fw::spawn(askServer(container.read(app::fleetDocumentServiceProvider), deleted, &answer), "walk: ");
+        }
+        if (answer == 1 || answer == 2) {
+          ui_test::pumpUntil([] { return false; }, 2s);
+          answer = -1;
+        }
+        return false;
+      },
+      180s);
+  walk.step(gone, "the server no longer has the paper deleted offline");
+  walk.shot("back-online");
   std::cout << (walk.failures ? "FAIL " : "ok   ") << walk.failures << " steps failed\n";
   return walk.failures ? 1 : 0;
 }
