@@ -49,12 +49,12 @@
 #include "demo_missions.h"
 #include "demo_quality.h"
 #include "demo_more.h"
-#include "demo_office.h"
 #include "demo_paper_imports.h"
 #include "demo_papers.h"
 #include "demo_supplier_invoices.h"
 #include "demo_supplier_quotes.h"
 #include "demo_profile.h"
+#include "demo_supplier_register.h"
 #include "demo_suppliers.h"
 #include "demo_production.h"
 #include "demo_reports.h"
@@ -158,9 +158,9 @@ int main(int argc, char** argv) {
   demo::addReports(server, api);
   demo::addSupplierQuotes(server, api);
   demo::addSupply(server, api);
+  demo::addSupplierRegister(server, api);
   demo::addSuppliers(server, api);
   demo::addSupplierInvoices(server, api);
-  demo::addOffice(server, api);
   demo::addValuation(server, api);
   demo::addChat(server, api);
   demo::addCalls(server, api);

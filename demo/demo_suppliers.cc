@@ -558,6 +558,21 @@ LoopbackReply crossOffers(const RecordedRequest& request) {
 
 }  // namespace
 
+LoopbackReply directoryReply(const RecordedRequest& request) { return directory(request); }
+
+LoopbackReply supplierViewReply(const RecordedRequest& request, const std::string& api) {
+  return supplierRead(request, api);
+}
+
+LoopbackReply supplierWriteReply(const RecordedRequest& request, const std::string& api) {
+  return supplierWrite(request, api);
+}
+
+const Json& directorySupplierRows() {
+  static const Json rows = allSuppliers();
+  return rows;
+}
+
 LoopbackReply itemSuppliersReply(const RecordedRequest& request, const std::string& api) {
   return itemSuppliers(request, api);
 }

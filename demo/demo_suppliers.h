@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "support/loopback_server.h"
@@ -16,6 +18,15 @@ namespace demo {
 // The answer to GET "<api>/stock/items/<id>/suppliers": who sells the item, and their
 // offers on it as the demo's writes left them.
 testsupport::LoopbackReply itemSuppliersReply(const testsupport::RecordedRequest& request, const std::string& api);
+
+// The directory's own answers, for the office's register, which answers the same paths
+// first: the directory page (GET "<api>/suppliers"), one supplier's full view and its
+// history (GET "<api>/suppliers/<id>..."), and the catalogue and offer writes (POST
+// "<api>/suppliers/<id>/..."); and its supplier rows as they start.
+testsupport::LoopbackReply directoryReply(const testsupport::RecordedRequest& request);
+testsupport::LoopbackReply supplierViewReply(const testsupport::RecordedRequest& request, const std::string& api);
+testsupport::LoopbackReply supplierWriteReply(const testsupport::RecordedRequest& request, const std::string& api);
+const nlohmann::json& directorySupplierRows();
 
 // Registers the directory paths under `api`; call it before the office's.
 void addSuppliers(testsupport::LoopbackServer& server, const std::string& api);

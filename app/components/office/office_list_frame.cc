@@ -10,6 +10,7 @@
 #include <state/provider_container.h>
 #include <text/trimmed_text.h>
 #include <ui/app_bar.h>
+#include <ui/chip.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
 
@@ -39,6 +40,16 @@ std::string lowered(const std::string& text) { return Glib::ustring(text).lowerc
 
 }  // namespace
 
+std::string officeJoined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!text.empty()) text += " · ";
+    text += part;
+  }
+  return text;
+}
+
 std::string officeQuery(const std::string& search) { return lowered(fw::trimmedText(search)); }
 
 std::vector<const OfficeListRow*> officeFilterRows(const std::vector<OfficeListRow>& rows, const std::string& search,
@@ -49,6 +60,11 @@ std::vector<const OfficeListRow*> officeFilterRows(const std::vector<OfficeListR
     bool passes = true;
     for (const auto& [key, value] : filters) {
       if (value.empty()) continue;
+      if (const auto set = row.valueSets.find(key); set != row.valueSets.end()) {
+        if (std::find(set->second.begin(), set->second.end(), value) != set->second.end()) continue;
+        passes = false;
+        break;
+      }
       const auto found = row.values.find(key);
       if (found == row.values.end() || found->second != value) {
         passes = false;
@@ -164,9 +180,32 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
     filterBoxes_[filter.key] = &box;
     filters.push_back(&box);
   }
+  for (const Chip& offered : setup_.chips) {
+    filterValues_[offered.key] = offered.initial ? "1" : "";
+    auto& chip = *Gtk::make_managed<fw::ui::Chip>(offered.label);
+    chip.set_name(setup_.name + "-" + offered.key);
+    chip.setSelected(offered.initial);
+    chip.signal_toggled().connect([this, key = offered.key, &chip] {
+      if (!refilling_) setFilter(key, chip.selected() ? "1" : "");
+    });
+    filterChips_[offered.key] = &chip;
+    filters.push_back(&chip);
+  }
   toolbar_ = Gtk::make_managed<OfficeToolbar>(
       language_, setup_.searchHintKey, [this](const std::string& text) { setSearch(text); }, filters);
   listPane_.pack_start(*toolbar_, Gtk::PACK_SHRINK);
+  if (setup_.summary) {
+    summary_ = Gtk::make_managed<Gtk::Label>();
+    summary_->set_name(setup_.name + "-summary");
+    summary_->set_xalign(0);
+    summary_->set_line_wrap(true);
+    summary_->set_margin_start(16);
+    summary_->set_margin_end(16);
+    summary_->set_margin_bottom(6);
+    applyFixedStyle(*summary_, "label { color: #6B7280; }");
+    summary_->set_no_show_all(true);
+    listPane_.pack_start(*summary_, Gtk::PACK_SHRINK);
+  }
   listPane_.pack_start(rowsSlot_, Gtk::PACK_EXPAND_WIDGET);
 
   frame_ = Gtk::make_managed<OfficeMasterDetail>(language_, listPane_);
@@ -215,6 +254,7 @@ void OfficeListFrame::build() {
     rows_.reset();
     makeRowViews();
     shownIds_.clear();
+    if (summary_) summary_->hide();
     rowsSlot_.display(*Gtk::make_managed<supply::SupplyErrorView>(language_, loaded.error, [this] { refresh(); }));
     return;
   }
@@ -226,6 +266,7 @@ void OfficeListFrame::build() {
     rows_.reset();
     makeRowViews();
     shownIds_.clear();
+    if (summary_) summary_->hide();
     rowsSlot_.display(*Gtk::make_managed<LiveLoading>(container_));
     return;
   }
@@ -283,6 +324,10 @@ void OfficeListFrame::showRows() {
   const auto kept = officeFilterRows(*rows_, search_, filterValues_);
   shownIds_.clear();
   for (const OfficeListRow* row : kept) shownIds_.push_back(row->id);
+  if (summary_) {
+    summary_->set_text(setup_.summary(shownIds_));
+    summary_->show();
+  }
   if (kept.empty()) {
     auto& empty = *Gtk::make_managed<supply::SupplyEmpty>(language_, setup_.emptyKey);
     empty.set_name(setup_.name + "-empty");
@@ -380,6 +425,12 @@ void OfficeListFrame::setFilter(const std::string& key, const std::string& value
   if (filterValues_[key] == value) return;
   filterValues_[key] = value;
   if (rows_) refillRowFilters();
+  if (const auto chip = filterChips_.find(key);
+      chip != filterChips_.end() && chip->second->get_active() != (value == "1")) {
+    refilling_ = true;
+    chip->second->set_active(value == "1");
+    refilling_ = false;
+  }
   // the drop-down shows the value also when it was set from elsewhere
   if (const auto box = filterBoxes_.find(key); box != filterBoxes_.end()) {
     const std::vector<Option>& options = optionsOf(key);

@@ -2,7 +2,9 @@
 
 #include <glibmm/datetime.h>
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/togglebutton.h>
 #include <state/widget_ref.h>
 
 #include <exception>
@@ -44,8 +46,14 @@ struct OfficeListRow {
   std::vector<std::optional<std::string>> searched;
   std::map<std::string, std::string> values;
   std::map<std::string, std::string> labels;
+  // Filters a row may pass by several values (a supplier's categories): the row passes
+  // when the set under the filter's key holds the chosen value.
+  std::map<std::string, std::vector<std::string>> valueSets;
   std::function<Gtk::Widget*()> body;  // a managed widget
 };
+
+// The parts of a row's second line that are not empty, joined by " · ".
+std::string officeJoined(const std::vector<std::string>& parts);
 
 // The search text as the lists compare it: trimmed, then lower-cased (Unicode).
 std::string officeQuery(const std::string& search);
@@ -74,12 +82,14 @@ std::vector<std::pair<std::string, std::string>> officeRowOptions(const std::vec
 
 // The list and detail screen shared by the office registers (orders, receipts, invoices,
 // ...), configured by a Setup: app bar with the title, refresh and the create action; the
-// saved-copy banner and the drafts of one kind; the search line with its filters; the rows
-// (loading, failure with retry, the empty text, the selected row marked); the open record
+// saved-copy banner and the drafts of one kind; the search line with its filters and chips;
+// a summary of the rows shown; the rows (loading, failure with retry, the empty text, the
+// selected row marked); the open record
 // beside the list on a wide window or pushed as a page otherwise; and the keys: Ctrl+F,
 // Ctrl+N (only for a create action bound to it and allowed), F5/Ctrl+R, Esc, Alt+↑/↓.
 // The container and the router must outlive the screen. Widget names: <name>,
-// <name>-bar, <name>-refresh, <name>-rows, <name>-row-<id>, <name>-empty, <name>-<filter key>.
+// <name>-bar, <name>-refresh, <name>-rows, <name>-row-<id>, <name>-empty, <name>-<filter key>,
+// <name>-summary.
 class OfficeListFrame : public Gtk::Box {
  public:
   using Option = std::pair<std::string, std::string>;  // value, label
@@ -89,6 +99,14 @@ class OfficeListFrame : public Gtk::Box {
     std::string initial;
     std::vector<Option> options;  // the first is "all", with the empty value
     bool fromRows = false;        // options built from the rows' values and labels
+  };
+
+  // A filter that is on or off, after the drop-downs: on, it keeps the rows whose value is
+  // "1"; off (the empty value), every row.
+  struct Chip {
+    std::string key;
+    std::string label;
+    bool initial = false;
   };
 
   struct Create {
@@ -114,12 +132,16 @@ class OfficeListFrame : public Gtk::Box {
     std::string searchHintKey;
     std::string emptyKey;
     std::vector<Filter> filters;
+    std::vector<Chip> chips;
     std::optional<std::string> draftsKind;
     std::optional<Create> create;
     std::function<Loaded(fw::Ref&, const std::string& language)> watchRows;
     std::function<Gtk::Widget*(const std::string& id)> pane;  // a managed widget
     // Invalidates the list, what it depends on and the open record's load.
     std::function<void(const std::optional<std::string>& selected)> refresh;
+    // When set, a grey line under the search line, written from the ids of the rows shown
+    // (in order) whenever they change.
+    std::function<std::string(const std::vector<std::string>& shownIds)> summary;
   };
 
   // `routeId`: the record to open from the start (selected; on a window that is not wide
@@ -166,6 +188,7 @@ class OfficeListFrame : public Gtk::Box {
   std::map<std::string, std::vector<Option>> rowFilterOptions_;
   std::map<std::string, std::map<std::string, std::string>> knownLabels_;
   std::map<std::string, OfficeFilterBox*> filterBoxes_;
+  std::map<std::string, Gtk::ToggleButton*> filterChips_;
   bool refilling_ = false;
   std::optional<std::string> selected_;
   std::optional<std::string> detailId_;
@@ -184,6 +207,7 @@ class OfficeListFrame : public Gtk::Box {
   Gtk::Box banners_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box listPane_{Gtk::ORIENTATION_VERTICAL, 0};
   OfficeToolbar* toolbar_ = nullptr;
+  Gtk::Label* summary_ = nullptr;
   ViewSlot rowsSlot_;
   OfficeMasterDetail* frame_ = nullptr;
   OfficeShortcuts* shortcuts_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include "data/office/office_conflict.h"
 #include "data/office/office_records.h"
+#include "data/office/office_suppliers.h"
 #include "data/office/order_detail.h"
 #include "data/office/stock_valuation.h"
 #include "data/supply/goods_receipt.h"
@@ -125,6 +126,14 @@ class OfficeApi {
   fw::Task<SupplierInvoice> approveInvoice(std::string id, std::optional<std::string> note);
   fw::Task<SupplierInvoice> payInvoice(std::string id, fw::Json body, std::string key);
   fw::Task<fw::Json> addQuote(std::string requestId, fw::Json payload, std::string key);
+  // "supplier." + id: the supplier with its delivery record and evaluations.
+  fw::Task<Cached<SupplierDetail>> supplier(std::string id);
+  // PATCHes a copy of the body, with "confirmDuplicate": true when asked.
+  fw::Task<Supplier> updateSupplier(std::string id, fw::Json body, std::string key, bool confirmDuplicate = false);
+  // The draft's create body for the organisation in force, queued as a "supplier" under
+  // its trimmed name when the server cannot be reached.
+  fw::Task<SaveOutcome> createSupplier(SupplierDraft draft, bool confirmDuplicate, std::string key);
+  fw::Task<fw::Json> evaluateSupplier(std::string id, fw::Json body, std::string key);
 
   // POSTs the body; on a connectivity failure with a store open, queues it (replacing a
   // draft of the same key) and answers queued. Every other failure passes on.

@@ -76,6 +76,9 @@ const fw::FutureProvider<Cached<std::vector<SupplierInvoice>>> officeInvoicesPro
 const fw::FutureProviderFamily<Cached<InvoiceDetail>, std::string> officeInvoiceProvider(
     [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->invoice(id); }, fw::Lifespan::autoDispose);
 
+const fw::FutureProviderFamily<Cached<SupplierDetail>, std::string> officeSupplierProvider(
+    [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->supplier(id); }, fw::Lifespan::autoDispose);
+
 const fw::FutureProviderFamily<std::vector<PurchaseAttachment>, PurchaseAttachmentTarget> purchaseAttachmentsProvider(
     [](fw::Ref& ref, const PurchaseAttachmentTarget& target) {
       const std::optional<std::string> orgId = ref.watch(effectiveOrgIdProvider);

@@ -31,6 +31,8 @@ extern const fw::FutureProviderFamily<Cached<OrderDetail>, std::string> officeOr
 // flush of the draft queue.
 extern const fw::FutureProvider<Cached<std::vector<SupplierInvoice>>> officeInvoicesProvider;
 extern const fw::FutureProviderFamily<Cached<InvoiceDetail>, std::string> officeInvoiceProvider;
+// One supplier with its delivery record and evaluations.
+extern const fw::FutureProviderFamily<Cached<SupplierDetail>, std::string> officeSupplierProvider;
 // Every attachment of one request, order or invoice, all kinds, in the server's order: one
 // request per target, however many sections show it. Neither kept as a saved copy nor
 // telling the online flag; a failure is the provider's error.

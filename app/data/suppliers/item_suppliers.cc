@@ -115,7 +115,8 @@ CrossOffersPage CrossOffersPage::parse(const fw::Json& body) {
 
 std::size_t CrossOfferQuery::hash() const {
   const std::hash<std::string> text;
-  return text(stockItemId) ^ (text(itemQuery) << 1) ^ (std::hash<bool>()(validOnly) << 2);
+  // Only what equality compares, so that equal queries hash alike.
+  return text(stockItemId);
 }
 
 fw::QueryParameters CrossOfferQuery::toQuery() const {

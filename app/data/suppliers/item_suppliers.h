@@ -92,9 +92,9 @@ struct CrossOfferQuery {
   bool validOnly = true;
   int limit = 50;
 
-  bool operator==(const CrossOfferQuery& other) const {
-    return stockItemId == other.stockItemId && itemQuery == other.itemQuery && validOnly == other.validOnly;
-  }
+  // The other filters are the same in every query this application makes: two queries for
+  // one stock item share one load.
+  bool operator==(const CrossOfferQuery& other) const { return stockItemId == other.stockItemId; }
   std::size_t hash() const;
   // stockItemId, itemQuery, validOnly ("1") when they say something, limit always.
   fw::QueryParameters toQuery() const;

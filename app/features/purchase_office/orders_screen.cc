@@ -23,16 +23,6 @@ namespace {
 
 constexpr const char* kOrderStatuses[] = {"draft", "sent", "partially_received", "received", "closed", "cancelled"};
 
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
-}
-
 fw::Task<bool> edited(Gtk::Widget& context, fw::ProviderContainer& container, OrderDetail order) {
   auto opening = openOrderForm(context, container, std::move(order));
   const std::optional<std::string> result = co_await std::move(opening);
@@ -106,10 +96,12 @@ OfficeListRow orderListRow(const OrderSummary& order, const std::string& languag
     top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supPo_", order.status), Gtk::PACK_SHRINK);
     column.pack_start(top, Gtk::PACK_SHRINK);
     column.pack_start(
-        supply::clippedLabel(joined({order.supplierName.value_or("—"), order.requestNumber.value_or(""),
-                                     order.expectedAt ? tr("offExpected", language) + " " + supply::formatDay(order.expectedAt) : "",
-                                     order.totalAmount ? supply::formatDzd(*order.totalAmount) : ""}),
-                             2, "color: #6B7280;"),
+        supply::clippedLabel(
+            officeJoined(
+                {order.supplierName.value_or("—"), order.requestNumber.value_or(""),
+                 order.expectedAt ? tr("offExpected", language) + " " + supply::formatDay(order.expectedAt) : "",
+                 order.totalAmount ? supply::formatDzd(*order.totalAmount) : ""}),
+            2, "color: #6B7280;"),
         Gtk::PACK_SHRINK);
     return &column;
   };

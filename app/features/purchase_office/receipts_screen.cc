@@ -20,16 +20,6 @@ namespace {
 
 constexpr const char* kReceiptStatuses[] = {"pending_check", "accepted", "partially_accepted", "rejected"};
 
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += " · ";
-    text += part;
-  }
-  return text;
-}
-
 }  // namespace
 
 OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::string& language) {
@@ -46,10 +36,11 @@ OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::str
                    Gtk::PACK_EXPAND_WIDGET);
     top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supRc_", receipt.status), Gtk::PACK_SHRINK);
     column.pack_start(top, Gtk::PACK_SHRINK);
-    column.pack_start(supply::clippedLabel(joined({receipt.supplierName.value_or("—"), receipt.orderNumber.value_or(""),
-                                                   receipt.receivedAt ? supply::formatDay(receipt.receivedAt) : ""}),
-                                           2, "color: #6B7280;"),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        supply::clippedLabel(officeJoined({receipt.supplierName.value_or("—"), receipt.orderNumber.value_or(""),
+                                           receipt.receivedAt ? supply::formatDay(receipt.receivedAt) : ""}),
+                             2, "color: #6B7280;"),
+        Gtk::PACK_SHRINK);
     return &column;
   };
   return row;

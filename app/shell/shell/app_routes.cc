@@ -14,18 +14,15 @@
 #include "features/alerts/fleet_alerts_screen.h"
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/login_screen.h"
-#include "features/crm/clients_screen.h"
-#include "features/crm/follow_ups_screen.h"
-#include "features/crm/inbox_screen.h"
-#include "features/crm/leads_screen.h"
-#include "features/crm/pipeline_screen.h"
-#include "features/crm/quotes_screen.h"
 #include "features/auth/mfa_enroll_screen.h"
 #include "features/auth/mfa_screen.h"
 #include "features/auth/no_access_screen.h"
 #include "features/auth/org_selection_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
+#include "features/calls/call_screen.h"
+#include "features/chat/conversation_thread_screen.h"
+#include "features/chat/conversations_screen.h"
 #include "features/client/client_company_screen.h"
 #include "features/client/client_home_screen.h"
 #include "features/client/client_order_screen.h"
@@ -34,11 +31,19 @@
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
+#include "features/crm/clients_screen.h"
+#include "features/crm/follow_ups_screen.h"
+#include "features/crm/inbox_screen.h"
+#include "features/crm/leads_screen.h"
+#include "features/crm/pipeline_screen.h"
+#include "features/crm/quotes_screen.h"
 #include "features/delivery_notes/delivery_note_screen.h"
 #include "features/devices/device_inventory_screen.h"
 #include "features/devices/fix_connection_screen.h"
 #include "features/devices/installation_wizard_screen.h"
 #include "features/devices/installations_screen.h"
+#include "features/documents/documents_screen.h"
+#include "features/documents/papers_to_renew_screen.h"
 #include "features/fleet/driver_file_screen.h"
 #include "features/fleet/drivers_screen.h"
 #include "features/fleet/fleet_list_screen.h"
@@ -59,23 +64,19 @@
 #include "features/live_tracking/live_vehicle_screen.h"
 #include "features/live_tracking/route_playback_screen.h"
 #include "features/missions/mission_detail_screen.h"
-#include "features/calls/call_screen.h"
-#include "features/chat/conversation_thread_screen.h"
-#include "features/chat/conversations_screen.h"
-#include "features/documents/documents_screen.h"
-#include "features/documents/papers_to_renew_screen.h"
 #include "features/missions/missions_screen.h"
 #include "features/more/more_screen.h"
+#include "features/production/planning_home_screen.h"
+#include "features/production/stats_screen.h"
 #include "features/profile/app_settings_screen.h"
 #include "features/profile/notification_settings_screen.h"
 #include "features/profile/offline_state_screen.h"
 #include "features/profile/papers_review_screen.h"
 #include "features/profile/profile_security_screen.h"
-#include "features/production/planning_home_screen.h"
-#include "features/production/stats_screen.h"
 #include "features/purchase_office/orders_screen.h"
 #include "features/purchase_office/receipts_screen.h"
 #include "features/purchase_office/valuation_screen.h"
+#include "features/supplier_register/suppliers_screen.h"
 #include "features/purchasing/count_screens.h"
 #include "features/purchasing/purchase_flow_screens.h"
 #include "features/purchasing/request_detail_screen.h"
@@ -91,10 +92,10 @@
 #include "features/sites/bases_screen.h"
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
-#include "features/suppliers/supplier_directory_screen.h"
-#include "features/supplier_invoices/invoice_page_screen.h"
+#include "features/supplier_invoices/invoices_screen.h"
 #include "features/suppliers/stock_screens.h"
 #include "features/suppliers/supplier_360_screen.h"
+#include "features/suppliers/supplier_directory_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
 #include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
@@ -405,24 +406,21 @@ Route supplyRoute(const Screens& s) {
                            Route::page(":id", s.screen<supply::RequestDetailScreen>(idOf, notFromApprovals))}));
   c.push_back(Route::page("directory", s.screen<suppliers::SupplierDirectoryScreen>(),
                           {Route::page(":id", s.screen<suppliers::Supplier360Screen>(idOf))}));
-  c.push_back(Route::page("suppliers", s.pending("OfficeSuppliersScreen")));
+  c.push_back(Route::page("suppliers", s.screen<office::OfficeSuppliersScreen>()));
   c.push_back(
       Route::page("orders", s.screen<office::OfficeOrdersScreen>(),
                   {Route::page(":id", s.screen<office::OfficeOrdersScreen>([](const fw::RouteMatch& m) {
                      return std::optional<std::string>(m.pathParameter("id"));
                    }))}));
   c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
-  c.push_back(Route::page(
-      "receipts", s.screen<office::OfficeReceiptsScreen>(),
-      {Route::page(":id", s.screen<office::OfficeReceiptsScreen>([](const fw::RouteMatch& m) {
-         return std::optional<std::string>(m.pathParameter("id"));
-       }))}));
-  // The invoices' own pages until the register comes: the pane of one, and recording one.
-  c.push_back(Route::page(
-      "invoices", s.screen<office::InvoicePageScreen>([](const fw::RouteMatch&) { return std::optional<std::string>(); }),
-      {Route::page(":id", s.screen<office::InvoicePageScreen>([](const fw::RouteMatch& m) {
-         return std::optional<std::string>(m.pathParameter("id"));
-       }))}));
+  c.push_back(Route::page("receipts", s.screen<office::OfficeReceiptsScreen>(),
+                          {Route::page(":id", s.screen<office::OfficeReceiptsScreen>([](const fw::RouteMatch& m) {
+                            return std::optional<std::string>(m.pathParameter("id"));
+                          }))}));
+  c.push_back(Route::page("invoices", s.screen<office::OfficeInvoicesScreen>(),
+                          {Route::page(":id", s.screen<office::OfficeInvoicesScreen>([](const fw::RouteMatch& m) {
+                            return std::optional<std::string>(m.pathParameter("id"));
+                          }))}));
   c.push_back(Route::page("valuation", s.screen<office::OfficeValuationScreen>()));
   c.push_back(Route::page("approvals", s.screen<supply::ApprovalsScreen>(),
                           {Route::page(":id", s.screen<supply::RequestDetailScreen>(idOf, fromApprovals))}));

@@ -26,6 +26,7 @@
 #include "features/purchase_office/orders_screen.h"
 #include "features/purchase_office/receipts_screen.h"
 #include "features/purchase_office/valuation_screen.h"
+#include "features/supplier_register/suppliers_screen.h"
 #include "features/suppliers/stock_screens.h"
 #include "features/suppliers/supplier_360_screen.h"
 #include "features/supply/supply_dashboard_screen.h"
@@ -304,6 +305,10 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
       *router, [](const app::office::OfficeReceiptsScreen& screen) { EXPECT_EQ(screen.selected(), "g/1"); });
   router->go("/supply/valuation");
   withPage<app::office::OfficeValuationScreen>(*router, [](const app::office::OfficeValuationScreen&) {});
+  router->go("/supply/suppliers");
+  withPage<app::office::OfficeSuppliersScreen>(*router, [](const app::office::OfficeSuppliersScreen& screen) {
+    EXPECT_EQ(screen.selected(), std::nullopt) << "the register starts with nothing selected";
+  });
   router->go("/supply/stock");
   withPage<app::suppliers::StockListScreen>(*router, [](const app::suppliers::StockListScreen&) {});
   router->go("/supply/stock/i1");

@@ -330,12 +330,12 @@ TEST_F(ShellWindow, PendingPagesIsolateTheirRouteAndValues) {
     const char* arguments;
   };
   const Case cases[] = {
-      {"ar", "/supply/suppliers", "\u2066/supply/suppliers\u2069", ""},
       {"ar", "/calls/k-1/agreement", "\u2066/calls/k-1/agreement\u2069",
        "id: \u2066k-1\u2069\nretry: \u20665 s\u2069\nlimit: \u2066120 s\u2069"},
       {"fr", "/calls/k-9/agreement", "\u2066/calls/k-9/agreement\u2069",
        "id: \u2066k-9\u2069\nretry: \u20665 s\u2069\nlimit: \u2066120 s\u2069"},
-      {"en", "/supply/suppliers", "\u2066/supply/suppliers\u2069", ""},
+      {"en", "/calls/k-2/agreement", "\u2066/calls/k-2/agreement\u2069",
+       "id: \u2066k-2\u2069\nretry: \u20665 s\u2069\nlimit: \u2066120 s\u2069"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.location);

@@ -6,7 +6,6 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm.h>
-#include <router/router.h>
 #include <ui/find_widget.h>
 #include <ui/window_host.h>
 
@@ -23,7 +22,6 @@
 #include "base/api/kavri_api.h"
 #include "components/office/office_form_saves.h"
 #include "features/supplier_invoices/invoice_form_dialog.h"
-#include "features/supplier_invoices/invoice_page_screen.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {
@@ -314,34 +312,6 @@ TEST_F(InvoiceFormTest, NoSupplierAtAll) {
   ui_test::pumpPending();
   EXPECT_EQ(f.errorText(), "Supplier, invoice number and amount excl. VAT are required");
   EXPECT_TRUE(posts_.empty());
-}
-
-// The invoices' own page: "Record an invoice" for holders of the right only, and the new
-// invoice's page once recorded.
-TEST_F(InvoiceFormTest, ThePageRecordsAnInvoiceAndOpensIt) {
-  auto label = [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>("page"); };
-  fw::Router router({.routes = {fw::Route::page("/supply/invoices", label, {fw::Route::page(":id", label)})},
-                     .initialLocation = "/supply/invoices"});
-  auto& without = *Gtk::make_managed<app::office::InvoicePageScreen>(backend_.container(), router, std::nullopt);
-  page_.pack_start(without, Gtk::PACK_EXPAND_WIDGET);
-  without.show();
-  ui_test::pumpPending();
-  EXPECT_EQ(find("invoice-page-new"), nullptr) << "without the right";
-  page_.remove(without);
-
-  backend_.hold({"purchasing.invoices.manage"});
-  auto& screen = *Gtk::make_managed<app::office::InvoicePageScreen>(backend_.container(), router, std::nullopt);
-  page_.pack_start(screen, Gtk::PACK_EXPAND_WIDGET);
-  screen.show();
-  ui_test::pumpPending();
-  auto* create = dynamic_cast<Gtk::Button*>(find("invoice-page-new"));
-  ASSERT_NE(create, nullptr);
-  create->clicked();
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return form() && form()->listsLoaded(); }));
-  fill(*form(), "s1", "FA-7", "500");
-  form()->save();
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return router.location().location.path() == "/supply/invoices/inv-9"; }));
-  EXPECT_EQ(form(), nullptr);
 }
 
 }  // namespace

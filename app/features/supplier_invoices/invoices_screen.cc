@@ -1,0 +1,139 @@
+#include "features/supplier_invoices/invoices_screen.h"
+
+#include <async/spawn.h>
+#include <gtkmm/label.h>
+#include <router/router.h>
+#include <state/provider_container.h>
+#include <ui/lucide.h>
+
+#include <map>
+
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
+#include "components/supply/status_pill.h"
+#include "components/supply/supply_actions.h"
+#include "components/supply/supply_tiles.h"
+#include "data/office/office_providers.h"
+#include "data/supply/supply_labels.h"
+#include "data/supply/supply_numbers.h"
+#include "features/supplier_invoices/invoice_detail_pane.h"
+#include "features/supplier_invoices/invoice_form_dialog.h"
+
+namespace app::office {
+
+namespace {
+
+constexpr const char* kOverdueRed = "color: #DC3545;";
+constexpr const char* kGrey = "color: #6B7280;";
+
+std::optional<std::string> present(const std::string& text) {
+  return text.empty() ? std::nullopt : std::optional(text);
+}
+
+// The invoices of the last load by id, for the line that totals the rows shown.
+using InvoicesById = std::map<std::string, SupplierInvoice>;
+
+OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
+                                     OfficeInvoicesScreen* screen) {
+  OfficeListFrame::Setup setup;
+  setup.name = "office-invoices";
+  setup.titleKey = "offInvoicesTitle";
+  setup.searchHintKey = "offInvoiceSearch";
+  setup.emptyKey = "offInvoicesEmpty";
+  OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
+  for (const std::string& s : invoiceStatuses())
+    status.options.emplace_back(s, supply::statusLabel(language, "offInv_", s));
+  setup.filters.push_back(std::move(status));
+  setup.chips.push_back({"overdue", tr("offOverdueOnly", language), false});
+  OfficeListFrame::Create create;
+  create.glyph = fw::ui::lucide::plus;
+  create.barLabelKey = "offInvoiceNew";
+  create.listLabelKey = "offInvoiceNew";
+  create.allowed = [](fw::Ref& ref) { return supply::holdsAny(ref, {"purchasing.invoices.manage"}); };
+  create.run = [screen] { screen->create(); };
+  setup.create = std::move(create);
+  auto loadedInvoices = std::make_shared<InvoicesById>();
+  setup.watchRows = [loadedInvoices](fw::Ref& ref, const std::string& lang) {
+    const auto loaded = ref.watch(officeInvoicesProvider);
+    OfficeListFrame::Loaded state;
+    state.loading = loaded.isLoading();
+    if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
+    if (const auto& value = loaded.valueOrNull()) {
+      const Glib::DateTime now = Glib::DateTime::create_now_local();
+      std::vector<OfficeListRow> rows;
+      loadedInvoices->clear();
+      for (const SupplierInvoice& invoice : value->data) {
+        rows.push_back(invoiceListRow(invoice, lang, now));
+        loadedInvoices->emplace(invoice.id, invoice);
+      }
+      state.rows = std::move(rows);
+      state.cachedAt = value->cachedAt;
+    }
+    return state;
+  };
+  setup.summary = [loadedInvoices, language](const std::vector<std::string>& shownIds) {
+    std::vector<SupplierInvoice> shown;
+    for (const std::string& id : shownIds)
+      if (const auto found = loadedInvoices->find(id); found != loadedInvoices->end()) shown.push_back(found->second);
+    const std::string amount = supply::formatDzd(unpaidTotal(shown));
+    // the amount keeps its own order after the Arabic text
+    return supply::trArgs(language, "offOpenTotal", {{"amount", language == "ar" ? isolateLeftToRight(amount) : amount}});
+  };
+  fw::ProviderContainer* containerRef = &container;
+  fw::Router* routerRef = &router;
+  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
+    return Gtk::make_managed<InvoiceDetailPane>(*containerRef, *routerRef, id);
+  };
+  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
+    containerRef->invalidate(officeInvoicesProvider);
+    if (selected) containerRef->invalidate(officeInvoiceProvider(*selected));
+  };
+  return setup;
+}
+
+}  // namespace
+
+OfficeListRow invoiceListRow(const SupplierInvoice& invoice, const std::string& language, const Glib::DateTime& now) {
+  OfficeListRow row;
+  row.id = invoice.id;
+  row.pageTitle = invoice.invoiceNumber;
+  row.searched = {present(invoice.invoiceNumber), invoice.supplierName, invoice.orderNumber, invoice.paymentRef};
+  row.values["status"] = invoice.status;
+  const bool overdue = invoice.isOverdue(now);
+  row.values["overdue"] = overdue ? "1" : "0";
+  row.body = [invoice, language, overdue]() -> Gtk::Widget* {
+    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    top.pack_start(supply::clippedLabel(invoice.invoiceNumber, 1, "font-weight: 700;"), Gtk::PACK_EXPAND_WIDGET);
+    top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "offInv_", invoice.status), Gtk::PACK_SHRINK);
+    column.pack_start(top, Gtk::PACK_SHRINK);
+    Gtk::Label& second = supply::clippedLabel(
+        officeJoined({invoice.supplierName.value_or("—"), invoice.orderNumber.value_or(""),
+                      supply::formatDzd(invoice.totalAmount),
+                      invoice.dueDate ? tr("offDue", language) + " " + supply::formatDay(invoice.dueDate) : ""}),
+        2, overdue ? kOverdueRed : kGrey);
+    second.set_name("office-invoices-row-" + invoice.id + "-due");
+    column.pack_start(second, Gtk::PACK_SHRINK);
+    return &column;
+  };
+  return row;
+}
+
+OfficeInvoicesScreen::OfficeInvoicesScreen(fw::ProviderContainer& container, fw::Router& router,
+                                           std::optional<std::string> id)
+    : OfficeListFrame(container, router, invoicesSetup(container, router, container.read(localeProvider), this),
+                      std::move(id)) {}
+
+void OfficeInvoicesScreen::create() { fw::spawn(creating(this, aliveFlag()), "office invoices: "); }
+
+fw::Task<void> OfficeInvoicesScreen::creating(OfficeInvoicesScreen* self, std::weak_ptr<bool> shown) {
+  fw::ProviderContainer* container = &self->container();
+  auto opening = openInvoiceForm(*self, *container);
+  const std::optional<std::string> id = co_await std::move(opening);
+  if (shown.expired() || !id || id->empty()) co_return;
+  container->invalidate(officeInvoicesProvider);
+  self->open(*id, "");
+}
+
+}  // namespace app::office
