@@ -59,7 +59,8 @@ void showPagedColumn(ViewSlot& slot, fw::ProviderContainer& container, const Pag
   column.set_margin_top(4);
   column.set_margin_bottom(96);  // room for the add button over the last card
   for (Gtk::Widget* card : cards) column.pack_start(*card, Gtk::PACK_SHRINK);
-  if (moreRow) column.pack_start(*Gtk::make_managed<LoadMoreRow>(container, loadingMore, actions.more), Gtk::PACK_SHRINK);
+  if (moreRow)
+    column.pack_start(*Gtk::make_managed<LoadMoreRow>(container, loadingMore, actions.more), Gtk::PACK_SHRINK);
   slot.display(pullList(look.name, column, actions.pull));
 }
 
@@ -82,7 +83,8 @@ void styleListAddButton(fw::ui::ActionButton& button, const std::string& name) {
   button.set_valign(Gtk::ALIGN_END);
   button.set_margin_end(20);
   button.set_margin_bottom(20);
-  applyFixedStyle(button, "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
+  applyFixedStyle(button,
+                  "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
 }
 
 }  // namespace app
