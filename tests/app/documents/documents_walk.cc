@@ -8,7 +8,9 @@
 // customer's legal dossier from the clients tile. With --backend it starts that backend on
 // PORT itself and, after the first synchronisation, stops it: the dossier's papers and the
 // documents list again from the offline store, a paper is deleted offline, and once the
-// backend is started again the walk waits until the server no longer has that paper.
+// backend is started again the walk waits until the server no longer has that paper. On
+// the way it attaches a photo from a vehicle's page and, offline, records a paper without
+// a photo, which the server must have once it is back.
 // Each step saves DIR/NN-name.png and prints one line; exits 1 when a step did not come.
 #include <engine/plugin_channels.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -40,9 +42,11 @@
 #include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
 #include "data/crm/client_dossier.h"
+#include "data/documents/dio_fleet_document_repository.h"
 #include "data/documents/document_failure.h"
 #include "data/documents/fleet_document_providers.h"
 #include "data/sync/store_start_providers.h"
+#include "components/more_details.h"
 #include "features/documents/documents_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
@@ -171,11 +175,11 @@ class Backend {
   Glib::Pid pid_ = 0;
 };
 
-// Whether the server still has the paper: a lookup that the server refuses with a
-// message (its 404) says it has not.
-fw::Task<void> askServer(std::shared_ptr<const app::FleetDocumentService> service, std::string id, int* answer) {
+// Whether the server has the paper, asked of the server itself (not of the offline
+// store): 1 it has, 0 it refused with a message (its 404), 2 no answer.
+fw::Task<void> askServer(std::shared_ptr<const app::FleetDocumentRepository> server, std::string id, int* answer) {
   try {
-    fw::Task<app::FleetDocument> getting = service->get(id);
+    fw::Task<app::FleetDocument> getting = server->get(id);
     co_await std::move(getting);
     *answer = 1;
   } catch (const app::DocumentFailure& failure) {
@@ -319,6 +323,21 @@ int main(int argc, char** argv) {
   walk.step(walk.says(app::tr("docsSaved", language)), "the paper is saved");
   walk.shot("saved");
 
+  // The vehicle page's "Attach a document photo": the camera's photo opens the create
+  // sheet of that vehicle, a second photo from the gallery joins it as a page.
+  walk.press("ops-sheet-close");
+  root.router().push("/vehicles/v3");
+  walk.step(walk.press("vehicle-attach-photo") && walk.wait("docs-create-fixed-target"),
+            "the vehicle page's photo opens the vehicle's create sheet with it");
+  ui_test::pumpUntil([&] { return walk.shown("docs-create-shot-0") != nullptr; }, 5s);
+  walk.press("docs-create-gallery");
+  walk.step(walk.wait("docs-create-shot-1"), "a second photo joins the first");
+  walk.shot("vehicle-photo-sheet");
+  walk.press("docs-create-submit");
+  walk.step(walk.says(app::tr("docsSaved", language)), "the vehicle's paper is saved with two photos");
+  walk.shot("vehicle-photo-saved");
+  root.router().pop();  // back from the vehicle's page
+
   // A customer's legal dossier, which lists its papers through the same service.
   const auto openMoreTile = [&](const std::string& route) {
     walk.press("tab-more");
@@ -341,7 +360,6 @@ int main(int argc, char** argv) {
     return walk.press("crm-client-cust-batimex") && walk.wait("crm-dossier-papers") &&
            walk.wait("crm-paper-open-identification_fiscale") && walk.wait("crm-paper-open-bon_commande");
   };
-  walk.press("ops-sheet-close");
   walk.step(openMoreTile("/more/clients"), "the clients tile opens the clients");
   walk.step(dossierLists(), "the customer's dossier lists its papers from the server");
   walk.shot("client-dossier");
@@ -387,16 +405,44 @@ int main(int argc, char** argv) {
   walk.step(!deleted.empty() && ui_test::pumpUntil([&] { return walk.shown("doc-card-" + deleted) == nullptr; }, 5s),
             "and its row leaves the list at once");
   walk.shot("deleted-offline");
+  // A paper without a photo, recorded offline.
+  walk.press("docs-add");
+  Gtk::ComboBoxText* owners = nullptr;
+  ui_test::pumpUntil(
+      [&] { return (owners = dynamic_cast<Gtk::ComboBoxText*>(walk.shown("docs-target-vehicle-combo"))) != nullptr; },
+      8s);
+  if (owners) owners->set_active_id("v2");
+  if (auto* details = dynamic_cast<app::MoreDetails*>(walk.shown("docs-create-details")); details && !details->open())
+    details->toggle();
+  walk.wait("docs-create-storage");
+  if (auto* storage = dynamic_cast<Gtk::Entry*>(walk.shown("docs-create-storage"))) storage->set_text("DOSSIER-OFF-1");
+  walk.shot("create-offline");
+  walk.press("docs-create-submit");
+  walk.step(walk.says(app::tr("docsSaved", language)), "offline, a paper without a photo is saved");
+  std::string created;
+  ui_test::pumpUntil(
+      [&] {
+        for (const auto& paper : container.read(app::fleetDocumentsProvider(app::DocumentRequest{
+                                                    std::string("o-demo"), app::DocumentQuery{}}))
+                                     .valueOrNull()
+                                     .value_or(std::vector<app::FleetDocument>{}))
+          if (paper.storageKey == "DOSSIER-OFF-1") created = paper.id;
+        return !created.empty();
+      },
+      10s);
+  walk.step(!created.empty(), "and it lists at once");
+  walk.shot("created-offline");
 
-  // The server comes back: the queued delete reaches it.
+  // The server comes back: the queued delete and create reach it.
   walk.step(backend->start(), "the backend is back");
+  const auto server = std::make_shared<const app::DioFleetDocumentRepository>(container.read(app::apiProvider));
   int answer = -1;
   const bool gone = ui_test::pumpUntil(
       [&] {
         if (answer == 0) return true;
         if (answer != -2) {
           answer = -2;
-          fw::spawn(askServer(container.read(app::fleetDocumentServiceProvider), deleted, &answer), "walk: ");
+          fw::spawn(askServer(server, deleted, &answer), "walk: ");
         }
         if (answer == 1 || answer == 2) {
           ui_test::pumpUntil([] { return false; }, 2s);
@@ -406,6 +452,24 @@ int main(int argc, char** argv) {
       },
       180s);
   walk.step(gone, "the server no longer has the paper deleted offline");
+  answer = -1;
+  const bool arrived = !created.empty() && ui_test::pumpUntil(
+                                               [&] {
+                                                 if (answer == 1) return true;
+                                                 if (answer != -2) {
+                                                   answer = -2;
+                                                   fw::spawn(askServer(server,
+                                                                       created, &answer),
+                                                             "walk: ");
+                                                 }
+                                                 if (answer == 0 || answer == 2) {
+                                                   ui_test::pumpUntil([] { return false; }, 2s);
+                                                   answer = -1;
+                                                 }
+                                                 return false;
+                                               },
+                                               180s);
+  walk.step(arrived, "the server has the paper recorded offline");
   walk.shot("back-online");
   std::cout << (walk.failures ? "FAIL " : "ok   ") << walk.failures << " steps failed\n";
   return walk.failures ? 1 : 0;
