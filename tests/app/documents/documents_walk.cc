@@ -177,7 +177,8 @@ class Backend {
 
 // Whether the server has the paper, asked of the server itself (not of the offline
 // store): 1 it has, 0 it refused with a message (its 404), 2 no answer.
-fw::Task<void> askServer(std::shared_ptr<const app::FleetDocumentRepository> server, std::string id, int* answer) {
+fw::Task<void> askServer(std::shared_ptr<const app::FleetDocumentRepository> server, std::string id,
+                         std::shared_ptr<int> answer) {
   try {
     fw::Task<app::FleetDocument> getting = server->get(id);
     co_await std::move(getting);
@@ -436,39 +437,26 @@ int main(int argc, char** argv) {
   // The server comes back: the queued delete and create reach it.
   walk.step(backend->start(), "the backend is back");
   const auto server = std::make_shared<const app::DioFleetDocumentRepository>(container.read(app::apiProvider));
-  int answer = -1;
-  const bool gone = ui_test::pumpUntil(
-      [&] {
-        if (answer == 0) return true;
-        if (answer != -2) {
-          answer = -2;
-          fw::spawn(askServer(server, deleted, &answer), "walk: ");
-        }
-        if (answer == 1 || answer == 2) {
-          ui_test::pumpUntil([] { return false; }, 2s);
-          answer = -1;
-        }
-        return false;
-      },
-      180s);
-  walk.step(gone, "the server no longer has the paper deleted offline");
-  answer = -1;
-  const bool arrived = !created.empty() && ui_test::pumpUntil(
-                                               [&] {
-                                                 if (answer == 1) return true;
-                                                 if (answer != -2) {
-                                                   answer = -2;
-                                                   fw::spawn(askServer(server,
-                                                                       created, &answer),
-                                                             "walk: ");
-                                                 }
-                                                 if (answer == 0 || answer == 2) {
-                                                   ui_test::pumpUntil([] { return false; }, 2s);
-                                                   answer = -1;
-                                                 }
-                                                 return false;
-                                               },
-                                               180s);
+  // Asks the server every 2 s, up to 3 minutes, until it answers `wanted` (1 has, 0 has not).
+  const auto serverAnswers = [&](const std::string& id, int wanted) {
+    if (id.empty()) return false;
+    auto answer = std::make_shared<int>(-1);  // -1 to ask, -2 asked; shared with a pending question
+    return ui_test::pumpUntil(
+        [&] {
+          if (*answer == wanted) return true;
+          if (*answer == -1) {
+            *answer = -2;
+            fw::spawn(askServer(server, id, answer), "walk: ");
+          } else if (*answer != -2) {
+            ui_test::pumpUntil([] { return false; }, 2s);
+            *answer = -1;
+          }
+          return false;
+        },
+        180s);
+  };
+  walk.step(serverAnswers(deleted, 0), "the server no longer has the paper deleted offline");
+  const bool arrived = serverAnswers(created, 1);
   walk.step(arrived, "the server has the paper recorded offline");
   walk.shot("back-online");
   std::cout << (walk.failures ? "FAIL " : "ok   ") << walk.failures << " steps failed\n";
