@@ -20,6 +20,7 @@ struct Calls {
   std::map<std::string, Json> byId;
   Json consent = nullptr;
   int nextId = 1;
+  testsupport::LoopbackServer* sockets = nullptr;  // every open socket hears the calls' news
 
   Json& add(Json call) {
     const std::string id = call["id"].get<std::string>();
@@ -76,7 +77,20 @@ LoopbackReply onCall(Calls& calls, const RecordedRequest& request, const std::ve
     call["endedAt"] = isoAgo(0);
     call["endReason"] = "hangup";
   } else if (action == "invite") {
-    call["targetUserIds"] = Json::array({body.value("userId", "")});
+    const std::string invited = body.value("userId", "");
+    const bool transfer = body.value("transfer", false);
+    call["targetUserIds"] = Json::array({invited});
+    // The colleague takes the call 3 s later: they join it, or it passes to them.
+    const std::string callId = call["id"].get<std::string>();
+    const std::string inviter = isAdministrator(request) ? "u-admin" : "u-demo";
+    Glib::signal_timeout().connect_once(
+        [sockets = calls.sockets, callId, invited, inviter, transfer] {
+          const Json payload = transfer ? Json{{"callId", callId}, {"from", inviter}, {"to", invited}}
+                                        : Json{{"callId", callId}, {"joined", invited}};
+          const char* type = transfer ? "call.transferred" : "call.invite_accepted";
+          sockets->sendWebSocketText(Json{{"type", type}, {"payload", payload}}.dump());
+        },
+        3000);
   } else if (action == "recording") {
     return LoopbackReply::json(200, R"({"ok":true})");
   } else {
@@ -102,6 +116,7 @@ void addCallRoutes(testsupport::LoopbackServer& server, const std::string& base,
 void addCalls(testsupport::LoopbackServer& server, const std::string& api) {
   server.acceptWebSocket("/ws", {"ruruzidi.v1"});
   auto calls = std::make_shared<Calls>();
+  calls->sockets = &server;
   calls->add(callRow("call-0003", "u-demo", "u-karim", "ended", 3 * 3600));
   calls->add(callRow("call-0002", "u-amina", "u-demo", "missed", 26 * 3600));
   calls->add(callRow("call-0001", "u-demo", "u-yacine", "ended", 50 * 3600, "customer"));

@@ -558,6 +558,12 @@ LoopbackReply crossOffers(const RecordedRequest& request) {
 
 }  // namespace
 
+std::string demoSupplierName(const std::string& id) {
+  for (const Json& row : allSuppliers())
+    if (row["id"] == id) return row["name"].get<std::string>();
+  return id;
+}
+
 LoopbackReply directoryReply(const RecordedRequest& request) { return directory(request); }
 
 LoopbackReply supplierViewReply(const RecordedRequest& request, const std::string& api) {

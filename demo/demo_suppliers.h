@@ -19,6 +19,8 @@ namespace demo {
 // offers on it as the demo's writes left them.
 testsupport::LoopbackReply itemSuppliersReply(const testsupport::RecordedRequest& request, const std::string& api);
 
+// The name of directory supplier `id`, or the id itself when there is no such supplier.
+std::string demoSupplierName(const std::string& id);
 // The directory's own answers, for the office's register, which answers the same paths
 // first: the directory page (GET "<api>/suppliers"), one supplier's full view and its
 // history (GET "<api>/suppliers/<id>..."), and the catalogue and offer writes (POST

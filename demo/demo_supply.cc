@@ -1,4 +1,5 @@
 #include "demo_supply.h"
+#include "demo_supplier_quotes.h"
 #include "demo_suppliers.h"
 
 #include <nlohmann/json.hpp>
@@ -511,14 +512,38 @@ Json keptLines(const Json& body, const std::string& orderId) {
 
 // A new draft order, numbered by the server.
 LoopbackReply createOrder(const RecordedRequest& request) {
-  const Json body = Json::parse(request.body, nullptr, false);
+  Json body = Json::parse(request.body, nullptr, false);
+  // An order made from a request's quote takes the request's lines, at the quote's prices
+  // where it gives them and at the estimated ones otherwise.
+  if (body.is_object() && body.contains("requestId") && !body.contains("lines"))
+    for (const Json& row : requests()) {
+      if (row["id"] != body["requestId"]) continue;
+      Json lines = Json::array();
+      for (const Json& line : row["lines"]) {
+        const std::optional<double> quoted = quotedUnitPrice(body.value("quoteId", ""), line["id"].get<std::string>());
+        lines.push_back({{"requestLineId", line["id"]},
+                         {"itemType", line.value("itemType", "other")},
+                         {"description", line["description"]},
+                         {"quantity", line["quantity"]},
+                         {"unit", line.value("unit", "pcs")},
+                         {"unitPrice", quoted ? *quoted : line.value("estimatedUnitPrice", 0.0)}});
+        if (line.contains("stockItemId")) lines.back()["stockItemId"] = line["stockItemId"];
+      }
+      body["lines"] = lines;
+    }
   if (!body.is_object() || !body.contains("supplierId") || !body.contains("lines"))
     return LoopbackReply::json(400, R"({"error":"invalid","message":"Invalid request."})");
   const std::lock_guard lock(receivingMutex);
+  // A create sent again under its key gives the order it made the first time.
+  static std::map<std::string, std::string> byKey;
+  const std::string key = request.header("Idempotency-Key").value_or("");
+  if (const auto known = byKey.find(key); !key.empty() && known != byKey.end())
+    for (const Json& order : ordersNow())
+      if (order["id"] == known->second) return orderDetail(order);
   static int made = 0;
   ++made;
   const std::string id = "po-new-" + std::to_string(made);
-  std::string supplierName = body.value("supplierId", "");
+  std::string supplierName = demoSupplierName(body.value("supplierId", ""));
   for (const Json& known : ordersNow())
     if (known.value("supplierId", "") == body.value("supplierId", "") && known.contains("supplierName"))
       supplierName = known["supplierName"].get<std::string>();
@@ -532,6 +557,14 @@ LoopbackReply createOrder(const RecordedRequest& request) {
              {"lines", keptLines(body, id)}};
   if (body.contains("notes")) order["notes"] = body["notes"];
   if (body.contains("expectedAt")) order["expectedAt"] = body["expectedAt"];
+  if (body.contains("requestId")) {
+    order["requestId"] = body["requestId"];
+    for (const Json& row : requests())
+      if (row["id"] == body["requestId"]) order["requestNumber"] = row["number"];
+    noteQuoteOrder(body["requestId"].get<std::string>(), order);
+  }
+  if (body.contains("quoteId")) order["quoteId"] = body["quoteId"];
+  if (!key.empty()) byKey[key] = id;
   ordersNow().push_back(order);
   return orderDetail(order);
 }
@@ -791,11 +824,13 @@ Json requestDetail(const std::string& id) {
     }
     Json orderNumbers = Json::array();
     if (request["status"] == "ordered") orderNumbers.push_back({{"number", "BC-2025-0077"}});
-    return {{"request", request},
-            {"history", history},
-            {"orders", orderNumbers},
-            {"canApprove", request["status"] == "submitted"},
-            {"approvalLimit", 250000}};
+    Json detail{{"request", request},
+                {"history", history},
+                {"orders", orderNumbers},
+                {"canApprove", request["status"] == "submitted"},
+                {"approvalLimit", 250000}};
+    addQuoteParts(id, detail);
+    return detail;
   }
   return nullptr;
 }

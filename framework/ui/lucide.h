@@ -85,6 +85,7 @@
   X(messageCircle, "message-circle", "message-circle", 0xE116)             \
   X(messagesSquare, "messages-square", "messages-square", 0xE40D)          \
   X(mic, "mic", "mic", 0xE118)                                             \
+  X(micOff, "mic-off", "mic-off", 0xE119)                                  \
   X(minus, "minus", "minus", 0xE11C)                                       \
   X(moon, "moon", "moon", 0xE11E)                                          \
   X(navigation, "navigation", "navigation", 0xE123)                        \
@@ -125,6 +126,7 @@
   X(user, "user", "user", 0xE19F)                                          \
   X(userPlus, "user-plus", "user-plus", 0xE1A2)                            \
   X(users, "users", "users", 0xE1A4)                                       \
+  X(volume2, "volume-2", "volume-2", 0xE1AB)                               \
   X(warehouse, "warehouse", "warehouse", 0xE3E6)                          \
   X(wifiOff, "wifi-off", "wifi-off", 0xE1AF)                               \
   X(wrench, "wrench", "wrench", 0xE1B1)                                    \

@@ -334,11 +334,27 @@ void LoopbackServer::onWebSocket(SoupServer*, SoupServerMessage* msg, const char
   server->sockets_.push_back(std::move(socket));
 }
 
-void LoopbackServer::onSocketMessage(SoupWebsocketConnection*, gint type, GBytes* bytes, gpointer self) {
+void LoopbackServer::onSocketMessage(SoupWebsocketConnection* connection, gint type, GBytes* bytes, gpointer self) {
   if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
   gsize size = 0;
   const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  static_cast<LoopbackServer*>(self)->frames_.emplace_back(data ? data : "", size);
+  auto* server = static_cast<LoopbackServer*>(self);
+  server->frames_.emplace_back(data ? data : "", size);
+  if (!server->onText_) return;
+  for (std::size_t i = 0; i < server->sockets_.size(); ++i)
+    if (server->sockets_[i]->connection == connection) {
+      auto handler = server->onText_;  // the handler may replace itself
+      handler(i, server->frames_.back());
+      return;
+    }
+}
+
+void LoopbackServer::sendWebSocketTextTo(std::size_t index, std::string_view text) {
+  if (index >= sockets_.size()) return;
+  const std::string copy(text);
+  SoupWebsocketConnection* connection = sockets_[index]->connection;
+  if (soup_websocket_connection_get_state(connection) == SOUP_WEBSOCKET_STATE_OPEN)
+    soup_websocket_connection_send_text(connection, copy.c_str());
 }
 
 void LoopbackServer::onSocketClosed(SoupWebsocketConnection* connection, gpointer self) {

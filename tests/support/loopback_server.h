@@ -87,6 +87,12 @@ class LoopbackServer {
   const std::vector<std::string>& webSocketFrames() const { return frames_; }
   // Closings as the server saw them: the client's code and reason.
   const std::vector<WebSocketClose>& webSocketCloses() const { return closes_; }
+  // Each text frame as it arrives, with the index of the socket it came on.
+  void onWebSocketText(std::function<void(std::size_t index, const std::string& text)> handler) {
+    onText_ = std::move(handler);
+  }
+  // To accepted socket `index`, when it is open.
+  void sendWebSocketTextTo(std::size_t index, std::string_view text);
   // To every socket that is open.
   void sendWebSocketText(std::string_view text);
   void sendWebSocketBinary(std::string_view bytes);
@@ -122,6 +128,7 @@ class LoopbackServer {
   std::vector<RecordedRequest> handshakes_;
   std::vector<std::string> frames_;
   std::vector<WebSocketClose> closes_;
+  std::function<void(std::size_t, const std::string&)> onText_;
 };
 
 }  // namespace testsupport

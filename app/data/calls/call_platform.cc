@@ -87,17 +87,12 @@ struct CallPlatform::Core : std::enable_shared_from_this<Core> {
   }
 };
 
-CallPlatform& CallPlatform::instance(engine::Messenger& messenger) {
-  static CallPlatform* platform = new CallPlatform([m = &messenger] { return m; });  // lives as long as the process
-  return *platform;
-}
-
 CallPlatform::CallPlatform(std::function<engine::Messenger*()> messenger)
     : core_(std::make_shared<Core>(std::move(messenger))) {}
 
-CallPlatform::~CallPlatform() {
-  if (core_->boundTo) core_->boundTo->setInboundMethodHandler(kChannel, nullptr);
-}
+// The inbound handler stays on the messenger, which may already be gone: it holds the
+// core weakly, and once the core has gone it only answers with no result.
+CallPlatform::~CallPlatform() = default;
 
 fw::Task<void> CallPlatform::configure(std::string baseUrl) {
   return Core::call(core_, "configure", {{"baseUrl", std::move(baseUrl)}});

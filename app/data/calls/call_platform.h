@@ -42,7 +42,7 @@ class CallPlatformHandle {
   virtual BroadcastController<std::string>& endCallRequests() = 0;
 };
 
-// The one bridge, on the method channel "biz.kavribiz.ruruzidi/calls". The desktop has no
+// The bridge, one per messenger (callPlatformProvider), on the method channel "biz.kavribiz.ruruzidi/calls". The desktop has no
 // native side for it, so every call finds no handler and is answered none without a log
 // line; any other failure leaves one line "calls: <method> failed: <failure>". Calls from
 // the native side ("endCall" with its "callId") are answered on the channel's inbound
@@ -50,9 +50,6 @@ class CallPlatformHandle {
 class CallPlatform : public CallPlatformHandle {
  public:
   static constexpr const char* kChannel = "biz.kavribiz.ruruzidi/calls";
-
-  // The process's bridge, made on first use over that call's messenger.
-  static CallPlatform& instance(engine::Messenger& messenger);
 
   // Over the messenger that `messenger` gives at each binding (it may throw or give none,
   // which leaves the bridge unbound until the next operation).

@@ -16,6 +16,7 @@
 #include "data/auth/auth_provider.h"
 #include "data/calls/call_consent_api.h"
 #include "data/calls/call_socket_factory.h"
+#include "data/calls/held_call_file.h"
 #include "data/calls/pending_call_answer_provider.h"
 #include "data/chat/chat_providers.h"
 #include "data/orgs/org_providers.h"
@@ -43,8 +44,11 @@ const fw::Provider<std::shared_ptr<CallApi>> callApiProvider([](fw::Ref& ref) ->
 
 const fw::Provider<std::shared_ptr<CallPlatformHandle>> callPlatformProvider(
     [](fw::Ref& ref) -> std::shared_ptr<CallPlatformHandle> {
-      CallPlatform& platform = CallPlatform::instance(*ref.read(messengerProvider));
-      return std::shared_ptr<CallPlatformHandle>(std::shared_ptr<void>(), &platform);  // the process's own
+      // One bridge for the container's messenger, which the application has one of: a
+      // bridge kept for the whole process would outlive the messenger of a container
+      // that has gone.
+      engine::Messenger* messenger = ref.read(messengerProvider);
+      return std::make_shared<CallPlatform>([messenger] { return messenger; });
     });
 
 const fw::Provider<CallNoticePlayerFactory> callNoticePlayerProvider([](fw::Ref&) -> CallNoticePlayerFactory {
@@ -87,7 +91,27 @@ VoipCallNotifier::VoipCallNotifier(fw::ProviderContainer& container, VoipCallCon
 VoipCallNotifier::~VoipCallNotifier() { *alive_ = false; }
 
 void VoipCallNotifier::publish(const VoipCallState& s) {
+  keepHeldCall(s);
   if (mounted()) setState(s);
+}
+
+// The call in hand is written down from connecting to its end, so that a run stopped in
+// the middle of it lets the next one end it on the server.
+void VoipCallNotifier::keepHeldCall(const VoipCallState& s) {
+  const bool held = s.phase == CallPhase::connecting || s.phase == CallPhase::active;
+  if (held && !s.callId.empty() && heldCallId_ != s.callId) {
+    if (heldCallId_) heldFile()->release(*heldCallId_);
+    heldFile()->keep(s.callId);
+    heldCallId_ = s.callId;
+  } else if (s.phase == CallPhase::ended && heldCallId_ == s.callId) {
+    heldFile()->release(s.callId);
+    heldCallId_.reset();
+  }
+}
+
+std::shared_ptr<const HeldCallFile> VoipCallNotifier::heldFile() {
+  if (!heldFile_) heldFile_ = container_->read(heldCallFileProvider);
+  return heldFile_;
 }
 
 std::string VoipCallNotifier::noticeLang() {
@@ -298,6 +322,8 @@ void VoipCallNotifier::clear() {
 
 void VoipCallNotifier::dispose() {
   pendingAnswer_.cancel();
+  // The disposal ends the call on the server.
+  if (heldCallId_) heldFile()->release(*std::exchange(heldCallId_, std::nullopt));
   if (auto c = std::exchange(controller_, nullptr)) fw::spawn(run(c, c->dispose()), kLogPrefix);
   StateNotifier::dispose();
 }

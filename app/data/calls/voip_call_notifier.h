@@ -15,6 +15,7 @@
 #include "data/calls/call_api.h"
 #include "data/calls/call_notice.h"
 #include "data/calls/call_platform.h"
+#include "data/calls/held_call_file.h"
 #include "data/calls/voip_call_controller.h"
 #include "data/calls/webrtc_call_media.h"
 
@@ -38,7 +39,8 @@ struct CallRing {
 // fresh socket, media, notice player and controller, publishes the controller's states
 // and forwards the user's actions to it. The controller is kept after its call ended
 // until `clear`. Overlapping placements and rings while one is being set up are dropped,
-// so that two controllers never run.
+// so that two controllers never run. From connecting to its end, the call's id is kept in
+// the held call file (heldCallFileProvider).
 class VoipCallNotifier : public fw::StateNotifier<std::optional<VoipCallState>> {
  public:
   VoipCallNotifier(fw::ProviderContainer& container, VoipCallControllerOptions options = VoipCallControllerOptions());
@@ -52,8 +54,8 @@ class VoipCallNotifier : public fw::StateNotifier<std::optional<VoipCallState>> 
   virtual fw::Task<void> hangUp();
   virtual fw::Task<void> toggleMute();
   virtual fw::Task<void> toggleSpeaker();
-  fw::Task<void> inviteAgent(std::string userId, std::string name, bool transfer);
-  fw::Task<std::vector<CallCandidate>> candidates();
+  virtual fw::Task<void> inviteAgent(std::string userId, std::string name, bool transfer);
+  virtual fw::Task<std::vector<CallCandidate>> candidates();
   fw::Task<void> stopRinging(std::string callId);
   virtual void clear();
   // A test's notifier hands the screen the states it is given.
@@ -77,11 +79,15 @@ class VoipCallNotifier : public fw::StateNotifier<std::optional<VoipCallState>> 
   std::string noticeLang();
   std::string nameOf(const std::string& userId, const std::optional<std::string>& name = std::nullopt);
   void publish(const VoipCallState& s);
+  void keepHeldCall(const VoipCallState& s);
+  std::shared_ptr<const HeldCallFile> heldFile();
 
   fw::ProviderContainer* container_;
   VoipCallControllerOptions options_;
   std::shared_ptr<VoipCallController> controller_;
   bool settingUp_ = false;
+  std::optional<std::string> heldCallId_;  // the call written down in the held call file
+  std::shared_ptr<const HeldCallFile> heldFile_;
   fw::Subscription pendingAnswer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

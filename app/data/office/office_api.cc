@@ -283,6 +283,34 @@ fw::Task<fw::Json> OfficeApi::addQuote(std::string requestId, fw::Json payload, 
   return post("/purchasing/requests/" + fw::pathSegment(requestId) + "/quotes", std::move(payload), std::move(key));
 }
 
+fw::Task<Cached<std::vector<app::supply::PurchaseRequest>>> OfficeApi::requestsForQuotes() {
+  return read("requests.approved", "/purchasing/requests", &app::supply::PurchaseRequest::parseList,
+              {{"status", "approved"}});
+}
+
+fw::Task<Cached<QuoteRequestDetail>> OfficeApi::quoteRequest(std::string id) {
+  return read("request." + id, "/purchasing/requests/" + fw::pathSegment(id), &QuoteRequestDetail::fromJson);
+}
+
+fw::Task<QuoteRequestDetail> OfficeApi::compareQuotes(std::string requestId, std::vector<std::string> quoteIds) {
+  fw::Json ids = fw::Json::array();
+  for (std::string& id : quoteIds) ids.push_back(std::move(id));
+  fw::Json body = fw::Json::object();
+  body["quoteIds"] = std::move(ids);
+  const fw::Json answer =
+      co_await post("/purchasing/requests/" + fw::pathSegment(requestId) + "/quotes/compare", std::move(body));
+  co_return QuoteRequestDetail::fromJson(answer);
+}
+
+fw::Task<QuoteRequestDetail> OfficeApi::chooseQuote(std::string requestId, std::string quoteId, std::string reason) {
+  fw::Json body = fw::Json::object();
+  body["selectionReason"] = std::move(reason);
+  const fw::Json answer = co_await post("/purchasing/requests/" + fw::pathSegment(requestId) + "/quotes/" +
+                                            fw::pathSegment(quoteId) + "/choose",
+                                        std::move(body));
+  co_return QuoteRequestDetail::fromJson(answer);
+}
+
 fw::Task<std::vector<OfficeDraft>> OfficeApi::drafts() const {
   std::shared_ptr<AppDatabase> db = store();
   if (!db) co_return std::vector<OfficeDraft>{};

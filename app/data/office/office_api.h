@@ -17,6 +17,7 @@
 #include "data/office/office_records.h"
 #include "data/office/office_suppliers.h"
 #include "data/office/order_detail.h"
+#include "data/office/quote_request.h"
 #include "data/office/stock_valuation.h"
 #include "data/supply/goods_receipt.h"
 #include "json/json.h"
@@ -126,6 +127,13 @@ class OfficeApi {
   fw::Task<SupplierInvoice> approveInvoice(std::string id, std::optional<std::string> note);
   fw::Task<SupplierInvoice> payInvoice(std::string id, fw::Json body, std::string key);
   fw::Task<fw::Json> addQuote(std::string requestId, fw::Json payload, std::string key);
+  // The approved requests waiting for quotes ("requests.approved").
+  fw::Task<Cached<std::vector<app::supply::PurchaseRequest>>> requestsForQuotes();
+  fw::Task<Cached<QuoteRequestDetail>> quoteRequest(std::string id);
+  // {"quoteIds": ids} and {"selectionReason": reason}, each under a fresh key; the answer
+  // read as the request's detail.
+  fw::Task<QuoteRequestDetail> compareQuotes(std::string requestId, std::vector<std::string> quoteIds);
+  fw::Task<QuoteRequestDetail> chooseQuote(std::string requestId, std::string quoteId, std::string reason);
   // "supplier." + id: the supplier with its delivery record and evaluations.
   fw::Task<Cached<SupplierDetail>> supplier(std::string id);
   // PATCHes a copy of the body, with "confirmDuplicate": true when asked.

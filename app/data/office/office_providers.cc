@@ -76,6 +76,11 @@ const fw::FutureProvider<Cached<std::vector<SupplierInvoice>>> officeInvoicesPro
 const fw::FutureProviderFamily<Cached<InvoiceDetail>, std::string> officeInvoiceProvider(
     [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->invoice(id); }, fw::Lifespan::autoDispose);
 
+const fw::FutureProvider<Cached<std::vector<app::supply::PurchaseRequest>>> officeQuoteRequestsProvider(
+    [](fw::Ref& ref) { return clientFor(ref)->requestsForQuotes(); }, fw::Lifespan::autoDispose);
+
+const fw::FutureProviderFamily<Cached<QuoteRequestDetail>, std::string> officeQuoteRequestProvider(
+    [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->quoteRequest(id); }, fw::Lifespan::autoDispose);
 const fw::FutureProviderFamily<Cached<SupplierDetail>, std::string> officeSupplierProvider(
     [](fw::Ref& ref, const std::string& id) { return clientFor(ref)->supplier(id); }, fw::Lifespan::autoDispose);
 

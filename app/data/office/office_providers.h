@@ -31,6 +31,10 @@ extern const fw::FutureProviderFamily<Cached<OrderDetail>, std::string> officeOr
 // flush of the draft queue.
 extern const fw::FutureProvider<Cached<std::vector<SupplierInvoice>>> officeInvoicesProvider;
 extern const fw::FutureProviderFamily<Cached<InvoiceDetail>, std::string> officeInvoiceProvider;
+// The approved requests waiting for quotes, and one request with its quotes; neither starts
+// a flush of the draft queue.
+extern const fw::FutureProvider<Cached<std::vector<app::supply::PurchaseRequest>>> officeQuoteRequestsProvider;
+extern const fw::FutureProviderFamily<Cached<QuoteRequestDetail>, std::string> officeQuoteRequestProvider;
 // One supplier with its delivery record and evaluations.
 extern const fw::FutureProviderFamily<Cached<SupplierDetail>, std::string> officeSupplierProvider;
 // Every attachment of one request, order or invoice, all kinds, in the server's order: one

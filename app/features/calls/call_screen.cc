@@ -19,6 +19,7 @@
 #include "data/calls/call_consent_api.h"
 #include "data/calls/call_notice.h"
 #include "data/calls/voip_call_notifier.h"
+#include "features/calls/call_candidate_sheet.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -274,11 +275,12 @@ void CallScreen::buildControls(const VoipCallState& s, const std::string& langua
       if (s.phase != CallPhase::outgoing) {
         auto* toggles = row();
         auto* mute = button(*toggles, "call-mute", tr(s.muted ? "voipUnmute" : "voipMute", language),
-                            s.muted ? Kind::filled : Kind::outlined, fw::ui::lucide::mic,
+                            s.muted ? Kind::filled : Kind::outlined,
+                            s.muted ? fw::ui::lucide::micOff : fw::ui::lucide::mic,
                             [this, notifier] { act(notifier->toggleMute()); });
         (void)mute;
         button(*toggles, "call-speaker", tr(s.speaker ? "voipSpeakerOff" : "voipSpeaker", language),
-               s.speaker ? Kind::filled : Kind::outlined, std::nullopt,
+               s.speaker ? Kind::filled : Kind::outlined, fw::ui::lucide::volume2,
                [this, notifier] { act(notifier->toggleSpeaker()); });
         if (!container_.read(callAsCustomerProvider)) {
           if (s.pendingInviteName) {
@@ -287,6 +289,20 @@ void CallScreen::buildControls(const VoipCallState& s, const std::string& langua
             banner(controls_, fill(tr("voipJoined", language), "{name}", *s.joinedName), kGreen);
           }
           if (s.inviteErrorKey) banner(controls_, tr(*s.inviteErrorKey, language), kRed);
+          auto* invites = row();
+          auto* add = Gtk::make_managed<fw::ui::ActionButton>(tr("voipInviteAgent", language), Kind::outlined,
+                                                              fw::ui::lucide::userPlus);
+          add->set_name("call-invite-add");
+          add->signal_clicked().connect([this, notifier] { act(pickAndInvite(*this, container_, notifier, false)); });
+          invites->pack_start(*add, Gtk::PACK_EXPAND_WIDGET);
+          add->show();
+          auto* transfer =
+              Gtk::make_managed<fw::ui::ActionButton>(tr("voipTransfer", language), Kind::outlined, std::nullopt);
+          transfer->set_name("call-invite-transfer");
+          transfer->signal_clicked().connect(
+              [this, notifier] { act(pickAndInvite(*this, container_, notifier, true)); });
+          invites->pack_start(*transfer, Gtk::PACK_EXPAND_WIDGET);
+          transfer->show();
         }
       }
       auto* end = row();
@@ -360,6 +376,17 @@ void CallScreen::openAgreement(const std::string& callId) {
   agreement_.disconnect();
   container_.read(voipCallProvider.notifier())->clear();
   router_.replace("/calls/" + callId + "/agreement");
+}
+
+// The colleague chosen in the sheet is invited, or the call transferred to them; a
+// dismissed sheet invites nobody. Nothing of the screen is touched after the sheet opened.
+fw::Task<void> CallScreen::pickAndInvite(Gtk::Widget& context, fw::ProviderContainer& container,
+                                         std::shared_ptr<VoipCallNotifier> notifier, bool transfer) {
+  CallCandidateSheet::Loader load = [notifier] { return notifier->candidates(); };
+  auto picking = pickCallCandidate(context, container, std::move(load), transfer);
+  const std::optional<CallCandidate> chosen = co_await std::move(picking);
+  if (!chosen) co_return;
+  co_await notifier->inviteAgent(chosen->userId, chosen->name, transfer);
 }
 
 fw::Task<void> CallScreen::giveConsent(fw::ProviderContainer& container, std::string lang) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "data/calls/voip_call_notifier.h"
 #include "data/calls/voip_call_state.h"
 
 namespace fw {
@@ -35,7 +36,7 @@ bool callClosesItself(const VoipCallState& state);
 // Widget names: call-screen, call-title, call-name, call-status, call-notice-card,
 // call-notices, call-controls, call-consent, call-reject, call-answer,
 // quick-reply-callQuickReply1..3, call-mute, call-speaker, call-hang-up,
-// call-give-consent, call-review, call-close.
+// call-invite-add, call-invite-transfer, call-give-consent, call-review, call-close.
 class CallScreen : public Gtk::Box {
  public:
   // The container and the router must outlive the screen. `id`: the call a notification
@@ -52,6 +53,8 @@ class CallScreen : public Gtk::Box {
   void close();
   void scheduleAgreement(const std::string& callId);
   void openAgreement(const std::string& callId);
+  static fw::Task<void> pickAndInvite(Gtk::Widget& context, fw::ProviderContainer& container,
+                                      std::shared_ptr<VoipCallNotifier> notifier, bool transfer);
   static fw::Task<void> giveConsent(fw::ProviderContainer& container, std::string lang);
   void act(fw::Task<void> work);
 

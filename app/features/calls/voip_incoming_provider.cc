@@ -1,7 +1,6 @@
 #include "features/calls/voip_incoming_provider.h"
 
 #include <async/spawn.h>
-#include <glib.h>
 #include <http/http_client.h>
 #include <state/state.h>
 
@@ -12,7 +11,13 @@
 #include "data/auth/auth_provider.h"
 #include "data/sync/sync_providers.h"
 #include "data/calls/voip_call_notifier.h"
+#include "base/i18n/locale_provider.h"
+#include "base/platform/app_lifecycle.h"
+#include "data/calls/held_call_file.h"
+#include "data/notifications/call_push_source.h"
+#include "features/calls/full_screen_prompt.h"
 #include "navigation/router/router_provider.h"
+#include "navigation/window/window_host_slot.h"
 
 namespace app {
 
@@ -26,38 +31,9 @@ fw::Task<void> startListener(std::shared_ptr<VoipIncomingListener> listener) {
   co_await std::move(starting);
 }
 
-fw::Task<void> ringCall(std::shared_ptr<VoipCallNotifier> notifier, CallRing ring) {
-  auto ringing = notifier->ring(std::move(ring));
-  co_await std::move(ringing);
-}
-
 fw::Task<void> stopListener(std::shared_ptr<VoipIncomingListener> listener) {
   auto stopping = listener->stop();
   co_await std::move(stopping);
-}
-
-// A ringing call: unless the line is busy it rings (not awaited) and "/call" opens.
-void openIncoming(fw::ProviderContainer& container, const IncomingCallSignal& incoming) {
-  auto notifier = container.read(voipCallProvider.notifier());
-  if (notifier->state() && notifier->state()->phase != CallPhase::ended) return;
-  CallRing ring;
-  ring.record = incoming.record;
-  ring.callId = incoming.callId;
-  ring.callerId = incoming.callerId;
-  ring.callerName = incoming.callerName;
-  ring.consentPending = incoming.consentPending;
-  ring.customerName = incoming.customerName;
-  ring.invite = incoming.invite;
-  ring.kind = incoming.kind;
-  ring.orderId = incoming.orderId;
-  ring.transfer = incoming.transfer;
-  fw::spawn(ringCall(notifier, std::move(ring)), kLogPrefix);
-  try {
-    auto router = container.read(routerProvider);
-    if (router->location().path() != "/call") router->push("/call");
-  } catch (const std::exception& e) {
-    g_warning("voip listener: the call screen could not open: %s", e.what());
-  }
 }
 
 std::shared_ptr<VoipIncomingListener> buildListener(fw::Ref& ref) {
@@ -68,7 +44,20 @@ std::shared_ptr<VoipIncomingListener> buildListener(fw::Ref& ref) {
   services.changes = ref.read(realtimeChangesProvider);
   services.comms = ref.read(realtimeCommsProvider);
   fw::ProviderContainer* container = &ref.container();
-  services.onIncoming = [container](const IncomingCallSignal& incoming) { openIncoming(*container, incoming); };
+  services.notifier = ref.read(voipCallProvider.notifier());
+  services.peerName = [container](const std::string& userId) { return callPeerName(*container, userId); };
+  services.pushes = ref.read(callPushSourceProvider);
+  services.lifecycle = ref.read(appLifecycleProvider);
+  services.platform = ref.read(callPlatformProvider);
+  services.api = [container] { return container->read(callApiProvider); };
+  services.router = [container] { return container->read(routerProvider).get(); };
+  services.askFullScreen = [container]() -> fw::Task<bool> {
+    fw::ui::WindowHost* host = container->read(windowHostSlotProvider)->host;
+    if (!host) co_return false;
+    co_return co_await askFullScreenSetting(*host, container->read(localeProvider));
+  };
+  services.heldCall = ref.read(heldCallFileProvider);
+  services.swept = ref.read(leftBehindSweepProvider);
   auto listener = std::make_shared<VoipIncomingListener>(std::move(services));
   std::weak_ptr<VoipIncomingListener> weak = listener;
   auto following = std::make_shared<fw::Subscription>(ref.listen(
@@ -94,5 +83,8 @@ std::shared_ptr<VoipIncomingListener> buildListener(fw::Ref& ref) {
 }  // namespace
 
 const fw::Provider<std::shared_ptr<VoipIncomingListener>> voipIncomingProvider(buildListener);
+
+const fw::Provider<std::shared_ptr<std::atomic<bool>>> leftBehindSweepProvider(
+    [](fw::Ref&) { return VoipIncomingListener::processSweepFlag(); });
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <state/provider.h>
 
+#include <atomic>
 #include <memory>
 
 #include "features/calls/voip_incoming_listener.h"
@@ -13,5 +14,9 @@ namespace app {
 // state after a signed-in one stops it; so does the provider's disposal. The root
 // component watches it for the whole run, except in a chat bubble.
 extern const fw::Provider<std::shared_ptr<VoipIncomingListener>> voipIncomingProvider;
+
+// Whether the left-behind calls were swept: the process's flag, so that a later sign-in
+// does not sweep again.
+extern const fw::Provider<std::shared_ptr<std::atomic<bool>>> leftBehindSweepProvider;
 
 }  // namespace app

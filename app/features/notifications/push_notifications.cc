@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "base/api/kavri_api.h"
+#include "data/notifications/call_push_source.h"
 #include "navigation/bubble/notification_channels.h"
 
 namespace app {
@@ -18,17 +19,6 @@ namespace app {
 namespace {
 
 constexpr const char* kNoPushService = "no push messaging service on this desktop";
-
-// A stream that cannot start: its reason is logged and it ends on the next turn, unless
-// the subscriber has gone by then.
-fw::Subscription unavailableStream(const char* prefix, std::function<void()> onDone) {
-  fw::debugLog(prefix, kNoPushService);
-  auto live = std::make_shared<bool>(true);
-  fw::postToMain([live, onDone = std::move(onDone)] {
-    if (*live && onDone) onDone();
-  });
-  return fw::Subscription([live] { *live = false; });
-}
 
 }  // namespace
 
@@ -121,12 +111,12 @@ fw::Task<void> PushNotifications::setRingWhenSilent(bool enabled) const {
 
 fw::Subscription PushNotifications::callPushStream(std::function<void(const CallPush&)>,
                                                    std::function<void()> onDone) const {
-  return unavailableStream("push: call stream unavailable: ", std::move(onDone));
+  return DesktopCallPushSource().callPushStream({}, std::move(onDone));
 }
 
 fw::Subscription PushNotifications::callCancelledPushStream(std::function<void(const std::string&)>,
                                                             std::function<void()> onDone) const {
-  return unavailableStream("push: call-cancelled stream unavailable: ", std::move(onDone));
+  return DesktopCallPushSource().callCancelledPushStream({}, std::move(onDone));
 }
 
 }  // namespace app

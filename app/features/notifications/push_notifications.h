@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "features/notifications/call_push.h"
+#include "data/notifications/call_push.h"
 
 namespace engine {
 class Messenger;

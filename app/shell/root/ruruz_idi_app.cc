@@ -21,6 +21,7 @@
 #include "shell/root/root_session.h"
 #include "navigation/router/launch_state.h"
 #include "navigation/router/router_provider.h"
+#include "navigation/window/window_host_slot.h"
 #include "components/theme/kavri_theme.h"
 #include "features/calls/voip_incoming_provider.h"
 #include "features/notifications/alert_route.h"
@@ -60,6 +61,8 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
     fw::debugLog("theme unavailable: ", e.what());
   }
   host_.setContent(gate_);
+  hostSlot_ = container_.read(windowHostSlotProvider);
+  hostSlot_->host = &host_;
   pack_start(host_, Gtk::PACK_EXPAND_WIDGET);
   view_.show();
   gate_.show();
@@ -85,6 +88,7 @@ RuruzIdiApp::RuruzIdiApp(fw::ProviderContainer& container, Options options)
 }
 
 RuruzIdiApp::~RuruzIdiApp() {
+  if (hostSlot_->host == &host_) hostSlot_->host = nullptr;  // the container may have gone first
   localeSubscription_.cancel();
   authSubscription_.cancel();
   refusalSubscription_.cancel();

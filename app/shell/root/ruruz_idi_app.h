@@ -19,6 +19,7 @@
 #include "shell/root/idle_clock.h"
 #include "shell/root/idle_sign_out.h"
 #include "shell/root/input_activity_watch.h"
+#include "navigation/window/window_host_slot.h"
 #include "features/notifications/alert_tap.h"
 #include "features/updates/update_gate.h"
 
@@ -67,6 +68,7 @@ class RuruzIdiApp : public Gtk::Box {
   std::shared_ptr<fw::Router> router_;
   fw::ui::ScreenStyleSheet theme_;
   fw::ui::WindowHost host_;
+  std::shared_ptr<WindowHostSlot> hostSlot_;  // tells work outside the screens where to ask
   fw::RouterView view_;
   UpdateGate gate_;
   AlertTap alertTap_;

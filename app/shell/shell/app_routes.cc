@@ -93,6 +93,7 @@
 #include "features/sites/geofences_screen.h"
 #include "features/sites/sites_screen.h"
 #include "features/supplier_invoices/invoices_screen.h"
+#include "features/supplier_quotes/quotes_screen.h"
 #include "features/suppliers/stock_screens.h"
 #include "features/suppliers/supplier_360_screen.h"
 #include "features/suppliers/supplier_directory_screen.h"
@@ -380,9 +381,6 @@ bool fromApprovals(const fw::RouteMatch&) { return true; }
 bool notFromApprovals(const fw::RouteMatch&) { return false; }
 
 Route supplyRoute(const Screens& s) {
-  auto detail = [&s](const char* path, const char* screen, const char* param = "id") {
-    return Route::page(path, s.withPath(screen, param));
-  };
   std::vector<Route> c;
   c.push_back(Route::page("dashboard", s.screen<supply::SupplyDashboardScreen>()));
   c.push_back(Route::page("stock", s.screen<suppliers::StockListScreen>(),
@@ -412,7 +410,11 @@ Route supplyRoute(const Screens& s) {
                   {Route::page(":id", s.screen<office::OfficeOrdersScreen>([](const fw::RouteMatch& m) {
                      return std::optional<std::string>(m.pathParameter("id"));
                    }))}));
-  c.push_back(Route::page("quotes", s.pending("OfficeQuotesScreen"), {detail(":id", "OfficeQuotesScreen")}));
+  c.push_back(
+      Route::page("quotes", s.screen<office::OfficeQuotesScreen>(),
+                  {Route::page(":id", s.screen<office::OfficeQuotesScreen>([](const fw::RouteMatch& m) {
+                     return std::optional<std::string>(m.pathParameter("id"));
+                   }))}));
   c.push_back(Route::page("receipts", s.screen<office::OfficeReceiptsScreen>(),
                           {Route::page(":id", s.screen<office::OfficeReceiptsScreen>([](const fw::RouteMatch& m) {
                             return std::optional<std::string>(m.pathParameter("id"));

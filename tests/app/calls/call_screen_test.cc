@@ -14,7 +14,11 @@
 #include "data/calls/voip_call_notifier.h"
 #include "data/orgs/org_providers.h"
 #include "navigation/router/route_access_provider.h"
+#include "features/calls/call_candidate_sheet.h"
 #include "features/calls/call_screen.h"
+#include "features/calls/full_screen_prompt.h"
+#include <async/completer.h>
+#include <async/spawn.h>
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 
@@ -49,6 +53,20 @@ class FedNotifier : public app::VoipCallNotifier {
     asked.push_back("clear");
     feed(std::nullopt);
   }
+  // The candidates come when the test opens the gate; `failing` makes the request fail.
+  fw::Task<std::vector<app::CallCandidate>> candidates() override {
+    asked.push_back("candidates");
+    co_await gate.wait();
+    if (failing) throw std::runtime_error("the list failed");
+    co_return offered;
+  }
+  fw::Task<void> inviteAgent(std::string userId, std::string name, bool transfer) override {
+    asked.push_back("invite " + userId + " " + name + (transfer ? " transfer" : ""));
+    co_return;
+  }
+  fw::Completer<void> gate;
+  std::vector<app::CallCandidate> offered;
+  bool failing = false;
 };
 
 class CallScreenRig : public ui_test::PageWindow {
@@ -98,6 +116,8 @@ class CallScreenRig : public ui_test::PageWindow {
     auto* w = findAs<Gtk::Widget>(name);
     return w && w->get_mapped();
   }
+  // The topmost modal layer of the window (a sheet or a dialog), if any.
+  fw::ui::ModalLayer* modal() { return host.topModal(); }
   bool press(const std::string& name) {
     auto* b = findAs<Gtk::Button>(name);
     if (!b || !b->get_mapped()) return false;
@@ -296,6 +316,130 @@ TEST(CallScreenTest, ConsentIsGivenOnTheCustomerSideOnly) {
   ASSERT_EQ(rig.h.server.countOf("POST", "/api/v1/client/call-consent"), 1);
   EXPECT_EQ(rig.h.server.requests().back().body, R"({"lang":"fr"})");
   EXPECT_EQ(rig.router->location().path(), "/call") << "no page opens";
+}
+
+
+TEST(CallCandidateSheetTest, TheInitialOfAName) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"lina", "L"}, {"élodie", "É"}, {"", "?"}, {"سمير", "س"}, {"9 dispatch", "9"}};
+  for (const auto& [name, initial] : rows) EXPECT_EQ(app::candidateInitial(name), initial) << name;
+}
+
+// The invite row while connected: both buttons work even while an invitation waits, and
+// each opens the sheet of colleagues.
+TEST(CallScreenTest, InvitingOrTransferringAColleaguePickedInTheSheet) {
+  struct Row {
+    const char* name;
+    const char* button;
+    std::vector<app::CallCandidate> offered;
+    bool failing;
+    std::optional<std::string> choose;  // none: the sheet is dismissed
+    const char* title;
+    std::vector<std::string> asked;
+  };
+  const std::vector<Row> rows = {
+      {"an empty list", "call-invite-add", {}, false, std::nullopt, "voipInviteAgent", {"candidates"}},
+      {"a failed list", "call-invite-transfer", {}, true, std::nullopt, "voipTransfer", {"candidates"}},
+      {"an invitation",
+       "call-invite-add",
+       {{"u3", "karim"}, {"u4", "Lina"}},
+       false,
+       "u4",
+       "voipInviteTitle",
+       {"candidates", "invite u4 Lina"}},
+      {"a transfer",
+       "call-invite-transfer",
+       {{"u3", "karim"}},
+       false,
+       "u3",
+       "voipTransferTitle",
+       {"candidates", "invite u3 karim transfer"}},
+      {"a dismissed sheet", "call-invite-add", {{"u3", "karim"}}, false, std::nullopt, "voipInviteTitle",
+       {"candidates"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CallScreenRig rig;
+    rig.open();
+    VoipCallState s = call(CallPhase::active);
+    s.connectedAt = Glib::DateTime::create_now_utc();
+    s.pendingInviteName = "Sami";
+    rig.feed(s);
+    auto* add = rig.findAs<Gtk::Button>("call-invite-add");
+    auto* transfer = rig.findAs<Gtk::Button>("call-invite-transfer");
+    ASSERT_TRUE(add && transfer);
+    EXPECT_TRUE(add->get_sensitive() && transfer->get_sensitive()) << "enabled while an invitation waits";
+    rig.notifier->offered = row.offered;
+    rig.notifier->failing = row.failing;
+    ASSERT_TRUE(rig.press(row.button));
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return rig.shows("call-candidates-spinner"); }, 5s));
+    EXPECT_FALSE(rig.shows("call-candidates-title")) << "only the spinner while the list loads";
+    rig.notifier->gate.complete();
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return rig.shows("call-candidates-title"); }, 5s));
+    EXPECT_FALSE(rig.shows("call-candidates-spinner"));
+    EXPECT_EQ(rig.text("call-candidates-title"), app::tr(row.title, "en"));
+    EXPECT_EQ(rig.shows("call-candidates-none"), row.offered.empty());
+    if (row.offered.empty()) EXPECT_EQ(rig.text("call-candidates-none"), app::tr("voipInviteNoCandidates", "en"));
+    for (const auto& c : row.offered) EXPECT_TRUE(rig.shows("call-candidate-" + c.userId)) << c.userId;
+    if (!row.offered.empty())
+      EXPECT_EQ(rig.text("call-candidate-" + row.offered[0].userId + "-initial"),
+                app::candidateInitial(row.offered[0].name));
+    if (row.choose) {
+      auto* chosen = rig.findAs<app::CallCandidateSheet>("call-candidates");
+      ASSERT_TRUE(chosen);
+      for (const auto& c : row.offered)
+        if (c.userId == *row.choose) chosen->choose(c);
+    } else {
+      ASSERT_TRUE(rig.modal());
+      rig.modal()->dismiss();
+    }
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return rig.notifier->asked.size() == row.asked.size(); }, 5s));
+    ui_test::pumpPending();
+    EXPECT_EQ(rig.notifier->asked, row.asked);
+  }
+}
+
+TEST(CallScreenTest, TheCustomerSideHasNoInviteRow) {
+  CallScreenRig rig("en", true);
+  rig.open();
+  VoipCallState s = call(CallPhase::active);
+  s.connectedAt = Glib::DateTime::create_now_utc();
+  rig.feed(s);
+  EXPECT_TRUE(rig.shows("call-hang-up"));
+  EXPECT_FALSE(rig.shows("call-invite-add"));
+  EXPECT_FALSE(rig.shows("call-invite-transfer"));
+}
+
+// The question about full-screen call notifications, in the interface's language with
+// the dictionary's fallbacks, and what each answer gives.
+TEST(FullScreenPromptTest, TheAnswerAndTheLanguage) {
+  struct Row {
+    const char* language;
+    const char* textsOf;        // the language whose texts show
+    std::optional<std::string> press;  // none: dismissed
+    bool opens;
+  };
+  for (const Row& row : {Row{"fr", "fr", "voipFullScreenOpen", true}, Row{"ar", "ar", "voipFullScreenLater", false},
+                         Row{"de", "en", std::nullopt, false}}) {
+    SCOPED_TRACE(row.language);
+    CallScreenRig rig;
+    rig.open();
+    std::optional<bool> answer;
+    auto asking = [](fw::ui::WindowHost* host, std::string language, std::optional<bool>* out) -> fw::Task<void> {
+      *out = co_await app::askFullScreenSetting(*host, std::move(language));
+    };
+    fw::spawn(asking(&rig.host, row.language, &answer), "test: ");
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return rig.shows("voip-full-screen-title"); }, 5s));
+    EXPECT_EQ(rig.text("voip-full-screen-title"), app::tr("voipFullScreenTitle", row.textsOf));
+    EXPECT_EQ(rig.text("voip-full-screen-message"), app::tr("voipFullScreenBody", row.textsOf));
+    if (row.press) {
+      ASSERT_TRUE(rig.press(*row.press));
+    } else {
+      rig.modal()->dismiss();
+    }
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return answer.has_value(); }, 5s));
+    EXPECT_EQ(*answer, row.opens);
+  }
 }
 
 }  // namespace

@@ -68,18 +68,10 @@ int main(int argc, char** argv) {
   root.show();
   window.show();
   demo::AppWalk walk(root, window, options.shots);
-  if (!walk.waitPath("/login", 15s)) {
-    std::cerr << "FAIL the sign-in screen did not come: " << walk.path() << "\n";
+  if (!walk.signIn(email)) {
+    std::cerr << "FAIL the sign-in did not lead on: " << walk.path() << "\n";
     return 1;
   }
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s)) {
-    std::cerr << "FAIL the sign-in did not lead on\n";
-    return 1;
-  }
-  ui_test::pumpUntil([] { return false; }, 2s);
   walk.press("tab-chat");
   walk.waitPath("/chat");
   ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("conv-row-conv-karim") != nullptr; }, 10s);
@@ -97,6 +89,14 @@ int main(int argc, char** argv) {
   walk.shot("answered");
   walk.press("call-mute");
   walk.shot("muted");
+  // The colleague sheet; the demo's call stays connecting (nothing answers its media), and
+  // an invitation counts only once a call is connected, so choosing closes the sheet alone.
+  const bool sheet = walk.press("call-invite-add") &&
+                     ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("call-candidate-u-karim") != nullptr; }, 10s);
+  walk.shot("invite-sheet");
+  if (sheet) walk.shown<Gtk::ListBoxRow>("call-candidate-u-karim")->activate();
+  ui_test::pumpUntil([] { return false; }, 500ms);
+  std::cout << (sheet ? "ok   " : "FAIL ") << "the colleague sheet lists the demo's colleagues\n";
   const bool hungUp = walk.press("call-hang-up");
   ui_test::pumpUntil([] { return false; }, 1500ms);
   walk.shot("ended");
@@ -104,5 +104,5 @@ int main(int argc, char** argv) {
   const bool closed = walk.press("call-close");
   walk.shot("closed");
   std::cout << (closed ? "ok   " : "FAIL ") << "closed\n";
-  return thread && pressed && opened && hungUp && closed ? 0 : 1;
+  return thread && pressed && opened && sheet && hungUp && closed ? 0 : 1;
 }

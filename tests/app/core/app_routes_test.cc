@@ -26,6 +26,7 @@
 #include "features/purchase_office/orders_screen.h"
 #include "features/purchase_office/receipts_screen.h"
 #include "features/purchase_office/valuation_screen.h"
+#include "features/supplier_quotes/quotes_screen.h"
 #include "features/supplier_register/suppliers_screen.h"
 #include "features/suppliers/stock_screens.h"
 #include "features/suppliers/supplier_360_screen.h"
@@ -238,29 +239,8 @@ void withPage(fw::Router& router, Look look) {
 // The supply locations: which screen each builds and with what; "new" is never a request.
 TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
   if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
-  using Args = std::vector<app::ScreenArgument>;
   app::supply::RequestDraftLine line;
   line.description = "Filtre à air";
-  struct Case {
-    const char* location;
-    std::any extra;
-    const char* screen;
-    Args arguments;
-  };
-  const std::vector<Case> cases = {
-      {"/supply/quotes/q1", {}, "OfficeQuotesScreen", Args{{"id", "q1"}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.location);
-    router->go(c.location, c.extra);
-    const fw::RouteMatch& match = router->location();
-    Gtk::Widget* page = match.route()->builder()(*router, match);
-    auto* pending = dynamic_cast<app::PendingScreen*>(page);
-    ASSERT_NE(pending, nullptr);
-    EXPECT_TRUE(std::string(c.screen).ends_with(pending->screen())) << pending->screen();
-    EXPECT_EQ(pending->arguments(), c.arguments);
-    gtk_widget_destroy(page->gobj());
-  }
   // The form takes the route's extra as its first line only when it is a draft line.
   const std::vector<std::pair<std::any, std::vector<std::string>>> forms = {
       {std::any(), {}}, {std::any(line), {"Filtre à air"}}, {std::any(std::string("Filtre")), {}}};
@@ -303,6 +283,9 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
   router->go("/supply/receipts/g%2F1");
   withPage<app::office::OfficeReceiptsScreen>(
       *router, [](const app::office::OfficeReceiptsScreen& screen) { EXPECT_EQ(screen.selected(), "g/1"); });
+  router->go("/supply/quotes/q1");
+  withPage<app::office::OfficeQuotesScreen>(
+      *router, [](const app::office::OfficeQuotesScreen& screen) { EXPECT_EQ(screen.selected(), "q1"); });
   router->go("/supply/valuation");
   withPage<app::office::OfficeValuationScreen>(*router, [](const app::office::OfficeValuationScreen&) {});
   router->go("/supply/suppliers");

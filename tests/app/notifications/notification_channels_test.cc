@@ -7,7 +7,7 @@
 
 #include "base/api/kavri_api.h"
 #include "features/notifications/alert_tap.h"
-#include "features/notifications/call_push.h"
+#include "data/notifications/call_push.h"
 #include "navigation/bubble/chat_alerts.h"
 #include "navigation/bubble/notification_channels.h"
 #include "features/notifications/push_notifications.h"

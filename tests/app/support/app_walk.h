@@ -44,6 +44,18 @@ class AppWalk {
     shown<Gtk::Button>(name, under)->clicked();
     return true;
   }
+  // Signs in from the sign-in screen with the demo password; true once the window has
+  // left the sign-in and splash screens and settled.
+  bool signIn(const std::string& email) {
+    if (!waitPath("/login", std::chrono::seconds(15))) return false;
+    shown<Gtk::Entry>("login-email-entry")->set_text(email);
+    shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
+    if (!press("login-submit")) return false;
+    if (!ui_test::pumpUntil([&] { return path() != "/login" && path() != "/splash"; }, std::chrono::seconds(20)))
+      return false;
+    ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+    return true;
+  }
   // Lets the window settle and saves it as DIR/NN-name.png; gives NN.
   std::string shot(const std::string& name) {
     ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(600));

@@ -1,4 +1,4 @@
-#include "features/notifications/call_push.h"
+#include "data/notifications/call_push.h"
 
 namespace app {
 

@@ -1,0 +1,96 @@
+#include "features/supplier_quotes/quotes_screen.h"
+
+#include <gtkmm/box.h>
+#include <router/router.h>
+#include <state/provider_container.h>
+
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
+#include "components/supply/supply_tiles.h"
+#include "data/office/office_providers.h"
+#include "data/supply/supply_labels.h"
+#include "data/supply/supply_numbers.h"
+#include "features/supplier_quotes/quote_request_pane.h"
+
+namespace app::office {
+
+namespace {
+
+constexpr const char* kDepartments[] = {"workshop", "plant", "fleet", "office", "other"};
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!text.empty()) text += " · ";
+    text += part;
+  }
+  return text;
+}
+
+OfficeListFrame::Setup quotesSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language) {
+  OfficeListFrame::Setup setup;
+  setup.name = "office-quotes";
+  setup.titleKey = "offQuotesTitle";
+  setup.searchHintKey = "offQuoteSearch";
+  setup.emptyKey = "offQuotesEmpty";
+  OfficeListFrame::Filter department{"department", "", {{"", tr("offAllDepartments", language)}}, false};
+  for (const char* d : kDepartments) department.options.emplace_back(d, supply::departmentLabel(language, d));
+  setup.filters.push_back(std::move(department));
+  fw::ProviderContainer* containerRef = &container;
+  fw::Router* routerRef = &router;
+  setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
+    const auto loaded = ref.watch(officeQuoteRequestsProvider);
+    OfficeListFrame::Loaded state;
+    state.loading = loaded.isLoading();
+    if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
+    if (const auto& value = loaded.valueOrNull()) {
+      std::vector<OfficeListRow> rows;
+      for (const supply::PurchaseRequest& request : value->data) rows.push_back(quoteRequestListRow(request, lang));
+      state.rows = std::move(rows);
+      state.cachedAt = value->cachedAt;
+    }
+    return state;
+  };
+  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
+    return Gtk::make_managed<QuoteRequestPane>(*containerRef, *routerRef, id);
+  };
+  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
+    containerRef->invalidate(officeQuoteRequestsProvider);
+    if (selected) containerRef->invalidate(officeQuoteRequestProvider(*selected));
+  };
+  return setup;
+}
+
+}  // namespace
+
+OfficeListRow quoteRequestListRow(const supply::PurchaseRequest& request, const std::string& language) {
+  OfficeListRow row;
+  row.id = request.id;
+  row.pageTitle = request.number;
+  row.searched = {request.number.empty() ? std::nullopt : std::optional(request.number), request.reason,
+                  request.requesterName};
+  row.values["department"] = request.department;
+  row.body = [request, language]() -> Gtk::Widget* {
+    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    column.pack_start(supply::clippedLabel(request.number.empty() ? "—" : request.number, 1, "font-weight: 700;"),
+                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        supply::clippedLabel(
+            joined({supply::departmentLabel(language, request.department), request.requesterName.value_or(""),
+                    isolateLeftToRight(supply::formatDzd(request.estimatedTotal)),
+                    request.neededBy ? tr("supNeededBy", language) + " " + supply::formatDay(request.neededBy) : ""}),
+            2, "color: #6B7280;"),
+        Gtk::PACK_SHRINK);
+    return &column;
+  };
+  return row;
+}
+
+OfficeQuotesScreen::OfficeQuotesScreen(fw::ProviderContainer& container, fw::Router& router,
+                                       std::optional<std::string> id)
+    : OfficeListFrame(container, router, quotesSetup(container, router, container.read(localeProvider)),
+                      std::move(id)) {}
+
+}  // namespace app::office
