@@ -4,6 +4,8 @@
 #include <gtkmm/entry.h>
 #include <ui/action_button.h>
 #include <ui/centred_column.h>
+#include <ui/chip.h>
+#include <ui/release_child.h>
 
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -74,6 +76,20 @@ void followSubmittedSearch(Gtk::Entry& field, std::function<void()> submitted) {
     field.set_text("");
     submitted();
   });
+}
+
+void fillFilterChips(Gtk::Box& row, const std::vector<std::string>& values,
+                     const std::function<std::string(const std::string&)>& labelOf, const std::string& prefix,
+                     const std::string& selected, std::function<void(const std::string&)> picked) {
+  fw::ui::releaseChildren(row);
+  for (const std::string& value : values) {
+    auto* chip = Gtk::make_managed<fw::ui::Chip>(labelOf(value));
+    chip->set_name(prefix + (value.empty() ? std::string("all") : value));
+    chip->setSelected(value == selected);
+    chip->signal_toggled().connect([picked, value] { picked(value); });
+    row.pack_start(*chip, Gtk::PACK_SHRINK);
+  }
+  row.show_all();
 }
 
 void styleListAddButton(fw::ui::ActionButton& button, const std::string& name) {

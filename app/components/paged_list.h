@@ -15,6 +15,7 @@
 #include "data/provider_future.h"
 
 namespace Gtk {
+class Box;
 class Entry;
 class Widget;
 }  // namespace Gtk
@@ -120,6 +121,14 @@ fw::Task<void> refreshPagedList(fw::ProviderContainer* container, const Family* 
 // A list's search field that the list follows on Enter and on its clear icon (which also
 // empties it), not on typing: a search icon before the text; `submitted` rebuilds.
 void followSubmittedSearch(Gtk::Entry& field, std::function<void()> submitted);
+
+// The filter chips of a list in `row`, in place of what it held: one per value ("" for
+// all), labelled by `labelOf`, named `prefix` and the value ("all" for ""), the one equal
+// to `selected` selected. A tap on any chip, selected or not, gives its value to `picked`
+// (which may rebuild the row: released chips go after the handler).
+void fillFilterChips(Gtk::Box& row, const std::vector<std::string>& values,
+                     const std::function<std::string(const std::string&)>& labelOf, const std::string& prefix,
+                     const std::string& selected, std::function<void(const std::string&)> picked);
 
 // A list screen's floating add button, in its bottom corner over the list, hidden until
 // the screen shows it.

@@ -93,20 +93,15 @@ void DeviceInventoryScreen::build() {
 }
 
 void DeviceInventoryScreen::buildChips(const std::string& language) {
-  fw::ui::releaseChildren(chips_);
-  for (const char* status : kStatusChips) {
-    const std::string value = status;
-    auto* chip = Gtk::make_managed<fw::ui::Chip>(value.empty() ? tr("devicesAll", language)
-                                                               : deviceStatusLabel(language, value));
-    chip->set_name("devices-status-" + (value.empty() ? std::string("all") : value));
-    chip->setSelected(value == status_);
-    chip->signal_toggled().connect([this, value] {
-      status_ = value;  // the selected chip stays selected
-      ref_.rebuild();
-    });
-    chips_.pack_start(*chip, Gtk::PACK_SHRINK);
-  }
-  chips_.show_all();
+  fillFilterChips(
+      chips_, {std::begin(kStatusChips), std::end(kStatusChips)},
+      [&](const std::string& value) {
+        return value.empty() ? tr("devicesAll", language) : deviceStatusLabel(language, value);
+      },
+      "devices-status-", status_, [this](const std::string& value) {
+        status_ = value;  // the selected chip stays selected
+        ref_.rebuild();
+      });
 }
 
 void DeviceInventoryScreen::buildList(const DeviceRequest& request, const std::string& language) {

@@ -102,20 +102,15 @@ void DocumentsScreen::build() {
 }
 
 void DocumentsScreen::buildChips(const std::string& language) {
-  fw::ui::releaseChildren(chips_);
-  for (const char* type : kOwnerChips) {
-    const std::string value = type;
-    const std::string label = value.empty() ? tr("devicesAll", language) : documentEntityLabel(language, value);
-    auto* chip = Gtk::make_managed<fw::ui::Chip>(label);
-    chip->set_name("docs-owner-" + (value.empty() ? std::string("all") : value));
-    chip->setSelected(value == owner_);
-    chip->signal_toggled().connect([this, value] {
-      owner_ = value;  // any chip, selected or not, sets the filter
-      ref_.rebuild();
-    });
-    chips_.pack_start(*chip, Gtk::PACK_SHRINK);
-  }
-  chips_.show_all();
+  fillFilterChips(
+      chips_, {std::begin(kOwnerChips), std::end(kOwnerChips)},
+      [&](const std::string& value) {
+        return value.empty() ? tr("devicesAll", language) : documentEntityLabel(language, value);
+      },
+      "docs-owner-", owner_, [this](const std::string& value) {
+        owner_ = value;  // any chip, selected or not, sets the filter
+        ref_.rebuild();
+      });
 }
 
 void DocumentsScreen::buildKindFilter(const std::string& language) {

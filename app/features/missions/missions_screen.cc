@@ -98,21 +98,16 @@ void MissionsScreen::build() {
 }
 
 void MissionsScreen::buildChips(const std::string& language) {
-  fw::ui::releaseChildren(chips_);
-  for (const char* status : kChipStatuses) {
-    const std::string value = status;
-    const std::string label = value.empty() ? tr("missionsAll", language) : missionStatusLabelIn(value, language);
-    auto* chip = Gtk::make_managed<fw::ui::Chip>(label);
-    chip->set_name("missions-chip-" + (value.empty() ? std::string("all") : value));
-    chip->setSelected(value == status_);
-    chip->signal_toggled().connect([this, value] {
-      // The selected chip stays selected; another one becomes the filter.
-      status_ = value;
-      ref_.rebuild();  // the chips are replaced; released ones go after this handler
-    });
-    chips_.pack_start(*chip, Gtk::PACK_SHRINK);
-  }
-  chips_.show_all();
+  fillFilterChips(
+      chips_, {std::begin(kChipStatuses), std::end(kChipStatuses)},
+      [&](const std::string& value) {
+        return value.empty() ? tr("missionsAll", language) : missionStatusLabelIn(value, language);
+      },
+      "missions-chip-", status_, [this](const std::string& value) {
+        // The selected chip stays selected; another one becomes the filter.
+        status_ = value;
+        ref_.rebuild();  // the chips are replaced; released ones go after this handler
+      });
 }
 
 void MissionsScreen::buildList(const MissionRequest& request, const std::string& language) {
