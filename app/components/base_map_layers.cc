@@ -8,6 +8,8 @@
 #include <ui/lucide.h>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "components/rounded_path.h"
 
@@ -24,6 +26,43 @@ constexpr double kPillRadius = 12;
 constexpr double kIconGap = 4;
 constexpr double kPadding = 10;
 constexpr double kNamePoints = 12;
+
+struct PillTexts {
+  Glib::RefPtr<Pango::Layout> icon;
+  Glib::RefPtr<Pango::Layout> name;
+};
+
+// A pill's icon and text, laid out once for each text, icon and room: a map draws the
+// pills that an animation step reaches again at each step, and shaping their texts anew
+// was most of that cost. The store is emptied when it grows past a few screens of pills.
+const PillTexts& pillTexts(const Cairo::RefPtr<Cairo::Context>& cr, char32_t glyph, double iconSize,
+                           const std::string& text, int room) {
+  using Key = std::tuple<std::string, char32_t, int, int>;
+  static auto* kept = new std::map<Key, PillTexts>();
+  Key key{text, glyph, static_cast<int>(iconSize * PANGO_SCALE), room};
+  if (auto it = kept->find(key); it != kept->end()) return it->second;
+  if (kept->size() >= 256) kept->clear();
+
+  PillTexts texts;
+  texts.icon = Pango::Layout::create(cr);
+  Pango::FontDescription iconFont("lucide");
+  iconFont.set_absolute_size(iconSize * PANGO_SCALE);
+  texts.icon->set_font_description(iconFont);
+  char buffer[6];
+  const gint length = g_unichar_to_utf8(glyph, buffer);
+  texts.icon->set_text(std::string(buffer, static_cast<std::size_t>(length)));
+
+  texts.name = Pango::Layout::create(cr);
+  Pango::FontDescription nameFont(kMapLabelFamilies);
+  nameFont.set_size(static_cast<int>(kNamePoints * PANGO_SCALE));
+  nameFont.set_weight(Pango::WEIGHT_BOLD);
+  texts.name->set_font_description(nameFont);
+  texts.name->set_text(text);
+  texts.name->set_single_paragraph_mode(true);
+  texts.name->set_ellipsize(Pango::ELLIPSIZE_END);
+  texts.name->set_width(room);
+  return kept->emplace(std::move(key), std::move(texts)).first->second;
+}
 
 }  // namespace
 
@@ -46,26 +85,12 @@ void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box
     cr->fill();
   }
 
-  auto icon = Pango::Layout::create(cr);
-  Pango::FontDescription iconFont("lucide");
-  iconFont.set_absolute_size(kIconSize * PANGO_SCALE);
-  icon->set_font_description(iconFont);
-  char buffer[6];
-  const gint length = g_unichar_to_utf8(glyph, buffer);
-  icon->set_text(std::string(buffer, static_cast<std::size_t>(length)));
+  const double textRoom = box.width - 2 * kPadding - kIconSize - kIconGap;
+  const PillTexts& texts = pillTexts(cr, glyph, kIconSize, text, static_cast<int>(std::max(0.0, textRoom) * PANGO_SCALE));
+  const auto& icon = texts.icon;
+  const auto& name = texts.name;
   int iconW = 0, iconH = 0;
   icon->get_pixel_size(iconW, iconH);
-
-  auto name = Pango::Layout::create(cr);
-  Pango::FontDescription nameFont(kMapLabelFamilies);
-  nameFont.set_size(static_cast<int>(kNamePoints * PANGO_SCALE));
-  nameFont.set_weight(Pango::WEIGHT_BOLD);
-  name->set_font_description(nameFont);
-  name->set_text(text);
-  name->set_single_paragraph_mode(true);
-  name->set_ellipsize(Pango::ELLIPSIZE_END);
-  const double textRoom = box.width - 2 * kPadding - kIconSize - kIconGap;
-  name->set_width(static_cast<int>(std::max(0.0, textRoom) * PANGO_SCALE));
   int nameW = 0, nameH = 0;
   name->get_pixel_size(nameW, nameH);
 

@@ -40,14 +40,10 @@ FleetRowCard::FleetRowCard(const Glib::ustring& title, std::optional<Glib::ustri
   }
   if (!details.empty()) pack_start(details_, Gtk::PACK_SHRINK);
   if (!actions.empty()) {
-    actions_.set_selection_mode(Gtk::SELECTION_NONE);
-    actions_.set_column_spacing(4);
-    actions_.set_row_spacing(4);
+    // A row of its own, at the end: a flow box here gave its columns widths it had not
+    // computed (a single action got a few pixels and read "Ter…").
     actions_.set_halign(Gtk::ALIGN_END);
-    // A flow box asks for the width of one child per line: without this the actions
-    // would stand one under the other, squeezed, however wide the card.
-    actions_.set_min_children_per_line(static_cast<guint>(actions.size()));
-    for (Gtk::Widget* action : actions) actions_.add(*action);
+    for (Gtk::Widget* action : actions) actions_.pack_start(*action, Gtk::PACK_SHRINK);
     pack_start(actions_, Gtk::PACK_SHRINK);
   }
   show_all_children();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/flowbox.h>
+#include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <ui/card.h>
 #include <ui/color.h>
@@ -28,14 +28,14 @@ class FleetRowCard : public fw::ui::Card {
   Gtk::Label& titleLabel() { return title_; }
   Gtk::Label* badge() { return badge_.get_parent() ? &badge_ : nullptr; }
   std::vector<Gtk::Label*> detailLabels();
-  Gtk::FlowBox& actions() { return actions_; }
+  Gtk::Box& actions() { return actions_; }
 
  private:
   Gtk::Box head_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label title_;
   Gtk::Label badge_;
   Gtk::Box details_{Gtk::ORIENTATION_VERTICAL, 4};
-  Gtk::FlowBox actions_;
+  Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 4};
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "components/site_legend.h"
 
+#include <map/drawn_parts.h>
 #include <pangomm/layout.h>
 
 #include <algorithm>
@@ -46,28 +47,36 @@ std::vector<std::string> SiteLegend::texts() const {
 void SiteLegend::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize view, bool rightToLeft) {
   box_.reset();
   if (rows_.empty()) return;
-  Pango::FontDescription font(kMapLabelFamilies);
-  font.set_absolute_size(kTextPixels * PANGO_SCALE);
-  font.set_weight(Pango::WEIGHT_SEMIBOLD);
-  std::vector<Glib::RefPtr<Pango::Layout>> layouts;
-  double textWidth = 0;
-  double rowHeight = kDot;
-  for (const auto& text : texts()) {
-    auto layout = Pango::Layout::create(cr);
-    layout->set_font_description(font);
-    layout->set_text(text);
-    int w = 0, h = 0;
-    layout->get_pixel_size(w, h);
-    textWidth = std::max(textWidth, static_cast<double>(w));
-    rowHeight = std::max(rowHeight, static_cast<double>(h));
-    layouts.push_back(layout);
+  // The rows' texts are laid out once; a draw that does not reach the box (an animation
+  // step of the map elsewhere, say) only places it.
+  if (layouts_.empty()) {
+    Pango::FontDescription font(kMapLabelFamilies);
+    font.set_absolute_size(kTextPixels * PANGO_SCALE);
+    font.set_weight(Pango::WEIGHT_SEMIBOLD);
+    textWidth_ = 0;
+    rowHeight_ = kDot;
+    for (const auto& text : texts()) {
+      auto layout = Pango::Layout::create(cr);
+      layout->set_font_description(font);
+      layout->set_text(text);
+      int w = 0, h = 0;
+      layout->get_pixel_size(w, h);
+      textWidth_ = std::max(textWidth_, static_cast<double>(w));
+      rowHeight_ = std::max(rowHeight_, static_cast<double>(h));
+      layouts_.push_back(layout);
+    }
   }
+  const double textWidth = textWidth_;
+  const double rowHeight = rowHeight_;
+  const auto& layouts = layouts_;
   const double rows = static_cast<double>(layouts.size());
   Box b;
   b.width = 2 * kPadding + kDot + kGap + textWidth;
   b.height = 2 * kPadding + rows * rowHeight + (rows - 1) * kRowGap;
   b.x = rightToLeft ? view.width - kStartInset - b.width : kStartInset;
   b.y = view.height - kBottomInset - b.height;
+  box_ = b;
+  if (!fw::map::DrawnParts(cr).touches(b.x, b.y, b.width, b.height + 1.5)) return;
 
   cr->save();
   // The soft shadow, then the box.
@@ -99,7 +108,6 @@ void SiteLegend::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSiz
     layouts[i]->show_in_cairo_context(cr);
   }
   cr->restore();
-  box_ = b;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cairomm/context.h>
 #include <map/lat_lng.h>
+#include <pangomm/layout.h>
 
 #include <optional>
 #include <set>
@@ -44,6 +45,9 @@ class SiteLegend {
   std::vector<std::string> rows_;
   std::string language_;
   std::optional<Box> box_;
+  std::vector<Glib::RefPtr<Pango::Layout>> layouts_;
+  double textWidth_ = 0;
+  double rowHeight_ = 0;
 };
 
 }  // namespace app

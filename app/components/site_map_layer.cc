@@ -1,6 +1,7 @@
 #include "components/site_map_layer.h"
 
 #include <glib.h>
+#include <map/drawn_parts.h>
 #include <ui/lucide.h>
 
 #include <algorithm>
@@ -133,9 +134,17 @@ SiteMapLayer::SiteMapLayer(std::vector<SitePlace> places, std::vector<CompanySit
 
 void SiteMapLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const fw::map::MapCamera& camera) {
   layout_ = siteMapLayout(places_, companySites_, camera, budget_, language_);
+  // What lies outside the parts drawn again (the pulsing dots of an animation step, say)
+  // is left out: each label's text would be laid out for nothing.
+  const fw::map::DrawnParts parts(cr);
   cr->save();
-  for (const SiteMapDot& dot : layout_.dots) drawDot(cr, dot);
+  for (const SiteMapDot& dot : layout_.dots) {
+    const double reach = dot.radius + dot.ring;
+    if (parts.touches(dot.screen.x - reach, dot.screen.y - reach, 2 * reach, 2 * reach)) drawDot(cr, dot);
+  }
   for (const SiteMapLabelBox& box : layout_.labels) {
+    const LabelRect& r = box.label;
+    if (!parts.touches(r.left, r.top, r.right - r.left, r.bottom - r.top + 1)) continue;
     SiteMapLabel label;
     label.text = box.text;
     if (box.place) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "map/drawn_parts.h"
 #include "map/quarter_pixel_placement.h"
 
 namespace fw::map {
@@ -80,12 +81,14 @@ bool CircleLayer::drawImage(MapSpritePainter& painter, const MapCircle& circle, 
 void CircleLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {
   const PixelSize view = camera.viewport();
   MapSpritePainter painter(cr);
+  const DrawnParts parts(cr);
   for (const MapCircle& circle : circles_) {
     const double r = screenRadius(circle, camera);
     if (r <= 0) continue;
     const PixelPoint c = camera.toScreen(circle.center);
     const double reach = r + circle.borderWidth / 2;
     if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > view.width || c.y - reach > view.height) continue;
+    if (!parts.touches(c.x - reach, c.y - reach, 2 * reach, 2 * reach)) continue;
     if (!drawImage(painter, circle, c, r)) drawShape(cr, circle, c, r);
   }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "map/drawn_parts.h"
 #include "map/map_sprite_painter.h"
 
 namespace fw::map {
@@ -41,24 +42,6 @@ double deviceScaleOf(const Cairo::RefPtr<Cairo::Context>& cr) {
   return std::max(sx, 1.0);
 }
 
-// The parts of the context that are drawn, in user space: none known when the clip is not
-// a set of rectangles, and then every marker is drawn.
-std::optional<std::vector<cairo_rectangle_t>> drawnParts(const Cairo::RefPtr<Cairo::Context>& cr) {
-  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr->cobj());
-  std::optional<std::vector<cairo_rectangle_t>> parts;
-  if (list->status == CAIRO_STATUS_SUCCESS) parts.emplace(list->rectangles, list->rectangles + list->num_rectangles);
-  cairo_rectangle_list_destroy(list);
-  return parts;
-}
-
-bool boxDrawn(const MapMarker& m, PixelPoint origin, const std::optional<std::vector<cairo_rectangle_t>>& parts) {
-  if (!parts) return true;
-  return std::any_of(parts->begin(), parts->end(), [&](const cairo_rectangle_t& r) {
-    return origin.x < r.x + r.width && r.x < origin.x + m.size.width && origin.y < r.y + r.height &&
-           r.y < origin.y + m.size.height;
-  });
-}
-
 }  // namespace
 
 MarkerLayer::MarkerLayer(std::vector<MapMarker> markers) : markers_(std::move(markers)) {}
@@ -71,11 +54,11 @@ void MarkerLayer::setMarkers(std::vector<MapMarker> markers) {
 void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {
   // A marker outside what is drawn again (the boxes of an animation step, say) is not
   // drawn at all: its text would be laid out for nothing.
-  const auto parts = drawnParts(cr);
+  const DrawnParts parts(cr);
   MapSpritePainter painter(cr);
   for (const MapMarker& m : markers_) {
     const PixelPoint origin = m.boxOrigin(camera.toScreen(m.position));
-    if (!boxVisible(m, origin, camera.viewport()) || !boxDrawn(m, origin, parts)) continue;
+    if (!boxVisible(m, origin, camera.viewport()) || !parts.touches(origin.x, origin.y, m.size.width, m.size.height)) continue;
     if (m.sprites) {
       // On the nearest whole pixel of the target, as other boxes are.
       const PixelPoint p = painter.toPixels(origin);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <stdexcept>
 
 namespace map_test {
@@ -22,6 +23,35 @@ std::string pngTile(fw::map::Rgba color) {
     return CAIRO_STATUS_SUCCESS;
   });
   return bytes;
+}
+
+DrawCalls drawCallsWithin(int width, int height, const cairo_rectangle_t& clip,
+                          const std::function<void(const Cairo::RefPtr<Cairo::Context>&)>& draw) {
+  auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  // The observer counts every call, also those that its clip makes do nothing.
+  auto observer = Cairo::RefPtr<Cairo::Surface>(
+      new Cairo::Surface(cairo_surface_create_observer(image->cobj(), CAIRO_SURFACE_OBSERVER_NORMAL), true));
+  {
+    auto cr = Cairo::Context::create(observer);
+    cr->rectangle(clip.x, clip.y, clip.width, clip.height);
+    cr->clip();
+    draw(cr);
+  }
+  std::string log;
+  cairo_surface_observer_print(
+      observer->cobj(),
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &log);
+  const auto countOf = [&](const char* what) {
+    std::smatch m;
+    const std::regex line(std::string("(^|\n)") + what + ": count ([0-9]+)");
+    if (!std::regex_search(log, m, line)) throw std::runtime_error(std::string("no count of ") + what);
+    return std::stoi(m[2].str());
+  };
+  return {countOf("glyphs"), countOf("fill"), countOf("stroke")};
 }
 
 std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x, int y) {

@@ -4,6 +4,7 @@
 #include <cairomm/surface.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "map/rgba.h"
@@ -15,6 +16,19 @@ std::string pngTile(fw::map::Rgba color);
 
 // An opaque pixel as 0xRRGGBB.
 std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x, int y);
+
+// What a draw asked of cairo, counting what the clip then threw away: the texts shown
+// and the shapes filled or stroked.
+struct DrawCalls {
+  int glyphRuns = 0;
+  int fills = 0;
+  int strokes = 0;
+};
+
+// Runs `draw` on a `width` by `height` image whose context is clipped to `clip` (x, y,
+// width, height) and counts its calls.
+DrawCalls drawCallsWithin(int width, int height, const cairo_rectangle_t& clip,
+                          const std::function<void(const Cairo::RefPtr<Cairo::Context>&)>& draw);
 
 // A fresh directory under the system's temporary directory, removed with this object.
 class TempDir {

@@ -226,6 +226,11 @@ void HomeDashboardScreen::place(Showing what, Gtk::Widget* view) {
   view->show();
 }
 
+void HomeDashboardScreen::on_map() {
+  Gtk::Box::on_map();
+  if (contentWaits_) ref_.rebuild();
+}
+
 void HomeDashboardScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   bar_.setTitle(tr("myFleet", language));
@@ -262,6 +267,11 @@ void HomeDashboardScreen::build() {
     return;
   }
   const auto locations = ref_.watch(fleetLocationsProvider(orgId));
+  // Under another tab the content waits: the live positions change every few seconds,
+  // and laying out a screen that nobody sees only costs the processor. It is brought up
+  // to date when the screen shows again.
+  contentWaits_ = showing_ == Showing::content && !get_mapped();
+  if (contentWaits_) return;
   const auto held = locations.valueOrNull();
   const FleetLocations none;
   const bool unavailable = locations.hasError() && !held;

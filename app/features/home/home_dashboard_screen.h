@@ -51,6 +51,9 @@ class HomeDashboardScreen : public Gtk::Box {
   HomeDashboardScreen(fw::ProviderContainer& container, fw::Router& router);
   ~HomeDashboardScreen() override;
 
+ protected:
+  void on_map() override;
+
  private:
   enum class Showing { none, loading, error, empty, content };
 
@@ -74,6 +77,7 @@ class HomeDashboardScreen : public Gtk::Box {
   StaleBar stale_;
   Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
   Showing showing_ = Showing::none;
+  bool contentWaits_ = false;
   std::string emptyKey_;
 
   Gtk::ScrolledWindow scroller_;

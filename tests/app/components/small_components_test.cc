@@ -2,6 +2,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <state/state.h>
+#include <ui/action_button.h>
 #include <ui/find_widget.h>
 #include <ui/window_host.h>
 #include <nlohmann/json.hpp>
@@ -276,10 +277,45 @@ TEST_F(SmallComponentsTest, ChipsAvatarAndRowCardShowTheirInputs) {
   EXPECT_EQ(std::string(card.badge()->get_text()), "Issues");
   ASSERT_EQ(card.detailLabels().size(), 2u);
   EXPECT_EQ(std::string(card.detailLabels()[1]->get_text()), "Brakes");
-  EXPECT_EQ(edit->get_parent()->get_parent(), &card.actions());
+  EXPECT_EQ(edit->get_parent(), &card.actions());
   app::FleetRowCard plain("Odometer", std::nullopt, std::nullopt, {}, {});
   EXPECT_EQ(plain.badge(), nullptr);
   EXPECT_EQ(plain.actions().get_parent(), nullptr);
+}
+
+// The row card's text buttons show their whole labels when the card has the room: one,
+// two or three of them, the last one long.
+TEST_F(SmallComponentsTest, TheRowCardsActionsAreNotCutWhenTheyFit) {
+  for (std::size_t count : {1u, 2u, 3u}) {
+    SCOPED_TRACE(count);
+    std::vector<Gtk::Widget*> actions;
+    std::vector<fw::ui::ActionButton*> buttons;
+    for (std::size_t i = 0; i < count; ++i) {
+      auto* button = Gtk::make_managed<fw::ui::ActionButton>(i + 1 == count ? "Terminer l’affectation" : "Voir",
+                                                              fw::ui::ActionButton::Kind::text);
+      actions.push_back(button);
+      buttons.push_back(button);
+    }
+    auto* card = Gtk::make_managed<app::FleetRowCard>("Toupie 01 · 02154-220-16", std::nullopt, std::nullopt,
+                                                      std::vector<Glib::ustring>{"Depuis le 2026-05-01"}, actions);
+    ASSERT_TRUE(show(*card));
+    ASSERT_TRUE(ui_test::pumpUntil([&] {
+      return std::all_of(buttons.begin(), buttons.end(), [](auto* b) { return b->get_allocated_width() > 2; });
+    }));
+    for (auto* button : buttons) {
+      std::function<Gtk::Label*(Gtk::Widget&)> labelIn = [&](Gtk::Widget& w) -> Gtk::Label* {
+        if (auto* l = dynamic_cast<Gtk::Label*>(&w)) return l;
+        if (auto* c = dynamic_cast<Gtk::Container*>(&w))
+          for (auto* child : c->get_children())
+            if (auto* l = labelIn(*child)) return l;
+        return nullptr;
+      };
+      auto* label = labelIn(*button);
+      ASSERT_NE(label, nullptr);
+      EXPECT_FALSE(label->get_layout()->is_ellipsized()) << label->get_text() << " cut in a card "
+                                                         << card->get_allocated_width() << " wide";
+    }
+  }
 }
 
 }  // namespace

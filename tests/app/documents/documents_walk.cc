@@ -16,18 +16,17 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/dropdown.h>
 #include <ui/find_widget.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <async/spawn.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <async/spawn.h>
 
 #include <filesystem>
 #include <functional>
@@ -35,93 +34,32 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
+#include "app/support/app_walk.h"
 #include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
+#include "components/more_details.h"
 #include "data/crm/client_dossier.h"
 #include "data/documents/dio_fleet_document_repository.h"
 #include "data/documents/document_failure.h"
 #include "data/documents/fleet_document_providers.h"
 #include "data/sync/store_start_providers.h"
-#include "components/more_details.h"
 #include "features/documents/documents_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-void collect(Gtk::Widget& widget, const std::function<void(Gtk::Widget&)>& visit) {
-  visit(widget);
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-    for (auto* child : container->get_children()) collect(*child, visit);
-}
+using demo::collect;
 
-class Walk {
+class Walk : public demo::AppWalk {
  public:
-  Walk(app::RuruzIdiApp& root, Gtk::Window& window, std::string shots)
-      : root_(root), window_(window), shots_(std::move(shots)) {}
+  using AppWalk::AppWalk;
 
-  std::string path() { return root_.router().location().path(); }
   // The first mapped widget whose name passes `test`.
-  Gtk::Widget* find(const std::function<bool(const std::string&)>& test) {
-    Gtk::Widget* found = nullptr;
-    collect(root_, [&](Gtk::Widget& widget) {
-      if (!found && widget.get_mapped() && test(widget.get_name())) found = &widget;
-    });
-    return found;
-  }
-  Gtk::Widget* shown(const std::string& name) {
-    return find([&](const std::string& n) { return n == name; });
-  }
-  bool wait(const std::string& name, std::chrono::milliseconds limit = 10s) {
-    return ui_test::pumpUntil([&] { return shown(name) != nullptr; }, limit);
-  }
-  bool press(const std::string& name) {
-    if (!wait(name)) return false;
-    auto* button = dynamic_cast<Gtk::Button*>(shown(name));
-    if (!button) return false;
-    button->clicked();
-    return true;
-  }
-  bool says(const std::string& text) {
-    return ui_test::pumpUntil(
-        [&] {
-          auto& bar = root_.windowHost().snackBars();
-          return bar.showing() && bar.text() == text;
-        },
-        10s);
-  }
-  void shot(const std::string& name) {
-    ui_test::pumpUntil([] { return false; }, 700ms);
-    const std::string number = (number_ < 10 ? "0" : "") + std::to_string(number_);
-    ++number_;
-    ui_test::savePng(window_, shots_ + "/" + number + "-" + name + ".png");
-  }
-  void step(bool ok, const std::string& what) {
-    std::cout << (ok ? "ok   " : "FAIL ") << what << "\n";
-    if (!ok) ++failures;
-  }
-
-  int failures = 0;
-
- private:
-  app::RuruzIdiApp& root_;
-  Gtk::Window& window_;
-  std::string shots_;
-  int number_ = 0;
+  Gtk::Widget* find(const std::function<bool(const std::string&)>& test) { return shownWhere(test); }
 };
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 int cardCount(Walk& walk, app::RuruzIdiApp& root) {
   int count = 0;
@@ -194,9 +132,13 @@ fw::Task<void> askServer(std::shared_ptr<const app::FleetDocumentRepository> ser
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "admin@demo.test");
-  const std::string backendPath = optionOf(options.rest, "--backend=", "");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "admin@demo.test");
+  if (api.empty() || options.shots.empty()) {
+    std::cerr << "usage: documents_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
+    return 2;
+  }
+  const std::string backendPath = demo::optionOf(options.rest, "--backend=", "");
   std::unique_ptr<Backend> backend;
   if (!backendPath.empty()) {
     backend = std::make_unique<Backend>(backendPath, api.substr(api.rfind(':') + 1));
@@ -205,35 +147,18 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (api.empty() || options.shots.empty()) {
-    std::cerr << "usage: documents_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
-    return 2;
-  }
-  auto application = Gtk::Application::create("org.tolbrenn.DocumentsWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
+  // The offline store, as the application keeps it, in the walk's folder.
   std::filesystem::remove_all(options.shots + "/store");
   std::filesystem::create_directories(options.shots + "/store");
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language),
-                                   // the offline store, as the application keeps it, in the walk's folder
-                                   app::localStoreRootProvider.overrideWithValue(
-                                       std::optional<std::string>(options.shots + "/store")),
-                                   app::localFirstInitialProvider.overrideWithValue(std::optional<bool>(true))});
-  Gtk::Window window;
-  window.set_default_size(1100, 900);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  Walk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.DocumentsWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language,
+                            options.shots, 1100, 900,
+                            {app::localStoreRootProvider.overrideWithValue(
+                                 std::optional<std::string>(options.shots + "/store")),
+                             app::localFirstInitialProvider.overrideWithValue(std::optional<bool>(true))});
+  fw::ProviderContainer& container = session.container;
+  app::RuruzIdiApp& root = session.root;
+  engine::Messenger& messenger = session.messenger;
+  Walk walk(session, options.shots);
   // The photo the user chooses: a paper-white picture with a dark band.
   const std::string picture = options.shots + "/chosen.png";
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 2400, 1600);
@@ -252,17 +177,7 @@ int main(int argc, char** argv) {
                              });
   const std::string language = options.language;
 
-  if (!ui_test::pumpUntil([&] { return walk.path() == "/login"; }, 15s)) {
-    std::cerr << "FAIL the sign-in screen did not come\n";
-    return 1;
-  }
-  dynamic_cast<Gtk::Entry*>(walk.shown("login-email-entry"))->set_text(email);
-  dynamic_cast<Gtk::Entry*>(walk.shown("login-password-entry"))->set_text("demo-password");
-  walk.press("login-submit");
-  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s)) {
-    std::cerr << "FAIL the sign-in did not lead on\n";
-    return 1;
-  }
+  if (!walk.signIn(email)) return 1;
   ui_test::pumpUntil([] { return false; }, 3s);  // the organisations and the first synchronisation settle
   walk.step(walk.press("tab-more") && ui_test::pumpUntil([&] { return walk.path() == "/more"; }, 8s),
             "the more tab opens");
@@ -366,8 +281,8 @@ int main(int argc, char** argv) {
   walk.shot("client-dossier");
   closeSheets();
   if (!backend) {
-    std::cout << (walk.failures ? "FAIL " : "ok   ") << walk.failures << " steps failed\n";
-    return walk.failures ? 1 : 0;
+    std::cout << (walk.failures() ? "FAIL " : "ok   ") << walk.failures() << " steps failed\n";
+    return walk.failures() ? 1 : 0;
   }
 
   // The server goes away after the first synchronisation.
@@ -459,6 +374,6 @@ int main(int argc, char** argv) {
   const bool arrived = serverAnswers(created, 1);
   walk.step(arrived, "the server has the paper recorded offline");
   walk.shot("back-online");
-  std::cout << (walk.failures ? "FAIL " : "ok   ") << walk.failures << " steps failed\n";
-  return walk.failures ? 1 : 0;
+  std::cout << (walk.failures() ? "FAIL " : "ok   ") << walk.failures() << " steps failed\n";
+  return walk.failures() ? 1 : 0;
 }

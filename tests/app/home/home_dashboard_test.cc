@@ -53,9 +53,9 @@ struct DashboardRig : HomeRig {
 
   void serveSixVehicles(bool positionsFail = false) {
     h.server.on("GET", kVehiclesPath, LoopbackReply::json(200, sixVehicles()));
-    h.server.on("GET", kPositionsPath, [this, positionsFail](const RecordedRequest&) {
+    h.server.on("GET", kPositionsPath, [this, positionsFail, fixes = fixes](const RecordedRequest&) {
       return positionsFail || failPositions ? LoopbackReply::json(500, R"({"error":"gps_down"})")
-                                            : LoopbackReply::json(200, sixFixes());
+                                            : LoopbackReply::json(200, *fixes);
     });
   }
   app::HomeDashboardScreen& open() { return show(*Gtk::make_managed<app::HomeDashboardScreen>(container(), *router)); }
@@ -66,6 +66,8 @@ struct DashboardRig : HomeRig {
   app::VehicleMiniMap* miniMap() { return findAs<app::VehicleMiniMap>(app::VehicleMiniMap::kKey); }
 
   bool failPositions = false;
+  // Shared with the server's handler, which may still answer while the rig goes.
+  std::shared_ptr<std::string> fixes = std::make_shared<std::string>(sixFixes());
 };
 
 }  // namespace
@@ -164,6 +166,35 @@ TEST(HomeDashboard, PositionsFailingOverAnEarlierAnswerKeepTheNumbers) {
   EXPECT_EQ(rig.value("offline"), "2");
   EXPECT_FALSE(rig.shows("home-positions-unavailable"));
   EXPECT_TRUE(rig.miniMap());
+}
+
+// Under another tab the dashboard does not lay itself out again at each new answer of
+// the live positions; it shows the latest one as soon as it is shown again.
+TEST(HomeDashboard, UnderAnotherTabItWaitsAndCatchesUpWhenShown) {
+  DashboardRig rig;
+  rig.serveSixVehicles();
+  auto* tabs = Gtk::make_managed<Gtk::Stack>();
+  auto* home = Gtk::make_managed<app::HomeDashboardScreen>(rig.container(), *rig.router);
+  auto* other = Gtk::make_managed<Gtk::Label>("other tab");
+  tabs->add(*home, "home");
+  tabs->add(*other, "other");
+  rig.show(*tabs);
+  tabs->set_visible_child(*home);
+  ASSERT_TRUE(rig.settled());
+  ASSERT_TRUE(rig.waitFor([&] { return rig.value("online") == "3"; }));
+
+  tabs->set_visible_child(*other);
+  ASSERT_TRUE(rig.waitFor([&] { return !home->get_mapped(); }));
+  Json allStale = Json::parse(*rig.fixes);
+  for (auto& [id, fix] : allStale["fixes"].items()) fix["stale"] = true;
+  *rig.fixes = allStale.dump();
+  rig.container().refresh(app::fleetLocationsProvider(std::optional<std::string>("o1")));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.countOf("GET", kPositionsPath) == 2; }));
+  ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(rig.value("online"), "3") << "laid out again while hidden";
+
+  tabs->set_visible_child(*home);
+  EXPECT_TRUE(rig.waitFor([&] { return rig.value("online") == "0"; })) << "every fix is stale now";
 }
 
 TEST(HomeDashboard, TapsFollowTheRights) {

@@ -149,6 +149,31 @@ TEST(SiteLegend, FixedOrderTextsAndTheStartCorner) {
   EXPECT_FALSE(empty.box());
 }
 
+// A draw that does not reach the legend (an animation step of the map elsewhere) only
+// places its box; one that reaches any of it draws it whole.
+TEST(SiteLegend, DrawnOnlyWhereTheDrawReaches) {
+  struct Case {
+    const char* what;
+    cairo_rectangle_t clip;
+    bool drawn;
+  };
+  // Three rows in the bottom left corner of 400 by 300, the box ending 26 above the bottom.
+  for (const Case& c : {Case{"far from it", {300, 20, 18, 18}, false},
+                        Case{"above it", {10, 150, 120, 40}, false},
+                        Case{"over its corner", {0, 260, 30, 30}, true},
+                        Case{"over all of it", {0, 0, 400, 300}, true}}) {
+    SCOPED_TRACE(c.what);
+    app::SiteLegend legend({"concrete_plant", "depot", "pour"}, "en");
+    const auto calls = map_test::drawCallsWithin(
+        400, 300, c.clip, [&](const Cairo::RefPtr<Cairo::Context>& cr) { legend.draw(cr, {400, 300}, false); });
+    EXPECT_EQ(calls.glyphRuns, c.drawn ? 3 : 0);
+    EXPECT_EQ(calls.fills > 0, c.drawn);
+    ASSERT_TRUE(legend.box()) << "placed either way";
+    EXPECT_DOUBLE_EQ(legend.box()->x, 10);
+    EXPECT_DOUBLE_EQ(legend.box()->y + legend.box()->height, 274);
+  }
+}
+
 TEST(BaseMapLayers, CirclesInMetresAndKeyedLabels) {
   EXPECT_FALSE(app::baseMapLayers({}));
   const std::vector<app::FleetBase> bases = {{"b1", "North", {36.7, 3.0}, 250, {}},

@@ -7,6 +7,7 @@
 #include "app/sites/sites_screen_rig.h"
 #include "features/sites/site_detail_sheets.h"
 #include "components/site_map_layer.h"
+#include "support/map_test_support.h"
 #include "features/sites/site_place_sheet.h"
 
 using fw::map::LatLng;
@@ -74,6 +75,37 @@ TEST(SiteMapLayer, SizesOfLabelsAndDots) {
   EXPECT_NEAR(app::sitePlaceDotRadius(3), 5.45, 0.01);
   EXPECT_DOUBLE_EQ(app::sitePlaceDotRadius(100), 10);
   EXPECT_DOUBLE_EQ(app::sitePlaceDotRadius(400), 10);
+}
+
+// A draw clipped to a few boxes (an animation step of the map) draws the dots and labels
+// that reach them and leaves the others out, their texts not laid out for nothing.
+TEST(SiteMapLayer, DrawsOnlyWhatTheClipReaches) {
+  app::SiteMapLayer layer({}, {companyAt(200, 200, "west", "West plant"), companyAt(600, 200, "east", "East plant")},
+                          nullptr, nullptr, app::SiteMapLayer::kLabelBudget, "en");
+  const auto layout = layoutOf({}, {companyAt(200, 200, "west", "West plant"), companyAt(600, 200, "east", "East plant")});
+  ASSERT_EQ(layout.labels.size(), 2u);
+  const auto& west = layout.labels[0].label;
+  const auto callsWithin = [&](const cairo_rectangle_t& clip) {
+    return map_test::drawCallsWithin(800, 600, clip,
+                                     [&](const Cairo::RefPtr<Cairo::Context>& cr) { layer.draw(cr, kCamera); });
+  };
+  const auto whole = callsWithin({0, 0, 800, 600});
+  ASSERT_GT(whole.glyphRuns, 0);
+  ASSERT_EQ(whole.glyphRuns % 2, 0) << "two labels of the same length";
+  struct Case {
+    const char* what;
+    cairo_rectangle_t clip;
+    int labels;  // labels whose texts are drawn
+    bool dots;   // a dot's ring is drawn
+  };
+  for (const Case& c : {Case{"nothing of them", {380, 400, 40, 40}, 0, false},
+                        Case{"the west label", {west.left + 30, west.bottom - 6, 10, 4}, 1, false},
+                        Case{"the west dot", {198, 198, 4, 4}, 0, true}}) {
+    SCOPED_TRACE(c.what);
+    const auto calls = callsWithin(c.clip);
+    EXPECT_EQ(calls.glyphRuns, c.labels * whole.glyphRuns / 2);
+    EXPECT_EQ(calls.strokes > 0, c.labels > 0 || c.dots);
+  }
 }
 
 TEST(SiteMapLayer, TheLayoutOfDotsAndLabels) {

@@ -375,6 +375,40 @@ TEST(LayerDrawing, WhatLiesOutsideTheFrameIsSkippedWhatCrossesItsEdgeIsDrawn) {
 
 }  // namespace
 
+// A draw clipped to a few boxes (an animation step) leaves out the markers and circles
+// that reach none of them.
+TEST(LayerDrawing, WhatTheClipDoesNotReachIsLeftOut) {
+  struct Case {
+    const char* what;
+    cairo_rectangle_t clip;
+    bool drawn;
+  };
+  for (const Case& c : {Case{"over the centre", {95, 70, 10, 10}, true},
+                        Case{"over the circle's edge only", {109, 74, 4, 4}, true},
+                        Case{"beside it", {140, 20, 18, 18}, false},
+                        Case{"in a far corner", {0, 0, 20, 20}, false}}) {
+    SCOPED_TRACE(c.what);
+    CircleLayer circles({circleAt({100, 75}, 10, Rgba::hex(0x0000FF), Rgba::hex(0x0000FF), 2)});
+    int asked = 0;
+    MapMarker marker;
+    marker.position = camera.toLatLng(PixelPoint{100, 75});
+    marker.size = {24, 24};
+    marker.draw = [&](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize) {
+      ++asked;
+      cr->rectangle(0, 0, 24, 24);
+      cr->fill();
+    };
+    MarkerLayer markers({marker});
+    const auto calls = map_test::drawCallsWithin(kWidth, kHeight, c.clip, [&](const Cairo::RefPtr<Cairo::Context>& cr) {
+      circles.draw(cr, camera);
+      markers.draw(cr, camera);
+    });
+    EXPECT_EQ(circles.imageCount(), c.drawn ? 1u : 0u);
+    EXPECT_EQ(asked, c.drawn ? 1 : 0);
+    EXPECT_EQ(calls.fills, c.drawn ? 1 : 0) << "the marker's square";
+  }
+}
+
 // Only what moves is drawn again at each animation step: a marker's moving part when it
 // names one, its whole box otherwise, and nothing of a still marker.
 TEST(MarkerLayerDrawing, TheAnimatedAreaIsTheMovingPartOfTheBoxWhenItNamesOne) {
