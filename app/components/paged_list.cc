@@ -9,6 +9,7 @@
 
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "components/floating_add_button.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
@@ -95,12 +96,7 @@ void fillFilterChips(Gtk::Box& row, const std::vector<std::string>& values,
 void styleListAddButton(fw::ui::ActionButton& button, const std::string& name) {
   button.set_name(name);
   button.set_no_show_all(true);  // the screen shows it to those who may add
-  button.set_halign(Gtk::ALIGN_END);
-  button.set_valign(Gtk::ALIGN_END);
-  button.set_margin_end(20);
-  button.set_margin_bottom(20);
-  applyFixedStyle(button,
-                  "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
+  placeFloatingAddButton(button);
 }
 
 }  // namespace app
