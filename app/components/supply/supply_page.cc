@@ -6,6 +6,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "components/floating_add_button.h"
 #include "components/live_loading.h"
 #include "components/supply/refresh_list.h"
 #include "components/supply/supply_views.h"
@@ -43,12 +44,7 @@ SupplyPage::SupplyPage(fw::ProviderContainer& container, fw::Router& router, con
 }
 
 void SupplyPage::addFloating(fw::ui::ActionButton& button) {
-  button.set_halign(Gtk::ALIGN_END);
-  button.set_valign(Gtk::ALIGN_END);
-  button.set_margin_end(20);
-  button.set_margin_bottom(20);
-  applyFixedStyle(button,
-                  "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
+  placeFloatingAddButton(button);
   overlay_.add_overlay(button);
 }
 

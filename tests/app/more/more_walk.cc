@@ -24,7 +24,6 @@
 #include "app/support/app_walk.h"
 #include "base/i18n/tr.h"
 #include "framework/ui/ui_test_support.h"
-#include "navigation/router/pending_screen.h"
 #include "shell/root/ruruz_idi_app.h"
 
 namespace {
@@ -47,14 +46,9 @@ class MoreWalk : public demo::AppWalk {
     });
     return names;
   }
-  // What the top page is: the name a placeholder page gives, else the page's own name.
+  // What the top page is: the page's own name.
   std::string pageName() {
     std::string found;
-    collect(root_, [&](Gtk::Widget& widget) {
-      if (!found.empty() || !widget.get_mapped()) return;
-      if (auto* pending = dynamic_cast<app::PendingScreen*>(&widget)) found = "placeholder " + pending->screen();
-    });
-    if (!found.empty()) return found;
     collect(root_, [&](Gtk::Widget& widget) {
       const std::string name = widget.get_name();
       if (found.empty() && widget.get_mapped() && name.ends_with("-screen") && name != "more-screen") found = name;
