@@ -84,8 +84,6 @@ fw::Json relatedPart(const fw::Json& related, const SyncRelation& relation) {
   return part;
 }
 
-// Embeds the related rows that `find(target, id)` knows and adds the view keys. The row's
-// data is moved into the result: a composed list never copies its rows.
 // Room for `extra` more members of a row. A full vector of members would grow by copying
 // them all, their values too (a member's key is const, so it cannot be moved); here the
 // values are moved into the new room and only the keys are copied.
@@ -99,6 +97,8 @@ void makeRoom(fw::Json& row, std::size_t extra) {
   members.swap(roomier);
 }
 
+// Embeds the related rows that `find(target, id)` knows and adds the view keys. The row's
+// data is moved into the result: a composed list never copies its rows.
 template <class Find>
 fw::Json compose(LocalRow&& row, const SyncScope& scope, Find find) {
   fw::Json out = std::move(row.data);
