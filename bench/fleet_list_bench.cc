@@ -14,54 +14,16 @@
 #include <vector>
 
 #include "data/fleet/fleet_row.h"
+#include "big_fleet.h"
 #include "median_reporter.h"
 
 namespace {
 
-constexpr int kVehicles = 10000;
-constexpr int kBases = 20;
 constexpr int kRepetitions = 7;
 
-struct Fleet {
-  std::vector<app::ApiVehicle> vehicles;
-  app::FleetLocations locations;
-  app::FleetPapersSummary summary;
-  std::vector<app::FleetBase> bases;
-};
+using Fleet = bench::BigFleet;
 
-const Fleet& fleet() {
-  static const Fleet f = [] {
-    Fleet out;
-    const char* kinds[] = {"Malaxeur", "Benne", "Pompe", "Citerne", "Camion", ""};
-    const char* worst[] = {"valid", "expired", "expiring", "missing"};
-    for (int b = 0; b < kBases; ++b)
-      out.bases.push_back({"b" + std::to_string(b), "Base " + std::to_string(b), {36.0 + b * 0.05, 3.0}, 250});
-    for (int i = 0; i < kVehicles; ++i) {
-      const std::string id = "v" + std::to_string(i);
-      fw::Json v{{"id", id},
-                 {"name", std::string(i % 3 ? "Toupie " : "Camion ") + std::to_string(i)},
-                 {"plate", std::to_string(10000 + i) + " 116 16"},
-                 {"category", kinds[i % 6]},
-                 {"deviceId", "d" + std::to_string(i)}};
-      if (i % 4 == 0) v["driver"] = fw::Json{{"id", "dr" + std::to_string(i)}, {"name", "Driver"}};
-      out.vehicles.push_back(app::ApiVehicle::fromJson(v));
-      if (i % 10 != 9) {
-        app::VehicleLocation l;
-        l.latitude = 36.0 + (i % 40) * 0.025;
-        l.longitude = 3.0 + (i % 7) * 0.0005;
-        l.stale = i % 5 == 0;
-        out.locations[id] = l;
-      }
-      out.summary.byVehicle[id] = app::VehiclePapersStatus::fromJson(fw::Json{{"vehicleId", id},
-                                                                              {"worst", worst[i % 4]},
-                                                                              {"expired", i % 4 == 1},
-                                                                              {"expiring", i % 4 == 2},
-                                                                              {"missing", i % 4 == 3}});
-    }
-    return out;
-  }();
-  return f;
-}
+const Fleet& fleet() { return bench::bigFleet(); }
 
 std::vector<app::FleetRow> rowsOf(const Fleet& f) {
   std::vector<app::FleetRow> rows;

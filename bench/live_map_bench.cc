@@ -2,8 +2,9 @@
 // 300 drivers' phones and 200 site circles, from the providers' new values (positions and
 // phones moved, both providers invalidated as the screen's tick does) to the map's drawn
 // frame, against the floor: the map widget drawing the same 1,000 truck pins, their
-// markers already built, in the same run. The two are timed in turn (paired_runs.h); the
-// figure gives both medians and their ratio.
+// markers already built, in the same run, and against the screen's map drawing its whole
+// frame with nothing new. Each pair is timed in turn (paired_runs.h); a figure gives both
+// medians and their ratio.
 //
 //   live_map_bench [--repetitions N]     (at least 5; 15 by default)
 //   live_map_bench --show LANGUAGE       (en, fr or ar)
@@ -334,8 +335,9 @@ int measure(int repetitions) {
   }
   ScreenScene::pumpPending();
   // The window's own redraws (its pins pulse) would fall inside the timed refreshes at
-  // whatever moments the frame clock chose: the frame is drawn by the bench instead.
-  scene.window.hide();
+  // whatever moments the frame clock chose: the frame is drawn by the bench instead. The
+  // window stays shown (a screen off screen builds nothing), its painting frozen.
+  gdk_window_freeze_updates(scene.window.get_window()->gobj());
   ScreenScene::pumpPending();
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kWidth, kHeight);
   auto cr = Cairo::Context::create(surface);
@@ -382,6 +384,16 @@ int measure(int repetitions) {
   const auto times = bench::runPaired(repetitions, prepare, floor, refresh);
   bench::printFigure("live map refresh, 1,000 trucks, 300 phones, 200 site circles, 1366x820",
                      "providers' new values to the drawn frame", "the map drawing the same 1,000 pins", times, 0);
+  // The same refresh against the screen's own map drawing its whole frame (the phones,
+  // circles and sites with the pins) with nothing new: what the refresh adds to a frame.
+  const auto frame = [&] {
+    scene.screen->map()->render(cr, size);
+    surface->flush();
+  };
+  const auto framed = bench::runPaired(repetitions, prepare, frame, refresh);
+  bench::printFigure("live map refresh, 1,000 trucks, 300 phones, 200 site circles, 1366x820",
+                     "providers' new values to the drawn frame", "the same map drawing its frame", framed, 2);
+  gdk_window_thaw_updates(scene.window.get_window()->gobj());
   return 0;
 }
 

@@ -67,7 +67,7 @@ fw::Task<void> listed(std::shared_ptr<app::LocalStore> store, std::size_t* count
 fw::Task<void> plainlySelected(std::shared_ptr<app::AppDatabase> db, std::size_t* count) {
   auto selecting = db->run([](fw::Connection& c) {
     std::vector<Json> rows;
-    for (const auto& row : c.query("SELECT data FROM construction_sites WHERE deleted_at IS NULL"))
+    for (const auto& row : c.query("SELECT data FROM construction_sites WHERE deleted_at IS NULL ORDER BY rowid"))
       rows.push_back(Json::parse(row.at(0).asText()));
     return rows;
   });

@@ -1,7 +1,8 @@
 // Stock list benchmark: a store of 5,000 items on the stock list, the time from opening the
-// screen to its first full frame with every row, and the time to rebuild the list after a
-// search's answer (the answer holds the same 5,000 items), each against the floor of
-// building a plain GTK list of the same 5,000 row texts, in turn in one run. The search
+// screen to its first full frame (the list makes the rows it shows, more as it scrolls),
+// and the time to rebuild the list after a search's answer (the answer holds the same
+// 5,000 items), each against the floor of building a plain GTK list of the same 5,000 row
+// texts, in turn in one run. The search
 // applies at once here (its 350 ms wait is left out). Prints one line per figure: the
 // medians and their ratio.
 // Arguments: --repetitions N (default 7, at least 5), --only FIGURE. Needs a display (Xvfb).
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   window.add(host);
   window.set_default_size(900, 900);
   window.show_all();
-  const std::string last = "stock-i" + std::to_string(kItems - 1);
+  const std::string first = "stock-i0";
   const auto shown = [&](const std::function<bool()>& done) {
     return testsupport::LoopbackServer::waitUntil(
         [&] {
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     screen = Gtk::make_managed<app::suppliers::StockListScreen>(backend.container(), router, atOnce());
     host.setContent(*screen);
     screen->show();
-    if (!shown([&] { return fw::ui::findWidget(host, last) != nullptr; })) std::fprintf(stderr, "no rows\n");
+    if (!shown([&] { return fw::ui::findWidget(host, first) != nullptr; })) std::fprintf(stderr, "no rows\n");
     pump();
   };
   const auto close = [&] {

@@ -1,5 +1,6 @@
 #include "demo_calls.h"
 
+#include <glib.h>
 #include <glibmm/main.h>
 
 #include <map>
@@ -16,8 +17,18 @@ using testsupport::LoopbackReply;
 using testsupport::RecordedRequest;
 using Json = nlohmann::json;
 
+// The agreement that the server prepares after a recorded call, as the demonstration
+// holds it: asked for the first time, it is "not ready" for a few seconds, then a draft.
+struct Agreement {
+  gint64 firstAskedUs = 0;
+  Json record = nullptr;
+};
+
+constexpr gint64 kPreparingUs = 6 * G_USEC_PER_SEC;
+
 struct Calls {
   std::map<std::string, Json> byId;
+  std::map<std::string, Agreement> agreements;
   Json consent = nullptr;
   int nextId = 1;
   testsupport::LoopbackServer* sockets = nullptr;  // every open socket hears the calls' news
@@ -52,11 +63,78 @@ LoopbackReply answer(const Json& call) { return LoopbackReply::json(200, Json{{"
 
 LoopbackReply notFound() { return LoopbackReply::json(404, R"({"error":"call_not_found"})"); }
 
-// One call's requests under "<base>/<id>[/<action>]".
-LoopbackReply onCall(Calls& calls, const RecordedRequest& request, const std::vector<std::string>& pieces) {
-  if (pieces.empty() || pieces.size() > 2) return notFound();
+Json draftOf(const std::string& callId, const Json& call) {
+  return {{"id", "agr-" + callId},
+          {"callId", callId},
+          {"status", "draft"},
+          {"source", "ai"},
+          {"summaryFr", "Le client commande 12 m3 de béton B25 pour le chantier de Bir El Djir, livraison lundi à "
+                        "8 h, payable à la livraison."},
+          {"summaryAr", "يطلب الزبون 12 م3 من الخرسانة B25 لورشة بئر الجير، التسليم يوم الاثنين على الساعة 8، "
+                        "والدفع عند التسليم."},
+          {"items", Json::array({{{"type", "quantity"}, {"text", "12 m3 de béton"}, {"value", "12 m3"}},
+                                 {{"type", "mix"}, {"text", "Béton B25"}, {"value", "B25"}},
+                                 {{"type", "site"}, {"text", "Chantier de Bir El Djir, Oran"}},
+                                 {{"type", "delivery_date"}, {"text", "Lundi à 8 h"}, {"value", isoAgo(-3 * 86400).substr(0, 10)}},
+                                 {{"type", "payment_terms"}, {"text", "Paiement à la livraison"}}})},
+          {"customerId", "cust-001"},
+          {"callDate", call.value("startedAt", isoAgo(0))},
+          {"createdAt", isoAgo(0)},
+          {"emailTo", "achats@batisud.dz"}};
+}
+
+LoopbackReply agreementAnswer(const Json& record) {
+  return LoopbackReply::json(200, Json{{"agreement", record}}.dump());
+}
+
+// "<id>/agreement" and its "confirm" and "skip": a recorded call's agreement, not ready at
+// first, then a draft that a confirmation sends and a skip sets aside. Either closes it.
+LoopbackReply onAgreement(Calls& calls, const RecordedRequest& request, const std::string& callId,
+                          const std::string& action) {
+  const Json& call = calls.byId.at(callId);
+  if (call.value("kind", "") != "customer" && !call.value("recordingRequested", false))
+    return LoopbackReply::json(404, R"({"error":"agreement_not_found"})");
+  Agreement& agreement = calls.agreements[callId];
+  const gint64 now = g_get_monotonic_time();
+  if (agreement.firstAskedUs == 0) agreement.firstAskedUs = now;
+  if (agreement.record.is_null() && now - agreement.firstAskedUs >= kPreparingUs)
+    agreement.record = draftOf(callId, call);
+  if (request.method == "GET" && action.empty()) {
+    if (agreement.record.is_null())
+      return LoopbackReply::json(404, R"({"error":"agreement_not_ready","evidenceStatus":"transcribing"})");
+    return agreementAnswer(agreement.record);
+  }
+  if (request.method != "POST" || (action != "confirm" && action != "skip")) return notFound();
+  // Written by hand before the draft came: the confirmation makes the agreement.
+  if (agreement.record.is_null()) {
+    agreement.record = draftOf(callId, call);
+    agreement.record["source"] = "manual";
+  }
+  Json& record = agreement.record;
+  if (record.value("status", "draft") != "draft") return LoopbackReply::json(409, R"({"error":"agreement_closed"})");
+  if (action == "skip") {
+    record["status"] = "skipped";
+    return agreementAnswer(record);
+  }
+  const Json body = bodyOf(request);
+  record["summaryFr"] = body.value("summaryFr", Json(nullptr));
+  record["summaryAr"] = body.value("summaryAr", Json(nullptr));
+  record["items"] = body.contains("items") && body["items"].is_array() ? body["items"] : Json::array();
+  record["status"] = "sent";
+  record["confirmedAt"] = isoAgo(0);
+  record["sentAt"] = isoAgo(0);
+  return agreementAnswer(record);
+}
+
+// One call's requests under "<base>/<id>[/<action>]", and its agreement under the staff's.
+LoopbackReply onCall(Calls& calls, const RecordedRequest& request, const std::vector<std::string>& pieces,
+                     bool staff) {
+  if (pieces.empty() || pieces.size() > 3) return notFound();
   auto found = calls.byId.find(pieces[0]);
   if (found == calls.byId.end()) return notFound();
+  if (staff && pieces.size() >= 2 && pieces[1] == "agreement")
+    return onAgreement(calls, request, pieces[0], pieces.size() == 3 ? pieces[2] : "");
+  if (pieces.size() > 2) return notFound();
   Json& call = found->second;
   const std::string action = pieces.size() == 2 ? pieces[1] : "";
   if (request.method == "GET" && action.empty()) return answer(call);
@@ -99,15 +177,16 @@ LoopbackReply onCall(Calls& calls, const RecordedRequest& request, const std::ve
   return answer(call);
 }
 
-void addCallRoutes(testsupport::LoopbackServer& server, const std::string& base, std::shared_ptr<Calls> calls) {
+void addCallRoutes(testsupport::LoopbackServer& server, const std::string& base, std::shared_ptr<Calls> calls,
+                   bool staff) {
   server.on("GET", base + "/ice-servers", LoopbackReply::json(200, R"({"iceServers":[]})"));
   server.on("GET", base + "/history", [calls](const RecordedRequest&) {
     Json list = Json::array();
     for (auto it = calls->byId.rbegin(); it != calls->byId.rend() && list.size() < 10; ++it) list.push_back(it->second);
     return LoopbackReply::json(200, Json{{"calls", list}}.dump());
   });
-  server.on("*", base + "/*", [calls, base](const RecordedRequest& request) {
-    return onCall(*calls, request, segmentsAfter(request.path, base + "/"));
+  server.on("*", base + "/*", [calls, base, staff](const RecordedRequest& request) {
+    return onCall(*calls, request, segmentsAfter(request.path, base + "/"), staff);
   });
 }
 
@@ -154,8 +233,8 @@ void addCalls(testsupport::LoopbackServer& server, const std::string& api) {
                       {"lang", body.value("lang", "fr")}};
     return LoopbackReply::json(200, Json{{"required", true}, {"consent", calls->consent}}.dump());
   });
-  addCallRoutes(server, api + "/calls", calls);
-  addCallRoutes(server, api + "/client/calls", calls);
+  addCallRoutes(server, api + "/calls", calls, true);
+  addCallRoutes(server, api + "/client/calls", calls, false);
 }
 
 }  // namespace demo

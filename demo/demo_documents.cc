@@ -292,6 +292,30 @@ LoopbackReply onDocument(Papers& papers, const RecordedRequest& request, const s
 
 Json documentRows() { return thePapers()->documents; }
 
+Json vehiclePapers(const std::string& vehicleId) {
+  const std::string soon = dayFromNow(30);
+  const std::string today = dayFromNow(0);
+  Json list = Json::array();
+  for (const char* kind : kVehicleKinds) {
+    const Json* newest = nullptr;
+    for (const Json& row : thePapers()->documents)
+      if (row.value("entityType", "") == "vehicle" && row.value("entityId", "") == vehicleId &&
+          row.value("documentType", "") == kind)
+        newest = &row;  // rows are kept oldest first
+    if (!newest) {
+      list.push_back({{"documentType", kind}, {"status", "missing"}});
+      continue;
+    }
+    Json paper = {{"documentType", kind}, {"documentId", newest->value("id", "")}};
+    for (const char* key : {"documentNumber", "expiresAt"})
+      if (newest->contains(key) && (*newest)[key].is_string()) paper[key] = (*newest)[key];
+    const std::string expires = newest->value("expiresAt", "").substr(0, 10);
+    paper["status"] = expires.empty() || expires > soon ? "valid" : expires < today ? "expired" : "expiring";
+    list.push_back(std::move(paper));
+  }
+  return Json{{"papers", list}};
+}
+
 void fileVehiclePaper(const std::string& vehicleId, Json paper) {
   paper["organizationId"] = kOrg;
   paper["entityType"] = "vehicle";

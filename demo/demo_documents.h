@@ -23,4 +23,9 @@ nlohmann::json documentRows();
 // photos, say): `paper` holds its id, kind and facts; the list shows it from then on.
 void fileVehiclePaper(const std::string& vehicleId, nlohmann::json paper);
 
+// The papers of one vehicle as "/vehicles/{id}/papers" gives them: one entry per kind of
+// vehicle paper, the newest paper of that kind with its state by its expiry ("expired",
+// "expiring" within 30 days, else "valid"), or "missing".
+nlohmann::json vehiclePapers(const std::string& vehicleId);
+
 }  // namespace demo

@@ -121,7 +121,8 @@ Json permissionsOf(bool administrator) {
                "planning.manage",    "planning.schedule",  "deliveries.read",     "deliveries.manage",
                "deliveries.load",    "deliveries.execute", "deliveries.allocate", "concrete.requests.create",
                "missions.read",      "missions.manage",    "sites.read",          "gps.history.read",
-               "communications.messages.read", "communications.messages.use", "communications.calls.use"};
+               "communications.messages.read", "communications.messages.use", "communications.calls.use",
+               "communications.agreements.confirm"};
   if (administrator)
     for (const char* key : {"users.read",
                             "users.manage",

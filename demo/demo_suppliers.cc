@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "demo_common.h"
 #include "demo_supply.h"
@@ -429,25 +430,30 @@ LoopbackReply catalogDelete(const RecordedRequest& request, const std::string& a
   return notFound();
 }
 
+// Offer `id` as the views hold it now, or null. "q-<n>-<k>" belongs to supplier n; a
+// logged offer is found among the views made. Under viewsMutex.
+Json* findOffer(const std::string& id) {
+  if (id.rfind("q-", 0) == 0 && id.rfind("q-new-", 0) != 0) {
+    const std::size_t dash = id.rfind('-');
+    if (dash > 2) viewOf("sup-" + id.substr(2, dash - 2));
+  }
+  for (auto& [supplier, view] : views)
+    for (Json& offer : view["offers"])
+      if (offer["id"] == id) return &offer;
+  return nullptr;
+}
+
 LoopbackReply offerStatus(const RecordedRequest& request, const std::string& api) {
   const auto parts = segmentsAfter(request.path, api + "/purchasing/offers/");
   if (parts.size() != 2 || parts[1] != "status") return notFound();
   const std::string status = bodyOf(request).value("status", std::string());
   if (status != "ACCEPTED" && status != "REJECTED")
     return LoopbackReply::json(422, R"({"error":"invalid_status","message":"Unknown status"})");
-  // "q-<n>-<k>" belongs to supplier n; a logged offer is found among the views made.
   const std::lock_guard lock(viewsMutex);
-  if (parts[0].rfind("q-", 0) == 0 && parts[0].rfind("q-new-", 0) != 0) {
-    const std::size_t dash = parts[0].rfind('-');
-    if (dash > 2) viewOf("sup-" + parts[0].substr(2, dash - 2));
-  }
-  for (auto& [supplier, view] : views)
-    for (Json& offer : view["offers"])
-      if (offer["id"] == parts[0]) {
-        offer["status"] = status;
-        return LoopbackReply::json(200, Json{{"offer", offer}}.dump());
-      }
-  return notFound();
+  Json* offer = findOffer(parts[0]);
+  if (!offer) return notFound();
+  (*offer)["status"] = status;
+  return LoopbackReply::json(200, Json{{"offer", *offer}}.dump());
 }
 
 // The suppliers (the first twelve) who sell stock item `itemId` or offered it; their
@@ -562,6 +568,13 @@ std::string demoSupplierName(const std::string& id) {
   for (const Json& row : allSuppliers())
     if (row["id"] == id) return row["name"].get<std::string>();
   return id;
+}
+
+std::optional<Json> directoryOffer(const std::string& id) {
+  const std::lock_guard lock(viewsMutex);
+  const Json* offer = findOffer(id);
+  if (!offer) return std::nullopt;
+  return *offer;
 }
 
 LoopbackReply directoryReply(const RecordedRequest& request) { return directory(request); }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 
 #include "support/loopback_server.h"
@@ -21,6 +22,8 @@ testsupport::LoopbackReply itemSuppliersReply(const testsupport::RecordedRequest
 
 // The name of directory supplier `id`, or the id itself when there is no such supplier.
 std::string demoSupplierName(const std::string& id);
+// Directory offer `id` with its lines, as the demo's writes left it, if there is one.
+std::optional<nlohmann::json> directoryOffer(const std::string& id);
 // The directory's own answers, for the office's register, which answers the same paths
 // first: the directory page (GET "<api>/suppliers"), one supplier's full view and its
 // history (GET "<api>/suppliers/<id>..."), and the catalogue and offer writes (POST

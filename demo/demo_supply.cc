@@ -531,6 +531,18 @@ LoopbackReply createOrder(const RecordedRequest& request) {
       }
       body["lines"] = lines;
     }
+  // An order made from a directory offer takes the offer's lines at its prices.
+  if (body.is_object() && body.contains("quoteId") && !body.contains("requestId") && !body.contains("lines"))
+    if (const std::optional<Json> offer = directoryOffer(body.value("quoteId", ""))) {
+      Json lines = Json::array();
+      for (const Json& line : offer->value("lines", Json::array()))
+        lines.push_back({{"itemType", "part"},
+                         {"description", line.value("itemName", std::string())},
+                         {"quantity", line.value("quantity", 1.0)},
+                         {"unit", line.value("unit", std::string("pcs"))},
+                         {"unitPrice", line.value("unitPrice", 0.0)}});
+      body["lines"] = lines;
+    }
   if (!body.is_object() || !body.contains("supplierId") || !body.contains("lines"))
     return LoopbackReply::json(400, R"({"error":"invalid","message":"Invalid request."})");
   const std::lock_guard lock(receivingMutex);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "demo_common.h"
+#include "demo_documents.h"
 #include "demo_fleet.h"
 
 namespace demo {
@@ -137,6 +138,7 @@ LoopbackReply vehicleTracking(const RecordedRequest& request) {
     const std::string& id = segments[0];
     const std::string& leaf = segments[1];
     if (leaf == "location") return location(id);
+    if (leaf == "papers") return LoopbackReply::json(200, vehiclePapers(id).dump());
     if (leaf == "history") return history(id, request);
     if (leaf == "route") return route(id, request);
     if (leaf == "stops") return stops(id, request);

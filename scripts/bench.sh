@@ -6,7 +6,8 @@
 # against the same reading of a store that holds only what is shown, or a plain SELECT),
 # the fleet list's recompute, the resident memory after a first snapshot of 200,000 rows
 # against the client idle, the map's frame against its tiles alone, the site circles
-# layer, one refresh of the live map against the map drawing its pins alone, then the
+# layer, one refresh of the live map against the map drawing its pins alone, the fleet
+# list of 10,000 vehicles scrolled frame by frame and the stock list of 5,000 items, then the
 # bundle's launcher against a bare GTK window, each from its spawn to its first frame on
 # screen. The drawing benchmarks need an X display, so they run inside xvfb-run; extra
 # arguments go to Google Benchmark in the start-up one (for example --benchmark_filter=bare).
@@ -15,7 +16,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$here/build}"
 headless=(store_bench sync_bench concrete_day_bench alerts_page_bench missions_page_bench sites_list_bench
           fleet_list_bench memory_bench recorder_bench)
-drawing=(map_bench site_map_layer_bench live_map_bench)
+drawing=(map_bench site_map_layer_bench live_map_bench fleet_scroll_bench stock_list_bench)
 [ -f "$build/build.ninja" ] || cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 cmake --build "$build" --target "${headless[@]}" "${drawing[@]}" startup_bench
 for bench in "${headless[@]}"; do "$build/bench/$bench"; done

@@ -57,7 +57,17 @@ void WidgetRef::requestKeepAlive() {
   throw std::logic_error("keepAlive() belongs to a provider's ref, not a widget's");
 }
 
+void WidgetRef::hold(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (!held_ && std::exchange(dueOnRelease_, false)) scheduleRebuild();
+}
+
 void WidgetRef::scheduleRebuild() {
+  if (held_) {
+    dueOnRelease_ = true;
+    return;
+  }
   if (scheduled_) return;
   scheduled_ = true;
   postToMain([this, alive = lifetime_.token()] {
@@ -67,6 +77,11 @@ void WidgetRef::scheduleRebuild() {
 
 void WidgetRef::runScheduledRebuild() {
   if (!scheduled_ || !containerAlive_) return;
+  if (held_) {
+    scheduled_ = false;
+    dueOnRelease_ = true;
+    return;
+  }
   try {
     rebuild();
   } catch (const std::exception& e) {

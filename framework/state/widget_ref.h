@@ -23,6 +23,11 @@ class WidgetRef final : public Ref {
   // Runs the rebuild now, for the widget's first build; a scheduled one is then skipped.
   void rebuild();
   bool rebuildScheduled() const { return scheduled_; }
+  // While held (the widget is not on screen, say), a watched value's change runs no
+  // rebuild: the watches stay as they are and one rebuild follows the release, on a later
+  // turn, when a change came meanwhile.
+  void hold(bool held);
+  bool held() const { return held_; }
 
  protected:
   void watchElement(detail::ElementBase& element, std::function<bool()> changed) override;
@@ -43,6 +48,8 @@ class WidgetRef final : public Ref {
   std::vector<Watch> watches_;
   std::vector<std::function<void()>> disposeHooks_;
   bool scheduled_ = false;
+  bool held_ = false;
+  bool dueOnRelease_ = false;
   LifetimeToken containerAlive_;
   Lifetime lifetime_;
 };

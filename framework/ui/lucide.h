@@ -19,6 +19,8 @@
   X(award, "award", "award", 0xE04F)                                       \
   X(badge, "badge", "badge", 0xE474)                                       \
   X(badgeCheck, "badge-check", "badge-check", 0xE241)                      \
+  X(ban, "ban", "ban", 0xE051)                                             \
+  X(banknote, "banknote", "banknote", 0xE052)                              \
   X(bell, "bell", "bell", 0xE059)                                          \
   X(bellOff, "bell-off", "bell-off", 0xE05A)                               \
   X(bellRing, "bell-ring", "bell-ring", 0xE224)                            \
@@ -79,6 +81,7 @@
   X(lock, "lock", "lock", 0xE10B)                                          \
   X(logOut, "log-out", "log-out", 0xE10E)                                  \
   X(mail, "mail", "mail", 0xE10F)                                          \
+  X(mailCheck, "mail-check", "mail-check", 0xE361)                         \
   X(map, "map", "map", 0xE110)                                             \
   X(mapPin, "map-pin", "map-pin", 0xE111)                                  \
   X(menu, "menu", "menu", 0xE115)                                          \
@@ -89,6 +92,7 @@
   X(minus, "minus", "minus", 0xE11C)                                       \
   X(moon, "moon", "moon", 0xE11E)                                          \
   X(navigation, "navigation", "navigation", 0xE123)                        \
+  X(notepadText, "notepad-text", "notepad-text", 0xE599)                   \
   X(package, "package", "package", 0xE129)                                 \
   X(paperclip, "paperclip", "paperclip", 0xE12D)                           \
   X(pencil, "pencil", "pencil", 0xE1F9)                                    \
@@ -103,6 +107,7 @@
   X(printer, "printer", "printer", 0xE141)                                 \
   X(qrCode, "qr-code", "qr-code", 0xE1DF)                                  \
   X(radio, "radio", "radio", 0xE142)                                       \
+  X(receipt, "receipt", "receipt", 0xE3D3)                                 \
   X(refreshCw, "refresh-cw", "refresh-cw", 0xE145)                         \
   X(route, "route", "route", 0xE53E)                                       \
   X(save, "save", "save", 0xE14D)                                          \

@@ -28,6 +28,7 @@
 #include "components/ops_app_bar.h"
 #include "components/supply/supply_views.h"
 #include "data/orgs/org_providers.h"
+#include "navigation/router/route_opening.h"
 
 namespace app::office {
 
@@ -149,6 +150,9 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
   }
   parts.actions.push_back(&refresh);
   bar_ = &opsAppBar(setup_.name + "-bar", tr(setup_.titleKey, language_), parts);
+  // Opened from a tile or straight by its route, the list always offers a way back.
+  bar_->showBack(offersBackStep(container_, router_));
+  bar_->signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(*bar_, Gtk::PACK_SHRINK);
 
   cached_ = Gtk::make_managed<CachedBanner>(language_, std::nullopt);

@@ -1,7 +1,5 @@
 #include "data/fleet/sorted_by_name.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,22 +14,6 @@ namespace {
 std::u16string sortKey(const fw::Json& row) { return caseInsensitiveKey(fw::json::text(row, "name")); }
 
 }  // namespace
-
-std::u16string caseInsensitiveKey(std::string_view name) {
-  std::u16string key;
-  if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
-    key.assign(1, u'\xFFFF');
-    for (unsigned char byte : name) key.push_back(static_cast<char16_t>(byte));
-    return key;
-  }
-  gchar* lower = g_utf8_strdown(name.data(), static_cast<gssize>(name.size()));
-  glong length = 0;
-  gunichar2* units = g_utf8_to_utf16(lower, -1, nullptr, &length, nullptr);
-  if (units) key.assign(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
-  g_free(units);
-  g_free(lower);
-  return key;
-}
 
 std::vector<fw::Json> sortedByName(std::vector<fw::Json> rows) {
   std::vector<std::pair<std::u16string, fw::Json>> keyed;

@@ -28,6 +28,11 @@ std::string RowQuery::typeExpression(std::string_view member) {
   return "json_type(iif(json_valid(data), data, '{}'), '$." + std::string(member) + "')";
 }
 
+std::string RowQuery::nameKeyExpression(std::string_view member) {
+  if (!isPlainMember(member)) throw std::logic_error("a row query names a member that is not an identifier");
+  return std::string(kNameKeyFunction) + "(iif(json_valid(data), data, '{}') -> '$." + std::string(member) + "')";
+}
+
 std::string RowQuery::dayExpression(std::string_view member) {
   return "substr(" + memberExpression(member) + ", 1, 10)";
 }
@@ -65,6 +70,11 @@ RowQuery& RowQuery::newestFirstBy(std::string_view member) {
   return *this;
 }
 
+RowQuery& RowQuery::alphabeticalBy(std::string_view member) {
+  order_ = nameKeyExpression(member) + ", rowid";
+  return *this;
+}
+
 RowQuery& RowQuery::page(std::int64_t offset, std::int64_t count) {
   offset_ = offset < 0 ? 0 : offset;
   count_ = count < 0 ? 0 : count;
@@ -77,8 +87,10 @@ std::string RowQuery::whereClause() const {
   return sql;
 }
 
+std::string RowQuery::orderClause() const { return " ORDER BY " + order_.value_or("rowid"); }
+
 std::string RowQuery::orderAndPageClause() const {
-  std::string sql = " ORDER BY " + order_.value_or("rowid");
+  std::string sql = orderClause();
   if (count_) sql += " LIMIT ? OFFSET ?";
   return sql;
 }

@@ -27,9 +27,15 @@ class RowQuery {
   // The first ten characters of the member: the day of an ISO date or date-time.
   static std::string dayExpression(std::string_view member);
 
+  // The member's place in the case-insensitive order of names (caseInsensitiveKey of its
+  // text form, absent as empty), as a blob that SQLite compares byte by byte.
+  static std::string nameKeyExpression(std::string_view member);
+
   // The SQL function that folds a text to Unicode lower case (defined on the store's
   // connections by RowTables::defineFunctions).
   static constexpr std::string_view kFoldFunction = "fold_case";
+  // The SQL function of nameKeyExpression: it takes the member's JSON text, or NULL.
+  static constexpr std::string_view kNameKeyFunction = "name_key";
 
   // Rows whose member is exactly this text (a number or another kind never matches).
   RowQuery& whereText(std::string_view member, std::string value);
@@ -42,6 +48,9 @@ class RowQuery {
   // Greatest text of the member first, an absent member as an empty text (so last),
   // equal texts in the order the rows were stored.
   RowQuery& newestFirstBy(std::string_view member);
+  // The member's case-insensitive order (nameKeyExpression), equal names in the order the
+  // rows were stored.
+  RowQuery& alphabeticalBy(std::string_view member);
   // At most `count` rows after skipping `offset`.
   RowQuery& page(std::int64_t offset, std::int64_t count);
 
@@ -49,6 +58,10 @@ class RowQuery {
   std::string whereClause() const;
   // " ORDER BY ... LIMIT ? OFFSET ?" (the order of storage without an order).
   std::string orderAndPageClause() const;
+  // Whether the rows are asked for in an order of their own and all of them (no page).
+  bool ordersAllRows() const { return order_.has_value() && !count_.has_value(); }
+  // " ORDER BY ..." alone (the order of storage without an order).
+  std::string orderClause() const;
   // The values of whereClause(), then those of orderAndPageClause().
   fw::Params whereValues() const;
   fw::Params allValues() const;

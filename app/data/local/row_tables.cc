@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "data/local/argument_error.h"
+#include "data/local/name_key.h"
 #include "data/local/scopes.h"
 #include "data/local/store_time.h"
 #include "data/local/sync_meta_companion.h"
@@ -82,11 +84,25 @@ fw::Json relatedPart(const fw::Json& related, const SyncRelation& relation) {
   return part;
 }
 
+// Room for `extra` more members of a row. A full vector of members would grow by copying
+// them all, their values too (a member's key is const, so it cannot be moved); here the
+// values are moved into the new room and only the keys are copied.
+void makeRoom(fw::Json& row, std::size_t extra) {
+  if (!row.is_object()) return;
+  auto& members = row.get_ref<fw::Json::object_t&>();
+  if (members.capacity() >= members.size() + extra) return;
+  fw::Json::object_t roomier;
+  roomier.reserve(members.size() + extra);
+  for (auto& [key, value] : members) roomier.fw::Json::object_t::Container::emplace_back(key, std::move(value));
+  members.swap(roomier);
+}
+
 // Embeds the related rows that `find(target, id)` knows and adds the view keys. The row's
 // data is moved into the result: a composed list never copies its rows.
 template <class Find>
 fw::Json compose(LocalRow&& row, const SyncScope& scope, Find find) {
   fw::Json out = std::move(row.data);
+  makeRoom(out, scope.relations.size() + 2);
   for (const SyncRelation& relation : scope.relations) {
     const fw::Json* key = fw::json::anyMember(out, relation.foreignKey);
     if (!key) continue;
@@ -118,6 +134,45 @@ std::vector<fw::Json> composeAll(std::vector<LocalRow> rows, const SyncScope& sc
   return composed;
 }
 
+// The rows that `query` keeps, in its order. All the rows of a scope in an order of an
+// index are read as two statements: their places from the index alone, then the rows in
+// the order of storage, each put in its place. Reading the rows through the index would
+// cost a random access per row, several times the reading of the table through.
+std::vector<LocalRow> queriedRows(fw::Connection& c, std::string_view table, const RowQuery& query) {
+  std::vector<LocalRow> rows;
+  const std::string where = query.whereClause();
+  if (!query.ordersAllRows()) {
+    for (const auto& row : c.query(selectRows(table) + where + query.orderAndPageClause(), query.allValues()))
+      rows.push_back(readRow(row));
+    return rows;
+  }
+  // Each row's id in storage (rowid) with its place, in the order of storage: the rows,
+  // read in that order too, meet their places in one walk.
+  std::vector<std::pair<std::int64_t, std::size_t>> places;
+  for (const auto& row : c.query("SELECT rowid FROM " + std::string(table) + where + query.orderClause(),
+                                 query.whereValues()))
+    places.emplace_back(row.at(0).asInt(), places.size());
+  std::sort(places.begin(), places.end());
+  std::vector<std::optional<LocalRow>> placed(places.size());
+  std::vector<LocalRow> unplaced;  // stored between the two statements: none on the store's one connection
+  auto next = places.begin();
+  for (const auto& row : c.query("SELECT rowid, id, version, data, origin, deleted_at FROM " + std::string(table) +
+                                     where + " ORDER BY rowid",
+                                 query.whereValues())) {
+    const std::int64_t rowid = row.at(0).asInt();
+    while (next != places.end() && next->first < rowid) ++next;
+    if (next != places.end() && next->first == rowid)
+      placed[next->second] = readRow(row);
+    else
+      unplaced.push_back(readRow(row));
+  }
+  rows.reserve(placed.size() + unplaced.size());
+  for (auto& row : placed)
+    if (row) rows.push_back(std::move(*row));
+  for (auto& row : unplaced) rows.push_back(std::move(row));
+  return rows;
+}
+
 }  // namespace
 
 const SyncScope& RowTables::scopeOf(std::string_view scope) {
@@ -143,7 +198,9 @@ void RowTables::deleteMeta(fw::Connection& c, std::string_view key) {
 
 std::vector<LocalRow> RowTables::localRows(fw::Connection& c, std::string_view scope, bool includeDeleted) {
   std::string sql = selectRows(tableOf(scope));
-  if (!includeDeleted) sql += " WHERE deleted_at IS NULL";
+  // In the order of storage, so that SQLite reads the table through rather than through
+  // an index of live rows, a random access per row.
+  if (!includeDeleted) sql += " WHERE deleted_at IS NULL ORDER BY rowid";
   std::vector<LocalRow> rows;
   for (const auto& row : c.query(sql)) rows.push_back(readRow(row));
   return rows;
@@ -196,6 +253,18 @@ void RowTables::defineFunctions(fw::Connection& c) {
                    [](const std::vector<fw::DbValue>& arguments) -> fw::DbValue {
                      if (arguments[0].type() != fw::DbValue::Type::Text) return nullptr;
                      return fw::lowerCasedText(arguments[0].asText());
+                   });
+  // The member's JSON text read as the lists read it (its text form; absent or null as
+  // empty), keyed for the case-insensitive order of names.
+  c.defineFunction(std::string(RowQuery::kNameKeyFunction), 1,
+                   [](const std::vector<fw::DbValue>& arguments) -> fw::DbValue {
+                     std::string text;
+                     if (arguments[0].type() == fw::DbValue::Type::Text) {
+                       const fw::Json value = fw::Json::parse(arguments[0].asText(), nullptr, false);
+                       if (!value.is_discarded()) text = fw::textOf(value);
+                     }
+                     const std::string key = caseInsensitiveKeyBytes(text);
+                     return fw::DbBlob(key.begin(), key.end());
                    });
   c.defineFunction(kMergeFunction, 2, [](const std::vector<fw::DbValue>& arguments) -> fw::DbValue {
     const fw::DbValue& stored = arguments[0];
@@ -257,10 +326,7 @@ std::vector<fw::Json> RowTables::composedRows(fw::Connection& c, std::string_vie
 std::vector<fw::Json> RowTables::composedRows(fw::Connection& c, std::string_view scope, const RowQuery& query) {
   const SyncScope* found = Scopes::byName(scope);
   if (!found) return {};
-  std::vector<LocalRow> rows;
-  for (const auto& row :
-       c.query(selectRows(found->table) + query.whereClause() + query.orderAndPageClause(), query.allValues()))
-    rows.push_back(readRow(row));
+  std::vector<LocalRow> rows = queriedRows(c, found->table, query);
   // The ids that the kept rows name, for each related scope: only those rows are read.
   std::map<std::string_view, std::vector<std::string>> wanted;
   for (const SyncRelation& relation : found->relations) {

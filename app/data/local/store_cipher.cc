@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/local/row_tables.h"
 #include "data/local/store_key_exception.h"
 #include "db/connection.h"
 #include "db/db_error.h"
@@ -89,6 +90,9 @@ void encryptAndVerifyCopy(const std::string& tmp, const std::string& key, const 
                           std::int64_t userVersion) {
   {
     fw::Connection copy = fw::Connection::open(tmp, fw::Connection::OpenMode::ReadWrite);
+    // Rekeying rewrites the file, its indexes too, some of which compute the store's own
+    // functions.
+    RowTables::defineFunctions(copy);
     copy.execute("PRAGMA cipher = 'chacha20'");
     copy.execute("PRAGMA rekey = " + fw::Connection::quoteLiteral(key));
     copy.close();
@@ -96,6 +100,7 @@ void encryptAndVerifyCopy(const std::string& tmp, const std::string& key, const 
   if (StoreCipher::isPlainFile(tmp)) throw std::runtime_error("export was not encrypted");
   fw::Connection copy = fw::Connection::open(tmp, fw::Connection::OpenMode::ReadWrite);
   StoreCipher::applyKey(copy, key, tmp);
+  RowTables::defineFunctions(copy);
   const fw::DbValue check = copy.scalar("PRAGMA quick_check");
   const std::string answer = check.type() == fw::DbValue::Type::Text ? check.asText() : "";
   if (answer != "ok") throw std::runtime_error("encrypted export failed quick_check: " + answer);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/local/row_query.h"
+#include "data/local/row_tables.h"
 #include "db/connection.h"
 
 namespace app {
@@ -42,12 +43,20 @@ std::vector<Index> indexes() {
       index("missions_time", "missions", newestFirst("createdAt")),
       index("missions_status", "missions", RowQuery::memberExpression("status") + ", " + newestFirst("createdAt")),
       index("missions_site", "missions", RowQuery::memberExpression("constructionSiteId")),
+      // The two site lists read in the order of their names and count their missions and
+      // vehicles per site.
+      index("construction_sites_name", "construction_sites", RowQuery::nameKeyExpression("name")),
+      index("company_sites_name", "company_sites", RowQuery::nameKeyExpression("name")),
+      index("vehicles_site", "vehicles", RowQuery::memberExpression("currentSiteId")),
   };
 }
 
 }  // namespace
 
 void StoreIndexes::create(fw::Connection& connection) {
+  // An index computes its functions on every write: the connection must know them, also
+  // when the migration runs on a connection of its own.
+  RowTables::defineFunctions(connection);
   // A store that lacks a table (a damaged one) opens without its index: its queries still
   // answer, only slower.
   for (const Index& each : indexes())

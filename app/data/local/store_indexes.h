@@ -8,7 +8,7 @@ namespace app {
 
 // The expression indexes over the members of the rows' JSON that screens narrow, sort and
 // count by: a concrete order's day, a trip's order, an alert's time, severity and status,
-// a mission's time, status and construction site. Their expressions come from RowQuery,
+// a mission's time, status and construction site, a site's name and a vehicle's site. Their expressions come from RowQuery,
 // so that the queries that RowQuery writes can use them.
 class StoreIndexes {
  public:

@@ -35,7 +35,8 @@ void StoreMigration::onUpgrade(fw::Connection& connection, std::int64_t from) {
   if (from < 5) createRawTables(connection, StoreTables::organisationGroup);
   if (from < 6) createRawTables(connection, StoreTables::chatGroup);
   if (from < 7) createRawTables(connection, StoreTables::chatGroup);
-  if (from < 8) StoreIndexes::create(connection);
+  // Each index is created only where it is missing, so one run makes those of both steps.
+  if (from < 9) StoreIndexes::create(connection);
 }
 
 void StoreMigration::createRawTables(fw::Connection& connection, std::span<const std::string_view> names) {

@@ -1,6 +1,7 @@
 #include "data/sites/local_site_repository.h"
 
 #include <http/http_exception.h>
+#include <async/when_all.h>
 #include <http/url_encoding.h>
 
 #include <algorithm>
@@ -68,33 +69,62 @@ fw::Task<Counts> localCounts(std::shared_ptr<LocalStore> store, Kind kind) {
 std::int64_t& countOf(ConstructionSite& site) { return site.missionCount; }
 std::int64_t& countOf(CompanySite& site) { return site.vehicleCount; }
 
-// The local count of each row's site, where the count table says anything or the row has
-// no "_count" of its own: once one local row names a site, every site's count is local.
-// Each row is read into its site once and goes as soon as it has been read.
+// The rows read into their sites, each row going as soon as it has been read; whether
+// each row had a "_count" of its own goes to `ownCounts`.
 template <class T>
-std::vector<T> counted(Rows rows, const Counts& counts) {
-  std::vector<T> sites;
-  sites.reserve(rows.size());
+fw::Task<void> readSites(Rows rows, std::vector<T>* sites, std::vector<bool>* ownCounts) {
+  sites->reserve(rows.size());
+  ownCounts->reserve(rows.size());
   for (fw::Json& stored : rows) {
     const fw::Json row = std::move(stored);
-    T site = T::fromJson(row);
-    if (!counts.empty() || !fw::json::anyMember(row, "_count")) {
-      const auto found = counts.find(site.id);
-      countOf(site) = found == counts.end() ? 0 : found->second;
-    }
-    sites.push_back(std::move(site));
+    sites->push_back(T::fromJson(row));
+    ownCounts->push_back(fw::json::anyMember(row, "_count") != nullptr);
   }
-  return sites;
+  co_return;
+}
+
+fw::Task<void> countInto(std::shared_ptr<LocalStore> store, Kind kind, Counts* counts) {
+  fw::Task<Counts> counting = localCounts(std::move(store), kind);
+  *counts = co_await std::move(counting);
+}
+
+// The sites of the rows with the local count of each, where the count table says anything
+// or the row has no "_count" of its own: once one local row names a site, every site's
+// count is local. The store counts while the rows are read into sites.
+template <class T>
+fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, Rows rows) {
+  std::vector<T> sites;
+  std::vector<bool> ownCounts;
+  Counts counts;
+  std::vector<fw::Task<void>> both;
+  both.push_back(countInto(std::move(store), kind, &counts));
+  both.push_back(readSites<T>(std::move(rows), &sites, &ownCounts));
+  co_await fw::whenAll(std::move(both));
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    if (!counts.empty() || !ownCounts[i]) {
+      const auto found = counts.find(sites[i].id);
+      countOf(sites[i]) = found == counts.end() ? 0 : found->second;
+    }
+  }
+  co_return sites;
 }
 
 template <class T>
 fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind, LocalStore::Fetch fetch) {
-  fw::Task<Rows> listing =
-      LocalStore::localFirstList<Rows>(store, kind.scope, std::move(fetch), [](Rows rows) { return rows; });
-  Rows rows = co_await std::move(listing);
-  fw::Task<Counts> counting = localCounts(store, kind);
-  const Counts counts = co_await std::move(counting);
-  co_return counted<T>(sortedByName(std::move(rows)), counts);
+  const bool ready = co_await store->ready(kind.scope);
+  Rows rows;
+  if (ready) {
+    RowQuery byName;
+    byName.alphabeticalBy("name");
+    fw::Task<Rows> reading = LocalRows(store->engine()->db()).composedRows(kind.scope, std::move(byName));
+    rows = co_await std::move(reading);
+  } else {
+    fw::Task<Rows> listing =
+        LocalStore::localFirstList<Rows>(store, kind.scope, std::move(fetch), [](Rows rows) { return rows; });
+    rows = sortedByName(co_await std::move(listing));
+  }
+  fw::Task<std::vector<T>> counting = counted<T>(std::move(store), kind, std::move(rows));
+  co_return co_await std::move(counting);
 }
 
 // Names compared with case, as the text form (absent as empty), then ids.
@@ -117,9 +147,9 @@ fw::Task<ConstructionSitePage> localPage(std::shared_ptr<LocalStore> store, std:
     const auto begin = std::min(std::max<std::int64_t>(offset, 0), size);
     const auto end = std::min(begin + DioSiteRepository::kPageSize, size);
     Rows slice(rows.begin() + begin, rows.begin() + end);
-    fw::Task<Counts> counting = localCounts(store, kConstruction);
-    const Counts counts = co_await std::move(counting);
-    page.sites = counted<ConstructionSite>(std::move(slice), counts);
+    fw::Task<std::vector<ConstructionSite>> counting =
+        counted<ConstructionSite>(store, kConstruction, std::move(slice));
+    page.sites = co_await std::move(counting);
     co_return page;
   }
   store->warm();

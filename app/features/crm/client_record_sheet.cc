@@ -27,6 +27,7 @@
 #include "features/crm/crm_display.h"
 #include "features/crm/crm_fields_section.h"
 #include "features/crm/crm_log_sheet.h"
+#include "features/crm/crm_record_frame.h"
 
 namespace app {
 
@@ -42,15 +43,6 @@ fw::Task<void> sendContact(std::shared_ptr<const CrmRepository> repository, std:
 
 fw::Task<void> waitLogged(fw::Task<std::optional<CrmActivity>> logging) { co_await std::move(logging); }
 
-Gtk::Label& grey(const std::string& name, const std::string& text, const std::string& color = "#94A3B8") {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0);
-  label.set_line_wrap(true);
-  applyFixedStyle(label, "label { color: " + color + "; }");
-  return label;
-}
-
 }  // namespace
 
 CrmClientRecordSheet::CrmClientRecordSheet(fw::ProviderContainer& container, CrmClient opening)
@@ -61,23 +53,11 @@ CrmClientRecordSheet::CrmClientRecordSheet(fw::ProviderContainer& container, Crm
       edit_(fw::ui::lucide::pencil, ""),
       close_(fw::ui::lucide::x, ""),
       ref_(container, [this] { build(); }) {
-  set_name("crm-client-record");
-  set_margin_start(16);
-  set_margin_end(16);
-  set_margin_bottom(8);
-  name_.set_name("crm-record-name");
-  name_.set_xalign(0);
-  name_.set_line_wrap(true);
-  name_.set_lines(2);
-  name_.set_ellipsize(Pango::ELLIPSIZE_END);
-  applyFixedStyle(name_, "label { color: #FFFFFF; font-size: 20px; font-weight: 800; }");
+  crm_ui::styleRecordName(name_, "crm-record-name");
   edit_.set_name("crm-edit-contact");
   edit_.set_no_show_all(true);
   edit_.signal_clicked().connect([this] { editContact(); });
-  close_.set_name("crm-record-close");
-  close_.signal_clicked().connect([this] {
-    if (auto* modal = enclosingModal(*this); modal && !modal->closed()) modal->close();
-  });
+  crm_ui::closesItsSheet(close_, *this, "crm-record-close");
   header_.pack_start(name_, Gtk::PACK_EXPAND_WIDGET);
   header_.pack_start(edit_, Gtk::PACK_SHRINK);
   header_.pack_start(close_, Gtk::PACK_SHRINK);
@@ -99,10 +79,8 @@ CrmClientRecordSheet::CrmClientRecordSheet(fw::ProviderContainer& container, Crm
   column_.pack_start(log_, Gtk::PACK_SHRINK);
   column_.pack_start(journal_, Gtk::PACK_SHRINK);
 
-  pack_start(header_, Gtk::PACK_SHRINK);
-  pack_start(callRow_, Gtk::PACK_SHRINK);
-  pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-  pack_start(pullList("crm-record-list", column_, [this] { refresh(); }), Gtk::PACK_EXPAND_WIDGET);
+  crm_ui::frameRecordSheet(*this, "crm-client-record", header_, callRow_, column_, "crm-record-list",
+                           [this] { refresh(); });
   show_all_children();
   ref_.rebuild();
 }
@@ -137,30 +115,20 @@ void CrmClientRecordSheet::build() {
 
   if (!last_) {
     journal_.clear();
-    if (record.hasError()) {
-      fw::debugLog(kLogPrefix, "the record did not load");
-      log_.display(grey("crm-record-failed", failureText(ref_, record.exception(), "crmRecordFailed"), "#F87171"),
-                   false);
-    } else {
-      log_.display(*Gtk::make_managed<LiveLoading>(container_), false);
-    }
+    crm_ui::showRecordLogWaiting(log_, container_, ref_, record.hasError() ? record.exception() : nullptr,
+                                 "crm-record-failed", kLogPrefix);
     return;
   }
   const CrmClientRecord& shown = *last_;
-  auto& entries = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  if (shown.log.empty()) entries.pack_start(grey("crm-log-empty", tr("crmLogEmpty", language)), Gtk::PACK_SHRINK);
-  for (const CrmActivity& activity : shown.log)
-    entries.pack_start(*Gtk::make_managed<CrmActivityRow>(container_, activity), Gtk::PACK_SHRINK);
-  entries.show_all();
-  log_.display(entries, false);
+  crm_ui::showRecordLog(log_, container_, shown.log, "crm-log-empty", tr("crmLogEmpty", language));
 
   auto& journal = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   journal.pack_start(*Gtk::make_managed<crm_ui::CrmSheetSectionHead>(tr("crmJournalSection", language)),
                      Gtk::PACK_SHRINK);
   if (!shown.online)
-    journal.pack_start(grey("crm-journal-offline", tr("crmJournalOffline", language), "#FBBF24"), Gtk::PACK_SHRINK);
+    journal.pack_start(crm_ui::noteLine("crm-journal-offline", tr("crmJournalOffline", language), "#FBBF24"), Gtk::PACK_SHRINK);
   if (shown.changes.empty())
-    journal.pack_start(grey("crm-journal-empty", tr("crmJournalEmpty", language)), Gtk::PACK_SHRINK);
+    journal.pack_start(crm_ui::noteLine("crm-journal-empty", tr("crmJournalEmpty", language)), Gtk::PACK_SHRINK);
   for (const CrmChange& change : shown.changes)
     journal.pack_start(*Gtk::make_managed<CrmChangeRow>(ref_, change), Gtk::PACK_SHRINK);
   journal.show_all();

@@ -1,5 +1,7 @@
 #include "features/crm/crm_list_screen.h"
 
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <log/debug_log.h>
 #include <router/router.h>
 #include <text/trimmed_text.h>
@@ -9,12 +11,15 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/fixed_style.h"
 #include "components/forbidden_error.h"
+#include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/pull_list.h"
 #include "components/role_locked_view.h"
 #include "data/crm/crm_providers.h"
+#include "features/crm/crm_display.h"
 
 namespace app {
 
@@ -94,6 +99,56 @@ void CrmListScreen::showState(const std::exception_ptr& error, bool failed, std:
   if (isForbiddenError(error)) return body_.display(*Gtk::make_managed<RoleLockedView>(container_));
   fw::debugLog(names_.screen, std::string(": ") + what + " did not load");
   body_.display(*Gtk::make_managed<LiveError>(container_, std::move(retry)));
+}
+
+void CrmListScreen::showStatusChips(const std::string& prefix, const std::optional<std::string>& current,
+                                    const std::vector<std::string>& statuses, std::string (*keyOf)(std::string_view),
+                                    std::uint32_t (*colorOf)(std::string_view),
+                                    std::function<void(std::optional<std::string>)> pick,
+                                    const std::string& language) {
+  auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto& all = *Gtk::make_managed<crm_ui::Chip>(tr("crmFilterAll", language), !current,
+                                               [pick] { pick(std::nullopt); });
+  all.set_name(prefix + "all");
+  row.pack_start(all, Gtk::PACK_SHRINK);
+  for (const std::string& status : statuses) {
+    auto& chip = *Gtk::make_managed<crm_ui::Chip>(tr(keyOf(status), language), current == status,
+                                                  [pick, status] { pick(status); }, colorOf(status));
+    chip.set_name(prefix + status);
+    row.pack_start(chip, Gtk::PACK_SHRINK);
+  }
+  auto& strip = *Gtk::make_managed<Gtk::ScrolledWindow>();
+  strip.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  strip.add(row);
+  strip.show_all();
+  chips_.display(strip, false);
+}
+
+Gtk::Box& CrmListScreen::listColumn(int spacing, const std::string& introName, const std::string& introKey,
+                                    const std::string& language) {
+  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing);
+  column.set_margin_start(16);
+  column.set_margin_end(16);
+  column.set_margin_top(8);
+  column.set_margin_bottom(88);  // the add button floats over the end
+  auto& intro = *Gtk::make_managed<Gtk::Label>(tr(introKey, language));
+  intro.set_name(introName);
+  intro.set_xalign(0);
+  intro.set_line_wrap(true);
+  applyFixedStyle(intro, "label { color: #94A3B8; }");
+  column.pack_start(intro, Gtk::PACK_SHRINK);
+  return column;
+}
+
+void CrmListScreen::packEmpty(Gtk::Box& column, const char* key) {
+  column.pack_start(*Gtk::make_managed<LiveEmpty>(container_, key), Gtk::PACK_EXPAND_WIDGET);
+}
+
+void CrmListScreen::packRow(Gtk::Box& column, const std::string& name, Gtk::Widget& row) {
+  auto& holder = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  holder.set_name(name);
+  holder.pack_start(row, Gtk::PACK_SHRINK);
+  column.pack_start(holder, Gtk::PACK_SHRINK);
 }
 
 void CrmListScreen::showList(const std::string& name, Gtk::Widget& column) {

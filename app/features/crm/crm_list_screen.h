@@ -10,9 +10,13 @@
 #include <ui/app_bar.h>
 #include <ui/icon_button.h>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "components/view_slot.h"
 
@@ -64,6 +68,21 @@ class CrmListScreen : public Gtk::Box {
     showState(list.hasError() ? list.exception() : nullptr, list.hasError(), std::move(retry), what);
     return false;
   }
+  // The strip of chips in a row that scrolls sideways: "All" (<prefix>all), then a chip
+  // per status (<prefix><status>) with the text of `keyOf` and the accent of `colorOf`;
+  // the chip of `current` is selected. A tap gives its status, none for "All", to `pick`.
+  void showStatusChips(const std::string& prefix, const std::optional<std::string>& current,
+                       const std::vector<std::string>& statuses, std::string (*keyOf)(std::string_view),
+                       std::uint32_t (*colorOf)(std::string_view), std::function<void(std::optional<std::string>)> pick,
+                       const std::string& language);
+  // The column of a list: its intro in grey (named `introName`) first, room left at the end
+  // for the floating add button.
+  Gtk::Box& listColumn(int spacing, const std::string& introName, const std::string& introKey,
+                       const std::string& language);
+  // The empty view of `key` in `column`, taking the room left.
+  void packEmpty(Gtk::Box& column, const char* key);
+  // `row` in `column` inside a box named `name`.
+  static void packRow(Gtk::Box& column, const std::string& name, Gtk::Widget& row);
   // The list pulled to refresh, named `name`, in the body.
   void showList(const std::string& name, Gtk::Widget& column);
 

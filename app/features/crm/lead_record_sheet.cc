@@ -40,6 +40,7 @@
 #include "features/crm/crm_log_sheet.h"
 #include "features/crm/crm_people.h"
 #include "features/crm/crm_pipeline_pieces.h"
+#include "features/crm/crm_record_frame.h"
 #include "features/crm/crm_reach.h"
 #include "features/crm/crm_vocabulary.h"
 #include "features/crm/new_deal_sheet.h"
@@ -75,15 +76,6 @@ std::string displayName(const CrmLead& lead) {
   return lead.companyName && !lead.companyName->empty() ? *lead.companyName : lead.name;
 }
 
-Gtk::Label& line(const std::string& name, const std::string& text, const std::string& color = "#94A3B8") {
-  auto& label = *Gtk::make_managed<Gtk::Label>(text);
-  label.set_name(name);
-  label.set_xalign(0);
-  label.set_line_wrap(true);
-  applyFixedStyle(label, "label { color: " + color + "; }");
-  return label;
-}
-
 fw::Task<void> sendLead(std::shared_ptr<const CrmRepository> repository, std::string id, fw::Json changes,
                         std::int64_t version) {
   fw::Task<CrmLead> updating = repository->updateLead(std::move(id), std::move(changes), version);
@@ -112,26 +104,14 @@ CrmLeadRecordSheet::CrmLeadRecordSheet(fw::ProviderContainer& container, CrmLead
       shown_(opening_),
       close_(fw::ui::lucide::x, ""),
       ref_(container, [this] { build(); }) {
-  set_name("crm-lead-record");
-  set_margin_start(16);
-  set_margin_end(16);
-  set_margin_bottom(8);
-  name_.set_name("crm-lead-name");
-  name_.set_xalign(0);
-  name_.set_line_wrap(true);
-  name_.set_lines(2);
-  name_.set_ellipsize(Pango::ELLIPSIZE_END);
-  applyFixedStyle(name_, "label { color: #FFFFFF; font-size: 20px; font-weight: 800; }");
+  crm_ui::styleRecordName(name_, "crm-lead-name");
   company_.set_name("crm-lead-company");
   company_.set_xalign(0);
   company_.set_no_show_all(true);
   applyFixedStyle(company_, "label { color: #94A3B8; }");
   titles_.pack_start(name_, Gtk::PACK_SHRINK);
   titles_.pack_start(company_, Gtk::PACK_SHRINK);
-  close_.set_name("crm-lead-record-close");
-  close_.signal_clicked().connect([this] {
-    if (auto* modal = enclosingModal(*this); modal && !modal->closed()) modal->close();
-  });
+  crm_ui::closesItsSheet(close_, *this, "crm-lead-record-close");
   pill_.set_valign(Gtk::ALIGN_CENTER);
   header_.pack_start(titles_, Gtk::PACK_EXPAND_WIDGET);
   header_.pack_start(pill_, Gtk::PACK_SHRINK);
@@ -162,10 +142,8 @@ CrmLeadRecordSheet::CrmLeadRecordSheet(fw::ProviderContainer& container, CrmLead
   for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&stages_, &conversion_, &qualification_, &logHead_,
                                                                 &log_, &dealsHead_, &deals_, &people_})
     column_.pack_start(*part, Gtk::PACK_SHRINK);
-  pack_start(header_, Gtk::PACK_SHRINK);
-  pack_start(callRow_, Gtk::PACK_SHRINK);
-  pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-  pack_start(pullList("crm-lead-record-list", column_, [this] { refresh(); }), Gtk::PACK_EXPAND_WIDGET);
+  crm_ui::frameRecordSheet(*this, "crm-lead-record", header_, callRow_, column_, "crm-lead-record-list",
+                           [this] { refresh(); });
   show_all_children();
   ref_.rebuild();
 }
@@ -212,28 +190,19 @@ void CrmLeadRecordSheet::build() {
   auto& people = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   people.pack_start(*Gtk::make_managed<crm_ui::CrmSheetSectionHead>(tr("crmLeadPeople", language)), Gtk::PACK_SHRINK);
   if (!loaded) {
-    if (record.hasError()) {
-      fw::debugLog(kLogPrefix, "the record did not load");
-      log_.display(line("crm-lead-record-failed", failureText(ref_, record.exception(), "crmRecordFailed"), "#F87171"),
-                   false);
-    } else {
-      log_.display(*Gtk::make_managed<LiveLoading>(container_), false);
-    }
+    crm_ui::showRecordLogWaiting(log_, container_, ref_, record.hasError() ? record.exception() : nullptr,
+                                 "crm-lead-record-failed", kLogPrefix);
     deals_.clear();
     people.show_all();
     people_.display(people, false);
     return;
   }
   const CrmLeadRecord& shown = *last_;
-  auto& entries = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  if (shown.log.empty()) entries.pack_start(line("crm-lead-log-empty", tr("crmLeadLogEmpty", language)), Gtk::PACK_SHRINK);
-  for (const CrmActivity& activity : shown.log)
-    entries.pack_start(*Gtk::make_managed<CrmActivityRow>(container_, activity), Gtk::PACK_SHRINK);
-  entries.show_all();
-  log_.display(entries, false);
+  crm_ui::showRecordLog(log_, container_, shown.log, "crm-lead-log-empty", tr("crmLeadLogEmpty", language));
 
   auto& deals = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  if (shown.deals.empty()) deals.pack_start(line("crm-lead-no-deals", tr("crmLeadNoDeals", language)), Gtk::PACK_SHRINK);
+  if (shown.deals.empty())
+    deals.pack_start(crm_ui::noteLine("crm-lead-no-deals", tr("crmLeadNoDeals", language)), Gtk::PACK_SHRINK);
   const std::int64_t nowMs = crmNowMs(ref_);
   for (const CrmDeal& deal : shown.deals) {
     auto& holder = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -245,7 +214,7 @@ void CrmLeadRecordSheet::build() {
   deals_.display(deals, false);
 
   if (shown.contacts.empty())
-    people.pack_start(line("crm-lead-no-people", tr("crmLeadNoPeople", language)), Gtk::PACK_SHRINK);
+    people.pack_start(crm_ui::noteLine("crm-lead-no-people", tr("crmLeadNoPeople", language)), Gtk::PACK_SHRINK);
   const std::string leadId = opening_.id;
   for (const CrmPerson& person : shown.contacts)
     people.pack_start(*Gtk::make_managed<CrmPersonRow>(container_, person, leadId,
@@ -330,7 +299,7 @@ void CrmLeadRecordSheet::buildConversion(const std::string& language, bool canMa
     auto& check = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::circleCheck);
     applyFixedStyle(check, "label { color: #16A34A; }");
     face.pack_start(check, Gtk::PACK_SHRINK);
-    face.pack_start(line("crm-lead-converted-text",
+    face.pack_start(crm_ui::noteLine("crm-lead-converted-text",
                          crmFill(ref_, "crmLeadConvertedInto", {{"name", shown_.customerName.value_or(std::string())}}),
                          "#FFFFFF"),
                     Gtk::PACK_EXPAND_WIDGET);
@@ -359,9 +328,10 @@ void CrmLeadRecordSheet::buildConversion(const std::string& language, bool canMa
   auto& icon = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::userPlus);
   applyFixedStyle(icon, "label { color: #F79527; }");
   title.pack_start(icon, Gtk::PACK_SHRINK);
-  title.pack_start(line("crm-lead-convert-title", tr("crmLeadConvertTitle", language), "#FFFFFF"), Gtk::PACK_SHRINK);
+  title.pack_start(crm_ui::noteLine("crm-lead-convert-title", tr("crmLeadConvertTitle", language), "#FFFFFF"),
+                   Gtk::PACK_SHRINK);
   card.pack_start(title, Gtk::PACK_SHRINK);
-  card.pack_start(line("crm-lead-convert-body", tr("crmLeadConvertBody", language)), Gtk::PACK_SHRINK);
+  card.pack_start(crm_ui::noteLine("crm-lead-convert-body", tr("crmLeadConvertBody", language)), Gtk::PACK_SHRINK);
   auto& convertButton = *Gtk::make_managed<Gtk::Button>(crmFill(ref_, "crmLeadConvert", {{"name", displayName(shown_)}}));
   convertButton.set_name("crm-lead-convert");
   convertButton.set_halign(Gtk::ALIGN_START);

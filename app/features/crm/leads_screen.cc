@@ -1,16 +1,14 @@
 #include "features/crm/leads_screen.h"
 
 #include <async/spawn.h>
-#include <gtkmm/scrolledwindow.h>
 #include <ui/window_host.h>
 
+#include <iterator>
 #include <vector>
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/fixed_style.h"
 #include "components/fleet_form_sheet.h"
-#include "components/live_empty.h"
 #include "data/crm/crm_keys.h"
 #include "data/crm/crm_lead_providers.h"
 #include "data/crm/crm_providers.h"
@@ -74,24 +72,9 @@ void LeadsScreen::buildContent(const std::string& language) {
 }
 
 void LeadsScreen::buildChips(const std::string& language) {
-  auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& all = *Gtk::make_managed<crm_ui::Chip>(tr("crmFilterAll", language), !status_,
-                                               [this] { setStatusFilter(std::nullopt); });
-  all.set_name("crm-lead-filter-all");
-  row.pack_start(all, Gtk::PACK_SHRINK);
-  for (std::string_view word : kCrmLeadStatuses) {
-    const std::string status(word);
-    auto& chip = *Gtk::make_managed<crm_ui::Chip>(tr(crmLeadStatusKey(status), language), status_ == status,
-                                                  [this, status] { setStatusFilter(status); },
-                                                  crmLeadStatusColor(status));
-    chip.set_name("crm-lead-filter-" + status);
-    row.pack_start(chip, Gtk::PACK_SHRINK);
-  }
-  auto& strip = *Gtk::make_managed<Gtk::ScrolledWindow>();
-  strip.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  strip.add(row);
-  strip.show_all();
-  chips_.display(strip, false);
+  const std::vector<std::string> statuses(std::begin(kCrmLeadStatuses), std::end(kCrmLeadStatuses));
+  showStatusChips("crm-lead-filter-", status_, statuses, crmLeadStatusKey, crmLeadStatusColor,
+                  [this](std::optional<std::string> status) { setStatusFilter(std::move(status)); }, language);
 }
 
 void LeadsScreen::buildList(const std::string& language) {
@@ -103,32 +86,16 @@ void LeadsScreen::buildList(const std::string& language) {
       pending.hasValue() && !pending.hasError() ? &pending.requireValue() : nullptr;
   const std::int64_t nowMs = crmNowMs(ref_);
 
-  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(8);
-  column.set_margin_bottom(88);  // the add button floats over the end
-  auto& intro = *Gtk::make_managed<Gtk::Label>(tr("crmLeadsIntro", language));
-  intro.set_name("crm-leads-intro");
-  intro.set_xalign(0);
-  intro.set_line_wrap(true);
-  applyFixedStyle(intro, "label { color: #94A3B8; }");
-  column.pack_start(intro, Gtk::PACK_SHRINK);
+  Gtk::Box& column = listColumn(8, "crm-leads-intro", "crmLeadsIntro", language);
   const std::vector<CrmLead>& list = leads.requireValue();
-  if (list.empty()) {
-    const char* emptyKey = !query_.empty() ? "crmNoMatch" : !status_ ? "crmNoLeads" : "crmNoLeadsStatus";
-    column.pack_start(*Gtk::make_managed<LiveEmpty>(container_, emptyKey), Gtk::PACK_EXPAND_WIDGET);
-  }
+  if (list.empty()) packEmpty(column, !query_.empty() ? "crmNoMatch" : !status_ ? "crmNoLeads" : "crmNoLeadsStatus");
   for (const CrmLead& lead : list) {
     CrmLeadRow::Facts facts;
     facts.pending = pendingIds && pendingIds->contains(lead.id);
     facts.nowMs = nowMs;
     auto& row = *Gtk::make_managed<CrmLeadRow>(ref_, lead, facts,
                                                [this, lead] { openCrmLeadRecord(*this, container_, lead); });
-    auto& holder = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    holder.set_name("crm-lead-" + lead.id);
-    holder.pack_start(row, Gtk::PACK_SHRINK);
-    column.pack_start(holder, Gtk::PACK_SHRINK);
+    packRow(column, "crm-lead-" + lead.id, row);
   }
   column.show_all();
   showList("crm-leads-list", column);

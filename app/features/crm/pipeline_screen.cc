@@ -6,8 +6,6 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/fixed_style.h"
-#include "components/live_empty.h"
 #include "data/crm/crm_deal_providers.h"
 #include "data/crm/crm_matching.h"
 #include "data/crm/crm_providers.h"
@@ -85,23 +83,10 @@ void PipelineScreen::buildBoard(const std::string& language) {
   const std::int64_t nowMs = crmNowMs(ref_);
   const CrmPipeline pipeline = CrmPipeline::fromDeals(filtered, nowMs);
 
-  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(8);
-  column.set_margin_bottom(88);  // the add button floats over the end
-  auto& intro = *Gtk::make_managed<Gtk::Label>(tr("crmPipelineIntro", language));
-  intro.set_name("crm-pipeline-intro");
-  intro.set_xalign(0);
-  intro.set_line_wrap(true);
-  applyFixedStyle(intro, "label { color: #94A3B8; }");
-  column.pack_start(intro, Gtk::PACK_SHRINK);
+  Gtk::Box& column = listColumn(12, "crm-pipeline-intro", "crmPipelineIntro", language);
   column.pack_start(*Gtk::make_managed<CrmPipelineTotalsBar>(ref_, pipeline, CrmDeal::kRottingDays, pipeline.currency),
                     Gtk::PACK_SHRINK);
-  if (filtered.empty()) {
-    column.pack_start(*Gtk::make_managed<LiveEmpty>(container_, search.empty() ? "crmNoDeals" : "crmNoMatch"),
-                      Gtk::PACK_EXPAND_WIDGET);
-  }
+  if (filtered.empty()) packEmpty(column, search.empty() ? "crmNoDeals" : "crmNoMatch");
   for (const CrmStageBucket& bucket : pipeline.stages) {
     if (bucket.count <= 0) continue;
     std::vector<CrmDeal> inStage;

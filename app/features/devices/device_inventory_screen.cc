@@ -4,7 +4,6 @@
 #include <log/debug_log.h>
 #include <router/router.h>
 #include <text/trimmed_text.h>
-#include <ui/centred_column.h>
 #include <ui/chip.h>
 #include <ui/lucide.h>
 #include <ui/release_child.h>
@@ -14,15 +13,10 @@
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
-#include "components/live_error.h"
-#include "components/live_loading.h"
-#include "components/load_more_row.h"
 #include "components/ops_app_bar.h"
-#include "components/pull_list.h"
 #include "components/watch_pages.h"
 #include "data/devices/device_inventory_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/provider_future.h"
 #include "features/devices/device_card.h"
 #include "features/devices/device_create_sheet.h"
 #include "features/devices/device_detail_sheet.h"
@@ -34,7 +28,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "devices: ";
-constexpr int kContentWidth = 720;
 const char* const kStatusChips[] = {"", "active", "inactive", "retired"};
 
 std::optional<std::string> unlessEmpty(const std::string& text) {
@@ -59,27 +52,14 @@ DeviceInventoryScreen::DeviceInventoryScreen(fw::ProviderContainer& container, f
   chipScroller_.add(chips_);
   chipScroller_.set_size_request(-1, 48);
   search_.set_name("devices-search");
-  search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.set_icon_from_icon_name("window-close-symbolic", Gtk::ENTRY_ICON_SECONDARY);
-  // The list follows Enter and the clear button, not the typing.
-  search_.signal_activate().connect([this] { ref_.rebuild(); });
-  search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-    if (position != Gtk::ENTRY_ICON_SECONDARY) return;
-    search_.set_text("");
-    ref_.rebuild();
-  });
+  followSubmittedSearch(search_, [this] { ref_.rebuild(); });
   filters_.set_margin_start(16);
   filters_.set_margin_end(16);
   filters_.set_margin_top(8);
   filters_.pack_start(chipScroller_, Gtk::PACK_SHRINK);
   filters_.pack_start(search_, Gtk::PACK_SHRINK);
-  add_.set_name("devices-add");
-  add_.set_no_show_all(true);  // only for a manager with an organisation
-  add_.set_halign(Gtk::ALIGN_END);
-  add_.set_valign(Gtk::ALIGN_END);
-  add_.set_margin_end(20);
-  add_.set_margin_bottom(20);
-  applyFixedStyle(add_, "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
+  styleListAddButton(add_, "devices-add");  // only for a manager with an organisation
   add_.signal_clicked().connect([this] { openCreate(); });
   overlay_.add(list_);
   overlay_.add_overlay(add_);
@@ -109,64 +89,40 @@ void DeviceInventoryScreen::build() {
   const bool hasOrg = orgId_ && !orgId_->empty();
   add_.set_visible(hasOrg && manage_);
   if (!hasOrg) return list_.display(*Gtk::make_managed<LiveEmpty>(container_, "emptyOrgs"));
-  buildList(request());
+  buildList(request(), language);
 }
 
 void DeviceInventoryScreen::buildChips(const std::string& language) {
-  fw::ui::releaseChildren(chips_);
-  for (const char* status : kStatusChips) {
-    const std::string value = status;
-    auto* chip = Gtk::make_managed<fw::ui::Chip>(value.empty() ? tr("devicesAll", language)
-                                                               : deviceStatusLabel(language, value));
-    chip->set_name("devices-status-" + (value.empty() ? std::string("all") : value));
-    chip->setSelected(value == status_);
-    chip->signal_toggled().connect([this, value] {
-      status_ = value;  // the selected chip stays selected
-      ref_.rebuild();
-    });
-    chips_.pack_start(*chip, Gtk::PACK_SHRINK);
-  }
-  chips_.show_all();
+  fillFilterChips(
+      chips_, {std::begin(kStatusChips), std::end(kStatusChips)},
+      [&](const std::string& value) {
+        return value.empty() ? tr("devicesAll", language) : deviceStatusLabel(language, value);
+      },
+      "devices-status-", status_, [this](const std::string& value) {
+        status_ = value;  // the selected chip stays selected
+        ref_.rebuild();
+      });
 }
 
-void DeviceInventoryScreen::buildList(const DeviceRequest& request) {
-  const auto found = pages_.find(request);
-  const int pages = found == pages_.end() ? 1 : found->second;
-  const auto paged = watchPages<GpsDevice>(kPageSize, pages, [&](int n) {
+void DeviceInventoryScreen::buildList(const DeviceRequest& request, const std::string& language) {
+  const auto paged = watchPages<GpsDevice>(kPageSize, pages_.of(request), [&](int n) {
     DeviceRequest page = request;
     page.query.page = n;
     return ref_.watch(devicesProvider(page));
   });
-  if (!paged.firstPage.hasValue()) {
-    if (paged.firstPage.hasError()) {
-      logUnlessCancelled(kLogPrefix, "the trackers did not load", paged.firstPage.exception());
-      return list_.display(
-          *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(devicesProvider); }));
-    }
-    return list_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
-  if (paged.rows.empty()) {
-    const bool filtered = request.query.status || request.query.search;
-    return list_.display(*Gtk::make_managed<LiveEmpty>(container_, filtered ? "devicesNoResults" : "devicesEmpty"));
-  }
-  auto& column = *Gtk::make_managed<fw::ui::CentredColumn>(kContentWidth, 12);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(4);
-  column.set_margin_bottom(96);  // room for the add button over the last card
-  for (const GpsDevice& device : paged.rows) {
-    const std::string id = device.id;
-    column.pack_start(*Gtk::make_managed<DeviceCard>(container_, router_, device, [this, id] { openDevice(id); }),
-                      Gtk::PACK_SHRINK);
-  }
-  if (paged.hasMore || paged.loadingMore)
-    column.pack_start(*Gtk::make_managed<LoadMoreRow>(container_, paged,
-                                                      [this, request, pages] {
-                                                        pages_[request] = pages + 1;
-                                                        ref_.rebuild();
-                                                      }),
-                      Gtk::PACK_SHRINK);
-  list_.display(pullList("devices-list", column, [this, request] { fw::spawn(refresh(this, request), kLogPrefix); }));
+  static constexpr PagedListLook kLook{"devices-list", 12,         "devicesEmpty", "devicesNoResults",
+                                       nullptr,        kLogPrefix, "the trackers did not load"};
+  const bool filtered = request.query.status || request.query.search;
+  showPagedList<GpsDevice>(
+      list_, container_, paged, filtered, language, kLook,
+      {.retry = [this] { container_.invalidate(devicesProvider); },
+       .showAll = {},
+       .more = pages_.oneMore(request, [this] { ref_.rebuild(); }),
+       .pull = [this, request] { fw::spawn(refresh(this, request), kLogPrefix); }},
+      [this](const GpsDevice& device) -> Gtk::Widget* {
+        const std::string id = device.id;
+        return Gtk::make_managed<DeviceCard>(container_, router_, device, [this, id] { openDevice(id); });
+      });
 }
 
 void DeviceInventoryScreen::openCreate() {
@@ -179,17 +135,9 @@ void DeviceInventoryScreen::openDevice(const std::string& id) {
 }
 
 fw::Task<void> DeviceInventoryScreen::refresh(DeviceInventoryScreen* self, DeviceRequest request) {
-  fw::ProviderContainer* container = &self->container_;
-  self->pages_.erase(request);
-  container->invalidate(devicesProvider);
-  self->ref_.rebuild();
-  try {
-    fw::Task<std::vector<GpsDevice>> settled =
-        awaitSettled(*container, devicesProvider(request), self->lifetime_.cancellable());
-    co_await std::move(settled);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the trackers were not refreshed", std::current_exception());
-  }
+  return refreshPagedList(&self->container_, &devicesProvider, &self->pages_, std::move(request),
+                          [self] { self->ref_.rebuild(); }, self->lifetime_.cancellable(), kLogPrefix,
+                          "the trackers were not refreshed");
 }
 
 }  // namespace app

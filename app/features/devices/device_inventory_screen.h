@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "components/paged_list.h"
 #include "components/view_slot.h"
 #include "data/devices/device_query.h"
 
@@ -46,7 +47,7 @@ class DeviceInventoryScreen : public Gtk::Box {
  private:
   void build();
   void buildChips(const std::string& language);
-  void buildList(const DeviceRequest& request);
+  void buildList(const DeviceRequest& request, const std::string& language);
   void openCreate();
   void openDevice(const std::string& id);
 
@@ -56,7 +57,7 @@ class DeviceInventoryScreen : public Gtk::Box {
   std::string status_;
   bool manage_ = false;
   std::optional<std::string> orgId_;
-  std::unordered_map<DeviceRequest, int> pages_;
+  PageCounts<DeviceRequest> pages_;
   Gtk::Box filters_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::ScrolledWindow chipScroller_;
   Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};

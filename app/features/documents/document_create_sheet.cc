@@ -211,6 +211,7 @@ void DocumentCreateSheet::buildLayout() {
   storage_.set_name("docs-create-storage");
   storage_.set_placeholder_text(tr("docsStorageKey", l));
   storageBox_.pack_start(storage_, Gtk::PACK_SHRINK);
+  storage_.show();  // the box alone comes and goes with the photos
   storageBox_.set_no_show_all(true);
   submit_.set_name("docs-create-submit");
   submit_.signal_clicked().connect([this] { fw::spawn(submit(this), kLogPrefix); });

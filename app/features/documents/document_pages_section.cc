@@ -123,8 +123,14 @@ void DocumentPagesSection::build() {
     recto.setDelete({});
     shownThumbs.push_back(&recto);
   }
-  if (pages.hasValue() && !pages.hasError()) {
-    for (const DocumentPage& page : pages.requireValue()) {
+  // A refresh may start from nothing: the pages last known stand until the new list
+  // comes, so that their thumbnails stay and only new pages load.
+  if (pages.hasError())
+    knownPages_.reset();
+  else if (pages.hasValue())
+    knownPages_ = pages.requireValue();
+  if (knownPages_) {
+    for (const DocumentPage& page : *knownPages_) {
       const std::string pageId = page.id;
       DocumentPageThumb& thumb = take("docs-page-" + pageId, pageLabel(page, language),
                                       [service, id, pageId] { return service->downloadPage(id, pageId); });
@@ -135,7 +141,7 @@ void DocumentPagesSection::build() {
       shownThumbs.push_back(&thumb);
     }
   }
-  const bool placeholder = pages.isLoading() && !pages.hasValue();
+  const bool placeholder = pages.isLoading() && !knownPages_;
   placeThumbs(shownThumbs, placeholder);
   kept_ = std::move(keep);  // thumbnails of pages that went are dropped here
 }

@@ -59,6 +59,7 @@ class DocumentPagesSection : public Gtk::Box {
   bool canManage_;
   std::optional<FleetDocument> document_;
   bool busy_ = false;
+  std::optional<std::vector<DocumentPage>> knownPages_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label title_;
   Gtk::Spinner spinner_;

@@ -4,7 +4,6 @@
 #include <log/debug_log.h>
 #include <router/router.h>
 #include <text/trimmed_text.h>
-#include <ui/centred_column.h>
 #include <ui/chip.h>
 #include <ui/dropdown.h>
 #include <ui/lucide.h>
@@ -15,17 +14,12 @@
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
-#include "components/live_error.h"
-#include "components/live_loading.h"
-#include "components/load_more_row.h"
 #include "components/ops_app_bar.h"
-#include "components/pull_list.h"
 #include "components/watch_pages.h"
 #include "data/documents/document_kinds.h"
 #include "data/documents/document_labels.h"
 #include "data/documents/fleet_document_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/provider_future.h"
 #include "features/documents/document_card.h"
 #include "features/documents/document_create_sheet.h"
 #include "features/documents/document_detail_sheet.h"
@@ -36,7 +30,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "documents: ";
-constexpr int kContentWidth = 720;
 const char* const kOwnerChips[] = {"", "driver", "vehicle", "customer", "other"};
 
 fw::Task<void> ignoreResult(fw::Task<bool> showing) { co_await std::move(showing); }
@@ -64,15 +57,8 @@ DocumentsScreen::DocumentsScreen(fw::ProviderContainer& container, fw::Router& r
   chipScroller_.add(chips_);
   chipScroller_.set_size_request(-1, 48);
   search_.set_name("docs-reference-search");
-  search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   search_.set_icon_from_icon_name("window-close-symbolic", Gtk::ENTRY_ICON_SECONDARY);
-  // The list follows Enter and the clear button, not the typing.
-  search_.signal_activate().connect([this] { ref_.rebuild(); });
-  search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-    if (position != Gtk::ENTRY_ICON_SECONDARY) return;
-    search_.set_text("");
-    ref_.rebuild();
-  });
+  followSubmittedSearch(search_, [this] { ref_.rebuild(); });
   reference_.set_name("docs-reference-filter");
   filters_.set_margin_start(16);
   filters_.set_margin_end(16);
@@ -80,13 +66,7 @@ DocumentsScreen::DocumentsScreen(fw::ProviderContainer& container, fw::Router& r
   filters_.pack_start(chipScroller_, Gtk::PACK_SHRINK);
   filters_.pack_start(kindSlot_, Gtk::PACK_SHRINK);
   filters_.pack_start(reference_, Gtk::PACK_SHRINK);
-  add_.set_name("docs-add");
-  add_.set_no_show_all(true);  // only for a manager with an organisation
-  add_.set_halign(Gtk::ALIGN_END);
-  add_.set_valign(Gtk::ALIGN_END);
-  add_.set_margin_end(20);
-  add_.set_margin_bottom(20);
-  applyFixedStyle(add_, "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
+  styleListAddButton(add_, "docs-add");  // only for a manager with an organisation
   add_.signal_clicked().connect([this] { openCreate(); });
   overlay_.add(list_);
   overlay_.add_overlay(add_);
@@ -122,20 +102,15 @@ void DocumentsScreen::build() {
 }
 
 void DocumentsScreen::buildChips(const std::string& language) {
-  fw::ui::releaseChildren(chips_);
-  for (const char* type : kOwnerChips) {
-    const std::string value = type;
-    const std::string label = value.empty() ? tr("devicesAll", language) : documentEntityLabel(language, value);
-    auto* chip = Gtk::make_managed<fw::ui::Chip>(label);
-    chip->set_name("docs-owner-" + (value.empty() ? std::string("all") : value));
-    chip->setSelected(value == owner_);
-    chip->signal_toggled().connect([this, value] {
-      owner_ = value;  // any chip, selected or not, sets the filter
-      ref_.rebuild();
-    });
-    chips_.pack_start(*chip, Gtk::PACK_SHRINK);
-  }
-  chips_.show_all();
+  fillFilterChips(
+      chips_, {std::begin(kOwnerChips), std::end(kOwnerChips)},
+      [&](const std::string& value) {
+        return value.empty() ? tr("devicesAll", language) : documentEntityLabel(language, value);
+      },
+      "docs-owner-", owner_, [this](const std::string& value) {
+        owner_ = value;  // any chip, selected or not, sets the filter
+        ref_.rebuild();
+      });
 }
 
 void DocumentsScreen::buildKindFilter(const std::string& language) {
@@ -159,56 +134,24 @@ void DocumentsScreen::buildKindFilter(const std::string& language) {
 }
 
 void DocumentsScreen::buildList(const DocumentRequest& request, const std::string& language) {
-  const auto found = pages_.find(request);
-  const int pages = found == pages_.end() ? 1 : found->second;
-  const auto paged = watchPages<FleetDocument>(kPageSize, pages, [&](int n) {
+  const auto paged = watchPages<FleetDocument>(kPageSize, pages_.of(request), [&](int n) {
     DocumentRequest page = request;
     page.query.page = n;
     return ref_.watch(fleetDocumentsProvider(page));
   });
-  if (!paged.firstPage.hasValue()) {
-    if (paged.firstPage.hasError()) {
-      logUnlessCancelled(kLogPrefix, "the papers did not load", paged.firstPage.exception());
-      return list_.display(
-          *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(fleetDocumentsProvider); }));
-    }
-    return list_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
-  if (paged.rows.empty()) {
-    const bool filtered = request.query.entityType || request.query.entityId || request.query.documentType;
-    if (!filtered) return list_.display(*Gtk::make_managed<LiveEmpty>(container_, "docsEmpty"));
-    auto& empty = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    empty.pack_start(*Gtk::make_managed<LiveEmpty>(container_, "docsNoMatch"), Gtk::PACK_SHRINK);
-    auto& all =
-        *Gtk::make_managed<fw::ui::ActionButton>(tr("filterShowAll", language), fw::ui::ActionButton::Kind::outlined);
-    all.set_name("docs-show-all");
-    all.set_size_request(160, 48);
-    all.set_halign(Gtk::ALIGN_CENTER);
-    all.signal_clicked().connect([this] { showAll(); });
-    empty.pack_start(all, Gtk::PACK_SHRINK);
-    empty.show_all();
-    return list_.display(empty);
-  }
-  auto& column = *Gtk::make_managed<fw::ui::CentredColumn>(kContentWidth, 10);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(4);
-  column.set_margin_bottom(96);  // room for the add button over the last card
-  for (const FleetDocument& document : paged.rows) {
-    const std::string id = document.id;
-    column.pack_start(
-        *Gtk::make_managed<DocumentCard>(container_, router_, document, [this, id] { openDocument(id); }),
-        Gtk::PACK_SHRINK);
-  }
-  if (paged.hasMore || paged.loadingMore)
-    column.pack_start(*Gtk::make_managed<LoadMoreRow>(container_, paged,
-                                                      [this, request, pages] {
-                                                        pages_[request] = pages + 1;
-                                                        ref_.rebuild();
-                                                      }),
-                      Gtk::PACK_SHRINK);
-  list_.display(
-      pullList("documents-list", column, [this, request] { fw::spawn(refresh(this, request), kLogPrefix); }));
+  static constexpr PagedListLook kLook{"documents-list", 10,         "docsEmpty", "docsNoMatch",
+                                       "docs-show-all",  kLogPrefix, "the papers did not load"};
+  const bool filtered = request.query.entityType || request.query.entityId || request.query.documentType;
+  showPagedList<FleetDocument>(
+      list_, container_, paged, filtered, language, kLook,
+      {.retry = [this] { container_.invalidate(fleetDocumentsProvider); },
+       .showAll = [this] { showAll(); },
+       .more = pages_.oneMore(request, [this] { ref_.rebuild(); }),
+       .pull = [this, request] { fw::spawn(refresh(this, request), kLogPrefix); }},
+      [this](const FleetDocument& document) -> Gtk::Widget* {
+        const std::string id = document.id;
+        return Gtk::make_managed<DocumentCard>(container_, router_, document, [this, id] { openDocument(id); });
+      });
 }
 
 void DocumentsScreen::showAll() {
@@ -238,17 +181,9 @@ void DocumentsScreen::openDocument(const std::string& id) {
 }
 
 fw::Task<void> DocumentsScreen::refresh(DocumentsScreen* self, DocumentRequest request) {
-  fw::ProviderContainer* container = &self->container_;
-  self->pages_.erase(request);
-  container->invalidate(fleetDocumentsProvider);
-  self->ref_.rebuild();
-  try {
-    fw::Task<std::vector<FleetDocument>> settled =
-        awaitSettled(*container, fleetDocumentsProvider(request), self->lifetime_.cancellable());
-    co_await std::move(settled);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the papers were not refreshed", std::current_exception());
-  }
+  return refreshPagedList(&self->container_, &fleetDocumentsProvider, &self->pages_, std::move(request),
+                          [self] { self->ref_.rebuild(); }, self->lifetime_.cancellable(), kLogPrefix,
+                          "the papers were not refreshed");
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "components/more_details.h"
+#include "components/paged_list.h"
 #include "components/view_slot.h"
 #include "data/documents/document_query.h"
 
@@ -68,7 +69,7 @@ class DocumentsScreen : public Gtk::Box {
   std::string builtKindLanguage_;
   bool manage_ = false;
   std::optional<std::string> orgId_;
-  std::unordered_map<DocumentRequest, int> pages_;
+  PageCounts<DocumentRequest> pages_;
   Gtk::Box filters_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::ScrolledWindow chipScroller_;
   Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};

@@ -1,6 +1,5 @@
 #include "features/fleet/fleet_list_body.h"
 
-#include "components/scroll_nears_end.h"
 
 #include <async/spawn.h>
 #include <log/debug_log.h>
@@ -121,8 +120,6 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
   scroller_.set_vexpand(true);
   scroller_.add(column_);
   reloadWhenPulled(scroller_, [this] { onPulled(); });
-  scroller_.get_vadjustment()->signal_value_changed().connect([this] { addCardsNearTheEnd(); });
-  scroller_.get_vadjustment()->signal_changed().connect([this] { addCardsNearTheEnd(); });
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   refreshing_.set_no_show_all(true);
@@ -161,19 +158,14 @@ const std::vector<FleetRow>& FleetListBody::rowsOf(const std::optional<FleetLoca
 
 // Cards are made as the list scrolls towards them: a fleet of thousands opens and filters
 // with one screenful of cards.
-void FleetListBody::addCards() {
-  const std::size_t end = std::min(visible_.size(), cardsBuilt_ + kCardBatch);
+void FleetListBody::addCards(std::size_t begin, std::size_t end) {
   const Glib::DateTime now = Glib::DateTime::create_now_utc();
-  for (; cardsBuilt_ < end; ++cardsBuilt_) {
-    auto* card = Gtk::make_managed<TruckRowCard>(container_, ref_, router_, visible_[cardsBuilt_], cardsPapersKnown_,
+  for (std::size_t i = begin; i < end; ++i) {
+    auto* card = Gtk::make_managed<TruckRowCard>(container_, ref_, router_, visible_[i], cardsPapersKnown_,
                                                  cardsLanguage_, now);
     cards_.pack_start(*card, Gtk::PACK_SHRINK);
     card->show();
   }
-}
-
-void FleetListBody::addCardsNearTheEnd() {
-  if (cardsBuilt_ < visible_.size() && scrollNearsEnd(scroller_.get_vadjustment())) addCards();
 }
 
 void FleetListBody::setFilters(const FleetFilters& filters) {
@@ -304,10 +296,9 @@ void FleetListBody::build() {
 
   // The cards, or the panel that says nothing matches.
   clearBox(cards_);
-  cardsBuilt_ = 0;
   cardsPapersKnown_ = papersKnown;
   cardsLanguage_ = language;
-  addCards();
+  cardsAsTheyShow_.restart(visible_.size());
   cards_.set_visible(!visible.empty());
   noMatchText_.set_text(tr("flNoMatch", language));
   noMatchClear_.setLabel(tr("flClear", language));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "components/rows_as_they_show.h"
 #include "data/fleet/api_vehicle.h"
 #include "data/fleet/fleet_base.h"
 #include "data/fleet/fleet_filters.h"
@@ -56,14 +57,11 @@ class FleetListBody : public Gtk::Box {
   static fw::Task<void> refresh(fw::ProviderContainer* container, std::optional<std::string> orgId);
 
  private:
-  static constexpr std::size_t kCardBatch = 30;
-
   void build();
   const std::vector<FleetRow>& rowsOf(const std::optional<FleetLocations>& locations,
                                       const std::optional<FleetPapersSummary>& summary,
                                       const std::vector<FleetBase>& bases);
-  void addCards();
-  void addCardsNearTheEnd();
+  void addCards(std::size_t begin, std::size_t end);
   void setFilters(const FleetFilters& filters);
   void onPulled();
   static fw::Task<void> runPulledRefresh(FleetListBody* self, fw::LifetimeToken alive,
@@ -82,7 +80,6 @@ class FleetListBody : public Gtk::Box {
   std::optional<FleetPapersSummary> rowsSummary_;
   std::vector<FleetBase> rowsBases_;
   std::vector<FleetRow> visible_;
-  std::size_t cardsBuilt_ = 0;
   bool cardsPapersKnown_ = false;
   std::string cardsLanguage_;
 
@@ -101,6 +98,8 @@ class FleetListBody : public Gtk::Box {
   Gtk::Popover sortMenu_;
   Gtk::Box sortEntries_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Box cards_{Gtk::ORIENTATION_VERTICAL, 10};
+  // The shown rows' cards, made as the list scrolls towards them.
+  RowsAsTheyShow cardsAsTheyShow_{scroller_, [this](std::size_t begin, std::size_t end) { addCards(begin, end); }};
   Gtk::Box noMatch_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Label noMatchText_;
   fw::ui::ActionButton noMatchClear_{"", fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::filter};

@@ -35,6 +35,8 @@ LiveMapView deriveLiveMap(const std::vector<ApiVehicle>& vehicles,
                           const std::map<std::string, VehicleLocation>& locations,
                           std::optional<VehicleType> typeFilter, const std::optional<std::string>& selectedId) {
   LiveMapView view;
+  view.shown.reserve(vehicles.size());
+  view.located.reserve(vehicles.size());
   for (const ApiVehicle& v : vehicles)
     if (!typeFilter || vehicleType(v) == *typeFilter) view.shown.push_back(v);
   std::optional<std::size_t> selectedAt;
@@ -48,6 +50,8 @@ LiveMapView deriveLiveMap(const std::vector<ApiVehicle>& vehicles,
     else
       ++view.freshCount;
   }
+  view.livePoints.reserve(view.located.size());
+  view.drawingOrder.reserve(view.located.size());
   for (std::size_t i = 0; i < view.located.size(); ++i) {
     view.livePoints.push_back(view.located[i].position());
     if (i != selectedAt) view.drawingOrder.push_back(view.located[i]);

@@ -9,6 +9,7 @@
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
+#include <ui/release_child.h>
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -194,42 +195,70 @@ Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::st
 }
 
 Gtk::Widget* LiveMapScreen::buildList(const std::string& language, const std::string& zone) {
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_name("live-map-list");
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  column->set_margin_start(12);
-  column->set_margin_end(12);
-  column->set_margin_top(12);
-  column->set_margin_bottom(16);
-  scroller->add(*column);
-  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* countdown = countdownLabel("live-map-list-countdown", language);
-  countdown->get_style_context()->add_class("dim-label");
-  countdowns_.push_back(countdown);
-  header->pack_start(*countdown, Gtk::PACK_SHRINK);
-  packCountChips(*header, language, view_);
-  column->pack_start(*header, Gtk::PACK_SHRINK);
-  if (view_.shown.empty()) {
-    auto* empty = liveMapLabel("live-map-empty", tr("emptyVehicles", language));
-    empty->set_xalign(0.5);
-    column->pack_start(*empty, Gtk::PACK_SHRINK);
-    return scroller;
+  // The header's texts and the empty state decide whether the frame as it stands is right.
+  const std::string key = language + "|" + std::to_string(view_.freshCount) + "|" +
+                          std::to_string(view_.staleCount) + "|" + (view_.shown.empty() ? "0" : "1");
+  if (list_ && key == listKey_) {
+    countdowns_.push_back(listCountdown_);
+  } else {
+    rows_.clear();
+    listKey_ = key;
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_name("live-map-list");
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    column->set_margin_start(12);
+    column->set_margin_end(12);
+    column->set_margin_top(12);
+    column->set_margin_bottom(16);
+    scroller->add(*column);
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* countdown = countdownLabel("live-map-list-countdown", language);
+    countdown->get_style_context()->add_class("dim-label");
+    countdowns_.push_back(countdown);
+    header->pack_start(*countdown, Gtk::PACK_SHRINK);
+    packCountChips(*header, language, view_);
+    column->pack_start(*header, Gtk::PACK_SHRINK);
+    list_ = scroller;
+    listColumn_ = column;
+    listCountdown_ = countdown;
+    if (view_.shown.empty()) {
+      auto* empty = liveMapLabel("live-map-empty", tr("emptyVehicles", language));
+      empty->set_xalign(0.5);
+      column->pack_start(*empty, Gtk::PACK_SHRINK);
+    }
   }
+  if (view_.shown.empty()) return list_;
+  // Rows are kept by truck while they show the same, made for what changed, and put in
+  // the list's order below the header.
+  std::map<std::string, KeptRow> next;
+  int position = 1;
   for (const ApiVehicle& vehicle : sortedForTruckList(view_.shown, locations_)) {
     const auto it = locations_.find(vehicle.id);
     const VehicleLocation* location = it == locations_.end() ? nullptr : &it->second;
     std::optional<std::string> time;
     if (location && !location->fixTime.empty()) time = formatOrgIsolated(location->fixTime, zone, language);
-    std::function<void()> onTap;
-    if (location && location->hasPosition())
-      onTap = [this, entry = LocatedTruck{vehicle, *location}] { openOnMap(entry); };
-    column->pack_start(*Gtk::make_managed<TruckRow>(container_, vehicle,
-                                                    location ? std::optional<VehicleLocation>(*location) : std::nullopt,
-                                                    truckStatusOf(location), time, std::move(onTap)),
-                       Gtk::PACK_SHRINK);
+    TruckRowLook look{vehicle, location ? std::optional<VehicleLocation>(*location) : std::nullopt,
+                      truckStatusOf(location), time};
+    TruckRow* row = nullptr;
+    if (const auto kept = rows_.find(vehicle.id); kept != rows_.end() && kept->second.look == look) {
+      row = kept->second.row;
+      rows_.erase(kept);
+    } else {
+      std::function<void()> onTap;
+      if (location && location->hasPosition())
+        onTap = [this, entry = LocatedTruck{vehicle, *location}] { openOnMap(entry); };
+      row = Gtk::make_managed<TruckRow>(container_, vehicle, look.location, look.status, time, std::move(onTap));
+      ++truckRowsMade_;
+      listColumn_->pack_start(*row, Gtk::PACK_SHRINK);
+      row->show_all();
+    }
+    listColumn_->reorder_child(*row, position++);
+    next.insert_or_assign(vehicle.id, KeptRow{std::move(look), row});
   }
-  return scroller;
+  for (auto& [id, gone] : rows_) fw::ui::releaseChild(*listColumn_, *gone.row);
+  rows_ = std::move(next);
+  return list_;
 }
 
 void LiveMapScreen::showPoiSheet(const Poi& point) {

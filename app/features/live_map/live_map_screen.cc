@@ -251,6 +251,7 @@ void LiveMapScreen::reload(bool vehicles) {
 
 void LiveMapScreen::on_map() {
   Gtk::Box::on_map();
+  ref_.hold(false);
   if (ticking_) return;
   ticking_ = true;
   armTick();
@@ -258,9 +259,11 @@ void LiveMapScreen::on_map() {
   reloadDue_ = false;
 }
 
-// Nothing on screen reads the positions meanwhile: no reload and no countdown, only one
-// timer that marks a reload as due on return.
+// Nothing on screen reads the positions meanwhile: no reload, no countdown and no build
+// on a new value (one waits for the return), only one timer that marks a reload as due on
+// return.
 void LiveMapScreen::on_unmap() {
+  ref_.hold(true);
   ticking_ = false;
   tick_ = container_.read(liveMapTimersProvider)(kReloadAfter, [this] { reloadDue_ = true; });
   Gtk::Box::on_unmap();
@@ -274,6 +277,13 @@ void LiveMapScreen::updateCountdowns() {
 // The map is the screen's own and may go into the next content; every other view here is
 // managed and made anew, so it is released.
 void LiveMapScreen::setContent(Gtk::Widget* content) {
+  if (content != list_) {
+    list_ = nullptr;
+    listColumn_ = nullptr;
+    listCountdown_ = nullptr;
+    listKey_.clear();
+    rows_.clear();
+  }
   if (content != mapOverlay_) {
     mapOverlay_ = nullptr;
     mapCard_ = nullptr;
@@ -349,10 +359,22 @@ void LiveMapScreen::build() {
     shownOrgId_ = orgId;
     all_.clear();
     locations_.clear();
+    derivedFor_.reset();
   }
-  if (auto value = vehicles.valueOrNull()) all_ = std::move(*value);
-  if (auto value = locations.valueOrNull()) locations_ = std::move(*value);
-  view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+  // The view is derived again only from new vehicles or positions, or another filter or
+  // selection: a build on a reload's loading state, say, keeps it.
+  if (auto value = vehicles.valueOrNull(); value && *value != all_) {
+    all_ = std::move(*value);
+    derivedFor_.reset();
+  }
+  if (auto value = locations.valueOrNull(); value && *value != locations_) {
+    locations_ = std::move(*value);
+    derivedFor_.reset();
+  }
+  if (!derivedFor_ || derivedFor_->first != typeFilter_ || derivedFor_->second != selectedId_) {
+    view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+    derivedFor_.emplace(typeFilter_, selectedId_);
+  }
   const bool phonesAllowed = ref_.watch(hasOrgPermissionProvider("gps.drivers.live.read"));
 
   if (pendingFocusId_) {
@@ -365,6 +387,7 @@ void LiveMapScreen::build() {
       cameraCenter_ = to;
       cameraZoom_ = kFocusZoom;
       view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+      derivedFor_.emplace(typeFilter_, selectedId_);
       // A map not ready yet takes the camera now and keeps it for its first size.
       if (map_ && !mapReady_) map_->moveTo(to, kFocusZoom);
       if (map_ && mapReady_)
@@ -383,7 +406,7 @@ void LiveMapScreen::build() {
   }
   stale_.set_visible((vehicles.hasError() || locations.hasError()) && !view_.located.empty());
 
-  if (!vehicles.valueOrNull() && !vehicles.hasError() && all_.empty()) {
+  if (!vehicles.hasValue() && !vehicles.hasError() && all_.empty()) {
     shownMap_ = false;
     map_.reset();
     auto* loading = Gtk::make_managed<LiveLoading>(container_);
@@ -448,6 +471,8 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
     poiLayer_ = std::make_shared<fw::map::MarkerLayer>();
     truckLayer_ = std::make_shared<fw::map::MarkerLayer>();
     phoneLayer_ = std::make_shared<fw::map::MarkerLayer>();
+    truckPins_.clear();
+    phonePins_.clear();
   }
   updateMapLayers(language, phonesAllowed);
 
@@ -635,35 +660,42 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
   poiLayer_->setMarkers(std::move(pois));
   map_->addLayer(poiLayer_);
 
-  std::vector<fw::map::MapMarker> trucks;
   for (const LocatedTruck& entry : view_.drawingOrder) {
     const std::string id = entry.vehicle.id;
     const bool selected = view_.selected && view_.selected->vehicle.id == id;
-    VehicleMapPin pin(vehicleType(entry.vehicle), entry.vehicle.displayName(), entry.location.stale, selected, true);
-    auto marker = pin.marker("truck-" + id, entry.position(), pinImages_);
-    marker.onTap = [this, id] {
-      for (std::size_t i = 0; i < view_.located.size(); ++i)
-        if (view_.located[i].vehicle.id == id) return tapTruck(i);
-    };
     const bool overspeed = !entry.location.stale && entry.location.overspeedAlarm();
-    if (overspeed) marker.label += " \u00B7 " + tr("mapOverspeed", language);
-    trucks.push_back(marker);
-    // An overspeeding truck carries a red warning on its pin's top corner.
-    if (overspeed) trucks.push_back(overspeedMark(marker, id));
+    truckPins_.take(id, TruckPinLook{entry.vehicle, entry.location.stale, selected, overspeed, language},
+                    entry.position(), [&] {
+                      VehicleMapPin pin(vehicleType(entry.vehicle), entry.vehicle.displayName(), entry.location.stale,
+                                        selected, true);
+                      auto marker = pin.marker("truck-" + id, entry.position(), pinImages_);
+                      marker.onTap = [this, id] {
+                        for (std::size_t i = 0; i < view_.located.size(); ++i)
+                          if (view_.located[i].vehicle.id == id) return tapTruck(i);
+                      };
+                      if (overspeed) marker.label += " \u00B7 " + tr("mapOverspeed", language);
+                      std::vector<fw::map::MapMarker> markers{marker};
+                      // An overspeeding truck carries a red warning on its pin's top corner.
+                      if (overspeed) markers.push_back(overspeedMark(marker, id));
+                      return markers;
+                    });
   }
-  truckLayer_->setMarkers(std::move(trucks));
+  if (auto trucks = truckPins_.finish(); trucks.changed) truckLayer_->setMarkers(std::move(trucks.markers));
   map_->addLayer(truckLayer_);
 
   if (phonesAllowed) {
-    std::vector<fw::map::MapMarker> phones;
     const auto drivers = ref_.watch(driverLiveProvider(orgId)).valueOrNull().value_or(std::vector<DriverLive>{});
     for (const PhoneMarker& phone : phoneMarkers(drivers, all_, locations_, typeFilter_))
-      addPhoneMarkers(phones, phone);
-    if (!phones.empty()) {
-      phoneLayer_->setMarkers(std::move(phones));
-      map_->addLayer(phoneLayer_);
-    }
+      phonePins_.take(phone.driver.driverId, PhonePinLook{phone.driver.name, phone.driver.stale, phone.far},
+                      {phone.driver.latitude, phone.driver.longitude}, [&] {
+                        std::vector<fw::map::MapMarker> markers;
+                        addPhoneMarkers(markers, phone);
+                        return markers;
+                      });
   }
+  auto phones = phonePins_.finish();
+  if (phones.changed) phoneLayer_->setMarkers(std::move(phones.markers));
+  if (!phoneLayer_->markers().empty()) map_->addLayer(phoneLayer_);
 }
 
 void LiveMapScreen::openOnMap(const LocatedTruck& entry) {

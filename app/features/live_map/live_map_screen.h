@@ -20,12 +20,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/alerts_bell_action.h"
 #include "components/offline_banner.h"
 #include "components/stale_bar.h"
 #include "data/places/poi.h"
+#include "features/live_map/kept_markers.h"
 #include "features/live_map/live_map_model.h"
 
 namespace fw {
@@ -35,6 +37,7 @@ class Router;
 namespace app {
 
 class GeofenceLayer;
+class TruckRow;
 class VehicleMapPinImages;
 
 // The screen of "/map": every truck of the organisation of the moment on street or
@@ -79,6 +82,13 @@ class LiveMapScreen : public Gtk::Box {
   fw::map::MapView* map() { return map_.get(); }
   const LiveMapView& view() const { return view_; }
   int builds() const { return builds_; }
+  // Trucks whose map markers were made, and those only moved, since the screen opened; a
+  // build with nothing new for a truck neither makes nor moves its markers.
+  int truckMarkersMade() const { return truckPins_.made(); }
+  int truckMarkersMoved() const { return truckPins_.moved(); }
+  // Rows of the truck list made since the screen opened; a row whose truck shows the same
+  // is kept from one build to the next.
+  int truckRowsMade() const { return truckRowsMade_; }
   // The type menu's choice: none for "all types", as chosen from the menu.
   void chooseCenterAll();
   void chooseType(std::optional<VehicleType> type);
@@ -140,6 +150,41 @@ class LiveMapScreen : public Gtk::Box {
   std::shared_ptr<GeofenceLayer> geofenceLayer_;  // follows the zones itself; kept across builds
   std::shared_ptr<VehicleMapPinImages> pinImages_;
   std::vector<fw::ui::SteadyLabel*> countdowns_;
+  // What a truck's pin or a phone's markers show apart from their position.
+  struct TruckPinLook {
+    ApiVehicle vehicle;
+    bool stale = false;
+    bool selected = false;
+    bool overspeed = false;
+    std::string language;
+    bool operator==(const TruckPinLook&) const = default;
+  };
+  struct PhonePinLook {
+    std::string name;
+    bool stale = false;
+    bool far = false;
+    bool operator==(const PhonePinLook&) const = default;
+  };
+  KeptMarkers<TruckPinLook> truckPins_;
+  KeptMarkers<PhonePinLook> phonePins_;
+  // The truck list's frame and rows, kept while its header stays the same.
+  struct TruckRowLook {
+    ApiVehicle vehicle;
+    std::optional<VehicleLocation> location;
+    TruckStatus status = TruckStatus::noPosition;
+    std::optional<std::string> time;
+    bool operator==(const TruckRowLook&) const = default;
+  };
+  struct KeptRow {
+    TruckRowLook look;
+    TruckRow* row = nullptr;
+  };
+  Gtk::Widget* list_ = nullptr;
+  Gtk::Box* listColumn_ = nullptr;
+  fw::ui::SteadyLabel* listCountdown_ = nullptr;
+  std::string listKey_;
+  std::map<std::string, KeptRow> rows_;
+  int truckRowsMade_ = 0;
   // The map's frame of panels and buttons, kept while what it shows stays the same, so a
   // refresh of the positions only moves markers and replaces the card.
   Gtk::Overlay* mapOverlay_ = nullptr;
@@ -164,6 +209,9 @@ class LiveMapScreen : public Gtk::Box {
   bool unlocatedFocusSaid_ = false;
   std::string vehicle_;
   LiveMapView view_;
+  // The filter and selection `view_` was derived for, none once the vehicles or positions
+  // changed since.
+  std::optional<std::pair<std::optional<VehicleType>, std::optional<std::string>>> derivedFor_;
   std::vector<ApiVehicle> all_;
   std::map<std::string, VehicleLocation> locations_;
   std::optional<std::string> shownOrgId_;

@@ -5,7 +5,6 @@
 #include <log/debug_log.h>
 #include <router/router.h>
 #include <text/trimmed_text.h>
-#include <ui/centred_column.h>
 #include <ui/chip.h>
 #include <ui/lucide.h>
 #include <ui/release_child.h>
@@ -15,16 +14,11 @@
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
-#include "components/live_error.h"
-#include "components/live_loading.h"
-#include "components/load_more_row.h"
 #include "components/ops_app_bar.h"
-#include "components/pull_list.h"
 #include "components/show_ops_sheet.h"
 #include "components/watch_pages.h"
 #include "data/missions/mission_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/provider_future.h"
 #include "features/missions/mission_card.h"
 #include "features/missions/mission_create_sheet.h"
 #include "navigation/router/route_opening.h"
@@ -35,7 +29,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "missions: ";
-constexpr int kContentWidth = 720;
 const char* const kChipStatuses[] = {"", "draft", "assigned", "in_progress", "en_route", "completed", "cancelled"};
 
 fw::Task<void> waitClosed(fw::Task<std::any> closing) { co_await std::move(closing); }
@@ -60,23 +53,10 @@ MissionsScreen::MissionsScreen(fw::ProviderContainer& container, fw::Router& rou
   search_.set_name("missions-search");
   search_.set_margin_start(16);
   search_.set_margin_end(16);
-  search_.set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_PRIMARY);
-  search_.signal_activate().connect([this] { ref_.rebuild(); });
-  // The clear icon follows the typing; the list follows only Enter.
+  followSubmittedSearch(search_, [this] { ref_.rebuild(); });
+  // The clear icon follows the typing; the list follows only Enter and the clear icon.
   search_.signal_changed().connect([this] { showClearIcon(); });
-  search_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-    if (position != Gtk::ENTRY_ICON_SECONDARY) return;
-    search_.set_text("");
-    ref_.rebuild();
-  });
-  create_.set_name("missions-create");
-  create_.set_no_show_all(true);  // shown only for a manager with an organisation
-  create_.set_halign(Gtk::ALIGN_END);
-  create_.set_valign(Gtk::ALIGN_END);
-  create_.set_margin_end(20);
-  create_.set_margin_bottom(20);
-  applyFixedStyle(create_,
-                  "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
+  styleListAddButton(create_, "missions-create");  // shown only for a manager with an organisation
   create_.signal_clicked().connect([this] { openCreate(); });
   overlay_.add(list_);
   overlay_.add_overlay(create_);
@@ -118,73 +98,38 @@ void MissionsScreen::build() {
 }
 
 void MissionsScreen::buildChips(const std::string& language) {
-  fw::ui::releaseChildren(chips_);
-  for (const char* status : kChipStatuses) {
-    const std::string value = status;
-    const std::string label = value.empty() ? tr("missionsAll", language) : missionStatusLabelIn(value, language);
-    auto* chip = Gtk::make_managed<fw::ui::Chip>(label);
-    chip->set_name("missions-chip-" + (value.empty() ? std::string("all") : value));
-    chip->setSelected(value == status_);
-    chip->signal_toggled().connect([this, value] {
-      // The selected chip stays selected; another one becomes the filter.
-      status_ = value;
-      ref_.rebuild();  // the chips are replaced; released ones go after this handler
-    });
-    chips_.pack_start(*chip, Gtk::PACK_SHRINK);
-  }
-  chips_.show_all();
+  fillFilterChips(
+      chips_, {std::begin(kChipStatuses), std::end(kChipStatuses)},
+      [&](const std::string& value) {
+        return value.empty() ? tr("missionsAll", language) : missionStatusLabelIn(value, language);
+      },
+      "missions-chip-", status_, [this](const std::string& value) {
+        // The selected chip stays selected; another one becomes the filter.
+        status_ = value;
+        ref_.rebuild();  // the chips are replaced; released ones go after this handler
+      });
 }
 
 void MissionsScreen::buildList(const MissionRequest& request, const std::string& language) {
-  const auto found = pages_.find(request);
-  const int pages = found == pages_.end() ? 1 : found->second;
-  const auto paged = watchPages<Mission>(kPageSize, pages, [&](int n) {
+  const auto paged = watchPages<Mission>(kPageSize, pages_.of(request), [&](int n) {
     MissionRequest page = request;
     page.filter.page = n;
     return ref_.watch(missionsProvider(page));
   });
-  if (!paged.firstPage.hasValue()) {
-    if (paged.firstPage.hasError()) {
-      fw::debugLog(kLogPrefix, "the missions did not load");
-      return list_.display(
-          *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(missionsProvider); }));
-    }
-    return list_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
-  if (paged.rows.empty()) {
-    const bool filtered = request.filter.status || request.filter.search;
-    if (!filtered) return list_.display(*Gtk::make_managed<LiveEmpty>(container_, "missionsEmpty"));
-    auto& empty = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    empty.pack_start(*Gtk::make_managed<LiveEmpty>(container_, "missionsNoResults"), Gtk::PACK_SHRINK);
-    auto& all =
-        *Gtk::make_managed<fw::ui::ActionButton>(tr("filterShowAll", language), fw::ui::ActionButton::Kind::outlined);
-    all.set_name("missions-show-all");
-    all.set_size_request(160, 48);
-    all.set_halign(Gtk::ALIGN_CENTER);
-    all.signal_clicked().connect([this] { showAll(); });
-    empty.pack_start(all, Gtk::PACK_SHRINK);
-    empty.show_all();
-    return list_.display(empty);
-  }
-  auto& column = *Gtk::make_managed<fw::ui::CentredColumn>(kContentWidth, 12);
-  column.set_margin_start(16);
-  column.set_margin_end(16);
-  column.set_margin_top(4);
-  column.set_margin_bottom(96);
-  for (const Mission& mission : paged.rows) {
-    const std::string id = mission.id;
-    column.pack_start(*Gtk::make_managed<MissionCard>(container_, mission,
-                                                      [this, id] { router_.push("/missions/" + fw::pathSegment(id)); }),
-                      Gtk::PACK_SHRINK);
-  }
-  if (paged.hasMore || paged.loadingMore)
-    column.pack_start(*Gtk::make_managed<LoadMoreRow>(container_, paged,
-                                                      [this, request, pages] {
-                                                        pages_[request] = pages + 1;
-                                                        ref_.rebuild();
-                                                      }),
-                      Gtk::PACK_SHRINK);
-  list_.display(pullList("missions-list", column, [this, request] { fw::spawn(refresh(this, request), kLogPrefix); }));
+  static constexpr PagedListLook kLook{"missions-list",     12,         "missionsEmpty", "missionsNoResults",
+                                       "missions-show-all", kLogPrefix, "the missions did not load"};
+  const bool filtered = request.filter.status || request.filter.search;
+  showPagedList<Mission>(
+      list_, container_, paged, filtered, language, kLook,
+      {.retry = [this] { container_.invalidate(missionsProvider); },
+       .showAll = [this] { showAll(); },
+       .more = pages_.oneMore(request, [this] { ref_.rebuild(); }),
+       .pull = [this, request] { fw::spawn(refresh(this, request), kLogPrefix); }},
+      [this](const Mission& mission) -> Gtk::Widget* {
+        const std::string id = mission.id;
+        return Gtk::make_managed<MissionCard>(container_, mission,
+                                              [this, id] { router_.push("/missions/" + fw::pathSegment(id)); });
+      });
 }
 
 void MissionsScreen::showAll() {
@@ -203,17 +148,9 @@ void MissionsScreen::openCreate() {
 }
 
 fw::Task<void> MissionsScreen::refresh(MissionsScreen* self, MissionRequest request) {
-  fw::ProviderContainer* container = &self->container_;
-  self->pages_.erase(request);
-  container->invalidate(missionsProvider);
-  self->ref_.rebuild();
-  try {
-    fw::Task<std::vector<Mission>> settled =
-        awaitSettled(*container, missionsProvider(request), self->lifetime_.cancellable());
-    co_await std::move(settled);
-  } catch (...) {
-    logUnlessCancelled(kLogPrefix, "the missions were not refreshed", std::current_exception());
-  }
+  return refreshPagedList(&self->container_, &missionsProvider, &self->pages_, std::move(request),
+                          [self] { self->ref_.rebuild(); }, self->lifetime_.cancellable(), kLogPrefix,
+                          "the missions were not refreshed");
 }
 
 }  // namespace app

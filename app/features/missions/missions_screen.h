@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "components/paged_list.h"
 #include "components/view_slot.h"
 #include "data/missions/mission_filter.h"
 
@@ -53,7 +54,7 @@ class MissionsScreen : public Gtk::Box {
   fw::ui::AppBar& bar_;
   std::string status_;
   std::optional<std::string> orgId_;
-  std::unordered_map<MissionRequest, int> pages_;
+  PageCounts<MissionRequest> pages_;
   Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Entry search_;
   Gtk::Overlay overlay_;

@@ -3,31 +3,32 @@
 #include <gtkmm/separator.h>
 #include <ui/list_row.h>
 
-#include <algorithm>
 #include <utility>
-
-#include "components/scroll_nears_end.h"
 
 namespace app {
 
 LazyRows::LazyRows(const std::string& key, std::size_t count, std::function<fw::ui::ListRow*(std::size_t)> row,
                    Gtk::Widget* header)
-    : key_(key), count_(count), row_(std::move(row)), rows_(key + "-rows") {
+    : key_(key),
+      row_(std::move(row)),
+      list_(key + "-rows"),
+      rows_(*this, [this](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) list_.append(*row_(i));
+        list_.show_all();
+      }) {
   set_name(key);
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   set_vexpand(true);
   if (header) column_.pack_start(*header, Gtk::PACK_SHRINK);
-  column_.pack_start(rows_, Gtk::PACK_SHRINK);
+  column_.pack_start(list_, Gtk::PACK_SHRINK);
   add(column_);
-  buildMore();
-  get_vadjustment()->signal_value_changed().connect([this] { fillToView(); });
-  get_vadjustment()->signal_changed().connect([this] { fillToView(); });
+  rows_.restart(count);
 }
 
 void LazyRows::divideRows() {
   // The list asks for a row's header whenever the row or the one before it changes, so a
   // row appended later gets its divider too; the first row has none.
-  rows_.set_header_func([divider = key_ + "-divider"](Gtk::ListBoxRow* row, Gtk::ListBoxRow* before) {
+  list_.set_header_func([divider = key_ + "-divider"](Gtk::ListBoxRow* row, Gtk::ListBoxRow* before) {
     if (!before) {
       row->unset_header();
       return;
@@ -40,14 +41,6 @@ void LazyRows::divideRows() {
   });
 }
 
-void LazyRows::fillToView() {
-  if (built_ < count_ && scrollNearsEnd(get_vadjustment())) buildMore();
-}
-
-void LazyRows::buildMore() {
-  const std::size_t end = std::min(count_, built_ + kBatch);
-  for (; built_ < end; ++built_) rows_.append(*row_(built_));
-  rows_.show_all();
-}
+void LazyRows::fillToView() { rows_.fillToView(); }
 
 }  // namespace app

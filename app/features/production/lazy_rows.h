@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "components/rows_as_they_show.h"
+
 namespace fw::ui {
 class ListRow;
 }
@@ -20,13 +22,13 @@ namespace app {
 // <key>-divider (each divider, when asked for).
 class LazyRows : public Gtk::ScrolledWindow {
  public:
-  static constexpr std::size_t kBatch = 30;
+  static constexpr std::size_t kBatch = RowsAsTheyShow::kBatch;
 
   // `row` builds the row of an index as a managed widget.
   LazyRows(const std::string& key, std::size_t count, std::function<fw::ui::ListRow*(std::size_t index)> row,
            Gtk::Widget* header = nullptr);
 
-  std::size_t built() const { return built_; }
+  std::size_t built() const { return rows_.built(); }
   // Puts a thin divider (<key>-divider) between every two rows, the rows of later batches
   // too; a list that is not asked keeps its rows undivided.
   void divideRows();
@@ -34,14 +36,11 @@ class LazyRows : public Gtk::ScrolledWindow {
   void fillToView();
 
  private:
-  void buildMore();
-
   std::string key_;
-  std::size_t count_;
-  std::size_t built_ = 0;
   std::function<fw::ui::ListRow*(std::size_t)> row_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 8};
-  fw::ui::RowList rows_;
+  fw::ui::RowList list_;
+  RowsAsTheyShow rows_;
 };
 
 }  // namespace app

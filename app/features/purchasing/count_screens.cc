@@ -40,7 +40,6 @@ namespace app::supply {
 namespace {
 
 constexpr const char* kLogPrefix = "stock counts: ";
-constexpr int kMaxWidth = 860;
 
 std::string scopeKey(const std::string& scope) {
   return scope == "plant" ? "supCountScope_plant" : "supCountScope_parts";
@@ -51,14 +50,6 @@ char32_t scopeGlyph(const std::string& scope) {
 }
 
 std::string lowered(const std::string& text) { return Glib::ustring(text).lowercase().raw(); }
-
-void padColumn(Gtk::Widget& column, const Gtk::Widget& context, int bottom) {
-  const ContentPadding padding = centeredContentPadding(context, 16, bottom, kMaxWidth);
-  column.set_margin_start(padding.left);
-  column.set_margin_end(padding.right);
-  column.set_margin_top(padding.top);
-  column.set_margin_bottom(padding.bottom);
-}
 
 // Opens a sheet over the window of `context` with `content` (made by `fill`, which is given
 // the sheet) and gives what it was closed with.
@@ -106,27 +97,13 @@ std::optional<std::size_t> nextUncounted(const std::vector<StockCountLine>& line
 }
 
 CountsScreen::CountsScreen(fw::ProviderContainer& container, fw::Router& router)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      bar_("supply-counts-bar", tr("supCountsTitle", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
+    : SupplyPage(container, router, "supply-counts", "supply-counts-bar",
+                 tr("supCountsTitle", container.read(localeProvider))),
       add_(tr("supCountNew", container.read(localeProvider)), fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus),
       ref_(container, [this] { build(); }) {
-  set_name("supply-counts");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   add_.set_name("supply-counts-new");
-  add_.set_halign(Gtk::ALIGN_END);
-  add_.set_valign(Gtk::ALIGN_END);
-  add_.set_margin_end(20);
-  add_.set_margin_bottom(20);
-  applyFixedStyle(add_, "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
   add_.signal_clicked().connect([this] { start(); });
-  overlay_.add(body_);
-  overlay_.add_overlay(add_);
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
+  addFloating(add_);
   refreshOnF5(*this, [this] { container_.invalidate(stockCountsProvider); });
   show_all_children();
   ref_.rebuild();
@@ -136,16 +113,11 @@ void CountsScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   const auto loaded = ref_.watch(stockCountsProvider);
   const auto reload = [this] { container_.invalidate(stockCountsProvider); };
-  if (loaded.hasError() && !loaded.isLoading()) {
-    fw::logFailure(kLogPrefix, "the counts did not load", loaded.exception());
-    return body_.display(*Gtk::make_managed<SupplyErrorView>(language, loaded.exception(), reload));
-  }
-  if (!loaded.hasValue()) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
+  if (!settled(loaded, reload, kLogPrefix, "the counts did not load")) return;
   const std::vector<StockCount> counts = sortedCounts(loaded.requireValue());
-  if (counts.empty())
-    return body_.display(*Gtk::make_managed<SupplyEmpty>(language, "supCountsEmpty", fw::ui::lucide::clipboardList));
+  if (counts.empty()) return showEmpty("supCountsEmpty", fw::ui::lucide::clipboardList, reload);
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  padColumn(column, *this, 96);
+  padSupplyColumn(column, *this, 96);
   for (const StockCount& count : counts) {
     auto& button = *Gtk::make_managed<Gtk::Button>();
     button.set_name("supply-count-" + count.id);
@@ -167,8 +139,7 @@ void CountsScreen::build() {
     });
     column.pack_start(button, Gtk::PACK_SHRINK);
   }
-  column.show_all();
-  body_.display(refreshList("supply-counts-list", column, reload));
+  showContent("supply-counts-list", column, reload);
 }
 
 void CountsScreen::start() {
@@ -347,7 +318,7 @@ void CountScreen::build() {
 
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   head.set_name("supply-count-header");
-  padColumn(head, *this, 8);
+  padSupplyColumn(head, *this, 8);
   auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto& progress = clippedLabel("", 1, "font-size: 16pt; font-weight: 800;");
   progress.set_name("supply-count-progress");
@@ -366,7 +337,7 @@ void CountScreen::build() {
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column.set_name("supply-count-rows");
-  padColumn(column, *this, 16);
+  padSupplyColumn(column, *this, 16);
   bool any = false;
   for (const StockCountLine& line : count.lines) {
     if (uncounted_.get_active() && countedOf(line)) continue;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "components/supply/big_button.h"
+#include "components/supply/supply_page.h"
 #include "components/view_slot.h"
 #include "data/supply/stock_count.h"
 
@@ -47,7 +48,7 @@ std::optional<std::size_t> nextUncounted(const std::vector<StockCountLine>& line
 // "/supply/counts": the counts, newest open first, and "New count". Widget names:
 // supply-counts, supply-counts-list, supply-counts-new, supply-count-<id>,
 // supply-count-progress-<id>, supply-count-scope-parts/-plant (the scope sheet).
-class CountsScreen : public Gtk::Box {
+class CountsScreen : public SupplyPage {
  public:
   // The container and the router must outlive the screen.
   CountsScreen(fw::ProviderContainer& container, fw::Router& router);
@@ -58,11 +59,6 @@ class CountsScreen : public Gtk::Box {
   void build();
   static fw::Task<void> starting(CountsScreen* self);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
-  fw::ui::AppBar bar_;
-  Gtk::Overlay overlay_;
-  ViewSlot body_;
   fw::ui::ActionButton add_;
   bool busy_ = false;
   fw::WidgetRef ref_;

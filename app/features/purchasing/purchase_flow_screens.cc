@@ -20,7 +20,6 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
-#include "components/live_loading.h"
 #include "components/modal_closed.h"
 #include "components/office/attach_purchase_scan.h"
 #include "components/supply/refresh_list.h"
@@ -35,23 +34,13 @@
 #include "data/supply/supply_providers.h"
 #include "features/purchasing/shop_visits.h"
 #include "navigation/router/route_opening.h"
-#include "navigation/window/content_padding.h"
 
 namespace app::supply {
 
 namespace {
 
 constexpr const char* kLogPrefix = "buying and serving: ";
-constexpr int kMaxWidth = 860;
 constexpr double kAboveEstimate = 1.2;
-
-void padColumn(Gtk::Widget& column, const Gtk::Widget& context, int bottom) {
-  const ContentPadding padding = centeredContentPadding(context, 16, bottom, kMaxWidth);
-  column.set_margin_start(padding.left);
-  column.set_margin_end(padding.right);
-  column.set_margin_top(padding.top);
-  column.set_margin_bottom(padding.bottom);
-}
 
 // The length of a UTF-8 text in characters.
 std::size_t characters(const std::string& text) { return Glib::ustring(text).size(); }
@@ -130,18 +119,10 @@ fw::Json boughtBody(const PurchaseRequest& request, const std::map<std::string, 
 }
 
 FlowRequestList::FlowRequestList(fw::ProviderContainer& container, fw::Router& router, Settings settings)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
+    : SupplyPage(container, router, "supply-flow", "supply-flow-bar",
+                 tr(settings.titleKey, container.read(localeProvider))),
       settings_(std::move(settings)),
-      bar_("supply-flow-bar", tr(settings_.titleKey, container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
-  set_name("supply-flow");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   refreshOnF5(*this, [this] { reload(); });
   show_all_children();
   ref_.rebuild();
@@ -153,21 +134,13 @@ void FlowRequestList::build() {
   const std::string language = ref_.watch(localeProvider);
   bar_.setTitle(tr(settings_.titleKey, language));
   const auto loaded = ref_.watch(requestsByStatusProvider(settings_.statuses));
-  if (loaded.hasValue() && !loaded.isLoading()) {
-    shown_ = loaded.requireValue();
-  } else if (loaded.hasError() && !loaded.isLoading()) {
-    shown_.reset();
-    fw::logFailure(kLogPrefix, "the list did not load", loaded.exception());
-    return body_.display(*Gtk::make_managed<SupplyErrorView>(language, loaded.exception(), [this] { reload(); }));
-  }
-  if (!shown_) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
+  if (!kept(loaded, shown_, [this] { reload(); }, kLogPrefix, "the list did not load")) return;
   std::vector<PurchaseRequest> rows;
   for (const PurchaseRequest& request : *shown_)
     if (!settings_.keep || settings_.keep(request)) rows.push_back(request);
-  if (rows.empty())
-    return body_.display(*Gtk::make_managed<SupplyEmpty>(language, settings_.emptyKey, settings_.emptyGlyph));
+  if (rows.empty()) return showEmpty(settings_.emptyKey, settings_.emptyGlyph, [this] { reload(); });
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  padColumn(column, *this, 16);
+  padSupplyColumn(column, *this, 16);
   for (const PurchaseRequest& request : rows) {
     auto& card = *Gtk::make_managed<fw::ui::Card>(Gtk::ORIENTATION_HORIZONTAL, 8);
     auto& tap = *Gtk::make_managed<Gtk::Button>();
@@ -192,8 +165,7 @@ void FlowRequestList::build() {
     card.pack_start(tap, Gtk::PACK_EXPAND_WIDGET);
     column.pack_start(card, Gtk::PACK_SHRINK);
   }
-  column.show_all();
-  body_.display(refreshList("supply-flow-list", column, [this] { reload(); }));
+  showContent("supply-flow-list", column, [this] { reload(); });
 }
 
 BuyListScreen::BuyListScreen(fw::ProviderContainer& container, fw::Router& router)
@@ -206,18 +178,10 @@ ServeListScreen::ServeListScreen(fw::ProviderContainer& container, fw::Router& r
                        [](const PurchaseRequest& request) { return request.source != "low_stock"; }}) {}
 
 BuyFormScreen::BuyFormScreen(fw::ProviderContainer& container, fw::Router& router, std::string id)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
+    : SupplyPage(container, router, "buy-form-screen", "buy-form-bar",
+                 tr("flowBuyTitle", container.read(localeProvider))),
       id_(std::move(id)),
-      bar_("buy-form-bar", tr("flowBuyTitle", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
-  set_name("buy-form-screen");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   ref_.rebuild();
 }
@@ -226,16 +190,9 @@ void BuyFormScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   bar_.setTitle(tr("flowBuyTitle", language));
   const auto loaded = ref_.watch(purchaseRequestProvider(id_));
-  if (loaded.hasError() && !loaded.isLoading()) {
-    fw::logFailure(kLogPrefix, "the request to buy did not load", loaded.exception());
-    request_.reset();
-    return body_.display(*Gtk::make_managed<SupplyErrorView>(
-        language, loaded.exception(), [this] { container_.invalidate(purchaseRequestProvider(id_)); }));
-  }
-  if (!loaded.hasValue()) {
-    request_.reset();
-    return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
+  if (!settled(loaded, [this] { container_.invalidate(purchaseRequestProvider(id_)); }, kLogPrefix,
+               "the request to buy did not load"))
+    return request_.reset();
   request_ = loaded.requireValue().request;
   const PurchaseRequest& request = *request_;
   priceFields_.clear();
@@ -248,7 +205,7 @@ void BuyFormScreen::build() {
 
   auto& form = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   form.set_name("buy-form");
-  padColumn(form, *this, 24);
+  padSupplyColumn(form, *this, 24);
   form.pack_start(
       *Gtk::make_managed<ShopVisitsSection>(
           container_, id_, true, [this](const ShopVisit& visit) { pickVisit(visit.shopName, visit.offeredPrice); }),

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "components/supply/big_button.h"
+#include "components/supply/supply_page.h"
 #include "components/view_slot.h"
 #include "data/supply/purchase_request.h"
 #include "json/json.h"
@@ -53,7 +54,7 @@ fw::Json boughtBody(const PurchaseRequest& request, const std::map<std::string, 
 // at each opening, a reload keeping the rows shown; a card per request with its reason
 // (else its number), its number and requester, and its status. Widget names: supply-flow,
 // supply-flow-list, flow-request-<id>, live-loading, supply-error, supply-empty.
-class FlowRequestList : public Gtk::Box {
+class FlowRequestList : public SupplyPage {
  public:
   void reload();
 
@@ -72,11 +73,7 @@ class FlowRequestList : public Gtk::Box {
  private:
   void build();
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   const Settings settings_;
-  fw::ui::AppBar bar_;
-  ViewSlot body_;
   std::optional<std::vector<PurchaseRequest>> shown_;
   fw::WidgetRef ref_;
 };
@@ -100,7 +97,7 @@ class ServeListScreen : public FlowRequestList {
 // buy-price-<id> and buy-invalid-<id>, buy-shop, buy-photo, buy-above-estimate,
 // buy-bought, buy-cannot; the reason dialog buy-cannot-dialog with buy-cannot-reason
 // and the buttons "cancel" and "confirm"; and the shop visits'.
-class BuyFormScreen : public Gtk::Box {
+class BuyFormScreen : public SupplyPage {
  public:
   // The container and the router must outlive the screen.
   BuyFormScreen(fw::ProviderContainer& container, fw::Router& router, std::string id);
@@ -119,11 +116,7 @@ class BuyFormScreen : public Gtk::Box {
   static fw::Task<void> buying(BuyFormScreen* self, fw::LifetimeToken alive);
   static fw::Task<void> refusing(BuyFormScreen* self, fw::LifetimeToken alive);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   const std::string id_;
-  fw::ui::AppBar bar_;
-  ViewSlot body_;
   std::optional<PurchaseRequest> request_;
   std::string shopName_;
   std::map<std::string, std::string> prices_;

@@ -18,7 +18,6 @@
 #include "base/i18n/tr.h"
 #include "base/i18n/translations.h"
 #include "components/fixed_style.h"
-#include "components/live_loading.h"
 #include "components/modal_closed.h"
 #include "components/office/purchase_attachments_section.h"
 #include "components/supply/big_button.h"
@@ -42,7 +41,6 @@ namespace app::supply {
 namespace {
 
 constexpr const char* kLogPrefix = "purchase request: ";
-constexpr int kMaxWidth = 860;
 constexpr int kLabelWidth = 130;
 
 bool hasKey(const std::string& key) { return Translations::compiled().contains(key); }
@@ -121,20 +119,11 @@ std::string historyActionKey(std::string_view action) {
 
 RequestDetailScreen::RequestDetailScreen(fw::ProviderContainer& container, fw::Router& router, std::string id,
                                          bool fromApprovals)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
+    : SupplyPage(container, router, "request-detail", "request-detail-bar",
+                 tr(fromApprovals ? "supApprovalTitle" : "supRequestTitle", container.read(localeProvider))),
       id_(std::move(id)),
       fromApprovals_(fromApprovals),
-      bar_("request-detail-bar",
-           tr(fromApprovals ? "supApprovalTitle" : "supRequestTitle", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
-  set_name("request-detail");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   refreshOnF5(*this, [this] { reload(); });
   show_all_children();
   ref_.rebuild();
@@ -151,22 +140,14 @@ void RequestDetailScreen::build() {
   submit_ = nullptr;
   cancel_ = nullptr;
   decisions_ = nullptr;
-  if (loaded.hasError() && !loaded.isLoading()) {
-    fw::logFailure(kLogPrefix, "the request did not load", loaded.exception());
-    return body_.display(*Gtk::make_managed<SupplyErrorView>(language, loaded.exception(), [this] { reload(); }));
-  }
-  if (!loaded.hasValue()) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
+  if (!settled(loaded, [this] { reload(); }, kLogPrefix, "the request did not load")) return;
   const PurchaseRequestDetail& detail = loaded.requireValue();
   const PurchaseRequest& request = detail.request;
   const RequestViewRules rules = requestViewRules(detail, userId, fromApprovals_, holdsApprove);
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   column.set_name("request-detail-column");
-  const ContentPadding padding = centeredContentPadding(*this, 16, 16, kMaxWidth);
-  column.set_margin_start(padding.left);
-  column.set_margin_end(padding.right);
-  column.set_margin_top(padding.top);
-  column.set_margin_bottom(padding.bottom);
+  padSupplyColumn(column, *this, 16);
 
   // The header.
   auto& header = *Gtk::make_managed<fw::ui::Card>(Gtk::ORIENTATION_VERTICAL, 6);
@@ -328,8 +309,7 @@ void RequestDetailScreen::build() {
       column.pack_start(row, Gtk::PACK_SHRINK);
     }
   }
-  column.show_all();
-  body_.display(refreshList("request-detail-list", column, [this] { reload(); }));
+  showContent("request-detail-list", column, [this] { reload(); });
   refreshBusy();
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/view_slot.h"
+#include "components/supply/supply_page.h"
 #include "data/supply/purchase_request.h"
 
 namespace fw {
@@ -50,7 +50,7 @@ std::string historyActionKey(std::string_view action);
 // request-self-approval, request-submit, request-cancel; request-history-<i>; the
 // confirm dialog request-cancel-confirm with "back" and "confirm"; live-loading,
 // supply-error; and the sections'.
-class RequestDetailScreen : public Gtk::Box {
+class RequestDetailScreen : public SupplyPage {
  public:
   // The container and the router must outlive the screen.
   RequestDetailScreen(fw::ProviderContainer& container, fw::Router& router, std::string id, bool fromApprovals);
@@ -66,12 +66,8 @@ class RequestDetailScreen : public Gtk::Box {
   void requesterAction(std::string action);
   static fw::Task<void> acting(RequestDetailScreen* self, fw::LifetimeToken alive, std::string action);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   const std::string id_;
   const bool fromApprovals_;
-  fw::ui::AppBar bar_;
-  ViewSlot body_;
   bool busy_ = false;
   BigButton* submit_ = nullptr;
   Gtk::Widget* cancel_ = nullptr;

@@ -8,8 +8,6 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/fixed_style.h"
-#include "components/live_loading.h"
 #include "components/supply/refresh_list.h"
 #include "components/supply/supply_views.h"
 #include "features/purchasing/request_card.h"
@@ -33,31 +31,17 @@ std::vector<PurchaseRequest> awaitingDecision(const std::vector<PurchaseRequest>
 }
 
 RequestListScreen::RequestListScreen(fw::ProviderContainer& container, fw::Router& router, bool approvals)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
+    : SupplyPage(container, router, "supply-requests", "supply-requests-bar",
+                 tr(approvals ? "supApprovals" : "supMyRequests", container.read(localeProvider))),
       approvals_(approvals),
       query_{!approvals, approvals},
-      bar_("supply-requests-bar", tr(approvals ? "supApprovals" : "supMyRequests", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
       add_(tr("supNewRequest", container.read(localeProvider)), fw::ui::ActionButton::Kind::fab,
            fw::ui::lucide::clipboardList),
       ref_(container, [this] { build(); }) {
-  set_name("supply-requests");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   add_.set_name("supply-requests-new");
   add_.set_no_show_all(true);
-  add_.set_halign(Gtk::ALIGN_END);
-  add_.set_valign(Gtk::ALIGN_END);
-  add_.set_margin_end(20);
-  add_.set_margin_bottom(20);
-  applyFixedStyle(add_, "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
   add_.signal_clicked().connect([this] { router_.push("/supply/requests/new"); });
-  overlay_.add(body_);
-  overlay_.add_overlay(add_);
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(overlay_, Gtk::PACK_EXPAND_WIDGET);
+  addFloating(add_);
   refreshOnF5(*this, [this] { reload(); });
   show_all_children();
   ref_.rebuild();
@@ -71,19 +55,11 @@ void RequestListScreen::build() {
   add_.setLabel(tr("supNewRequest", language));
   add_.set_visible(!approvals_ && canOpenRoute(ref_, "/supply/requests/new"));
   const auto loaded = ref_.watch(purchaseRequestsProvider(query_));
-  if (loaded.hasValue() && !loaded.isLoading()) {
-    shown_ = loaded.requireValue();
-  } else if (loaded.hasError() && !loaded.isLoading()) {
-    shown_.reset();
-    fw::logFailure(kLogPrefix, "the list did not load", loaded.exception());
-    return body_.display(*Gtk::make_managed<SupplyErrorView>(language, loaded.exception(), [this] { reload(); }));
-  }
-  if (!shown_) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
+  if (!kept(loaded, shown_, [this] { reload(); }, kLogPrefix, "the list did not load")) return;
   const std::vector<PurchaseRequest> rows = approvals_ ? awaitingDecision(*shown_) : *shown_;
   if (rows.empty()) {
-    return body_.display(*Gtk::make_managed<SupplyEmpty>(
-        language, approvals_ ? "supNoApprovals" : "supNoRequests",
-        approvals_ ? fw::ui::lucide::circleCheck : fw::ui::lucide::fileText));
+    return showEmpty(approvals_ ? "supNoApprovals" : "supNoRequests",
+                     approvals_ ? fw::ui::lucide::circleCheck : fw::ui::lucide::fileText, [this] { reload(); });
   }
   const int width = get_allocated_width() > 1 ? get_allocated_width() : get_toplevel()->get_allocated_width();
   const ContentPadding padding = centeredContentPaddingFor(width, 16, approvals_ ? 16 : 96, kMaxWidth);
@@ -101,8 +77,7 @@ void RequestListScreen::build() {
                           approvals_, decisions),
                       Gtk::PACK_SHRINK);
   }
-  column.show_all();
-  body_.display(refreshList("supply-requests-list", column, [this] { reload(); }));
+  showContent("supply-requests-list", column, [this] { reload(); });
 }
 
 }  // namespace app::supply

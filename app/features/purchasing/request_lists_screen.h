@@ -1,16 +1,13 @@
 #pragma once
 
-#include <gtkmm/box.h>
-#include <gtkmm/overlay.h>
 #include <state/widget_ref.h>
 #include <ui/action_button.h>
-#include <ui/app_bar.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "components/view_slot.h"
+#include "components/supply/supply_page.h"
 #include "data/supply/purchase_request.h"
 #include "data/supply/supply_providers.h"
 
@@ -28,7 +25,7 @@ std::vector<PurchaseRequest> awaitingDecision(const std::vector<PurchaseRequest>
 // text, else one card per request. A pull or F5 loads it again while the cards shown stay.
 // Widget names: supply-requests, supply-requests-bar, supply-requests-list,
 // supply-requests-new, live-loading, supply-error, supply-empty and the cards'.
-class RequestListScreen : public Gtk::Box {
+class RequestListScreen : public SupplyPage {
  public:
   void reload();
 
@@ -39,13 +36,8 @@ class RequestListScreen : public Gtk::Box {
  private:
   void build();
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   const bool approvals_;
   const RequestQuery query_;
-  fw::ui::AppBar bar_;
-  Gtk::Overlay overlay_;
-  ViewSlot body_;
   fw::ui::ActionButton add_;
   std::optional<std::vector<PurchaseRequest>> shown_;  // kept while the list loads again
   fw::WidgetRef ref_;

@@ -10,6 +10,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "components/floating_add_button.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
 #include "components/ops_app_bar.h"
@@ -57,12 +58,7 @@ NcListScreen::NcListScreen(fw::ProviderContainer& container, fw::Router& router)
   complaint_.signal_clicked().connect([this] { router_.push("/quality/complaints/new"); });
   report_.set_name("qm-open-report");
   report_.set_no_show_all(true);
-  report_.set_halign(Gtk::ALIGN_END);
-  report_.set_valign(Gtk::ALIGN_END);
-  report_.set_margin_end(20);
-  report_.set_margin_bottom(20);
-  applyFixedStyle(report_,
-                  "* { background-color: #F79527; background-image: none; color: #FFFFFF; font-weight: bold; }");
+  placeFloatingAddButton(report_);
   report_.signal_clicked().connect([this] { router_.push("/quality/nc/new"); });
   overlay_.add(body_);
   overlay_.add_overlay(report_);

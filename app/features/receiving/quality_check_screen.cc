@@ -19,7 +19,6 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
-#include "components/live_loading.h"
 #include "components/supply/qty_stepper.h"
 #include "components/supply/refresh_list.h"
 #include "components/supply/status_pill.h"
@@ -29,16 +28,15 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
+#include "features/receiving/receipt_cards.h"
 #include "features/receiving/receive_screens.h"
 #include "navigation/router/route_opening.h"
-#include "navigation/window/content_padding.h"
 
 namespace app::supply {
 
 namespace {
 
 constexpr const char* kLogPrefix = "quality check: ";
-constexpr int kMaxWidth = 860;
 
 std::vector<CheckDraftLine> freshDrafts(const std::vector<ReceiptLine>& lines) {
   std::vector<CheckDraftLine> drafts;
@@ -54,29 +52,30 @@ std::string unitSuffix(const std::string& language, const std::string& unit) {
 
 // The card of one line under check. It writes into the draft of its line, found anew by id
 // on each change, and redraws only its own refusal part, so that typing keeps the focus.
-class CheckLineCard : public Gtk::Box {
+class CheckLineCard : public ReceiptLineCard {
  public:
   CheckLineCard(const ReceiptLine& line, std::function<CheckDraftLine*()> draftOf, const std::string& language)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), draft_(std::move(draftOf)), line_(line), language_(language) {
+      : ReceiptLineCard("supply-check-line-" + line.id, line.description, "font-size: 16pt;",
+                        tr("supReceivedQty", language) + " " + formatQty(line.quantityReceived) +
+                            unitSuffix(language, line.unit),
+                        1),
+        draft_(std::move(draftOf)),
+        line_(line),
+        language_(language) {
     const CheckDraftLine& start = *draft_();
-    set_name("supply-check-line-" + line.id);
-    applyFixedStyle(*this, "box { border: 1px solid #E5E7EB; border-radius: 10px; padding: 12px; }");
-    pack_start(clippedLabel(line.description, 2, "font-size: 16pt; font-weight: 700;"), Gtk::PACK_SHRINK);
-    pack_start(clippedLabel(tr("supReceivedQty", language) + " " + formatQty(line.quantityReceived) +
-                                unitSuffix(language, line.unit),
-                            1, "color: #6B7280;"),
-               Gtk::PACK_SHRINK);
     pack_start(clippedLabel(tr("supAcceptedQty", language), 1, "font-weight: 600;"), Gtk::PACK_SHRINK);
     stepper_ = Gtk::make_managed<QtyStepper>(
         start.accepted, [this](double accepted) { setAccepted(accepted); }, 0, line.quantityReceived, line.unit);
     stepper_->set_halign(Gtk::ALIGN_START);
     pack_start(*stepper_, Gtk::PACK_SHRINK);
 
+    const auto set = [this](double accepted) { setAccepted(accepted); };
     auto& quick = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    quick.pack_start(
-        quickButton("supply-check-accept-all-" + line.id, fw::ui::lucide::check, "supAcceptAll", line.quantityReceived),
-        Gtk::PACK_SHRINK);
-    quick.pack_start(quickButton("supply-check-refuse-all-" + line.id, fw::ui::lucide::circleX, "supRejectAll", 0),
+    quick.pack_start(presetButton("supply-check-accept-all-" + line.id, tr("supAcceptAll", language),
+                                  fw::ui::lucide::check, *stepper_, line.quantityReceived, set),
+                     Gtk::PACK_SHRINK);
+    quick.pack_start(presetButton("supply-check-refuse-all-" + line.id, tr("supRejectAll", language),
+                                  fw::ui::lucide::circleX, *stepper_, 0, set),
                      Gtk::PACK_SHRINK);
     pack_start(quick, Gtk::PACK_SHRINK);
 
@@ -129,20 +128,6 @@ class CheckLineCard : public Gtk::Box {
   }
 
  private:
-  Gtk::Button& quickButton(const std::string& name, char32_t glyph, const char* key, double accepted) {
-    auto& button = *Gtk::make_managed<Gtk::Button>();
-    button.set_name(name);
-    auto& inside = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    inside.pack_start(*Gtk::make_managed<fw::ui::Icon>(glyph), Gtk::PACK_SHRINK);
-    inside.pack_start(*Gtk::make_managed<Gtk::Label>(tr(key, language_)), Gtk::PACK_SHRINK);
-    button.add(inside);
-    button.signal_clicked().connect([this, accepted] {
-      stepper_->setValue(accepted);
-      setAccepted(accepted);
-    });
-    return button;
-  }
-
   void refresh() {
     const CheckDraftLine* draft = draft_();
     if (!draft) return;
@@ -194,26 +179,14 @@ bool alignDrafts(std::vector<CheckDraftLine>& drafts, const std::vector<ReceiptL
 }
 
 QualityCheckScreen::QualityCheckScreen(fw::ProviderContainer& container, fw::Router& router, std::string receiptId)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
+    : SupplyPage(container, router, "supply-check", "supply-check-bar",
+                 tr("supCheckTitle", container.read(localeProvider))),
       receiptId_(std::move(receiptId)),
-      bar_("supply-check-bar", tr("supCheckTitle", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
       submit_("supply-check-submit", tr("supCheckSubmit", container.read(localeProvider)), {},
               fw::ui::lucide::badgeCheck),
       ref_(container, [this] { build(); }) {
-  set_name("supply-check");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  submit_.set_no_show_all(true);
-  submit_.set_margin_start(16);
-  submit_.set_margin_end(16);
-  submit_.set_margin_bottom(12);
   submit_.setAction([this] { submit(); });
-  pack_end(submit_, Gtk::PACK_SHRINK);
+  addFoot(submit_);
   show_all_children();
   ref_.rebuild();
 }
@@ -230,23 +203,17 @@ void QualityCheckScreen::build() {
   bar_.setTitle(tr("supCheckTitle", language));
   const auto loaded = ref_.watch(goodsReceiptProvider(receiptId_));
   const auto reload = [this] { container_.invalidate(goodsReceiptProvider(receiptId_)); };
-  if (loaded.hasError() && !loaded.isLoading()) {
-    fw::logFailure(kLogPrefix, "the receipt did not load", loaded.exception());
-    submit_.hide();
-    return body_.display(*Gtk::make_managed<SupplyErrorView>(language, loaded.exception(), reload));
-  }
-  if (!loaded.hasValue()) {
-    submit_.hide();
-    return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
+  if (!settled(loaded, reload, kLogPrefix, "the receipt did not load")) return submit_.hide();
   const GoodsReceipt& receipt = loaded.requireValue();
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  const ContentPadding padding = centeredContentPadding(*this, 16, 16, kMaxWidth);
-  column.set_margin_start(padding.left);
-  column.set_margin_end(padding.right);
-  column.set_margin_top(padding.top);
-  column.set_margin_bottom(padding.bottom);
-  column.pack_start(header(receipt, language), Gtk::PACK_SHRINK);
+  padSupplyColumn(column, *this, 16);
+  const std::string facts = joinedFacts(
+      {receipt.orderNumber.value_or(""), receipt.supplierName.value_or(""),
+       receipt.deliveryNoteRef ? tr("supDeliveryNoteShort", language) + " " + *receipt.deliveryNoteRef : ""});
+  column.pack_start(receiptHeader({"supply-check-header", "supply-check-number", receipt.number, "supRc_",
+                                   receipt.status, "supply-check-facts", facts},
+                                  language),
+                    Gtk::PACK_SHRINK);
   if (receipt.awaitingCheck()) {
     if (!drafts_) {
       drafts_ = freshDrafts(receipt.lines);
@@ -265,27 +232,7 @@ void QualityCheckScreen::build() {
     for (const ReceiptLine& line : receipt.lines) column.pack_start(outcomeRow(line, language), Gtk::PACK_SHRINK);
     submit_.hide();
   }
-  column.show_all();
-  body_.display(refreshList("supply-check-list", column, reload));
-}
-
-Gtk::Widget& QualityCheckScreen::header(const GoodsReceipt& receipt, const std::string& language) {
-  auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  head.set_name("supply-check-header");
-  auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& number = clippedLabel(receipt.number, 1, "font-size: 20pt; font-weight: 800;");
-  number.set_name("supply-check-number");
-  top.pack_start(number, Gtk::PACK_SHRINK);
-  top.pack_start(*Gtk::make_managed<StatusPill>(language, "supRc_", receipt.status), Gtk::PACK_SHRINK);
-  head.pack_start(top, Gtk::PACK_SHRINK);
-  const std::string facts = joinedFacts(
-      {receipt.orderNumber.value_or(""), receipt.supplierName.value_or(""),
-       receipt.deliveryNoteRef ? tr("supDeliveryNoteShort", language) + " " + *receipt.deliveryNoteRef : ""});
-  auto& line = clippedLabel(facts, 2, "color: #6B7280;");
-  line.set_name("supply-check-facts");
-  head.pack_start(line, Gtk::PACK_SHRINK);
-  head.set_margin_bottom(6);
-  return head;
+  showContent("supply-check-list", column, reload);
 }
 
 Gtk::Widget& QualityCheckScreen::outcomeRow(const ReceiptLine& line, const std::string& language) {

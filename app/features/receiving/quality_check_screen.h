@@ -2,16 +2,14 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
-#include <gtkmm/box.h>
 #include <state/widget_ref.h>
-#include <ui/app_bar.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "components/supply/big_button.h"
-#include "components/view_slot.h"
+#include "components/supply/supply_page.h"
 #include "data/supply/goods_receipt.h"
 #include "data/supply/supply_drafts.h"
 
@@ -38,7 +36,7 @@ bool alignDrafts(std::vector<CheckDraftLine>& drafts, const std::vector<ReceiptL
 // supply-check-reason-<id>, supply-check-required-<id>, supply-check-chip-<id>-<index>,
 // supply-check-accept-all-<id>, supply-check-refuse-all-<id>; supply-check-row-<id> with
 // supply-check-outcome-<id> and supply-check-stored-reason-<id>; supply-check-submit.
-class QualityCheckScreen : public Gtk::Box {
+class QualityCheckScreen : public SupplyPage {
  public:
   // The container and the router must outlive the screen.
   QualityCheckScreen(fw::ProviderContainer& container, fw::Router& router, std::string receiptId);
@@ -48,16 +46,11 @@ class QualityCheckScreen : public Gtk::Box {
 
  private:
   void build();
-  Gtk::Widget& header(const GoodsReceipt& receipt, const std::string& language);
   Gtk::Widget& outcomeRow(const ReceiptLine& line, const std::string& language);
   CheckDraftLine* draftOf(const std::string& lineId);
   static fw::Task<void> sending(QualityCheckScreen* self);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   const std::string receiptId_;
-  fw::ui::AppBar bar_;
-  ViewSlot body_;
   BigButton submit_;
   std::optional<std::vector<CheckDraftLine>> drafts_;
   bool busy_ = false;

@@ -16,7 +16,6 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
-#include "components/live_loading.h"
 #include "components/office/purchase_attachments_section.h"
 #include "components/supply/qty_stepper.h"
 #include "components/supply/refresh_list.h"
@@ -29,24 +28,15 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
+#include "features/receiving/receipt_cards.h"
 #include "navigation/router/route_opening.h"
-#include "navigation/window/content_padding.h"
 
 namespace app::supply {
 
 namespace {
 
 constexpr const char* kLogPrefix = "receiving: ";
-constexpr int kMaxWidth = 860;
 constexpr int kShownLines = 3;
-
-void padColumn(Gtk::Widget& column, const Gtk::Widget& context, int bottom) {
-  const ContentPadding padding = centeredContentPadding(context, 16, bottom, kMaxWidth);
-  column.set_margin_start(padding.left);
-  column.set_margin_end(padding.right);
-  column.set_margin_top(padding.top);
-  column.set_margin_bottom(padding.bottom);
-}
 
 Gtk::Label& sectionTitle(const std::string& text, const std::string& name) {
   auto& title = clippedLabel(text, 1, "font-size: 16pt; font-weight: 800;");
@@ -145,17 +135,9 @@ std::vector<std::pair<std::string, double>> startingQuantities(const PurchaseOrd
 }
 
 ExpectedOrdersScreen::ExpectedOrdersScreen(fw::ProviderContainer& container, fw::Router& router)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
-      bar_("supply-receive-bar", tr("supReceiveTitle", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
+    : SupplyPage(container, router, "supply-receive", "supply-receive-bar",
+                 tr("supReceiveTitle", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
-  set_name("supply-receive");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   refreshOnF5(*this, [this] { refresh(); });
   show_all_children();
   ref_.rebuild();
@@ -174,24 +156,13 @@ void ExpectedOrdersScreen::build() {
   // the receipts to check count only once loaded: a failure there is no message of its own
   const std::vector<GoodsReceipt> pending =
       pendingLoad.hasValue() && !pendingLoad.hasError() ? pendingLoad.requireValue() : std::vector<GoodsReceipt>{};
-  if (orders.hasError() && !orders.isLoading()) {
-    fw::logFailure(kLogPrefix, "the expected orders did not load", orders.exception());
-    return body_.display(*Gtk::make_managed<SupplyErrorView>(language, orders.exception(), [this] { refresh(); }));
-  }
-  if (!orders.hasValue()) return body_.display(*Gtk::make_managed<LiveLoading>(container_));
+  if (!settled(orders, [this] { refresh(); }, kLogPrefix, "the expected orders did not load")) return;
   std::vector<PurchaseOrder> receivable;
   for (const PurchaseOrder& order : orders.requireValue())
     if (order.isReceivable()) receivable.push_back(order);
-  if (receivable.empty() && pending.empty()) {
-    auto& empty = *Gtk::make_managed<SupplyEmpty>(language, "supNoExpected", icons::receive);
-    refreshOnF5(empty, [this] { refresh(); });
-    empty.signal_edge_overshot().connect([this](Gtk::PositionType position) {
-      if (position == Gtk::POS_TOP) refresh();
-    });
-    return body_.display(empty);
-  }
+  if (receivable.empty() && pending.empty()) return showEmpty("supNoExpected", icons::receive, [this] { refresh(); });
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  padColumn(column, *this, 24);
+  padSupplyColumn(column, *this, 24);
   if (!pending.empty()) {
     column.pack_start(sectionTitle(tr("supToCheck", language), "supply-receive-to-check"), Gtk::PACK_SHRINK);
     for (const GoodsReceipt& receipt : pending)
@@ -207,31 +178,18 @@ void ExpectedOrdersScreen::build() {
     for (const PurchaseOrder& order : receivable)
       column.pack_start(expectedOrderCard(order, language, router_), Gtk::PACK_SHRINK);
   }
-  column.show_all();
-  body_.display(refreshList("supply-receive-list", column, [this] { refresh(); }));
+  showContent("supply-receive-list", column, [this] { refresh(); });
 }
 
 ReceiveOrderScreen::ReceiveOrderScreen(fw::ProviderContainer& container, fw::Router& router, std::string orderId)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      router_(router),
+    : SupplyPage(container, router, "supply-receive-order", "supply-receive-order-bar",
+                 tr("supReceiveAction", container.read(localeProvider))),
       orderId_(std::move(orderId)),
-      bar_("supply-receive-order-bar", tr("supReceiveAction", container.read(localeProvider)),
-           tr("routeBack", container.read(localeProvider))),
       submit_("supply-receive-submit", tr("supReceiveSubmit", container.read(localeProvider)), {},
               fw::ui::lucide::inbox),
       ref_(container, [this] { build(); }) {
-  set_name("supply-receive-order");
-  bar_.showBack(offersBackStep(container_, router_));
-  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
-  pack_start(bar_, Gtk::PACK_SHRINK);
-  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-  submit_.set_no_show_all(true);
-  submit_.set_margin_start(16);
-  submit_.set_margin_end(16);
-  submit_.set_margin_bottom(12);
   submit_.setAction([this] { submit(); });
-  pack_end(submit_, Gtk::PACK_SHRINK);
+  addFoot(submit_);
   show_all_children();
   ref_.rebuild();
 }
@@ -253,29 +211,18 @@ void ReceiveOrderScreen::build() {
   bar_.setTitle(tr("supReceiveAction", language));
   const auto loaded = ref_.watch(expectedOrderProvider(orderId_));
   const bool mayScan = holdsAny(ref_, {"stock.manage", "purchasing.manage"});
-  if (loaded.hasError() && !loaded.isLoading()) {
-    fw::logFailure(kLogPrefix, "the order did not load", loaded.exception());
-    submit_.hide();
-    return body_.display(*Gtk::make_managed<SupplyErrorView>(
-        language, loaded.exception(), [this] { container_.invalidate(expectedOrderProvider(orderId_)); }));
-  }
-  if (!loaded.hasValue()) {
-    submit_.hide();
-    return body_.display(*Gtk::make_managed<LiveLoading>(container_));
-  }
+  const auto reload = [this] { container_.invalidate(expectedOrderProvider(orderId_)); };
+  if (!settled(loaded, reload, kLogPrefix, "the order did not load")) return submit_.hide();
   const PurchaseOrder& order = loaded.requireValue();
   if (!quantities_) quantities_ = startingQuantities(order);
 
   auto& form = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   form.set_name("supply-receive-form");
-  padColumn(form, *this, 16);
-  auto& number = clippedLabel(order.number, 1, "font-size: 20pt; font-weight: 800;");
-  number.set_name("supply-receive-number");
-  form.pack_start(number, Gtk::PACK_SHRINK);
-  if (order.supplierName) form.pack_start(clippedLabel(*order.supplierName, 1, "font-weight: 600;"), Gtk::PACK_SHRINK);
-  auto& gap = *Gtk::make_managed<Gtk::Box>();
-  gap.set_size_request(-1, 6);
-  form.pack_start(gap, Gtk::PACK_SHRINK);
+  padSupplyColumn(form, *this, 16);
+  form.pack_start(receiptHeader({"supply-receive-header", "supply-receive-number", order.number, "", "",
+                                 "supply-receive-supplier", order.supplierName.value_or("")},
+                                language),
+                  Gtk::PACK_SHRINK);
 
   form.pack_start(clippedLabel(tr("supDeliveryNote", language), 1, "font-weight: 600;"), Gtk::PACK_SHRINK);
   auto& deliveryNote = *Gtk::make_managed<Gtk::Entry>();
@@ -316,9 +263,7 @@ void ReceiveOrderScreen::build() {
   applyFixedStyle(note, "textview { border: 1px solid #D1D5DB; padding: 6px; }");
   note.get_buffer()->signal_changed().connect([this, &note] { note_ = note.get_buffer()->get_text().raw(); });
   form.pack_start(note, Gtk::PACK_SHRINK);
-  form.show_all();
-  body_.display(refreshList("supply-receive-form-list", form,
-                            [this] { container_.invalidate(expectedOrderProvider(orderId_)); }));
+  showContent("supply-receive-form-list", form, reload);
   submit_.setBusy(busy_);
   submit_.set_sensitive(anyToReceive());
   submit_.show();
@@ -328,35 +273,24 @@ Gtk::Widget& ReceiveOrderScreen::lineCard(const PurchaseOrderLine& line, const s
   double current = 0;
   for (const auto& entry : *quantities_)
     if (entry.first == line.id) current = entry.second;
-  auto& card = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  card.set_name("supply-receive-line-" + line.id);
-  applyFixedStyle(card, "box { border: 1px solid #E5E7EB; border-radius: 10px; padding: 12px; }");
-  card.pack_start(clippedLabel(line.description, 2, "font-weight: 700;"), Gtk::PACK_SHRINK);
-  auto& ordered = clippedLabel(trArgs(language, "supOrderedLine",
-                                      {{"ordered", formatQty(line.quantity) + " " + supUnitLabel(language, line.unit)},
-                                       {"received", formatQty(line.receivedQuantity)},
-                                       {"remaining", formatQty(remainingOf(line))}}),
-                               2, "color: #6B7280;");
-  ordered.set_name("supply-receive-ordered-" + line.id);
-  card.pack_start(ordered, Gtk::PACK_SHRINK);
+  auto& card = *Gtk::make_managed<ReceiptLineCard>(
+      "supply-receive-line-" + line.id, line.description, "",
+      trArgs(language, "supOrderedLine",
+             {{"ordered", formatQty(line.quantity) + " " + supUnitLabel(language, line.unit)},
+              {"received", formatQty(line.receivedQuantity)},
+              {"remaining", formatQty(remainingOf(line))}}),
+      2);
+  card.detail().set_name("supply-receive-ordered-" + line.id);
+  const auto set = [this, id = line.id](double quantity) { setQuantity(id, quantity); };
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& stepper = *Gtk::make_managed<QtyStepper>(
-      current, [this, id = line.id](double quantity) { setQuantity(id, quantity); }, 0, std::nullopt, line.unit);
+  auto& stepper = *Gtk::make_managed<QtyStepper>(current, set, 0, std::nullopt, line.unit);
   row.pack_start(stepper, Gtk::PACK_SHRINK);
-  auto& nothing = *Gtk::make_managed<Gtk::Button>(tr("supNothing", language));
-  nothing.set_name("supply-receive-nothing-" + line.id);
-  nothing.signal_clicked().connect([this, &stepper, id = line.id] {
-    stepper.setValue(0);
-    setQuantity(id, 0);
-  });
-  row.pack_start(nothing, Gtk::PACK_SHRINK);
-  auto& all = *Gtk::make_managed<Gtk::Button>(tr("supAllRemaining", language));
-  all.set_name("supply-receive-all-" + line.id);
-  all.signal_clicked().connect([this, &stepper, id = line.id, remaining = remainingOf(line)] {
-    stepper.setValue(remaining);
-    setQuantity(id, remaining);
-  });
-  row.pack_start(all, Gtk::PACK_SHRINK);
+  row.pack_start(ReceiptLineCard::presetButton("supply-receive-nothing-" + line.id, tr("supNothing", language),
+                                               std::nullopt, stepper, 0, set),
+                 Gtk::PACK_SHRINK);
+  row.pack_start(ReceiptLineCard::presetButton("supply-receive-all-" + line.id, tr("supAllRemaining", language),
+                                               std::nullopt, stepper, remainingOf(line), set),
+                 Gtk::PACK_SHRINK);
   card.pack_start(row, Gtk::PACK_SHRINK);
   return card;
 }

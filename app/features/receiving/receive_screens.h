@@ -2,9 +2,7 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
-#include <gtkmm/box.h>
 #include <state/widget_ref.h>
-#include <ui/app_bar.h>
 
 #include <optional>
 #include <string>
@@ -12,7 +10,7 @@
 #include <vector>
 
 #include "components/supply/big_button.h"
-#include "components/view_slot.h"
+#include "components/supply/supply_page.h"
 #include "data/supply/purchase_order.h"
 
 namespace fw {
@@ -37,7 +35,7 @@ std::vector<std::pair<std::string, double>> startingQuantities(const PurchaseOrd
 // supply-receive-expected, supply-pending-<id>, supply-expected-<id> with
 // supply-expected-day-<id>, supply-expected-line-<id>-<index>, supply-expected-more-<id>
 // and supply-expected-receive-<id>; supply-empty and supply-error.
-class ExpectedOrdersScreen : public Gtk::Box {
+class ExpectedOrdersScreen : public SupplyPage {
  public:
   // The container and the router must outlive the screen.
   ExpectedOrdersScreen(fw::ProviderContainer& container, fw::Router& router);
@@ -47,21 +45,17 @@ class ExpectedOrdersScreen : public Gtk::Box {
  private:
   void build();
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
-  fw::ui::AppBar bar_;
-  ViewSlot body_;
   fw::WidgetRef ref_;
 };
 
 // "/supply/receive/:orderId": one receipt of one order. The quantities start once, from
 // the first load of the order, and stay as the user set them through retries, reloads and
 // failed saves, as do the delivery-note number and the note. Widget names:
-// supply-receive-order, supply-receive-form, supply-receive-number,
-// supply-receive-delivery-note, supply-receive-note, supply-receive-no-lines,
+// supply-receive-order, supply-receive-form, supply-receive-header, supply-receive-number,
+// supply-receive-supplier, supply-receive-delivery-note, supply-receive-note, supply-receive-no-lines,
 // supply-receive-line-<id> with supply-receive-ordered-<id>, supply-receive-nothing-<id>
 // and supply-receive-all-<id>, supply-receive-submit; attachments-delivery_note.
-class ReceiveOrderScreen : public Gtk::Box {
+class ReceiveOrderScreen : public SupplyPage {
  public:
   // The container and the router must outlive the screen.
   ReceiveOrderScreen(fw::ProviderContainer& container, fw::Router& router, std::string orderId);
@@ -77,11 +71,7 @@ class ReceiveOrderScreen : public Gtk::Box {
   bool anyToReceive() const;
   static fw::Task<void> saving(ReceiveOrderScreen* self);
 
-  fw::ProviderContainer& container_;
-  fw::Router& router_;
   const std::string orderId_;
-  fw::ui::AppBar bar_;
-  ViewSlot body_;
   BigButton submit_;
   std::string deliveryNote_;
   std::string note_;

@@ -163,14 +163,30 @@ void StockListScreen::build() {
   list.set_margin_end(padding.right);
   list.set_margin_top(padding.top);
   list.set_margin_bottom(padding.bottom);
-  bool first = true;
-  for (const StockItem& item : *items) {
-    if (!first) list.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), Gtk::PACK_SHRINK);
-    first = false;
-    list.pack_start(row(item, language), Gtk::PACK_SHRINK);
+  list.show();
+  auto& scroller = app::supply::refreshList("stock-list-rows", list, reload);
+  rows_.reset();
+  shown_ = *items;
+  shownLanguage_ = language;
+  shownList_ = &list;
+  rows_ = std::make_unique<RowsAsTheyShow>(scroller, [this](std::size_t begin, std::size_t end) { addRows(begin, end); });
+  rows_->restart(shown_.size());
+  body_.display(scroller);
+}
+
+// Rows are made as the list scrolls towards them: a store of thousands of items opens
+// with about a screenful of rows.
+void StockListScreen::addRows(std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
+    if (i > 0) {
+      auto& divider = *Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL);
+      shownList_->pack_start(divider, Gtk::PACK_SHRINK);
+      divider.show();
+    }
+    Gtk::Widget& made = row(shown_[i], shownLanguage_);
+    shownList_->pack_start(made, Gtk::PACK_SHRINK);
+    made.show_all();
   }
-  list.show_all();
-  body_.display(app::supply::refreshList("stock-list-rows", list, reload));
 }
 
 Gtk::Widget& StockListScreen::row(const StockItem& item, const std::string& language) {

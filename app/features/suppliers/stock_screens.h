@@ -10,8 +10,11 @@
 #include <ui/text_field.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "components/rows_as_they_show.h"
 #include "components/view_slot.h"
 #include "features/suppliers/item_suppliers_panel.h"
 #include "data/supply/stock_item.h"
@@ -49,6 +52,7 @@ class StockListScreen : public Gtk::Box {
   void onTyped();
   void build();
   Gtk::Widget& row(const app::supply::StockItem& item, const std::string& language);
+  void addRows(std::size_t begin, std::size_t end);
 
   fw::ProviderContainer& container_;
   fw::Router& router_;
@@ -64,6 +68,11 @@ class StockListScreen : public Gtk::Box {
   fw::ui::IconButton clear_;
   fw::ui::Chip lowChip_;
   ViewSlot body_;
+  // The shown items, their rows made as the list scrolls towards them.
+  std::vector<app::supply::StockItem> shown_;
+  std::string shownLanguage_;
+  Gtk::Box* shownList_ = nullptr;
+  std::unique_ptr<RowsAsTheyShow> rows_;
   fw::WidgetRef ref_;
 };
 

@@ -4,6 +4,7 @@
 #include <router/route_match.h>
 #include <router/router.h>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "features/auth/org_selection_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
+#include "features/calls/call_agreement_screen.h"
 #include "features/calls/call_screen.h"
 #include "features/chat/conversation_thread_screen.h"
 #include "features/chat/conversations_screen.h"
@@ -101,7 +103,6 @@
 #include "features/supply/supply_hub_screen.h"
 #include "features/sync/sync_screen.h"
 #include "features/trips/trip_history_screen.h"
-#include "navigation/router/pending_screen.h"
 #include "navigation/router/route_table_provider.h"
 #include "shell/shell/app_shell.h"
 
@@ -110,15 +111,6 @@ namespace app {
 namespace {
 
 using fw::Route;
-using Arguments = std::function<std::vector<ScreenArgument>(const fw::RouteMatch&)>;
-
-// A screen's argument taken from the navigation, each in the kind its screen expects.
-ScreenArgument pathArgument(const fw::RouteMatch& match, const char* name) { return {name, match.pathParameter(name)}; }
-
-ScreenArgument queryArgument(const fw::RouteMatch& match, const char* as, const char* name) {
-  return {as, match.queryParameter(name)};
-}
-
 // The conversation of a thread route, and whether it is shown as a chat bubble.
 std::string threadId(const fw::RouteMatch& match) { return match.pathParameter("id"); }
 bool inBubble(const fw::RouteMatch&) { return true; }
@@ -139,32 +131,14 @@ std::optional<std::string> callIdOf(const fw::RouteMatch& match) {
 // The path parameter "id" of a record's route.
 std::string idOf(const fw::RouteMatch& match) { return match.pathParameter("id"); }
 
+// The agreement review asks again 5 s after each "not ready" and waits 120 s at most.
+std::chrono::milliseconds agreementPoll(const fw::RouteMatch&) { return std::chrono::seconds(5); }
+std::chrono::milliseconds agreementWait(const fw::RouteMatch&) { return std::chrono::seconds(120); }
+
 // Builds the pages of one container.
 class Screens {
  public:
   explicit Screens(fw::ProviderContainer& container) : container_(&container) {}
-
-  // The page of a screen that is not built yet, with the arguments it would be given.
-  fw::PageBuilder pending(std::string screen, Arguments arguments = {}) const {
-    return [container = container_, screen = std::move(screen), arguments = std::move(arguments)](
-               fw::Router& router, const fw::RouteMatch& match) -> Gtk::Widget* {
-      auto given = arguments ? arguments(match) : std::vector<ScreenArgument>{};
-      return Gtk::make_managed<PendingScreen>(*container, router, screen, match, std::move(given));
-    };
-  }
-
-  // A screen built with the path parameter `name` of its route.
-  fw::PageBuilder withPath(std::string screen, const char* name) const {
-    return pending(std::move(screen),
-                   [name](const fw::RouteMatch& m) { return std::vector<ScreenArgument>{pathArgument(m, name)}; });
-  }
-
-  // A screen that takes a text extra, or none for an extra of another kind.
-  fw::PageBuilder withExtraText(std::string screen, const char* as) const {
-    return pending(std::move(screen), [as](const fw::RouteMatch& m) {
-      return std::vector<ScreenArgument>{{as, extraText(m)}};
-    });
-  }
 
   // A built screen, over the container and the router, with the arguments that `read`
   // takes from the navigation.
@@ -209,9 +183,8 @@ std::vector<Route> callRoutes(const Screens& s) {
   std::vector<Route> routes;
   routes.push_back(Route::page("/chat/bubble/:id", s.screen<ConversationThreadScreen>(threadId, inBubble)));
   routes.push_back(Route::page("/call", s.screen<CallScreen>(callIdOf)));
-  routes.push_back(Route::page("/calls/:id/agreement", s.pending("CallAgreementScreen", [](const fw::RouteMatch& m) {
-    return std::vector<ScreenArgument>{pathArgument(m, "id"), {"retry", "5 s"}, {"limit", "120 s"}};
-  })));
+  routes.push_back(
+      Route::page("/calls/:id/agreement", s.screen<CallAgreementScreen>(idOf, agreementPoll, agreementWait)));
   return routes;
 }
 

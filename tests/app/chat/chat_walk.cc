@@ -9,68 +9,31 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/badge.h>
 #include <ui/find_widget.h>
 
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
-#include "base/platform/messenger_provider.h"
+#include "app/support/app_walk.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class ChatWalk {
+class ChatWalk : public demo::AppWalk {
  public:
-  ChatWalk(app::RuruzIdiApp& root, Gtk::Window& window, std::string shots)
-      : root_(root), window_(window), shots_(std::move(shots)) {}
+  using AppWalk::AppWalk;
+  using AppWalk::waitPath;
 
-  std::string path() { return root_.router().location().path(); }
   bool waitPath(const std::function<bool(const std::string&)>& wanted, std::chrono::milliseconds limit = 10s) {
     return ui_test::pumpUntil([&] { return wanted(path()); }, limit);
   }
-  template <class T = Gtk::Widget>
-  T* shown(const std::string& name) {
-    auto* widget = fw::ui::findWidgetAs<T>(root_, name);
-    return widget && widget->get_mapped() ? widget : nullptr;
-  }
-  bool press(const std::string& name) {
-    if (!ui_test::pumpUntil([&] { return shown<Gtk::Button>(name) != nullptr; }, 10s)) return false;
-    shown<Gtk::Button>(name)->clicked();
-    return true;
-  }
-  void shot(const std::string& name) {
-    ui_test::pumpUntil([] { return false; }, 700ms);
-    const std::string number = (number_ < 10 ? "0" : "") + std::to_string(number_);
-    ++number_;
-    ui_test::savePng(window_, shots_ + "/" + number + "-" + name + ".png");
-    std::cout << "shot " << number << "-" << name << " at " << path() << "\n";
-  }
-
- private:
-  app::RuruzIdiApp& root_;
-  Gtk::Window& window_;
-  std::string shots_;
-  int number_ = 0;
 };
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 int fail(const std::string& what, ChatWalk& walk) {
   std::cerr << "FAIL " << what << " (at " << walk.path() << ")\n";
@@ -81,48 +44,20 @@ int fail(const std::string& what, ChatWalk& walk) {
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "dispatch@demo.test");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "dispatch@demo.test");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: chat_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.ChatWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1200, 860);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  ChatWalk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.ChatWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, options.language, options.shots, 1200, 860);
+  app::RuruzIdiApp& root = session.root;
+  ChatWalk walk(session, options.shots);
   // The picture the user chooses in the file chooser.
-  const std::string picture = options.shots + "/chosen.png";
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 1200, 800);
-  gdk_pixbuf_fill(pixbuf, 0x2A6FDBFF);
-  gdk_pixbuf_save(pixbuf, picture.c_str(), "png", nullptr, nullptr);
-  g_object_unref(pixbuf);
-  messenger.setMethodHandler(
-      engine::channels::kFileChooser,
-      [picture](const std::string&, const nlohmann::json&, engine::MethodReply reply) { reply.success(picture); });
+  session.chooseFilled(options.shots + "/chosen.png", 1200, 800, 0x2A6FDBFF);
 
-  if (!walk.waitPath([](const std::string& p) { return p == "/login"; }, 15s)) return fail("no sign-in screen", walk);
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!walk.waitPath([](const std::string& p) { return p != "/login" && p != "/splash"; }, 20s))
-    return fail("the sign-in did not lead on", walk);
+  if (!walk.signIn(email)) return 1;
   if (!ui_test::pumpUntil(
           [&] {
             auto* badge = walk.shown<fw::ui::Badge>("chat-tab-unread");
@@ -130,7 +65,7 @@ int main(int argc, char** argv) {
           },
           10s))
     return fail("no unread total on the chat tab", walk);
-  std::cout << "chat tab unread: " << walk.shown<fw::ui::Badge>("chat-tab-unread")->count() << "\n";
+  if (auto* unread = walk.need<fw::ui::Badge>("chat-tab-unread")) std::cout << "chat tab unread: " << unread->count() << "\n";
   walk.shot("signed-in");
   if (!walk.press("tab-chat") || !walk.waitPath([](const std::string& p) { return p == "/chat"; }))
     return fail("the chat tab did not open", walk);
@@ -145,7 +80,7 @@ int main(int argc, char** argv) {
     return fail("the thread did not load", walk);
   }
   walk.shot("thread");
-  walk.shown<Gtk::TextView>("conv-input")->get_buffer()->set_text("On my way to the site.");
+  if (auto* input = walk.need<Gtk::TextView>("conv-input")) input->get_buffer()->set_text("On my way to the site.");
   walk.press("conv-send");
   ui_test::pumpUntil([] { return false; }, 1500ms);
   walk.shot("sent");

@@ -11,136 +11,55 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/find_widget.h>
 
-#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
+#include "app/support/app_walk.h"
 #include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
 #include "features/client/client_site_pin_screen.h"
 #include "features/client/client_track_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class Walk {
+class Walk : public demo::AppWalk {
  public:
-  Walk(app::RuruzIdiApp& root, Gtk::Window& window, std::string shots)
-      : root_(root), window_(window), shots_(std::move(shots)) {}
+  using AppWalk::AppWalk;
 
-  std::string path() { return root_.router().location().path(); }
-  bool waitPath(const std::string& wanted, std::chrono::milliseconds limit = 8s) {
-    return ui_test::pumpUntil([&] { return path() == wanted; }, limit);
-  }
-  template <class T = Gtk::Widget>
-  T* shown(const std::string& name) {
-    auto* widget = fw::ui::findWidgetAs<T>(root_, name);
-    return widget && widget->get_mapped() ? widget : nullptr;
-  }
+  // Clicks the button of that name once it shows and takes clicks.
   bool press(const std::string& name) {
     if (!ui_test::pumpUntil([&] { return shown<Gtk::Button>(name) && shown<Gtk::Button>(name)->is_sensitive(); }, 8s))
       return false;
     shown<Gtk::Button>(name)->clicked();
     return true;
   }
-  bool type(const std::string& name, const std::string& text) {
-    if (!ui_test::pumpUntil([&] { return shown<Gtk::Entry>(name) != nullptr; }, 8s)) return false;
-    shown<Gtk::Entry>(name)->set_text(text);
-    return true;
-  }
-  bool says(const std::string& text) {
-    return ui_test::pumpUntil(
-        [&] {
-          auto& bar = root_.windowHost().snackBars();
-          return bar.showing() && bar.text() == text;
-        },
-        8s);
-  }
-  void shot(const std::string& name) {
-    ui_test::pumpUntil([] { return false; }, 600ms);
-    const std::string number = (number_ < 10 ? "0" : "") + std::to_string(number_);
-    ++number_;
-    ui_test::savePng(window_, shots_ + "/" + number + "-" + name + ".png");
-  }
-  bool step(bool ok, const std::string& what) {
-    std::cout << (ok ? "ok   " : "FAIL ") << what << " (" << path() << ")\n";
-    if (!ok) ++failures;
-    return ok;
-  }
-  app::RuruzIdiApp& root() { return root_; }
-  int failures = 0;
-
- private:
-  app::RuruzIdiApp& root_;
-  Gtk::Window& window_;
-  std::string shots_;
-  int number_ = 0;
 };
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "client@demo.test");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "client@demo.test");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: client_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.ClientWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1000, 860);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  Walk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.ClientWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, options.language, options.shots, 1000, 860);
+  app::RuruzIdiApp& root = session.root;
+  Walk walk(session, options.shots);
   const std::string language = options.language;
   // The picture of a company paper the customer chooses.
-  const std::string picture = options.shots + "/paper.png";
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 1200, 800);
-  gdk_pixbuf_fill(pixbuf, 0xF5F0E6FF);
-  gdk_pixbuf_save(pixbuf, picture.c_str(), "png", nullptr, nullptr);
-  g_object_unref(pixbuf);
-  messenger.setMethodHandler(
-      engine::channels::kFileChooser,
-      [picture](const std::string&, const nlohmann::json&, engine::MethodReply reply) { reply.success(picture); });
+  const std::string picture = session.chooseFilled(options.shots + "/paper.png", 1200, 800, 0xF5F0E6FF);
 
-  if (!walk.step(walk.waitPath("/login", 15s), "the sign-in screen")) return 1;
-  walk.type("login-email-entry", email);
-  walk.type("login-password-entry", "demo-password");
-  walk.press("login-submit");
-  if (!walk.step(walk.waitPath("/client", 20s), "a customer lands on the portal")) return 1;
+  if (!walk.signIn(email) || !walk.step(walk.waitPath("/client", 20s), "a customer lands on the portal")) return 1;
   walk.shot("signed-in");
 
   walk.step(walk.press("client-tab-account") && walk.press("client-my-company") && walk.waitPath("/client/company") &&
@@ -213,6 +132,6 @@ int main(int argc, char** argv) {
                 walk.waitPath("/client/complaints"),
             "the complaints from the account tab");
   walk.shot("complaints");
-  std::cout << (walk.failures ? "FAILED" : "ALL OK") << "\n";
-  return walk.failures ? 1 : 0;
+  std::cout << (walk.failures() ? "FAILED" : "ALL OK") << "\n";
+  return walk.failures() ? 1 : 0;
 }

@@ -1,3 +1,4 @@
+#include <async/run_sync.h>
 #include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <router/router.h>
@@ -5,6 +6,7 @@
 
 #include <any>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -34,8 +36,8 @@
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
 #include "navigation/router/launch_state.h"
+#include "features/calls/call_agreement_screen.h"
 #include "features/calls/call_screen.h"
-#include "navigation/router/pending_screen.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/router/router_provider.h"
 
@@ -49,16 +51,6 @@ std::vector<std::string> routeChain(const fw::RouteMatch& match) {
   for (const auto& step : match.chain)
     if (!step.route->isShell()) paths.push_back(step.path);
   return paths;
-}
-
-// The arguments the screen of the router's current page is built with.
-std::vector<app::ScreenArgument> argumentsOf(fw::Router& router) {
-  const fw::RouteMatch& match = router.location();
-  Gtk::Widget* page = match.route()->builder()(router, match);
-  auto* pending = dynamic_cast<app::PendingScreen*>(page);
-  std::vector<app::ScreenArgument> arguments = pending ? pending->arguments() : std::vector<app::ScreenArgument>{};
-  if (page) gtk_widget_destroy(page->gobj());
-  return arguments;
 }
 
 class AppRoutes : public ::testing::Test {
@@ -141,32 +133,28 @@ TEST_F(AppRoutes, AddDeviceEndsOnTheNewInstallation) {
   EXPECT_EQ(router->location().path(), "/home");
 }
 
-TEST_F(AppRoutes, ScreensTakeTheirArgumentsByKind) {
+TEST_F(AppRoutes, TheCallRoutesShowTheirScreens) {
   if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
-  using Args = std::vector<app::ScreenArgument>;
   struct Case {
     const char* location;
-    std::any extra;
-    Args arguments;
+    std::function<bool(Gtk::Widget*)> isScreen;
   };
-  const std::vector<Case> cases = {
-      {"/calls/k-3/agreement", {}, Args{{"id", "k-3"}, {"retry", "5 s"}, {"limit", "120 s"}}},
+  const Case cases[] = {
+      {"/call", [](Gtk::Widget* page) { return dynamic_cast<app::CallScreen*>(page) != nullptr; }},
+      {"/calls/k-1/agreement",
+       [](Gtk::Widget* page) { return dynamic_cast<app::CallAgreementScreen*>(page) != nullptr; }},
   };
-  for (const auto& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.location);
-    router->go(c.location, c.extra);
-    EXPECT_EQ(argumentsOf(*router), c.arguments);
+    router->go(c.location);
+    const fw::RouteMatch& match = router->location();
+    Gtk::Widget* page = match.route()->builder()(*router, match);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(c.isScreen(page));
+    // What the page asked for on opening ends before it goes.
+    fw::runLoopUntil([] { return fw::detachedTasksRunning() == 0; }, std::chrono::seconds(5));
+    gtk_widget_destroy(page->gobj());
   }
-}
-
-TEST_F(AppRoutes, TheCallRouteShowsTheCallScreen) {
-  if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
-  router->go("/call");
-  const fw::RouteMatch& match = router->location();
-  Gtk::Widget* page = match.route()->builder()(*router, match);
-  ASSERT_TRUE(page);
-  EXPECT_TRUE(dynamic_cast<app::CallScreen*>(page) != nullptr);
-  gtk_widget_destroy(page->gobj());
 }
 
 TEST_F(AppRoutes, ThePlaybackTakesItsVehicleOnlyFromATextExtra) {

@@ -21,7 +21,6 @@
 #include "features/sync/sync_screen.h"
 #include "fixed_access.h"
 #include "navigation/router/launch_state.h"
-#include "navigation/router/pending_screen.h"
 #include "navigation/router/router_provider.h"
 #include "shell/shell/app_shell.h"
 #include "shell/shell/chat_tab_unread_badge.h"
@@ -319,42 +318,6 @@ TEST_F(ShellWindow, ReTappingATabReturnsItsBranchToItsFirstPage) {
   EXPECT_NE(dynamic_cast<app::MoreScreen*>(view->visiblePage()), nullptr);
 }
 
-// A placeholder page's route and argument values read left to right in every language:
-// each sits between the isolate marks, so that Arabic does not carry the slash of a path
-// or the unit of a value to its other end.
-TEST_F(ShellWindow, PendingPagesIsolateTheirRouteAndValues) {
-  struct Case {
-    const char* language;
-    const char* location;
-    const char* route;
-    const char* arguments;
-  };
-  const Case cases[] = {
-      {"ar", "/calls/k-1/agreement", "\u2066/calls/k-1/agreement\u2069",
-       "id: \u2066k-1\u2069\nretry: \u20665 s\u2069\nlimit: \u2066120 s\u2069"},
-      {"fr", "/calls/k-9/agreement", "\u2066/calls/k-9/agreement\u2069",
-       "id: \u2066k-9\u2069\nretry: \u20665 s\u2069\nlimit: \u2066120 s\u2069"},
-      {"en", "/calls/k-2/agreement", "\u2066/calls/k-2/agreement\u2069",
-       "id: \u2066k-2\u2069\nretry: \u20665 s\u2069\nlimit: \u2066120 s\u2069"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.language) + " " + c.location);
-    Gtk::Widget::set_default_direction(app::LocaleDirection::of(c.language));
-    open(signedIn(routetest::everyKey()), c.language);
-    router->go(c.location);
-    routetest::settle();
-    auto* page = dynamic_cast<app::PendingScreen*>(view->visiblePage());
-    ASSERT_NE(page, nullptr);
-    auto* route = fw::ui::findWidgetAs<Gtk::Label>(*page, "pending-screen-route");
-    auto* arguments = fw::ui::findWidgetAs<Gtk::Label>(*page, "pending-screen-arguments");
-    ASSERT_NE(route, nullptr);
-    ASSERT_NE(arguments, nullptr);
-    EXPECT_EQ(std::string(route->get_text()), c.route);
-    EXPECT_EQ(std::string(arguments->get_text()), c.arguments);
-    TearDown();
-  }
-}
-
 TEST_F(ShellWindow, AccessChangesKeepAnAllowedLocationAndItsStacks) {
   open(signedIn({"gps.devices.read", "vehicles.read", "gps.live.read"}));
   router->go("/map?vehicle=v-1");
@@ -430,11 +393,6 @@ TEST(BackStep, EveryKindOfRoutedPageOffersItWhereTheRulesSay) {
     std::function<Gtk::Widget*(fw::ProviderContainer&, fw::Router&)> make;
   };
   const Page pages[] = {
-      {"placeholder", "pending-screen-bar-back",
-       [](fw::ProviderContainer& c, fw::Router& r) {
-         return Gtk::make_managed<app::PendingScreen>(c, r, "SomeScreen", r.location(),
-                                                      std::vector<app::ScreenArgument>{});
-       }},
       {"synchronisation", "sync-screen-bar-back",
        [](fw::ProviderContainer& c, fw::Router& r) { return Gtk::make_managed<app::SyncScreen>(c, r); }},
       {"administration", "admin-frame-bar-back",

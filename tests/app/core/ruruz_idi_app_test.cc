@@ -30,7 +30,6 @@
 #include "data/orgs/org_providers.h"
 #include "navigation/router/launch_state.h"
 #include "navigation/router/router_provider.h"
-#include "navigation/router/pending_screen.h"
 #include "base/session/session_storage.h"
 #include "shell/shell/app_routes.h"
 #include "shell/shell/app_shell.h"

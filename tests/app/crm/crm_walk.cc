@@ -7,33 +7,19 @@
 // when a step did not come.
 #include <engine/plugin_channels.h>
 #include <gtkmm.h>
-#include <support/fake_secret_store.h>
 #include <ui/find_widget.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 int fail(const std::string& what) {
   std::cerr << "FAIL " << what << "\n";
@@ -44,38 +30,17 @@ int fail(const std::string& what) {
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "admin@demo.test");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "admin@demo.test");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: crm_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.CrmWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1000, 900);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  demo::AppWalk walk(root, window, options.shots);
-  if (!walk.waitPath("/login", 15s)) return fail("the sign-in screen did not come");
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s))
-    return fail("the sign-in did not lead on");
+  demo::WalkSession session("org.tolbrenn.CrmWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, options.language, options.shots, 1000, 900);
+  app::RuruzIdiApp& root = session.root;
+  demo::AppWalk walk(session, options.shots);
+  if (!walk.signIn(email)) return 1;
   ui_test::pumpUntil([] { return false; }, 1500ms);  // the home screen settles
   if (!walk.press("tab-more") || !walk.waitPath("/more")) return fail("the more tab did not open");
   ui_test::pumpUntil(
@@ -102,8 +67,8 @@ int main(int argc, char** argv) {
   walk.shot("log-sheet");
   walk.press("crm-call");
   walk.press("crm-interested");
-  walk.shown<Gtk::Entry>("crm-duration")->set_text("4");
-  walk.shown<Gtk::TextView>("crm-body")->get_buffer()->set_text("OK pour jeudi, voir avec @Sof");
+  walk.type("crm-duration", "4");
+  if (auto* body = walk.need<Gtk::TextView>("crm-body")) body->get_buffer()->set_text("OK pour jeudi, voir avec @Sof");
   if (!walk.press("crm-mention-team-u-sales")) return fail("the colleague was not suggested");
   walk.press("crm-follow-3");
   walk.shot("log-sheet-filled");

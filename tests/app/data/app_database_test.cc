@@ -5,7 +5,9 @@
 #include <support/fake_secret_store.h>
 #include <support/wide_umask.h>
 
+#include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "data/local/app_database.h"
 #include "data/local/newer_store_exception.h"
+#include "data/local/row_query.h"
 #include "data/local/row_tables.h"
 #include "data/local/store_cipher.h"
 #include "data/local/store_migration.h"
@@ -166,21 +169,22 @@ TEST(StoreOpening, TheKeyComesFromTheSecretStoreAndServesTheNextOpening) {
   EXPECT_EQ(secrets.values.at("ruruzidi_local_store_key_v1"), key);
 }
 
-// The expression indexes over the rows' members, which every store of version 8 has.
-const std::set<std::string> kRowIndexes = {"concrete_orders_day",   "concrete_trips_order", "fleet_alerts_time",
-                                           "fleet_alerts_severity", "fleet_alerts_status",  "fleet_alerts_state",
-                                           "missions_time",         "missions_status",      "missions_site"};
+// The expression indexes over the rows' members, which every store of version 9 has.
+const std::set<std::string> kRowIndexes = {
+    "concrete_orders_day", "concrete_trips_order", "fleet_alerts_time",       "fleet_alerts_severity",
+    "fleet_alerts_status", "fleet_alerts_state",   "missions_time",           "missions_status",
+    "missions_site",       "vehicles_site",        "construction_sites_name", "company_sites_name"};
 
 std::set<std::string> withRowIndexes(std::set<std::string> names) {
   names.insert(kRowIndexes.begin(), kRowIndexes.end());
   return names;
 }
 
-TEST(StoreSchema, ANewStoreHasEveryTableItsIndexesAndVersionEight) {
+TEST(StoreSchema, ANewStoreHasEveryTableItsIndexesAndVersionNine) {
   TempDir dir;
   openAndClose(dir.path());
   fw::Connection c = openEncrypted(storePath(dir));
-  EXPECT_EQ(c.userVersion(), 8);
+  EXPECT_EQ(c.userVersion(), 9);
   EXPECT_EQ(namesOf(c, "table"), allTables());
   EXPECT_EQ(namesOf(c, "index"), withRowIndexes({"outbox_row", "conflicts_open"}));
   for (const auto& t : allTables()) EXPECT_EQ(countRows(c, t), 0) << t;
@@ -252,6 +256,7 @@ TEST(StoreMigrations, UpgradeStepsByOldVersion) {
       {5, {"chat_sends", "chat_reads", "chat_sends", "chat_reads"}},
       {6, {"chat_sends", "chat_reads"}},
       {7, {}},
+      {8, {}},
       {9, {}},
   };
   const std::regex create(R"re(^CREATE TABLE IF NOT EXISTS "?([a-z_]+)"? \()re");
@@ -273,7 +278,7 @@ TEST(StoreMigrations, UpgradeStepsByOldVersion) {
   }
 }
 
-TEST(StoreMigrations, OlderStoresReachVersionEightKeepingTheirRowsAfterAnEncryptedBackup) {
+TEST(StoreMigrations, OlderStoresReachVersionNineKeepingTheirRowsAfterAnEncryptedBackup) {
   const std::set<std::string> chat = {"chat_sends", "chat_reads"};
   const std::set<std::string> sinceTwo = {
       "alert_rules",     "crm_leads",      "crm_activities",        "customers",  "concrete_mixes",
@@ -290,6 +295,7 @@ TEST(StoreMigrations, OlderStoresReachVersionEightKeepingTheirRowsAfterAnEncrypt
       {5, chat, true, true},
       {6, {}, true, true},
       {7, {}, true, true},
+      {8, {}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("version " + std::to_string(c.version));
@@ -301,7 +307,7 @@ TEST(StoreMigrations, OlderStoresReachVersionEightKeepingTheirRowsAfterAnEncrypt
     openAndClose(dir.path());
 
     fw::Connection store = openEncrypted(path);
-    EXPECT_EQ(store.userVersion(), 8);
+    EXPECT_EQ(store.userVersion(), 9);
     EXPECT_EQ(namesOf(store, "table"), allTables());
     // The creation step makes the system indexes; the upgrade steps add only the rows'
     // expression indexes.
@@ -323,9 +329,84 @@ TEST(StoreMigrations, OlderStoresReachVersionEightKeepingTheirRowsAfterAnEncrypt
   }
 }
 
-// A newer release's store is neither migrated nor lowered to 8: it stays exactly as it
+// Every stored value of a table, row by row in the order of storage.
+std::vector<std::string> contentOf(fw::Connection& c, const std::string& table) {
+  std::vector<std::string> rows;
+  for (const auto& row : c.query("SELECT * FROM " + table + " ORDER BY rowid")) {
+    std::string text;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const fw::DbValue& value = row.at(i);
+      text += value.type() == fw::DbValue::Type::Null ? "NULL" : value.type() == fw::DbValue::Type::Text
+                                                                    ? "'" + value.asText() + "'"
+                                                                    : std::to_string(value.asInt());
+      text += "|";
+    }
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+// A store as the release before the site lists' indexes left it (the same tables and
+// rows, without those indexes, at version 8) reaches version 9 at its next opening with
+// every row, version, pending write, cursor and outbox entry, and its sites listed by
+// name through the new index.
+TEST(StoreMigrations, AStoreOfVersionEightGainsTheSiteIndexesKeepingEverything) {
+  TempDir dir;
+  const std::vector<std::string> tables = {"construction_sites", "company_sites", "missions", "vehicles", "outbox",
+                                           "sync_meta"};
+  std::map<std::string, std::vector<std::string>> before;
+  {
+    auto db = openStore(dir.path());
+    fw::runSync(db->run([&](fw::Connection& c) {
+      using Json = nlohmann::ordered_json;
+      const char* names[] = {"zinc", "\xC3\x89" "cole", "Alpha", "alpha", "\xE2\x80\x8E" "b\xC3\xA2t", "Beta"};
+      for (int i = 0; i < 6; ++i) {
+        app::RowTables::applyServerRow(
+            c, "constructionSites", Json{{"id", "s" + std::to_string(i)}, {"name", names[i]}, {"version", i + 1}}, 1);
+        app::RowTables::applyServerRow(c, "missions",
+                                       Json{{"id", "m" + std::to_string(i)}, {"constructionSiteId", "s1"}}, 1);
+      }
+      app::RowTables::applyServerRow(c, "companySites", Json{{"id", "b1"}, {"name", "Base"}}, 1);
+      app::RowTables::applyServerRow(c, "vehicles", Json{{"id", "v1"}, {"currentSiteId", "b1"}}, 1);
+      app::RowTables::putLocalRow(c, "constructionSites", "s6", Json{{"id", "s6"}, {"name", "Nouveau"}});
+      c.execute(
+          "INSERT INTO outbox (key, scope, row_id, op, method, path, policy, created_at) "
+          "VALUES ('k1', 'constructionSites', 's6', 'create', 'POST', '/construction-sites', 'client_wins', 1)");
+      app::RowTables::writeMeta(c, "cursor", "17");
+      for (const char* index : {"construction_sites_name", "company_sites_name", "vehicles_site"})
+        c.execute(std::string("DROP INDEX ") + index);
+      c.setUserVersion(8);
+      for (const auto& table : tables) before[table] = contentOf(c, table);
+      return 0;
+    }));
+    fw::runSync(db->close());
+  }
+  openAndClose(dir.path());
+
+  fw::Connection store = openEncrypted(storePath(dir));
+  EXPECT_EQ(store.userVersion(), 9);
+  EXPECT_EQ(namesOf(store, "index"), withRowIndexes({"outbox_row", "conflicts_open"}));
+  for (const auto& table : tables) EXPECT_EQ(contentOf(store, table), before[table]) << table;
+  EXPECT_TRUE(std::filesystem::exists(storePath(dir) + ".bak-v8"));
+  store.close();
+
+  auto db = openStore(dir.path());
+  const auto listed = fw::runSync(db->run([](fw::Connection& c) {
+    app::RowQuery byName;
+    byName.alphabeticalBy("name");
+    std::vector<std::string> ids;
+    for (const auto& row : app::RowTables::composedRows(c, "constructionSites", byName))
+      ids.push_back(row.at("id").get<std::string>());
+    return ids;
+  }));
+  // Case and accents folded; equal names in the order of storage.
+  EXPECT_EQ(listed, (std::vector<std::string>{"s2", "s3", "s5", "s6", "s0", "s1", "s4"}));
+  fw::runSync(db->close());
+}
+
+// A newer release's store is neither migrated nor lowered to 9: it stays exactly as it
 // is and the opening says why.
-TEST(StoreMigrations, AStoreOfVersionNineIsLeftAsItIsAndNotOpened) {
+TEST(StoreMigrations, AStoreOfVersionTenIsLeftAsItIsAndNotOpened) {
   struct Case {
     const char* name;
     bool encrypted;
@@ -335,13 +416,13 @@ TEST(StoreMigrations, AStoreOfVersionNineIsLeftAsItIsAndNotOpened) {
     TempDir dir;
     const std::string path = storePath(dir);
     if (c.encrypted) {
-      writeEncryptedStore(path, 9, withoutTables(kScopeTables, {}), true);
+      writeEncryptedStore(path, 10, withoutTables(kScopeTables, {}), true);
     } else {
       fs::create_directories(fs::path(path).parent_path());
       fw::Connection plain = fw::Connection::open(path);
       createRowTable(plain, "vehicles");
       insertRow(plain, "vehicles", "v1", "{}");
-      plain.setUserVersion(9);
+      plain.setUserVersion(10);
     }
     const std::string before = fileBytes(path);
 
@@ -350,7 +431,7 @@ TEST(StoreMigrations, AStoreOfVersionNineIsLeftAsItIsAndNotOpened) {
       fw::runSync(db->ready());
       FAIL() << "a newer store was opened";
     } catch (const app::NewerStoreException& e) {
-      EXPECT_EQ(e.storedVersion(), 9);
+      EXPECT_EQ(e.storedVersion(), 10);
       EXPECT_NE(std::string(e.what()).find("newer version"), std::string::npos) << e.what();
     }
     EXPECT_THROW(fw::runSync(db->run([](fw::Connection& conn) { return conn.userVersion(); })),
@@ -401,7 +482,7 @@ TEST(StoreMigrations, AFailedUpgradeKeepsTheVersionAndRunsAgainAtTheNextOpening)
   }
   openAndClose(dir.path());
   fw::Connection c = openEncrypted(path);
-  EXPECT_EQ(c.userVersion(), 8);
+  EXPECT_EQ(c.userVersion(), 9);
   EXPECT_EQ(namesOf(c, "table"), allTables());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "data/alerts/local_fleet_alert_repository.h"
+#include "data/fleet/sorted_by_name.h"
 #include "data/local/app_database.h"
 #include "data/local/local_rows.h"
 #include "data/local/row_query.h"
@@ -257,3 +259,47 @@ TEST_F(StorePagesTest, MissionPagesMatchTheComposedReading) {
 }
 
 }  // namespace
+
+// The store's order of names is the lists' own (sortedByName) for the texts where orders
+// part: case, accents, a character beyond the basic plane against one just below it, a
+// number or an absent name (their text form), equal names in the order of storage;
+// deleted rows are left out, pending ones kept. A page of that order is its slice.
+TEST_F(RowQueryTest, OrdersByNameAsTheListsDoWholeOrByPage) {
+  const std::vector<Json> sites = {
+      {{"id", "s0"}, {"name", "chantier B"}},
+      {{"id", "s1"}, {"name", "Chantier a"}},
+      {{"id", "s2"}, {"name", "\xF0\x9F\x8F\x97 grue"}},   // U+1F3D7: two code units from D83C
+      {{"id", "s3"}, {"name", "\xEF\xBC\xA1 large"}},      // U+FF21, above D83C as a code point, below as units
+      {{"id", "s4"}, {"name", "\xC3\x89tang"}},
+      {{"id", "s5"}, {"name", 42}},
+      {{"id", "s6"}},
+      {{"id", "s7"}, {"name", "chantier b"}},
+      {{"id", "s8"}, {"name", nullptr}},
+      {{"id", "s9"}, {"name", "etang"}},
+  };
+  run([sites](fw::Connection& c) {
+    for (const Json& site : sites) RowTables::applyServerRow(c, "constructionSites", site, 1);
+    RowTables::putLocalRow(c, "constructionSites", "p1", Json{{"id", "p1"}, {"name", "CHANTIER A"}});
+    RowTables::putLocalRow(c, "constructionSites", "d1", Json{{"id", "d1"}, {"name", "a"}}, true);
+    return 0;
+  });
+  const std::vector<std::string> expected = {"s6", "s8", "s5", "s1", "p1", "s0", "s7", "s9", "s4", "s2", "s3"};
+  std::vector<std::string> sorted;
+  for (const Json& row : app::sortedByName(run([](fw::Connection& c) {
+         return RowTables::composedRows(c, "constructionSites");
+       })))
+    sorted.push_back(row.at("id").get<std::string>());
+  EXPECT_EQ(sorted, expected);
+
+  RowQuery whole;
+  whole.alphabeticalBy("name");
+  EXPECT_EQ(ids("constructionSites", whole), expected);
+  for (const std::int64_t offset : {0, 4, 9}) {
+    RowQuery page;
+    page.alphabeticalBy("name").page(offset, 3);
+    const auto end = std::min<std::size_t>(expected.size(), static_cast<std::size_t>(offset) + 3);
+    EXPECT_EQ(ids("constructionSites", page),
+              std::vector<std::string>(expected.begin() + offset, expected.begin() + static_cast<std::ptrdiff_t>(end)))
+        << "offset " << offset;
+  }
+}

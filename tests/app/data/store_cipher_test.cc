@@ -250,7 +250,7 @@ TEST(NewStore, UnderAnotherKeyTheOldFileIsMovedAsideWithItsCompanionsAndANewStor
   EXPECT_TRUE(StoreCipher::isEncryptedFile(path));
   fw::Connection fresh = openEncrypted(path, kOtherKey);
   EXPECT_EQ(fresh.scalar("SELECT value FROM sync_meta WHERE key = 'probe'").asText(), "new");
-  EXPECT_EQ(fresh.userVersion(), 8);
+  EXPECT_EQ(fresh.userVersion(), 9);
 }
 
 TEST(NewStore, AStoreLeftWithItsWalByACrashOpensWithEverythingCommitted) {
@@ -306,7 +306,7 @@ TEST(PlainLegacyStore, IsEncryptedInPlaceWithItsCountsAndVersion) {
     EXPECT_TRUE(encryptingLeftovers(fs::path(path).parent_path().string()).empty());
     fw::Connection encrypted = openEncrypted(path);
     expectLegacyContent(encrypted);
-    EXPECT_EQ(encrypted.userVersion(), 8);
+    EXPECT_EQ(encrypted.userVersion(), 9);
   }
 }
 
@@ -322,7 +322,7 @@ TEST(PlainLegacyStore, AtVersionFiveIsEncryptedThenBackedUpEncryptedBeforeTheMig
 
   EXPECT_TRUE(StoreCipher::isEncryptedFile(path));
   fw::Connection store = openEncrypted(path);
-  EXPECT_EQ(store.userVersion(), 8);
+  EXPECT_EQ(store.userVersion(), 9);
   expectLegacyContent(store);
   ASSERT_TRUE(fs::exists(path + ".bak-v5"));
   EXPECT_TRUE(StoreCipher::isEncryptedFile(path + ".bak-v5"));

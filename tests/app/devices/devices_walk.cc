@@ -16,28 +16,20 @@
 #include <gdkmm/pixbuf.h>
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <gtkmm/radiobutton.h>
 #include <ui/chip.h>
 #include <ui/find_widget.h>
 
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
 #include "features/devices/scan_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
@@ -49,16 +41,6 @@ class Walk : public demo::AppWalk {
  public:
   using AppWalk::AppWalk;
 
-  template <class T = Gtk::Widget>
-  T* wait(const std::string& name, Gtk::Widget* under = nullptr) {
-    ui_test::pumpUntil([&] { return shown<T>(name, under) != nullptr; }, 10s);
-    return shown<T>(name, under);
-  }
-  std::string snack() {
-    auto& bar = root_.windowHost().snackBars();
-    return bar.showing() ? bar.text().raw() : "";
-  }
-  bool says(const std::string& text) { return ui_test::pumpUntil([&] { return snack() == text; }, 10s); }
   void type(const std::string& field, const std::string& text) {
     if (auto* entry = wait<Gtk::Entry>(field + "-entry")) entry->set_text(text);
   }
@@ -69,27 +51,8 @@ class Walk : public demo::AppWalk {
     });
     return n;
   }
-  void shot(const std::string& name) {
-    const std::string number = AppWalk::shot(name);
-    std::cout << number << " " << name << " at " << path() << (snack().empty() ? "" : ", says: " + snack())
-              << std::endl;
-  }
-  bool step(bool ok, const std::string& what) {
-    if (!ok) std::cerr << "FAIL " << what << " (at " << path() << ")\n";
-    failures_ += ok ? 0 : 1;
-    return ok;
-  }
-  int failures() const { return failures_; }
 
- private:
-  int failures_ = 0;
 };
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 // A photo of a tracker's label: its serial as a Code 128 bar code on a white sticker.
 std::string labelPhoto(const std::string& folder) {
@@ -122,17 +85,17 @@ bool openTile(Walk& walk, app::RuruzIdiApp& root, const std::string& route) {
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "admin@demo.test");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "admin@demo.test");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: devices_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  demo::Start start("org.tolbrenn.DevicesWalk", TOLBRENN_TEST_BUNDLE_DATA);
-  std::filesystem::create_directories(options.shots);
   const std::string language = options.language;
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
+  demo::WalkSession session("org.tolbrenn.DevicesWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, language, options.shots, 1100, 900);
+  app::RuruzIdiApp& root = session.root;
+  engine::Messenger& messenger = session.messenger;
   const std::string label = labelPhoto(options.shots);
   messenger.setMethodHandler(engine::channels::kFileChooser,
                              [label](const std::string& method, const nlohmann::json&, engine::MethodReply reply) {
@@ -141,24 +104,9 @@ int main(int argc, char** argv) {
                                else
                                  reply.success(label);
                              });
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(language)});
-  Gtk::Window window;
-  window.set_default_size(1100, 900);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  Walk walk(root, window, options.shots);
+  Walk walk(session, options.shots);
 
-  if (!walk.step(walk.waitPath("/login"), "the sign-in screen")) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!walk.step(ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s),
-                 "the sign-in"))
-    return 1;
+  if (!walk.signIn(email)) return 1;
   ui_test::pumpUntil([] { return false; }, 2s);
 
   // The inventory.
@@ -319,7 +267,7 @@ int main(int argc, char** argv) {
 
   // The scan screen, as the wizard opens it.
   std::optional<std::string> scanned;
-  fw::spawn(keepScanned(app::scanTrackerCode(container, root.router()), &scanned), "walk: ");
+  fw::spawn(keepScanned(app::scanTrackerCode(session.container, root.router()), &scanned), "walk: ");
   walk.step(walk.wait("scan-frame") != nullptr, "the scan screen");
   walk.shot("scan");
   walk.press("camera-files-choose");

@@ -15,6 +15,7 @@
 #include "app/support/fake_fleet_documents.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/more_details.h"
 #include "components/paper_photo_picker.h"
 #include "data/crm/crm_providers.h"
 #include "data/documents/fleet_document_providers.h"
@@ -173,14 +174,19 @@ TEST(DocumentCreateSheet, OwnerChoiceAndSubmit) {
   EXPECT_TRUE(rig.says("docsRequiredPlain"));
   EXPECT_TRUE(rig.papers->calls.empty()) << "nothing sent for an invalid draft";
 
+  auto* details = rig.findAs<app::MoreDetails>("docs-create-details");
+  ASSERT_NE(details, nullptr);
+  if (!details->open()) details->toggle();
+  EXPECT_TRUE(rig.waitShown("docs-create-storage")) << "without a photo the reference can be typed";
   rig.findAs<Gtk::Entry>("docs-create-reference")->set_text("D-12");
   rig.findAs<Gtk::Entry>("docs-create-storage")->set_text("DOSSIER-9");
-  // A slow save: Escape and the close button change nothing until it is done.
+  // A slow save: Escape, a click outside and the close button change nothing until it is done.
   bool release = false;
   rig.papers->delay = [&release] { return untilSet(&release); };
   ASSERT_TRUE(rig.press("docs-create-submit"));
   ASSERT_TRUE(rig.waitFor([&] { return sheet.saving(); }));
   ui_test::pressKey(rig.window, GDK_KEY_Escape);
+  ui_test::click(*rig.host.topModal()->get_child(), 5, 5);  // on the scrim, outside the sheet
   EXPECT_FALSE(rig.findAs<Gtk::Button>("ops-sheet-close")->get_sensitive());
   ui_test::pumpPending();
   EXPECT_FALSE(rig.result.has_value()) << "still open while it saves";

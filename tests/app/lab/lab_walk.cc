@@ -7,27 +7,19 @@
 // its menu. Each step saves DIR/NN-name.png and prints one line. Exits 1 when a step fails.
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/chip.h>
 #include <ui/dropdown.h>
 #include <ui/find_widget.h>
 #include <ui/text_field.h>
 
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
-#include "base/platform/messenger_provider.h"
 #include "components/fleet_form_input.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
@@ -39,11 +31,6 @@ class Walk : public demo::AppWalk {
  public:
   using AppWalk::AppWalk;
 
-  template <class T = Gtk::Widget>
-  T* wait(const std::string& name, Gtk::Widget* under = nullptr) {
-    ui_test::pumpUntil([&] { return shown<T>(name, under) != nullptr; }, 10s);
-    return shown<T>(name, under);
-  }
   // Opens the menu of a delivery card and picks `value`.
   bool menu(const std::string& tripId, const std::string& value) {
     auto* card = wait("delivery-card-" + tripId);
@@ -57,31 +44,8 @@ class Walk : public demo::AppWalk {
     entry->clicked();
     return true;
   }
-  std::string snack() {
-    auto& bar = root_.windowHost().snackBars();
-    return bar.showing() ? bar.text().raw() : "";
-  }
-  void shot(const std::string& name) {
-    const std::string number = AppWalk::shot(name);
-    std::cout << number << " " << name << " at " << path() << (snack().empty() ? "" : ", says: " + snack())
-              << std::endl;
-  }
-  bool step(bool ok, const std::string& what) {
-    if (!ok) std::cerr << "FAIL " << what << " (at " << path() << ")\n";
-    failures_ += ok ? 0 : 1;
-    return ok;
-  }
-  int failures() const { return failures_; }
 
- private:
-  int failures_ = 0;
 };
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 void recordPartialReturn(Walk& walk, const std::string& volume) {
   walk.step(walk.press("qc-outcome-partially_returned"), "the partial return chip");
@@ -94,34 +58,18 @@ void recordPartialReturn(Walk& walk, const std::string& volume) {
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "admin@demo.test");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "admin@demo.test");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: lab_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  demo::Start start("org.tolbrenn.LabWalk", TOLBRENN_TEST_BUNDLE_DATA);
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1000, 900);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  Walk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.LabWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, options.language, options.shots, 1000, 900);
+  app::RuruzIdiApp& root = session.root;
+  Walk walk(session, options.shots);
 
-  if (!walk.step(walk.waitPath("/login"), "the sign-in screen")) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!walk.step(ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s),
-                 "the sign-in"))
-    return 1;
+  if (!walk.signIn(email)) return 1;
 
   ui_test::pumpUntil([&] { return walk.path() == "/home"; }, 10s);
   ui_test::pumpUntil([] { return false; }, 1s);
@@ -137,7 +85,8 @@ int main(int argc, char** argv) {
   walk.step(walk.press("volume-note-confirm"), "the delivered volume");
   if (walk.step(walk.wait("qc-reason-dialog") != nullptr, "the time-limit reason")) {
     walk.shot("time-limit-reason");
-    walk.wait<app::FleetFormInput>("qc-reason")->setText("Pump jammed on site, concrete still workable");
+    if (auto* reason = walk.need<app::FleetFormInput>("qc-reason"))
+      reason->setText("Pump jammed on site, concrete still workable");
     walk.press("qc-reason-ok");
   }
   if (walk.step(walk.wait("delivery-outcome-sheet") != nullptr, "the outcome sheet after the confirmation")) {

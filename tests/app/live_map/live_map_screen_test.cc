@@ -25,6 +25,7 @@
 #include "data/places/place_providers.h"
 #include "data/sites/map_site_providers.h"
 #include "data/sync/store_providers.h"
+#include "data/tracking/location_providers.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_map/live_map_timers.h"
 #include "framework/ui/page_window.h"
@@ -143,6 +144,13 @@ class LiveMapRig : public ui_test::PageWindow {
     waitFor([&] { return screen.map() && screen.map()->ready() && screen.autoFitDone(); });
     for (int i = 0; i < 5; ++i) pumpPending();
     return screen;
+  }
+  // The screen over three live trucks, v1 to v3 from south-west to north-east.
+  app::LiveMapScreen& openThreeTrucks() {
+    vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2"), screenVehicle("v3", "Toupie 3")};
+    positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "v2": {"lat": 36.80, "lng": 3.20},
+        "v3": {"lat": 36.90, "lng": 3.30}}})";
+    return open();
   }
   // The map's layers of one kind, in drawing order.
   template <class Layer>
@@ -1025,4 +1033,169 @@ TEST(LiveMapScreen, AFailureShowsTheErrorViewOrKeepsTheTrucksUnderTheStaleBar) {
     rig.seconds(8);
     EXPECT_TRUE(rig.waitFor([&] { return !rig.shows(app::StaleBar::kKey); }));
   }
+}
+
+namespace {
+
+// Where the map draws the pin of a truck, none without one.
+std::optional<fw::map::LatLng> pinOf(LiveMapRig& rig, const std::string& id) {
+  for (auto* markers : rig.layersOf<fw::map::MarkerLayer>())
+    for (const auto& m : markers->markers())
+      if (m.id == "truck-" + id) return m.position;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A refresh makes the markers of a truck only when what its pin shows changed, moves those
+// of a truck that only moved, and leaves the others as they are.
+TEST(LiveMapScreen, ARefreshMakesOrMovesOnlyTheMarkersOfTrucksThatChanged) {
+  LiveMapRig rig;
+  auto& screen = rig.openThreeTrucks();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 3 && screen.map(); }));
+  const int made = screen.truckMarkersMade();
+  const int moved = screen.truckMarkersMoved();
+  EXPECT_EQ(made, 3);
+
+  struct Step {
+    const char* what;
+    std::string positions;
+    int made;
+    int moved;
+    double v2Latitude;
+  };
+  const Step steps[] = {
+      {"one truck moved", R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "v2": {"lat": 36.85, "lng": 3.20},
+          "v3": {"lat": 36.90, "lng": 3.30}}})",
+       0, 1, 36.85},
+      {"nothing new", R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "v2": {"lat": 36.85, "lng": 3.20},
+          "v3": {"lat": 36.90, "lng": 3.30}}})",
+       0, 0, 36.85},
+      {"one truck turned stale", R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05, "stale": true},
+          "v2": {"lat": 36.85, "lng": 3.20}, "v3": {"lat": 36.90, "lng": 3.30}}})",
+       1, 0, 36.85},
+      {"one moved, one overspeeds", R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05, "stale": true},
+          "v2": {"lat": 36.86, "lng": 3.21}, "v3": {"lat": 36.90, "lng": 3.30, "telemetry": {"alarms": ["overspeed"]}}}})",
+       1, 1, 36.86},
+  };
+  int madeSoFar = made;
+  int movedSoFar = moved;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    rig.positions = step.positions;
+    const std::size_t loads = rig.positionLoads();
+    const int builds = screen.builds();
+    rig.seconds(8);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() > loads && screen.builds() > builds; }));
+    for (int i = 0; i < 5; ++i) pumpPending();
+    EXPECT_EQ(screen.truckMarkersMade() - madeSoFar, step.made);
+    EXPECT_EQ(screen.truckMarkersMoved() - movedSoFar, step.moved);
+    madeSoFar = screen.truckMarkersMade();
+    movedSoFar = screen.truckMarkersMoved();
+    const auto v2 = pinOf(rig, "v2");
+    ASSERT_TRUE(v2);
+    EXPECT_DOUBLE_EQ(v2->latitude, step.v2Latitude);
+    EXPECT_TRUE(pinOf(rig, "v1") && pinOf(rig, "v3"));
+  }
+  std::set<std::string> ids;
+  for (auto* markers : rig.layersOf<fw::map::MarkerLayer>())
+    for (const auto& m : markers->markers()) ids.insert(m.id);
+  EXPECT_TRUE(ids.count("truck-overspeed-v3"));
+
+  // A truck gone from the positions leaves the map; one coming back has its pin made.
+  rig.positions = R"({"fixes": {"v2": {"lat": 36.86, "lng": 3.21}, "v3": {"lat": 36.90, "lng": 3.30}}})";
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 2; }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  EXPECT_FALSE(pinOf(rig, "v1"));
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05, "stale": true}, "v2": {"lat": 36.86, "lng": 3.21},
+      "v3": {"lat": 36.90, "lng": 3.30}}})";
+  const int before = screen.truckMarkersMade();
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 3; }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  EXPECT_TRUE(pinOf(rig, "v1"));
+  EXPECT_EQ(screen.truckMarkersMade() - before, 1);
+}
+
+// Off screen a new value builds nothing; back on screen the screen builds once and shows
+// the value that came meanwhile.
+TEST(LiveMapScreen, AScreenNotShownBuildsNothingAndCatchesUpOnReturn) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+  rig.positions = kTwoTrucks;
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 2 && screen.map(); }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+
+  screen.hide();
+  pumpPending();
+  const int builds = screen.builds();
+  const std::size_t loads = rig.positionLoads();
+  // Another view of the application reloads the positions meanwhile.
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.75, "lng": 3.05}, "v2": {"lat": 36.80, "lng": 3.20}}})";
+  rig.h.container().invalidate(app::fleetLocationsProvider(std::optional<std::string>("o1")));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() > loads; }));
+  for (int i = 0; i < 10; ++i) pumpPending();
+  EXPECT_EQ(screen.builds(), builds);
+  ASSERT_TRUE(pinOf(rig, "v1"));
+  EXPECT_DOUBLE_EQ(pinOf(rig, "v1")->latitude, 36.70);
+
+  screen.show();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.builds() > builds; }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  EXPECT_EQ(screen.builds(), builds + 1);
+  ASSERT_TRUE(pinOf(rig, "v1"));
+  EXPECT_DOUBLE_EQ(pinOf(rig, "v1")->latitude, 36.75);
+}
+
+// In the list a refresh makes the row of a truck whose position or status changed, keeps
+// the others (the same widgets) and keeps the order by status then name.
+TEST(LiveMapScreen, ARefreshMakesOnlyTheRowsOfTrucksThatChanged) {
+  LiveMapRig rig;
+  auto& screen = rig.openThreeTrucks();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 3; }));
+  screen.showList(true);
+  ASSERT_TRUE(rig.waitShown("truck-row-v3"));
+  const auto order = [&] {
+    std::vector<std::string> names;
+    // The named part sits in its row, the rows in the list's column.
+    auto* named = rig.find("truck-row-v1");
+    auto* column = named && named->get_parent() ? named->get_parent()->get_parent() : nullptr;
+    if (!column) return names;
+    for (auto* row : dynamic_cast<Gtk::Container*>(column)->get_children())
+      if (auto* box = dynamic_cast<Gtk::Container*>(row))
+        for (auto* part : box->get_children())
+          if (part->get_name().raw().rfind("truck-row-", 0) == 0) names.push_back(part->get_name());
+    return names;
+  };
+  EXPECT_EQ(order(), (std::vector<std::string>{"truck-row-v1", "truck-row-v2", "truck-row-v3"}));
+  Gtk::Widget* v1 = rig.find("truck-row-v1");
+  Gtk::Widget* v3 = rig.find("truck-row-v3");
+  const int made = screen.truckRowsMade();
+
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}, "v2": {"lat": 36.85, "lng": 3.20},
+      "v3": {"lat": 36.90, "lng": 3.30}}})";
+  std::size_t loads = rig.positionLoads();
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() > loads && screen.truckRowsMade() > made; }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  EXPECT_EQ(screen.truckRowsMade(), made + 1) << "the moved truck's row alone";
+  EXPECT_EQ(rig.find("truck-row-v1"), v1);
+  EXPECT_EQ(rig.find("truck-row-v3"), v3);
+  EXPECT_EQ(order(), (std::vector<std::string>{"truck-row-v1", "truck-row-v2", "truck-row-v3"}));
+
+  loads = rig.positionLoads();
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() > loads; }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  EXPECT_EQ(screen.truckRowsMade(), made + 1) << "nothing new, nothing made";
+
+  // The first truck turning stale goes below the live ones, with a row of its own.
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05, "stale": true}, "v2": {"lat": 36.85, "lng": 3.20},
+      "v3": {"lat": 36.90, "lng": 3.30}}})";
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().staleCount == 1; }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  EXPECT_EQ(order(), (std::vector<std::string>{"truck-row-v2", "truck-row-v3", "truck-row-v1"}));
 }

@@ -11,12 +11,10 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <text/filled_text.h>
 #include <ui/find_widget.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -24,16 +22,9 @@
 #include <vector>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
 #include "framework/ui/ui_test_support.h"
-#include "navigation/router/pending_screen.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
@@ -55,14 +46,9 @@ class MoreWalk : public demo::AppWalk {
     });
     return names;
   }
-  // What the top page is: the name a placeholder page gives, else the page's own name.
+  // What the top page is: the page's own name.
   std::string pageName() {
     std::string found;
-    collect(root_, [&](Gtk::Widget& widget) {
-      if (!found.empty() || !widget.get_mapped()) return;
-      if (auto* pending = dynamic_cast<app::PendingScreen*>(&widget)) found = "placeholder " + pending->screen();
-    });
-    if (!found.empty()) return found;
     collect(root_, [&](Gtk::Widget& widget) {
       const std::string name = widget.get_name();
       if (found.empty() && widget.get_mapped() && name.ends_with("-screen") && name != "more-screen") found = name;
@@ -81,63 +67,24 @@ class MoreWalk : public demo::AppWalk {
   }
 };
 
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "dispatch@demo.test");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "dispatch@demo.test");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: more_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.MoreWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1000, 860);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  MoreWalk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.MoreWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, options.language, options.shots, 1000, 860);
+  app::RuruzIdiApp& root = session.root;
+  MoreWalk walk(session, options.shots);
   // The picture the user chooses in the file chooser.
-  const std::string picture = options.shots + "/chosen.png";
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 1600, 1200);
-  gdk_pixbuf_fill(pixbuf, 0x2A6FDBFF);
-  gdk_pixbuf_save(pixbuf, picture.c_str(), "png", nullptr, nullptr);
-  g_object_unref(pixbuf);
-  messenger.setMethodHandler(
-      engine::channels::kFileChooser,
-      [picture](const std::string&, const nlohmann::json&, engine::MethodReply reply) { reply.success(picture); });
+  session.chooseFilled(options.shots + "/chosen.png", 1600, 1200, 0x2A6FDBFF);
 
-  if (!walk.waitPath("/login", 15s)) {
-    std::cerr << "FAIL the sign-in screen did not come: " << walk.path() << "\n";
-    return 1;
-  }
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s)) {
-    std::cerr << "FAIL the sign-in did not lead on\n";
-    return 1;
-  }
+  if (!walk.signIn(email)) return 1;
   walk.shot("signed-in");
   if (!walk.press("tab-more") || !walk.waitPath("/more")) {
     std::cerr << "FAIL the more tab did not open: " << walk.path() << "\n";
@@ -184,7 +131,7 @@ int main(int argc, char** argv) {
     if (opened && route == "/more/profile") {
       // A new first name, then a new photo chosen in the file chooser.
       ui_test::pumpUntil([&] { return walk.shown<Gtk::Entry>("profile-first-name-entry") != nullptr; }, 8s);
-      walk.shown<Gtk::Entry>("profile-first-name-entry")->set_text("Samira");
+      walk.type("profile-first-name-entry", "Samira");
       walk.press("profile-save");
       const bool saved = says(app::tr("profileSaved", language));
       walk.shot("profile-saved");

@@ -13,36 +13,22 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/find_widget.h>
 #include <ui/text_field.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
 #include "features/documents/vehicle_paper_import_sheet.h"
 #include "features/scanner/document_scanner_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, const std::string& fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 // A light card on a dark desk, its shade told apart by `shade`, so that each scan differs.
 std::string drawPicture(const std::string& folder, unsigned shade) {
@@ -71,15 +57,6 @@ class PapersWalk : public demo::AppWalk {
     return ok;
   }
   bool until(const std::function<bool()>& done) { return ui_test::pumpUntil(done, 10s); }
-  std::string label(const std::string& name) {
-    auto* found = shown<Gtk::Label>(name);
-    return found ? found->get_text().raw() : std::string();
-  }
-  bool typeInto(const std::string& field, const std::string& text) {
-    if (!until([&] { return shown<fw::ui::TextField>(field) != nullptr; })) return false;
-    shown<fw::ui::TextField>(field)->setText(text);
-    return true;
-  }
   void scrollTo(const std::string& list, const std::string& name) {
     auto* scroller = shown<Gtk::ScrolledWindow>(list);
     auto* target = shown<Gtk::Widget>(name);
@@ -112,40 +89,27 @@ class PapersWalk : public demo::AppWalk {
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string which = optionOf(options.rest, "--step=", "");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string which = demo::optionOf(options.rest, "--step=", "");
   if (api.empty() || options.shots.empty() || which.empty()) {
     std::cerr << "usage: papers_walk --api=URL --shots=DIR --step=send|refuse|rescan|accept|check|import [--lang=en|fr|ar]\n";
     return 2;
   }
   const bool staff = which == "refuse" || which == "accept" || which == "import";
-  demo::Start start("org.tolbrenn.PapersWalk", TOLBRENN_TEST_BUNDLE_DATA);
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
   std::vector<std::string> pictures{drawPicture(options.shots, which == "send" ? 0xF0 : 0xE0)};
   if (which == "import")
     for (unsigned shade : {0xD0u, 0xC8u, 0xC0u, 0xB8u}) pictures.push_back(drawPicture(options.shots, shade));
+  demo::WalkSession session("org.tolbrenn.PapersWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, options.language, options.shots, 1000, 900);
+  app::RuruzIdiApp& root = session.root;
+  engine::Messenger& messenger = session.messenger;
   messenger.setMethodHandler(engine::channels::kFileChooser,
                              [pictures](const std::string& method, const nlohmann::json&, engine::MethodReply reply) {
                                if (method == "openFiles") reply.success(nlohmann::json(pictures));
                                else reply.success(pictures.front());
                              });
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1000, 900);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  PapersWalk walk(root, window, options.shots);
-  if (!walk.waitPath("/login", 15s)) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(staff ? "admin@demo.test" : "dispatch@demo.test");
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s)) return 1;
+  PapersWalk walk(session, options.shots);
+  if (!walk.signIn(staff ? "admin@demo.test" : "dispatch@demo.test")) return 1;
   // The home page settles first; the more tab opens over it.
   ui_test::pumpUntil([] { return false; }, 1500ms);
   if (!walk.press("tab-more") || !walk.waitPath("/more")) {

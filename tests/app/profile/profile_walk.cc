@@ -10,35 +10,21 @@
 #include <engine/plugin_channels.h>
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/find_widget.h>
 #include <ui/text_field.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
 #include "data/orgs/org_providers.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, const std::string& fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 class ProfileWalk : public demo::AppWalk {
  public:
@@ -50,16 +36,7 @@ class ProfileWalk : public demo::AppWalk {
     if (!ok) ++failures;
     return ok;
   }
-  bool typeInto(const std::string& field, const std::string& text) {
-    if (!ui_test::pumpUntil([&] { return shown<fw::ui::TextField>(field) != nullptr; }, 8s)) return false;
-    shown<fw::ui::TextField>(field)->setText(text);
-    return true;
-  }
   bool until(const std::function<bool()>& done) { return ui_test::pumpUntil(done, 8s); }
-  std::string label(const std::string& name) {
-    auto* found = shown<Gtk::Label>(name);
-    return found ? found->get_text().raw() : std::string();
-  }
   bool switchTo(const std::string& name, bool on) {
     auto* control = shown<Gtk::Switch>(name);
     if (!control) return false;
@@ -81,31 +58,17 @@ class ProfileWalk : public demo::AppWalk {
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "dispatch@demo.test");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "dispatch@demo.test");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: profile_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  demo::Start start("org.tolbrenn.ProfileWalk", TOLBRENN_TEST_BUNDLE_DATA);
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1000, 900);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  ProfileWalk walk(root, window, options.shots);
-  if (!walk.waitPath("/login", 15s)) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s)) return 1;
+  demo::WalkSession session("org.tolbrenn.ProfileWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, options.language, options.shots, 1000, 900);
+  app::RuruzIdiApp& root = session.root;
+  ProfileWalk walk(session, options.shots);
+  if (!walk.signIn(email)) return 1;
   walk.shot("signed-in");
   if (!walk.press("tab-more") || !walk.waitPath("/more")) {
     std::cerr << "FAIL the more tab did not open: " << walk.path() << "\n";
@@ -151,14 +114,14 @@ int main(int argc, char** argv) {
                                         walk.until([&] { return walk.shown<Gtk::Switch>("nt-event-geofence.exit-switch"); }));
   walk.switchTo("nt-event-geofence.exit-switch", false);
   walk.step("notifications-saved", walk.press("nt-save"));
-  container.read(app::selectedOrgProvider.notifier())->set(std::string("o-demo-driving"));
+  session.container.read(app::selectedOrgProvider.notifier())->set(std::string("o-demo-driving"));
   walk.step("other-organisation",
             walk.until([&] {
               auto* offline = walk.shown<Gtk::Switch>("nt-event-vehicle.device_offline-switch");
               auto* exit = walk.shown<Gtk::Switch>("nt-event-geofence.exit-switch");
               return offline && exit && !offline->get_active() && exit->get_active();
             }));
-  container.read(app::selectedOrgProvider.notifier())->set(std::string("o-demo"));
+  session.container.read(app::selectedOrgProvider.notifier())->set(std::string("o-demo"));
   walk.step("first-organisation-again", walk.until([&] {
     auto* exit = walk.shown<Gtk::Switch>("nt-event-geofence.exit-switch");
     return exit && !exit->get_active();

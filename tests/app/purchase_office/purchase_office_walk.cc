@@ -4,71 +4,40 @@
 // the list, searched) and the stock valuation (searched).
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
-#include <ui/find_widget.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
-#include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
 #include "features/purchase_office/order_form_dialog.h"
 #include "framework/ui/ui_test_support.h"
-#include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// A line's unit price field is named after the stock item the line is linked to
+// ("price-<id>", "price-" for a free line), which the description typed may change.
+bool isPriceEntry(const std::string& name) { return name.starts_with("price-") && name.ends_with("-entry"); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  std::string api;
-  for (const auto& arg : options.rest)
-    if (arg.starts_with("--api=")) api = arg.substr(6);
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: purchase_office_walk --api=URL --shots=DIR [--lang=en|fr|ar]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.PurchaseOfficeWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1200, 860);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  demo::AppWalk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.PurchaseOfficeWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language,
+                            options.shots, 1200, 860);
+  app::RuruzIdiApp& root = session.root;
+  demo::AppWalk walk(session, options.shots);
   std::cout << std::unitbuf;
-  int failures = 0;
-  const auto step = [&](bool ok, const std::string& what) {
-    std::cout << (ok ? "ok   " : "FAIL ") << what << " (" << walk.path() << ")\n";
-    if (!ok) ++failures;
-    return ok;
-  };
+  const auto step = [&](bool ok, const std::string& what) { return walk.step(ok, what); };
   const auto settle = [] { ui_test::pumpUntil([] { return false; }, 700ms); };
 
-  if (!step(walk.waitPath("/login", 15s), "the sign-in screen")) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text("admin@demo.test");
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!step(ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s), "signed in"))
-    return 1;
+  if (!walk.signIn("admin@demo.test")) return 1;
   ui_test::pumpUntil([] { return false; }, 1500ms);
   root.router().go("/supply");
   step(walk.waitPath("/supply"), "the supply hub");
@@ -84,17 +53,21 @@ int main(int argc, char** argv) {
   walk.shot("order-sent");
   step(walk.press("office-appbar-action-button"), "new order");
   step(ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("order-form") != nullptr; }, 8s), "the form");
-  auto* form = walk.shown<app::office::OrderFormDialog>("order-form");
-  if (form) {
+  if (auto* form = walk.need<app::office::OrderFormDialog>("order-form")) {
     form->setSupplier("sup-2");
-    walk.shown<Gtk::Entry>("line-description-entry", walk.shown<Gtk::Widget>("order-line-0"))->set_text("Adjuvant retardateur");
-    walk.shown<Gtk::Entry>("line-quantity-entry", walk.shown<Gtk::Widget>("order-line-0"))->set_text("200");
-    walk.shown<Gtk::Entry>("line-unit-entry", walk.shown<Gtk::Widget>("order-line-0"))->set_text("L");
-    walk.shown<Gtk::Entry>("price--entry", walk.shown<Gtk::Widget>("order-line-0"))->set_text("310");
+    if (auto* line = walk.need("order-line-0")) {
+      walk.type("line-description-entry", "Adjuvant retardateur", line);
+      walk.type("line-quantity-entry", "200", line);
+      walk.type("line-unit-entry", "L", line);
+      auto* price = walk.shownWhere<Gtk::Entry>(isPriceEntry, line);
+      if (step(price != nullptr, "the first line's unit price")) price->set_text("310");
+    }
     walk.press("order-form-add-line");
     ui_test::pumpPending();
-    walk.shown<Gtk::Entry>("line-description-entry", walk.shown<Gtk::Widget>("order-line-1"))->set_text("Bidons 20 L");
-    walk.shown<Gtk::Entry>("line-quantity-entry", walk.shown<Gtk::Widget>("order-line-1"))->set_text("10");
+    if (auto* line = walk.need("order-line-1")) {
+      walk.type("line-description-entry", "Bidons 20 L", line);
+      walk.type("line-quantity-entry", "10", line);
+    }
     settle();
     walk.shot("order-form");
     walk.press("order-form-save");
@@ -117,6 +90,6 @@ int main(int argc, char** argv) {
   if (auto* search = walk.shown<Gtk::Entry>("valuation-search")) search->set_text("ci");
   settle();
   walk.shot("valuation");
-  std::cout << (failures ? "walk failed\n" : "walk done\n");
-  return failures ? 1 : 0;
+  std::cout << (walk.failures() ? "walk failed\n" : "walk done\n");
+  return walk.failures() ? 1 : 0;
 }

@@ -148,6 +148,22 @@ TEST(OfficeReceipts, WhereAReceiptOpensAtEachWidth) {
   }
 }
 
+// Opened from a tile over another page, the register's bar leads back to that page (before,
+// its back button stayed hidden and the list trapped the user).
+TEST(OfficeReceipts, OpenedOverAnotherPageItsBarLeadsBack) {
+  ReceiptsRig rig;
+  rig.script();
+  rig.router->push("/supply/orders");
+  ASSERT_TRUE(rig.router->canPop());
+  rig.open(1000);
+  auto* back = rig.findAs<Gtk::Button>("office-receipts-bar-back");
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->get_visible());
+  back->clicked();
+  EXPECT_EQ(rig.router->location().path(), "/supply/receipts");
+  EXPECT_FALSE(rig.router->canPop());
+}
+
 TEST(OfficeReceipts, StepsKeysAndTheRouteId) {
   ReceiptsRig rig;
   rig.script();

@@ -8,10 +8,8 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/find_widget.h>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,28 +17,16 @@
 #include <vector>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
 #include "data/device/geolocation_backend.h"
 #include "data/device/location_service.h"
 #include "data/device/location_service_provider.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 // A location service that grants the first question only, at a fixed place.
 class FirstTimeLocation final : public app::GeolocationBackend {
@@ -67,49 +53,19 @@ class FirstTimeLocation final : public app::GeolocationBackend {
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: purchasing_walk --api=URL --shots=DIR [--lang=en|fr|ar]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.PurchasingWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language),
-                                   app::locationServiceProvider.overrideWithValue(
+  demo::WalkSession session("org.tolbrenn.PurchasingWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language, options.shots, 1000, 900, {app::locationServiceProvider.overrideWithValue(
                                        std::make_shared<app::LocationService>(std::make_shared<FirstTimeLocation>()))});
-  Gtk::Window window;
-  window.set_default_size(1000, 900);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  demo::AppWalk walk(root, window, options.shots);
+  app::RuruzIdiApp& root = session.root;
+  demo::AppWalk walk(session, options.shots);
   // The picture the user chooses in the file chooser.
-  const std::string picture = options.shots + "/photo.png";
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 800, 600);
-  gdk_pixbuf_fill(pixbuf, 0xDDE7F0FF);
-  gdk_pixbuf_save(pixbuf, picture.c_str(), "png", nullptr, nullptr);
-  g_object_unref(pixbuf);
-  messenger.setMethodHandler(
-      engine::channels::kFileChooser,
-      [picture](const std::string&, const nlohmann::json&, engine::MethodReply reply) { reply.success(picture); });
+  const std::string picture = session.chooseFilled(options.shots + "/photo.png", 800, 600, 0xDDE7F0FF);
   std::cout << std::unitbuf;
-  int failures = 0;
-  const auto step = [&](bool ok, const std::string& what) {
-    std::cout << (ok ? "ok   " : "FAIL ") << what << " (" << walk.path() << ")\n";
-    if (!ok) ++failures;
-    return ok;
-  };
+  const auto step = [&](bool ok, const std::string& what) { return walk.step(ok, what); };
   const std::string language = options.language;
   const auto says = [&](const std::string& key) {
     return ui_test::pumpUntil(
@@ -143,12 +99,7 @@ int main(int argc, char** argv) {
     return ok && shows("shop-visit-sv-new-" + std::to_string(name == "Droguerie Bab El Oued" ? 1 : 2));
   };
 
-  if (!step(walk.waitPath("/login", 15s), "the sign-in screen")) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text("admin@demo.test");
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!step(ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s), "signed in"))
-    return 1;
+  if (!walk.signIn("admin@demo.test")) return 1;
   ui_test::pumpUntil([] { return false; }, 1500ms);  // the shell settles on its first tab
   root.router().go("/supply");
   step(walk.waitPath("/supply"), "the supply hub");
@@ -236,6 +187,6 @@ int main(int argc, char** argv) {
   root.router().go("/supply/requests/pr-12");
   step(shows("request-history-1"), "the history of each step");
   walk.shot("history");
-  std::cout << (failures ? "FAIL " : "ok   ") << failures << " steps failed\n";
-  return failures ? 1 : 0;
+  std::cout << (walk.failures() ? "FAIL " : "ok   ") << walk.failures() << " steps failed\n";
+  return walk.failures() ? 1 : 0;
 }

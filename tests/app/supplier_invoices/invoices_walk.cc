@@ -5,25 +5,17 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/find_widget.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
-#include "base/platform/messenger_provider.h"
 #include "components/office/office_shortcuts.h"
 #include "features/supplier_invoices/invoice_form_dialog.h"
 #include "features/supplier_invoices/invoices_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 using namespace std::chrono_literals;
 
@@ -36,41 +28,15 @@ int main(int argc, char** argv) {
     std::cerr << "usage: invoices_walk --api=URL --shots=DIR [--lang=en|fr|ar]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.InvoicesWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1200, 860);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  demo::AppWalk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.InvoicesWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, options.language, options.shots, 1200, 860);
+  app::RuruzIdiApp& root = session.root;
+  demo::AppWalk walk(session, options.shots);
   std::cout << std::unitbuf;
-  int failures = 0;
-  const auto step = [&](bool ok, const std::string& what) {
-    std::cout << (ok ? "ok   " : "FAIL ") << what << " (" << walk.path() << ")\n";
-    if (!ok) ++failures;
-    return ok;
-  };
+  const auto step = [&](bool ok, const std::string& what) { return walk.step(ok, what); };
   const auto settle = [] { ui_test::pumpUntil([] { return false; }, 700ms); };
 
-  if (!step(walk.waitPath("/login", 15s), "the sign-in screen")) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text("admin@demo.test");
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!step(ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s), "signed in"))
-    return 1;
+  if (!walk.signIn("admin@demo.test")) return 1;
   ui_test::pumpUntil([] { return false; }, 1500ms);
   root.router().go("/supply");
   step(walk.waitPath("/supply"), "the supply hub");
@@ -111,7 +77,7 @@ int main(int argc, char** argv) {
   settle();
   walk.shot("recorded");
 
-  window.resize(800, 860);
+  session.window.resize(800, 860);
   settle();
   walk.shot("narrow");
   step(walk.press("office-invoices-row-inv-2"), "an invoice tapped on a narrow window");
@@ -119,6 +85,6 @@ int main(int argc, char** argv) {
        "its own page");
   settle();
   walk.shot("invoice-page");
-  std::cout << (failures ? "walk failed\n" : "walk done\n");
-  return failures ? 1 : 0;
+  std::cout << (walk.failures() ? "walk failed\n" : "walk done\n");
+  return walk.failures() ? 1 : 0;
 }

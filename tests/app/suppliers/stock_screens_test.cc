@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -132,6 +133,48 @@ TEST(StockListScreen, SearchWaitsForTheLastLetterAndTheChipAppliesAtOnce) {
   ASSERT_TRUE(rig.press("stock-low-only"));
   ASSERT_TRUE(rig.press("stock-i1"));
   EXPECT_EQ(rig.router->location().path(), "/supply/stock/i1");
+}
+
+// The rows of the items shown, by id, in the order of the list.
+std::vector<std::string> stockRowsShown(StockRig& rig) {
+  std::vector<std::string> ids;
+  auto* rows = rig.findAs<Gtk::ScrolledWindow>("stock-list-rows");
+  if (!rows) return ids;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+    const std::string name = widget.get_name();
+    if (name.rfind("stock-i", 0) == 0 && dynamic_cast<Gtk::Button*>(&widget)) ids.push_back(name.substr(6));
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+      for (Gtk::Widget* child : container->get_children()) walk(*child);
+  };
+  walk(*rows);
+  return ids;
+}
+
+// A big store opens with its first rows only; the others are made as the list scrolls
+// down to them, in the list's order, until every item has its row.
+TEST(StockListScreen, ABigStoreMakesItsRowsAsTheListScrolls) {
+  StockRig rig;
+  nlohmann::json items = nlohmann::json::array();
+  for (int i = 0; i < 150; ++i)
+    items.push_back({{"id", "i" + std::to_string(i)}, {"name", "Article " + std::to_string(i)}, {"sku", "R"},
+                     {"quantityOnHand", 3}, {"unit", "pcs"}});
+  rig.backend.server.on("GET", rig.backend.api("/stock/items"),
+                        LoopbackReply::json(200, nlohmann::json{{"items", items}}.dump()));
+  rig.show(*Gtk::make_managed<StockListScreen>(rig.backend.container(), *rig.router, rig.clock.timers()), 900, 700);
+  ASSERT_TRUE(rig.waitFor([&] { return !stockRowsShown(rig).empty(); }));
+  ui_test::pumpPending();
+  const std::size_t first = stockRowsShown(rig).size();
+  EXPECT_LT(first, 150u) << "not every row at once";
+  auto* scroller = rig.findAs<Gtk::ScrolledWindow>("stock-list-rows");
+  ASSERT_TRUE(scroller);
+  ASSERT_TRUE(rig.waitFor([&] {
+    auto adjustment = scroller->get_vadjustment();
+    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+    return stockRowsShown(rig).size() == 150u;
+  }));
+  const auto ids = stockRowsShown(rig);
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], "i" + std::to_string(i));
+  EXPECT_EQ(rig.text("stock-i149-name"), "Article 149");
 }
 
 TEST(StockListScreen, ATimerAfterTheCloseDoesNothing) {

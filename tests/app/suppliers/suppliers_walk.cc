@@ -7,23 +7,15 @@
 // prints one line. Exits 1 when a step fails.
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/find_widget.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
-#include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
-#include "base/platform/messenger_provider.h"
 #include "features/suppliers/supplier_360_screen.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
@@ -33,32 +25,12 @@ class Walk : public demo::AppWalk {
  public:
   using AppWalk::AppWalk;
 
-  template <class T = Gtk::Widget>
-  T* wait(const std::string& name) {
-    ui_test::pumpUntil([&] { return shown<T>(name) != nullptr; }, 10s);
-    return shown<T>(name);
-  }
-  std::string snack() {
-    auto& bar = root_.windowHost().snackBars();
-    return bar.showing() ? bar.text().raw() : "";
-  }
   bool says() {
     return ui_test::pumpUntil([&] { return !snack().empty(); }, 10s);
   }
   void type(const std::string& field, const std::string& text) {
     if (auto* entry = wait<Gtk::Entry>(field + "-entry")) entry->set_text(text);
   }
-  void shot(const std::string& name) {
-    const std::string number = AppWalk::shot(name);
-    std::cout << number << " " << name << " at " << path() << (snack().empty() ? "" : ", says: " + snack())
-              << std::endl;
-  }
-  bool step(bool ok, const std::string& what) {
-    if (!ok) std::cerr << "FAIL " << what << " (at " << path() << ")\n";
-    failures_ += ok ? 0 : 1;
-    return ok;
-  }
-  int failures() const { return failures_; }
   app::suppliers::Supplier360Screen* fullView() {
     app::suppliers::Supplier360Screen* found = nullptr;
     demo::collect(root_, [&](Gtk::Widget& w) {
@@ -67,49 +39,24 @@ class Walk : public demo::AppWalk {
     return found;
   }
   void dismissSnack() { root_.windowHost().snackBars().dismiss(); }
-
- private:
-  int failures_ = 0;
 };
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "admin@demo.test");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "admin@demo.test");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: suppliers_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  demo::Start start("org.tolbrenn.SuppliersWalk", TOLBRENN_TEST_BUNDLE_DATA);
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1100, 900);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  Walk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.SuppliersWalk", TOLBRENN_TEST_BUNDLE_DATA,
+                            api, options.language, options.shots, 1100, 900);
+  app::RuruzIdiApp& root = session.root;
+  Walk walk(session, options.shots);
 
-  if (!walk.step(walk.waitPath("/login"), "the sign-in screen")) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!walk.step(ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s),
-                 "the sign-in"))
-    return 1;
+  if (!walk.signIn(email)) return 1;
   ui_test::pumpUntil([&] { return walk.path() == "/home"; }, 10s);
   ui_test::pumpUntil([] { return false; }, 1s);
 

@@ -1,7 +1,8 @@
 // The papers card on the vehicle page under Xvfb with the papers answered by a loopback
 // server: each paper's state, line and button by the manage right, rows that open only
 // with a paper on file, no card without the right to read papers, a failed load with its
-// retry; and the expiry a renewal suggests.
+// retry; the expiry a renewal suggests; and the page's photo attachment, which opens the
+// create sheet of the vehicle with the photo.
 #include <gtest/gtest.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
@@ -9,6 +10,9 @@
 #include <ui/modal_layer.h>
 
 #include "app/vehicle_page/vehicle_page_rig.h"
+#include "base/i18n/tr.h"
+#include "components/paper_photo_picker.h"
+#include "features/documents/document_create_sheet.h"
 #include "features/fleet/vehicle_page/paper_documents.h"
 
 using testsupport::LoopbackReply;
@@ -50,6 +54,11 @@ std::vector<std::string> withRights(std::vector<std::string> extra) {
   std::vector<std::string> rights = {"vehicles.read", "vehicles.update"};
   rights.insert(rights.end(), extra.begin(), extra.end());
   return rights;
+}
+
+fw::Task<std::vector<std::string>> photoTaken(std::optional<std::vector<std::string>> photos) {
+  if (!photos) throw std::runtime_error("no camera here");
+  co_return *photos;
 }
 
 }  // namespace
@@ -128,3 +137,49 @@ TEST(VehiclePapersCard, NoRightNoCardAndAFailureRetries) {
   }
 }
 
+
+TEST(VehiclePage, AttachingAPhotoOpensTheVehiclesCreateSheetWithIt) {
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::string>> photos;  // none: the camera fails
+    const char* snack;  // the message shown, empty for none
+    bool opensSheet;
+  };
+  const Case cases[] = {
+      {"a failing camera", std::nullopt, "docsPhotoFailed", false},
+      {"no photo taken", std::vector<std::string>{}, "", false},
+      {"a photo", std::vector<std::string>{"/nowhere/a.jpg"}, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PapersRig rig(withRights({"maintenance.manage"}));
+    rig.h.server.on("GET", kPapersPath, LoopbackReply::json(200, R"({"papers": []})"));
+    std::vector<fw::ImageSource> asked;
+    rig.h.extraOverrides.push_back(
+        app::paperPhotoPickerProvider.overrideWithValue(app::PaperPhotoPicker([&](fw::ImageSource source) {
+          asked.push_back(source);
+          return photoTaken(c.photos);
+        })));
+    rig.openPage();
+    ASSERT_TRUE(rig.press("vehicle-attach-photo"));
+    ui_test::pumpPending();
+    EXPECT_EQ(asked, std::vector<fw::ImageSource>{fw::ImageSource::camera}) << "one photo from the camera";
+    if (*c.snack) {
+      EXPECT_TRUE(rig.waitFor([&] { return rig.snackShown() && rig.snack() == app::tr(c.snack, "en"); }));
+    }
+    if (!c.opensSheet) {
+      EXPECT_FALSE(ui_test::pumpUntil([&] { return rig.find("docs-create-sheet") != nullptr; },
+                                      std::chrono::milliseconds(200)));
+      if (!*c.snack) EXPECT_FALSE(rig.snackShown());
+      continue;
+    }
+    ASSERT_TRUE(rig.waitShown("docs-create-fixed-target"));
+    auto* sheet = rig.findAs<app::DocumentCreateSheet>("docs-create-sheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->entityType(), "vehicle");
+    EXPECT_EQ(sheet->targetText(), "v1");
+    EXPECT_TRUE(sheet->targetFixed());
+    EXPECT_EQ(sheet->shots(), *c.photos) << "the photo is attached";
+    rig.closeSheet();
+  }
+}

@@ -110,6 +110,46 @@ TEST_F(WidgetRefTest, SeveralChangesInOneTurnGiveOneRebuild) {
   EXPECT_EQ(both.get_text(), "5/3");
 }
 
+// Held, a widget takes no rebuild from its watches however many changes come, and keeps
+// them: released, it rebuilds once on the latest values; released without a change, never.
+// A rebuild already scheduled when the hold begins waits too.
+TEST_F(WidgetRefTest, AHeldWidgetRebuildsOnceOnReleaseAndOnlyAfterAChange) {
+  fw::ProviderContainer container;
+  int builds = 0;
+  WatchingLabel label(
+      container, [](fw::Ref& ref) { return showCounter(ref, leftProvider); }, builds);
+  auto counter = container.read(leftProvider.notifier());
+
+  label.ref().hold(true);
+  counter->put(1);
+  counter->put(2);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(label.get_text(), "0");
+  label.ref().hold(false);
+  EXPECT_EQ(builds, 1) << "on a later turn, not inside the release";
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(label.get_text(), "2");
+
+  label.ref().hold(true);
+  ASSERT_TRUE(settle());
+  label.ref().hold(false);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(builds, 2) << "nothing changed while held";
+
+  counter->put(3);
+  ASSERT_TRUE(label.ref().rebuildScheduled());
+  label.ref().hold(true);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(builds, 2);
+  counter->put(4);  // still watched while held
+  label.ref().hold(false);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(builds, 3);
+  EXPECT_EQ(label.get_text(), "4");
+}
+
 TEST_F(WidgetRefTest, ADestroyedWidgetIsNotRebuiltAndLetsItsProvidersGo) {
   auto disposed = std::make_shared<int>(0);
   const auto draftProvider = fw::StateProvider<std::string>(

@@ -14,10 +14,12 @@
 #include <ui/lucide.h>
 #include <ui/release_child.h>
 #include <ui/state_view.h>
+#include <ui/window_host.h>
 
 #include <chrono>
 #include <map>
 
+#include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
@@ -27,6 +29,7 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/open_in_google_maps_button.h"
+#include "components/paper_photo_picker.h"
 #include "components/rise_in.h"
 #include "components/share_link_sheet.h"
 #include "components/stale_bar.h"
@@ -42,6 +45,7 @@
 #include "data/vehicle_page/vehicle_place_provider.h"
 #include "data/wire/server_error_code.h"
 #include "components/mono_coords.h"
+#include "features/documents/document_create_sheet.h"
 #include "features/fleet/vehicle_page/vehicle_driver_card.h"
 #include "features/fleet/vehicle_page/vehicle_edit_sheet_slot.h"
 #include "features/fleet/vehicle_page/vehicle_page_details.h"
@@ -378,8 +382,36 @@ Gtk::Widget& VehicleDetailScreen::mapCard(const Shown& shown, bool noTracker) {
   file->set_name("vehicle-open-file");
   file->signal_clicked().connect([this] { router_.push("/vehicles/" + fw::encodePathSegment(id_) + "/file"); });
   card->pack_start(*file, Gtk::PACK_SHRINK);
+  auto* attach = Gtk::make_managed<fw::ui::ActionButton>(tr("docsAttachPhoto", language),
+                                                         fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::camera);
+  attach->set_name("vehicle-attach-photo");
+  attach->signal_clicked().connect([this] { fw::spawn(attachPhoto(this), "vehicle photo: "); });
+  card->pack_start(*attach, Gtk::PACK_SHRINK);
   card->show_all();
   return *card;
+}
+
+fw::Task<void> VehicleDetailScreen::attachPhoto(VehicleDetailScreen* self) {
+  fw::ProviderContainer* container = &self->container_;
+  const fw::LifetimeToken alive = self->lifetime_.token();
+  const std::optional<std::string> orgId = container->read(effectiveOrgIdProvider);
+  if (!orgId || orgId->empty()) co_return;
+  const std::string vehicleId = self->id_;
+  std::vector<std::string> photos;
+  try {
+    fw::Task<std::vector<std::string>> taking = container->read(paperPhotoPickerProvider)(fw::ImageSource::camera);
+    photos = co_await std::move(taking);
+  } catch (...) {
+    logUnlessCancelled("vehicle photo: ", "taking the photo failed", std::current_exception());
+    if (!alive) co_return;
+    if (fw::ui::WindowHost* host = fw::ui::WindowHost::of(*self))
+      host->snackBars().showMessage(tr("docsPhotoFailed", container->read(localeProvider)));
+    co_return;
+  }
+  if (photos.empty() || !alive) co_return;
+  fw::Task<bool> recording = showDocumentCreateSheet(*self, *container, *orgId, "vehicle", vehicleId, {}, std::nullopt,
+                                                     std::nullopt, false, photos.front());
+  co_await std::move(recording);
 }
 
 Gtk::Widget& VehicleDetailScreen::infoCard(const Shown& shown, bool noTracker) {

@@ -27,7 +27,7 @@ namespace app {
 // the fleet list, loading, an error with a retry, "Not found." or the column: the tracker
 // and driver cards, the place card, a stale bar while a failed reload keeps the last
 // position, the location's failure, the map card (mini map and "Track" unless the truck
-// has no tracker, the vehicle file) and the information card (the position sources,
+// has no tracker, the vehicle file, attaching a paper's photo) and the information card (the position sources,
 // coordinates and address row, the live values unless there is no tracker, the identity
 // values, the rates for "vehicles.read" or "vehicles.update", the telemetry). Pulled down
 // past its top it reloads what it shows.
@@ -35,6 +35,7 @@ namespace app {
 // vehicle-share, vehicle-playback, vehicle-locked (-title, -message), vehicle-loading,
 // vehicle-error, vehicle-not-found, vehicle-scroller, vehicle-column, vehicle-stale,
 // vehicle-location-state, vehicle-map-card, vehicle-track, vehicle-open-file,
+// vehicle-attach-photo,
 // vehicle-info-card, vehicle-info-stale, vehicle-coords, vehicle-stat-<label key>, and
 // those of the cards and blocks.
 class VehicleDetailScreen : public Gtk::Box {
@@ -52,6 +53,9 @@ class VehicleDetailScreen : public Gtk::Box {
   // installations and the licences, and completes once the list has reloaded.
   static fw::Task<void> refresh(fw::ProviderContainer* container, std::string vehicleId);
   void edit();
+  // "Attach a document photo": one photo from the camera, then the paper create sheet of
+  // this vehicle with that photo attached. Nothing without an organisation.
+  static fw::Task<void> attachPhoto(VehicleDetailScreen* self);
 
  private:
   // Everything the column is drawn from; the column is built again only when it changes.

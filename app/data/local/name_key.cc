@@ -1,0 +1,34 @@
+#include "data/local/name_key.h"
+
+#include <glib.h>
+
+namespace app {
+
+std::u16string caseInsensitiveKey(std::string_view name) {
+  std::u16string key;
+  if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
+    key.assign(1, u'\xFFFF');
+    for (unsigned char byte : name) key.push_back(static_cast<char16_t>(byte));
+    return key;
+  }
+  gchar* lower = g_utf8_strdown(name.data(), static_cast<gssize>(name.size()));
+  glong length = 0;
+  gunichar2* units = g_utf8_to_utf16(lower, -1, nullptr, &length, nullptr);
+  if (units) key.assign(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
+  g_free(units);
+  g_free(lower);
+  return key;
+}
+
+std::string caseInsensitiveKeyBytes(std::string_view text) {
+  const std::u16string key = caseInsensitiveKey(text);
+  std::string bytes;
+  bytes.reserve(key.size() * 2);
+  for (const char16_t unit : key) {
+    bytes.push_back(static_cast<char>(unit >> 8));
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+  }
+  return bytes;
+}
+
+}  // namespace app

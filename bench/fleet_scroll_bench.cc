@@ -1,0 +1,218 @@
+// Fleet scrolling benchmark: the fleet list of 10,000 vehicles (with positions, papers and
+// 20 bases) opened in a window of 1000 by 900, then scrolled down by a quarter of a page at
+// a time, 300 steps (about the first 700 cards). Each step's frame is the work of the scroll
+// (the cards made as the list nears them) plus the frame clock's paint cycle that follows
+// (layout and drawing), measured from the scroll to the end of that paint; the wait for
+// the frame's turn is left out. Prints the opening time, the frames' median, 95th
+// percentile and longest, and the longest turn of the main loop while scrolling (cards
+// made between frames included), against the 16 ms of one frame at 60 Hz.
+// Arguments: --steps N (default 300). Needs a display (Xvfb).
+#include <gtk/gtk.h>
+#include <gtkmm.h>
+#include <router/router.h>
+#include <ui/find_widget.h>
+#include <ui/window_host.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/support/auth_harness.h"
+#include "big_fleet.h"
+#include "base/i18n/locale_provider.h"
+#include "data/fleet/fleet_bases_provider.h"
+#include "data/fleet/fleet_providers.h"
+#include "data/fleet/paper_providers.h"
+#include "data/orgs/org_providers.h"
+#include "data/sync/store_providers.h"
+#include "data/sync/sync_providers.h"
+#include "data/tracking/location_providers.h"
+#include "features/fleet/fleet_list_screen.h"
+#include "navigation/router/route_access_provider.h"
+#include "paired_runs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Vehicles = std::vector<app::ApiVehicle>;
+using Locations = app::FleetLocations;
+
+constexpr double kFrameMs = 16.0;
+
+fw::Task<Vehicles> fixedVehicles(Vehicles v) { co_return v; }
+fw::Task<Locations> fixedLocations(Locations l) { co_return l; }
+fw::Task<std::optional<app::FleetPapersSummary>> fixedSummary(app::FleetPapersSummary s) { co_return s; }
+fw::Task<std::vector<app::FleetBase>> fixedBases(std::vector<app::FleetBase> b) { co_return b; }
+fw::Task<std::vector<app::OrgMembership>> fixedMemberships(std::vector<app::OrgMembership> m) { co_return m; }
+fw::Task<std::set<std::string>> noPending() { co_return std::set<std::string>(); }
+
+// The paint cycles of one window's frame clock: when the last began and ended.
+struct PaintCycles {
+  Clock::time_point began;
+  Clock::time_point ended;
+  int count = 0;
+};
+
+void paintBegins(GdkFrameClock*, gpointer data) { static_cast<PaintCycles*>(data)->began = Clock::now(); }
+void paintEnds(GdkFrameClock*, gpointer data) {
+  auto* cycles = static_cast<PaintCycles*>(data);
+  cycles->ended = Clock::now();
+  ++cycles->count;
+}
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The longest turn of the main loop seen: what holds a frame back, whatever it does.
+double longestTurnMs = 0;
+
+void turn() {
+  const auto began = Clock::now();
+  Gtk::Main::iteration(false);
+  longestTurnMs = std::max(longestTurnMs, msBetween(began, Clock::now()));
+}
+
+void turnWhilePending() {
+  while (Gtk::Main::events_pending()) turn();
+}
+
+// Runs the main loop until the window has painted once more, at most `limit`.
+bool untilPainted(const PaintCycles& cycles, int before, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (cycles.count == before && Clock::now() < deadline) turn();
+  return cycles.count != before;
+}
+
+std::size_t cardsMade(Gtk::Widget& host) {
+  auto* cards = dynamic_cast<Gtk::Box*>(fw::ui::findWidget(host, "fleet-cards"));
+  return cards ? cards->get_children().size() : 0;
+}
+
+double percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
+  return values[at];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int steps = 300;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--steps") == 0) steps = std::max(1, std::atoi(argv[i + 1]));
+  auto application = Gtk::Application::create("org.tolbrenn.fleetscrollbench", Gio::APPLICATION_NON_UNIQUE);
+  application->register_application();
+
+  const bench::BigFleet& fleet = bench::bigFleet();
+  apptest::AuthHarness harness;
+  harness.storeTokens();
+  app::OrgMembership member;
+  member.orgId = "o1";
+  member.organization.id = "o1";
+  member.permissions = {"vehicles.read", "vehicles.write", "documents.read"};
+  auto& o = harness.extraOverrides;
+  o.push_back(app::localeProvider.overrideWithValue(std::string("fr")));
+  o.push_back(app::orgsProvider.overrideWith([member](fw::Ref&) { return fixedMemberships({member}); }));
+  o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>("o1")));
+  o.push_back(app::routeAccessProvider.overrideWith([member](fw::Ref&) {
+    return app::RouteAccess{app::AuthStatus::authenticated, true, true, true, member.permissions};
+  }));
+  o.push_back(app::localStoreProvider.overrideWithValue(std::shared_ptr<app::LocalStore>()));
+  o.push_back(app::pendingRowIdsProvider.overrideWith([](fw::Ref&, const std::string&) { return noPending(); }));
+  o.push_back(app::vehiclesProvider.overrideWith(
+      [&fleet](fw::Ref&, const std::optional<std::string>&) { return fixedVehicles(fleet.vehicles); }));
+  o.push_back(app::fleetLocationsProvider.overrideWith(
+      [&fleet](fw::Ref&, const std::optional<std::string>&) { return fixedLocations(fleet.locations); }));
+  o.push_back(app::fleetPapersSummaryProvider.overrideWith(
+      [&fleet](fw::Ref&, const std::optional<std::string>&) { return fixedSummary(fleet.summary); }));
+  o.push_back(app::fleetBasesProvider.overrideWith(
+      [&fleet](fw::Ref&, const std::optional<std::string>&) { return fixedBases(fleet.bases); }));
+
+  fw::RouterOptions options;
+  for (const char* path : {"/home", "/vehicles", "/vehicles/new", "/vehicles/:id", "/map", "/trips/playback",
+                           "/more/papers/renew"})
+    options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
+      return Gtk::make_managed<Gtk::Label>("page");
+    }));
+  options.initialLocation = "/home";
+  fw::Router router(std::move(options));
+
+  Gtk::Window window;
+  fw::ui::WindowHost host;
+  window.add(host);
+  window.set_default_size(1000, 900);
+  window.show_all();
+  while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+  PaintCycles cycles;
+  GdkFrameClock* frameClock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
+  g_signal_connect(frameClock, "before-paint", G_CALLBACK(paintBegins), &cycles);
+  g_signal_connect(frameClock, "after-paint", G_CALLBACK(paintEnds), &cycles);
+
+  const auto opened = Clock::now();
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(harness.container(), router);
+  host.setContent(*screen);
+  screen->show();
+  const auto deadline = opened + std::chrono::seconds(120);
+  while (cardsMade(host) == 0 && Clock::now() < deadline) Gtk::Main::iteration(false);
+  if (cardsMade(host) == 0) {
+    std::fprintf(stderr, "fleet scroll bench: no cards\n");
+    return 1;
+  }
+  untilPainted(cycles, cycles.count, std::chrono::seconds(5));
+  const double openMs = msBetween(opened, cycles.ended);
+  while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(fw::ui::findWidget(host, "fleet-list-scroller"));
+  if (!scroller) {
+    std::fprintf(stderr, "fleet scroll bench: no scroller\n");
+    return 1;
+  }
+  auto adjustment = scroller->get_vadjustment();
+  std::vector<double> frames;
+  int unpainted = 0;
+  longestTurnMs = 0;
+  for (int step = 0; step < steps; ++step) {
+    const double target = std::min(adjustment->get_value() + adjustment->get_page_size() / 4,
+                                   adjustment->get_upper() - adjustment->get_page_size());
+    if (target <= adjustment->get_value()) {
+      // At the end of the cards made so far: the loop makes more before the list moves on.
+      turn();
+      --step;
+      continue;
+    }
+    const int before = cycles.count;
+    const auto scrolled = Clock::now();
+    adjustment->set_value(target);
+    const double scrollMs = msBetween(scrolled, Clock::now());
+    if (!untilPainted(cycles, before, std::chrono::milliseconds(500))) {
+      // GDK asked for no paint after this scroll: no frame to count.
+      if (++unpainted > 20) {
+        std::fprintf(stderr, "fleet scroll bench: the list stopped painting at step %d\n", step);
+        return 1;
+      }
+      turnWhilePending();
+      continue;
+    }
+    frames.push_back(scrollMs + msBetween(cycles.began, cycles.ended));
+    turnWhilePending();
+  }
+  std::printf(
+      "fleet-scroll: the fleet list of 10,000 vehicles opened in %.1f ms to its first frame, then %zu scroll steps of "
+      "a quarter page (%zu cards made, %d steps painted nothing): frames median %.1f ms, 95th percentile %.1f ms, longest %.1f ms; longest "
+      "turn of the main loop %.1f ms (goal: longest frame and turn <= %.0f ms)\n",
+      openMs, frames.size() + static_cast<std::size_t>(unpainted), cardsMade(host), unpainted, bench::median(frames), percentile(frames, 0.95),
+      frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()), longestTurnMs, kFrameMs);
+  std::fflush(stdout);
+  host.setContent(*Gtk::make_managed<Gtk::Label>("closed"));
+  while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+  return 0;
+}

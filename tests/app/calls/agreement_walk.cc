@@ -1,0 +1,110 @@
+// The agreement review walked as a user would, in the real application against a running
+// backend such as the demonstration's (scripts/demo.sh):
+//   agreement_walk --api=http://127.0.0.1:PORT --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar] [--call=ID]
+// It signs in, opens the review of a recorded call, waits while the server prepares it,
+// edits the French summary and one point of the draft, confirms, and opens the review
+// again to see it sent. Each step saves DIR/NN-name.png; exits 1 when a step fails.
+#include <gtkmm.h>
+#include <router/router.h>
+#include <support/fake_secret_store.h>
+#include <ui/bundled_fonts.h>
+#include <ui/ui_error.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/support/app_walk.h"
+#include "app/support/demo_start.h"
+#include "base/api/api_addresses.h"
+#include "base/api/api_provider.h"
+#include "base/i18n/initial_language_provider.h"
+#include "base/platform/messenger_provider.h"
+#include "framework/ui/ui_test_support.h"
+#include "shell/root/ruruz_idi_app.h"
+#include "shell/shell/app_routes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
+  for (const auto& arg : rest)
+    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
+  return fallback;
+}
+
+int fail(const std::string& what) {
+  std::cerr << "FAIL " << what << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  demo::Options options = demo::parseOptions(argc, argv);
+  const std::string api = optionOf(options.rest, "--api=", "");
+  const std::string email = optionOf(options.rest, "--email=", "dispatch@demo.test");
+  const std::string call = optionOf(options.rest, "--call=", "call-0001");
+  if (api.empty() || options.shots.empty()) {
+    std::cerr << "usage: agreement_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar] [--call=ID]\n";
+    return 2;
+  }
+  auto application = Gtk::Application::create("org.tolbrenn.AgreementWalk", Gio::APPLICATION_NON_UNIQUE);
+  application->register_application();
+  try {
+    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
+  } catch (const fw::ui::UiError& error) {
+    std::cerr << "fonts: " << error.what() << "\n";
+  }
+  std::filesystem::create_directories(options.shots);
+  engine::Messenger messenger;
+  testsupport::FakeSecretStore secrets{messenger};
+  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
+                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
+                                   app::initialLanguageProvider.overrideWithValue(options.language)});
+  Gtk::Window window;
+  window.set_default_size(1000, 860);
+  app::RuruzIdiApp root(container);
+  window.add(root);
+  root.show();
+  window.show();
+  demo::AppWalk walk(root, window, options.shots);
+
+  if (!walk.waitPath("/login", 15s)) return fail("the sign-in screen did not come: " + walk.path());
+  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
+  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
+  walk.press("login-submit");
+  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s))
+    return fail("the sign-in did not lead on");
+
+  // The review opens once the memberships have come, as a notification opens it.
+  if (!walk.waitPath("/home", 20s)) return fail("the home page did not come: " + walk.path());
+  ui_test::pumpUntil([] { return false; }, 2s);
+  const std::string route = "/calls/" + call + "/agreement";
+  root.router().go(route);
+  if (!walk.waitPath(route)) return fail("the review did not open: " + walk.path());
+  if (!ui_test::pumpUntil([&] { return walk.shown("agr-waiting") != nullptr; }, 5s))
+    return fail("no waiting view");
+  walk.shot("waiting");
+  if (!ui_test::pumpUntil([&] { return walk.shown("agr-summary-fr") != nullptr; }, 20s))
+    return fail("the draft did not come");
+  walk.shot("draft");
+  walk.shown<Gtk::TextView>("agr-summary-fr")
+      ->get_buffer()
+      ->set_text("Le client commande 14 m3 de béton B25, livraison lundi à 7 h.");
+  walk.shown<Gtk::Entry>("agr-item-0-text-entry")->set_text("14 m3 de béton");
+  walk.shown<Gtk::Entry>("agr-item-0-value-entry")->set_text("14 m3");
+  walk.shot("edited");
+  walk.press("agr-confirm");
+  if (!ui_test::pumpUntil([&] { return walk.path() != route; }, 10s)) return fail("the page did not leave");
+  walk.shot("confirmed");
+  std::cout << "ok   confirmed and left for " << walk.path() << "\n";
+
+  root.router().go(route);
+  if (!ui_test::pumpUntil([&] { return walk.shown("agr-status-card") != nullptr; }, 10s))
+    return fail("the sent agreement does not show read-only");
+  walk.shot("sent");
+  std::cout << "ok   the agreement shows as sent\n";
+  return 0;
+}
