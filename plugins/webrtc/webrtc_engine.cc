@@ -351,11 +351,11 @@ class Engine : public std::enable_shared_from_this<Engine> {
     });
   }
 
-  static void onState(GstElement* webrtc, GParamSpec* spec, gpointer) {
+  static void onState(GstElement* webrtc, GParamSpec* property, gpointer) {
     auto engine = engineOf(webrtc);
     if (!engine) return;
     std::string word;
-    if (std::strcmp(spec->name, "connection-state") == 0) {
+    if (std::strcmp(property->name, "connection-state") == 0) {
       GstWebRTCPeerConnectionState state;
       g_object_get(webrtc, "connection-state", &state, nullptr);
       word = enumNick(GST_TYPE_WEBRTC_PEER_CONNECTION_STATE, state);
