@@ -215,4 +215,21 @@ class OfficeListFrame : public Gtk::Box {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// The frame's rows from a watched list kept with its copy time (`Cached`): `rowOf` makes
+// the row of each record; a failure counts only once it is not loading again.
+template <class Watched, class RowOf>
+OfficeListFrame::Loaded officeLoaded(const Watched& loaded, RowOf rowOf) {
+  OfficeListFrame::Loaded state;
+  state.loading = loaded.isLoading();
+  if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
+  if (const auto& value = loaded.valueOrNull()) {
+    std::vector<OfficeListRow> rows;
+    rows.reserve(value->data.size());
+    for (const auto& record : value->data) rows.push_back(rowOf(record));
+    state.rows = std::move(rows);
+    state.cachedAt = value->cachedAt;
+  }
+  return state;
+}
+
 }  // namespace app::office

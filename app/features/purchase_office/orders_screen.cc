@@ -51,17 +51,7 @@ OfficeListFrame::Setup ordersSetup(fw::ProviderContainer& container, fw::Router&
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
   setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    const auto loaded = ref.watch(officeOrdersProvider);
-    OfficeListFrame::Loaded state;
-    state.loading = loaded.isLoading();
-    if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
-    if (const auto& value = loaded.valueOrNull()) {
-      std::vector<OfficeListRow> rows;
-      for (const OrderSummary& order : value->data) rows.push_back(orderListRow(order, lang));
-      state.rows = std::move(rows);
-      state.cachedAt = value->cachedAt;
-    }
-    return state;
+    return officeLoaded(ref.watch(officeOrdersProvider), [&](const OrderSummary& order) { return orderListRow(order, lang); });
   };
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<OrderDetailPane>(

@@ -66,17 +66,7 @@ OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Route
   receive.onCtrlN = false;
   setup.create = std::move(receive);
   setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    const auto loaded = ref.watch(officeReceiptsProvider);
-    OfficeListFrame::Loaded state;
-    state.loading = loaded.isLoading();
-    if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
-    if (const auto& value = loaded.valueOrNull()) {
-      std::vector<OfficeListRow> rows;
-      for (const supply::GoodsReceipt& receipt : value->data) rows.push_back(receiptListRow(receipt, lang));
-      state.rows = std::move(rows);
-      state.cachedAt = value->cachedAt;
-    }
-    return state;
+    return officeLoaded(ref.watch(officeReceiptsProvider), [&](const supply::GoodsReceipt& receipt) { return receiptListRow(receipt, lang); });
   };
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<ReceiptDetailPane>(*containerRef, *routerRef, id);

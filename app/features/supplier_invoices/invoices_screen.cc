@@ -56,21 +56,13 @@ OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Route
   auto loadedInvoices = std::make_shared<InvoicesById>();
   setup.watchRows = [loadedInvoices](fw::Ref& ref, const std::string& lang) {
     const auto loaded = ref.watch(officeInvoicesProvider);
-    OfficeListFrame::Loaded state;
-    state.loading = loaded.isLoading();
-    if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
-    if (const auto& value = loaded.valueOrNull()) {
-      const Glib::DateTime now = Glib::DateTime::create_now_local();
-      std::vector<OfficeListRow> rows;
-      loadedInvoices->clear();
-      for (const SupplierInvoice& invoice : value->data) {
-        rows.push_back(invoiceListRow(invoice, lang, now));
-        loadedInvoices->emplace(invoice.id, invoice);
-      }
-      state.rows = std::move(rows);
-      state.cachedAt = value->cachedAt;
-    }
-    return state;
+    // the invoices of the rows, for the unpaid total of those shown
+    if (loaded.valueOrNull()) loadedInvoices->clear();
+    const Glib::DateTime now = Glib::DateTime::create_now_local();
+    return officeLoaded(loaded, [&](const SupplierInvoice& invoice) {
+      loadedInvoices->emplace(invoice.id, invoice);
+      return invoiceListRow(invoice, lang, now);
+    });
   };
   setup.summary = [loadedInvoices, language](const std::vector<std::string>& shownIds) {
     std::vector<SupplierInvoice> shown;

@@ -41,17 +41,7 @@ OfficeListFrame::Setup quotesSetup(fw::ProviderContainer& container, fw::Router&
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
   setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    const auto loaded = ref.watch(officeQuoteRequestsProvider);
-    OfficeListFrame::Loaded state;
-    state.loading = loaded.isLoading();
-    if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
-    if (const auto& value = loaded.valueOrNull()) {
-      std::vector<OfficeListRow> rows;
-      for (const supply::PurchaseRequest& request : value->data) rows.push_back(quoteRequestListRow(request, lang));
-      state.rows = std::move(rows);
-      state.cachedAt = value->cachedAt;
-    }
-    return state;
+    return officeLoaded(ref.watch(officeQuoteRequestsProvider), [&](const supply::PurchaseRequest& request) { return quoteRequestListRow(request, lang); });
   };
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<QuoteRequestPane>(*containerRef, *routerRef, id);

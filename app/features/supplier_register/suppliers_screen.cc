@@ -44,17 +44,7 @@ OfficeListFrame::Setup suppliersSetup(fw::ProviderContainer& container, fw::Rout
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
   setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    const auto loaded = ref.watch(officeSuppliersProvider);
-    OfficeListFrame::Loaded state;
-    state.loading = loaded.isLoading();
-    if (loaded.hasError() && !loaded.isLoading()) state.error = loaded.exception();
-    if (const auto& value = loaded.valueOrNull()) {
-      std::vector<OfficeListRow> rows;
-      for (const Supplier& supplier : value->data) rows.push_back(supplierListRow(supplier, lang));
-      state.rows = std::move(rows);
-      state.cachedAt = value->cachedAt;
-    }
-    return state;
+    return officeLoaded(ref.watch(officeSuppliersProvider), [&](const Supplier& supplier) { return supplierListRow(supplier, lang); });
   };
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<SupplierDetailPane>(*containerRef, *routerRef, id);
