@@ -25,6 +25,7 @@
 #include "components/office/fact.h"
 #include "components/office/office_conflict_dialog.h"
 #include "components/office/office_more_info.h"
+#include "components/office/office_pane_head.h"
 #include "components/office/office_note.h"
 #include "components/office/office_row_card.h"
 #include "components/office/purchase_attachments_section.h"
@@ -165,16 +166,8 @@ void OrderDetailPane::build() {
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column.set_border_width(20);
   column.pack_start(*Gtk::make_managed<CachedBanner>(language_, cached.cachedAt), Gtk::PACK_SHRINK);
-  auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  auto& number = *Gtk::make_managed<Gtk::Label>(order.number.empty() ? kNone : order.number);
-  number.set_name("order-pane-number");
-  number.set_selectable(true);
-  applyFixedStyle(number, "label { font-size: 22pt; font-weight: 900; }");
-  head.pack_start(number, Gtk::PACK_SHRINK);
-  auto& pill = *Gtk::make_managed<supply::StatusPill>(language_, "supPo_", order.status);
-  pill.set_valign(Gtk::ALIGN_CENTER);
-  head.pack_start(pill, Gtk::PACK_SHRINK);
-  column.pack_start(head, Gtk::PACK_SHRINK);
+  column.pack_start(officePaneHead("order-pane-number", order.number, language_, "supPo_", order.status),
+                    Gtk::PACK_SHRINK);
   auto& supplier = supply::clippedLabel(order.supplierName.value_or(kNone), 2, "color: #6B7280;");
   supplier.set_name("order-pane-supplier");
   column.pack_start(supplier, Gtk::PACK_SHRINK);

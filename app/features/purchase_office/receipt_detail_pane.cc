@@ -18,6 +18,7 @@
 #include "components/office/cached_banner.h"
 #include "components/office/fact.h"
 #include "components/office/office_row_card.h"
+#include "components/office/office_pane_head.h"
 #include "components/office/section_title.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_views.h"
@@ -87,17 +88,7 @@ void ReceiptDetailPane::build() {
   column.set_border_width(20);
   column.pack_start(*Gtk::make_managed<CachedBanner>(language_, cached.cachedAt), Gtk::PACK_SHRINK);
 
-  auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  auto& number = *Gtk::make_managed<Gtk::Label>(receipt.number.empty() ? kNone : receipt.number);
-  number.set_name("receipt-pane-number");
-  number.set_xalign(0);
-  number.set_line_wrap(true);
-  number.set_selectable(true);
-  applyFixedStyle(number, "label { font-size: 22pt; font-weight: 900; }");
-  head.pack_start(number, Gtk::PACK_SHRINK);
-  auto& pill = *Gtk::make_managed<supply::StatusPill>(language_, "supRc_", receipt.status);
-  pill.set_valign(Gtk::ALIGN_CENTER);
-  head.pack_start(pill, Gtk::PACK_SHRINK);
+  auto& head = officePaneHead("receipt-pane-number", receipt.number, language_, "supRc_", receipt.status);
   head.set_margin_bottom(12);
   column.pack_start(head, Gtk::PACK_SHRINK);
 

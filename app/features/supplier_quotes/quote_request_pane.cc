@@ -28,6 +28,7 @@
 #include "components/modal_closed.h"
 #include "components/more_details.h"
 #include "components/office/cached_banner.h"
+#include "components/office/office_pane_head.h"
 #include "components/office/date_field.h"
 #include "components/office/fact.h"
 #include "components/office/office_conflict_dialog.h"
@@ -199,16 +200,8 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
   column.set_border_width(20);
   column.pack_start(*Gtk::make_managed<CachedBanner>(language_, cached.cachedAt), Gtk::PACK_SHRINK);
 
-  auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  auto& number = *Gtk::make_managed<Gtk::Label>(request.number.empty() ? kNone : request.number);
-  number.set_name("quote-pane-number");
-  number.set_selectable(true);
-  applyFixedStyle(number, "label { font-size: 22pt; font-weight: 900; }");
-  head.pack_start(number, Gtk::PACK_SHRINK);
-  auto& pill = *Gtk::make_managed<supply::StatusPill>(language_, "supSt_", request.status);
-  pill.set_valign(Gtk::ALIGN_CENTER);
-  head.pack_start(pill, Gtk::PACK_SHRINK);
-  column.pack_start(head, Gtk::PACK_SHRINK);
+  column.pack_start(officePaneHead("quote-pane-number", request.number, language_, "supSt_", request.status),
+                    Gtk::PACK_SHRINK);
   auto& subtitle = supply::clippedLabel(
       joined({supply::departmentLabel(language_, request.department), request.requesterName.value_or(""),
               tr("supEstimatedTotal", language_) + " " + isolateLeftToRight(supply::formatDzd(request.estimatedTotal))}),
