@@ -163,22 +163,28 @@ fw::Task<void> VoipCallController::place() {
   } catch (const std::exception&) {
     failure = "voipStartFailed";
   }
-  if (ended_) co_return;
-  if (failure) {
-    co_await abort(*failure);
-    co_return;
-  }
-  applyCall(*call);
-  if (state_.phase == CallPhase::ended) {
-    // Neither ringing nor accepted: nothing of this call may stay open.
-    co_await end();
-    co_return;
-  }
+  if (ended_ || !co_await goesOn(call, failure)) co_return;
   std::weak_ptr<VoipCallController> weak = weak_from_this();
   ringTimer_ = options_.timers(kRingTimeout, [weak] {
     if (auto s = weak.lock()) s->onRingTimeout();
   });
   startOngoing(false);
+}
+
+fw::Task<bool> VoipCallController::goesOn(const std::optional<VoipCall>& call,
+                                          const std::optional<std::string>& failure) {
+  auto self = shared_from_this();
+  if (failure) {
+    co_await abort(*failure);
+    co_return false;
+  }
+  applyCall(*call);
+  if (state_.phase == CallPhase::ended) {
+    // Neither ringing nor accepted: nothing of this call may stay open.
+    co_await end();
+    co_return false;
+  }
+  co_return true;
 }
 
 void VoipCallController::onRingTimeout() {
@@ -219,16 +225,7 @@ fw::Task<void> VoipCallController::answer(bool record) {
     failure = "voipAnswerFailed";
   }
   answering_ = false;
-  if (ended_) co_return;
-  if (failure) {
-    co_await abort(*failure);
-    co_return;
-  }
-  applyCall(*call);
-  if (state_.phase == CallPhase::ended) {
-    co_await end();
-    co_return;
-  }
+  if (ended_ || !co_await goesOn(call, failure)) co_return;
   if (state_.phase == CallPhase::connecting) startOngoing(true);
   co_await goLive();
   if (invite_ && !ended_) co_await startExtraPeers();

@@ -78,6 +78,9 @@ class VoipCallController : public std::enable_shared_from_this<VoipCallControlle
   void listen();
   fw::Task<void> ensureIce();
   void applyCall(const VoipCall& call);
+  // After a create or an accept: ends the call on a failure or on an answer neither ringing
+  // nor accepted (false), else applies it (true).
+  fw::Task<bool> goesOn(const std::optional<VoipCall>& call, const std::optional<std::string>& failure);
   void absorbCall(const VoipCall& call);
   void onSignal(const CallSignal& signal);
   fw::Task<void> onAccepted(CallSignal signal);

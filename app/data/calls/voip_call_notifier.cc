@@ -166,6 +166,23 @@ fw::Task<void> VoipCallNotifier::place(std::string calleeId) {
   co_await placeWith(nameOf(calleeId), calleeId);
 }
 
+fw::Task<std::shared_ptr<VoipCallController>> VoipCallNotifier::setUp(VoipCallState initial,
+                                                                      std::string displayName) {
+  // The guard is held from before the first wait, so that overlapping calls never build two.
+  settingUp_ = true;
+  std::shared_ptr<VoipCallController> controller;
+  try {
+    controller = co_await machinery(std::move(initial), std::move(displayName));
+  } catch (...) {
+    settingUp_ = false;
+    throw;
+  }
+  settingUp_ = false;
+  if (!mounted()) co_return nullptr;
+  adopt(controller);
+  co_return controller;
+}
+
 fw::Task<void> VoipCallNotifier::placeWith(std::string name, std::string calleeId) {
   const auto userId = container_->read(authProvider).userId;
   const auto orgId = container_->read(effectiveOrgIdProvider);
@@ -176,17 +193,8 @@ fw::Task<void> VoipCallNotifier::placeWith(std::string name, std::string calleeI
   initial.role = CallRole::caller;
   initial.remoteUserId = calleeId;
   if (!name.empty()) initial.remoteName = name;
-  settingUp_ = true;
-  std::shared_ptr<VoipCallController> controller;
-  try {
-    controller = co_await machinery(std::move(initial), name);
-  } catch (...) {
-    settingUp_ = false;
-    throw;
-  }
-  settingUp_ = false;
-  if (!mounted()) co_return;
-  adopt(controller);
+  const auto controller = co_await setUp(std::move(initial), name);
+  if (!controller) co_return;
   co_await run(controller, controller->place());
 }
 
@@ -217,17 +225,8 @@ fw::Task<void> VoipCallNotifier::ring(CallRing ring) {
   initial.orderId = ring.orderId;
   initial.invite = ring.invite;
   initial.transfer = ring.transfer;
-  settingUp_ = true;
-  std::shared_ptr<VoipCallController> controller;
-  try {
-    controller = co_await machinery(std::move(initial), display);
-  } catch (...) {
-    settingUp_ = false;
-    throw;
-  }
-  settingUp_ = false;
-  if (!mounted()) co_return;
-  adopt(controller);
+  const auto controller = co_await setUp(std::move(initial), display);
+  if (!controller) co_return;
   co_await run(controller, controller->incoming());
   if (customer && asCustomer && !ring.consentPending) fw::spawn(refreshConsent(controller), kLogPrefix);
   maybeAutoAnswer();

@@ -73,6 +73,9 @@ class VoipCallNotifier : public fw::StateNotifier<std::optional<VoipCallState>> 
   fw::Task<void> placeWith(std::string name, std::string calleeId);
   fw::Task<std::shared_ptr<VoipCallController>> machinery(VoipCallState initial, std::string displayName);
   void adopt(std::shared_ptr<VoipCallController> controller);
+  // Builds the call's controller under the setting-up guard and adopts it; none when the
+  // notifier went meanwhile.
+  fw::Task<std::shared_ptr<VoipCallController>> setUp(VoipCallState initial, std::string displayName);
   fw::Task<void> refreshConsent(std::shared_ptr<VoipCallController> controller);
   fw::Task<void> giveConsent();
   void maybeAutoAnswer();
