@@ -6,33 +6,18 @@
 // again to see it sent. Each step saves DIR/NN-name.png; exits 1 when a step fails.
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
-#include <ui/bundled_fonts.h>
-#include <ui/ui_error.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
 #include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
-#include "base/platform/messenger_provider.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string optionOf(const std::vector<std::string>& rest, const std::string& prefix, std::string fallback) {
-  for (const auto& arg : rest)
-    if (arg.starts_with(prefix)) return arg.substr(prefix.size());
-  return fallback;
-}
 
 int fail(const std::string& what) {
   std::cerr << "FAIL " << what << "\n";
@@ -43,40 +28,18 @@ int fail(const std::string& what) {
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  const std::string api = optionOf(options.rest, "--api=", "");
-  const std::string email = optionOf(options.rest, "--email=", "dispatch@demo.test");
-  const std::string call = optionOf(options.rest, "--call=", "call-0001");
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
+  const std::string email = demo::optionOf(options.rest, "--email=", "dispatch@demo.test");
+  const std::string call = demo::optionOf(options.rest, "--call=", "call-0001");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: agreement_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar] [--call=ID]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.AgreementWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1000, 860);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  demo::AppWalk walk(root, window, options.shots);
-
-  if (!walk.waitPath("/login", 15s)) return fail("the sign-in screen did not come: " + walk.path());
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text(email);
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s))
-    return fail("the sign-in did not lead on");
+  demo::WalkSession session("org.tolbrenn.AgreementWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language,
+                            options.shots, 1000, 860);
+  app::RuruzIdiApp& root = session.root;
+  demo::AppWalk walk(session, options.shots);
+  if (!walk.signIn(email)) return 1;
 
   // The review opens once the memberships have come, as a notification opens it.
   if (!walk.waitPath("/home", 20s)) return fail("the home page did not come: " + walk.path());

@@ -5,55 +5,30 @@
 // then the request again on a narrower window.
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/find_widget.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
 #include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
-#include "base/platform/messenger_provider.h"
 #include "features/supplier_quotes/quote_dialog.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 using namespace std::chrono_literals;
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  std::string api;
-  for (const auto& arg : options.rest)
-    if (arg.starts_with("--api=")) api = arg.substr(6);
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: supplier_quotes_walk --api=URL --shots=DIR [--lang=en|fr|ar]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.SupplierQuotesWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1300, 900);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  demo::AppWalk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.SupplierQuotesWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language, options.shots,
+                            1300, 900);
+  app::RuruzIdiApp& root = session.root;
+  demo::AppWalk walk(session, options.shots);
   std::cout << std::unitbuf;
   int failures = 0;
   const auto step = [&](bool ok, const std::string& what) {
@@ -66,13 +41,7 @@ int main(int argc, char** argv) {
     return ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("quote-pane-number") != nullptr; }, 8s);
   };
 
-  if (!step(walk.waitPath("/login", 15s), "the sign-in screen")) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text("admin@demo.test");
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!step(ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s), "signed in"))
-    return 1;
-  ui_test::pumpUntil([] { return false; }, 1500ms);
+  if (!walk.signIn("admin@demo.test")) return 1;
   root.router().go("/supply");
   step(walk.waitPath("/supply"), "the supply hub");
   step(walk.press("supply-tile-/supply/quotes") && walk.waitPath("/supply/quotes"), "the quotes tile");
@@ -127,7 +96,7 @@ int main(int argc, char** argv) {
   settle();
   walk.shot("order-from-quote");
   // On a window too narrow for the list beside it, the request opens as a page of its own.
-  window.resize(700, 900);
+  session.window.resize(700, 900);
   ui_test::pumpUntil([] { return false; }, 700ms);
   root.router().go("/supply/quotes/pr-2");
   step(walk.waitPath("/supply/quotes/pr-2"), "the request's page on a narrower window");

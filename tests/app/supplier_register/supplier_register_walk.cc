@@ -4,56 +4,31 @@
 // narrow window, and the directory's overview of a supplier.
 #include <gtkmm.h>
 #include <router/router.h>
-#include <support/fake_secret_store.h>
 #include <ui/find_widget.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/support/app_walk.h"
 #include "app/support/demo_start.h"
-#include "base/api/api_addresses.h"
-#include "base/api/api_provider.h"
-#include "base/i18n/initial_language_provider.h"
 #include "base/i18n/tr.h"
-#include "base/platform/messenger_provider.h"
 #include "features/supplier_register/supplier_form_dialog.h"
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
-#include "shell/shell/app_routes.h"
 
 using namespace std::chrono_literals;
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
-  std::string api;
-  for (const auto& arg : options.rest)
-    if (arg.starts_with("--api=")) api = arg.substr(6);
+  const std::string api = demo::optionOf(options.rest, "--api=", "");
   if (api.empty() || options.shots.empty()) {
     std::cerr << "usage: supplier_register_walk --api=URL --shots=DIR [--lang=en|fr|ar]\n";
     return 2;
   }
-  auto application = Gtk::Application::create("org.tolbrenn.SupplierRegisterWalk", Gio::APPLICATION_NON_UNIQUE);
-  application->register_application();
-  try {
-    fw::ui::loadBundledFonts(TOLBRENN_TEST_BUNDLE_DATA);
-  } catch (const fw::ui::UiError& error) {
-    std::cerr << "fonts: " << error.what() << "\n";
-  }
-  std::filesystem::create_directories(options.shots);
-  engine::Messenger messenger;
-  testsupport::FakeSecretStore secrets{messenger};
-  fw::ProviderContainer container({app::messengerProvider.overrideWithValue(&messenger), app::appRouteTableOverride(),
-                                   app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(api)),
-                                   app::initialLanguageProvider.overrideWithValue(options.language)});
-  Gtk::Window window;
-  window.set_default_size(1200, 860);
-  app::RuruzIdiApp root(container);
-  window.add(root);
-  root.show();
-  window.show();
-  demo::AppWalk walk(root, window, options.shots);
+  demo::WalkSession session("org.tolbrenn.SupplierRegisterWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language, options.shots,
+                            1200, 860);
+  app::RuruzIdiApp& root = session.root;
+  demo::AppWalk walk(session, options.shots);
   std::cout << std::unitbuf;
   int failures = 0;
   const auto step = [&](bool ok, const std::string& what) {
@@ -62,13 +37,7 @@ int main(int argc, char** argv) {
     return ok;
   };
   const auto settle = [] { ui_test::pumpUntil([] { return false; }, 900ms); };
-  if (!step(walk.waitPath("/login", 15s), "the sign-in screen")) return 1;
-  walk.shown<Gtk::Entry>("login-email-entry")->set_text("admin@demo.test");
-  walk.shown<Gtk::Entry>("login-password-entry")->set_text("demo-password");
-  walk.press("login-submit");
-  if (!step(ui_test::pumpUntil([&] { return walk.path() != "/login" && walk.path() != "/splash"; }, 20s), "signed in"))
-    return 1;
-  ui_test::pumpUntil([] { return false; }, 1500ms);
+  if (!walk.signIn("admin@demo.test")) return 1;
   root.router().go("/supply");
   step(walk.waitPath("/supply"), "the supply hub");
   step(walk.press("supply-tile-/supply/suppliers") && walk.waitPath("/supply/suppliers"), "the suppliers tile");
@@ -99,12 +68,12 @@ int main(int argc, char** argv) {
   if (auto* form = walk.shown<app::office::SupplierFormDialog>("supplier-form")) form->close();
   settle();
   // a narrow window opens the supplier as a page
-  window.resize(560, 860);
+  session.window.resize(560, 860);
   settle();
   step(walk.press("office-suppliers-row-sup-5"), "a supplier opened as a page");
   settle();
   walk.shot("supplier-narrow");
-  window.resize(1200, 860);
+  session.window.resize(1200, 860);
   // the supplier overview of the directory still reads its supplier
   root.router().go("/supply/directory/sup-2");
   settle();
