@@ -28,6 +28,8 @@ class AttributionBox {
   bool empty() const { return text_.empty(); }
 
   void setVisible(bool visible) { visible_ = visible; }
+  // What setVisible last asked, text or none.
+  bool wanted() const { return visible_; }
   bool visible() const { return visible_ && !empty(); }
 
   // Draws the box for a view of `view`'s size and keeps where it went.

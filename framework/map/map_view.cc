@@ -40,6 +40,7 @@ MapView::~MapView() {
 }
 
 void MapView::setTiles(std::shared_ptr<TileFetcher> fetcher) {
+  if (tiles_ ? tiles_->fetcher() == fetcher : !fetcher) return;
   tileChanges_ = {};
   tiles_.reset();
   if (fetcher) {
@@ -63,6 +64,15 @@ void MapView::removeLayer(const std::shared_ptr<MapLayer>& layer) {
   const auto index = static_cast<std::size_t>(it - layers_.begin());
   layers_.erase(it);
   layerChanges_.erase(layerChanges_.begin() + static_cast<std::ptrdiff_t>(index));
+  queue_draw();
+}
+
+void MapView::setLayers(std::vector<std::shared_ptr<MapLayer>> layers) {
+  std::erase(layers, nullptr);
+  if (layers == layers_) return;
+  layerChanges_.clear();
+  layers_ = std::move(layers);
+  for (const auto& layer : layers_) watch(layer);
   queue_draw();
 }
 
@@ -134,11 +144,13 @@ void MapView::setCornerRadius(double radius) {
 }
 
 void MapView::setAttribution(std::string text, std::string url) {
+  if (text == attribution_.text() && url == attribution_.url()) return;
   attribution_.set(std::move(text), std::move(url));
   queue_draw();
 }
 
 void MapView::setAttributionVisible(bool visible) {
+  if (visible == attribution_.wanted()) return;
   attribution_.setVisible(visible);
   queue_draw();
 }
@@ -287,14 +299,20 @@ void MapView::updateAnimation() {
   }
 }
 
+// The moving boxes of every layer are asked for at once, as one region: each ask of its
+// own walks up the widget tree and through the window's invalid region again.
 bool MapView::onAnimationStep() {
   if (!get_mapped() || !anyLayerAnimating()) return false;
+  auto moving = Cairo::Region::create();
   for (const auto& layer : layers_) {
     if (!layer->visible()) continue;
     for (const auto& [origin, size] : layer->animatedAreas(camera_))
-      queue_draw_area(static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
-                      static_cast<int>(std::ceil(size.width)) + 1, static_cast<int>(std::ceil(size.height)) + 1);
+      moving->do_union(Cairo::RectangleInt{static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
+                                           static_cast<int>(std::ceil(size.width)) + 1,
+                                           static_cast<int>(std::ceil(size.height)) + 1});
   }
+  moving->intersect(Cairo::RectangleInt{0, 0, get_allocated_width(), get_allocated_height()});
+  if (!moving->empty()) queue_draw_region(moving);
   return true;
 }
 

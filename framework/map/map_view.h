@@ -50,13 +50,17 @@ class MapView : public Gtk::DrawingArea {
   ~MapView() override;
 
   // The tiles under every layer, shared with the other views of the same source; none
-  // leaves the background. The attribution becomes the source's own.
+  // leaves the background. The attribution becomes the source's own. The fetcher already
+  // shown changes nothing.
   void setTiles(std::shared_ptr<TileFetcher> fetcher);
   const std::shared_ptr<TileLayer>& tileLayer() const { return tiles_; }
 
   // Layers above the tiles, drawn in the order added.
   void addLayer(std::shared_ptr<MapLayer> layer);
   void removeLayer(const std::shared_ptr<MapLayer>& layer);
+  // In place of every layer, `layers` in this order (null ones left out); the layers
+  // already shown, in the same order, change nothing and draw nothing again.
+  void setLayers(std::vector<std::shared_ptr<MapLayer>> layers);
   void clearLayers();
   std::size_t layerCount() const { return layers_.size(); }
   const std::vector<std::shared_ptr<MapLayer>>& layers() const { return layers_; }
@@ -86,6 +90,7 @@ class MapView : public Gtk::DrawingArea {
   // True while some layer animates and the view draws its moving boxes again.
   bool animating() const { return animationStep_.connected(); }
 
+  // The same text, link or visibility again changes nothing.
   void setAttribution(std::string text, std::string url);
   void setAttributionVisible(bool visible);
   const AttributionBox& attribution() const { return attribution_; }

@@ -18,7 +18,10 @@ class AppBar : public Gtk::Box {
  public:
   AppBar(const std::string& key, const Glib::ustring& title, const Glib::ustring& backTooltip);
 
-  void setTitle(const Glib::ustring& title) { title_.set_text(title); }
+  // The same title again lays nothing out anew.
+  void setTitle(const Glib::ustring& title) {
+    if (title_.get_text() != title) title_.set_text(title);
+  }
   Glib::ustring title() const { return title_.get_text(); }
   // Shown or hidden here only: showing the whole bar later does not bring either back.
   void showBack(bool shown);

@@ -332,8 +332,9 @@ void LiveMapScreen::build() {
   countdowns_.clear();
   const std::string language = ref_.watch(localeProvider);
   bar_.setTitle(tr("mapTitle", language));
-  mapTab_.set_label(tr("tabMap", language));
-  listTab_.set_label(tr("mapViewList", language));
+  // A button given a label makes its text anew, the same one included.
+  for (auto [tab, key] : {std::pair{&mapTab_, "tabMap"}, std::pair{&listTab_, "mapViewList"}})
+    if (const std::string text = tr(key, language); tab->get_label() != text) tab->set_label(text);
   const bool mayRead = ref_.watch(hasOrgPermissionProvider("gps.live.read")) ||
                        ref_.watch(hasOrgPermissionProvider("gps.live.read_assigned"));
   if (!mayRead) {
@@ -473,6 +474,7 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
     phoneLayer_ = std::make_shared<fw::map::MarkerLayer>();
     truckPins_.clear();
     phonePins_.clear();
+    shownPois_.reset();
   }
   updateMapLayers(language, phonesAllowed);
 
@@ -615,50 +617,68 @@ void LiveMapScreen::liftButtonsAbove(int cardHeight) {
 }
 
 // The labelled sites: today's pour-site places and the company sites, while the user may
-// see sites and has not hidden them; none when both lists are empty.
+// see sites and has not hidden them; none when both lists are empty. The layer of the
+// last build is kept while its sites and language stay the same.
 std::shared_ptr<fw::map::MapLayer> LiveMapScreen::siteLayer(const std::string& language) {
   if (!showSites_ || !ref_.watch(canSeeSitesOnMapProvider)) return nullptr;
   const auto orgId = ref_.watch(effectiveOrgIdProvider);
-  auto places = ref_.watch(sitePlacesProvider(orgId)).valueOrNull().value_or(std::vector<SitePlace>{});
-  auto companies = ref_.watch(mapCompanySitesProvider(orgId)).valueOrNull().value_or(std::vector<CompanySite>{});
-  if (places.empty() && companies.empty()) return nullptr;
-  return std::make_shared<SiteMapLayer>(
-      std::move(places), std::move(companies),
-      [this](const SitePlace& place) { showSitePlace(*this, container_, place); },
+  ShownSites shown{ref_.watch(sitePlacesProvider(orgId)).valueOrNull().value_or(std::vector<SitePlace>{}),
+                   ref_.watch(mapCompanySitesProvider(orgId)).valueOrNull().value_or(std::vector<CompanySite>{}),
+                   language};
+  if (shown.places.empty() && shown.companies.empty()) return nullptr;
+  if (siteLayer_ && shown == shownSites_) return siteLayer_;
+  siteLayer_ = std::make_shared<SiteMapLayer>(
+      shown.places, shown.companies, [this](const SitePlace& place) { showSitePlace(*this, container_, place); },
       [this](const CompanySite& site) {
         showSiteSheet(*this, *Gtk::make_managed<CompanySiteDetailSheet>(container_, site));
       },
       SiteMapLayer::kLabelBudget, language);
+  shownSites_ = std::move(shown);
+  return siteLayer_;
 }
 
+// A build that finds what the map shows unchanged (a refresh with the trucks where they
+// were, say) gives the map the same tiles, layers and markers, and the map draws nothing
+// again.
 void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllowed) {
   const auto orgId = ref_.watch(effectiveOrgIdProvider);
-  map_->setTiles(container_.read(mapTilesProvider(MapTilesKey{satellite_, kMiniMapTileClientId})));
-  MapAttribution(satellite_).applyTo(*map_, container_);
-  // The street map's credit is the translated one at the top: one credit, not two.
-  if (!satellite_) map_->setAttributionVisible(false);
-  map_->clearLayers();
-  if (auto circles = container_.read(siteCirclesLayerProvider)) map_->addLayer(circles);
-  const auto bases = ref_.watch(fleetBasesProvider(orgId)).valueOrNull();
-  if (auto layers = baseMapLayers(bases.value_or(std::vector<FleetBase>{})))
-    for (auto& layer : layers->all()) map_->addLayer(layer);
+  auto tiles = container_.read(mapTilesProvider(MapTilesKey{satellite_, kMiniMapTileClientId}));
+  if (!map_->tileLayer() || map_->tileLayer()->fetcher() != tiles) {
+    map_->setTiles(std::move(tiles));
+    MapAttribution(satellite_).applyTo(*map_, container_);
+    // The street map's credit is the translated one at the top: one credit, not two.
+    if (!satellite_) map_->setAttributionVisible(false);
+  }
+  std::vector<std::shared_ptr<fw::map::MapLayer>> layers;
+  layers.push_back(container_.read(siteCirclesLayerProvider));
+  auto bases = ref_.watch(fleetBasesProvider(orgId)).valueOrNull().value_or(std::vector<FleetBase>{});
+  if (!shownBases_ || bases != *shownBases_) {
+    baseLayers_.clear();
+    if (auto made = baseMapLayers(bases)) baseLayers_ = made->all();
+    shownBases_ = std::move(bases);
+  }
+  layers.insert(layers.end(), baseLayers_.begin(), baseLayers_.end());
   if (showGeofences_) {
     if (!geofenceLayer_)
       geofenceLayer_ = std::make_shared<GeofenceLayer>(
           container_, [this](const Geofence& zone) { showGeofenceSheet(*this, container_, zone); });
-    map_->addLayer(geofenceLayer_);
+    layers.push_back(geofenceLayer_);
   }
-  if (auto sites = siteLayer(language)) map_->addLayer(sites);
+  layers.push_back(siteLayer(language));
 
   const bool mayReadPois = ref_.watch(hasOrgPermissionProvider("fleet.pois.read")) ||
                            ref_.watch(hasOrgPermissionProvider("fleet.pois.manage"));
-  std::vector<fw::map::MapMarker> pois;
+  std::vector<Poi> pois;
   if (mayReadPois)
     for (const Poi& poi : ref_.watch(poisProvider(orgId)).valueOrNull().value_or(std::vector<Poi>{}))
-      if (drawablePoint(poi.latitude, poi.longitude))
-        pois.push_back(poiMarker(poi, [this, poi] { showPoiSheet(poi); }));
-  poiLayer_->setMarkers(std::move(pois));
-  map_->addLayer(poiLayer_);
+      if (drawablePoint(poi.latitude, poi.longitude)) pois.push_back(poi);
+  if (!shownPois_ || pois != *shownPois_) {
+    std::vector<fw::map::MapMarker> markers;
+    for (const Poi& poi : pois) markers.push_back(poiMarker(poi, [this, poi] { showPoiSheet(poi); }));
+    poiLayer_->setMarkers(std::move(markers));
+    shownPois_ = std::move(pois);
+  }
+  layers.push_back(poiLayer_);
 
   for (const LocatedTruck& entry : view_.drawingOrder) {
     const std::string id = entry.vehicle.id;
@@ -681,7 +701,7 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
                     });
   }
   if (auto trucks = truckPins_.finish(); trucks.changed) truckLayer_->setMarkers(std::move(trucks.markers));
-  map_->addLayer(truckLayer_);
+  layers.push_back(truckLayer_);
 
   if (phonesAllowed) {
     const auto drivers = ref_.watch(driverLiveProvider(orgId)).valueOrNull().value_or(std::vector<DriverLive>{});
@@ -695,7 +715,8 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
   }
   auto phones = phonePins_.finish();
   if (phones.changed) phoneLayer_->setMarkers(std::move(phones.markers));
-  if (!phoneLayer_->markers().empty()) map_->addLayer(phoneLayer_);
+  if (!phoneLayer_->markers().empty()) layers.push_back(phoneLayer_);
+  map_->setLayers(std::move(layers));
 }
 
 void LiveMapScreen::openOnMap(const LocatedTruck& entry) {

@@ -26,7 +26,10 @@
 #include "components/alerts_bell_action.h"
 #include "components/offline_banner.h"
 #include "components/stale_bar.h"
+#include "data/fleet/fleet_base.h"
 #include "data/places/poi.h"
+#include "data/sites/company_site.h"
+#include "data/sites/site_places.h"
 #include "features/live_map/kept_markers.h"
 #include "features/live_map/live_map_model.h"
 
@@ -165,6 +168,19 @@ class LiveMapScreen : public Gtk::Box {
     bool far = false;
     bool operator==(const PhonePinLook&) const = default;
   };
+  // What the last build gave the map besides the trucks and phones, and the layers made
+  // for it: the same again keeps them.
+  struct ShownSites {
+    std::vector<SitePlace> places;
+    std::vector<CompanySite> companies;
+    std::string language;
+    bool operator==(const ShownSites&) const = default;
+  };
+  std::optional<ShownSites> shownSites_;
+  std::shared_ptr<fw::map::MapLayer> siteLayer_;
+  std::optional<std::vector<FleetBase>> shownBases_;
+  std::vector<std::shared_ptr<fw::map::MapLayer>> baseLayers_;
+  std::optional<std::vector<Poi>> shownPois_;
   KeptMarkers<TruckPinLook> truckPins_;
   KeptMarkers<PhonePinLook> phonePins_;
   // The truck list's frame and rows, kept while its header stays the same.

@@ -168,6 +168,36 @@ class LiveMapRig : public ui_test::PageWindow {
     auto* label = findAs<Gtk::Label>(name);
     return label ? label->get_text().raw() : std::string("<none>");
   }
+  // What the window has left to draw once the layout a frame would run is done, taken
+  // from it before anything paints it (to be destroyed by the caller).
+  cairo_region_t* leftToDraw() {
+    window.check_resize();
+    cairo_region_t* area = gdk_window_get_update_area(window.get_window()->gobj());
+    return area ? area : cairo_region_create();
+  }
+  bool allPainted() {
+    cairo_region_t* area = leftToDraw();
+    const bool painted = cairo_region_is_empty(area);
+    cairo_region_destroy(area);
+    return painted;
+  }
+  // What of `dirty` lies outside the widget `name`, as "x,y wxh" boxes; `dirty` loses the
+  // widget's rectangle. "<none>" without that widget.
+  std::string dirtyBeyond(cairo_region_t* dirty, const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    int x = 0, y = 0;
+    if (!widget || !widget->translate_coordinates(window, 0, 0, x, y)) return "<none>";
+    const cairo_rectangle_int_t own{x, y, widget->get_allocated_width(), widget->get_allocated_height()};
+    cairo_region_subtract_rectangle(dirty, &own);
+    std::string beyond;
+    for (int i = 0; i < cairo_region_num_rectangles(dirty); ++i) {
+      cairo_rectangle_int_t r{};
+      cairo_region_get_rectangle(dirty, i, &r);
+      beyond += " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                std::to_string(r.height);
+    }
+    return beyond;
+  }
   // Moves the clock by whole seconds and lets the loop take what they started.
   void seconds(int n) {
     for (int i = 0; i < n; ++i) {
@@ -859,41 +889,77 @@ TEST(LiveMapScreen, ACountdownTickDrawsOnlyItsOwnText) {
     ASSERT_TRUE(neighbour);
     int neighbourAllocations = 0;
     neighbour->signal_size_allocate().connect([&](Gtk::Allocation&) { ++neighbourAllocations; });
-    GdkWindow* top = rig.window.get_window()->gobj();
-    const auto leftToDraw = [&] {
-      rig.window.check_resize();
-      cairo_region_t* area = gdk_window_get_update_area(top);
-      return area ? area : cairo_region_create();
-    };
-    ASSERT_TRUE(rig.waitFor([&] {
-      cairo_region_t* area = leftToDraw();
-      const bool painted = cairo_region_is_empty(area);
-      cairo_region_destroy(area);
-      return painted;
-    }));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.allPainted(); }));
     neighbourAllocations = 0;
     for (int second = 0; second < 3; ++second) {
       const std::string before = rig.textOf(name);
       rig.clock.advance(1s);
       EXPECT_NE(rig.textOf(name), before);
-      cairo_region_t* dirty = leftToDraw();
+      cairo_region_t* dirty = rig.leftToDraw();
       int x = 0, y = 0;
       ASSERT_TRUE(countdown->translate_coordinates(rig.window, 0, 0, x, y));
       const cairo_rectangle_int_t own{x, y, countdown->get_allocated_width(), countdown->get_allocated_height()};
       EXPECT_EQ(cairo_region_contains_rectangle(dirty, &own), CAIRO_REGION_OVERLAP_IN) << "the new text is drawn";
-      cairo_region_subtract_rectangle(dirty, &own);
-      std::string beyond;
-      for (int i = 0; i < cairo_region_num_rectangles(dirty); ++i) {
-        cairo_rectangle_int_t r{};
-        cairo_region_get_rectangle(dirty, i, &r);
-        beyond += " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-                  std::to_string(r.height);
-      }
+      const std::string beyond = rig.dirtyBeyond(dirty, name);
       EXPECT_TRUE(cairo_region_is_empty(dirty)) << "drawn again beyond the countdown:" << beyond;
       cairo_region_destroy(dirty);
     }
     EXPECT_EQ(neighbourAllocations, 0) << "a tick lays out nothing but the countdown";
   }
+}
+
+// A refresh whose answer shows nothing new on the map (the same trucks at the same places,
+// only newer fix times) draws nothing again but the countdown: neither the map nor the
+// panels over it. An answer that moves a truck draws the map again.
+TEST(LiveMapScreen, ARefreshThatChangesNothingShownDrawsOnlyTheCountdown) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+  const auto answer = [](int second, double latitude) {
+    const std::string at = "2026-03-02T10:00:" + std::string(second < 10 ? "0" : "") + std::to_string(second) + "Z";
+    return R"({"fixes": {"v1": {"lat": )" + std::to_string(latitude) + R"(, "lng": 3.05, "stale": true, "fixTime": ")" +
+           at + R"("}, "v2": {"lat": 36.80, "lng": 3.20, "stale": true, "fixTime": ")" + at + R"("}}})";
+  };
+  rig.positions = answer(1, 36.70);
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->ready() && screen.view().staleCount == 2; }));
+  ASSERT_TRUE(rig.waitShown("live-map-countdown"));
+  std::size_t loads = rig.positionLoads();
+  for (const int second : {9, 17}) {
+    SCOPED_TRACE(second);
+    rig.positions = answer(second, 36.70);
+    ASSERT_TRUE(rig.waitFor([&] { return screen.map()->tileLayer()->tilesWaiting() == 0 && rig.allPainted(); }));
+    const int builds = screen.builds();
+    // Held until read: what the refresh asks to draw stays in the window.
+    gdk_window_freeze_updates(rig.window.get_window()->gobj());
+    rig.seconds(8);
+    const std::string fixed = ":" + std::to_string(second < 10 ? 0 : second / 10) + std::to_string(second % 10) + "Z";
+    ASSERT_TRUE(rig.waitFor([&] {
+      return rig.positionLoads() > loads && screen.view().located.size() == 2 &&
+             screen.view().located[0].location.fixTime.ends_with(fixed);
+    })) << "the answer was read";
+    EXPECT_GT(screen.builds(), builds);
+    loads = rig.positionLoads();
+    for (int i = 0; i < 10; ++i) pumpPending();
+    cairo_region_t* dirty = rig.leftToDraw();
+    const std::string beyond = rig.dirtyBeyond(dirty, "live-map-countdown");
+    EXPECT_TRUE(cairo_region_is_empty(dirty)) << "drawn again beyond the countdown:" << beyond;
+    cairo_region_destroy(dirty);
+    gdk_window_thaw_updates(rig.window.get_window()->gobj());
+  }
+
+  rig.positions = answer(25, 36.72);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.allPainted(); }));
+  gdk_window_freeze_updates(rig.window.get_window()->gobj());
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located[0].position().latitude > 36.71; }));
+  for (int i = 0; i < 10; ++i) pumpPending();
+  cairo_region_t* dirty = rig.leftToDraw();
+  int x = 0, y = 0;
+  ASSERT_TRUE(screen.map()->translate_coordinates(rig.window, 0, 0, x, y));
+  const cairo_rectangle_int_t map{x, y, screen.map()->get_allocated_width(), screen.map()->get_allocated_height()};
+  EXPECT_EQ(cairo_region_contains_rectangle(dirty, &map), CAIRO_REGION_OVERLAP_IN) << "a moved truck is drawn";
+  cairo_region_destroy(dirty);
+  gdk_window_thaw_updates(rig.window.get_window()->gobj());
 }
 
 // The offline strip follows the online flag alone: the screen's own builds, on the first

@@ -367,6 +367,77 @@ TEST(MapView, FitAskedBeforeTheFirstSizeHappensWithIt) {
   EXPECT_DOUBLE_EQ(shown.map.camera().zoom(), 10);
 }
 
+// An animation step asks the window to draw again the moving parts of the animated
+// markers, each on its own (far apart, they are not one box around both), and nothing of
+// the still ones; a map whose markers are all still asks for nothing.
+TEST(MapView, AnAnimationStepAsksOnlyForTheMovingParts) {
+  for (const bool animated : {true, false}) {
+    SCOPED_TRACE(animated);
+    ShownMap shown;
+    std::vector<MapMarker> markers;
+    for (const LatLng at : {LatLng{36.92, 7.72}, LatLng{36.88, 7.79}, LatLng{36.9, 7.75}}) {
+      MapMarker m;
+      m.id = "m" + std::to_string(markers.size());
+      m.position = at;
+      m.size = {40, 30};
+      m.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, PixelSize box) {
+        cr->rectangle(0, 0, box.width, box.height);
+        cr->set_source_rgb(0, 0, 1);
+        cr->fill();
+      };
+      m.animated = animated && markers.size() < 2;
+      if (markers.empty()) m.animatedPart = std::pair{PixelPoint{28.5, 2}, PixelSize{10, 9.5}};
+      markers.push_back(m);
+    }
+    auto layer = std::make_shared<MarkerLayer>(markers);
+    shown.map.addLayer(layer);
+    ASSERT_TRUE(shown.show());
+    GdkWindow* top = shown.window.get_window()->gobj();
+    const auto leftToDraw = [&] {
+      cairo_region_t* area = gdk_window_get_update_area(top);
+      return area ? area : cairo_region_create();
+    };
+    ASSERT_TRUE(ui_test::pumpUntil([&] {
+      cairo_region_t* area = leftToDraw();
+      const bool painted = cairo_region_is_empty(area);
+      cairo_region_destroy(area);
+      return painted;
+    }));
+    ASSERT_EQ(shown.map.animating(), animated);
+    if (!animated) continue;
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(shown.map.translate_coordinates(shown.window, 0, 0, x, y));
+    cairo_region_t* expected = cairo_region_create();
+    for (std::size_t i = 0; i < 2; ++i) {
+      const PixelPoint corner = markers[i].boxOrigin(shown.map.toScreen(markers[i].position));
+      const auto part = markers[i].animatedPart.value_or(std::pair{PixelPoint{0, 0}, markers[i].size});
+      const int left = static_cast<int>(std::floor(corner.x + part.first.x));
+      const int top = static_cast<int>(std::floor(corner.y + part.first.y));
+      const cairo_rectangle_int_t box{x + left, y + top, static_cast<int>(std::ceil(part.second.width)) + 1,
+                                      static_cast<int>(std::ceil(part.second.height)) + 1};
+      cairo_region_union_rectangle(expected, &box);
+    }
+    ASSERT_GT(cairo_region_num_rectangles(expected), 1) << "two boxes apart";
+    // Held until read: the step's ask stays in the window.
+    gdk_window_freeze_updates(top);
+    cairo_region_t* asked = nullptr;
+    ASSERT_TRUE(ui_test::pumpUntil([&] {
+      if (asked) cairo_region_destroy(asked);
+      asked = leftToDraw();
+      return !cairo_region_is_empty(asked);
+    }));
+    gdk_window_thaw_updates(top);
+    cairo_rectangle_int_t extents{};
+    cairo_region_get_extents(asked, &extents);
+    EXPECT_TRUE(cairo_region_equal(asked, expected))
+        << cairo_region_num_rectangles(asked) << " boxes within " << extents.x << "," << extents.y << " "
+        << extents.width << "x" << extents.height;
+    cairo_region_destroy(asked);
+    cairo_region_destroy(expected);
+  }
+}
+
 TEST(MapView, AttributionSitsBottomRightInBothDirectionsAndOpensItsLink) {
   auto fetcher = std::make_shared<TileFetcher>(viewSourceAt(""), memoryOnly());
   std::vector<std::string> opened;
