@@ -4,11 +4,14 @@
 
 #include <glib.h>
 
+#include <map/map_sprite.h>
+#include <map/quarter_pixel_placement.h>
 #include <pangomm/layout.h>
 #include <ui/lucide.h>
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "components/rounded_path.h"
@@ -109,8 +112,51 @@ void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box
   cr->restore();
 }
 
+void paintMapPill(fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner, fw::map::PixelSize box,
+                  std::uint32_t color, char32_t glyph, const std::string& text, const MapPillStyle& style) {
+  // Sizes in 64ths of a pixel, the placement in quarters.
+  using Key = std::tuple<std::string, char32_t, std::uint32_t, std::uint32_t, long, long, long, long, double, int, int>;
+  static auto* kept = new std::map<Key, std::shared_ptr<const fw::map::MapSprite>>();
+  const auto place = fw::map::QuarterPixelPlacement::of(painter, corner);
+  const auto sixtyFourths = [](double v) { return std::lround(v * 64); };
+  Key key{text,
+          glyph,
+          color,
+          style.iconColor,
+          sixtyFourths(style.iconSize),
+          sixtyFourths(style.border),
+          sixtyFourths(box.width),
+          sixtyFourths(box.height),
+          painter.scale(),
+          place ? place->phaseX() : 0,
+          place ? place->phaseY() : 0};
+  auto found = kept->find(key);
+  if (found == kept->end()) {
+    if (kept->size() >= 512) kept->clear();
+    // A pixel round the box for the border's outer half and the soft edges.
+    constexpr double kMargin = 1;
+    const fw::map::PixelPoint offset = place ? place->offset() : fw::map::PixelPoint{0, 0};
+    auto sprite = fw::map::MapSprite::drawn(
+        {box.width + 2 * kMargin + 1, box.height + 2 * kMargin + 1}, painter.scale(), {-kMargin, -kMargin},
+        [&](const Cairo::RefPtr<Cairo::Context>& cr) {
+          cr->translate(kMargin + offset.x, kMargin + offset.y);
+          drawMapPill(cr, box, color, glyph, text, style);
+        });
+    found = kept->emplace(std::move(key), std::move(sprite)).first;
+  }
+  if (place) {
+    place->paint(painter, *found->second);
+  } else {
+    painter.paint(*found->second, corner);
+  }
+}
+
 void BaseLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const {
   drawMapPill(cr, box, kGreen, fw::ui::lucide::house, name, {});
+}
+
+void BaseLabel::paint(fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) const {
+  paintMapPill(painter, corner, {kWidth, kHeight}, kGreen, fw::ui::lucide::house, name, {});
 }
 
 std::vector<std::shared_ptr<fw::map::MapLayer>> BaseMapLayers::all() const { return {circles, labels}; }
@@ -139,8 +185,8 @@ std::optional<BaseMapLayers> baseMapLayers(const std::vector<FleetBase>& bases,
     label.size = {BaseLabel::kWidth, BaseLabel::kHeight};
     label.anchor = {0.5, 0.5};
     label.label = base.name;
-    label.draw = [text = BaseLabel{base.name}](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
-      text.draw(cr, box);
+    label.sprites = [text = BaseLabel{base.name}](fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) {
+      text.paint(painter, corner);
     };
     labels.push_back(std::move(label));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map/circle_layer.h>
+#include <map/map_sprite_painter.h>
 #include <map/marker_layer.h>
 
 #include <memory>
@@ -25,6 +26,16 @@ struct MapPillStyle {
 void drawMapPill(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box, std::uint32_t color, char32_t glyph,
                  const std::string& text, const MapPillStyle& style);
 
+// Paints the same pill with its box's top-left corner at `corner` (user space) through
+// `painter`, from an image of it kept per look, display scale and quarter of a pixel of
+// placement: a map paints the pills an animation step reaches again at each step, and
+// filling their shapes and showing their texts was most of that step. Placed on a whole
+// pixel (or a quarter of one) it gives the pixels drawMapPill gives, to the rounding of
+// blending; elsewhere the pill stands at most an eighth of a pixel away. The kept images
+// are dropped past a few screens of pills.
+void paintMapPill(fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner, fw::map::PixelSize box,
+                  std::uint32_t color, char32_t glyph, const std::string& text, const MapPillStyle& style);
+
 // The map label of a base: a green rounded pill with a white home icon and the name in
 // white, bold, on one line cut with an ellipsis.
 struct BaseLabel {
@@ -34,6 +45,7 @@ struct BaseLabel {
   std::string name;
 
   void draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const;
+  void paint(fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) const;
 };
 
 // The two layers that draw bases: their circles on the ground (green, 0.28 and a 3 px

@@ -47,6 +47,10 @@ void GeofencePin::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSi
   drawMapPill(cr, box, kGeofenceTeal, fw::ui::lucide::flag, name, {});
 }
 
+void GeofencePin::paint(fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) const {
+  paintMapPill(painter, corner, {kWidth, kHeight}, kGeofenceTeal, fw::ui::lucide::flag, name, {});
+}
+
 std::vector<std::shared_ptr<fw::map::MapLayer>> geofenceLayers(const std::vector<Geofence>& zones, GeofenceTap onTap) {
   const std::vector<GeofenceAnchor> anchors = geofenceAnchors(zones);
   if (anchors.empty()) return {};
@@ -81,8 +85,8 @@ std::vector<std::shared_ptr<fw::map::MapLayer>> geofenceLayers(const std::vector
     pin.size = {GeofencePin::kWidth, GeofencePin::kHeight};
     pin.anchor = {0.5, 0.5};
     pin.label = zone.name;
-    pin.draw = [drawn = GeofencePin{zone.name}](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
-      drawn.draw(cr, box);
+    pin.sprites = [drawn = GeofencePin{zone.name}](fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) {
+      drawn.paint(painter, corner);
     };
     if (onTap) pin.onTap = [onTap, zone] { onTap(zone); };
     pins.push_back(std::move(pin));

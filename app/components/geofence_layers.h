@@ -2,6 +2,7 @@
 
 #include <map/circle_layer.h>
 #include <map/map_layer.h>
+#include <map/map_sprite_painter.h>
 #include <map/marker_layer.h>
 #include <map/polygon_layer.h>
 #include <state/state.h>
@@ -38,6 +39,8 @@ struct GeofencePin {
   std::string name;
 
   void draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) const;
+  // The same from a kept image (paintMapPill), its box's corner at `corner`.
+  void paint(fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) const;
 };
 
 // What a tap on a zone's pin does.

@@ -121,6 +121,11 @@ void SiteMapLabel::draw(const Cairo::RefPtr<Cairo::Context>& cr, const LabelRect
   cr->restore();
 }
 
+void SiteMapLabel::paint(fw::map::MapSpritePainter& painter, const LabelRect& box) const {
+  paintMapPill(painter, {box.left, box.top}, {box.right - box.left, box.bottom - box.top + 1}, background, icon, text,
+               MapPillStyle{iconColor, 13, 1});
+}
+
 SiteMapLayer::SiteMapLayer(std::vector<SitePlace> places, std::vector<CompanySite> companySites,
                            std::function<void(const SitePlace&)> onPlaceTap,
                            std::function<void(const CompanySite&)> onCompanyTap, std::size_t labelBudget,
@@ -133,10 +138,16 @@ SiteMapLayer::SiteMapLayer(std::vector<SitePlace> places, std::vector<CompanySit
       language_(std::move(language)) {}
 
 void SiteMapLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const fw::map::MapCamera& camera) {
-  layout_ = siteMapLayout(places_, companySites_, camera, budget_, language_);
+  const std::tuple laidOutFor{camera.center(), camera.zoom(), camera.viewport()};
+  if (laidOutFor_ != laidOutFor) {
+    layout_ = siteMapLayout(places_, companySites_, camera, budget_, language_);
+    laidOutFor_ = laidOutFor;
+  }
   // What lies outside the parts drawn again (the pulsing dots of an animation step, say)
-  // is left out: each label's text would be laid out for nothing.
+  // is left out: each label's text would be laid out for nothing. The labels are painted
+  // from kept images.
   const fw::map::DrawnParts parts(cr);
+  fw::map::MapSpritePainter painter(cr);
   cr->save();
   for (const SiteMapDot& dot : layout_.dots) {
     const double reach = dot.radius + dot.ring;
@@ -156,7 +167,7 @@ void SiteMapLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const fw::map::
       label.background = kCompanyLabel;
       label.iconColor = siteTypeColor(type);
     }
-    label.draw(cr, box.label);
+    label.paint(painter, box.label);
   }
   cr->restore();
 }

@@ -3,10 +3,13 @@
 #include <map/lat_lng.h>
 #include <map/map_camera.h>
 #include <map/map_layer.h>
+#include <map/map_sprite_painter.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/sites/company_site.h"
@@ -62,6 +65,8 @@ struct SiteMapLabel {
   std::uint32_t iconColor = 0xFFFFFF;
 
   void draw(const Cairo::RefPtr<Cairo::Context>& cr, const LabelRect& box) const;
+  // The same from a kept image (paintMapPill).
+  void paint(fw::map::MapSpritePainter& painter, const LabelRect& box) const;
 };
 
 // Today's pour-site places and the company sites as dots with the labels that fit,
@@ -89,6 +94,8 @@ class SiteMapLayer : public fw::map::MapLayer {
   std::size_t budget_;
   std::string language_;
   SiteMapLayout layout_;
+  // The camera layout_ was made for: an animation step draws with the same one.
+  std::optional<std::tuple<fw::map::LatLng, double, fw::map::PixelSize>> laidOutFor_;
 };
 
 }  // namespace app

@@ -51,7 +51,7 @@ DrawCalls drawCallsWithin(int width, int height, const cairo_rectangle_t& clip,
     if (!std::regex_search(log, m, line)) throw std::runtime_error(std::string("no count of ") + what);
     return std::stoi(m[2].str());
   };
-  return {countOf("glyphs"), countOf("fill"), countOf("stroke")};
+  return {countOf("glyphs"), countOf("fill"), countOf("stroke"), countOf("paint")};
 }
 
 std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x, int y) {

@@ -17,12 +17,13 @@ std::string pngTile(fw::map::Rgba color);
 // An opaque pixel as 0xRRGGBB.
 std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x, int y);
 
-// What a draw asked of cairo, counting what the clip then threw away: the texts shown
-// and the shapes filled or stroked.
+// What a draw asked of cairo, counting what the clip then threw away: the texts shown,
+// the shapes filled or stroked and the images painted.
 struct DrawCalls {
   int glyphRuns = 0;
   int fills = 0;
   int strokes = 0;
+  int paints = 0;
 };
 
 // Runs `draw` on a `width` by `height` image whose context is clipped to `clip` (x, y,

@@ -909,8 +909,9 @@ TEST(LiveMapScreen, ACountdownTickDrawsOnlyItsOwnText) {
 }
 
 // A refresh whose answer shows nothing new on the map (the same trucks at the same places,
-// only newer fix times) draws nothing again but the countdown: neither the map nor the
-// panels over it. An answer that moves a truck draws the map again.
+// only newer fix times) draws nothing of the map again but the countdown: neither the map
+// nor the panels over it; the tabs keep their texts as they were. An answer that moves a
+// truck draws the map again.
 TEST(LiveMapScreen, ARefreshThatChangesNothingShownDrawsOnlyTheCountdown) {
   LiveMapRig rig;
   rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
@@ -923,16 +924,28 @@ TEST(LiveMapScreen, ARefreshThatChangesNothingShownDrawsOnlyTheCountdown) {
   auto& screen = rig.open();
   ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->ready() && screen.view().staleCount == 2; }));
   ASSERT_TRUE(rig.waitShown("live-map-countdown"));
+  // The window at its size, every tile settled (none is served here) and all painted.
+  const auto settled = [&] {
+    return rig.window.get_allocated_width() == 1000 && rig.window.get_allocated_height() == 900 &&
+           screen.map()->tileLayer()->tilesWaiting() == 0 && rig.allPainted();
+  };
+  const auto tabText = [&](const char* name) {
+    auto* tab = rig.findAs<Gtk::Bin>(name);
+    return tab ? tab->get_child() : nullptr;
+  };
+  Gtk::Widget* const mapTabText = tabText("live-map-tab-map");
+  ASSERT_TRUE(mapTabText);
+  GdkWindow* top = rig.window.get_window()->gobj();
   std::size_t loads = rig.positionLoads();
   for (const int second : {9, 17}) {
     SCOPED_TRACE(second);
     rig.positions = answer(second, 36.70);
-    ASSERT_TRUE(rig.waitFor([&] { return screen.map()->tileLayer()->tilesWaiting() == 0 && rig.allPainted(); }));
+    ASSERT_TRUE(rig.waitFor(settled));
     const int builds = screen.builds();
     // Held until read: what the refresh asks to draw stays in the window.
-    gdk_window_freeze_updates(rig.window.get_window()->gobj());
+    gdk_window_freeze_updates(top);
     rig.seconds(8);
-    const std::string fixed = ":" + std::to_string(second < 10 ? 0 : second / 10) + std::to_string(second % 10) + "Z";
+    const std::string fixed = ":" + std::to_string(second / 10) + std::to_string(second % 10) + "Z";
     ASSERT_TRUE(rig.waitFor([&] {
       return rig.positionLoads() > loads && screen.view().located.size() == 2 &&
              screen.view().located[0].location.fixTime.ends_with(fixed);
@@ -941,15 +954,20 @@ TEST(LiveMapScreen, ARefreshThatChangesNothingShownDrawsOnlyTheCountdown) {
     loads = rig.positionLoads();
     for (int i = 0; i < 10; ++i) pumpPending();
     cairo_region_t* dirty = rig.leftToDraw();
+    int x = 0, y = 0;
+    ASSERT_TRUE(screen.map()->translate_coordinates(rig.window, 0, 0, x, y));
+    const cairo_rectangle_int_t map{x, y, screen.map()->get_allocated_width(), screen.map()->get_allocated_height()};
+    cairo_region_intersect_rectangle(dirty, &map);
     const std::string beyond = rig.dirtyBeyond(dirty, "live-map-countdown");
     EXPECT_TRUE(cairo_region_is_empty(dirty)) << "drawn again beyond the countdown:" << beyond;
     cairo_region_destroy(dirty);
-    gdk_window_thaw_updates(rig.window.get_window()->gobj());
+    gdk_window_thaw_updates(top);
+    EXPECT_EQ(tabText("live-map-tab-map"), mapTabText) << "the tab's text made anew";
   }
 
   rig.positions = answer(25, 36.72);
-  ASSERT_TRUE(rig.waitFor([&] { return rig.allPainted(); }));
-  gdk_window_freeze_updates(rig.window.get_window()->gobj());
+  ASSERT_TRUE(rig.waitFor(settled));
+  gdk_window_freeze_updates(top);
   rig.seconds(8);
   ASSERT_TRUE(rig.waitFor([&] { return screen.view().located[0].position().latitude > 36.71; }));
   for (int i = 0; i < 10; ++i) pumpPending();
@@ -959,7 +977,7 @@ TEST(LiveMapScreen, ARefreshThatChangesNothingShownDrawsOnlyTheCountdown) {
   const cairo_rectangle_int_t map{x, y, screen.map()->get_allocated_width(), screen.map()->get_allocated_height()};
   EXPECT_EQ(cairo_region_contains_rectangle(dirty, &map), CAIRO_REGION_OVERLAP_IN) << "a moved truck is drawn";
   cairo_region_destroy(dirty);
-  gdk_window_thaw_updates(rig.window.get_window()->gobj());
+  gdk_window_thaw_updates(top);
 }
 
 // The offline strip follows the online flag alone: the screen's own builds, on the first

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map/map_sprite_painter.h>
+#include <ui/lucide.h>
+
 #include "app/components/map_harness.h"
 #include "components/base_map_layers.h"
 #include "components/site_circles_layer.h"
@@ -171,6 +174,65 @@ TEST(SiteLegend, DrawnOnlyWhereTheDrawReaches) {
     ASSERT_TRUE(legend.box()) << "placed either way";
     EXPECT_DOUBLE_EQ(legend.box()->x, 10);
     EXPECT_DOUBLE_EQ(legend.box()->y + legend.box()->height, 274);
+  }
+}
+
+// A pill painted from its kept image gives the pixels of the pill drawn in place (to one
+// step of a channel, the rounding of blending the image over the map) on a whole pixel or
+// a quarter of one, at either display scale; off the quarter-pixel grid it stands at most
+// an eighth of a pixel away, which changes its edges' pixels by up to a fifth. Over a
+// map's pixels (a white ground with a grey band under the pill's shadow and border).
+TEST(MapPill, KeptImagesMatchThePillDrawnInPlace) {
+  struct Case {
+    fw::map::PixelPoint corner;
+    double scale;
+    int tolerance;  // per channel
+  };
+  const app::MapPillStyle bordered{0xF59E0B, 13, 1};
+  for (const Case& c : {Case{{40, 20}, 1, 1}, Case{{41, 21}, 2, 1}, Case{{40.25, 20.5}, 1, 1},
+                        Case{{40.1, 20.37}, 1, 56}}) {
+    for (const app::MapPillStyle& style : {app::MapPillStyle{}, bordered}) {
+      SCOPED_TRACE(std::to_string(c.corner.x) + "," + std::to_string(c.corner.y) + " x" + std::to_string(c.scale) +
+                   " border " + std::to_string(style.border));
+      const fw::map::PixelSize box{140, 26};
+      const auto ground = [&] {
+        auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(240 * c.scale),
+                                                 static_cast<int>(80 * c.scale));
+        cairo_surface_set_device_scale(image->cobj(), c.scale, c.scale);
+        auto cr = Cairo::Context::create(image);
+        cr->set_source_rgb(1, 1, 1);
+        cr->paint();
+        cr->rectangle(0, 30, 240, 20);
+        cr->set_source_rgb(0.6, 0.6, 0.6);
+        cr->fill();
+        return image;
+      };
+      auto drawn = ground();
+      {
+        auto cr = Cairo::Context::create(drawn);
+        cr->translate(c.corner.x, c.corner.y);
+        app::drawMapPill(cr, box, 0x0B1730, fw::ui::lucide::factory, "Centrale Oued Smar", style);
+      }
+      auto painted = ground();
+      {
+        fw::map::MapSpritePainter painter(Cairo::Context::create(painted));
+        ASSERT_TRUE(painter.direct());
+        app::paintMapPill(painter, c.corner, box, 0x0B1730, fw::ui::lucide::factory, "Centrale Oued Smar", style);
+      }
+      drawn->flush();
+      painted->flush();
+      int largest = 0, inked = 0;
+      for (int y = 0; y < drawn->get_height(); ++y)
+        for (int x = 0; x < drawn->get_width(); ++x) {
+          const std::uint32_t a = map_test::pixelAt(drawn, x, y), b = map_test::pixelAt(painted, x, y);
+          inked += a != 0xFFFFFF && a != 0x999999;
+          for (int shift : {0, 8, 16})
+            largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                 static_cast<int>((b >> shift) & 0xFF)));
+        }
+      EXPECT_GT(inked, 100 * c.scale * c.scale) << "the pill is drawn";
+      EXPECT_LE(largest, c.tolerance);
+    }
   }
 }
 

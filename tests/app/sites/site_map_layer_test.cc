@@ -78,7 +78,8 @@ TEST(SiteMapLayer, SizesOfLabelsAndDots) {
 }
 
 // A draw clipped to a few boxes (an animation step of the map) draws the dots and labels
-// that reach them and leaves the others out, their texts not laid out for nothing.
+// that reach them and leaves the others out. A label is painted from its kept image: its
+// text is laid out and its shape filled once, not at each draw.
 TEST(SiteMapLayer, DrawsOnlyWhatTheClipReaches) {
   app::SiteMapLayer layer({}, {companyAt(200, 200, "west", "West plant"), companyAt(600, 200, "east", "East plant")},
                           nullptr, nullptr, app::SiteMapLayer::kLabelBudget, "en");
@@ -90,12 +91,13 @@ TEST(SiteMapLayer, DrawsOnlyWhatTheClipReaches) {
                                      [&](const Cairo::RefPtr<Cairo::Context>& cr) { layer.draw(cr, kCamera); });
   };
   const auto whole = callsWithin({0, 0, 800, 600});
-  ASSERT_GT(whole.glyphRuns, 0);
-  ASSERT_EQ(whole.glyphRuns % 2, 0) << "two labels of the same length";
+  EXPECT_EQ(whole.paints, 2) << "the two labels";
+  EXPECT_EQ(whole.glyphRuns, 0) << "no text laid out on the map itself";
+  EXPECT_EQ(whole.strokes, 2) << "the two dots' rings";
   struct Case {
     const char* what;
     cairo_rectangle_t clip;
-    int labels;  // labels whose texts are drawn
+    int labels;  // labels painted
     bool dots;   // a dot's ring is drawn
   };
   for (const Case& c : {Case{"nothing of them", {380, 400, 40, 40}, 0, false},
@@ -103,8 +105,9 @@ TEST(SiteMapLayer, DrawsOnlyWhatTheClipReaches) {
                         Case{"the west dot", {198, 198, 4, 4}, 0, true}}) {
     SCOPED_TRACE(c.what);
     const auto calls = callsWithin(c.clip);
-    EXPECT_EQ(calls.glyphRuns, c.labels * whole.glyphRuns / 2);
-    EXPECT_EQ(calls.strokes > 0, c.labels > 0 || c.dots);
+    EXPECT_EQ(calls.paints, c.labels);
+    EXPECT_EQ(calls.glyphRuns, 0);
+    EXPECT_EQ(calls.strokes > 0, c.dots);
   }
 }
 

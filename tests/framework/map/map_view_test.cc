@@ -419,13 +419,22 @@ TEST(MapView, AnAnimationStepAsksOnlyForTheMovingParts) {
       cairo_region_union_rectangle(expected, &box);
     }
     ASSERT_GT(cairo_region_num_rectangles(expected), 1) << "two boxes apart";
-    // Held until read: the step's ask stays in the window.
+    // Held until read: a step's ask stays in the window. A window just shown may still be
+    // asked to draw whole by the display server (its first exposure, its focus): the steps
+    // are read, four at most, until one asks for what moves alone.
     gdk_window_freeze_updates(top);
     cairo_region_t* asked = nullptr;
+    int steps = 0;
     ASSERT_TRUE(ui_test::pumpUntil([&] {
+      cairo_region_t* area = leftToDraw();
+      if (cairo_region_is_empty(area)) {
+        cairo_region_destroy(area);
+        return false;
+      }
       if (asked) cairo_region_destroy(asked);
-      asked = leftToDraw();
-      return !cairo_region_is_empty(asked);
+      asked = area;
+      ++steps;
+      return cairo_region_equal(asked, expected) || steps == 4;
     }));
     gdk_window_thaw_updates(top);
     cairo_rectangle_int_t extents{};
