@@ -107,6 +107,8 @@ void SiteLegend::draw(const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSiz
     setRgb(cr, kTextColor, 1);
     layouts[i]->show_in_cairo_context(cr);
   }
+  // The last text's current point would join the next layer's first shape with a line.
+  cr->begin_new_path();
   cr->restore();
 }
 

@@ -50,7 +50,10 @@ void setColor(const Cairo::RefPtr<Cairo::Context>& cr, std::uint32_t rgb, double
   cr->set_source_rgba(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
 }
 
+// On a path of its own: a current point left by what was drawn before (a text, say) would
+// be joined to the ring by a line.
 void drawDot(const Cairo::RefPtr<Cairo::Context>& cr, const SiteMapDot& dot) {
+  cr->begin_new_path();
   cr->arc(dot.screen.x, dot.screen.y, dot.radius, 0, 2 * M_PI);
   setColor(cr, dot.color);
   cr->fill_preserve();

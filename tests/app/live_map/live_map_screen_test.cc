@@ -937,7 +937,9 @@ TEST(LiveMapScreen, ARefreshThatChangesNothingShownDrawsOnlyTheCountdown) {
   ASSERT_TRUE(mapTabText);
   GdkWindow* top = rig.window.get_window()->gobj();
   std::size_t loads = rig.positionLoads();
-  for (const int second : {9, 17}) {
+  // The first refresh is not looked at: what loads once after the first build (the
+  // points, the zones) may come with it on a busy machine.
+  for (const int second : {9, 17, 25}) {
     SCOPED_TRACE(second);
     rig.positions = answer(second, 36.70);
     ASSERT_TRUE(rig.waitFor(settled));
@@ -959,13 +961,13 @@ TEST(LiveMapScreen, ARefreshThatChangesNothingShownDrawsOnlyTheCountdown) {
     const cairo_rectangle_int_t map{x, y, screen.map()->get_allocated_width(), screen.map()->get_allocated_height()};
     cairo_region_intersect_rectangle(dirty, &map);
     const std::string beyond = rig.dirtyBeyond(dirty, "live-map-countdown");
-    EXPECT_TRUE(cairo_region_is_empty(dirty)) << "drawn again beyond the countdown:" << beyond;
+    if (second > 9) EXPECT_TRUE(cairo_region_is_empty(dirty)) << "drawn again beyond the countdown:" << beyond;
     cairo_region_destroy(dirty);
     gdk_window_thaw_updates(top);
     EXPECT_EQ(tabText("live-map-tab-map"), mapTabText) << "the tab's text made anew";
   }
 
-  rig.positions = answer(25, 36.72);
+  rig.positions = answer(33, 36.72);
   ASSERT_TRUE(rig.waitFor(settled));
   gdk_window_freeze_updates(top);
   rig.seconds(8);

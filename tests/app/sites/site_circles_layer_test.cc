@@ -167,8 +167,12 @@ TEST(SiteLegend, DrawnOnlyWhereTheDrawReaches) {
                         Case{"over all of it", {0, 0, 400, 300}, true}}) {
     SCOPED_TRACE(c.what);
     app::SiteLegend legend({"concrete_plant", "depot", "pour"}, "en");
-    const auto calls = map_test::drawCallsWithin(
-        400, 300, c.clip, [&](const Cairo::RefPtr<Cairo::Context>& cr) { legend.draw(cr, {400, 300}, false); });
+    bool leftAPoint = true;
+    const auto calls = map_test::drawCallsWithin(400, 300, c.clip, [&](const Cairo::RefPtr<Cairo::Context>& cr) {
+      legend.draw(cr, {400, 300}, false);
+      leftAPoint = cr->has_current_point();
+    });
+    EXPECT_FALSE(leftAPoint) << "the next layer's first shape would be joined to the last text by a line";
     EXPECT_EQ(calls.glyphRuns, c.drawn ? 3 : 0);
     EXPECT_EQ(calls.fills > 0, c.drawn);
     ASSERT_TRUE(legend.box()) << "placed either way";

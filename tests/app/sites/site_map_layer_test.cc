@@ -111,6 +111,22 @@ TEST(SiteMapLayer, DrawsOnlyWhatTheClipReaches) {
   }
 }
 
+// What was drawn before the layer (a legend's last text) may leave a current point: the
+// dots' rings are not joined to it by a line.
+TEST(SiteMapLayer, DotsAreNotJoinedToWhatWasDrawnBefore) {
+  app::SiteMapLayer layer({placeAt(600, 400, "", 1)}, {}, nullptr, nullptr, 0, "en");
+  auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 800, 600);
+  auto cr = Cairo::Context::create(image);
+  cr->set_source_rgb(0, 0, 0);
+  cr->paint();
+  // On the row where the ring's path starts (its right end).
+  cr->move_to(100, 400);
+  layer.draw(cr, kCamera);
+  ASSERT_NE(map_test::pixelAt(image, 600, 400), 0u) << "the dot is drawn";
+  for (const int x : {200, 350, 500})
+    for (const int y : {399, 400}) EXPECT_EQ(map_test::pixelAt(image, x, y), 0u) << "a line through " << x << "," << y;
+}
+
 TEST(SiteMapLayer, TheLayoutOfDotsAndLabels) {
   EXPECT_TRUE(layoutOf({}, {}).dots.empty());
   EXPECT_TRUE(layoutOf({}, {}).labels.empty());

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "framework/ui/ui_test_support.h"
 #include "map/circle_layer.h"
@@ -392,57 +395,45 @@ TEST(MapView, AnAnimationStepAsksOnlyForTheMovingParts) {
     auto layer = std::make_shared<MarkerLayer>(markers);
     shown.map.addLayer(layer);
     ASSERT_TRUE(shown.show());
-    GdkWindow* top = shown.window.get_window()->gobj();
-    const auto leftToDraw = [&] {
-      cairo_region_t* area = gdk_window_get_update_area(top);
-      return area ? area : cairo_region_create();
-    };
-    ASSERT_TRUE(ui_test::pumpUntil([&] {
-      cairo_region_t* area = leftToDraw();
-      const bool painted = cairo_region_is_empty(area);
-      cairo_region_destroy(area);
-      return painted;
-    }));
-    ASSERT_EQ(shown.map.animating(), animated);
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return shown.map.animating() == animated; }));
     if (!animated) continue;
 
-    int x = 0, y = 0;
-    ASSERT_TRUE(shown.map.translate_coordinates(shown.window, 0, 0, x, y));
     cairo_region_t* expected = cairo_region_create();
     for (std::size_t i = 0; i < 2; ++i) {
       const PixelPoint corner = markers[i].boxOrigin(shown.map.toScreen(markers[i].position));
       const auto part = markers[i].animatedPart.value_or(std::pair{PixelPoint{0, 0}, markers[i].size});
-      const int left = static_cast<int>(std::floor(corner.x + part.first.x));
-      const int top = static_cast<int>(std::floor(corner.y + part.first.y));
-      const cairo_rectangle_int_t box{x + left, y + top, static_cast<int>(std::ceil(part.second.width)) + 1,
+      const cairo_rectangle_int_t box{static_cast<int>(std::floor(corner.x + part.first.x)),
+                                      static_cast<int>(std::floor(corner.y + part.first.y)),
+                                      static_cast<int>(std::ceil(part.second.width)) + 1,
                                       static_cast<int>(std::ceil(part.second.height)) + 1};
       cairo_region_union_rectangle(expected, &box);
     }
     ASSERT_GT(cairo_region_num_rectangles(expected), 1) << "two boxes apart";
-    // Held until read: a step's ask stays in the window. A window just shown may still be
-    // asked to draw whole by the display server (its first exposure, its focus): the steps
-    // are read, four at most, until one asks for what moves alone.
-    gdk_window_freeze_updates(top);
-    cairo_region_t* asked = nullptr;
-    int steps = 0;
-    ASSERT_TRUE(ui_test::pumpUntil([&] {
-      cairo_region_t* area = leftToDraw();
-      if (cairo_region_is_empty(area)) {
-        cairo_region_destroy(area);
-        return false;
-      }
-      if (asked) cairo_region_destroy(asked);
-      asked = area;
-      ++steps;
-      return cairo_region_equal(asked, expected) || steps == 4;
-    }));
-    gdk_window_thaw_updates(top);
-    cairo_rectangle_int_t extents{};
-    cairo_region_get_extents(asked, &extents);
-    EXPECT_TRUE(cairo_region_equal(asked, expected))
-        << cairo_region_num_rectangles(asked) << " boxes within " << extents.x << "," << extents.y << " "
-        << extents.width << "x" << extents.height;
-    cairo_region_destroy(asked);
+    // Each ask to draw part of the map's window again, as it is made. A window just shown
+    // may still be asked to draw whole by the display server (its exposure, its focus):
+    // the asks are read, four at most, until one is for what moves alone.
+    static std::vector<cairo_region_t*>* asks = nullptr;
+    std::vector<cairo_region_t*> made;
+    asks = &made;
+    GdkWindow* own = shown.map.get_window()->gobj();
+    gdk_window_set_invalidate_handler(own, [](GdkWindow*, cairo_region_t* region) {
+      if (asks) asks->push_back(cairo_region_copy(region));
+    });
+    const auto found = [&] {
+      return std::any_of(made.begin(), made.end(), [&](cairo_region_t* r) { return cairo_region_equal(r, expected); });
+    };
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return found() || made.size() >= 4; }));
+    gdk_window_set_invalidate_handler(own, nullptr);
+    asks = nullptr;
+    std::string seen;
+    for (cairo_region_t* r : made) {
+      cairo_rectangle_int_t e{};
+      cairo_region_get_extents(r, &e);
+      seen += " " + std::to_string(cairo_region_num_rectangles(r)) + " boxes within " + std::to_string(e.x) + "," +
+              std::to_string(e.y) + " " + std::to_string(e.width) + "x" + std::to_string(e.height) + ";";
+    }
+    EXPECT_TRUE(found()) << "asked:" << seen;
+    for (cairo_region_t* r : made) cairo_region_destroy(r);
     cairo_region_destroy(expected);
   }
 }
