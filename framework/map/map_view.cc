@@ -285,12 +285,13 @@ bool MapView::anyLayerAnimating() const {
                      [](const auto& layer) { return layer->visible() && layer->animating(); });
 }
 
-// Eight steps a second, not a frame at each tick of the display: a pulse of 1.2 s each way
-// reads the same, and each step costs a paint of the window (measured on the live map,
-// twenty steps a second took three times what the rest of an idle map takes; each step
-// of ten a second about a seventh of a percent of a core).
+// Six steps a second, not a frame at each tick of the display: a pulse of 1.2 s each way
+// still reads as a pulse (seven looks on the way), and each step costs a paint of the
+// window, however small its boxes. Measured on an idle live map of eighteen pulsing
+// trucks (optimised build): eight steps a second took 0.77 % of a core, six 0.66 %, none
+// 0.23 %.
 void MapView::updateAnimation() {
-  constexpr unsigned kStepMs = 125;
+  constexpr unsigned kStepMs = 167;
   if (get_mapped() && anyLayerAnimating()) {
     if (!animationStep_.connected())
       animationStep_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MapView::onAnimationStep), kStepMs);
