@@ -924,7 +924,10 @@ TEST(LiveMapScreen, ARefreshThatChangesNothingShownDrawsOnlyTheCountdown) {
   auto& screen = rig.open();
   ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->ready() && screen.view().staleCount == 2; }));
   ASSERT_TRUE(rig.waitShown("live-map-countdown"));
-  // The window at its size, every tile settled (none is served here) and all painted.
+  // No tiles are served here: the tile layer, which asks again for the missing ones now
+  // and then and draws the map anew when they fail, is hidden. Then the window at its
+  // size, every tile settled and all painted.
+  screen.map()->tileLayer()->setVisible(false);
   const auto settled = [&] {
     return rig.window.get_allocated_width() == 1000 && rig.window.get_allocated_height() == 900 &&
            screen.map()->tileLayer()->tilesWaiting() == 0 && rig.allPainted();
