@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json.h"
@@ -31,6 +32,11 @@ struct ConstructionSite {
   std::optional<std::int64_t> version;
 
   static ConstructionSite fromJson(const fw::Json& object);
+  // The site of a stored row's JSON text: what fromJson reads from the text parsed (an
+  // empty object for text that is not a JSON object), and in `ownCount` whether the row
+  // has a "_count" of its own. Plain members are read from the text where they lie; a row
+  // that the walk of its members does not vouch for is parsed whole.
+  static ConstructionSite fromRowText(std::string_view text, bool* ownCount = nullptr);
 
   // Any status but exactly "active".
   bool isArchived() const { return status != "active"; }

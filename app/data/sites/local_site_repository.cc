@@ -8,9 +8,11 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <type_traits>
 
 #include "data/fleet/sorted_by_name.h"
 #include "data/local/local_rows.h"
+#include "data/local/name_key.h"
 #include "data/sites/site_failure.h"
 #include "data/sync/ids.h"
 #include "data/sync/local_store.h"
@@ -83,6 +85,36 @@ fw::Task<void> readSites(Rows rows, std::vector<T>* sites, std::vector<bool>* ow
   co_return;
 }
 
+// The same from the rows' stored texts (see RowTables::dataTexts), each read where it
+// lies, then put in the order of their names as sortedByName puts rows: the name's
+// caseInsensitiveKey, equal names in the order the texts came.
+fw::Task<void> readSites(std::vector<fw::Row> texts, std::vector<ConstructionSite>* sites,
+                         std::vector<bool>* ownCounts) {
+  std::vector<ConstructionSite> read;
+  std::vector<bool> owned;
+  // Each key with the site's place, so that the order of pairs keeps equal names in place.
+  std::vector<std::pair<std::u16string, std::size_t>> keyed;
+  read.reserve(texts.size());
+  owned.reserve(texts.size());
+  keyed.reserve(texts.size());
+  for (const fw::Row& row : texts) {
+    const fw::DbValue& data = row.at(0);
+    bool ownCount = false;
+    read.push_back(data.type() == fw::DbValue::Type::Text ? ConstructionSite::fromRowText(data.asText(), &ownCount)
+                                                          : ConstructionSite::fromJson(fw::Json::object()));
+    owned.push_back(ownCount);
+    keyed.emplace_back(caseInsensitiveKey(read.back().name), keyed.size());
+  }
+  std::sort(keyed.begin(), keyed.end());
+  sites->reserve(read.size());
+  ownCounts->reserve(read.size());
+  for (const auto& [key, place] : keyed) {
+    sites->push_back(std::move(read[place]));
+    ownCounts->push_back(owned[place]);
+  }
+  co_return;
+}
+
 fw::Task<void> countInto(std::shared_ptr<LocalStore> store, Kind kind, Counts* counts) {
   fw::Task<Counts> counting = localCounts(std::move(store), kind);
   *counts = co_await std::move(counting);
@@ -91,14 +123,14 @@ fw::Task<void> countInto(std::shared_ptr<LocalStore> store, Kind kind, Counts* c
 // The sites of the rows with the local count of each, where the count table says anything
 // or the row has no "_count" of its own: once one local row names a site, every site's
 // count is local. The store counts while the rows are read into sites.
-template <class T>
-fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, Rows rows) {
+template <class T, class Source>
+fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, Source rows) {
   std::vector<T> sites;
   std::vector<bool> ownCounts;
   Counts counts;
   std::vector<fw::Task<void>> both;
   both.push_back(countInto(std::move(store), kind, &counts));
-  both.push_back(readSites<T>(std::move(rows), &sites, &ownCounts));
+  both.push_back(readSites(std::move(rows), &sites, &ownCounts));
   co_await fw::whenAll(std::move(both));
   for (std::size_t i = 0; i < sites.size(); ++i) {
     if (!counts.empty() || !ownCounts[i]) {
@@ -112,6 +144,17 @@ fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, R
 template <class T>
 fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind, LocalStore::Fetch fetch) {
   const bool ready = co_await store->ready(kind.scope);
+  if constexpr (std::is_same_v<T, ConstructionSite>) {
+    // The sites take what they show from their rows' texts, read in the order of storage
+    // and put in the order of their names while the store counts: no row is parsed whole,
+    // and no index is read beside the table.
+    if (ready) {
+      fw::Task<std::vector<fw::Row>> reading = LocalRows(store->engine()->db()).dataTexts(kind.scope, RowQuery());
+      std::vector<fw::Row> texts = co_await std::move(reading);
+      fw::Task<std::vector<T>> counting = counted<T>(std::move(store), kind, std::move(texts));
+      co_return co_await std::move(counting);
+    }
+  }
   Rows rows;
   if (ready) {
     RowQuery byName;
@@ -120,7 +163,7 @@ fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind,
     rows = co_await std::move(reading);
   } else {
     fw::Task<Rows> listing =
-        LocalStore::localFirstList<Rows>(store, kind.scope, std::move(fetch), [](Rows rows) { return rows; });
+        LocalStore::localFirstList<Rows>(store, kind.scope, std::move(fetch), [](Rows listed) { return listed; });
     rows = sortedByName(co_await std::move(listing));
   }
   fw::Task<std::vector<T>> counting = counted<T>(std::move(store), kind, std::move(rows));
