@@ -44,6 +44,14 @@ std::u16string caseInsensitiveKey(std::string_view name) {
 }
 
 std::string caseInsensitiveKeyBytes(std::string_view text) {
+  if (foldsAsAscii(text)) {
+    std::string bytes(text.size() * 2, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      bytes[2 * i + 1] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return bytes;
+  }
   const std::u16string key = caseInsensitiveKey(text);
   std::string bytes;
   bytes.reserve(key.size() * 2);

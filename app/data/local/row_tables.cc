@@ -387,7 +387,9 @@ std::map<std::string, std::int64_t> RowTables::countByMember(fw::Connection& c, 
   for (const auto& row : c.query("SELECT " + value + " AS value, COUNT(*) AS n FROM " + tableOf(scope) +
                                  " WHERE deleted_at IS NULL GROUP BY " + value)) {
     const fw::DbValue& counted = row.at(0);
-    if (counted.type() == fw::DbValue::Type::Text) counts[counted.asText()] = row.getInt("n");
+    // The groups come from the index in the order of their texts, which is the map's: each
+    // is tried at its end first.
+    if (counted.type() == fw::DbValue::Type::Text) counts.emplace_hint(counts.end(), counted.asText(), row.getInt("n"));
   }
   return counts;
 }

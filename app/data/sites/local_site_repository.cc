@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 #include "data/fleet/sorted_by_name.h"
@@ -92,8 +93,9 @@ fw::Task<void> readSites(std::vector<fw::Row> texts, std::vector<ConstructionSit
                          std::vector<bool>* ownCounts) {
   std::vector<ConstructionSite> read;
   std::vector<bool> owned;
-  // Each key with the site's place, so that the order of pairs keeps equal names in place.
-  std::vector<std::pair<std::u16string, std::size_t>> keyed;
+  // Each key (as bytes, compared as the keys are) with the site's place, so that the order
+  // of pairs keeps equal names in place.
+  std::vector<std::pair<std::string, std::size_t>> keyed;
   read.reserve(texts.size());
   owned.reserve(texts.size());
   keyed.reserve(texts.size());
@@ -103,7 +105,7 @@ fw::Task<void> readSites(std::vector<fw::Row> texts, std::vector<ConstructionSit
     read.push_back(data.type() == fw::DbValue::Type::Text ? ConstructionSite::fromRowText(data.asText(), &ownCount)
                                                           : ConstructionSite::fromJson(fw::Json::object()));
     owned.push_back(ownCount);
-    keyed.emplace_back(caseInsensitiveKey(read.back().name), keyed.size());
+    keyed.emplace_back(caseInsensitiveKeyBytes(read.back().name), keyed.size());
   }
   std::sort(keyed.begin(), keyed.end());
   sites->reserve(read.size());
@@ -120,6 +122,19 @@ fw::Task<void> countInto(std::shared_ptr<LocalStore> store, Kind kind, Counts* c
   *counts = co_await std::move(counting);
 }
 
+// The sites read with, in the order of their ids, each id with its site's place: the
+// counts, which come in that order, then meet their sites in one walk. Made while the
+// store counts.
+template <class T, class Source>
+fw::Task<void> readSitesById(Source rows, std::vector<T>* sites, std::vector<bool>* ownCounts,
+                             std::vector<std::pair<std::string_view, std::size_t>>* byId) {
+  fw::Task<void> reading = readSites(std::move(rows), sites, ownCounts);
+  co_await std::move(reading);
+  byId->reserve(sites->size());
+  for (const T& site : *sites) byId->emplace_back(site.id, byId->size());
+  std::sort(byId->begin(), byId->end());
+}
+
 // The sites of the rows with the local count of each, where the count table says anything
 // or the row has no "_count" of its own: once one local row names a site, every site's
 // count is local. The store counts while the rows are read into sites.
@@ -127,16 +142,20 @@ template <class T, class Source>
 fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, Source rows) {
   std::vector<T> sites;
   std::vector<bool> ownCounts;
+  std::vector<std::pair<std::string_view, std::size_t>> byId;
   Counts counts;
   std::vector<fw::Task<void>> both;
   both.push_back(countInto(std::move(store), kind, &counts));
-  both.push_back(readSites(std::move(rows), &sites, &ownCounts));
+  both.push_back(readSitesById(std::move(rows), &sites, &ownCounts, &byId));
   co_await fw::whenAll(std::move(both));
-  for (std::size_t i = 0; i < sites.size(); ++i) {
-    if (!counts.empty() || !ownCounts[i]) {
-      const auto found = counts.find(sites[i].id);
-      countOf(sites[i]) = found == counts.end() ? 0 : found->second;
-    }
+  const auto local = [&](std::size_t place) { return !counts.empty() || !ownCounts[place]; };
+  for (std::size_t i = 0; i < sites.size(); ++i)
+    if (local(i)) countOf(sites[i]) = 0;
+  auto next = byId.begin();
+  for (const auto& [id, count] : counts) {
+    while (next != byId.end() && next->first < id) ++next;
+    for (; next != byId.end() && next->first == id; ++next)
+      if (local(next->second)) countOf(sites[next->second]) = count;
   }
   co_return sites;
 }

@@ -343,7 +343,14 @@ TEST(NameKeys, PlainNamesKeyAsTheirUnicodeLowerCase) {
   for (const std::string name : {"", "chantier b", "Chantier B", "ZONE-9_x.y", "~!@#$%^&*()[]{}", "a\tb\n",
                                  "Ibis", "PISCINE", "\xC3\x89tang", "caf\xC3\xA9 A"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(app::caseInsensitiveKey(name), folded(name));
+    const std::u16string key = folded(name);
+    EXPECT_EQ(app::caseInsensitiveKey(name), key);
+    std::string bytes;
+    for (const char16_t unit : key) {
+      bytes.push_back(static_cast<char>(unit >> 8));
+      bytes.push_back(static_cast<char>(unit & 0xFF));
+    }
+    EXPECT_EQ(app::caseInsensitiveKeyBytes(name), bytes);
   }
   // Bytes that are not UTF-8 sort after every valid text.
   EXPECT_GT(app::caseInsensitiveKey("\xFF"), app::caseInsensitiveKey("\xEF\xBF\xBD"));
