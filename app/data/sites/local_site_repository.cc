@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
+#include <span>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
@@ -56,11 +58,6 @@ fw::Task<T> withMessageOnly(fw::Task<T> call) {
   throw std::runtime_error("the site " + id + " is no longer in the offline store");
 }
 
-fw::Task<Rows> composedRows(std::shared_ptr<LocalStore> store, std::string scope) {
-  fw::Task<Rows> reading = LocalRows(store->engine()->db()).composedRows(std::move(scope));
-  co_return co_await std::move(reading);
-}
-
 // How many rows of `kind.countScope` name each site, by the text value of `kind.countKey`:
 // one aggregate query, without reading the rows.
 fw::Task<Counts> localCounts(std::shared_ptr<LocalStore> store, Kind kind) {
@@ -86,34 +83,63 @@ fw::Task<void> readSites(Rows rows, std::vector<T>* sites, std::vector<bool>* ow
   co_return;
 }
 
-// The same from the rows' stored texts (see RowTables::dataTexts), each read where it
-// lies, then put in the order of their names as sortedByName puts rows: the name's
-// caseInsensitiveKey, equal names in the order the texts came.
-fw::Task<void> readSites(std::vector<fw::Row> texts, std::vector<ConstructionSite>* sites,
-                         std::vector<bool>* ownCounts) {
-  std::vector<ConstructionSite> read;
-  std::vector<bool> owned;
-  // Each key (as bytes, compared as the keys are) with the site's place, so that the order
-  // of pairs keeps equal names in place.
-  std::vector<std::pair<std::string, std::size_t>> keyed;
-  read.reserve(texts.size());
-  owned.reserve(texts.size());
-  keyed.reserve(texts.size());
+// Construction sites already read, with whether each row had a "_count" of its own.
+struct ReadSites {
+  std::vector<ConstructionSite> sites;
+  std::vector<bool> ownCounts;
+};
+
+// The rows' stored texts (see RowTables::dataTexts) read into sites, each where it lies,
+// in their order.
+ReadSites sitesOfTexts(const std::vector<fw::Row>& texts) {
+  ReadSites read;
+  read.sites.reserve(texts.size());
+  read.ownCounts.reserve(texts.size());
   for (const fw::Row& row : texts) {
     const fw::DbValue& data = row.at(0);
     bool ownCount = false;
-    read.push_back(data.type() == fw::DbValue::Type::Text ? ConstructionSite::fromRowText(data.asText(), &ownCount)
-                                                          : ConstructionSite::fromJson(fw::Json::object()));
-    owned.push_back(ownCount);
-    keyed.emplace_back(caseInsensitiveKeyBytes(read.back().name), keyed.size());
+    read.sites.push_back(data.type() == fw::DbValue::Type::Text
+                             ? ConstructionSite::fromRowText(data.asText(), &ownCount)
+                             : ConstructionSite::fromJson(fw::Json::object()));
+    read.ownCounts.push_back(ownCount);
   }
+  return read;
+}
+
+// The sites at `places` (indexes into `read`), in that order.
+template <class Places>
+void takeInOrder(ReadSites& read, const Places& places, std::vector<ConstructionSite>* sites,
+                 std::vector<bool>* ownCounts) {
+  sites->reserve(places.size());
+  ownCounts->reserve(places.size());
+  for (const std::size_t place : places) {
+    sites->push_back(std::move(read.sites[place]));
+    ownCounts->push_back(read.ownCounts[place]);
+  }
+}
+
+// Sites already read, as they are.
+fw::Task<void> readSites(ReadSites read, std::vector<ConstructionSite>* sites, std::vector<bool>* ownCounts) {
+  *sites = std::move(read.sites);
+  *ownCounts = std::move(read.ownCounts);
+  co_return;
+}
+
+// The sites of the rows' stored texts in the order of their names as sortedByName puts
+// rows: the name's caseInsensitiveKey, equal names in the order the texts came.
+fw::Task<void> readSites(std::vector<fw::Row> texts, std::vector<ConstructionSite>* sites,
+                         std::vector<bool>* ownCounts) {
+  ReadSites read = sitesOfTexts(texts);
+  // Each key (as bytes, compared as the keys are) with the site's place, so that the order
+  // of pairs keeps equal names in place.
+  std::vector<std::pair<std::string, std::size_t>> keyed;
+  keyed.reserve(read.sites.size());
+  for (const ConstructionSite& site : read.sites) keyed.emplace_back(caseInsensitiveKeyBytes(site.name), keyed.size());
   std::sort(keyed.begin(), keyed.end());
-  sites->reserve(read.size());
-  ownCounts->reserve(read.size());
-  for (const auto& [key, place] : keyed) {
-    sites->push_back(std::move(read[place]));
-    ownCounts->push_back(owned[place]);
-  }
+  std::vector<std::size_t> places;
+  places.reserve(keyed.size());
+  for (const auto& [key, place] : keyed) places.push_back(place);
+  takeInOrder(read, places, sites, ownCounts);
   co_return;
 }
 
@@ -189,26 +215,30 @@ fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind,
   co_return co_await std::move(counting);
 }
 
-// Names compared with case, as the text form (absent as empty), then ids.
-bool byNameThenId(const fw::Json& a, const fw::Json& b) {
-  const std::string nameA = fw::json::text(a, "name");
-  const std::string nameB = fw::json::text(b, "name");
-  if (nameA != nameB) return nameA < nameB;
-  return fw::json::text(a, "id") < fw::json::text(b, "id");
-}
-
 fw::Task<ConstructionSitePage> localPage(std::shared_ptr<LocalStore> store, std::shared_ptr<DioSiteRepository> remote,
                                          std::string orgId, std::int64_t offset, fw::Cancellable cancellable) {
   const bool ready = co_await store->ready(kConstructionSites);
   ConstructionSitePage page;
   if (ready) {
-    fw::Task<Rows> reading = composedRows(store, kConstructionSites);
-    Rows rows = co_await std::move(reading);
-    std::stable_sort(rows.begin(), rows.end(), byNameThenId);
-    const auto size = static_cast<std::int64_t>(rows.size());
+    fw::Task<std::vector<fw::Row>> reading = LocalRows(store->engine()->db()).dataTexts(kConstructionSites, RowQuery());
+    ReadSites read = sitesOfTexts(co_await std::move(reading));
+    // Names compared with case, as the text form (absent as empty), then ids; equal ones
+    // in the order of storage.
+    std::vector<std::size_t> places(read.sites.size());
+    std::iota(places.begin(), places.end(), 0);
+    std::stable_sort(places.begin(), places.end(), [&read](std::size_t a, std::size_t b) {
+      const ConstructionSite& first = read.sites[a];
+      const ConstructionSite& second = read.sites[b];
+      if (first.name != second.name) return first.name < second.name;
+      return first.id < second.id;
+    });
+    const auto size = static_cast<std::int64_t>(places.size());
     const auto begin = std::min(std::max<std::int64_t>(offset, 0), size);
     const auto end = std::min(begin + DioSiteRepository::kPageSize, size);
-    Rows slice(rows.begin() + begin, rows.begin() + end);
+    ReadSites slice;
+    takeInOrder(read,
+                std::span(places).subspan(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
+                &slice.sites, &slice.ownCounts);
     fw::Task<std::vector<ConstructionSite>> counting =
         counted<ConstructionSite>(store, kConstruction, std::move(slice));
     page.sites = co_await std::move(counting);

@@ -4,8 +4,10 @@
 // rule, both sort orders, local creates and updates with their outbox entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <tuple>
 
 #include "app/data/shared_data_rig.h"
 #include "base/api/api_provider.h"
@@ -201,6 +203,12 @@ TEST(LocalSiteRepository, ReadyConstructionSitesAreTheirComposedRowsInNameOrder)
   EXPECT_EQ(sites, expected);
   EXPECT_EQ(localNames(sites), (std::vector<std::string>{"", "", "42", "Chantier a", "CHANTIER A", "chantier B",
                                                         "chantier b", "etang", "\xC3\x89tang"}));
+  // A page holds the same sites by name with case, then id.
+  std::vector<ConstructionSite> withCase = expected;
+  std::sort(withCase.begin(), withCase.end(), [](const ConstructionSite& a, const ConstructionSite& b) {
+    return std::tie(a.name, a.id) < std::tie(b.name, b.id);
+  });
+  EXPECT_EQ(rig.run(repository.constructionSitesPage(kOrg, 10, 0)).sites, withCase);
   EXPECT_EQ(rig.requestsUnder("/api/v1/construction-sites"), 0u);
 }
 
