@@ -1,16 +1,17 @@
 #include "data/sites/construction_site.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "data/local/row_members.h"
-#include "data/local/row_tables.h"
-#include "data/sites/site_json.h"
 #include "json/json_members.h"
 #include "json/json_numbers.h"
+#include "json/json_text.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ const ConstructionSitePage ConstructionSitePage::empty{};
 
 namespace {
 
-// The members that a site reads, by their place in `kSlotNames`.
+// The members that a site reads.
 enum Slot : unsigned {
   sId,
   sOrganizationId,
@@ -47,16 +48,147 @@ constexpr std::array<std::string_view, kSlots> kSlotNames = {
     "volumeM3", "reference",      "address",    "latitude",    "longitude",    "contactName", "contactPhone",
     "status",   "notes",          "geofenceId", "_count",      "version"};
 
-// Compared by length first: most keys differ from most names in length alone.
-std::optional<Slot> slotOf(std::string_view key) {
-  for (unsigned slot = 0; slot < kSlots; ++slot)
-    if (kSlotNames[slot].size() == key.size() && kSlotNames[slot] == key) return static_cast<Slot>(slot);
-  return std::nullopt;
+// The slot of a member's key, or kSlots for a member that a site does not read: the key's
+// length picks the names to compare it with, most keys of a row differing from all of
+// them in length alone.
+constexpr Slot slotOf(std::string_view key) {
+  const auto among = [key](std::initializer_list<Slot> slots) {
+    for (const Slot slot : slots)
+      if (kSlotNames[slot] == key) return slot;
+    return kSlots;
+  };
+  switch (key.size()) {
+    case 2:
+      return among({sId});
+    case 4:
+      return among({sName});
+    case 5:
+      return among({sNotes});
+    case 6:
+      return among({sStatus, sCount});
+    case 7:
+      return among({sAddress, sVersion});
+    case 8:
+      return among({sCustomer, sLatitude, sVolume});
+    case 9:
+      return among({sReference, sLongitude});
+    case 10:
+      return among({sCustomerId, sGeofence});
+    case 11:
+      return among({sContactName});
+    case 12:
+      return among({sCustomerName, sContactPhone});
+    case 14:
+      return among({sOrganizationId});
+    case 17:
+      return among({sRequestedVolume});
+    default:
+      return kSlots;
+  }
 }
 
-// The rules of reading a site, over either source of members below.
-template <class Members>
-ConstructionSite siteOf(Members& members) {
+// Every name finds its own slot.
+constexpr bool slotsFound() {
+  for (unsigned slot = 0; slot < kSlots; ++slot)
+    if (slotOf(kSlotNames[slot]) != slot) return false;
+  return true;
+}
+static_assert(slotsFound());
+
+// The members of a row that a site reads, each as the JSON reader gives it: a string
+// apart, so that it is moved out rather than copied; any other value as it is. Each
+// reader below reads the member as the fw::json reader of its name reads it from the
+// object, and each member is read once: a string is moved out.
+class SiteMembers {
+ public:
+  SiteMembers() = default;
+
+  // The members of a parsed row, copied.
+  explicit SiteMembers(const fw::Json& object) {
+    if (!object.is_object()) return;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      const Slot slot = slotOf(it.key());
+      if (slot == kSlots) continue;
+      if (it->is_string())
+        setString(slot, it->get_ref<const std::string&>());
+      else
+        setValue(slot, *it);
+    }
+  }
+
+  bool has(Slot slot) const { return members_[slot].kind != Kind::Absent; }
+
+  // A later member of the same key replaces an earlier one, as in a parsed object.
+  void setString(Slot slot, std::string string) {
+    Member& member = members_[slot];
+    member.kind = Kind::String;
+    member.string = std::move(string);
+    member.value = nullptr;
+  }
+  fw::Json& setValue(Slot slot, fw::Json value) {
+    Member& member = members_[slot];
+    member.kind = Kind::Value;
+    member.string.clear();
+    member.value = std::move(value);
+    return member.value;
+  }
+
+  std::string text(Slot slot, std::string fallback = {}) {
+    Member& member = members_[slot];
+    if (member.kind == Kind::String) return std::move(member.string);
+    const fw::Json* value = present(slot);
+    return value ? fw::textOf(*value) : std::move(fallback);
+  }
+  std::optional<std::string> optionalString(Slot slot) {
+    Member& member = members_[slot];
+    if (member.kind != Kind::String) return std::nullopt;
+    return std::move(member.string);
+  }
+  std::optional<double> optionalNumber(Slot slot) const {
+    const fw::Json* value = present(slot);
+    return value && value->is_number() ? fw::json::realOf(value) : std::nullopt;
+  }
+  std::optional<std::int64_t> optionalTruncatedNumber(Slot slot) const {
+    const fw::Json* value = present(slot);
+    return value && value->is_number() ? fw::json::truncatedIntegerOf(value) : std::nullopt;
+  }
+  // fw::json::optionalNonEmptyText, told only whether there is one.
+  bool hasNonEmptyText(Slot slot) const {
+    const Member& member = members_[slot];
+    if (member.kind == Kind::String) return !member.string.empty();
+    const fw::Json* value = present(slot);
+    return value && !fw::textOf(*value).empty();
+  }
+  // "customer"."name", a string.
+  std::optional<std::string> customerName() const {
+    const fw::Json* customer = present(sCustomer);
+    if (!customer || !customer->is_object()) return std::nullopt;
+    return fw::json::optionalString(*customer, "name");
+  }
+  // "_count"."missions", as site_json::countOf reads it.
+  std::int64_t missionCount() const {
+    const fw::Json* count = present(sCount);
+    return count ? fw::json::truncatedNumber(*count, "missions") : 0;
+  }
+
+ private:
+  enum class Kind : unsigned char { Absent, String, Value };
+  struct Member {
+    Kind kind = Kind::Absent;
+    std::string string;  // Kind::String
+    fw::Json value;      // Kind::Value: null, a truth value, a number, an object or an array
+  };
+
+  // A member that is not a string, present and not null.
+  const fw::Json* present(Slot slot) const {
+    const Member& member = members_[slot];
+    return member.kind == Kind::Value && !member.value.is_null() ? &member.value : nullptr;
+  }
+
+  std::array<Member, kSlots> members_;
+};
+
+ConstructionSite siteOf(SiteMembers& members) {
   ConstructionSite site;
   site.id = members.text(sId);
   site.organizationId = members.text(sOrganizationId);
@@ -81,185 +213,110 @@ ConstructionSite siteOf(Members& members) {
   return site;
 }
 
-// The members of a parsed row. Which of them the row has is found in one pass over its
-// keys: looking for a member that a row lacks compares it with every key, and a row
-// lacks most of these.
-class JsonMembers {
+// Takes the events of nlohmann's SAX parser over a row's text and keeps, in `members`,
+// the row's members that a site reads, with the values the parser decoded: nothing else
+// is built. A nested value of such a member is built as the parser builds a document
+// (a repeated key replacing the earlier value); the other members' nested values are
+// passed over, counting how deep they go. Members are kept only when the text is an
+// object: keys come only from objects, and only those one level deep are the row's.
+class SiteRowReader {
  public:
-  explicit JsonMembers(const fw::Json& object) : object_(object) {
-    if (!object.is_object()) return;
-    for (auto it = object.begin(); it != object.end(); ++it)
-      if (const std::optional<Slot> slot = slotOf(it.key())) present_ |= 1u << *slot;
-  }
+  using string_t = fw::Json::string_t;
 
-  bool has(Slot slot) const { return present_ & (1u << slot); }
+  explicit SiteRowReader(SiteMembers& members) : members_(members) {}
 
-  std::string text(Slot slot, std::string fallback = {}) const {
-    return has(slot) ? fw::json::text(object_, kSlotNames[slot], std::move(fallback)) : fallback;
+  bool null() { return value(nullptr); }
+  bool boolean(bool value) { return this->value(value); }
+  bool number_integer(fw::Json::number_integer_t value) { return this->value(value); }
+  bool number_unsigned(fw::Json::number_unsigned_t value) { return this->value(value); }
+  bool number_float(fw::Json::number_float_t value, const string_t& /*token*/) { return this->value(value); }
+  // The parser lets its handler move the strings it gives.
+  bool string(string_t& value) {
+    if (rowMember()) {
+      members_.setString(slot_, std::move(value));
+      return true;
+    }
+    return this->value(std::move(value));
   }
-  std::optional<std::string> optionalString(Slot slot) const {
-    return has(slot) ? fw::json::optionalString(object_, kSlotNames[slot]) : std::nullopt;
-  }
-  std::optional<double> optionalNumber(Slot slot) const {
-    return has(slot) ? fw::json::optionalNumber(object_, kSlotNames[slot]) : std::nullopt;
-  }
-  std::optional<std::int64_t> optionalTruncatedNumber(Slot slot) const {
-    return has(slot) ? fw::json::optionalTruncatedNumber(object_, kSlotNames[slot]) : std::nullopt;
-  }
-  bool hasNonEmptyText(Slot slot) const {
-    return has(slot) && fw::json::optionalNonEmptyText(object_, kSlotNames[slot]).has_value();
-  }
-  // "customer"."name", a text.
-  std::optional<std::string> customerName() const {
-    if (!has(sCustomer)) return std::nullopt;
-    const fw::Json* customer = fw::json::member(object_, "customer");
-    if (!customer || !customer->is_object()) return std::nullopt;
-    return fw::json::optionalString(*customer, "name");
-  }
-  // "_count"."missions"
-  std::int64_t missionCount() const { return has(sCount) ? site_json::countOf(object_, "missions") : 0; }
+  bool binary(fw::Json::binary_t& value) { return this->value(std::move(value)); }
 
- private:
-  const fw::Json& object_;
-  unsigned present_ = 0;
-};
+  bool start_object(std::size_t /*size*/) { return open(fw::Json::value_t::object); }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t /*size*/) { return open(fw::Json::value_t::array); }
+  bool end_array() { return close(); }
 
-// 2^63, the first value past the int64 range; -2^63 itself is in range.
-constexpr double kTwoTo63 = 9223372036854775808.0;
-
-// The members of a row's text, where they lie, read as JsonMembers reads the text
-// parsed. A member whose plain reading could differ from the full reader's (a name that
-// is a number, a number out of range) marks the row `hard`, and the row is then parsed
-// whole.
-class TextMembers {
- public:
-  // False for a repeated member: which one counts is the full reader's rule.
-  bool put(const RowMember& member) {
-    const std::optional<Slot> slot = slotOf(member.key);
-    if (!slot) return true;
-    const unsigned bit = 1u << *slot;
-    if (seen_ & bit) return false;
-    seen_ |= bit;
-    members_[*slot] = member;
+  bool key(string_t& key) {
+    if (!built_.empty())
+      element_ = &(*built_.back())[std::move(key)];
+    else if (depth_ == 1)
+      slot_ = slotOf(key);
     return true;
   }
 
-  bool has(Slot slot) const { return seen_ & (1u << slot); }
-  bool hard() const { return hard_; }
-
-  // fw::json::text: a text as it is; the text forms of other values are left to the full reader.
-  std::string text(Slot slot, std::string fallback = {}) {
-    const RowMember* member = present(slot);
-    if (!member) return fallback;
-    if (member->kind != RowMember::Kind::String) {
-      hard_ = true;
-      return {};
-    }
-    return decoded(*member);
-  }
-
-  // fw::json::optionalString: texts only.
-  std::optional<std::string> optionalString(Slot slot) {
-    const RowMember* member = present(slot);
-    if (!member || member->kind != RowMember::Kind::String) return std::nullopt;
-    return decoded(*member);
-  }
-
-  // fw::json::optionalNumber: numbers only, an integer as the real nearest to it.
-  std::optional<double> optionalNumber(Slot slot) {
-    const RowMember* member = present(slot);
-    if (!member) return std::nullopt;
-    if (member->kind == RowMember::Kind::Integer) {
-      const std::optional<std::int64_t> whole = parsedNumber<std::int64_t>(member->value);
-      return whole ? std::optional<double>(static_cast<double>(*whole)) : std::nullopt;
-    }
-    if (member->kind == RowMember::Kind::Real) return parsedNumber<double>(member->value);
-    return std::nullopt;
-  }
-
-  // fw::json::optionalTruncatedNumber: an integer as it is, a real truncated when in range.
-  std::optional<std::int64_t> optionalTruncatedNumber(Slot slot) {
-    const RowMember* member = present(slot);
-    if (!member) return std::nullopt;
-    if (member->kind == RowMember::Kind::Integer) return parsedNumber<std::int64_t>(member->value);
-    if (member->kind != RowMember::Kind::Real) return std::nullopt;
-    const std::optional<double> real = parsedNumber<double>(member->value);
-    if (!real) return std::nullopt;
-    const double whole = std::trunc(*real);
-    if (!std::isfinite(whole) || whole < -kTwoTo63 || whole >= kTwoTo63) return std::nullopt;
-    return static_cast<std::int64_t>(whole);
-  }
-
-  // Any value but null and the empty text has a non-empty text form.
-  bool hasNonEmptyText(Slot slot) const {
-    const RowMember* member = present(slot);
-    return member && (member->kind != RowMember::Kind::String || !member->value.empty());
-  }
-
-  // The nested objects are few and small: they are parsed, then read as JsonMembers reads them.
-  std::optional<std::string> customerName() const {
-    const RowMember* customer = present(sCustomer);
-    if (!customer || customer->kind != RowMember::Kind::Object) return std::nullopt;
-    return fw::json::optionalString(nested(*customer), "name");
-  }
-  std::int64_t missionCount() const {
-    if (!has(sCount) || members_[sCount].kind != RowMember::Kind::Object) return 0;
-    return fw::json::truncatedNumber(nested(members_[sCount]), "missions");
+  bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) {
+    return false;
   }
 
  private:
-  // Present and not null, as fw::json::member finds a member.
-  const RowMember* present(Slot slot) const {
-    return has(slot) && members_[slot].kind != RowMember::Kind::Null ? &members_[slot] : nullptr;
-  }
+  // The value that comes is that of a row's member that a site reads.
+  bool rowMember() const { return depth_ == 1 && slot_ != kSlots && built_.empty(); }
 
-  static fw::Json nested(const RowMember& member) { return fw::Json::parse(member.value, nullptr, false); }
-
-  std::string decoded(const RowMember& member) {
-    if (!member.escaped) return std::string(member.value);
-    fw::Json parsed = fw::Json::parse(member.quoted(), nullptr, false);
-    if (!parsed.is_string()) {
-      hard_ = true;
-      return {};
+  // Where a value goes in the nested value being built.
+  fw::Json* add(fw::Json&& value) {
+    fw::Json& container = *built_.back();
+    if (container.is_array()) {
+      container.push_back(std::move(value));
+      return &container.back();
     }
-    return std::move(parsed.get_ref<std::string&>());
+    *element_ = std::move(value);
+    return element_;
   }
 
-  template <class T>
-  std::optional<T> parsedNumber(std::string_view token) {
-    T value{};
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error != std::errc() || end != token.data() + token.size()) {
-      hard_ = true;
-      return std::nullopt;
-    }
-    return value;
+  template <class Value>
+  bool value(Value&& value) {
+    if (!built_.empty())
+      add(fw::Json(std::forward<Value>(value)));
+    else if (rowMember())
+      members_.setValue(slot_, fw::Json(std::forward<Value>(value)));
+    return true;
   }
 
-  std::array<RowMember, kSlots> members_{};
-  unsigned seen_ = 0;
-  bool hard_ = false;
+  bool open(fw::Json::value_t type) {
+    if (!built_.empty())
+      built_.push_back(add(fw::Json(type)));
+    else if (rowMember())
+      built_.push_back(&members_.setValue(slot_, fw::Json(type)));
+    ++depth_;
+    return true;
+  }
+
+  bool close() {
+    --depth_;
+    if (!built_.empty()) built_.pop_back();
+    return true;
+  }
+
+  SiteMembers& members_;
+  int depth_ = 0;
+  Slot slot_ = kSlots;              // the row's member whose value comes next
+  std::vector<fw::Json*> built_;    // the open containers of the nested value being built
+  fw::Json* element_ = nullptr;     // where the value of the last key in them goes
 };
 
 }  // namespace
 
 ConstructionSite ConstructionSite::fromJson(const fw::Json& object) {
-  JsonMembers members(object);
+  SiteMembers members(object);
   return siteOf(members);
 }
 
 ConstructionSite ConstructionSite::fromRowText(std::string_view text, bool* ownCount) {
-  TextMembers members;
-  if (forEachRowMember(text, [&members](const RowMember& member) { return members.put(member); })) {
-    ConstructionSite site = siteOf(members);
-    if (!members.hard()) {
-      if (ownCount) *ownCount = members.has(sCount);
-      return site;
-    }
-  }
-  const fw::Json object = RowTables::decodeRow(text);
-  if (ownCount) *ownCount = fw::json::anyMember(object, "_count") != nullptr;
-  return fromJson(object);
+  SiteMembers members;
+  SiteRowReader reader(members);
+  // Text that is not JSON reads as an empty object, as RowTables::decodeRow reads it.
+  if (!fw::Json::sax_parse(text, &reader)) members = SiteMembers();
+  if (ownCount) *ownCount = members.has(sCount);
+  return siteOf(members);
 }
 
 }  // namespace app

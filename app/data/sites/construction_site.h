@@ -34,8 +34,8 @@ struct ConstructionSite {
   static ConstructionSite fromJson(const fw::Json& object);
   // The site of a stored row's JSON text: what fromJson reads from the text parsed (an
   // empty object for text that is not a JSON object), and in `ownCount` whether the row
-  // has a "_count" of its own. Plain members are read from the text where they lie; a row
-  // that the walk of its members does not vouch for is parsed whole.
+  // has a "_count" of its own. The text goes through the JSON reader's SAX interface, which
+  // keeps only the members read here: the row is never built whole.
   static ConstructionSite fromRowText(std::string_view text, bool* ownCount = nullptr);
 
   // Any status but exactly "active".
