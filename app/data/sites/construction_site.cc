@@ -1,7 +1,6 @@
 #include "data/sites/construction_site.h"
 
 #include <array>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <nlohmann/json.hpp>
@@ -51,37 +50,39 @@ constexpr std::array<std::string_view, kSlots> kSlotNames = {
 // The slot of a member's key, or kSlots for a member that a site does not read: the key's
 // length picks the names to compare it with, most keys of a row differing from all of
 // them in length alone.
+template <Slot... candidates>
+constexpr Slot among(std::string_view key) {
+  Slot found = kSlots;
+  (void)((kSlotNames[candidates] == key && (found = candidates, true)) || ...);
+  return found;
+}
+
 constexpr Slot slotOf(std::string_view key) {
-  const auto among = [key](std::initializer_list<Slot> slots) {
-    for (const Slot slot : slots)
-      if (kSlotNames[slot] == key) return slot;
-    return kSlots;
-  };
   switch (key.size()) {
     case 2:
-      return among({sId});
+      return among<sId>(key);
     case 4:
-      return among({sName});
+      return among<sName>(key);
     case 5:
-      return among({sNotes});
+      return among<sNotes>(key);
     case 6:
-      return among({sStatus, sCount});
+      return among<sStatus, sCount>(key);
     case 7:
-      return among({sAddress, sVersion});
+      return among<sAddress, sVersion>(key);
     case 8:
-      return among({sCustomer, sLatitude, sVolume});
+      return among<sCustomer, sLatitude, sVolume>(key);
     case 9:
-      return among({sReference, sLongitude});
+      return among<sReference, sLongitude>(key);
     case 10:
-      return among({sCustomerId, sGeofence});
+      return among<sCustomerId, sGeofence>(key);
     case 11:
-      return among({sContactName});
+      return among<sContactName>(key);
     case 12:
-      return among({sCustomerName, sContactPhone});
+      return among<sCustomerName, sContactPhone>(key);
     case 14:
-      return among({sOrganizationId});
+      return among<sOrganizationId>(key);
     case 17:
-      return among({sRequestedVolume});
+      return among<sRequestedVolume>(key);
     default:
       return kSlots;
   }
@@ -123,14 +124,13 @@ class SiteMembers {
     Member& member = members_[slot];
     member.kind = Kind::String;
     member.string = std::move(string);
-    member.value = nullptr;
+    member.value.reset();
   }
   fw::Json& setValue(Slot slot, fw::Json value) {
     Member& member = members_[slot];
     member.kind = Kind::Value;
     member.string.clear();
-    member.value = std::move(value);
-    return member.value;
+    return member.value.emplace(std::move(value));
   }
 
   std::string text(Slot slot, std::string fallback = {}) {
@@ -176,13 +176,15 @@ class SiteMembers {
   struct Member {
     Kind kind = Kind::Absent;
     std::string string;  // Kind::String
-    fw::Json value;      // Kind::Value: null, a truth value, a number, an object or an array
+    // Kind::Value: null, a truth value, a number, an object or an array. Held only then, so
+    // that the members a row lacks cost no value to make and destroy.
+    std::optional<fw::Json> value;
   };
 
   // A member that is not a string, present and not null.
   const fw::Json* present(Slot slot) const {
     const Member& member = members_[slot];
-    return member.kind == Kind::Value && !member.value.is_null() ? &member.value : nullptr;
+    return member.kind == Kind::Value && !member.value->is_null() ? &*member.value : nullptr;
   }
 
   std::array<Member, kSlots> members_;

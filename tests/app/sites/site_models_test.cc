@@ -95,9 +95,8 @@ TEST(SiteModels, ConstructionSiteReadingRules) {
 }
 
 // A site read from its row's text is the site of the text parsed, whatever the text
-// holds: plain members where they lie, and every text that the walk of its members does
-// not vouch for (escapes, repeated keys, numbers out of range, text that is no JSON)
-// exactly as the full reader reads it.
+// holds (escapes, repeated keys, numbers out of range, nested values, text that is no
+// JSON), though the row is never built whole.
 TEST(SiteModels, ConstructionSitesFromRowTextsAreThoseOfTheParsedRows) {
   std::string deep = R"({"name": "deep", "extra": )";
   for (int i = 0; i < 80; ++i) deep += "[";
@@ -144,6 +143,15 @@ TEST(SiteModels, ConstructionSitesFromRowTextsAreThoseOfTheParsedRows) {
       "null",
       "",
       R"({"name": "far", "longitude": 1e400})",
+      // Repeated members whose values are built, of other kinds the second time, and values
+      // built of the members that are read as texts.
+      R"({"_count": {"missions": 1}, "_count": {"missions": 2.9}, "customer": {"name": "A", "name": "B"}})",
+      R"({"customer": {"name": "A"}, "customer": 5, "latitude": 1, "latitude": "2", "notes": "n", "notes": null})",
+      R"({"name": ["x", {"y": [true, null]}], "geofenceId": {}, "status": [], "id": {"a": 1, "a": 2}})",
+      R"({"name": {"deep": [[{"name": "inner"}]]}, "id": "after", "_count": [{"missions": 3}]})",
+      // Members of objects inside a top-level array are no row's.
+      R"([{"name": "x", "_count": {"missions": 1}}])",
+      R"({"name": "outer", "extra": [{"name": "inner", "_count": {"missions": 8}}]})",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
