@@ -374,6 +374,26 @@ std::vector<fw::Row> RowTables::dataTexts(fw::Connection& c, std::string_view sc
   return queriedRows(c, known.table, query, "data", [](fw::Row& row) { return std::move(row); });
 }
 
+std::vector<RowQuery> RowTables::storageParts(fw::Connection& c, std::string_view scope, int parts) {
+  const std::string table = tableOf(scope);
+  // Each bound alone, so that SQLite takes it from the end of the table rather than a scan.
+  const auto span = c.queryOne("SELECT (SELECT min(rowid) FROM " + table + "), (SELECT max(rowid) FROM " + table + ")");
+  std::vector<RowQuery> queries(1);
+  if (!span || span->at(0).isNull() || parts < 2) return queries;
+  const std::int64_t first = span->at(0).asInt();
+  const std::int64_t step = (span->at(1).asInt() - first) / parts;
+  if (step == 0) return queries;
+  // The first part has no lower bound and the last no upper one: rows stored since the
+  // bounds were read still fall in a part.
+  queries.resize(static_cast<std::size_t>(parts));
+  for (int i = 0; i + 1 < parts; ++i) {
+    const std::int64_t bound = first + step * (i + 1);
+    queries[static_cast<std::size_t>(i)].storedUpTo(bound);
+    queries[static_cast<std::size_t>(i) + 1].storedAfter(bound);
+  }
+  return queries;
+}
+
 std::int64_t RowTables::countRows(fw::Connection& c, std::string_view scope, const RowQuery& query) {
   return c.scalar("SELECT COUNT(*) AS n FROM " + tableOf(scope) + query.whereClause(), query.whereValues()).asInt();
 }

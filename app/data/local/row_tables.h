@@ -85,6 +85,10 @@ class RowTables {
   // keys "pending" and "syncOrigin"); std::logic_error for a scope whose rows embed
   // related rows, ArgumentError for an unknown one.
   static std::vector<fw::Row> dataTexts(fw::Connection& c, std::string_view scope, const RowQuery& query);
+  // `parts` queries (one where the scope holds fewer rows than parts) that keep, together,
+  // every live row of the scope once, each part the rows of one span of the order of
+  // storage, the spans in that order and about equal in ids. ArgumentError for an unknown scope.
+  static std::vector<RowQuery> storageParts(fw::Connection& c, std::string_view scope, int parts);
   // The number of live rows that `query` keeps, whatever its page.
   static std::int64_t countRows(fw::Connection& c, std::string_view scope, const RowQuery& query);
   // How many live rows hold each text value of `member` (rows where it is not a text are

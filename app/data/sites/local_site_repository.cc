@@ -34,6 +34,9 @@ constexpr const char* kVehicles = "vehicles";
 using Rows = std::vector<fw::Json>;
 using Counts = std::map<std::string, std::int64_t>;
 
+// The parts in which the construction sites' texts are read.
+constexpr int kTextParts = 4;
+
 // What differs between the two kinds of site.
 struct Kind {
   const char* scope;
@@ -125,22 +128,68 @@ fw::Task<void> readSites(ReadSites read, std::vector<ConstructionSite>* sites, s
   co_return;
 }
 
-// The sites of the rows' stored texts in the order of their names as sortedByName puts
-// rows: the name's caseInsensitiveKey, equal names in the order the texts came.
-fw::Task<void> readSites(std::vector<fw::Row> texts, std::vector<ConstructionSite>* sites,
-                         std::vector<bool>* ownCounts) {
-  ReadSites read = sitesOfTexts(texts);
-  // Each key (as bytes, compared as the keys are) with the site's place, so that the order
-  // of pairs keeps equal names in place.
-  std::vector<std::pair<std::string, std::size_t>> keyed;
-  keyed.reserve(read.sites.size());
-  for (const ConstructionSite& site : read.sites) keyed.emplace_back(caseInsensitiveKeyBytes(site.name), keyed.size());
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<std::size_t> places;
-  places.reserve(keyed.size());
-  for (const auto& [key, place] : keyed) places.push_back(place);
-  takeInOrder(read, places, sites, ownCounts);
-  co_return;
+// The stored texts of a scope's live rows, read on the store's worker as the parts of the
+// order of storage that `parts` keep (see LocalRows::storageParts).
+struct TextParts {
+  LocalRows rows;
+  std::string scope;
+  std::vector<RowQuery> parts;
+};
+
+// The sites of one part of the texts with each one's name key (caseInsensitiveKey as
+// bytes, compared as the keys are), the part's places in the order of the keys (equal
+// keys in the order of storage), and the part's texts.
+struct ReadPart {
+  ReadSites read;
+  std::vector<std::string> keys;
+  std::vector<std::size_t> order;
+  // Freed with the parts once all are read, rather than on the main loop while the store
+  // is still reading rows.
+  std::vector<fw::Row> texts;
+};
+
+// Each part is put in order as it comes: the parts then meet in one walk of each.
+fw::Task<void> readPart(fw::Task<std::vector<fw::Row>> reading, ReadPart* part) {
+  part->texts = co_await std::move(reading);
+  part->read = sitesOfTexts(part->texts);
+  std::vector<std::string>& keys = part->keys;
+  keys.reserve(part->read.sites.size());
+  for (const ConstructionSite& site : part->read.sites) keys.push_back(caseInsensitiveKeyBytes(site.name));
+  part->order.resize(keys.size());
+  std::iota(part->order.begin(), part->order.end(), 0);
+  std::stable_sort(part->order.begin(), part->order.end(),
+                   [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+}
+
+// The sites of the texts in the order of their names as sortedByName puts rows: the
+// name's caseInsensitiveKey, equal names in the order of storage. Every part is queued at
+// once (no other job of the store comes between them), and each is read into sites on the
+// main loop as it comes while the store reads the next.
+fw::Task<void> readSites(TextParts texts, std::vector<ConstructionSite>* sites, std::vector<bool>* ownCounts) {
+  std::vector<ReadPart> parts(texts.parts.size());
+  std::vector<fw::Task<void>> reading;
+  reading.reserve(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    reading.push_back(readPart(texts.rows.dataTexts(texts.scope, std::move(texts.parts[i])), &parts[i]));
+  co_await fw::whenAll(std::move(reading));
+  std::size_t total = 0;
+  for (const ReadPart& part : parts) total += part.order.size();
+  sites->reserve(total);
+  ownCounts->reserve(total);
+  // The parts follow the order of storage: of equal keys, the earlier part's goes first.
+  std::vector<std::size_t> next(parts.size(), 0);
+  const auto key = [&parts, &next](std::size_t i) -> const std::string& {
+    return parts[i].keys[parts[i].order[next[i]]];
+  };
+  for (std::size_t taken = 0; taken < total; ++taken) {
+    std::size_t least = parts.size();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (next[i] < parts[i].order.size() && (least == parts.size() || key(i) < key(least))) least = i;
+    ReadPart& part = parts[least];
+    const std::size_t place = part.order[next[least]++];
+    sites->push_back(std::move(part.read.sites[place]));
+    ownCounts->push_back(part.read.ownCounts[place]);
+  }
 }
 
 fw::Task<void> countInto(std::shared_ptr<LocalStore> store, Kind kind, Counts* counts) {
@@ -163,7 +212,8 @@ fw::Task<void> readSitesById(Source rows, std::vector<T>* sites, std::vector<boo
 
 // The sites of the rows with the local count of each, where the count table says anything
 // or the row has no "_count" of its own: once one local row names a site, every site's
-// count is local. The store counts while the rows are read into sites.
+// count is local. The store counts while the rows are read into sites: texts that the
+// store reads in parts are queued ahead of the count, rows already held are read behind it.
 template <class T, class Source>
 fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, Source rows) {
   std::vector<T> sites;
@@ -171,8 +221,10 @@ fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, S
   std::vector<std::pair<std::string_view, std::size_t>> byId;
   Counts counts;
   std::vector<fw::Task<void>> both;
+  fw::Task<void> reading = readSitesById(std::move(rows), &sites, &ownCounts, &byId);
+  if constexpr (std::is_same_v<Source, TextParts>) both.push_back(std::move(reading));
   both.push_back(countInto(std::move(store), kind, &counts));
-  both.push_back(readSitesById(std::move(rows), &sites, &ownCounts, &byId));
+  if constexpr (!std::is_same_v<Source, TextParts>) both.push_back(std::move(reading));
   co_await fw::whenAll(std::move(both));
   const auto local = [&](std::size_t place) { return !counts.empty() || !ownCounts[place]; };
   for (std::size_t i = 0; i < sites.size(); ++i)
@@ -190,12 +242,14 @@ template <class T>
 fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind, LocalStore::Fetch fetch) {
   const bool ready = co_await store->ready(kind.scope);
   if constexpr (std::is_same_v<T, ConstructionSite>) {
-    // The sites take what they show from their rows' texts, read in the order of storage
-    // and put in the order of their names while the store counts: no row is parsed whole,
-    // and no index is read beside the table.
+    // The sites take what they show from their rows' texts, read in parts of the order of
+    // storage, each part while the store reads the next and then counts, and put in the
+    // order of their names: no row is parsed whole, and no index is read beside the table.
     if (ready) {
-      fw::Task<std::vector<fw::Row>> reading = LocalRows(store->engine()->db()).dataTexts(kind.scope, RowQuery());
-      std::vector<fw::Row> texts = co_await std::move(reading);
+      const LocalRows rows(store->engine()->db());
+      fw::Task<std::vector<RowQuery>> splitting = rows.storageParts(kind.scope, kTextParts);
+      std::vector<RowQuery> parts = co_await std::move(splitting);
+      TextParts texts{rows, kind.scope, std::move(parts)};
       fw::Task<std::vector<T>> counting = counted<T>(std::move(store), kind, std::move(texts));
       co_return co_await std::move(counting);
     }

@@ -328,6 +328,49 @@ TEST_F(RowQueryTest, OrdersByNameAsTheListsDoWholeOrByPage) {
                std::logic_error);
 }
 
+// The parts of the order of storage keep, read one after another, every live row once in
+// the order of storage, whatever the number of parts; a scope of fewer rows than parts is
+// one part; a row stored after the split still falls in a part (the last).
+TEST_F(RowQueryTest, StoragePartsKeepEveryLiveRowOnceInOrder) {
+  run([](fw::Connection& c) {
+    for (int i = 0; i < 12; ++i)
+      RowTables::applyServerRow(c, "constructionSites", Json{{"id", "s" + std::to_string(i)}}, 1);
+    RowTables::putLocalRow(c, "constructionSites", "p1", Json{{"id", "p1"}});
+    RowTables::putLocalRow(c, "constructionSites", "s4", Json{{"id", "s4"}}, true);
+    return 0;
+  });
+  const auto textIds = [](fw::Connection& c, const RowQuery& query) {
+    std::vector<std::string> found;
+    for (const fw::Row& row : RowTables::dataTexts(c, "constructionSites", query))
+      found.push_back(Json::parse(row.at(0).asText()).at("id").get<std::string>());
+    return found;
+  };
+  const std::vector<std::string> stored = run([&](fw::Connection& c) { return textIds(c, RowQuery()); });
+  ASSERT_EQ(stored.size(), 12u);
+  struct Case {
+    int parts;
+    std::size_t queries;
+  };
+  for (const Case& each : {Case{1, 1}, Case{3, 3}, Case{4, 4}, Case{12, 12}, Case{40, 1}}) {
+    const auto [queries, joined] = run([&](fw::Connection& c) {
+      const std::vector<RowQuery> parts = RowTables::storageParts(c, "constructionSites", each.parts);
+      RowTables::applyServerRow(c, "constructionSites", Json{{"id", "late"}}, 1);
+      std::vector<std::string> ids;
+      for (const RowQuery& part : parts)
+        for (std::string& id : textIds(c, part)) ids.push_back(std::move(id));
+      RowTables::removeRow(c, "constructionSites", "late");
+      return std::pair(parts.size(), ids);
+    });
+    std::vector<std::string> expected = stored;
+    expected.push_back("late");
+    EXPECT_EQ(queries, each.queries) << each.parts << " parts";
+    EXPECT_EQ(joined, expected) << each.parts << " parts";
+  }
+  const std::vector<RowQuery> none =
+      run([](fw::Connection& c) { return RowTables::storageParts(c, "companySites", 4); });
+  EXPECT_EQ(none.size(), 1u);
+}
+
 // The key of a name that needs no Unicode table is still the Unicode lower case of the
 // name as UTF-16 code units, as GLib folds it.
 TEST(NameKeys, PlainNamesKeyAsTheirUnicodeLowerCase) {
