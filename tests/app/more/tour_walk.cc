@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
       const std::vector<std::string> orders = walk.idsShown("plan-order-");
       walk.step(!orders.empty(), std::to_string(orders.size()) + " orders on the plan");
       if (pass == 1) walk.shot("plan");
-      // The next day and back to today's.
-      for (const char* button : {"plan-day-forward", "plan-day-back"})
+      // The next day and back to today's, then the day read again.
+      for (const char* button : {"plan-day-forward", "plan-day-back", "plan-refresh"})
         if (walk.press(button)) {
           walk.settle(1000ms);
           if (detail) std::printf("  %s: widgets alive %ld\n", button, widgets.alive());
@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
       for (const auto& order : orders) {
         if (!walk.open("/more/plan/" + order, "order-screen")) continue;
         walk.settle(1500ms);
+        if (walk.press("order-refresh")) walk.settle(1500ms);
         for (const auto& trip : walk.idsShown("delivery-card-")) {
           if (!walk.open("/more/plan/trip/" + trip + "/note", "bl-screen")) continue;
           walk.settle(1500ms);
