@@ -163,7 +163,7 @@ void FleetListBody::addCards(std::size_t begin, std::size_t end) {
   for (std::size_t i = begin; i < end; ++i) {
     auto* card = Gtk::make_managed<TruckRowCard>(container_, ref_, router_, visible_[i], cardsPapersKnown_,
                                                  cardsLanguage_, now);
-    cards_.pack_start(*card, Gtk::PACK_SHRINK);
+    cards_.append(*card);
     card->show();
   }
 }
@@ -295,7 +295,7 @@ void FleetListBody::build() {
   }
 
   // The cards, or the panel that says nothing matches.
-  clearBox(cards_);
+  cards_.reset(visible_.size());
   cardsPapersKnown_ = papersKnown;
   cardsLanguage_ = language;
   cardsAsTheyShow_.restart(visible_.size());

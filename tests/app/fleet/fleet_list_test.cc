@@ -350,3 +350,50 @@ TEST(FleetListScreenView, ABigFleetMakesItsCardsAsTheListScrolls) {
   EXPECT_EQ(ids.front(), "v0");
   EXPECT_EQ(ids.back(), "v199");
 }
+
+// A filter chosen while the list is still making the cards of a batch starts the list
+// again: the cards are then those of the filtered fleet only, each once, in order, up to
+// its last (as the list scrolls, for a filtered fleet longer than a batch).
+TEST(FleetListScreenView, AFilterChosenWhileCardsAreMadeShowsOnlyItsFleetInOrder) {
+  struct Case {
+    const char* chip;
+    const char* shown;
+    bool (*kept)(int index);
+  };
+  for (const Case& c : {Case{"fleet-chip-kind-pump", "20 of 200 trucks", [](int i) { return i % 10 == 3; }},
+                        Case{"fleet-chip-kind-mixer", "180 of 200 trucks", [](int i) { return i % 10 != 3; }}}) {
+    SCOPED_TRACE(c.chip);
+    FleetRig rig({"vehicles.read"});
+    std::vector<std::string> kept;
+    for (int i = 0; i < 200; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Camion %03d", i);
+      const std::string id = "v" + std::to_string(i);
+      rig.vehicles.push_back(
+          app::ApiVehicle::fromJson(Json{{"id", id}, {"name", name}, {"category", i % 10 == 3 ? "Pompe" : "Malaxeur"}}));
+      if (c.kept(i)) kept.push_back(id);
+    }
+    auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+    rig.show(*screen);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.find(c.chip) && !cardsShown(rig).empty(); }));
+    ui_test::pumpPending();
+    auto* scroller = rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller");
+    ASSERT_TRUE(scroller);
+    auto toEnd = [scroller] {
+      auto adjustment = scroller->get_vadjustment();
+      adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+    };
+    const std::size_t opened = cardsShown(rig).size();
+    toEnd();
+    ASSERT_TRUE(rig.waitFor([&] { return cardsShown(rig).size() > opened; }));
+    ASSERT_LT(cardsShown(rig).size(), 200u) << "the batch is still being made";
+    ASSERT_TRUE(rig.press(c.chip));
+    ASSERT_TRUE(rig.waitFor([&] { return shownText(rig) == c.shown; })) << shownText(rig);
+    ASSERT_TRUE(rig.waitFor([&] {
+      toEnd();
+      return cardsShown(rig).size() >= kept.size();
+    }));
+    ui_test::pumpPending();
+    EXPECT_EQ(cardsShown(rig), kept);
+  }
+}
