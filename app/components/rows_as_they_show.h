@@ -24,7 +24,7 @@ class RowsAsTheyShow {
  public:
   static constexpr std::size_t kBatch = 30;
   // How long one frame makes rows for (at least one row a frame).
-  static constexpr std::chrono::microseconds kSlice{2500};
+  static constexpr std::chrono::microseconds kSlice{1500};
 
   // `add(begin, end)` makes and shows the rows of indexes begin to end - 1.
   using AddRows = std::function<void(std::size_t begin, std::size_t end)>;
