@@ -224,7 +224,7 @@ TEST(OrderScreenOnline, AnUpdateKeepsThePageWhereTheUserReads) {
   ASSERT_TRUE(rig.press("order-refresh"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("delivery-status") == "Loading"; }));
   ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
-  ui_test::pumpPending();
-  ASSERT_NE(body(), nullptr);
-  EXPECT_EQ(body()->get_vadjustment()->get_value(), 600);
+  // The new page is put back once it is laid out that tall.
+  EXPECT_TRUE(rig.waitFor([&] { return body() && body()->get_vadjustment()->get_value() == 600; }))
+      << "scrolled to " << (body() ? body()->get_vadjustment()->get_value() : -1);
 }

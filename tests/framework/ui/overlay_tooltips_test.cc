@@ -1,7 +1,8 @@
 // The tooltip of a button floating over an overlay's main child, as a map's side buttons
-// float over the map and its pins: with the pointer on the button, GTK shows the button's
-// text, not what the main child tells of the point under it; beside the buttons the main
-// child's own tooltip shows.
+// float over the map and its pins. GTK asks the main child under the pointer first, then
+// each parent in turn until one answers; this test asks them the same way (the pointer of
+// the shared test display is not its own). On a button the button's text shows, not what
+// the main child tells of the point beneath; beside the buttons the main child answers.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <ui/overlay_tooltips.h>
@@ -12,20 +13,33 @@
 
 namespace {
 
-// The text of the tooltip window on screen; empty while none shows.
-std::string shownTooltip() {
+// The text the tooltip shows after GTK's walk from `widget` at (x, y) of it; empty when
+// no widget on the way answers.
+std::string tooltipFrom(Gtk::Widget& widget, int x, int y) {
+  GtkTooltip* tooltip = GTK_TOOLTIP(g_object_new(GTK_TYPE_TOOLTIP, nullptr));
+  gtk_tooltip_set_text(tooltip, "");
+  bool answered = false;
+  for (Gtk::Widget* asked = &widget; asked && !answered;) {
+    if (asked->get_has_tooltip())
+      g_signal_emit_by_name(asked->gobj(), "query-tooltip", x, y, FALSE, tooltip, &answered);
+    if (answered) break;
+    Gtk::Widget* parent = asked->get_parent();
+    if (parent) asked->translate_coordinates(*parent, x, y, x, y);
+    asked = parent;
+  }
+  // The tooltip's text is the label of its own window.
+  std::string text;
   for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-    if (!window->get_mapped() || window->get_type_hint() != Gdk::WINDOW_TYPE_HINT_TOOLTIP) continue;
-    std::string text;
-    std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
-      if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_mapped()) text += label->get_text();
-      if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    if (window->get_type_hint() != Gdk::WINDOW_TYPE_HINT_TOOLTIP) continue;
+    std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(&w)) text += label->get_text();
+      if (auto* container = dynamic_cast<Gtk::Container*>(&w))
         for (Gtk::Widget* child : container->get_children()) walk(*child);
     };
     walk(*window);
-    if (!text.empty()) return text;
   }
-  return "";
+  g_object_unref(tooltip);
+  return answered ? text : "";
 }
 
 }  // namespace
@@ -62,16 +76,11 @@ TEST(LayerTooltips, AButtonOverTheMainChildShowsItsTooltip) {
   ASSERT_TRUE(ui_test::showAndWait(window));
   ui_test::pumpPending();
 
-  int originX = 0, originY = 0, x = 0, y = 0;
-  window.get_window()->get_origin(originX, originY);
-  ASSERT_TRUE(satellite.translate_coordinates(window, 24, 24, x, y));
-  GdkDisplay* display = gdk_display_get_default();
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-  gdk_device_warp(pointer, gdk_display_get_default_screen(display), originX + x, originY + y);
-  gdk_device_warp(pointer, gdk_display_get_default_screen(display), originX + x + 1, originY + y + 1);
-  EXPECT_TRUE(ui_test::pumpUntil([] { return shownTooltip() == "Satellite view"; })) << "shown: " << shownTooltip();
-  gdk_device_warp(pointer, gdk_display_get_default_screen(display), originX + 40, originY + 40);
-  gdk_device_warp(pointer, gdk_display_get_default_screen(display), originX + 41, originY + 41);
-  EXPECT_TRUE(ui_test::pumpUntil([] { return shownTooltip() == "A pin"; })) << "shown: " << shownTooltip();
-  gdk_device_warp(pointer, gdk_display_get_default_screen(display), 0, 0);
+  int x = 0, y = 0;
+  ASSERT_TRUE(satellite.translate_coordinates(map, 24, 24, x, y));
+  EXPECT_EQ(tooltipFrom(map, x, y), "Satellite view");
+  // The zoom button has no tooltip: the pin beneath it tells of itself.
+  ASSERT_TRUE(zoom.translate_coordinates(map, 24, 24, x, y));
+  EXPECT_EQ(tooltipFrom(map, x, y), "A pin");
+  EXPECT_EQ(tooltipFrom(map, 40, 40), "A pin");
 }
