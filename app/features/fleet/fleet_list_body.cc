@@ -8,6 +8,7 @@
 #include <ui/lucide.h>
 
 #include <ui/release_child.h>
+#include <ui/wheel_passes_by.h>
 #include <set>
 
 #include "components/pull_list.h"
@@ -77,10 +78,15 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
   scroller_.set_name("fleet-list-scroller");
   refreshing_.set_name("fleet-refreshing");
   strip_.set_homogeneous(true);
+  // The chip lines run past a narrow window: the wheel over a line brings its far chips in.
+  kindScroller_.set_name("fleet-kind-line");
   kindScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   kindScroller_.add(kindLine_);
+  fw::ui::letWheelScrollSideways(kindScroller_);
+  stateScroller_.set_name("fleet-state-line");
   stateScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   stateScroller_.add(stateLine_);
+  fw::ui::letWheelScrollSideways(stateScroller_);
   shown_.set_name("fleet-shown");
   shown_.set_xalign(0.0f);
   clear_.set_name("fleet-clear");
