@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
   g_main_context_set_poll_func(nullptr, countingPoll);
 
   if (!walk.signIn(email)) return 1;
+  auto signedIn = std::chrono::steady_clock::now();
   std::vector<Stop> stops{{"/home", ""}, {"/chat", ""}, {"/more", ""}, {"/map", ""}};
   const auto add = [&](const std::string& route, const std::string& press = "") {
     const bool known = std::any_of(stops.begin(), stops.end(),
@@ -160,6 +161,14 @@ int main(int argc, char** argv) {
           return label.find(text) != std::string::npos;
         }))
       continue;
+    if (walk.path() == "/login") {
+      // The session ended on its own: said, and signed in again to go on.
+      const auto after = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - signedIn);
+      std::cout << "FAIL signed out on its own " << after.count() << " s after signing in" << std::endl;
+      ++failures;
+      if (!walk.signIn(email)) return 1;
+      signedIn = std::chrono::steady_clock::now();
+    }
     session.root.router().go(stop.route);
     const std::string path = stop.route.substr(0, stop.route.find('?'));
     if (!walk.waitPath(path)) {
