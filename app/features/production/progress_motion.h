@@ -14,14 +14,15 @@ namespace app {
 // progress moves the segments from where they stand to the new widths over 700 ms; both
 // along an ease-out cubic. The sweep loops 0 to 1 every 1600 ms exactly while the shown
 // progress is moving (trucks loading or on the road). The growth and the slides want
-// every frame; the sweep alone is a soft band that a step each kSweepStepUs carries as
-// well, at a small part of the cost.
+// every frame; the sweep alone is a soft band that ten steps a loop (kSweepStepUs) carry
+// as well: each step draws the whole window again, so a step at every frame would keep
+// the processor busy while the board only sits there.
 class ProgressMotion {
  public:
   static constexpr std::int64_t kGrowthUs = 900'000;
   static constexpr std::int64_t kMoveUs = 700'000;
   static constexpr std::int64_t kSweepUs = 1'600'000;
-  static constexpr std::int64_t kSweepStepUs = 100'000;
+  static constexpr std::int64_t kSweepStepUs = kSweepUs / 10;
 
   explicit ProgressMotion(const OrderProgress& progress);
 
