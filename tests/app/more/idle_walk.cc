@@ -125,6 +125,30 @@ int main(int argc, char** argv) {
   defaultPoll = g_main_context_get_poll_func(nullptr);
   g_main_context_set_poll_func(nullptr, countingPoll);
 
+  int failures = 0;
+  int measured = 0;
+  // Lets the screen settle, takes its picture, then measures it: one line.
+  const auto measure = [&](const std::string& label) {
+    idleFor(settle);
+    std::string shotName = label.substr(1);
+    std::replace(shotName.begin(), shotName.end(), '/', '_');
+    walk.shot(shotName.empty() ? "root" : shotName);
+    idleFor(1000ms);
+    const long pollsBefore = polls;
+    const double before = processSeconds();
+    const auto started = std::chrono::steady_clock::now();
+    idleFor(std::chrono::milliseconds(static_cast<long>(measureSeconds * 1000)));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = 100.0 * (processSeconds() - before) / wall;
+    const double wakeups = (polls - pollsBefore) / wall;
+    char line[64];
+    std::snprintf(line, sizeof line, "idle %5.2f %6.1f ", cpu, wakeups);
+    std::cout << line << label << " " << walk.pageName() << std::endl;
+    ++measured;
+  };
+  if (only.empty() || std::any_of(only.begin(), only.end(), [](const std::string& t) { return t == "/login"; })) {
+    if (walk.waitPath("/login", 15s)) measure("/login");
+  }
   if (!walk.signIn(email)) return 1;
   auto signedIn = std::chrono::steady_clock::now();
   std::vector<Stop> stops{{"/home", ""}, {"/chat", ""}, {"/more", ""}, {"/map", ""}};
@@ -152,9 +176,9 @@ int main(int argc, char** argv) {
         "/supply/orders", "/supply/receipts", "/supply/invoices", "/supply/quotes", "/supply/requests/new"})
     add(route);
   add("/vehicles/v1", "vehicle-edit");
+  add("/production", "home-tab-plant");
+  add("/production", "home-tab-clients");
 
-  int failures = 0;
-  int measured = 0;
   for (const auto& stop : stops) {
     const std::string label = stop.route + (stop.press.empty() ? "" : "+" + stop.press);
     if (!only.empty() && std::none_of(only.begin(), only.end(), [&](const std::string& text) {
@@ -181,22 +205,7 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    idleFor(settle);
-    std::string shotName = label.substr(1);
-    std::replace(shotName.begin(), shotName.end(), '/', '_');
-    walk.shot(shotName.empty() ? "root" : shotName);
-    idleFor(1000ms);
-    const long pollsBefore = polls;
-    const double before = processSeconds();
-    const auto started = std::chrono::steady_clock::now();
-    idleFor(std::chrono::milliseconds(static_cast<long>(measureSeconds * 1000)));
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double cpu = 100.0 * (processSeconds() - before) / wall;
-    const double wakeups = (polls - pollsBefore) / wall;
-    char line[64];
-    std::snprintf(line, sizeof line, "idle %5.2f %6.1f ", cpu, wakeups);
-    std::cout << line << label << " " << walk.pageName() << std::endl;
-    ++measured;
+    measure(label);
     walk.closeLayers();
   }
   std::cout << measured << " screens measured, " << failures << " did not open" << std::endl;
