@@ -1,11 +1,13 @@
 // Fleet scrolling benchmark: the fleet list of 10,000 vehicles (with positions, papers and
 // 20 bases) opened in a window of 1000 by 900, then scrolled down by a quarter of a page at
-// a time, 300 steps (about the first 700 cards). Each step's frame is the work of the scroll
-// (the cards made as the list nears them) plus the frame clock's paint cycle that follows
-// (layout and drawing), measured from the scroll to the end of that paint; the wait for
-// the frame's turn is left out. Prints the opening time, the frames' median, 95th
-// percentile and longest, and the longest turn of the main loop while scrolling (cards
-// made between frames included), against the 16 ms of one frame at 60 Hz.
+// a time, 300 steps (about the first 700 cards). Every frame the window paints while it
+// scrolls counts, whatever asked for it (a scroll, or cards made as the list nears them):
+// its time is the frame clock's paint cycle, from its start to its end (the cards made in
+// it, the layout and the drawing), plus the work of the scroll that came before it; the
+// wait for the frame's turn is left out. Prints the opening time, the frames' median, 95th
+// percentile and longest (with the longest's layout and drawing), and the longest turn of
+// the main loop while scrolling (whatever holds a frame back, inside a frame or between
+// two), against the 16 ms of one frame at 60 Hz.
 // Arguments: --steps N (default 300). Needs a display (Xvfb).
 #include <gtk/gtk.h>
 #include <gtkmm.h>
@@ -27,6 +29,7 @@
 #include "app/support/auth_harness.h"
 #include "big_fleet.h"
 #include "base/i18n/locale_provider.h"
+#include "components/rows_as_they_show.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/paper_providers.h"
@@ -53,22 +56,44 @@ fw::Task<std::vector<app::FleetBase>> fixedBases(std::vector<app::FleetBase> b) 
 fw::Task<std::vector<app::OrgMembership>> fixedMemberships(std::vector<app::OrgMembership> m) { co_return m; }
 fw::Task<std::set<std::string>> noPending() { co_return std::set<std::string>(); }
 
-// The paint cycles of one window's frame clock: when the last began and ended.
-struct PaintCycles {
-  Clock::time_point began;
-  Clock::time_point ended;
-  int count = 0;
+double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// One frame while recording: its whole time, and the parts of its paint cycle.
+struct Frame {
+  double ms = 0;
+  double layoutMs = 0;  // from the cycle's start to the end of its layout (cards made included)
+  double drawMs = 0;
 };
 
-void paintBegins(GdkFrameClock*, gpointer data) { static_cast<PaintCycles*>(data)->began = Clock::now(); }
+// The paint cycles of one window's frame clock: when the last began and ended, and, while
+// recording, every frame.
+struct PaintCycles {
+  Clock::time_point began;
+  Clock::time_point laidOut;
+  Clock::time_point painted;
+  Clock::time_point ended;
+  int count = 0;
+  bool recording = false;
+  double scrollMs = 0;  // the scroll's own work not yet counted in a frame
+  std::vector<Frame> frames;
+};
+
+void paintBegins(GdkFrameClock*, gpointer data) {
+  auto* cycles = static_cast<PaintCycles*>(data);
+  cycles->began = cycles->laidOut = cycles->painted = Clock::now();
+}
+void laidOut(GdkFrameClock*, gpointer data) { static_cast<PaintCycles*>(data)->laidOut = Clock::now(); }
+void painted(GdkFrameClock*, gpointer data) { static_cast<PaintCycles*>(data)->painted = Clock::now(); }
 void paintEnds(GdkFrameClock*, gpointer data) {
   auto* cycles = static_cast<PaintCycles*>(data);
   cycles->ended = Clock::now();
   ++cycles->count;
-}
-
-double msBetween(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
+  if (!cycles->recording) return;
+  cycles->frames.push_back({cycles->scrollMs + msBetween(cycles->began, cycles->ended),
+                            msBetween(cycles->began, cycles->laidOut), msBetween(cycles->laidOut, cycles->painted)});
+  cycles->scrollMs = 0;
 }
 
 // The longest turn of the main loop seen: what holds a frame back, whatever it does.
@@ -92,8 +117,8 @@ bool untilPainted(const PaintCycles& cycles, int before, std::chrono::millisecon
 }
 
 std::size_t cardsMade(Gtk::Widget& host) {
-  auto* cards = dynamic_cast<Gtk::Box*>(fw::ui::findWidget(host, "fleet-cards"));
-  return cards ? cards->get_children().size() : 0;
+  auto* cards = dynamic_cast<app::RowColumn*>(fw::ui::findWidget(host, "fleet-cards"));
+  return cards ? cards->size() : 0;
 }
 
 double percentile(std::vector<double> values, double share) {
@@ -155,6 +180,9 @@ int main(int argc, char** argv) {
   PaintCycles cycles;
   GdkFrameClock* frameClock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
   g_signal_connect(frameClock, "before-paint", G_CALLBACK(paintBegins), &cycles);
+  // After the toolkit's own handlers: the end of its layout and of its drawing.
+  g_signal_connect_after(frameClock, "layout", G_CALLBACK(laidOut), &cycles);
+  g_signal_connect_after(frameClock, "paint", G_CALLBACK(painted), &cycles);
   g_signal_connect(frameClock, "after-paint", G_CALLBACK(paintEnds), &cycles);
 
   const auto opened = Clock::now();
@@ -177,9 +205,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto adjustment = scroller->get_vadjustment();
-  std::vector<double> frames;
   int unpainted = 0;
   longestTurnMs = 0;
+  cycles.recording = true;
   for (int step = 0; step < steps; ++step) {
     const double target = std::min(adjustment->get_value() + adjustment->get_page_size() / 4,
                                    adjustment->get_upper() - adjustment->get_page_size());
@@ -192,25 +220,29 @@ int main(int argc, char** argv) {
     const int before = cycles.count;
     const auto scrolled = Clock::now();
     adjustment->set_value(target);
-    const double scrollMs = msBetween(scrolled, Clock::now());
+    cycles.scrollMs += msBetween(scrolled, Clock::now());
     if (!untilPainted(cycles, before, std::chrono::milliseconds(500))) {
       // GDK asked for no paint after this scroll: no frame to count.
       if (++unpainted > 20) {
         std::fprintf(stderr, "fleet scroll bench: the list stopped painting at step %d\n", step);
         return 1;
       }
-      turnWhilePending();
-      continue;
     }
-    frames.push_back(scrollMs + msBetween(cycles.began, cycles.ended));
     turnWhilePending();
   }
+  cycles.recording = false;
+  std::vector<double> frames;
+  for (const Frame& f : cycles.frames) frames.push_back(f.ms);
+  Frame longest;
+  for (const Frame& f : cycles.frames)
+    if (f.ms > longest.ms) longest = f;
   std::printf(
-      "fleet-scroll: the fleet list of 10,000 vehicles opened in %.1f ms to its first frame, then %zu scroll steps of "
-      "a quarter page (%zu cards made, %d steps painted nothing): frames median %.1f ms, 95th percentile %.1f ms, longest %.1f ms; longest "
-      "turn of the main loop %.1f ms (goal: longest frame and turn <= %.0f ms)\n",
-      openMs, frames.size() + static_cast<std::size_t>(unpainted), cardsMade(host), unpainted, bench::median(frames), percentile(frames, 0.95),
-      frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()), longestTurnMs, kFrameMs);
+      "fleet-scroll: the fleet list of 10,000 vehicles opened in %.1f ms to its first frame, then %d scroll steps of "
+      "a quarter page (%zu cards made, %zu frames, %d steps painted nothing): frames median %.1f ms, 95th percentile "
+      "%.1f ms, longest %.1f ms (%.1f to its layout's end, %.1f drawing); longest turn of the main loop %.1f ms "
+      "(goal: longest frame and turn <= %.0f ms)\n",
+      openMs, steps, cardsMade(host), frames.size(), unpainted, bench::median(frames), percentile(frames, 0.95),
+      longest.ms, longest.layoutMs, longest.drawMs, longestTurnMs, kFrameMs);
   std::fflush(stdout);
   host.setContent(*Gtk::make_managed<Gtk::Label>("closed"));
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,9 +41,21 @@ struct ConcreteDay {
   int nextOrder = 105;
   int nextTrip = 10;
   int nextCustomer = 10;
+  // The trips changed since the first synchronisation, each with the cursor of its change.
+  std::vector<std::pair<long, Json>> changes;
+  long cursor = 1;
+  std::function<void(const std::string&)> announce;  // to every realtime socket
 
   std::string at(const char* time) const { return day + "T" + time + ".000Z"; }
 };
+
+// A trip the server changed: its row joins the change log under a new cursor, and the open
+// realtime sockets are told, so that the clients synchronise at once.
+void recordTripChange(ConcreteDay& d, const Json& trip) {
+  d.changes.emplace_back(++d.cursor, trip);
+  if (d.announce)
+    d.announce(Json{{"type", "change"}, {"orgId", d.orgId}, {"cursor", std::to_string(d.cursor)}}.dump());
+}
 
 std::shared_ptr<ConcreteDay> shared;
 
@@ -508,6 +521,39 @@ LoopbackReply onOrder(ConcreteDay& d, const RecordedRequest& request, const std:
   return notFound();
 }
 
+// A trip's delivery note as the plant prints it: the order, customer, mix, site and truck it names.
+Json deliveryNoteOf(const ConcreteDay& d, const Json& trip) {
+  Json order = Json::object();
+  for (const Json& row : d.orders)
+    if (row.value("id", "") == trip.value("requestId", "")) order = shownOrder(d, row);
+  const std::string vehicle = trip.value("vehicleId", "");
+  double cumulated = 0;
+  int total = 0;
+  for (const Json& other : tripsOf(d, trip.value("requestId", ""))) {
+    ++total;
+    if (other.value("tripNumber", 0) <= trip.value("tripNumber", 0)) cumulated += number(other, "plannedVolumeM3");
+  }
+  Json note = {{"id", trip.value("id", "")},
+               {"status", trip.value("status", "planned")},
+               {"date", trip.value("scheduledAt", "")},
+               {"scheduledAt", trip.value("scheduledAt", "")},
+               {"deliveryNoteNumber", trip.value("deliveryNoteNumber", "")},
+               {"volumeM3", trip.value("plannedVolumeM3", 0.0)},
+               {"cumulatedM3", cumulated},
+               {"rotation", {{"index", trip.value("tripNumber", 1)}, {"total", total}}},
+               {"mixId", trip.value("mixId", "")},
+               {"driverId", trip.value("driverId", "")},
+               {"vehicleId", vehicle},
+               {"driver", "Driver " + vehicle.substr(vehicle.empty() ? 0 : 1)},
+               {"vehicle", {{"id", vehicle}, {"name", "M" + vehicle.substr(vehicle.empty() ? 0 : 1)}}},
+               {"order", order},
+               {"customer", order.value("customer", Json::object())},
+               {"mix", order.value("mix", Json::object())},
+               {"site", order.value("constructionSite", Json::object())},
+               {"plant", {{"name", "Centrale de Baba Ali"}, {"timezone", "Africa/Algiers"}}}};
+  return note;
+}
+
 LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::string& api) {
   const std::vector<std::string> segments = segmentsAfter(request.path, api + "/concrete-trips/");
   if (segments.empty()) return notFound();
@@ -517,6 +563,8 @@ LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::
   const Json body = bodyOf(request);
   if (request.method == "GET" && action == "history")
     return answer({{"history", Json::array()}, {"audit", Json::array()}});
+  if (request.method == "GET" && action == "delivery-note") return answer({{"deliveryNote", deliveryNoteOf(d, *trip)}});
+  if (request.method == "GET" && action == "media") return answer({{"media", Json::array()}});
   if (request.method == "PATCH" && action.empty()) {
     for (const auto& [key, value] : body.items())
       if (key != "id" && key != "acceptOverCapacity" && key != "acceptOverAllocation") (*trip)[key] = value;
@@ -533,6 +581,7 @@ LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::
     return notFound();
   }
   bumpVersion(*trip);
+  recordTripChange(d, *trip);
   return answer(tripAnswer(d, *trip));
 }
 
@@ -573,6 +622,7 @@ void addConcreteDay(LoopbackServer& server, const std::string& api, const std::s
   shared->orgId = orgId;
   shared->day = localToday();
   seed(*shared);
+  shared->announce = [&server](const std::string& frame) { server.sendWebSocketText(frame); };
   std::shared_ptr<ConcreteDay> d = shared;
   server.on("GET", api + "/concrete-requests", [d](const RecordedRequest& request) {
     // A customer's history is the plant's (demo_production.cc).
@@ -603,6 +653,17 @@ void addConcreteDay(LoopbackServer& server, const std::string& api, const std::s
             [d](const RecordedRequest&) { return answer(dispatchReadiness(*d)); });
   server.on("GET", api + "/concrete-pumps", [](const RecordedRequest& request) { return answer(pumps(request)); });
   std::fprintf(stderr, "demo_backend: concrete plan of %s (4 orders, 1 trip)\n", shared->day.c_str());
+}
+
+std::string syncCursor() { return std::to_string(shared ? shared->cursor : 1); }
+
+Json changesSince(const std::string& since) {
+  const long after = std::atol(since.c_str());
+  Json changes = Json::array();
+  if (shared)
+    for (const auto& [cursor, row] : shared->changes)
+      if (cursor > after) changes.push_back({{"scope", "concreteTrips"}, {"row", row}});
+  return {{"cursor", syncCursor()}, {"changes", changes}};
 }
 
 Json& constructionSiteRows() {

@@ -21,6 +21,12 @@ void addConcreteDay(testsupport::LoopbackServer& server, const std::string& api,
 // any other scope or before addConcreteDay.
 nlohmann::json concreteScopeRows(std::string_view scope);
 
+// The synchronisation's cursor: 1 at start, one more at each trip the backend changes.
+std::string syncCursor();
+// The answer to "/sync/changes" since `since`: the trips changed after that cursor, each
+// in its latest state, and the current cursor.
+nlohmann::json changesSince(const std::string& since);
+
 // The construction sites themselves, which the sites' answers (demo_sites.cc) edit in place;
 // an empty array before addConcreteDay.
 nlohmann::json& constructionSiteRows();

@@ -5,6 +5,7 @@
 
 #include "demo_home.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -181,10 +182,48 @@ Json memberDocument(bool administrator) {
                         drivingMembership()})}};
 }
 
+namespace {
+
+constexpr long kDay = 24 * 3600;
+
+// One driving licence per driver, running out at a time that depends on the driver: some
+// long ahead, some within the month (one of them 20 days ahead), some already past.
+Json licencesOf(int i) {
+  const long ahead[] = {400 * kDay, 20 * kDay, -5 * kDay, 200 * kDay, 3 * kDay};
+  const char* status[] = {"verified", "unverified", "verified", "unverified", "verified"};
+  return Json::array({{{"id", "lic-" + driverId(i)},
+                       {"driverId", driverId(i)},
+                       {"licenseNumber", "DZ-" + std::to_string(16000 + i * 37)},
+                       {"licenseCategory", "C"},
+                       {"issuingAuthority", "Wilaya d'Alger"},
+                       {"issuedAt", isoAgo(3 * 365 * kDay)},
+                       {"expiresAt", isoAgo(-ahead[i % 5])},
+                       {"verificationStatus", status[i % 5]}}});
+}
+
+// A driver's file: the driver with its licences; the other sections are empty.
+LoopbackReply driverFile(const RecordedRequest& request, const std::string& api) {
+  const std::vector<std::string> segments = segmentsAfter(request.path, api + "/drivers/");
+  Json list = drivers();
+  const auto found = std::find_if(list.begin(), list.end(), [&](const Json& d) {
+    return !segments.empty() && d.value("id", "") == segments[0];
+  });
+  if (found == list.end())
+    return LoopbackReply::json(404, Json{{"error", "not_found"}, {"message", "Driver not found"}}.dump());
+  const int index = static_cast<int>(found - list.begin());
+  const std::string section = segments.size() > 1 ? segments[1] : "";
+  if (section.empty()) return LoopbackReply::json(200, Json{{"driver", *found}}.dump());
+  if (section == "licenses") return LoopbackReply::json(200, Json{{"licenses", licencesOf(index)}}.dump());
+  return LoopbackReply::json(200, Json{{section, Json::array()}}.dump());
+}
+
+}  // namespace
+
 void addFleet(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/vehicles", LoopbackReply::json(200, vehicles().dump()));
   server.on("GET", api + "/vehicles/papers-summary", LoopbackReply::json(200, papersSummary().dump()));
   server.on("GET", api + "/drivers", LoopbackReply::json(200, drivers().dump()));
+  server.on("GET", api + "/drivers/*", [api](const RecordedRequest& request) { return driverFile(request, api); });
   server.on("GET", api + "/positions/live",
             [](const RecordedRequest&) { return LoopbackReply::json(200, liveFixes().dump()); });
   server.on("GET", api + "/alerts",

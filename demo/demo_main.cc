@@ -102,7 +102,7 @@ LoopbackReply snapshot(const RecordedRequest& request) {
     scopes.push_back(name);
     data[name] = std::move(rows);
   }
-  return LoopbackReply::json(200, Json{{"cursor", "1"}, {"scopes", scopes}, {"data", data}}.dump());
+  return LoopbackReply::json(200, Json{{"cursor", demo::syncCursor()}, {"scopes", scopes}, {"data", data}}.dump());
 }
 
 gboolean stop(gpointer loop) {
@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
   demo::addFleet(server, api);
   demo::addMore(server, api);
   server.on("GET", api + "/sync/snapshot", snapshot);
-  server.on("GET", api + "/sync/changes", LoopbackReply::json(200, R"({"cursor":"1","changes":[]})"));
+  server.on("GET", api + "/sync/changes", [](const RecordedRequest& request) {
+    return LoopbackReply::json(200, demo::changesSince(request.queryValue("since").value_or("0")).dump());
+  });
   server.on("POST", api + "/print-jobs/claim", LoopbackReply::json(200, R"({"job":null})"));
   server.on("POST", api + "/auth/qr/start",
             LoopbackReply::json(200, R"({"id":"qr-demo","pollToken":"demo-poll","code":"DEMO-0001"})"));

@@ -33,9 +33,6 @@ PendingBadge::PendingBadge(fw::ProviderContainer& container, std::string scope, 
   set_halign(Gtk::ALIGN_START);
   set_valign(Gtk::ALIGN_CENTER);
   chip_.set_name(keyFor(scope_, rowId_));
-  applyFixedStyle(chip_, kChipCss);
-  applyFixedStyle(text_, kTextCss);
-  applyFixedStyle(icon_, kIconCss);
   chip_.pack_start(icon_, Gtk::PACK_SHRINK);
   chip_.pack_start(text_, Gtk::PACK_SHRINK);
   icon_.show();
@@ -64,6 +61,14 @@ void PendingBadge::build() {
     return;
   }
   text_.set_text(tr("syncPendingBadge", ref_.watch(localeProvider)));
+  // Styled when first shown: a style of a widget's own costs for as long as the widget
+  // lives, and most rows of a long list have nothing pending.
+  if (!styled_) {
+    applyFixedStyle(chip_, kChipCss);
+    applyFixedStyle(text_, kTextCss);
+    applyFixedStyle(icon_, kIconCss);
+    styled_ = true;
+  }
   chip_.show();
 }
 

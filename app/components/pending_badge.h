@@ -31,6 +31,7 @@ class PendingBadge : public Gtk::Box {
   Gtk::Box chip_{Gtk::ORIENTATION_HORIZONTAL, 4};
   fw::ui::Icon icon_;
   Gtk::Label text_;
+  bool styled_ = false;
   std::optional<bool> known_;  // whether the last read listed the row; none before one or after a failure
   fw::WidgetRef ref_;
 };

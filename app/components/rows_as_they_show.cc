@@ -1,6 +1,7 @@
 #include "components/rows_as_they_show.h"
 
-#include <glibmm/main.h>
+#include <gdkmm/frameclock.h>
+#include <ui/release_child.h>
 
 #include <algorithm>
 #include <utility>
@@ -15,13 +16,18 @@ RowsAsTheyShow::RowsAsTheyShow(Gtk::ScrolledWindow& scroller, AddRows add) : scr
 }
 
 RowsAsTheyShow::~RowsAsTheyShow() {
-  making_.disconnect();
+  stopMaking();
   moved_.disconnect();
   resized_.disconnect();
 }
 
+void RowsAsTheyShow::stopMaking() {
+  if (making_) *making_ = false;
+  making_.reset();
+}
+
 void RowsAsTheyShow::restart(std::size_t count) {
-  making_.disconnect();
+  stopMaking();
   count_ = count;
   built_ = std::min(count_, kBatch);
   target_ = built_;
@@ -30,10 +36,15 @@ void RowsAsTheyShow::restart(std::size_t count) {
 }
 
 void RowsAsTheyShow::fillToView() {
-  if (making_.connected() || built_ >= count_ || !scrollNearsEnd(scroller_.get_vadjustment())) return;
+  if (making_ || built_ >= count_ || !scrollNearsEnd(scroller_.get_vadjustment())) return;
   target_ = std::min(count_, built_ + kBatch);
-  // Below the redraws' priority: a frame that is due is drawn first.
-  making_ = Glib::signal_idle().connect([this] { return makeSome(); }, Glib::PRIORITY_DEFAULT_IDLE);
+  auto making = std::make_shared<bool>(true);
+  making_ = making;
+  // Made at the start of a frame, before its layout: the rows of one tick are laid out and
+  // drawn in the same frame, and no turn of the loop between two frames makes rows.
+  scroller_.add_tick_callback([this, making](const Glib::RefPtr<Gdk::FrameClock>&) {
+    return *making && makeSome();
+  });
 }
 
 bool RowsAsTheyShow::makeSome() {
@@ -43,10 +54,46 @@ bool RowsAsTheyShow::makeSome() {
     add_(index, index + 1);
   } while (built_ < target_ && std::chrono::steady_clock::now() < until);
   if (built_ < target_) return true;
-  making_.disconnect();
+  making_.reset();
   // The batch may leave the view as near its end as before.
   fillToView();
   return false;
+}
+
+RowColumn::RowColumn(int spacing) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), spacing_(spacing) {}
+
+Gtk::Box& RowColumn::addGroup() {
+  auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing_);
+  pack_start(*group, Gtk::PACK_SHRINK);
+  group->show();
+  groups_.push_back(group);
+  return *group;
+}
+
+void RowColumn::reset(std::size_t count) {
+  // The groups stay from one list to the next, only emptied: a new search or filter does
+  // not make hundreds of them again.
+  for (std::size_t i = 0; i * kGroup < rows_ && i < groups_.size(); ++i) {
+    fw::ui::releaseChildren(*groups_[i]);
+    groups_[i]->set_margin_top(0);
+  }
+  rows_ = 0;
+  const std::size_t needed = (count + kGroup - 1) / kGroup;
+  while (groups_.size() > needed) {
+    fw::ui::releaseChild(*this, *groups_.back());
+    groups_.pop_back();
+  }
+  groups_.reserve(needed);
+  while (groups_.size() < needed) addGroup();
+}
+
+void RowColumn::append(Gtk::Widget& row) {
+  const std::size_t at = rows_ / kGroup;
+  Gtk::Box& group = at < groups_.size() ? *groups_[at] : addGroup();
+  // An empty group takes no room: the space before a group comes with its first row.
+  if (rows_ % kGroup == 0 && at > 0) group.set_margin_top(spacing_);
+  group.pack_start(row, Gtk::PACK_SHRINK);
+  ++rows_;
 }
 
 }  // namespace app

@@ -1,25 +1,30 @@
 #pragma once
 
+#include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/connection.h>
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace app {
 
 // Makes the rows of a long list as the list scrolls towards them: the first batch at
 // once, the next each time the view comes within a page of its end (scrollNearsEnd), so
 // that a list of thousands opens, and scrolls, with about a screenful of rows made. A
-// later batch is made while the loop is idle, a few rows at a time (kSlice), so that no
-// frame waits for a whole batch. The caller adds the rows, in order, to its own column.
-// Its handlers on the scroller and the loop go with it.
+// later batch is made a few rows a frame, at the start of the frame that lays them out
+// and draws them (a tick of the scroller's frame clock), for at most kSlice a frame: the
+// frame's own layout of the new rows takes about as long again, and the whole stays
+// within the frame's 16 ms. The caller adds the rows, in order, to its own column. Its
+// handlers on the scroller and the frame clock go with it.
 class RowsAsTheyShow {
  public:
   static constexpr std::size_t kBatch = 30;
-  // How long one turn of the loop makes rows for (at least one row a turn).
-  static constexpr std::chrono::milliseconds kSlice{4};
+  // How long one frame makes rows for (at least one row a frame).
+  static constexpr std::chrono::microseconds kSlice{1500};
 
   // `add(begin, end)` makes and shows the rows of indexes begin to end - 1.
   using AddRows = std::function<void(std::size_t begin, std::size_t end)>;
@@ -30,7 +35,7 @@ class RowsAsTheyShow {
   RowsAsTheyShow& operator=(const RowsAsTheyShow&) = delete;
 
   // Starts again with `count` rows, none of them made (the caller has emptied its
-  // column), and makes the first batch.
+  // column), and makes the first batch; a batch still being made is dropped.
   void restart(std::size_t count);
   std::size_t built() const { return built_; }
   std::size_t count() const { return count_; }
@@ -39,15 +44,45 @@ class RowsAsTheyShow {
 
  private:
   bool makeSome();
+  void stopMaking();
 
   Gtk::ScrolledWindow& scroller_;
   AddRows add_;
   std::size_t count_ = 0;
   std::size_t built_ = 0;
   std::size_t target_ = 0;  // where the batch being made ends
-  sigc::connection making_;
+  // Whether the frame clock's tick that makes the batch still counts: cleared to drop
+  // it, which then leaves at its next tick (the scroller may be gone before this).
+  std::shared_ptr<bool> making_;
   sigc::connection moved_;
   sigc::connection resized_;
+};
+
+// The column that a long list made as it scrolls adds its rows to, one after the other.
+// The toolkit restyles every earlier child of a box, and all they hold, when one is added
+// at its end (their place counted from the end changed): a plain box of hundreds of rows
+// restyles them all at each new row. Here the rows go into groups of kGroup, and every
+// group the list will need is in the column, empty, from the start: a new row restyles
+// the rows of its own group only, however long the list has grown.
+class RowColumn : public Gtk::Box {
+ public:
+  static constexpr std::size_t kGroup = 25;
+
+  // `spacing` stands between every two rows, across groups too.
+  explicit RowColumn(int spacing);
+
+  // Releases every row and makes room for `count` (more may still be added).
+  void reset(std::size_t count);
+  // Adds a managed row after the others; the caller shows it.
+  void append(Gtk::Widget& row);
+  std::size_t size() const { return rows_; }
+
+ private:
+  Gtk::Box& addGroup();
+
+  int spacing_;
+  std::vector<Gtk::Box*> groups_;
+  std::size_t rows_ = 0;
 };
 
 }  // namespace app

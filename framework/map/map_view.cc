@@ -4,6 +4,7 @@
 #include <gdkmm/frameclock.h>
 #include <gtkmm/tooltip.h>
 #include <log/debug_log.h>
+#include <ui/overlay_tooltips.h>
 
 #include <algorithm>
 #include <cmath>
@@ -423,7 +424,8 @@ bool MapView::on_key_press_event(GdkEventKey* event) {
 }
 
 bool MapView::onQueryTooltip(int x, int y, bool keyboardTooltip, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
-  if (keyboardTooltip) return false;
+  // A button floating over the map tells of itself, not of the pin beneath it.
+  if (keyboardTooltip || ui::coveredByLayerTooltip(*this, x, y)) return false;
   const PixelPoint at{static_cast<double>(x), static_cast<double>(y)};
   if (attribution_.contains(at) && !attribution_.url().empty()) {
     tooltip->set_text(attribution_.url());

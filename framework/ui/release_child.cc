@@ -4,6 +4,15 @@
 
 namespace fw::ui {
 
+namespace {
+
+// Reads gtkmm's protected flag through a class derived from the one that declares it.
+struct ManagedFlag : Gtk::Widget {
+  static bool of(const Gtk::Widget& widget) { return (widget.*&ManagedFlag::is_managed_)(); }
+};
+
+}  // namespace
+
 void releaseChild(Gtk::Container& parent, Gtk::Widget& child) {
   parent.remove(child);
   // gtkmm holds its own reference on a managed widget taken out of its container, which
@@ -16,5 +25,21 @@ void releaseChild(Gtk::Container& parent, Gtk::Widget& child) {
 void releaseChildren(Gtk::Container& parent) {
   for (Gtk::Widget* child : parent.get_children()) releaseChild(parent, *child);
 }
+
+void dropChild(Gtk::Container& parent, Gtk::Widget& child) {
+  const bool managed = isManaged(child);
+  // Alive until the loop turns: the child may be the one whose handler runs now.
+  child.reference();
+  parent.remove(child);
+  postToMain([widget = &child, managed] {
+    // Besides this function's, gtkmm's is then the only reference left on a managed widget
+    // that nothing keeps.
+    const bool unheld = managed && !widget->get_parent() && g_atomic_int_get(&G_OBJECT(widget->gobj())->ref_count) == 2;
+    widget->unreference();
+    if (unheld) delete widget;
+  });
+}
+
+bool isManaged(const Gtk::Widget& widget) { return ManagedFlag::of(widget); }
 
 }  // namespace fw::ui

@@ -31,6 +31,8 @@ const char* licenceStatusLabelKey(LicenceStatus status) {
   return "vehOvLicNone";
 }
 
+LicenceStatus licenceStatusOf(const DriverLicense& licence, const Glib::DateTime& now) { return judge(licence, now); }
+
 LicenceStatus licenceStatusOf(const std::vector<DriverLicense>& licences, const Glib::DateTime& now) {
   if (licences.empty()) return LicenceStatus::none;
   bool soon = false;

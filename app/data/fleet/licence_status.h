@@ -19,6 +19,8 @@ const char* licenceStatusLabelKey(LicenceStatus status);
 // ahead; soon otherwise (exactly 30 days ahead is soon). The first valid licence makes
 // the whole valid; else any soon one makes it soon; else expired. No licence: none.
 LicenceStatus licenceStatusOf(const std::vector<DriverLicense>& licences, const Glib::DateTime& now);
+// One licence judged as above (never `none`): what its own card tells.
+LicenceStatus licenceStatusOf(const DriverLicense& licence, const Glib::DateTime& now);
 LicenceStatus licenceStatusOf(const std::vector<DriverLicense>& licences);
 
 }  // namespace app

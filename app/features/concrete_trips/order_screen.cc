@@ -126,8 +126,13 @@ void ConcreteOrderScreen::build() {
   const auto detail = ref_.watch(planOrderProvider(orderId_));
   const bool canAllocate = ref_.watch(canAllocateTripsProvider);
   if (detail.hasValue()) shown_ = detail.requireValue();
-  // An update rebuilds the body: the reader stays where they were.
-  const double scrolled = body_ ? body_->get_vadjustment()->get_value() : 0;
+  // An update rebuilds the body: the reader stays where they were, also when the loading
+  // view stood in between (a change of the offline rows reloads the order that way).
+  if (body_) {
+    Glib::RefPtr<Gtk::Adjustment> shown = body_->get_vadjustment();
+    // A body not laid out yet as tall as that was not put back there: the place stays.
+    if (shown->get_upper() - shown->get_page_size() >= scrolled_) scrolled_ = shown->get_value();
+  }
   body_ = nullptr;
   clearHistoryBox(slot_);
   if (detail.hasError()) {
@@ -138,7 +143,7 @@ void ConcreteOrderScreen::build() {
     slot_.pack_start(*Gtk::make_managed<LiveLoading>(container_), Gtk::PACK_EXPAND_WIDGET);
   } else {
     slot_.pack_start(body(detail.requireValue(), language), Gtk::PACK_EXPAND_WIDGET);
-    if (body_) keepScrolledTo(*body_, scrolled);
+    if (body_) keepScrolledTo(*body_, scrolled_);
   }
   slot_.show_all();
   menu_.set_visible(shown_.has_value());

@@ -81,6 +81,7 @@ class ConcreteOrderScreen : public Gtk::Box {
   Gtk::Overlay overlay_;
   Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::ScrolledWindow* body_ = nullptr;  // the scrolling body while it is in `slot_`
+  double scrolled_ = 0;                   // where the last body was scrolled to
   fw::ui::ActionButton add_;
   fw::Lifetime lifetime_;
   fw::WidgetRef ref_;

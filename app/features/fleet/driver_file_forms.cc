@@ -7,6 +7,7 @@
 #include "base/api/api_failure.h"
 #include "base/i18n/tr.h"
 #include "data/fleet/algerian_phone.h"
+#include "data/fleet/licence_status.h"
 
 namespace app {
 
@@ -64,16 +65,25 @@ bool markExpiry(RecordRowTexts& row, const std::optional<std::string>& expiresAt
 
 }  // namespace
 
-RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language, CalendarDay today) {
+RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language, const Glib::DateTime& now) {
   RecordRowTexts row;
   row.title = licence.licenseCategory + " \u00B7 " + licence.licenseNumber;
-  if (licence.verificationStatus == "expired") {
-    row.chip = tr("dfLicExpired", language);
-    row.chipColour = fw::ui::Color::rgb(0xEF4444);
-  } else if (!markExpiry(row, licence.expiresAt, language, today)) {
-    const bool verified = licence.verificationStatus == "verified";
-    row.chip = tr(verified ? "dfLicVerified" : "dfLicUnverified", language);
-    row.chipColour = fw::ui::Color::rgb(verified ? 0x10B981 : 0xF59E0B);
+  switch (licenceStatusOf(licence, now)) {
+    case LicenceStatus::expired:
+      row.chip = tr("dfLicExpired", language);
+      row.chipColour = fw::ui::Color::rgb(0xEF4444);
+      break;
+    case LicenceStatus::soon:
+      row.chip = tr("dfExpiresSoon", language);
+      row.chipColour = fw::ui::Color::rgb(0xF59E0B);
+      break;
+    case LicenceStatus::valid:
+    case LicenceStatus::none: {
+      const bool verified = licence.verificationStatus == "verified";
+      row.chip = tr(verified ? "dfLicVerified" : "dfLicUnverified", language);
+      row.chipColour = fw::ui::Color::rgb(verified ? 0x10B981 : 0xF59E0B);
+      break;
+    }
   }
   row.lines.push_back(expiryLine(licence.expiresAt, language));
   if (licence.issuingAuthority) row.lines.push_back(*licence.issuingAuthority);
@@ -81,7 +91,7 @@ RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view la
 }
 
 RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language) {
-  return licenceRowTexts(licence, language, localToday());
+  return licenceRowTexts(licence, language, Glib::DateTime::create_now_utc());
 }
 
 RecordRowTexts certificationRowTexts(const DriverCertification& certification, std::string_view language,

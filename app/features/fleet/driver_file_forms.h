@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glibmm/datetime.h>
 #include <ui/color.h>
 
 #include "components/fleet_field.h"
@@ -35,11 +36,11 @@ struct RecordRowTexts {
 // "Expires: " and the day: "—" for none, the first ten characters of a longer text (the
 // date of a date-time), a shorter text as it is.
 std::string expiryLine(const std::optional<std::string>& expiresAt, std::string_view language);
-// "category · number", a chip by verification status, the expiry and the authority. An
-// expiry day already past (before `today`) makes the chip "Expired" and one at most 30
-// days ahead "Expires soon", whatever the verification says: the file's header judges
-// the licence by the same days.
-RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language, CalendarDay today);
+// "category · number", a chip by verification status, the expiry and the authority. A
+// licence that licenceStatusOf judges expired at `now` makes the chip "Expired" and one
+// it judges soon "Expires soon", whatever the verification says: the file's header
+// judges the licences by that same rule, so the two never disagree.
+RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language, const Glib::DateTime& now);
 RecordRowTexts licenceRowTexts(const DriverLicense& licence, std::string_view language);
 // The type; the number when set, then the expiry; the chip of a past or near expiry as
 // for a licence, none otherwise.

@@ -8,6 +8,7 @@
 #include <ui/lucide.h>
 
 #include <ui/release_child.h>
+#include <ui/wheel_passes_by.h>
 #include <set>
 
 #include "components/pull_list.h"
@@ -77,10 +78,15 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
   scroller_.set_name("fleet-list-scroller");
   refreshing_.set_name("fleet-refreshing");
   strip_.set_homogeneous(true);
+  // The chip lines run past a narrow window: the wheel over a line brings its far chips in.
+  kindScroller_.set_name("fleet-kind-line");
   kindScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   kindScroller_.add(kindLine_);
+  fw::ui::letWheelScrollSideways(kindScroller_);
+  stateScroller_.set_name("fleet-state-line");
   stateScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   stateScroller_.add(stateLine_);
+  fw::ui::letWheelScrollSideways(stateScroller_);
   shown_.set_name("fleet-shown");
   shown_.set_xalign(0.0f);
   clear_.set_name("fleet-clear");
@@ -163,7 +169,7 @@ void FleetListBody::addCards(std::size_t begin, std::size_t end) {
   for (std::size_t i = begin; i < end; ++i) {
     auto* card = Gtk::make_managed<TruckRowCard>(container_, ref_, router_, visible_[i], cardsPapersKnown_,
                                                  cardsLanguage_, now);
-    cards_.pack_start(*card, Gtk::PACK_SHRINK);
+    cards_.append(*card);
     card->show();
   }
 }
@@ -295,7 +301,7 @@ void FleetListBody::build() {
   }
 
   // The cards, or the panel that says nothing matches.
-  clearBox(cards_);
+  cards_.reset(visible_.size());
   cardsPapersKnown_ = papersKnown;
   cardsLanguage_ = language;
   cardsAsTheyShow_.restart(visible_.size());

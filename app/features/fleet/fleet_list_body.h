@@ -97,7 +97,7 @@ class FleetListBody : public Gtk::Box {
   Gtk::MenuButton sort_;
   Gtk::Popover sortMenu_;
   Gtk::Box sortEntries_{Gtk::ORIENTATION_VERTICAL, 2};
-  Gtk::Box cards_{Gtk::ORIENTATION_VERTICAL, 10};
+  RowColumn cards_{10};
   // The shown rows' cards, made as the list scrolls towards them.
   RowsAsTheyShow cardsAsTheyShow_{scroller_, [this](std::size_t begin, std::size_t end) { addCards(begin, end); }};
   Gtk::Box noMatch_{Gtk::ORIENTATION_VERTICAL, 12};

@@ -8,6 +8,7 @@
 #include <map/lat_lng_bounds.h>
 #include <router/router.h>
 #include <state/state.h>
+#include <ui/overlay_tooltips.h>
 #include <ui/icon.h>
 #include <log/debug_log.h>
 #include <ui/lucide.h>
@@ -484,6 +485,8 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   }
   mapChromeKey_ = std::move(chrome);
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  // The side buttons float over the map: their tooltips come through the overlay.
+  fw::ui::showLayerTooltips(*overlay);
   mapOverlay_ = overlay;
   mapCard_ = nullptr;
   if (auto* parent = map_->get_parent()) parent->remove(*map_);

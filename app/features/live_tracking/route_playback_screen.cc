@@ -11,6 +11,7 @@
 #include <map/polyline_layer.h>
 #include <router/router.h>
 #include <state/state.h>
+#include <ui/overlay_tooltips.h>
 #include <ui/app_bar.h>
 #include <ui/card.h>
 #include <ui/dropdown.h>
@@ -214,6 +215,8 @@ void RoutePlaybackScreen::buildBoard(const std::vector<ApiVehicle>& vehicles, co
     for (Gtk::Widget* child : slot_.get_children()) slot_.remove(*child);
     board_ = named(Gtk::make_managed<Gtk::Overlay>(), "playback-board");
     board_->set_vexpand(true);
+    // The playback buttons float over the map: their tooltips come through the overlay.
+    fw::ui::showLayerTooltips(*board_);
     slot_.pack_start(*board_, Gtk::PACK_EXPAND_WIDGET);
   }
   for (Gtk::Widget* child : board_->get_children())

@@ -131,7 +131,8 @@ ConstructionSiteDetailSheet::ConstructionSiteDetailSheet(fw::ProviderContainer& 
   field("sitesStatus", siteStatusLabel(site.status, language));
   field("sitesReference", site.reference);
   field("sitesAddress", site.address);
-  field("sitesCoords", siteCoordsLine(site.latitude, site.longitude));
+  // A site without a pin is missing from the maps: the sheet says so.
+  field("sitesCoords", siteCoordsLine(site.latitude, site.longitude).value_or(tr("sitesNotOnMap", language)));
   field("sitesContact", site.contactName);
   field("sitesContactPhone", site.contactPhone);
   field("prodClientName", site.customerName);

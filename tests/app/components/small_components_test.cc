@@ -22,6 +22,7 @@
 #include "components/pull_list.h"
 #include "components/pulse_dot.h"
 #include "components/rise_in.h"
+#include "components/rows_as_they_show.h"
 #include "components/url_opener_provider.h"
 #include "components/user_avatar.h"
 #include "base/i18n/locale_provider.h"
@@ -336,5 +337,54 @@ TEST_F(SmallComponentsTest, APullListReloadsOnlyWhenPulledPastItsTop) {
     EXPECT_EQ(fw::ui::findWidget(list, "pulled-rows"), &rows);
     g_signal_emit_by_name(list.gobj(), "edge-overshot", c.edge);
     EXPECT_EQ(pulls, c.pulls);
+  }
+}
+
+// The rows of a column stay in the order they were added, across its groups and after it
+// is emptied for a longer or a shorter list (or given more rows than it made room for),
+// and a row between two groups keeps the column's spacing.
+TEST_F(SmallComponentsTest, ARowColumnKeepsItsRowsInOrderAcrossGroupsAndResets) {
+  struct Case {
+    const char* name;
+    std::size_t firstRoom, firstRows, room, rows;
+  };
+  const std::size_t g = app::RowColumn::kGroup;
+  for (const Case& c : {Case{"shorter", 4 * g, 3 * g + 2, g + 1, g + 1}, Case{"longer", g, g, 5 * g, 3 * g + 7},
+                        Case{"beyond its room", 2 * g, 2 * g, g, 2 * g + 3}, Case{"emptied", 3 * g, 2 * g, 0, 0}}) {
+    SCOPED_TRACE(c.name);
+    auto& column = *Gtk::make_managed<app::RowColumn>(10);
+    auto fill = [&column](const std::string& tag, std::size_t room, std::size_t count) {
+      column.reset(room);
+      for (std::size_t i = 0; i < count; ++i) {
+        auto* row = Gtk::make_managed<Gtk::Label>(tag + std::to_string(i));
+        row->set_size_request(-1, 20);
+        column.append(*row);
+        row->show();
+      }
+    };
+    fill("a", c.firstRoom, c.firstRows);
+    fill("b", c.room, c.rows);
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->add(column);
+    ASSERT_TRUE(show(*scroller));
+    std::vector<Gtk::Label*> rows;
+    for (Gtk::Widget* group : column.get_children())
+      for (Gtk::Widget* row : static_cast<Gtk::Container*>(group)->get_children())
+        rows.push_back(dynamic_cast<Gtk::Label*>(row));
+    EXPECT_EQ(column.size(), c.rows);
+    ASSERT_EQ(rows.size(), c.rows);
+    // Laid out: the last row has its place below the others.
+    ASSERT_TRUE(ui_test::pumpUntil([&] {
+      return rows.empty() || (rows.back()->get_mapped() && rows.back()->get_allocated_height() == 20);
+    }));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_NE(rows[i], nullptr);
+      EXPECT_EQ(rows[i]->get_text(), "b" + std::to_string(i));
+      if (i == 0) continue;
+      int x = 0, y = 0, previous = 0;
+      ASSERT_TRUE(rows[i]->translate_coordinates(column, 0, 0, x, y));
+      ASSERT_TRUE(rows[i - 1]->translate_coordinates(column, 0, 0, x, previous));
+      EXPECT_EQ(y - previous, 20 + 10) << "row " << i;
+    }
   }
 }

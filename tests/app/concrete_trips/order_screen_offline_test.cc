@@ -184,3 +184,47 @@ TEST(OrderScreenOnline, RefreshBringsTheServersChanges) {
   ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("delivery-status") == "Loading"; }));
   EXPECT_EQ(rig.requestsTo("GET", "/api/v1/sync/changes").size(), asked + 1);
 }
+
+// The user reads the sixth of ten trips when the server's change of the first comes in
+// with a synchronisation: the page shows the change and stays where the user was.
+TEST(OrderScreenOnline, AnUpdateKeepsThePageWhereTheUserReads) {
+  storedconcrete::StoredConcreteRig rig({"planning.manage", "deliveries.execute"}, {"/more/plan/:id"}, "/more/plan/o1",
+                                        false);
+  const auto trip = [](int number, const char* status, int version) {
+    return fw::Json{{"id", "t" + std::to_string(number)},
+                    {"requestId", "o1"},
+                    {"tripNumber", number},
+                    {"status", status},
+                    {"plannedVolumeM3", 8},
+                    {"version", version}};
+  };
+  std::atomic<bool> moved = false;
+  rig.server.on("GET", "/api/v1/sync/changes", [&](const testsupport::RecordedRequest&) {
+    fw::Json changes = fw::Json::array();
+    if (moved) changes.push_back({{"scope", "concreteTrips"}, {"row", trip(1, "loading", 2)}});
+    return testsupport::LoopbackReply::json(200, fw::Json{{"cursor", moved ? "6" : "5"}, {"changes", changes}}.dump());
+  });
+  rig.openStore();
+  rig.putOrder("2026-03-14");
+  for (int number = 1; number <= 10; ++number) rig.putServerRow("concreteTrips", trip(number, "planned", 1));
+  for (const app::SyncScope& scope : app::Scopes::pulledScopes) rig.markReady(std::string(scope.name));
+  rig.onStore([](fw::Connection& c) { app::RowTables::writeMeta(c, "cursor", "5"); });
+  rig.show(*Gtk::make_managed<app::ConcreteOrderScreen>(rig.container(), *rig.router, "o1"), 900, 700);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("delivery-status") == "Planned"; }));
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  const auto body = [&] { return rig.findAs<Gtk::ScrolledWindow>("order-body"); };
+  ASSERT_TRUE(rig.waitFor([&] {
+    auto* page = body();
+    return page && page->get_vadjustment()->get_upper() - page->get_vadjustment()->get_page_size() > 600;
+  }));
+  body()->get_vadjustment()->set_value(600);
+  ui_test::pumpPending();
+
+  moved = true;
+  ASSERT_TRUE(rig.press("order-refresh"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.labelText("delivery-status") == "Loading"; }));
+  ASSERT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  // The new page is put back once it is laid out that tall.
+  EXPECT_TRUE(rig.waitFor([&] { return body() && body()->get_vadjustment()->get_value() == 600; }))
+      << "scrolled to " << (body() ? body()->get_vadjustment()->get_value() : -1);
+}

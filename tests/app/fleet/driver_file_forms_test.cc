@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "data/fleet/licence_status.h"
 #include "features/fleet/driver_file_forms.h"
 
 using app::FleetFieldKind;
@@ -123,41 +124,57 @@ TEST(DriverFileForms, AContactPhoneThatDoesNotNormaliseIsRefused) {
   }
 }
 
-// A record's card tells a past or near expiry as the file's header does, over its
-// verification: 20 days ahead is soon, 31 days is not, yesterday is expired.
+// A record's card tells a past or near expiry over its verification. A licence's card
+// and the file's header judge it by one rule, on instants: earlier today is past, 30 days
+// ahead to the second is soon, a day later not; a certification counts calendar days.
 TEST(DriverFileForms, RowCardsMarkExpiry) {
   using fw::ui::Color;
   const app::CalendarDay today{std::chrono::year(2026), std::chrono::month(3), std::chrono::day(1)};
-  const auto licence = [&](const char* status, const char* expiry) {
-    return app::licenceRowTexts(
-        app::DriverLicense::fromJson({{"licenseNumber", "7"}, {"verificationStatus", status}, {"expiresAt", expiry}}),
-        "en", today);
-  };
+  const Glib::DateTime now = Glib::DateTime::create_utc(2026, 3, 1, 10, 0, 0);
   const auto certification = [&](const char* expiry) {
     return app::certificationRowTexts(
         app::DriverCertification::fromJson({{"certificationType", "ADR"}, {"expiresAt", expiry}}), "en", today);
   };
   struct Case {
     const char* name;
-    app::RecordRowTexts row;
+    const char* status;  // of a licence; none for a certification
+    const char* expiry;
     std::optional<std::string> chip;
     std::optional<Color> colour;
+    app::LicenceStatus header;  // what the header says of a file holding only that licence
   };
+  using S = app::LicenceStatus;
+  const Color amber = Color::rgb(0xF59E0B), green = Color::rgb(0x10B981), red = Color::rgb(0xEF4444);
   const Case cases[] = {
-      {"an unverified licence due in 20 days", licence("unverified", "2026-03-21T00:00:00Z"), "Expires soon",
-       Color::rgb(0xF59E0B)},
-      {"a verified licence due in 30 days", licence("verified", "2026-03-31"), "Expires soon", Color::rgb(0xF59E0B)},
-      {"a verified licence due in 31 days", licence("verified", "2026-04-01"), "Verified", Color::rgb(0x10B981)},
-      {"a verified licence past its day", licence("verified", "2026-02-28"), "Expired", Color::rgb(0xEF4444)},
-      {"a certification due in 28 days", certification("2026-03-29"), "Expires soon", Color::rgb(0xF59E0B)},
-      {"a certification due today", certification("2026-03-01"), "Expires soon", Color::rgb(0xF59E0B)},
-      {"a certification past its day", certification("2026-02-01"), "Expired", Color::rgb(0xEF4444)},
-      {"a certification far ahead", certification("2027-03-01"), std::nullopt, std::nullopt},
+      {"an unverified licence due in 20 days", "unverified", "2026-03-21T00:00:00Z", "Expires soon", amber, S::soon},
+      {"a verified licence due in 30 days to the second", "verified", "2026-03-31T10:00:00Z", "Expires soon", amber,
+       S::soon},
+      {"a verified licence due 30 days and 13 hours ahead", "verified", "2026-03-31T23:00:00Z", "Verified", green,
+       S::valid},
+      {"an unverified licence due the next day", "unverified", "2026-04-01T00:00:00Z", "Not verified", amber,
+       S::valid},
+      {"a verified licence that ran out this morning", "verified", "2026-03-01T08:00:00Z", "Expired", red,
+       S::expired},
+      {"a verified licence past its day", "verified", "2026-02-28", "Expired", red, S::expired},
+      {"a licence marked expired, far ahead", "expired", "2027-03-01T00:00:00Z", "Expired", red, S::expired},
+      {"a certification due in 28 days", nullptr, "2026-03-29", "Expires soon", amber, S::none},
+      {"a certification due today", nullptr, "2026-03-01", "Expires soon", amber, S::none},
+      {"a certification past its day", nullptr, "2026-02-01", "Expired", red, S::none},
+      {"a certification far ahead", nullptr, "2027-03-01", std::nullopt, std::nullopt, S::none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.row.chip, c.chip);
-    EXPECT_TRUE(c.row.chipColour == c.colour);
+    app::RecordRowTexts row;
+    if (c.status) {
+      const auto licence = app::DriverLicense::fromJson(
+          {{"licenseNumber", "7"}, {"verificationStatus", c.status}, {"expiresAt", c.expiry}});
+      row = app::licenceRowTexts(licence, "en", now);
+      EXPECT_EQ(app::licenceStatusOf(std::vector{licence}, now), c.header);
+    } else {
+      row = certification(c.expiry);
+    }
+    EXPECT_EQ(row.chip, c.chip);
+    EXPECT_TRUE(row.chipColour == c.colour);
   }
 }
 
@@ -171,7 +188,7 @@ TEST(DriverFileForms, RowCards) {
   // A day well before every expiry below.
   const app::CalendarDay today{std::chrono::year(2026), std::chrono::month(3), std::chrono::day(1)};
   const auto licence = [&](fw::Json json) {
-    return app::licenceRowTexts(app::DriverLicense::fromJson(json), "en", today);
+    return app::licenceRowTexts(app::DriverLicense::fromJson(json), "en", Glib::DateTime::create_utc(2026, 3, 1, 0, 0, 0));
   };
   const Case cases[] = {
       {"verified, expiry a date-time, with authority",

@@ -350,3 +350,98 @@ TEST(FleetListScreenView, ABigFleetMakesItsCardsAsTheListScrolls) {
   EXPECT_EQ(ids.front(), "v0");
   EXPECT_EQ(ids.back(), "v199");
 }
+
+// A filter chosen while the list is still making the cards of a batch starts the list
+// again: the cards are then those of the filtered fleet only, each once, in order, up to
+// its last (as the list scrolls, for a filtered fleet longer than a batch).
+TEST(FleetListScreenView, AFilterChosenWhileCardsAreMadeShowsOnlyItsFleetInOrder) {
+  struct Case {
+    const char* chip;
+    const char* shown;
+    bool (*kept)(int index);
+  };
+  for (const Case& c : {Case{"fleet-chip-kind-pump", "20 of 200 trucks", [](int i) { return i % 10 == 3; }},
+                        Case{"fleet-chip-kind-mixer", "180 of 200 trucks", [](int i) { return i % 10 != 3; }}}) {
+    SCOPED_TRACE(c.chip);
+    FleetRig rig({"vehicles.read"});
+    std::vector<std::string> kept;
+    for (int i = 0; i < 200; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Camion %03d", i);
+      const std::string id = "v" + std::to_string(i);
+      rig.vehicles.push_back(
+          app::ApiVehicle::fromJson(Json{{"id", id}, {"name", name}, {"category", i % 10 == 3 ? "Pompe" : "Malaxeur"}}));
+      if (c.kept(i)) kept.push_back(id);
+    }
+    auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+    rig.show(*screen);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.find(c.chip) && !cardsShown(rig).empty(); }));
+    ui_test::pumpPending();
+    auto* scroller = rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller");
+    ASSERT_TRUE(scroller);
+    auto toEnd = [scroller] {
+      auto adjustment = scroller->get_vadjustment();
+      adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+    };
+    const std::size_t opened = cardsShown(rig).size();
+    toEnd();
+    ASSERT_TRUE(rig.waitFor([&] { return cardsShown(rig).size() > opened; }));
+    ASSERT_LT(cardsShown(rig).size(), 200u) << "the batch is still being made";
+    ASSERT_TRUE(rig.press(c.chip));
+    ASSERT_TRUE(rig.waitFor([&] { return shownText(rig) == c.shown; })) << shownText(rig);
+    ASSERT_TRUE(rig.waitFor([&] {
+      toEnd();
+      return cardsShown(rig).size() >= kept.size();
+    }));
+    ui_test::pumpPending();
+    EXPECT_EQ(cardsShown(rig), kept);
+  }
+}
+
+// A window too narrow for the state chips: the wheel over their line brings its last chip
+// into view and back to the first, in either writing direction, and the list around the
+// line stays where it was meanwhile.
+TEST(FleetListScreenView, TheWheelBringsEveryChipOfALineIntoView) {
+  for (const Gtk::TextDirection direction : {Gtk::TEXT_DIR_LTR, Gtk::TEXT_DIR_RTL}) {
+    SCOPED_TRACE(direction == Gtk::TEXT_DIR_LTR ? "left to right" : "right to left");
+    ui_test::DirectionGuard guard(direction);
+    FleetRig rig({"vehicles.read"});
+    fillFleet(rig);
+    auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+    rig.ui_test::PageWindow::show(*screen, 560, 400);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.shows("fleet-chip-at-base") && rig.shows("fleet-chip-papers-ok"); }));
+    // The line: the sideways scroller around the chips.
+    Gtk::Widget* line = rig.find("fleet-chip-gps-offline");
+    while (line && !dynamic_cast<Gtk::ScrolledWindow*>(line)) line = line->get_parent();
+    auto* list = rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller");
+    ASSERT_TRUE(line && list);
+    ui_test::pumpPending();
+    // Whether the whole chip lies inside the line's visible width.
+    const auto inView = [&](const char* name) {
+      Gtk::Widget* chip = rig.find(name);
+      int x = 0, y = 0;
+      if (!chip || !chip->translate_coordinates(*line, 0, 0, x, y)) return false;
+      return x >= 0 && x + chip->get_allocated_width() <= line->get_allocated_width();
+    };
+    const auto wheelUntil = [&](GdkScrollDirection way, const char* name) {
+      for (int step = 0; step < 40 && !inView(name); ++step) {
+        ui_test::wheel(*rig.find("fleet-chip-gps-offline"), way);
+        ui_test::pumpPending();
+      }
+      return inView(name);
+    };
+    ASSERT_TRUE(inView("fleet-chip-gps-connected"));
+    ASSERT_FALSE(inView("fleet-chip-no-driver")) << "the window is wide enough for every chip";
+    const auto page = list->get_vadjustment();
+    ASSERT_GT(page->get_upper() - page->get_page_size(), 0) << "the list has room to scroll";
+    const double listAt = page->get_value();
+    EXPECT_TRUE(wheelUntil(GDK_SCROLL_DOWN, "fleet-chip-no-driver"));
+    EXPECT_FALSE(inView("fleet-chip-gps-connected"));
+    // Past the end the line keeps the wheel.
+    for (int step = 0; step < 3; ++step) ui_test::wheel(*rig.find("fleet-chip-gps-offline"), GDK_SCROLL_DOWN);
+    ui_test::pumpPending();
+    EXPECT_TRUE(inView("fleet-chip-no-driver"));
+    EXPECT_TRUE(wheelUntil(GDK_SCROLL_UP, "fleet-chip-gps-connected"));
+    EXPECT_EQ(page->get_value(), listAt);
+  }
+}

@@ -8,6 +8,7 @@
 
 #include "app/fleet/fleet_screen_rig.h"
 #include "base/time/rtl_text.h"
+#include "components/fixed_style.h"
 #include "components/mono_coords.h"
 #include "features/fleet/overview_labels.h"
 #include "features/fleet/status_chip.h"
@@ -266,4 +267,42 @@ TEST(TruckLinkView, NamesChevronAndTapInFrenchAndArabic) {
   EXPECT_TRUE(rig.waitFor([&] { return missing->text() == "Ouvrir le camion"; }));
   std::setlocale(LC_ALL, previous.c_str());
   if (!french) GTEST_SKIP() << "no French locale: the coordinates were checked in the C locale only";
+}
+
+// Each chip is tinted in its own tone: its text and glyph in the tone's colour, and chips
+// of two tones side by side keep theirs; a dark theme gives the tone's dark colour.
+TEST(FleetStatusChipView, TextAndGlyphTakeTheirTonesColour) {
+  const std::vector<app::FleetTone> tones = {app::FleetTone::blue, app::FleetTone::green, app::FleetTone::amber,
+                                             app::FleetTone::red, app::FleetTone::grey};
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    FleetRig rig({"vehicles.read"});
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    std::vector<app::FleetStatusChip*> chips;
+    for (app::FleetTone tone : tones) {
+      auto* chip = Gtk::make_managed<app::FleetStatusChip>(U'\uE001', "Chip", tone);
+      line->pack_start(*chip, Gtk::PACK_SHRINK);
+      chips.push_back(chip);
+    }
+    // A dark theme is one whose text is light.
+    if (dark) app::applyFixedStyle(*line, "* { color: #F8FAFC; }");
+    rig.show(*line);
+    auto colourOf = [](Gtk::Widget& w) { return w.get_style_context()->get_color(w.get_state_flags()).to_string(); };
+    auto wanted = [dark](app::FleetStatusChip* chip) {
+      return Gdk::RGBA(app::toneColour(chip->tone(), dark).css()).to_string();
+    };
+    ASSERT_TRUE(rig.waitFor([&] { return colourOf(chips.front()->label()) == wanted(chips.front()); }))
+        << colourOf(chips.front()->label());
+    for (app::FleetStatusChip* chip : chips) {
+      const std::string want = wanted(chip);
+      EXPECT_EQ(colourOf(chip->label()), want);
+      int glyphs = 0;
+      for (Gtk::Widget* child : chip->get_children())
+        if (auto* glyph = dynamic_cast<fw::ui::Icon*>(child)) {
+          ++glyphs;
+          EXPECT_EQ(colourOf(*glyph), want);
+        }
+      EXPECT_EQ(glyphs, 1);
+    }
+  }
 }

@@ -10,6 +10,7 @@
 #include "data/tracking/history_params.h"
 #include "data/tracking/trip_providers.h"
 #include "features/live_tracking/live_vehicle_screen.h"
+#include "framework/ui/finalised.h"
 #include "live_tracking_rig.h"
 
 using namespace livetest;
@@ -177,20 +178,8 @@ TEST(LiveVehicleScreen, AVehicleOutsideTheListIsNotFoundAndOneWithoutTrackerIsNo
   EXPECT_EQ(rig.textOf("live-vehicle-engine"), "Pump 2 · Engine No GPS device mapped to this vehicle.");
 }
 
-// Whether the widget of `widget` has been destroyed since this was made.
-class Gone {
- public:
-  explicit Gone(Gtk::Widget& widget) : gone_(std::make_shared<bool>(false)) {
-    g_object_weak_ref(G_OBJECT(widget.gobj()), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; },
-                      gone_.get());
-  }
-  bool operator()() const { return *gone_; }
-
- private:
-  std::shared_ptr<bool> gone_;
-};
-
 TEST(LiveVehicleScreen, ARefreshThatBringsNothingNewKeepsTheScreenAndAMoveRebuildsIt) {
+  ui_test::Finalised firstMap, firstBody;  // outlive the rig's widgets
   ScreenRig rig;
   auto& screen = rig.following({fixAt(36.75, 3.1), fixAt(36.75, 3.1), fixAt(36.75, 3.1), fixAt(36.79, 3.1)});
   ASSERT_TRUE(rig.settled());
@@ -199,8 +188,10 @@ TEST(LiveVehicleScreen, ARefreshThatBringsNothingNewKeepsTheScreenAndAMoveRebuil
     return trail && !trail->lines().empty() ? trail->lines().front().points.size() : 0u;
   };
   ASSERT_TRUE(rig.waitFor([&] { return trailPoints() == 3u; }));
-  const Gone mapGone(*screen.map());
-  const Gone bodyGone(*rig.find("live-vehicle-body"));
+  firstMap.watch(*screen.map());
+  firstBody.watch(*rig.find("live-vehicle-body"));
+  const auto mapGone = [&] { return firstMap.alive() == 0; };
+  const auto bodyGone = [&] { return firstBody.alive() == 0; };
   for (std::size_t tick = 2; tick <= 3; ++tick) {
     rig.advance(std::chrono::seconds(8));
     ASSERT_TRUE(rig.waitFor([&] {

@@ -413,7 +413,9 @@ TEST(LazyRows, RowsAreBuiltAsTheyComeIntoView) {
     const std::size_t before = rows.built();
     const double upper = adjustment->get_upper();
     adjustment->set_value(upper - adjustment->get_page_size());
-    ASSERT_TRUE(ui_test::pumpUntil([&] { return rows.built() > before; }));
+    // A batch is made a few rows a frame: its last row comes some frames after the scroll.
+    ASSERT_TRUE(ui_test::pumpUntil(
+        [&] { return rows.built() >= std::min<std::size_t>(100, before + app::LazyRows::kBatch); }));
     // The new rows laid out, the list is longer than the view again.
     ASSERT_TRUE(ui_test::pumpUntil([&] { return adjustment->get_upper() > upper; }));
   }

@@ -236,6 +236,26 @@ TEST(SiteDetailSheets, EditAndCopyButtonsFollowTheRightAndTheCoordinates) {
   }
 }
 
+// A pour site the map cannot show says so on its coordinates line; one with a pin shows it.
+TEST(SiteDetailSheets, APourSiteWithoutPinSaysSo) {
+  struct Case {
+    std::optional<double> latitude, longitude;
+    const char* line;
+  };
+  for (const Case& c : std::vector<Case>{{std::nullopt, std::nullopt, "Not placed on the map yet"},
+                                         {36.7, std::nullopt, "Not placed on the map yet"},
+                                         {36.7, 3.05, "36.70000, 3.05000"}}) {
+    SCOPED_TRACE(c.line);
+    DetailRig rig;
+    auto& sheet = rig.showPour(pourAt(c.latitude, c.longitude));
+    Gtk::Widget* field = fw::ui::findWidget(sheet, "site-field-sitesCoords");
+    ASSERT_TRUE(field && field->get_mapped());
+    auto* value = fw::ui::findWidgetAs<Gtk::Label>(*field, "site-field-value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->get_text(), c.line);
+  }
+}
+
 TEST(SiteDetailSheets, EditClosesTheDetailsAndOpensTheSiteInItsSheet) {
   DetailRig rig;
   rig.rights = {"sites.manage"};

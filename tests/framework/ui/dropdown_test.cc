@@ -8,27 +8,6 @@
 #include "framework/ui/ui_test_support.h"
 #include "support/toolkit_complaints.h"
 
-namespace {
-
-// Sends one wheel step to `widget` as GTK would deliver it: to the widget, then to each
-// parent while the event is not handled.
-void wheel(Gtk::Widget& widget, GdkScrollDirection direction) {
-  GdkEvent* event = gdk_event_new(GDK_SCROLL);
-  event->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-  event->scroll.send_event = TRUE;
-  event->scroll.time = GDK_CURRENT_TIME;
-  event->scroll.direction = direction;
-  event->scroll.x = 5;
-  event->scroll.y = 5;
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-  gdk_event_set_device(event, pointer);
-  gdk_event_set_source_device(event, pointer);
-  gtk_propagate_event(widget.gobj(), event);
-  gdk_event_free(event);
-}
-
-}  // namespace
-
 TEST(Dropdown, TheWheelScrollsTheFormAndLeavesTheChoice) {
   if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
   Gtk::Window window;
@@ -49,7 +28,7 @@ TEST(Dropdown, TheWheelScrollsTheFormAndLeavesTheChoice) {
   unit.signalChanged().connect([&] { ++changes; });
 
   for (const GdkScrollDirection direction : {GDK_SCROLL_DOWN, GDK_SCROLL_DOWN, GDK_SCROLL_UP, GDK_SCROLL_DOWN}) {
-    wheel(unit.combo(), direction);
+    ui_test::wheel(unit.combo(), direction);
     ui_test::pumpPending();
   }
   EXPECT_EQ(unit.selected(), "t");

@@ -89,6 +89,20 @@ void dragSideways(Gtk::Widget& widget, double x, double y, double dx) {
   sendButtonEvent(target, GDK_BUTTON_RELEASE, x + dx, y);
 }
 
+void wheel(Gtk::Widget& widget, GdkScrollDirection direction) {
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->scroll.send_event = TRUE;
+  event->scroll.time = GDK_CURRENT_TIME;
+  event->scroll.direction = direction;
+  event->scroll.x = 5;
+  event->scroll.y = 5;
+  gdk_event_set_device(event, pointer());
+  gdk_event_set_source_device(event, pointer());
+  gtk_propagate_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
 DirectionGuard::DirectionGuard(Gtk::TextDirection direction) : previous_(Gtk::Widget::get_default_direction()) {
   Gtk::Widget::set_default_direction(direction);
 }

@@ -24,6 +24,9 @@ void click(Gtk::Widget& widget, double x, double y);
 // A primary-button press at (x, y) in the window of `widget`, a drag of `dx` pixels
 // sideways in ten pointer moves, and the release there.
 void dragSideways(Gtk::Widget& widget, double x, double y, double dx);
+// One wheel step over `widget` as GTK would deliver it: to the widget, then to each
+// parent while the event is not handled.
+void wheel(Gtk::Widget& widget, GdkScrollDirection direction);
 
 // Restores GTK's default text direction when it goes out of scope.
 class DirectionGuard {
