@@ -26,19 +26,28 @@ void releaseChildren(Gtk::Container& parent) {
   for (Gtk::Widget* child : parent.get_children()) releaseChild(parent, *child);
 }
 
-void dropChild(Gtk::Container& parent, Gtk::Widget& child) {
-  const bool managed = isManaged(child);
-  // Alive until the loop turns: the child may be the one whose handler runs now.
-  child.reference();
-  parent.remove(child);
-  postToMain([widget = &child, managed] {
-    // Besides this function's, gtkmm's is then the only reference left on a managed widget
-    // that nothing keeps.
+namespace {
+
+// Gives up one reference on the next turn; a managed widget left showing nowhere with
+// only gtkmm's own reference besides it is deleted.
+void unreferenceNextTurn(Gtk::Widget& widget, bool managed) {
+  postToMain([widget = &widget, managed] {
     const bool unheld = managed && !widget->get_parent() && g_atomic_int_get(&G_OBJECT(widget->gobj())->ref_count) == 2;
     widget->unreference();
     if (unheld) delete widget;
   });
 }
+
+}  // namespace
+
+void dropChild(Gtk::Container& parent, Gtk::Widget& child) {
+  // Alive until the loop turns: the child may be the one whose handler runs now.
+  child.reference();
+  parent.remove(child);
+  unreferenceNextTurn(child, isManaged(child));
+}
+
+void releaseHold(Gtk::Widget& widget) { unreferenceNextTurn(widget, isManaged(widget)); }
 
 bool isManaged(const Gtk::Widget& widget) { return ManagedFlag::of(widget); }
 
