@@ -1,19 +1,24 @@
 // Memory benchmark: the client's resident memory after its first snapshot of 200,000 rows
 // (SyncEngine.pull from a loopback server into an empty encrypted store), against the
 // same client idle and signed in just before: its store open, its HTTP client and sync
-// engine made. The server runs in a child process, so that its copy of the snapshot is
-// not counted. Prints one line: both figures and their ratio (goal <= 1.5).
+// engine made. Both figures are read as a user would see them: the process's resident set
+// once its main loop has idled a while, so that whatever the pull left to do after it
+// answered has run. The server runs in a child process, so that its copy of the snapshot
+// is not counted. Prints one line: both figures, their ratio (goal <= 1.5) and the peak.
 #include <async/run_sync.h>
 #include <async/task.h>
+#include <db/connection.h>
 #include <giomm/init.h>
 #include <glib.h>
 #include <http/http_client.h>
 #include <support/loopback_server.h>
+#include <support/resident_memory.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -32,6 +37,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::residentMegabytes;
 using Json = nlohmann::ordered_json;
 
 constexpr int kRows = 200'000;
@@ -81,17 +87,42 @@ std::string snapshotBody() {
   std::_Exit(0);
 }
 
-double residentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0;
-  long resident = 0;
-  statm >> size >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+// The highest resident set the process reached so far (VmHWM), in MB.
+double peakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024 / 1e6;
+  return 0;
 }
 
-fw::Task<void> firstPull(std::shared_ptr<app::SyncEngine> engine) {
+// Lets the main loop idle for `ms` milliseconds.
+void settle(int ms) {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  g_timeout_add(
+      ms,
+      [](gpointer data) -> gboolean {
+        g_main_loop_quit(static_cast<GMainLoop*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      loop);
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+}
+
+constexpr int kSettleMs = 1000;
+
+fw::Task<void> firstPull(std::shared_ptr<app::SyncEngine> engine, std::shared_ptr<app::AppDatabase> db) {
   const std::set<std::string> changed = co_await engine->pull();
   if (changed.size() != app::Scopes::pulledScopes.size()) throw std::runtime_error("not every scope was stored");
+  auto counting = db->run([](fw::Connection& c) {
+    std::int64_t rows = 0;
+    for (const auto& scope : app::Scopes::pulledScopes)
+      rows += c.scalar("SELECT count(*) FROM " + std::string(scope.table)).asInt();
+    return rows;
+  });
+  const std::int64_t stored = co_await std::move(counting);
+  if (stored != kRows) throw std::runtime_error(std::to_string(stored) + " rows stored, not " + std::to_string(kRows));
 }
 
 }  // namespace
@@ -135,13 +166,15 @@ int main() {
     options.baseUrl = "http://127.0.0.1:" + std::to_string(port) + "/api/v1";
     auto client = std::make_shared<fw::HttpClient>(options);
     auto engine = app::SyncEngine::create(db, client, {}, "org", nullptr);
+    settle(kSettleMs);
     const double idle = residentMegabytes();
-    bench::runOnLoop(firstPull(engine), "memory bench: ");
+    bench::runOnLoop(firstPull(engine, db), "memory bench: ");
+    settle(kSettleMs);
     const double after = residentMegabytes();
     std::printf(
-        "resident memory: after a first snapshot of 200,000 rows / the same client idle and signed in: %.1f MB / "
-        "%.1f MB, ratio %.2f (goal <= 1.5)\n",
-        after, idle, idle > 0 ? after / idle : 0.0);
+        "resident memory: after a first snapshot of 200,000 rows, settled / the same client idle and signed in: "
+        "%.1f MB / %.1f MB, ratio %.2f (goal <= 1.5); peak during the pull %.1f MB\n",
+        after, idle, idle > 0 ? after / idle : 0.0, peakMegabytes());
     fw::runSync(engine->dispose(), std::chrono::seconds(60));
     fw::runSync(db->close(), std::chrono::seconds(60));
   } catch (const std::exception& e) {

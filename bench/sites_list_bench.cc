@@ -1,9 +1,11 @@
 // Construction sites benchmark: LocalSiteRepository.listConstructionSites on a ready store
-// holding 10,000 construction sites and 20,000 missions (the composed rows read, the
-// missions counted per site, the sites sorted by name case-insensitively and read into
-// models), against the floor of selecting the sites it shows with a plain statement and
-// decoding their JSON, measured in one run, subject and floor in turn. Prints the medians and their
-// ratio. Arguments: --repetitions N (default 7, at least 5). Needs no display.
+// holding 10,000 construction sites and 20,000 missions (the sites' rows read, the
+// missions counted per site, the rows read into models and put in the case-insensitive
+// order of their names), against the floor of the plain SELECTs of what the list shows: the sites'
+// stored JSON texts and the number of missions of each site, every value fetched into
+// memory as the list's reads fetch them, nothing decoded. Subject and floor run in turn
+// in one process; prints the medians and their ratio. Arguments: --repetitions N
+// (default 7, at least 5). Needs no display.
 #include <async/run_sync.h>
 #include <db/connection.h>
 #include <glib.h>
@@ -64,15 +66,23 @@ fw::Task<void> listed(std::shared_ptr<app::LocalStore> store, std::size_t* count
   *count = sites.size();
 }
 
+// The two statements' rows as SQLite gives them, texts copied out: the list reads the same
+// column of the same rows, and the same count of missions per site.
+struct Selected {
+  std::vector<fw::Row> sites;
+  std::vector<fw::Row> counts;
+};
+
 fw::Task<void> plainlySelected(std::shared_ptr<app::AppDatabase> db, std::size_t* count) {
   auto selecting = db->run([](fw::Connection& c) {
-    std::vector<Json> rows;
-    for (const auto& row : c.query("SELECT data FROM construction_sites WHERE deleted_at IS NULL ORDER BY rowid"))
-      rows.push_back(Json::parse(row.at(0).asText()));
-    return rows;
+    Selected selected;
+    selected.sites = c.query("SELECT data FROM construction_sites WHERE deleted_at IS NULL ORDER BY rowid");
+    const std::string site = "json_extract(iif(json_valid(data), data, '{}'), '$.constructionSiteId')";
+    selected.counts = c.query("SELECT " + site + ", COUNT(*) FROM missions WHERE deleted_at IS NULL GROUP BY " + site);
+    return selected;
   });
-  const std::vector<Json> rows = co_await selecting;
-  *count = rows.size();
+  const Selected selected = co_await selecting;
+  *count = selected.counts.size() == static_cast<std::size_t>(kSites) ? selected.sites.size() : 0;
 }
 
 }  // namespace
@@ -93,8 +103,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   bench::printFigure("construction sites list",
-                     "listConstructionSites on a ready store of 10,000 sites and 20,000 missions (composed rows, "
-                     "mission counts, case-insensitive order, models)",
-                     "a plain SELECT of the same sites with their JSON decoded", times, 1.5);
+                     "listConstructionSites on a ready store of 10,000 sites and 20,000 missions (rows, "
+                     "mission counts, models, case-insensitive order)",
+                     "plain SELECTs of the same sites' texts and their mission counts", times, 1.5);
   return 0;
 }

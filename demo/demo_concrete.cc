@@ -521,6 +521,39 @@ LoopbackReply onOrder(ConcreteDay& d, const RecordedRequest& request, const std:
   return notFound();
 }
 
+// A trip's delivery note as the plant prints it: the order, customer, mix, site and truck it names.
+Json deliveryNoteOf(const ConcreteDay& d, const Json& trip) {
+  Json order = Json::object();
+  for (const Json& row : d.orders)
+    if (row.value("id", "") == trip.value("requestId", "")) order = shownOrder(d, row);
+  const std::string vehicle = trip.value("vehicleId", "");
+  double cumulated = 0;
+  int total = 0;
+  for (const Json& other : tripsOf(d, trip.value("requestId", ""))) {
+    ++total;
+    if (other.value("tripNumber", 0) <= trip.value("tripNumber", 0)) cumulated += number(other, "plannedVolumeM3");
+  }
+  Json note = {{"id", trip.value("id", "")},
+               {"status", trip.value("status", "planned")},
+               {"date", trip.value("scheduledAt", "")},
+               {"scheduledAt", trip.value("scheduledAt", "")},
+               {"deliveryNoteNumber", trip.value("deliveryNoteNumber", "")},
+               {"volumeM3", trip.value("plannedVolumeM3", 0.0)},
+               {"cumulatedM3", cumulated},
+               {"rotation", {{"index", trip.value("tripNumber", 1)}, {"total", total}}},
+               {"mixId", trip.value("mixId", "")},
+               {"driverId", trip.value("driverId", "")},
+               {"vehicleId", vehicle},
+               {"driver", "Driver " + vehicle.substr(vehicle.empty() ? 0 : 1)},
+               {"vehicle", {{"id", vehicle}, {"name", "M" + vehicle.substr(vehicle.empty() ? 0 : 1)}}},
+               {"order", order},
+               {"customer", order.value("customer", Json::object())},
+               {"mix", order.value("mix", Json::object())},
+               {"site", order.value("constructionSite", Json::object())},
+               {"plant", {{"name", "Centrale de Baba Ali"}, {"timezone", "Africa/Algiers"}}}};
+  return note;
+}
+
 LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::string& api) {
   const std::vector<std::string> segments = segmentsAfter(request.path, api + "/concrete-trips/");
   if (segments.empty()) return notFound();
@@ -530,6 +563,8 @@ LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::
   const Json body = bodyOf(request);
   if (request.method == "GET" && action == "history")
     return answer({{"history", Json::array()}, {"audit", Json::array()}});
+  if (request.method == "GET" && action == "delivery-note") return answer({{"deliveryNote", deliveryNoteOf(d, *trip)}});
+  if (request.method == "GET" && action == "media") return answer({{"media", Json::array()}});
   if (request.method == "PATCH" && action.empty()) {
     for (const auto& [key, value] : body.items())
       if (key != "id" && key != "acceptOverCapacity" && key != "acceptOverAllocation") (*trip)[key] = value;

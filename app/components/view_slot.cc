@@ -1,15 +1,13 @@
 #include "components/view_slot.h"
 
-#include <async/main_loop.h>
+#include <ui/release_child.h>
 
 namespace app {
 
 void ViewSlot::clear() {
-  for (Gtk::Widget* old : get_children()) {
-    old->reference();
-    remove(*old);
-    fw::postToMain([old] { old->unreference(); });
-  }
+  // gtkmm keeps a managed widget taken out of its container alive: an old view that
+  // nothing keeps is deleted once the loop turns.
+  for (Gtk::Widget* old : get_children()) fw::ui::dropChild(*this, *old);
 }
 
 void ViewSlot::display(Gtk::Widget& view, bool expand) {

@@ -13,6 +13,7 @@
 #include <ui/chip.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 
 #include <algorithm>
 #include <set>
@@ -318,9 +319,7 @@ void OfficeListFrame::makeRowViews() {
   scroll.show_all();
   // kept off the slot while an empty text or another view shows
   scroll.reference();
-  rowsView_ = std::shared_ptr<Gtk::ScrolledWindow>(&scroll, [](Gtk::ScrolledWindow* view) {
-    Glib::signal_idle().connect_once([view] { view->unreference(); });
-  });
+  rowsView_ = std::shared_ptr<Gtk::ScrolledWindow>(&scroll, [](Gtk::ScrolledWindow* view) { fw::ui::releaseHold(*view); });
 }
 
 void OfficeListFrame::showRows() {

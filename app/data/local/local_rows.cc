@@ -71,6 +71,17 @@ fw::Task<std::vector<fw::Json>> LocalRows::composedRows(std::string scope, RowQu
   });
 }
 
+fw::Task<std::vector<fw::Row>> LocalRows::dataTexts(std::string scope, RowQuery query) const {
+  return db_->run([scope = std::move(scope), query = std::move(query)](fw::Connection& c) {
+    return RowTables::dataTexts(c, scope, query);
+  });
+}
+
+fw::Task<std::vector<RowQuery>> LocalRows::storageParts(std::string scope, int parts) const {
+  return db_->run(
+      [scope = std::move(scope), parts](fw::Connection& c) { return RowTables::storageParts(c, scope, parts); });
+}
+
 fw::Task<std::int64_t> LocalRows::countRows(std::string scope, RowQuery query) const {
   return db_->run([scope = std::move(scope), query = std::move(query)](fw::Connection& c) {
     return RowTables::countRows(c, scope, query);

@@ -10,6 +10,7 @@
 #include "async/task.h"
 #include "data/local/local_row.h"
 #include "data/local/row_query.h"
+#include "db/row.h"
 #include "json/json.h"
 
 namespace app {
@@ -40,6 +41,11 @@ class LocalRows {
   fw::Task<std::vector<fw::Json>> composedRows(std::string scope) const;
   // The rows that `query` keeps, composed (see RowTables), and how many it keeps in all.
   fw::Task<std::vector<fw::Json>> composedRows(std::string scope, RowQuery query) const;
+  // The stored texts of the rows that `query` keeps (see RowTables::dataTexts).
+  fw::Task<std::vector<fw::Row>> dataTexts(std::string scope, RowQuery query) const;
+  // Queries that split the scope's live rows into spans of storage (see RowTables::storageParts):
+  // a long reading queued as its parts lets the main loop take each part while the next is read.
+  fw::Task<std::vector<RowQuery>> storageParts(std::string scope, int parts) const;
   fw::Task<std::int64_t> countRows(std::string scope, RowQuery query) const;
   fw::Task<std::map<std::string, std::int64_t>> countByMember(std::string scope, std::string member) const;
   fw::Task<std::optional<fw::Json>> composedRow(std::string scope, std::string id) const;

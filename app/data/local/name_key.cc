@@ -4,7 +4,30 @@
 
 namespace app {
 
+namespace {
+
+// Whether the text is ASCII that folds byte by byte: no NUL (where the full folding stops)
+// and no capital I, which some locales fold to a dotless i.
+bool foldsAsAscii(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0 || byte >= 0x80 || c == 'I') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::u16string caseInsensitiveKey(std::string_view name) {
+  // Most names are ASCII: their key needs neither the Unicode tables nor two conversions.
+  if (foldsAsAscii(name)) {
+    std::u16string key(name.size(), u'\0');
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c = name[i];
+      key[i] = static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return key;
+  }
   std::u16string key;
   if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
     key.assign(1, u'\xFFFF');
@@ -21,6 +44,14 @@ std::u16string caseInsensitiveKey(std::string_view name) {
 }
 
 std::string caseInsensitiveKeyBytes(std::string_view text) {
+  if (foldsAsAscii(text)) {
+    std::string bytes(text.size() * 2, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      bytes[2 * i + 1] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return bytes;
+  }
   const std::u16string key = caseInsensitiveKey(text);
   std::string bytes;
   bytes.reserve(key.size() * 2);

@@ -75,6 +75,18 @@ RowQuery& RowQuery::alphabeticalBy(std::string_view member) {
   return *this;
 }
 
+RowQuery& RowQuery::storedAfter(std::int64_t rowid) {
+  conditions_.push_back("rowid > ?");
+  values_.emplace_back(rowid);
+  return *this;
+}
+
+RowQuery& RowQuery::storedUpTo(std::int64_t rowid) {
+  conditions_.push_back("rowid <= ?");
+  values_.emplace_back(rowid);
+  return *this;
+}
+
 RowQuery& RowQuery::page(std::int64_t offset, std::int64_t count) {
   offset_ = offset < 0 ? 0 : offset;
   count_ = count < 0 ? 0 : count;

@@ -51,6 +51,9 @@ class RowQuery {
   // The member's case-insensitive order (nameKeyExpression), equal names in the order the
   // rows were stored.
   RowQuery& alphabeticalBy(std::string_view member);
+  // Rows stored after the row of id in storage (rowid) `rowid`, and up to it and at it.
+  RowQuery& storedAfter(std::int64_t rowid);
+  RowQuery& storedUpTo(std::int64_t rowid);
   // At most `count` rows after skipping `offset`.
   RowQuery& page(std::int64_t offset, std::int64_t count);
 

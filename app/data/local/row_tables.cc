@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -134,16 +136,22 @@ std::vector<fw::Json> composeAll(std::vector<LocalRow> rows, const SyncScope& sc
   return composed;
 }
 
-// The rows that `query` keeps, in its order. All the rows of a scope in an order of an
-// index are read as two statements: their places from the index alone, then the rows in
-// the order of storage, each put in its place. Reading the rows through the index would
-// cost a random access per row, several times the reading of the table through.
-std::vector<LocalRow> queriedRows(fw::Connection& c, std::string_view table, const RowQuery& query) {
-  std::vector<LocalRow> rows;
+// The rows that `query` keeps, in its order, each made by `read` from a result row of
+// `columns`. All the rows of a scope in an order of an index are read as two statements:
+// their places from the index alone, then the rows in the order of storage, each put in
+// its place. Reading the rows through the index would cost a random access per row,
+// several times the reading of the table through.
+template <class Read>
+auto queriedRows(fw::Connection& c, std::string_view table, const RowQuery& query, std::string_view columns,
+                 Read read) {
+  using Made = std::invoke_result_t<Read&, fw::Row&>;
+  std::vector<Made> rows;
   const std::string where = query.whereClause();
   if (!query.ordersAllRows()) {
-    for (const auto& row : c.query(selectRows(table) + where + query.orderAndPageClause(), query.allValues()))
-      rows.push_back(readRow(row));
+    for (auto& row : c.query("SELECT " + std::string(columns) + " FROM " + std::string(table) + where +
+                                 query.orderAndPageClause(),
+                             query.allValues()))
+      rows.push_back(read(row));
     return rows;
   }
   // Each row's id in storage (rowid) with its place, in the order of storage: the rows,
@@ -153,24 +161,30 @@ std::vector<LocalRow> queriedRows(fw::Connection& c, std::string_view table, con
                                  query.whereValues()))
     places.emplace_back(row.at(0).asInt(), places.size());
   std::sort(places.begin(), places.end());
-  std::vector<std::optional<LocalRow>> placed(places.size());
-  std::vector<LocalRow> unplaced;  // stored between the two statements: none on the store's one connection
+  std::vector<std::optional<Made>> placed(places.size());
+  std::vector<Made> unplaced;  // stored between the two statements: none on the store's one connection
   auto next = places.begin();
-  for (const auto& row : c.query("SELECT rowid, id, version, data, origin, deleted_at FROM " + std::string(table) +
-                                     where + " ORDER BY rowid",
-                                 query.whereValues())) {
-    const std::int64_t rowid = row.at(0).asInt();
+  // The row's id in storage comes last, so that `read` finds the columns at their places.
+  for (auto& row : c.query("SELECT " + std::string(columns) + ", rowid FROM " + std::string(table) + where +
+                               " ORDER BY rowid",
+                           query.whereValues())) {
+    const std::int64_t rowid = row.at(row.size() - 1).asInt();
     while (next != places.end() && next->first < rowid) ++next;
     if (next != places.end() && next->first == rowid)
-      placed[next->second] = readRow(row);
+      placed[next->second] = read(row);
     else
-      unplaced.push_back(readRow(row));
+      unplaced.push_back(read(row));
   }
   rows.reserve(placed.size() + unplaced.size());
   for (auto& row : placed)
     if (row) rows.push_back(std::move(*row));
   for (auto& row : unplaced) rows.push_back(std::move(row));
   return rows;
+}
+
+std::vector<LocalRow> queriedRows(fw::Connection& c, std::string_view table, const RowQuery& query) {
+  return queriedRows(c, table, query, "id, version, data, origin, deleted_at",
+                     [](const fw::Row& row) { return readRow(row); });
 }
 
 }  // namespace
@@ -353,6 +367,33 @@ std::vector<fw::Json> RowTables::composedRows(fw::Connection& c, std::string_vie
   return composeAll(std::move(rows), *found, targets);
 }
 
+std::vector<fw::Row> RowTables::dataTexts(fw::Connection& c, std::string_view scope, const RowQuery& query) {
+  const SyncScope& known = scopeOf(scope);
+  if (!known.relations.empty()) throw std::logic_error("the texts of rows that embed related rows are not theirs");
+  // The result rows themselves are kept: their texts are not copied.
+  return queriedRows(c, known.table, query, "data", [](fw::Row& row) { return std::move(row); });
+}
+
+std::vector<RowQuery> RowTables::storageParts(fw::Connection& c, std::string_view scope, int parts) {
+  const std::string table = tableOf(scope);
+  // Each bound alone, so that SQLite takes it from the end of the table rather than a scan.
+  const auto span = c.queryOne("SELECT (SELECT min(rowid) FROM " + table + "), (SELECT max(rowid) FROM " + table + ")");
+  std::vector<RowQuery> queries(1);
+  if (!span || span->at(0).isNull() || parts < 2) return queries;
+  const std::int64_t first = span->at(0).asInt();
+  const std::int64_t step = (span->at(1).asInt() - first) / parts;
+  if (step == 0) return queries;
+  // The first part has no lower bound and the last no upper one: rows stored since the
+  // bounds were read still fall in a part.
+  queries.resize(static_cast<std::size_t>(parts));
+  for (int i = 0; i + 1 < parts; ++i) {
+    const std::int64_t bound = first + step * (i + 1);
+    queries[static_cast<std::size_t>(i)].storedUpTo(bound);
+    queries[static_cast<std::size_t>(i) + 1].storedAfter(bound);
+  }
+  return queries;
+}
+
 std::int64_t RowTables::countRows(fw::Connection& c, std::string_view scope, const RowQuery& query) {
   return c.scalar("SELECT COUNT(*) AS n FROM " + tableOf(scope) + query.whereClause(), query.whereValues()).asInt();
 }
@@ -366,7 +407,9 @@ std::map<std::string, std::int64_t> RowTables::countByMember(fw::Connection& c, 
   for (const auto& row : c.query("SELECT " + value + " AS value, COUNT(*) AS n FROM " + tableOf(scope) +
                                  " WHERE deleted_at IS NULL GROUP BY " + value)) {
     const fw::DbValue& counted = row.at(0);
-    if (counted.type() == fw::DbValue::Type::Text) counts[counted.asText()] = row.getInt("n");
+    // The groups come from the index in the order of their texts, which is the map's: each
+    // is tried at its end first.
+    if (counted.type() == fw::DbValue::Type::Text) counts.emplace_hint(counts.end(), counted.asText(), row.getInt("n"));
   }
   return counts;
 }

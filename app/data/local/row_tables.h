@@ -16,6 +16,7 @@
 
 namespace fw {
 class Connection;
+class Row;
 }
 
 namespace app {
@@ -77,6 +78,17 @@ class RowTables {
   // The live rows that `query` keeps, in its order and page, composed as composedRows
   // composes them; only the related rows that they name are read. Empty for an unknown scope.
   static std::vector<fw::Json> composedRows(fw::Connection& c, std::string_view scope, const RowQuery& query);
+  // The stored JSON text of each live row that `query` keeps, in its order and page: the
+  // result rows of the statement, each with the column "data" first (NULL where a row
+  // holds none) and no other column to rely on. For a reader that takes a few members of
+  // many rows from their texts (the rows are what composedRows composes less its view
+  // keys "pending" and "syncOrigin"); std::logic_error for a scope whose rows embed
+  // related rows, ArgumentError for an unknown one.
+  static std::vector<fw::Row> dataTexts(fw::Connection& c, std::string_view scope, const RowQuery& query);
+  // `parts` queries (one where the scope holds fewer rows than parts) that keep, together,
+  // every live row of the scope once, each part the rows of one span of the order of
+  // storage, the spans in that order and about equal in ids. ArgumentError for an unknown scope.
+  static std::vector<RowQuery> storageParts(fw::Connection& c, std::string_view scope, int parts);
   // The number of live rows that `query` keeps, whatever its page.
   static std::int64_t countRows(fw::Connection& c, std::string_view scope, const RowQuery& query);
   // How many live rows hold each text value of `member` (rows where it is not a text are

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json.h"
@@ -31,6 +32,11 @@ struct ConstructionSite {
   std::optional<std::int64_t> version;
 
   static ConstructionSite fromJson(const fw::Json& object);
+  // The site of a stored row's JSON text: what fromJson reads from the text parsed (an
+  // empty object for text that is not a JSON object), and in `ownCount` whether the row
+  // has a "_count" of its own. The text goes through the JSON reader's SAX interface, which
+  // keeps only the members read here: the row is never built whole.
+  static ConstructionSite fromRowText(std::string_view text, bool* ownCount = nullptr);
 
   // Any status but exactly "active".
   bool isArchived() const { return status != "active"; }

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
+#include <span>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 
 #include "data/fleet/sorted_by_name.h"
 #include "data/local/local_rows.h"
+#include "data/local/name_key.h"
 #include "data/sites/site_failure.h"
 #include "data/sync/ids.h"
 #include "data/sync/local_store.h"
@@ -28,6 +33,9 @@ constexpr const char* kVehicles = "vehicles";
 
 using Rows = std::vector<fw::Json>;
 using Counts = std::map<std::string, std::int64_t>;
+
+// The parts in which the construction sites' texts are read.
+constexpr int kTextParts = 4;
 
 // What differs between the two kinds of site.
 struct Kind {
@@ -51,11 +59,6 @@ fw::Task<T> withMessageOnly(fw::Task<T> call) {
 
 [[noreturn]] void rowGone(const std::string& id) {
   throw std::runtime_error("the site " + id + " is no longer in the offline store");
-}
-
-fw::Task<Rows> composedRows(std::shared_ptr<LocalStore> store, std::string scope) {
-  fw::Task<Rows> reading = LocalRows(store->engine()->db()).composedRows(std::move(scope));
-  co_return co_await std::move(reading);
 }
 
 // How many rows of `kind.countScope` name each site, by the text value of `kind.countKey`:
@@ -83,28 +86,154 @@ fw::Task<void> readSites(Rows rows, std::vector<T>* sites, std::vector<bool>* ow
   co_return;
 }
 
+// Construction sites already read, with whether each row had a "_count" of its own.
+struct ReadSites {
+  std::vector<ConstructionSite> sites;
+  std::vector<bool> ownCounts;
+};
+
+// The rows' stored texts (see RowTables::dataTexts) read into sites, each where it lies,
+// in their order.
+ReadSites sitesOfTexts(const std::vector<fw::Row>& texts) {
+  ReadSites read;
+  read.sites.reserve(texts.size());
+  read.ownCounts.reserve(texts.size());
+  for (const fw::Row& row : texts) {
+    const fw::DbValue& data = row.at(0);
+    bool ownCount = false;
+    read.sites.push_back(data.type() == fw::DbValue::Type::Text
+                             ? ConstructionSite::fromRowText(data.asText(), &ownCount)
+                             : ConstructionSite::fromJson(fw::Json::object()));
+    read.ownCounts.push_back(ownCount);
+  }
+  return read;
+}
+
+// The sites at `places` (indexes into `read`), in that order.
+template <class Places>
+void takeInOrder(ReadSites& read, const Places& places, std::vector<ConstructionSite>* sites,
+                 std::vector<bool>* ownCounts) {
+  sites->reserve(places.size());
+  ownCounts->reserve(places.size());
+  for (const std::size_t place : places) {
+    sites->push_back(std::move(read.sites[place]));
+    ownCounts->push_back(read.ownCounts[place]);
+  }
+}
+
+// Sites already read, as they are.
+fw::Task<void> readSites(ReadSites read, std::vector<ConstructionSite>* sites, std::vector<bool>* ownCounts) {
+  *sites = std::move(read.sites);
+  *ownCounts = std::move(read.ownCounts);
+  co_return;
+}
+
+// The stored texts of a scope's live rows, read on the store's worker as the parts of the
+// order of storage that `parts` keep (see LocalRows::storageParts).
+struct TextParts {
+  LocalRows rows;
+  std::string scope;
+  std::vector<RowQuery> parts;
+};
+
+// The sites of one part of the texts with each one's name key (caseInsensitiveKey as
+// bytes, compared as the keys are), the part's places in the order of the keys (equal
+// keys in the order of storage), and the part's texts.
+struct ReadPart {
+  ReadSites read;
+  std::vector<std::string> keys;
+  std::vector<std::size_t> order;
+  // Freed with the parts once all are read, rather than on the main loop while the store
+  // is still reading rows.
+  std::vector<fw::Row> texts;
+};
+
+// Each part is put in order as it comes: the parts then meet in one walk of each.
+fw::Task<void> readPart(fw::Task<std::vector<fw::Row>> reading, ReadPart* part) {
+  part->texts = co_await std::move(reading);
+  part->read = sitesOfTexts(part->texts);
+  std::vector<std::string>& keys = part->keys;
+  keys.reserve(part->read.sites.size());
+  for (const ConstructionSite& site : part->read.sites) keys.push_back(caseInsensitiveKeyBytes(site.name));
+  part->order.resize(keys.size());
+  std::iota(part->order.begin(), part->order.end(), 0);
+  std::stable_sort(part->order.begin(), part->order.end(),
+                   [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+}
+
+// The sites of the texts in the order of their names as sortedByName puts rows: the
+// name's caseInsensitiveKey, equal names in the order of storage. Every part is queued at
+// once (no other job of the store comes between them), and each is read into sites on the
+// main loop as it comes while the store reads the next.
+fw::Task<void> readSites(TextParts texts, std::vector<ConstructionSite>* sites, std::vector<bool>* ownCounts) {
+  std::vector<ReadPart> parts(texts.parts.size());
+  std::vector<fw::Task<void>> reading;
+  reading.reserve(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    reading.push_back(readPart(texts.rows.dataTexts(texts.scope, std::move(texts.parts[i])), &parts[i]));
+  co_await fw::whenAll(std::move(reading));
+  std::size_t total = 0;
+  for (const ReadPart& part : parts) total += part.order.size();
+  sites->reserve(total);
+  ownCounts->reserve(total);
+  // The parts follow the order of storage: of equal keys, the earlier part's goes first.
+  std::vector<std::size_t> next(parts.size(), 0);
+  const auto key = [&parts, &next](std::size_t i) -> const std::string& {
+    return parts[i].keys[parts[i].order[next[i]]];
+  };
+  for (std::size_t taken = 0; taken < total; ++taken) {
+    std::size_t least = parts.size();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (next[i] < parts[i].order.size() && (least == parts.size() || key(i) < key(least))) least = i;
+    ReadPart& part = parts[least];
+    const std::size_t place = part.order[next[least]++];
+    sites->push_back(std::move(part.read.sites[place]));
+    ownCounts->push_back(part.read.ownCounts[place]);
+  }
+}
+
 fw::Task<void> countInto(std::shared_ptr<LocalStore> store, Kind kind, Counts* counts) {
   fw::Task<Counts> counting = localCounts(std::move(store), kind);
   *counts = co_await std::move(counting);
 }
 
+// The sites read with, in the order of their ids, each id with its site's place: the
+// counts, which come in that order, then meet their sites in one walk. Made while the
+// store counts.
+template <class T, class Source>
+fw::Task<void> readSitesById(Source rows, std::vector<T>* sites, std::vector<bool>* ownCounts,
+                             std::vector<std::pair<std::string_view, std::size_t>>* byId) {
+  fw::Task<void> reading = readSites(std::move(rows), sites, ownCounts);
+  co_await std::move(reading);
+  byId->reserve(sites->size());
+  for (const T& site : *sites) byId->emplace_back(site.id, byId->size());
+  std::sort(byId->begin(), byId->end());
+}
+
 // The sites of the rows with the local count of each, where the count table says anything
 // or the row has no "_count" of its own: once one local row names a site, every site's
-// count is local. The store counts while the rows are read into sites.
-template <class T>
-fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, Rows rows) {
+// count is local. The store counts while the rows are read into sites: texts that the
+// store reads in parts are queued ahead of the count, rows already held are read behind it.
+template <class T, class Source>
+fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, Source rows) {
   std::vector<T> sites;
   std::vector<bool> ownCounts;
+  std::vector<std::pair<std::string_view, std::size_t>> byId;
   Counts counts;
   std::vector<fw::Task<void>> both;
+  fw::Task<void> reading = readSitesById(std::move(rows), &sites, &ownCounts, &byId);
+  if constexpr (std::is_same_v<Source, TextParts>) both.push_back(std::move(reading));
   both.push_back(countInto(std::move(store), kind, &counts));
-  both.push_back(readSites<T>(std::move(rows), &sites, &ownCounts));
+  if constexpr (!std::is_same_v<Source, TextParts>) both.push_back(std::move(reading));
   co_await fw::whenAll(std::move(both));
-  for (std::size_t i = 0; i < sites.size(); ++i) {
-    if (!counts.empty() || !ownCounts[i]) {
-      const auto found = counts.find(sites[i].id);
-      countOf(sites[i]) = found == counts.end() ? 0 : found->second;
-    }
+  const auto local = [&](std::size_t place) { return !counts.empty() || !ownCounts[place]; };
+  for (std::size_t i = 0; i < sites.size(); ++i)
+    if (local(i)) countOf(sites[i]) = 0;
+  auto next = byId.begin();
+  for (const auto& [id, count] : counts) {
+    while (next != byId.end() && next->first < id) ++next;
+    for (; next != byId.end() && next->first == id; ++next)
+      if (local(next->second)) countOf(sites[next->second]) = count;
   }
   co_return sites;
 }
@@ -112,6 +241,19 @@ fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, R
 template <class T>
 fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind, LocalStore::Fetch fetch) {
   const bool ready = co_await store->ready(kind.scope);
+  if constexpr (std::is_same_v<T, ConstructionSite>) {
+    // The sites take what they show from their rows' texts, read in parts of the order of
+    // storage, each part while the store reads the next and then counts, and put in the
+    // order of their names: no row is parsed whole, and no index is read beside the table.
+    if (ready) {
+      const LocalRows rows(store->engine()->db());
+      fw::Task<std::vector<RowQuery>> splitting = rows.storageParts(kind.scope, kTextParts);
+      std::vector<RowQuery> parts = co_await std::move(splitting);
+      TextParts texts{rows, kind.scope, std::move(parts)};
+      fw::Task<std::vector<T>> counting = counted<T>(std::move(store), kind, std::move(texts));
+      co_return co_await std::move(counting);
+    }
+  }
   Rows rows;
   if (ready) {
     RowQuery byName;
@@ -120,19 +262,11 @@ fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind,
     rows = co_await std::move(reading);
   } else {
     fw::Task<Rows> listing =
-        LocalStore::localFirstList<Rows>(store, kind.scope, std::move(fetch), [](Rows rows) { return rows; });
+        LocalStore::localFirstList<Rows>(store, kind.scope, std::move(fetch), [](Rows listed) { return listed; });
     rows = sortedByName(co_await std::move(listing));
   }
   fw::Task<std::vector<T>> counting = counted<T>(std::move(store), kind, std::move(rows));
   co_return co_await std::move(counting);
-}
-
-// Names compared with case, as the text form (absent as empty), then ids.
-bool byNameThenId(const fw::Json& a, const fw::Json& b) {
-  const std::string nameA = fw::json::text(a, "name");
-  const std::string nameB = fw::json::text(b, "name");
-  if (nameA != nameB) return nameA < nameB;
-  return fw::json::text(a, "id") < fw::json::text(b, "id");
 }
 
 fw::Task<ConstructionSitePage> localPage(std::shared_ptr<LocalStore> store, std::shared_ptr<DioSiteRepository> remote,
@@ -140,13 +274,25 @@ fw::Task<ConstructionSitePage> localPage(std::shared_ptr<LocalStore> store, std:
   const bool ready = co_await store->ready(kConstructionSites);
   ConstructionSitePage page;
   if (ready) {
-    fw::Task<Rows> reading = composedRows(store, kConstructionSites);
-    Rows rows = co_await std::move(reading);
-    std::stable_sort(rows.begin(), rows.end(), byNameThenId);
-    const auto size = static_cast<std::int64_t>(rows.size());
+    fw::Task<std::vector<fw::Row>> reading = LocalRows(store->engine()->db()).dataTexts(kConstructionSites, RowQuery());
+    ReadSites read = sitesOfTexts(co_await std::move(reading));
+    // Names compared with case, as the text form (absent as empty), then ids; equal ones
+    // in the order of storage.
+    std::vector<std::size_t> places(read.sites.size());
+    std::iota(places.begin(), places.end(), 0);
+    std::stable_sort(places.begin(), places.end(), [&read](std::size_t a, std::size_t b) {
+      const ConstructionSite& first = read.sites[a];
+      const ConstructionSite& second = read.sites[b];
+      if (first.name != second.name) return first.name < second.name;
+      return first.id < second.id;
+    });
+    const auto size = static_cast<std::int64_t>(places.size());
     const auto begin = std::min(std::max<std::int64_t>(offset, 0), size);
     const auto end = std::min(begin + DioSiteRepository::kPageSize, size);
-    Rows slice(rows.begin() + begin, rows.begin() + end);
+    ReadSites slice;
+    takeInOrder(read,
+                std::span(places).subspan(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
+                &slice.sites, &slice.ownCounts);
     fw::Task<std::vector<ConstructionSite>> counting =
         counted<ConstructionSite>(store, kConstruction, std::move(slice));
     page.sites = co_await std::move(counting);

@@ -8,6 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <exception>
 #include <memory>
 #include <optional>
@@ -25,6 +29,18 @@ namespace app {
 namespace {
 
 constexpr const char* kCursorKey = "cursor";
+
+// Answers at least this long leave enough freed memory behind to be worth giving back.
+constexpr std::size_t kLargeAnswerBytes = 1 << 20;
+
+// Gives the system back the pages that freed memory left empty. The allocator keeps what a
+// large answer and its rows freed (in the worker's arena above all) for later use, and the
+// process would stay at its peak for as long as it runs.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
@@ -168,11 +184,12 @@ fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
   const fw::Json& answer = page.head;
   const std::string cursor = pageCursor(answer, "0", "/sync/snapshot");
   ScopeRows rows;
-  std::vector<std::shared_ptr<const std::string>> bodies{page.body};
+  std::vector<std::shared_ptr<const std::string>> bodies{std::move(page.body)};
   for (const auto& name : fw::json::listOfTexts(answer, "scopes")) {
     if (hasRowsOf(rows, name)) continue;  // a scope named twice keeps the rows it was given
     rowsOf(rows, name) = page.takeRows(name);
   }
+  page.data.clear();  // rows of scopes the answer does not list point into the body moved above
   std::set<std::string> incomplete;
   const fw::Json truncated = fw::json::objectOrEmpty(answer, "truncated");
   for (const auto& [scope, after] : truncated.items()) {
@@ -186,12 +203,19 @@ fw::Task<void> ChangePull::snapshot(std::vector<std::string> names, bool full) {
   }
   const std::vector<std::string> denied = fw::json::listOfTexts(answer, "denied");
   const std::int64_t now = engine_.now();
+  std::size_t answered = 0;
+  for (const auto& body : bodies) answered += body->size();
   // The bodies go with the rows, whose texts point into them, and are freed on the worker.
   auto store = [rows = std::move(rows), bodies = std::move(bodies), incomplete, denied, cursor, full,
                 now](fw::Connection& c) { return storeSnapshot(c, rows, incomplete, denied, cursor, full, now); };
   auto storing = engine_.db_->transaction(std::move(store));
   const std::set<std::string> changed = co_await storing;
   changed_.insert(changed.begin(), changed.end());
+  // On the worker, once the rows and bodies are gone with the store job.
+  if (answered >= kLargeAnswerBytes) {
+    auto giving = engine_.db_->run([](fw::Connection&) { returnFreedMemory(); });
+    co_await giving;
+  }
 }
 
 fw::Task<ChangePull::Continuation> ChangePull::continuation(std::string scope, std::string afterId) {

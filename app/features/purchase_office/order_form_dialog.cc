@@ -9,6 +9,7 @@
 #include <text/trimmed_text.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 #include <ui/style_class.h>
 #include <ui/window_host.h>
 
@@ -200,11 +201,8 @@ void OrderFormDialog::setSupplier(const std::string& id) {
 void OrderFormDialog::setExpected(std::optional<Glib::DateTime> day) { expectedAt_ = std::move(day); }
 
 void OrderFormDialog::showLines() {
-  for (Gtk::Widget* child : linesBox_.get_children()) {
-    child->reference();
-    linesBox_.remove(*child);
-    Glib::signal_idle().connect_once([child] { child->unreference(); });
-  }
+  // deleted once the loop turns: the press being handled may be one of their buttons'
+  fw::ui::releaseChildren(linesBox_);
   const bool removable = lines_.size() >= 2;
   int index = 0;
   for (const std::shared_ptr<OrderDraftLine>& line : lines_) {

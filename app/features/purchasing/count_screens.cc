@@ -13,6 +13,7 @@
 #include <ui/bottom_sheet.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/release_child.h>
 #include <ui/window_host.h>
 
 #include <algorithm>
@@ -286,10 +287,8 @@ bool CountScreen::refreshRow(const std::string& lineId) {
     return true;
   }
   if (Gtk::Widget* old = button->get_child()) {
-    // kept until the loop turns: the row may be the one whose press is being handled
-    old->reference();
-    button->remove();
-    fw::postToMain([old] { old->unreference(); });
+    // deleted once the loop turns: the row may be the one whose press is being handled
+    fw::ui::releaseChild(*button, *old);
   }
   Gtk::Widget& content = lineContent(*line, language_);
   button->add(content);

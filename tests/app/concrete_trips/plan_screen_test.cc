@@ -11,6 +11,7 @@
 #include <ui/date_picker.h>
 #include <ui/progress_line.h>
 
+#include <deque>
 #include <map>
 
 #include "app/concrete_trips/concrete_trips_rig.h"
@@ -19,6 +20,7 @@
 #include "components/day_time_dialogs.h"
 #include "components/plan_day_range.h"
 #include "features/concrete_trips/plan_screen.h"
+#include "framework/ui/finalised.h"
 
 using namespace concretetrips;
 
@@ -150,6 +152,42 @@ TEST(PlanScreenView, EachDayAndFilterIsReadOnceAndShownAgainAtOnce) {
 
   ASSERT_TRUE(rig.press("plan-day-today"));
   EXPECT_EQ(screen.date(), today);
+}
+
+// Days browsed back and forth while the screen stays open: the order cards of a day no
+// longer shown are finalised; only the shown day's stay alive.
+TEST(PlanScreenView, BrowsedDaysLeaveOnlyTheShownCardsAlive) {
+  // The cards of each day shown, watched until GLib finalises them; outlives the rig.
+  std::deque<ui_test::Finalised> days;
+  PlanRig rig;
+  rig.days["2026-02-28|"] =
+      planAnswer(Json::array({planOrder("o1", "scheduled", 24, 6), planOrder("o3", "pending", 4, 0)}));
+  rig.days["2026-03-01|"] = planAnswer(Json::array({planOrder("o2", "pending", 8, 0)}));
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.waitShown("plan-board"));
+  // Watches the cards that show now.
+  const auto watchShown = [&](std::vector<std::string> names) -> ui_test::Finalised& {
+    ui_test::Finalised& day = days.emplace_back();
+    for (const auto& name : names) {
+      Gtk::Widget* card = rig.find(name);
+      EXPECT_NE(card, nullptr) << name;
+      if (card) day.watch(*card);
+    }
+    return day;
+  };
+  screen.showDay("2026-02-28");
+  ASSERT_TRUE(rig.waitShown("plan-order-o1"));
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ui_test::Finalised& february = watchShown({"plan-order-o1", "plan-order-o3"});
+    ASSERT_TRUE(rig.press("plan-day-forward"));
+    ASSERT_TRUE(rig.waitShown("plan-order-o2"));
+    EXPECT_TRUE(rig.waitFor([&] { return february.alive() == 0; })) << february.alive() << " cards of the 28th alive";
+    ui_test::Finalised& march = watchShown({"plan-order-o2"});
+    ASSERT_TRUE(rig.press("plan-day-back"));
+    ASSERT_TRUE(rig.waitShown("plan-order-o1"));
+    EXPECT_TRUE(rig.waitFor([&] { return march.alive() == 0; })) << march.alive() << " cards of the 1st alive";
+  }
 }
 
 TEST(PlanScreenView, DaysAreCalendarDaysAcrossLeapYearsAndSummerTime) {

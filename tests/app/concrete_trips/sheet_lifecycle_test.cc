@@ -10,10 +10,13 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "app/data/manual_clock.h"
+#include "components/customer_search_sheet.h"
 #include "components/fleet_form_input.h"
 #include "components/show_ops_sheet.h"
+#include "data/dispatch/plan_rules.h"
+#include "data/fleet/fleet_timers_provider.h"
+#include "data/orgs/org_providers.h"
 #include "features/concrete/concrete_catalogue_screen.h"
-#include "components/customer_search_sheet.h"
 #include "features/concrete/order_create_sheet.h"
 #include "features/concrete/planning_decision_dialog.h"
 #include "features/concrete_trips/cancel_delivered_sheet.h"
@@ -22,9 +25,7 @@
 #include "features/concrete_trips/plan_screen.h"
 #include "features/concrete_trips/trip_media_screen.h"
 #include "features/concrete_trips/volume_note_sheet.h"
-#include "data/dispatch/plan_rules.h"
-#include "data/fleet/fleet_timers_provider.h"
-#include "data/orgs/org_providers.h"
+#include "framework/ui/finalised.h"
 
 using namespace concretetrips;
 
@@ -36,19 +37,7 @@ fw::Task<void> untilGone(fw::Task<T> showing) {
 }
 fw::Task<std::optional<app::CustomerChoice>> noNewCustomer() { co_return std::nullopt; }
 
-// The widgets it watches that GLib has not finalised yet.
-class Finalised {
- public:
-  void watch(Gtk::Widget& widget) {
-    ++alive_;
-    g_object_weak_ref(G_OBJECT(widget.gobj()), &Finalised::gone, this);
-  }
-  int alive() const { return alive_; }
-
- private:
-  static void gone(gpointer self, GObject*) { --static_cast<Finalised*>(self)->alive_; }
-  int alive_ = 0;
-};
+using ui_test::Finalised;
 
 app::ConcreteOrder cycledOrder() {
   app::ConcreteOrder order;

@@ -1,5 +1,6 @@
 #include <async/run_sync.h>
 #include <db/connection.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "data/alerts/local_fleet_alert_repository.h"
 #include "data/fleet/sorted_by_name.h"
 #include "data/local/app_database.h"
+#include "data/local/name_key.h"
 #include "data/local/local_rows.h"
 #include "data/local/row_query.h"
 #include "data/local/row_tables.h"
@@ -302,4 +304,97 @@ TEST_F(RowQueryTest, OrdersByNameAsTheListsDoWholeOrByPage) {
               std::vector<std::string>(expected.begin() + offset, expected.begin() + static_cast<std::ptrdiff_t>(end)))
         << "offset " << offset;
   }
+
+  // The rows' stored texts come in the same order, whole or by page; a scope whose rows
+  // embed related rows has no texts of its own.
+  const auto textIds = [this](const RowQuery& query) {
+    return run([query](fw::Connection& c) {
+      std::vector<std::string> found;
+      for (const fw::Row& row : RowTables::dataTexts(c, "constructionSites", query))
+        found.push_back(Json::parse(row.at(0).asText()).at("id").get<std::string>());
+      return found;
+    });
+  };
+  EXPECT_EQ(textIds(whole), expected);
+  RowQuery middle;
+  middle.alphabeticalBy("name").page(4, 3);
+  EXPECT_EQ(textIds(middle), std::vector<std::string>(expected.begin() + 4, expected.begin() + 7));
+  std::vector<std::string> stored = textIds(RowQuery());
+  std::sort(stored.begin(), stored.end());
+  std::vector<std::string> all = expected;
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(stored, all);
+  EXPECT_THROW(run([](fw::Connection& c) { return RowTables::dataTexts(c, "missions", RowQuery()).size(); }),
+               std::logic_error);
+}
+
+// The parts of the order of storage keep, read one after another, every live row once in
+// the order of storage, whatever the number of parts; a scope of fewer rows than parts is
+// one part; a row stored after the split still falls in a part (the last).
+TEST_F(RowQueryTest, StoragePartsKeepEveryLiveRowOnceInOrder) {
+  run([](fw::Connection& c) {
+    for (int i = 0; i < 12; ++i)
+      RowTables::applyServerRow(c, "constructionSites", Json{{"id", "s" + std::to_string(i)}}, 1);
+    RowTables::putLocalRow(c, "constructionSites", "p1", Json{{"id", "p1"}});
+    RowTables::putLocalRow(c, "constructionSites", "s4", Json{{"id", "s4"}}, true);
+    return 0;
+  });
+  const auto textIds = [](fw::Connection& c, const RowQuery& query) {
+    std::vector<std::string> found;
+    for (const fw::Row& row : RowTables::dataTexts(c, "constructionSites", query))
+      found.push_back(Json::parse(row.at(0).asText()).at("id").get<std::string>());
+    return found;
+  };
+  const std::vector<std::string> stored = run([&](fw::Connection& c) { return textIds(c, RowQuery()); });
+  ASSERT_EQ(stored.size(), 12u);
+  struct Case {
+    int parts;
+    std::size_t queries;
+  };
+  for (const Case& each : {Case{1, 1}, Case{3, 3}, Case{4, 4}, Case{12, 12}, Case{40, 1}}) {
+    const auto [queries, joined] = run([&](fw::Connection& c) {
+      const std::vector<RowQuery> parts = RowTables::storageParts(c, "constructionSites", each.parts);
+      RowTables::applyServerRow(c, "constructionSites", Json{{"id", "late"}}, 1);
+      std::vector<std::string> ids;
+      for (const RowQuery& part : parts)
+        for (std::string& id : textIds(c, part)) ids.push_back(std::move(id));
+      RowTables::removeRow(c, "constructionSites", "late");
+      return std::pair(parts.size(), ids);
+    });
+    std::vector<std::string> expected = stored;
+    expected.push_back("late");
+    EXPECT_EQ(queries, each.queries) << each.parts << " parts";
+    EXPECT_EQ(joined, expected) << each.parts << " parts";
+  }
+  const std::vector<RowQuery> none =
+      run([](fw::Connection& c) { return RowTables::storageParts(c, "companySites", 4); });
+  EXPECT_EQ(none.size(), 1u);
+}
+
+// The key of a name that needs no Unicode table is still the Unicode lower case of the
+// name as UTF-16 code units, as GLib folds it.
+TEST(NameKeys, PlainNamesKeyAsTheirUnicodeLowerCase) {
+  const auto folded = [](const std::string& text) {
+    gchar* lower = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
+    glong length = 0;
+    gunichar2* units = g_utf8_to_utf16(lower, -1, nullptr, &length, nullptr);
+    std::u16string key(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
+    g_free(units);
+    g_free(lower);
+    return key;
+  };
+  for (const std::string name : {"", "chantier b", "Chantier B", "ZONE-9_x.y", "~!@#$%^&*()[]{}", "a\tb\n",
+                                 "Ibis", "PISCINE", "\xC3\x89tang", "caf\xC3\xA9 A"}) {
+    SCOPED_TRACE(name);
+    const std::u16string key = folded(name);
+    EXPECT_EQ(app::caseInsensitiveKey(name), key);
+    std::string bytes;
+    for (const char16_t unit : key) {
+      bytes.push_back(static_cast<char>(unit >> 8));
+      bytes.push_back(static_cast<char>(unit & 0xFF));
+    }
+    EXPECT_EQ(app::caseInsensitiveKeyBytes(name), bytes);
+  }
+  // Bytes that are not UTF-8 sort after every valid text.
+  EXPECT_GT(app::caseInsensitiveKey("\xFF"), app::caseInsensitiveKey("\xEF\xBF\xBD"));
 }

@@ -18,6 +18,7 @@
 #include "data/office/order_detail.h"
 #include "data/supply/supply_numbers.h"
 #include "features/purchase_office/order_form_dialog.h"
+#include "framework/ui/finalised.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 
@@ -220,6 +221,21 @@ TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
     EXPECT_EQ(posts[0]->header("Idempotency-Key"), posts[1]->header("Idempotency-Key"));
     EXPECT_NE(posts[1]->header("Idempotency-Key"), posts[2]->header("Idempotency-Key"));
   }
+}
+
+// Each added line draws the lines again: the rows drawn before are deleted, not kept.
+TEST(OrderForm, LinesDrawnAgainLeaveNoOldRowsAlive) {
+  FormRig rig;
+  rig.open();
+  ui_test::Finalised drawnBefore;
+  for (int added = 1; added <= 3; ++added) {
+    drawnBefore.watch(*rig.find("order-line-0"));
+    ASSERT_TRUE(rig.press("order-form-add-line"));
+    ui_test::pumpPending();
+    ASSERT_NE(rig.find("order-line-" + std::to_string(added)), nullptr);
+  }
+  EXPECT_EQ(drawnBefore.alive(), 0);
+  EXPECT_TRUE(rig.removable(0)) << "the rows drawn last still work";
 }
 
 TEST(OrderForm, AnEditChangedBySomeoneElse) {

@@ -20,6 +20,7 @@
 #include "data/office/office_providers.h"
 #include "features/purchase_office/receipt_detail_pane.h"
 #include "features/purchase_office/receipts_screen.h"
+#include "framework/ui/finalised.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 
@@ -343,6 +344,8 @@ TEST(OfficeReceipts, ARefreshKeepsTheRowsAndAnotherOrganisationLoads) {
       if (r.path == apptest::SupplyBackend::api("/purchasing/receipts")) ++n;
     return n;
   };
+  ui_test::Finalised replaced;  // the rows of the loads before the last
+  replaced.watch(*rig.find("office-receipts-rows"));
   // a refresh: the rows stay while the list loads again
   screen.refresh();
   ASSERT_TRUE(rig.waitFor([&] { return held() == 2; }));
@@ -352,12 +355,15 @@ TEST(OfficeReceipts, ARefreshKeepsTheRowsAndAnotherOrganisationLoads) {
   ASSERT_EQ(rig.backend.server.releaseHeld(), 1u);
   ASSERT_TRUE(rig.waitFor([&] { return !rig.backend.server.requests().empty() && rig.shows("office-receipts-rows"); }));
   // another organisation: the loading view until its list has come
+  replaced.watch(*rig.find("office-receipts-rows"));
   rig.backend.setOrg(std::string("org-2"));
   ASSERT_TRUE(rig.waitFor([&] { return held() == 3; }));
   ASSERT_TRUE(rig.waitShown("live-loading"));
   EXPECT_FALSE(rig.shows("office-receipts-rows"));
   rig.backend.server.releaseHeld();
   ASSERT_TRUE(rig.waitShown("office-receipts-rows"));
+  ui_test::pumpPending();
+  EXPECT_EQ(replaced.alive(), 0) << "rows made again delete those they replace";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
 #include "features/purchasing/count_screens.h"
+#include "framework/ui/finalised.h"
 #include "framework/ui/page_window.h"
 
 namespace {
@@ -256,6 +257,8 @@ TEST(CountScreen, ASavedLineRedrawsOnlyItsOwnRow) {
   auto& screen = rig.openCount();
   Gtk::Widget* first = rig.find("supply-count-line-l1");
   Gtk::Widget* third = rig.find("supply-count-line-l3");
+  ui_test::Finalised replaced;  // the saved row's old content
+  replaced.watch(*rig.button("supply-count-line-l2").get_child());
   rig.button("supply-count-line-l2").clicked();
   ASSERT_TRUE(rig.waitFor([&] { return rig.sheetShown(); }));
   rig.findAs<app::supply::QtyStepper>("qty-stepper")->field().set_text("48");
@@ -268,6 +271,7 @@ TEST(CountScreen, ASavedLineRedrawsOnlyItsOwnRow) {
   EXPECT_EQ(rig.findAs<Gtk::Label>("supply-count-progress")->get_text(), "1 / 4 counted");
   EXPECT_EQ(rig.find("supply-count-line-l1"), first);  // the other rows are the same widgets
   EXPECT_EQ(rig.find("supply-count-line-l3"), third);
+  EXPECT_EQ(replaced.alive(), 0) << "the row's old content is deleted, not kept";
   // the row still opens its line
   rig.button("supply-count-line-l2").clicked();
   ASSERT_TRUE(rig.waitFor([&] { return rig.sheetShown(); }));

@@ -4,15 +4,20 @@
 // rule, both sort orders, local creates and updates with their outbox entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <tuple>
 
 #include "app/data/shared_data_rig.h"
 #include "base/api/api_provider.h"
+#include "data/fleet/sorted_by_name.h"
+#include "data/local/row_tables.h"
 #include "data/sites/local_site_repository.h"
 #include "data/sites/site_failure.h"
 #include "data/sync/outbox_table.h"
 
+using app::ConstructionSite;
 using app::LocalSiteRepository;
 using namespace shared_data;
 
@@ -156,6 +161,55 @@ TEST(LocalSiteRepository, PagesSortWithCaseThenIdAndCountMissionsLocally) {
   const auto all = rig.run(repository.listConstructionSites(kOrg));
   EXPECT_EQ(all.front().name, "apple");
   EXPECT_EQ(all.back().name, "Tour");
+}
+
+// A ready store's construction sites are its composed rows read into sites and put in the
+// lists' order of names (sortedByName), every count local once a mission names a site:
+// names where the orders part (case, accents, a number, absent, null, escapes, equal
+// names), every member a site reads, a pending row, a deleted one left out.
+TEST(LocalSiteRepository, ReadyConstructionSitesAreTheirComposedRowsInNameOrder) {
+  LocalSitesRig rig;
+  const std::vector<Json> rows = {
+      {{"id", "c0"}, {"name", "chantier B"}, {"customerName", "Cosider"}, {"latitude", 36.75}, {"longitude", 3},
+       {"status", "active"}, {"version", 2}, {"_count", {{"missions", 7}}}},
+      {{"id", "c1"}, {"name", "Chantier a"}, {"customer", {{"name", "Batipro"}}}, {"customerId", "k1"},
+       {"requestedVolumeM3", 120.5}, {"reference", "R-1"}, {"address", "Rue 1\nBloc \"C\""}, {"geofenceId", "g"}},
+      {{"id", "c2"}, {"name", "\xC3\x89tang"}, {"contactName", "Ali"}, {"contactPhone", "0555"}, {"notes", "n"}},
+      {{"id", "c3"}, {"name", 42}, {"volumeM3", 8}, {"status", "archived"}},
+      {{"id", "c4"}},
+      {{"id", "c5"}, {"name", nullptr}, {"geofenceId", ""}},
+      {{"id", "c6"}, {"name", "chantier b"}, {"extra", {{"tags", {"a", "b"}}}}},
+      {{"id", "c7"}, {"name", "etang"}, {"version", 3.9}},
+  };
+  for (const Json& row : rows) rig.putServerRow("constructionSites", row);
+  rig.onStore([](fw::Connection& c) {
+    app::RowTables::putLocalRow(c, "constructionSites", "p1", Json{{"id", "p1"}, {"name", "CHANTIER A"}});
+    app::RowTables::putLocalRow(c, "constructionSites", "d1", Json{{"id", "d1"}, {"name", "a"}}, true);
+  });
+  rig.putServerRow("missions", {{"id", "m1"}, {"constructionSiteId", "c1"}});
+  rig.putServerRow("missions", {{"id", "m2"}, {"constructionSiteId", "c1"}});
+  rig.putServerRow("missions", {{"id", "m3"}, {"constructionSiteId", "c7"}});
+  rig.markReady("constructionSites");
+
+  std::vector<ConstructionSite> expected;
+  for (const Json& row : app::sortedByName(
+           rig.onStore([](fw::Connection& c) { return app::RowTables::composedRows(c, "constructionSites"); }))) {
+    ConstructionSite site = ConstructionSite::fromJson(row);
+    site.missionCount = site.id == "c1" ? 2 : site.id == "c7" ? 1 : 0;
+    expected.push_back(site);
+  }
+  LocalSiteRepository repository = rig.repository();
+  const auto sites = rig.run(repository.listConstructionSites(kOrg));
+  EXPECT_EQ(sites, expected);
+  EXPECT_EQ(localNames(sites), (std::vector<std::string>{"", "", "42", "Chantier a", "CHANTIER A", "chantier B",
+                                                        "chantier b", "etang", "\xC3\x89tang"}));
+  // A page holds the same sites by name with case, then id.
+  std::vector<ConstructionSite> withCase = expected;
+  std::sort(withCase.begin(), withCase.end(), [](const ConstructionSite& a, const ConstructionSite& b) {
+    return std::tie(a.name, a.id) < std::tie(b.name, b.id);
+  });
+  EXPECT_EQ(rig.run(repository.constructionSitesPage(kOrg, 10, 0)).sites, withCase);
+  EXPECT_EQ(rig.requestsUnder("/api/v1/construction-sites"), 0u);
 }
 
 TEST(LocalSiteRepository, UnreadyPagesComeFromTheServerWithItsCounts) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
+#include "data/local/row_tables.h"
 #include "data/missions/mission.h"
 #include "data/site_pins/site_pins.h"
 #include "data/sites/company_site.h"
@@ -85,8 +88,90 @@ TEST(SiteModels, ConstructionSiteReadingRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.check(ConstructionSite::fromJson(parsed(c.json)));
+    // The same rules from the stored text, read without parsing it whole.
+    c.check(ConstructionSite::fromRowText(c.json));
   }
   EXPECT_EQ(ConstructionSite::fromJson(Json("not an object")), ConstructionSite());
+}
+
+// A site read from its row's text is the site of the text parsed, whatever the text
+// holds (escapes, repeated keys, numbers out of range, nested values, text that is no
+// JSON), though the row is never built whole.
+TEST(SiteModels, ConstructionSitesFromRowTextsAreThoseOfTheParsedRows) {
+  std::string deep = R"({"name": "deep", "extra": )";
+  for (int i = 0; i < 80; ++i) deep += "[";
+  for (int i = 0; i < 80; ++i) deep += "]";
+  deep += "}";
+  const std::vector<std::string> texts = {
+      R"({"id": "s1", "organizationId": "o", "name": "Chantier A", "customerId": "c1", "customerName": "Client",
+          "requestedVolumeM3": 12.5, "reference": "R-1", "address": "Rue 2", "latitude": 36.75, "longitude": 3.05,
+          "contactName": "Ali", "contactPhone": "0555", "status": "active", "notes": "n", "geofenceId": "g1",
+          "version": 3, "pending": false, "syncOrigin": "server"})",
+      R"({"id": "s2", "name": "Caf\u00e9 \"A\"\n", "notes": "a\\b\/c", "address": "\ud83c\udfd7 site"})",
+      "{\"name\": \"\xc3\x89"
+      "cole \xe2\x9c\x93 \xd9\x88\xd8\xb1\xd8\xb4\xd8\xa9\", \"customerName\": \"\xf0\x9f\x8f\x97\"}",
+      R"({"na\u006de": "Escaped key", "id": "k"})",
+      R"({"name": "first", "name": "second", "status": "archived"})",
+      R"({"latitude": -0, "longitude": -0.0, "requestedVolumeM3": 0, "version": 1.5e3})",
+      R"({"latitude": 1E2, "longitude": -1.25e-2, "version": -2.7})",
+      R"({"version": 9223372036854775808, "latitude": 9223372036854775807})",
+      R"({"version": -9223372036854775809})",
+      R"({"name": 12.50, "id": 7, "status": true})",
+      R"({"name": "N", "extra": {"a": [1, 2, {"b": null}], "c": "x\u00e9"}, "tags": [], "_count": {"missions": 4}})",
+      R"({"_count": null, "name": "n", "customer": {"name": "Acme", "id": "c"}})",
+      R"({"customer": "Acme", "geofenceId": true, "volumeM3": 2})",
+      " \n{ \"name\" : \"w\" , \"id\":\"1\" }\t\r\n",
+      "\xef\xbb\xbf{\"name\": \"bom\"}",
+      deep,
+      R"({})",
+      // Not JSON objects, or not JSON: an empty object for both readers.
+      R"({"name": "a")",
+      R"({"name": "a"} x)",
+      "{\"name\": \"\xc3\x28\"}",
+      "{\"name\": \"\xc0\xaf\"}",
+      "{\"name\": \"\xed\xa0\x80\"}",
+      R"({"name": "\ud800"})",
+      R"({"extra": "\udc00", "name": "x"})",
+      "{\"name\": \"a\tb\"}",
+      R"({"latitude": 01})",
+      R"({"latitude": 1.})",
+      R"({"latitude": .5})",
+      R"({"latitude": -})",
+      R"({"geofenceId": nul})",
+      R"({"name": "x",})",
+      R"([1, 2])",
+      "null",
+      "",
+      R"({"name": "far", "longitude": 1e400})",
+      // Repeated members whose values are built, of other kinds the second time, and values
+      // built of the members that are read as texts.
+      R"({"_count": {"missions": 1}, "_count": {"missions": 2.9}, "customer": {"name": "A", "name": "B"}})",
+      R"({"customer": {"name": "A"}, "customer": 5, "latitude": 1, "latitude": "2", "notes": "n", "notes": null})",
+      R"({"name": ["x", {"y": [true, null]}], "geofenceId": {}, "status": [], "id": {"a": 1, "a": 2}})",
+      R"({"name": {"deep": [[{"name": "inner"}]]}, "id": "after", "_count": [{"missions": 3}]})",
+      // Members of objects inside a top-level array are no row's.
+      R"([{"name": "x", "_count": {"missions": 1}}])",
+      R"({"name": "outer", "extra": [{"name": "inner", "_count": {"missions": 8}}]})",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const Json row = app::RowTables::decodeRow(std::string_view(text));
+    bool ownCount = false;
+    EXPECT_EQ(ConstructionSite::fromRowText(text, &ownCount), ConstructionSite::fromJson(row));
+    EXPECT_EQ(ownCount, row.contains("_count"));
+  }
+  // What some of the texts hold, as the screens show it.
+  const ConstructionSite escaped = ConstructionSite::fromRowText(texts[1]);
+  EXPECT_EQ(escaped.name, "Caf\u00e9 \"A\"\n");
+  EXPECT_EQ(escaped.notes, "a\\b/c");
+  EXPECT_EQ(escaped.address, "\xf0\x9f\x8f\x97 site");
+  EXPECT_EQ(ConstructionSite::fromRowText(texts[3]).name, "Escaped key");
+  EXPECT_EQ(ConstructionSite::fromRowText(texts[4]).name, "second");
+  EXPECT_EQ(ConstructionSite::fromRowText(texts[5]).version, 1500);
+  EXPECT_EQ(ConstructionSite::fromRowText(texts[6]).version, -2);
+  EXPECT_EQ(ConstructionSite::fromRowText(texts[10]).missionCount, 4);
+  EXPECT_EQ(ConstructionSite::fromRowText(texts[11]).customerName, "Acme");
+  EXPECT_EQ(ConstructionSite::fromRowText(texts[17]), ConstructionSite());
 }
 
 TEST(SiteModels, CompanySiteReadingRules) {
