@@ -1,5 +1,5 @@
-// The demonstration's tracking answers under "/vehicles/{id}/...": location, history,
-// route (paged), stops and speed events; and "/alerts/{id}".
+// The demonstration's answers under "/vehicles/{id}": the vehicle itself, and its location,
+// papers, history, route (paged), stops and speed events; and "/alerts/{id}".
 #include "demo_tracking.h"
 
 #include <cmath>
@@ -134,6 +134,12 @@ LoopbackReply speedEvents(const std::string& id, const RecordedRequest& request)
 
 LoopbackReply vehicleTracking(const RecordedRequest& request) {
   const auto segments = segmentsAfter(request.path, "/api/v1/vehicles/");
+  if (segments.size() == 1) {
+    // The vehicle's own record, as its page and its edit form read it.
+    for (const Json& vehicle : vehicles())
+      if (vehicle.value("id", "") == segments[0]) return LoopbackReply::json(200, Json{{"vehicle", vehicle}}.dump());
+    return LoopbackReply::json(404, Json{{"error", "not_found"}, {"message", "Vehicle not found"}}.dump());
+  }
   if (segments.size() == 2) {
     const std::string& id = segments[0];
     const std::string& leaf = segments[1];

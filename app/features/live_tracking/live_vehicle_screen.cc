@@ -9,9 +9,11 @@
 #include <ui/app_bar.h>
 #include <ui/card.h>
 #include <ui/centred_column.h>
+#include <ui/release_child.h>
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "base/api/api_failure.h"
@@ -127,8 +129,9 @@ void LiveVehicleScreen::tick() {
 }
 
 void LiveVehicleScreen::place(Gtk::Widget* content) {
-  for (Gtk::Widget* child : slot_.get_children()) slot_.remove(*child);
+  fw::ui::releaseChildren(slot_);  // removed only, gtkmm would keep each old column alive
   map_ = nullptr;
+  shown_.clear();
   slot_.pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
   content->show_all();
 }
@@ -176,12 +179,29 @@ void LiveVehicleScreen::build() {
   // 2. The fix time.
   const std::string fixText = fix && !fix->fixTime.empty() ? formatOrgIsolated(fix->fixTime, zone, language)
                                                            : tr("emptyLocation", language);
-  // 3. The trail.
+  // 3. The trail; while the next window loads, the one shown stays.
   std::vector<fw::map::LatLng> trail;
-  if (!history.hasError())
-    if (const auto points = history.valueOrNull())
-      for (std::size_t i = 0; i < points->size() && i < kTrailPoints; ++i)
-        trail.push_back({(*points)[i].latitude, (*points)[i].longitude});
+  if (history.hasError()) {
+    trail_.clear();
+  } else if (const auto points = history.valueOrNull()) {
+    for (std::size_t i = 0; i < points->size() && i < kTrailPoints; ++i)
+      trail.push_back({(*points)[i].latitude, (*points)[i].longitude});
+    trail_ = trail;
+  } else {
+    trail = trail_;
+  }
+  // What the column shows; the same again (a refresh that brought nothing new) keeps the
+  // widgets, their scroll and the map's tiles as they are.
+  std::ostringstream shown;
+  shown.precision(12);
+  shown << language << '|' << zone << '|' << vehicle->displayName() << '|'
+        << (vehicle->device ? vehicle->device->deviceIdentifier : "") << '|' << failed << '|' << code << '|'
+        << canOpenRoute(ref_, "/map");
+  if (fix)
+    shown << '|' << fix->latitude << ',' << fix->longitude << ',' << fix->speedKmh << ',' << fix->fixTime << ','
+          << fix->stale << ',' << fix->hasPosition();
+  for (const auto& point : trail) shown << ';' << point.latitude << ',' << point.longitude;
+  if (map_ && shown.str() == shown_) return;
   // 4. The centre.
   VehicleMiniMap::Inputs inputs;
   if (fix && fix->hasPosition())
@@ -261,6 +281,7 @@ void LiveVehicleScreen::build() {
 
   place(scroller);
   map_ = map;
+  shown_ = shown.str();
 }
 
 }  // namespace app

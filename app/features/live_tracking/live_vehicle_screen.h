@@ -3,11 +3,13 @@
 #include <async/broadcast.h>
 #include <gtkmm/box.h>
 #include <gtkmm/switch.h>
+#include <map/lat_lng.h>
 #include <state/widget_ref.h>
 
 #include <chrono>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace fw {
 class Router;
@@ -26,7 +28,9 @@ class VehicleMiniMap;
 // "not mapped", "no fix" or an error with a retry), the mini map with the first 30 points
 // of the last 24 hours and the last position, and the details card (status, speed, the
 // tracker, a link to the live map). While shown, every 8 s the history window's end moves
-// to now and the location is asked again; nothing runs while hidden or once closed.
+// to now and the location is asked again (the trail shown stays while the next window
+// loads, and an answer that changes nothing shown rebuilds nothing); nothing runs while
+// hidden or once closed.
 // Widget names: live-vehicle-screen, live-vehicle-bar, live-vehicle-loading,
 // live-vehicle-error, live-vehicle-not-found, live-vehicle-body, stale-bar,
 // live-vehicle-not-mapped, live-vehicle-no-fix, live-vehicle-location-error,
@@ -72,6 +76,8 @@ class LiveVehicleScreen : public Gtk::Box {
   bool switchOn_ = true;
   Gtk::Box slot_{Gtk::ORIENTATION_VERTICAL, 0};
   VehicleMiniMap* map_ = nullptr;
+  std::vector<fw::map::LatLng> trail_;  // the trail last loaded
+  std::string shown_;                   // what the column shows, as build() wrote it
   fw::Subscription tick_;
   std::exception_ptr loggedVehicles_;
   std::exception_ptr loggedLocation_;

@@ -1,7 +1,10 @@
 #include "features/production/order_progress_bar.h"
 
+#include <glibmm/main.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace app {
 
@@ -10,6 +13,9 @@ namespace {
 constexpr int kHeight = 12;
 constexpr double kRadius = 6;
 int liveTickCount = 0;
+// The bars that step their sweep, and the one timer that steps them.
+std::vector<OrderProgressBar*> steppingBars;
+sigc::connection sweepStep;
 
 void setColour(const Cairo::RefPtr<Cairo::Context>& cr, fw::ui::Color colour) {
   cr->set_source_rgba(colour.red() / 255.0, colour.green() / 255.0, colour.blue() / 255.0,
@@ -35,30 +41,52 @@ OrderProgressBar::OrderProgressBar(const OrderProgress& progress) : motion_(prog
   set_valign(Gtk::ALIGN_CENTER);
 }
 
-OrderProgressBar::~OrderProgressBar() { stopTicking(); }
+OrderProgressBar::~OrderProgressBar() {
+  stopTicking();
+  stopStepping();
+}
 
 int OrderProgressBar::liveTicks() { return liveTickCount; }
 
 void OrderProgressBar::setProgress(const OrderProgress& progress) {
   motion_.setProgress(progress);
-  if (get_mapped() && motion_.animating()) startTicking();
+  drive();
   queue_draw();
 }
 
 void OrderProgressBar::on_map() {
   Gtk::DrawingArea::on_map();
-  if (motion_.animating()) startTicking();
+  drive();
 }
 
 void OrderProgressBar::on_unmap() {
   stopTicking();
+  stopStepping();
   Gtk::DrawingArea::on_unmap();
 }
 
-void OrderProgressBar::startTicking() {
-  if (tick_) return;
-  tick_ = add_tick_callback(sigc::mem_fun(*this, &OrderProgressBar::onTick));
-  ++liveTickCount;
+void OrderProgressBar::drive() {
+  if (!get_mapped() || !motion_.animating()) return;
+  if (motion_.gliding()) {
+    stopStepping();
+    if (tick_) return;
+    tick_ = add_tick_callback(sigc::mem_fun(*this, &OrderProgressBar::onTick));
+    ++liveTickCount;
+  } else if (!tick_ && !stepping_) {
+    stepping_ = true;
+    steppingBars.push_back(this);
+    if (!sweepStep.connected())
+      sweepStep = Glib::signal_timeout().connect(sigc::ptr_fun(&OrderProgressBar::stepAll),
+                                               ProgressMotion::kSweepStepUs / 1000);
+    ++liveTickCount;
+  }
+}
+
+bool OrderProgressBar::stepAll() {
+  const std::vector<OrderProgressBar*> bars = steppingBars;
+  for (auto* bar : bars)
+    if (std::find(steppingBars.begin(), steppingBars.end(), bar) != steppingBars.end()) bar->onStep();
+  return !steppingBars.empty();
 }
 
 void OrderProgressBar::stopTicking() {
@@ -68,15 +96,34 @@ void OrderProgressBar::stopTicking() {
   --liveTickCount;
 }
 
+void OrderProgressBar::stopStepping() {
+  if (!stepping_) return;
+  stepping_ = false;
+  steppingBars.erase(std::find(steppingBars.begin(), steppingBars.end(), this));
+  if (steppingBars.empty()) sweepStep.disconnect();
+  --liveTickCount;
+}
+
 bool OrderProgressBar::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
-  const bool more = motion_.advance(clock->get_frame_time());
+  motion_.advance(clock->get_frame_time());
   ++frames_;
   queue_draw();
-  if (!more) {
-    tick_ = 0;
-    --liveTickCount;
-  }
-  return more;
+  if (motion_.gliding()) return true;
+  // Growth and slide are over: the sweep, when it still runs, goes on by steps.
+  tick_ = 0;
+  --liveTickCount;
+  drive();
+  return false;
+}
+
+bool OrderProgressBar::onStep() {
+  motion_.advance(g_get_monotonic_time());
+  ++frames_;
+  queue_draw();
+  if (!motion_.gliding() && motion_.animating()) return true;
+  stopStepping();
+  drive();
+  return false;
 }
 
 bool OrderProgressBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

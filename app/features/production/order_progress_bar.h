@@ -18,7 +18,9 @@ inline constexpr fw::ui::Color kProgressPlanned = fw::ui::Color::rgb(0x64748B);
 // the road, at the plant and planned from the start edge, on an empty track for the
 // rest. It grows in when first shown, slides to new progress, and carries a moving
 // highlight on the on-road and at-plant segments while trucks load or drive (see
-// ProgressMotion). It ticks on its frame clock only while something moves, and only
+// ProgressMotion). It ticks on its frame clock while it grows or slides, steps the
+// sweep alone on one timer shared by every bar (ProgressMotion::kSweepStepUs, so that
+// the bars of a board draw in the same frame), stops when nothing moves, and only
 // redraws itself. Widget name: order-progress-bar.
 class OrderProgressBar : public Gtk::DrawingArea {
  public:
@@ -28,10 +30,13 @@ class OrderProgressBar : public Gtk::DrawingArea {
   void setProgress(const OrderProgress& progress);
 
   const ProgressMotion& motion() const { return motion_; }
-  bool ticking() const { return tick_ != 0; }
-  // Frames drawn by the tick callback so far.
+  // Whether it is moving on screen: on its frame clock or by sweep steps.
+  bool ticking() const { return tick_ != 0 || stepping_; }
+  // Whether it draws at every frame of its clock (growing or sliding).
+  bool onEveryFrame() const { return tick_ != 0; }
+  // Frames drawn by the tick callback or the sweep steps so far.
   int frames() const { return frames_; }
-  // Tick callbacks of every bar that are still registered.
+  // Tick callbacks and sweep steps of every bar that are still running.
   static int liveTicks();
 
  protected:
@@ -40,12 +45,18 @@ class OrderProgressBar : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  void startTicking();
+  // Drives the motion as it wants now: every frame, by sweep steps, or not at all.
+  void drive();
   void stopTicking();
+  void stopStepping();
   bool onTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
+  // One sweep step; false once the bar stops stepping.
+  bool onStep();
+  static bool stepAll();
 
   ProgressMotion motion_;
   guint tick_ = 0;
+  bool stepping_ = false;
   int frames_ = 0;
 };
 

@@ -46,7 +46,9 @@ bool ProgressMotion::advance(std::int64_t nowUs) {
   return animating();
 }
 
-bool ProgressMotion::animating() const { return growth_ < 1 || moveRequested_ || target_.moving(); }
+bool ProgressMotion::animating() const { return gliding() || target_.moving(); }
+
+bool ProgressMotion::gliding() const { return growth_ < 1 || moveRequested_; }
 
 std::array<double, 4> ProgressMotion::shown() const {
   std::array<double, 4> values{};

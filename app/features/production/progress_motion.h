@@ -13,12 +13,16 @@ namespace app {
 // the bar is shown starts a rise of every segment from 0 to its width over 900 ms; new
 // progress moves the segments from where they stand to the new widths over 700 ms; both
 // along an ease-out cubic. The sweep loops 0 to 1 every 1600 ms exactly while the shown
-// progress is moving (trucks loading or on the road).
+// progress is moving (trucks loading or on the road). The growth and the slides want
+// every frame; the sweep alone is a soft band that ten steps a loop (kSweepStepUs) carry
+// as well: each step draws the whole window again, so a step at every frame would keep
+// the processor busy while the board only sits there.
 class ProgressMotion {
  public:
   static constexpr std::int64_t kGrowthUs = 900'000;
   static constexpr std::int64_t kMoveUs = 700'000;
   static constexpr std::int64_t kSweepUs = 1'600'000;
+  static constexpr std::int64_t kSweepStepUs = kSweepUs / 10;
 
   explicit ProgressMotion(const OrderProgress& progress);
 
@@ -28,6 +32,9 @@ class ProgressMotion {
   bool advance(std::int64_t nowUs);
   // Whether frames are wanted: growing, moving or sweeping.
   bool animating() const;
+  // Whether the frames wanted are every frame (growing or sliding); while only the sweep
+  // runs, one each kSweepStepUs is enough.
+  bool gliding() const;
 
   const OrderProgress& progress() const { return target_; }
   // The four segment values (delivered, on the road, at the plant, planned) as drawn.

@@ -21,6 +21,8 @@ UpdateSettingsTile::UpdateSettingsTile(fw::ProviderContainer& container)
     : ref_(container, [this] { build(); }), icon_(fw::ui::lucide::download) {
   set_name("update-settings-tile");
   row_.setLeading(icon_);
+  spinner_.set_name("update-settings-spinner");
+  spinner_.set_no_show_all(true);  // shown only while a check runs, whatever a parent's show_all() does
   row_.setTrailing(spinner_);
   row_.signalActivated().connect(sigc::mem_fun(*this, &UpdateSettingsTile::onActivated));
   list_.append(row_);

@@ -10,7 +10,8 @@
 namespace app {
 
 // The card of the application settings that shows the running version and the updater's
-// state, and checks by hand when tapped.
+// state, and checks by hand when tapped; its spinner (update-settings-spinner) turns only
+// while a check runs.
 class UpdateSettingsTile : public fw::ui::Card {
  public:
   static constexpr const char* kKey = "update-check-tile";

@@ -10,6 +10,7 @@
 #include "data/tracking/history_params.h"
 #include "data/tracking/trip_providers.h"
 #include "features/live_tracking/live_vehicle_screen.h"
+#include "framework/ui/finalised.h"
 #include "live_tracking_rig.h"
 
 using namespace livetest;
@@ -34,6 +35,12 @@ struct ScreenRig : LiveRig {
   void history(const std::string& body) { h.server.on("GET", kHistory, LoopbackReply::json(200, body)); }
   app::LiveVehicleScreen& open(const std::string& id = "v1") {
     return show(*Gtk::make_managed<app::LiveVehicleScreen>(container(), *router, id));
+  }
+  // Opened over these location answers and a history of three points.
+  app::LiveVehicleScreen& following(std::vector<LoopbackReply> fixes) {
+    locations(std::move(fixes));
+    history(positionsOf(3));
+    return open();
   }
   bool settled() {
     return waitFor([this] { return h.server.countOf("GET", kLocation) > 0 && h.server.countOf("GET", kHistory) > 0; }) &&
@@ -171,11 +178,39 @@ TEST(LiveVehicleScreen, AVehicleOutsideTheListIsNotFoundAndOneWithoutTrackerIsNo
   EXPECT_EQ(rig.textOf("live-vehicle-engine"), "Pump 2 · Engine No GPS device mapped to this vehicle.");
 }
 
+TEST(LiveVehicleScreen, ARefreshThatBringsNothingNewKeepsTheScreenAndAMoveRebuildsIt) {
+  ui_test::Finalised firstMap, firstBody;  // outlive the rig's widgets
+  ScreenRig rig;
+  auto& screen = rig.following({fixAt(36.75, 3.1), fixAt(36.75, 3.1), fixAt(36.75, 3.1), fixAt(36.79, 3.1)});
+  ASSERT_TRUE(rig.settled());
+  const auto trailPoints = [&] {
+    const auto& trail = screen.map() ? screen.map()->trailLayer() : nullptr;
+    return trail && !trail->lines().empty() ? trail->lines().front().points.size() : 0u;
+  };
+  ASSERT_TRUE(rig.waitFor([&] { return trailPoints() == 3u; }));
+  firstMap.watch(*screen.map());
+  firstBody.watch(*rig.find("live-vehicle-body"));
+  const auto mapGone = [&] { return firstMap.alive() == 0; };
+  const auto bodyGone = [&] { return firstBody.alive() == 0; };
+  for (std::size_t tick = 2; tick <= 3; ++tick) {
+    rig.advance(std::chrono::seconds(8));
+    ASSERT_TRUE(rig.waitFor([&] {
+      return rig.h.server.countOf("GET", kLocation) == tick && rig.h.server.countOf("GET", kHistory) == tick;
+    }));
+    ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(500));  // the answers are read
+    EXPECT_FALSE(mapGone()) << "tick " << tick << ": the same position and trail build no new map";
+    EXPECT_FALSE(bodyGone()) << "tick " << tick << ": nor a new column (its scroll stays)";
+    EXPECT_EQ(trailPoints(), 3u) << "the trail stays";
+  }
+  rig.advance(std::chrono::seconds(8));
+  ASSERT_TRUE(rig.waitFor([&] { return mapGone(); })) << "a truck that moved is shown where it is";
+  ASSERT_TRUE(rig.waitFor(
+      [&] { return screen.map() && std::abs(screen.map()->map().camera().center().latitude - 36.79) < 1e-9; }));
+}
+
 TEST(LiveVehicleScreen, EveryEightSecondsTheLocationAndANewHistoryWindowUntilClosed) {
   ScreenRig rig;
-  rig.locations({fixAt(36.75, 3.1), fixAt(36.76, 3.1), fixAt(36.77, 3.1), fixAt(36.78, 3.1)});
-  rig.history(positionsOf(3));
-  auto& screen = rig.open();
+  auto& screen = rig.following({fixAt(36.75, 3.1), fixAt(36.76, 3.1), fixAt(36.77, 3.1), fixAt(36.78, 3.1)});
   ASSERT_TRUE(rig.settled());
   const std::string from = screen.historyFrom();
   std::vector<app::HistoryParams> windows{{"v1", from, screen.historyTo(), 200}};

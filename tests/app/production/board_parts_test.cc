@@ -242,14 +242,18 @@ TEST(OrderProgressBarView, TicksOnlyWhileMovingAndRedrawsOnlyItself) {
     ASSERT_TRUE(ui_test::showAndWait(window));
     ASSERT_TRUE(ui_test::pumpUntil([&] { return bar.motion().growth() == 1; }));
     EXPECT_TRUE(bar.ticking()) << "trucks on the road keep the sweep going";
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return !bar.onEveryFrame(); }))
+        << "the sweep alone does not draw at every frame of the clock";
     const int allocationsAfterGrowth = neighbourAllocations, columnAfterGrowth = columnAllocations;
     const int framesAfterGrowth = bar.frames();
     ASSERT_TRUE(ui_test::pumpUntil([&] { return bar.frames() >= framesAfterGrowth + 5; }));
     EXPECT_EQ(neighbourAllocations, allocationsAfterGrowth) << "a sweep tick lays out nothing else";
     EXPECT_EQ(columnAllocations, columnAfterGrowth);
 
+    EXPECT_TRUE(bar.ticking());
     bar.setProgress({20, 14, 0, 0, 4});
     EXPECT_FALSE(bar.motion().sweeping());
+    EXPECT_TRUE(bar.onEveryFrame()) << "the slide goes frame by frame";
     ASSERT_TRUE(ui_test::pumpUntil([&] { return !bar.ticking(); })) << "the slide ends and the bar stops";
     EXPECT_EQ(bar.motion().shown(), (std::array<double, 4>{14, 0, 0, 4}));
     EXPECT_EQ(bar.motion().growth(), 1) << "new progress does not replay the growth";

@@ -147,6 +147,7 @@ TEST(ProgressMotion, GrowsOnceMovesToNewProgressAndSweepsWhileMoving) {
   const app::OrderProgress moving{20, 8, 6, 0, 4};
   app::ProgressMotion motion(moving);
   EXPECT_EQ(motion.growth(), 0);
+  EXPECT_TRUE(motion.gliding()) << "the growth wants every frame";
   EXPECT_TRUE(motion.advance(1'000'000));
   EXPECT_EQ(motion.growth(), 0);
   motion.advance(1'450'000);
@@ -154,6 +155,8 @@ TEST(ProgressMotion, GrowsOnceMovesToNewProgressAndSweepsWhileMoving) {
   motion.advance(2'000'000);
   EXPECT_EQ(motion.growth(), 1);
   EXPECT_TRUE(motion.sweeping());
+  EXPECT_FALSE(motion.gliding()) << "the sweep alone goes by steps";
+  EXPECT_TRUE(motion.animating());
   EXPECT_NEAR(motion.sweep(), 1.0 / 1.6 - 0.0, 1e-9);  // one second into a 1.6 s loop
   motion.advance(2'600'000);
   EXPECT_NEAR(motion.sweep(), 0, 1e-9) << "the loop starts again";
@@ -168,6 +171,7 @@ TEST(ProgressMotion, GrowsOnceMovesToNewProgressAndSweepsWhileMoving) {
   const app::OrderProgress delivered{20, 14, 0, 0, 4};
   motion.setProgress(delivered);
   EXPECT_FALSE(motion.sweeping());
+  EXPECT_TRUE(motion.gliding()) << "a slide wants every frame";
   EXPECT_TRUE(motion.advance(3'000'000));
   EXPECT_EQ(motion.shown(), (std::array<double, 4>{8, 6, 0, 4}));
   EXPECT_EQ(motion.sweep(), 0);
@@ -178,6 +182,7 @@ TEST(ProgressMotion, GrowsOnceMovesToNewProgressAndSweepsWhileMoving) {
   EXPECT_FALSE(motion.advance(3'700'000)) << "nothing moves any more";
   EXPECT_EQ(motion.shown(), (std::array<double, 4>{14, 0, 0, 4}));
   EXPECT_FALSE(motion.animating());
+  EXPECT_FALSE(motion.gliding());
 
   // New moving progress starts the sweep again.
   motion.setProgress({20, 14, 0, 2, 4});

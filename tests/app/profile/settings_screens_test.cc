@@ -167,7 +167,7 @@ TEST(NotificationSettings, AFailedSaveKeepsTheEditsAndAFailedLoadOffersARetry) {
 
 TEST(AppSettings, TheLocalFirstSwitchAppliesAtOnceAndIsSaved) {
   ProfileRig rig;
-  rig.show(*Gtk::make_managed<app::AppSettingsScreen>(rig.container(), *rig.router));
+  auto& screen = rig.show(*Gtk::make_managed<app::AppSettingsScreen>(rig.container(), *rig.router));
   ASSERT_TRUE(rig.waitShown("local-first-switch"));
   rig.settle();  // the saved value, read once the switch is first asked for, has come
   EXPECT_TRUE(rig.findAs<Gtk::Switch>("local-first-switch")->get_active());
@@ -185,6 +185,9 @@ TEST(AppSettings, TheLocalFirstSwitchAppliesAtOnceAndIsSaved) {
   for (const char* row : {"st-units", "st-map", "st-theme", "st-tz", "st-privacy"}) EXPECT_TRUE(rig.shows(row)) << row;
   EXPECT_EQ(rig.text("st-tz-subtitle"), "Africa/Algiers · storage always UTC");
   EXPECT_TRUE(rig.shows("update-settings-tile")) << "the update tile comes last";
+  screen.show_all();  // as the page host may
+  rig.settle();
+  EXPECT_FALSE(rig.shows("update-settings-spinner")) << "no check runs: no spinner turns";
 }
 
 TEST(AppSettings, ChoosingALanguageSetsTheLocaleOnceAndArabicTurnsTheScreen) {
