@@ -7,7 +7,9 @@
 // wait for the frame's turn is left out. Prints the opening time, the frames' median, 95th
 // percentile and longest (with the longest's layout and drawing), and the longest turn of
 // the main loop while scrolling (whatever holds a frame back, inside a frame or between
-// two), against the 16 ms of one frame at 60 Hz.
+// two), against the 16 ms of one frame at 60 Hz. Then a position refresh bringing the same
+// positions, the view where the scroll left it: the longest turn of the main loop it takes,
+// and whether the view stayed.
 // Arguments: --steps N (default 300). Needs a display (Xvfb).
 #include <gtk/gtk.h>
 #include <gtkmm.h>
@@ -231,6 +233,28 @@ int main(int argc, char** argv) {
     turnWhilePending();
   }
   cycles.recording = false;
+  const double scrollTurnMs = longestTurnMs;
+
+  // Then the timed position refresh, with the same positions, the view deep in the list:
+  // the longest turn of the main loop until the positions are in and the window is idle,
+  // and whether the view stayed where it was.
+  const double place = adjustment->get_value();
+  const std::optional<std::string> org("o1");
+  auto& container = harness.container();
+  longestTurnMs = 0;
+  container.invalidate(app::fleetLocationsProvider(org));
+  const auto refreshDeadline = Clock::now() + std::chrono::seconds(30);
+  auto positionsIn = [&] {
+    const auto positions = container.read(app::fleetLocationsProvider(org));
+    return positions.hasValue() && !positions.isLoading();
+  };
+  while (!positionsIn() && Clock::now() < refreshDeadline) turn();
+  turnWhilePending();
+  untilPainted(cycles, cycles.count, std::chrono::milliseconds(200));
+  turnWhilePending();
+  const double refreshTurnMs = longestTurnMs;
+  const bool viewKept = adjustment->get_value() == place;
+
   std::vector<double> frames;
   for (const Frame& f : cycles.frames) frames.push_back(f.ms);
   Frame longest;
@@ -240,9 +264,11 @@ int main(int argc, char** argv) {
       "fleet-scroll: the fleet list of 10,000 vehicles opened in %.1f ms to its first frame, then %d scroll steps of "
       "a quarter page (%zu cards made, %zu frames, %d steps painted nothing): frames median %.1f ms, 95th percentile "
       "%.1f ms, longest %.1f ms (%.1f to its layout's end, %.1f drawing); longest turn of the main loop %.1f ms "
-      "(goal: longest frame and turn <= %.0f ms)\n",
+      "(goal: longest frame and turn <= %.0f ms); a position refresh with the same positions: longest turn %.1f ms, "
+      "view %s\n",
       openMs, steps, cardsMade(host), frames.size(), unpainted, bench::median(frames), percentile(frames, 0.95),
-      longest.ms, longest.layoutMs, longest.drawMs, longestTurnMs, kFrameMs);
+      longest.ms, longest.layoutMs, longest.drawMs, scrollTurnMs, kFrameMs, refreshTurnMs,
+      viewKept ? "kept" : "moved");
   std::fflush(stdout);
   host.setContent(*Gtk::make_managed<Gtk::Label>("closed"));
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);

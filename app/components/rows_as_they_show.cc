@@ -4,6 +4,7 @@
 #include <ui/release_child.h>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "components/scroll_nears_end.h"
@@ -33,6 +34,14 @@ void RowsAsTheyShow::restart(std::size_t count) {
   target_ = built_;
   // Counted first: rows that resize the view call back here, and find them made.
   if (built_ > 0) add_(0, built_);
+}
+
+void RowsAsTheyShow::carryOn(std::size_t count, std::size_t built) {
+  stopMaking();
+  count_ = count;
+  built_ = std::min(count_, built);
+  target_ = built_;
+  fillToView();
 }
 
 void RowsAsTheyShow::fillToView() {
@@ -94,6 +103,45 @@ void RowColumn::append(Gtk::Widget& row) {
   if (rows_ % kGroup == 0 && at > 0) group.set_margin_top(spacing_);
   group.pack_start(row, Gtk::PACK_SHRINK);
   ++rows_;
+}
+
+void RowColumn::arrange(const std::vector<Gtk::Widget*>& rows, std::size_t count) {
+  const std::size_t needed = (std::max(count, rows.size()) + kGroup - 1) / kGroup;
+  auto sliceOf = [&](std::size_t group) {
+    const std::size_t begin = std::min(rows.size(), group * kGroup);
+    return std::vector<Gtk::Widget*>(rows.begin() + begin, rows.begin() + std::min(rows.size(), begin + kGroup));
+  };
+  // First every group that changes is emptied, then filled: a row may move to a group
+  // before or after its own.
+  const std::set<Gtk::Widget*> wanted(rows.begin(), rows.end());
+  std::vector<bool> changed(groups_.size(), false);
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const std::vector<Gtk::Widget*> held = groups_[g]->get_children();
+    if (g < needed && held == sliceOf(g)) continue;
+    changed[g] = true;
+    for (Gtk::Widget* child : held) {
+      if (wanted.count(child))
+        groups_[g]->remove(*child);  // kept alive by gtkmm until it goes in again below
+      else
+        fw::ui::releaseChild(*groups_[g], *child);
+    }
+  }
+  while (groups_.size() > needed) {
+    fw::ui::releaseChild(*this, *groups_.back());
+    groups_.pop_back();
+  }
+  changed.resize(groups_.size());
+  while (groups_.size() < needed) {
+    addGroup();
+    changed.push_back(true);
+  }
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    if (!changed[g]) continue;
+    const std::vector<Gtk::Widget*> slice = sliceOf(g);
+    groups_[g]->set_margin_top(g > 0 && !slice.empty() ? spacing_ : 0);
+    for (Gtk::Widget* row : slice) groups_[g]->pack_start(*row, Gtk::PACK_SHRINK);
+  }
+  rows_ = rows.size();
 }
 
 }  // namespace app

@@ -37,6 +37,10 @@ class RowsAsTheyShow {
   // Starts again with `count` rows, none of them made (the caller has emptied its
   // column), and makes the first batch; a batch still being made is dropped.
   void restart(std::size_t count);
+  // Goes on with `count` rows of which the first `built` are in the caller's column (kept
+  // from before or made anew by the caller); a batch still being made is dropped, and the
+  // next is made as the view nears the end.
+  void carryOn(std::size_t count, std::size_t built);
   std::size_t built() const { return built_; }
   std::size_t count() const { return count_; }
   // Starts making the next batch when the view is within a page of the end.
@@ -75,6 +79,11 @@ class RowColumn : public Gtk::Box {
   void reset(std::size_t count);
   // Adds a managed row after the others; the caller shows it.
   void append(Gtk::Widget& row);
+  // Puts `rows` in the column in this order, with room for `count` in all: a row already in
+  // the column moves (the same widget) and those left out are released; a group given the
+  // rows it holds is left untouched, so that the list keeps its length and the view its
+  // place. New rows are managed; the caller shows them.
+  void arrange(const std::vector<Gtk::Widget*>& rows, std::size_t count);
   std::size_t size() const { return rows_; }
 
  private:

@@ -38,6 +38,8 @@ struct FleetRow {
   // 0 expired papers, 1 offline, 2 missing papers, 3 expiring papers, 4 the rest.
   int attentionRank() const;
 
+  bool operator==(const FleetRow&) const = default;
+
   // The texts the search looks in, lower-cased once when the row is built: name, plate,
   // label, and the plate without blanks, hyphens, underscores and full stops.
   struct SearchTexts {
@@ -45,6 +47,8 @@ struct FleetRow {
     std::string plate;
     std::string label;
     std::string compactPlate;
+
+    bool operator==(const SearchTexts&) const = default;
   };
   SearchTexts search;
 };

@@ -10,6 +10,8 @@
 #include <ui/release_child.h>
 #include <ui/wheel_passes_by.h>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 #include "components/pull_list.h"
 #include "data/auth/session_failure.h"
@@ -26,6 +28,8 @@
 #include "features/fleet/count_chip.h"
 #include "features/fleet/summary_tile.h"
 #include "features/fleet/truck_row_card.h"
+#include "features/fleet/truck_card_texts.h"
+#include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -159,7 +163,19 @@ const std::vector<FleetRow>& FleetListBody::rowsOf(const std::optional<FleetLoca
   rowsSummary_ = summary;
   rowsBases_ = bases;
   rowsBuilt_ = true;
+  ++rowsMade_;
   return rows_;
+}
+
+FleetListBody::CardLook FleetListBody::lookOf(const FleetRow& row, const Glib::DateTime& now) const {
+  return {row, gpsChipLook(row, cardsContext_.language, now).text};
+}
+
+Gtk::Widget* FleetListBody::makeCard(const FleetRow& row, const Glib::DateTime& now) {
+  auto* card = Gtk::make_managed<TruckRowCard>(container_, cardsContext_.heldKeys, router_, row,
+                                               cardsContext_.papersKnown, cardsContext_.language, now);
+  card->show();
+  return card;
 }
 
 // Cards are made as the list scrolls towards them: a fleet of thousands opens and filters
@@ -167,11 +183,54 @@ const std::vector<FleetRow>& FleetListBody::rowsOf(const std::optional<FleetLoca
 void FleetListBody::addCards(std::size_t begin, std::size_t end) {
   const Glib::DateTime now = Glib::DateTime::create_now_utc();
   for (std::size_t i = begin; i < end; ++i) {
-    auto* card = Gtk::make_managed<TruckRowCard>(container_, ref_, router_, visible_[i], cardsPapersKnown_,
-                                                 cardsLanguage_, now);
+    Gtk::Widget* card = makeCard(visible_[i], now);
+    made_.push_back({visible_[i].vehicle.id, lookOf(visible_[i], now), card});
     cards_.append(*card);
-    card->show();
   }
+}
+
+// Another organisation, filter, search or order starts the list again from its top. The
+// same ones keep every card made whose vehicle shows as before, by id, and make the others
+// anew, with as many cards made as before: a refresh of the positions leaves the view where
+// it was and remakes only the cards of the trucks that moved or changed.
+void FleetListBody::placeCards(const FleetFilters& filters, const CardsContext& context) {
+  const std::size_t count = visible_.size();
+  auto shownFor = std::tuple{orgId_, filters, query_};
+  if (cardsFor_ != shownFor) {
+    cardsFor_ = std::move(shownFor);
+    cardsContext_ = context;
+    made_.clear();
+    cards_.reset(count);
+    cardsAsTheyShow_.restart(count);
+    return;
+  }
+  const bool sameContext = context == cardsContext_;
+  cardsContext_ = context;
+  const Glib::DateTime now = Glib::DateTime::create_now_utc();
+  std::unordered_map<std::string, std::size_t> before;
+  before.reserve(made_.size());
+  for (std::size_t i = 0; i < made_.size(); ++i) before.emplace(made_[i].id, i);
+  const std::size_t built = std::min(count, std::max(made_.size(), RowsAsTheyShow::kBatch));
+  std::vector<MadeCard> made;
+  made.reserve(built);
+  std::vector<Gtk::Widget*> cards;
+  cards.reserve(built);
+  for (std::size_t i = 0; i < built; ++i) {
+    const FleetRow& row = visible_[i];
+    CardLook look = lookOf(row, now);
+    Gtk::Widget* card = nullptr;
+    // Taken once: a second vehicle of the same id gets its own card.
+    if (auto old = before.find(row.vehicle.id); old != before.end()) {
+      if (sameContext && made_[old->second].look == look) card = made_[old->second].card;
+      before.erase(old);
+    }
+    if (!card) card = makeCard(row, now);
+    made.push_back({row.vehicle.id, std::move(look), card});
+    cards.push_back(card);
+  }
+  made_ = std::move(made);
+  cards_.arrange(cards, count);
+  cardsAsTheyShow_.carryOn(count, built);
 }
 
 void FleetListBody::setFilters(const FleetFilters& filters) {
@@ -184,11 +243,31 @@ void FleetListBody::build() {
   const auto summary = ref_.watch(fleetPapersSummaryProvider(orgId_)).valueOrNull().value_or(std::nullopt);
   const FleetFilters filters = ref_.watch(fleetFiltersProvider);
   const auto bases = ref_.watch(fleetBasesProvider(orgId_)).valueOrNull().value_or(std::vector<FleetBase>{});
+  // The rights, watched once here for every card (which reads them as given) and the tiles.
+  auto heldKeys = ref_.watch(routeAccessProvider, [](const RouteAccess& access) { return access.heldKeys; });
   const bool papersKnown = summary.has_value();
-  const bool hasBases = !bases.empty();
+  const CardsContext context{language, papersKnown, std::move(heldKeys)};
 
   const std::vector<FleetRow>& rows = rowsOf(locations, summary, bases);
-  visible_ = fleetVisible(rows, filters, papersKnown, query_);
+  HeadKey head{rowsMade_, filters, query_, context};
+  if (head_ != head) {
+    visible_ = fleetVisible(rows, filters, papersKnown, query_);
+    buildHead(rows, filters, language, papersKnown, !bases.empty());
+    head_ = std::move(head);
+  }
+
+  // The cards, or the panel that says nothing matches.
+  placeCards(filters, context);
+  cards_.set_visible(!visible_.empty());
+  noMatchText_.set_text(tr("flNoMatch", language));
+  noMatchClear_.setLabel(tr("flClear", language));
+  noMatch_.set_visible(visible_.empty());
+  noMatch_.show_all_children();
+}
+
+// The summary tiles, the chips, the results bar and the sort menu.
+void FleetListBody::buildHead(const std::vector<FleetRow>& rows, const FleetFilters& filters,
+                              const std::string& language, bool papersKnown, bool hasBases) {
   const std::vector<FleetRow>& visible = visible_;
   const bool filtered =
       !query_.empty() || filters.kind || filters.gps || filters.papers || filters.noDriver || filters.atBase;
@@ -299,17 +378,6 @@ void FleetListBody::build() {
     sortEntries_.pack_start(*entry, Gtk::PACK_SHRINK);
     entry->show_all();
   }
-
-  // The cards, or the panel that says nothing matches.
-  cards_.reset(visible_.size());
-  cardsPapersKnown_ = papersKnown;
-  cardsLanguage_ = language;
-  cardsAsTheyShow_.restart(visible_.size());
-  cards_.set_visible(!visible.empty());
-  noMatchText_.set_text(tr("flNoMatch", language));
-  noMatchClear_.setLabel(tr("flClear", language));
-  noMatch_.set_visible(visible.empty());
-  noMatch_.show_all_children();
 }
 
 void FleetListBody::onPulled() {

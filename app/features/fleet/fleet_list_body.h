@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "components/rows_as_they_show.h"
@@ -34,7 +35,9 @@ namespace app {
 // The fleet list once the vehicles are in: the summary tiles, two lines of counting chips,
 // the results bar with the clear button and the sort menu, then a card per shown vehicle
 // or the no-match panel. It reads the positions, the paper summary, the bases and the
-// filters itself and recomputes whenever one of them, the vehicles or the search changes.
+// filters itself and recomputes whenever one of them, the vehicles or the search changes;
+// for the same filters and search its cards stay, by vehicle, and only those of vehicles
+// that show otherwise are made again (the view keeps its place).
 // Pulling the list down past its top reloads the vehicles, positions and papers.
 // Widget names: fleet-body, fleet-sum-total, fleet-sum-connected, fleet-sum-at-base,
 // fleet-sum-expired, fleet-chip-kind-all, fleet-chip-kind-<kind>, fleet-chip-gps-<state>,
@@ -57,7 +60,40 @@ class FleetListBody : public Gtk::Box {
   static fw::Task<void> refresh(fw::ProviderContainer* container, std::optional<std::string> orgId);
 
  private:
+  // What a card shows, beside its row: the tracker chip's text, which the age of the last
+  // fix changes with the time.
+  struct CardLook {
+    FleetRow row;
+    std::string gps;
+    bool operator==(const CardLook&) const = default;
+  };
+  // What every card shows alike: the language, whether papers are known, the rights.
+  struct CardsContext {
+    std::string language;
+    bool papersKnown = false;
+    std::vector<std::string> heldKeys;
+    bool operator==(const CardsContext&) const = default;
+  };
+  // What the part above the cards is made of.
+  struct HeadKey {
+    int rowsMade = 0;
+    FleetFilters filters;
+    std::string query;
+    CardsContext context;
+    bool operator==(const HeadKey&) const = default;
+  };
+  struct MadeCard {
+    std::string id;
+    CardLook look;
+    Gtk::Widget* card = nullptr;
+  };
+
   void build();
+  void buildHead(const std::vector<FleetRow>& rows, const FleetFilters& filters, const std::string& language,
+                 bool papersKnown, bool hasBases);
+  CardLook lookOf(const FleetRow& row, const Glib::DateTime& now) const;
+  Gtk::Widget* makeCard(const FleetRow& row, const Glib::DateTime& now);
+  void placeCards(const FleetFilters& filters, const CardsContext& context);
   const std::vector<FleetRow>& rowsOf(const std::optional<FleetLocations>& locations,
                                       const std::optional<FleetPapersSummary>& summary,
                                       const std::vector<FleetBase>& bases);
@@ -79,9 +115,14 @@ class FleetListBody : public Gtk::Box {
   std::optional<FleetLocations> rowsLocations_;
   std::optional<FleetPapersSummary> rowsSummary_;
   std::vector<FleetBase> rowsBases_;
+  int rowsMade_ = 0;
+  std::optional<HeadKey> head_;
   std::vector<FleetRow> visible_;
-  bool cardsPapersKnown_ = false;
-  std::string cardsLanguage_;
+  // The cards in the column, in order, with what each shows, and what the whole list of
+  // them was made for (organisation, filters, search): a build for the same keeps them by id.
+  std::vector<MadeCard> made_;
+  std::optional<std::tuple<std::optional<std::string>, FleetFilters, std::string>> cardsFor_;
+  CardsContext cardsContext_;
 
   Gtk::ScrolledWindow scroller_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 12};

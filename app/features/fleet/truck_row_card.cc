@@ -4,7 +4,6 @@
 #include <http/url_encoding.h>
 #include <log/debug_log.h>
 #include <router/router.h>
-#include <state/ref.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
 
@@ -42,8 +41,9 @@ std::string segmentOrEmpty(const std::string& id) {
 
 }  // namespace
 
-TruckRowCard::TruckRowCard(fw::ProviderContainer& container, fw::Ref& ref, fw::Router& router, const FleetRow& row,
-                           bool papersKnown, const std::string& language, const Glib::DateTime& now)
+TruckRowCard::TruckRowCard(fw::ProviderContainer& container, const std::vector<std::string>& heldKeys,
+                           fw::Router& router, const FleetRow& row, bool papersKnown, const std::string& language,
+                           const Glib::DateTime& now)
     : router_(router), vehicleId_(row.vehicle.id), card_(Gtk::ORIENTATION_VERTICAL, 8) {
   const std::string& id = vehicleId_;
   set_name("fleet-truck-" + id);
@@ -79,13 +79,13 @@ TruckRowCard::TruckRowCard(fw::ProviderContainer& container, fw::Ref& ref, fw::R
   head->pack_start(*spacer, Gtk::PACK_EXPAND_WIDGET);
   const std::string segment = segmentOrEmpty(id);
   if (row.gps != FleetGps::none && !segment.empty()) {
-    if (canOpenRoute(ref, "/map")) {
+    if (canOpenRoute(heldKeys, "/map")) {
       auto* map = Gtk::make_managed<fw::ui::IconButton>(icons::map, tr("vehOvSeeOnMap", language));
       map->set_name("fleet-map-" + id);
       map->signal_clicked().connect([this, id] { router_.go("/map?vehicle=" + fw::encodeQueryComponent(id)); });
       head->pack_start(*map, Gtk::PACK_SHRINK);
     }
-    if (canOpenRoute(ref, "/trips/playback")) {
+    if (canOpenRoute(heldKeys, "/trips/playback")) {
       auto* play = Gtk::make_managed<fw::ui::IconButton>(icons::history, tr("pbTitle", language));
       play->set_name("fleet-play-" + id);
       play->signal_clicked().connect([this, id] { router_.push("/trips/playback", std::string(id)); });
@@ -103,7 +103,7 @@ TruckRowCard::TruckRowCard(fw::ProviderContainer& container, fw::Ref& ref, fw::R
   std::function<void()> openDriver;
   if (v.driver) {
     const std::string driverSegment = segmentOrEmpty(v.driver->id);
-    if (!driverSegment.empty()) openDriver = routeTap(ref, router_, "/more/drivers/" + driverSegment);
+    if (!driverSegment.empty()) openDriver = routeTap(container, router_, heldKeys, "/more/drivers/" + driverSegment);
   }
   if (openDriver) {
     auto* frame = Gtk::make_managed<Gtk::Button>();

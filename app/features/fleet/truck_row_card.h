@@ -7,12 +7,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/fleet/fleet_row.h"
 
 namespace fw {
 class ProviderContainer;
-class Ref;
 class Router;
 }  // namespace fw
 
@@ -23,16 +23,16 @@ class FleetStatusChip;
 // One vehicle of the fleet list: the title with the plate under it, the kind badge and the
 // pending badge, the map and playback buttons (only for a vehicle with a tracker, and
 // only where the user may open those routes); the tracker, papers and driver chips; the
-// base line. A tap anywhere else opens the vehicle. The rights are read through `ref`, so
-// that its owner rebuilds when they change.
+// base line. A tap anywhere else opens the vehicle. The rights are the held keys, which its
+// owner watches, making the card again when they change.
 // Widget names: "fleet-truck-" + id (the card), "fleet-truck-title-", "fleet-truck-plate-",
 // "fleet-map-", "fleet-play-", "fleet-gps-", "fleet-papers-", "fleet-driver-",
 // "fleet-driver-open-", "fleet-base-", each + id.
 class TruckRowCard : public Gtk::EventBox {
  public:
   // The container and the router must outlive the card.
-  TruckRowCard(fw::ProviderContainer& container, fw::Ref& ref, fw::Router& router, const FleetRow& row,
-               bool papersKnown, const std::string& language, const Glib::DateTime& now);
+  TruckRowCard(fw::ProviderContainer& container, const std::vector<std::string>& heldKeys, fw::Router& router,
+               const FleetRow& row, bool papersKnown, const std::string& language, const Glib::DateTime& now);
 
   // What a tap on the card does: push "/vehicles/<id>".
   void open();

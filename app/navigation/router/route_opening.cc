@@ -20,9 +20,12 @@ constexpr std::string_view kDriverFiles = "/more/drivers/";
 std::string targetPath(std::string_view target) { return fw::RouteLocation::parse(target).path(); }
 
 bool canOpenRoute(fw::Ref& ref, std::string_view path) {
-  auto held = ref.watch(routeAccessProvider, [](const RouteAccess& access) { return access.heldKeys; });
+  return canOpenRoute(ref.watch(routeAccessProvider, [](const RouteAccess& access) { return access.heldKeys; }), path);
+}
+
+bool canOpenRoute(const std::vector<std::string>& heldKeys, std::string_view path) {
   RouteAccess access;
-  access.heldKeys = std::move(held);
+  access.heldKeys = heldKeys;
   return RouteGuard(std::move(access)).routeAllowed(path);
 }
 
@@ -59,6 +62,14 @@ void takeBackStep(fw::ProviderContainer& container, fw::Router& router) {
 std::function<void()> routeTap(fw::Ref& ref, fw::Router& router, std::string target) {
   if (target.empty() || !canOpenRoute(ref, targetPath(target))) return {};
   return [container = &ref.container(), router = &router, target = std::move(target)] {
+    openRoute(*container, *router, target);
+  };
+}
+
+std::function<void()> routeTap(fw::ProviderContainer& container, fw::Router& router,
+                               const std::vector<std::string>& heldKeys, std::string target) {
+  if (target.empty() || !canOpenRoute(heldKeys, targetPath(target))) return {};
+  return [container = &container, router = &router, target = std::move(target)] {
     openRoute(*container, *router, target);
   };
 }

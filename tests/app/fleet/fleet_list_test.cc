@@ -10,6 +10,7 @@
 #include "features/fleet/fleet_list_screen.h"
 #include "features/fleet/status_chip.h"
 #include "features/fleet/summary_tile.h"
+#include "features/fleet/truck_row_card.h"
 
 using app::FleetFilters;
 using app::FleetGps;
@@ -93,6 +94,73 @@ bool chooseSort(FleetRig& rig, const std::string& entry) {
   button->clicked();
   ui_test::pumpPending();
   return true;
+}
+
+// A fleet of `count` tracked mixers, "v0" to "v<count - 1>" in name order, each reporting.
+void fillTrackedFleet(FleetRig& rig, int count) {
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Toupie %03d", i);
+    const std::string id = "v" + std::to_string(i);
+    rig.vehicles.push_back(app::ApiVehicle::fromJson(
+        Json{{"id", id}, {"name", name}, {"category", "Malaxeur"}, {"deviceId", "x" + std::to_string(i)}}));
+    rig.locations[id] = positionAt(36.0 + i * 0.001, 3.0);
+  }
+}
+
+// The cards of one build told apart from those of another, even at the same address.
+const Glib::Quark kCardMark("fleet-test-card-mark");
+int markValue = 1;
+
+void markCards(FleetRig& rig, const std::vector<std::string>& ids) {
+  for (const auto& id : ids) rig.find("fleet-truck-" + id)->set_data(kCardMark, &markValue);
+}
+
+bool isMarked(FleetRig& rig, const std::string& id) {
+  Gtk::Widget* card = rig.find("fleet-truck-" + id);
+  return card && card->get_data(kCardMark) == &markValue;
+}
+
+// Fires the screen's position refresh and waits until the new positions are in.
+bool refreshPositions(FleetRig& rig) {
+  const int loads = rig.locationLoads;
+  rig.clock.advance(app::FleetListScreen::kPositionRefresh);
+  const auto settled = [&] {
+    const auto positions = rig.container().read(app::fleetLocationsProvider(std::optional<std::string>("o1")));
+    return rig.locationLoads > loads && positions.hasValue() && !positions.isLoading();
+  };
+  if (!rig.waitFor(settled)) return false;
+  ui_test::pumpPending();
+  return true;
+}
+
+// The fleet list of `rig` shown and scrolled until at least 90 cards are made, the view
+// then left halfway down them: the cards made, in order and marked, and the view's place
+// (none when the list did not open or scroll).
+struct DeepList {
+  std::vector<std::string> cards;
+  double place = -1;
+};
+DeepList openDeep(FleetRig& rig) {
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  rig.show(*screen);
+  if (!rig.waitFor([&] { return rig.find("fleet-cards") && !cardsShown(rig).empty(); })) return {};
+  auto adjustment = rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller")->get_vadjustment();
+  if (!rig.waitFor([&] {
+        adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+        return cardsShown(rig).size() >= 90;
+      }))
+    return {};
+  ui_test::pumpPending();
+  adjustment->set_value((adjustment->get_upper() - adjustment->get_page_size()) / 2);
+  ui_test::pumpPending();
+  DeepList deep{cardsShown(rig), adjustment->get_value()};
+  markCards(rig, deep.cards);
+  return deep;
+}
+
+double scrollValue(FleetRig& rig) {
+  return rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller")->get_vadjustment()->get_value();
 }
 
 }  // namespace
@@ -443,5 +511,63 @@ TEST(FleetListScreenView, TheWheelBringsEveryChipOfALineIntoView) {
     EXPECT_TRUE(inView("fleet-chip-no-driver"));
     EXPECT_TRUE(wheelUntil(GDK_SCROLL_UP, "fleet-chip-gps-connected"));
     EXPECT_EQ(page->get_value(), listAt);
+  }
+}
+
+// The timed position refresh that brings the same positions leaves the list alone: the
+// very same cards, the view where the user had scrolled it.
+TEST(FleetListScreenView, ARefreshWithTheSamePositionsKeepsTheCardsAndTheView) {
+  FleetRig rig({"vehicles.read"});
+  fillTrackedFleet(rig, 200);
+  const auto [before, place] = openDeep(rig);
+  ASSERT_GT(place, 0) << "the view went down the list";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(refreshPositions(rig));
+    EXPECT_EQ(cardsShown(rig), before);
+    for (const auto& id : before) EXPECT_TRUE(isMarked(rig, id)) << id << " was made again";
+    EXPECT_DOUBLE_EQ(scrollValue(rig), place);
+  }
+}
+
+// A refresh where one truck moved, or lost its tracker, makes that truck's card again and
+// keeps every other card and the view's place; sorted by attention, the offline truck's
+// new card goes first and the others keep their cards, one place down.
+TEST(FleetListScreenView, ARefreshRemakesOnlyTheCardOfTheTruckThatChanged) {
+  struct Case {
+    const char* what;
+    app::FleetSort sort;
+    void (*change)(app::VehicleLocation&);
+    const char* gps;
+  };
+  const auto moved = [](app::VehicleLocation& l) { l.latitude += 0.01; };
+  const auto offline = [](app::VehicleLocation& l) { l.stale = true; };
+  for (const Case& c : {Case{"moved", app::FleetSort::name, moved, "Connected"},
+                        Case{"went offline", app::FleetSort::name, offline, "Offline"},
+                        Case{"went offline, by attention", app::FleetSort::attention, offline, "Offline"}}) {
+    SCOPED_TRACE(c.what);
+    FleetRig rig({"vehicles.read"});
+    fillTrackedFleet(rig, 200);
+    rig.container().read(app::fleetFiltersProvider.notifier())->set(FleetFilters().copy({.sort = c.sort}));
+    const auto [before, place] = openDeep(rig);
+    ASSERT_GT(place, 0) << "the view went down the list";
+    const std::string changed = "v40";
+    c.change(rig.locations[changed]);
+    ASSERT_TRUE(refreshPositions(rig));
+    std::vector<std::string> expected = before;
+    if (c.sort == app::FleetSort::attention) {
+      std::erase(expected, changed);
+      expected.insert(expected.begin(), changed);
+    }
+    EXPECT_EQ(cardsShown(rig), expected);
+    EXPECT_FALSE(isMarked(rig, changed)) << "the changed truck has a new card";
+    auto* gps = rig.findAs<app::FleetStatusChip>("fleet-gps-" + changed);
+    ASSERT_NE(gps, nullptr);
+    EXPECT_EQ(gps->text().raw(), c.gps);
+    for (const auto& id : before) {
+      if (id == changed) continue;
+      EXPECT_TRUE(isMarked(rig, id)) << id << " was made again";
+    }
+    EXPECT_DOUBLE_EQ(scrollValue(rig), place);
   }
 }

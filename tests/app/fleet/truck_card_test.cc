@@ -160,9 +160,9 @@ TEST(TruckRowCardView, ButtonsByStateAndRight) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FleetRig rig(c.rights);
-    fw::WidgetRef ref(rig.container(), [] {});
+    const auto held = rig.container().read(app::routeAccessProvider).heldKeys;
     const FleetRow row = rowWith(c.gps, 0, "", Json{{"id", "v/1"}, {"name", "Toupie 7"}, {"plate", "16123 45"}});
-    auto* card = Gtk::make_managed<app::TruckRowCard>(rig.container(), ref, *rig.router, row, false, "en", kNow);
+    auto* card = Gtk::make_managed<app::TruckRowCard>(rig.container(), held, *rig.router, row, false, "en", kNow);
     rig.show(*card);
     EXPECT_EQ(rig.find("fleet-map-v/1") != nullptr, c.map);
     EXPECT_EQ(rig.find("fleet-play-v/1") != nullptr, c.play);
@@ -177,7 +177,7 @@ TEST(TruckRowCardView, ButtonsByStateAndRight) {
 
 TEST(TruckRowCardView, TitlePlateDriverAndTap) {
   FleetRig rig({"drivers.read", "vehicles.read"});
-  fw::WidgetRef ref(rig.container(), [] {});
+  const auto held = rig.container().read(app::routeAccessProvider).heldKeys;
   struct Case {
     Json vehicle;
     std::string title;
@@ -192,7 +192,7 @@ TEST(TruckRowCardView, TitlePlateDriverAndTap) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     const FleetRow row = FleetRow::of(app::ApiVehicle::fromJson(c.vehicle), {}, nullptr, nullptr);
-    auto* card = Gtk::make_managed<app::TruckRowCard>(rig.container(), ref, *rig.router, row, true, "en", kNow);
+    auto* card = Gtk::make_managed<app::TruckRowCard>(rig.container(), held, *rig.router, row, true, "en", kNow);
     rig.show(*card);
     const std::string id = row.vehicle.id;
     EXPECT_EQ(rig.findAs<Gtk::Label>("fleet-truck-title-" + id)->get_text(), c.title);
@@ -205,7 +205,7 @@ TEST(TruckRowCardView, TitlePlateDriverAndTap) {
   FleetRow row = FleetRow::of(
       app::ApiVehicle::fromJson(Json{{"id", "v2"}, {"name", "T"}, {"driver", {{"id", "d1"}, {"name", "Karim"}}}}), {},
       nullptr, nullptr);
-  auto* card = Gtk::make_managed<app::TruckRowCard>(rig.container(), ref, *rig.router, row, true, "en", kNow);
+  auto* card = Gtk::make_managed<app::TruckRowCard>(rig.container(), held, *rig.router, row, true, "en", kNow);
   rig.show(*card);
   EXPECT_TRUE(rig.find("fleet-driver-open-v2"));
   EXPECT_EQ(rig.findAs<app::FleetStatusChip>("fleet-driver-v2")->text(), "Karim");
@@ -213,9 +213,9 @@ TEST(TruckRowCardView, TitlePlateDriverAndTap) {
   EXPECT_EQ(rig.path(), "/vehicles/v2");
 
   FleetRig locked({"vehicles.read"});
-  fw::WidgetRef lockedRef(locked.container(), [] {});
+  const auto lockedHeld = locked.container().read(app::routeAccessProvider).heldKeys;
   auto* plain =
-      Gtk::make_managed<app::TruckRowCard>(locked.container(), lockedRef, *locked.router, row, true, "en", kNow);
+      Gtk::make_managed<app::TruckRowCard>(locked.container(), lockedHeld, *locked.router, row, true, "en", kNow);
   locked.show(*plain);
   EXPECT_FALSE(locked.find("fleet-driver-open-v2"));
   EXPECT_TRUE(locked.find("fleet-driver-v2"));
