@@ -15,16 +15,7 @@
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
 
-namespace {
-
 using namespace std::chrono_literals;
-
-int fail(const std::string& what) {
-  std::cerr << "FAIL " << what << "\n";
-  return 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
@@ -42,16 +33,16 @@ int main(int argc, char** argv) {
   if (!walk.signIn(email)) return 1;
 
   // The review opens once the memberships have come, as a notification opens it.
-  if (!walk.waitPath("/home", 20s)) return fail("the home page did not come: " + walk.path());
+  if (!walk.waitPath("/home", 20s)) return demo::fail("the home page did not come: " + walk.path());
   ui_test::pumpUntil([] { return false; }, 2s);
   const std::string route = "/calls/" + call + "/agreement";
   root.router().go(route);
-  if (!walk.waitPath(route)) return fail("the review did not open: " + walk.path());
+  if (!walk.waitPath(route)) return demo::fail("the review did not open: " + walk.path());
   if (!ui_test::pumpUntil([&] { return walk.shown("agr-waiting") != nullptr; }, 5s))
-    return fail("no waiting view");
+    return demo::fail("no waiting view");
   walk.shot("waiting");
   if (!ui_test::pumpUntil([&] { return walk.shown("agr-summary-fr") != nullptr; }, 20s))
-    return fail("the draft did not come");
+    return demo::fail("the draft did not come");
   walk.shot("draft");
   walk.shown<Gtk::TextView>("agr-summary-fr")
       ->get_buffer()
@@ -60,13 +51,13 @@ int main(int argc, char** argv) {
   walk.shown<Gtk::Entry>("agr-item-0-value-entry")->set_text("14 m3");
   walk.shot("edited");
   walk.press("agr-confirm");
-  if (!ui_test::pumpUntil([&] { return walk.path() != route; }, 10s)) return fail("the page did not leave");
+  if (!ui_test::pumpUntil([&] { return walk.path() != route; }, 10s)) return demo::fail("the page did not leave");
   walk.shot("confirmed");
   std::cout << "ok   confirmed and left for " << walk.path() << "\n";
 
   root.router().go(route);
   if (!ui_test::pumpUntil([&] { return walk.shown("agr-status-card") != nullptr; }, 10s))
-    return fail("the sent agreement does not show read-only");
+    return demo::fail("the sent agreement does not show read-only");
   walk.shot("sent");
   std::cout << "ok   the agreement shows as sent\n";
   return 0;

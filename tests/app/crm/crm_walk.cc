@@ -17,16 +17,7 @@
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
 
-namespace {
-
 using namespace std::chrono_literals;
-
-int fail(const std::string& what) {
-  std::cerr << "FAIL " << what << "\n";
-  return 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
@@ -36,13 +27,13 @@ int main(int argc, char** argv) {
     std::cerr << "usage: crm_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  demo::WalkSession session("org.tolbrenn.CrmWalk", TOLBRENN_TEST_BUNDLE_DATA,
-                            api, options.language, options.shots, 1000, 900);
+  demo::WalkSession session("org.tolbrenn.CrmWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language, options.shots,
+                            1000, 900);
   app::RuruzIdiApp& root = session.root;
   demo::AppWalk walk(session, options.shots);
   if (!walk.signIn(email)) return 1;
   ui_test::pumpUntil([] { return false; }, 1500ms);  // the home screen settles
-  if (!walk.press("tab-more") || !walk.waitPath("/more")) return fail("the more tab did not open");
+  if (!walk.press("tab-more") || !walk.waitPath("/more")) return demo::fail("the more tab did not open");
   ui_test::pumpUntil(
       [&] {
         return walk.shown<Gtk::Button>("more-tile-/more/clients") || walk.shown<Gtk::Button>("more-row-/more/clients");
@@ -51,25 +42,25 @@ int main(int argc, char** argv) {
   walk.shot("more");
   const bool tile = walk.shown<Gtk::Button>("more-tile-/more/clients") != nullptr;
   if (!walk.press(tile ? "more-tile-/more/clients" : "more-row-/more/clients") || !walk.waitPath("/more/clients"))
-    return fail("Clients did not open");
-  if (!walk.press("crm-client-cust-batimex")) return fail("the clients did not show");
+    return demo::fail("Clients did not open");
+  if (!walk.press("crm-client-cust-batimex")) return demo::fail("the clients did not show");
   if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-record-log") != nullptr; }, 8s))
-    return fail("the client's conversations did not show");
+    return demo::fail("the client's conversations did not show");
   ui_test::pumpUntil([] { return false; }, 1s);
   walk.shot("client-record");
   walk.press("crm-record-close");
   ui_test::pumpUntil([] { return false; }, 500ms);
   walk.shot("clients");
 
-  if (!walk.press("crm-quick-cust-batimex")) return fail("the log button did not show");
+  if (!walk.press("crm-quick-cust-batimex")) return demo::fail("the log button did not show");
   if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-log-sheet") != nullptr; }, 8s))
-    return fail("the log sheet did not open");
+    return demo::fail("the log sheet did not open");
   walk.shot("log-sheet");
   walk.press("crm-call");
   walk.press("crm-interested");
   walk.type("crm-duration", "4");
   if (auto* body = walk.need<Gtk::TextView>("crm-body")) body->get_buffer()->set_text("OK pour jeudi, voir avec @Sof");
-  if (!walk.press("crm-mention-team-u-sales")) return fail("the colleague was not suggested");
+  if (!walk.press("crm-mention-team-u-sales")) return demo::fail("the colleague was not suggested");
   walk.press("crm-follow-3");
   walk.shot("log-sheet-filled");
   walk.press("crm-log-save");
@@ -81,15 +72,15 @@ int main(int argc, char** argv) {
         },
         8s);
   };
-  if (!says("crmSaved")) return fail("the call was not logged");
+  if (!says("crmSaved")) return demo::fail("the call was not logged");
   walk.shot("logged");
   std::cout << "ok   a call with a colleague named and a follow-up was logged from the clients' row\n";
 
   ui_test::pumpUntil([] { return false; }, 1500ms);
   root.router().go("/more/leads");
-  if (!walk.press("crm-lead-card-lead-2")) return fail("the leads did not show");
+  if (!walk.press("crm-lead-card-lead-2")) return demo::fail("the leads did not show");
   if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-lead-qualification") != nullptr; }, 8s))
-    return fail("the lead's record did not open");
+    return demo::fail("the lead's record did not open");
   ui_test::pumpUntil([] { return false; }, 1s);
   walk.shot("lead-record");
   if (auto* list = walk.shown<Gtk::ScrolledWindow>("crm-lead-record-list")) {
@@ -100,7 +91,7 @@ int main(int argc, char** argv) {
   walk.press("crm-lead-record-close");
   root.router().go("/more/quotes");
   if (!ui_test::pumpUntil([&] { return walk.shown<Gtk::Widget>("crm-quotes-intro") != nullptr; }, 8s))
-    return fail("the quotes did not show");
+    return demo::fail("the quotes did not show");
   walk.shot("quotes");
   std::cout << "ok   a lead's record and the quotes list opened\n";
   return 0;

@@ -32,6 +32,12 @@
 
 namespace demo {
 
+// Says why the walk cannot go on and gives the exit code of a failed walk.
+inline int fail(const std::string& what) {
+  std::cerr << "FAIL " << what << "\n";
+  return 1;
+}
+
 // Visits `widget` and everything inside it, depth first.
 inline void collect(Gtk::Widget& widget, const std::function<void(Gtk::Widget&)>& visit) {
   visit(widget);
