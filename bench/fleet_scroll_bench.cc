@@ -1,5 +1,8 @@
 // Fleet scrolling benchmark: the fleet list of 10,000 vehicles (with positions, papers and
-// 20 bases) opened in a window of 1000 by 900, then scrolled down by a quarter of a page at
+// 20 bases) opened in a window of 1000 by 900: the time from the push of its screen to the
+// window's first frame and to the first frame with cards, and, from the push until the list
+// is idle (no event for 200 ms), the longest turn of the main loop (the push itself counts
+// as one) and the longest frame. Then scrolled down by a quarter of a page at
 // a time, 300 steps (about the first 700 cards). Every frame the window paints while it
 // scrolls counts, whatever asked for it (a scroll, or cards made as the list nears them):
 // its time is the frame clock's paint cycle, from its start to its end (the cards made in
@@ -26,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/support/auth_harness.h"
@@ -76,6 +80,7 @@ struct PaintCycles {
   Clock::time_point laidOut;
   Clock::time_point painted;
   Clock::time_point ended;
+  std::optional<Clock::time_point> firstEnded;  // of the first frame while recording
   int count = 0;
   bool recording = false;
   double scrollMs = 0;  // the scroll's own work not yet counted in a frame
@@ -93,6 +98,7 @@ void paintEnds(GdkFrameClock*, gpointer data) {
   cycles->ended = Clock::now();
   ++cycles->count;
   if (!cycles->recording) return;
+  if (!cycles->firstEnded) cycles->firstEnded = cycles->ended;
   cycles->frames.push_back({cycles->scrollMs + msBetween(cycles->began, cycles->ended),
                             msBetween(cycles->began, cycles->laidOut), msBetween(cycles->laidOut, cycles->painted)});
   cycles->scrollMs = 0;
@@ -109,6 +115,28 @@ void turn() {
 
 void turnWhilePending() {
   while (Gtk::Main::events_pending()) turn();
+}
+
+// Runs the main loop until nothing has happened for `quiet`, at most `limit`.
+void untilIdle(std::chrono::milliseconds quiet, std::chrono::seconds limit) {
+  const auto deadline = Clock::now() + limit;
+  auto lastEvent = Clock::now();
+  while (Clock::now() < deadline) {
+    if (Gtk::Main::events_pending()) {
+      turn();
+      lastEvent = Clock::now();
+    } else if (Clock::now() - lastEvent >= quiet) {
+      return;
+    } else {
+      g_usleep(500);
+    }
+  }
+}
+
+double longestOf(const std::vector<Frame>& frames) {
+  double longest = 0;
+  for (const Frame& f : frames) longest = std::max(longest, f.ms);
+  return longest;
 }
 
 // Runs the main loop until the window has painted once more, at most `limit`.
@@ -187,19 +215,28 @@ int main(int argc, char** argv) {
   g_signal_connect_after(frameClock, "paint", G_CALLBACK(painted), &cycles);
   g_signal_connect(frameClock, "after-paint", G_CALLBACK(paintEnds), &cycles);
 
+  longestTurnMs = 0;
+  cycles.recording = true;
   const auto opened = Clock::now();
   auto* screen = Gtk::make_managed<app::FleetListScreen>(harness.container(), router);
   host.setContent(*screen);
   screen->show();
+  longestTurnMs = msBetween(opened, Clock::now());
   const auto deadline = opened + std::chrono::seconds(120);
-  while (cardsMade(host) == 0 && Clock::now() < deadline) Gtk::Main::iteration(false);
+  while (cardsMade(host) == 0 && Clock::now() < deadline) turn();
   if (cardsMade(host) == 0) {
     std::fprintf(stderr, "fleet scroll bench: no cards\n");
     return 1;
   }
   untilPainted(cycles, cycles.count, std::chrono::seconds(5));
   const double openMs = msBetween(opened, cycles.ended);
-  while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+  untilIdle(std::chrono::milliseconds(200), std::chrono::seconds(30));
+  cycles.recording = false;
+  const double firstFrameMs = cycles.firstEnded ? msBetween(opened, *cycles.firstEnded) : -1;
+  const double settledMs = msBetween(opened, cycles.ended);
+  const double openTurnMs = longestTurnMs;
+  const std::vector<Frame> openFrames = std::exchange(cycles.frames, {});
+  const std::size_t openCards = cardsMade(host);
 
   auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(fw::ui::findWidget(host, "fleet-list-scroller"));
   if (!scroller) {
@@ -209,6 +246,7 @@ int main(int argc, char** argv) {
   auto adjustment = scroller->get_vadjustment();
   int unpainted = 0;
   longestTurnMs = 0;
+  cycles.scrollMs = 0;
   cycles.recording = true;
   for (int step = 0; step < steps; ++step) {
     const double target = std::min(adjustment->get_value() + adjustment->get_page_size() / 4,
@@ -261,12 +299,15 @@ int main(int argc, char** argv) {
   for (const Frame& f : cycles.frames)
     if (f.ms > longest.ms) longest = f;
   std::printf(
-      "fleet-scroll: the fleet list of 10,000 vehicles opened in %.1f ms to its first frame, then %d scroll steps of "
+      "fleet-scroll: the fleet list of 10,000 vehicles opened: the window's first frame %.1f ms after the push, the "
+      "first with cards at %.1f ms; until the list was idle (%.0f ms, %zu frames, %zu cards made): longest turn of "
+      "the main loop %.1f ms, longest frame %.1f ms (goal: both <= %.0f ms); then %d scroll steps of "
       "a quarter page (%zu cards made, %zu frames, %d steps painted nothing): frames median %.1f ms, 95th percentile "
       "%.1f ms, longest %.1f ms (%.1f to its layout's end, %.1f drawing); longest turn of the main loop %.1f ms "
       "(goal: longest frame and turn <= %.0f ms); a position refresh with the same positions: longest turn %.1f ms, "
       "view %s\n",
-      openMs, steps, cardsMade(host), frames.size(), unpainted, bench::median(frames), percentile(frames, 0.95),
+      firstFrameMs, openMs, settledMs, openFrames.size(), openCards, openTurnMs, longestOf(openFrames), kFrameMs,
+      steps, cardsMade(host), frames.size(), unpainted, bench::median(frames), percentile(frames, 0.95),
       longest.ms, longest.layoutMs, longest.drawMs, scrollTurnMs, kFrameMs, refreshTurnMs,
       viewKept ? "kept" : "moved");
   std::fflush(stdout);

@@ -30,10 +30,16 @@ void RowsAsTheyShow::stopMaking() {
 void RowsAsTheyShow::restart(std::size_t count) {
   stopMaking();
   count_ = count;
-  built_ = std::min(count_, kBatch);
+  built_ = std::min(count_, kFirst);
   target_ = built_;
   // Counted first: rows that resize the view call back here, and find them made.
   if (built_ > 0) add_(0, built_);
+  // The rest of the batch, if the view wants it, from the frame after the first on: the
+  // first lays out and draws the list as it is.
+  if (built_ < count_ && scrollNearsEnd(scroller_.get_vadjustment())) {
+    target_ = std::min(count_, kBatch);
+    makeLater(true);
+  }
 }
 
 void RowsAsTheyShow::carryOn(std::size_t count, std::size_t built) {
@@ -47,12 +53,17 @@ void RowsAsTheyShow::carryOn(std::size_t count, std::size_t built) {
 void RowsAsTheyShow::fillToView() {
   if (making_ || built_ >= count_ || !scrollNearsEnd(scroller_.get_vadjustment())) return;
   target_ = std::min(count_, built_ + kBatch);
+  makeLater(false);
+}
+
+void RowsAsTheyShow::makeLater(bool afterNextFrame) {
   auto making = std::make_shared<bool>(true);
   making_ = making;
   // Made at the start of a frame, before its layout: the rows of one tick are laid out and
   // drawn in the same frame, and no turn of the loop between two frames makes rows.
-  scroller_.add_tick_callback([this, making](const Glib::RefPtr<Gdk::FrameClock>&) {
-    return *making && makeSome();
+  scroller_.add_tick_callback([this, making, wait = afterNextFrame](const Glib::RefPtr<Gdk::FrameClock>&) mutable {
+    if (!*making) return false;
+    return std::exchange(wait, false) || makeSome();
   });
 }
 
@@ -71,6 +82,19 @@ bool RowsAsTheyShow::makeSome() {
 
 RowColumn::RowColumn(int spacing) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), spacing_(spacing) {}
 
+void RowColumn::growLater() {
+  if (growing_ || groups_.size() >= wanted_) return;
+  growing_ = true;
+  // Ticks go with the column: the callback cannot outlive it. The frame to come lays out
+  // the rows as they are; the groups start with the one after.
+  add_tick_callback([this, wait = true](const Glib::RefPtr<Gdk::FrameClock>&) mutable {
+    if (std::exchange(wait, false)) return true;
+    for (std::size_t i = 0; i < kGroupsAFrame && groups_.size() < wanted_; ++i) addGroup();
+    growing_ = groups_.size() < wanted_;
+    return growing_;
+  });
+}
+
 Gtk::Box& RowColumn::addGroup() {
   auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing_);
   pack_start(*group, Gtk::PACK_SHRINK);
@@ -87,13 +111,15 @@ void RowColumn::reset(std::size_t count) {
     groups_[i]->set_margin_top(0);
   }
   rows_ = 0;
-  const std::size_t needed = (count + kGroup - 1) / kGroup;
-  while (groups_.size() > needed) {
+  wanted_ = (count + kGroup - 1) / kGroup;
+  while (groups_.size() > wanted_) {
     fw::ui::releaseChild(*this, *groups_.back());
     groups_.pop_back();
   }
-  groups_.reserve(needed);
-  while (groups_.size() < needed) addGroup();
+  groups_.reserve(wanted_);
+  // The first group at once, for the first rows; the others on the coming frames.
+  if (groups_.empty() && wanted_ > 0) addGroup();
+  growLater();
 }
 
 void RowColumn::append(Gtk::Widget& row) {
@@ -107,6 +133,8 @@ void RowColumn::append(Gtk::Widget& row) {
 
 void RowColumn::arrange(const std::vector<Gtk::Widget*>& rows, std::size_t count) {
   const std::size_t needed = (std::max(count, rows.size()) + kGroup - 1) / kGroup;
+  // The groups that hold rows are made now, the others on the coming frames.
+  const std::size_t holding = (rows.size() + kGroup - 1) / kGroup;
   auto sliceOf = [&](std::size_t group) {
     const std::size_t begin = std::min(rows.size(), group * kGroup);
     return std::vector<Gtk::Widget*>(rows.begin() + begin, rows.begin() + std::min(rows.size(), begin + kGroup));
@@ -131,7 +159,7 @@ void RowColumn::arrange(const std::vector<Gtk::Widget*>& rows, std::size_t count
     groups_.pop_back();
   }
   changed.resize(groups_.size());
-  while (groups_.size() < needed) {
+  while (groups_.size() < holding) {
     addGroup();
     changed.push_back(true);
   }
@@ -142,6 +170,8 @@ void RowColumn::arrange(const std::vector<Gtk::Widget*>& rows, std::size_t count
     for (Gtk::Widget* row : slice) groups_[g]->pack_start(*row, Gtk::PACK_SHRINK);
   }
   rows_ = rows.size();
+  wanted_ = needed;
+  growLater();
 }
 
 }  // namespace app

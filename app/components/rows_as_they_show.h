@@ -12,8 +12,9 @@
 
 namespace app {
 
-// Makes the rows of a long list as the list scrolls towards them: the first batch at
-// once, the next each time the view comes within a page of its end (scrollNearsEnd), so
+// Makes the rows of a long list as the list scrolls towards them: the first screenful at
+// once (kFirst), the rest of the first batch from the next frame on, the next batch each
+// time the view comes within a page of its end (scrollNearsEnd), so
 // that a list of thousands opens, and scrolls, with about a screenful of rows made. A
 // later batch is made a few rows a frame, at the start of the frame that lays them out
 // and draws them (a tick of the scroller's frame clock), for at most kSlice a frame: the
@@ -23,6 +24,8 @@ namespace app {
 class RowsAsTheyShow {
  public:
   static constexpr std::size_t kBatch = 30;
+  // How many rows a new list makes at once, before its first frame: about a screenful.
+  static constexpr std::size_t kFirst = 8;
   // How long one frame makes rows for (at least one row a frame).
   static constexpr std::chrono::microseconds kSlice{1500};
 
@@ -35,7 +38,7 @@ class RowsAsTheyShow {
   RowsAsTheyShow& operator=(const RowsAsTheyShow&) = delete;
 
   // Starts again with `count` rows, none of them made (the caller has emptied its
-  // column), and makes the first batch; a batch still being made is dropped.
+  // column), and makes the first kFirst; a batch still being made is dropped.
   void restart(std::size_t count);
   // Goes on with `count` rows of which the first `built` are in the caller's column (kept
   // from before or made anew by the caller); a batch still being made is dropped, and the
@@ -48,6 +51,8 @@ class RowsAsTheyShow {
 
  private:
   bool makeSome();
+  // Makes the rows up to target_ a slice a frame, from the next frame on, or the one after.
+  void makeLater(bool afterNextFrame);
   void stopMaking();
 
   Gtk::ScrolledWindow& scroller_;
@@ -66,11 +71,15 @@ class RowsAsTheyShow {
 // The toolkit restyles every earlier child of a box, and all they hold, when one is added
 // at its end (their place counted from the end changed): a plain box of hundreds of rows
 // restyles them all at each new row. Here the rows go into groups of kGroup, and every
-// group the list will need is in the column, empty, from the start: a new row restyles
-// the rows of its own group only, however long the list has grown.
+// group the list will need is in the column, empty, ahead of its rows: a new row restyles
+// the rows of its own group only, however long the list has grown. The groups beyond those
+// that hold rows are made kGroupsAFrame a frame, at the start of the frames that follow,
+// while the first rows are few, so that a new list of thousands does not make hundreds of
+// them before its first frame.
 class RowColumn : public Gtk::Box {
  public:
   static constexpr std::size_t kGroup = 25;
+  static constexpr std::size_t kGroupsAFrame = 50;
 
   // `spacing` stands between every two rows, across groups too.
   explicit RowColumn(int spacing);
@@ -85,13 +94,19 @@ class RowColumn : public Gtk::Box {
   // place. New rows are managed; the caller shows them.
   void arrange(const std::vector<Gtk::Widget*>& rows, std::size_t count);
   std::size_t size() const { return rows_; }
+  // The groups in the column, made so far.
+  std::size_t groups() const { return groups_.size(); }
 
  private:
   Gtk::Box& addGroup();
+  // Makes the groups up to `wanted_` on the coming frames.
+  void growLater();
 
   int spacing_;
   std::vector<Gtk::Box*> groups_;
   std::size_t rows_ = 0;
+  std::size_t wanted_ = 0;
+  bool growing_ = false;
 };
 
 }  // namespace app

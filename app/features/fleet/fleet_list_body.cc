@@ -7,9 +7,9 @@
 #include <ui/icon.h>
 #include <ui/lucide.h>
 
+#include <glibmm/main.h>
 #include <ui/release_child.h>
 #include <ui/wheel_passes_by.h>
-#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -41,6 +41,10 @@ namespace icons = fw::ui::lucide;
 constexpr const char* kLogPrefix = "fleet list";
 constexpr const char* kPapersToRenew = "/more/papers/renew";
 constexpr int kFloatingButtonRoom = 80;
+// How long one turn of the loop makes rows for: the frames go on meanwhile.
+constexpr std::chrono::microseconds kRowsSlice{4000};
+// The longest fleet whose rows are made at once.
+constexpr std::size_t kRowsAtOnce = 500;
 
 // Every child here is managed and made anew by the next build: released, not orphaned.
 void clearBox(Gtk::Box& box) { fw::ui::releaseChildren(box); }
@@ -72,11 +76,13 @@ std::string shownOf(const std::string& text, int shown, int all) {
 
 }  // namespace
 
-FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& router, std::function<void()> clearAll)
+FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& router, std::function<void()> clearAll,
+                             std::function<void()> ready)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       router_(router),
       clearAll_(std::move(clearAll)),
+      ready_(std::move(ready)),
       ref_(container, [this] { build(); }) {
   set_name("fleet-body");
   scroller_.set_name("fleet-list-scroller");
@@ -138,33 +144,111 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
     part->set_no_show_all(true);
 }
 
-FleetListBody::~FleetListBody() = default;
+FleetListBody::~FleetListBody() { stopMakingRows(); }
 
 void FleetListBody::update(std::optional<std::string> orgId, std::vector<ApiVehicle> vehicles, std::string query) {
   // A keystroke hands over the same vehicles again: their rows stay as they are.
-  if (orgId != orgId_ || vehicles != vehicles_) rowsBuilt_ = false;
+  if (orgId != orgId_ || vehicles != vehicles_) {
+    rowsBuilt_ = false;
+    // The maker reads the vehicles it was given.
+    stopMakingRows();
+    vehicles_ = std::move(vehicles);
+  }
   orgId_ = std::move(orgId);
-  vehicles_ = std::move(vehicles);
   query_ = std::move(query);
   ref_.rebuild();
 }
 
-// The rows and their search texts are made once per change of what they are made of, not
-// at each keystroke or filter.
-const std::vector<FleetRow>& FleetListBody::rowsOf(const std::optional<FleetLocations>& locations,
-                                                   const std::optional<FleetPapersSummary>& summary,
-                                                   const std::vector<FleetBase>& bases) {
-  if (rowsBuilt_ && locations == rowsLocations_ && summary == rowsSummary_ && bases == rowsBases_) return rows_;
-  rows_.clear();
-  rows_.reserve(vehicles_.size());
-  for (const auto& vehicle : vehicles_)
-    rows_.push_back(FleetRow::of(vehicle, bases, locations ? &*locations : nullptr, summary ? &*summary : nullptr));
-  rowsLocations_ = locations;
-  rowsSummary_ = summary;
-  rowsBases_ = bases;
+bool FleetListBody::ready() const { return rows_ && rowsOrg_ == orgId_; }
+
+void FleetListBody::stopMakingRows() {
+  makingMore_.disconnect();
+  maker_.reset();
+}
+
+// The rows and their orders are made once per change of what they are made of, not at each
+// keystroke or filter; a fleet of thousands a slice at a time, the rest on later turns.
+void FleetListBody::makeRows(RowsMadeOf madeOf) {
+  if (!maker_ || !(madeOf == makingOf_)) {
+    stopMakingRows();
+    makingOf_ = std::move(madeOf);
+    maker_ = std::make_unique<FleetRowSetMaker>(vehicles_, makingOf_.bases,
+                                                makingOf_.locations ? &*makingOf_.locations : nullptr,
+                                                makingOf_.summary ? &*makingOf_.summary : nullptr);
+  }
+  // A fleet of a few hundred at once, as it comes; a longer one a slice a turn from the next
+  // turn on, once this one's events are through and the frame they asked for is drawn.
+  if (vehicles_.size() > kRowsAtOnce) {
+    if (!makingMore_.connected())
+      makingMore_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &FleetListBody::makeMoreRows));
+    return;
+  }
+  makingMore_.disconnect();
+  takeRows();
+}
+
+// A turn that ends the rows leaves the list to the next: each stays within its slice.
+bool FleetListBody::makeMoreRows() {
+  if (!maker_) return false;
+  if (warmTexts()) return true;
+  if (!maker_->done()) {
+    maker_->work(FleetRowSetMaker::Clock::now() + kRowsSlice);
+    return true;
+  }
+  const bool wasReady = ready();
+  takeRows();
+  showList();
+  if (!wasReady && ready() && ready_) ready_();
+  return false;
+}
+
+// The first list of a run would load the fonts of its tiles, chips and cards, and shape their
+// first texts, in the frame that first shows it. A throwaway tile, chip and card, one a turn
+// while the rows are made, measured outside any window, leave all that done.
+bool FleetListBody::warmTexts() {
+  static int warmed = 0;
+  if (warmed >= 3 || vehicles_.empty()) return false;
+  const auto measure = [](Gtk::Widget& widget) {
+    int least = 0;
+    int natural = 0;
+    // A hidden widget measures nothing.
+    widget.show();
+    widget.get_preferred_width(least, natural);
+    widget.get_preferred_height_for_width(std::max(natural, 600), least, natural);
+  };
+  const std::string& language = shownFor_.context.language;
+  switch (warmed++) {
+    case 0: {
+      FleetSummaryTile tile("fleet-warm-tile", icons::truck, 10000, tr("flSumTrucks", language), FleetTone::blue,
+                            false);
+      measure(tile);
+      break;
+    }
+    case 1: {
+      FleetCountChip chip("fleet-warm-chip", tr("flGpsConnected", language), 10000, false, FleetTone::green,
+                          icons::radio);
+      measure(chip);
+      break;
+    }
+    default: {
+      const FleetRow row = FleetRow::of(vehicles_.front(), {}, nullptr, nullptr);
+      TruckRowCard card(container_, shownFor_.context.heldKeys, router_, row, true, language,
+                        Glib::DateTime::create_now_utc());
+      measure(card);
+      break;
+    }
+  }
+  return true;
+}
+
+void FleetListBody::takeRows() {
+  rows_ = maker_->take();
+  maker_.reset();
+  rowsMadeOf_ = std::move(makingOf_);
+  makingOf_ = {};
+  rowsOrg_ = orgId_;
   rowsBuilt_ = true;
   ++rowsMade_;
-  return rows_;
 }
 
 FleetListBody::CardLook FleetListBody::lookOf(const FleetRow& row, const Glib::DateTime& now) const {
@@ -183,8 +267,9 @@ Gtk::Widget* FleetListBody::makeCard(const FleetRow& row, const Glib::DateTime& 
 void FleetListBody::addCards(std::size_t begin, std::size_t end) {
   const Glib::DateTime now = Glib::DateTime::create_now_utc();
   for (std::size_t i = begin; i < end; ++i) {
-    Gtk::Widget* card = makeCard(visible_[i], now);
-    made_.push_back({visible_[i].vehicle.id, lookOf(visible_[i], now), card});
+    const FleetRow& row = *visible_[i];
+    Gtk::Widget* card = makeCard(row, now);
+    made_.push_back({row.vehicle.id, lookOf(row, now), card});
     cards_.append(*card);
   }
 }
@@ -210,13 +295,13 @@ void FleetListBody::placeCards(const FleetFilters& filters, const CardsContext& 
   std::unordered_map<std::string, std::size_t> before;
   before.reserve(made_.size());
   for (std::size_t i = 0; i < made_.size(); ++i) before.emplace(made_[i].id, i);
-  const std::size_t built = std::min(count, std::max(made_.size(), RowsAsTheyShow::kBatch));
+  const std::size_t built = std::min(count, std::max(made_.size(), RowsAsTheyShow::kFirst));
   std::vector<MadeCard> made;
   made.reserve(built);
   std::vector<Gtk::Widget*> cards;
   cards.reserve(built);
   for (std::size_t i = 0; i < built; ++i) {
-    const FleetRow& row = visible_[i];
+    const FleetRow& row = *visible_[i];
     CardLook look = lookOf(row, now);
     Gtk::Widget* card = nullptr;
     // Taken once: a second vehicle of the same id gets its own card.
@@ -239,39 +324,51 @@ void FleetListBody::setFilters(const FleetFilters& filters) {
 
 void FleetListBody::build() {
   const std::string language = ref_.watch(localeProvider);
-  const auto locations = ref_.watch(fleetLocationsProvider(orgId_)).valueOrNull();
-  const auto summary = ref_.watch(fleetPapersSummaryProvider(orgId_)).valueOrNull().value_or(std::nullopt);
+  RowsMadeOf madeOf;
+  if (auto locations = ref_.watch(fleetLocationsProvider(orgId_)); locations.hasValue())
+    madeOf.locations = std::move(locations).requireValue();
+  if (auto summary = ref_.watch(fleetPapersSummaryProvider(orgId_)); summary.hasValue())
+    madeOf.summary = std::move(summary).requireValue();
   const FleetFilters filters = ref_.watch(fleetFiltersProvider);
-  const auto bases = ref_.watch(fleetBasesProvider(orgId_)).valueOrNull().value_or(std::vector<FleetBase>{});
+  if (auto bases = ref_.watch(fleetBasesProvider(orgId_)); bases.hasValue()) madeOf.bases = std::move(bases).requireValue();
   // The rights, watched once here for every card (which reads them as given) and the tiles.
   auto heldKeys = ref_.watch(routeAccessProvider, [](const RouteAccess& access) { return access.heldKeys; });
-  const bool papersKnown = summary.has_value();
-  const CardsContext context{language, papersKnown, std::move(heldKeys)};
+  const bool papersKnown = madeOf.summary.has_value();
+  const bool hasBases = !madeOf.bases.empty();
+  shownFor_ = {filters, CardsContext{language, papersKnown, std::move(heldKeys)}, hasBases};
+  if (!rowsBuilt_ || !(madeOf == rowsMadeOf_)) makeRows(std::move(madeOf));
+  // Until the rows of this organisation are whole, there is nothing of it to show; rows
+  // still being made for the same one leave the list as it was, under the new filters.
+  if (ready()) showList();
+}
 
-  const std::vector<FleetRow>& rows = rowsOf(locations, summary, bases);
+// The list of the rows made, for what was last asked.
+void FleetListBody::showList() {
+  const FleetFilters& filters = shownFor_.filters;
+  const CardsContext& context = shownFor_.context;
   HeadKey head{rowsMade_, filters, query_, context};
   if (head_ != head) {
-    visible_ = fleetVisible(rows, filters, papersKnown, query_);
-    buildHead(rows, filters, language, papersKnown, !bases.empty());
+    visible_ = fleetVisibleIn(*rows_, filters, context.papersKnown, query_);
+    visibleOf_ = rows_;
+    buildHead(fleetChipCounts(rows_->rows, filters, context.papersKnown, query_), filters, context.language,
+              context.papersKnown, shownFor_.hasBases);
     head_ = std::move(head);
   }
 
   // The cards, or the panel that says nothing matches.
   placeCards(filters, context);
   cards_.set_visible(!visible_.empty());
-  noMatchText_.set_text(tr("flNoMatch", language));
-  noMatchClear_.setLabel(tr("flClear", language));
+  noMatchText_.set_text(tr("flNoMatch", context.language));
+  noMatchClear_.setLabel(tr("flClear", context.language));
   noMatch_.set_visible(visible_.empty());
   noMatch_.show_all_children();
 }
 
 // The summary tiles, the chips, the results bar and the sort menu.
-void FleetListBody::buildHead(const std::vector<FleetRow>& rows, const FleetFilters& filters,
+void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters& filters,
                               const std::string& language, bool papersKnown, bool hasBases) {
-  const std::vector<FleetRow>& visible = visible_;
   const bool filtered =
       !query_.empty() || filters.kind || filters.gps || filters.papers || filters.noDriver || filters.atBase;
-  auto countWith = [&](const FleetFilters& changed) { return fleetCount(rows, changed, papersKnown, query_); };
 
   // The summary strip: counts over all rows, whatever the filters and the search.
   clearBox(strip_);
@@ -282,18 +379,15 @@ void FleetListBody::buildHead(const std::vector<FleetRow>& rows, const FleetFilt
     strip_.pack_start(*t, Gtk::PACK_EXPAND_WIDGET);
     t->show();
   };
-  auto rowsWhere = [&](auto test) { return static_cast<int>(std::count_if(rows.begin(), rows.end(), test)); };
-  tile("fleet-sum-total", icons::truck, static_cast<int>(rows.size()), "flSumTrucks", FleetTone::blue, false,
+  tile("fleet-sum-total", icons::truck, counts.total, "flSumTrucks", FleetTone::blue, false,
        [this, filters] { setFilters(filters.cleared()); });
-  tile("fleet-sum-connected", icons::radio, rowsWhere([](const FleetRow& r) { return r.gps == FleetGps::connected; }),
-       "flGpsConnected", FleetTone::green, filters.gps == FleetGps::connected,
+  tile("fleet-sum-connected", icons::radio, counts.connected, "flGpsConnected", FleetTone::green, filters.gps == FleetGps::connected,
        [this, filters] { setFilters(filters.copy({.gps = toggled(filters.gps, FleetGps::connected)})); });
   if (hasBases)
-    tile("fleet-sum-at-base", icons::house, rowsWhere([](const FleetRow& r) { return r.base.has_value(); }),
-         "baseAtBase", FleetTone::green, filters.atBase,
+    tile("fleet-sum-at-base", icons::house, counts.atBase, "baseAtBase", FleetTone::green, filters.atBase,
          [this, filters] { setFilters(filters.copy({.atBase = !filters.atBase})); });
   if (papersKnown) {
-    const int expired = rowsWhere([](const FleetRow& r) { return r.papers && r.papers->expired >= 1; });
+    const int expired = counts.expired;
     std::function<void()> renew = routeTap(ref_, router_, kPapersToRenew);
     tile("fleet-sum-expired", icons::calendar, expired, "flFilterExpired", expired ? FleetTone::red : FleetTone::grey,
          filters.papers == FleetPapersFilter::expired, [this, filters, renew] {
@@ -315,20 +409,18 @@ void FleetListBody::buildHead(const std::vector<FleetRow>& rows, const FleetFilt
     c->show();
   };
   const FleetFilters anyKind = filters.copy({.kind = std::optional<FleetKind>()});
-  chip(kindLine_, "fleet-chip-kind-all", tr("flAll", language), countWith(anyKind), !filters.kind, FleetTone::blue,
+  chip(kindLine_, "fleet-chip-kind-all", tr("flAll", language), counts.anyKind, !filters.kind, FleetTone::blue,
        std::nullopt, anyKind);
-  std::set<FleetKind> kinds;
-  for (const auto& r : rows) kinds.insert(r.kind);
-  if (filters.kind) kinds.insert(*filters.kind);
-  for (FleetKind kind : kinds) {
-    const FleetFilters only = filters.copy({.kind = kind});
+  // A kind some vehicle has, and the selected one even when none has it any more.
+  for (FleetKind kind : {FleetKind::mixer, FleetKind::dump, FleetKind::pump, FleetKind::tanker, FleetKind::other}) {
+    if (!counts.kindHeld[static_cast<std::size_t>(kind)] && filters.kind != kind) continue;
     chip(kindLine_, std::string("fleet-chip-kind-") + fleetKindName(kind), tr(fleetKindLabelKey(kind), language),
-         countWith(only), filters.kind == kind, FleetTone::blue, std::nullopt,
+         counts.kind[static_cast<std::size_t>(kind)], filters.kind == kind, FleetTone::blue, std::nullopt,
          filters.copy({.kind = toggled(filters.kind, kind)}));
   }
   auto gpsChip = [&](FleetGps gps, const char* label, FleetTone tone, char32_t glyph) {
     chip(stateLine_, std::string("fleet-chip-gps-") + fleetGpsName(gps), tr(label, language),
-         countWith(filters.copy({.gps = gps})), filters.gps == gps, tone, glyph,
+         counts.gps[static_cast<std::size_t>(gps)], filters.gps == gps, tone, glyph,
          filters.copy({.gps = toggled(filters.gps, gps)}));
   };
   gpsChip(FleetGps::connected, "flGpsConnected", FleetTone::green, icons::radio);
@@ -337,7 +429,7 @@ void FleetListBody::buildHead(const std::vector<FleetRow>& rows, const FleetFilt
   if (papersKnown) {
     auto paperChipOf = [&](FleetPapersFilter papers, const char* label, FleetTone tone, char32_t glyph) {
       chip(stateLine_, std::string("fleet-chip-papers-") + fleetPapersFilterName(papers), tr(label, language),
-           countWith(filters.copy({.papers = papers})), filters.papers == papers, tone, glyph,
+           counts.papers[static_cast<std::size_t>(papers)], filters.papers == papers, tone, glyph,
            filters.copy({.papers = toggled(filters.papers, papers)}));
     };
     paperChipOf(FleetPapersFilter::expired, "flFilterExpired", FleetTone::red, icons::calendar);
@@ -346,14 +438,12 @@ void FleetListBody::buildHead(const std::vector<FleetRow>& rows, const FleetFilt
     paperChipOf(FleetPapersFilter::ok, "flPapersOk", FleetTone::green, icons::circleCheck);
   }
   if (hasBases)
-    chip(stateLine_, "fleet-chip-at-base", tr("baseAtBase", language), countWith(filters.copy({.atBase = true})),
-         filters.atBase, FleetTone::green, icons::house, filters.copy({.atBase = !filters.atBase}));
-  chip(stateLine_, "fleet-chip-no-driver", tr("flNoDriver", language), countWith(filters.copy({.noDriver = true})),
-       filters.noDriver, FleetTone::grey, icons::user, filters.copy({.noDriver = !filters.noDriver}));
+    chip(stateLine_, "fleet-chip-at-base", tr("baseAtBase", language), counts.atBaseChip, filters.atBase, FleetTone::green, icons::house, filters.copy({.atBase = !filters.atBase}));
+  chip(stateLine_, "fleet-chip-no-driver", tr("flNoDriver", language), counts.noDriverChip, filters.noDriver, FleetTone::grey, icons::user, filters.copy({.noDriver = !filters.noDriver}));
 
   // The results bar.
-  const int all = static_cast<int>(rows.size());
-  shown_.set_text(filtered ? shownOf(tr("flShownOf", language), static_cast<int>(visible.size()), all)
+  const int all = counts.total;
+  shown_.set_text(filtered ? shownOf(tr("flShownOf", language), static_cast<int>(visible_.size()), all)
                            : fillCount(tr("flShownAll", language), all));
   clear_.setLabel(tr("flClear", language));
   clear_.set_visible(filtered);

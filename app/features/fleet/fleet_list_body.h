@@ -14,6 +14,7 @@
 #include <ui/lucide.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -24,6 +25,7 @@
 #include "data/fleet/fleet_base.h"
 #include "data/fleet/fleet_filters.h"
 #include "data/fleet/fleet_row.h"
+#include "data/fleet/fleet_row_set.h"
 #include "data/fleet/vehicle_papers.h"
 
 namespace fw {
@@ -37,7 +39,10 @@ namespace app {
 // or the no-match panel. It reads the positions, the paper summary, the bases and the
 // filters itself and recomputes whenever one of them, the vehicles or the search changes;
 // for the same filters and search its cards stay, by vehicle, and only those of vehicles
-// that show otherwise are made again (the view keeps its place).
+// that show otherwise are made again (the view keeps its place). The rows of a long fleet
+// are made a slice per turn of the loop: until the first are whole the body is not ready
+// (its frame shows the loading view); a later change of the data keeps the list shown
+// (filters and search apply to it) until the new rows are whole.
 // Pulling the list down past its top reloads the vehicles, positions and papers.
 // Widget names: fleet-body, fleet-sum-total, fleet-sum-connected, fleet-sum-at-base,
 // fleet-sum-expired, fleet-chip-kind-all, fleet-chip-kind-<kind>, fleet-chip-gps-<state>,
@@ -46,14 +51,18 @@ namespace app {
 // fleet-no-match, fleet-no-match-clear, fleet-refreshing, and each card's own names.
 class FleetListBody : public Gtk::Box {
  public:
-  // `clearAll` clears the filters and the search (the frame owns the search field). The
+  // `clearAll` clears the filters and the search (the frame owns the search field);
+  // `ready` runs when the body becomes ready after update() left it not ready. The
   // container and the router must outlive the body.
-  FleetListBody(fw::ProviderContainer& container, fw::Router& router, std::function<void()> clearAll);
+  FleetListBody(fw::ProviderContainer& container, fw::Router& router, std::function<void()> clearAll,
+                std::function<void()> ready = {});
   ~FleetListBody() override;
 
   // What the frame hands over: the effective organisation, its non-empty vehicle list and
   // the trimmed search text.
   void update(std::optional<std::string> orgId, std::vector<ApiVehicle> vehicles, std::string query);
+  // Whether the list of the organisation last handed over is shown: its rows are made.
+  bool ready() const;
 
   // Invalidates the vehicles, positions and paper summary of `orgId` (the bases stay) and
   // waits for the vehicles to reload; a failure is the frame's to show.
@@ -88,15 +97,34 @@ class FleetListBody : public Gtk::Box {
     Gtk::Widget* card = nullptr;
   };
 
+  // What the rows are made of, beside the vehicles.
+  struct RowsMadeOf {
+    std::optional<FleetLocations> locations;
+    std::optional<FleetPapersSummary> summary;
+    std::vector<FleetBase> bases;
+    bool operator==(const RowsMadeOf&) const = default;
+  };
+  // What the list was last asked to show.
+  struct ShownFor {
+    FleetFilters filters;
+    CardsContext context;
+    bool hasBases = false;
+  };
+
   void build();
-  void buildHead(const std::vector<FleetRow>& rows, const FleetFilters& filters, const std::string& language,
+  void showList();
+  void buildHead(const FleetChipCounts& counts, const FleetFilters& filters, const std::string& language,
                  bool papersKnown, bool hasBases);
   CardLook lookOf(const FleetRow& row, const Glib::DateTime& now) const;
   Gtk::Widget* makeCard(const FleetRow& row, const Glib::DateTime& now);
   void placeCards(const FleetFilters& filters, const CardsContext& context);
-  const std::vector<FleetRow>& rowsOf(const std::optional<FleetLocations>& locations,
-                                      const std::optional<FleetPapersSummary>& summary,
-                                      const std::vector<FleetBase>& bases);
+  // Starts making the rows of `madeOf` unless they are already being made.
+  void makeRows(RowsMadeOf madeOf);
+  bool makeMoreRows();
+  // Loads the list's fonts ahead, a part a call, once a run; false when done.
+  bool warmTexts();
+  void takeRows();
+  void stopMakingRows();
   void addCards(std::size_t begin, std::size_t end);
   void setFilters(const FleetFilters& filters);
   void onPulled();
@@ -109,15 +137,22 @@ class FleetListBody : public Gtk::Box {
   std::optional<std::string> orgId_;
   std::vector<ApiVehicle> vehicles_;
   std::string query_;
-  // The rows with what they were made of, and the shown ones with the cards made so far.
-  std::vector<FleetRow> rows_;
+  // The rows with what they were made of, the rows being made (their maker reads
+  // vehicles_ and makingOf_), and the shown ones with the cards made so far.
+  std::shared_ptr<const FleetRowSet> rows_;
+  std::optional<std::optional<std::string>> rowsOrg_;
   bool rowsBuilt_ = false;
-  std::optional<FleetLocations> rowsLocations_;
-  std::optional<FleetPapersSummary> rowsSummary_;
-  std::vector<FleetBase> rowsBases_;
+  RowsMadeOf rowsMadeOf_;
   int rowsMade_ = 0;
+  std::unique_ptr<FleetRowSetMaker> maker_;
+  RowsMadeOf makingOf_;
+  sigc::connection makingMore_;
+  std::function<void()> ready_;
+  ShownFor shownFor_;
   std::optional<HeadKey> head_;
-  std::vector<FleetRow> visible_;
+  // Pointers into visibleOf_'s rows, kept alive with them.
+  std::vector<const FleetRow*> visible_;
+  std::shared_ptr<const FleetRowSet> visibleOf_;
   // The cards in the column, in order, with what each shows, and what the whole list of
   // them was made for (organisation, filters, search): a build for the same keeps them by id.
   std::vector<MadeCard> made_;

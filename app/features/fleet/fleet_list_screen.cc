@@ -50,7 +50,7 @@ FleetListScreen::FleetListScreen(fw::ProviderContainer& container, fw::Router& r
       offline_(container),
       stale_(container, ""),
       add_("", fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus),
-      body_(container, router, [this] { clearAll(); }),
+      body_(container, router, [this] { clearAll(); }, [this] { showBody(); }),
       ref_(container, [this] { build(); }) {
   set_name("fleet-screen");
   bar_.showBack(offersBackStep(container_, router_));
@@ -142,7 +142,16 @@ void FleetListScreen::place(Showing what, Gtk::Widget* content) {
   content->show();
 }
 
+void FleetListScreen::showBody() {
+  if (!wantsBody_ || showing_ == Showing::body) return;
+  showing_ = Showing::body;
+  clearSlot();
+  slot_.pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
+  body_.show();
+}
+
 void FleetListScreen::build() {
+  wantsBody_ = false;
   const std::string language = ref_.watch(localeProvider);
   bar_.setTitle(tr("fleetTitle", language));
   search_.set_placeholder_text(tr("fleetSearch", language));
@@ -177,10 +186,9 @@ void FleetListScreen::build() {
   add_.set_visible(canOpenRoute(ref_, kNewVehicle));
 
   const auto orgId = validatedOrgId(ref_);
-  const auto vehicles = ref_.watch(vehiclesProvider(orgId));
-  const auto list = vehicles.valueOrNull();
-  stale_.set_visible(vehicles.hasError() && list.has_value());
-  if (!list) {
+  auto vehicles = ref_.watch(vehiclesProvider(orgId));
+  stale_.set_visible(vehicles.hasError() && vehicles.hasValue());
+  if (!vehicles.hasValue()) {
     if (vehicles.hasError()) {
       auto* error =
           Gtk::make_managed<LiveError>(container_, [this, orgId] { container_.invalidate(vehiclesProvider(orgId)); });
@@ -193,13 +201,18 @@ void FleetListScreen::build() {
     }
     return;
   }
-  if (!list->empty()) {
-    body_.update(orgId, *list, query_);
-    if (showing_ != Showing::body) {
-      showing_ = Showing::body;
-      clearSlot();
-      slot_.pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
-      body_.show();
+  if (!vehicles.requireValue().empty()) {
+    // Moved out, not copied: a fleet of thousands is a long list.
+    std::vector<ApiVehicle> list = vehicles.hasError() ? vehicles.requireValue() : std::move(vehicles).requireValue();
+    wantsBody_ = true;
+    body_.update(orgId, std::move(list), query_);
+    // A long fleet's first rows take a few turns: the loading view stays until they are in.
+    if (body_.ready()) {
+      showBody();
+    } else if (showing_ != Showing::body && showing_ != Showing::loading) {
+      auto* loading = Gtk::make_managed<LiveLoading>(container_);
+      loading->set_name("fleet-loading");
+      place(Showing::loading, loading);
     }
     return;
   }

@@ -57,6 +57,8 @@ class FleetListScreen : public Gtk::Box {
 
   void build();
   void place(Showing what, Gtk::Widget* content);
+  // Puts the body in the slot, if the last build wanted it there.
+  void showBody();
   void clearSlot();
   void onSearchChanged();
   void refreshPositions();
@@ -74,6 +76,7 @@ class FleetListScreen : public Gtk::Box {
   fw::ui::ActionButton add_;
   FleetListBody body_;
   Showing showing_ = Showing::none;
+  bool wantsBody_ = false;
   std::string emptyKey_;
   std::string query_;
   fw::Subscription refresh_;

@@ -1,6 +1,10 @@
 #include "features/fleet/fleet_tone.h"
 
+#include <gdkmm/screen.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
+
+#include <stdexcept>
 
 namespace app {
 
@@ -24,6 +28,55 @@ bool darkThemeAt(Gtk::Widget& widget) {
   const Gdk::RGBA text = widget.get_style_context()->get_color(widget.get_state_flags());
   const double luminance = 0.2126 * text.get_red() + 0.7152 * text.get_green() + 0.0722 * text.get_blue();
   return luminance > 0.5;
+}
+
+const char* fleetToneClass(FleetTone tone) {
+  switch (tone) {
+    case FleetTone::blue:
+      return "tone-blue";
+    case FleetTone::green:
+      return "tone-green";
+    case FleetTone::amber:
+      return "tone-amber";
+    case FleetTone::red:
+      return "tone-red";
+    case FleetTone::grey:
+      break;
+  }
+  return "tone-grey";
+}
+
+void installFleetStyle(const char* what, const std::string& css) {
+  auto provider = Gtk::CssProvider::create();
+  try {
+    provider->load_from_data(css);
+  } catch (const Glib::Error& e) {
+    // Our own constant text: a parse error is a programming error, not a user's.
+    throw std::logic_error(std::string(what) + " style does not parse: " + e.what());
+  }
+  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
+}
+
+std::string fleetToneRules(const char* elementClass,
+                           const std::function<std::string(const std::string&, const fw::ui::Color&, bool)>& rule) {
+  std::string css;
+  for (FleetTone tone : kFleetTones)
+    for (bool chosen : {false, true})
+      for (bool dark : {false, true}) {
+        const std::string selector = std::string(".") + elementClass + "." + fleetToneClass(tone) +
+                                     (chosen ? std::string(".") + kFleetChosenClass : std::string()) +
+                                     (dark ? std::string(".") + kFleetDarkClass : std::string());
+        css += rule(selector, toneColour(tone, dark), chosen);
+      }
+  return css;
+}
+
+void markDark(Gtk::Widget& widget, bool dark) {
+  if (dark)
+    widget.get_style_context()->add_class(kFleetDarkClass);
+  else
+    widget.get_style_context()->remove_class(kFleetDarkClass);
 }
 
 }  // namespace app

@@ -373,6 +373,10 @@ TEST_F(SmallComponentsTest, ARowColumnKeepsItsRowsInOrderAcrossGroupsAndResets) 
         rows.push_back(dynamic_cast<Gtk::Label*>(row));
     EXPECT_EQ(column.size(), c.rows);
     ASSERT_EQ(rows.size(), c.rows);
+    // The empty groups of the room left come on the frames after.
+    const std::size_t groups = (std::max(c.room, c.rows) + g - 1) / g;
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return column.groups() == groups; })) << column.groups();
+    EXPECT_EQ(column.get_children().size(), groups);
     // Laid out: the last row has its place below the others.
     ASSERT_TRUE(ui_test::pumpUntil([&] {
       return rows.empty() || (rows.back()->get_mapped() && rows.back()->get_allocated_height() == 20);

@@ -466,6 +466,71 @@ TEST(FleetListScreenView, AFilterChosenWhileCardsAreMadeShowsOnlyItsFleetInOrder
   }
 }
 
+// A fleet long enough that its rows are made over several turns of the loop: a filter or
+// a search chosen at any turn after the vehicles come in (the loading view still up), or
+// after new positions come in (the rows made again under the list shown), ends with
+// exactly the cards of that filter or search, each once, in order, and the counts to match.
+TEST(FleetListScreenView, AFilterOrSearchWhileALongFleetsRowsAreMadeGivesExactlyItsCards) {
+  struct Case {
+    bool remade;  // after new positions, else after the vehicles
+    bool search;  // "Camion 06" typed, else the pump chip chosen
+    int turns;    // of the loop between the data and the choice
+  };
+  std::vector<Case> cases;
+  for (bool remade : {false, true})
+    for (bool search : {false, true})
+      for (int turns : {0, 3}) cases.push_back({remade, search, turns});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.remade ? "new positions, " : "first rows, ") + (c.search ? "a search, " : "a kind, ") +
+                 std::to_string(c.turns) + " turns");
+    FleetRig rig({"vehicles.read"});
+    std::vector<std::string> expected;
+    for (int i = 0; i < 600; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Camion %03d", i);
+      const std::string id = "v" + std::to_string(i);
+      const bool pump = i % 10 == 3;
+      rig.vehicles.push_back(app::ApiVehicle::fromJson(
+          Json{{"id", id}, {"name", name}, {"category", pump ? "Pompe" : "Malaxeur"}, {"deviceId", "x" + id}}));
+      rig.locations[id] = positionAt(36.0, 3.0);
+      if (c.search ? i >= 60 && i < 70 : pump) expected.push_back(id);
+    }
+    auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+    rig.show(*screen);
+    const std::optional<std::string> org("o1");
+    if (c.remade) {
+      ASSERT_TRUE(rig.waitFor([&] { return rig.shows("fleet-body") && !cardsShown(rig).empty(); }));
+      ui_test::pumpPending();
+      for (auto& [id, location] : rig.locations) location.latitude += 0.01;
+      rig.container().invalidate(app::fleetLocationsProvider(org));
+      ASSERT_TRUE(rig.waitFor([&] {
+        const auto positions = rig.container().read(app::fleetLocationsProvider(org));
+        return positions.hasValue() && !positions.isLoading();
+      }));
+    } else {
+      ASSERT_TRUE(rig.waitFor([&] { return rig.container().read(app::vehiclesProvider(org)).hasValue(); }));
+    }
+    for (int turn = 0; turn < c.turns; ++turn) Glib::MainContext::get_default()->iteration(false);
+    if (c.search)
+      rig.findAs<Gtk::Entry>("fleet-search")->set_text("Camion 06");
+    else
+      rig.container().read(app::fleetFiltersProvider.notifier())->set(FleetFilters().copy({.kind = FleetKind::pump}));
+    const std::string shown = std::to_string(expected.size()) + " of 600 trucks";
+    ASSERT_TRUE(rig.waitFor([&] { return rig.shows("fleet-body") && shownText(rig) == shown; })) << shownText(rig);
+    EXPECT_EQ(countOn(rig, "fleet-sum-total"), 600);
+    EXPECT_EQ(countOn(rig, "fleet-chip-kind-pump"), c.search ? 1 : 60);
+    auto* scroller = rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller");
+    ASSERT_TRUE(scroller);
+    ASSERT_TRUE(rig.waitFor([&] {
+      auto adjustment = scroller->get_vadjustment();
+      adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+      return cardsShown(rig).size() >= expected.size();
+    }));
+    ui_test::pumpPending();
+    EXPECT_EQ(cardsShown(rig), expected);
+  }
+}
+
 // A window too narrow for the state chips: the wheel over their line brings its last chip
 // into view and back to the first, in either writing direction, and the list around the
 // line stays where it was meanwhile.

@@ -1,6 +1,6 @@
 // The fleet list's rules without a screen: the vehicle type classifier, the kind of a
-// row, natural order, the search, tracker states and bases per row, the attention order
-// and the filter value.
+// row, natural order, the search, tracker states and bases per row, the attention order,
+// the filter value, and the rows made ready once (their orders and every chip's count).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "data/fleet/api_vehicle.h"
 #include "data/fleet/compare_natural.h"
 #include "data/fleet/fleet_row.h"
+#include "data/fleet/fleet_row_set.h"
 #include "data/fleet/vehicle_detail.h"
 #include "data/fleet/vehicle_type.h"
 
@@ -357,4 +358,137 @@ TEST(FleetFiltersValue, CopyClearedEqualityAndHash) {
     for (auto sort : {FleetSort::name, FleetSort::attention})
       distinct.insert(FleetFilters{}.copy({.kind = kind, .sort = sort}));
   EXPECT_EQ(distinct.size(), 6u);
+}
+
+namespace {
+
+// A mixed fleet of 300: names that sort naturally ("Toupie 2" before "Toupie 10"), names
+// shared with other plates and some vehicles alike in name and plate, each kind, drivers,
+// trackers, positions at a base, away and stale, papers in each state or none.
+struct MixedFleet {
+  std::vector<app::ApiVehicle> vehicles;
+  app::FleetLocations locations;
+  app::FleetPapersSummary summary;
+};
+
+MixedFleet mixedFleet() {
+  MixedFleet f;
+  const char* categories[] = {"Malaxeur", "Benne", "Pompe", "Citerne", "Camion", ""};
+  const char* worst[] = {"valid", "expired", "expiring", "missing"};
+  for (int i = 0; i < 300; ++i) {
+    const std::string id = "v" + std::to_string(i);
+    Json v{{"id", id},
+           {"name", (i % 7 == 0 ? "camion " : "Toupie ") + std::to_string(i % 97)},
+           {"plate", i % 11 == 0 ? std::string("P 1") : std::to_string(300 - i) + "-16"},
+           {"category", categories[i % 6]}};
+    if (i % 3 != 0) v["deviceId"] = "d" + std::to_string(i);
+    if (i % 4 == 0) v["driver"] = Json{{"id", "dr" + std::to_string(i)}};
+    f.vehicles.push_back(vehicleOf(v));
+    if (i % 5 != 4) f.locations[id] = i % 2 ? at(36.7540, 3.0590, i % 10 == 1) : at(35.0 + i * 0.001, 1.0);
+    if (i % 9 != 8)
+      f.summary.byVehicle[id] = papersOf(id, worst[i % 4], i % 4 == 1, i % 4 == 2 ? 2 : 0, i % 4 == 3);
+  }
+  return f;
+}
+
+std::vector<std::string> idsOf(const std::vector<const FleetRow*>& rows) {
+  std::vector<std::string> ids;
+  for (const FleetRow* row : rows) ids.push_back(row->vehicle.id);
+  return ids;
+}
+
+struct ListCase {
+  const char* name;
+  FleetFilters filters;
+  bool papersKnown;
+  std::string query;
+};
+
+std::vector<ListCase> listCases() {
+  auto with = [](FleetFilters::Change change) { return FleetFilters{}.copy(change); };
+  return {
+      {"nothing set", {}, true, ""},
+      {"by attention", with({.sort = FleetSort::attention}), true, ""},
+      {"a kind, by attention", with({.kind = FleetKind::mixer, .sort = FleetSort::attention}), true, ""},
+      {"offline without a driver", with({.gps = FleetGps::offline, .noDriver = true}), true, ""},
+      {"expired papers at a base", with({.papers = FleetPapersFilter::expired, .atBase = true}), true, ""},
+      {"papers filter while unknown", with({.papers = FleetPapersFilter::ok}), false, ""},
+      {"a search", {}, true, "toupie 1"},
+      {"a plate search, a kind", with({.kind = FleetKind::dump}), true, "2 7-16"},
+      {"nothing matches", with({.kind = FleetKind::tanker, .gps = FleetGps::none}), true, "zz"},
+  };
+}
+
+}  // namespace
+
+// The rows made once show, under any filter, search and order, what the full sort of the
+// rows gives, in the same order; the vehicles alike in name and plate keep their own order.
+// Made one part at a time, the set is the same as made at once.
+TEST(FleetRowSetOrders, TheSameAsTheSortWhateverTheSlices) {
+  const MixedFleet f = mixedFleet();
+  const auto whole = app::fleetRowSet(f.vehicles, kBases, &f.locations, &f.summary);
+  app::FleetRowSetMaker maker(f.vehicles, kBases, &f.locations, &f.summary);
+  int parts = 0;
+  // A deadline already past: one part a call.
+  while (!maker.work(app::FleetRowSetMaker::Clock::time_point{})) ++parts;
+  EXPECT_GT(parts, 10) << "the work comes in parts";
+  const auto sliced = maker.take();
+  EXPECT_EQ(sliced->rows, whole->rows);
+  EXPECT_EQ(sliced->byName, whole->byName);
+  EXPECT_EQ(sliced->byAttention, whole->byAttention);
+
+  std::vector<FleetRow> rows;
+  for (const auto& v : f.vehicles) rows.push_back(FleetRow::of(v, kBases, &f.locations, &f.summary));
+  ASSERT_EQ(whole->rows, rows);
+  const auto keyOf = [](const FleetRow& row) { return row.vehicle.name + "|" + row.vehicle.plate; };
+  for (const ListCase& c : listCases()) {
+    SCOPED_TRACE(c.name);
+    const std::vector<FleetRow> expected = app::fleetVisible(rows, c.filters, c.papersKnown, c.query);
+    const std::vector<const FleetRow*> shown = app::fleetVisibleIn(*whole, c.filters, c.papersKnown, c.query);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(keyOf(*shown[i]), keyOf(expected[i])) << i;
+      EXPECT_EQ(shown[i]->attentionRank(), expected[i].attentionRank()) << i;
+      // Alike in name and plate (and rank): in the vehicles' order.
+      if (i > 0 && keyOf(*shown[i]) == keyOf(*shown[i - 1]) &&
+          shown[i]->attentionRank() == shown[i - 1]->attentionRank())
+        EXPECT_LT(shown[i - 1] - whole->rows.data(), shown[i] - whole->rows.data()) << i;
+    }
+  }
+  EXPECT_EQ(idsOf(app::fleetVisibleIn(*app::fleetRowSet({}, kBases, nullptr, nullptr), {}, true, "")),
+            std::vector<std::string>{});
+}
+
+// Every tile and chip counts in one pass what fleetCount gives for its own filters: the
+// filters and the search with that chip's field replaced.
+TEST(FleetChipCountsOnePass, EachCountIsThatOfItsChipsFilters) {
+  const MixedFleet f = mixedFleet();
+  std::vector<FleetRow> rows;
+  for (const auto& v : f.vehicles) rows.push_back(FleetRow::of(v, kBases, &f.locations, &f.summary));
+  for (const ListCase& c : listCases()) {
+    SCOPED_TRACE(c.name);
+    const app::FleetChipCounts counts = app::fleetChipCounts(rows, c.filters, c.papersKnown, c.query);
+    auto count = [&](const FleetFilters& filters) { return app::fleetCount(rows, filters, c.papersKnown, c.query); };
+    auto where = [&](auto test) { return static_cast<int>(std::count_if(rows.begin(), rows.end(), test)); };
+    EXPECT_EQ(counts.total, 300);
+    EXPECT_EQ(counts.connected, where([](const FleetRow& r) { return r.gps == FleetGps::connected; }));
+    EXPECT_EQ(counts.atBase, where([](const FleetRow& r) { return r.base.has_value(); }));
+    EXPECT_EQ(counts.expired, where([](const FleetRow& r) { return r.papers && r.papers->expired >= 1; }));
+    EXPECT_EQ(counts.anyKind, count(c.filters.copy({.kind = std::optional<FleetKind>()})));
+    for (FleetKind kind : {FleetKind::mixer, FleetKind::dump, FleetKind::pump, FleetKind::tanker, FleetKind::other}) {
+      EXPECT_EQ(counts.kind[static_cast<std::size_t>(kind)], count(c.filters.copy({.kind = kind})))
+          << app::fleetKindName(kind);
+      EXPECT_EQ(counts.kindHeld[static_cast<std::size_t>(kind)],
+                where([kind](const FleetRow& r) { return r.kind == kind; }) > 0);
+    }
+    for (FleetGps gps : {FleetGps::connected, FleetGps::offline, FleetGps::none})
+      EXPECT_EQ(counts.gps[static_cast<std::size_t>(gps)], count(c.filters.copy({.gps = gps})))
+          << app::fleetGpsName(gps);
+    for (FleetPapersFilter papers : {FleetPapersFilter::expired, FleetPapersFilter::expiring,
+                                     FleetPapersFilter::missing, FleetPapersFilter::ok})
+      EXPECT_EQ(counts.papers[static_cast<std::size_t>(papers)], count(c.filters.copy({.papers = papers})))
+          << app::fleetPapersFilterName(papers);
+    EXPECT_EQ(counts.atBaseChip, count(c.filters.copy({.atBase = true})));
+    EXPECT_EQ(counts.noDriverChip, count(c.filters.copy({.noDriver = true})));
+  }
 }
