@@ -12,7 +12,8 @@
 // the main loop while scrolling (whatever holds a frame back, inside a frame or between
 // two), against the 16 ms of one frame at 60 Hz. Then a position refresh bringing the same
 // positions, the view where the scroll left it: the longest turn of the main loop it takes,
-// and whether the view stayed.
+// and whether the view stayed; and one where a single truck moved: the longest turn and
+// frame until the list is idle, and whether the view stayed.
 // Arguments: --steps N (default 300). Needs a display (Xvfb).
 #include <gtk/gtk.h>
 #include <gtkmm.h>
@@ -185,8 +186,10 @@ int main(int argc, char** argv) {
   o.push_back(app::pendingRowIdsProvider.overrideWith([](fw::Ref&, const std::string&) { return noPending(); }));
   o.push_back(app::vehiclesProvider.overrideWith(
       [&fleet](fw::Ref&, const std::optional<std::string>&) { return fixedVehicles(fleet.vehicles); }));
+  // The positions the next load gives: the refreshes below change them.
+  Locations positions = fleet.locations;
   o.push_back(app::fleetLocationsProvider.overrideWith(
-      [&fleet](fw::Ref&, const std::optional<std::string>&) { return fixedLocations(fleet.locations); }));
+      [&positions](fw::Ref&, const std::optional<std::string>&) { return fixedLocations(positions); }));
   o.push_back(app::fleetPapersSummaryProvider.overrideWith(
       [&fleet](fw::Ref&, const std::optional<std::string>&) { return fixedSummary(fleet.summary); }));
   o.push_back(app::fleetBasesProvider.overrideWith(
@@ -272,6 +275,7 @@ int main(int argc, char** argv) {
   }
   cycles.recording = false;
   const double scrollTurnMs = longestTurnMs;
+  const std::vector<Frame> scrollFrames = std::exchange(cycles.frames, {});
 
   // Then the timed position refresh, with the same positions, the view deep in the list:
   // the longest turn of the main loop until the positions are in and the window is idle,
@@ -293,10 +297,23 @@ int main(int argc, char** argv) {
   const double refreshTurnMs = longestTurnMs;
   const bool viewKept = adjustment->get_value() == place;
 
+  // Then one where a single truck moved, one with a card made ("Camion 30"): until the list
+  // is idle again, the longest turn and frame, and whether the view stayed.
+  positions.at("v30").latitude += 0.01;
+  longestTurnMs = 0;
+  cycles.recording = true;
+  container.invalidate(app::fleetLocationsProvider(org));
+  while (!positionsIn() && Clock::now() < refreshDeadline) turn();
+  untilIdle(std::chrono::milliseconds(200), std::chrono::seconds(30));
+  cycles.recording = false;
+  const double movedTurnMs = longestTurnMs;
+  const double movedFrameMs = longestOf(cycles.frames);
+  const bool movedViewKept = adjustment->get_value() == place;
+
   std::vector<double> frames;
-  for (const Frame& f : cycles.frames) frames.push_back(f.ms);
+  for (const Frame& f : scrollFrames) frames.push_back(f.ms);
   Frame longest;
-  for (const Frame& f : cycles.frames)
+  for (const Frame& f : scrollFrames)
     if (f.ms > longest.ms) longest = f;
   std::printf(
       "fleet-scroll: the fleet list of 10,000 vehicles opened: the window's first frame %.1f ms after the push, the "
@@ -305,11 +322,11 @@ int main(int argc, char** argv) {
       "a quarter page (%zu cards made, %zu frames, %d steps painted nothing): frames median %.1f ms, 95th percentile "
       "%.1f ms, longest %.1f ms (%.1f to its layout's end, %.1f drawing); longest turn of the main loop %.1f ms "
       "(goal: longest frame and turn <= %.0f ms); a position refresh with the same positions: longest turn %.1f ms, "
-      "view %s\n",
-      firstFrameMs, openMs, settledMs, openFrames.size(), openCards, openTurnMs, longestOf(openFrames), kFrameMs,
-      steps, cardsMade(host), frames.size(), unpainted, bench::median(frames), percentile(frames, 0.95),
-      longest.ms, longest.layoutMs, longest.drawMs, scrollTurnMs, kFrameMs, refreshTurnMs,
-      viewKept ? "kept" : "moved");
+      "view %s; one where a truck moved: longest turn %.1f ms, longest frame %.1f ms, view %s\n",
+      firstFrameMs, openMs, settledMs, openFrames.size(), openCards, openTurnMs, longestOf(openFrames), kFrameMs, steps,
+      cardsMade(host), frames.size(), unpainted, bench::median(frames), percentile(frames, 0.95), longest.ms,
+      longest.layoutMs, longest.drawMs, scrollTurnMs, kFrameMs, refreshTurnMs, viewKept ? "kept" : "moved", movedTurnMs,
+      movedFrameMs, movedViewKept ? "kept" : "moved");
   std::fflush(stdout);
   host.setContent(*Gtk::make_managed<Gtk::Label>("closed"));
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace app {
 
 namespace {
@@ -12,15 +11,17 @@ constexpr char kChipClass[] = "fleet-count-chip";
 // Every tone, chosen or not, light or dark: one rule each, for the whole screen.
 void installCountChipStyles() {
   static const bool installed = [] {
-    installFleetStyle("fleet count chip", fleetToneRules(kChipClass, [](const std::string& chip,
-                                                                        const fw::ui::Color& colour, bool chosen) {
-      return chip + " { background-image: none; background-color: " + colour.withAlpha(chosen ? 28 : 8).css() +
-             "; border: " + (chosen ? "2px" : "1px") + " solid " + colour.withAlpha(chosen ? 90 : 35).css() +
-             "; border-radius: 999px; padding: 2px 10px; min-height: 28px; }\n" + chip + " label { color: " +
-             colour.css() + "; font-weight: 600; }\n" + chip + " label#" + FleetCountChip::kCountKey +
-             " { color: " + colour.css() + "; background-color: " + colour.withAlpha(20).css() +
-             "; border-radius: 999px; padding: 0 6px; font-size: 11px; font-weight: 800; }\n";
-    }));
+    installFleetStyle(
+        "fleet count chip",
+        fleetToneRules(kChipClass, [](const std::string& chip, const fw::ui::Color& colour, bool chosen) {
+          return chip + " { background-image: none; background-color: " + colour.withAlpha(chosen ? 28 : 8).css() +
+                 "; border: " + (chosen ? "2px" : "1px") + " solid " + colour.withAlpha(chosen ? 90 : 35).css() +
+                 "; border-radius: 999px; padding: 2px 10px; min-height: 28px; }\n" + chip +
+                 " label { color: " + colour.css() + "; font-weight: 600; }\n" + chip + " label#" +
+                 FleetCountChip::kCountKey + " { color: " + colour.css() +
+                 "; background-color: " + colour.withAlpha(20).css() +
+                 "; border-radius: 999px; padding: 0 6px; font-size: 11px; font-weight: 800; }\n";
+        }));
     return true;
   }();
   (void)installed;

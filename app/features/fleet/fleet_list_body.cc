@@ -330,7 +330,8 @@ void FleetListBody::build() {
   if (auto summary = ref_.watch(fleetPapersSummaryProvider(orgId_)); summary.hasValue())
     madeOf.summary = std::move(summary).requireValue();
   const FleetFilters filters = ref_.watch(fleetFiltersProvider);
-  if (auto bases = ref_.watch(fleetBasesProvider(orgId_)); bases.hasValue()) madeOf.bases = std::move(bases).requireValue();
+  if (auto bases = ref_.watch(fleetBasesProvider(orgId_)); bases.hasValue())
+    madeOf.bases = std::move(bases).requireValue();
   // The rights, watched once here for every card (which reads them as given) and the tiles.
   auto heldKeys = ref_.watch(routeAccessProvider, [](const RouteAccess& access) { return access.heldKeys; });
   const bool papersKnown = madeOf.summary.has_value();
@@ -350,8 +351,16 @@ void FleetListBody::showList() {
   if (head_ != head) {
     visible_ = fleetVisibleIn(*rows_, filters, context.papersKnown, query_);
     visibleOf_ = rows_;
-    buildHead(fleetChipCounts(rows_->rows, filters, context.papersKnown, query_), filters, context.language,
-              context.papersKnown, shownFor_.hasBases);
+    HeadLook look{fleetChipCounts(rows_->rows, filters, context.papersKnown, query_),
+                  visible_.size(),
+                  filters,
+                  query_,
+                  context,
+                  shownFor_.hasBases};
+    if (headLook_ != look) {
+      buildHead(look.counts, filters, context.language, context.papersKnown, shownFor_.hasBases);
+      headLook_ = std::move(look);
+    }
     head_ = std::move(head);
   }
 
@@ -365,8 +374,8 @@ void FleetListBody::showList() {
 }
 
 // The summary tiles, the chips, the results bar and the sort menu.
-void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters& filters,
-                              const std::string& language, bool papersKnown, bool hasBases) {
+void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters& filters, const std::string& language,
+                              bool papersKnown, bool hasBases) {
   const bool filtered =
       !query_.empty() || filters.kind || filters.gps || filters.papers || filters.noDriver || filters.atBase;
 
@@ -381,7 +390,8 @@ void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters&
   };
   tile("fleet-sum-total", icons::truck, counts.total, "flSumTrucks", FleetTone::blue, false,
        [this, filters] { setFilters(filters.cleared()); });
-  tile("fleet-sum-connected", icons::radio, counts.connected, "flGpsConnected", FleetTone::green, filters.gps == FleetGps::connected,
+  tile("fleet-sum-connected", icons::radio, counts.connected, "flGpsConnected", FleetTone::green,
+       filters.gps == FleetGps::connected,
        [this, filters] { setFilters(filters.copy({.gps = toggled(filters.gps, FleetGps::connected)})); });
   if (hasBases)
     tile("fleet-sum-at-base", icons::house, counts.atBase, "baseAtBase", FleetTone::green, filters.atBase,
@@ -438,8 +448,10 @@ void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters&
     paperChipOf(FleetPapersFilter::ok, "flPapersOk", FleetTone::green, icons::circleCheck);
   }
   if (hasBases)
-    chip(stateLine_, "fleet-chip-at-base", tr("baseAtBase", language), counts.atBaseChip, filters.atBase, FleetTone::green, icons::house, filters.copy({.atBase = !filters.atBase}));
-  chip(stateLine_, "fleet-chip-no-driver", tr("flNoDriver", language), counts.noDriverChip, filters.noDriver, FleetTone::grey, icons::user, filters.copy({.noDriver = !filters.noDriver}));
+    chip(stateLine_, "fleet-chip-at-base", tr("baseAtBase", language), counts.atBaseChip, filters.atBase,
+         FleetTone::green, icons::house, filters.copy({.atBase = !filters.atBase}));
+  chip(stateLine_, "fleet-chip-no-driver", tr("flNoDriver", language), counts.noDriverChip, filters.noDriver,
+       FleetTone::grey, icons::user, filters.copy({.noDriver = !filters.noDriver}));
 
   // The results bar.
   const int all = counts.total;

@@ -91,6 +91,16 @@ class FleetListBody : public Gtk::Box {
     CardsContext context;
     bool operator==(const HeadKey&) const = default;
   };
+  // What it shows: new rows that count the same leave it as it is.
+  struct HeadLook {
+    FleetChipCounts counts;
+    std::size_t shown = 0;
+    FleetFilters filters;
+    std::string query;
+    CardsContext context;
+    bool hasBases = false;
+    bool operator==(const HeadLook&) const = default;
+  };
   struct MadeCard {
     std::string id;
     CardLook look;
@@ -150,6 +160,7 @@ class FleetListBody : public Gtk::Box {
   std::function<void()> ready_;
   ShownFor shownFor_;
   std::optional<HeadKey> head_;
+  std::optional<HeadLook> headLook_;
   // Pointers into visibleOf_'s rows, kept alive with them.
   std::vector<const FleetRow*> visible_;
   std::shared_ptr<const FleetRowSet> visibleOf_;

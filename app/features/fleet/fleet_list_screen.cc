@@ -50,7 +50,8 @@ FleetListScreen::FleetListScreen(fw::ProviderContainer& container, fw::Router& r
       offline_(container),
       stale_(container, ""),
       add_("", fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus),
-      body_(container, router, [this] { clearAll(); }, [this] { showBody(); }),
+      body_(
+          container, router, [this] { clearAll(); }, [this] { showBody(); }),
       ref_(container, [this] { build(); }) {
   set_name("fleet-screen");
   bar_.showBack(offersBackStep(container_, router_));

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace app {
 
 namespace {
@@ -14,13 +13,11 @@ constexpr char kLabelClass[] = "fleet-tile-label";
 // Every tone, chosen or not, light or dark: one rule each, for the whole screen.
 void installTileStyles() {
   static const bool installed = [] {
-    std::string css =
-        fleetToneRules(kTileClass, [](const std::string& tile, const fw::ui::Color& colour, bool chosen) {
-          return tile + " { background-image: none; background-color: " + colour.withAlpha(chosen ? 26 : 10).css() +
-                 "; border: " + (chosen ? "2px" : "1px") + " solid " + colour.withAlpha(chosen ? 85 : 30).css() +
-                 "; border-radius: 14px; padding: 10px 12px; }\n" + tile + " label { color: " + colour.css() +
-                 "; }\n";
-        });
+    std::string css = fleetToneRules(kTileClass, [](const std::string& tile, const fw::ui::Color& colour, bool chosen) {
+      return tile + " { background-image: none; background-color: " + colour.withAlpha(chosen ? 26 : 10).css() +
+             "; border: " + (chosen ? "2px" : "1px") + " solid " + colour.withAlpha(chosen ? 85 : 30).css() +
+             "; border-radius: 14px; padding: 10px 12px; }\n" + tile + " label { color: " + colour.css() + "; }\n";
+    });
     css += std::string(".") + kTileClass + " label." + kCountClass + " { font-size: 22px; font-weight: 800; }\n";
     css += std::string(".") + kTileClass + " label." + kLabelClass + " { font-weight: 600; }\n";
     installFleetStyle("fleet summary tile", css);

@@ -385,8 +385,7 @@ MixedFleet mixedFleet() {
     if (i % 4 == 0) v["driver"] = Json{{"id", "dr" + std::to_string(i)}};
     f.vehicles.push_back(vehicleOf(v));
     if (i % 5 != 4) f.locations[id] = i % 2 ? at(36.7540, 3.0590, i % 10 == 1) : at(35.0 + i * 0.001, 1.0);
-    if (i % 9 != 8)
-      f.summary.byVehicle[id] = papersOf(id, worst[i % 4], i % 4 == 1, i % 4 == 2 ? 2 : 0, i % 4 == 3);
+    if (i % 9 != 8) f.summary.byVehicle[id] = papersOf(id, worst[i % 4], i % 4 == 1, i % 4 == 2 ? 2 : 0, i % 4 == 3);
   }
   return f;
 }
@@ -484,8 +483,8 @@ TEST(FleetChipCountsOnePass, EachCountIsThatOfItsChipsFilters) {
     for (FleetGps gps : {FleetGps::connected, FleetGps::offline, FleetGps::none})
       EXPECT_EQ(counts.gps[static_cast<std::size_t>(gps)], count(c.filters.copy({.gps = gps})))
           << app::fleetGpsName(gps);
-    for (FleetPapersFilter papers : {FleetPapersFilter::expired, FleetPapersFilter::expiring,
-                                     FleetPapersFilter::missing, FleetPapersFilter::ok})
+    for (FleetPapersFilter papers :
+         {FleetPapersFilter::expired, FleetPapersFilter::expiring, FleetPapersFilter::missing, FleetPapersFilter::ok})
       EXPECT_EQ(counts.papers[static_cast<std::size_t>(papers)], count(c.filters.copy({.papers = papers})))
           << app::fleetPapersFilterName(papers);
     EXPECT_EQ(counts.atBaseChip, count(c.filters.copy({.atBase = true})));
