@@ -47,8 +47,12 @@ void MapView::setTiles(std::shared_ptr<TileFetcher> fetcher) {
   if (fetcher) {
     attribution_.set(fetcher->source().attributionText, fetcher->source().attributionUrl);
     tiles_ = std::make_shared<TileLayer>(std::move(fetcher));
-    tileChanges_ = tiles_->onChanged([this] { queue_draw(); });
+    tileChanges_ = tiles_->onChanged([this] {
+      kept_.valid = false;
+      queue_draw();
+    });
   }
+  kept_.valid = false;
   queue_draw();
 }
 
@@ -84,7 +88,20 @@ void MapView::clearLayers() {
 }
 
 void MapView::watch(const std::shared_ptr<MapLayer>& layer) {
-  layerChanges_.push_back(layer->onChanged([this] { queue_draw(); }));
+  layerChanges_.push_back(layer->onChanged([this, changed = layer.get()] {
+    if (std::find(kept_.layers.begin(), kept_.layers.end(), changed) != kept_.layers.end()) kept_.valid = false;
+    queue_draw();
+  }));
+}
+
+void MapView::keepLayersBelow(const std::shared_ptr<MapLayer>& layer) {
+  kept_.below = layer;
+  kept_.valid = false;
+  if (!layer) {
+    kept_.image.clear();
+    kept_.layers.clear();
+  }
+  queue_draw();
 }
 
 double MapView::clampZoom(double zoom) const { return std::clamp(zoom, minZoom_, maxZoom_); }
@@ -136,6 +153,7 @@ void MapView::setGestures(MapGestures gestures) {
 
 void MapView::setBackground(Rgba color) {
   background_ = color;
+  kept_.valid = false;
   queue_draw();
 }
 
@@ -205,12 +223,89 @@ void MapView::render(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize size) {
     cr->rectangle(0, 0, size.width, size.height);
   }
   cr->clip();
+  std::size_t from = 0;
+  if (const auto kept = keptLayerCount(cr)) {
+    paintKept(cr, camera, *kept);
+    from = *kept;
+  } else {
+    drawUnder(cr, camera);
+  }
+  for (std::size_t i = from; i < layers_.size(); ++i)
+    if (layers_[i]->visible()) layers_[i]->draw(cr, camera);
+  attribution_.draw(cr, size);
+  cr->restore();
+}
+
+void MapView::drawUnder(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {
   cr->set_source_rgba(background_.red, background_.green, background_.blue, background_.alpha);
   cr->paint();
   if (tiles_ && tiles_->visible()) tiles_->draw(cr, camera);
-  for (const auto& layer : layers_)
-    if (layer->visible()) layer->draw(cr, camera);
-  attribution_.draw(cr, size);
+}
+
+// How many layers lie on the kept image for a frame on `cr`, none when the frame draws
+// everything: no layer to keep below, or a target that the image would not land on pixel
+// for pixel.
+std::optional<std::size_t> MapView::keptLayerCount(const Cairo::RefPtr<Cairo::Context>& cr) const {
+  const auto below = kept_.below.lock();
+  if (!below) return std::nullopt;
+  const auto it = std::find(layers_.begin(), layers_.end(), below);
+  if (it == layers_.end()) return std::nullopt;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr->cobj(), &m);
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::round(m.x0) || m.y0 != std::round(m.y0))
+    return std::nullopt;
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr->cobj()), &sx, &sy);
+  if (sx != sy) return std::nullopt;
+  const auto animatingLayer =
+      std::find_if(layers_.begin(), it, [](const auto& layer) { return layer->visible() && layer->animating(); });
+  return static_cast<std::size_t>(animatingLayer - layers_.begin());
+}
+
+// The background, the tiles and the first `count` layers, from the kept image; drawn
+// there again first when anything they show changed since.
+void MapView::paintKept(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera, std::size_t count) {
+  cairo_surface_t* target = cairo_get_target(cr->cobj());
+  double scale = 1, unused = 1;
+  cairo_surface_get_device_scale(target, &scale, &unused);
+  const PixelSize size = camera.viewport();
+  const int width = static_cast<int>(std::ceil(size.width * scale));
+  const int height = static_cast<int>(std::ceil(size.height * scale));
+  std::vector<const MapLayer*> layers;
+  layers.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) layers.push_back(layers_[i].get());
+  Kept& k = kept_;
+  const bool same = k.valid && k.image && k.image->get_width() == width && k.image->get_height() == height &&
+                    k.scale == scale && k.size == size && k.center == camera.center() && k.zoom == camera.zoom() &&
+                    k.layers == layers;
+  if (!same) {
+    if (!k.image || k.image->get_width() != width || k.image->get_height() != height) {
+      k.image = Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(
+          cairo_surface_create_similar_image(target, CAIRO_FORMAT_ARGB32, width, height), true));
+    }
+    cairo_surface_set_device_scale(k.image->cobj(), scale, scale);
+    auto under = Cairo::Context::create(k.image);
+    under->set_operator(Cairo::OPERATOR_CLEAR);
+    under->paint();
+    under->set_operator(Cairo::OPERATOR_OVER);
+    drawUnder(under, camera);
+    for (std::size_t i = 0; i < count; ++i)
+      if (layers_[i]->visible()) layers_[i]->draw(under, camera);
+    k.image->flush();
+    k.layers = std::move(layers);
+    k.scale = scale;
+    k.size = size;
+    k.center = camera.center();
+    k.zoom = camera.zoom();
+    k.valid = true;
+    ++k.draws;
+  }
+  cr->save();
+  // An opaque background leaves every pixel of the image opaque: copying it gives the
+  // same pixels as blending it, for less.
+  if (background_.alpha >= 1) cr->set_operator(Cairo::OPERATOR_SOURCE);
+  cr->set_source(k.image, 0, 0);
+  cr->paint();
   cr->restore();
 }
 

@@ -6,6 +6,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separatormenuitem.h>
 #include <map/lat_lng_bounds.h>
+#include <map/map_sprite_painter.h>
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/overlay_tooltips.h>
@@ -36,6 +37,7 @@
 #include "components/map_tiles_provider.h"
 #include "components/open_in_google_maps_button.h"
 #include "components/pulse_phase.h"
+#include "components/pulse_sprites.h"
 #include "components/show_ops_sheet.h"
 #include "components/site_circles_layer_provider.h"
 #include "components/vehicle_map_pin.h"
@@ -100,9 +102,34 @@ fw::map::MapMarker poiMarker(const Poi& poi, std::function<void()> onTap) {
   return marker;
 }
 
+}  // namespace
+
+// The phones' pictures as sprites, each drawn once per look and display scale and shared
+// by every phone of that look, and the clock of their pulse.
+struct LiveMapScreen::PhoneLooks {
+  std::map<std::string, fw::map::MapMarker::PaintSprites> pictures;
+  std::shared_ptr<PulseSprites> pulse =
+      std::make_shared<PulseSprites>(14, [](const Cairo::RefPtr<Cairo::Context>& cr, PulsePhase phase) {
+        cr->begin_new_path();
+        cr->arc(0, 0, 5 * phase.scale, 0, 2 * M_PI);
+        cr->set_source_rgba(0xF7 / 255.0, 0x95 / 255.0, 0x27 / 255.0, phase.opacity);
+        cr->fill();
+      });
+
+  // `marker` painted as the kept picture of `look`.
+  void keep(const std::string& look, fw::map::MapMarker& marker) {
+    auto& picture = pictures[look];
+    if (!picture) picture = fw::map::keptPicture(marker);
+    marker.sprites = picture;
+  }
+};
+
+namespace {
+
 // A phone is a white disc with its ring (red when far from its truck) and the phone glyph
 // above it, grey when stale and orange otherwise.
-void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& phone) {
+template <class Looks>
+void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& phone, Looks& looks) {
   const std::string label = phone.driver.name.empty() ? phone.driver.driverId : phone.driver.name;
   fw::map::MapMarker disc;
   disc.id = "phone-" + phone.driver.driverId;
@@ -122,6 +149,7 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
       cr->begin_new_path();
     }
   };
+  looks.keep(phone.far ? "disc-far" : "disc", disc);
   out.push_back(disc);
   fw::map::MapMarker glyph = disc;
   glyph.id = "phone-icon-" + phone.driver.driverId;
@@ -129,6 +157,7 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
   glyph.glyph = fw::ui::lucide::phone;
   glyph.glyphSize = 30;
   glyph.glyphColor = fw::map::Rgba::hex(phone.driver.stale ? 0x6B7280 : 0xF79527);
+  looks.keep(phone.driver.stale ? "glyph-stale" : "glyph", glyph);
   out.push_back(glyph);
   if (phone.far) {
     fw::map::MapMarker warning = disc;
@@ -140,6 +169,7 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
     warning.glyph = fw::ui::lucide::triangleAlert;
     warning.glyphSize = 16;
     warning.glyphColor = fw::map::Rgba::hex(0xDC3545);
+    looks.keep("warning", warning);
     out.push_back(warning);
   } else if (!phone.driver.stale) {
     fw::map::MapMarker pulse = disc;
@@ -153,6 +183,12 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
       cr->arc(box.width - 7, 7, 5 * phase.scale, 0, 2 * M_PI);
       cr->set_source_rgba(0xF7 / 255.0, 0x95 / 255.0, 0x27 / 255.0, phase.opacity);
       cr->fill();
+    };
+    // The dot's centre lies on a whole pixel of the box, so it lands pixel for pixel.
+    pulse.sprites = [sprites = looks.pulse, dot = fw::map::PixelPoint{disc.size.width - 7, 7}](
+                        fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) {
+      painter.paint(sprites->at(painter.scale(), static_cast<double>(g_get_monotonic_time()) / 1000.0),
+                    {corner.x + dot.x, corner.y + dot.y});
     };
     out.push_back(pulse);
   }
@@ -184,6 +220,7 @@ LiveMapScreen::LiveMapScreen(fw::ProviderContainer& container, fw::Router& route
       bell_(container),
       offline_(container),
       stale_(container, ""),
+      phoneLooks_(std::make_unique<PhoneLooks>()),
       ref_(container, [this] { build(); }) {
   set_name("live-map-screen");
   bar_.showBack(false);
@@ -473,6 +510,9 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
     poiLayer_ = std::make_shared<fw::map::MarkerLayer>();
     truckLayer_ = std::make_shared<fw::map::MarkerLayer>();
     phoneLayer_ = std::make_shared<fw::map::MarkerLayer>();
+    // The trucks and phones move at every refresh, the tiles, sites and zones under them
+    // seldom: those are kept drawn.
+    map_->keepLayersBelow(truckLayer_);
     truckPins_.clear();
     phonePins_.clear();
     shownPois_.reset();
@@ -712,7 +752,7 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
       phonePins_.take(phone.driver.driverId, PhonePinLook{phone.driver.name, phone.driver.stale, phone.far},
                       {phone.driver.latitude, phone.driver.longitude}, [&] {
                         std::vector<fw::map::MapMarker> markers;
-                        addPhoneMarkers(markers, phone);
+                        addPhoneMarkers(markers, phone, *phoneLooks_);
                         return markers;
                       });
   }

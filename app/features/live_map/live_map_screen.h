@@ -183,6 +183,8 @@ class LiveMapScreen : public Gtk::Box {
   std::optional<std::vector<Poi>> shownPois_;
   KeptMarkers<TruckPinLook> truckPins_;
   KeptMarkers<PhonePinLook> phonePins_;
+  struct PhoneLooks;
+  std::unique_ptr<PhoneLooks> phoneLooks_;
   // The truck list's frame and rows, kept while its header stays the same.
   struct TruckRowLook {
     ApiVehicle vehicle;
