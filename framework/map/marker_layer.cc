@@ -114,6 +114,16 @@ void MarkerLayer::setMarkers(std::vector<MapMarker> markers) {
   changed();
 }
 
+void MarkerLayer::moveMarkers(const std::vector<std::pair<std::size_t, LatLng>>& moves) {
+  bool moved = false;
+  for (const auto& [index, position] : moves)
+    if (index < markers_.size()) {
+      markers_[index].position = position;
+      moved = true;
+    }
+  if (moved) changed();
+}
+
 void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {
   // A marker outside what is drawn again (the boxes of an animation step, say) is not
   // drawn at all: its text would be laid out for nothing.

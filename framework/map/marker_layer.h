@@ -29,6 +29,9 @@ class MarkerLayer : public MapLayer {
   explicit MarkerLayer(std::vector<MapMarker> markers);
 
   void setMarkers(std::vector<MapMarker> markers);
+  // Moves the markers at these indices of the list to these positions; other indices are
+  // left out.
+  void moveMarkers(const std::vector<std::pair<std::size_t, LatLng>>& moves);
   const std::vector<MapMarker>& markers() const { return markers_; }
 
   void draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) override;

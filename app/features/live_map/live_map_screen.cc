@@ -194,6 +194,14 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
   }
 }
 
+// The value of `async` if it has one, moved out of it where it can be (a large fleet's
+// copy costs more than the rest of a refresh); its flags stay as they were.
+template <class T>
+std::optional<T> takeValue(fw::AsyncValue<T>& async) {
+  if (!async.hasValue()) return std::nullopt;
+  return std::move(async).requireValue();
+}
+
 // A red warning glyph whose box sits on the top-left corner of `pin`'s box.
 fw::map::MapMarker overspeedMark(const fw::map::MapMarker& pin, const std::string& id) {
   constexpr double kSide = 18;
@@ -390,29 +398,43 @@ void LiveMapScreen::build() {
   listTab_.set_active(listView_);
 
   const auto orgId = ref_.watch(effectiveOrgIdProvider);
-  const auto vehicles = ref_.watch(vehiclesProvider(orgId));
-  const auto locations = ref_.watch(fleetLocationsProvider(orgId));
+  auto vehicles = ref_.watch(vehiclesProvider(orgId));
+  auto locations = ref_.watch(fleetLocationsProvider(orgId));
   // While a list reloads it has no value for a moment: the trucks stay where they were
   // rather than leaving the map and coming back. Another organisation starts afresh.
   if (orgId != shownOrgId_) {
     shownOrgId_ = orgId;
     all_.clear();
     locations_.clear();
+    drivers_.clear();
     derivedFor_.reset();
   }
   // The view is derived again only from new vehicles or positions, or another filter or
   // selection: a build on a reload's loading state, say, keeps it.
-  if (auto value = vehicles.valueOrNull(); value && *value != all_) {
+  // New positions alone, for the same filter and selection, only move the trucks of the
+  // view: no vehicle is copied.
+  const auto derivedBefore = derivedFor_;
+  bool newVehicles = false;
+  bool newLocations = false;
+  if (auto value = takeValue(vehicles); value && *value != all_) {
     all_ = std::move(*value);
     derivedFor_.reset();
+    newVehicles = true;
+    // A vehicle's type is read from its texts: once per list, not at every refresh.
+    types_.clear();
+    for (const ApiVehicle& v : all_) types_.emplace(v.id, vehicleType(v));
   }
-  if (auto value = locations.valueOrNull(); value && *value != locations_) {
+  if (auto value = takeValue(locations); value && *value != locations_) {
     locations_ = std::move(*value);
     derivedFor_.reset();
+    newLocations = true;
   }
-  if (!derivedFor_ || derivedFor_->first != typeFilter_ || derivedFor_->second != selectedId_) {
-    view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
-    derivedFor_.emplace(typeFilter_, selectedId_);
+  const std::pair wanted{typeFilter_, selectedId_};
+  if (!derivedFor_ || *derivedFor_ != wanted) {
+    const bool relocated = newLocations && !newVehicles && derivedBefore && *derivedBefore == wanted &&
+                           relocateLiveMap(view_, locations_);
+    if (!relocated) view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+    derivedFor_.emplace(wanted);
   }
   const bool phonesAllowed = ref_.watch(hasOrgPermissionProvider("gps.drivers.live.read"));
 
@@ -724,13 +746,14 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
   layers.push_back(poiLayer_);
 
   for (const LocatedTruck& entry : view_.drawingOrder) {
-    const std::string id = entry.vehicle.id;
+    const std::string& id = entry.vehicle.id;
     const bool selected = view_.selected && view_.selected->vehicle.id == id;
     const bool overspeed = !entry.location.stale && entry.location.overspeedAlarm();
-    truckPins_.take(id, TruckPinLook{entry.vehicle, entry.location.stale, selected, overspeed, language},
-                    entry.position(), [&] {
-                      VehicleMapPin pin(vehicleType(entry.vehicle), entry.vehicle.displayName(), entry.location.stale,
-                                        selected, true);
+    const auto type = types_.find(id);
+    TruckPinLook look{type != types_.end() ? type->second : vehicleType(entry.vehicle), entry.vehicle.displayName(), entry.location.stale, selected, overspeed,
+                      language};
+    truckPins_.take(id, look, entry.position(), [&] {
+                      VehicleMapPin pin(look.type, look.name, entry.location.stale, selected, true);
                       auto marker = pin.marker("truck-" + id, entry.position(), pinImages_);
                       marker.onTap = [this, id] {
                         for (std::size_t i = 0; i < view_.located.size(); ++i)
@@ -743,12 +766,18 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
                       return markers;
                     });
   }
-  if (auto trucks = truckPins_.finish(); trucks.changed) truckLayer_->setMarkers(std::move(trucks.markers));
+  truckPins_.finish(*truckLayer_);
   layers.push_back(truckLayer_);
 
   if (phonesAllowed) {
-    const auto drivers = ref_.watch(driverLiveProvider(orgId)).valueOrNull().value_or(std::vector<DriverLive>{});
-    for (const PhoneMarker& phone : phoneMarkers(drivers, all_, locations_, typeFilter_))
+    // While the phones reload they stay where they were, as the trucks do, rather than
+    // leaving the map for the time of the request and coming back.
+    auto live = ref_.watch(driverLiveProvider(orgId));
+    if (auto value = takeValue(live))
+      drivers_ = std::move(*value);
+    else if (!live.isLoading())
+      drivers_.clear();
+    for (const PhoneMarker& phone : phoneMarkers(drivers_, all_, locations_, typeFilter_))
       phonePins_.take(phone.driver.driverId, PhonePinLook{phone.driver.name, phone.driver.stale, phone.far},
                       {phone.driver.latitude, phone.driver.longitude}, [&] {
                         std::vector<fw::map::MapMarker> markers;
@@ -756,8 +785,7 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
                         return markers;
                       });
   }
-  auto phones = phonePins_.finish();
-  if (phones.changed) phoneLayer_->setMarkers(std::move(phones.markers));
+  phonePins_.finish(*phoneLayer_);
   if (!phoneLayer_->markers().empty()) layers.push_back(phoneLayer_);
   map_->setLayers(std::move(layers));
 }
