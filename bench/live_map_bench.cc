@@ -385,7 +385,7 @@ int measure(int repetitions) {
   };
   const auto times = bench::runPaired(repetitions, prepare, floor, refresh);
   bench::printFigure("live map refresh, 1,000 trucks, 300 phones, 200 site circles, 1366x820",
-                     "providers' new values to the drawn frame", "the map drawing the same 1,000 pins", times, 0);
+                     "providers' new values to the drawn frame", "the map drawing the same 1,000 pins", times, 2);
   // The same refresh against the screen's own map drawing its whole frame (the phones,
   // circles and sites with the pins) with nothing new: what the refresh adds to a frame.
   const auto frame = [&] {
