@@ -294,10 +294,12 @@ struct ScreenScene {
   // Where the map draws the first phone, NaN before it does.
   double firstPhoneLatitude() const {
     if (!screen->map()) return std::nan("");
-    // The id made once: the bench's own looking must not weigh on the refresh it times.
+    // The bench's own looking must not weigh on the refresh it times: the id is made once
+    // and the phones, the top layer, are looked at first.
     const std::string id = "phone-" + fleet.phones.front().driverId;
-    for (const auto& layer : screen->map()->layers())
-      if (auto* markers = dynamic_cast<fw::map::MarkerLayer*>(layer.get()))
+    const auto& layers = screen->map()->layers();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
+      if (auto* markers = dynamic_cast<fw::map::MarkerLayer*>(layer->get()))
         for (const auto& m : markers->markers())
           if (m.id == id) return m.position.latitude;
     return std::nan("");

@@ -400,14 +400,17 @@ void MapView::updateAnimation() {
 // own walks up the widget tree and through the window's invalid region again.
 bool MapView::onAnimationStep() {
   if (!get_mapped() || !anyLayerAnimating()) return false;
-  auto moving = Cairo::Region::create();
+  // Made from all the boxes in one go: a union per box costs a walk of the region so far,
+  // which over a thousand live trucks is most of the step.
+  std::vector<Cairo::RectangleInt> boxes;
   for (const auto& layer : layers_) {
     if (!layer->visible()) continue;
     for (const auto& [origin, size] : layer->animatedAreas(camera_))
-      moving->do_union(Cairo::RectangleInt{static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
-                                           static_cast<int>(std::ceil(size.width)) + 1,
-                                           static_cast<int>(std::ceil(size.height)) + 1});
+      boxes.push_back(Cairo::RectangleInt{static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
+                                          static_cast<int>(std::ceil(size.width)) + 1,
+                                          static_cast<int>(std::ceil(size.height)) + 1});
   }
+  auto moving = Cairo::Region::create(boxes);
   moving->intersect(Cairo::RectangleInt{0, 0, get_allocated_width(), get_allocated_height()});
   if (!moving->empty()) queue_draw_region(moving);
   return true;
