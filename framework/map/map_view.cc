@@ -60,6 +60,7 @@ void MapView::addLayer(std::shared_ptr<MapLayer> layer) {
   if (!layer) return;
   layers_.push_back(std::move(layer));
   watch(layers_.back());
+  kept_.valid = false;
   queue_draw();
 }
 
@@ -69,6 +70,7 @@ void MapView::removeLayer(const std::shared_ptr<MapLayer>& layer) {
   const auto index = static_cast<std::size_t>(it - layers_.begin());
   layers_.erase(it);
   layerChanges_.erase(layerChanges_.begin() + static_cast<std::ptrdiff_t>(index));
+  kept_.valid = false;
   queue_draw();
 }
 
@@ -78,12 +80,14 @@ void MapView::setLayers(std::vector<std::shared_ptr<MapLayer>> layers) {
   layerChanges_.clear();
   layers_ = std::move(layers);
   for (const auto& layer : layers_) watch(layer);
+  kept_.valid = false;
   queue_draw();
 }
 
 void MapView::clearLayers() {
   layerChanges_.clear();
   layers_.clear();
+  kept_.valid = false;
   queue_draw();
 }
 
@@ -271,13 +275,12 @@ void MapView::paintKept(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera
   const PixelSize size = camera.viewport();
   const int width = static_cast<int>(std::ceil(size.width * scale));
   const int height = static_cast<int>(std::ceil(size.height * scale));
-  std::vector<const MapLayer*> layers;
-  layers.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) layers.push_back(layers_[i].get());
+  const auto below = layers_.begin() + static_cast<std::ptrdiff_t>(count);
   Kept& k = kept_;
   const bool same = k.valid && k.image && k.image->get_width() == width && k.image->get_height() == height &&
                     k.scale == scale && k.size == size && k.center == camera.center() && k.zoom == camera.zoom() &&
-                    k.layers == layers;
+                    std::equal(k.layers.begin(), k.layers.end(), layers_.begin(), below,
+                               [](const MapLayer* kept, const auto& layer) { return kept == layer.get(); });
   if (!same) {
     if (!k.image || k.image->get_width() != width || k.image->get_height() != height) {
       k.image = Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(
@@ -292,7 +295,8 @@ void MapView::paintKept(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera
     for (std::size_t i = 0; i < count; ++i)
       if (layers_[i]->visible()) layers_[i]->draw(under, camera);
     k.image->flush();
-    k.layers = std::move(layers);
+    k.layers.clear();
+    for (auto it = layers_.begin(); it != below; ++it) k.layers.push_back(it->get());
     k.scale = scale;
     k.size = size;
     k.center = camera.center();

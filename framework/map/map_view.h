@@ -181,7 +181,8 @@ class MapView : public Gtk::DrawingArea {
   struct Kept {
     std::weak_ptr<MapLayer> below;
     Cairo::RefPtr<Cairo::ImageSurface> image;
-    // The layers drawn on it, bottom first, and how it was drawn.
+    // The layers drawn on it, bottom first, and how it was drawn. Any change to the view's
+    // layers makes it invalid: a layer gone may leave its address to another.
     std::vector<const MapLayer*> layers;
     LatLng center;
     double zoom = 0;

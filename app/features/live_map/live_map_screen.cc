@@ -105,7 +105,8 @@ fw::map::MapMarker poiMarker(const Poi& poi, std::function<void()> onTap) {
 }  // namespace
 
 // The phones' pictures as sprites, each drawn once per look and display scale and shared
-// by every phone of that look, and the clock of their pulse.
+// by every phone of that look, and their pulsing dot: orange, 5 px across at its base
+// size, in the box's top-right corner.
 struct LiveMapScreen::PhoneLooks {
   std::map<std::string, fw::map::MapMarker::PaintSprites> pictures;
   std::shared_ptr<PulseSprites> pulse =
@@ -177,14 +178,9 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
     pulse.animated = true;
     // The dot's box at its largest (a radius of 6 around (width - 7, 7)), with a pixel more.
     pulse.animatedPart = std::pair{fw::map::PixelPoint{disc.size.width - 14, 0}, fw::map::PixelSize{14, 14}};
-    pulse.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
-      const PulsePhase phase = PulsePhase::at(static_cast<double>(g_get_monotonic_time()) / 1000.0);
-      cr->begin_new_path();
-      cr->arc(box.width - 7, 7, 5 * phase.scale, 0, 2 * M_PI);
-      cr->set_source_rgba(0xF7 / 255.0, 0x95 / 255.0, 0x27 / 255.0, phase.opacity);
-      cr->fill();
-    };
-    // The dot's centre lies on a whole pixel of the box, so it lands pixel for pixel.
+    pulse.draw = {};
+    // The dot as it is now, on the clock of the display; its centre lies on a whole pixel
+    // of the box, so it lands pixel for pixel.
     pulse.sprites = [sprites = looks.pulse, dot = fw::map::PixelPoint{disc.size.width - 7, 7}](
                         fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) {
       painter.paint(sprites->at(painter.scale(), static_cast<double>(g_get_monotonic_time()) / 1000.0),
