@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "app/support/supply_backend.h"
 #include "features/purchasing/count_screens.h"
 #include "paired_runs.h"
@@ -49,12 +50,7 @@ int main(int argc, char** argv) {
   backend.server.on("GET", apptest::SupplyBackend::api("/stock/counts/c1"),
                     testsupport::LoopbackReply::json(200, countBody(texts)));
   backend.script();
-  fw::RouterOptions options;
-  options.routes.push_back(fw::Route::page("/supply/counts/:id", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-    return Gtk::make_managed<Gtk::Label>("page");
-  }));
-  options.initialLocation = "/supply/counts/c1";
-  fw::Router router(std::move(options));
+  fw::Router router(apptest::labelPages({"/supply/counts/:id"}, "/supply/counts/c1"));
   Gtk::Window window;
   fw::ui::WindowHost host;
   auto& screen = *Gtk::make_managed<app::supply::CountScreen>(backend.container(), router, "c1");

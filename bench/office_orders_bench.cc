@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "app/support/supply_backend.h"
 #include "features/purchase_office/orders_screen.h"
 #include "paired_runs.h"
@@ -54,12 +55,7 @@ int main(int argc, char** argv) {
   backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/orders"),
                     testsupport::LoopbackReply::json(200, ordersBody(texts)));
   backend.script();
-  fw::RouterOptions options;
-  options.routes.push_back(fw::Route::page("/supply/orders", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-    return Gtk::make_managed<Gtk::Label>("page");
-  }));
-  options.initialLocation = "/supply/orders";
-  fw::Router router(std::move(options));
+  fw::Router router(apptest::labelPages({"/supply/orders"}, "/supply/orders"));
   Gtk::Window window;
   fw::ui::WindowHost host;
   auto& screen = *Gtk::make_managed<app::office::OfficeOrdersScreen>(backend.container(), router);

@@ -28,6 +28,7 @@
 
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/time/iso_instant.h"
 #include "components/map_tile_sources.h"
@@ -128,12 +129,7 @@ int main(int argc, char** argv) {
       [&trail](fw::Ref&, const app::HistoryParams&) { return benchTrail(trail); }));
   o.push_back(app::vehicleMovementProvider.overrideWith(
       [](fw::Ref&, const app::HistoryParams&) { return benchMovement(); }));
-  fw::RouterOptions options;
-  options.routes.push_back(fw::Route::page("/home", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-    return Gtk::make_managed<Gtk::Label>(match.path());
-  }));
-  options.initialLocation = "/home";
-  fw::Router router(std::move(options));
+  fw::Router router(apptest::labelPages({"/home"}, "/home"));
   Gtk::Window window;
   fw::ui::WindowHost host;
   auto* screen = Gtk::make_managed<app::RoutePlaybackScreen>(h.container(), router, std::string("v1"));

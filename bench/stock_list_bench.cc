@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "app/support/supply_backend.h"
 #include "features/suppliers/stock_screens.h"
 #include "paired_runs.h"
@@ -63,13 +64,7 @@ int main(int argc, char** argv) {
   backend.server.on("GET", apptest::SupplyBackend::api("/stock/items"),
                     testsupport::LoopbackReply::json(200, storeBody(texts)));
   backend.hold({"stock.read"});
-  fw::RouterOptions options;
-  for (const char* path : {"/supply/stock", "/supply/stock/:id"})
-    options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>("page");
-    }));
-  options.initialLocation = "/supply/stock";
-  fw::Router router(std::move(options));
+  fw::Router router(apptest::labelPages({"/supply/stock", "/supply/stock/:id"}, "/supply/stock"));
   Gtk::Window window;
   fw::ui::WindowHost host;
   window.add(host);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "navigation/router/route_access_provider.h"
 #include "data/orgs/org_providers.h"
@@ -54,14 +55,10 @@ class AlertRig : public ui_test::PageWindow {
     o.push_back(app::localStoreProvider.overrideWithValue(std::shared_ptr<app::LocalStore>()));
     o.push_back(app::pendingRowIdsProvider.overrideWith(
         [this](fw::Ref&, const std::string& scope) { return rigPending(pending[scope]); }));
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/vehicles/:id", "/more/drivers/:id", "/more/alerts", "/alerts", "/alerts/:id",
-                             "/more/notif-settings", "/planning"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/home", "/vehicles/:id", "/more/drivers/:id", "/more/alerts", "/alerts", "/alerts/:id",
+                             "/more/notif-settings", "/planning"},
+                            "/home"));
   }
   // Whatever the test left open is closed, and the work it started has ended.
   ~AlertRig() {

@@ -1,24 +1,17 @@
 #include "app/auth/test_router.h"
 
-#include <gtkmm/label.h>
 #include <router/router.h>
 
-#include <vector>
+#include "app/support/label_pages.h"
 
 namespace authtest {
 
 namespace {
 
 fw::RouterOptions optionsFor(const std::string& initialLocation) {
-  fw::RouterOptions options;
-  for (const char* path : {"/splash", "/login", "/forgot", "/reset", "/mfa", "/mfa-enroll", "/orgs", "/no-access",
-                           "/home", "/client"}) {
-    options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(match.path());
-    }));
-  }
-  options.initialLocation = initialLocation;
-  return options;
+  return apptest::labelPages(
+      {"/splash", "/login", "/forgot", "/reset", "/mfa", "/mfa-enroll", "/orgs", "/no-access", "/home", "/client"},
+      initialLocation);
 }
 
 }  // namespace

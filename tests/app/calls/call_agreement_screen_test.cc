@@ -18,6 +18,7 @@
 
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "features/calls/call_agreement_screen.h"
@@ -50,14 +51,8 @@ class AgreementRig : public ui_test::PageWindow {
     h.server.on("GET", kPath, [this](const RecordedRequest&) { return nextRead(); });
     h.server.on("POST", std::string(kPath) + "/confirm", [this](const RecordedRequest&) { return nextConfirm(); });
     h.server.on("POST", std::string(kPath) + "/skip", [this](const RecordedRequest&) { return nextSkip(); });
-    fw::RouterOptions options;
-    auto label = [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(m.path());
-    };
-    options.routes.push_back(fw::Route::page("/home", label));
-    options.routes.push_back(fw::Route::page("/calls/:id/agreement", label));
-    options.initialLocation = behind ? "/home" : "/calls/c1/agreement";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/home", "/calls/:id/agreement"}, behind ? "/home" : "/calls/c1/agreement"));
     if (behind) router->push("/calls/c1/agreement");
   }
   ~AgreementRig() {

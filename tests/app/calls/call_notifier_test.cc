@@ -13,6 +13,7 @@
 
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/session/session_storage_provider.h"
 #include "data/calls/call_socket_factory.h"
 #include "data/calls/pending_call_answer_provider.h"
@@ -28,7 +29,6 @@
 #include "navigation/router/router_provider.h"
 #include "support/map_test_support.h"
 #include <router/router.h>
-#include <gtkmm/label.h>
 
 namespace {
 
@@ -318,14 +318,7 @@ class ListenerCallsTest : public IncomingCallTest {
     h.extraOverrides.push_back(app::leftBehindSweepProvider.overrideWithValue(swept));
     h.extraOverrides.push_back(app::directoryNamesProvider.overrideWithValue(
         std::map<std::string, std::string>{{"u2", "Amina Directory"}}));
-    fw::RouterOptions options;
-    auto page = [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(m.path());
-    };
-    options.routes.push_back(fw::Route::page("/home", page));
-    options.routes.push_back(fw::Route::page("/call", page));
-    options.initialLocation = "/home";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(apptest::labelPages({"/home", "/call"}, "/home"));
     h.extraOverrides.push_back(app::routerProvider.overrideWithValue(router));
     h.server.on("GET", "/api/v1/calls/history",
                 [this](const testsupport::RecordedRequest&) { return LoopbackReply::json(200, history); });

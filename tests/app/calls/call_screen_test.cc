@@ -9,6 +9,7 @@
 #include <ui/action_button.h>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/calls/voip_call_notifier.h"
@@ -85,15 +86,7 @@ class CallScreenRig : public ui_test::PageWindow {
       notifier = std::make_shared<FedNotifier>(ref.container());
       return notifier;
     }));
-    fw::RouterOptions options;
-    auto label = [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(m.path());
-    };
-    options.routes.push_back(fw::Route::page("/home", label));
-    options.routes.push_back(fw::Route::page("/call", label));
-    options.routes.push_back(fw::Route::page("/calls/:id/agreement", label));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/home", "/call", "/calls/:id/agreement"}, "/home"));
     router->push("/call");
   }
   ~CallScreenRig() {

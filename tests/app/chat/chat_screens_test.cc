@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/role_aware_error.h"
@@ -44,10 +45,7 @@ class ScreenRig : public ui_test::PageWindow {
     o.push_back(app::hasOrgPermissionProvider.overrideWith(
         [this](fw::Ref&, const std::string& key) { return granted.count(key) > 0; }));
     fw::RouterOptions options;
-    auto label = [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(m.path());
-    };
-    options.routes.push_back(fw::Route::page("/chat", label, {fw::Route::page(":id", label)}));
+    options.routes.push_back(apptest::labelPage("/chat", {apptest::labelPage(":id")}));
     options.initialLocation = "/chat";
     router = std::make_unique<fw::Router>(std::move(options));
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "components/map_tiles_provider.h"
 #include "data/sync/store_providers.h"
@@ -35,15 +36,10 @@ class ClientRig : public ui_test::PageWindow {
     o.push_back(app::mapTileCacheRootProvider.overrideWithValue(cache.path()));
     o.push_back(app::streetTileHostProvider.overrideWithValue(std::string()));
     o.push_back(app::satelliteTileHostProvider.overrideWithValue(std::string()));
-    fw::RouterOptions options;
-    for (const char* path :
-         {"/client", "/client/company", "/client/sites/new", "/client/sites/:id/pin", "/client/orders/:id",
-          "/client/orders/:id/trips/:tripId", "/client/complaints", "/more/settings", "/more/profile", "/login"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/client";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/client", "/client/company", "/client/sites/new", "/client/sites/:id/pin", "/client/orders/:id",
+         "/client/orders/:id/trips/:tripId", "/client/complaints", "/more/settings", "/more/profile", "/login"},
+        "/client"));
   }
   ~ClientRig() { close(); }
 

@@ -10,6 +10,7 @@
 
 #include "app/concrete/concrete_member.h"
 #include "app/data/shared_data_rig.h"
+#include "app/support/label_pages.h"
 #include "components/fleet_row_card.h"
 #include "features/concrete/concrete_catalogue_screen.h"
 #include "base/i18n/locale_provider.h"
@@ -43,13 +44,7 @@ class CatalogueRig : public ui_test::PageWindow {
       const bool all = request.rawQuery.find("includeInactive=true") != std::string::npos;
       return LoopbackReply::json(200, all ? kAllMixes : kMixes);
     });
-    fw::RouterOptions options;
-    options.routes.push_back(
-        fw::Route::page("/more/plan", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-          return Gtk::make_managed<Gtk::Label>(match.path());
-        }));
-    options.initialLocation = "/more/plan";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/more/plan"}, "/more/plan"));
   }
   ~CatalogueRig() {
     while (auto* layer = host.topModal()) layer->close();

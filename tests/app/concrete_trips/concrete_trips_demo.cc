@@ -14,6 +14,7 @@
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "app/support/demo_start.h"
 #include "app/support/demo_walk.h"
+#include "app/support/label_pages.h"
 #include "components/locale_direction.h"
 #include "features/concrete_trips/delivery_card.h"
 #include "features/concrete_trips/delivery_sheet.h"
@@ -95,13 +96,7 @@ int main(int argc, char** argv) {
               LoopbackReply::json(409, R"({"message":"Over the limits","overrideable":true,"issues":[
                 {"code":"over_capacity","message":"Toupie 1: 8 m³ max"},
                 {"code":"over_allocated","message":"Order is fully allocated"}]})"));
-    fw::RouterOptions routes;
-    for (const char* path : {"/home", "/more/plan/:id"})
-      routes.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    routes.initialLocation = "/home";
-    fw::Router router(std::move(routes));
+    fw::Router router(apptest::labelPages({"/home", "/more/plan/:id"}, "/home"));
     router.push("/more/plan/o1");
     app::LocaleDirection direction(rig.container());
     rig.window.set_decorated(false);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "navigation/router/route_access_provider.h"
 #include "data/concrete/service/concrete_providers.h"
@@ -54,13 +55,8 @@ inline app::Driver driverOf(const std::string& id, const std::string& name) {
 
 // A router of stand-in pages at the plan's paths, showing "/more/plan" over "/home".
 inline std::unique_ptr<fw::Router> planRouter() {
-  fw::RouterOptions options;
-  for (const char* path : {"/home", "/more/plan", "/more/plan/:id", "/alerts"})
-    options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(match.path());
-    }));
-  options.initialLocation = "/home";
-  auto router = std::make_unique<fw::Router>(std::move(options));
+  auto router =
+      std::make_unique<fw::Router>(apptest::labelPages({"/home", "/more/plan", "/more/plan/:id", "/alerts"}, "/home"));
   router->push("/more/plan");
   return router;
 }

@@ -7,6 +7,7 @@
 #include <router/router.h>
 
 #include "app/concrete_trips/concrete_trips_rig.h"
+#include "app/support/label_pages.h"
 #include "components/fleet_form_input.h"
 #include "features/concrete_trips/order_screen.h"
 #include "features/concrete_trips/order_screen_hooks.h"
@@ -44,14 +45,10 @@ class OrderRig : public TripsRig {
   explicit OrderRig(std::vector<std::string> rights = {"planning.manage", "planning.schedule", "deliveries.allocate",
                                                        "deliveries.execute", "deliveries.correct", "gps.history.read"})
       : TripsRig(std::move(rights)) {
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/more/plan/:id", "/more/plan/trip/:tripId/media", "/more/plan/trip/:tripId/note",
-                             "/vehicles/:id/live", "/trips/playback"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/home", "/more/plan/:id", "/more/plan/trip/:tripId/media", "/more/plan/trip/:tripId/note",
+                             "/vehicles/:id/live", "/trips/playback"},
+                            "/home"));
     router->push("/more/plan/o1");
     h.server.on("GET", "/api/v1/concrete-requests/o1",
                 [d = detail, s = detailStatus](const RecordedRequest&) {

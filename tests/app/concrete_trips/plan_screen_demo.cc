@@ -16,6 +16,7 @@
 #include "app/delivery_notes/test_print_dialog.h"
 #include "app/support/demo_start.h"
 #include "app/support/demo_walk.h"
+#include "app/support/label_pages.h"
 #include "components/locale_direction.h"
 #include "features/concrete/concrete_catalogue_screen.h"
 #include "features/concrete_trips/plan_screen.h"
@@ -94,13 +95,7 @@ int main(int argc, char** argv) {
     server.on("GET", "/api/v1/customers",
               LoopbackReply::json(200, R"({"customers":[{"id":"c1","name":"Sotravo Bâtiment","phone":"0550 12 34 56"},
                 {"id":"c2","name":"Cosider Travaux Publics"}]})"));
-    fw::RouterOptions routes;
-    for (const char* path : {"/home", "/more/plan", "/more/plan/:id", "/alerts"})
-      routes.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    routes.initialLocation = "/home";
-    fw::Router router(std::move(routes));
+    fw::Router router(apptest::labelPages({"/home", "/more/plan", "/more/plan/:id", "/alerts"}, "/home"));
     router.push("/more/plan");
     app::LocaleDirection direction(rig.container());
     rig.window.set_decorated(false);

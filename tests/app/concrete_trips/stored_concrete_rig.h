@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/data/shared_data_rig.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "navigation/router/route_access_provider.h"
 #include "data/concrete/service/concrete_providers.h"
@@ -44,14 +45,8 @@ struct StoredConcreteRig : shared_data::DataRig, ui_test::PageWindow {
         [](fw::Ref&, const std::optional<std::string>&) { return noStoredTrucks(); }));
     o.push_back(app::driversProvider.overrideWith(
         [](fw::Ref&, const std::optional<std::string>&) { return noStoredDrivers(); }));
-    fw::RouterOptions options;
     paths.insert(paths.begin(), "/home");
-    for (const std::string& path : paths)
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(paths, "/home"));
     router->push(location);
   }
   ~StoredConcreteRig() {

@@ -9,6 +9,7 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "app/concrete_trips/no_location_backend.h"
+#include "app/support/label_pages.h"
 #include "components/trip_media_picker.h"
 #include "features/concrete_trips/trip_media_screen.h"
 #include "data/device/geolocation_backend.h"
@@ -36,12 +37,7 @@ class MediaScreenRig : public TripsRig {
         app::TripMediaPicker([p = pick](fw::ImageSource, bool) { return givenPick(p); })));
     h.extraOverrides.push_back(app::locationServiceProvider.overrideWithValue(
         std::make_shared<app::LocationService>(std::make_shared<NoLocationBackend>())));
-    fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/home", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(match.path());
-    }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/home"}, "/home"));
   }
   app::TripMediaScreen& open(app::TripMediaScope scope = {"t1", false}, std::optional<bool> canAdd = std::nullopt) {
     auto& screen = show(*Gtk::make_managed<app::TripMediaScreen>(container(), *router, std::move(scope), canAdd));

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/time/iso_instant.h"
 #include "data/orgs/org_providers.h"
@@ -51,12 +52,7 @@ class ClientsRig : public ui_test::PageWindow {
       return LoopbackReply::json(200, json{{"clients", list}}.dump());
     });
     h.server.on("GET", "/api/v1/crm/activities", LoopbackReply::json(200, R"({"activities":[],"total":2})"));
-    fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/more/clients", [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(m.path());
-    }));
-    options.initialLocation = "/more/clients";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(apptest::labelPages({"/more/clients"}, "/more/clients"));
   }
   ~ClientsRig() { close(); }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/time/iso_instant.h"
 #include "components/fleet_form_input.h"
@@ -85,13 +86,8 @@ class BoardRig : public ui_test::PageWindow {
       if (refuse) return LoopbackReply::json(403, R"({"error":"forbidden"})");
       return LoopbackReply::json(201, R"({"opportunity":{"id":"d9","title":"x"}})");
     });
-    fw::RouterOptions options;
-    for (const char* path : {"/more/leads", "/more/follow-ups", "/more/inbox", "/more/pipeline"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(m.path());
-      }));
-    options.initialLocation = "/more/leads";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(
+        apptest::labelPages({"/more/leads", "/more/follow-ups", "/more/inbox", "/more/pipeline"}, "/more/leads"));
   }
   ~BoardRig() {
     while (auto* layer = host.topModal()) layer->close();

@@ -15,6 +15,7 @@
 
 #include "app/data/local_store_fixture.h"
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/platform/picked_images_folder_provider.h"
 #include "base/time/iso_instant.h"
@@ -75,12 +76,7 @@ class SheetRig : public ui_test::PageWindow {
       activity["id"] = "act-1";
       return LoopbackReply::json(201, json{{"activity", activity}}.dump());
     });
-    fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/more/clients", [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(m.path());
-    }));
-    options.initialLocation = "/more/clients";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(apptest::labelPages({"/more/clients"}, "/more/clients"));
   }
   ~SheetRig() { close(); }
 

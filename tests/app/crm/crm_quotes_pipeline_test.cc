@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
@@ -61,13 +62,7 @@ class ListRig : public ui_test::PageWindow {
     h.server.on("GET", "/api/v1/crm/clients", [this](const RecordedRequest&) {
       return LoopbackReply::json(200, json{{"clients", clients}}.dump());
     });
-    fw::RouterOptions options;
-    for (const char* path : {"/more/quotes", "/more/pipeline"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(m.path());
-      }));
-    options.initialLocation = "/more/quotes";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(apptest::labelPages({"/more/quotes", "/more/pipeline"}, "/more/quotes"));
   }
   ~ListRig() {
     while (auto* layer = host.topModal()) layer->close();

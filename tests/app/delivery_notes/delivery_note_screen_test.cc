@@ -13,6 +13,7 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "app/delivery_notes/test_print_dialog.h"
+#include "app/support/label_pages.h"
 #include "base/api/api_failure.h"
 #include "base/time/iso_date_time.h"
 #include "data/concrete/domain/iso_instant.h"
@@ -84,13 +85,7 @@ class NoteRig : public TripsRig {
         app::DeliveryNoteLayout([b = built, l = layout](app::DeliveryNoteData note) {
           return *l ? (*l)(std::move(note)) : fixedLayout(b, std::move(note));
         })));
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/more/plan/trip/:tripId/media"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/home", "/more/plan/trip/:tripId/media"}, "/home"));
   }
   app::DeliveryNoteScreen& open(bool client = false) {
     auto& screen = show(*Gtk::make_managed<app::DeliveryNoteScreen>(container(), *router, "t1", client));

@@ -7,6 +7,7 @@
 #include <gdkmm/pixbuf.h>
 
 #include "app/concrete_trips/concrete_trips_rig.h"
+#include "app/support/label_pages.h"
 #include "app/support/png_bytes.h"
 #include "features/concrete_trips/trip_media_screen.h"
 #include "features/concrete_trips/trip_media_viewer.h"
@@ -61,12 +62,7 @@ class ViewerRig : public TripsRig {
             l->headers.push_back(std::move(headers));
             return std::make_unique<RecordingPlayer>(l);
           })));
-    fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/home", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(match.path());
-    }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/home"}, "/home"));
   }
   app::TripMediaViewer& open(app::TripMediaScope scope, app::TripMediaItem item) {
     return show(*Gtk::make_managed<app::TripMediaViewer>(container(), *router, std::move(scope), std::move(item)));

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/busy_button.h"
@@ -75,16 +76,10 @@ class DevicesRig : public ui_test::PageWindow {
     }));
     o.push_back(app::vehiclesProvider.overrideWith(
         [fleet](fw::Ref&, const std::optional<std::string>&) { return vehiclesOf(fleet); }));
-    fw::RouterOptions options;
-    for (const char* path : {"/more/devices", "/more/installations", "/more/installations/new",
-                             "/more/installations/:id", "/more/installations/:id/fix", "/vehicles/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& m) -> Gtk::Widget* {
-        auto* label = Gtk::make_managed<Gtk::Label>(m.uri());
-        label->set_name("routed-page");
-        return label;
-      }));
-    options.initialLocation = "/more/devices";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(
+        apptest::labelPages({"/more/devices", "/more/installations", "/more/installations/new",
+                             "/more/installations/:id", "/more/installations/:id/fix", "/vehicles/:id"},
+                            "/more/devices"));
     o.push_back(app::routerProvider.overrideWithValue(router));
   }
   ~DevicesRig() {

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/text_clipboard.h"
@@ -213,12 +214,7 @@ class ScanRig : public ui_test::PageWindow {
           return made;
         },
         permissions}));
-    fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/more/installations/new", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>("wizard");
-    }));
-    options.initialLocation = "/more/installations/new";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(apptest::labelPages({"/more/installations/new"}, "/more/installations/new"));
   }
   ~ScanRig() {
     while (auto* layer = host.topModal()) layer->close();

@@ -9,7 +9,6 @@
 
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/label.h>
 #include <gtkmm/radiobutton.h>
 #include <router/router.h>
 #include <ui/window_host.h>
@@ -17,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
@@ -84,18 +84,13 @@ class WizardRig : public ui_test::PageWindow {
         [profilesForbidden](fw::Ref&, const std::string&) { return profilesOf(profilesForbidden); }));
     o.push_back(
         app::vehiclesProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return twoVehicles(); }));
-    fw::RouterOptions options;
     o.push_back(app::textClipboardProvider.overrideWithValue(
         app::TextClipboard([this](const std::string& text) { copied.push_back(text); })));
     o.push_back(app::textClipboardReaderProvider.overrideWithValue(app::TextClipboardReader(
         [this]() -> fw::Task<std::optional<std::string>> { co_return clipboardText; })));
-    for (const char* path :
-         {"/more/installations", "/more/installations/new", "/more/installations/:id", "/more/installations/:id/fix"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/more/installations";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(apptest::labelPages(
+        {"/more/installations", "/more/installations/new", "/more/installations/:id", "/more/installations/:id/fix"},
+        "/more/installations"));
     o.push_back(app::routerProvider.overrideWithValue(router));
   }
   ~WizardRig() {

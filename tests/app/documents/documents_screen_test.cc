@@ -16,6 +16,7 @@
 
 #include "app/data/shared_data_rig.h"
 #include "app/support/fake_fleet_documents.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/paper_photo_picker.h"
@@ -84,13 +85,7 @@ class DocumentsRig : public ui_test::PageWindow {
       opened.push_back(url);
       return answer(true);
     })));
-    fw::RouterOptions options;
-    for (const char* path : {"/more/documents", "/vehicles/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/more/documents";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(apptest::labelPages({"/more/documents", "/vehicles/:id"}, "/more/documents"));
     o.push_back(app::routerProvider.overrideWithValue(router));
   }
   ~DocumentsRig() {

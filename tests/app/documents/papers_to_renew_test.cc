@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fleet_form_input.h"
@@ -241,13 +242,8 @@ class BoardRig : public ui_test::PageWindow {
     app::RouteAccess access;
     access.heldKeys = rights;
     o.push_back(app::routeAccessProvider.overrideWithValue(access));
-    fw::RouterOptions options;
-    for (const char* path : {"/more/papers/renew", "/vehicles/:id", "/more/drivers/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/more/papers/renew";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(
+        apptest::labelPages({"/more/papers/renew", "/vehicles/:id", "/more/drivers/:id"}, "/more/papers/renew"));
     o.push_back(app::routerProvider.overrideWithValue(router));
   }
   ~BoardRig() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/fleet/driver_file_screen_rig.h"
+#include "app/support/label_pages.h"
 #include "components/phone_contacts.h"
 #include "features/fleet/driver_dialog.h"
 #include "components/driver_document_picker.h"
@@ -36,13 +37,7 @@ class DriversRig : public drivertest::DriverScreenRig {
  public:
   explicit DriversRig(std::vector<std::string> rights, std::string language = "en")
       : DriverScreenRig(std::move(rights), std::move(language)) {
-    fw::RouterOptions options;
-    for (const char* path : {"/more/drivers", "/more/drivers/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/more/drivers";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/more/drivers", "/more/drivers/:id"}, "/more/drivers"));
     replaceOverride(app::driversProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
       ++listLoads;
       return drivertest::fixedDrivers(drivers, false);

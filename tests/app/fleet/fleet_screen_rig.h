@@ -14,6 +14,7 @@
 
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "navigation/router/route_access_provider.h"
 #include "data/fleet/fleet_bases_provider.h"
@@ -94,14 +95,9 @@ class FleetRig : public ui_test::PageWindow {
     o.push_back(app::fleetBasesProvider.overrideWith(
         [this](fw::Ref&, const std::optional<std::string>&) { return fixedBases(bases); }));
 
-    fw::RouterOptions options;
-    for (const char* path :
-         {"/home", "/vehicles", "/vehicles/new", "/vehicles/:id", "/map", "/trips/playback", "/more/papers/renew"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/home", "/vehicles", "/vehicles/new", "/vehicles/:id", "/map", "/trips/playback", "/more/papers/renew"},
+        "/home"));
   }
   ~FleetRig() { close(); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "components/map_tiles_provider.h"
 #include "data/fixes/driver_tracker.h"
@@ -94,14 +95,9 @@ class HomeRig : public ui_test::PageWindow {
     o.push_back(app::satelliteTileHostProvider.overrideWithValue(std::string()));
     memberships = std::move(given);
 
-    fw::RouterOptions options;
-    for (const char* path :
-         {"/home", "/vehicles", "/vehicles/:id", "/map", "/more/installations/new", "/more/plan", "/more/driver"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/home", "/vehicles", "/vehicles/:id", "/map", "/more/installations/new", "/more/plan", "/more/driver"},
+        "/home"));
   }
   ~HomeRig() { close(); }
 

@@ -5,6 +5,7 @@
 #include <ui/text_field.h>
 
 #include "app/lab/lab_rig.h"
+#include "app/support/label_pages.h"
 #include "features/lab/batch_weights_screen.h"
 #include "support/locale_guard.h"
 
@@ -38,13 +39,7 @@ const std::string kBatched = record("loaded", R"([{"label": "Cement", "actualQua
 
 struct Screen {
   explicit Screen(LabRig& window, std::string trip = "t4") : rig(window) {
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/production/batch"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.uri());
-      }));
-    options.initialLocation = "/home";
-    rig.router = std::make_unique<fw::Router>(std::move(options));
+    rig.router = std::make_unique<fw::Router>(apptest::labelPages({"/home", "/production/batch"}, "/home"));
     screen = &rig.show(*Gtk::make_managed<app::BatchWeightsScreen>(rig.container(), *rig.router, std::move(trip)));
   }
   fw::ui::TextField& field(const std::string& label) { return *screen->actualField(label); }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/lab/lab_rig.h"
+#include "app/support/label_pages.h"
 #include "data/lab/lab_sample.h"
 #include "features/lab/lab_bench_texts.h"
 #include "components/assignment_reason_dialog.h"
@@ -467,10 +468,7 @@ namespace {
 TEST(LabHomeScreen, ASampleSavedFromTheButtonShowsOnReturn) {
   LabRig rig("en", {"lab.read", "lab.manage"});
   fw::RouterOptions options;
-  auto stand = [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-    return Gtk::make_managed<Gtk::Label>(match.path());
-  };
-  options.routes.push_back(fw::Route::page("/more/lab", stand, {fw::Route::page("new", stand)}));
+  options.routes.push_back(apptest::labelPage("/more/lab", {apptest::labelPage("new")}));
   options.initialLocation = "/more/lab";
   rig.router = std::make_unique<fw::Router>(std::move(options));
   rig.answerInTurn("GET", "/api/v1/lab/samples",

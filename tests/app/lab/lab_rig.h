@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/concrete_trips/concrete_trips_rig.h"
+#include "app/support/label_pages.h"
 
 // A window over a lab widget whose providers read a loopback backend, as the concrete
 // trips' rig makes it (the member of "org-1" with the test's rights, the language, no
@@ -31,13 +32,7 @@ class LabRig : public concretetrips::TripsRig {
   explicit LabRig(std::string language = "en",
                   std::vector<std::string> rights = {"lab.read", "lab.manage", "deliveries.load"})
       : TripsRig(std::move(rights), std::move(language)) {
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/production/quality"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/home", "/production/quality"}, "/home"));
   }
 
   std::string snack() { return host.snackBars().showing() ? host.snackBars().text().raw() : ""; }

@@ -14,6 +14,7 @@
 
 #include "app/data/manual_clock.h"
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/time/iso_instant.h"
 #include "components/map_tiles_provider.h"
@@ -77,15 +78,7 @@ class LiveRig : public ui_test::PageWindow {
     o.push_back(app::satelliteTileHostProvider.overrideWithValue(std::string()));
     o.push_back(app::vehiclesProvider.overrideWith(
         [this](fw::Ref&, const std::optional<std::string>&) { return theseVehicles(vehicles); }));
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/map", "/vehicles/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        auto* label = Gtk::make_managed<Gtk::Label>(match.path());
-        label->set_name("page-" + match.path());
-        return label;
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/home", "/map", "/vehicles/:id"}, "/home"));
   }
   ~LiveRig() { close(); }
 

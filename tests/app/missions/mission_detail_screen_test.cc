@@ -16,6 +16,7 @@
 
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "components/pending_badge.h"
 #include "data/fleet/fleet_providers.h"
@@ -84,12 +85,7 @@ class MissionRig : public ui_test::PageWindow {
     h.server.on("GET", kReadinessPath,
                 LoopbackReply::json(200, R"({"drivers": {"d2": [{"code": "driver_medically_unfit"}]},
                                             "vehicles": {}, "canOverride": true})"));
-    fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/missions/m1", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>("mission");
-    }));
-    options.initialLocation = "/missions/m1";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/missions/m1"}, "/missions/m1"));
   }
   ~MissionRig() {
     while (auto* layer = host.topModal()) layer->close();

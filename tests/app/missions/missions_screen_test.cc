@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
@@ -67,12 +68,7 @@ class MissionsRig : public ui_test::PageWindow {
     h.server.on(
         "GET", "/api/v1/fleet/dispatch-readiness",
         LoopbackReply::json(200, R"({"drivers": {"d2": [{"code": "driver_medically_unfit"}]}, "canOverride": true})"));
-    fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/missions", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>("missions");
-    }));
-    options.initialLocation = "/missions";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/missions"}, "/missions"));
   }
   ~MissionsRig() {
     while (auto* layer = host.topModal()) layer->close();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "data/me/me_data.h"
 #include "data/me/me_provider.h"
@@ -111,13 +112,8 @@ class MoreRig : public ui_test::PageWindow {
 
   // A router of bare pages where the more tab leads in these tests.
   static std::shared_ptr<fw::Router> pagesRouter() {
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/login", "/more", "/more/profile", "/missions", "/vehicles"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/more";
-    return std::make_shared<fw::Router>(std::move(options));
+    return std::make_shared<fw::Router>(
+        apptest::labelPages({"/home", "/login", "/more", "/more/profile", "/missions", "/vehicles"}, "/more"));
   }
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "components/more_details.h"
 #include "components/office/date_field.h"
 #include "components/office/fact.h"
@@ -125,9 +126,7 @@ TEST_F(OfficeKitTest, OneCreateActionAndWhereRecordsOpenAtEachWidth) {
 }
 
 TEST_F(OfficeKitTest, APushedDetailPageHasItsTitleAndGoesBack) {
-  fw::Router router({.routes = {fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-                       return Gtk::make_managed<Gtk::Label>("list");
-                     })}});
+  fw::Router router(apptest::labelPages({"/"}, "/"));
   pushOfficeDetail(router, "BC-2025-0080 Pneus Atlas SARL", [] {
     auto* pane = Gtk::make_managed<Gtk::Label>("detail");
     pane->set_name("order-pane");

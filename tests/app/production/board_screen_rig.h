@@ -13,6 +13,7 @@
 
 #include "app/data/manual_clock.h"
 #include "app/data/shared_data_rig.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "navigation/router/route_access_provider.h"
 #include "data/orgs/org_providers.h"
@@ -54,14 +55,10 @@ struct BoardScreenRig : shared_data::DataRig, ui_test::PageWindow {
     dayReply = testsupport::LoopbackServer::sequence({LoopbackReply::json(200, std::move(day))});
     server.on("GET", "/api/v1/production/day", [this](const RecordedRequest& r) { return dayReply(r); });
     server.on("GET", "/api/v1/production/calendar", LoopbackReply::json(200, R"({"days": []})"));
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/production", "/production/stats", "/production/quality",
-                             "/more/plan/trip/:tripId/note", "/more/plan/trip/:tripId/media", "/more/rendement"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/home", "/production", "/production/stats", "/production/quality",
+                             "/more/plan/trip/:tripId/note", "/more/plan/trip/:tripId/media", "/more/rendement"},
+                            "/home"));
   }
   ~BoardScreenRig() {
     while (auto* layer = host.topModal()) layer->close();

@@ -16,6 +16,7 @@
 #include "app/data/manual_clock.h"
 #include "app/data/shared_data_rig.h"
 #include "app/production/demo_shots.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "components/url_opener_provider.h"
 #include "data/orgs/org_providers.h"
@@ -109,13 +110,7 @@ TEST(CustomersDemo, SearchCreateHistoryNoteAndCall) {
       return LoopbackReply::json(
           409, R"({"error": "possible_duplicate", "matches": [{"id": "c2", "label": "Cosider Travaux"}]})");
     });
-    fw::RouterOptions routes;
-    for (const char* path : {"/home", "/more/plan/trip/:tripId/note"})
-      routes.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    routes.initialLocation = "/home";
-    fw::Router router(std::move(routes));
+    fw::Router router(apptest::labelPages({"/home", "/more/plan/trip/:tripId/note"}, "/home"));
     router.go("/home");
 
     Gtk::Widget::set_default_direction(std::string(language) == "ar" ? Gtk::TEXT_DIR_RTL : Gtk::TEXT_DIR_LTR);

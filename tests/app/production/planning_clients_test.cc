@@ -17,6 +17,7 @@
 #include "app/data/manual_clock.h"
 #include "app/data/shared_data_rig.h"
 #include "app/production/lazy_dividers.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "components/url_opener_provider.h"
 #include "data/orgs/org_providers.h"
@@ -41,16 +42,6 @@ const char* const kCustomers = R"({"customers": [
 fw::Task<bool> openedBy(std::vector<std::string>* opened, std::string url) {
   opened->push_back(std::move(url));
   co_return true;
-}
-
-fw::RouterOptions clientRoutes() {
-  fw::RouterOptions routes;
-  for (const char* path : {"/home", "/more/plan/trip/:tripId/note"})
-    routes.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(match.path());
-    }));
-  routes.initialLocation = "/home";
-  return routes;
 }
 
 class PlanningClientsTest : public ::testing::Test {
@@ -117,7 +108,7 @@ class PlanningClientsTest : public ::testing::Test {
   DataRig rig_;
   sync_testing::ManualClock clock_;
   std::vector<std::string> opened_;
-  fw::Router router_{clientRoutes()};
+  fw::Router router_{apptest::labelPages({"/home", "/more/plan/trip/:tripId/note"}, "/home")};
   Gtk::Window window_;
   std::unique_ptr<fw::ui::WindowHost> host_;
   std::unique_ptr<Gtk::Widget> page_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/production/board_rig.h"
+#include "app/support/label_pages.h"
 #include "components/map_tiles_provider.h"
 #include "navigation/router/router_provider.h"
 #include "data/concrete/service/concrete_providers.h"
@@ -71,13 +72,8 @@ class StatsRig {
     o.push_back(
         app::concreteMixesProvider.overrideWith([this](fw::Ref&, const std::string&) { return fixedMixes(mixes); }));
     o.push_back(app::routerProvider.overrideWith([this](fw::Ref&) { return router; }));
-    fw::RouterOptions options;
-    for (const char* path : {"/production/stats", "/more/sites"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/production/stats";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router =
+        std::make_shared<fw::Router>(apptest::labelPages({"/production/stats", "/more/sites"}, "/production/stats"));
   }
   ~StatsRig() { page.close(); }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "data/me/me_provider.h"
 #include "data/orgs/org_providers.h"
@@ -46,13 +47,7 @@ class ProfileRig : public ui_test::PageWindow {
         app::effectiveOrgIdProvider.overrideWith([](fw::Ref& ref) { return ref.watch(rigOrgProvider); }));
     h.extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue(std::string("UTC")));
     h.extraOverrides.push_back(app::localStoreProvider.overrideWithValue(std::shared_ptr<app::LocalStore>()));
-    fw::RouterOptions options;
-    for (const char* path : {"/more", "/more/page", "/login"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/more";
-    router = std::make_shared<fw::Router>(std::move(options));
+    router = std::make_shared<fw::Router>(apptest::labelPages({"/more", "/more/page", "/login"}, "/more"));
     router->push("/more/page");
   }
   // Whatever the test left open is closed, and the work it started has ended.

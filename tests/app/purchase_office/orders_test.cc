@@ -22,6 +22,7 @@
 
 #include "app/data/local_store_fixture.h"
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "components/url_opener_provider.h"
 #include "data/office/order_detail.h"
 #include "data/office/order_print_file.h"
@@ -155,13 +156,8 @@ TEST(OrderPrintFile, APrivateFileNeverReachedThroughALink) {
 class OrderRig : public ui_test::PageWindow {
  public:
   OrderRig() {
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/orders", "/supply/receive/:id", "/supply/receipts/:id", "/supply/invoices"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/orders";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/supply/orders", "/supply/receive/:id", "/supply/receipts/:id", "/supply/invoices"}, "/supply/orders"));
     backend.extraOverrides.push_back(app::urlOpenerProvider.overrideWithValue(
         app::UrlOpener([this](std::string url) { return open(this, std::move(url)); })));
     backend.hold({"purchasing.manage", "purchasing.read", "purchasing.invoices.manage", "stock.manage"});

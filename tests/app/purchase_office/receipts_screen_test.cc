@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "components/office/office_filter.h"
 #include "components/office/office_shortcuts.h"
 #include "components/office/section_title.h"
@@ -52,14 +53,9 @@ LoopbackReply oneReceipt(const testsupport::RecordedRequest& request) {
 class ReceiptsRig : public ui_test::PageWindow {
  public:
   ReceiptsRig() {
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/receipts", "/supply/receive", "/supply/check/:receiptId", "/supply/orders",
-                             "/supply/orders/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/receipts";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/supply/receipts", "/supply/receive", "/supply/check/:receiptId", "/supply/orders", "/supply/orders/:id"},
+        "/supply/receipts"));
     backend.hold({"stock.manage", "purchasing.read"});
   }
   ~ReceiptsRig() { close(); }

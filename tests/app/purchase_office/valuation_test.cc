@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "components/office/office_shortcuts.h"
 #include "data/office/stock_valuation.h"
 #include "data/supply/supply_numbers.h"
@@ -92,12 +93,7 @@ TEST(StockValuation, TheSearchKeepsLabelsOfTheLanguage) {
 class ValuationRig : public ui_test::PageWindow {
  public:
   ValuationRig() {
-    fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/supply/valuation", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>("page");
-    }));
-    options.initialLocation = "/supply/valuation";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/supply/valuation"}, "/supply/valuation"));
     backend.hold({"stock.value.read"});
   }
   ~ValuationRig() { close(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "app/support/supply_backend.h"
 #include "components/supply/qty_stepper.h"
 #include "data/supply/stock_count.h"
@@ -27,13 +28,8 @@ using testsupport::LoopbackReply;
 class CountRig : public ui_test::PageWindow {
  public:
   CountRig() {
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/counts", "/supply/counts/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/counts";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router =
+        std::make_unique<fw::Router>(apptest::labelPages({"/supply/counts", "/supply/counts/:id"}, "/supply/counts"));
   }
   ~CountRig() { close(); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "app/support/png_bytes.h"
 #include "app/support/supply_backend.h"
 #include "components/office/attach_purchase_scan.h"
@@ -56,14 +57,10 @@ class PurchasingRig : public ui_test::PageWindow {
         app::UrlOpener([this](std::string url) { return opening(this, std::move(url)); })));
     backend.extraOverrides.push_back(app::office::purchaseScanPickerProvider.overrideWithValue(
         app::office::PurchaseScanPicker([this] { return pick(picture); })));
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/requests", "/supply/requests/:id", "/supply/approvals", "/supply/approvals/:id",
-                             "/supply/buy", "/supply/buy/:id", "/supply/serve", "/supply/serve/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = std::move(start);
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/supply/requests", "/supply/requests/:id", "/supply/approvals", "/supply/approvals/:id",
+                             "/supply/buy", "/supply/buy/:id", "/supply/serve", "/supply/serve/:id"},
+                            std::move(start)));
   }
   ~PurchasingRig() { close(); }
 

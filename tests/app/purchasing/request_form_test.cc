@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "app/support/supply_backend.h"
 #include "components/supply/qty_stepper.h"
 #include "data/supply/supply_numbers.h"
@@ -30,13 +31,8 @@ const char kCreate[] = "/api/v1/purchasing/requests";
 class FormRig : public ui_test::PageWindow {
  public:
   FormRig() {
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/requests", "/supply/requests/new", "/supply/requests/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/requests/new";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/supply/requests", "/supply/requests/new", "/supply/requests/:id"}, "/supply/requests/new"));
   }
   ~FormRig() { close(); }
 

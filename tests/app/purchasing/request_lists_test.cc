@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "app/support/supply_backend.h"
 #include "data/supply/purchase_request.h"
 #include "data/supply/supply_numbers.h"
@@ -27,14 +28,10 @@ const char kRequests[] = "/api/v1/purchasing/requests";
 class RequestListsRig : public ui_test::PageWindow {
  public:
   RequestListsRig() {
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/requests", "/supply/requests/new", "/supply/requests/:id",
-                             "/supply/approvals", "/supply/approvals/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/approvals";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/supply/requests", "/supply/requests/new", "/supply/requests/:id", "/supply/approvals",
+                             "/supply/approvals/:id"},
+                            "/supply/approvals"));
   }
   ~RequestListsRig() { close(); }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "app/support/supply_backend.h"
 #include "base/i18n/tr.h"
 #include "components/supply/big_button.h"
@@ -30,13 +31,8 @@ using testsupport::LoopbackReply;
 class ReceivingRig : public ui_test::PageWindow {
  public:
   ReceivingRig() {
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/receive", "/supply/receive/:orderId", "/supply/check/:receiptId"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/receive";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/supply/receive", "/supply/receive/:orderId", "/supply/check/:receiptId"}, "/supply/receive"));
     backend.hold({"stock.manage"});
   }
   ~ReceivingRig() { close(); }

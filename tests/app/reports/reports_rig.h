@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/time/iso_instant.h"
 #include "components/text_clipboard.h"
@@ -66,13 +67,8 @@ class ReportsRig : public ui_test::PageWindow {
     o.push_back(app::reportExportProvider.overrideWith([this](fw::Ref& ref) {
       return std::make_shared<app::ReportExport>(ref.watch(app::apiProvider), scratch.path());
     }));
-    fw::RouterOptions routing;
-    routing.initialLocation = "/more";
-    for (const char* path : {"/more", "/more/reports", "/more/infractions", "/more/rendement"})
-      routing.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    router = std::make_unique<fw::Router>(std::move(routing));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/more", "/more/reports", "/more/infractions", "/more/rendement"}, "/more"));
   }
   ~ReportsRig() {
     close();

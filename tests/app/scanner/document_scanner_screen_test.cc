@@ -13,6 +13,7 @@
 
 #include <stdexcept>
 
+#include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/camera_providers.h"
@@ -301,12 +302,7 @@ TEST(OpenDocumentScanner, PushesTheScannerAndGivesWhatItClosesWith) {
   for (const bool finish : {true, false}) {
     SCOPED_TRACE(finish ? "finished" : "left by the back action");
     ScannerRig rig;
-    fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/home", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>("home");
-    }));
-    options.initialLocation = "/home";
-    fw::Router router(std::move(options));
+    fw::Router router(apptest::labelPages({"/home"}, "/home"));
     auto& view = *Gtk::make_managed<fw::RouterView>(router);
     rig.show(view, 900, 800);
     std::optional<std::optional<app::DocumentScanResult>> result;

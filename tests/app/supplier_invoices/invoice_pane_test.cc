@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "base/api/api_addresses.h"
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
@@ -96,9 +97,7 @@ class InvoicePaneTest : public ::testing::Test {
   }
 
   apptest::OfficeBackend backend_;
-  fw::Router router_{{.routes = {fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-                        return Gtk::make_managed<Gtk::Label>("home");
-                      })}}};
+  fw::Router router_{apptest::labelPages({"/"}, "/")};
   Gtk::Window window_;
   fw::ui::WindowHost host_;
   Gtk::Box page_{Gtk::ORIENTATION_VERTICAL, 0};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "components/office/office_shortcuts.h"
 #include "features/supplier_invoices/invoice_form_dialog.h"
 #include "features/supplier_invoices/invoices_screen.h"
@@ -67,12 +68,9 @@ Json fixture() {
 class InvoicesRig : public ui_test::PageWindow {
  public:
   InvoicesRig() {
-    auto label = [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>("page");
-    };
     fw::RouterOptions options;
-    options.routes.push_back(fw::Route::page("/supply/invoices", label, {fw::Route::page(":id", label)}));
-    options.routes.push_back(fw::Route::page("/supply/orders/:id", label));
+    options.routes.push_back(apptest::labelPage("/supply/invoices", {apptest::labelPage(":id")}));
+    options.routes.push_back(apptest::labelPage("/supply/orders/:id"));
     options.initialLocation = "/supply/invoices";
     router = std::make_unique<fw::Router>(std::move(options));
     backend.hold({"purchasing.invoices.manage", "purchasing.read"});

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "base/api/api_addresses.h"
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
@@ -68,13 +69,8 @@ class QuoteRig : public ui_test::PageWindow {
       options.receiveTimeout = std::chrono::milliseconds(300);
       backend.extraOverrides.push_back(app::apiOptionsProvider.overrideWithValue(options));
     }
-    fw::RouterOptions routes;
-    for (const char* path : {"/supply/quotes", "/supply/orders", "/supply/orders/:id"})
-      routes.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    routes.initialLocation = "/supply/quotes";
-    router = std::make_unique<fw::Router>(std::move(routes));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/supply/quotes", "/supply/orders", "/supply/orders/:id"}, "/supply/quotes"));
     const std::string prefix = apptest::SupplyBackend::api("/purchasing/requests/");
     backend.server.on("GET", prefix + "*", [this](const RecordedRequest& r) {
       if (r.path.ends_with("/attachments")) return LoopbackReply::json(200, R"({"attachments": []})");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "components/office/office_shortcuts.h"
 #include "features/supplier_quotes/quote_dialog.h"
 #include "features/supplier_quotes/quote_request_pane.h"
@@ -60,13 +61,8 @@ std::string withoutIsolates(std::string text) {
 class QuotesRig : public ui_test::PageWindow {
  public:
   QuotesRig() {
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/quotes", "/supply/quotes/:id", "/supply/orders", "/supply/orders/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/quotes";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/supply/quotes", "/supply/quotes/:id", "/supply/orders", "/supply/orders/:id"}, "/supply/quotes"));
     backend.hold({"purchasing.manage", "purchasing.read"});
     backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/requests"), [this](const RecordedRequest& r) {
       lists.push_back(r);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "components/office/office_filter.h"
 #include "components/office/office_shortcuts.h"
 #include "features/supplier_register/evaluation_dialog.h"
@@ -39,13 +40,7 @@ using testsupport::LoopbackServer;
 const char* kAtlas = R"({"id": "s1", "name": "Atlas", "code": "F-1", "categories": ["parts", "chemicals"],
   "paymentTermsDays": 30, "isActive": true, "version": 4})";
 
-fw::Router homeRouter() {
-  fw::RouterOptions options;
-  options.routes.push_back(fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-    return Gtk::make_managed<Gtk::Label>("home");
-  }));
-  return fw::Router(std::move(options));
-}
+fw::Router homeRouter() { return fw::Router(apptest::labelPages({"/"}, "/")); }
 
 class Rig : public ui_test::PageWindow {
  public:
@@ -285,11 +280,7 @@ TEST(SupplierPane, ActionsByRightAndTheToggleOverAConflict) {
     return next;
   });
   rig.backend.script();
-  fw::RouterOptions options;
-  options.routes.push_back(fw::Route::page("/", [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-    return Gtk::make_managed<Gtk::Label>("home");
-  }));
-  fw::Router router(std::move(options));
+  fw::Router router(apptest::labelPages({"/"}, "/"));
   auto& pane = rig.show(*Gtk::make_managed<app::office::SupplierDetailPane>(rig.backend.container(), router, "s1"),
                         1000, 800);
   ASSERT_TRUE(rig.waitShown("supplier-heading"));

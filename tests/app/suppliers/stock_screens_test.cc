@@ -17,6 +17,7 @@
 
 #include "app/data/manual_clock.h"
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "features/suppliers/item_suppliers_panel.h"
 #include "features/suppliers/stock_screens.h"
 #include "framework/ui/page_window.h"
@@ -41,13 +42,8 @@ class StockRig : public ui_test::PageWindow {
   explicit StockRig(std::set<std::string> rights = {"stock.read", "purchasing.read", "purchasing.request"})
       : backend(false) {
     backend.hold(std::move(rights));
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/stock", "/supply/stock/:id", "/supply/directory/:id", "/supply/requests/new"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/stock";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/supply/stock", "/supply/stock/:id", "/supply/directory/:id", "/supply/requests/new"}, "/supply/stock"));
   }
   ~StockRig() { close(); }
 

@@ -19,6 +19,7 @@
 
 #include "app/data/local_store_fixture.h"
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "components/text_clipboard.h"
 #include "data/reports/report_export.h"
 #include "features/suppliers/supplier_360_dialogs.h"
@@ -74,13 +75,8 @@ class FullViewRig : public ui_test::PageWindow {
       return std::make_shared<app::ReportExport>(ref.watch(app::apiProvider), scratch.path());
     }));
     backend.hold(std::move(rights));
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/directory/:id", "/supply/orders/:id", "/supply/stock/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/directory/s1";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/supply/directory/:id", "/supply/orders/:id", "/supply/stock/:id"}, "/supply/directory/s1"));
   }
   ~FullViewRig() { close(); }
 

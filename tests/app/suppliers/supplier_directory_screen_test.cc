@@ -14,6 +14,7 @@
 
 #include "app/data/manual_clock.h"
 #include "app/office/office_backend.h"
+#include "app/support/label_pages.h"
 #include "features/suppliers/directory_ui.h"
 #include "features/suppliers/supplier_directory_screen.h"
 #include "framework/ui/page_window.h"
@@ -42,13 +43,8 @@ fw::Json pageOf(const RecordedRequest& request, int count) {
 class DirectoryRig : public ui_test::PageWindow {
  public:
   DirectoryRig() : backend(false) {
-    fw::RouterOptions options;
-    for (const char* path : {"/supply/directory", "/supply/directory/:id"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply/directory";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/supply/directory", "/supply/directory/:id"}, "/supply/directory"));
   }
   ~DirectoryRig() { close(); }
 

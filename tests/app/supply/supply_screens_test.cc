@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/support/label_pages.h"
 #include "app/support/supply_backend.h"
 #include "features/supply/supply_dashboard_model.h"
 #include "features/supply/supply_dashboard_screen.h"
@@ -31,14 +32,10 @@ const std::vector<std::string> kTileRoutes{
 class SupplyScreensRig : public ui_test::PageWindow {
  public:
   SupplyScreensRig() {
-    fw::RouterOptions options;
-    for (const char* path : {"/supply", "/supply/dashboard", "/supply/requests/:id", "/supply/stock/:id",
-                             "/supply/approvals", "/supply/receive", "/supply/stock"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>("page");
-      }));
-    options.initialLocation = "/supply";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(
+        apptest::labelPages({"/supply", "/supply/dashboard", "/supply/requests/:id", "/supply/stock/:id",
+                             "/supply/approvals", "/supply/receive", "/supply/stock"},
+                            "/supply"));
   }
   ~SupplyScreensRig() { close(); }
 

@@ -1,21 +1,15 @@
 #include "app/sync_ui/bare_router.h"
 
-#include <gtkmm/label.h>
 #include <router/router.h>
 #include <state/state.h>
 
+#include "app/support/label_pages.h"
 #include "navigation/router/router_provider.h"
 
 namespace syncui {
 
 std::shared_ptr<fw::Router> bareRouter() {
-  fw::RouterOptions options;
-  for (const char* path : {"/home", "/login", "/more", "/more/sync"})
-    options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-      return Gtk::make_managed<Gtk::Label>(match.path());
-    }));
-  options.initialLocation = "/home";
-  return std::make_shared<fw::Router>(std::move(options));
+  return std::make_shared<fw::Router>(apptest::labelPages({"/home", "/login", "/more", "/more/sync"}, "/home"));
 }
 
 fw::Override routerOverride(std::shared_ptr<fw::Router> router) {

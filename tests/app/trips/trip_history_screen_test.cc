@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/support/label_pages.h"
 #include "components/vehicle_mini_map.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/tracking/route_providers.h"
@@ -51,13 +52,7 @@ struct ScreenRig : TripsRig {
   explicit ScreenRig(std::vector<std::string> rights = {"gps.history.read"}) : TripsRig(std::move(rights)) {
     h.extraOverrides.push_back(app::vehiclesProvider.overrideWith(
         [this](fw::Ref&, const std::optional<std::string>&) { return theseVehicles(vehicles); }));
-    fw::RouterOptions options;
-    for (const char* path : {"/home", "/trips"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages({"/home", "/trips"}, "/home"));
     // The handlers hold what they answer: the server may still serve while the rig goes.
     h.server.on("GET", "/api/v1/trip-labels", [labels = labels](const RecordedRequest&) {
       return LoopbackReply::json(200, Json{{"labels", *labels}}.dump());

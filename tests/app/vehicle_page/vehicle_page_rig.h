@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fleet/driver_file_screen_rig.h"
+#include "app/support/label_pages.h"
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/gps/gps_providers.h"
@@ -46,15 +47,10 @@ class VehiclePageRig : public drivertest::DriverScreenRig {
     o.push_back(app::installationsProvider.overrideWith(
         [this](fw::Ref&, const std::optional<std::string>&) { return fixedInstallations(installations); }));
     o.push_back(app::driverLicensesProvider.overrideWith([](fw::Ref&, const std::string&) { return noLicences(); }));
-    fw::RouterOptions options;
-    for (const char* path :
-         {"/home", "/vehicles", "/vehicles/:id", "/vehicles/:id/file", "/vehicles/:id/live", "/map", "/trips/playback",
-          "/more/installations/new", "/more/installations/:id", "/more/installations/:id/fix"})
-      options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
-        return Gtk::make_managed<Gtk::Label>(match.path());
-      }));
-    options.initialLocation = "/home";
-    router = std::make_unique<fw::Router>(std::move(options));
+    router = std::make_unique<fw::Router>(apptest::labelPages(
+        {"/home", "/vehicles", "/vehicles/:id", "/vehicles/:id/file", "/vehicles/:id/live", "/map", "/trips/playback",
+         "/more/installations/new", "/more/installations/:id", "/more/installations/:id/fix"},
+        "/home"));
   }
 
   // The vehicle "v1" in the list, from its JSON object.
