@@ -97,7 +97,8 @@ class RowTables {
   // The number of live rows that `query` keeps, whatever its page.
   static std::int64_t countRows(fw::Connection& c, std::string_view scope, const RowQuery& query);
   // How many live rows hold each text value of `member` (rows where it is not a text are
-  // not counted), in one aggregate query.
+  // not counted), from one statement that reads the values in their order (from the
+  // member's index where there is one) without the rows.
   static std::map<std::string, std::int64_t> countByMember(fw::Connection& c, std::string_view scope,
                                                            std::string_view member);
   // One composed row; none for an unknown scope, a missing row or a tombstone.

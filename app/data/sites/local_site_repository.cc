@@ -70,7 +70,7 @@ fw::Task<T> withMessageOnly(fw::Task<T> call) {
 }
 
 // How many rows of `kind.countScope` name each site, by the text value of `kind.countKey`:
-// one aggregate query, without reading the rows.
+// one statement over the member's index, without reading the rows.
 fw::Task<Counts> localCounts(std::shared_ptr<LocalStore> store, Kind kind) {
   fw::Task<Counts> counting = LocalRows(store->engine()->db()).countByMember(kind.countScope, kind.countKey);
   co_return co_await std::move(counting);
