@@ -294,10 +294,14 @@ struct ScreenScene {
   // Where the map draws the first phone, NaN before it does.
   double firstPhoneLatitude() const {
     if (!screen->map()) return std::nan("");
-    for (const auto& layer : screen->map()->layers())
-      if (auto* markers = dynamic_cast<fw::map::MarkerLayer*>(layer.get()))
+    // The bench's own looking must not weigh on the refresh it times: the id is made once
+    // and the phones, the top layer, are looked at first.
+    const std::string id = "phone-" + fleet.phones.front().driverId;
+    const auto& layers = screen->map()->layers();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
+      if (auto* markers = dynamic_cast<fw::map::MarkerLayer*>(layer->get()))
         for (const auto& m : markers->markers())
-          if (m.id == "phone-" + fleet.phones.front().driverId) return m.position.latitude;
+          if (m.id == id) return m.position.latitude;
     return std::nan("");
   }
   bool settled(std::size_t located) {
@@ -383,7 +387,7 @@ int measure(int repetitions) {
   };
   const auto times = bench::runPaired(repetitions, prepare, floor, refresh);
   bench::printFigure("live map refresh, 1,000 trucks, 300 phones, 200 site circles, 1366x820",
-                     "providers' new values to the drawn frame", "the map drawing the same 1,000 pins", times, 0);
+                     "providers' new values to the drawn frame", "the map drawing the same 1,000 pins", times, 2);
   // The same refresh against the screen's own map drawing its whole frame (the phones,
   // circles and sites with the pins) with nothing new: what the refresh adds to a frame.
   const auto frame = [&] {

@@ -9,10 +9,6 @@ namespace {
 
 // The side of the pulse's image, logical pixels; the dot's centre lies at its middle.
 constexpr double kPulseImageSide = 18;
-// The pulse's cycle, there and back, in steps of a display frame: the dot's size moves by
-// about three hundredths of a pixel in one.
-constexpr int kPulseStepMs = 16;
-constexpr auto kPulseSteps = static_cast<std::size_t>(2 * PulsePhase::kCycleMs / kPulseStepMs);
 
 }  // namespace
 
@@ -36,7 +32,15 @@ const fw::map::MapSprite& VehicleMapPinImages::Part::drawnAt(double deviceScale)
   return *(last_ = sprites_.back().second.get());
 }
 
-VehicleMapPinImages::VehicleMapPinImages() : epoch_(g_get_monotonic_time()) {}
+// The pin's own drawing of the dot, moved so that its centre is the image's middle.
+VehicleMapPinImages::VehicleMapPinImages()
+    : epoch_(g_get_monotonic_time()),
+      pulse_(kPulseImageSide, [](const Cairo::RefPtr<Cairo::Context>& cr, PulsePhase phase) {
+        const VehicleMapPin live(VehicleType::car, {}, false, false, true);
+        const fw::map::PixelPoint centre = live.pulseCentre();
+        cr->translate(-centre.x, -centre.y);
+        live.paintPulse(cr, phase);
+      }) {}
 
 const std::shared_ptr<VehicleMapPinImages::Part>& VehicleMapPinImages::badgeOf(const VehicleMapPin& pin) {
   BadgeKey key{static_cast<int>(pin.type()), pin.stale(), pin.selected()};
@@ -57,23 +61,7 @@ const std::shared_ptr<VehicleMapPinImages::Part>& VehicleMapPinImages::chipOf(co
 }
 
 const fw::map::MapSprite& VehicleMapPinImages::pulseNow(double deviceScale) {
-  auto scale = std::find_if(pulses_.begin(), pulses_.end(), [&](const auto& p) { return p.first == deviceScale; });
-  if (scale == pulses_.end())
-    scale = pulses_.emplace(pulses_.end(), deviceScale,
-                            std::vector<std::shared_ptr<const fw::map::MapSprite>>(kPulseSteps));
-  const auto step = static_cast<std::size_t>(elapsedMs() / kPulseStepMs) % kPulseSteps;
-  auto& sprite = scale->second[step];
-  if (sprite) return *sprite;
-  // The pin's own drawing of the dot, moved so that its centre is the image's middle.
-  const double half = kPulseImageSide / 2;
-  sprite = fw::map::MapSprite::drawn({kPulseImageSide, kPulseImageSide}, deviceScale, {-half, -half},
-                                     [step, half](const Cairo::RefPtr<Cairo::Context>& cr) {
-                                       const VehicleMapPin live(VehicleType::car, {}, false, false, true);
-                                       const fw::map::PixelPoint centre = live.pulseCentre();
-                                       cr->translate(half - centre.x, half - centre.y);
-                                       live.paintPulse(cr, PulsePhase::at(static_cast<double>(step) * kPulseStepMs));
-                                     });
-  return *sprite;
+  return pulse_.at(deviceScale, elapsedMs());
 }
 
 double VehicleMapPinImages::elapsedMs() const { return (g_get_monotonic_time() - epoch_) / 1000.0; }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/pulse_sprites.h"
 #include "components/vehicle_map_pin.h"
 
 namespace app {
@@ -70,8 +71,7 @@ class VehicleMapPinImages {
   std::map<BadgeKey, std::shared_ptr<Part>> badges_;
   std::map<ChipKey, std::shared_ptr<Part>> chips_;
   gint64 epoch_;
-  // Per display scale, the pulse's sprites along its cycle, none until shown.
-  std::vector<std::pair<double, std::vector<std::shared_ptr<const fw::map::MapSprite>>>> pulses_;
+  PulseSprites pulse_;
 };
 
 }  // namespace app

@@ -47,8 +47,12 @@ void MapView::setTiles(std::shared_ptr<TileFetcher> fetcher) {
   if (fetcher) {
     attribution_.set(fetcher->source().attributionText, fetcher->source().attributionUrl);
     tiles_ = std::make_shared<TileLayer>(std::move(fetcher));
-    tileChanges_ = tiles_->onChanged([this] { queue_draw(); });
+    tileChanges_ = tiles_->onChanged([this] {
+      kept_.valid = false;
+      queue_draw();
+    });
   }
+  kept_.valid = false;
   queue_draw();
 }
 
@@ -56,6 +60,7 @@ void MapView::addLayer(std::shared_ptr<MapLayer> layer) {
   if (!layer) return;
   layers_.push_back(std::move(layer));
   watch(layers_.back());
+  kept_.valid = false;
   queue_draw();
 }
 
@@ -65,6 +70,7 @@ void MapView::removeLayer(const std::shared_ptr<MapLayer>& layer) {
   const auto index = static_cast<std::size_t>(it - layers_.begin());
   layers_.erase(it);
   layerChanges_.erase(layerChanges_.begin() + static_cast<std::ptrdiff_t>(index));
+  kept_.valid = false;
   queue_draw();
 }
 
@@ -74,17 +80,32 @@ void MapView::setLayers(std::vector<std::shared_ptr<MapLayer>> layers) {
   layerChanges_.clear();
   layers_ = std::move(layers);
   for (const auto& layer : layers_) watch(layer);
+  kept_.valid = false;
   queue_draw();
 }
 
 void MapView::clearLayers() {
   layerChanges_.clear();
   layers_.clear();
+  kept_.valid = false;
   queue_draw();
 }
 
 void MapView::watch(const std::shared_ptr<MapLayer>& layer) {
-  layerChanges_.push_back(layer->onChanged([this] { queue_draw(); }));
+  layerChanges_.push_back(layer->onChanged([this, changed = layer.get()] {
+    if (std::find(kept_.layers.begin(), kept_.layers.end(), changed) != kept_.layers.end()) kept_.valid = false;
+    queue_draw();
+  }));
+}
+
+void MapView::keepLayersBelow(const std::shared_ptr<MapLayer>& layer) {
+  kept_.below = layer;
+  kept_.valid = false;
+  if (!layer) {
+    kept_.image.clear();
+    kept_.layers.clear();
+  }
+  queue_draw();
 }
 
 double MapView::clampZoom(double zoom) const { return std::clamp(zoom, minZoom_, maxZoom_); }
@@ -136,6 +157,7 @@ void MapView::setGestures(MapGestures gestures) {
 
 void MapView::setBackground(Rgba color) {
   background_ = color;
+  kept_.valid = false;
   queue_draw();
 }
 
@@ -205,12 +227,89 @@ void MapView::render(const Cairo::RefPtr<Cairo::Context>& cr, PixelSize size) {
     cr->rectangle(0, 0, size.width, size.height);
   }
   cr->clip();
+  std::size_t from = 0;
+  if (const auto kept = keptLayerCount(cr)) {
+    paintKept(cr, camera, *kept);
+    from = *kept;
+  } else {
+    drawUnder(cr, camera);
+  }
+  for (std::size_t i = from; i < layers_.size(); ++i)
+    if (layers_[i]->visible()) layers_[i]->draw(cr, camera);
+  attribution_.draw(cr, size);
+  cr->restore();
+}
+
+void MapView::drawUnder(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {
   cr->set_source_rgba(background_.red, background_.green, background_.blue, background_.alpha);
   cr->paint();
   if (tiles_ && tiles_->visible()) tiles_->draw(cr, camera);
-  for (const auto& layer : layers_)
-    if (layer->visible()) layer->draw(cr, camera);
-  attribution_.draw(cr, size);
+}
+
+// How many layers lie on the kept image for a frame on `cr`, none when the frame draws
+// everything: no layer to keep below, or a target that the image would not land on pixel
+// for pixel.
+std::optional<std::size_t> MapView::keptLayerCount(const Cairo::RefPtr<Cairo::Context>& cr) const {
+  const auto below = kept_.below.lock();
+  if (!below) return std::nullopt;
+  const auto it = std::find(layers_.begin(), layers_.end(), below);
+  if (it == layers_.end()) return std::nullopt;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr->cobj(), &m);
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::round(m.x0) || m.y0 != std::round(m.y0))
+    return std::nullopt;
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr->cobj()), &sx, &sy);
+  if (sx != sy) return std::nullopt;
+  const auto animatingLayer =
+      std::find_if(layers_.begin(), it, [](const auto& layer) { return layer->visible() && layer->animating(); });
+  return static_cast<std::size_t>(animatingLayer - layers_.begin());
+}
+
+// The background, the tiles and the first `count` layers, from the kept image; drawn
+// there again first when anything they show changed since.
+void MapView::paintKept(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera, std::size_t count) {
+  cairo_surface_t* target = cairo_get_target(cr->cobj());
+  double scale = 1, unused = 1;
+  cairo_surface_get_device_scale(target, &scale, &unused);
+  const PixelSize size = camera.viewport();
+  const int width = static_cast<int>(std::ceil(size.width * scale));
+  const int height = static_cast<int>(std::ceil(size.height * scale));
+  const auto below = layers_.begin() + static_cast<std::ptrdiff_t>(count);
+  Kept& k = kept_;
+  const bool same = k.valid && k.image && k.image->get_width() == width && k.image->get_height() == height &&
+                    k.scale == scale && k.size == size && k.center == camera.center() && k.zoom == camera.zoom() &&
+                    std::equal(k.layers.begin(), k.layers.end(), layers_.begin(), below,
+                               [](const MapLayer* kept, const auto& layer) { return kept == layer.get(); });
+  if (!same) {
+    if (!k.image || k.image->get_width() != width || k.image->get_height() != height) {
+      k.image = Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(
+          cairo_surface_create_similar_image(target, CAIRO_FORMAT_ARGB32, width, height), true));
+    }
+    cairo_surface_set_device_scale(k.image->cobj(), scale, scale);
+    auto under = Cairo::Context::create(k.image);
+    under->set_operator(Cairo::OPERATOR_CLEAR);
+    under->paint();
+    under->set_operator(Cairo::OPERATOR_OVER);
+    drawUnder(under, camera);
+    for (std::size_t i = 0; i < count; ++i)
+      if (layers_[i]->visible()) layers_[i]->draw(under, camera);
+    k.image->flush();
+    k.layers.clear();
+    for (auto it = layers_.begin(); it != below; ++it) k.layers.push_back(it->get());
+    k.scale = scale;
+    k.size = size;
+    k.center = camera.center();
+    k.zoom = camera.zoom();
+    k.valid = true;
+    ++k.draws;
+  }
+  cr->save();
+  // An opaque background leaves every pixel of the image opaque: copying it gives the
+  // same pixels as blending it, for less.
+  if (background_.alpha >= 1) cr->set_operator(Cairo::OPERATOR_SOURCE);
+  cr->set_source(k.image, 0, 0);
+  cr->paint();
   cr->restore();
 }
 
@@ -305,14 +404,17 @@ void MapView::updateAnimation() {
 // own walks up the widget tree and through the window's invalid region again.
 bool MapView::onAnimationStep() {
   if (!get_mapped() || !anyLayerAnimating()) return false;
-  auto moving = Cairo::Region::create();
+  // Made from all the boxes in one go: a union per box costs a walk of the region so far,
+  // which over a thousand live trucks is most of the step.
+  std::vector<Cairo::RectangleInt> boxes;
   for (const auto& layer : layers_) {
     if (!layer->visible()) continue;
     for (const auto& [origin, size] : layer->animatedAreas(camera_))
-      moving->do_union(Cairo::RectangleInt{static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
-                                           static_cast<int>(std::ceil(size.width)) + 1,
-                                           static_cast<int>(std::ceil(size.height)) + 1});
+      boxes.push_back(Cairo::RectangleInt{static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
+                                          static_cast<int>(std::ceil(size.width)) + 1,
+                                          static_cast<int>(std::ceil(size.height)) + 1});
   }
+  auto moving = Cairo::Region::create(boxes);
   moving->intersect(Cairo::RectangleInt{0, 0, get_allocated_width(), get_allocated_height()});
   if (!moving->empty()) queue_draw_region(moving);
   return true;

@@ -63,6 +63,17 @@ class MapView : public Gtk::DrawingArea {
   void setLayers(std::vector<std::shared_ptr<MapLayer>> layers);
   void clearLayers();
   std::size_t layerCount() const { return layers_.size(); }
+  // Keeps the background, the tiles and the layers below `layer` drawn on an image of the
+  // view's own at the target's display scale: a frame paints that image and draws only
+  // `layer` and those above it, for a map whose upper layers (markers that move) change
+  // far more often than those below. The image is drawn again only when the camera, the
+  // size, the display scale, the background, the tiles or a layer below changes, or other
+  // layers come below; a layer below that animates is drawn at each frame with those
+  // above it. None (the default), or a layer the view does not hold, draws every layer at
+  // each frame; so does a target whose user space is scaled or turned.
+  void keepLayersBelow(const std::shared_ptr<MapLayer>& layer);
+  // How many times the kept image was drawn.
+  int keptImageDraws() const { return kept_.draws; }
   const std::vector<std::shared_ptr<MapLayer>>& layers() const { return layers_; }
 
   const MapCamera& camera() const { return camera_; }
@@ -147,6 +158,9 @@ class MapView : public Gtk::DrawingArea {
   void stopFling();
   bool onFlingTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
   bool anyLayerAnimating() const;
+  std::optional<std::size_t> keptLayerCount(const Cairo::RefPtr<Cairo::Context>& cr) const;
+  void paintKept(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera, std::size_t count);
+  void drawUnder(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera);
   void updateAnimation();
   bool onAnimationStep();
 
@@ -163,6 +177,21 @@ class MapView : public Gtk::DrawingArea {
   Subscription tileChanges_;
   std::vector<std::shared_ptr<MapLayer>> layers_;
   std::vector<Subscription> layerChanges_;
+  // What lies under the layers drawn at each frame, kept as drawn (see keepLayersBelow).
+  struct Kept {
+    std::weak_ptr<MapLayer> below;
+    Cairo::RefPtr<Cairo::ImageSurface> image;
+    // The layers drawn on it, bottom first, and how it was drawn. Any change to the view's
+    // layers makes it invalid: a layer gone may leave its address to another.
+    std::vector<const MapLayer*> layers;
+    LatLng center;
+    double zoom = 0;
+    PixelSize size;
+    double scale = 0;
+    bool valid = false;
+    int draws = 0;
+  };
+  Kept kept_;
   AttributionBox attribution_;
   std::function<void(const std::string&)> linkOpener_;
   std::optional<Press> press_;

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "map/drawn_parts.h"
+#include "map/map_sprite.h"
 #include "map/map_sprite_painter.h"
 
 namespace fw::map {
@@ -44,11 +47,81 @@ double deviceScaleOf(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 }  // namespace
 
+Cairo::RefPtr<Cairo::ImageSurface> glyphImage(const MapMarker& m, double scale) {
+  const int side = static_cast<int>(std::ceil(m.glyphSize * 1.5 * scale));
+  auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, side, side);
+  cairo_surface_set_device_scale(image->cobj(), scale, scale);
+  auto gc = Cairo::Context::create(image);
+  auto layout = Pango::Layout::create(gc);
+  Pango::FontDescription font;
+  font.set_family(m.glyphFamily);
+  font.set_absolute_size(m.glyphSize * PANGO_SCALE);
+  layout->set_font_description(font);
+  gchar utf8[8] = {};
+  g_unichar_to_utf8(static_cast<gunichar>(m.glyph), utf8);
+  layout->set_text(utf8);
+  int w = 0, h = 0;
+  layout->get_pixel_size(w, h);
+  const double logical = side / scale;
+  gc->move_to((logical - w) / 2, (logical - h) / 2);
+  gc->set_source_rgba(m.glyphColor.red, m.glyphColor.green, m.glyphColor.blue, m.glyphColor.alpha);
+  layout->show_in_cairo_context(gc);
+  return image;
+}
+
+MapMarker::PaintSprites keptPicture(const MapMarker& marker) {
+  struct Picture {
+    MapMarker marker;
+    std::vector<std::pair<double, std::shared_ptr<const MapSprite>>> sprites;
+    const MapSprite& at(double scale) {
+      for (const auto& [s, sprite] : sprites)
+        if (s == scale) return *sprite;
+      const MapMarker& m = marker;
+      std::shared_ptr<const MapSprite> sprite;
+      if (m.draw) {
+        sprite = MapSprite::drawn(m.size, scale, {}, [&](const Cairo::RefPtr<Cairo::Context>& cr) { m.draw(cr, m.size); });
+      } else {
+        // The glyph's square where the marker paints it, centred on the box, in an image
+        // starting on a whole pixel: a square at a half pixel is resampled as it is there.
+        const auto image = glyphImage(m, scale);
+        const double side = image->get_width() / scale;
+        const PixelPoint at{(m.size.width - side) / 2, (m.size.height - side) / 2};
+        const PixelPoint corner{std::floor(std::min(0.0, at.x)), std::floor(std::min(0.0, at.y))};
+        const PixelSize size{std::ceil(std::max(m.size.width, at.x + side)) - corner.x,
+                             std::ceil(std::max(m.size.height, at.y + side)) - corner.y};
+        sprite = MapSprite::drawn(size, scale, corner, [&](const Cairo::RefPtr<Cairo::Context>& cr) {
+          cr->set_source(image, at.x - corner.x, at.y - corner.y);
+          cr->paint();
+        });
+      }
+      sprites.emplace_back(scale, sprite);
+      return *sprite;
+    }
+  };
+  auto picture = std::make_shared<Picture>();
+  picture->marker = marker;
+  picture->marker.sprites = {};
+  picture->marker.onTap = {};
+  return [picture](MapSpritePainter& painter, PixelPoint corner) {
+    painter.paint(picture->at(painter.scale()), corner);
+  };
+}
+
 MarkerLayer::MarkerLayer(std::vector<MapMarker> markers) : markers_(std::move(markers)) {}
 
 void MarkerLayer::setMarkers(std::vector<MapMarker> markers) {
   markers_ = std::move(markers);
   changed();
+}
+
+void MarkerLayer::moveMarkers(const std::vector<std::pair<std::size_t, LatLng>>& moves) {
+  bool moved = false;
+  for (const auto& [index, position] : moves)
+    if (index < markers_.size()) {
+      markers_[index].position = position;
+      moved = true;
+    }
+  if (moved) changed();
 }
 
 void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {
@@ -85,26 +158,7 @@ void MarkerLayer::drawGlyph(const Cairo::RefPtr<Cairo::Context>& cr, const MapMa
   const GlyphKey key{m.glyph,           m.glyphSize,        m.glyphFamily, m.glyphColor.red, m.glyphColor.green,
                      m.glyphColor.blue, m.glyphColor.alpha, scale};
   auto& image = glyphs_[key];
-  if (!image) {
-    const int side = static_cast<int>(std::ceil(m.glyphSize * 1.5 * scale));
-    image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, side, side);
-    cairo_surface_set_device_scale(image->cobj(), scale, scale);
-    auto gc = Cairo::Context::create(image);
-    auto layout = Pango::Layout::create(gc);
-    Pango::FontDescription font;
-    font.set_family(m.glyphFamily);
-    font.set_absolute_size(m.glyphSize * PANGO_SCALE);
-    layout->set_font_description(font);
-    gchar utf8[8] = {};
-    g_unichar_to_utf8(static_cast<gunichar>(m.glyph), utf8);
-    layout->set_text(utf8);
-    int w = 0, h = 0;
-    layout->get_pixel_size(w, h);
-    const double logical = side / scale;
-    gc->move_to((logical - w) / 2, (logical - h) / 2);
-    gc->set_source_rgba(m.glyphColor.red, m.glyphColor.green, m.glyphColor.blue, m.glyphColor.alpha);
-    layout->show_in_cairo_context(gc);
-  }
+  if (!image) image = glyphImage(m, scale);
   const double logical = image->get_width() / scale;
   cr->set_source(image, (m.size.width - logical) / 2, (m.size.height - logical) / 2);
   cr->paint();

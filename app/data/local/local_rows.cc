@@ -77,9 +77,10 @@ fw::Task<std::vector<fw::Row>> LocalRows::dataTexts(std::string scope, RowQuery 
   });
 }
 
-fw::Task<std::vector<RowQuery>> LocalRows::storageParts(std::string scope, int parts) const {
-  return db_->run(
-      [scope = std::move(scope), parts](fw::Connection& c) { return RowTables::storageParts(c, scope, parts); });
+fw::Task<std::vector<RowQuery>> LocalRows::storageParts(std::string scope, std::vector<int> shares) const {
+  return db_->run([scope = std::move(scope), shares = std::move(shares)](fw::Connection& c) {
+    return RowTables::storageParts(c, scope, shares);
+  });
 }
 
 fw::Task<std::int64_t> LocalRows::countRows(std::string scope, RowQuery query) const {

@@ -43,9 +43,10 @@ class LocalRows {
   fw::Task<std::vector<fw::Json>> composedRows(std::string scope, RowQuery query) const;
   // The stored texts of the rows that `query` keeps (see RowTables::dataTexts).
   fw::Task<std::vector<fw::Row>> dataTexts(std::string scope, RowQuery query) const;
-  // Queries that split the scope's live rows into spans of storage (see RowTables::storageParts):
-  // a long reading queued as its parts lets the main loop take each part while the next is read.
-  fw::Task<std::vector<RowQuery>> storageParts(std::string scope, int parts) const;
+  // Queries that split the scope's live rows into spans of storage in the proportions of
+  // `shares` (see RowTables::storageParts): a long reading queued as its parts lets the
+  // main loop take each part while the next is read.
+  fw::Task<std::vector<RowQuery>> storageParts(std::string scope, std::vector<int> shares) const;
   fw::Task<std::int64_t> countRows(std::string scope, RowQuery query) const;
   fw::Task<std::map<std::string, std::int64_t>> countByMember(std::string scope, std::string member) const;
   fw::Task<std::optional<fw::Json>> composedRow(std::string scope, std::string id) const;

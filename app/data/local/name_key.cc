@@ -44,22 +44,25 @@ std::u16string caseInsensitiveKey(std::string_view name) {
 }
 
 std::string caseInsensitiveKeyBytes(std::string_view text) {
+  std::string bytes;
+  appendCaseInsensitiveKeyBytes(text, bytes);
+  return bytes;
+}
+
+void appendCaseInsensitiveKeyBytes(std::string_view text, std::string& bytes) {
   if (foldsAsAscii(text)) {
-    std::string bytes(text.size() * 2, '\0');
+    const std::size_t at = bytes.size();
+    bytes.resize(at + text.size() * 2, '\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char c = text[i];
-      bytes[2 * i + 1] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      bytes[at + 2 * i + 1] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    return bytes;
+    return;
   }
-  const std::u16string key = caseInsensitiveKey(text);
-  std::string bytes;
-  bytes.reserve(key.size() * 2);
-  for (const char16_t unit : key) {
+  for (const char16_t unit : caseInsensitiveKey(text)) {
     bytes.push_back(static_cast<char>(unit >> 8));
     bytes.push_back(static_cast<char>(unit & 0xFF));
   }
-  return bytes;
 }
 
 }  // namespace app

@@ -13,5 +13,7 @@ std::u16string caseInsensitiveKey(std::string_view text);
 // The same key as bytes, each code unit high byte first, so that comparing the bytes
 // (SQLite's order of blobs) is comparing the keys.
 std::string caseInsensitiveKeyBytes(std::string_view text);
+// The same bytes appended to `bytes`: the keys of many names in one buffer.
+void appendCaseInsensitiveKeyBytes(std::string_view text, std::string& bytes);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <type_traits>
@@ -375,21 +376,29 @@ std::vector<fw::Row> RowTables::dataTexts(fw::Connection& c, std::string_view sc
 }
 
 std::vector<RowQuery> RowTables::storageParts(fw::Connection& c, std::string_view scope, int parts) {
+  const std::vector<int> shares(static_cast<std::size_t>(std::max(parts, 1)), 1);
+  return storageParts(c, scope, shares);
+}
+
+std::vector<RowQuery> RowTables::storageParts(fw::Connection& c, std::string_view scope, std::span<const int> shares) {
   const std::string table = tableOf(scope);
   // Each bound alone, so that SQLite takes it from the end of the table rather than a scan.
   const auto span = c.queryOne("SELECT (SELECT min(rowid) FROM " + table + "), (SELECT max(rowid) FROM " + table + ")");
   std::vector<RowQuery> queries(1);
-  if (!span || span->at(0).isNull() || parts < 2) return queries;
+  if (!span || span->at(0).isNull() || shares.size() < 2) return queries;
+  std::int64_t total = 0;
+  for (const int share : shares) total += std::max(share, 1);
   const std::int64_t first = span->at(0).asInt();
-  const std::int64_t step = (span->at(1).asInt() - first) / parts;
+  const std::int64_t step = (span->at(1).asInt() - first) / total;
   if (step == 0) return queries;
   // The first part has no lower bound and the last no upper one: rows stored since the
   // bounds were read still fall in a part.
-  queries.resize(static_cast<std::size_t>(parts));
-  for (int i = 0; i + 1 < parts; ++i) {
-    const std::int64_t bound = first + step * (i + 1);
-    queries[static_cast<std::size_t>(i)].storedUpTo(bound);
-    queries[static_cast<std::size_t>(i) + 1].storedAfter(bound);
+  queries.resize(shares.size());
+  std::int64_t bound = first;
+  for (std::size_t i = 0; i + 1 < shares.size(); ++i) {
+    bound += step * std::max(shares[i], 1);
+    queries[i].storedUpTo(bound);
+    queries[i + 1].storedAfter(bound);
   }
   return queries;
 }
@@ -400,16 +409,22 @@ std::int64_t RowTables::countRows(fw::Connection& c, std::string_view scope, con
 
 std::map<std::string, std::int64_t> RowTables::countByMember(fw::Connection& c, std::string_view scope,
                                                              std::string_view member) {
-  // Grouped by the member's value alone, so that an index of that member answers without
-  // a page of the table; values that are not texts are left out here.
+  // Every live row's value in the order of the values, counted here: an index of the
+  // member gives them without a page of the table, where SQLite grouping them would take
+  // each value from the row's text again. Values that are not texts are left out.
   const std::string value = RowQuery::memberExpression(member);
   std::map<std::string, std::int64_t> counts;
-  for (const auto& row : c.query("SELECT " + value + " AS value, COUNT(*) AS n FROM " + tableOf(scope) +
-                                 " WHERE deleted_at IS NULL GROUP BY " + value)) {
+  for (const auto& row :
+       c.query("SELECT " + value + " AS value FROM " + tableOf(scope) + " WHERE deleted_at IS NULL ORDER BY value")) {
     const fw::DbValue& counted = row.at(0);
-    // The groups come from the index in the order of their texts, which is the map's: each
-    // is tried at its end first.
-    if (counted.type() == fw::DbValue::Type::Text) counts.emplace_hint(counts.end(), counted.asText(), row.getInt("n"));
+    if (counted.type() != fw::DbValue::Type::Text) continue;
+    // Equal texts come together, in the order of their texts, which is the map's: each
+    // is tried at the map's end first.
+    const std::string& text = counted.asText();
+    if (!counts.empty() && std::prev(counts.end())->first == text)
+      ++std::prev(counts.end())->second;
+    else
+      ++counts.emplace_hint(counts.end(), text, 0)->second;
   }
   return counts;
 }

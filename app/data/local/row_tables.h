@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,10 +90,15 @@ class RowTables {
   // every live row of the scope once, each part the rows of one span of the order of
   // storage, the spans in that order and about equal in ids. ArgumentError for an unknown scope.
   static std::vector<RowQuery> storageParts(fw::Connection& c, std::string_view scope, int parts);
+  // The same with a part for each share (each at least 1), the spans' lengths in ids in the
+  // proportions of the shares (one query where the scope's span of ids is shorter than
+  // the shares' sum).
+  static std::vector<RowQuery> storageParts(fw::Connection& c, std::string_view scope, std::span<const int> shares);
   // The number of live rows that `query` keeps, whatever its page.
   static std::int64_t countRows(fw::Connection& c, std::string_view scope, const RowQuery& query);
   // How many live rows hold each text value of `member` (rows where it is not a text are
-  // not counted), in one aggregate query.
+  // not counted), from one statement that reads the values in their order (from the
+  // member's index where there is one) without the rows.
   static std::map<std::string, std::int64_t> countByMember(fw::Connection& c, std::string_view scope,
                                                            std::string_view member);
   // One composed row; none for an unknown scope, a missing row or a tombstone.

@@ -5,6 +5,7 @@
 #include <http/url_encoding.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <span>
@@ -12,10 +13,13 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "data/fleet/sorted_by_name.h"
+#include "data/local/app_database.h"
 #include "data/local/local_rows.h"
 #include "data/local/name_key.h"
+#include "data/local/row_tables.h"
 #include "data/sites/site_failure.h"
 #include "data/sync/ids.h"
 #include "data/sync/local_store.h"
@@ -34,8 +38,12 @@ constexpr const char* kVehicles = "vehicles";
 using Rows = std::vector<fw::Json>;
 using Counts = std::map<std::string, std::int64_t>;
 
-// The parts in which the construction sites' texts are read.
-constexpr int kTextParts = 4;
+// The parts in which the construction sites' texts are read, as shares of the order of
+// storage: the first is small, so that the main loop starts reading sites soon, and each
+// later one is read before the main loop has read the ones before it into sites. The last
+// is read into sites by the store's worker itself, once it has read the others' texts,
+// while the main loop reads those.
+const std::vector<int> kTextShares = {1, 2, 4, 5, 4};
 
 // What differs between the two kinds of site.
 struct Kind {
@@ -62,7 +70,7 @@ fw::Task<T> withMessageOnly(fw::Task<T> call) {
 }
 
 // How many rows of `kind.countScope` name each site, by the text value of `kind.countKey`:
-// one aggregate query, without reading the rows.
+// one statement over the member's index, without reading the rows.
 fw::Task<Counts> localCounts(std::shared_ptr<LocalStore> store, Kind kind) {
   fw::Task<Counts> counting = LocalRows(store->engine()->db()).countByMember(kind.countScope, kind.countKey);
   co_return co_await std::move(counting);
@@ -92,12 +100,9 @@ struct ReadSites {
   std::vector<bool> ownCounts;
 };
 
-// The rows' stored texts (see RowTables::dataTexts) read into sites, each where it lies,
+// The rows' stored texts (see RowTables::dataTexts) read into sites after those of `read`,
 // in their order.
-ReadSites sitesOfTexts(const std::vector<fw::Row>& texts) {
-  ReadSites read;
-  read.sites.reserve(texts.size());
-  read.ownCounts.reserve(texts.size());
+void readTexts(const std::vector<fw::Row>& texts, ReadSites& read) {
   for (const fw::Row& row : texts) {
     const fw::DbValue& data = row.at(0);
     bool ownCount = false;
@@ -106,7 +111,34 @@ ReadSites sitesOfTexts(const std::vector<fw::Row>& texts) {
                              : ConstructionSite::fromJson(fw::Json::object()));
     read.ownCounts.push_back(ownCount);
   }
+}
+
+// The rows' stored texts read into sites, each where it lies.
+ReadSites sitesOfTexts(const std::vector<fw::Row>& texts) {
+  ReadSites read;
+  read.sites.reserve(texts.size());
+  read.ownCounts.reserve(texts.size());
+  readTexts(texts, read);
   return read;
+}
+
+// The items put in `order` (order[i] is the place of the item that goes to place i), each
+// moved once, straight to its place: no second vector of them is made.
+template <class T>
+void arrange(std::vector<T>& items, std::vector<std::size_t> order) {
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    T held = std::move(items[start]);
+    std::size_t at = start;
+    while (order[at] != start) {
+      const std::size_t from = order[at];
+      items[at] = std::move(items[from]);
+      order[at] = at;
+      at = from;
+    }
+    items[at] = std::move(held);
+    order[at] = at;
+  }
 }
 
 // The sites at `places` (indexes into `read`), in that order.
@@ -131,65 +163,146 @@ fw::Task<void> readSites(ReadSites read, std::vector<ConstructionSite>* sites, s
 // The stored texts of a scope's live rows, read on the store's worker as the parts of the
 // order of storage that `parts` keep (see LocalRows::storageParts).
 struct TextParts {
-  LocalRows rows;
+  AppDatabase* db;
   std::string scope;
   std::vector<RowQuery> parts;
+  // The texts once read into sites, freed once the store has done all the listing's jobs:
+  // they were allocated on its worker, and freed on the main loop while it works, they
+  // would make the two threads wait for each other's allocator lock.
+  std::shared_ptr<std::vector<std::vector<fw::Row>>> spent = std::make_shared<std::vector<std::vector<fw::Row>>>();
 };
 
-// The sites of one part of the texts with each one's name key (caseInsensitiveKey as
-// bytes, compared as the keys are), the part's places in the order of the keys (equal
-// keys in the order of storage), and the part's texts.
-struct ReadPart {
+// Sites with each one's name key (caseInsensitiveKeyBytes, compared as the keys are), the
+// keys in one buffer.
+struct KeyedSites {
   ReadSites read;
-  std::vector<std::string> keys;
+  std::string keys;
+  std::vector<std::size_t> keyEnds;  // where each site's key ends in `keys`
+
+  std::string_view key(std::size_t place) const {
+    const std::size_t begin = place == 0 ? 0 : keyEnds[place - 1];
+    return std::string_view(keys).substr(begin, keyEnds[place] - begin);
+  }
+};
+
+// The texts read into sites after those of `sites`, and in `order` the new sites' places
+// in the order of their keys (equal keys in the order of storage). Reads nothing but its
+// arguments: it runs on the store's worker as well as on the main loop.
+void readKeyed(const std::vector<fw::Row>& texts, KeyedSites& sites, std::vector<std::size_t>& order) {
+  const std::size_t begin = sites.read.sites.size();
+  readTexts(texts, sites.read);
+  const std::size_t end = sites.read.sites.size();
+  for (std::size_t place = begin; place < end; ++place) {
+    appendCaseInsensitiveKeyBytes(sites.read.sites[place].name, sites.keys);
+    sites.keyEnds.push_back(sites.keys.size());
+  }
+  order.resize(end - begin);
+  std::iota(order.begin(), order.end(), begin);
+  std::stable_sort(order.begin(), order.end(),
+                   [&sites](std::size_t a, std::size_t b) { return sites.key(a) < sites.key(b); });
+}
+
+// One part of the texts read into sites on the store's worker.
+struct KeyedPart {
+  KeyedSites sites;
   std::vector<std::size_t> order;
-  // Freed with the parts once all are read, rather than on the main loop while the store
-  // is still reading rows.
-  std::vector<fw::Row> texts;
+};
+
+// The texts of `query` read into sites by the store's worker in the same job: the worker
+// would otherwise wait for the main loop, which reads the earlier parts.
+fw::Task<KeyedPart> keyedOnStore(AppDatabase& db, std::string scope, RowQuery query) {
+  return db.run([scope = std::move(scope), query = std::move(query)](fw::Connection& c) {
+    KeyedPart part;
+    readKeyed(RowTables::dataTexts(c, scope, query), part.sites, part.order);
+    return part;
+  });
+}
+
+// The sites of every part of the texts in one vector, the parts one after another as they
+// come, and for each part its sites' places in the order of their keys.
+struct ReadParts {
+  KeyedSites sites;
+  std::vector<std::vector<std::size_t>> orders;
+  std::vector<int> shares;  // each part's share of the order of storage
+  std::vector<std::vector<fw::Row>>* spent;  // TextParts::spent
+
+  // Room for about every part's sites, from the share of the whole of a part of `count`
+  // sites, so that the sites read are not moved as the later parts come.
+  void makeRoom(std::size_t part, std::size_t count) {
+    const std::size_t end = sites.read.sites.size() + count;
+    if (sites.read.sites.capacity() >= end) return;
+    const auto whole = static_cast<std::size_t>(std::accumulate(shares.begin(), shares.end(), 0));
+    const std::size_t expected = count * whole / static_cast<std::size_t>(shares[part]);
+    const std::size_t room = std::max(end, expected + expected / 8);
+    sites.read.sites.reserve(room);
+    sites.read.ownCounts.reserve(room);
+    sites.keyEnds.reserve(room);
+  }
 };
 
 // Each part is put in order as it comes: the parts then meet in one walk of each.
-fw::Task<void> readPart(fw::Task<std::vector<fw::Row>> reading, ReadPart* part) {
-  part->texts = co_await std::move(reading);
-  part->read = sitesOfTexts(part->texts);
-  std::vector<std::string>& keys = part->keys;
-  keys.reserve(part->read.sites.size());
-  for (const ConstructionSite& site : part->read.sites) keys.push_back(caseInsensitiveKeyBytes(site.name));
-  part->order.resize(keys.size());
-  std::iota(part->order.begin(), part->order.end(), 0);
-  std::stable_sort(part->order.begin(), part->order.end(),
-                   [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+fw::Task<void> readPart(fw::Task<std::vector<fw::Row>> reading, ReadParts* all, std::size_t part) {
+  std::vector<fw::Row> texts = co_await std::move(reading);
+  all->makeRoom(part, texts.size());
+  readKeyed(texts, all->sites, all->orders[part]);
+  all->spent->push_back(std::move(texts));
+}
+
+// A part that the store's worker read into sites, put after the others that have come.
+fw::Task<void> takePart(fw::Task<KeyedPart> reading, ReadParts* all, std::size_t part) {
+  KeyedPart read = co_await std::move(reading);
+  KeyedSites& sites = all->sites;
+  const std::size_t offset = sites.read.sites.size();
+  const std::size_t keysOffset = sites.keys.size();
+  all->makeRoom(part, read.sites.read.sites.size());
+  std::move(read.sites.read.sites.begin(), read.sites.read.sites.end(), std::back_inserter(sites.read.sites));
+  sites.read.ownCounts.insert(sites.read.ownCounts.end(), read.sites.read.ownCounts.begin(),
+                              read.sites.read.ownCounts.end());
+  sites.keys += read.sites.keys;
+  for (const std::size_t end : read.sites.keyEnds) sites.keyEnds.push_back(keysOffset + end);
+  std::vector<std::size_t>& order = all->orders[part];
+  order = std::move(read.order);
+  for (std::size_t& place : order) place += offset;
 }
 
 // The sites of the texts in the order of their names as sortedByName puts rows: the
 // name's caseInsensitiveKey, equal names in the order of storage. Every part is queued at
 // once (no other job of the store comes between them), and each is read into sites on the
-// main loop as it comes while the store reads the next.
+// main loop as it comes while the store reads the next, but the last, which the store
+// reads into sites itself.
 fw::Task<void> readSites(TextParts texts, std::vector<ConstructionSite>* sites, std::vector<bool>* ownCounts) {
-  std::vector<ReadPart> parts(texts.parts.size());
+  ReadParts all;
+  all.spent = texts.spent.get();
+  const std::size_t parts = texts.parts.size();
+  all.orders.resize(parts);
+  all.shares = parts == kTextShares.size() ? kTextShares : std::vector<int>(parts, 1);
+  const LocalRows rows(*texts.db);
   std::vector<fw::Task<void>> reading;
-  reading.reserve(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    reading.push_back(readPart(texts.rows.dataTexts(texts.scope, std::move(texts.parts[i])), &parts[i]));
-  co_await fw::whenAll(std::move(reading));
-  std::size_t total = 0;
-  for (const ReadPart& part : parts) total += part.order.size();
-  sites->reserve(total);
-  ownCounts->reserve(total);
-  // The parts follow the order of storage: of equal keys, the earlier part's goes first.
-  std::vector<std::size_t> next(parts.size(), 0);
-  const auto key = [&parts, &next](std::size_t i) -> const std::string& {
-    return parts[i].keys[parts[i].order[next[i]]];
-  };
-  for (std::size_t taken = 0; taken < total; ++taken) {
-    std::size_t least = parts.size();
-    for (std::size_t i = 0; i < parts.size(); ++i)
-      if (next[i] < parts[i].order.size() && (least == parts.size() || key(i) < key(least))) least = i;
-    ReadPart& part = parts[least];
-    const std::size_t place = part.order[next[least]++];
-    sites->push_back(std::move(part.read.sites[place]));
-    ownCounts->push_back(part.read.ownCounts[place]);
+  reading.reserve(parts);
+  for (std::size_t i = 0; i < parts; ++i) {
+    RowQuery& part = texts.parts[i];
+    if (i > 0 && i + 1 == parts)
+      reading.push_back(takePart(keyedOnStore(*texts.db, texts.scope, std::move(part)), &all, i));
+    else
+      reading.push_back(readPart(rows.dataTexts(texts.scope, std::move(part)), &all, i));
   }
+  co_await fw::whenAll(std::move(reading));
+  const std::size_t total = all.sites.read.sites.size();
+  // The parts follow the order of storage: of equal keys, the earlier part's goes first.
+  std::vector<std::size_t> order;
+  order.reserve(total);
+  std::vector<std::size_t> next(parts, 0);
+  const auto key = [&all, &next](std::size_t i) { return all.sites.key(all.orders[i][next[i]]); };
+  for (std::size_t taken = 0; taken < total; ++taken) {
+    std::size_t least = parts;
+    for (std::size_t i = 0; i < parts; ++i)
+      if (next[i] < all.orders[i].size() && (least == parts || key(i) < key(least))) least = i;
+    order.push_back(all.orders[least][next[least]++]);
+  }
+  ownCounts->reserve(total);
+  for (const std::size_t place : order) ownCounts->push_back(all.sites.read.ownCounts[place]);
+  arrange(all.sites.read.sites, std::move(order));
+  *sites = std::move(all.sites.read.sites);
 }
 
 fw::Task<void> countInto(std::shared_ptr<LocalStore> store, Kind kind, Counts* counts) {
@@ -197,17 +310,16 @@ fw::Task<void> countInto(std::shared_ptr<LocalStore> store, Kind kind, Counts* c
   *counts = co_await std::move(counting);
 }
 
-// The sites read with, in the order of their ids, each id with its site's place: the
-// counts, which come in that order, then meet their sites in one walk. Made while the
-// store counts.
+// The places of the sites by their ids, for each count to find its sites.
+using Places = std::unordered_multimap<std::string_view, std::size_t>;
+
+// The sites read with each one's place by its id. Made while the store counts.
 template <class T, class Source>
-fw::Task<void> readSitesById(Source rows, std::vector<T>* sites, std::vector<bool>* ownCounts,
-                             std::vector<std::pair<std::string_view, std::size_t>>* byId) {
+fw::Task<void> readSitesById(Source rows, std::vector<T>* sites, std::vector<bool>* ownCounts, Places* byId) {
   fw::Task<void> reading = readSites(std::move(rows), sites, ownCounts);
   co_await std::move(reading);
   byId->reserve(sites->size());
-  for (const T& site : *sites) byId->emplace_back(site.id, byId->size());
-  std::sort(byId->begin(), byId->end());
+  for (std::size_t place = 0; place < sites->size(); ++place) byId->emplace((*sites)[place].id, place);
 }
 
 // The sites of the rows with the local count of each, where the count table says anything
@@ -218,22 +330,25 @@ template <class T, class Source>
 fw::Task<std::vector<T>> counted(std::shared_ptr<LocalStore> store, Kind kind, Source rows) {
   std::vector<T> sites;
   std::vector<bool> ownCounts;
-  std::vector<std::pair<std::string_view, std::size_t>> byId;
+  Places byId;
   Counts counts;
   std::vector<fw::Task<void>> both;
+  std::shared_ptr<void> spent;
+  if constexpr (std::is_same_v<Source, TextParts>) spent = rows.spent;
   fw::Task<void> reading = readSitesById(std::move(rows), &sites, &ownCounts, &byId);
   if constexpr (std::is_same_v<Source, TextParts>) both.push_back(std::move(reading));
   both.push_back(countInto(std::move(store), kind, &counts));
   if constexpr (!std::is_same_v<Source, TextParts>) both.push_back(std::move(reading));
   co_await fw::whenAll(std::move(both));
+  // The store has done the listing's jobs: the texts can go (see TextParts::spent).
+  spent.reset();
   const auto local = [&](std::size_t place) { return !counts.empty() || !ownCounts[place]; };
   for (std::size_t i = 0; i < sites.size(); ++i)
     if (local(i)) countOf(sites[i]) = 0;
-  auto next = byId.begin();
   for (const auto& [id, count] : counts) {
-    while (next != byId.end() && next->first < id) ++next;
-    for (; next != byId.end() && next->first == id; ++next)
-      if (local(next->second)) countOf(sites[next->second]) = count;
+    const auto [first, last] = byId.equal_range(id);
+    for (auto it = first; it != last; ++it)
+      if (local(it->second)) countOf(sites[it->second]) = count;
   }
   co_return sites;
 }
@@ -243,13 +358,14 @@ fw::Task<std::vector<T>> localList(std::shared_ptr<LocalStore> store, Kind kind,
   const bool ready = co_await store->ready(kind.scope);
   if constexpr (std::is_same_v<T, ConstructionSite>) {
     // The sites take what they show from their rows' texts, read in parts of the order of
-    // storage, each part while the store reads the next and then counts, and put in the
-    // order of their names: no row is parsed whole, and no index is read beside the table.
+    // storage, each part while the store reads the next (the last one the store reads into
+    // sites itself) and then counts, and put in the order of their names: no row is parsed
+    // whole, and no index is read beside the table.
     if (ready) {
       const LocalRows rows(store->engine()->db());
-      fw::Task<std::vector<RowQuery>> splitting = rows.storageParts(kind.scope, kTextParts);
+      fw::Task<std::vector<RowQuery>> splitting = rows.storageParts(kind.scope, kTextShares);
       std::vector<RowQuery> parts = co_await std::move(splitting);
-      TextParts texts{rows, kind.scope, std::move(parts)};
+      TextParts texts{&store->engine()->db(), kind.scope, std::move(parts)};
       fw::Task<std::vector<T>> counting = counted<T>(std::move(store), kind, std::move(texts));
       co_return co_await std::move(counting);
     }

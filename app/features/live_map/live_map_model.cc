@@ -63,6 +63,40 @@ LiveMapView deriveLiveMap(const std::vector<ApiVehicle>& vehicles,
   return view;
 }
 
+bool relocateLiveMap(LiveMapView& view, const std::map<std::string, VehicleLocation>& locations) {
+  std::size_t next = 0;
+  for (const ApiVehicle& v : view.shown) {
+    const VehicleLocation* location = locationOf(locations, v.id);
+    const bool located = location && location->hasPosition();
+    // Entries are the shown vehicles with a position, in the same order.
+    const bool wasLocated = next < view.located.size() && view.located[next].vehicle.id == v.id;
+    if (located != wasLocated) return false;
+    if (located) view.located[next++].location = *location;
+  }
+  if (next != view.located.size()) return false;
+  std::optional<std::size_t> selectedAt;
+  if (view.selected)
+    for (std::size_t i = 0; i < view.located.size(); ++i)
+      if (view.located[i].vehicle.id == view.selected->vehicle.id) selectedAt = i;
+  view.freshCount = 0;
+  view.staleCount = 0;
+  std::size_t drawn = 0;
+  for (std::size_t i = 0; i < view.located.size(); ++i) {
+    const LocatedTruck& entry = view.located[i];
+    if (entry.location.stale)
+      ++view.staleCount;
+    else
+      ++view.freshCount;
+    view.livePoints[i] = entry.position();
+    if (i != selectedAt) view.drawingOrder[drawn++].location = entry.location;
+  }
+  if (selectedAt) {
+    view.selected->location = view.located[*selectedAt].location;
+    view.drawingOrder[drawn].location = view.selected->location;
+  }
+  return true;
+}
+
 std::array<int, 8> vehicleTypeCounts(const std::vector<ApiVehicle>& vehicles) {
   std::array<int, 8> counts{};
   for (const ApiVehicle& v : vehicles) ++counts[static_cast<std::size_t>(vehicleType(v))];

@@ -29,6 +29,7 @@ struct LocatedTruck {
   VehicleLocation location;
 
   fw::map::LatLng position() const { return {location.latitude, location.longitude}; }
+  bool operator==(const LocatedTruck&) const = default;
 };
 
 // Everything the live map derives from the vehicles and their positions on a build.
@@ -40,11 +41,18 @@ struct LiveMapView {
   std::optional<LocatedTruck> selected;    // the last located entry of the selected id
   std::vector<LocatedTruck> drawingOrder;  // located without the selected, then the selected
   std::vector<fw::map::LatLng> livePoints;
+  bool operator==(const LiveMapView&) const = default;
 };
 
 LiveMapView deriveLiveMap(const std::vector<ApiVehicle>& vehicles,
                           const std::map<std::string, VehicleLocation>& locations,
                           std::optional<VehicleType> typeFilter, const std::optional<std::string>& selectedId);
+
+// `view`, derived by deriveLiveMap, made in place what deriveLiveMap gives for the same
+// vehicles, filter and selection with `locations` instead: only positions and locations
+// change, with no copy of a vehicle. False when a shown vehicle gained or lost its
+// position, leaving `view` to be derived anew.
+bool relocateLiveMap(LiveMapView& view, const std::map<std::string, VehicleLocation>& locations);
 
 // The number of vehicles of each type over every vehicle given, in the enumeration's order.
 std::array<int, 8> vehicleTypeCounts(const std::vector<ApiVehicle>& vehicles);

@@ -6,6 +6,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separatormenuitem.h>
 #include <map/lat_lng_bounds.h>
+#include <map/map_sprite_painter.h>
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/overlay_tooltips.h>
@@ -36,6 +37,7 @@
 #include "components/map_tiles_provider.h"
 #include "components/open_in_google_maps_button.h"
 #include "components/pulse_phase.h"
+#include "components/pulse_sprites.h"
 #include "components/show_ops_sheet.h"
 #include "components/site_circles_layer_provider.h"
 #include "components/vehicle_map_pin.h"
@@ -100,9 +102,35 @@ fw::map::MapMarker poiMarker(const Poi& poi, std::function<void()> onTap) {
   return marker;
 }
 
+}  // namespace
+
+// The phones' pictures as sprites, each drawn once per look and display scale and shared
+// by every phone of that look, and their pulsing dot: orange, 5 px across at its base
+// size, in the box's top-right corner.
+struct LiveMapScreen::PhoneLooks {
+  std::map<std::string, fw::map::MapMarker::PaintSprites> pictures;
+  std::shared_ptr<PulseSprites> pulse =
+      std::make_shared<PulseSprites>(14, [](const Cairo::RefPtr<Cairo::Context>& cr, PulsePhase phase) {
+        cr->begin_new_path();
+        cr->arc(0, 0, 5 * phase.scale, 0, 2 * M_PI);
+        cr->set_source_rgba(0xF7 / 255.0, 0x95 / 255.0, 0x27 / 255.0, phase.opacity);
+        cr->fill();
+      });
+
+  // `marker` painted as the kept picture of `look`.
+  void keep(const std::string& look, fw::map::MapMarker& marker) {
+    auto& picture = pictures[look];
+    if (!picture) picture = fw::map::keptPicture(marker);
+    marker.sprites = picture;
+  }
+};
+
+namespace {
+
 // A phone is a white disc with its ring (red when far from its truck) and the phone glyph
 // above it, grey when stale and orange otherwise.
-void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& phone) {
+template <class Looks>
+void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& phone, Looks& looks) {
   const std::string label = phone.driver.name.empty() ? phone.driver.driverId : phone.driver.name;
   fw::map::MapMarker disc;
   disc.id = "phone-" + phone.driver.driverId;
@@ -122,6 +150,7 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
       cr->begin_new_path();
     }
   };
+  looks.keep(phone.far ? "disc-far" : "disc", disc);
   out.push_back(disc);
   fw::map::MapMarker glyph = disc;
   glyph.id = "phone-icon-" + phone.driver.driverId;
@@ -129,6 +158,7 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
   glyph.glyph = fw::ui::lucide::phone;
   glyph.glyphSize = 30;
   glyph.glyphColor = fw::map::Rgba::hex(phone.driver.stale ? 0x6B7280 : 0xF79527);
+  looks.keep(phone.driver.stale ? "glyph-stale" : "glyph", glyph);
   out.push_back(glyph);
   if (phone.far) {
     fw::map::MapMarker warning = disc;
@@ -140,6 +170,7 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
     warning.glyph = fw::ui::lucide::triangleAlert;
     warning.glyphSize = 16;
     warning.glyphColor = fw::map::Rgba::hex(0xDC3545);
+    looks.keep("warning", warning);
     out.push_back(warning);
   } else if (!phone.driver.stale) {
     fw::map::MapMarker pulse = disc;
@@ -147,15 +178,24 @@ void addPhoneMarkers(std::vector<fw::map::MapMarker>& out, const PhoneMarker& ph
     pulse.animated = true;
     // The dot's box at its largest (a radius of 6 around (width - 7, 7)), with a pixel more.
     pulse.animatedPart = std::pair{fw::map::PixelPoint{disc.size.width - 14, 0}, fw::map::PixelSize{14, 14}};
-    pulse.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
-      const PulsePhase phase = PulsePhase::at(static_cast<double>(g_get_monotonic_time()) / 1000.0);
-      cr->begin_new_path();
-      cr->arc(box.width - 7, 7, 5 * phase.scale, 0, 2 * M_PI);
-      cr->set_source_rgba(0xF7 / 255.0, 0x95 / 255.0, 0x27 / 255.0, phase.opacity);
-      cr->fill();
+    pulse.draw = {};
+    // The dot as it is now, on the clock of the display; its centre lies on a whole pixel
+    // of the box, so it lands pixel for pixel.
+    pulse.sprites = [sprites = looks.pulse, dot = fw::map::PixelPoint{disc.size.width - 7, 7}](
+                        fw::map::MapSpritePainter& painter, fw::map::PixelPoint corner) {
+      painter.paint(sprites->at(painter.scale(), static_cast<double>(g_get_monotonic_time()) / 1000.0),
+                    {corner.x + dot.x, corner.y + dot.y});
     };
     out.push_back(pulse);
   }
+}
+
+// The value of `async` if it has one, moved out of it where it can be (a large fleet's
+// copy costs more than the rest of a refresh); its flags stay as they were.
+template <class T>
+std::optional<T> takeValue(fw::AsyncValue<T>& async) {
+  if (!async.hasValue()) return std::nullopt;
+  return std::move(async).requireValue();
 }
 
 // A red warning glyph whose box sits on the top-left corner of `pin`'s box.
@@ -184,6 +224,7 @@ LiveMapScreen::LiveMapScreen(fw::ProviderContainer& container, fw::Router& route
       bell_(container),
       offline_(container),
       stale_(container, ""),
+      phoneLooks_(std::make_unique<PhoneLooks>()),
       ref_(container, [this] { build(); }) {
   set_name("live-map-screen");
   bar_.showBack(false);
@@ -353,29 +394,43 @@ void LiveMapScreen::build() {
   listTab_.set_active(listView_);
 
   const auto orgId = ref_.watch(effectiveOrgIdProvider);
-  const auto vehicles = ref_.watch(vehiclesProvider(orgId));
-  const auto locations = ref_.watch(fleetLocationsProvider(orgId));
+  auto vehicles = ref_.watch(vehiclesProvider(orgId));
+  auto locations = ref_.watch(fleetLocationsProvider(orgId));
   // While a list reloads it has no value for a moment: the trucks stay where they were
   // rather than leaving the map and coming back. Another organisation starts afresh.
   if (orgId != shownOrgId_) {
     shownOrgId_ = orgId;
     all_.clear();
     locations_.clear();
+    drivers_.clear();
     derivedFor_.reset();
   }
   // The view is derived again only from new vehicles or positions, or another filter or
   // selection: a build on a reload's loading state, say, keeps it.
-  if (auto value = vehicles.valueOrNull(); value && *value != all_) {
+  // New positions alone, for the same filter and selection, only move the trucks of the
+  // view: no vehicle is copied.
+  const auto derivedBefore = derivedFor_;
+  bool newVehicles = false;
+  bool newLocations = false;
+  if (auto value = takeValue(vehicles); value && *value != all_) {
     all_ = std::move(*value);
     derivedFor_.reset();
+    newVehicles = true;
+    // A vehicle's type is read from its texts: once per list, not at every refresh.
+    types_.clear();
+    for (const ApiVehicle& v : all_) types_.emplace(v.id, vehicleType(v));
   }
-  if (auto value = locations.valueOrNull(); value && *value != locations_) {
+  if (auto value = takeValue(locations); value && *value != locations_) {
     locations_ = std::move(*value);
     derivedFor_.reset();
+    newLocations = true;
   }
-  if (!derivedFor_ || derivedFor_->first != typeFilter_ || derivedFor_->second != selectedId_) {
-    view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
-    derivedFor_.emplace(typeFilter_, selectedId_);
+  const std::pair wanted{typeFilter_, selectedId_};
+  if (!derivedFor_ || *derivedFor_ != wanted) {
+    const bool relocated = newLocations && !newVehicles && derivedBefore && *derivedBefore == wanted &&
+                           relocateLiveMap(view_, locations_);
+    if (!relocated) view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
+    derivedFor_.emplace(wanted);
   }
   const bool phonesAllowed = ref_.watch(hasOrgPermissionProvider("gps.drivers.live.read"));
 
@@ -473,6 +528,9 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
     poiLayer_ = std::make_shared<fw::map::MarkerLayer>();
     truckLayer_ = std::make_shared<fw::map::MarkerLayer>();
     phoneLayer_ = std::make_shared<fw::map::MarkerLayer>();
+    // The trucks and phones move at every refresh, the tiles, sites and zones under them
+    // seldom: those are kept drawn.
+    map_->keepLayersBelow(truckLayer_);
     truckPins_.clear();
     phonePins_.clear();
     shownPois_.reset();
@@ -684,13 +742,14 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
   layers.push_back(poiLayer_);
 
   for (const LocatedTruck& entry : view_.drawingOrder) {
-    const std::string id = entry.vehicle.id;
+    const std::string& id = entry.vehicle.id;
     const bool selected = view_.selected && view_.selected->vehicle.id == id;
     const bool overspeed = !entry.location.stale && entry.location.overspeedAlarm();
-    truckPins_.take(id, TruckPinLook{entry.vehicle, entry.location.stale, selected, overspeed, language},
-                    entry.position(), [&] {
-                      VehicleMapPin pin(vehicleType(entry.vehicle), entry.vehicle.displayName(), entry.location.stale,
-                                        selected, true);
+    const auto type = types_.find(id);
+    TruckPinLook look{type != types_.end() ? type->second : vehicleType(entry.vehicle), entry.vehicle.displayName(), entry.location.stale, selected, overspeed,
+                      language};
+    truckPins_.take(id, look, entry.position(), [&] {
+                      VehicleMapPin pin(look.type, look.name, entry.location.stale, selected, true);
                       auto marker = pin.marker("truck-" + id, entry.position(), pinImages_);
                       marker.onTap = [this, id] {
                         for (std::size_t i = 0; i < view_.located.size(); ++i)
@@ -703,21 +762,26 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
                       return markers;
                     });
   }
-  if (auto trucks = truckPins_.finish(); trucks.changed) truckLayer_->setMarkers(std::move(trucks.markers));
+  truckPins_.finish(*truckLayer_);
   layers.push_back(truckLayer_);
 
   if (phonesAllowed) {
-    const auto drivers = ref_.watch(driverLiveProvider(orgId)).valueOrNull().value_or(std::vector<DriverLive>{});
-    for (const PhoneMarker& phone : phoneMarkers(drivers, all_, locations_, typeFilter_))
+    // While the phones reload they stay where they were, as the trucks do, rather than
+    // leaving the map for the time of the request and coming back.
+    auto live = ref_.watch(driverLiveProvider(orgId));
+    if (auto value = takeValue(live))
+      drivers_ = std::move(*value);
+    else if (!live.isLoading())
+      drivers_.clear();
+    for (const PhoneMarker& phone : phoneMarkers(drivers_, all_, locations_, typeFilter_))
       phonePins_.take(phone.driver.driverId, PhonePinLook{phone.driver.name, phone.driver.stale, phone.far},
                       {phone.driver.latitude, phone.driver.longitude}, [&] {
                         std::vector<fw::map::MapMarker> markers;
-                        addPhoneMarkers(markers, phone);
+                        addPhoneMarkers(markers, phone, *phoneLooks_);
                         return markers;
                       });
   }
-  auto phones = phonePins_.finish();
-  if (phones.changed) phoneLayer_->setMarkers(std::move(phones.markers));
+  phonePins_.finish(*phoneLayer_);
   if (!phoneLayer_->markers().empty()) layers.push_back(phoneLayer_);
   map_->setLayers(std::move(layers));
 }

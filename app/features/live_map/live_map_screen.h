@@ -19,6 +19,7 @@
 #include <any>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,7 +156,8 @@ class LiveMapScreen : public Gtk::Box {
   std::vector<fw::ui::SteadyLabel*> countdowns_;
   // What a truck's pin or a phone's markers show apart from their position.
   struct TruckPinLook {
-    ApiVehicle vehicle;
+    VehicleType type = VehicleType::other;
+    std::string name;
     bool stale = false;
     bool selected = false;
     bool overspeed = false;
@@ -183,6 +185,8 @@ class LiveMapScreen : public Gtk::Box {
   std::optional<std::vector<Poi>> shownPois_;
   KeptMarkers<TruckPinLook> truckPins_;
   KeptMarkers<PhonePinLook> phonePins_;
+  struct PhoneLooks;
+  std::unique_ptr<PhoneLooks> phoneLooks_;
   // The truck list's frame and rows, kept while its header stays the same.
   struct TruckRowLook {
     ApiVehicle vehicle;
@@ -230,6 +234,9 @@ class LiveMapScreen : public Gtk::Box {
   std::optional<std::pair<std::optional<VehicleType>, std::optional<std::string>>> derivedFor_;
   std::vector<ApiVehicle> all_;
   std::map<std::string, VehicleLocation> locations_;
+  std::vector<DriverLive> drivers_;
+  // The type of each vehicle of all_, by id.
+  std::unordered_map<std::string, VehicleType> types_;
   std::optional<std::string> shownOrgId_;
   std::vector<std::string> pickerIds_;
   bool shownMap_ = false;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/alerts/local_fleet_alert_repository.h"
@@ -136,6 +137,19 @@ TEST_F(RowQueryTest, CountsIgnoreThePageAndCountOnlyTexts) {
   EXPECT_EQ(byStatus, (std::map<std::string, std::int64_t>{{"open", 4}, {"resolved", 1}}));
   const auto byDay = run([](fw::Connection& c) { return RowTables::countByMember(c, "concreteTrips", "requestId"); });
   EXPECT_EQ(byDay, (std::map<std::string, std::int64_t>{{"o1", 2}, {"o2", 2}, {"o3", 2}}));
+  // Through the index of missions by site: live rows only (pending ones too), each text
+  // apart, the empty one and another case too, however the rows lie in storage.
+  const auto bySite = run([](fw::Connection& c) {
+    const Json missions[] = {{{"id", "m1"}, {"constructionSiteId", "b"}}, {{"id", "m2"}, {"constructionSiteId", "a"}},
+                             {{"id", "m3"}, {"constructionSiteId", "b"}}, {{"id", "m4"}, {"constructionSiteId", 7}},
+                             {{"id", "m5"}},                              {{"id", "m6"}, {"constructionSiteId", ""}},
+                             {{"id", "m7"}, {"constructionSiteId", "B"}}};
+    for (const Json& mission : missions) RowTables::applyServerRow(c, "missions", mission, 1);
+    RowTables::putLocalRow(c, "missions", "m8", Json{{"id", "m8"}, {"constructionSiteId", "a"}}, true);
+    RowTables::putLocalRow(c, "missions", "m9", Json{{"id", "m9"}, {"constructionSiteId", "c"}});
+    return RowTables::countByMember(c, "missions", "constructionSiteId");
+  });
+  EXPECT_EQ(bySite, (std::map<std::string, std::int64_t>{{"", 1}, {"B", 1}, {"a", 1}, {"b", 2}, {"c", 1}}));
 }
 
 // The queries name their members as the indexes do, so SQLite reads the index rather
@@ -329,8 +343,9 @@ TEST_F(RowQueryTest, OrdersByNameAsTheListsDoWholeOrByPage) {
 }
 
 // The parts of the order of storage keep, read one after another, every live row once in
-// the order of storage, whatever the number of parts; a scope of fewer rows than parts is
-// one part; a row stored after the split still falls in a part (the last).
+// the order of storage, whatever the number of parts or their shares; a scope of fewer
+// rows than parts (or than the shares' sum) is one part; a row stored after the split
+// still falls in a part (the last); parts of unequal shares hold unequal numbers of rows.
 TEST_F(RowQueryTest, StoragePartsKeepEveryLiveRowOnceInOrder) {
   run([](fw::Connection& c) {
     for (int i = 0; i < 12; ++i)
@@ -348,23 +363,36 @@ TEST_F(RowQueryTest, StoragePartsKeepEveryLiveRowOnceInOrder) {
   const std::vector<std::string> stored = run([&](fw::Connection& c) { return textIds(c, RowQuery()); });
   ASSERT_EQ(stored.size(), 12u);
   struct Case {
-    int parts;
+    int parts;                // the number of equal parts, when no shares are given
+    std::vector<int> shares;
     std::size_t queries;
   };
-  for (const Case& each : {Case{1, 1}, Case{3, 3}, Case{4, 4}, Case{12, 12}, Case{40, 1}}) {
-    const auto [queries, joined] = run([&](fw::Connection& c) {
-      const std::vector<RowQuery> parts = RowTables::storageParts(c, "constructionSites", each.parts);
+  const std::vector<Case> cases = {{1, {}, 1},  {3, {}, 3},         {4, {}, 4}, {12, {}, 12},
+                                   {40, {}, 1}, {0, {1, 1, 2}, 3}, {0, {1, 2, 4, 5, 4}, 1}};
+  for (const Case& each : cases) {
+    const std::string name = each.shares.empty() ? std::to_string(each.parts) + " parts"
+                                                 : std::to_string(each.shares.size()) + " shares";
+    const auto [queries, sizes, joined] = run([&](fw::Connection& c) {
+      const std::vector<RowQuery> parts = each.shares.empty()
+                                              ? RowTables::storageParts(c, "constructionSites", each.parts)
+                                              : RowTables::storageParts(c, "constructionSites", each.shares);
       RowTables::applyServerRow(c, "constructionSites", Json{{"id", "late"}}, 1);
+      std::vector<std::size_t> sizes;
       std::vector<std::string> ids;
-      for (const RowQuery& part : parts)
-        for (std::string& id : textIds(c, part)) ids.push_back(std::move(id));
+      for (const RowQuery& part : parts) {
+        std::vector<std::string> found = textIds(c, part);
+        sizes.push_back(found.size());
+        for (std::string& id : found) ids.push_back(std::move(id));
+      }
       RowTables::removeRow(c, "constructionSites", "late");
-      return std::pair(parts.size(), ids);
+      return std::tuple(parts.size(), sizes, ids);
     });
     std::vector<std::string> expected = stored;
     expected.push_back("late");
-    EXPECT_EQ(queries, each.queries) << each.parts << " parts";
-    EXPECT_EQ(joined, expected) << each.parts << " parts";
+    EXPECT_EQ(queries, each.queries) << name;
+    EXPECT_EQ(joined, expected) << name;
+    // Twice the share, about twice the rows: the last part also holds the late row.
+    if (each.shares == std::vector<int>{1, 1, 2}) EXPECT_GT(sizes[2], sizes[0] + 1) << name;
   }
   const std::vector<RowQuery> none =
       run([](fw::Connection& c) { return RowTables::storageParts(c, "companySites", 4); });

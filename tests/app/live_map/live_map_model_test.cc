@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "base/time/rtl_text.h"
+#include "features/live_map/kept_markers.h"
 #include "features/live_map/live_map_model.h"
 #include "support/locale_guard.h"
 
@@ -252,3 +253,101 @@ TEST_P(LiveMapNumbersUnder, OdometerDistanceAndCoordinatesIgnoreTheDesktop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, LiveMapNumbersUnder, testing::Values("C", "fr_FR.UTF-8", "ar_DZ.UTF-8"));
+
+TEST(LiveMapModel, NewPositionsRelocateTheViewAsDerivingItAnewWould) {
+  const std::vector<ApiVehicle> vehicles = {modelVehicle("a", "Toupie A"), modelVehicle("b", "Pompe B"),
+                                            modelVehicle("c", "Toupie C"), modelVehicle("d", "Toupie D"),
+                                            modelVehicle("e", "Toupie E")};
+  const Locations before = {
+      {"a", modelFix(36, 3)}, {"b", modelFix(36.1, 3, true)}, {"c", modelFix(36.3, 3.2)}, {"d", modelFix(36.2, 3.1)}};
+  Locations moved = before;
+  for (auto& [id, fix] : moved) fix.latitude += 0.01;
+  moved["a"].stale = true;
+  moved["b"].stale = false;
+  Locations lost = moved;
+  lost["c"] = modelFix(0, 0);
+  Locations gained = moved;
+  gained["e"] = modelFix(36.4, 3.3);
+  struct Case {
+    const char* name;
+    std::optional<VehicleType> filter;
+    std::optional<std::string> selected;
+    const Locations& after;
+    bool relocated;
+  };
+  const Case cases[] = {
+      {"all moved, two changed staleness", std::nullopt, std::nullopt, moved, true},
+      {"the selected first, drawn last", std::nullopt, std::string("a"), moved, true},
+      {"the selected in the middle under a filter", VehicleType::mixer, std::string("c"), moved, true},
+      {"a truck lost its position", std::nullopt, std::string("d"), lost, false},
+      {"a truck gained one", std::nullopt, std::nullopt, gained, false},
+      {"a truck gained one outside the filter", VehicleType::pump, std::nullopt, gained, true},
+  };
+  for (const Case& c : cases) {
+    auto view = app::deriveLiveMap(vehicles, before, c.filter, c.selected);
+    EXPECT_EQ(app::relocateLiveMap(view, c.after), c.relocated) << c.name;
+    if (c.relocated) EXPECT_EQ(view, app::deriveLiveMap(vehicles, c.after, c.filter, c.selected)) << c.name;
+  }
+}
+
+namespace {
+
+// The markers of one thing: `count` of them named "<id>.<n>".
+std::vector<fw::map::MapMarker> markersOf(const std::string& id, int count, fw::map::LatLng at) {
+  std::vector<fw::map::MapMarker> markers;
+  for (int n = 0; n < count; ++n) {
+    fw::map::MapMarker m;
+    m.id = id + "." + std::to_string(n);
+    m.position = at;
+    markers.push_back(m);
+  }
+  return markers;
+}
+
+}  // namespace
+
+TEST(LiveMapModel, KeptMarkersMoveInPlaceAndAreGivenAnewWhenMadeDroppedOrReordered) {
+  struct Thing {
+    std::string id;
+    std::string look;
+    fw::map::LatLng at;
+    int markers;
+  };
+  struct Build {
+    const char* name;
+    std::vector<Thing> things;
+    bool layerChanged;
+    int made;
+    int moved;
+  };
+  const fw::map::LatLng p{36, 3}, q{36.1, 3.1}, r{36.2, 3.2};
+  const Build builds[] = {
+      {"first", {{"a", "A", p, 1}, {"b", "B", p, 2}, {"c", "C", p, 1}}, true, 3, 0},
+      {"two move", {{"a", "A", p, 1}, {"b", "B", q, 2}, {"c", "C", r, 1}}, true, 3, 2},
+      {"nothing new", {{"a", "A", p, 1}, {"b", "B", q, 2}, {"c", "C", r, 1}}, false, 3, 2},
+      {"one looks otherwise", {{"a", "A", p, 1}, {"b", "B2", q, 3}, {"c", "C", r, 1}}, true, 4, 2},
+      {"the first dropped", {{"b", "B2", q, 3}, {"c", "C", r, 1}}, true, 4, 2},
+      {"the last moves after the drop", {{"b", "B2", q, 3}, {"c", "C", p, 1}}, true, 4, 3},
+      {"reordered", {{"c", "C", p, 1}, {"b", "B2", q, 3}}, true, 4, 3},
+      {"the last moves after the reorder", {{"c", "C", p, 1}, {"b", "B2", r, 3}}, true, 4, 4},
+  };
+  app::KeptMarkers<std::string> kept;
+  fw::map::MarkerLayer layer;
+  int changes = 0;
+  auto watching = layer.onChanged([&] { ++changes; });
+  for (const Build& build : builds) {
+    const int changesBefore = changes;
+    std::vector<std::pair<std::string, fw::map::LatLng>> expected;
+    for (const Thing& t : build.things) {
+      kept.take(t.id, t.look, t.at, [&] { return markersOf(t.id, t.markers, t.at); });
+      for (int n = 0; n < t.markers; ++n) expected.emplace_back(t.id + "." + std::to_string(n), t.at);
+    }
+    EXPECT_EQ(kept.finish(layer), build.layerChanged) << build.name;
+    EXPECT_EQ(changes > changesBefore, build.layerChanged) << build.name;
+    std::vector<std::pair<std::string, fw::map::LatLng>> shown;
+    for (const auto& m : layer.markers()) shown.emplace_back(m.id, m.position);
+    EXPECT_EQ(shown, expected) << build.name;
+    EXPECT_EQ(kept.made(), build.made) << build.name;
+    EXPECT_EQ(kept.moved(), build.moved) << build.name;
+  }
+}

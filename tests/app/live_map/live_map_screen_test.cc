@@ -107,8 +107,10 @@ class LiveMapRig : public ui_test::PageWindow {
     h.server.on("GET", kPositions, [this](const testsupport::RecordedRequest&) {
       return LoopbackReply::json(positionsStatus, positions);
     });
-    h.server.on("GET", kPhones,
-                [this](const testsupport::RecordedRequest&) { return LoopbackReply::json(200, phones); });
+    h.server.on("GET", kPhones, [this](const testsupport::RecordedRequest&) {
+      const auto reply = LoopbackReply::json(200, phones);
+      return holdPhones ? LoopbackReply::heldUntilReleased(reply) : reply;
+    });
     fw::RouterOptions options;
     options.routes.push_back(fw::Route::page("/map", [](fw::Router&, const fw::RouteMatch& match) -> Gtk::Widget* {
       return Gtk::make_managed<Gtk::Label>(match.path());
@@ -218,6 +220,8 @@ class LiveMapRig : public ui_test::PageWindow {
   std::shared_ptr<fw::map::MapLayer> circles;
   std::string positions = R"({"fixes": {}})";
   std::string phones = R"({"drivers": []})";
+  // The phones' answers wait for h.server.releaseHeld().
+  bool holdPhones = false;
   // No tiles are asked for unless a test points these at the loopback server.
   std::string streetHost;
   std::string satelliteHost;
@@ -1134,6 +1138,38 @@ TEST(LiveMapScreen, AFailureShowsTheErrorViewOrKeepsTheTrucksUnderTheStaleBar) {
     rig.seconds(8);
     EXPECT_TRUE(rig.waitFor([&] { return !rig.shows(app::StaleBar::kKey); }));
   }
+}
+
+// While the phones reload, the map keeps them where they were, as it keeps the trucks:
+// they neither leave it for the time of the request nor come back made anew.
+TEST(LiveMapScreen, PhonesStayOnTheMapWhileTheyReload) {
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1")};
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05}}})";
+  rig.phones = R"({"drivers": [{"driverId": "d1", "latitude": 36.7001, "longitude": 3.05, "vehicle": {"id": "v1"}}]})";
+  auto& screen = rig.open();
+  const auto phoneLatitude = [&]() -> std::optional<double> {
+    for (auto* markers : rig.layersOf<fw::map::MarkerLayer>())
+      for (const auto& m : markers->markers())
+        if (m.id == "phone-icon-d1") return m.position.latitude;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(rig.waitFor([&] { return screen.view().located.size() == 1 && phoneLatitude() == 36.7001; }));
+  rig.holdPhones = true;
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.71, "lng": 3.05}}})";
+  rig.phones = R"({"drivers": [{"driverId": "d1", "latitude": 36.7101, "longitude": 3.05, "vehicle": {"id": "v1"}}]})";
+  const int builds = screen.builds();
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] {
+    return rig.h.server.waitingCount() == 1 && screen.builds() > builds &&
+           screen.view().located.front().location.latitude == 36.71;
+  }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  EXPECT_EQ(phoneLatitude(), 36.7001) << "the phone stays where it was while its new position is on the way";
+
+  rig.holdPhones = false;
+  EXPECT_EQ(rig.h.server.releaseHeld(), 1u);
+  EXPECT_TRUE(rig.waitFor([&] { return phoneLatitude() == 36.7101; }));
 }
 
 namespace {

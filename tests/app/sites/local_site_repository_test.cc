@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <tuple>
@@ -210,6 +211,42 @@ TEST(LocalSiteRepository, ReadyConstructionSitesAreTheirComposedRowsInNameOrder)
   });
   EXPECT_EQ(rig.run(repository.constructionSitesPage(kOrg, 10, 0)).sites, withCase);
   EXPECT_EQ(rig.requestsUnder("/api/v1/construction-sites"), 0u);
+}
+
+// A list long enough to be read in several parts of the order of storage (the last read
+// into sites by the store's worker) is the same list: equal names that lie in different
+// parts in the order of storage, names that sort before and after those of other parts,
+// a deleted row and a pending one, counts of sites in every part.
+TEST(LocalSiteRepository, ConstructionSitesReadInPartsKeepTheOneOrder) {
+  LocalSitesRig rig;
+  const std::vector<Json> names = {"Chantier b", "chantier B", "\xC3\xA9tang", "Etang", "a", 42, nullptr, "Zone"};
+  for (int i = 0; i < 48; ++i) {
+    Json row{{"id", "s" + std::to_string(i)}, {"name", names[static_cast<std::size_t>(i * 5) % names.size()]}};
+    if (i % 7 == 3) row["_count"] = {{"missions", 9}};
+    rig.putServerRow("constructionSites", row);
+  }
+  rig.onStore([](fw::Connection& c) {
+    app::RowTables::putLocalRow(c, "constructionSites", "s45", Json{{"id", "s45"}, {"name", "b"}}, true);
+    app::RowTables::putLocalRow(c, "constructionSites", "p1", Json{{"id", "p1"}, {"name", "CHANTIER B"}});
+  });
+  const std::vector<std::string> named = {"s0", "s9", "s20", "s20", "s31", "s47", "s47", "p1"};
+  std::map<std::string, std::int64_t> counts;
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    rig.putServerRow("missions", {{"id", "m" + std::to_string(i)}, {"constructionSiteId", named[i]}});
+    ++counts[named[i]];
+  }
+  rig.markReady("constructionSites");
+
+  const auto stored = rig.onStore([](fw::Connection& c) { return app::RowTables::composedRows(c, "constructionSites"); });
+  ASSERT_EQ(stored.size(), 48u);
+  std::vector<ConstructionSite> expected;
+  for (const Json& row : app::sortedByName(stored)) {
+    ConstructionSite site = ConstructionSite::fromJson(row);
+    site.missionCount = counts.contains(site.id) ? counts.at(site.id) : 0;
+    expected.push_back(site);
+  }
+  LocalSiteRepository repository = rig.repository();
+  EXPECT_EQ(rig.run(repository.listConstructionSites(kOrg)), expected);
 }
 
 TEST(LocalSiteRepository, UnreadyPagesComeFromTheServerWithItsCounts) {

@@ -436,3 +436,61 @@ TEST(MarkerLayerDrawing, TheAnimatedAreaIsTheMovingPartOfTheBoxWhenItNamesOne) {
   EXPECT_DOUBLE_EQ(areas[1].second.width, 140);
   EXPECT_DOUBLE_EQ(areas[1].second.height, 104);
 }
+
+namespace {
+
+// A white disc ringed red, drawn by its callback, in a box of 48.
+MapMarker discAt(PixelPoint screen) {
+  MapMarker m;
+  m.id = "disc";
+  m.position = camera.toLatLng(screen);
+  m.size = {48, 48};
+  m.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, fw::map::PixelSize box) {
+    cr->arc(box.width / 2, box.height / 2, 20, 0, 2 * std::numbers::pi);
+    cr->set_source_rgba(0, 0.4, 1, 0.9);
+    cr->fill_preserve();
+    cr->set_source_rgb(0.86, 0.2, 0.27);
+    cr->set_line_width(2);
+    cr->stroke();
+  };
+  return m;
+}
+
+}  // namespace
+
+TEST(MarkerLayerDrawing, AKeptPictureGivesThePixelsTheMarkerDrawsItself) {
+  struct Case {
+    const char* name;
+    MapMarker marker;
+  };
+  MapMarker halfPixel = glyphAt({0, 0}, Rgba::hex(0xF79527));  // a square of 45 centred in 48: at 1.5
+  halfPixel.size = {48, 48};
+  halfPixel.glyphSize = 30;
+  MapMarker overhanging = glyphAt({0, 0}, Rgba::hex(0xDC3545));  // a square of 24 round a box of 16
+  overhanging.size = {16, 16};
+  overhanging.glyphSize = 16;
+  overhanging.anchor = {-10.0 / 16, 26.0 / 16};
+  const Case cases[] = {{"glyph on whole pixels", glyphAt({0, 0}, Rgba::hex(0x0000FF))},
+                        {"glyph at a half pixel", halfPixel},
+                        {"glyph past its box", overhanging},
+                        {"draw callback", discAt({0, 0})}};
+  // At the display scale 2 a box between whole pixels goes to the nearest pixel of the
+  // display as a picture and to the nearest whole logical pixel when drawn: the same pixels
+  // only from a whole logical pixel.
+  for (const Case& c : cases)
+    for (const auto [scale, at] : {std::pair{1.0, PixelPoint{100, 75}}, std::pair{1.0, PixelPoint{60.3, 40.7}},
+                                   std::pair{1.0, PixelPoint{80.5, 20.5}}, std::pair{2.0, PixelPoint{100, 75}}}) {
+      MapMarker itself = c.marker;
+      itself.position = camera.toLatLng(at);
+      MapMarker kept = itself;
+      kept.sprites = fw::map::keptPicture(itself);
+      MarkerLayer drawn({itself, itself});
+      MarkerLayer painted({kept, kept});  // the second paints the picture kept for the first
+      auto expected = blank(scale);
+      auto got = blank(scale);
+      drawLayer(drawn, expected);
+      drawLayer(painted, got);
+      EXPECT_LE(largestDifference(expected, got), 1) << c.name << " at scale " << scale << ", x " << at.x;
+      EXPECT_LT(countColour(got, 0xFFFFFF, 0), kWidth * kHeight * scale * scale) << c.name << ": nothing drawn";
+    }
+}

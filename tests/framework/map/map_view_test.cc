@@ -3,6 +3,9 @@
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -165,6 +168,152 @@ TEST(MapView, LayersStackInTheOrderAddedAndHiddenLayersAreSkipped) {
   EXPECT_EQ(map_test::pixelAt(frame(view), 200, 150), 0xFF0000u);
   view.removeLayer(below);
   EXPECT_EQ(map_test::pixelAt(frame(view), 200, 150), background);
+}
+
+// A filled square round a position that counts the times it is drawn.
+class CountingLayer : public fw::map::MapLayer {
+ public:
+  CountingLayer(LatLng at, Rgba colour, bool animated = false) : at_(at), colour_(colour), animated_(animated) {}
+  void draw(const Cairo::RefPtr<Cairo::Context>& cr, const fw::map::MapCamera& camera) override {
+    ++draws;
+    const PixelPoint p = camera.toScreen(at_);
+    cr->rectangle(p.x - 40.5, p.y - 30.25, 81, 60.5);
+    cr->set_source_rgba(colour_.red, colour_.green, colour_.blue, colour_.alpha);
+    cr->fill();
+  }
+  bool animating() const override { return animated_; }
+  void recolour(Rgba colour) {
+    colour_ = colour;
+    changed();
+  }
+  int draws = 0;
+
+ private:
+  LatLng at_;
+  Rgba colour_;
+  bool animated_;
+};
+
+MapMarker squareMarker(const std::string& id, LatLng at, std::uint32_t rgb) {
+  MapMarker m;
+  m.id = id;
+  m.position = at;
+  m.size = {10, 10};
+  m.draw = [rgb](const Cairo::RefPtr<Cairo::Context>& cr, PixelSize box) {
+    cr->rectangle(0, 0, box.width, box.height);
+    const Rgba c = Rgba::hex(rgb);
+    cr->set_source_rgb(c.red, c.green, c.blue);
+    cr->fill();
+  };
+  return m;
+}
+
+// A frame of `size` at the display scale `scale`, drawn only inside `clip` when given.
+Cairo::RefPtr<Cairo::ImageSurface> scaledFrame(MapView& view, PixelSize size, double scale,
+                                               std::optional<std::array<double, 4>> clip = std::nullopt) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(size.width * scale),
+                                             static_cast<int>(size.height * scale));
+  cairo_surface_set_device_scale(surface->cobj(), scale, scale);
+  auto cr = Cairo::Context::create(surface);
+  if (clip) {
+    cr->rectangle((*clip)[0], (*clip)[1], (*clip)[2], (*clip)[3]);
+    cr->clip();
+  }
+  view.render(cr, size);
+  surface->flush();
+  return surface;
+}
+
+bool samePixels(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr<Cairo::ImageSurface>& b) {
+  if (a->get_width() != b->get_width() || a->get_height() != b->get_height()) return false;
+  for (int y = 0; y < a->get_height(); ++y)
+    for (int x = 0; x < a->get_width(); ++x)
+      if (map_test::pixelAt(a, x, y) != map_test::pixelAt(b, x, y)) return false;
+  return true;
+}
+
+TEST(MapView, TheKeptImageIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+  auto still = std::make_shared<CountingLayer>(annaba, Rgba::hex(0x0D9488).withAlpha(0.5));
+  auto other = std::make_shared<CountingLayer>(LatLng{36.91, 7.76}, Rgba::hex(0x2255AA));
+  auto trucks = std::make_shared<MarkerLayer>(std::vector{squareMarker("t1", annaba, 0xFF0000)});
+  MapView kept;
+  MapView plain;  // the same map drawn whole at every frame
+  for (MapView* view : {&kept, &plain}) {
+    view->moveTo(annaba, 13);
+    view->setLayers({still, trucks});
+  }
+  kept.keepLayersBelow(trucks);
+  PixelSize size{400, 300};
+  double scale = 1;
+  std::optional<std::array<double, 4>> clip;
+  ASSERT_TRUE(samePixels(scaledFrame(kept, size, scale), scaledFrame(plain, size, scale)));
+  ASSERT_EQ(kept.keptImageDraws(), 1);
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool drawnAgain;
+  };
+  const Step steps[] = {
+      {"nothing changes", [] {}, false},
+      {"a truck moves", [&] { trucks->moveMarkers({{0, {36.902, 7.752}}}); }, false},
+      {"a truck comes", [&] {
+         trucks->setMarkers({trucks->markers()[0], squareMarker("t2", {36.898, 7.748}, 0x00AA00)});
+       }, false},
+      {"a frame drawn only round a moving part", [&] { clip = std::array<double, 4>{190, 140, 20, 20}; }, false},
+      {"the camera moves", [&] {
+         clip.reset();
+         for (MapView* view : {&kept, &plain}) view->moveTo({36.901, 7.751});
+       }, true},
+      {"the camera zooms", [&] { for (MapView* view : {&kept, &plain}) view->setZoom(13.5); }, true},
+      {"the layer below changes", [&] { still->recolour(Rgba::hex(0x6B7280).withAlpha(0.5)); }, true},
+      {"the size changes", [&] { size = {320, 240}; }, true},
+      {"the display scale changes", [&] { scale = 2; }, true},
+      {"the background changes", [&] { for (MapView* view : {&kept, &plain}) view->setBackground(Rgba::hex(0xF0F0E8)); }, true},
+      {"another layer comes below", [&] { for (MapView* view : {&kept, &plain}) view->setLayers({still, other, trucks}); }, true},
+      {"a truck moves again", [&] { trucks->moveMarkers({{1, {36.903, 7.749}}}); }, false},
+      {"the layer below is hidden", [&] { still->setVisible(false); }, true},
+  };
+  for (const Step& step : steps) {
+    const int before = kept.keptImageDraws();
+    const int stillDraws = still->draws;
+    step.change();
+    const auto withKept = scaledFrame(kept, size, scale, clip);
+    const auto drawnWhole = scaledFrame(plain, size, scale, clip);
+    EXPECT_EQ(kept.keptImageDraws(), before + (step.drawnAgain ? 1 : 0)) << step.name;
+    const int shown = still->visible() ? 1 : 0;
+    EXPECT_EQ(still->draws - stillDraws, (step.drawnAgain ? 2 : 1) * shown) << step.name;
+    EXPECT_TRUE(samePixels(withKept, drawnWhole)) << step.name;
+  }
+}
+
+TEST(MapView, ALayerBelowThatAnimatesIsDrawnAtEveryFrameWithThoseAboveIt) {
+  auto still = std::make_shared<CountingLayer>(annaba, Rgba::hex(0x0D9488));
+  auto pulsing = std::make_shared<CountingLayer>(LatLng{36.902, 7.752}, Rgba::hex(0xF79527).withAlpha(0.6), true);
+  auto above = std::make_shared<CountingLayer>(LatLng{36.899, 7.748}, Rgba::hex(0x2255AA).withAlpha(0.7));
+  auto trucks = std::make_shared<MarkerLayer>(std::vector{squareMarker("t1", annaba, 0xFF0000)});
+  MapView kept;
+  MapView plain;
+  for (MapView* view : {&kept, &plain}) {
+    view->moveTo(annaba, 13);
+    view->setLayers({still, pulsing, above, trucks});
+  }
+  kept.keepLayersBelow(trucks);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(samePixels(scaledFrame(kept, {400, 300}, 1), scaledFrame(plain, {400, 300}, 1))) << i;
+  EXPECT_EQ(kept.keptImageDraws(), 1);
+  EXPECT_EQ(still->draws, 3 + 1) << "kept: drawn once for the kept map, three times for the plain one";
+  EXPECT_EQ(pulsing->draws, 6);
+  EXPECT_EQ(above->draws, 6);
+  // No layer to keep below, or one the view does not hold: every layer at every frame.
+  for (const auto& below : {std::shared_ptr<fw::map::MapLayer>(), std::shared_ptr<fw::map::MapLayer>(
+                                                                        std::make_shared<MarkerLayer>())}) {
+    kept.keepLayersBelow(below);
+    const int draws = still->draws;
+    scaledFrame(kept, {400, 300}, 1);
+    EXPECT_EQ(still->draws, draws + 1);
+  }
+  EXPECT_EQ(kept.keptImageDraws(), 1);
 }
 
 TEST(MapView, TileFailureLeavesTheBackgroundAndTheLayers) {
