@@ -85,6 +85,7 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
       ready_(std::move(ready)),
       ref_(container, [this] { build(); }) {
   set_name("fleet-body");
+  signal_map().connect(sigc::mem_fun(*this, &FleetListBody::onShown));
   scroller_.set_name("fleet-list-scroller");
   refreshing_.set_name("fleet-refreshing");
   strip_.set_homogeneous(true);
@@ -144,7 +145,10 @@ FleetListBody::FleetListBody(fw::ProviderContainer& container, fw::Router& route
     part->set_no_show_all(true);
 }
 
-FleetListBody::~FleetListBody() { stopMakingRows(); }
+FleetListBody::~FleetListBody() {
+  stopMakingRows();
+  catchingUp_.disconnect();
+}
 
 void FleetListBody::update(std::optional<std::string> orgId, std::vector<ApiVehicle> vehicles, std::string query) {
   // A keystroke hands over the same vehicles again: their rows stay as they are.
@@ -197,7 +201,7 @@ bool FleetListBody::makeMoreRows() {
   }
   const bool wasReady = ready();
   takeRows();
-  showList();
+  showListWhenSeen();
   if (!wasReady && ready() && ready_) ready_();
   return false;
 }
@@ -340,7 +344,30 @@ void FleetListBody::build() {
   if (!rowsBuilt_ || !(madeOf == rowsMadeOf_)) makeRows(std::move(madeOf));
   // Until the rows of this organisation are whole, there is nothing of it to show; rows
   // still being made for the same one leave the list as it was, under the new filters.
-  if (ready()) showList();
+  if (ready()) showListWhenSeen();
+}
+
+// A list under another page (shown before, off the screen now) keeps its cards as they are
+// until it shows again: a position refresh there would remake cards that nobody sees.
+void FleetListBody::showListWhenSeen() {
+  if (shownOnce_ && !get_mapped()) {
+    listBehind_ = true;
+    return;
+  }
+  listBehind_ = false;
+  showList();
+}
+
+// Back on the screen, the list catches up before its first frame is drawn.
+void FleetListBody::onShown() {
+  shownOnce_ = true;
+  if (!listBehind_ || catchingUp_.connected()) return;
+  catchingUp_ = Glib::signal_idle().connect(
+      [this] {
+        if (listBehind_ && ready()) showListWhenSeen();
+        return false;
+      },
+      Glib::PRIORITY_HIGH_IDLE);
 }
 
 // The list of the rows made, for what was last asked.

@@ -138,6 +138,8 @@ class FleetListBody : public Gtk::Box {
   void addCards(std::size_t begin, std::size_t end);
   void setFilters(const FleetFilters& filters);
   void onPulled();
+  void showListWhenSeen();
+  void onShown();
   static fw::Task<void> runPulledRefresh(FleetListBody* self, fw::LifetimeToken alive,
                                          std::optional<std::string> orgId);
 
@@ -158,6 +160,11 @@ class FleetListBody : public Gtk::Box {
   RowsMadeOf makingOf_;
   sigc::connection makingMore_;
   std::function<void()> ready_;
+  // Whether the list was on the screen once, and whether it has changes to show once it is
+  // there again (see showListWhenSeen).
+  bool shownOnce_ = false;
+  bool listBehind_ = false;
+  sigc::connection catchingUp_;
   ShownFor shownFor_;
   std::optional<HeadKey> head_;
   std::optional<HeadLook> headLook_;

@@ -595,6 +595,42 @@ TEST(FleetListScreenView, ARefreshWithTheSamePositionsKeepsTheCardsAndTheView) {
   }
 }
 
+// A list under another page leaves its cards alone while position refreshes come, and
+// shows what they brought as soon as it is on the screen again.
+TEST(FleetListScreenView, AListUnderAnotherPageCatchesUpWhenShownAgain) {
+  FleetRig rig({"vehicles.read"});
+  fillTrackedFleet(rig, 20);
+  auto* pages = Gtk::make_managed<Gtk::Stack>();
+  auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+  auto* above = Gtk::make_managed<Gtk::Label>("above");
+  pages->add(*screen);
+  pages->add(*above);
+  rig.show(*pages);
+  pages->show_all();
+  pages->set_visible_child(*screen);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("fleet-cards") && cardsShown(rig).size() == 20; }));
+  const std::vector<std::string> before = cardsShown(rig);
+  markCards(rig, before);
+  const auto gpsOf = [&](const std::string& id) {
+    auto* chip = rig.findAs<app::FleetStatusChip>("fleet-gps-" + id);
+    return chip ? chip->text().raw() : std::string();
+  };
+  ASSERT_EQ(gpsOf("v4"), "Connected");
+
+  pages->set_visible_child(*above);
+  ui_test::pumpPending();
+  ASSERT_FALSE(screen->get_mapped());
+  rig.locations["v4"].stale = true;
+  ASSERT_TRUE(refreshPositions(rig));
+  for (const auto& id : before) EXPECT_TRUE(isMarked(rig, id)) << id << " was made again under the other page";
+
+  pages->set_visible_child(*screen);
+  ASSERT_TRUE(rig.waitFor([&] { return gpsOf("v4") == "Offline"; })) << gpsOf("v4");
+  EXPECT_FALSE(isMarked(rig, "v4"));
+  EXPECT_EQ(cardsShown(rig), before);
+  EXPECT_EQ(countOn(rig, "fleet-sum-connected"), 19);
+}
+
 // A refresh where one truck moved, or lost its tracker, makes that truck's card again and
 // keeps every other card and the view's place; sorted by attention, the offline truck's
 // new card goes first and the others keep their cards, one place down.
