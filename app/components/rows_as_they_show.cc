@@ -68,14 +68,18 @@ void RowsAsTheyShow::makeLater(bool afterNextFrame) {
 }
 
 bool RowsAsTheyShow::makeSome() {
-  const auto until = std::chrono::steady_clock::now() + kSlice;
-  do {
-    const std::size_t index = built_++;
-    add_(index, index + 1);
-  } while (built_ < target_ && std::chrono::steady_clock::now() < until);
-  if (built_ < target_) return true;
+  if (built_ < target_) {
+    const auto until = std::chrono::steady_clock::now() + kSlice;
+    do {
+      const std::size_t index = built_++;
+      add_(index, index + 1);
+    } while (built_ < target_ && std::chrono::steady_clock::now() < until);
+    // The next frame makes more, or looks at the view once this one has laid the rows out.
+    return true;
+  }
+  // The batch may leave the view as near its end as before. Looked at in the frame that
+  // made the last rows, the view would still measure the list without them.
   making_.reset();
-  // The batch may leave the view as near its end as before.
   fillToView();
   return false;
 }

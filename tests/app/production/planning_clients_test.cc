@@ -384,6 +384,26 @@ TEST_F(PlanningClientsTest, TheIdentityLineShowsWhatTheCustomerHas) {
   }
 }
 
+namespace {
+
+// Runs the frames of a lazy list of `count` rows until it has made all it wants for now:
+// every row, or rows that reach more than a page past the view, with no more to come.
+bool settle(app::LazyRows& rows, std::size_t count) {
+  const auto farFromTheEnd = [&] {
+    const auto view = rows.get_vadjustment();
+    return view->get_value() + 2 * view->get_page_size() < view->get_upper();
+  };
+  for (int round = 0; round < 50; ++round) {
+    if (!ui_test::pumpUntil([&] { return rows.built() == count || farFromTheEnd(); })) return false;
+    const std::size_t built = rows.built();
+    ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(150));
+    if (rows.built() == built) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 TEST(LazyRows, RowsAreBuiltAsTheyComeIntoView) {
   Gtk::Window window;
   window.set_default_size(400, 300);
@@ -394,10 +414,13 @@ TEST(LazyRows, RowsAreBuiltAsTheyComeIntoView) {
   });
   window.add(rows);
   ASSERT_TRUE(ui_test::showAndWait(window));
-  ui_test::pumpPending();
-  EXPECT_EQ(rows.built(), app::LazyRows::kBatch);
+  // The first screenful comes at once, the rest of its batches over the next frames, until
+  // the view is more than a page from the end of the rows made.
+  ASSERT_TRUE(settle(rows, 100));
+  EXPECT_GE(rows.built(), app::LazyRows::kBatch);
+  EXPECT_LT(rows.built(), 100u);
   EXPECT_EQ(asked, rows.built());
-  EXPECT_EQ(fw::ui::findWidget(rows, "lazy-30"), nullptr);
+  EXPECT_EQ(fw::ui::findWidget(rows, "lazy-" + std::to_string(rows.built())), nullptr);
   // Scrolled to the end again and again, the list grows a batch at a time up to the last row.
   for (int scrolls = 0; scrolls < 10 && rows.built() < 100; ++scrolls) {
     const auto adjustment = rows.get_vadjustment();
@@ -432,9 +455,9 @@ TEST(LazyRows, DividersStandBetweenEveryTwoBuiltRowsOnlyWhenAsked) {
     if (c.divided) rows.divideRows();
     window.add(rows);
     ASSERT_TRUE(ui_test::showAndWait(window));
-    ui_test::pumpPending();
+    ASSERT_TRUE(settle(rows, c.count));
     const auto expected = [&] { return c.divided ? static_cast<int>(rows.built()) - 1 : 0; };
-    ASSERT_EQ(rows.built(), std::min(c.count, app::LazyRows::kBatch));
+    ASSERT_GE(rows.built(), std::min(c.count, app::LazyRows::kBatch));
     EXPECT_EQ(production_test::shownDividers(rows, "lazy"), expected());
     // The rows of the next batch are divided from the last built one and from each other.
     for (int scrolls = 0; scrolls < 5 && rows.built() < c.count; ++scrolls) {
