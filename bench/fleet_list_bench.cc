@@ -1,6 +1,6 @@
 // Fleet list benchmark, 10,000 vehicles: one recompute of the list after a search
-// keystroke (every tile's and chip's count and the shown rows in their order, over rows
-// made once per change of the data), against the floor of sorting the same names with a
+// keystroke (every tile's and chip's count and the shown rows in their order, over the
+// rows and orders made once per change of the data), against the floor of sorting the same names with a
 // plain byte comparison; and, apart, making the rows from their vehicles, positions,
 // papers and 20 bases, as a change of the data does. Prints the median of 7 repetitions
 // of each and the ratio. Needs no display.
@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "data/fleet/fleet_row.h"
+#include "data/fleet/fleet_row_set.h"
 #include "big_fleet.h"
 #include "median_reporter.h"
 
@@ -25,47 +26,31 @@ using Fleet = bench::BigFleet;
 
 const Fleet& fleet() { return bench::bigFleet(); }
 
-std::vector<app::FleetRow> rowsOf(const Fleet& f) {
-  std::vector<app::FleetRow> rows;
-  rows.reserve(f.vehicles.size());
-  for (const auto& v : f.vehicles) rows.push_back(app::FleetRow::of(v, f.bases, &f.locations, &f.summary));
-  return rows;
+std::shared_ptr<const app::FleetRowSet> rowsOf(const Fleet& f) {
+  return app::fleetRowSet(f.vehicles, f.bases, &f.locations, &f.summary);
 }
 
-// What a change of the vehicles, positions, papers or bases costs once.
+// What a change of the vehicles, positions, papers or bases costs once: the rows with both
+// of their orders.
 void BM_RowsAfterADataChange(benchmark::State& state) {
   const Fleet& f = fleet();
   for (auto _ : state) {
     auto rows = rowsOf(f);
-    benchmark::DoNotOptimize(rows.data());
+    benchmark::DoNotOptimize(rows.get());
   }
 }
 
-// What the list computes at each keystroke: the rows, the counts of the tiles and of every
-// chip with its own field replaced, and the shown rows in order.
+// What the list computes at each keystroke, as the screen does it: the counts of the tiles
+// and of every chip with its own field replaced, in one pass, and the shown rows in order.
 void BM_RecomputeAfterKeystroke(benchmark::State& state) {
   const Fleet& f = fleet();
   const app::FleetFilters filters = app::FleetFilters{}.copy({.kind = app::FleetKind::mixer});
   const std::string query = "toupie 1";
-  const std::vector<app::FleetRow> rows = rowsOf(f);
+  const auto rows = rowsOf(f);
   for (auto _ : state) {
-    int counts = 0;
-    for (const auto& r : rows)
-      counts += (r.gps == app::FleetGps::connected) + r.base.has_value() + (r.papers && r.papers->expired > 0);
-    std::vector<app::FleetFilters> chips = {filters.copy({.kind = std::optional<app::FleetKind>()})};
-    for (auto kind : {app::FleetKind::mixer, app::FleetKind::dump, app::FleetKind::pump, app::FleetKind::tanker,
-                      app::FleetKind::other})
-      chips.push_back(filters.copy({.kind = kind}));
-    for (auto gps : {app::FleetGps::connected, app::FleetGps::offline, app::FleetGps::none})
-      chips.push_back(filters.copy({.gps = gps}));
-    for (auto papers : {app::FleetPapersFilter::expired, app::FleetPapersFilter::expiring,
-                        app::FleetPapersFilter::missing, app::FleetPapersFilter::ok})
-      chips.push_back(filters.copy({.papers = papers}));
-    chips.push_back(filters.copy({.atBase = true}));
-    chips.push_back(filters.copy({.noDriver = true}));
-    for (const auto& chip : chips) counts += app::fleetCount(rows, chip, true, query);
-    auto shown = app::fleetVisible(rows, filters, true, query);
-    benchmark::DoNotOptimize(counts);
+    const app::FleetChipCounts counts = app::fleetChipCounts(rows->rows, filters, true, query);
+    auto shown = app::fleetVisibleIn(*rows, filters, true, query);
+    benchmark::DoNotOptimize(counts.total);
     benchmark::DoNotOptimize(shown.data());
   }
 }
