@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "data/fleet/fleet_row_set.h"
 #include "big_fleet.h"
+#include "data/fleet/fleet_row_set.h"
 #include "median_reporter.h"
 
 namespace {

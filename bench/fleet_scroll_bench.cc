@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "app/support/auth_harness.h"
-#include "big_fleet.h"
 #include "base/i18n/locale_provider.h"
+#include "big_fleet.h"
 #include "components/rows_as_they_show.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
@@ -196,8 +196,8 @@ int main(int argc, char** argv) {
       [&fleet](fw::Ref&, const std::optional<std::string>&) { return fixedBases(fleet.bases); }));
 
   fw::RouterOptions options;
-  for (const char* path : {"/home", "/vehicles", "/vehicles/new", "/vehicles/:id", "/map", "/trips/playback",
-                           "/more/papers/renew"})
+  for (const char* path :
+       {"/home", "/vehicles", "/vehicles/new", "/vehicles/:id", "/map", "/trips/playback", "/more/papers/renew"})
     options.routes.push_back(fw::Route::page(path, [](fw::Router&, const fw::RouteMatch&) -> Gtk::Widget* {
       return Gtk::make_managed<Gtk::Label>("page");
     }));

@@ -410,9 +410,9 @@ bool MapView::onAnimationStep() {
   for (const auto& layer : layers_) {
     if (!layer->visible()) continue;
     for (const auto& [origin, size] : layer->animatedAreas(camera_))
-      boxes.push_back(Cairo::RectangleInt{static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
-                                          static_cast<int>(std::ceil(size.width)) + 1,
-                                          static_cast<int>(std::ceil(size.height)) + 1});
+      boxes.push_back(Cairo::RectangleInt{
+          static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
+          static_cast<int>(std::ceil(size.width)) + 1, static_cast<int>(std::ceil(size.height)) + 1});
   }
   auto moving = Cairo::Region::create(boxes);
   moving->intersect(Cairo::RectangleInt{0, 0, get_allocated_width(), get_allocated_height()});

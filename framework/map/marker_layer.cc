@@ -79,7 +79,8 @@ MapMarker::PaintSprites keptPicture(const MapMarker& marker) {
       const MapMarker& m = marker;
       std::shared_ptr<const MapSprite> sprite;
       if (m.draw) {
-        sprite = MapSprite::drawn(m.size, scale, {}, [&](const Cairo::RefPtr<Cairo::Context>& cr) { m.draw(cr, m.size); });
+        sprite =
+            MapSprite::drawn(m.size, scale, {}, [&](const Cairo::RefPtr<Cairo::Context>& cr) { m.draw(cr, m.size); });
       } else {
         // The glyph's square where the marker paints it, centred on the box, in an image
         // starting on a whole pixel: a square at a half pixel is resampled as it is there.
@@ -102,9 +103,8 @@ MapMarker::PaintSprites keptPicture(const MapMarker& marker) {
   picture->marker = marker;
   picture->marker.sprites = {};
   picture->marker.onTap = {};
-  return [picture](MapSpritePainter& painter, PixelPoint corner) {
-    painter.paint(picture->at(painter.scale()), corner);
-  };
+  return
+      [picture](MapSpritePainter& painter, PixelPoint corner) { painter.paint(picture->at(painter.scale()), corner); };
 }
 
 MarkerLayer::MarkerLayer(std::vector<MapMarker> markers) : markers_(std::move(markers)) {}
@@ -131,7 +131,8 @@ void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera&
   MapSpritePainter painter(cr);
   for (const MapMarker& m : markers_) {
     const PixelPoint origin = m.boxOrigin(camera.toScreen(m.position));
-    if (!boxVisible(m, origin, camera.viewport()) || !parts.touches(origin.x, origin.y, m.size.width, m.size.height)) continue;
+    if (!boxVisible(m, origin, camera.viewport()) || !parts.touches(origin.x, origin.y, m.size.width, m.size.height))
+      continue;
     if (m.sprites) {
       // On the nearest whole pixel of the target, as other boxes are.
       const PixelPoint p = painter.toPixels(origin);

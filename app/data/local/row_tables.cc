@@ -149,26 +149,26 @@ auto queriedRows(fw::Connection& c, std::string_view table, const RowQuery& quer
   std::vector<Made> rows;
   const std::string where = query.whereClause();
   if (!query.ordersAllRows()) {
-    for (auto& row : c.query("SELECT " + std::string(columns) + " FROM " + std::string(table) + where +
-                                 query.orderAndPageClause(),
-                             query.allValues()))
+    for (auto& row :
+         c.query("SELECT " + std::string(columns) + " FROM " + std::string(table) + where + query.orderAndPageClause(),
+                 query.allValues()))
       rows.push_back(read(row));
     return rows;
   }
   // Each row's id in storage (rowid) with its place, in the order of storage: the rows,
   // read in that order too, meet their places in one walk.
   std::vector<std::pair<std::int64_t, std::size_t>> places;
-  for (const auto& row : c.query("SELECT rowid FROM " + std::string(table) + where + query.orderClause(),
-                                 query.whereValues()))
+  for (const auto& row :
+       c.query("SELECT rowid FROM " + std::string(table) + where + query.orderClause(), query.whereValues()))
     places.emplace_back(row.at(0).asInt(), places.size());
   std::sort(places.begin(), places.end());
   std::vector<std::optional<Made>> placed(places.size());
   std::vector<Made> unplaced;  // stored between the two statements: none on the store's one connection
   auto next = places.begin();
   // The row's id in storage comes last, so that `read` finds the columns at their places.
-  for (auto& row : c.query("SELECT " + std::string(columns) + ", rowid FROM " + std::string(table) + where +
-                               " ORDER BY rowid",
-                           query.whereValues())) {
+  for (auto& row :
+       c.query("SELECT " + std::string(columns) + ", rowid FROM " + std::string(table) + where + " ORDER BY rowid",
+               query.whereValues())) {
     const std::int64_t rowid = row.at(row.size() - 1).asInt();
     while (next != places.end() && next->first < rowid) ++next;
     if (next != places.end() && next->first == rowid)

@@ -18,7 +18,7 @@
 namespace fw {
 class Connection;
 class Row;
-}
+}  // namespace fw
 
 namespace app {
 

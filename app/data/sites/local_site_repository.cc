@@ -1,15 +1,15 @@
 #include "data/sites/local_site_repository.h"
 
-#include <http/http_exception.h>
 #include <async/when_all.h>
+#include <http/http_exception.h>
 #include <http/url_encoding.h>
 
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <span>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -223,7 +223,7 @@ fw::Task<KeyedPart> keyedOnStore(AppDatabase& db, std::string scope, RowQuery qu
 struct ReadParts {
   KeyedSites sites;
   std::vector<std::vector<std::size_t>> orders;
-  std::vector<int> shares;  // each part's share of the order of storage
+  std::vector<int> shares;                   // each part's share of the order of storage
   std::vector<std::vector<fw::Row>>* spent;  // TextParts::spent
 
   // Room for about every part's sites, from the share of the whole of a part of `count`
@@ -406,8 +406,7 @@ fw::Task<ConstructionSitePage> localPage(std::shared_ptr<LocalStore> store, std:
     const auto begin = std::min(std::max<std::int64_t>(offset, 0), size);
     const auto end = std::min(begin + DioSiteRepository::kPageSize, size);
     ReadSites slice;
-    takeInOrder(read,
-                std::span(places).subspan(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
+    takeInOrder(read, std::span(places).subspan(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
                 &slice.sites, &slice.ownCounts);
     fw::Task<std::vector<ConstructionSite>> counting =
         counted<ConstructionSite>(store, kConstruction, std::move(slice));

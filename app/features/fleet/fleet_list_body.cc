@@ -1,6 +1,5 @@
 #include "features/fleet/fleet_list_body.h"
 
-
 #include <async/spawn.h>
 #include <log/debug_log.h>
 #include <state/state.h>
@@ -13,10 +12,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "components/pull_list.h"
-#include "data/auth/session_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/pull_list.h"
 #include "data/auth/session_failure.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_filters_provider.h"
@@ -27,8 +25,8 @@
 #include "data/tracking/location_providers.h"
 #include "features/fleet/count_chip.h"
 #include "features/fleet/summary_tile.h"
-#include "features/fleet/truck_row_card.h"
 #include "features/fleet/truck_card_texts.h"
+#include "features/fleet/truck_row_card.h"
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_opening.h"
 

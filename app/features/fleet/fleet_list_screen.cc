@@ -10,10 +10,10 @@
 #include <text/trimmed_text.h>
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/pull_list.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/pull_list.h"
 #include "data/fleet/fleet_filters_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/fleet_timers_provider.h"

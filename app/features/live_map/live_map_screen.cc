@@ -5,17 +5,17 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separatormenuitem.h>
+#include <log/debug_log.h>
 #include <map/lat_lng_bounds.h>
 #include <map/map_sprite_painter.h>
 #include <router/router.h>
 #include <state/state.h>
-#include <ui/overlay_tooltips.h>
 #include <ui/icon.h>
-#include <log/debug_log.h>
 #include <ui/lucide.h>
-#include <ui/window_host.h>
 #include <ui/modal_layer.h>
+#include <ui/overlay_tooltips.h>
 #include <ui/release_child.h>
+#include <ui/window_host.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +28,7 @@
 #include "components/btp_chip.h"
 #include "components/call_button.h"
 #include "components/fixed_style.h"
+#include "components/geofence_layers.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/map_address_line.h"
@@ -35,11 +36,14 @@
 #include "components/map_icon_button.h"
 #include "components/map_tile_sources.h"
 #include "components/map_tiles_provider.h"
+#include "components/mono_coords.h"
 #include "components/open_in_google_maps_button.h"
 #include "components/pulse_phase.h"
 #include "components/pulse_sprites.h"
 #include "components/show_ops_sheet.h"
 #include "components/site_circles_layer_provider.h"
+#include "components/site_map_layer.h"
+#include "components/site_sheet_kit.h"
 #include "components/vehicle_map_pin.h"
 #include "components/vehicle_map_pin_images.h"
 #include "components/vehicle_type_glyph.h"
@@ -53,16 +57,12 @@
 #include "data/sites/map_site_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/tracking/location_providers.h"
-#include "components/mono_coords.h"
 #include "features/live_map/live_map_timers.h"
 #include "features/live_map/live_map_widgets.h"
 #include "features/live_map/truck_picker_sheet.h"
-#include "components/geofence_layers.h"
 #include "features/sites/geofence_sheet.h"
 #include "features/sites/site_detail_sheets.h"
-#include "components/site_map_layer.h"
 #include "features/sites/site_place_sheet.h"
-#include "components/site_sheet_kit.h"
 
 namespace app {
 
@@ -427,8 +427,8 @@ void LiveMapScreen::build() {
   }
   const std::pair wanted{typeFilter_, selectedId_};
   if (!derivedFor_ || *derivedFor_ != wanted) {
-    const bool relocated = newLocations && !newVehicles && derivedBefore && *derivedBefore == wanted &&
-                           relocateLiveMap(view_, locations_);
+    const bool relocated =
+        newLocations && !newVehicles && derivedBefore && *derivedBefore == wanted && relocateLiveMap(view_, locations_);
     if (!relocated) view_ = deriveLiveMap(all_, locations_, typeFilter_, selectedId_);
     derivedFor_.emplace(wanted);
   }
@@ -746,21 +746,25 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
     const bool selected = view_.selected && view_.selected->vehicle.id == id;
     const bool overspeed = !entry.location.stale && entry.location.overspeedAlarm();
     const auto type = types_.find(id);
-    TruckPinLook look{type != types_.end() ? type->second : vehicleType(entry.vehicle), entry.vehicle.displayName(), entry.location.stale, selected, overspeed,
+    TruckPinLook look{type != types_.end() ? type->second : vehicleType(entry.vehicle),
+                      entry.vehicle.displayName(),
+                      entry.location.stale,
+                      selected,
+                      overspeed,
                       language};
     truckPins_.take(id, look, entry.position(), [&] {
-                      VehicleMapPin pin(look.type, look.name, entry.location.stale, selected, true);
-                      auto marker = pin.marker("truck-" + id, entry.position(), pinImages_);
-                      marker.onTap = [this, id] {
-                        for (std::size_t i = 0; i < view_.located.size(); ++i)
-                          if (view_.located[i].vehicle.id == id) return tapTruck(i);
-                      };
-                      if (overspeed) marker.label += " \u00B7 " + tr("mapOverspeed", language);
-                      std::vector<fw::map::MapMarker> markers{marker};
-                      // An overspeeding truck carries a red warning on its pin's top corner.
-                      if (overspeed) markers.push_back(overspeedMark(marker, id));
-                      return markers;
-                    });
+      VehicleMapPin pin(look.type, look.name, entry.location.stale, selected, true);
+      auto marker = pin.marker("truck-" + id, entry.position(), pinImages_);
+      marker.onTap = [this, id] {
+        for (std::size_t i = 0; i < view_.located.size(); ++i)
+          if (view_.located[i].vehicle.id == id) return tapTruck(i);
+      };
+      if (overspeed) marker.label += " \u00B7 " + tr("mapOverspeed", language);
+      std::vector<fw::map::MapMarker> markers{marker};
+      // An overspeeding truck carries a red warning on its pin's top corner.
+      if (overspeed) markers.push_back(overspeedMark(marker, id));
+      return markers;
+    });
   }
   truckPins_.finish(*truckLayer_);
   layers.push_back(truckLayer_);

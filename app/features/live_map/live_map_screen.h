@@ -13,14 +13,14 @@
 #include <map/map_view.h>
 #include <map/marker_layer.h>
 #include <state/widget_ref.h>
-#include <ui/steady_label.h>
 #include <ui/app_bar.h>
+#include <ui/steady_label.h>
 
 #include <any>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
