@@ -1,5 +1,6 @@
 #include "base/i18n/identity_format.h"
 
+#include "base/time/bidi_isolate.h"
 #include "base/time/rtl_text.h"
 
 namespace app {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/i18n/tr.h"
+#include "base/time/bidi_isolate.h"
 #include "base/time/rtl_text.h"
 
 namespace app {
@@ -121,8 +122,12 @@ std::string formatNumber(std::int64_t value, std::string_view language) {
   return numberIn(language, std::to_string(value));
 }
 
+std::string plainDecimal(double value, int maxDecimals, std::string_view language) {
+  return withDecimalMark(trimmedDecimal(value, maxDecimals), decimalMarkOf(language));
+}
+
 std::string formatDecimal(double value, int maxDecimals, std::string_view language) {
-  return numberIn(language, withDecimalMark(trimmedDecimal(value, maxDecimals), decimalMarkOf(language)));
+  return numberIn(language, plainDecimal(value, maxDecimals, language));
 }
 
 std::string formatAmount(double value, std::string_view language, std::string_view currency) {
@@ -149,7 +154,7 @@ std::string unitLabel(std::string_view unit, std::string_view language) {
 }
 
 std::string formatQuantity(double value, std::string_view unit, std::string_view language, int maxDecimals) {
-  std::string text = withDecimalMark(trimmedDecimal(value, maxDecimals), decimalMarkOf(language));
+  std::string text = plainDecimal(value, maxDecimals, language);
   const std::string label = unitLabel(unit, language);
   if (label.empty()) return numberIn(language, text);
   return pairIn(language, text + " " + label);

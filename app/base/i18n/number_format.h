@@ -21,6 +21,9 @@ std::string formatNumber(std::int64_t value, std::string_view language);
 // (en); 3.0 -> "3".
 std::string formatDecimal(double value, int maxDecimals, std::string_view language);
 
+// formatDecimal without the isolates, for a caller that isolates a longer text of its own.
+std::string plainDecimal(double value, int maxDecimals, std::string_view language);
+
 // An amount of money: the whole part grouped by three with U+202F, a decimal comma and
 // two decimals unless they are "00", then a blank and the currency ("1 234,50 DA",
 // "-1 500 DA"). The dinar, however a record names it ("DA", "DZD", nothing), is written

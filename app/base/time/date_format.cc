@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/time/bidi_isolate.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
 

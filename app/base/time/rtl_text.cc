@@ -33,19 +33,6 @@ std::string isolateLeftToRight(std::string_view text) {
   return out;
 }
 
-std::string isolatedIn(std::string_view language, std::string_view text) {
-  return language == "ar" ? isolateLeftToRight(text) : std::string(text);
-}
-
-std::string isolateFirstStrong(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + firstStrongIsolate.size() + popDirectionalIsolate.size());
-  out += firstStrongIsolate;
-  out += text;
-  out += popDirectionalIsolate;
-  return out;
-}
-
 std::string isolateDates(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -9,19 +9,9 @@ namespace app {
 // U+2066 LEFT-TO-RIGHT ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, in UTF-8.
 inline constexpr std::string_view leftToRightIsolate = "\u2066";
 inline constexpr std::string_view popDirectionalIsolate = "\u2069";
-// U+2068 FIRST STRONG ISOLATE: the isolate takes the direction of its first strong letter.
-inline constexpr std::string_view firstStrongIsolate = "\u2068";
 
 // `text` between the two isolate marks, so that it reads left to right inside Arabic.
 std::string isolateLeftToRight(std::string_view text);
-
-// `text` between left-to-right isolate marks in Arabic ("ar"), unchanged in any other
-// language: the form of numbers, plates, phones and dates on every screen.
-std::string isolatedIn(std::string_view language, std::string_view text);
-
-// `text` between U+2068 and U+2069: kept together, in the direction of its first letter
-// ("9 م³" reads right to left as one piece, "9 m³" left to right).
-std::string isolateFirstStrong(std::string_view text);
 
 // `text` with every date, optionally followed by a blank or "T" and hours and minutes
 // (the pattern \d{4}-\d{2}-\d{2}(?:[ T]\d{2}:\d{2})? with ASCII digits, matches taken
