@@ -16,7 +16,7 @@
 // The one formatter of each kind of value, in every language, under process locales that
 // must change nothing.
 namespace app {
-namespace {
+namespace value_format_test {
 
 const std::string L = "\u2066";  // left-to-right isolate
 const std::string F = "\u2068";  // first-strong isolate
@@ -125,5 +125,5 @@ TEST(PluralText, TheFormFollowsTheCountInEachLanguage) {
     EXPECT_EQ(pluralText("orderCount", row.n, row.language), row.text) << row.n << row.language;
 }
 
-}  // namespace
+}  // namespace value_format_test
 }  // namespace app
