@@ -21,6 +21,7 @@
 #include "components/role_aware_error.h"
 #include "components/theme/ops_dark.h"
 #include "data/orgs/org_providers.h"
+#include "data/reports/report_export.h"
 #include "data/wire/decimal_text.h"
 #include "navigation/router/route_opening.h"
 
