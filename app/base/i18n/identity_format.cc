@@ -1,17 +1,12 @@
 #include "base/i18n/identity_format.h"
 
+#include <text/trimmed_text.h>
+
 #include "base/time/bidi_isolate.h"
 #include "base/time/rtl_text.h"
 
 namespace app {
 namespace {
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\n\r");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\n\r");
-  return std::string(text.substr(first, last - first + 1));
-}
 
 bool allDigits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
 
@@ -28,12 +23,12 @@ std::string groupedAlgerian(std::string_view national) {
 }  // namespace
 
 std::string formatPlate(std::string_view plate, std::string_view language) {
-  const std::string text = asciiDigits(trimmed(plate));
+  const std::string text = asciiDigits(fw::trimmedText(plate));
   return text.empty() ? text : isolatedIn(language, text);
 }
 
 std::string formatPhone(std::string_view phone, std::string_view language) {
-  std::string text = asciiDigits(trimmed(phone));
+  std::string text = asciiDigits(fw::trimmedText(phone));
   if (text.empty()) return text;
   std::string compact;
   for (const char c : text)

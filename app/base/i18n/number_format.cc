@@ -1,5 +1,7 @@
 #include "base/i18n/number_format.h"
 
+#include <text/trimmed_text.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -63,13 +65,6 @@ std::string grouped(std::string_view whole) {
     out += whole[i];
   }
   return out;
-}
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\n\r");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\n\r");
-  return std::string(text.substr(first, last - first + 1));
 }
 
 struct UnitKey {
@@ -140,14 +135,14 @@ std::string formatAmount(double value, std::string_view language, std::string_vi
   std::string text = (negative && !allZeros(digits)) ? "-" : "";
   text += grouped(std::string_view(digits).substr(0, point));
   if (cents != "00") text += "," + cents;
-  const std::string code = trimmed(currency);
+  const std::string code = fw::trimmedText(currency);
   text += ' ';
   text += (code.empty() || code == "DZD" || code == "DA") ? tr("unitDinars", language) : code;
   return numberIn(language, text);
 }
 
 std::string unitLabel(std::string_view unit, std::string_view language) {
-  const std::string name = trimmed(unit);
+  const std::string name = fw::trimmedText(unit);
   for (const UnitKey& entry : kUnitKeys)
     if (entry.unit == name) return tr(entry.key, language);
   return name;

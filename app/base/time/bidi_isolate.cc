@@ -9,12 +9,7 @@ std::string isolatedIn(std::string_view language, std::string_view text) {
 }
 
 std::string isolateFirstStrong(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + firstStrongIsolate.size() + popDirectionalIsolate.size());
-  out += firstStrongIsolate;
-  out += text;
-  out += popDirectionalIsolate;
-  return out;
+  return std::string(firstStrongIsolate) + std::string(text) + std::string(popDirectionalIsolate);
 }
 
 }  // namespace app
