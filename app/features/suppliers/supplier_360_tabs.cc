@@ -336,7 +336,7 @@ Gtk::Widget& historyRow(const SupplierLedgerRow& row, const std::string& languag
   if (row.receiptNumber) keep(*row.receiptNumber);
   if (row.invoiceNumber && !row.invoiceNumber->empty() && *row.invoiceNumber != "\u2014")
     keep(tr("supDirInvoice", language) + " " + *row.invoiceNumber);
-  if (row.invoiceStatus) keep(*row.invoiceStatus);
+  if (row.invoiceStatus) keep(supply::statusLabel(language, "offInv_", *row.invoiceStatus));
   texts.pack_start(named(clippedLabel(joined(subtitle), 1, kGrey), name + "-subtitle"), Gtk::PACK_SHRINK);
   line.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   auto& amounts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
