@@ -138,7 +138,7 @@ std::string formatAmount(double value, std::string_view language, std::string_vi
   const std::string code = fw::trimmedText(currency);
   text += ' ';
   text += (code.empty() || code == "DZD" || code == "DA") ? tr("unitDinars", language) : code;
-  return numberIn(language, text);
+  return pairIn(language, text);
 }
 
 std::string unitLabel(std::string_view unit, std::string_view language) {

@@ -27,7 +27,7 @@ std::string plainDecimal(double value, int maxDecimals, std::string_view languag
 // An amount of money: the whole part grouped by three with U+202F, a decimal comma and
 // two decimals unless they are "00", then a blank and the currency ("1 234,50 DA",
 // "-1 500 DA"). The dinar, however a record names it ("DA", "DZD", nothing), is written
-// "DA"; any other currency code as given. In Arabic, isolated left to right.
+// "DA" ("دج" in Arabic); any other currency code as given. In Arabic, one first-strong isolate.
 std::string formatAmount(double value, std::string_view language, std::string_view currency = {});
 
 // A quantity and its unit: formatDecimal of the value (at most three decimals), a blank
