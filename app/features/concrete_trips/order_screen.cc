@@ -19,10 +19,13 @@
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
+#include "components/history_widgets.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
-#include "components/role_aware_error.h"
 #include "components/ops_app_bar.h"
+#include "components/plan_day_range.h"
+#include "components/plan_stat_tile.h"
+#include "components/role_aware_error.h"
 #include "components/scroll_keeping.h"
 #include "components/theme/ops_dark.h"
 #include "data/concrete/domain/delivery_failure.h"
@@ -31,18 +34,16 @@
 #include "data/dispatch/plan_rules.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/sync_soon.h"
-#include "components/plan_stat_tile.h"
 #include "features/concrete_trips/cancel_order_dialog.h"
 #include "features/concrete_trips/delivery_card.h"
 #include "features/concrete_trips/delivery_sheet.h"
-#include "components/history_widgets.h"
 #include "features/concrete_trips/order_history_sheet.h"
 #include "features/concrete_trips/order_screen_hooks.h"
-#include "components/plan_day_range.h"
 #include "features/concrete_trips/trip_journal_sheet.h"
 #include "features/concrete_trips/volume_note_sheet.h"
 #include "features/lab/confirm_delivery_with_quality.h"
 #include "features/lab/delivery_outcome_sheet.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -96,8 +97,8 @@ ConcreteOrderScreen::ConcreteOrderScreen(fw::ProviderContainer& container, fw::R
   parts.actions = {&refresh_, &menu_};
   parts.backTooltip = tr("routeBack", language);
   fw::ui::AppBar& bar = opsAppBar("order-bar", tr("planTitle", language), parts);
-  bar.showBack(router_.canPop());
-  bar.signalBack().connect([this] { router_.pop(); });
+  bar.showBack(offersBackStep(container_, router_));
+  bar.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar, Gtk::PACK_SHRINK);
   add_.set_name("plan-add-delivery");
   add_.set_halign(Gtk::ALIGN_END);
