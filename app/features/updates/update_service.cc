@@ -186,6 +186,7 @@ fw::Task<fs::path> UpdateService::download(VerifiedUpdate update, fw::Cancellabl
       if (onProgress) onProgress(update.release.sizeBytes, update.release.sizeBytes);
       co_return target;
     } catch (const UpdateRejected&) {
+      fw::logFailure("updates: ", "a downloaded file failed its check and is fetched again", std::current_exception());
       fs::remove(target);
     }
   }
