@@ -138,7 +138,8 @@ void ConcreteOrderScreen::build() {
   clearHistoryBox(slot_);
   if (detail.hasError()) {
     fw::debugLog(kLogPrefix, "the order could not be loaded");
-    slot_.pack_start(*Gtk::make_managed<RoleAwareError>(container_, detail.exception(), [this] { refresh(); }),
+    slot_.pack_start(*Gtk::make_managed<RoleAwareError>(
+                         container_, detail.exception(), [this] { refresh(); }, LoadedSubject::record),
                      Gtk::PACK_EXPAND_WIDGET);
   } else if (!detail.hasValue() || (detail.isLoading() && !detail.isRefreshing())) {
     slot_.pack_start(*Gtk::make_managed<LiveLoading>(container_), Gtk::PACK_EXPAND_WIDGET);
