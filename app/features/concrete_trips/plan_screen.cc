@@ -41,6 +41,7 @@
 #include "features/concrete/concrete_catalogue_screen.h"
 #include "features/concrete/order_create_sheet.h"
 #include "features/concrete/plan_pdf.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -319,7 +320,9 @@ void ConcretePlanScreen::fillBoard(const PlanDay& day, const std::string& langua
     for (const ConcreteTrip& trip : day.trips)
       if (trip.requestId == order.id) trips.push_back(trip);
     auto& card = *Gtk::make_managed<PlanOrderCard>(container_, order, trips, language);
-    card.signal_clicked().connect([this, id = order.id] { router_.push("/more/plan/" + fw::encodePathSegment(id)); });
+    card.signal_clicked().connect([this, route = recordRoute("/more/plan/", order.id)] {
+      if (!route.empty()) router_.push(route);
+    });
     cards.pack_start(card, Gtk::PACK_SHRINK);
   }
   list_.display(cards);

@@ -33,6 +33,7 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 
@@ -136,7 +137,7 @@ void CountsScreen::build() {
     row.pack_start(*Gtk::make_managed<StatusPill>(language, "supCt_", count.status), Gtk::PACK_SHRINK);
     button.add(row);
     button.signal_clicked().connect([this, id = count.id] {
-      router_.push("/supply/counts/" + fw::RoutePattern::encodeSegment(id));
+      if (const std::string route = recordRoute("/supply/counts/", id); !route.empty()) router_.push(route);
     });
     column.pack_start(button, Gtk::PACK_SHRINK);
   }
@@ -184,7 +185,9 @@ fw::Task<void> CountsScreen::starting(CountsScreen* self) {
     if (!alive) co_return;
     self->busy_ = false;
     self->add_.set_sensitive(true);
-    if (!count.id.empty()) self->router_.push("/supply/counts/" + fw::RoutePattern::encodeSegment(count.id));
+    if (!count.id.empty()) {
+      if (const std::string route = recordRoute("/supply/counts/", count.id); !route.empty()) self->router_.push(route);
+    }
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
     if (!alive) co_return;
@@ -380,7 +383,8 @@ Gtk::Widget& CountScreen::lineContent(const StockCountLine& line, const std::str
   const std::optional<double> counted = countedOf(line);
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto& mark = *Gtk::make_managed<fw::ui::Icon>(counted ? fw::ui::lucide::circleCheck : fw::ui::lucide::circle);
-  applyFixedStyle(mark, counted ? "label { color: #16A34A; font-size: 28px; }" : "label { color: #9CA3AF; font-size: 28px; }");
+  applyFixedStyle(
+      mark, counted ? "label { color: #16A34A; font-size: 28px; }" : "label { color: #9CA3AF; font-size: 28px; }");
   row.pack_start(mark, Gtk::PACK_SHRINK);
   const std::string unit = supUnitLabel(language, line.unit);
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -432,8 +436,8 @@ fw::Task<void> CountScreen::walking(CountScreen* self, StockCount count, std::si
       box.set_margin_end(16);
       box.set_margin_bottom(16);
       box.pack_start(clippedLabel(line.name, 2, "font-size: 20pt; font-weight: 800;"), Gtk::PACK_SHRINK);
-      std::string facts = tr("supExpectedQty", language) + " " + formatQty(line.expected) + " " +
-                          supUnitLabel(language, line.unit);
+      std::string facts =
+          tr("supExpectedQty", language) + " " + formatQty(line.expected) + " " + supUnitLabel(language, line.unit);
       if (line.location && !line.location->empty()) facts = *line.location + " · " + facts;
       box.pack_start(clippedLabel(facts, 2, "color: #6B7280;"), Gtk::PACK_SHRINK);
       box.pack_start(clippedLabel(tr("supCountedQty", language), 1, "font-weight: 700;"), Gtk::PACK_SHRINK);
@@ -451,7 +455,8 @@ fw::Task<void> CountScreen::walking(CountScreen* self, StockCount count, std::si
     if (!quantity || !alive) break;
     const double saved = *quantity;
     try {
-      fw::Task<void> patching = container->read(supplyApiProvider)->countLine(count.id, line.id, saved, alive.cancellable());
+      fw::Task<void> patching =
+          container->read(supplyApiProvider)->countLine(count.id, line.id, saved, alive.cancellable());
       co_await std::move(patching);
     } catch (...) {
       const std::exception_ptr failure = std::current_exception();
@@ -462,8 +467,8 @@ fw::Task<void> CountScreen::walking(CountScreen* self, StockCount count, std::si
     }
     if (!alive) co_return;
     self->recordCounted(line.id, saved);
-    const auto next = nextUncounted(count.lines, index,
-                                    [self](const StockCountLine& candidate) { return self->countedOf(candidate).has_value(); });
+    const auto next = nextUncounted(
+        count.lines, index, [self](const StockCountLine& candidate) { return self->countedOf(candidate).has_value(); });
     if (!next) break;
     index = *next;
   }

@@ -30,6 +30,7 @@
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
 #include "features/receiving/receipt_cards.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::supply {
@@ -335,8 +336,9 @@ fw::Task<void> ReceiveOrderScreen::saving(ReceiveOrderScreen* self) {
   container->invalidate(office::officeReceiptsProvider);
   if (!alive) co_return;
   showSupplySnack(*self, tr("supReceivedOk", language));
-  if (!created.id.empty())
-    router->replace("/supply/check/" + fw::RoutePattern::encodeSegment(created.id));
+  // An id that cannot be a segment has no page to open: back to the list.
+  if (const std::string route = recordRoute("/supply/check/", created.id); !route.empty())
+    router->replace(route);
   else
     leaveTo(*router, "/supply/receive");
 }

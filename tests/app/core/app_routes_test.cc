@@ -181,7 +181,7 @@ TEST_F(AppRoutes, ThePlaybackTakesItsVehicleOnlyFromATextExtra) {
 // with the id whole as its parameter; an id that cannot be a segment opens nothing.
 TEST_F(AppRoutes, ARecordRouteOpensItsRecordWhateverItsId) {
   const std::vector<std::string> prefixes = {
-      "/chat/", "/vehicles/", "/missions/", "/supply/requests/", "/supply/approvals/", "/supply/orders/"};
+      "/chat/", "/vehicles/", "/missions/", "/alerts/", "/supply/requests/", "/supply/approvals/", "/supply/orders/"};
   for (const std::string& prefix : prefixes) {
     router->go(app::recordRoute(prefix, "plain-1"));
     const fw::Route* page = router->location().route();
