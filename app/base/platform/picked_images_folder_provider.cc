@@ -12,13 +12,18 @@ namespace {
 
 // This run's folder under "tmp" in the application's cache folder. What earlier runs
 // left there goes when it is first asked for; its own folder goes when the process ends.
+std::string appTempFolder() {
+  const char* program = g_get_prgname();
+  gchar* path = g_build_filename(g_get_user_cache_dir(), program && *program ? program : "tolbrenn", "tmp", nullptr);
+  std::string folder = path;
+  g_free(path);
+  return folder;
+}
+
 class PickedImagesRun {
  public:
   PickedImagesRun() {
-    const char* program = g_get_prgname();
-    gchar* path = g_build_filename(g_get_user_cache_dir(), program && *program ? program : "tolbrenn", "tmp", nullptr);
-    const std::string parent = path;
-    g_free(path);
+    const std::string parent = appTempFolder();
     removeEndedRunFolders(parent, getpid());
     folder_ = runFolder(parent, getpid());
   }
@@ -33,6 +38,8 @@ class PickedImagesRun {
 };
 
 }  // namespace
+
+const fw::Provider<std::string> appTempFolderProvider([](fw::Ref&) { return appTempFolder(); });
 
 const fw::Provider<std::string> pickedImagesFolderProvider([](fw::Ref&) {
   static const PickedImagesRun run;

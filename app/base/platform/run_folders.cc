@@ -39,8 +39,8 @@ void removeEndedRunFolders(const std::string& parent, int ownPid) {
   if (error) return;  // no folder yet: nothing was left behind
   for (const auto& entry : entries) {
     const int pid = pidOfName(entry.path().filename().string());
-    const bool ended = entry.is_directory(error) ? pid > 0 && pid != ownPid && !processRuns(pid) : pid == 0;
-    if (ended) removeRunFolder(entry.path().string());
+    if (pid > 0 && pid != ownPid && entry.is_directory(error) && !processRuns(pid))
+      removeRunFolder(entry.path().string());
   }
 }
 

@@ -11,8 +11,8 @@ namespace app {
 std::string runFolder(const std::string& parent, int pid);
 
 // Removes, with what they hold, the run folders in `parent` whose process has ended (a
-// run that crashed or was killed), and the files left loose in `parent` by builds that
-// wrote there directly. The folder of `ownPid` and those of running processes stay.
+// run that crashed or was killed). The folder of `ownPid`, those of running processes
+// and whatever else `parent` holds stay.
 void removeEndedRunFolders(const std::string& parent, int ownPid);
 
 // Removes one run folder with what it holds; a failure leaves one log line.

@@ -1,5 +1,5 @@
-// The folders of one run: what ended runs left behind goes at the start, a run's own folder
-// goes with what it holds.
+// The folders of one run: the folders of ended runs go at the start, a run's own folder
+// goes with what it holds, and nothing else in their parent is touched.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,7 +43,7 @@ TEST_F(RunFolders, TheStartRemovesWhatEndedRunsLeftAndKeepsRunningOnes) {
   folderWithAPhoto(fs::path(app::runFolder(parent, running)).filename().string());
   folderWithAPhoto("run-999999999");  // beyond any pid the system hands out: that run ended
   folderWithAPhoto("tiles");          // not a run's folder
-  std::ofstream(fs::path(parent) / "picked-1.jpg") << "left loose by an earlier build";
+  std::ofstream(fs::path(parent) / "clip_1.m4a") << "a queued attachment";
 
   app::removeEndedRunFolders(parent, own);
 
@@ -51,7 +51,7 @@ TEST_F(RunFolders, TheStartRemovesWhatEndedRunsLeftAndKeepsRunningOnes) {
   EXPECT_TRUE(fs::exists(fs::path(app::runFolder(parent, running)) / "photo.jpg"));
   EXPECT_FALSE(fs::exists(fs::path(parent) / "run-999999999"));
   EXPECT_TRUE(fs::exists(fs::path(parent) / "tiles" / "photo.jpg"));
-  EXPECT_FALSE(fs::exists(fs::path(parent) / "picked-1.jpg"));
+  EXPECT_TRUE(fs::exists(fs::path(parent) / "clip_1.m4a")) << "what a queue may still send stays";
 
   app::removeRunFolder(ownFolder);
   EXPECT_FALSE(fs::exists(ownFolder));
