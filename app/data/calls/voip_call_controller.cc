@@ -4,10 +4,13 @@
 #include <async/spawn.h>
 #include <glib.h>
 #include <http/http_exception.h>
+#include <exception>
 
 #include <cstdio>
 
 #include <text/trimmed_text.h>
+
+#include "base/api/api_failure.h"
 
 namespace app {
 namespace {
@@ -25,6 +28,7 @@ std::string errorTextOf(const fw::HttpException& e) {
       if (it != body.end() && it->is_string()) return it->get<std::string>();
     }
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "json failed", std::current_exception());
   }
   return {};
 }
@@ -55,6 +59,7 @@ fw::Task<void> settleInto(fw::Task<void> work, std::shared_ptr<fw::Completer<voi
   try {
     co_await std::move(work);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "a step failed", std::current_exception());
   }
   if (!done->isCompleted()) done->complete();
 }
@@ -139,6 +144,7 @@ fw::Task<void> VoipCallController::ensureIce() {
   try {
     iceServers_ = co_await api_->iceServers();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "iceServers failed", std::current_exception());
   }
 }
 
@@ -159,8 +165,10 @@ fw::Task<void> VoipCallController::place() {
   try {
     call = co_await api_->create(state_.remoteUserId, orgId_);
   } catch (const fw::HttpException& e) {
+    logUnlessCancelled(kLogPrefix, "create failed", std::current_exception());
     failure = errorCode(e);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "create failed", std::current_exception());
     failure = "voipStartFailed";
   }
   if (ended_ || !co_await goesOn(call, failure)) co_return;
@@ -220,8 +228,10 @@ fw::Task<void> VoipCallController::answer(bool record) {
   try {
     call = co_await api_->accept(state_.callId, invite_ && !transfer_, record, transfer_);
   } catch (const fw::HttpException& e) {
+    logUnlessCancelled(kLogPrefix, "accept failed", std::current_exception());
     failure = errorCode(e);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "accept failed", std::current_exception());
     failure = "voipAnswerFailed";
   }
   answering_ = false;
@@ -238,6 +248,7 @@ fw::Task<void> VoipCallController::reject(std::string quickReply) {
   try {
     (void)co_await api_->reject(state_.callId, reply);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "reject failed", std::current_exception());
   }
   if (reply.empty())
     co_await end("rejected_by_callee");
@@ -257,6 +268,7 @@ fw::Task<void> VoipCallController::hangUp() {
     try {
       (void)co_await api_->end(state_.callId);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "end failed", std::current_exception());
     }
   }
   if (outgoing)
@@ -284,8 +296,10 @@ fw::Task<void> VoipCallController::inviteAgent(std::string userId, std::string n
   try {
     (void)co_await api_->invite(state_.callId, userId, transfer);
   } catch (const fw::HttpException& e) {
+    logUnlessCancelled(kLogPrefix, "invite failed", std::current_exception());
     failure = inviteErrorCode(e);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "invite failed", std::current_exception());
     failure = "voipInviteFailed";
   }
   VoipCallStateChanges c;
@@ -339,10 +353,12 @@ fw::Task<void> VoipCallController::dispose() {
   try {
     co_await media_->dispose();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "dispose failed", std::current_exception());
   }
   try {
     co_await socket_->close();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "close failed", std::current_exception());
   }
 }
 
@@ -366,9 +382,9 @@ void VoipCallController::applyCall(const VoipCall& call) {
   allowed_.insert(call.targetUserIds.begin(), call.targetUserIds.end());
   next.callId = call.id;
   if (next.remoteUserId.empty()) next.remoteUserId = call.isCaller(ownUserId_) ? call.calleeId : call.callerId;
-  next.recordingDeclared =
-      state_.recordingDeclared || (!call.isCustomerCall() && call.recordingConsent == CallConsent::granted) ||
-      (call.isCustomerCall() && call.recordingRequested && call.status == CallStatus::accepted);
+  next.recordingDeclared = state_.recordingDeclared ||
+                           (!call.isCustomerCall() && call.recordingConsent == CallConsent::granted) ||
+                           (call.isCustomerCall() && call.recordingRequested && call.status == CallStatus::accepted);
   if (!next.connectedAt) next.connectedAt = call.answeredAt;
   next.recordRequested = call.recordingRequested || call.recordingConsent == CallConsent::pending;
   if (call.endReason) next.endReason = call.endReason;
@@ -452,6 +468,7 @@ fw::Task<void> VoipCallController::onAccepted(CallSignal signal) {
         if (ended_) co_return;
         absorbCall(call);
       } catch (const std::exception&) {
+        logUnlessCancelled(kLogPrefix, "getCall failed", std::current_exception());
       }
     }
     if (ended_) co_return;
@@ -499,6 +516,7 @@ fw::Task<void> VoipCallController::goLive() {
     try {
       co_await media_->setMuted(true);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "setMuted failed", std::current_exception());
     }
   }
   if (record) {
@@ -507,6 +525,7 @@ fw::Task<void> VoipCallController::goLive() {
       co_await media_->startRecording();
       c.recording = true;
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "startRecording failed", std::current_exception());
       c.recording = false;
       c.errorKey = "voipRecordFailed";
     }
@@ -526,6 +545,7 @@ fw::Task<void> VoipCallController::openMedia() {
       try {
         co_await media_->setMuted(true);
       } catch (const std::exception&) {
+        logUnlessCancelled(kLogPrefix, "setMuted failed", std::current_exception());
       }
     }
     std::weak_ptr<VoipCallController> weak = weak_from_this();
@@ -535,6 +555,7 @@ fw::Task<void> VoipCallController::openMedia() {
       self->socket_->sendRelay(self->state_.callId, candidate, self->state_.remoteUserId, "webrtc.ice_candidate");
     });
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "open failed", std::current_exception());
     failed = true;
   }
   if (failed) {
@@ -556,6 +577,7 @@ fw::Task<void> VoipCallController::playNotice() {
   try {
     co_await media_->setMuted(state_.muted);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "setMuted failed", std::current_exception());
   }
   if (ended_) co_return;
   VoipCallStateChanges c;
@@ -587,6 +609,7 @@ fw::Task<void> VoipCallController::stopPlatform() {
     if (ongoingShown_) co_await platform_->stopOngoing();
     if (!state_.callId.empty()) co_await platform_->dismissIncoming(state_.callId);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "stopOngoing failed", std::current_exception());
   }
   ongoingShown_ = false;
 }
@@ -632,6 +655,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
     try {
       legs = co_await media_->stopRecording();
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "stopRecording failed", std::current_exception());
     }
   }
   for (const auto& leg : legs) {
@@ -643,6 +667,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
     try {
       co_await api_->uploadRecording(state_.callId, durationMs, leg.path, leg.side);
     } catch (const fw::HttpException& e) {
+      logUnlessCancelled(kLogPrefix, "uploadRecording failed", std::current_exception());
       if (e.response() && e.response()->status == 409 && errorTextOf(e) == "recording_disabled") {
         std::remove(leg.path.c_str());
       } else {
@@ -651,6 +676,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
         change(c);
       }
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "uploadRecording failed", std::current_exception());
       VoipCallStateChanges c;
       c.uploadErrorKey = "voipUploadFailed";
       change(c);
@@ -661,10 +687,12 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
   try {
     co_await media_->dispose();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "dispose failed", std::current_exception());
   }
   try {
     co_await socket_->close();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "close failed", std::current_exception());
   }
 }
 
@@ -706,6 +734,7 @@ fw::Task<void> VoipCallController::relayOffer() {
     peerStates_[*basePeer_] = "";
     socket_->sendRelay(state_.callId, offer, *basePeer_, "webrtc.offer");
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "makeOffer failed", std::current_exception());
     failed = true;
   }
   if (failed) co_await abort("voipMediaFailed");
@@ -739,6 +768,7 @@ fw::Task<void> VoipCallController::onBaseOffer(CallSignal signal, std::string fr
     if (ended_) co_return;
     socket_->sendRelay(state_.callId, answer, from, "webrtc.answer");
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "acceptDescription failed", std::current_exception());
     failed = true;
   }
   if (failed) co_await abort("voipMediaFailed");
@@ -757,6 +787,7 @@ fw::Task<void> VoipCallController::drainEarlyFrames() {
       try {
         co_await media_->acceptCandidate(*next.payload);
       } catch (const std::exception&) {
+        logUnlessCancelled(kLogPrefix, "acceptCandidate failed", std::current_exception());
       }
     }
   }
@@ -779,6 +810,7 @@ fw::Task<void> VoipCallController::onExtraOffer(CallSignal signal, std::string f
       allowed_.insert(call.calleeId);
       allowed_.insert(call.targetUserIds.begin(), call.targetUserIds.end());
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "getCall failed", std::current_exception());
     }
     if (ended_ || !knownUser(from)) co_return;
   }
@@ -795,6 +827,7 @@ fw::Task<void> VoipCallController::onExtraOffer(CallSignal signal, std::string f
     if (ended_) co_return;
     socket_->sendRelay(state_.callId, answer, from, "webrtc.answer");
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "openMedia failed", std::current_exception());
     failed = true;
   }
   if (failed) co_await safeClosePeer(from);
@@ -805,6 +838,7 @@ fw::Task<void> VoipCallController::safeClosePeer(std::string userId) {
   try {
     co_await media_->closePeer(userId);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "closePeer failed", std::current_exception());
   }
 }
 
@@ -816,6 +850,7 @@ fw::Task<void> VoipCallController::onAnswer(CallSignal signal) {
     try {
       co_await media_->acceptDescription(*signal.payload);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "acceptDescription failed", std::current_exception());
       failed = true;
     }
     if (failed) co_await abort("voipMediaFailed");
@@ -825,6 +860,7 @@ fw::Task<void> VoipCallController::onAnswer(CallSignal signal) {
     try {
       co_await media_->acceptDescriptionFor(*signal.from, *signal.payload);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "acceptDescriptionFor failed", std::current_exception());
     }
   }
 }
@@ -840,6 +876,7 @@ fw::Task<void> VoipCallController::onRemoteCandidate(CallSignal signal) {
     try {
       co_await media_->acceptCandidateFor(*signal.from, *signal.payload);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "acceptCandidateFor failed", std::current_exception());
     }
   }
 }
@@ -884,6 +921,7 @@ fw::Task<void> VoipCallController::startExtraPeers() {
       if (ended_) co_return;
       socket_->sendRelay(state_.callId, offer, peer, "webrtc.offer");
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "openPeer failed", std::current_exception());
       failed = true;
     }
     if (failed) {
