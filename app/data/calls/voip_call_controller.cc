@@ -4,6 +4,7 @@
 #include <async/spawn.h>
 #include <glib.h>
 #include <http/http_exception.h>
+#include <log/debug_log.h>
 #include <exception>
 
 #include <cstdio>
@@ -109,8 +110,22 @@ VoipCallController::VoipCallController(std::shared_ptr<CallApi> api, VoipCallSta
 VoipCallController::~VoipCallController() = default;
 
 void VoipCallController::set(VoipCallState next) {
+  const bool startsConnecting = next.phase == CallPhase::connecting && state_.phase != CallPhase::connecting;
   state_ = std::move(next);
+  if (startsConnecting && !ended_) {
+    // Media that never comes up sends no failure of its own: the wait has a limit.
+    std::weak_ptr<VoipCallController> weak = weak_from_this();
+    connectTimer_ = options_.timers(kConnectTimeout, [weak] {
+      if (auto s = weak.lock()) s->onConnectTimeout();
+    });
+  }
   if (onState_) onState_(state_);
+}
+
+void VoipCallController::onConnectTimeout() {
+  if (ended_ || state_.phase != CallPhase::connecting) return;
+  fw::debugLog(kLogPrefix, "the call did not connect in time");
+  runDetached(abort("voipConnectTimeout"));
 }
 
 bool VoipCallController::shouldRecord() const {
@@ -344,6 +359,7 @@ fw::Task<void> VoipCallController::dispose() {
   runDetached(tellServerEnded());
   ended_ = true;
   ringTimer_.cancel();
+  connectTimer_.cancel();
   runDetached(noticePlayer_->stop());
   co_await stopPlatform();
   signalSub_.cancel();
@@ -634,6 +650,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
   auto self = shared_from_this();
   ended_ = true;
   ringTimer_.cancel();
+  connectTimer_.cancel();
   const bool wasRecording = state_.recording;
   runDetached(noticePlayer_->stop());
   {
