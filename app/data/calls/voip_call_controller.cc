@@ -662,6 +662,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
     c.endReason = std::move(endReason);
     c.errorKey = std::move(errorKey);
     c.quickReply = std::move(quickReply);
+    if (state_.connectedAt) c.endedAt = options_.nowUtc();
     change(c);
   }
   co_await stopPlatform();
