@@ -7,8 +7,10 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/bidi_isolate.h"
 #include "components/dark_page.h"
 #include "components/fixed_style.h"
+#include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "features/profile/switch_style.h"
 
@@ -107,6 +109,11 @@ void AppSettingsScreen::build() {
     infoRows_[i].setTitle(tr(kInfoRows[i].titleKey, language));
     infoRows_[i].setSubtitle(tr(kInfoRows[i].valueKey, language));
   }
+  // The zone row names the organisation's own zone, the clock every time is read and typed on.
+  std::string zoneText = tr("stTzV", language);
+  if (const auto at = zoneText.find("{zone}"); at != std::string::npos)
+    zoneText.replace(at, 6, isolatedIn(language, ref_.watch(orgTimezoneProvider)));
+  infoRows_[3].setSubtitle(zoneText);
   placing_ = false;
 }
 
