@@ -177,6 +177,9 @@ void CallScreen::build() {
       const std::string reply = s.quickReply ? fw::trimmedText(*s.quickReply) : std::string();
       status = !s.errorKey && !reply.empty() ? fill(tr("voipDeclinedWith", language), "{message}", reply)
                                              : tr(callEndedKey(s), language);
+      // A call that was talked in says how long it lasted.
+      if (s.connectedAt && s.endedAt)
+        status += " · " + formatCallClock(std::chrono::duration<double>(s.endedAt->difference(*s.connectedAt) / 1e6));
       colour = s.errorKey ? kRed : kGrey;
       break;
     }
