@@ -57,6 +57,7 @@
 #include "features/fleet/vehicle_page/vehicle_place_card.h"
 #include "features/fleet/vehicle_page/vehicle_tracker_card.h"
 #include "features/trips/driver_trail_card.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -383,14 +384,17 @@ Gtk::Widget& VehicleDetailScreen::mapCard(const Shown& shown, bool noTracker) {
     auto* track = Gtk::make_managed<fw::ui::ActionButton>(tr("trackBtn", language), fw::ui::ActionButton::Kind::filled,
                                                           fw::ui::lucide::navigation);
     track->set_name("vehicle-track");
-    track->signal_clicked().connect(
-        [this, id = shown.vehicle.id] { router_.push("/vehicles/" + fw::encodePathSegment(id) + "/live"); });
+    track->signal_clicked().connect([this, id = shown.vehicle.id] {
+      if (const std::string route = recordRoute("/vehicles/", id, "/live"); !route.empty()) router_.push(route);
+    });
     card->pack_start(*track, Gtk::PACK_SHRINK);
   }
   auto* file = Gtk::make_managed<fw::ui::ActionButton>(tr("vfOpen", language), fw::ui::ActionButton::Kind::outlined,
                                                        fw::ui::lucide::fileText);
   file->set_name("vehicle-open-file");
-  file->signal_clicked().connect([this] { router_.push("/vehicles/" + fw::encodePathSegment(id_) + "/file"); });
+  file->signal_clicked().connect([this] {
+    if (const std::string route = recordRoute("/vehicles/", id_, "/file"); !route.empty()) router_.push(route);
+  });
   card->pack_start(*file, Gtk::PACK_SHRINK);
   auto* attach = Gtk::make_managed<fw::ui::ActionButton>(tr("docsAttachPhoto", language),
                                                          fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::camera);
