@@ -2,6 +2,7 @@
 
 #include <async/spawn.h>
 #include <gtkmm/window.h>
+#include <log/debug_log.h>
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/lucide.h>
@@ -159,8 +160,13 @@ ClientOrderRequestSheet::ClientOrderRequestSheet(fw::ProviderContainer& containe
     if (filling_) return;
     const std::string chosen = site_.selected();
     siteId_ = chosen.empty() ? std::nullopt : std::optional(chosen);
+    if (siteId_) siteMissing_.hide();
   });
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&noSite_, &site_}) {
+  siteMissing_.set_name("client-request-site-missing");
+  siteMissing_.set_xalign(0);
+  siteMissing_.set_line_wrap(true);
+  applyFixedStyle(siteMissing_, "label { color: #DC2626; }");
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&noSite_, &site_, &siteMissing_}) {
     part->set_no_show_all(true);
     pack_start(*part, Gtk::PACK_SHRINK);
   }
@@ -220,6 +226,7 @@ void ClientOrderRequestSheet::build() {
   volumeLabel_.set_text(tr("clientRequestVolume", language_));
   siteLabel_.set_text(tr("clientRequestSite", language_));
   noSite_.set_text(tr("clientNoSites", language_));
+  siteMissing_.set_text(tr("clientRequestSiteMissing", language_));
   newSite_.setLabel(tr("clientNewSite", language_));
   pumpRow_.setTitle(tr("clientRequestPump", language_));
   noteLabel_.set_text(tr("clientRequestNote", language_));
@@ -326,6 +333,7 @@ void ClientOrderRequestSheet::newSite() {
         if (!alive) return;
         siteId_ = site.id;
         adopted_ = site;
+        siteMissing_.hide();
         ref_.rebuild();
       });
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel()))
@@ -335,6 +343,11 @@ void ClientOrderRequestSheet::newSite() {
 
 void ClientOrderRequestSheet::send() {
   if (!mixId_ || busy_) return;
+  if (!siteId_) {
+    fw::debugLog(kLogPrefix, "a request without a site was refused");
+    siteMissing_.show();
+    return;
+  }
   busy_ = true;
   refresh();
   fw::spawn(sending(this, lifetime_.token()), kLogPrefix);

@@ -1,6 +1,6 @@
 // The concrete request sheet under Xvfb over a loopback backend: the mix chosen or cleared
-// after the list, the volume's ends, the days offered, a site made from the sheet, what a
-// send carries, a failed send, and how the sheet completes.
+// after the list, the volume's ends, the days offered, a site made from the sheet, a request
+// refused without a site, what a send carries, a failed send, and how the sheet completes.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <ui/day_grid.h>
@@ -178,7 +178,8 @@ TEST(ClientRequestSheet, WithoutATimeNoStartIsSentAndAFailureKeepsTheChoices) {
   SheetRig rig;
   rig.h.server.on("GET", kSheetMixes, LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
   rig.h.server.on("POST", kSheetOrders, LoopbackReply::json(503, "{}"));
-  rig.open(rig.order(R"({"mix": {"id": "m1"}, "requestedVolumeM3": 6, "requestedStartAt": "2025-01-01T06:30:00Z"})"));
+  rig.open(rig.order(R"({"mix": {"id": "m1"}, "requestedVolumeM3": 6, "site": {"id": "s1"},
+                         "requestedStartAt": "2025-01-01T06:30:00Z"})"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.sensitive("client-request-send"); }));
   ASSERT_TRUE(rig.press("client-request-time-clear"));
   EXPECT_FALSE(rig.shows("client-request-time-clear"));
@@ -191,7 +192,31 @@ TEST(ClientRequestSheet, WithoutATimeNoStartIsSentAndAFailureKeepsTheChoices) {
   EXPECT_FALSE(rig.result.has_value());
   const Json body = Json::parse(rig.sent("POST", kSheetOrders).at(0).body);
   EXPECT_FALSE(body.contains("requestedStartAt"));
-  EXPECT_FALSE(body.contains("constructionSiteId"));
+  EXPECT_EQ(rig.sheet->siteId(), "s1");
+}
+
+TEST(ClientRequestSheet, ARequestWithoutASiteIsRefusedBesideTheSiteField) {
+  SheetRig rig;
+  rig.h.server.on("GET", kSheetMixes, LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
+  rig.h.server.on("POST", kSheetOrders, LoopbackReply::json(201, R"({"order": {"id": "o1"}})"));
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("client-request-site-combo"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sensitive("client-request-send"); }));
+  EXPECT_FALSE(rig.shows("client-request-site-missing"));
+  ASSERT_TRUE(rig.press("client-request-send"));
+  EXPECT_TRUE(rig.shows("client-request-site-missing"));
+  EXPECT_EQ(rig.findAs<Gtk::Label>("client-request-site-missing")->get_text(),
+            "Choose the site the concrete goes to, or add a new site.");
+  EXPECT_FALSE(rig.sheet->busy());
+  EXPECT_FALSE(rig.result.has_value());
+
+  rig.findAs<fw::ui::Dropdown>("client-request-site")->setSelected("s1");
+  EXPECT_FALSE(rig.shows("client-request-site-missing"));
+  ASSERT_TRUE(rig.press("client-request-send"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.result.has_value(); }));
+  const auto sent = rig.sent("POST", kSheetOrders);
+  ASSERT_EQ(sent.size(), 1u) << "only the request with its site went out";
+  EXPECT_EQ(Json::parse(sent[0].body).value("constructionSiteId", ""), "s1");
 }
 
 TEST(ClientRequestSheet, ASiteMadeFromTheSheetIsChosenBeforeTheListReloads) {
