@@ -1,6 +1,7 @@
 #include "features/client/client_order_request_sheet.h"
 
 #include <async/spawn.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 #include <log/debug_log.h>
 #include <router/router.h>
@@ -24,6 +25,7 @@
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
+#include "components/tall_sheet.h"
 #include "data/client/client_providers.h"
 #include "data/client/client_request_rules.h"
 #include "features/client/client_eta_view.h"
@@ -37,6 +39,8 @@ namespace {
 constexpr const char* kLogPrefix = "client request: ";
 constexpr fw::ui::TimeOfDay kDefaultTime{8, 0};
 constexpr double kSheetShare = 0.9;
+constexpr double kLeastShare = 0.5;
+constexpr double kMostShare = 0.98;
 
 std::chrono::year_month_day plusDays(std::chrono::year_month_day day, int days) {
   return std::chrono::year_month_day{std::chrono::sys_days(day) + std::chrono::days(days)};
@@ -392,7 +396,14 @@ fw::Task<bool> showClientOrderRequest(Gtk::Widget& context, fw::ProviderContaine
   fw::ui::WindowHost* host = fw::ui::WindowHost::of(context);
   if (!host) throw std::logic_error("the order request needs a window with a WindowHost");
   auto* sheet = Gtk::make_managed<ClientOrderRequestSheet>(container, router, std::move(timeZone), std::move(from));
-  fw::Task<bool> closing = sentFromSheet(host->openSheet(*sheet));
+  // Below the top of the window, so that a click above it, a drag of its grip or Escape
+  // closes it; its form scrolls within the share it takes.
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*sheet);
+  scroller->show_all();
+  auto* frame = Gtk::make_managed<TallSheet>(*scroller, kSheetShare, kLeastShare, kMostShare);
+  fw::Task<bool> closing = sentFromSheet(host->openSheet(*frame));
   co_return co_await std::move(closing);
 }
 

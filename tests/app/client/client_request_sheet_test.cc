@@ -12,9 +12,11 @@
 #include "client_rig.h"
 #include "components/modal_closed.h"
 #include "components/position_source_provider.h"
+#include "components/tall_sheet.h"
 #include "data/client/client_providers.h"
 #include "features/client/client_order_request_sheet.h"
 #include "features/client/client_site_pin_screen.h"
+#include "framework/ui/ui_test_support.h"
 
 using namespace clienttest;
 using fw::Json;
@@ -248,4 +250,26 @@ TEST(ClientRequestSheet, ADismissedSheetCompletesFalse) {
   ASSERT_TRUE(rig.result.has_value());
   EXPECT_FALSE(*rig.result);
   EXPECT_TRUE(rig.sent("POST", kSheetOrders).empty());
+}
+
+// A form taller than the window still leaves room above the sheet for a click, and Escape
+// and a drag of its grip well down each close it unsent.
+TEST(ClientRequestSheet, TheSheetLeavesRoomAboveAndClosesAsTheOtherTallSheetsDo) {
+  for (const std::string way : {"escape", "drag"}) {
+    SCOPED_TRACE(way);
+    SheetRig rig;
+    rig.h.server.on("GET", kSheetMixes, LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
+    rig.show(rig.anchor, 900, 600);
+    fw::spawn(SheetRig::run(&rig, std::nullopt, "Africa/Algiers"), "request sheet test: ");
+    ASSERT_TRUE(rig.waitShown("client-request-send"));
+    auto* frame = rig.findAs<app::TallSheet>("tall-sheet");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(rig.waitFor([&] { return frame->get_allocated_height() > 100; }));
+    EXPECT_LE(frame->get_allocated_height(), static_cast<int>(0.98 * rig.window.get_allocated_height()));
+    if (way == "escape") ui_test::pressKey(rig.window, GDK_KEY_Escape);
+    if (way == "drag") frame->release(0.2);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.result.has_value(); }));
+    EXPECT_FALSE(*rig.result);
+    EXPECT_TRUE(rig.sent("POST", kSheetOrders).empty());
+  }
 }
