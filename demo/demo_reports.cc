@@ -35,6 +35,15 @@ std::string isoOf(std::time_t at) {
   return text;
 }
 
+// An instant of the answers as the organisation's clock reads it (Algiers, UTC+1 all year),
+// "yyyy-MM-dd HH:mm:ss", as the exports write times for people.
+std::string organisationTimeOf(const Json& instant) {
+  const std::time_t at = instantOf(instant.get<std::string>(), 0) + 3600;
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::gmtime(&at));
+  return text;
+}
+
 // The tracked vehicles' trips between the asked instants: a steady day's work per truck,
 // scaled to the span.
 Json tripReport(const RecordedRequest& request) {
@@ -76,10 +85,12 @@ Json tripReport(const RecordedRequest& request) {
 std::string tripsCsv(const RecordedRequest& request) {
   std::ostringstream csv;
   csv << "vehicle,plate,trips,distance_km,duration_min,first_trip,last_trip\n";
-  for (const Json& row : tripReport(request)["trips"])
+  // The report is held for the loop: a member of a temporary would be gone before its rows.
+  const Json report = tripReport(request);
+  for (const Json& row : report["trips"])
     csv << row["vehicle"].get<std::string>() << ',' << row["plate"].get<std::string>() << ',' << row["count"] << ','
-        << row["distanceKm"] << ',' << row["durationMin"] << ',' << row["from"].get<std::string>() << ','
-        << row["to"].get<std::string>() << '\n';
+        << row["distanceKm"] << ',' << row["durationMin"] << ',' << organisationTimeOf(row["from"]) << ','
+        << organisationTimeOf(row["to"]) << '\n';
   return csv.str();
 }
 
@@ -152,7 +163,8 @@ Json rendementReport(const RecordedRequest& request) {
 std::string rendementCsv(const RecordedRequest& request) {
   std::ostringstream csv;
   csv << "driver,days,rotations,concrete,outside,m3,km,work_per_day,performance\n";
-  for (const Json& d : rendementReport(request)["drivers"])
+  const Json report = rendementReport(request);
+  for (const Json& d : report["drivers"])
     csv << d["name"].get<std::string>() << ',' << d["daysPresent"] << ',' << d["rotations"] << ','
         << d["concreteRotations"] << ',' << d["otherRotations"] << ',' << d["deliveredM3"] << ',' << d["km"] << ','
         << d["workPerDay"] << ',' << d.value("workIndex", Json()).dump() << '\n';
@@ -164,7 +176,8 @@ std::string rendementCsv(const RecordedRequest& request) {
 Json rendementDriver(const RecordedRequest& request) {
   const std::string driverId = request.queryValue("driverId").value_or("");
   Json driver = nullptr;
-  for (const Json& d : rendementReport(request)["drivers"])
+  const Json report = rendementReport(request);
+  for (const Json& d : report["drivers"])
     if (d["driverId"] == driverId) driver = d;
   const std::string to = request.queryValue("to").value_or("");
   const std::time_t last = instantOf(to + "T00:00:00", std::time(nullptr));
@@ -204,8 +217,12 @@ Json rendementDriver(const RecordedRequest& request) {
                          {"durationSec", 42},
                          {"latitude", 36.7406},
                          {"longitude", 3.1892}});
-  rotations.push_back({{"source", "planning"}, {"day", isoOf(last).substr(0, 10)}, {"kind", "concrete"},
-                       {"vehicleName", "Malaxeur 1"}, {"siteName", "Chantier Cheraga"}, {"volumeM3", 6}});
+  rotations.push_back({{"source", "planning"},
+                       {"day", isoOf(last).substr(0, 10)},
+                       {"kind", "concrete"},
+                       {"vehicleName", "Malaxeur 1"},
+                       {"siteName", "Chantier Cheraga"},
+                       {"volumeM3", 6}});
   return {{"driver", driver},
           {"rotations", rotations},
           {"overspeed", overspeed},
@@ -255,7 +272,8 @@ Json infractions(const RecordedRequest& request) {
   }
   const auto facets = [](const std::map<std::string, std::pair<std::string, int>>& counted) {
     Json list = Json::array();
-    for (const auto& [id, named] : counted) list.push_back({{"id", id}, {"name", named.first}, {"count", named.second}});
+    for (const auto& [id, named] : counted)
+      list.push_back({{"id", id}, {"name", named.first}, {"count", named.second}});
     return list;
   };
   return {{"items", items},
@@ -270,10 +288,11 @@ std::string infractionsCsv(const RecordedRequest& request) {
   csv << "at,driver,truck,max_kmh,over_kmh,duration_s,latitude,longitude\n";
   const auto driver = request.queryValue("driverId");
   const auto vehicle = request.queryValue("vehicleId");
-  for (const Json& item : infractions(request)["items"]) {
+  const Json report = infractions(request);
+  for (const Json& item : report["items"]) {
     if (driver && item.value("driverId", "") != *driver) continue;
     if (vehicle && item.value("vehicleId", "") != *vehicle) continue;
-    csv << item["at"].get<std::string>() << ',' << item.value("driverName", "") << ','
+    csv << organisationTimeOf(item["at"]) << ',' << item.value("driverName", "") << ','
         << item["vehicleName"].get<std::string>() << ',' << item["maxSpeedKmh"] << ',' << item["overKmh"] << ','
         << item["durationSec"] << ',' << item["latitude"] << ',' << item["longitude"] << '\n';
   }
@@ -285,24 +304,18 @@ std::string infractionsCsv(const RecordedRequest& request) {
 void addReports(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/reports/trips",
             [](const RecordedRequest& request) { return LoopbackReply::json(200, tripReport(request).dump()); });
-  server.on("GET", api + "/reports/export", [](const RecordedRequest& request) {
-    return LoopbackReply::text(200, tripsCsv(request));
-  });
-  server.on("GET", api + "/reports/rendement", [](const RecordedRequest& request) {
-    return LoopbackReply::json(200, rendementReport(request).dump());
-  });
-  server.on("GET", api + "/reports/infractions", [](const RecordedRequest& request) {
-    return LoopbackReply::json(200, infractions(request).dump());
-  });
-  server.on("GET", api + "/reports/infractions/export", [](const RecordedRequest& request) {
-    return LoopbackReply::text(200, infractionsCsv(request));
-  });
-  server.on("GET", api + "/reports/rendement/driver", [](const RecordedRequest& request) {
-    return LoopbackReply::json(200, rendementDriver(request).dump());
-  });
-  server.on("GET", api + "/reports/rendement/export", [](const RecordedRequest& request) {
-    return LoopbackReply::text(200, rendementCsv(request));
-  });
+  server.on("GET", api + "/reports/export",
+            [](const RecordedRequest& request) { return LoopbackReply::text(200, tripsCsv(request)); });
+  server.on("GET", api + "/reports/rendement",
+            [](const RecordedRequest& request) { return LoopbackReply::json(200, rendementReport(request).dump()); });
+  server.on("GET", api + "/reports/infractions",
+            [](const RecordedRequest& request) { return LoopbackReply::json(200, infractions(request).dump()); });
+  server.on("GET", api + "/reports/infractions/export",
+            [](const RecordedRequest& request) { return LoopbackReply::text(200, infractionsCsv(request)); });
+  server.on("GET", api + "/reports/rendement/driver",
+            [](const RecordedRequest& request) { return LoopbackReply::json(200, rendementDriver(request).dump()); });
+  server.on("GET", api + "/reports/rendement/export",
+            [](const RecordedRequest& request) { return LoopbackReply::text(200, rendementCsv(request)); });
 }
 
 }  // namespace demo

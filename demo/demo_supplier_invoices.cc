@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "demo_common.h"
+#include "demo_supply.h"
 
 namespace demo {
 
@@ -157,6 +158,10 @@ void addSupplierInvoices(testsupport::LoopbackServer& server, const std::string&
     invoice["status"] = invoice.contains("orderId") ? "matched" : "received";
     invoice["supplierName"] = supplierName(supplier);
     if (invoice.contains("orderId")) {
+      // The register names the order the invoice was recorded from.
+      if (invoice["orderId"].is_string())
+        if (std::string number = demoOrderNumber(invoice["orderId"].get<std::string>()); !number.empty())
+          invoice["orderNumber"] = number;
       invoice["matchDifference"] = 0;
       invoice["acceptedValue"] = invoice.value("totalAmount", 0.0);
     }

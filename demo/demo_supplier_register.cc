@@ -54,10 +54,13 @@ struct Register {
   Register() {
     for (const Json& d : directorySupplierRows()) {
       const int n = numberOf(d["id"].get<std::string>());
-      Json row{{"id", d["id"]},         {"name", d["name"]},
-               {"code", d["code"]},     {"phone", d["phone"]},
+      Json row{{"id", d["id"]},
+               {"name", d["name"]},
+               {"code", d["code"]},
+               {"phone", d["phone"]},
                {"paymentTermsDays", d["paymentTermsDays"]},
-               {"isActive", d["isActive"]}, {"version", 1}};
+               {"isActive", d["isActive"]},
+               {"version", 1}};
       Json categories = Json::array({officeCategory(d["categories"][0].get<std::string>())});
       if (n % 5 == 0) categories.push_back("services");
       row["categories"] = categories;
@@ -126,6 +129,17 @@ LoopbackReply list(const RecordedRequest& request) {
   return LoopbackReply::json(200, Json{{"suppliers", store().rows}}.dump());
 }
 
+// The register's next free code in the directory's pattern ("F-061" after sixty).
+std::string nextCode(const Json& rows) {
+  for (std::size_t n = rows.size() + 1;; ++n) {
+    std::string digits = std::to_string(n);
+    const std::string code = "F-" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+    const bool taken =
+        std::any_of(rows.begin(), rows.end(), [&](const Json& row) { return row.value("code", "") == code; });
+    if (!taken) return code;
+  }
+}
+
 LoopbackReply create(const RecordedRequest& request) {
   const Json body = bodyOf(request);
   const std::string key = request.header("Idempotency-Key").value_or("");
@@ -139,6 +153,8 @@ LoopbackReply create(const RecordedRequest& request) {
   row.erase("orgId");
   row.erase("confirmDuplicate");
   row["id"] = "sup-new-" + std::to_string(++r.created);
+  if (!row.contains("code") || !row["code"].is_string() || row["code"].get<std::string>().empty())
+    row["code"] = nextCode(r.rows);
   row["isActive"] = true;
   row["version"] = 1;
   r.rows.push_back(row);
@@ -164,6 +180,13 @@ LoopbackReply read(const RecordedRequest& request, const std::string& api) {
   for (const auto& [key, value] : row->items()) supplier[key] = value;
   for (const char* key : {"taxId", "email", "registryNumber", "address", "contactName", "notes", "rating"})
     if (!row->contains(key)) supplier.erase(key);
+  // One tax and one registry number: the register's, under the names the full view reads too.
+  for (const auto& [own, shown] : {std::pair{"taxId", "nif"}, std::pair{"registryNumber", "rc"}}) {
+    if (row->contains(own))
+      supplier[shown] = (*row)[own];
+    else
+      supplier.erase(shown);
+  }
   view["supplier"] = supplier;
   view["stats"] = statsOf(parts[0]);
   view["evaluations"] = r.evaluations[parts[0]];

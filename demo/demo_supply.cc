@@ -300,15 +300,26 @@ std::map<std::string, std::string> actedStatuses;
 std::map<std::string, Json> addedHistory;
 std::map<std::string, Json> shopVisits;
 int nextVisit = 1;
+// The requests the demo's users wrote, newest last.
+Json createdRequests = Json::array();
 
 Json requestsNow() {
   Json rows = requests();
   const std::lock_guard lock(requestsMutex);
+  for (const Json& created : createdRequests) rows.insert(rows.begin(), created);
   for (Json& row : rows) {
     const auto acted = actedStatuses.find(row["id"].get<std::string>());
     if (acted != actedStatuses.end()) row["status"] = acted->second;
   }
   return rows;
+}
+
+// The request `id` made into the order `number`, as its history tells.
+void markOrdered(const std::string& id, const std::string& number) {
+  const std::lock_guard lock(requestsMutex);
+  actedStatuses[id] = "ordered";
+  addedHistory[id].push_back(
+      {{"action", "request.ordered"}, {"createdAt", isoAgo(0)}, {"userName", "Demo Administrator"}, {"note", number}});
 }
 
 // The visits of a request, the cheapest first.
@@ -464,6 +475,7 @@ Json receipts() {
 }
 
 LoopbackReply notFound();
+LoopbackReply invalid(const char* message);
 
 // The orders and receipts as receiving and checking change them.
 std::mutex receivingMutex;
@@ -494,7 +506,8 @@ LoopbackReply orderDetail(const Json& order) {
   for (const Json& receipt : receiptsNow())
     if (receipt.value("orderId", "") == order["id"]) receipts.push_back(receipt);
   return LoopbackReply::json(
-      200, Json{{"order", head}, {"lines", order["lines"]}, {"receipts", receipts}, {"invoices", Json::array()}}.dump());
+      200,
+      Json{{"order", head}, {"lines", order["lines"]}, {"receipts", receipts}, {"invoices", Json::array()}}.dump());
 }
 
 // The lines of an order body as the server keeps them.
@@ -571,9 +584,15 @@ LoopbackReply createOrder(const RecordedRequest& request) {
   if (body.contains("expectedAt")) order["expectedAt"] = body["expectedAt"];
   if (body.contains("requestId")) {
     order["requestId"] = body["requestId"];
-    for (const Json& row : requests())
-      if (row["id"] == body["requestId"]) order["requestNumber"] = row["number"];
+    bool approved = false;
+    for (const Json& row : requestsNow())
+      if (row["id"] == body["requestId"]) {
+        order["requestNumber"] = row["number"];
+        approved = row["status"] == "approved";
+      }
     noteQuoteOrder(body["requestId"].get<std::string>(), order);
+    // An approved request with its order is ordered: its quotes offer nothing more to do.
+    if (approved) markOrdered(body["requestId"].get<std::string>(), order.value("number", ""));
   }
   if (body.contains("quoteId")) order["quoteId"] = body["quoteId"];
   if (!key.empty()) byKey[key] = id;
@@ -644,8 +663,8 @@ LoopbackReply printPage(const Json& order, const std::string& lang) {
             line.value("unit", "") + "</td></tr>";
   const std::string html = std::string("<!doctype html><html lang=\"") + (arabic ? "ar\" dir=\"rtl" : "fr") +
                            "\"><meta charset=\"utf-8\"><title>" + order.value("number", "") + "</title><body><h1>" +
-                           (arabic ? "طلبية شراء " : "Bon de commande ") + order.value("number", "") +
-                           "</h1><table>" + rows + "</table></body></html>";
+                           (arabic ? "طلبية شراء " : "Bon de commande ") + order.value("number", "") + "</h1><table>" +
+                           rows + "</table></body></html>";
   return LoopbackReply::text(200, html);
 }
 
@@ -691,8 +710,8 @@ LoopbackReply receive(const RecordedRequest& request, const std::string& api) {
                {"status", "pending_check"},
                {"orderId", (*order)["id"]},
                {"orderNumber", (*order)["number"]},
-               {"supplierName", order->contains("supplierName") ? (*order)["supplierName"]
-                                                                : (*order)["supplier"].value("name", "")},
+               {"supplierName",
+                order->contains("supplierName") ? (*order)["supplierName"] : (*order)["supplier"].value("name", "")},
                {"receivedAt", isoAgo(0)},
                {"lines", lines}};
   if (body.contains("deliveryNoteRef")) receipt["deliveryNoteRef"] = body["deliveryNoteRef"];
@@ -775,17 +794,72 @@ Json counts() {
   });
 }
 
+// The counters over the requests, orders and receipts as the actions left them, so that a
+// badge reads what its list shows.
 Json summary() {
+  int awaiting = 0;
+  int myOpen = 0;
+  int approved = 0;
+  int toServe = 0;
+  for (const Json& row : requestsNow()) {
+    const std::string status = row["status"].get<std::string>();
+    awaiting += status == "submitted";
+    approved += status == "approved";
+    toServe += status == "stock_check" || status == "received";
+    const bool closed = status == "delivered" || status == "cancelled" || status == "rejected";
+    myOpen += row.value("requestedById", "") == "u-admin" && !closed;
+  }
+  int awaitingDelivery = 0;
+  int toCheck = 0;
+  {
+    const std::lock_guard lock(receivingMutex);
+    for (const Json& order : ordersNow())
+      awaitingDelivery += order["status"] == "sent" || order["status"] == "partially_received";
+    for (const Json& receipt : receiptsNow()) toCheck += receipt.value("status", "") == "pending_check";
+  }
   return {{"summary",
-           {{"awaitingMyApproval", 3},
-            {"myOpenRequests", 2},
-            {"approvedToOrder", 2},
-            {"ordersAwaitingDelivery", 2},
-            {"receiptsToCheck", 1},
-            {"requestsToServe", 3},
+           {{"awaitingMyApproval", awaiting},
+            {"myOpenRequests", myOpen},
+            {"approvedToOrder", approved},
+            {"ordersAwaitingDelivery", awaitingDelivery},
+            {"receiptsToCheck", toCheck},
+            {"requestsToServe", toServe},
             {"invoicesDisputed", 1},
             {"invoicesDueSoon", 3},
             {"lowStock", static_cast<int>(alerts().size())}}}};
+}
+
+// POST /purchasing/requests: the request as written, the demo user's own, sent for approval
+// or kept as a draft; the answer names it as the detail reads it.
+LoopbackReply createRequest(const RecordedRequest& request) {
+  const Json body = bodyOf(request);
+  if (!body.contains("lines") || !body["lines"].is_array() || body["lines"].empty())
+    return invalid("Lines are missing.");
+  const bool submit = body.value("submit", false);
+  Json lines = Json::array();
+  const std::lock_guard lock(requestsMutex);
+  const int number = 150 + static_cast<int>(createdRequests.size());
+  const std::string id = "pr-new-" + std::to_string(number);
+  for (const Json& sent : body["lines"]) {
+    if (!sent.is_object()) continue;
+    Json line = sent;
+    line["id"] = id + "-l" + std::to_string(lines.size() + 1);
+    lines.push_back(std::move(line));
+  }
+  Json created{{"id", id},
+               {"number", "DA-2025-0" + std::to_string(number)},
+               {"status", submit ? "submitted" : "draft"},
+               {"department", body.value("department", "other")},
+               {"source", "manual"},
+               {"requesterName", "Demo Administrator"},
+               {"requestedById", "u-admin"},
+               {"createdAt", isoAgo(0)},
+               {"lines", lines}};
+  if (submit) created["submittedAt"] = isoAgo(0);
+  for (const char* key : {"reason", "neededBy", "originalRequesterName"})
+    if (body.contains(key) && body[key].is_string()) created[key] = body[key];
+  createdRequests.push_back(created);
+  return LoopbackReply::json(201, Json{{"request", created}}.dump());
 }
 
 Json movementsOf(const std::string& itemId) {
@@ -1058,12 +1132,19 @@ LoopbackReply requestDelete(const RecordedRequest& request, const std::string& a
 
 nlohmann::json demoStockItems() { return stockItems(); }
 
+std::string demoOrderNumber(const std::string& orderId) {
+  const std::lock_guard lock(receivingMutex);
+  const Json* order = findById(ordersNow(), orderId);
+  return order ? order->value("number", std::string()) : std::string();
+}
+
 void addSupply(testsupport::LoopbackServer& server, const std::string& api) {
-  server.on("GET", api + "/purchasing/summary", LoopbackReply::json(200, summary().dump()));
+  server.on("GET", api + "/purchasing/summary",
+            [](const RecordedRequest&) { return LoopbackReply::json(200, summary().dump()); });
   server.on("GET", api + "/purchasing/requests", requestList);
   server.on("GET", api + "/purchasing/requests/*",
             [api](const RecordedRequest& request) { return requestRead(request, api); });
-  server.on("POST", api + "/purchasing/requests", LoopbackReply::json(201, R"({"request":{"id":"pr-new"}})"));
+  server.on("POST", api + "/purchasing/requests", createRequest);
   server.on("POST", api + "/purchasing/requests/*",
             [api](const RecordedRequest& request) { return requestAction(request, api); });
   server.on("DELETE", api + "/purchasing/requests/*",

@@ -21,9 +21,9 @@ using Json = nlohmann::json;
 using testsupport::LoopbackReply;
 using testsupport::RecordedRequest;
 
-constexpr long kStep = 120;        // seconds between two history fixes
-constexpr long kMoveEvery = 8;     // seconds between two moves of a live position
-constexpr int kRoutePage = 500;    // positions of one route page
+constexpr long kStep = 120;      // seconds between two history fixes
+constexpr long kMoveEvery = 8;   // seconds between two moves of a live position
+constexpr int kRoutePage = 500;  // positions of one route page
 constexpr double kPi = 3.14159265358979323846;
 
 std::string isoAt(std::time_t at) {
@@ -158,7 +158,8 @@ LoopbackReply vehicleTracking(const RecordedRequest& request) {
 LoopbackReply alertById(const RecordedRequest& request) {
   const auto segments = segmentsAfter(request.path, "/api/v1/alerts/");
   if (segments.size() != 1) return LoopbackReply::json(404, R"({"error":"not_found"})");
-  for (Json alert : trackerAlerts().at("alerts")) {
+  const Json alerts = trackerAlerts();  // held: a member of a temporary dies before the loop
+  for (Json alert : alerts.at("alerts")) {
     if (alert.value("id", "") != segments[0]) continue;
     return LoopbackReply::json(200, Json{{"alert", alert}}.dump());
   }

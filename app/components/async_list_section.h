@@ -12,6 +12,7 @@
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/role_aware_error.h"
 #include "components/role_locked_view.h"
 #include "components/section_state.h"
 
@@ -60,7 +61,7 @@ class AsyncListSection : public Gtk::Box {
       case SectionState::locked:
         return *Gtk::make_managed<RoleLockedView>(container_);
       case SectionState::failed:
-        return *Gtk::make_managed<LiveError>(container_, retry_);
+        return loadFailureView(container_, value.exception(), retry_, LoadedSubject::list, std::nullopt);
       case SectionState::empty:
         return *Gtk::make_managed<LiveEmpty>(container_, emptyKey_);
       case SectionState::content:

@@ -8,6 +8,10 @@
 
 namespace app {
 
+std::string_view notFoundKey(LoadedSubject subject) {
+  return subject == LoadedSubject::record ? "errRecordNotFound" : "errListNotServed";
+}
+
 std::string failureText(fw::Ref& ref, const std::exception_ptr& error, std::string_view fallbackKey) {
   return failureText(ref.watch(localeProvider), error, fallbackKey);
 }
@@ -18,6 +22,7 @@ std::string failureText(std::string_view language, const std::exception_ptr& err
     if (failure.is(FailureKind::forbidden)) return tr("roleLockNoPermission", language);
     if (failure.message) return *failure.message;
   }
+  if (failure.is(FailureKind::notFound)) return tr("errNotOnServer", language);
   return tr(fallbackKey, language);
 }
 

@@ -21,19 +21,26 @@ std::optional<std::string> serverMessageOf(const std::exception_ptr& error) {
 
 }  // namespace
 
+Gtk::Widget& loadFailureView(fw::ProviderContainer& container, const std::exception_ptr& error,
+                             std::function<void()> retry, LoadedSubject subject, std::optional<std::string> message) {
+  // Trying again cannot bring back what the server does not have: no retry, no "check
+  // your connection".
+  if (failureKindOf(error) == FailureKind::notFound)
+    return *Gtk::make_managed<LiveEmpty>(container, std::string(notFoundKey(subject)));
+  return *Gtk::make_managed<LiveError>(container, std::move(retry), std::move(message));
+}
+
 RoleAwareError::RoleAwareError(fw::ProviderContainer& container, const std::exception_ptr& error,
-                               std::function<void()> retry)
+                               std::function<void()> retry, LoadedSubject subject)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), locked_(isForbiddenError(error)) {
   set_name(kKey);
   set_halign(Gtk::ALIGN_FILL);
   set_valign(Gtk::ALIGN_CENTER);
   Gtk::Widget* view = nullptr;
-  if (locked_) view = Gtk::make_managed<RoleLockedView>(container);
-  // Trying again cannot bring back what the server does not know: no retry, no "check
-  // your connection".
-  else if (failureKindOf(error) == FailureKind::notFound)
-    view = Gtk::make_managed<LiveEmpty>(container, "errRecordNotFound");
-  else view = Gtk::make_managed<LiveError>(container, std::move(retry), serverMessageOf(error));
+  if (locked_)
+    view = Gtk::make_managed<RoleLockedView>(container);
+  else
+    view = &loadFailureView(container, error, std::move(retry), subject, serverMessageOf(error));
   pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
   view->show();
 }

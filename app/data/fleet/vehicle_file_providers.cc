@@ -4,6 +4,7 @@
 
 #include "base/api/api_provider.h"
 #include "data/orgs/org_providers.h"
+#include "data/sync/store_providers.h"
 
 namespace app {
 
@@ -25,7 +26,8 @@ fw::FutureProviderFamily<std::vector<T>, VehicleFilePage> pageLoader(PageOperati
 }  // namespace
 
 const fw::Provider<std::shared_ptr<VehicleFileRepository>> vehicleFileRepositoryProvider([](fw::Ref& ref) {
-  return std::shared_ptr<VehicleFileRepository>(std::make_shared<DioVehicleFileRepository>(ref.watch(apiProvider)));
+  return std::shared_ptr<VehicleFileRepository>(std::make_shared<DioVehicleFileRepository>(
+      ref.watch(apiProvider), ref.watch(permissionSnapshotsProvider), ref.watch(effectiveOrgIdProvider)));
 });
 
 const fw::Provider<bool> canReadVehicleFileProvider([](fw::Ref& ref) {

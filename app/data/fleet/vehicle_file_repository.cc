@@ -9,6 +9,7 @@
 #include "base/api/guard_api.h"
 #include "base/api/kavri_api.h"
 #include "data/fleet/driver_file_repository.h"
+#include "data/sync/permission_snapshots.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -39,12 +40,18 @@ fw::Task<std::vector<T>> listOf(std::shared_ptr<KavriApi> api, std::string vehic
   co_return rows;
 }
 
+// A write that carries a key is one that may be sent again later: it also carries the
+// permission snapshot, so that the server judges it by the rights the device registered with.
 fw::Task<void> sendJson(std::shared_ptr<KavriApi> api, std::string method, std::string vehicleId, const char* tail,
-                        fw::Json body, std::string idempotencyKey = {}) {
+                        fw::Json body, std::string idempotencyKey = {},
+                        std::shared_ptr<const PermissionSnapshots> snapshots = nullptr,
+                        std::optional<std::string> orgId = std::nullopt) {
   fw::HttpRequest request =
       fw::HttpRequest::make(std::move(method), vehiclePath(vehicleId, tail), fw::HttpBody::json(body));
   if (!idempotencyKey.empty()) request.headers.set("Idempotency-Key", std::move(idempotencyKey));
-  fw::Task<void> sending = wire::fetchNothing(std::move(api), std::move(request));
+  fw::Task<fw::HttpRequest> stamping =
+      withPermissionSnapshot(std::move(request), std::move(snapshots), std::move(orgId));
+  fw::Task<void> sending = wire::fetchNothing(std::move(api), co_await std::move(stamping));
   fw::Task<void> guarded = guardApi(std::move(sending));
   co_await std::move(guarded);
 }
@@ -59,7 +66,10 @@ fw::Task<std::string> postVehicle(std::shared_ptr<KavriApi> api, fw::Json body) 
 
 }  // namespace
 
-DioVehicleFileRepository::DioVehicleFileRepository(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
+DioVehicleFileRepository::DioVehicleFileRepository(std::shared_ptr<KavriApi> api,
+                                                   std::shared_ptr<const PermissionSnapshots> snapshots,
+                                                   std::optional<std::string> orgId)
+    : api_(std::move(api)), snapshots_(std::move(snapshots)), orgId_(std::move(orgId)) {}
 
 fw::Task<std::vector<VehicleSpec>> DioVehicleFileRepository::specifications(std::string vehicleId,
                                                                             fw::Cancellable cancellable) const {
@@ -103,7 +113,8 @@ fw::Task<void> DioVehicleFileRepository::addOdometer(std::string vehicleId, doub
   fw::Json body = fw::Json::object();
   body["readingValue"] = readingValue;
   body["source"] = "manual";
-  return sendJson(api_, "POST", std::move(vehicleId), "/odometer", std::move(body), std::move(idempotencyKey));
+  return sendJson(api_, "POST", std::move(vehicleId), "/odometer", std::move(body), std::move(idempotencyKey),
+                  snapshots_, orgId_);
 }
 
 fw::Task<void> DioVehicleFileRepository::changeStatus(std::string vehicleId, std::string status,

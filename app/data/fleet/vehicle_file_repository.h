@@ -13,6 +13,7 @@
 namespace app {
 
 class KavriApi;
+class PermissionSnapshots;
 
 // The vehicle file's way to the server: the specifications kept as one whole list, the
 // inspections, odometer readings and status changes read a page at a time and added one
@@ -48,7 +49,7 @@ class VehicleFileRepository {
   virtual fw::Task<void> createInspection(std::string vehicleId, InspectionDraft draft) const = 0;
   // POST /vehicles/<id>/odometer with {"readingValue": value, "source": "manual"} and
   // the header "Idempotency-Key": one key per reading the user enters, the same on every
-  // attempt to send it.
+  // attempt to send it, and the organisation's "X-Permission-Snapshot" when there is one.
   virtual fw::Task<void> addOdometer(std::string vehicleId, double readingValue, std::string idempotencyKey) const = 0;
   // PATCH /vehicles/<id>/status with {"status"} and "reason" trimmed when it is not blank.
   virtual fw::Task<void> changeStatus(std::string vehicleId, std::string status,
@@ -60,7 +61,10 @@ class VehicleFileRepository {
 
 class DioVehicleFileRepository : public VehicleFileRepository {
  public:
-  explicit DioVehicleFileRepository(std::shared_ptr<KavriApi> api);
+  // `snapshots` (may be null) and `orgId` give the permission snapshot of a new reading.
+  explicit DioVehicleFileRepository(std::shared_ptr<KavriApi> api,
+                                    std::shared_ptr<const PermissionSnapshots> snapshots = nullptr,
+                                    std::optional<std::string> orgId = std::nullopt);
 
   fw::Task<std::vector<VehicleSpec>> specifications(std::string vehicleId,
                                                     fw::Cancellable cancellable = {}) const override;
@@ -79,6 +83,8 @@ class DioVehicleFileRepository : public VehicleFileRepository {
 
  private:
   std::shared_ptr<KavriApi> api_;
+  std::shared_ptr<const PermissionSnapshots> snapshots_;
+  std::optional<std::string> orgId_;
 };
 
 }  // namespace app

@@ -6,14 +6,18 @@
 
 #include "base/api/api_provider.h"
 #include "data/orgs/org_providers.h"
+#include "data/sync/permission_snapshots.h"
+#include "data/sync/store_providers.h"
 
 namespace app {
 
-ProductionApi::ProductionApi(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId)
-    : api_(std::move(api)), orgId_(std::move(orgId)) {}
+ProductionApi::ProductionApi(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId,
+                             std::shared_ptr<const PermissionSnapshots> snapshots)
+    : api_(std::move(api)), orgId_(std::move(orgId)), snapshots_(std::move(snapshots)) {}
 
 const fw::Provider<std::shared_ptr<ProductionApi>> productionApiProvider([](fw::Ref& ref) {
-  return std::make_shared<ProductionApi>(ref.watch(apiProvider), ref.watch(effectiveOrgIdProvider));
+  return std::make_shared<ProductionApi>(ref.watch(apiProvider), ref.watch(effectiveOrgIdProvider),
+                                         ref.watch(permissionSnapshotsProvider));
 });
 
 }  // namespace app

@@ -16,11 +16,14 @@
 namespace app {
 
 class KavriApi;
+class PermissionSnapshots;
 
 // The plant's own calls.
 class ProductionApi {
  public:
-  ProductionApi(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId);
+  // `snapshots` (may be null) give the permission snapshot that the equipment check carries.
+  ProductionApi(std::shared_ptr<KavriApi> api, std::optional<std::string> orgId,
+                std::shared_ptr<const PermissionSnapshots> snapshots = nullptr);
 
   // The customer search's write (production_api_customers.cc).
   // POST "/customers": "orgId" (null without an organisation), the trimmed name, the
@@ -42,8 +45,10 @@ class ProductionApi {
 
   // The plant screen's writes (production_api_plant.cc); ids go into the path as one encoded
   // segment and a refusal is the HTTP client's exception.
-  // POST "/plant/equipment/{id}/check": "status", then the trimmed note when not blank.
-  fw::Task<void> check(std::string equipmentId, std::string status, std::string note) const;
+  // POST "/plant/equipment/{id}/check": "status", then the trimmed note when not blank,
+  // with "Idempotency-Key" (the opened form's, so that saving again sends the same one) and
+  // the organisation's "X-Permission-Snapshot" when there is one.
+  fw::Task<void> check(std::string equipmentId, std::string status, std::string note, std::string idempotencyKey) const;
   // POST "/plant/materials": "orgId" (null without an organisation), the trimmed name,
   // "kind", "unit", "capacity", "level", and "lowThreshold" only when given.
   fw::Task<void> createMaterial(std::string kind, std::optional<double> lowThreshold, std::string name,
@@ -68,6 +73,7 @@ class ProductionApi {
  private:
   std::shared_ptr<KavriApi> api_;
   std::optional<std::string> orgId_;
+  std::shared_ptr<const PermissionSnapshots> snapshots_;
 };
 
 // The production API of the effective organisation.

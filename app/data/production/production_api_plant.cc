@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/production/production_api.h"
+#include "data/sync/permission_snapshots.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -31,8 +32,17 @@ fw::Task<void> postPlant(std::shared_ptr<KavriApi> api, std::string path, fw::Js
   co_await posting;
 }
 
-fw::Task<void> postCheck(std::shared_ptr<KavriApi> api, std::string equipmentId, fw::Json body) {
-  auto posting = postPlant(std::move(api), "/plant/equipment/" + fw::pathSegment(equipmentId) + "/check", body);
+// A check may be sent again after a failure, and is judged by the rights the device
+// registered with: it carries its key and the permission snapshot.
+fw::Task<void> postCheck(std::shared_ptr<KavriApi> api, std::string equipmentId, fw::Json body,
+                         std::string idempotencyKey, std::shared_ptr<const PermissionSnapshots> snapshots,
+                         std::optional<std::string> orgId) {
+  fw::HttpRequest request = fw::HttpRequest::make("POST", "/plant/equipment/" + fw::pathSegment(equipmentId) + "/check",
+                                                  fw::HttpBody::json(body));
+  request.headers.set("Idempotency-Key", std::move(idempotencyKey));
+  fw::Task<fw::HttpRequest> stamping =
+      withPermissionSnapshot(std::move(request), std::move(snapshots), std::move(orgId));
+  auto posting = wire::fetchJson(std::move(api), co_await std::move(stamping));
   co_await posting;
 }
 
@@ -52,11 +62,12 @@ fw::Task<EnginUpdate> ProductionApi::updateEngin(std::string vehicleId, std::opt
   return patchEngin(api_, std::move(vehicleId), std::move(body), std::move(cancellable));
 }
 
-fw::Task<void> ProductionApi::check(std::string equipmentId, std::string status, std::string note) const {
+fw::Task<void> ProductionApi::check(std::string equipmentId, std::string status, std::string note,
+                                    std::string idempotencyKey) const {
   fw::Json body = fw::Json::object();
   body["status"] = std::move(status);
   if (const std::string said = fw::trimmedText(note); !said.empty()) body["note"] = said;
-  return postCheck(api_, std::move(equipmentId), std::move(body));
+  return postCheck(api_, std::move(equipmentId), std::move(body), std::move(idempotencyKey), snapshots_, orgId_);
 }
 
 fw::Task<void> ProductionApi::createMaterial(std::string kind, std::optional<double> lowThreshold, std::string name,

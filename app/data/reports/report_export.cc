@@ -89,6 +89,18 @@ std::string decodeUtf8Replacing(const std::string& bytes) {
   return text;
 }
 
+std::string fileNameStamp(const std::string& instant) {
+  std::string stamp;
+  bool inFraction = false;
+  for (const char c : instant) {
+    if (c == '.') inFraction = true;
+    if (inFraction && c != '.' && (c < '0' || c > '9')) inFraction = false;
+    if (inFraction) continue;
+    stamp.push_back(c == ':' ? '-' : c);
+  }
+  return stamp;
+}
+
 bool isPlainFileName(const std::string& fileName) {
   if (fileName.empty() || fileName == "." || fileName == "..") return false;
   return fileName.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
@@ -103,10 +115,9 @@ fw::Task<std::string> ReportExport::fetch(std::string path, fw::QueryParameters 
                                           fw::Cancellable cancellable) const {
   fw::HttpRequest request = fw::HttpRequest::get(std::move(path), std::move(query)).withCancellable(cancellable);
   // The answer is read as bytes, so a refusal's body carries no message for the user.
-  fw::HttpResponse answer = co_await rethrowHttpFailure(exchange(api_, std::move(request)),
-                                                        [](const fw::HttpException& error) {
-                                                          return ApiFailure(ApiFailure::fromHttpError(error).statusCode());
-                                                        });
+  fw::HttpResponse answer = co_await rethrowHttpFailure(
+      exchange(api_, std::move(request)),
+      [](const fw::HttpException& error) { return ApiFailure(ApiFailure::fromHttpError(error).statusCode()); });
   // An answer with no body at all is no export; zero bytes of one are an empty text.
   if (answer.status == 204 || answer.status == 205) throw ApiFailure(502, std::string("Empty export"));
   co_return decodeUtf8Replacing(answer.body);
@@ -130,7 +141,8 @@ std::string ReportExport::write(const std::string& fileName, const std::string& 
   return target;
 }
 
-const fw::Provider<std::shared_ptr<ReportExport>> reportExportProvider(
-    [](fw::Ref& ref) { return std::make_shared<ReportExport>(ref.watch(apiProvider)); });
+const fw::Provider<std::shared_ptr<ReportExport>> reportExportProvider([](fw::Ref& ref) {
+  return std::make_shared<ReportExport>(ref.watch(apiProvider));
+});
 
 }  // namespace app

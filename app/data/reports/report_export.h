@@ -47,6 +47,11 @@ class ReportExport {
 // The bytes as UTF-8, each malformed sequence replaced by U+FFFD.
 std::string decodeUtf8Replacing(const std::string& bytes);
 
+// An ISO instant as a piece of a file name: its colons as "-" and without its fraction of a
+// second ("2026-05-01T10:02:30.000Z" gives "2026-05-01T10-02-30Z"), so that the file copies
+// to any disk and reads the same.
+std::string fileNameStamp(const std::string& instant);
+
 // Whether `fileName` names one file right inside a folder: not empty, not "." or "..", and
 // without "/", "\" or NUL.
 bool isPlainFileName(const std::string& fileName);

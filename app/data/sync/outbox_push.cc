@@ -229,10 +229,8 @@ fw::Task<OutboxPush::SendResult> OutboxPush::send(OutboxEntry entry, bool rebase
   request.headers.set("Idempotency-Key", entry.key);
   if (entry.op != "create" && entry.baseVersion && *entry.baseVersion > 0)
     request.headers.set("If-Match", std::to_string(*entry.baseVersion));
-  if (engine_.snapshots_) {
-    const auto snapshot = co_await engine_.snapshots_->current(engine_.orgId_);
-    if (snapshot) request.headers.set("X-Permission-Snapshot", snapshot->token);
-  }
+  fw::Task<fw::HttpRequest> stamping = withPermissionSnapshot(std::move(request), engine_.snapshots_, engine_.orgId_);
+  request = co_await std::move(stamping);
 
   std::optional<fw::HttpResponse> answer;
   std::optional<fw::HttpException> failure;

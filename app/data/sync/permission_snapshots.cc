@@ -122,4 +122,14 @@ fw::Task<void> PermissionSnapshots::forgetAll() const {
   for (const auto& key : doomed) co_await secrets_.remove(key);
 }
 
+fw::Task<fw::HttpRequest> withPermissionSnapshot(fw::HttpRequest request,
+                                                 std::shared_ptr<const PermissionSnapshots> snapshots,
+                                                 std::optional<std::string> orgId) {
+  if (!snapshots || !orgId || orgId->empty()) co_return request;
+  fw::Task<std::optional<PermissionSnapshot>> asking = snapshots->current(*orgId);
+  const std::optional<PermissionSnapshot> snapshot = co_await std::move(asking);
+  if (snapshot) request.headers.set("X-Permission-Snapshot", snapshot->token);
+  co_return request;
+}
+
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <async/cancelled_error.h>
 #include <async/task.h>
 #include <channels/secret_storage_client.h>
+#include <http/http_request.h>
 
 #include <chrono>
 #include <functional>
@@ -55,5 +56,12 @@ class PermissionSnapshots {
   fw::SecretStorageClient secrets_;
   Clock clock_;
 };
+
+// `request` with "X-Permission-Snapshot" set to the token that `snapshots` give for `orgId`
+// now, so that the server judges a write by the rights the device registered with;
+// unchanged without snapshots, organisation or usable token.
+fw::Task<fw::HttpRequest> withPermissionSnapshot(fw::HttpRequest request,
+                                                 std::shared_ptr<const PermissionSnapshots> snapshots,
+                                                 std::optional<std::string> orgId);
 
 }  // namespace app

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "base/api/api_provider.h"
-#include "data/auth/auth_provider.h"
 #include "base/session/session_storage_provider.h"
+#include "data/auth/auth_provider.h"
 #include "data/local/app_database.h"
 #include "data/me/me_provider.h"
 #include "data/orgs/org_providers.h"
@@ -65,7 +65,7 @@ std::shared_ptr<SyncEngine> buildEngine(fw::Ref& ref) {
   std::weak_ptr<ScopeChanges> changes = ref.watch(localChangesProvider);
   const std::shared_ptr<KavriApi> api = ref.watch(apiProvider);
   const std::shared_ptr<fw::HttpClient> client(api, &api->client());
-  auto snapshots = std::make_shared<PermissionSnapshots>(client, secretsOf(ref));
+  std::shared_ptr<PermissionSnapshots> snapshots = ref.watch(permissionSnapshotsProvider);
   auto onChanged = [changes](const std::set<std::string>& scopes) {
     if (auto stream = changes.lock()) stream->add(scopes);
   };
@@ -107,6 +107,11 @@ const fw::Provider<std::shared_ptr<ScopeChanges>> localChangesProvider([](fw::Re
   return changes;
 });
 
+const fw::Provider<std::shared_ptr<PermissionSnapshots>> permissionSnapshotsProvider([](fw::Ref& ref) {
+  const std::shared_ptr<KavriApi> api = ref.watch(apiProvider);
+  return std::make_shared<PermissionSnapshots>(std::shared_ptr<fw::HttpClient>(api, &api->client()), secretsOf(ref));
+});
+
 const fw::Provider<std::shared_ptr<SyncEngine>> syncEngineProvider(buildEngine);
 
 const fw::Provider<std::shared_ptr<LocalStore>> localStoreProvider([](fw::Ref& ref) -> std::shared_ptr<LocalStore> {
@@ -118,12 +123,11 @@ const fw::Provider<std::shared_ptr<LocalStore>> localStoreProvider([](fw::Ref& r
 const fw::StateNotifierProvider<LocalRevisions, std::map<std::string, std::int64_t>> localRevisionsProvider(
     [](fw::Ref& ref) { return std::make_shared<LocalRevisions>(*ref.watch(localChangesProvider)); });
 
-const fw::ProviderFamily<std::int64_t, std::string> scopeRevisionProvider(
-    [](fw::Ref& ref, const std::string& scope) {
-      return ref.watch(localRevisionsProvider, [scope](const std::map<std::string, std::int64_t>& counts) {
-        auto it = counts.find(scope);
-        return it == counts.end() ? std::int64_t{0} : it->second;
-      });
-    });
+const fw::ProviderFamily<std::int64_t, std::string> scopeRevisionProvider([](fw::Ref& ref, const std::string& scope) {
+  return ref.watch(localRevisionsProvider, [scope](const std::map<std::string, std::int64_t>& counts) {
+    auto it = counts.find(scope);
+    return it == counts.end() ? std::int64_t{0} : it->second;
+  });
+});
 
 }  // namespace app

@@ -21,6 +21,7 @@ namespace app {
 
 class AppDatabase;
 class LocalStore;
+class PermissionSnapshots;
 class SyncEngine;
 
 // The local-first switch: the start-up value, or on (then the saved value) without one.
@@ -39,6 +40,10 @@ extern const fw::Provider<std::shared_ptr<ScopeChanges>> localChangesProvider;
 
 // The engine of the open store and the effective organisation; disposed when replaced.
 extern const fw::Provider<std::shared_ptr<SyncEngine>> syncEngineProvider;
+
+// The permission snapshots over the signed-in API client and the session's secret store, for
+// the outbox and for the writes sent straight to the server.
+extern const fw::Provider<std::shared_ptr<PermissionSnapshots>> permissionSnapshotsProvider;
 
 // The local-first reader over the engine.
 extern const fw::Provider<std::shared_ptr<LocalStore>> localStoreProvider;

@@ -20,6 +20,7 @@
 #include "components/fixed_style.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/number_refusals.h"
 #include "data/alerts/fleet_alert_providers.h"
 #include "features/alerts/alert_rule_labels.h"
 #include "features/alerts/alert_rules_tab.h"
@@ -185,6 +186,7 @@ void AlertRuleSheet::editor(Gtk::Box& column, const AlertTrigger& trigger, const
   for (const AlertTriggerField& field : trigger.fields) {
     auto& number =
         *Gtk::make_managed<fw::ui::NumberField>("alert-rule-param-" + field.key, alertRuleFieldLabel(field, language));
+    sayNumberRefusals(number, language);
     number.setText(params_[field.key]);
     number.signalChanged().connect([this, &number, key = field.key] { params_[key] = number.text().raw(); });
     column.pack_start(number, Gtk::PACK_SHRINK);

@@ -74,7 +74,7 @@ fw::Task<std::optional<fw::ui::TimeOfDay>> askClientTime(Gtk::Widget& context, s
   fw::ui::WindowHost* host = fw::ui::WindowHost::of(context);
   if (!host) co_return std::nullopt;
   auto& picker = *Gtk::make_managed<fw::ui::TimePicker>(key, title, initial, tr("supCancel", language),
-                                                        tr("mapPickUse", language));
+                                                        tr("pickerChoose", language));
   host->openModal(picker);
   fw::Task<std::any> choosing = modalClosed(picker);
   const std::any answer = co_await std::move(choosing);

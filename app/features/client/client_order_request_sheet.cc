@@ -63,7 +63,7 @@ ClientOrderRequestSheet::ClientOrderRequestSheet(fw::ProviderContainer& containe
       today_(orgToday(zone_)),
       day_(plusDays(today_, 1)),
       mix_("client-request-mix", ""),
-      date_("client-request-date", "", tr("mapPickUse", language_), ""),
+      date_("client-request-date", "", tr("pickerChoose", language_), ""),
       timeButton_("", fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::clock),
       timeClear_(fw::ui::lucide::x, tr("clientRequestAnyTime", language_)),
       less_("", fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::minus),

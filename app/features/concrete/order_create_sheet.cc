@@ -20,16 +20,17 @@
 #include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
+#include "components/number_refusals.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
-#include "data/concrete/concrete_labels.h"
-#include "features/concrete/mix_sheet.h"
 #include "components/theme/ops_dark.h"
+#include "data/concrete/concrete_labels.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
+#include "features/concrete/mix_sheet.h"
 #include "features/sites/site_create_sheets.h"
 
 namespace app {
@@ -165,6 +166,7 @@ void OrderCreateSheet::build() {
   title_.set_text(tr(editing_ ? "cordEdit" : "planAddOrder", language_));
   customer_.setCustomer(state_.customerId, state_.customerName, language_);
   quantity_.setLabel(tr("planOrderVolume", language_));
+  sayNumberRefusals(quantity_, language_);
   day_.setFormat(
       [](const Glib::Date& day) { return Glib::ustring(formatPlanDate(fw::ui::DatePicker::isoDay(day).raw())); });
   start_.setTitle(tr("planField_requestedStartAt", language_));

@@ -12,18 +12,18 @@
 #include <algorithm>
 #include <utility>
 
-#include "components/fixed_style.h"
-#include "components/ops_chip.h"
-#include "data/concrete/concrete_labels.h"
-#include "components/history_widgets.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
+#include "components/fixed_style.h"
+#include "components/history_widgets.h"
+#include "components/ops_chip.h"
+#include "components/pending_badge.h"
+#include "data/concrete/concrete_labels.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/dispatch/plan_rules.h"
 #include "data/orgs/org_providers.h"
-#include "components/pending_badge.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -88,7 +88,8 @@ std::vector<DeliveryMenuEntry> DeliveryCard::menuFor(const std::string& language
   if (hasVehicle) entries.push_back({"gps", tr("planLiveGps", language)});
   entries.push_back({"journal", tr("planHistory", language)});
   entries.push_back({"media", tr("mediaTitle", language)});
-  entries.push_back({"note", tr("blTitle", language)});
+  // A cancelled trip left no delivery note to open.
+  if (trip_.status != "cancelled") entries.push_back({"note", tr("blTitle", language)});
   return entries;
 }
 

@@ -19,10 +19,13 @@
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
+#include "components/history_widgets.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
-#include "components/role_aware_error.h"
 #include "components/ops_app_bar.h"
+#include "components/plan_day_range.h"
+#include "components/plan_stat_tile.h"
+#include "components/role_aware_error.h"
 #include "components/scroll_keeping.h"
 #include "components/theme/ops_dark.h"
 #include "data/concrete/domain/delivery_failure.h"
@@ -31,14 +34,11 @@
 #include "data/dispatch/plan_rules.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/sync_soon.h"
-#include "components/plan_stat_tile.h"
 #include "features/concrete_trips/cancel_order_dialog.h"
 #include "features/concrete_trips/delivery_card.h"
 #include "features/concrete_trips/delivery_sheet.h"
-#include "components/history_widgets.h"
 #include "features/concrete_trips/order_history_sheet.h"
 #include "features/concrete_trips/order_screen_hooks.h"
-#include "components/plan_day_range.h"
 #include "features/concrete_trips/trip_journal_sheet.h"
 #include "features/concrete_trips/volume_note_sheet.h"
 #include "features/lab/confirm_delivery_with_quality.h"
@@ -137,7 +137,8 @@ void ConcreteOrderScreen::build() {
   clearHistoryBox(slot_);
   if (detail.hasError()) {
     fw::debugLog(kLogPrefix, "the order could not be loaded");
-    slot_.pack_start(*Gtk::make_managed<RoleAwareError>(container_, detail.exception(), [this] { refresh(); }),
+    slot_.pack_start(*Gtk::make_managed<RoleAwareError>(
+                         container_, detail.exception(), [this] { refresh(); }, LoadedSubject::record),
                      Gtk::PACK_EXPAND_WIDGET);
   } else if (!detail.hasValue() || (detail.isLoading() && !detail.isRefreshing())) {
     slot_.pack_start(*Gtk::make_managed<LiveLoading>(container_), Gtk::PACK_EXPAND_WIDGET);

@@ -105,8 +105,8 @@ void DriverProfileScreen::build() {
   if (!self) {
     if (record.hasError()) {
       if (showing_ == Showing::error) return;
-      auto* error = Gtk::make_managed<RoleAwareError>(container_, record.exception(),
-                                                      [this] { container_.invalidate(driverSelfProvider); });
+      auto* error = Gtk::make_managed<RoleAwareError>(
+          container_, record.exception(), [this] { container_.invalidate(driverSelfProvider); }, LoadedSubject::record);
       error->set_name("driver-profile-error");
       place(Showing::error, error);
     } else if (showing_ != Showing::loading) {

@@ -32,6 +32,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/production/production_api.h"
 #include "data/production/production_format.h"
+#include "data/sync/ids.h"
 #include "features/production/embedded_section.h"
 #include "features/production/engins_tab.h"
 #include "features/production/load_failed.h"
@@ -402,7 +403,7 @@ fw::Task<void> PlantScreen::check(PlantEquipment equipment) {
   if (!response || *response != "prod-check-save" || !alive) co_return;
   std::shared_ptr<ProductionApi> api = container_.read(productionApiProvider);
   try {
-    fw::Task<void> sending = api->check(equipment.id, *chosen, *typed);
+    fw::Task<void> sending = api->check(equipment.id, *chosen, *typed, newUuidV4());
     co_await std::move(sending);
   } catch (...) {
     fw::logFailure(kLogPrefix, "the check was not recorded", std::current_exception());

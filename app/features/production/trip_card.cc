@@ -12,17 +12,17 @@
 
 #include <utility>
 
-#include "components/external_link.h"
-#include "components/fixed_style.h"
 #include "base/build/build_settings.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
-#include "navigation/router/router_provider.h"
+#include "components/external_link.h"
+#include "components/fixed_style.h"
+#include "components/trip_quality_chips.h"
 #include "data/production/production_format.h"
 #include "data/production/trip_card_rules.h"
 #include "features/production/status_chip.h"
-#include "components/trip_quality_chips.h"
+#include "navigation/router/route_opening.h"
+#include "navigation/router/router_provider.h"
 
 namespace app {
 
@@ -188,7 +188,8 @@ void TripCard::build() {
     divert->set_sensitive(!busy_);
     divert->signal_clicked().connect([this] { onDivert_(); });
   }
-  if (trip.status != "planned" && addressable) {
+  // A delivery note exists from loading on, and not for a cancelled trip.
+  if (trip.status != "planned" && trip.status != "cancelled" && addressable) {
     auto* note = addAction("prod-note-" + trip.id, tr("blTitle", language), fw::ui::lucide::fileText);
     note->signal_clicked().connect([this] {
       if (pages_.openNote) pages_.openNote(trip_.id);

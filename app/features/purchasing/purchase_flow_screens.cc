@@ -102,7 +102,10 @@ BuyFormCheck checkBuyForm(const PurchaseRequest& request, const std::map<std::st
     if (!(line.quantity > 0)) check.invalidLines.push_back(line.id);
   }
   check.aboveEstimate = request.estimatedTotal > 0 && sum > kAboveEstimate * request.estimatedTotal;
-  check.mayBuy = allPriced && check.invalidLines.empty() && photo && characters(fw::trimmedText(shopName)) >= 2;
+  const bool named = characters(fw::trimmedText(shopName)) >= 2;
+  check.mayBuy = allPriced && check.invalidLines.empty() && photo && named;
+  if (!check.mayBuy && check.invalidLines.empty())
+    check.missingKey = !named ? "flowMissingShop" : !allPriced ? "flowMissingPrice" : "flowMissingPhoto";
   return check;
 }
 
@@ -134,7 +137,9 @@ void FlowRequestList::build() {
   const std::string language = ref_.watch(localeProvider);
   bar_.setTitle(tr(settings_.titleKey, language));
   const auto loaded = ref_.watch(requestsByStatusProvider(settings_.statuses));
-  if (!kept(loaded, shown_, [this] { reload(); }, kLogPrefix, "the list did not load")) return;
+  if (!kept(
+          loaded, shown_, [this] { reload(); }, kLogPrefix, "the list did not load"))
+    return;
   std::vector<PurchaseRequest> rows;
   for (const PurchaseRequest& request : *shown_)
     if (!settings_.keep || settings_.keep(request)) rows.push_back(request);
@@ -190,8 +195,9 @@ void BuyFormScreen::build() {
   const std::string language = ref_.watch(localeProvider);
   bar_.setTitle(tr("flowBuyTitle", language));
   const auto loaded = ref_.watch(purchaseRequestProvider(id_));
-  if (!settled(loaded, [this] { container_.invalidate(purchaseRequestProvider(id_)); }, kLogPrefix,
-               "the request to buy did not load"))
+  if (!settled(
+          loaded, [this] { container_.invalidate(purchaseRequestProvider(id_)); }, kLogPrefix,
+          "the request to buy did not load"))
     return request_.reset();
   request_ = loaded.requireValue().request;
   const PurchaseRequest& request = *request_;
@@ -201,6 +207,7 @@ void BuyFormScreen::build() {
   photoButton_ = nullptr;
   warning_ = nullptr;
   bought_ = nullptr;
+  missing_ = nullptr;
   cannot_ = nullptr;
 
   auto& form = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
@@ -276,6 +283,12 @@ void BuyFormScreen::build() {
   });
   bought_ = &bought;
   form.pack_start(bought, Gtk::PACK_SHRINK);
+  // A disabled "I bought it" says why, so that the form never just stays silent.
+  auto& missing = clippedLabel("", 2, "color: #6B7280;");
+  missing.set_name("buy-missing");
+  missing.set_no_show_all(true);
+  missing_ = &missing;
+  form.pack_start(missing, Gtk::PACK_SHRINK);
   auto& cannot =
       *Gtk::make_managed<fw::ui::ActionButton>(tr("flowCannotBuy", language), fw::ui::ActionButton::Kind::text);
   cannot.set_name("buy-cannot");
@@ -301,6 +314,8 @@ void BuyFormScreen::refreshControls() {
   for (const auto& [id, label] : invalidLabels_)
     label->set_visible(std::find(check.invalidLines.begin(), check.invalidLines.end(), id) != check.invalidLines.end());
   warning_->set_visible(check.aboveEstimate);
+  if (!check.missingKey.empty()) missing_->set_text(tr(check.missingKey, language));
+  missing_->set_visible(!check.missingKey.empty() && !busy_);
   bought_->setBusy(busy_);
   bought_->set_sensitive(check.mayBuy && !busy_);
   cannot_->set_sensitive(!busy_);

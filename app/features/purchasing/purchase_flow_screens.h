@@ -40,6 +40,10 @@ struct BuyFormCheck {
   bool mayBuy = false;                    // "I bought it" enabled (busy aside)
   bool aboveEstimate = false;             // the sum is above 1.2 times a positive estimate
   std::vector<std::string> invalidLines;  // ids of lines whose quantity is not above 0
+  // While "I bought it" is not allowed, the key of the text naming what is still missing,
+  // the first of the shop's name, a price and the picture; empty when buying is allowed or
+  // a line lacks its quantity (those lines say so themselves).
+  std::string missingKey;
 };
 BuyFormCheck checkBuyForm(const PurchaseRequest& request, const std::map<std::string, std::string>& prices,
                           const std::string& shopName, bool photo);
@@ -127,6 +131,7 @@ class BuyFormScreen : public SupplyPage {
   std::map<std::string, Gtk::Label*> invalidLabels_;
   Gtk::Button* photoButton_ = nullptr;
   Gtk::Label* warning_ = nullptr;
+  Gtk::Label* missing_ = nullptr;  // what "I bought it" still waits for
   BigButton* bought_ = nullptr;
   Gtk::Button* cannot_ = nullptr;
   fw::Lifetime lifetime_;

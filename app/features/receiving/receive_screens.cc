@@ -24,6 +24,7 @@
 #include "components/supply/supply_icons.h"
 #include "components/supply/supply_tiles.h"
 #include "components/supply/supply_views.h"
+#include "data/office/office_providers.h"
 #include "data/supply/supply_drafts.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
@@ -156,7 +157,9 @@ void ExpectedOrdersScreen::build() {
   // the receipts to check count only once loaded: a failure there is no message of its own
   const std::vector<GoodsReceipt> pending =
       pendingLoad.hasValue() && !pendingLoad.hasError() ? pendingLoad.requireValue() : std::vector<GoodsReceipt>{};
-  if (!settled(orders, [this] { refresh(); }, kLogPrefix, "the expected orders did not load")) return;
+  if (!settled(
+          orders, [this] { refresh(); }, kLogPrefix, "the expected orders did not load"))
+    return;
   std::vector<PurchaseOrder> receivable;
   for (const PurchaseOrder& order : orders.requireValue())
     if (order.isReceivable()) receivable.push_back(order);
@@ -305,6 +308,7 @@ fw::Task<void> ReceiveOrderScreen::saving(ReceiveOrderScreen* self) {
   const std::string language = self->container_.read(localeProvider);
   fw::ProviderContainer* container = &self->container_;
   fw::Router* router = &self->router_;
+  const std::string orderId = self->orderId_;
   self->busy_ = true;
   self->submit_.setBusy(true);
   const fw::Json body = buildReceiptPayload(self->deliveryNote_, self->note_, *self->quantities_);
@@ -325,6 +329,10 @@ fw::Task<void> ReceiveOrderScreen::saving(ReceiveOrderScreen* self) {
   container->invalidate(expectedOrdersProvider);
   container->invalidate(pendingReceiptsProvider);
   container->invalidate(supplySummaryProvider);
+  // The office's order, its list and the receipts register count what was just received.
+  container->invalidate(office::officeOrderProvider(orderId));
+  container->invalidate(office::officeOrdersProvider);
+  container->invalidate(office::officeReceiptsProvider);
   if (!alive) co_return;
   showSupplySnack(*self, tr("supReceivedOk", language));
   if (!created.id.empty())

@@ -19,17 +19,17 @@
 #include <any>
 #include <memory>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/ops_palette.h"
 #include "components/show_ops_sheet.h"
 #include "data/auth/session_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/orgs/org_providers.h"
-#include "data/rentals/rental_money.h"
 #include "data/printing/printing_provider.h"
+#include "data/rentals/rental_money.h"
 #include "features/rentals/rental_feedback.h"
 #include "features/rentals/rental_note_pdf.h"
 #include "features/rentals/rental_sheet_parts.h"
@@ -129,7 +129,7 @@ void RentalNoteDetail::addNote(const RentalNote& note, const RentalPlant& plant,
   add("bon-line-hours", tr("bonHours", language_) + ": " + isolated(bonMoney(note.hours)));
   add("bon-line-ht", tr("bonAmountHt", language_) + ": " + isolated(bonMoney(note.amountHt) + " DA"));
   add("bon-line-tva",
-      tr("bonTva", language_) + " " + isolated(bonMoney(note.tvaRate) + " % · " + bonMoney(note.tvaAmount) + " DA"));
+      tr("bonTvaRow", language_) + " " + isolated(bonMoney(note.tvaRate) + " % · " + bonMoney(note.tvaAmount) + " DA"));
   add("bon-line-ttc", tr("bonAmountTtc", language_) + ": " + isolated(bonMoney(note.amountTtc) + " DA"),
       "font-weight: 700;");
   if (note.notes) add("bon-line-notes", tr("bonNotes", language_) + ": " + *note.notes);

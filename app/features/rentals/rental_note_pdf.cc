@@ -223,7 +223,7 @@ RentalNotePrintLabels RentalNotePrintLabels::of(std::string_view language) {
   const auto t = [language](std::string_view key) { return tr(key, language); };
   return {t("bonTitle"),      t("bonNumber"),       t("bonDate"),      t("bonCustomer"),  t("bonSite"),
           t("bonEquipement"), t("bonBooking"),      t("bonDays"),      t("bonHours"),     t("bonVolume"),
-          t("bonUnitPrice"),  t("bonQuantity"),     t("bonAmountHt"),  t("bonTva"),       t("bonAmountTtc"),
+          t("bonUnitPrice"),  t("bonQuantity"),     t("bonAmountHt"),  t("bonTvaRow"),    t("bonAmountTtc"),
           t("bonNotes"),      t("bonCancelReason"), t("bonDraftWarn"), t("bonSignPlant"), t("bonSignCustomer"),
           t("bonPhone"),      t("bonTaxId"),        t("bonRc"),        t("bonNif"),       t("bonArticle")};
 }

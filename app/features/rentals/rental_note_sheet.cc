@@ -18,12 +18,12 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/ops_palette.h"
+#include "components/sheet_parts.h"
 #include "components/show_ops_sheet.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "data/rentals/rental_money.h"
 #include "data/sites/site_providers.h"
-#include "components/sheet_parts.h"
 #include "features/rentals/rental_feedback.h"
 #include "features/rentals/rental_sheet_parts.h"
 
@@ -228,7 +228,7 @@ void RentalNoteSheet::build() {
   notesLabel_.set_text(tr("bonNotes", language_));
   issue_.set_label(tr("bonIssueNow", language_));
   htLabel_.set_text(tr("bonAmountHt", language_));
-  tvaTotalLabel_.set_text(tr("bonTva", language_));
+  tvaTotalLabel_.set_text(tr("bonTvaRow", language_));
   ttcLabel_.set_text(tr("bonAmountTtc", language_));
 
   // The site field: only for a note with no booking whose customer has sites.

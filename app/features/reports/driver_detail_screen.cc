@@ -99,8 +99,9 @@ void DriverDetailScreen::build() {
   if (detail.hasValue())
     body_.display(detailList(detail.requireValue(), zone, language));
   else if (detail.hasError())
-    body_.display(*Gtk::make_managed<RoleAwareError>(container_, detail.exception(),
-                                                     [this] { container_.invalidate(rendementDriverProvider(params_)); }));
+    body_.display(*Gtk::make_managed<RoleAwareError>(
+        container_, detail.exception(), [this] { container_.invalidate(rendementDriverProvider(params_)); },
+        LoadedSubject::record));
   else
     body_.display(*Gtk::make_managed<LiveLoading>(container_));
   body_.show_all();
@@ -133,13 +134,14 @@ Gtk::Widget& DriverDetailScreen::detailList(const RendementDetail& d, const std:
       applyFixedStyle(item, "box { background-color: rgba(255,255,255,0.05); border-radius: 10px; padding: 10px; }");
       auto& lines = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
       lines.set_hexpand(true);
-      lines.pack_start(text(name + "-speed",
-                            rd::ltr(std::to_string(rounded(o.maxSpeedKmh)) + " km/h · " + std::to_string(o.durationSec) +
-                                    " s"),
-                            "color: " + rd::Tone::red.css() + "; font-weight: bold;"),
-                       Gtk::PACK_SHRINK);
-      lines.pack_start(text(name + "-when", formatOrg(o.at, zone, language) + " · " + o.vehicleName.value_or(""), grey()),
-                       Gtk::PACK_SHRINK);
+      lines.pack_start(
+          text(name + "-speed",
+               rd::ltr(std::to_string(rounded(o.maxSpeedKmh)) + " km/h · " + std::to_string(o.durationSec) + " s"),
+               "color: " + rd::Tone::red.css() + "; font-weight: bold;"),
+          Gtk::PACK_SHRINK);
+      lines.pack_start(
+          text(name + "-when", formatOrg(o.at, zone, language) + " · " + o.vehicleName.value_or(""), grey()),
+          Gtk::PACK_SHRINK);
       item.pack_start(lines, Gtk::PACK_EXPAND_WIDGET);
       auto& map = *Gtk::make_managed<OpenInGoogleMapsButton>(container_, o.latitude, o.longitude, true);
       map.set_name(name + "-map");
@@ -153,11 +155,11 @@ Gtk::Widget& DriverDetailScreen::detailList(const RendementDetail& d, const std:
   } else if (!d.harsh.empty()) {
     column.pack_start(title("rdm-section-harsh", counted("rdmHarsh", d.harsh.size(), language)), Gtk::PACK_SHRINK);
     for (std::size_t i = 0; i < d.harsh.size(); ++i)
-      column.pack_start(rd::note("rdm-harsh-" + std::to_string(i),
-                                 tr("rdmHarsh_" + d.harsh[i].type, language) + " · " +
-                                     formatOrg(d.harsh[i].at, zone, language),
-                                 rd::Tone::amber),
-                        Gtk::PACK_SHRINK);
+      column.pack_start(
+          rd::note("rdm-harsh-" + std::to_string(i),
+                   tr("rdmHarsh_" + d.harsh[i].type, language) + " · " + formatOrg(d.harsh[i].at, zone, language),
+                   rd::Tone::amber),
+          Gtk::PACK_SHRINK);
   }
 
   column.pack_start(title("rdm-rotations-title", counted("rdmRotations", d.rotations.size(), language)),
@@ -196,17 +198,17 @@ Gtk::Widget& DriverDetailScreen::rotationTile(const std::string& name, const Ren
     head.pack_start(rd::pill(name + "-kind", tr("rdmKindService", language), rd::Tone::grey), Gtk::PACK_SHRINK);
   else
     head.pack_start(rd::pill(name + "-kind", tr("rdmKindOther", language), rd::Tone::blue), Gtk::PACK_SHRINK);
-  auto& heading = text(name + "-title",
-                       r.siteName ? *r.siteName
-                                  : tr("rdmStopAway", language) + " " + rd::ltr(rd::n(r.straightKm, 1)) + " km",
-                       "color: #FFFFFF; font-weight: bold;");
+  auto& heading =
+      text(name + "-title",
+           r.siteName ? *r.siteName : tr("rdmStopAway", language) + " " + rd::ltr(rd::n(r.straightKm, 1)) + " km",
+           "color: #FFFFFF; font-weight: bold;");
   heading.set_lines(2);
   heading.set_ellipsize(Pango::ELLIPSIZE_END);
   heading.set_hexpand(true);
   head.pack_start(heading, Gtk::PACK_EXPAND_WIDGET);
   if (r.destinationLatitude && r.destinationLongitude) {
-    auto& map = *Gtk::make_managed<OpenInGoogleMapsButton>(container_, *r.destinationLatitude,
-                                                           *r.destinationLongitude, true);
+    auto& map =
+        *Gtk::make_managed<OpenInGoogleMapsButton>(container_, *r.destinationLatitude, *r.destinationLongitude, true);
     map.set_name(name + "-map");
     head.pack_end(map, Gtk::PACK_SHRINK);
   }

@@ -21,6 +21,7 @@
 #include "components/role_aware_error.h"
 #include "components/theme/ops_dark.h"
 #include "data/orgs/org_providers.h"
+#include "data/reports/report_export.h"
 #include "data/wire/decimal_text.h"
 #include "navigation/router/route_opening.h"
 
@@ -89,9 +90,7 @@ ReportsScreen::ReportsScreen(fw::ProviderContainer& container, fw::Router& route
   ref_.rebuild();
 }
 
-ReportParams ReportsScreen::params() const {
-  return ReportParams{container_.read(effectiveOrgIdProvider), from_, to_};
-}
+ReportParams ReportsScreen::params() const { return ReportParams{container_.read(effectiveOrgIdProvider), from_, to_}; }
 
 void ReportsScreen::choosePeriod(int days) {
   const InstantClock clock = container_.read(instantClockProvider);
@@ -140,8 +139,8 @@ void ReportsScreen::showExport(bool allowed, const std::optional<std::string>& o
   if (exportFor_ == key) return;
   exportFor_ = key;
   auto& button = *Gtk::make_managed<ReportExportButton>(
-      container_, kExportPath,
-      fw::QueryParameters{{"orgId", *orgId}, {"type", "trips"}, {"from", from_}, {"to", to_}}, "trips-" + to_ + ".csv");
+      container_, kExportPath, fw::QueryParameters{{"orgId", *orgId}, {"type", "trips"}, {"from", from_}, {"to", to_}},
+      "trips-" + fileNameStamp(to_) + ".csv");
   exportSlot_.display(button, false);
   exportSlot_.show_all();
 }
@@ -149,8 +148,8 @@ void ReportsScreen::showExport(bool allowed, const std::optional<std::string>& o
 void ReportsScreen::showReport(const std::string& zone, const std::string& language) {
   const ReportParams current = params();
   const auto report = ref_.watch(tripReportProvider(current));
-  const std::string key = current.orgId.value_or("") + "\n" + current.from + "\n" + current.to + "\n" + zone + "\n" +
-                          language;
+  const std::string key =
+      current.orgId.value_or("") + "\n" + current.from + "\n" + current.to + "\n" + zone + "\n" + language;
   Showing next = Showing::loading;
   if (report.hasValue())
     next = report.requireValue().rows.empty() ? Showing::empty : Showing::report;
@@ -167,9 +166,8 @@ void ReportsScreen::showReport(const std::string& zone, const std::string& langu
       area_.display(*Gtk::make_managed<LiveLoading>(container_));
       break;
     case Showing::error:
-      area_.display(*Gtk::make_managed<RoleAwareError>(container_, report.exception(), [this] {
-        container_.invalidate(tripReportProvider(params()));
-      }));
+      area_.display(*Gtk::make_managed<RoleAwareError>(
+          container_, report.exception(), [this] { container_.invalidate(tripReportProvider(params())); }));
       break;
     case Showing::empty:
       area_.display(*Gtk::make_managed<LiveEmpty>(container_, "emptyReports"));
@@ -182,8 +180,7 @@ void ReportsScreen::showReport(const std::string& zone, const std::string& langu
   area_.show_all();
 }
 
-Gtk::Widget& ReportsScreen::reportList(const TripReport& report, const std::string& zone,
-                                       const std::string& language) {
+Gtk::Widget& ReportsScreen::reportList(const TripReport& report, const std::string& zone, const std::string& language) {
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   column.set_margin_start(16);
   column.set_margin_end(16);

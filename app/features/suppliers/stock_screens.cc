@@ -169,7 +169,8 @@ void StockListScreen::build() {
   shown_ = *items;
   shownLanguage_ = language;
   shownList_ = &list;
-  rows_ = std::make_unique<RowsAsTheyShow>(scroller, [this](std::size_t begin, std::size_t end) { addRows(begin, end); });
+  rows_ =
+      std::make_unique<RowsAsTheyShow>(scroller, [this](std::size_t begin, std::size_t end) { addRows(begin, end); });
   rows_->restart(shown_.size());
   body_.display(scroller);
 }
@@ -238,6 +239,8 @@ app::supply::RequestDraftLine requestLineFor(const StockItem& item) {
   else
     line.quantity = 1;
   line.unit = item.unit;
+  // What the store paid on average is the estimate the request form totals.
+  line.estimatedUnitPrice = item.averageUnitCost;
   return line;
 }
 
@@ -288,7 +291,8 @@ void StockItemScreen::build() {
     state_.display(view);
   };
   if (read.hasError())
-    return showState(*Gtk::make_managed<app::supply::SupplyErrorView>(language, read.exception(), [this] { refresh(); }));
+    return showState(
+        *Gtk::make_managed<app::supply::SupplyErrorView>(language, read.exception(), [this] { refresh(); }));
   if (!value) return showState(*Gtk::make_managed<LiveLoading>(container_));
   if (!*value) {
     auto& empty = *Gtk::make_managed<app::supply::SupplyEmpty>(language, "supErrNotFound", app::supply::icons::stock);

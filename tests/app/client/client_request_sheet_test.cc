@@ -3,7 +3,9 @@
 // refused without a site, what a send carries, a failed send, and how the sheet completes.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
+#include <ui/action_button.h>
 #include <ui/day_grid.h>
+#include <ui/find_widget.h>
 #include <ui/modal_layer.h>
 
 #include <nlohmann/json.hpp>
@@ -134,6 +136,12 @@ TEST(ClientRequestSheet, TheDaysOnOfferRunFromTodayFor120Days) {
   };
   EXPECT_EQ(picker->date()->get_julian(), glib(first + std::chrono::days(1)).get_julian());
   fw::ui::DayGrid& grid = picker->dayGrid();
+  // A day is chosen, not a position.
+  auto* confirm = grid.get_parent()
+                      ? fw::ui::findWidgetAs<fw::ui::ActionButton>(*grid.get_parent(), "client-request-date-confirm")
+                      : nullptr;
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(confirm->labelText(), "Choose");
   const struct {
     int offset;
     bool allowed;

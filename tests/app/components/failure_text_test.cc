@@ -48,7 +48,7 @@ std::exception_ptr thrown(E error) {
 }
 
 // What the failure line shows: the role lock, the server's message, or the fallback.
-enum class Shows { roleLock, message, fallback };
+enum class Shows { roleLock, message, fallback, notOnServer };
 
 struct FailureCase {
   std::string name;
@@ -73,6 +73,8 @@ std::vector<FailureCase> failureCases() {
       {"unconverted forbidden", thrown(httpFailure(403, R"({"message":"nope"})")), Shows::fallback, "", true},
       {"unconverted server error", thrown(httpFailure(500, R"({"message":"boom"})")), Shows::fallback, "", false},
       {"other failure", thrown(std::runtime_error("disk full")), Shows::fallback, "", false},
+      {"record or list the server does not have", thrown(ApiFailure(404)), Shows::notOnServer, "", false},
+      {"unconverted not found", thrown(httpFailure(404, R"({"message":"raw"})")), Shows::notOnServer, "", false},
       {"nothing thrown", nullptr, Shows::fallback, "", false},
   };
 }
@@ -81,9 +83,10 @@ TEST(FailureText, PicksTheLineForEachFailure) {
   for (const std::string language : {"en", "fr", "ar"}) {
     for (const auto& c : failureCases()) {
       SCOPED_TRACE(c.name + " in " + language);
-      const std::string expected = c.shows == Shows::roleLock  ? app::tr("roleLockNoPermission", language)
-                                   : c.shows == Shows::message ? c.message
-                                                               : app::tr("errLoad", language);
+      const std::string expected = c.shows == Shows::roleLock      ? app::tr("roleLockNoPermission", language)
+                                   : c.shows == Shows::message     ? c.message
+                                   : c.shows == Shows::notOnServer ? app::tr("errNotOnServer", language)
+                                                                   : app::tr("errLoad", language);
       EXPECT_EQ(app::failureText(language, c.error, "errLoad"), expected);
       EXPECT_EQ(app::isForbiddenError(c.error), c.forbidden);
     }

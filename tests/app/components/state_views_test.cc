@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/async_list_section.h"
 #include "components/live_error.h"
 #include "components/load_more_row.h"
@@ -18,9 +21,6 @@
 #include "components/ops_field.h"
 #include "components/role_aware_error.h"
 #include "components/role_locked_view.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "components/theme/kavri_colors.h"
 #include "data/online/online_provider.h"
 #include "framework/ui/ui_test_support.h"
@@ -62,15 +62,16 @@ TEST_F(StateViewsTest, RoleLockedViewSaysThePermissionIsMissing) {
   EXPECT_TRUE(shown(view, "role-locked-title"));
   EXPECT_FALSE(shown(view, "role-locked-action"));
   container_.read(app::localeProvider.notifier())->set("fr");
-  EXPECT_TRUE(ui_test::pumpUntil([&] { return labelTextOf(view, "role-locked-title") == app::tr("roleLockNoPermission", "fr"); }));
+  EXPECT_TRUE(ui_test::pumpUntil(
+      [&] { return labelTextOf(view, "role-locked-title") == app::tr("roleLockNoPermission", "fr"); }));
 }
 
 // What a section over a list shows for each state of its value.
 struct SectionCase {
   std::string name;
   Value value;
-  std::string part;   // the widget that must be there
-  std::string text;   // and its text, when it is a label
+  std::string part;  // the widget that must be there
+  std::string text;  // and its text, when it is a label
 };
 
 std::vector<SectionCase> sectionCases() {
@@ -82,6 +83,8 @@ std::vector<SectionCase> sectionCases() {
       {"failed", failure(ApiFailure(500, "boom")), "live-error-message",
        "Could not load live data. Check connection and retry."},
       {"failed elsewhere", failure(std::runtime_error("disk")), "live-error-action", ""},
+      {"not offered by the server", failure(ApiFailure(404)), "live-empty-message",
+       "The server does not offer this list."},
       {"empty", Value::data({}), "live-empty-message", "No trucks yet"},
       {"rows", Value::data({"Truck 12", "Truck 31"}), "rows-Truck 31", "Truck 31"},
       {"refreshing rows", Value::loading().withPrevious(Value::data({"Truck 12"})), "rows-Truck 12", "Truck 12"},
@@ -102,7 +105,8 @@ TEST_F(StateViewsTest, AsyncListSectionShowsTheViewOfEachState) {
   for (const auto& c : sectionCases()) {
     SCOPED_TRACE(c.name);
     int retries = 0;
-    app::AsyncListSection<std::string> section(container_, c.value, [&] { ++retries; }, "No trucks yet", rowLabels);
+    app::AsyncListSection<std::string> section(
+        container_, c.value, [&] { ++retries; }, "No trucks yet", rowLabels);
     ASSERT_NE(fw::ui::findWidget(section, c.part), nullptr);
     if (!c.text.empty()) {
       EXPECT_EQ(labelTextOf(section, c.part), c.text);
@@ -115,7 +119,8 @@ TEST_F(StateViewsTest, AsyncListSectionShowsTheViewOfEachState) {
 }
 
 TEST_F(StateViewsTest, AsyncListSectionKeepsItsRowsWhileRefreshing) {
-  app::AsyncListSection<std::string> section(container_, Value::data({"Truck 12"}), [] {}, "loading", rowLabels);
+  app::AsyncListSection<std::string> section(
+      container_, Value::data({"Truck 12"}), [] {}, "loading", rowLabels);
   Gtk::Widget* rows = section.view();
   section.setValue(Value::loading().withPrevious(Value::data({"Truck 12"})));
   EXPECT_EQ(section.view(), rows);  // the same content, not rebuilt
@@ -157,6 +162,23 @@ TEST_F(StateViewsTest, RoleAwareErrorLocksOnlyRefusals) {
     EXPECT_EQ(retry->kind(), fw::ui::ActionButton::Kind::filled);
     retry->clicked();
     EXPECT_EQ(retries, 1);
+  }
+}
+
+// A 404 is no connection fault: a record reads as removed, a list as not offered, and
+// neither offers a retry.
+TEST_F(StateViewsTest, RoleAwareErrorSaysWhatTheServerDoesNotHave) {
+  const struct {
+    app::LoadedSubject subject;
+    const char* text;
+  } cases[] = {{app::LoadedSubject::record, "This record does not exist, or it was removed."},
+               {app::LoadedSubject::list, "The server does not offer this list."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    app::RoleAwareError view(
+        container_, std::make_exception_ptr(ApiFailure(404)), [] {}, c.subject);
+    EXPECT_EQ(labelTextOf(view, "live-empty-message"), c.text);
+    EXPECT_EQ(fw::ui::findWidget(view, "live-error-action"), nullptr);
   }
 }
 

@@ -6,8 +6,8 @@
 #include <ui/window_host.h>
 
 #include "app/concrete_trips/concrete_trips_rig.h"
-#include "components/fleet_form_input.h"
 #include "components/assignment_reason_dialog.h"
+#include "components/fleet_form_input.h"
 #include "features/concrete_trips/delivery_card.h"
 #include "features/concrete_trips/order_history_sheet.h"
 #include "features/concrete_trips/trip_assignment_ledger.h"
@@ -25,7 +25,6 @@ fw::Task<void> keepAnswer(fw::Task<std::optional<std::string>> asking, std::opti
 }
 
 fw::Task<void> untilClosed(fw::Task<std::any> showing) { co_await showing; }
-
 
 app::NamedRef refOf(std::string id, std::string name, std::optional<std::string> plate = std::nullopt,
                     std::optional<std::string> code = std::nullopt) {
@@ -196,11 +195,7 @@ TEST(DeliveryCardMenu, ExactlyWhatTheUserMayDo) {
        driver,
        "d1",
        {"status:in_transit", "confirm", "outcome", "cancel", "gps", "journal", "media", "note"}},
-      {"a driver on another's arrived trip",
-       tripOf("arrived"),
-       driver,
-       "d2",
-       {"gps", "journal", "media", "note"}},
+      {"a driver on another's arrived trip", tripOf("arrived"), driver, "d2", {"gps", "journal", "media", "note"}},
       {"a planned trip without a vehicle",
        tripOf("planned", std::nullopt),
        dispatcher,
@@ -216,16 +211,12 @@ TEST(DeliveryCardMenu, ExactlyWhatTheUserMayDo) {
        {"lab.manage"},
        std::nullopt,
        {"outcome", "gps", "journal", "media", "note"}},
-      {"a cancelled trip",
-       tripOf("cancelled"),
-       dispatcher,
-       std::nullopt,
-       {"route", "gps", "journal", "media", "note"}},
+      {"a cancelled trip", tripOf("cancelled"), dispatcher, std::nullopt, {"route", "gps", "journal", "media"}},
       {"a cancelled trip without a vehicle",
        tripOf("cancelled", std::nullopt),
        dispatcher,
        std::nullopt,
-       {"journal", "media", "note"}},
+       {"journal", "media"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 // segment.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
 #include "data/fleet/vehicle_file_repository.h"
+#include "data/sync/permission_snapshot.h"
 
 using app::DioVehicleFileRepository;
 using namespace shared_data;
@@ -39,8 +41,17 @@ fw::Task<std::string> vehicleWritten(fw::Task<void> task) {
 fw::Task<std::string> newVehicleId(fw::Task<std::string> task) { co_return "id=" + co_await std::move(task); }
 
 struct VehicleRepositoryRig : DataRig {
-  VehicleRepositoryRig() { withoutStore(); }
-  DioVehicleFileRepository repository() { return DioVehicleFileRepository(container().read(app::apiProvider)); }
+  VehicleRepositoryRig() {
+    withoutStore();
+    store.values["local_first.snapshot." + kOrg] =
+        app::PermissionSnapshot{"snap-1", kOrg, std::chrono::system_clock::now() + std::chrono::hours(1)}
+            .toJson()
+            .dump();
+  }
+  DioVehicleFileRepository repository() {
+    return DioVehicleFileRepository(container().read(app::apiProvider),
+                                    container().read(app::permissionSnapshotsProvider), kOrg);
+  }
 };
 
 const std::string kVehicle = "/api/v1/vehicles/a%2Fb";
@@ -122,6 +133,10 @@ TEST(VehicleFileRepository, EveryOperationSendsItsRequestAndReadsItsAnswer) {
     EXPECT_EQ(sent.header("Idempotency-Key"), c.method == std::string("POST") && c.path == kVehicle + "/odometer"
                                                   ? std::optional<std::string>("k-1")
                                                   : std::nullopt);
+    // A reading may reach the server late: it is judged by the rights the device registered with.
+    EXPECT_EQ(sent.header("X-Permission-Snapshot"), c.method == std::string("POST") && c.path == kVehicle + "/odometer"
+                                                        ? std::optional<std::string>("snap-1")
+                                                        : std::nullopt);
     if (c.body) {
       EXPECT_EQ(sent.body, *c.body);
     } else {

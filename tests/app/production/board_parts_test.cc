@@ -13,15 +13,15 @@
 #include "app/data/shared_data_rig.h"
 #include "app/production/board_rig.h"
 #include "base/i18n/locale_provider.h"
-#include "navigation/router/route_access_provider.h"
+#include "components/trip_quality_chips.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/production/calendar_strip.h"
 #include "features/production/order_progress_bar.h"
 #include "features/production/progress_legend.h"
 #include "features/production/trip_card.h"
-#include "components/trip_quality_chips.h"
+#include "framework/ui/ui_test_support.h"
+#include "navigation/router/route_access_provider.h"
 
 using namespace shared_data;
 
@@ -72,7 +72,7 @@ TEST(TripCard, ButtonsOverStatusOperatorBusyAndTheBatchGate) {
       {"loading", true, false, true, "shown", "shown", "shown", "shown", "shown", "Loaded"},
       {"loaded", true, true, true, "off", "off", "shown", "shown", "shown", "Departs"},
       {"in_transit", true, false, false, "-", "shown", "shown", "-", "shown", ""},
-      {"cancelled", true, false, true, "-", "shown", "shown", "-", "shown", ""},
+      {"cancelled", true, false, true, "-", "shown", "-", "-", "shown", ""},
       {"delivered", false, true, true, "-", "off", "shown", "shown", "shown", ""},
   };
   for (const Case& c : cases) {
@@ -184,17 +184,18 @@ TEST(CalendarStripView, CellsFromTwoMonthsAskedOnce) {
   });
   std::vector<std::string> picked;
   app::CalendarStrip strip(rig.container(), Glib::DateTime::create_local(2025, 3, 30, 9, 0, 0),
-                            [&](Glib::DateTime day) { picked.push_back(app::planDayKey(day)); });
+                           [&](Glib::DateTime day) { picked.push_back(app::planDayKey(day)); });
   ASSERT_TRUE(ui_test::pumpUntil([&] { return strip.cells().size() == 7 && strip.cells()[6].volume != "\u2014"; }));
   std::vector<std::string> shown;
   for (const auto& cell : strip.cells())
     shown.push_back(cell.ymd + " " + cell.weekday + " " + cell.dayOfMonth + " " + cell.volume +
                     (cell.selected ? " selected" : ""));
   EXPECT_EQ(shown,
-            (std::vector<std::string>{
-                "2025-03-27 Jeu 27 " + app::isolateLeftToRight("12 m\u00B3"), "2025-03-28 Ven 28 \u2014", "2025-03-29 Sam 29 \u2014",
-                "2025-03-30 Dim 30 " + app::isolateLeftToRight("7.5 m\u00B3") + " selected", "2025-03-31 Lun 31 \u2014",
-                "2025-04-01 Mar 1 \u2014", "2025-04-02 Mer 2 " + app::isolateLeftToRight("7.0 m\u00B3")}));
+            (std::vector<std::string>{"2025-03-27 Jeu 27 " + app::isolateLeftToRight("12 m\u00B3"),
+                                      "2025-03-28 Ven 28 \u2014", "2025-03-29 Sam 29 \u2014",
+                                      "2025-03-30 Dim 30 " + app::isolateLeftToRight("7.5 m\u00B3") + " selected",
+                                      "2025-03-31 Lun 31 \u2014", "2025-04-01 Mar 1 \u2014",
+                                      "2025-04-02 Mer 2 " + app::isolateLeftToRight("7.0 m\u00B3")}));
   std::vector<std::string> months;
   for (const auto& r : rig.requestsTo("GET", "/api/v1/production/calendar")) months.push_back(r.rawQuery);
   EXPECT_EQ(months, (std::vector<std::string>{"month=2025-03&orgId=org-1", "month=2025-04&orgId=org-1"}));

@@ -8,10 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+
 #include "app/data/shared_data_rig.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/plant_data.h"
 #include "data/production/production_api.h"
+#include "data/sync/permission_snapshot.h"
 
 using namespace shared_data;
 
@@ -196,9 +199,18 @@ TEST(PlantData, ChecksAndNewSilosSendTheirBodies) {
     SCOPED_TRACE(c.note);
     PlantDataRig rig;
     rig.server.on("POST", "/api/v1/plant/equipment/q%2F1/check", LoopbackReply::json(200, "{}"));
+    rig.store.values["local_first.snapshot.org-1"] =
+        app::PermissionSnapshot{"snap-1", "org-1", std::chrono::system_clock::now() + std::chrono::hours(1)}
+            .toJson()
+            .dump();
     auto api = rig.container().read(app::productionApiProvider);
-    rig.run(api->check("q/1", "warning", c.note));
+    rig.run(api->check("q/1", "warning", c.note, "k-1"));
     EXPECT_EQ(rig.sentBody("POST", "/api/v1/plant/equipment/q%2F1/check"), c.body);
+    // A check sent again is the same check, judged by the rights the device registered with.
+    const auto sent = rig.requestsTo("POST", "/api/v1/plant/equipment/q%2F1/check");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("Idempotency-Key"), "k-1");
+    EXPECT_EQ(sent[0].header("X-Permission-Snapshot"), "snap-1");
   }
   struct SiloCase {
     bool withOrg;

@@ -196,19 +196,26 @@ TEST(BuyForm, WhatItAllows) {
     bool photo;
     bool mayBuy;
     bool above;
+    const char* missing = "";
   } cases[] = {
-      {"1200,5", "Atlas", true, true, true},  {"1200.5", "Atlas", true, true, true},
-      {"12 00", "Atlas", true, false, false}, {"mille", "Atlas", true, false, false},
-      {"0", "Atlas", true, true, false},      {"-1", "Atlas", true, false, false},
-      {"1199", "Atlas", true, true, false},   {"1199.01", "Atlas", true, true, true},
-      {"100", "A", true, false, false},       {"100", " Ab ", true, true, false},
-      {"100", "Atlas", false, false, false},
+      {"1200,5", "Atlas", true, true, true},
+      {"1200.5", "Atlas", true, true, true},
+      {"12 00", "Atlas", true, false, false, "flowMissingPrice"},
+      {"mille", "Atlas", true, false, false, "flowMissingPrice"},
+      {"0", "Atlas", true, true, false},
+      {"-1", "Atlas", true, false, false, "flowMissingPrice"},
+      {"1199", "Atlas", true, true, false},
+      {"1199.01", "Atlas", true, true, true},
+      {"100", "A", true, false, false, "flowMissingShop"},
+      {"100", " Ab ", true, true, false},
+      {"100", "Atlas", false, false, false, "flowMissingPhoto"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.first) + "/" + c.name);
     const auto check = app::supply::checkBuyForm(request, {{"l1", c.first}, {"l2", "1"}}, c.name, c.photo);
     EXPECT_EQ(check.mayBuy, c.mayBuy);
     EXPECT_EQ(check.aboveEstimate, c.above);
+    EXPECT_EQ(check.missingKey, c.missing);
     EXPECT_TRUE(check.invalidLines.empty());
   }
   // No estimate: never above it.
@@ -261,9 +268,12 @@ TEST_F(BuyFormScreenTest, PickingAVisitWithOneLine) {
   EXPECT_EQ(entry("buy-shop"), "Bazar");
   EXPECT_EQ(entry("buy-price-l1"), "1235");
   EXPECT_FALSE(rig.sensitive("buy-bought")) << "no photo yet";
+  EXPECT_TRUE(rig.shows("buy-missing")) << "the disabled button says why";
+  EXPECT_EQ(flowLabelText(rig, "buy-missing"), "Take a picture of the receipt to confirm the purchase.");
   EXPECT_TRUE(rig.shows("buy-above-estimate"));
   ASSERT_TRUE(rig.press("buy-photo"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.sensitive("buy-bought"); }));
+  EXPECT_FALSE(rig.shows("buy-missing"));
   EXPECT_EQ(rig.sent("POST", kFlowAttachments).size(), 1u);
   rig.type("buy-price-l1", "1000");
   EXPECT_FALSE(rig.shows("buy-above-estimate"));

@@ -19,11 +19,11 @@
 #include "app/data/shared_data_rig.h"
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
-#include "framework/ui/ui_test_support.h"
 #include "data/printing/printing_provider.h"
-#include "rental_rig.h"
 #include "features/rentals/rental_note_detail.h"
 #include "features/rentals/rental_note_pdf.h"
+#include "framework/ui/ui_test_support.h"
+#include "rental_rig.h"
 
 using namespace shared_data;
 
@@ -162,7 +162,7 @@ TEST_F(RentalDetailTest, TheLinesShowTheNoteWithIsolatedValues) {
   // A note without hours keeps its line, empty.
   EXPECT_EQ(textOf("bon-line-hours"), "Hours on site: \u2066\u2069");
   EXPECT_EQ(textOf("bon-line-ht"), "Amount excl. tax: \u206610 540 DA\u2069");
-  EXPECT_EQ(textOf("bon-line-tva"), "VAT (%) \u206619 % · 2 002,60 DA\u2069");
+  EXPECT_EQ(textOf("bon-line-tva"), "VAT \u206619 % · 2 002,60 DA\u2069");
   EXPECT_EQ(textOf("bon-line-ttc"), "Amount incl. tax: \u206612 542,60 DA\u2069");
   EXPECT_EQ(textOf("bon-line-notes"), "Remarks: Pompe 42 m");
 }

@@ -163,7 +163,7 @@ TEST(RentalNotePdf, EachKindOfNotePrintsItsBlocks) {
         "Hours on site: 6,50",
         "Amount excl. tax :",
         "10 540 DA",
-        "VAT (%) :",
+        "VAT :",
         "19 % · 2 002,60 DA",
         "Amount incl. tax :",
         "12 542,60 DA",

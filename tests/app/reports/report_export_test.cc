@@ -49,8 +49,7 @@ struct ExportRig : ReportsRig {
 
 TEST(ReportExportButton, TwoQuickPressesSendOneRequestAndTheFileTheClipboardAndThePathAgree) {
   ExportRig rig;
-  rig.h.server.on("GET", kRoute,
-                  LoopbackReply::heldUntilReleased(LoopbackReply::text(200, "vehicle,km\nT1,12.5\n")));
+  rig.h.server.on("GET", kRoute, LoopbackReply::heldUntilReleased(LoopbackReply::text(200, "vehicle,km\nT1,12.5\n")));
   auto& button = rig.button();
   EXPECT_EQ(rig.textOf(std::string(kButton) + "-label"), "Export CSV");
   button.clicked();
@@ -84,7 +83,11 @@ TEST(ReportExportButton, EachAnswerEndsInItsMessage) {
   const std::string copied = "Report copied — paste it into WhatsApp or an email.";
   const Case cases[] = {
       {"zero bytes", LoopbackReply::text(200, ""), copied, std::string()},
-      {"invalid UTF-8", LoopbackReply::text(200, "a\xff" "b\xc3"), copied, std::string("a\uFFFDb\uFFFD")},
+      {"invalid UTF-8",
+       LoopbackReply::text(200,
+                           "a\xff"
+                           "b\xc3"),
+       copied, std::string("a\uFFFDb\uFFFD")},
       {"refused", LoopbackReply::json(403, R"({"message":"no"})"), "Not in your role", std::nullopt},
       {"server error", LoopbackReply::json(500, R"({"message":"boom"})"), "The export did not arrive. Try again.",
        std::nullopt},
@@ -116,8 +119,8 @@ TEST(ReportExportButton, EachAnswerEndsInItsMessage) {
 TEST(ReportExportButton, TheFolderIsMadeOwnerOnlyOnTheFirstExportAndAFileOfTheSameNameIsReplaced) {
   ExportRig rig;
   rig.h.server.on("GET", kRoute,
-                  testsupport::LoopbackServer::sequence({LoopbackReply::text(200, "first, a longer text\n"),
-                                                         LoopbackReply::text(200, "second\n")}));
+                  testsupport::LoopbackServer::sequence(
+                      {LoopbackReply::text(200, "first, a longer text\n"), LoopbackReply::text(200, "second\n")}));
   ASSERT_FALSE(std::filesystem::exists(rig.exportsFolder()));
   auto& button = rig.button();
   button.clicked();
@@ -153,8 +156,8 @@ TEST(ReportExportFileNames, ANameThatWouldLeaveTheFolderIsRefusedAndNothingIsWri
   ExportRig rig;
   rig.h.server.on("GET", kRoute, LoopbackReply::text(200, "data\n"));
   const app::ReportExport service(nullptr, rig.scratch.path());
-  for (const std::string& name : std::vector<std::string>{"../x.csv", "a/b.csv", "", ".", "..", "a\\b.csv",
-                                                          std::string("a\0b", 3), "/x.csv"}) {
+  for (const std::string& name :
+       std::vector<std::string>{"../x.csv", "a/b.csv", "", ".", "..", "a\\b.csv", std::string("a\0b", 3), "/x.csv"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(app::isPlainFileName(name));
     EXPECT_THROW(service.write(name, "data"), std::invalid_argument);
@@ -197,6 +200,19 @@ TEST(ReportExportFileNames, AFolderThatIsALinkIsNotFollowed) {
   const app::ReportExport service(nullptr, scratch.path());
   EXPECT_THROW(service.write("x.csv", "data"), std::runtime_error);
   EXPECT_EQ(filesIn(elsewhere.path()), 0u);
+}
+
+TEST(ReportExportFileNames, AnInstantStampsANameWithoutColonsOrFraction) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"2026-05-01T10:02:30.000Z", "2026-05-01T10-02-30Z"},
+      {"2026-05-01T10:02:30.123456+01:00", "2026-05-01T10-02-30+01-00"},
+      {"2026-05-01T10:02:30Z", "2026-05-01T10-02-30Z"},
+      {"2026-05-01", "2026-05-01"},
+  };
+  for (const auto& [instant, stamp] : cases) {
+    EXPECT_EQ(app::fileNameStamp(instant), stamp) << instant;
+    EXPECT_TRUE(app::isPlainFileName("trips-" + app::fileNameStamp(instant) + ".csv"));
+  }
 }
 
 }  // namespace reportExportTest

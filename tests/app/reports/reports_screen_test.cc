@@ -85,7 +85,8 @@ TEST(ReportsScreen, ThePeriodsFetchEachWithANewEnd) {
   ASSERT_TRUE(rig.waitFor([&] { return rig.requestsTo(kTrips) == 3; }));
   EXPECT_EQ(rig.h.server.requests().back().queryValue("to"), "2026-05-01T10:02:30.000Z");
   EXPECT_EQ(screen.days(), 7);
-  // The export follows the period on show, its file named after the end with its colons.
+  // The export follows the period on show, its file named after the end, without colons or
+  // fraction.
   ASSERT_TRUE(rig.waitShown("rep-summary"));
   rig.h.server.on("GET", "/api/v1/reports/export", LoopbackReply::text(200, "csv\n"));
   ASSERT_TRUE(rig.press(kExportButton));
@@ -96,7 +97,7 @@ TEST(ReportsScreen, ThePeriodsFetchEachWithANewEnd) {
   EXPECT_EQ(exported.queryValue("from"), "2026-04-24T10:02:30.000Z");
   EXPECT_EQ(exported.queryValue("to"), "2026-05-01T10:02:30.000Z");
   ASSERT_TRUE(rig.waitFor([&] { return !rig.snackText().empty(); }));
-  EXPECT_TRUE(rig.snackText().ends_with("/exports/trips-2026-05-01T10:02:30.000Z.csv"));
+  EXPECT_TRUE(rig.snackText().ends_with("/exports/trips-2026-05-01T10-02-30Z.csv")) << rig.snackText();
 }
 
 TEST(ReportsScreen, TheCardsTextsWholeInEveryLocale) {
@@ -139,10 +140,10 @@ TEST(ReportsScreen, AnEmptyAnswerShowsTheEmptyViewAndNoOrganisationAsksNothing) 
 
 TEST(ReportsScreen, AFailureShowsItsErrorAndTheRetryLoadsAgain) {
   ScreenRig rig;
-  rig.h.server.on("GET", kTrips,
-                  testsupport::LoopbackServer::sequence(
-                      {LoopbackReply::json(403, R"({"message":"no"})"), LoopbackReply::json(500, "{}"),
-                       LoopbackReply::json(200, kAnswer)}));
+  rig.h.server.on(
+      "GET", kTrips,
+      testsupport::LoopbackServer::sequence({LoopbackReply::json(403, R"({"message":"no"})"),
+                                             LoopbackReply::json(500, "{}"), LoopbackReply::json(200, kAnswer)}));
   rig.open();
   ASSERT_TRUE(rig.waitShown("role-locked"));
   rig.now += 1s;

@@ -91,8 +91,8 @@ TEST(StockListScreen, SearchWaitsForTheLastLetterAndTheChipAppliesAtOnce) {
     if (r.queryValue("low") == "true") return LoopbackReply::json(200, R"({"items": []})");
     return LoopbackReply::json(200, kItems);
   });
-  auto& screen = rig.show(*Gtk::make_managed<StockListScreen>(rig.backend.container(), *rig.router, rig.clock.timers()),
-                          900, 700);
+  auto& screen =
+      rig.show(*Gtk::make_managed<StockListScreen>(rig.backend.container(), *rig.router, rig.clock.timers()), 900, 700);
   ASSERT_TRUE(rig.settled());
   ASSERT_EQ(rig.requests("GET", "/stock/items").size(), 1u);
   EXPECT_EQ(rig.requests("GET", "/stock/items")[0].rawQuery, "orgId=org-1&active=true");
@@ -152,8 +152,11 @@ TEST(StockListScreen, ABigStoreMakesItsRowsAsTheListScrolls) {
   StockRig rig;
   nlohmann::json items = nlohmann::json::array();
   for (int i = 0; i < 150; ++i)
-    items.push_back({{"id", "i" + std::to_string(i)}, {"name", "Article " + std::to_string(i)}, {"sku", "R"},
-                     {"quantityOnHand", 3}, {"unit", "pcs"}});
+    items.push_back({{"id", "i" + std::to_string(i)},
+                     {"name", "Article " + std::to_string(i)},
+                     {"sku", "R"},
+                     {"quantityOnHand", 3},
+                     {"unit", "pcs"}});
   rig.backend.server.on("GET", rig.backend.api("/stock/items"),
                         LoopbackReply::json(200, nlohmann::json{{"items", items}}.dump()));
   rig.show(*Gtk::make_managed<StockListScreen>(rig.backend.container(), *rig.router, rig.clock.timers()), 900, 700);
@@ -176,8 +179,8 @@ TEST(StockListScreen, ABigStoreMakesItsRowsAsTheListScrolls) {
 TEST(StockListScreen, ATimerAfterTheCloseDoesNothing) {
   StockRig rig;
   rig.backend.server.on("GET", rig.backend.api("/stock/items"), LoopbackReply::json(200, kItems));
-  auto& screen = rig.show(*Gtk::make_managed<StockListScreen>(rig.backend.container(), *rig.router, rig.clock.timers()),
-                          900, 700);
+  auto& screen =
+      rig.show(*Gtk::make_managed<StockListScreen>(rig.backend.container(), *rig.router, rig.clock.timers()), 900, 700);
   ASSERT_TRUE(rig.settled());
   screen.search().setText("abc");
   rig.show(*Gtk::make_managed<Gtk::Label>("gone"), 900, 700);
@@ -215,11 +218,22 @@ TEST(StockRequestLine, PrefillsTheQuantityAndType) {
   }
 }
 
+TEST(StockRequestLine, EstimatesTheLineAtTheItemsAverageCost) {
+  app::supply::StockItem item;
+  item.id = "i1";
+  item.name = "Filtre à air";
+  item.unit = "pcs";
+  item.reorderQuantity = 12;
+  item.averageUnitCost = 1850;
+  const app::supply::RequestDraftLine line = app::suppliers::requestLineFor(item);
+  EXPECT_EQ(line.estimatedUnitPrice, 1850);
+  EXPECT_EQ(app::supply::requestDraftTotal({line}), 12 * 1850);
+}
+
 TEST(StockItemScreen, FactsMovementsAndTheShortcut) {
   StockRig rig;
   rig.backend.server.on("GET", rig.backend.api("/stock/items"), LoopbackReply::json(200, kItems));
-  rig.backend.server.on("GET", rig.backend.api("/stock/items/i2/movements"),
-                        LoopbackReply::json(200, R"({"movements": [
+  rig.backend.server.on("GET", rig.backend.api("/stock/items/i2/movements"), LoopbackReply::json(200, R"({"movements": [
       {"kind": "issue", "quantity": -3, "quantityAfter": 6, "workOrderCode": "OT-7", "createdByName": "Nadia"},
       {"kind": "count", "quantity": 0},
       {"kind": "transfer_in", "quantity": 4}]})"));
@@ -306,9 +320,17 @@ TEST(ItemSuppliersPanel, RightsAndAnswersDecideWhatShows) {
       {"offers without suppliers",
        {"purchasing.read", "purchasing.manage"},
        R"({"offers": [{"quoteId": "q1", "supplierId": "s1", "supplierName": "Atlas", "quantity": 1, "unitPrice": 5}]})",
-       false, true, true, false},
-      {"no offers", {"purchasing.read", "purchasing.manage"}, R"({"suppliers": [{"supplierId": "s3", "name": "Tell"}]})",
-       true, false, false, false},
+       false,
+       true,
+       true,
+       false},
+      {"no offers",
+       {"purchasing.read", "purchasing.manage"},
+       R"({"suppliers": [{"supplierId": "s3", "name": "Tell"}]})",
+       true,
+       false,
+       false,
+       false},
       {"nothing", {"purchasing.read"}, "{}", false, false, false, true},
   };
   for (const Case& c : cases) {

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/vehicle_page/vehicle_page_rig.h"
-#include "features/fleet/overview_labels.h"
 #include "components/call_button.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
@@ -22,6 +21,7 @@
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/gps/gps_providers.h"
+#include "features/fleet/overview_labels.h"
 #include "features/fleet/status_chip.h"
 #include "features/fleet/vehicle_page/vehicle_detail_screen.h"
 #include "features/fleet/vehicle_page/vehicle_driver_card.h"
@@ -126,6 +126,19 @@ TEST(VehiclePage, NoTrackerWhileThePositionLoads) {
   EXPECT_TRUE(rig.shows("vehicle-open-file"));
   rig.press("vehicle-install-tracker");
   EXPECT_EQ(rig.path(), "/more/installations/new");
+}
+
+// An answer without a position, for a truck without a device, is no tracker: nothing to see
+// on the map or to follow.
+TEST(VehiclePage, NoDeviceAndNoPositionOffersNeitherTheMapNorTracking) {
+  VehiclePageRig rig;
+  rig.listVehicle(R"({"id": "v1", "name": "Benne 01"})");
+  rig.position(200, "{}");
+  rig.openSettled();
+  ASSERT_TRUE(rig.waitShown("vehicle-tracker-none"));
+  EXPECT_FALSE(rig.find("vehicle-track"));
+  EXPECT_FALSE(rig.find("vehicle-see-on-map"));
+  EXPECT_FALSE(rig.find(app::VehicleMiniMap::kKey));
 }
 
 TEST(VehiclePage, TheServersCodesForAMissingPosition) {

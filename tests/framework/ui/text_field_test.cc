@@ -19,9 +19,9 @@ TEST(TextField, CountsUnicodeCharactersNotBytes) {
   const std::pair<std::string, int> cases[] = {
       {"", 0},
       {"abc", 3},
-      {"\xC3\xA9t\xC3\xA9", 3},                   // "été": é is two bytes, one character
+      {"\xC3\xA9t\xC3\xA9", 3},                         // "été": é is two bytes, one character
       {"\xD8\xB4\xD8\xA7\xD8\xAD\xD9\x86\xD8\xA9", 5},  // "شاحنة"
-      {"A \xD8\xA8 \xC3\xA9", 5},                 // mixed scripts with spaces
+      {"A \xD8\xA8 \xC3\xA9", 5},                       // mixed scripts with spaces
   };
   for (const auto& [text, count] : cases) {
     field.setText(text);
@@ -88,15 +88,15 @@ TEST(NumberField, FilterTable) {
   } cases[] = {
       {"", 0, "12a3", true, false, "123"},
       {"", 0, "12,5", true, false, "12,5"},
-      {"12.5", 4, ".7", true, false, "7"},       // one separator only
+      {"12.5", 4, ".7", true, false, "7"},  // one separator only
       {"", 0, "1.2.3", true, false, "1.23"},
-      {"", 0, "3.5", false, false, "35"},        // whole numbers: no separator
+      {"", 0, "3.5", false, false, "35"},  // whole numbers: no separator
       {"", 0, "-4", true, true, "-4"},
-      {"", 0, "-4", true, false, "4"},           // no sign unless negatives are allowed
-      {"5", 1, "-", true, true, ""},             // the sign only at the start
-      {"-5", 0, "1", true, true, ""},            // nothing before the sign
+      {"", 0, "-4", true, false, "4"},  // no sign unless negatives are allowed
+      {"5", 1, "-", true, true, ""},    // the sign only at the start
+      {"-5", 0, "1", true, true, ""},   // nothing before the sign
       {"-5", 2, "-", true, true, ""},
-      {"", 0, "\xD9\xA3", true, false, ""},      // Arabic-Indic digits are refused: Latin digits only
+      {"", 0, "\xD9\xA3", true, false, ""},  // Arabic-Indic digits are refused: Latin digits only
   };
   for (const auto& c : cases)
     EXPECT_EQ(NumberField::keep(c.current, c.position, c.inserted, c.decimals, c.negative).raw(), c.kept)
@@ -114,6 +114,46 @@ TEST(NumberField, TypedTextIsFilteredAndReadWithoutLocale) {
   position = 0;
   field.entry().insert_text(".", -1, position);
   EXPECT_EQ(field.value(), std::nullopt);  // a lone separator is not a number yet
+}
+
+// A dropped character is said beside the input, why it was dropped, until an insertion is
+// kept whole: "-5" does not silently become "5", nor is "abc" silently lost.
+TEST(NumberField, SaysWhyATypedCharacterWasLeftOut) {
+  NumberField field("volume", "Volume", true, false);
+  field.setRefusalTexts("not a number", "not negative");
+  const struct {
+    const char* typed;
+    const char* text;
+    const char* error;
+  } steps[] = {
+      {"-5", "5", "not negative"},   {"abc", "5", "not a number"}, {"2", "52", ""},
+      {"1x", "521", "not a number"}, {",5", "521,5", ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.typed);
+    int position = field.entry().get_text_length();
+    field.entry().insert_text(step.typed, -1, position);
+    EXPECT_EQ(field.text(), step.text);
+    EXPECT_EQ(field.error(), step.error);
+  }
+  const struct {
+    const char* inserted;
+    const char* kept;
+    bool negative;
+    NumberField::Refusal refusal;
+  } reasons[] = {
+      {"12", "12", false, NumberField::Refusal::none},
+      {"-4", "4", false, NumberField::Refusal::negative},
+      {"5-", "5", true, NumberField::Refusal::notANumber},
+      {"1.2.3", "1.23", false, NumberField::Refusal::notANumber},
+  };
+  for (const auto& r : reasons)
+    EXPECT_EQ(NumberField::refusalOf(r.inserted, r.kept, r.negative), r.refusal) << r.inserted;
+  NumberField silent("count", "Count", false, false);
+  int position = 0;
+  silent.entry().insert_text("-x3", -1, position);
+  EXPECT_EQ(silent.text(), "3");
+  EXPECT_EQ(silent.error(), "");  // without texts a refusal stays unsaid
 }
 
 TEST(PhoneField, FilterTable) {

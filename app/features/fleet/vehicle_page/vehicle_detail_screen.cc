@@ -23,13 +23,14 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
-#include "components/pull_list.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
+#include "components/mono_coords.h"
 #include "components/open_in_google_maps_button.h"
 #include "components/paper_photo_picker.h"
+#include "components/pull_list.h"
 #include "components/rise_in.h"
 #include "components/share_link_sheet.h"
 #include "components/stale_bar.h"
@@ -44,7 +45,6 @@
 #include "data/tracking/location_providers.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
 #include "data/wire/server_error_code.h"
-#include "components/mono_coords.h"
 #include "features/documents/document_create_sheet.h"
 #include "features/fleet/vehicle_page/vehicle_driver_card.h"
 #include "features/fleet/vehicle_page/vehicle_edit_sheet_slot.h"
@@ -309,7 +309,9 @@ void VehicleDetailScreen::showColumn(const Shown& shown) {
   const std::string& language = shown.language;
   const ApiVehicle& vehicle = shown.vehicle;
   const bool locationFailed = shown.locationHasError && !shown.location;
-  const bool noTracker = !vehicle.device && !shown.location && shown.locationErrorCode != "no_fix";
+  // Without a device and without a position there is nothing to see on the map or follow.
+  const bool hasPosition = shown.location && shown.location->hasPosition();
+  const bool noTracker = !vehicle.device && !hasPosition && shown.locationErrorCode != "no_fix";
 
   replaceIn(*trackerSlot_,
             Gtk::make_managed<VehicleTrackerCard>(container_, router_, vehicle, shown.location, noTracker));
