@@ -13,8 +13,6 @@ Translator::Translator(Translations translations, LanguageSource currentLanguage
 Translator::Translator(LanguageSource currentLanguage)
     : Translator(Translations::compiled(), std::move(currentLanguage)) {}
 
-std::string Translator::operator()(std::string_view key) const {
-  return translations_.lookup(key, currentLanguage_());
-}
+std::string Translator::operator()(std::string_view key) const { return translations_.lookup(key, currentLanguage_()); }
 
 }  // namespace app

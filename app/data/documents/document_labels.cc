@@ -57,6 +57,8 @@ std::string documentOwnerName(fw::Ref& ref, const std::optional<std::string>& or
 std::string documentTargetTextOf(std::string_view language, const FleetDocument& document, const std::string& name) {
   const std::string label = documentEntityLabel(language, document.entityType);
   if (!name.empty()) return label + " • " + name;
+  // A blank owner id names nobody: the kind of owner stands alone, without a dangling mark.
+  if (document.entityId.find_first_not_of(" \t") == std::string::npos) return label;
   const auto length = g_utf8_strlen(document.entityId.data(), static_cast<gssize>(document.entityId.size()));
   if (document.entityType != "other" && length > 16) return label;
   return label + " • " + document.entityId;

@@ -18,16 +18,6 @@ std::string ratePercent(const std::optional<double>& fraction) {
   return std::to_string(static_cast<long long>(std::round(*fraction * 100))) + "%";
 }
 
-std::string oneDecimal(double value) {
-  const double rounded = std::round(value * 10) / 10;
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out.setf(std::ios::fixed);
-  out.precision(1);
-  out << rounded;
-  return out.str();
-}
-
 Glib::DateTime dayStart(const Glib::Date& day) {
   return Glib::DateTime::create_local(day.get_year(), static_cast<int>(day.get_month()), day.get_day(), 0, 0, 0);
 }
@@ -50,8 +40,8 @@ HistoryView historyView(const Supplier360& view, const std::optional<Glib::Date>
 std::string historyExportFileName(const std::string& supplierId) {
   std::string safe;
   for (const char c : supplierId) {
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                      c == '_' || c == '-';
+    const bool kept =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     safe += kept ? c : '_';
   }
   return "suppliers-history-" + safe + ".csv";
@@ -65,9 +55,7 @@ fw::QueryParameters historyExportQuery(const std::optional<Glib::Date>& from, co
   return query;
 }
 
-bool CatalogDraft::canSave() const {
-  return pickedStockItemId.has_value() || !fw::trimmedText(searchText).empty();
-}
+bool CatalogDraft::canSave() const { return pickedStockItemId.has_value() || !fw::trimmedText(searchText).empty(); }
 
 fw::Json CatalogDraft::body() const {
   fw::Json body = fw::Json::object();

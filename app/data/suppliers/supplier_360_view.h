@@ -19,9 +19,6 @@ namespace app::suppliers {
 // A fraction as a whole percentage, halves away from zero: 0.866 -> "87%"; "—" for none.
 std::string ratePercent(const std::optional<double>& fraction);
 
-// One decimal with a point, halves away from zero: 4.25 -> "4.3".
-std::string oneDecimal(double value);
-
 // The day "YYYY-MM-DD".
 std::string isoDay(const Glib::Date& day);
 

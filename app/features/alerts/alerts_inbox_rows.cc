@@ -60,13 +60,16 @@ InboxRow inboxRowFromGps(const FleetAlert& alert, const std::string& language, c
   return row;
 }
 
-InboxRow inboxRowFromFleet(const FleetAlertEntry& alert) {
+InboxRow inboxRowFromFleet(const FleetAlertEntry& alert, const std::string& vehicleName) {
   InboxRow row;
   row.source = InboxRow::Source::fleet;
   row.id = alert.id;
   row.title = alert.title;
   std::vector<std::string> parts;
-  parts.push_back(alert.description && !alert.description->empty() ? *alert.description : alert.subjectLabel());
+  // An alert that names its vehicle by id alone is named by the vehicle the list knows.
+  const std::string subject =
+      !alert.vehicle && alert.vehicleId && !vehicleName.empty() ? vehicleName : alert.subjectLabel();
+  parts.push_back(alert.description && !alert.description->empty() ? *alert.description : subject);
   if (alert.rule && !alert.rule->name.empty() && alert.title.find(alert.rule->name) == std::string::npos)
     parts.push_back(alert.rule->name);
   for (const std::string& part : parts) {

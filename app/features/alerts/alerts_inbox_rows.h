@@ -37,7 +37,8 @@ InboxRow inboxRowFromGps(const FleetAlert& alert, const std::string& language, c
 // A fleet alert: the description (else the subject) and, when the title does not hold
 // it, the rule's name, joined by " · "; the occurrence time (else the creation time);
 // unread while neither acknowledged nor resolved; coloured by severity.
-InboxRow inboxRowFromFleet(const FleetAlertEntry& alert);
+// `vehicleName` names a vehicle that the alert gives by id only ("" keeps the id).
+InboxRow inboxRowFromFleet(const FleetAlertEntry& alert, const std::string& vehicleName = {});
 // A member's notification: the application's title text of its type, its schedule, its creation
 // time in UTC; unread while it has no read time.
 InboxRow inboxRowFromApp(const AppNotification& notification, const std::string& language);

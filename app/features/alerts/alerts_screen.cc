@@ -226,7 +226,7 @@ void AlertsScreen::buildMerged(const std::string& language, const std::optional<
   }
   if (feed.hasValue()) {
     for (const FleetAlertEntry& alert : feed.requireValue().alerts) {
-      InboxRow row = inboxRowFromFleet(alert);
+      InboxRow row = inboxRowFromFleet(alert, alert.vehicleId ? vehicleLabel(*alert.vehicleId) : std::string());
       row.open = [this, alert, mayAct, request] {
         showAlertSheet(*this, *Gtk::make_managed<AlertDetailSheet>(container_, router_, alert, mayAct, request));
       };

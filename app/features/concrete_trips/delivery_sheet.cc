@@ -15,19 +15,19 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "base/time/rtl_text.h"
+#include "base/time/date_format.h"
+#include "base/time/org_time.h"
+#include "components/assignment_reason_dialog.h"
 #include "components/day_time_dialogs.h"
 #include "components/fixed_style.h"
 #include "components/fleet_values.h"
+#include "components/history_widgets.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/modal_closed.h"
+#include "components/plan_day_range.h"
 #include "components/show_ops_sheet.h"
 #include "data/concrete/concrete_labels.h"
-#include "features/concrete/mix_sheet.h"
-#include "components/assignment_reason_dialog.h"
-#include "components/history_widgets.h"
-#include "components/plan_day_range.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/concrete_trips/delivery_sheet_start.h"
@@ -37,6 +37,7 @@
 #include "data/dispatch/trip_patch.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
+#include "features/concrete/mix_sheet.h"
 #include "features/dispatch/dispatch_gate.h"
 
 namespace app {
@@ -58,17 +59,6 @@ FleetField notesField(const std::string& language) {
 
 std::optional<std::string> noneIfEmpty(const std::string& id) {
   return id.empty() ? std::nullopt : std::optional<std::string>(id);
-}
-
-std::string twoDigits(int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", value);
-  return text;
-}
-
-std::string departureText(const Glib::DateTime& local) {
-  return std::to_string(local.get_year()) + "-" + twoDigits(local.get_month()) + "-" +
-         twoDigits(local.get_day_of_month()) + " " + twoDigits(local.get_hour()) + ":" + twoDigits(local.get_minute());
 }
 
 }  // namespace
@@ -98,7 +88,7 @@ DeliverySheet::DeliverySheet(fw::ProviderContainer& container, ConcreteOrder ord
   driverId_ = start.driverId;
   mixId_ = start.mixId;
   status_ = start.status;
-  departure_ = start.departure;
+  departure_ = orgWallClock(start.departure);
   quantity_.setText(start.quantity);
   quantity_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   notes_.setText(start.notes);
@@ -162,7 +152,7 @@ void DeliverySheet::build() {
   buildTrucks(language, orgId);
 
   departureLabel_.set_text(tr("planDeparture", language));
-  departureValue_.set_text(isolateLeftToRight(departureText(departure_)));
+  departureValue_.set_text(formatOrgDateTime(departure_, container_.read(orgTimezoneProvider), language));
 
   buildDrivers(language, orgId);
   const DispatchReadiness readiness = watchDispatchReadiness(ref_, orgId.value_or(""));
@@ -292,8 +282,12 @@ void DeliverySheet::pickVehicle(const std::optional<TruckOption>& truck) {
   ref_.rebuild();
 }
 
-void DeliverySheet::setDeparture(const Glib::DateTime& local) {
-  departure_ = local.to_local();
+Glib::DateTime DeliverySheet::orgWallClock(const Glib::DateTime& instant) const {
+  return toOrgLocal(instant, container_.read(orgTimezoneProvider));
+}
+
+void DeliverySheet::setDeparture(const Glib::DateTime& instant) {
+  departure_ = orgWallClock(instant);
   ref_.rebuild();
 }
 
@@ -303,7 +297,7 @@ fw::Task<void> DeliverySheet::runPickDeparture(DeliverySheet* self, fw::Lifetime
   auto* host = fw::ui::WindowHost::of(*self);
   if (!host) co_return;
   const std::string language = self->container_.read(localeProvider);
-  const Glib::DateTime now = self->clock_().to_local();
+  const Glib::DateTime now = self->orgWallClock(self->clock_());
   const Glib::DateTime current = self->departure_;
   const Glib::Date today(now.get_day_of_month(), Glib::Date::Month(now.get_month()), now.get_year());
   const Glib::Date start(current.get_day_of_month(), Glib::Date::Month(current.get_month()), current.get_year());
@@ -324,8 +318,8 @@ fw::Task<void> DeliverySheet::runPickDeparture(DeliverySheet* self, fw::Lifetime
   if (!alive) co_return;
   const auto* minutes = std::any_cast<int>(&time);
   if (!minutes) co_return;
-  self->setDeparture(Glib::DateTime::create_local(picked.get_year(), picked.get_month(), picked.get_day(),
-                                                  *minutes / 60, *minutes % 60, 0));
+  self->setDeparture(orgLocalToUtc(picked.get_year(), picked.get_month(), picked.get_day(), *minutes / 60,
+                                   *minutes % 60, self->container_.read(orgTimezoneProvider)));
 }
 
 void DeliverySheet::save() {

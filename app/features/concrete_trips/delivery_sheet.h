@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "components/dispatch_blocks_note.h"
 #include "components/fleet_form_input.h"
 #include "components/ops_sheet.h"
 #include "components/plan_picker.h"
 #include "data/concrete/domain/concrete_plan.h"
 #include "data/concrete/domain/delivery_failure.h"
-#include "components/dispatch_blocks_note.h"
 
 namespace app {
 
@@ -61,14 +61,17 @@ class DeliverySheet : public OpsSheet {
   // Choosing a truck (none for the empty choice): for a new trip the driver follows the
   // truck's current driver; for an edited trip it stays.
   void pickVehicle(const std::optional<TruckOption>& truck);
-  // The departure, a time on the computer's clock; the trucks are asked again for it.
-  void setDeparture(const Glib::DateTime& local);
+  // The departure, an instant shown and typed on the organisation's clock; the trucks are
+  // asked again for it.
+  void setDeparture(const Glib::DateTime& instant);
   // Asks the day and then the time of the departure; cancelling either changes nothing.
   void pickDeparture();
   // One save at a time: a save asked while one runs does nothing.
   void save();
 
  private:
+  // The instant on the organisation's wall clock, the one every time of the sheet is read on.
+  Glib::DateTime orgWallClock(const Glib::DateTime& instant) const;
   void build();
   void buildTrucks(const std::string& language, const std::optional<std::string>& orgId);
   void buildDrivers(const std::string& language, const std::optional<std::string>& orgId);

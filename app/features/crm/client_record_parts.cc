@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "base/i18n/translations.h"
 #include "base/time/org_time.h"
@@ -85,8 +86,9 @@ CrmCallRow::CrmCallRow(fw::Ref& ref, fw::ProviderContainer& container, const Crm
   whatsApp_.add(buttonFace(crmKindIcon("whatsapp"), tr("crmWhatsApp", language),
                            std::string(crmCssColor(crmKindColor("whatsapp"), color))));
   for (Gtk::Button* button : {&call_, &whatsApp_}) {
-    applyFixedStyle(*button, "button { background: #1C2A44; border: 1px solid #273449; border-radius: 10px;"
-                             " min-height: 40px; }");
+    applyFixedStyle(*button,
+                    "button { background: #1C2A44; border: 1px solid #273449; border-radius: 10px;"
+                    " min-height: 40px; }");
     button->set_sensitive(reachable);
   }
   call_.signal_clicked().connect([this] { reach(false); });
@@ -100,16 +102,15 @@ void CrmCallRow::reach(bool whatsApp) {
   const std::optional<std::string> number = crmReachNumber(client_);
   if (!number || number->empty()) return;
   fw::Task<bool> reaching = crmReach(*this, container_, lifetime_.token(), canManage_, client_, *number, whatsApp);
-  fw::spawn([](fw::Task<bool> task) -> fw::Task<void> { co_await std::move(task); }(std::move(reaching)),
-            kLogPrefix);
+  fw::spawn([](fw::Task<bool> task) -> fw::Task<void> { co_await std::move(task); }(std::move(reaching)), kLogPrefix);
 }
 
-CrmClientIdentity::CrmClientIdentity(fw::Ref& ref, const CrmClient& client)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8) {
+CrmClientIdentity::CrmClientIdentity(fw::Ref& ref, const CrmClient& client) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8) {
   set_name("crm-identity");
   const std::string language = ref.watch(localeProvider);
-  applyFixedStyle(*this, "box#crm-identity { background: #111A2C; border: 1px solid #273449; border-radius: 12px;"
-                         " padding: 12px; }");
+  applyFixedStyle(*this,
+                  "box#crm-identity { background: #111A2C; border: 1px solid #273449; border-radius: 12px;"
+                  " padding: 12px; }");
   auto& figures = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
   figures.set_homogeneous(true);
   const std::string ago = client.lastCallAt ? crmAgo(ref, client.lastCallAt) : std::string();
@@ -119,15 +120,17 @@ CrmClientIdentity::CrmClientIdentity(fw::Ref& ref, const CrmClient& client)
   figures.pack_start(*Gtk::make_managed<crm_ui::Stat>(tr("crmEntries", language), std::to_string(client.callCount)),
                      Gtk::PACK_EXPAND_WIDGET);
   if (client.orderCount)
-    figures.pack_start(*Gtk::make_managed<crm_ui::Stat>(
-                           tr("crmOrders", language),
-                           crmFill(ref, "crmOrdersN", {{"n", std::to_string(*client.orderCount)}})),
+    figures.pack_start(*Gtk::make_managed<crm_ui::Stat>(tr("crmOrders", language),
+                                                        pluralText("orderCount", *client.orderCount, language)),
                        Gtk::PACK_EXPAND_WIDGET);
   pack_start(figures, Gtk::PACK_SHRINK);
   const std::pair<const char*, const std::optional<std::string>*> lines[] = {
-      {"crmField_clientCode", &client.clientCode},     {"crmField_address", &client.address},
-      {"crmField_email", &client.email},               {"crmField_contactName", &client.contactName},
-      {"crmField_contactPhone", &client.contactPhone}, {"crmField_notes", &client.notes},
+      {"crmField_clientCode", &client.clientCode},
+      {"crmField_address", &client.address},
+      {"crmField_email", &client.email},
+      {"crmField_contactName", &client.contactName},
+      {"crmField_contactPhone", &client.contactPhone},
+      {"crmField_notes", &client.notes},
   };
   bool divided = false;
   for (const auto& [key, value] : lines) {

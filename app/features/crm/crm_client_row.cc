@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
@@ -36,8 +37,7 @@ CrmClientRow::CrmClientRow(fw::Ref& ref, const CrmClient& client, Facts facts, s
   char buffer[8];
   const std::string kind = client.lastKind.value_or("");
   const std::string color(crmCssColor(neverCalled_ ? kNeverCalled : crmKindColor(kind), buffer));
-  if (neverCalled_)
-    applyFixedStyle(*this, "button { border: 1px solid #F79527; border-radius: 12px; }");
+  if (neverCalled_) applyFixedStyle(*this, "button { border: 1px solid #F79527; border-radius: 12px; }");
 
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto& icon = *Gtk::make_managed<fw::ui::Icon>(neverCalled_ ? fw::ui::lucide::circleHelp : crmKindIcon(kind));
@@ -47,26 +47,31 @@ CrmClientRow::CrmClientRow(fw::Ref& ref, const CrmClient& client, Facts facts, s
   row.pack_start(icon, Gtk::PACK_SHRINK);
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  column.pack_start(crm_ui::rowLine("crm-row-title", client.name.empty() ? "—" : client.name, "color: #FFFFFF; font-weight: 800;"),
-                    Gtk::PACK_SHRINK);
+  column.pack_start(
+      crm_ui::rowLine("crm-row-title", client.name.empty() ? "—" : client.name, "color: #FFFFFF; font-weight: 800;"),
+      Gtk::PACK_SHRINK);
   if (neverCalled_) {
-    column.pack_start(crm_ui::rowLine("crm-row-first", tr("crmNeverCalled", language), "color: " + color + "; font-weight: 700;"),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        crm_ui::rowLine("crm-row-first", tr("crmNeverCalled", language), "color: " + color + "; font-weight: 700;"),
+        Gtk::PACK_SHRINK);
   } else {
     const std::string kindLabel = kind.empty() ? std::string() : tr(crmKindKey(kind), language);
-    column.pack_start(crm_ui::rowLine("crm-row-first", crm_ui::joinedParts({crmAgo(ref, client.lastCallAt), kindLabel}), "color: " + color + ";"),
+    column.pack_start(crm_ui::rowLine("crm-row-first", crm_ui::joinedParts({crmAgo(ref, client.lastCallAt), kindLabel}),
+                                      "color: " + color + ";"),
                       Gtk::PACK_SHRINK);
   }
   const std::string number = client.phone ? *client.phone : client.contactPhone.value_or("");
   // A number keeps its reading order inside right-to-left text.
-  const std::string contact = crm_ui::joinedParts({number.empty() ? number : isolateLeftToRight(number), client.contactName.value_or("")});
-  if (!contact.empty()) column.pack_start(crm_ui::rowLine("crm-row-contact", contact, "color: #94A3B8;"), Gtk::PACK_SHRINK);
+  const std::string contact =
+      crm_ui::joinedParts({number.empty() ? number : isolateLeftToRight(number), client.contactName.value_or("")});
+  if (!contact.empty())
+    column.pack_start(crm_ui::rowLine("crm-row-contact", contact, "color: #94A3B8;"), Gtk::PACK_SHRINK);
 
   if (client.nextFollowUpAt || client.orderCount || facts.pending) {
     std::vector<std::string> parts;
     if (client.nextFollowUpAt) parts.push_back(tr("crmFollowUp", language) + " " + crmAgo(ref, client.nextFollowUpAt));
     if (client.orderCount && *client.orderCount > 0)
-      parts.push_back(crmFill(ref, "crmOrdersN", {{"n", std::to_string(*client.orderCount)}}));
+      parts.push_back(pluralText("orderCount", *client.orderCount, language));
     if (facts.pending) parts.push_back(tr("syncPendingBadge", language));
     statusColor_ = client.followUpOverdue(facts.nowMs) ? kOverdue : facts.pending ? kPending : kSlate;
     status_ = &crm_ui::rowLine("crm-row-status", crm_ui::joinedParts(parts), "color: " + statusColor_ + ";");

@@ -19,6 +19,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_date_time.h"
 #include "base/time/rtl_text.h"
@@ -225,7 +226,8 @@ void DocumentCreateSheet::buildLayout() {
     pack_start(owner, Gtk::PACK_SHRINK);
     pack_start(days, Gtk::PACK_SHRINK);
     pack_start(photoSection(), Gtk::PACK_SHRINK);
-    details_ = Gtk::make_managed<MoreDetails>(tr("moreDetails", l), std::vector<Gtk::Widget*>{&numberBox, &storageBox_});
+    details_ =
+        Gtk::make_managed<MoreDetails>(tr("moreDetails", l), std::vector<Gtk::Widget*>{&numberBox, &storageBox_});
   } else {
     pack_start(owner, Gtk::PACK_SHRINK);
     if (paperFixed())
@@ -321,7 +323,8 @@ void DocumentCreateSheet::build() {
     for (const ApiVehicle& vehicle : listedOrEmpty(ref_.watch(vehiclesProvider(org))))
       options.push_back({vehicle.id, vehicle.displayName()});
   } else if (entityType_ == "driver") {
-    for (const Driver& driver : listedOrEmpty(ref_.watch(driversProvider(org)))) options.push_back({driver.id, driver.name});
+    for (const Driver& driver : listedOrEmpty(ref_.watch(driversProvider(org))))
+      options.push_back({driver.id, driver.name});
   } else if (entityType_ == "customer") {
     for (const CrmClient& client : listedOrEmpty(ref_.watch(crmClientsProvider(CrmClientsKey{org, std::nullopt}))))
       options.push_back({client.id, client.name});
@@ -443,7 +446,7 @@ void DocumentCreateSheet::showShots() {
   }
   shotTiles_.set_visible(!shots_.empty());
   shotTiles_.show_all_children();
-  shotCount_.set_text(std::to_string(shots_.size()) + " " + tr("docsPhotosAttached", language_));
+  shotCount_.set_text(pluralText("docsPhotoCount", static_cast<std::int64_t>(shots_.size()), language_));
   shotFooter_.set_visible(!shots_.empty());
   shotFooter_.show_all_children();
   showBusy();
@@ -605,7 +608,8 @@ fw::Task<void> DocumentCreateSheet::submit(DocumentCreateSheet* self) {
     modal->setDismissible(true);
     modal->close(std::any(true));
   }
-  if (host && (!renew || partial)) host->snackBars().showMessage(tr(partial ? "docsPartialUpload" : "docsSaved", language));
+  if (host && (!renew || partial))
+    host->snackBars().showMessage(tr(partial ? "docsPartialUpload" : "docsSaved", language));
 }
 
 namespace {
@@ -613,7 +617,7 @@ namespace {
 fw::Task<bool> savedWhenClosed(fw::Task<std::any> closing) {
   const std::any value = co_await std::move(closing);
   const bool* saved = std::any_cast<bool>(&value);
-  co_return saved && *saved;
+  co_return saved&&* saved;
 }
 
 fw::Task<bool> notSaved() { co_return false; }

@@ -13,12 +13,13 @@
 #include <memory>
 #include <utility>
 
-#include "components/avatar_identity.h"
-#include "components/fixed_style.h"
-#include "components/customer_create_dialog.h"
-#include "components/history_widgets.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
+#include "components/avatar_identity.h"
+#include "components/customer_create_dialog.h"
+#include "components/fixed_style.h"
+#include "components/history_widgets.h"
 #include "data/production/production_format.h"
 #include "features/production/customer_history_screen.h"
 #include "features/production/embedded_section.h"
@@ -131,8 +132,7 @@ fw::ui::ListRow* PlanningClientsScreen::card(const PlantCustomer& customer, cons
   applyFixedStyle(*avatar,
                   "label { border-radius: 20px; background-color: rgba(0, 184, 169, 0.15); font-weight: bold; }");
   row->setLeading(*avatar);
-  auto* orders = Gtk::make_managed<Gtk::Label>(
-      filledText("prodClientOrders", language, {{"n", std::to_string(customer.requestCount)}}));
+  auto* orders = Gtk::make_managed<Gtk::Label>(pluralText("orderCount", customer.requestCount, language));
   orders->set_name(key + "-orders");
   orders->get_style_context()->add_class("dim-label");
   row->setTrailing(*orders);

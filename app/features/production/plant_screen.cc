@@ -24,7 +24,11 @@
 #include <memory>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
+#include "base/time/bidi_isolate.h"
+#include "base/time/date_format.h"
+#include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/more_details.h"
@@ -88,12 +92,16 @@ bool siloLow(const BoardMaterial& silo) {
   return (silo.lowThreshold && silo.level <= *silo.lowThreshold) || silo.shortBy > 0;
 }
 
-std::string siloLevelLine(const BoardMaterial& silo) {
-  return isolateLeftToRight(shortDecimal(silo.level) + " / " + shortDecimal(silo.capacity) + " " + silo.unit);
+std::string siloLevelLine(const BoardMaterial& silo, std::string_view language) {
+  const std::string text = plainDecimal(silo.level, 1, language) + " / " + plainDecimal(silo.capacity, 1, language) +
+                           " " + unitLabel(silo.unit, language);
+  // Arabic reads the level first and its unit last, right to left; the other languages keep
+  // the line left to right whatever surrounds it.
+  return language == "ar" ? isolateFirstStrong(text) : isolateLeftToRight(text);
 }
 
-std::string lastCheckText(const std::optional<Glib::DateTime>& at) {
-  return at ? std::string(at->format("%d/%m %H:%M")) : std::string("—");
+std::string lastCheckText(const std::optional<Glib::DateTime>& at, std::string_view zone, std::string_view language) {
+  return at ? formatOrgDateTime(*at, zone, language) : std::string("—");
 }
 
 PlantScreen::PlantScreen(fw::ProviderContainer& container)
@@ -182,7 +190,7 @@ void PlantScreen::buildSilos(const std::string& language) {
         applyFixedStyle(*bar, "progress { background-color: #DC2626; border-color: #DC2626; }");
       }
       card->pack_start(*bar, Gtk::PACK_SHRINK);
-      card->pack_start(line(siloLevelLine(silo), key + "-level"), Gtk::PACK_SHRINK);
+      card->pack_start(line(siloLevelLine(silo, language), key + "-level"), Gtk::PACK_SHRINK);
       auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
       buttons->set_halign(Gtk::ALIGN_END);
       if (actions.history) {
@@ -246,9 +254,10 @@ void PlantScreen::buildEquipment(const std::string& language) {
       Gtk::Label& title = line(piece.name, key + "-name");
       applyFixedStyle(title, "label { font-weight: bold; }");
       texts->pack_start(title, Gtk::PACK_SHRINK);
-      texts->pack_start(
-          line(tr("prodEq_" + piece.status, language) + " · " + lastCheckText(piece.lastCheckAt), key + "-line"),
-          Gtk::PACK_SHRINK);
+      texts->pack_start(line(tr("prodEq_" + piece.status, language) + " · " +
+                                 lastCheckText(piece.lastCheckAt, container_.read(orgTimezoneProvider), language),
+                             key + "-line"),
+                        Gtk::PACK_SHRINK);
       card->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
       // Equipment without id has no path to record a check by.
       if (mayCheck && !piece.id.empty()) {

@@ -28,9 +28,9 @@ double siloFill(const BoardMaterial& silo);
 // At or below its threshold, or short for the day.
 bool siloLow(const BoardMaterial& silo);
 // "12.3 / 40 t", kept in that order in any direction.
-std::string siloLevelLine(const BoardMaterial& silo);
-// "dd/MM HH:mm" in the time's own zone, or "—".
-std::string lastCheckText(const std::optional<Glib::DateTime>& at);
+std::string siloLevelLine(const BoardMaterial& silo, std::string_view language);
+// The check's date and time on the organisation's clock, or "—".
+std::string lastCheckText(const std::optional<Glib::DateTime>& at, std::string_view zone, std::string_view language);
 
 // The plant: three tabs, "Silos and stock", "Plant equipment" and "Trucks & pumps"
 // (plant-tab-silos, plant-tab-equipment, plant-tab-engins), the first selected on opening.

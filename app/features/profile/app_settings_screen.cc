@@ -7,8 +7,10 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/bidi_isolate.h"
 #include "components/dark_page.h"
 #include "components/fixed_style.h"
+#include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "features/profile/switch_style.h"
 
@@ -73,7 +75,12 @@ AppSettingsScreen::AppSettingsScreen(fw::ProviderContainer& container, fw::Route
   languageCard_.pack_start(language_, Gtk::PACK_SHRINK);
   for (std::size_t i = 0; i < infoRows_.size(); ++i) {
     infoRows_[i].set_name(std::string(kInfoRows[i].name));
+    // Information only: a row that does nothing on a click neither lights up nor takes the
+    // selection or the focus, so that it does not look like one that would.
     infoRows_[i].set_activatable(false);
+    infoRows_[i].set_selectable(false);
+    infoRows_[i].set_can_focus(false);
+    applyFixedStyle(infoRows_[i], "row, row:hover, row:selected { background: transparent; }");
     info_.append(infoRows_[i]);
   }
   infoCard_.pack_start(info_, Gtk::PACK_SHRINK);
@@ -102,6 +109,11 @@ void AppSettingsScreen::build() {
     infoRows_[i].setTitle(tr(kInfoRows[i].titleKey, language));
     infoRows_[i].setSubtitle(tr(kInfoRows[i].valueKey, language));
   }
+  // The zone row names the organisation's own zone, the clock every time is read and typed on.
+  std::string zoneText = tr("stTzV", language);
+  if (const auto at = zoneText.find("{zone}"); at != std::string::npos)
+    zoneText.replace(at, 6, isolatedIn(language, ref_.watch(orgTimezoneProvider)));
+  infoRows_[3].setSubtitle(zoneText);
   placing_ = false;
 }
 

@@ -14,7 +14,10 @@
 
 #include <memory>
 
+#include "base/i18n/identity_format.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/office/office_conflict_dialog.h"
@@ -78,19 +81,20 @@ Gtk::Widget& supplierRow(fw::Router& router, const ItemSupplier& s, const std::v
     lead.setFilled(true);
     lead.set_tooltip_text(tr("supDirPreferred", language));
   }
-  applyFixedStyle(lead, s.isPreferred ? "* { color: #D4AF37; font-size: 18px; }" : "* { color: #94A3B8; font-size: 18px; }");
+  applyFixedStyle(lead,
+                  s.isPreferred ? "* { color: #D4AF37; font-size: 18px; }" : "* { color: #94A3B8; font-size: 18px; }");
   line.pack_start(lead, Gtk::PACK_SHRINK);
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts.pack_start(named(clippedLabel(s.name, 1, "font-weight: bold;"), name + "-name"), Gtk::PACK_SHRINK);
   std::vector<std::string> parts;
-  if (s.phone && !s.phone->empty()) parts.push_back(*s.phone);
+  if (s.phone && !s.phone->empty()) parts.push_back(formatPhone(*s.phone, language));
   if (s.leadTimeDays)
-    parts.push_back(tr("supDirLeadTime", language) + " " + std::to_string(*s.leadTimeDays) + " " +
-                    tr("supDirDays", language));
-  if (s.rating) parts.push_back("\u2605 " + oneDecimal(*s.rating));
+    parts.push_back(tr("supDirLeadTime", language) + " " + pluralText("dayCount", *s.leadTimeDays, language));
+  if (s.rating) parts.push_back("\u2605 " + formatDecimal(*s.rating, 1, language));
   std::string subtitle;
   for (const std::string& part : parts) subtitle += (subtitle.empty() ? "" : kSep) + part;
-  if (!subtitle.empty()) texts.pack_start(named(clippedLabel(subtitle, 1, kGrey), name + "-subtitle"), Gtk::PACK_SHRINK);
+  if (!subtitle.empty())
+    texts.pack_start(named(clippedLabel(subtitle, 1, kGrey), name + "-subtitle"), Gtk::PACK_SHRINK);
   line.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   auto& prices = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   auto& best = named(clippedLabel(price(bestPriceOf(s, offers)), 1, "font-weight: bold;"), name + "-price");
@@ -114,9 +118,7 @@ Gtk::Widget& supplierRow(fw::Router& router, const ItemSupplier& s, const std::v
 class ComparisonSheet : public Gtk::Box {
  public:
   ComparisonSheet(fw::ProviderContainer& container, fw::Router& router, std::string stockItemId)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
-        router_(router),
-        ref_(container, [this] { build(); }) {
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), router_(router), ref_(container, [this] { build(); }) {
     set_name("offer-comparison");
     set_size_request(560, -1);
     set_margin_start(16);
@@ -175,9 +177,9 @@ class ComparisonSheet : public Gtk::Box {
       text.set_halign(Gtk::ALIGN_CENTER);
       box.pack_start(text, Gtk::PACK_SHRINK);
     } else {
-      box.pack_start(named(clippedLabel(summaryLine(language, page->data.summary), 2, kGrey),
-                           "offer-comparison-summary"),
-                     Gtk::PACK_SHRINK);
+      box.pack_start(
+          named(clippedLabel(summaryLine(language, page->data.summary), 2, kGrey), "offer-comparison-summary"),
+          Gtk::PACK_SHRINK);
       for (const CrossOffer& offer : page->data.offers) box.pack_start(row(offer, language), Gtk::PACK_SHRINK);
     }
     box.show_all();
@@ -313,13 +315,14 @@ void ItemSuppliersPanel::build() {
   const ItemSuppliers& data = value->data;
   auto& box = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   if (data.suppliers.empty() && data.offers.empty()) {
-    box.pack_start(named(clippedLabel(tr("supDirItemPanelEmpty", language_), 2, "color: #6B7280;"),
-                         "supDirItemPanelEmpty"),
-                   Gtk::PACK_SHRINK);
+    box.pack_start(
+        named(clippedLabel(tr("supDirItemPanelEmpty", language_), 2, "color: #6B7280;"), "supDirItemPanelEmpty"),
+        Gtk::PACK_SHRINK);
     box.show_all();
     return body_.display(box, false);
   }
-  for (const ItemSupplier& s : data.suppliers) box.pack_start(supplierRow(router_, s, data.offers, language_), Gtk::PACK_SHRINK);
+  for (const ItemSupplier& s : data.suppliers)
+    box.pack_start(supplierRow(router_, s, data.offers, language_), Gtk::PACK_SHRINK);
   if (data.summary.offerCount > 0) {
     box.pack_start(named(clippedLabel(summaryLine(language_, data.summary), 2, kGrey), "item-suppliers-summary"),
                    Gtk::PACK_SHRINK);
@@ -335,11 +338,12 @@ void ItemSuppliersPanel::build() {
     for (const CrossOffer& offer : open) {
       auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
       row.set_name("item-offer-" + offer.quoteId);
-      auto& text = clippedLabel(offer.supplierName + kSep + quantityOf(language_, offer) + kSep + price(offer.unitPrice),
-                                1, "font-size: 13px;");
+      auto& text =
+          clippedLabel(offer.supplierName + kSep + quantityOf(language_, offer) + kSep + price(offer.unitPrice), 1,
+                       "font-size: 13px;");
       row.pack_start(text, Gtk::PACK_EXPAND_WIDGET);
-      auto& accept = *Gtk::make_managed<fw::ui::ActionButton>(tr("supDirAccept", language_),
-                                                              fw::ui::ActionButton::Kind::text);
+      auto& accept =
+          *Gtk::make_managed<fw::ui::ActionButton>(tr("supDirAccept", language_), fw::ui::ActionButton::Kind::text);
       accept.set_name("supDirItemAccept-" + offer.quoteId);
       accept.set_sensitive(busy_.count(offer.quoteId) == 0);
       accept.signal_clicked().connect([this, offer] { this->accept(offer); });

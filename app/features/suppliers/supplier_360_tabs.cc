@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
@@ -133,17 +135,19 @@ Gtk::Widget& factsCard(const Supplier360& view, const std::string& language) {
     for (const std::string& text : chips) {
       auto& chip = *Gtk::make_managed<Gtk::Label>(text);
       chip.set_name("supplier-360-chip");
-      applyFixedStyle(chip, "label { font-size: 12px; padding: 2px 10px; border-radius: 999px; "
-                            "background-color: rgba(15,118,110,0.10); color: #0F766E; }");
+      applyFixedStyle(chip,
+                      "label { font-size: 12px; padding: 2px 10px; border-radius: 999px; "
+                      "background-color: rgba(15,118,110,0.10); color: #0F766E; }");
       flow.add(chip);
     }
     box.pack_start(flow, Gtk::PACK_SHRINK);
   }
 
-  const auto days = [&language](std::int64_t n) { return std::to_string(n) + " " + tr("supDirDays", language); };
+  const auto days = [&language](std::int64_t n) { return pluralText("dayCount", n, language); };
   std::vector<std::pair<std::string, std::optional<std::string>>> facts;
-  facts.emplace_back("supDirRating",
-                     s.rating ? std::optional<std::string>("\u2605 " + oneDecimal(*s.rating) + " / 5") : std::nullopt);
+  facts.emplace_back(
+      "supDirRating",
+      s.rating ? std::optional<std::string>("\u2605 " + formatDecimal(*s.rating, 1, language) + " / 5") : std::nullopt);
   facts.emplace_back("supDirLegalName", s.legalName);
   facts.emplace_back("supDirCode", s.code);
   facts.emplace_back("supDirTaxId", s.taxId);
@@ -193,9 +197,9 @@ Gtk::Widget& statsCard(const Supplier360& view, const std::string& language) {
       {"total", "supDirStatTotalOrdered", dirMoney(st.totalOrdered)}};
   for (const auto& [key, label, value] : items) {
     auto& figure = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    figure.pack_start(named(clippedLabel(value, 1, "font-size: 18px; font-weight: 800;"),
-                            std::string("supplier-360-stat-") + key),
-                      Gtk::PACK_SHRINK);
+    figure.pack_start(
+        named(clippedLabel(value, 1, "font-size: 18px; font-weight: 800;"), std::string("supplier-360-stat-") + key),
+        Gtk::PACK_SHRINK);
     figure.pack_start(clippedLabel(tr(label, language), 1, kGrey), Gtk::PACK_SHRINK);
     figures.pack_start(figure, Gtk::PACK_EXPAND_WIDGET);
   }
@@ -217,11 +221,11 @@ Gtk::Widget& evaluationsCard(const Supplier360& view, const std::string& languag
     auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row.set_name("supplier-360-evaluation-" + std::to_string(i++));
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    const std::string line = "\u2605 " + oneDecimal(e.score) + "  \u00B7  " + tr("supDirEvalDelivery", language) +
-                             " " + std::to_string(e.delivery) + "  " + tr("supDirEvalQuality", language) + " " +
-                             std::to_string(e.quality) + "  " + tr("supDirEvalPrice", language) + " " +
-                             std::to_string(e.price) + "  " + tr("supDirEvalService", language) + " " +
-                             std::to_string(e.service);
+    const std::string line = "\u2605 " + formatDecimal(e.score, 1, language) + "  \u00B7  " +
+                             tr("supDirEvalDelivery", language) + " " + std::to_string(e.delivery) + "  " +
+                             tr("supDirEvalQuality", language) + " " + std::to_string(e.quality) + "  " +
+                             tr("supDirEvalPrice", language) + " " + std::to_string(e.price) + "  " +
+                             tr("supDirEvalService", language) + " " + std::to_string(e.service);
     texts.pack_start(clippedLabel(line, 1, "font-size: 13px;"), Gtk::PACK_SHRINK);
     if (e.comment && !e.comment->empty()) texts.pack_start(clippedLabel(*e.comment, 2, kGrey), Gtk::PACK_SHRINK);
     row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
@@ -294,13 +298,14 @@ Gtk::Widget& offerCard(Supplier360Screen& screen, const SupplierOffer& offer, co
                                                                    : fw::ui::ActionButton::Kind::outlined);
         button.set_name(key + offer.id);
         busyAware(button, screen, decideAction);
-        button.signal_clicked().connect([&screen, offer, status = std::string(status)] { screen.decide(offer, status); });
+        button.signal_clicked().connect(
+            [&screen, offer, status = std::string(status)] { screen.decide(offer, status); });
         actions.pack_start(button, Gtk::PACK_SHRINK);
       }
     }
     if (canManage) {
-      auto& button = *Gtk::make_managed<fw::ui::ActionButton>(tr("supDirConvertPo", language),
-                                                              fw::ui::ActionButton::Kind::text);
+      auto& button =
+          *Gtk::make_managed<fw::ui::ActionButton>(tr("supDirConvertPo", language), fw::ui::ActionButton::Kind::text);
       button.set_name("supDirToPo-" + offer.id);
       busyAware(button, screen, "convert-" + offer.id);
       button.signal_clicked().connect([&screen, offer] { screen.convertToPo(offer); });
@@ -331,13 +336,13 @@ Gtk::Widget& historyRow(const SupplierLedgerRow& row, const std::string& languag
   if (row.receiptNumber) keep(*row.receiptNumber);
   if (row.invoiceNumber && !row.invoiceNumber->empty() && *row.invoiceNumber != "\u2014")
     keep(tr("supDirInvoice", language) + " " + *row.invoiceNumber);
-  if (row.invoiceStatus) keep(*row.invoiceStatus);
+  if (row.invoiceStatus) keep(supply::statusLabel(language, "offInv_", *row.invoiceStatus));
   texts.pack_start(named(clippedLabel(joined(subtitle), 1, kGrey), name + "-subtitle"), Gtk::PACK_SHRINK);
   line.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   auto& amounts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  auto& amount = named(clippedLabel(dirMoney(row.totalAmount ? row.totalAmount : row.unitPrice), 1,
-                                    "font-weight: bold;"),
-                       name + "-amount");
+  auto& amount =
+      named(clippedLabel(dirMoney(row.totalAmount ? row.totalAmount : row.unitPrice), 1, "font-weight: bold;"),
+            name + "-amount");
   amount.set_halign(Gtk::ALIGN_END);
   amounts.pack_start(amount, Gtk::PACK_SHRINK);
   if (row.priceVariance && *row.priceVariance != 0) {
@@ -405,8 +410,8 @@ Gtk::Widget& profileTab(const Supplier360& view, const std::string& language, bo
   return scrolling("supplier-360-profile", content);
 }
 
-Gtk::Widget& catalogTab(Supplier360Screen& screen, const Supplier360& view, const std::string& language,
-                        bool canManage, const std::function<std::function<void()>(const std::string&)>& tapOf) {
+Gtk::Widget& catalogTab(Supplier360Screen& screen, const Supplier360& view, const std::string& language, bool canManage,
+                        const std::function<std::function<void()>(const std::string&)>& tapOf) {
   auto& content = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   if (canManage) {
     auto& add = *Gtk::make_managed<fw::ui::ActionButton>(tr("supDirCatalogAdd", language),
@@ -449,9 +454,10 @@ Gtk::Widget& catalogTab(Supplier360Screen& screen, const Supplier360& view, cons
       texts.pack_start(named(clippedLabel(joined(parts), 1, kGrey), name + "-subtitle"), Gtk::PACK_SHRINK);
     inner.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
     auto& price = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto& amount = named(clippedLabel(dirMoney(line.lastPurchasedPrice ? line.lastPurchasedPrice : line.lastQuotedPrice),
-                                      1, "font-weight: bold;"),
-                         name + "-price");
+    auto& amount =
+        named(clippedLabel(dirMoney(line.lastPurchasedPrice ? line.lastPurchasedPrice : line.lastQuotedPrice), 1,
+                           "font-weight: bold;"),
+              name + "-price");
     amount.set_halign(Gtk::ALIGN_END);
     price.pack_start(amount, Gtk::PACK_SHRINK);
     auto& caption = clippedLabel(tr("supDirLastPrice", language), 1, "font-size: 11px; color: #6B7280;");
@@ -477,7 +483,8 @@ Gtk::Widget& catalogTab(Supplier360Screen& screen, const Supplier360& view, cons
       row.pack_start(inner, Gtk::PACK_EXPAND_WIDGET);
     }
     if (canManage) {
-      auto& remove = *Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::trash2, tr("supDirCatalogRemove", language));
+      auto& remove =
+          *Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::trash2, tr("supDirCatalogRemove", language));
       remove.set_name("supDirCatalogDel-" + line.id);
       remove.set_valign(Gtk::ALIGN_CENTER);
       busyAware(remove, screen, "catalog-del-" + line.id);
@@ -546,12 +553,11 @@ Gtk::Widget& historyTab(Supplier360Screen& screen, fw::ProviderContainer& contai
   content.pack_start(filters, Gtk::PACK_SHRINK);
 
   const HistoryView shown = historyView(view, screen.from(), screen.to());
-  const std::string totals = app::supply::trArgs(
-      language, "supDirHistoryTotals",
-      {{"rows", std::to_string(shown.totals.rows)},
-       {"items", std::to_string(shown.totals.items)},
-       {"qty", formatQty(shown.totals.quantity)},
-       {"spend", dirMoney(shown.totals.spend)}});
+  const std::string totals = app::supply::trArgs(language, "supDirHistoryTotals",
+                                                 {{"rows", std::to_string(shown.totals.rows)},
+                                                  {"items", std::to_string(shown.totals.items)},
+                                                  {"qty", formatQty(shown.totals.quantity)},
+                                                  {"spend", dirMoney(shown.totals.spend)}});
   content.pack_start(named(clippedLabel(totals, 1, kGrey), "supplier-360-history-totals"), Gtk::PACK_SHRINK);
   if (shown.rows.empty()) {
     return withEmptyPanel(content, language, "supDirHistoryEmpty", fw::ui::lucide::history);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "components/avatar_identity.h"
 #include "components/fixed_style.h"
@@ -407,7 +408,7 @@ Gtk::Widget& SupplierDirectoryScreen::row(const DirectorySupplier& supplier, con
   if (supplier.pendingQuotes > 0) second.push_back(counted("supDirQuotesN", supplier.pendingQuotes));
   if (supplier.lastPurchasedAt)
     second.push_back(tr("supDirLastBuy", language) + " " + dirDay(supplier.lastPurchasedAt));
-  if (supplier.rating) second.push_back("\u2605 " + oneDecimal(*supplier.rating));
+  if (supplier.rating) second.push_back("\u2605 " + formatDecimal(*supplier.rating, 1, language));
   second.push_back(dirMoney(supplier.ytdSpend));
   auto& secondLabel = app::supply::clippedLabel(joined(second), 1, "font-size: 12px; color: #6B7280;");
   secondLabel.set_name(name + "-line2");

@@ -270,3 +270,18 @@ TEST(AlertsInbox, TrackerAlertsNameTheirKindAndTheirVehicle) {
     }
   }
 }
+
+// A fleet alert that gives its vehicle by id alone names the vehicle, never the id.
+TEST(AlertsInbox, FleetAlertsNameTheVehicleTheyGiveById) {
+  AlertRig rig(kReader, "fr");
+  rig.answer("GET", "/alerts", 200, R"({"alerts": []})");
+  rig.answer("GET", "/fleet-alerts", 200, R"({"alerts": [
+    {"id": "f1", "title": "Vidange", "vehicleId": "veh-m07", "severity": "warning", "createdAt": "2026-04-01T10:00:00Z"}]})");
+  rig.answer("GET", "/communication/notifications", 200, R"({"notifications": []})");
+  rig.answer("GET", "/vehicles", 200,
+             R"({"vehicles": [{"id": "veh-m07", "name": "Toupie 7", "plate": "123-456-16"}]})");
+  openInbox(rig);
+  ASSERT_TRUE(rig.waitFor(
+      [&] { return rig.textIn("inbox-row-fleet-f1", "inbox-row-subtitle").find("Toupie 7") != std::string::npos; }));
+  EXPECT_EQ(rig.textIn("inbox-row-fleet-f1", "inbox-row-subtitle").find("veh-m07"), std::string::npos);
+}

@@ -8,11 +8,11 @@
 #include <ui/window_host.h>
 
 #include "app/concrete_trips/concrete_trips_rig.h"
-#include "components/fleet_form_input.h"
-#include "features/concrete_trips/delivery_sheet.h"
-#include "components/day_time_dialogs.h"
 #include "base/time/iso_date_time.h"
+#include "components/day_time_dialogs.h"
+#include "components/fleet_form_input.h"
 #include "data/concrete_trips/delivery_sheet_start.h"
+#include "features/concrete_trips/delivery_sheet.h"
 #include "support/zone_guard.h"
 
 using namespace concretetrips;
@@ -229,7 +229,8 @@ TEST(DeliverySheetView, ANewDepartureAsksForTheTrucksAgain) {
   SheetRig rig;
   app::DeliverySheet& sheet = rig.open(orderOf(6.5, "2026-03-14T00:00:00.000Z"), plannedTrip());
   ASSERT_EQ(rig.h.server.countOf("GET", "/api/v1/concrete-trucks"), 1u);
-  EXPECT_EQ(rig.textOf("delivery-departure-value"), "\u20662026-03-14 02:45\u2069");
+  // The desktop's own zone plays no part: the departure reads on the organisation's clock.
+  EXPECT_EQ(rig.textOf("delivery-departure-value"), "2026-03-14 07:45");
   sheet.setDeparture(Glib::DateTime::create_local(2026, 3, 14, 23, 30, 0));
   ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.countOf("GET", "/api/v1/concrete-trucks") == 2; }));
   ASSERT_TRUE(rig.waitShown("delivery-trucks"));
@@ -239,7 +240,7 @@ TEST(DeliverySheetView, ANewDepartureAsksForTheTrucksAgain) {
   EXPECT_NE(asked.rawQuery.find("date=2026-03-14"), std::string::npos) << asked.rawQuery;
   EXPECT_NE(asked.rawQuery.find("scheduledAt=2026-03-15T03%3A30%3A00.000Z"), std::string::npos) << asked.rawQuery;
   EXPECT_NE(asked.rawQuery.find("excludeTripId=t1"), std::string::npos) << asked.rawQuery;
-  EXPECT_EQ(rig.textOf("delivery-departure-value"), "\u20662026-03-14 23:30\u2069");
+  EXPECT_EQ(rig.textOf("delivery-departure-value"), "2026-03-15 04:30");
 }
 
 TEST(DeliverySheetView, SaveSequences) {

@@ -51,8 +51,10 @@ class SheetRig : public ui_test::PageWindow {
     o.push_back(app::hasOrgPermissionProvider.overrideWith([rights](fw::Ref&, const std::string& key) {
       return std::find(rights.begin(), rights.end(), key) != rights.end();
     }));
-    o.push_back(app::vehiclesProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return oneVehicle(); }));
-    o.push_back(app::driversProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return noDrivers(); }));
+    o.push_back(
+        app::vehiclesProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return oneVehicle(); }));
+    o.push_back(
+        app::driversProvider.overrideWith([](fw::Ref&, const std::optional<std::string>&) { return noDrivers(); }));
     o.push_back(app::crmClientsProvider.overrideWith([](fw::Ref&, const app::CrmClientsKey&) { return noClients(); }));
     o.push_back(app::fleetDocumentRepositoryProvider.overrideWithValue(
         std::shared_ptr<const app::FleetDocumentRepository>(papers)));
@@ -103,6 +105,7 @@ TEST(DocumentCreateSheet, TheRoomForSixPhotos) {
   rig.nextPick = rig.shots(5);
   ASSERT_TRUE(rig.press("docs-create-gallery"));
   ASSERT_TRUE(rig.waitFor([&] { return sheet.shots().size() == 5; }));
+  EXPECT_EQ(rig.findAs<Gtk::Label>("docs-create-shot-count")->get_text(), "5 photos attached");
   rig.nextPick = {"/nowhere/a.jpg", "/nowhere/b.jpg", "/nowhere/c.jpg"};
   ASSERT_TRUE(rig.press("docs-create-gallery"));
   ASSERT_TRUE(rig.waitFor([&] { return sheet.shots().size() == 6; }));
@@ -136,6 +139,7 @@ TEST(DocumentCreateSheet, ReadingsStartOnlyForTheFirstPhotoOfATarget) {
       rig.nextPick = rig.shots(1);
       ASSERT_TRUE(rig.press("docs-create-gallery"));
       ASSERT_TRUE(rig.waitFor([&] { return sheet.shots().size() == 1; }));
+      EXPECT_EQ(rig.findAs<Gtk::Label>("docs-create-shot-count")->get_text(), "1 photo attached");
     }
     ui_test::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(rig.papers->count("readPhoto"), c.readings);
@@ -225,8 +229,7 @@ TEST(DocumentCreateSheet, PartialUploadsAndFixedOwners) {
 TEST(DocumentCreateSheet, APickedDayIsThatCalendarDaysUtcMidnight) {
   for (const char* zone : {"Asia/Tokyo", "America/Los_Angeles"}) {
     testsupport::ZoneGuard guard(zone);
-    EXPECT_EQ(app::DocumentCreateSheet::pickedDay(Glib::Date(31, Glib::Date::MARCH, 2026)),
-              "2026-03-31T00:00:00.000Z")
+    EXPECT_EQ(app::DocumentCreateSheet::pickedDay(Glib::Date(31, Glib::Date::MARCH, 2026)), "2026-03-31T00:00:00.000Z")
         << zone;
   }
 }

@@ -181,6 +181,8 @@ TEST(DocumentLabels, TheOwnerLineAndTheKinds) {
   EXPECT_EQ(app::documentTargetTextOf("en", other, ""), "Other • " + std::string(40, 'R'));
   app::FleetDocument shortId{"d", "driver", "DOSSIER-12", "license", {}, {}, "", {}};
   EXPECT_EQ(app::documentTargetTextOf("fr", shortId, ""), "Chauffeur • DOSSIER-12");
+  app::FleetDocument noOwner{"d", "vehicle", " ", "insurance", {}, {}, "", {}};
+  EXPECT_EQ(app::documentTargetTextOf("fr", noOwner, ""), "Véhicule") << "no mark before a missing name";
 
   EXPECT_EQ(app::documentKinds().size(), 18u);
   EXPECT_EQ(app::documentKinds().front(), "insurance");

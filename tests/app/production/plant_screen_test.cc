@@ -16,6 +16,8 @@
 #include "app/data/shared_data_rig.h"
 #include "app/production/plant_member.h"
 #include "base/i18n/locale_provider.h"
+#include "base/time/bidi_isolate.h"
+#include "base/time/rtl_text.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "features/production/load_failed.h"
@@ -120,7 +122,10 @@ TEST_P(PlantNumbersUnder, DecimalInputTakesCommaAndPointAndTheSiloLineKeepsItsPo
     SCOPED_TRACE(t.text);
     EXPECT_EQ(app::decimalInput(t.text), t.value);
   }
-  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::isolateLeftToRight("12.3 / 40 t"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}, "en"),
+            app::isolateLeftToRight("12.3 / 40 t"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 80, 46.5, 0, 0, std::nullopt}, "fr"),
+            app::isolateLeftToRight("46,5 / 80 t"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, PlantNumbersUnder, testing::Values("C", "fr_FR.UTF-8", "ar_DZ.UTF-8"));
@@ -144,8 +149,13 @@ TEST(PlantScreenRules, SiloFillLowAndLevelLine) {
     EXPECT_DOUBLE_EQ(app::siloFill(c.silo), c.fill);
     EXPECT_EQ(app::siloLow(c.silo), c.low);
   }
-  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}), app::isolateLeftToRight("12.3 / 40 t"));
-  EXPECT_EQ(app::siloLevelLine({"a", "", "m3", 12.5, 12.5, 0, 0, std::nullopt}), app::isolateLeftToRight("12.5 / 12.5 m3"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 40, 12.26, 0, 0, std::nullopt}, "en"),
+            app::isolateLeftToRight("12.3 / 40 t"));
+  EXPECT_EQ(app::siloLevelLine({"a", "", "m3", 12.5, 12.5, 0, 0, std::nullopt}, "en"),
+            app::isolateLeftToRight("12.5 / 12.5 m³"));
+  // In Arabic the unit is translated and stays after its number, read right to left.
+  EXPECT_EQ(app::siloLevelLine({"a", "", "t", 80, 46.5, 0, 0, std::nullopt}, "ar"),
+            app::isolateFirstStrong("46.5 / 80 طن"));
   struct Typed {
     const char* text;
     std::optional<double> value;
@@ -155,8 +165,12 @@ TEST(PlantScreenRules, SiloFillLowAndLevelLine) {
     SCOPED_TRACE(t.text);
     EXPECT_EQ(app::decimalInput(t.text), t.value);
   }
-  EXPECT_EQ(app::lastCheckText(Glib::DateTime::create_local(2025, 3, 7, 14, 5, 0)), "07/03 14:05");
-  EXPECT_EQ(app::lastCheckText(std::nullopt), "—");
+  // On the organisation's clock, whatever the zone the instant came in.
+  EXPECT_EQ(app::lastCheckText(Glib::DateTime::create_utc(2025, 3, 7, 13, 13, 0), "Africa/Algiers", "en"),
+            "2025-03-07 14:13");
+  EXPECT_EQ(app::lastCheckText(Glib::DateTime::create_utc(2025, 3, 7, 13, 13, 0), "Africa/Algiers", "ar"),
+            app::isolateLeftToRight("2025-03-07 14:13"));
+  EXPECT_EQ(app::lastCheckText(std::nullopt, "Africa/Algiers", "en"), "—");
 }
 
 TEST(PlantScreen, TheCardsAndTheButtonsOfEachRight) {
@@ -183,8 +197,7 @@ TEST(PlantScreen, TheCardsAndTheButtonsOfEachRight) {
   EXPECT_EQ(rig.text("equipment-q2-line"), "Operational · —");
   EXPECT_TRUE(rig.find("equipment-q2-icon")->get_style_context()->has_class("ok"));
   EXPECT_TRUE(rig.find("equipment-q1-icon")->get_style_context()->has_class("down"));
-  EXPECT_EQ(rig.text("equipment-q1-line"),
-            "Down · " + app::lastCheckText(Glib::DateTime::create_utc(2025, 3, 7, 14, 5, 0).to_local()));
+  EXPECT_EQ(rig.text("equipment-q1-line"), "Down · 2025-03-07 15:05");
   ASSERT_TRUE(rig.press("silo-m1-history"));
   EXPECT_EQ(rig.historiesShown, 1);
 }

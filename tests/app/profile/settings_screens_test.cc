@@ -58,7 +58,7 @@ TEST(NotificationSettings, TheDesktopHasNoSoundsAndSaveWaitsForARealChange) {
   rig.on("PUT", "/profile/notifications", LoopbackReply::json(200, "{}"));
   openNotifications(rig);
   EXPECT_TRUE(rig.waitShown("nt-unreachable"));
-  EXPECT_EQ(rig.text("nt-unreachable"), "Sounds are available on Android only.");
+  EXPECT_EQ(rig.text("nt-unreachable"), "Notification sounds cannot be played on this computer.");
   EXPECT_FALSE(rig.shows("nt-ring")) << "no ring switch without an answer";
   EXPECT_EQ(rig.requests("GET", "/profile/notifications")[0].queryValue("orgId"), "o1");
   EXPECT_FALSE(switchOn(rig, "geofence.exit"));
@@ -183,7 +183,14 @@ TEST(AppSettings, TheLocalFirstSwitchAppliesAtOnceAndIsSaved) {
   EXPECT_FALSE(rig.findAs<Gtk::Switch>("local-first-switch")->get_active());
   EXPECT_EQ(rig.h.value(app::SessionStorage::kLocalFirst), "1");
   for (const char* row : {"st-units", "st-map", "st-theme", "st-tz", "st-privacy"}) EXPECT_TRUE(rig.shows(row)) << row;
-  EXPECT_EQ(rig.text("st-tz-subtitle"), "Africa/Algiers · storage always UTC");
+  // The information rows do nothing on a click, and do not look as if they would.
+  for (const char* row : {"st-units", "st-map", "st-theme", "st-tz", "st-privacy"}) {
+    auto* info = rig.findAs<Gtk::ListBoxRow>(row);
+    ASSERT_TRUE(info) << row;
+    EXPECT_FALSE(info->get_activatable() || info->get_selectable() || info->get_can_focus()) << row;
+  }
+  // The organisation's zone, not a developer's note on storage.
+  EXPECT_EQ(rig.text("st-tz-subtitle"), "Africa/Algiers · every time is shown and typed on the organisation's clock");
   EXPECT_TRUE(rig.shows("update-settings-tile")) << "the update tile comes last";
   screen.show_all();  // as the page host may
   rig.settle();

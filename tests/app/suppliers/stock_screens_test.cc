@@ -236,7 +236,8 @@ TEST(StockItemScreen, FactsMovementsAndTheShortcut) {
   rig.backend.server.on("GET", rig.backend.api("/stock/items/i2/movements"), LoopbackReply::json(200, R"({"movements": [
       {"kind": "issue", "quantity": -3, "quantityAfter": 6, "workOrderCode": "OT-7", "createdByName": "Nadia"},
       {"kind": "count", "quantity": 0},
-      {"kind": "transfer_in", "quantity": 4}]})"));
+      {"kind": "transfer_in", "quantity": 4},
+      {"kind": "out", "quantity": -2}, {"kind": "in", "quantity": 5}]})"));
   rig.backend.server.on("GET", rig.backend.api("/stock/items/i1/movements"), LoopbackReply::json(500, "{}"));
   rig.backend.server.on("GET", "/api/v1/stock/items/*", LoopbackReply::json(404, "{}"));
   rig.show(*Gtk::make_managed<StockItemScreen>(rig.backend.container(), *rig.router, "i2"), 900, 900);
@@ -252,6 +253,9 @@ TEST(StockItemScreen, FactsMovementsAndTheShortcut) {
   EXPECT_EQ(rig.text("stock-movement-1-qty"), "+0 pcs");
   EXPECT_TRUE(rig.has("stock-movement-1-in"));
   EXPECT_EQ(rig.text("stock-movement-2-title"), "transfer_in");
+  // The plain directions the server also sends are words, never the codes.
+  EXPECT_EQ(rig.text("stock-movement-3-title"), "Stock out");
+  EXPECT_EQ(rig.text("stock-movement-4-title"), "Stock in");
   // The panel is empty for an item the server has no suppliers for.
   EXPECT_EQ(rig.text("supDirItemPanelEmpty"), "No supplier on file for this item");
   // The shortcut opens the form with the line.

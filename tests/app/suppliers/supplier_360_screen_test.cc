@@ -56,7 +56,7 @@ constexpr const char* kView = R"({
              {"id": "q5", "status": "REJECTED"},
              {"id": "q6", "status": "EXPIRED"}],
   "history": [{"date": "2025-03-04T09:00:00Z", "orderNumber": "BC-1", "itemName": "Filtre", "sku": "F1",
-               "quantity": 2, "totalAmount": 1800, "priceVariance": 50},
+               "quantity": 2, "totalAmount": 1800, "priceVariance": 50, "invoiceStatus": "paid"},
               {"date": "2025-03-20T09:00:00Z", "orderNumber": "BC-2", "itemName": "Huile", "quantity": 1,
                "unitPrice": 600, "priceVariance": -20}],
   "historyTotals": {"rows": 2, "quantity": 3, "spend": 2400, "items": 2},
@@ -240,6 +240,10 @@ TEST(Supplier360Screen, ProfileFiguresAndTheHistoryWindow) {
   // The whole history carries the server's totals.
   EXPECT_EQ(rig.text("supplier-360-history-totals"), "2 lines \u00B7 2 items \u00B7 qty 3 \u00B7 2\u202F400 DZD");
   EXPECT_EQ(rig.text("supplier-360-history-row-0-variance"), "+50 DZD");
+  // The invoice's status reads as a word of the language, never the server's code.
+  const std::string invoiced = rig.text("supplier-360-history-row-0-subtitle");
+  EXPECT_NE(invoiced.find("Paid"), std::string::npos) << invoiced;
+  EXPECT_EQ(invoiced.find("paid"), std::string::npos) << invoiced;
   EXPECT_EQ(rig.text("supplier-360-history-row-1-variance"), "-20 DZD");
   // A window from after its end keeps nothing, and says so without a spend.
   const std::size_t reads = rig.viewReads();
