@@ -15,6 +15,7 @@
 #include "base/time/iso_instant.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
+#include "components/tall_sheet.h"
 #include "data/crm/crm_deal_record_provider.h"
 #include "data/crm/crm_providers.h"
 #include "data/orgs/org_providers.h"
@@ -622,6 +623,23 @@ TEST(CrmStageMove, ALeadMovesThroughTheSameStepsWithItsOwnWrite) {
   form->submit();
   ASSERT_TRUE(rig.waitFor([&] { return patches.size() == 2; }));
   EXPECT_EQ(patches[1], (json{{"status", "lost"}, {"lostReason", "No budget"}, {"expectedVersion", 7}}));
+}
+
+// The deal's sheet takes a share of the window that its grip drags within 0.5 and 0.98,
+// and a drag well below the least share closes it.
+TEST(CrmDealRecordSheet, TheSheetIsDraggedWithinItsSharesAndClosedByADragDown) {
+  DealRig rig;
+  auto* sheet = rig.open();
+  ASSERT_NE(sheet, nullptr);
+  auto* frame = dynamic_cast<app::TallSheet*>(sheet->get_parent());
+  ASSERT_NE(frame, nullptr) << "in the tall sheet frame";
+  EXPECT_DOUBLE_EQ(frame->share(), 0.92);
+  frame->release(1.2);
+  EXPECT_DOUBLE_EQ(frame->share(), 0.98);
+  frame->release(0.45);
+  EXPECT_DOUBLE_EQ(frame->share(), 0.5) << "a little below the least share settles there";
+  frame->release(0.2);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.host.topModal() == nullptr; }));
 }
 
 }  // namespace dealsheet
