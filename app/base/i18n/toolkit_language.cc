@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <log/debug_log.h>
 
+#include <libintl.h>
+
 #include <clocale>
 #include <cstring>
 
@@ -22,9 +24,10 @@ void followLanguageInToolkitTexts(const std::string& language) {
   g_setenv("LANGUAGE", language.c_str(), TRUE);
   const char* current = std::setlocale(LC_MESSAGES, nullptr);
   const std::string messages = isPlainC(current) ? "C.UTF-8" : current;
-  // Setting the category again also tells gettext to drop the translations it looked up.
   if (!std::setlocale(LC_MESSAGES, messages.c_str()))
     fw::debugLog("i18n: ", "the toolkit's own texts keep the session's language");
+  // Naming the domain again tells gettext to drop the translations it looked up before.
+  textdomain(textdomain(nullptr));
 }
 
 }  // namespace app

@@ -9,7 +9,7 @@ namespace app {
 namespace {
 
 std::string userKeyOf(const AuthState& state) {
-  if (state.status != AuthStatus::authenticated) return {};
+  if (state.status == AuthStatus::unauthenticated) return {};
   return "user|" + state.userId.value_or("") + "|" + state.email.value_or("");
 }
 

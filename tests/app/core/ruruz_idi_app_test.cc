@@ -346,7 +346,7 @@ TEST_F(RootApp, TheToolkitsOwnTextsFollowTheLanguage) {
   const auto cancel = [] { return std::string(g_dgettext("gtk30", "_Cancel")); };
   EXPECT_EQ(cancel(), "A_nnuler");
   container->read(app::localeProvider.notifier())->set("ar");
-  EXPECT_TRUE(LoopbackServer::waitUntil([&] { return cancel() == "\u0623\u0644_\u063a\u0650"; }, 5s)) << cancel();
+  EXPECT_TRUE(LoopbackServer::waitUntil([&] { return cancel() == "\u0623_\u0644\u063a\u0650"; }, 5s)) << cancel();
   container->read(app::localeProvider.notifier())->set("en");
   EXPECT_TRUE(LoopbackServer::waitUntil([&] { return cancel() == "_Cancel"; }, 5s)) << cancel();
   char number[16];

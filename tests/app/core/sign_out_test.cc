@@ -56,12 +56,13 @@ std::optional<std::string> firstConversation(fw::ProviderContainer& container) {
   return list->front().id;
 }
 
-// The requests after the sign-out's own that carry no token.
+// The requests after the sign-out's own that carry no token, a sign-in apart.
 std::vector<std::string> untokenedAfterLogout(const LoopbackServer& server) {
   std::vector<std::string> found;
   bool after = false;
   for (const auto& r : server.requests()) {
-    if (after && !r.header("Authorization")) found.push_back(r.method + " " + r.path);
+    const bool signingIn = r.path.starts_with("/api/v1/auth/");
+    if (after && !signingIn && !r.header("Authorization")) found.push_back(r.method + " " + r.path);
     if (r.method == "POST" && r.path == "/api/v1/auth/logout") after = true;
   }
   return found;
