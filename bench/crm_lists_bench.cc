@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   bench::printFigure("local CRM leads",
                      "leads() with a search on a ready store of 2,000 leads and 10,000 activities (100 queued): "
                      "composed rows, queued activities folded, work-queue order, first 200",
-                     "a plain SELECT of the leads and activities with their JSON decoded", leadTimes, 0);
+                     "a plain SELECT of the leads and activities with their JSON decoded", leadTimes, 1.5);
   const auto clientTimes = bench::runPaired(
       repetitions, [] {},
       [&] {
@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
   bench::printFigure("local CRM clients",
                      "clients() on a ready store of 2,000 customers, 10,000 activities and 5,000 orders: composed "
                      "rows, call figures from every activity, order counts, work-queue order",
-                     "a plain SELECT of the customers, activities and orders with their JSON decoded", clientTimes, 0);
+                     "a plain SELECT of the customers, activities and orders with their JSON decoded", clientTimes,
+                     1.5);
   return 0;
 }

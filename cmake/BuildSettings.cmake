@@ -29,6 +29,11 @@ endif()
 if(TOLBRENN_API_BASE_URL STREQUAL "" OR NOT TOLBRENN_API_BASE_URL MATCHES "^https?://[^/]+")
   message(FATAL_ERROR "TOLBRENN_API_BASE_URL must be a whole address with scheme and host, got '${TOLBRENN_API_BASE_URL}'")
 endif()
+# The client adds "/api/v1" itself: an address with a path would send every request under it twice.
+if(NOT TOLBRENN_API_BASE_URL MATCHES "^https?://[^/]+/*$")
+  message(FATAL_ERROR "TOLBRENN_API_BASE_URL must be the server's scheme, host and port without a path "
+                      "(the client adds /api/v1 itself), got '${TOLBRENN_API_BASE_URL}'")
+endif()
 foreach(setting TOLBRENN_STREET_TILE_HOST TOLBRENN_SATELLITE_TILE_HOST)
   if("${${setting}}" STREQUAL "")
     message(WARNING "${setting} is empty: maps of this build show no such tiles, only their background and layers. "

@@ -8,6 +8,12 @@
 # so that the precompiled headers are built with the flags of the code that uses them.
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
+# Relative relocations packed into a bitmap (DT_RELR) where the linker and the C library can:
+# the dynamic linker applies hundreds of thousands of them at each start, and reads far less
+# to do so.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" TOLBRENN_PACK_RELATIVE_RELOCS)
+
 # A shared library of the bundle, in lib/. Its calls to its own functions are bound at link
 # time (-Bsymbolic-functions) rather than looked up by name at load; its data keeps the
 # usual binding, so that a test program's copy of a global object (a provider, say) stays
@@ -20,6 +26,9 @@ function(tolbrenn_bundle_library target)
     BUILD_RPATH "$ORIGIN"
     INSTALL_RPATH "$ORIGIN")
   target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
+  if(TOLBRENN_PACK_RELATIVE_RELOCS)
+    target_link_options(${target} PRIVATE LINKER:-z,pack-relative-relocs)
+  endif()
 endfunction()
 
 function(tolbrenn_bundle_executable target)

@@ -131,7 +131,7 @@ void seedOrders(Portal& p) {
                       {"status", "cancelled"},
                       {"deliveryDate", dayAt(-12)},
                       {"mix", {{"id", "mx-b35"}, {"code", "B35"}, {"name", "Béton B35 fondations"}}},
-                      {"cancelReason", "Chantier pas prêt le jour prévu."},
+                      {"cancelReason", "The site was not ready on the planned day."},
                       {"requestedVolumeM3", 30},
                       {"trips", Json::array()}});
 }
@@ -313,7 +313,7 @@ void addClient(testsupport::LoopbackServer& server, const std::string& api) {
     if (status != "pending" && status != "submitted" && status != "confirmed")
       return LoopbackReply::json(409, R"({"error":"already_approved"})");
     (*order)["status"] = "cancelled";
-    (*order)["cancelReason"] = "Annulée par le client.";
+    (*order)["cancelReason"] = "Withdrawn by the customer.";
     return LoopbackReply::json(200, Json{{"order", *order}}.dump());
   });
   server.on("GET", base + "/orders/*", [p, base](const RecordedRequest& request) {

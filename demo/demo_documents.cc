@@ -17,8 +17,13 @@ using Json = nlohmann::json;
 using testsupport::LoopbackReply;
 using testsupport::RecordedRequest;
 
-const char* const kVehicleKinds[] = {"insurance", "registration", "technical_inspection", "vignette",
-                                     "autorisation_circulation", "transport_authorization", "maintenance_invoice"};
+const char* const kVehicleKinds[] = {"insurance",
+                                     "registration",
+                                     "technical_inspection",
+                                     "vignette",
+                                     "autorisation_circulation",
+                                     "transport_authorization",
+                                     "maintenance_invoice"};
 const char* const kCustomerKinds[] = {"registre_commerce", "identification_fiscale"};
 
 struct Page {
@@ -96,8 +101,12 @@ std::shared_ptr<Papers> makePapers() {
   const auto add = [&](const std::string& type, const std::string& owner, const std::string& kind,
                        const std::string& number, std::optional<long> expiresIn, const std::string& storageKey) {
     const std::string id = "doc-" + std::to_string(papers->next++);
-    Json row = {{"id", id},           {"organizationId", kOrg}, {"entityType", type},
-                {"entityId", owner},  {"documentType", kind},   {"storageKey", storageKey},
+    Json row = {{"id", id},
+                {"organizationId", kOrg},
+                {"entityType", type},
+                {"entityId", owner},
+                {"documentType", kind},
+                {"storageKey", storageKey},
                 {"createdAt", isoAgo(age += 3700)}};
     if (!number.empty()) row["documentNumber"] = number;
     if (expiresIn) row["expiresAt"] = dayFromNow(*expiresIn);
@@ -112,7 +121,9 @@ std::shared_ptr<Papers> makePapers() {
       const long expiry = (v * 7 + k) % 5 == 0 ? -20 - v : 30 + (v * 11 + k * 17) % 400;
       // Most papers are scans the server keeps; a few name an outside address or a file number.
       std::string key = "fleet/o-demo/" + std::to_string(v) + "-" + std::to_string(k) + ".bmp";
-      if (k == 5) key = v % 2 ? "https://www.transport.gov.dz/autorisations/" + std::to_string(v + 1) : "DOSSIER-" + std::to_string(4100 + v);
+      if (k == 5)
+        key = v % 2 ? "https://www.transport.gov.dz/autorisations/" + std::to_string(v + 1)
+                    : "DOSSIER-" + std::to_string(4100 + v);
       const std::string id = add("vehicle", "v" + std::to_string(v + 1), kind, number,
                                  kind == "maintenance_invoice" ? std::nullopt : std::optional<long>(expiry), key);
       if (key.rfind("fleet/", 0) == 0) papers->files[id] = scanImage(v * 7 + k, false);
@@ -133,9 +144,9 @@ std::shared_ptr<Papers> makePapers() {
     }
   // The legal dossier of the CRM's first client: its tax number and a purchase order.
   for (const char* kind : {"identification_fiscale", "bon_commande"}) {
-    const std::string id = add("customer", "cust-batimex", kind,
-                               std::string(kind) == "bon_commande" ? "BC-2027-014" : "000216001234567", std::nullopt,
-                               "fleet/o-demo/batimex-" + std::string(kind) + ".bmp");
+    const std::string id =
+        add("customer", "cust-batimex", kind, std::string(kind) == "bon_commande" ? "BC-2027-014" : "000216001234567",
+            std::nullopt, "fleet/o-demo/batimex-" + std::string(kind) + ".bmp");
     papers->files[id] = scanImage(300, false);
   }
   return papers;
@@ -162,7 +173,8 @@ LoopbackReply list(const Papers& papers, const RecordedRequest& request) {
   const int page = std::max(1, std::atoi(request.queryValue("page").value_or("1").c_str()));
   const int limit = std::clamp(std::atoi(request.queryValue("limit").value_or("200").c_str()), 1, 200);
   Json shown = Json::array();
-  for (std::size_t i = static_cast<std::size_t>((page - 1) * limit); i < kept.size() && shown.size() < static_cast<std::size_t>(limit); ++i)
+  for (std::size_t i = static_cast<std::size_t>((page - 1) * limit);
+       i < kept.size() && shown.size() < static_cast<std::size_t>(limit); ++i)
     shown.push_back(kept[i]);
   return LoopbackReply::json(200, Json{{"documents", shown}}.dump());
 }
@@ -206,13 +218,17 @@ LoopbackReply create(Papers& papers, const RecordedRequest& request) {
     document["mimeType"] = mime;
     papers.files[id] = *file;
   }
-  if (findById(papers.documents, id)) return LoopbackReply::json(200, Json{{"document", *findById(papers.documents, id)}}.dump());
+  if (findById(papers.documents, id))
+    return LoopbackReply::json(200, Json{{"document", *findById(papers.documents, id)}}.dump());
   papers.documents.push_back(document);
   return LoopbackReply::json(201, Json{{"document", document}}.dump());
 }
 
 Json sideOf(const std::string& documentId, const Page& page) {
-  return {{"id", page.id}, {"documentId", documentId}, {"side", page.side}, {"position", page.position},
+  return {{"id", page.id},
+          {"documentId", documentId},
+          {"side", page.side},
+          {"position", page.position},
           {"qualityStatus", "accepted"}};
 }
 
@@ -316,6 +332,27 @@ Json vehiclePapers(const std::string& vehicleId) {
   return Json{{"papers", list}};
 }
 
+Json papersSummary() {
+  // From the worst state down, as the papers chip reads them.
+  const char* const worst[] = {"expired", "missing", "expiring"};
+  Json list = Json::array();
+  for (const nlohmann::json& vehicle : vehicles()) {
+    const std::string id = vehicle.value("id", "");
+    std::map<std::string, int> counts;
+    const Json papers = vehiclePapers(id);
+    for (const Json& paper : papers["papers"]) ++counts[paper.value("status", "")];
+    std::string state = "valid";
+    for (const char* status : worst)
+      if (counts[status] > 0 && state == "valid") state = status;
+    list.push_back({{"vehicleId", id},
+                    {"worst", state},
+                    {"expired", counts["expired"]},
+                    {"expiring", counts["expiring"]},
+                    {"missing", counts["missing"]}});
+  }
+  return {{"vehicles", list}};
+}
+
 void fileVehiclePaper(const std::string& vehicleId, Json paper) {
   paper["organizationId"] = kOrg;
   paper["entityType"] = "vehicle";
@@ -326,7 +363,8 @@ void fileVehiclePaper(const std::string& vehicleId, Json paper) {
 
 void addDocuments(testsupport::LoopbackServer& server, const std::string& api) {
   const std::shared_ptr<Papers> papers = thePapers();
-  server.on("GET", api + "/fleet-documents", [papers](const RecordedRequest& request) { return list(*papers, request); });
+  server.on("GET", api + "/fleet-documents",
+            [papers](const RecordedRequest& request) { return list(*papers, request); });
   server.on("POST", api + "/fleet-documents",
             [papers](const RecordedRequest& request) { return create(*papers, request); });
   server.on("*", api + "/fleet-documents/*",

@@ -28,4 +28,8 @@ void fileVehiclePaper(const std::string& vehicleId, nlohmann::json paper);
 // "expiring" within 30 days, else "valid"), or "missing".
 nlohmann::json vehiclePapers(const std::string& vehicleId);
 
+// Every vehicle's papers as "/vehicles/papers-summary" gives them: the counts of its
+// expired, expiring and missing papers and the worst of them, from vehiclePapers.
+nlohmann::json papersSummary();
+
 }  // namespace demo

@@ -3,6 +3,7 @@
 // a paper summary and the trackers' alerts.
 #include "demo_fleet.h"
 
+#include "demo_documents.h"
 #include "demo_home.h"
 
 #include <algorithm>
@@ -101,28 +102,36 @@ Json drivers() {
 
 namespace {
 
-Json papersSummary() {
-  const char* worst[] = {"valid", "expiring", "expired", "missing"};
-  Json list = Json::array();
-  for (int i = 0; i < 30; ++i)
-    list.push_back({{"vehicleId", vehicleId(i)},
-                    {"worst", worst[i % 4]},
-                    {"expired", i % 4 == 2 ? 1 : 0},
-                    {"expiring", i % 4 == 1 ? 1 : 0},
-                    {"missing", i % 4 == 3 ? 2 : 0}});
-  return {{"vehicles", list}};
-}
-
 // The dispatcher's permissions; an administrator holds these and the administration's,
 // the GPS installer's, the reports' and the other modules' reading rights.
 Json permissionsOf(bool administrator) {
-  Json keys = {"vehicles.read",      "vehicles.update",    "gps.live.read",       "drivers.read",
-               "drivers.manage",     "maintenance.read",   "maintenance.manage",  "alerts.read",
-               "alerts.acknowledge", "plant.read",         "plant.manage",        "planning.read",
-               "planning.manage",    "planning.schedule",  "deliveries.read",     "deliveries.manage",
-               "deliveries.load",    "deliveries.execute", "deliveries.allocate", "concrete.requests.create",
-               "missions.read",      "missions.manage",    "sites.read",          "gps.history.read",
-               "communications.messages.read", "communications.messages.use", "communications.calls.use",
+  Json keys = {"vehicles.read",
+               "vehicles.update",
+               "gps.live.read",
+               "drivers.read",
+               "drivers.manage",
+               "maintenance.read",
+               "maintenance.manage",
+               "alerts.read",
+               "alerts.acknowledge",
+               "plant.read",
+               "plant.manage",
+               "planning.read",
+               "planning.manage",
+               "planning.schedule",
+               "deliveries.read",
+               "deliveries.manage",
+               "deliveries.load",
+               "deliveries.execute",
+               "deliveries.allocate",
+               "concrete.requests.create",
+               "missions.read",
+               "missions.manage",
+               "sites.read",
+               "gps.history.read",
+               "communications.messages.read",
+               "communications.messages.use",
+               "communications.calls.use",
                "communications.agreements.confirm"};
   if (administrator)
     for (const char* key : {"users.read",
@@ -205,9 +214,8 @@ Json licencesOf(int i) {
 LoopbackReply driverFile(const RecordedRequest& request, const std::string& api) {
   const std::vector<std::string> segments = segmentsAfter(request.path, api + "/drivers/");
   Json list = drivers();
-  const auto found = std::find_if(list.begin(), list.end(), [&](const Json& d) {
-    return !segments.empty() && d.value("id", "") == segments[0];
-  });
+  const auto found = std::find_if(list.begin(), list.end(),
+                                  [&](const Json& d) { return !segments.empty() && d.value("id", "") == segments[0]; });
   if (found == list.end())
     return LoopbackReply::json(404, Json{{"error", "not_found"}, {"message", "Driver not found"}}.dump());
   const int index = static_cast<int>(found - list.begin());
@@ -221,7 +229,8 @@ LoopbackReply driverFile(const RecordedRequest& request, const std::string& api)
 
 void addFleet(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/vehicles", LoopbackReply::json(200, vehicles().dump()));
-  server.on("GET", api + "/vehicles/papers-summary", LoopbackReply::json(200, papersSummary().dump()));
+  server.on("GET", api + "/vehicles/papers-summary",
+            [](const RecordedRequest&) { return LoopbackReply::json(200, papersSummary().dump()); });
   server.on("GET", api + "/drivers", LoopbackReply::json(200, drivers().dump()));
   server.on("GET", api + "/drivers/*", [api](const RecordedRequest& request) { return driverFile(request, api); });
   server.on("GET", api + "/positions/live",

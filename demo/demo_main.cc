@@ -116,13 +116,6 @@ int main(int argc, char** argv) {
   const int port = argc > 1 ? std::atoi(argv[1]) : 18480;
   LoopbackServer server(LoopbackServer::Transport::http, port);
   const std::string api = "/api/v1";
-  server.on("POST", api + "/auth/login", [](const RecordedRequest& request) {
-    const nlohmann::json body = demo::bodyOf(request);
-    const std::string email = body.contains("email") && body["email"].is_string() ? body["email"].get<std::string>() : "";
-    if (email.rfind("client", 0) == 0) return LoopbackReply::json(200, demo::kClientTokens);
-    const bool administrator = email.rfind("admin", 0) == 0;
-    return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
-  });
   server.on("POST", api + "/auth/refresh", [](const RecordedRequest& request) {
     if (request.body.find("demo-refresh-client") != std::string::npos) return LoopbackReply::json(200, demo::kClientTokens);
     const bool administrator = request.body.find("demo-refresh-admin") != std::string::npos;

@@ -70,17 +70,25 @@ struct Accounts {
   Account dispatcher;
   Account administrator;
   Accounts() {
-    dispatcher.details = {{"birthDate", "1985-03-12"}, {"address", "12 rue Didouche Mourad, Alger"},
-                          {"nationalId", 109850312}, {"emergencyName", "Amina Haddad"},
+    dispatcher.details = {{"birthDate", "1985-03-12"},
+                          {"address", "12 rue Didouche Mourad, Alger"},
+                          {"nationalId", 109850312},
+                          {"emergencyName", "Amina Haddad"},
                           {"emergencyPhone", "+213 555 98 76 54"}};
-    administrator.details = {{"birthDate", "1979-11-02"}, {"address", "5 boulevard Zighoud Youcef, Oran"},
-                             {"nationalId", "107911020"}, {"emergencyName", "Karim Benali"},
+    administrator.details = {{"birthDate", "1979-11-02"},
+                             {"address", "5 boulevard Zighoud Youcef, Oran"},
+                             {"nationalId", "107911020"},
+                             {"emergencyName", "Karim Benali"},
                              {"emergencyPhone", "+213 661 22 33 44"}};
     dispatcher.sessions = sessionsOf("dispatch@demo.test");
     administrator.sessions = sessionsOf("admin@demo.test");
   }
   Account& of(const RecordedRequest& request) { return isAdministrator(request) ? administrator : dispatcher; }
+  Account& ofEmail(const std::string& email) { return email.rfind("admin", 0) == 0 ? administrator : dispatcher; }
 };
+
+constexpr const char* kAdministratorChallenge = "demo-challenge-admin";
+constexpr const char* kDispatcherChallenge = "demo-challenge";
 
 std::string text(const Json& body, const char* key) {
   return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
@@ -118,14 +126,16 @@ void addProfile(testsupport::LoopbackServer& server, const std::string& api) {
   });
   server.on("PUT", api + "/profile/notifications", [accounts](const RecordedRequest& request) {
     const Json body = bodyOf(request);
-    const std::string orgId = body.contains("orgId") && body["orgId"].is_string() ? body["orgId"].get<std::string>() : kOrg;
+    const std::string orgId =
+        body.contains("orgId") && body["orgId"].is_string() ? body["orgId"].get<std::string>() : kOrg;
     if (!body.contains("subscriptions") || !body["subscriptions"].is_array())
       return refused(400, "bad_request", "subscriptions must be a list");
     auto& stored = accounts->of(request).subscriptions;
     if (!stored.count(orgId)) stored[orgId] = startingSubscriptions(orgId);
     for (const Json& sent : body["subscriptions"])
       for (Json& kept : stored[orgId])
-        if (kept["eventType"] == sent.value("eventType", "") && kept["deliveryChannel"] == sent.value("deliveryChannel", ""))
+        if (kept["eventType"] == sent.value("eventType", "") &&
+            kept["deliveryChannel"] == sent.value("deliveryChannel", ""))
           kept["enabled"] = sent.value("enabled", true);
     return LoopbackReply::json(200, Json{{"subscriptions", stored[orgId]}}.dump());
   });
@@ -160,12 +170,33 @@ void addProfile(testsupport::LoopbackServer& server, const std::string& api) {
       return LoopbackReply::json(400, R"({"error":"weak_password","reason":"common"})");
     return LoopbackReply::json(200, "{}");
   });
+  // A password opens the account at once, or asks for the second factor's code once it is on.
+  server.on("POST", api + "/auth/login", [accounts](const RecordedRequest& request) {
+    const std::string email = text(bodyOf(request), "email");
+    if (email.rfind("client", 0) == 0) return LoopbackReply::json(200, kClientTokens);
+    const bool administrator = email.rfind("admin", 0) == 0;
+    if (accounts->ofEmail(email).mfaEnabled)
+      return LoopbackReply::json(
+          200, Json{{"mfaRequired", true},
+                    {"challengeToken", administrator ? kAdministratorChallenge : kDispatcherChallenge}}
+                   .dump());
+    return LoopbackReply::json(200, administrator ? kAdministratorTokens : kDispatcherTokens);
+  });
+  server.on("POST", api + "/auth/mfa/challenge", [](const RecordedRequest& request) {
+    const Json body = bodyOf(request);
+    const std::string challenge = text(body, "challengeToken");
+    if (challenge != kAdministratorChallenge && challenge != kDispatcherChallenge)
+      return refused(401, "invalid_challenge", "Sign in again.");
+    if (text(body, "code") != kMfaCode) return refused(401, "invalid_code", "The code is not valid.");
+    return LoopbackReply::json(200, challenge == kAdministratorChallenge ? kAdministratorTokens : kDispatcherTokens);
+  });
   server.on("POST", api + "/auth/mfa/setup", [accounts](const RecordedRequest& request) {
     Account& account = accounts->of(request);
     if (account.mfaEnabled) return refused(409, "mfa_enabled", "Two-factor authentication is already on.");
     account.mfaPending = true;
     return LoopbackReply::json(
-        200, R"({"secret":"JBSWY3DPEHPK3PXP","otpauthUrl":"otpauth://totp/TOLBRENN:demo?secret=JBSWY3DPEHPK3PXP&issuer=TOLBRENN"})");
+        200,
+        R"({"secret":"JBSWY3DPEHPK3PXP","otpauthUrl":"otpauth://totp/TOLBRENN:demo?secret=JBSWY3DPEHPK3PXP&issuer=TOLBRENN"})");
   });
   server.on("POST", api + "/auth/mfa/verify-setup", [accounts](const RecordedRequest& request) {
     Account& account = accounts->of(request);

@@ -1,9 +1,10 @@
 #include "demo_renewals.h"
 
 #include <ctime>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "demo_documents.h"
 #include "demo_fleet.h"
 
 namespace demo {
@@ -25,28 +26,25 @@ std::string textOf(const nlohmann::json& row, const char* key) {
   return found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-// In step with the papers summary: every fourth vehicle from the second has a paper
-// expiring, from the third one expired, from the fourth two missing.
+// A vehicle's papers as its papers card shows them: each expired, expiring or missing
+// paper of its newest filing, so that a renewal filed as a new paper leaves the list.
 Json papersToRenew() {
   Json items = Json::array();
   const nlohmann::json fleet = vehicles();
-  for (std::size_t i = 0; i < fleet.size(); ++i) {
-    const std::string id = textOf(fleet[i], "id");
-    const std::string name = textOf(fleet[i], "name");
-    const auto paper = [&](const char* kind, const char* status, std::optional<long> days) {
-      Json item = {{"entityType", "vehicle"}, {"entityId", id}, {"name", name}, {"documentType", kind},
+  for (const nlohmann::json& vehicle : fleet) {
+    const std::string id = textOf(vehicle, "id");
+    const nlohmann::json papers = vehiclePapers(id);
+    for (const nlohmann::json& paper : papers["papers"]) {
+      const std::string status = textOf(paper, "status");
+      if (status == "valid") continue;
+      Json item = {{"entityType", "vehicle"},
+                   {"entityId", id},
+                   {"name", textOf(vehicle, "name")},
+                   {"documentType", textOf(paper, "documentType")},
                    {"status", status}};
-      if (days) {
-        item["expiresAt"] = dayFromNow(*days);
-        item["documentNumber"] = "DZ-" + std::to_string(4100 + i);
-      }
+      for (const char* key : {"expiresAt", "documentNumber"})
+        if (!textOf(paper, key).empty()) item[key] = textOf(paper, key);
       items.push_back(std::move(item));
-    };
-    if (i % 4 == 2) paper("insurance", "expired", -static_cast<long>(3 + i));
-    if (i % 4 == 1) paper("technical_inspection", "expiring", static_cast<long>(i % 20));
-    if (i % 4 == 3) {
-      paper("registration", "missing", std::nullopt);
-      paper("vignette", "missing", std::nullopt);
     }
   }
   const nlohmann::json people = drivers();
@@ -72,8 +70,9 @@ Json papersToRenew() {
 }  // namespace
 
 void addRenewals(testsupport::LoopbackServer& server, const std::string& api) {
-  server.on("GET", api + "/papers/to-renew",
-            [](const testsupport::RecordedRequest&) { return testsupport::LoopbackReply::json(200, papersToRenew().dump()); });
+  server.on("GET", api + "/papers/to-renew", [](const testsupport::RecordedRequest&) {
+    return testsupport::LoopbackReply::json(200, papersToRenew().dump());
+  });
 }
 
 }  // namespace demo

@@ -4,8 +4,9 @@
 
 #include "support/loopback_server.h"
 
-// The papers to renew of the demonstration backend: the vehicles whose papers summary
-// says expired, expiring or missing, and a few drivers' licences running out.
+// The papers to renew of the demonstration backend: every expired, expiring or missing
+// paper of the vehicles, as their papers and their summary say, and a few drivers'
+// licences running out.
 namespace demo {
 
 // Registers GET "/papers/to-renew" under `api`.

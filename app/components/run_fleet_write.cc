@@ -5,17 +5,17 @@
 
 #include <exception>
 
-#include "components/failure_text.h"
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/failure_text.h"
 
 namespace app {
 
 namespace {
 
-fw::Task<bool> write(fw::ui::WindowHost* host, fw::ProviderContainer* container,
-                     std::function<fw::Task<void>()> action, std::string okKey, std::string failKey) {
+fw::Task<bool> write(fw::ui::WindowHost* host, fw::ProviderContainer* container, std::function<fw::Task<void>()> action,
+                     std::string okKey, std::string failKey, std::string offlineKey) {
   const fw::LifetimeToken hostAlive = host ? host->lifetimeToken() : fw::LifetimeToken();
   std::exception_ptr failure;
   try {
@@ -26,7 +26,8 @@ fw::Task<bool> write(fw::ui::WindowHost* host, fw::ProviderContainer* container,
     logUnlessCancelled("fleet write: ", "failed", failure);
   }
   const std::string language = container->read(localeProvider);
-  const std::string text = failure ? failureText(language, failure, failKey) : tr(okKey, language);
+  std::string text = failure ? failureText(language, failure, failKey) : tr(okKey, language);
+  if (failure && !offlineKey.empty() && isConnectivityError(failure)) text = tr(offlineKey, language);
   if (hostAlive) host->snackBars().showMessage(text);
   co_return !failure;
 }
@@ -34,9 +35,10 @@ fw::Task<bool> write(fw::ui::WindowHost* host, fw::ProviderContainer* container,
 }  // namespace
 
 fw::Task<bool> runFleetWrite(Gtk::Widget& context, fw::ProviderContainer& container,
-                             std::function<fw::Task<void>()> action, std::string okKey, std::string failKey) {
-  return write(fw::ui::WindowHost::of(context), &container, std::move(action), std::move(okKey),
-               std::move(failKey));
+                             std::function<fw::Task<void>()> action, std::string okKey, std::string failKey,
+                             std::string offlineKey) {
+  return write(fw::ui::WindowHost::of(context), &container, std::move(action), std::move(okKey), std::move(failKey),
+               std::move(offlineKey));
 }
 
 }  // namespace app

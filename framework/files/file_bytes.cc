@@ -2,8 +2,11 @@
 
 #include <glib.h>
 
+#include "async/one_shot_worker.h"
+
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace fw {
 
@@ -19,6 +22,10 @@ std::string fileBytes(const std::string& path) {
   std::string bytes(contents, length);
   g_free(contents);
   return bytes;
+}
+
+Task<std::string> fileBytesOffLoop(std::string path) {
+  return runOneShot([](std::string input) { return fileBytes(input); }, std::move(path));
 }
 
 }  // namespace fw

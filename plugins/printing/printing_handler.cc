@@ -36,8 +36,11 @@ void onLaunched(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Launch> launch(static_cast<Launch*>(data));
   GError* error = nullptr;
   if (g_app_info_launch_default_for_uri_finish(result, &error)) return launch->reply.success(launch->path);
-  launch->reply.error("no-handler", std::string("the saved file ") + launch->path + " could not be opened: " +
-                                        (error && error->message ? error->message : "no application for PDF files"));
+  // The path goes with the refusal: the file is there for the user to find.
+  launch->reply.error("no-handler",
+                      std::string("the saved file ") + launch->path + " could not be opened: " +
+                          (error && error->message ? error->message : "no application for PDF files"),
+                      json{{"path", launch->path}});
   if (error) g_error_free(error);
 }
 

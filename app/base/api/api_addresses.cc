@@ -11,6 +11,15 @@ namespace {
 
 constexpr const char* kApiPath = "/api/v1";
 
+// The path of an address after its host and port; empty when it has none or does not parse.
+std::string pathOf(const std::string& address) {
+  GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return {};
+  std::string path = g_uri_get_path(uri);
+  g_uri_unref(uri);
+  return path;
+}
+
 // The same address over the WebSocket scheme of its HTTP scheme; other schemes stay.
 std::string webSocketOf(const std::string& address) {
   if (address.starts_with("https://")) return "wss://" + address.substr(8);
@@ -23,6 +32,11 @@ std::string webSocketOf(const std::string& address) {
 ApiAddresses::ApiAddresses(std::string serverAddress) {
   while (!serverAddress.empty() && serverAddress.back() == '/') serverAddress.pop_back();
   if (serverAddress.empty()) throw std::invalid_argument("the API base address is not set");
+  // The REST prefix is added here: an address that already carries a path would send every
+  // request under it twice ("/api/v1/api/v1/...").
+  if (const std::string path = pathOf(serverAddress); !path.empty())
+    throw std::invalid_argument("the API base address " + serverAddress + " carries the path " + path +
+                                ": give the scheme, host and port only, " + kApiPath + " is added to it");
   apiBase_ = serverAddress + kApiPath;
   origin_ = originOf(serverAddress);
   webSocketBase_ = webSocketOf(apiBase_);

@@ -59,6 +59,7 @@ void DraftQueueBanner::build() {
   const auto drafts = ref_.watch(officeDraftsProvider);
   // While the queue is read again, the last rows stay rather than blink away.
   if (drafts.isLoading() && !drafts.hasValue()) return;
+  waitingRows_.clear();
   for (Gtk::Widget* child : card_.get_children()) card_.remove(*child);
   std::vector<OfficeDraft> mine;
   if (drafts.hasValue())
@@ -74,7 +75,15 @@ void DraftQueueBanner::build() {
     line->pack_start(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::clock), Gtk::PACK_SHRINK);
     Gtk::Label& count = label(supply::trArgs(lang, "offDraftsWaiting", {{"n", std::to_string(waiting)}}));
     count.set_name("offDraftsWaiting");
-    line->pack_start(count, Gtk::PACK_EXPAND_WIDGET);
+    auto* toggle = Gtk::make_managed<Gtk::Button>();
+    toggle->set_name("offShowWaiting");
+    toggle->set_relief(Gtk::RELIEF_NONE);
+    toggle->add(count);
+    toggle->signal_clicked().connect([this] {
+      showWaiting_ = !showWaiting_;
+      showWaitingRows();
+    });
+    line->pack_start(*toggle, Gtk::PACK_EXPAND_WIDGET);
     auto* send = Gtk::make_managed<fw::ui::ActionButton>(tr("offSendNow", lang), fw::ui::ActionButton::Kind::text);
     send->set_name("offSendNow");
     send->signal_clicked().connect([this] { sendNow(); });
@@ -82,39 +91,64 @@ void DraftQueueBanner::build() {
     card_.pack_start(*line, Gtk::PACK_SHRINK);
   }
   for (const OfficeDraft& draft : mine) {
-    if (draft.waiting()) continue;
-    const bool possible = draft.errorCode == "possibleDuplicate";
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->set_name("draft-" + draft.key);
-    auto* icon = Gtk::make_managed<fw::ui::Icon>(possible ? fw::ui::lucide::circleHelp : fw::ui::lucide::circleAlert);
-    applyFixedStyle(*icon, std::string("label { color: ") + (possible ? "#F59E0B" : "#DC3545") + "; }");
-    row->pack_start(*icon, Gtk::PACK_SHRINK);
-    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    Gtk::Label& title = label(draft.label);
-    title.set_name("draft-title-" + draft.key);
-    Gtk::Label& subtitle = label(draftSubtitle(draft, lang));
-    subtitle.set_name("draft-subtitle-" + draft.key);
-    subtitle.get_style_context()->add_class("dim-label");
-    texts->pack_start(title, Gtk::PACK_SHRINK);
-    texts->pack_start(subtitle, Gtk::PACK_SHRINK);
-    row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-    card_.pack_start(*row, Gtk::PACK_SHRINK);
-    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-    actions->set_halign(Gtk::ALIGN_END);
-    if (possible) {
-      auto* keep = Gtk::make_managed<fw::ui::ActionButton>(tr("offKeepBoth", lang), fw::ui::ActionButton::Kind::text);
-      keep->set_name("offKeepBoth-" + draft.key);
-      keep->signal_clicked().connect([this, key = draft.key] { keepBoth(key); });
-      actions->pack_start(*keep, Gtk::PACK_SHRINK);
+    if (!draft.waiting()) {
+      addRow(draft, draftSubtitle(draft, lang), lang);
+      continue;
     }
-    auto* drop = Gtk::make_managed<fw::ui::ActionButton>(tr("offDiscard", lang), fw::ui::ActionButton::Kind::text);
-    drop->set_name("offDiscard-" + draft.key);
-    drop->signal_clicked().connect([this, key = draft.key] { discard(key); });
-    actions->pack_start(*drop, Gtk::PACK_SHRINK);
-    card_.pack_start(*actions, Gtk::PACK_SHRINK);
+    for (Gtk::Widget* part : addRow(draft, tr("offDraftQueued", lang), lang)) {
+      part->set_no_show_all(true);
+      waitingRows_.push_back(part);
+    }
   }
   card_.show_all();
+  showWaitingRows();
   show();
+}
+
+void DraftQueueBanner::showWaitingRows() {
+  for (Gtk::Widget* part : waitingRows_) {
+    if (showWaiting_) part->show_all();
+    part->set_visible(showWaiting_);
+  }
+}
+
+// One draft: its label, why it is there (queued, or the reason of its refusal), "Save
+// anyway" for a possible duplicate and "Discard".
+std::vector<Gtk::Widget*> DraftQueueBanner::addRow(const OfficeDraft& draft, const std::string& subtitleText,
+                                                   const std::string& lang) {
+  const bool possible = draft.errorCode == "possibleDuplicate";
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->set_name("draft-" + draft.key);
+  const bool refused = !draft.waiting();
+  auto* icon = Gtk::make_managed<fw::ui::Icon>(!refused   ? fw::ui::lucide::clock
+                                               : possible ? fw::ui::lucide::circleHelp
+                                                          : fw::ui::lucide::circleAlert);
+  if (refused) applyFixedStyle(*icon, std::string("label { color: ") + (possible ? "#F59E0B" : "#DC3545") + "; }");
+  row->pack_start(*icon, Gtk::PACK_SHRINK);
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  Gtk::Label& title = label(draft.label);
+  title.set_name("draft-title-" + draft.key);
+  Gtk::Label& subtitle = label(subtitleText);
+  subtitle.set_name("draft-subtitle-" + draft.key);
+  subtitle.get_style_context()->add_class("dim-label");
+  texts->pack_start(title, Gtk::PACK_SHRINK);
+  texts->pack_start(subtitle, Gtk::PACK_SHRINK);
+  row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
+  card_.pack_start(*row, Gtk::PACK_SHRINK);
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  actions->set_halign(Gtk::ALIGN_END);
+  if (possible) {
+    auto* keep = Gtk::make_managed<fw::ui::ActionButton>(tr("offKeepBoth", lang), fw::ui::ActionButton::Kind::text);
+    keep->set_name("offKeepBoth-" + draft.key);
+    keep->signal_clicked().connect([this, key = draft.key] { keepBoth(key); });
+    actions->pack_start(*keep, Gtk::PACK_SHRINK);
+  }
+  auto* drop = Gtk::make_managed<fw::ui::ActionButton>(tr("offDiscard", lang), fw::ui::ActionButton::Kind::text);
+  drop->set_name("offDiscard-" + draft.key);
+  drop->signal_clicked().connect([this, key = draft.key] { discard(key); });
+  actions->pack_start(*drop, Gtk::PACK_SHRINK);
+  card_.pack_start(*actions, Gtk::PACK_SHRINK);
+  return {row, actions};
 }
 
 namespace {

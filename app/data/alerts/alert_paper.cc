@@ -52,7 +52,7 @@ std::string idOf(const std::optional<AlertRef>& ref, const std::optional<std::st
 }  // namespace
 
 std::string AlertPaper::ownerRoute() const {
-  return (subjectKind_ == "vehicle" ? "/vehicles/" : "/more/drivers/") + subjectId_;
+  return RenewTarget{subjectKind_, subjectId_, {}, std::nullopt}.ownerRoute();
 }
 
 std::optional<RenewTarget> AlertPaper::target() const {

@@ -7,6 +7,7 @@
 #include "base/api/api_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "base/session/session_storage_provider.h"
+#include "data/auth/signed_out_gate.h"
 #include "data/online/online_provider.h"
 
 namespace app {
@@ -57,6 +58,8 @@ const fw::StateNotifierProvider<AuthController> authProvider([](fw::Ref& ref) {
   api->client().addReachObserver([container = &ref.container(), alive = ref.container().lifetimeToken()](bool reached) {
     if (alive) container->read(onlineProvider.notifier())->set(reached);
   });
+  // Once signed out, nothing but a sign-in leaves.
+  closeToRequestsWithoutToken(api->client());
   return controller;
 });
 

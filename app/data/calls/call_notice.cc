@@ -2,11 +2,18 @@
 
 #include <async/completer.h>
 #include <gst/gst.h>
+#include <exception>
 
 #include <array>
 #include <utility>
 
+#include "base/api/api_failure.h"
+
 namespace app {
+
+namespace {
+constexpr const char* kLogPrefix = "calls: ";
+}  // namespace
 
 std::string callNoticeLang(const std::string& code) {
   const std::string lower = [&] {
@@ -115,6 +122,7 @@ struct AssetCallNoticePlayer::Core {
     try {
       was->audio->stop();
     } catch (...) {
+      logUnlessCancelled(kLogPrefix, "stop failed", std::current_exception());
       // Stopping never fails toward the call.
     }
     end(was->done);
@@ -131,6 +139,7 @@ fw::Task<void> AssetCallNoticePlayer::Core::play(std::shared_ptr<Core> core, std
   try {
     mine.audio = core->options.audio();
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "audio failed", std::current_exception());
     co_return;  // no audio player at all: the call goes on without its notice
   }
   core->current = mine;
@@ -146,6 +155,7 @@ fw::Task<void> AssetCallNoticePlayer::Core::play(std::shared_ptr<Core> core, std
       if (auto d = done.lock()) end(d);
     });
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "load failed", std::current_exception());
     end(mine.done);  // a missing or unreadable notice ends the wait at once
   }
   auto waiting = mine.done->wait();

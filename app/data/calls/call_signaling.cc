@@ -3,12 +3,19 @@
 #include <async/completer.h>
 #include <async/spawn.h>
 #include <glib.h>
+#include <exception>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "base/api/api_failure.h"
+
 namespace app {
+
+namespace {
+constexpr const char* kLogPrefix = "calls: ";
+}  // namespace
 
 std::string callSocketUri(const std::string& baseUrl) {
   GUri* uri = g_uri_parse(baseUrl.c_str(), G_URI_FLAGS_NONE, nullptr);
@@ -132,6 +139,7 @@ struct CallSignaling::Core : std::enable_shared_from_this<Core> {
       try {
         current->closeSink();
       } catch (...) {
+        logUnlessCancelled(kLogPrefix, "closeSink failed", std::current_exception());
         // Closing is best effort: the socket ends closed all the same.
       }
     }
@@ -149,6 +157,7 @@ fw::Task<bool> CallSignaling::Core::connect(std::shared_ptr<Core> core) {
       const std::optional<std::string> stored = co_await std::move(reading);
       if (stored && !stored->empty()) token = *stored;
     } catch (...) {
+      logUnlessCancelled(kLogPrefix, "tokenReader failed", std::current_exception());
       // An unreadable store leaves the token given at creation.
     }
   }
@@ -158,6 +167,7 @@ fw::Task<bool> CallSignaling::Core::connect(std::shared_ptr<Core> core) {
   try {
     opened = core->options.connector(callSocketUri(core->options.baseUrl), realtimeSocketProtocols(token));
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "connector failed", std::current_exception());
     // A connector that cannot even start counts as a failed open.
   }
   if (!opened) {
@@ -213,6 +223,7 @@ void CallSignaling::sendRelay(std::string callId, fw::Json payload, std::optiona
   try {
     core_->channel->send(buildRelayFrame(callId, payload, to, type).dump());
   } catch (...) {
+    logUnlessCancelled(kLogPrefix, "send failed", std::current_exception());
     // Nothing is queued: a frame that cannot go now is lost, as a frame sent without a
     // channel would be.
   }

@@ -4,10 +4,14 @@
 #include <async/spawn.h>
 #include <glib.h>
 #include <http/http_exception.h>
+#include <log/debug_log.h>
+#include <exception>
 
 #include <cstdio>
 
 #include <text/trimmed_text.h>
+
+#include "base/api/api_failure.h"
 
 namespace app {
 namespace {
@@ -25,6 +29,7 @@ std::string errorTextOf(const fw::HttpException& e) {
       if (it != body.end() && it->is_string()) return it->get<std::string>();
     }
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "json failed", std::current_exception());
   }
   return {};
 }
@@ -55,6 +60,7 @@ fw::Task<void> settleInto(fw::Task<void> work, std::shared_ptr<fw::Completer<voi
   try {
     co_await std::move(work);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "a step failed", std::current_exception());
   }
   if (!done->isCompleted()) done->complete();
 }
@@ -104,8 +110,22 @@ VoipCallController::VoipCallController(std::shared_ptr<CallApi> api, VoipCallSta
 VoipCallController::~VoipCallController() = default;
 
 void VoipCallController::set(VoipCallState next) {
+  const bool startsConnecting = next.phase == CallPhase::connecting && state_.phase != CallPhase::connecting;
   state_ = std::move(next);
+  if (startsConnecting && !ended_) {
+    // Media that never comes up sends no failure of its own: the wait has a limit.
+    std::weak_ptr<VoipCallController> weak = weak_from_this();
+    connectTimer_ = options_.timers(kConnectTimeout, [weak] {
+      if (auto s = weak.lock()) s->onConnectTimeout();
+    });
+  }
   if (onState_) onState_(state_);
+}
+
+void VoipCallController::onConnectTimeout() {
+  if (ended_ || state_.phase != CallPhase::connecting) return;
+  fw::debugLog(kLogPrefix, "the call did not connect in time");
+  runDetached(abort("voipConnectTimeout"));
 }
 
 bool VoipCallController::shouldRecord() const {
@@ -139,6 +159,7 @@ fw::Task<void> VoipCallController::ensureIce() {
   try {
     iceServers_ = co_await api_->iceServers();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "iceServers failed", std::current_exception());
   }
 }
 
@@ -159,8 +180,10 @@ fw::Task<void> VoipCallController::place() {
   try {
     call = co_await api_->create(state_.remoteUserId, orgId_);
   } catch (const fw::HttpException& e) {
+    logUnlessCancelled(kLogPrefix, "create failed", std::current_exception());
     failure = errorCode(e);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "create failed", std::current_exception());
     failure = "voipStartFailed";
   }
   if (ended_ || !co_await goesOn(call, failure)) co_return;
@@ -220,8 +243,10 @@ fw::Task<void> VoipCallController::answer(bool record) {
   try {
     call = co_await api_->accept(state_.callId, invite_ && !transfer_, record, transfer_);
   } catch (const fw::HttpException& e) {
+    logUnlessCancelled(kLogPrefix, "accept failed", std::current_exception());
     failure = errorCode(e);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "accept failed", std::current_exception());
     failure = "voipAnswerFailed";
   }
   answering_ = false;
@@ -238,6 +263,7 @@ fw::Task<void> VoipCallController::reject(std::string quickReply) {
   try {
     (void)co_await api_->reject(state_.callId, reply);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "reject failed", std::current_exception());
   }
   if (reply.empty())
     co_await end("rejected_by_callee");
@@ -257,6 +283,7 @@ fw::Task<void> VoipCallController::hangUp() {
     try {
       (void)co_await api_->end(state_.callId);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "end failed", std::current_exception());
     }
   }
   if (outgoing)
@@ -284,8 +311,10 @@ fw::Task<void> VoipCallController::inviteAgent(std::string userId, std::string n
   try {
     (void)co_await api_->invite(state_.callId, userId, transfer);
   } catch (const fw::HttpException& e) {
+    logUnlessCancelled(kLogPrefix, "invite failed", std::current_exception());
     failure = inviteErrorCode(e);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "invite failed", std::current_exception());
     failure = "voipInviteFailed";
   }
   VoipCallStateChanges c;
@@ -330,6 +359,7 @@ fw::Task<void> VoipCallController::dispose() {
   runDetached(tellServerEnded());
   ended_ = true;
   ringTimer_.cancel();
+  connectTimer_.cancel();
   runDetached(noticePlayer_->stop());
   co_await stopPlatform();
   signalSub_.cancel();
@@ -339,10 +369,12 @@ fw::Task<void> VoipCallController::dispose() {
   try {
     co_await media_->dispose();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "dispose failed", std::current_exception());
   }
   try {
     co_await socket_->close();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "close failed", std::current_exception());
   }
 }
 
@@ -366,9 +398,9 @@ void VoipCallController::applyCall(const VoipCall& call) {
   allowed_.insert(call.targetUserIds.begin(), call.targetUserIds.end());
   next.callId = call.id;
   if (next.remoteUserId.empty()) next.remoteUserId = call.isCaller(ownUserId_) ? call.calleeId : call.callerId;
-  next.recordingDeclared =
-      state_.recordingDeclared || (!call.isCustomerCall() && call.recordingConsent == CallConsent::granted) ||
-      (call.isCustomerCall() && call.recordingRequested && call.status == CallStatus::accepted);
+  next.recordingDeclared = state_.recordingDeclared ||
+                           (!call.isCustomerCall() && call.recordingConsent == CallConsent::granted) ||
+                           (call.isCustomerCall() && call.recordingRequested && call.status == CallStatus::accepted);
   if (!next.connectedAt) next.connectedAt = call.answeredAt;
   next.recordRequested = call.recordingRequested || call.recordingConsent == CallConsent::pending;
   if (call.endReason) next.endReason = call.endReason;
@@ -452,6 +484,7 @@ fw::Task<void> VoipCallController::onAccepted(CallSignal signal) {
         if (ended_) co_return;
         absorbCall(call);
       } catch (const std::exception&) {
+        logUnlessCancelled(kLogPrefix, "getCall failed", std::current_exception());
       }
     }
     if (ended_) co_return;
@@ -499,6 +532,7 @@ fw::Task<void> VoipCallController::goLive() {
     try {
       co_await media_->setMuted(true);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "setMuted failed", std::current_exception());
     }
   }
   if (record) {
@@ -507,6 +541,7 @@ fw::Task<void> VoipCallController::goLive() {
       co_await media_->startRecording();
       c.recording = true;
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "startRecording failed", std::current_exception());
       c.recording = false;
       c.errorKey = "voipRecordFailed";
     }
@@ -526,6 +561,7 @@ fw::Task<void> VoipCallController::openMedia() {
       try {
         co_await media_->setMuted(true);
       } catch (const std::exception&) {
+        logUnlessCancelled(kLogPrefix, "setMuted failed", std::current_exception());
       }
     }
     std::weak_ptr<VoipCallController> weak = weak_from_this();
@@ -535,6 +571,7 @@ fw::Task<void> VoipCallController::openMedia() {
       self->socket_->sendRelay(self->state_.callId, candidate, self->state_.remoteUserId, "webrtc.ice_candidate");
     });
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "open failed", std::current_exception());
     failed = true;
   }
   if (failed) {
@@ -556,6 +593,7 @@ fw::Task<void> VoipCallController::playNotice() {
   try {
     co_await media_->setMuted(state_.muted);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "setMuted failed", std::current_exception());
   }
   if (ended_) co_return;
   VoipCallStateChanges c;
@@ -587,6 +625,7 @@ fw::Task<void> VoipCallController::stopPlatform() {
     if (ongoingShown_) co_await platform_->stopOngoing();
     if (!state_.callId.empty()) co_await platform_->dismissIncoming(state_.callId);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "stopOngoing failed", std::current_exception());
   }
   ongoingShown_ = false;
 }
@@ -611,6 +650,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
   auto self = shared_from_this();
   ended_ = true;
   ringTimer_.cancel();
+  connectTimer_.cancel();
   const bool wasRecording = state_.recording;
   runDetached(noticePlayer_->stop());
   {
@@ -622,6 +662,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
     c.endReason = std::move(endReason);
     c.errorKey = std::move(errorKey);
     c.quickReply = std::move(quickReply);
+    if (state_.connectedAt) c.endedAt = options_.nowUtc();
     change(c);
   }
   co_await stopPlatform();
@@ -632,6 +673,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
     try {
       legs = co_await media_->stopRecording();
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "stopRecording failed", std::current_exception());
     }
   }
   for (const auto& leg : legs) {
@@ -643,6 +685,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
     try {
       co_await api_->uploadRecording(state_.callId, durationMs, leg.path, leg.side);
     } catch (const fw::HttpException& e) {
+      logUnlessCancelled(kLogPrefix, "uploadRecording failed", std::current_exception());
       if (e.response() && e.response()->status == 409 && errorTextOf(e) == "recording_disabled") {
         std::remove(leg.path.c_str());
       } else {
@@ -651,6 +694,7 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
         change(c);
       }
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "uploadRecording failed", std::current_exception());
       VoipCallStateChanges c;
       c.uploadErrorKey = "voipUploadFailed";
       change(c);
@@ -661,10 +705,12 @@ fw::Task<void> VoipCallController::end(std::optional<std::string> endReason, std
   try {
     co_await media_->dispose();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "dispose failed", std::current_exception());
   }
   try {
     co_await socket_->close();
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "close failed", std::current_exception());
   }
 }
 
@@ -706,6 +752,7 @@ fw::Task<void> VoipCallController::relayOffer() {
     peerStates_[*basePeer_] = "";
     socket_->sendRelay(state_.callId, offer, *basePeer_, "webrtc.offer");
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "makeOffer failed", std::current_exception());
     failed = true;
   }
   if (failed) co_await abort("voipMediaFailed");
@@ -739,6 +786,7 @@ fw::Task<void> VoipCallController::onBaseOffer(CallSignal signal, std::string fr
     if (ended_) co_return;
     socket_->sendRelay(state_.callId, answer, from, "webrtc.answer");
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "acceptDescription failed", std::current_exception());
     failed = true;
   }
   if (failed) co_await abort("voipMediaFailed");
@@ -757,6 +805,7 @@ fw::Task<void> VoipCallController::drainEarlyFrames() {
       try {
         co_await media_->acceptCandidate(*next.payload);
       } catch (const std::exception&) {
+        logUnlessCancelled(kLogPrefix, "acceptCandidate failed", std::current_exception());
       }
     }
   }
@@ -779,6 +828,7 @@ fw::Task<void> VoipCallController::onExtraOffer(CallSignal signal, std::string f
       allowed_.insert(call.calleeId);
       allowed_.insert(call.targetUserIds.begin(), call.targetUserIds.end());
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "getCall failed", std::current_exception());
     }
     if (ended_ || !knownUser(from)) co_return;
   }
@@ -795,6 +845,7 @@ fw::Task<void> VoipCallController::onExtraOffer(CallSignal signal, std::string f
     if (ended_) co_return;
     socket_->sendRelay(state_.callId, answer, from, "webrtc.answer");
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "openMedia failed", std::current_exception());
     failed = true;
   }
   if (failed) co_await safeClosePeer(from);
@@ -805,6 +856,7 @@ fw::Task<void> VoipCallController::safeClosePeer(std::string userId) {
   try {
     co_await media_->closePeer(userId);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "closePeer failed", std::current_exception());
   }
 }
 
@@ -816,6 +868,7 @@ fw::Task<void> VoipCallController::onAnswer(CallSignal signal) {
     try {
       co_await media_->acceptDescription(*signal.payload);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "acceptDescription failed", std::current_exception());
       failed = true;
     }
     if (failed) co_await abort("voipMediaFailed");
@@ -825,6 +878,7 @@ fw::Task<void> VoipCallController::onAnswer(CallSignal signal) {
     try {
       co_await media_->acceptDescriptionFor(*signal.from, *signal.payload);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "acceptDescriptionFor failed", std::current_exception());
     }
   }
 }
@@ -840,6 +894,7 @@ fw::Task<void> VoipCallController::onRemoteCandidate(CallSignal signal) {
     try {
       co_await media_->acceptCandidateFor(*signal.from, *signal.payload);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "acceptCandidateFor failed", std::current_exception());
     }
   }
 }
@@ -884,6 +939,7 @@ fw::Task<void> VoipCallController::startExtraPeers() {
       if (ended_) co_return;
       socket_->sendRelay(state_.callId, offer, peer, "webrtc.offer");
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "openPeer failed", std::current_exception());
       failed = true;
     }
     if (failed) {

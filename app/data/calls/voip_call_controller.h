@@ -42,6 +42,8 @@ class VoipCallController : public std::enable_shared_from_this<VoipCallControlle
   using Options = VoipCallControllerOptions;
 
   static constexpr std::chrono::seconds kRingTimeout{65};
+  // How long a call may stay "Connecting…" before it ends with a reason.
+  static constexpr std::chrono::seconds kConnectTimeout{30};
   static constexpr std::chrono::seconds kNoticeLimit{20};
   static constexpr std::chrono::seconds kEndRequestLimit{5};
 
@@ -70,6 +72,7 @@ class VoipCallController : public std::enable_shared_from_this<VoipCallControlle
 
  private:
   void set(VoipCallState next);
+  void onConnectTimeout();
   void change(const VoipCallStateChanges& changes) { set(state_.copyWith(changes)); }
   bool shouldRecord() const;
   bool recordedCustomer() const { return kind_ == "customer" && customerRecorded_; }
@@ -143,6 +146,7 @@ class VoipCallController : public std::enable_shared_from_this<VoipCallControlle
   bool invite_ = false;
   bool transfer_ = false;
   fw::Subscription ringTimer_;
+  fw::Subscription connectTimer_;
   fw::Subscription signalSub_;
   fw::Subscription candidateSub_;
   fw::Subscription stateSub_;

@@ -6,9 +6,11 @@
 #include <state/state.h>
 #include <text/trimmed_text.h>
 #include <ui/bundled_fonts.h>
+#include <exception>
 
 #include <utility>
 
+#include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "base/platform/messenger_provider.h"
@@ -58,6 +60,7 @@ const fw::Provider<CallNoticePlayerFactory> callNoticePlayerProvider([](fw::Ref&
     try {
       options.dataDir = fw::ui::bundleDataDir();
     } catch (const std::exception& e) {
+      logUnlessCancelled(kLogPrefix, "bundleDataDir failed", std::current_exception());
       g_warning("calls: no recording notice: %s", e.what());
     }
     return std::make_shared<AssetCallNoticePlayer>(std::move(options));
@@ -69,8 +72,9 @@ const fw::Provider<CallMediaFactory> callMediaFactoryProvider([](fw::Ref& ref) -
   return [messenger] { return std::make_shared<WebRtcCallMedia>(*messenger); };
 });
 
-const fw::StateNotifierProvider<VoipCallNotifier> voipCallProvider(
-    [](fw::Ref& ref) { return std::make_shared<VoipCallNotifier>(ref.container()); });
+const fw::StateNotifierProvider<VoipCallNotifier> voipCallProvider([](fw::Ref& ref) {
+  return std::make_shared<VoipCallNotifier>(ref.container());
+});
 
 std::string callPeerName(fw::ProviderContainer& container, const std::string& userId) {
   if (!container.read(effectiveOrgIdProvider)) return userId;
@@ -82,10 +86,9 @@ std::string callPeerName(fw::ProviderContainer& container, const std::string& us
 VoipCallNotifier::VoipCallNotifier(fw::ProviderContainer& container, VoipCallControllerOptions options)
     : StateNotifier(std::nullopt), container_(&container), options_(std::move(options)) {
   std::weak_ptr<bool> alive = alive_;
-  pendingAnswer_ = container.listen(pendingCallAnswerProvider,
-                                    [this, alive](const auto&, const auto&) {
-                                      if (alive.lock()) maybeAutoAnswer();
-                                    });
+  pendingAnswer_ = container.listen(pendingCallAnswerProvider, [this, alive](const auto&, const auto&) {
+    if (alive.lock()) maybeAutoAnswer();
+  });
 }
 
 VoipCallNotifier::~VoipCallNotifier() { *alive_ = false; }
@@ -118,6 +121,7 @@ std::string VoipCallNotifier::noticeLang() {
   try {
     return callNoticeLang(container_->read(localeProvider));
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "read failed", std::current_exception());
     return "fr";
   }
 }
@@ -130,6 +134,7 @@ std::string VoipCallNotifier::nameOf(const std::string& userId, const std::optio
   try {
     return callPeerName(*container_, userId);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "callPeerName failed", std::current_exception());
     return {};
   }
 }
@@ -166,8 +171,7 @@ fw::Task<void> VoipCallNotifier::place(std::string calleeId) {
   co_await placeWith(nameOf(calleeId), calleeId);
 }
 
-fw::Task<std::shared_ptr<VoipCallController>> VoipCallNotifier::setUp(VoipCallState initial,
-                                                                      std::string displayName) {
+fw::Task<std::shared_ptr<VoipCallController>> VoipCallNotifier::setUp(VoipCallState initial, std::string displayName) {
   // The guard is held from before the first wait, so that overlapping calls never build two.
   settingUp_ = true;
   std::shared_ptr<VoipCallController> controller;
@@ -237,6 +241,7 @@ fw::Task<void> VoipCallNotifier::refreshConsent(std::shared_ptr<VoipCallControll
     VoipCall call = co_await container_->read(callApiProvider)->getCall(controller->state().callId);
     if (controller_ == controller) controller->markConsentPending(call.recordingConsent == CallConsent::pending);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "read failed", std::current_exception());
   }
 }
 
@@ -261,6 +266,7 @@ fw::Task<void> VoipCallNotifier::ringFromCallId(std::string callId) {
     r.orderId = call.orderId;
     co_await ring(std::move(r));
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "read failed", std::current_exception());
   }
 }
 
@@ -279,6 +285,7 @@ fw::Task<void> VoipCallNotifier::giveConsent() {
     (void)co_await container_->read(callConsentApiProvider)->give(noticeLang());
     container_->invalidate(clientCallConsentProvider);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "read failed", std::current_exception());
   }
 }
 

@@ -47,6 +47,7 @@ VoipCallState VoipCallState::copyWith(const VoipCallStateChanges& c) const {
   take(next.muted, c.muted);
   take(next.speaker, c.speaker);
   take(next.connectedAt, c.connectedAt);
+  take(next.endedAt, c.endedAt);
   take(next.endReason, c.endReason);
   take(next.errorKey, c.errorKey);
   take(next.uploadErrorKey, c.uploadErrorKey);

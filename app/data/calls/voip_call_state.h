@@ -26,6 +26,7 @@ struct VoipCallStateChanges {
   std::optional<bool> muted;
   std::optional<bool> speaker;
   std::optional<Glib::DateTime> connectedAt;
+  std::optional<Glib::DateTime> endedAt;
   std::optional<std::string> endReason;
   std::optional<std::string> errorKey;
   std::optional<std::string> uploadErrorKey;
@@ -54,6 +55,7 @@ struct VoipCallState {
   bool muted = false;
   bool speaker = false;
   std::optional<Glib::DateTime> connectedAt;  // UTC
+  std::optional<Glib::DateTime> endedAt;      // UTC, when a call that had connected ended
   bool recordRequested = false;
   std::optional<std::string> endReason;
   std::optional<std::string> errorKey;

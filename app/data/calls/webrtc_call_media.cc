@@ -2,12 +2,18 @@
 
 #include <files/private_temp_dir.h>
 #include <glib.h>
+#include <exception>
 
 #include <filesystem>
 
+#include "base/api/api_failure.h"
 #include "data/calls/call_readers.h"
 
 namespace app {
+
+namespace {
+constexpr const char* kLogPrefix = "calls: ";
+}  // namespace
 namespace {
 
 fw::Json configurationOf(const std::vector<IceServerConfig>& iceServers) {
@@ -31,6 +37,7 @@ std::string defaultTempDir() {
   try {
     return fw::PrivateTempDir::path();
   } catch (const std::exception& e) {
+    logUnlessCancelled(kLogPrefix, "path failed", std::current_exception());
     g_warning("calls: no private directory for recordings: %s", e.what());
     return {};
   }
@@ -38,8 +45,7 @@ std::string defaultTempDir() {
 
 bool nonEmptyFile(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 &&
-         !ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
 }
 
 fw::Json microphoneRequest() {
@@ -203,6 +209,7 @@ fw::Task<void> WebRtcCallMedia::closePeer(std::string key) {
   try {
     co_await client_.closePeerConnection(c.pcId);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "closePeerConnection failed", std::current_exception());
   }
 }
 
@@ -215,6 +222,7 @@ fw::Task<void> WebRtcCallMedia::setSpeaker(bool on) {
   try {
     co_await client_.setSpeakerphoneOn(on);
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "setSpeakerphoneOn failed", std::current_exception());
   }
 }
 
@@ -227,6 +235,7 @@ fw::Task<void> WebRtcCallMedia::startRecording() {
   try {
     farRecorder_ = co_await client_.startRecorder(localStream_->id, farPath_, "output");
   } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "startRecorder failed", std::current_exception());
     farPath_.clear();
   }
 }
@@ -244,6 +253,7 @@ fw::Task<std::vector<RecordedLeg>> WebRtcCallMedia::stopRecording() {
     try {
       file = co_await client_.stopRecorder(**leg.recorder);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "stopRecorder failed", std::current_exception());
     }
     if (file.empty()) file = *leg.path;
     if (!nonEmptyFile(file)) continue;
@@ -264,6 +274,7 @@ fw::Task<void> WebRtcCallMedia::dispose() {
     try {
       co_await client_.closePeerConnection(c.pcId);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "closePeerConnection failed", std::current_exception());
     }
   }
   if (main_) {
@@ -273,6 +284,7 @@ fw::Task<void> WebRtcCallMedia::dispose() {
     try {
       co_await client_.closePeerConnection(pcId);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "closePeerConnection failed", std::current_exception());
     }
   }
   if (localStream_) {
@@ -281,6 +293,7 @@ fw::Task<void> WebRtcCallMedia::dispose() {
     try {
       co_await client_.disposeStream(id);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "disposeStream failed", std::current_exception());
     }
   }
   if (remoteStream_) {
@@ -289,6 +302,7 @@ fw::Task<void> WebRtcCallMedia::dispose() {
     try {
       co_await client_.disposeStream(id);
     } catch (const std::exception&) {
+      logUnlessCancelled(kLogPrefix, "disposeStream failed", std::current_exception());
     }
   }
   localCandidates_.close();

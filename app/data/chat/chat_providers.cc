@@ -4,6 +4,7 @@
 #include <state/state.h>
 
 #include "base/api/api_provider.h"
+#include "data/auth/signed_in_user_key_provider.h"
 #include "data/chat/dio_conversation_repository.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/sync_providers.h"
@@ -13,6 +14,8 @@ namespace app {
 namespace {
 
 fw::Task<std::vector<DirectoryPerson>> nobody() { co_return std::vector<DirectoryPerson>{}; }
+
+fw::Task<std::vector<Conversation>> noConversations() { co_return std::vector<Conversation>{}; }
 
 fw::Task<std::vector<Conversation>> newestFirst(fw::Task<std::vector<Conversation>> listing) {
   co_return byLatestActivity(co_await std::move(listing));
@@ -29,6 +32,8 @@ std::vector<DirectoryPerson> loadedDirectory(fw::Ref& ref) {
 
 const fw::Provider<std::shared_ptr<const ConversationRepository>> conversationRepositoryProvider(
     [](fw::Ref& ref) -> std::shared_ptr<const ConversationRepository> {
+      // One user's repository: whatever is built over it is asked again for the next user.
+      ref.watch(signedInUserKeyProvider);
       return std::make_shared<DioConversationRepository>(ref.watch(apiProvider));
     });
 
@@ -40,7 +45,9 @@ const fw::Provider<bool> canReadDirectoryProvider([](fw::Ref& ref) {
 
 const fw::FutureProviderFamily<std::vector<Conversation>, std::string> conversationsProvider(
     [](fw::Ref& ref, const std::string& orgId) {
-      return newestFirst(ref.watch(conversationRepositoryProvider)->list(orgId));
+      auto repository = ref.watch(conversationRepositoryProvider);
+      if (ref.watch(signedInUserKeyProvider).empty()) return noConversations();
+      return newestFirst(repository->list(orgId));
     },
     fw::Lifespan::keepAlive);
 
@@ -48,7 +55,7 @@ const fw::FutureProviderFamily<std::vector<DirectoryPerson>, std::string> conver
     [](fw::Ref& ref, const std::string& orgId) {
       const bool allowed = ref.watch(canReadDirectoryProvider);
       auto repository = ref.watch(conversationRepositoryProvider);
-      if (orgId.empty() || !allowed) return nobody();
+      if (orgId.empty() || !allowed || ref.watch(signedInUserKeyProvider).empty()) return nobody();
       return repository->directory(orgId);
     },
     fw::Lifespan::keepAlive);

@@ -141,7 +141,7 @@ fw::Task<UserLocationStatus> LocationService::ask(std::shared_ptr<GeolocationBac
 }
 
 fw::Task<std::optional<GeoPosition>> LocationService::forCapture(std::shared_ptr<GeolocationBackend> backend,
-                                                                Limits limits) {
+                                                                 Limits limits) {
   const Clock::time_point end = Clock::now() + limits.captureFix;
   try {
     const Permission permission = co_await permissionOf(backend, std::min(limits.serviceCheck, remainingUntil(end)));
@@ -151,6 +151,7 @@ fw::Task<std::optional<GeoPosition>> LocationService::forCapture(std::shared_ptr
     try {
       co_return co_await fixWithin(backend, remainingUntil(end));
     } catch (const LocationError&) {
+      fw::logFailure("location: ", "no fix in time, the last known position stands in", std::current_exception());
     }
     co_return backend->lastKnownPosition();
   } catch (...) {

@@ -1,5 +1,6 @@
 #include "data/documents/vehicle_paper_import_controller.h"
 
+#include <log/debug_log.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -179,7 +180,8 @@ fw::Task<void> VehiclePaperImportController::doAnalyze(Self self) {
     if (self->photos_[i].fileId) continue;
     self->guard();
     const ImportPhoto photo = self->photos_[i];
-    fw::Task<PaperImportBatch> sending = self->api_.upload(self->batch_->id, photo.uploadName, photo.mimeType, photo.bytes);
+    fw::Task<PaperImportBatch> sending =
+        self->api_.upload(self->batch_->id, photo.uploadName, photo.mimeType, photo.bytes);
     self->accept(co_await std::move(sending));
     if (!self->photos_[i].fileId) fail("piUploadUncertain");
   }
@@ -203,9 +205,8 @@ fw::Task<void> VehiclePaperImportController::doPrepare(Self self) {
     PreparedImport answer = co_await std::move(preparing);
     self->accept(std::move(answer.batch));
     const PaperImportBatch& batch = *self->batch_;
-    const bool allReady = std::all_of(batch.groups.begin(), batch.groups.end(), [](const PaperImportGroup& g) {
-      return !g.selected || g.status == "ready";
-    });
+    const bool allReady = std::all_of(batch.groups.begin(), batch.groups.end(),
+                                      [](const PaperImportGroup& g) { return !g.selected || g.status == "ready"; });
     if (batch.status != "prepared" || batch.selectedCount() == 0 || !allReady || answer.token.empty())
       fail("piReviewRequired");
     self->token_ = answer.token;
@@ -221,6 +222,7 @@ fw::Task<void> VehiclePaperImportController::doPrepare(Self self) {
       fw::Task<PaperImportBatch> reading = self->api_.get(self->batch_->id);
       self->accept(co_await std::move(reading));
     } catch (...) {
+      fw::logFailure("paper import: ", "the batch could not be read again", std::current_exception());
     }
   }
   std::rethrow_exception(failure);
@@ -266,6 +268,8 @@ fw::Task<void> VehiclePaperImportController::doConfirm(Self self) {
       fw::Task<bool> checking = readBackSaved(self);
       savedAnyway = co_await std::move(checking);
     } catch (...) {
+      fw::logFailure("paper import: ", "the batch could not be read back after a lost answer",
+                     std::current_exception());
     }
     if (savedAnyway) co_return;
     std::rethrow_exception(failure);

@@ -3,6 +3,7 @@
 #include <async/callback_awaiter.h>
 #include <channels/method_channel.h>
 #include <engine/channel_error.h>
+#include <log/debug_log.h>
 
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -83,6 +84,7 @@ fw::Task<std::vector<NativeFix>> DriverTrackingPlatform::drainQueued() {
     answer = co_await draining;
   } catch (const engine::ChannelError&) {
     // No service, a refusal or no answer: nothing was kept.
+    fw::logFailure("tracking: ", "the queued positions could not be drained", std::current_exception());
   }
   std::vector<NativeFix> fixes;
   if (!answer.is_array()) co_return fixes;

@@ -1,5 +1,6 @@
 #include "data/production/stock_movements.h"
 
+#include <files/file_bytes.h>
 #include <glibmm/miscutils.h>
 #include <http/http_client.h>
 #include <http/http_exception.h>
@@ -82,7 +83,9 @@ fw::Task<void> postRestock(std::shared_ptr<KavriApi> api, std::string materialId
                                          {"receiptNumber", fw::trimmedText(receiptNumber)}};
   std::string supplierName = fw::trimmedText(supplier);
   if (!supplierName.empty()) fields.push_back({"supplierName", std::move(supplierName)});
-  std::vector<fw::MultipartFile> files{{"file", Glib::path_get_basename(photoPath), "", photoBytes(photoPath)}};
+  fw::Task<std::string> reading = fw::fileBytesOffLoop(photoPath);
+  std::string photo = co_await std::move(reading);
+  std::vector<fw::MultipartFile> files{{"file", Glib::path_get_basename(photoPath), "", std::move(photo)}};
   fw::HttpRequest request = fw::HttpRequest::post("/plant/materials/" + fw::pathSegment(materialId) + "/restock",
                                                   fw::HttpBody::multipart(std::move(fields), std::move(files)));
   request.sendTimeout = kRestockSendTimeout;

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "base/api/api_provider.h"
-#include "data/auth/auth_provider.h"
+#include "data/auth/signed_in_user_key_provider.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -26,6 +26,8 @@ fw::Task<fw::Json> loadProfile(std::shared_ptr<KavriApi> api, fw::Cancellable ca
   co_return fw::json::objectOrEmpty(body, "profile");
 }
 
+fw::Task<fw::Json> signedOutValue() { co_return fw::Json::object(); }
+
 fw::Json trimmedOrNull(const std::string& text) {
   std::string trimmed = fw::trimmedText(text);
   if (trimmed.empty()) return nullptr;
@@ -35,7 +37,8 @@ fw::Json trimmedOrNull(const std::string& text) {
 }  // namespace
 
 const fw::FutureProvider<fw::Json> ownProfileProvider([](fw::Ref& ref) {
-  ref.watch(authProvider, [](const AuthState& state) { return state.userId; });
+  // Nobody signed in: a request without a token would only be refused.
+  if (ref.watch(signedInUserKeyProvider).empty()) return signedOutValue();
   return loadProfile(ref.watch(apiProvider), ref.cancellable());
 });
 

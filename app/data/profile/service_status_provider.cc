@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/api/api_provider.h"
-#include "data/auth/auth_provider.h"
+#include "data/auth/signed_in_user_key_provider.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -22,10 +22,13 @@ fw::Task<ServiceStatus> loadServiceStatus(std::shared_ptr<KavriApi> api, fw::Can
   co_return ServiceStatus::fromJson(body);
 }
 
+fw::Task<ServiceStatus> signedOutValue() { co_return ServiceStatus{}; }
+
 }  // namespace
 
 const fw::FutureProvider<ServiceStatus> serviceStatusProvider([](fw::Ref& ref) {
-  ref.watch(authProvider, [](const AuthState& state) { return state.userId; });
+  // Nobody signed in: a request without a token would only be refused.
+  if (ref.watch(signedInUserKeyProvider).empty()) return signedOutValue();
   return loadServiceStatus(ref.watch(apiProvider), ref.cancellable());
 });
 

@@ -21,6 +21,7 @@
 #include "data/sync/outbox_settlement.h"
 #include "data/sync/outbox_table.h"
 #include "data/sync/permission_snapshots.h"
+#include "data/sync/sync_conflict.h"
 #include "data/sync/sync_engine.h"
 #include "data/sync/sync_json.h"
 
@@ -302,7 +303,9 @@ fw::Task<OutboxPush::SendResult> OutboxPush::settle(OutboxEntry entry, PushFailu
   } else if (failure.outcome == Outcome::possibleDuplicate) {
     co_await rollBack(entry, std::nullopt, "possible_duplicate", duplicateMessage(answer, status));
   } else {
-    co_await rollBack(entry, std::move(current), failure.kind, messageOf(answer, status));
+    // A refusal for want of a right says so in the user's words, not in the server's.
+    co_await rollBack(entry, std::move(current), failure.kind,
+                      status == 403 ? std::string(kNotPermittedMessage) : messageOf(answer, status));
   }
   co_return SendResult{true, Halt::none, std::nullopt};
 }

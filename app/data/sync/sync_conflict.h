@@ -8,6 +8,10 @@
 
 namespace app {
 
+// The message of a conflict whose write the user's role may not make (a 403 that is no
+// refusal of the permission snapshot, or a write of a retired scope).
+inline constexpr const char* kNotPermittedMessage = "not_permitted";
+
 // A write that the server refused or that met a newer server row, kept for the user to
 // answer. Open while `resolvedAt` is none.
 struct SyncConflict : StoreRecord<SyncConflict> {

@@ -20,6 +20,7 @@
 #include "data/sync/outbox_push.h"
 #include "data/sync/outbox_table.h"
 #include "data/sync/permission_snapshots.h"
+#include "data/sync/sync_conflict.h"
 #include "data/sync/sync_cursor.h"
 
 namespace app {
@@ -63,7 +64,7 @@ bool purgeRetired(fw::Connection& c, std::int64_t now) {
     ConflictsCompanion conflict =
         ConflictsCompanion::insert(entry.key, entry.scope, entry.rowId, "rejected", entry.method, entry.path, now);
     conflict.body = entry.body;
-    conflict.message = std::optional<std::string>("not_permitted");
+    conflict.message = std::optional<std::string>(kNotPermittedMessage);
     conflict.insertInto(c);
     OutboxTable::remove(c, entry.seq);
     removed = true;

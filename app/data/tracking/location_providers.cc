@@ -4,6 +4,7 @@
 #include <state/ref.h>
 
 #include "base/api/api_provider.h"
+#include "data/auth/signed_in_user_key_provider.h"
 #include "data/tracking/tracking_remote.h"
 #include "data/wire/last_known.h"
 #include "data/wire/online_mark.h"
@@ -25,7 +26,9 @@ const fw::Provider<wire::LastKnown<VehicleLocation>> lastLocationsProvider([](fw
 
 const fw::FutureProviderFamily<FleetLocations, std::optional<std::string>> fleetLocationsProvider(
     [](fw::Ref& ref, const std::optional<std::string>& orgId) {
-      if (!orgId || orgId->empty()) return noLocations();
+      // Asked again at each sign-in: a failure of the last session does not outlive it.
+      const bool signedIn = !ref.watch(signedInUserKeyProvider).empty();
+      if (!orgId || orgId->empty() || !signedIn) return noLocations();
       return wire::markingOnline(wire::OnlineMark(ref),
                                  TrackingRemote(ref.watch(apiProvider)).fleetLocations(*orgId, ref.cancellable()));
     },

@@ -41,6 +41,7 @@
 #include "features/alerts/alert_sheet_kit.h"
 #include "features/notifications/app_notification_route.h"
 #include "features/profile/notification_settings_screen.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -221,7 +222,9 @@ void AlertsScreen::buildMerged(const std::string& language, const std::optional<
   std::vector<InboxRow> rows;
   for (const FleetAlert& alert : gps) {
     InboxRow row = inboxRowFromGps(alert, language, vehicleLabel(alert.vehicleId));
-    row.open = [this, id = alert.id] { router_.push("/alerts/" + fw::encodePathSegment(id)); };
+    row.open = [this, route = recordRoute("/alerts/", alert.id)] {
+      if (!route.empty()) router_.push(route);
+    };
     rows.push_back(std::move(row));
   }
   if (feed.hasValue()) {

@@ -20,6 +20,10 @@ namespace app {
 
 namespace {
 
+bool someoneSignedIn(fw::ProviderContainer& container) {
+  return container.read(authProvider).status == AuthStatus::authenticated;
+}
+
 constexpr const char* kLightRed = "#FCA5A5";
 
 // An answer's body when it is a JSON object; an empty object otherwise.
@@ -132,7 +136,8 @@ void DesktopQrSignIn::stop() {
 
 void DesktopQrSignIn::start() {
   pollTimer_.cancel();
-  if (starting_) return;
+  // Signed in another way (the password beside it): no code is asked for any more.
+  if (starting_ || someoneSignedIn(container_)) return;
   starting_ = true;
   fw::spawn(requestCode(this, lifetime_.token(), cancellable_, deviceName_), "qr sign-in: ");
 }
@@ -146,6 +151,10 @@ void DesktopQrSignIn::armPoll() {
 
 void DesktopQrSignIn::poll() {
   if (!request_ || done_) return;
+  if (someoneSignedIn(container_)) {
+    stop();
+    return;
+  }
   fw::spawn(sendPoll(this, lifetime_.token(), cancellable_, request_->pollBody()), "qr sign-in: ");
 }
 

@@ -3,9 +3,9 @@
 #include <async/spawn.h>
 #include <glib.h>
 #include <glibmm/main.h>
-#include <router/router.h>
 #include <gtkmm/button.h>
 #include <gtkmm/spinner.h>
+#include <router/router.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
 #include <ui/action_button.h>
@@ -20,6 +20,7 @@
 #include "data/calls/call_notice.h"
 #include "data/calls/voip_call_notifier.h"
 #include "features/calls/call_candidate_sheet.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -59,12 +60,16 @@ std::string callNoticeText(const std::string& lang) {
 
 std::string callEndedKey(const VoipCallState& s) {
   if (s.errorKey) return *s.errorKey;
-  static const std::pair<const char*, const char*> table[] = {
-      {"recording_declined", "callEndedRecordingDeclined"}, {"rejected_by_callee", "voipEndedRejected"},
-      {"declined_with_message", "voipEndedRejected"},        {"taken", "voipEndedTaken"},
-      {"answered_elsewhere", "voipEndedElsewhere"},          {"caller_cancelled", "voipEndedCancelled"},
-      {"timeout", "voipEndedMissed"},                        {"manager_ended", "voipEndedByManager"},
-      {"transferred", "voipTransferredEnd"},                 {"failed", "voipEndedFailed"}};
+  static const std::pair<const char*, const char*> table[] = {{"recording_declined", "callEndedRecordingDeclined"},
+                                                              {"rejected_by_callee", "voipEndedRejected"},
+                                                              {"declined_with_message", "voipEndedRejected"},
+                                                              {"taken", "voipEndedTaken"},
+                                                              {"answered_elsewhere", "voipEndedElsewhere"},
+                                                              {"caller_cancelled", "voipEndedCancelled"},
+                                                              {"timeout", "voipEndedMissed"},
+                                                              {"manager_ended", "voipEndedByManager"},
+                                                              {"transferred", "voipTransferredEnd"},
+                                                              {"failed", "voipEndedFailed"}};
   for (const auto& [reason, key] : table)
     if (s.endReason && *s.endReason == reason) return key;
   return "voipEnded";
@@ -97,7 +102,8 @@ CallScreen::CallScreen(fw::ProviderContainer& container, fw::Router& router, std
   notices_.set_name("call-notices");
   controls_.set_name("call-controls");
   noCall_.set_name("call-no-call");
-  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&title_, &name_, &status_, &notices_, &controls_, &noCall_}) {
+  for (Gtk::Widget* w :
+       std::initializer_list<Gtk::Widget*>{&title_, &name_, &status_, &notices_, &controls_, &noCall_}) {
     column_.pack_start(*w, Gtk::PACK_SHRINK);
     w->set_no_show_all(true);
     w->show();
@@ -136,7 +142,7 @@ void CallScreen::build() {
   keepClockRunning(call && call->phase == CallPhase::active);
   reviews_ = call && call->phase == CallPhase::ended && call->isCustomerCall() && call->isRecorder &&
              !call->callId.empty() && call->connectedAt &&
-             canOpenRoute(ref_, "/calls/" + call->callId + "/agreement");
+             canOpenRoute(ref_, recordRoute("/calls/", call->callId, "/agreement"));
   scheduleAgreement(reviews_ ? call->callId : std::string());
   scheduleAutoClose(call && callClosesItself(*call));
   if (!call) return;
@@ -170,7 +176,10 @@ void CallScreen::build() {
     case CallPhase::ended: {
       const std::string reply = s.quickReply ? fw::trimmedText(*s.quickReply) : std::string();
       status = !s.errorKey && !reply.empty() ? fill(tr("voipDeclinedWith", language), "{message}", reply)
-                                            : tr(callEndedKey(s), language);
+                                             : tr(callEndedKey(s), language);
+      // A call that was talked in says how long it lasted.
+      if (s.connectedAt && s.endedAt)
+        status += " · " + formatCallClock(std::chrono::duration<double>(s.endedAt->difference(*s.connectedAt) / 1e6));
       colour = s.errorKey ? kRed : kGrey;
       break;
     }
@@ -274,10 +283,10 @@ void CallScreen::buildControls(const VoipCallState& s, const std::string& langua
     case CallPhase::active: {
       if (s.phase != CallPhase::outgoing) {
         auto* toggles = row();
-        auto* mute = button(*toggles, "call-mute", tr(s.muted ? "voipUnmute" : "voipMute", language),
-                            s.muted ? Kind::filled : Kind::outlined,
-                            s.muted ? fw::ui::lucide::micOff : fw::ui::lucide::mic,
-                            [this, notifier] { act(notifier->toggleMute()); });
+        auto* mute =
+            button(*toggles, "call-mute", tr(s.muted ? "voipUnmute" : "voipMute", language),
+                   s.muted ? Kind::filled : Kind::outlined, s.muted ? fw::ui::lucide::micOff : fw::ui::lucide::mic,
+                   [this, notifier] { act(notifier->toggleMute()); });
         (void)mute;
         button(*toggles, "call-speaker", tr(s.speaker ? "voipSpeakerOff" : "voipSpeaker", language),
                s.speaker ? Kind::filled : Kind::outlined, fw::ui::lucide::volume2,
@@ -375,7 +384,7 @@ void CallScreen::scheduleAgreement(const std::string& callId) {
 void CallScreen::openAgreement(const std::string& callId) {
   agreement_.disconnect();
   container_.read(voipCallProvider.notifier())->clear();
-  router_.replace("/calls/" + callId + "/agreement");
+  if (const std::string route = recordRoute("/calls/", callId, "/agreement"); !route.empty()) router_.replace(route);
 }
 
 // The colleague chosen in the sheet is invited, or the call transferred to them; a

@@ -193,7 +193,7 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
   if (!bubble_) o.comms = container.read(realtimeCommsProvider);
   o.uploaded = container.read(uploadedMediaProvider);
   o.localChanges = container.read(localChangesProvider);
-  o.tempDir = container.read(pickedImagesFolderProvider);
+  o.tempDir = container.read(appTempFolderProvider);
   engine::Messenger* messenger = nullptr;
   try {
     messenger = container.read(messengerProvider);

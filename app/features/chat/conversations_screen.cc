@@ -35,6 +35,7 @@
 #include "data/sync/store_providers.h"
 #include "features/chat/chat_faces.h"
 #include "features/chat/new_conversation_sheet.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -190,7 +191,7 @@ Gtk::Widget& ConversationsScreen::row(const Conversation& c, const std::optional
 void ConversationsScreen::open(const std::string& conversationId) {
   if (conversationId.empty()) return;
   threadOf_ = orgId_;
-  router_.push("/chat/" + conversationId);
+  if (const std::string route = recordRoute("/chat/", conversationId); !route.empty()) router_.push(route);
 }
 
 void ConversationsScreen::onLocation() {

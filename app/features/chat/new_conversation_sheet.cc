@@ -26,6 +26,7 @@
 #include "data/chat/chat_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/chat/chat_faces.h"
+#include "navigation/router/record_route.h"
 
 namespace app {
 
@@ -232,7 +233,7 @@ fw::Task<void> NewConversationSheet::create(NewConversationSheet* self, Create a
     reloadConversations(*container, orgId);
     if (alive)
       if (auto* modal = enclosingModal(*self)) modal->close();
-    if (!id.empty()) router->push("/chat/" + id);
+    if (const std::string route = recordRoute("/chat/", id); !route.empty()) router->push(route);
     co_return;
   }
   logUnlessCancelled(kLogPrefix, "the conversation was not created", failure);

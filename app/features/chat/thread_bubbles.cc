@@ -11,6 +11,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 #include <json/json_numbers.h>
+#include <log/debug_log.h>
 #include <ui/icon.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
@@ -99,6 +100,7 @@ class PhotoThumb : public Gtk::Box {
     try {
       bytes = co_await loader(self->messageId_);
     } catch (...) {
+      fw::logFailure("chat: ", "a photo's thumbnail could not be loaded", std::current_exception());
     }
     if (!alive) co_return;
     self->done_ = true;

@@ -1,13 +1,14 @@
 #include "features/client/client_company_screen.h"
 
 #include <async/spawn.h>
+#include <files/file_bytes.h>
 #include <glibmm/fileutils.h>
 #include <router/router.h>
 #include <state/state.h>
 #include <text/letter_case.h>
 #include <text/trimmed_text.h>
-#include <ui/style_class.h>
 #include <ui/lucide.h>
+#include <ui/style_class.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,7 @@
 #include "data/client/client_providers.h"
 #include "features/client/client_messages.h"
 #include "features/client/client_paper_picker.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -84,8 +86,8 @@ ClientCompanyScreen::ClientCompanyScreen(fw::ProviderContainer& container, fw::R
       save_("co-save"),
       ref_(container, [this] { build(); }) {
   set_name("client-company");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar_, Gtk::PACK_SHRINK);
 
   spinner_.set_name("client-company-loading");
@@ -178,8 +180,10 @@ std::string ClientCompanyScreen::Field::text() const {
 }
 
 void ClientCompanyScreen::Field::setText(const std::string& text) const {
-  if (area) area->get_buffer()->set_text(text);
-  else input->setText(text);
+  if (area)
+    area->get_buffer()->set_text(text);
+  else
+    input->setText(text);
 }
 
 void ClientCompanyScreen::addField(Gtk::Box& into, std::string_view key) {
@@ -294,7 +298,9 @@ fw::Task<void> ClientCompanyScreen::reading(ClientCompanyScreen* self, fw::Image
     if (!path || !alive) co_return;
     self->reading_ = true;
     self->refreshActions();
-    const std::string bytes = Glib::file_get_contents(*path);
+    fw::Task<std::string> reading = fw::fileBytesOffLoop(*path);
+    const std::string bytes = co_await std::move(reading);
+    if (!alive) co_return;
     fw::Task<std::optional<std::map<std::string, std::string>>> asking =
         guardApi(api->readCompanyPaper(bytes, mimeTypeOf(Glib::path_get_basename(*path))));
     const std::optional<std::map<std::string, std::string>> fields = co_await std::move(asking);

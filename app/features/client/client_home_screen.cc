@@ -12,8 +12,8 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/pull_list.h"
 #include "components/fixed_style.h"
+#include "components/pull_list.h"
 #include "data/client/client_display.h"
 #include "data/client/client_providers.h"
 #include "features/auth/sign_in_navigation.h"
@@ -22,6 +22,7 @@
 #include "features/client/client_order_request_sheet.h"
 #include "features/client/client_pump_entry.h"
 #include "features/client/client_timers.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -248,7 +249,9 @@ Gtk::Widget* ClientHomeScreen::orderCard(const ClientOrder& order, const std::st
           Gtk::PACK_SHRINK);
   }
   button->add(*card);
-  button->signal_clicked().connect([this, id = order.id] { router_.push("/client/orders/" + id); });
+  button->signal_clicked().connect([this, id = order.id] {
+    if (const std::string route = recordRoute("/client/orders/", id); !route.empty()) router_.push(route);
+  });
   return button;
 }
 
@@ -308,7 +311,9 @@ Gtk::Widget* ClientHomeScreen::siteCard(const ClientSite& site) {
     texts->pack_start(*makeClientLine(contact, "client-site-contact-line", kMutedCss), Gtk::PACK_SHRINK);
   card->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   button->add(*card);
-  button->signal_clicked().connect([this, id = site.id] { router_.push("/client/sites/" + id + "/pin"); });
+  button->signal_clicked().connect([this, id = site.id] {
+    if (const std::string route = recordRoute("/client/sites/", id, "/pin"); !route.empty()) router_.push(route);
+  });
   return button;
 }
 

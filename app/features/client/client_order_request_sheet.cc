@@ -1,7 +1,9 @@
 #include "features/client/client_order_request_sheet.h"
 
 #include <async/spawn.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
+#include <log/debug_log.h>
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/lucide.h>
@@ -23,6 +25,7 @@
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
+#include "components/tall_sheet.h"
 #include "data/client/client_providers.h"
 #include "data/client/client_request_rules.h"
 #include "features/client/client_eta_view.h"
@@ -36,6 +39,8 @@ namespace {
 constexpr const char* kLogPrefix = "client request: ";
 constexpr fw::ui::TimeOfDay kDefaultTime{8, 0};
 constexpr double kSheetShare = 0.9;
+constexpr double kLeastShare = 0.5;
+constexpr double kMostShare = 0.98;
 
 std::chrono::year_month_day plusDays(std::chrono::year_month_day day, int days) {
   return std::chrono::year_month_day{std::chrono::sys_days(day) + std::chrono::days(days)};
@@ -159,8 +164,13 @@ ClientOrderRequestSheet::ClientOrderRequestSheet(fw::ProviderContainer& containe
     if (filling_) return;
     const std::string chosen = site_.selected();
     siteId_ = chosen.empty() ? std::nullopt : std::optional(chosen);
+    if (siteId_) siteMissing_.hide();
   });
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&noSite_, &site_}) {
+  siteMissing_.set_name("client-request-site-missing");
+  siteMissing_.set_xalign(0);
+  siteMissing_.set_line_wrap(true);
+  applyFixedStyle(siteMissing_, "label { color: #DC2626; }");
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&noSite_, &site_, &siteMissing_}) {
     part->set_no_show_all(true);
     pack_start(*part, Gtk::PACK_SHRINK);
   }
@@ -220,6 +230,7 @@ void ClientOrderRequestSheet::build() {
   volumeLabel_.set_text(tr("clientRequestVolume", language_));
   siteLabel_.set_text(tr("clientRequestSite", language_));
   noSite_.set_text(tr("clientNoSites", language_));
+  siteMissing_.set_text(tr("clientRequestSiteMissing", language_));
   newSite_.setLabel(tr("clientNewSite", language_));
   pumpRow_.setTitle(tr("clientRequestPump", language_));
   noteLabel_.set_text(tr("clientRequestNote", language_));
@@ -326,6 +337,7 @@ void ClientOrderRequestSheet::newSite() {
         if (!alive) return;
         siteId_ = site.id;
         adopted_ = site;
+        siteMissing_.hide();
         ref_.rebuild();
       });
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel()))
@@ -335,6 +347,11 @@ void ClientOrderRequestSheet::newSite() {
 
 void ClientOrderRequestSheet::send() {
   if (!mixId_ || busy_) return;
+  if (!siteId_) {
+    fw::debugLog(kLogPrefix, "a request without a site was refused");
+    siteMissing_.show();
+    return;
+  }
   busy_ = true;
   refresh();
   fw::spawn(sending(this, lifetime_.token()), kLogPrefix);
@@ -379,7 +396,14 @@ fw::Task<bool> showClientOrderRequest(Gtk::Widget& context, fw::ProviderContaine
   fw::ui::WindowHost* host = fw::ui::WindowHost::of(context);
   if (!host) throw std::logic_error("the order request needs a window with a WindowHost");
   auto* sheet = Gtk::make_managed<ClientOrderRequestSheet>(container, router, std::move(timeZone), std::move(from));
-  fw::Task<bool> closing = sentFromSheet(host->openSheet(*sheet));
+  // Below the top of the window, so that a click above it, a drag of its grip or Escape
+  // closes it; its form scrolls within the share it takes.
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*sheet);
+  scroller->show_all();
+  auto* frame = Gtk::make_managed<TallSheet>(*scroller, kSheetShare, kLeastShare, kMostShare);
+  fw::Task<bool> closing = sentFromSheet(host->openSheet(*frame));
   co_return co_await std::move(closing);
 }
 

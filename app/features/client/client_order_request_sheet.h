@@ -112,6 +112,8 @@ class ClientOrderRequestSheet : public Gtk::Box {
   Gtk::Label siteLabel_;
   Gtk::Label noSite_;
   fw::ui::Dropdown site_;
+  // Beside the site field: a request names the site the concrete goes to.
+  Gtk::Label siteMissing_;
   fw::ui::ActionButton newSite_;
   fw::ui::SwitchRow pumpRow_;
   Gtk::Label noteLabel_;

@@ -21,10 +21,10 @@
 #include "base/api/guard_api.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/pull_list.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
+#include "components/pull_list.h"
 #include "data/client/client_display.h"
 #include "data/client/client_providers.h"
 #include "data/production/production_format.h"
@@ -33,6 +33,7 @@
 #include "features/client/client_order_request_sheet.h"
 #include "features/concrete_trips/trip_media_screen.h"
 #include "features/delivery_notes/delivery_note_screen.h"
+#include "navigation/router/record_route.h"
 
 namespace app {
 
@@ -162,8 +163,9 @@ Gtk::Widget* ClientOrderScreen::body(const ClientOrder& order, const std::string
                                                         fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::mapPin);
     pin->set_name("client-order-pin");
     pin->set_halign(Gtk::ALIGN_START);
-    pin->signal_clicked().connect(
-        [this, siteId = order.site->id] { router_.push("/client/sites/" + siteId + "/pin"); });
+    pin->signal_clicked().connect([this, siteId = order.site->id] {
+      if (const std::string route = recordRoute("/client/sites/", siteId, "/pin"); !route.empty()) router_.push(route);
+    });
     card->pack_start(*pin, Gtk::PACK_SHRINK);
     column->pack_start(*card, Gtk::PACK_SHRINK);
   }
@@ -240,8 +242,11 @@ Gtk::Widget* ClientOrderScreen::tripTile(const ClientTrip& trip, const std::stri
     action("client-bl-" + trip.id, "clientDeliveryNote", fw::ui::lucide::fileText,
            [this, id = trip.id] { openDeliveryNote(id); });
   if (trip.trackable())
-    action("client-track-" + trip.id, "clientTrack", fw::ui::lucide::truck,
-           [this, id = trip.id] { router_.push("/client/orders/" + id_ + "/trips/" + id); });
+    action("client-track-" + trip.id, "clientTrack", fw::ui::lucide::truck, [this, id = trip.id] {
+      const std::string trips = recordRoute("/client/orders/", id_, "/trips/");
+      const std::string route = trips.empty() ? std::string() : recordRoute(trips, id);
+      if (!route.empty()) router_.push(route);
+    });
   tile->pack_start(*actions, Gtk::PACK_SHRINK);
   return tile;
 }

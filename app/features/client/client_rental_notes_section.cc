@@ -119,10 +119,13 @@ fw::Task<void> ClientRentalNotesSection::sharing(ClientRentalNotesSection* self,
     std::shared_ptr<ClientApi> api = container->read(clientApiProvider);
     fw::Task<RentalNoteWithPlant> loading = api->rentalNote(std::move(id));
     const RentalNoteWithPlant paper = co_await std::move(loading);
-    fw::Task<void> handing =
+    fw::Task<std::optional<std::string>> handing =
         shareRentalNote(RentalNotePrintLabels::of(language), paper.note, paper.plant, language == "ar",
                         container->read(printingClientProvider), container->read(rentalNoteFontDirProvider));
-    co_await std::move(handing);
+    if (const std::optional<std::string> savedAt = co_await std::move(handing)) {
+      messages.say(rentalNoteSavedText(language, *savedAt));
+      co_return;
+    }
   } catch (...) {
     failure = std::current_exception();
   }

@@ -14,22 +14,23 @@
 #include <utility>
 #include <vector>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/rtl_text.h"
 #include "components/confirm_fleet_action.h"
 #include "components/fixed_style.h"
 #include "components/fleet_row_card.h"
+#include "components/fleet_tab_action.h"
 #include "components/ops_app_bar.h"
 #include "components/role_locked_view.h"
 #include "components/run_fleet_write.h"
-#include "features/concrete/mix_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "components/theme/ops_dark.h"
-#include "base/time/rtl_text.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/customer_information_gaps.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
-#include "components/fleet_tab_action.h"
+#include "features/concrete/mix_sheet.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -96,8 +97,8 @@ ConcreteCatalogueScreen::ConcreteCatalogueScreen(fw::ProviderContainer& containe
       ref_(container, [this] { build(); }) {
   set_name("concrete-catalogue");
   const std::string language = container.read(localeProvider);
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   customers_.set_name("catalogue-customers");
   mixesPage_.set_name("catalogue-mixes");
   followUp_.set_name("catalogue-followup");

@@ -17,6 +17,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/iso_instant.h"
 #include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
@@ -306,7 +307,15 @@ void OrderCreateSheet::showProblems(const std::vector<std::string>& problems) {
 void OrderCreateSheet::recheck() {
   if (!problemsShown_ || saving_) return;
   readTexts();
-  showProblems(orderSheetProblems(state_));
+  showProblems(problems());
+}
+
+std::vector<std::string> OrderCreateSheet::problems() const {
+  std::vector<std::string> found = orderSheetProblems(state_);
+  const InstantClock clock = container_.read(instantClockProvider);
+  const auto now = clock ? clock() : std::chrono::system_clock::now();
+  if (!editing_ && orderStartsBefore(state_, zone_, now)) found.emplace_back("planStartInPast");
+  return found;
 }
 
 void OrderCreateSheet::readTexts() {
@@ -317,7 +326,7 @@ void OrderCreateSheet::readTexts() {
 fw::Task<void> OrderCreateSheet::submit(OrderCreateSheet* self) {
   if (self->saving_) co_return;
   self->readTexts();
-  if (const std::vector<std::string> problems = orderSheetProblems(self->state_); !problems.empty()) {
+  if (const std::vector<std::string> problems = self->problems(); !problems.empty()) {
     self->showProblems(problems);
     co_return;
   }

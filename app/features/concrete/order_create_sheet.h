@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "data/concrete/domain/plan_keys.h"
 #include "components/customer_picker_field.h"
-#include "features/concrete/order_sheet_state.h"
 #include "components/plan_picker.h"
+#include "data/concrete/domain/plan_keys.h"
+#include "features/concrete/order_sheet_state.h"
 
 namespace app {
 
@@ -75,6 +75,9 @@ class OrderCreateSheet : public Gtk::Box {
   void showProblems(const std::vector<std::string>& problems);
   // After a refused save, the problems as the form now stands: a mended one goes away.
   void recheck();
+  // What keeps the order from being sent: the state's problems, and a start already past
+  // for a new order.
+  std::vector<std::string> problems() const;
   void readTexts();
   PumpQuery pumpQuery() const;
 

@@ -141,6 +141,16 @@ std::vector<std::string> orderSheetProblems(const OrderSheetState& state) {
   return problems;
 }
 
+bool orderStartsBefore(const OrderSheetState& state, std::string_view zone, std::chrono::system_clock::time_point now) {
+  const std::int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  if (const std::optional<std::string> start = orderStartOnDay(state.requestedStart, state.day, zone)) {
+    if (const std::optional<Glib::DateTime> at = parseIsoDateTime(*start)) return at->to_unix() < nowSeconds;
+  }
+  const std::chrono::year_month_day today =
+      orgToday(zone, Glib::DateTime::create_now_utc(static_cast<gint64>(nowSeconds)));
+  return std::chrono::sys_days(state.day) < std::chrono::sys_days(today);
+}
+
 std::optional<std::string> orderSheetProblem(const OrderSheetState& state) {
   std::vector<std::string> problems = orderSheetProblems(state);
   if (problems.empty()) return std::nullopt;

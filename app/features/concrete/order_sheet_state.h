@@ -71,6 +71,9 @@ bool orderPumpChoosable(const FleetPumpOption& pump);
 std::vector<std::string> orderSheetProblems(const OrderSheetState& state);
 // The first of them, or none.
 std::optional<std::string> orderSheetProblem(const OrderSheetState& state);
+// Whether the order as the sheet holds it starts before `now`: its start moved onto its day,
+// or, without a start, a day before the organisation's today. A new order may not.
+bool orderStartsBefore(const OrderSheetState& state, std::string_view zone, std::chrono::system_clock::time_point now);
 
 // The new order as sent, for the organisation, its start projected onto the day.
 OrderDraft orderDraftOf(const OrderSheetState& state, const std::string& orgId, std::string_view zone);

@@ -43,6 +43,8 @@
 #include "features/concrete_trips/volume_note_sheet.h"
 #include "features/lab/confirm_delivery_with_quality.h"
 #include "features/lab/delivery_outcome_sheet.h"
+#include "navigation/router/record_route.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -96,8 +98,8 @@ ConcreteOrderScreen::ConcreteOrderScreen(fw::ProviderContainer& container, fw::R
   parts.actions = {&refresh_, &menu_};
   parts.backTooltip = tr("routeBack", language);
   fw::ui::AppBar& bar = opsAppBar("order-bar", tr("planTitle", language), parts);
-  bar.showBack(router_.canPop());
-  bar.signalBack().connect([this] { router_.pop(); });
+  bar.showBack(offersBackStep(container_, router_));
+  bar.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar, Gtk::PACK_SHRINK);
   add_.set_name("plan-add-delivery");
   add_.set_halign(Gtk::ALIGN_END);
@@ -219,7 +221,7 @@ Gtk::Widget& ConcreteOrderScreen::body(const PlanOrderDetail& detail, const std:
     std::function<void()> live;
     if (trip.vehicleId && !trip.vehicleId->empty())
       live = [this, vehicle = *trip.vehicleId] {
-        router_.push("/vehicles/" + fw::encodePathSegment(vehicle) + "/live");
+        if (const std::string route = recordRoute("/vehicles/", vehicle, "/live"); !route.empty()) router_.push(route);
       };
     column.pack_start(
         *Gtk::make_managed<DeliveryCard>(
@@ -334,7 +336,9 @@ fw::Task<void> ConcreteOrderScreen::orderAction(ConcreteOrderScreen* self, fw::L
     refreshAfterOrderDuplicated(container);
     if (!alive) co_return;
     self->sayKey("cordDuplicated");
-    if (!copy->id.empty()) self->router_.replace("/more/plan/" + fw::encodePathSegment(copy->id));
+    if (!copy->id.empty()) {
+      if (const std::string route = recordRoute("/more/plan/", copy->id); !route.empty()) self->router_.replace(route);
+    }
   } else if (value == "cancel") {
     fw::Task<std::optional<std::string>> asking = askCancelOrderReason(*self, container);
     const std::optional<std::string> reason = co_await std::move(asking);
@@ -424,13 +428,18 @@ fw::Task<void> ConcreteOrderScreen::tripAction(ConcreteOrderScreen* self, fw::Li
   } else if (value == "route") {
     if (vehicle) self->router_.push("/trips/playback", *vehicle);
   } else if (value == "gps") {
-    if (vehicle) self->router_.push("/vehicles/" + fw::encodePathSegment(*vehicle) + "/live");
+    if (vehicle) {
+      if (const std::string route = recordRoute("/vehicles/", *vehicle, "/live"); !route.empty())
+        self->router_.push(route);
+    }
   } else if (value == "journal") {
     fw::spawn(discarding(showTripJournalSheet(*self, container, trip)), kLogPrefix);
   } else if (value == "media") {
-    self->router_.push("/more/plan/trip/" + fw::encodePathSegment(id) + "/media");
+    if (const std::string route = recordRoute("/more/plan/trip/", id, "/media"); !route.empty())
+      self->router_.push(route);
   } else if (value == "note") {
-    self->router_.push("/more/plan/trip/" + fw::encodePathSegment(id) + "/note");
+    if (const std::string route = recordRoute("/more/plan/trip/", id, "/note"); !route.empty())
+      self->router_.push(route);
   }
 }
 

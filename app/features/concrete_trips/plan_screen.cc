@@ -27,20 +27,22 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/ops_app_bar.h"
-#include "components/pull_list.h"
-#include "features/concrete/concrete_catalogue_screen.h"
-#include "data/concrete/concrete_labels.h"
-#include "features/concrete/order_create_sheet.h"
-#include "features/concrete/plan_pdf.h"
 #include "components/plan_day_range.h"
+#include "components/pull_list.h"
 #include "components/theme/ops_dark.h"
+#include "data/concrete/concrete_labels.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/dispatch/plan_rules.h"
 #include "data/orgs/org_providers.h"
+#include "data/printing/printing_provider.h"
 #include "data/provider_future.h"
 #include "data/sync/sync_soon.h"
-#include "data/printing/printing_provider.h"
+#include "features/concrete/concrete_catalogue_screen.h"
+#include "features/concrete/order_create_sheet.h"
+#include "features/concrete/plan_pdf.h"
+#include "navigation/router/record_route.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -97,8 +99,8 @@ ConcretePlanScreen::ConcretePlanScreen(fw::ProviderContainer& container, fw::Rou
   parts.actions = {&bell_, &catalogue_, &print_, &refresh_};
   parts.backTooltip = tr("routeBack", container.read(localeProvider));
   bar_ = &opsAppBar("plan-bar", "", parts);
-  bar_->showBack(router_.canPop());
-  bar_->signalBack().connect([this] { router_.pop(); });
+  bar_->showBack(offersBackStep(container_, router_));
+  bar_->signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(*bar_, Gtk::PACK_SHRINK);
 
   body_.set_name("plan-no-access");
@@ -318,7 +320,9 @@ void ConcretePlanScreen::fillBoard(const PlanDay& day, const std::string& langua
     for (const ConcreteTrip& trip : day.trips)
       if (trip.requestId == order.id) trips.push_back(trip);
     auto& card = *Gtk::make_managed<PlanOrderCard>(container_, order, trips, language);
-    card.signal_clicked().connect([this, id = order.id] { router_.push("/more/plan/" + fw::encodePathSegment(id)); });
+    card.signal_clicked().connect([this, route = recordRoute("/more/plan/", order.id)] {
+      if (!route.empty()) router_.push(route);
+    });
     cards.pack_start(card, Gtk::PACK_SHRINK);
   }
   list_.display(cards);

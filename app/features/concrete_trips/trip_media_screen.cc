@@ -18,23 +18,24 @@
 #include <exception>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/assignment_reason_dialog.h"
 #include "components/decoded_image.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
+#include "components/history_widgets.h"
 #include "components/live_loading.h"
 #include "components/modal_closed.h"
 #include "components/ops_app_bar.h"
 #include "components/show_ops_sheet.h"
-#include "components/assignment_reason_dialog.h"
-#include "components/history_widgets.h"
-#include "components/trip_media_picker.h"
-#include "features/concrete_trips/trip_media_upload.h"
-#include "features/concrete_trips/trip_media_viewer.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "components/theme/ops_dark.h"
+#include "components/trip_media_picker.h"
 #include "data/device/capture_meta.h"
 #include "data/orgs/org_providers.h"
+#include "features/concrete_trips/trip_media_upload.h"
+#include "features/concrete_trips/trip_media_viewer.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -100,8 +101,8 @@ TripMediaScreen::TripMediaScreen(fw::ProviderContainer& container, fw::Router& r
   parts.actions = {&refresh_};
   parts.backTooltip = tr("routeBack", language);
   fw::ui::AppBar& bar = opsAppBar("media-bar", tr("mediaTitle", language), parts);
-  bar.showBack(router_.canPop());
-  bar.signalBack().connect([this] { router_.pop(); });
+  bar.showBack(offersBackStep(container_, router_));
+  bar.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar, Gtk::PACK_SHRINK);
   add_.set_name("media-add");
   add_.set_halign(Gtk::ALIGN_END);

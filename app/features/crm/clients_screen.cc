@@ -24,8 +24,9 @@
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "features/crm/crm_client_row.h"
-#include "features/crm/crm_record_sheets.h"
 #include "features/crm/crm_log_sheet.h"
+#include "features/crm/crm_record_sheets.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -48,8 +49,8 @@ ClientsScreen::ClientsScreen(fw::ProviderContainer& container, fw::Router& route
       refresh_(fw::ui::lucide::refreshCw, tr("offRetry", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
   set_name("crm-clients-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   filter_.set_name("crm-open-filter");
   filter_.set_relief(Gtk::RELIEF_NONE);
   filterRow_.pack_start(filterIcon_, Gtk::PACK_SHRINK);
@@ -128,18 +129,17 @@ void ClientsScreen::buildList(const std::string& query) {
   const auto clients = ref_.watch(crmClientsProvider(key));
   if (!clients.hasValue()) {
     if (clients.hasError()) {
-      if (isForbiddenError(clients.exception()))
-        return body_.display(*Gtk::make_managed<RoleLockedView>(container_));
+      if (isForbiddenError(clients.exception())) return body_.display(*Gtk::make_managed<RoleLockedView>(container_));
       fw::debugLog(kLogPrefix, "the client list did not load");
-      return body_.display(*Gtk::make_managed<LiveError>(container_, [this] {
-        container_.invalidate(crmClientsProvider);
-      }));
+      return body_.display(
+          *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(crmClientsProvider); }));
     }
     return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   }
   const bool canManage = ref_.watch(canManageCrmProvider);
   const auto pending = ref_.watch(crmPendingClientIdsProvider(orgId_));
-  const std::set<std::string>* pendingIds = pending.hasValue() && !pending.hasError() ? &pending.requireValue() : nullptr;
+  const std::set<std::string>* pendingIds =
+      pending.hasValue() && !pending.hasError() ? &pending.requireValue() : nullptr;
   const std::string language = ref_.watch(localeProvider);
   const std::int64_t nowMs = crmNowMs(ref_);
 
@@ -177,9 +177,7 @@ void ClientsScreen::buildList(const std::string& query) {
   body_.display(pullList("crm-clients-list", column, [this] { fw::spawn(refresh(this), kLogPrefix); }));
 }
 
-void ClientsScreen::openRecord(const CrmClient& client) {
-  openCrmClientRecord(*this, container_, client);
-}
+void ClientsScreen::openRecord(const CrmClient& client) { openCrmClientRecord(*this, container_, client); }
 
 void ClientsScreen::openLog(const CrmClient& client) {
   try {
@@ -191,8 +189,7 @@ void ClientsScreen::openLog(const CrmClient& client) {
 
 fw::Task<void> ClientsScreen::refresh(ClientsScreen* self) {
   fw::ProviderContainer* container = &self->container_;
-  const CrmClientsKey key{self->orgId_,
-                          self->query_.empty() ? std::nullopt : std::optional<std::string>(self->query_)};
+  const CrmClientsKey key{self->orgId_, self->query_.empty() ? std::nullopt : std::optional<std::string>(self->query_)};
   container->invalidate(crmClientsProvider);
   container->invalidate(crmOpenFollowUpsProvider);
   try {

@@ -20,6 +20,7 @@
 #include "components/role_locked_view.h"
 #include "data/crm/crm_providers.h"
 #include "features/crm/crm_display.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -34,8 +35,8 @@ CrmListScreen::CrmListScreen(fw::ProviderContainer& container, fw::Router& route
       refresh_(fw::ui::lucide::refreshCw, tr("offRetry", container.read(localeProvider))),
       add_({}, fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus) {
   set_name(names.screen);
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   refresh_.set_name(names.refresh);
   refresh_.signal_clicked().connect([this] { refresh(); });
   bar_.addAction(refresh_);
@@ -104,16 +105,14 @@ void CrmListScreen::showState(const std::exception_ptr& error, bool failed, std:
 void CrmListScreen::showStatusChips(const std::string& prefix, const std::optional<std::string>& current,
                                     const std::vector<std::string>& statuses, std::string (*keyOf)(std::string_view),
                                     std::uint32_t (*colorOf)(std::string_view),
-                                    std::function<void(std::optional<std::string>)> pick,
-                                    const std::string& language) {
+                                    std::function<void(std::optional<std::string>)> pick, const std::string& language) {
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& all = *Gtk::make_managed<crm_ui::Chip>(tr("crmFilterAll", language), !current,
-                                               [pick] { pick(std::nullopt); });
+  auto& all = *Gtk::make_managed<crm_ui::Chip>(tr("crmFilterAll", language), !current, [pick] { pick(std::nullopt); });
   all.set_name(prefix + "all");
   row.pack_start(all, Gtk::PACK_SHRINK);
   for (const std::string& status : statuses) {
-    auto& chip = *Gtk::make_managed<crm_ui::Chip>(tr(keyOf(status), language), current == status,
-                                                  [pick, status] { pick(status); }, colorOf(status));
+    auto& chip = *Gtk::make_managed<crm_ui::Chip>(
+        tr(keyOf(status), language), current == status, [pick, status] { pick(status); }, colorOf(status));
     chip.set_name(prefix + status);
     row.pack_start(chip, Gtk::PACK_SHRINK);
   }

@@ -82,7 +82,8 @@ CrmPersonRow::CrmPersonRow(fw::ProviderContainer& container, CrmPerson person, s
       if (c == '_') c = ' ';
     parts.push_back(label + ": " + crmFieldsText(value));
   }
-  subtitle_ = &crm_ui::rowLine("crm-person-subtitle", crm_ui::joinedParts(parts), "color: #94A3B8; font-size: 12px;", 2);
+  subtitle_ =
+      &crm_ui::rowLine("crm-person-subtitle", crm_ui::joinedParts(parts), "color: #94A3B8; font-size: 12px;", 2);
   texts.pack_start(titleLine, Gtk::PACK_SHRINK);
   texts.pack_start(*subtitle_, Gtk::PACK_SHRINK);
   row.pack_start(icon, Gtk::PACK_SHRINK);
@@ -114,8 +115,8 @@ void CrmPersonRow::reach(bool whatsApp) {
   target.id = person_.customerId.value_or(std::string());
   target.name = person_.fullName;
   target.contactName = person_.fullName;
-  const std::string number = whatsApp ? crmWhatsAppNumber(person_.waNumber()).value_or(std::string())
-                                      : person_.phone.value_or(std::string());
+  const std::string number =
+      whatsApp ? crmWhatsAppNumber(person_.waNumber()).value_or(std::string()) : person_.phone.value_or(std::string());
   std::optional<std::string> leadId = person_.customerId ? std::nullopt : leadId_;
   fw::spawn(waitReached(crmReach(*this, container_, lifetime_.token(), canManage, std::move(target), number, whatsApp,
                                  std::move(leadId))),
@@ -126,8 +127,8 @@ void CrmPersonRow::openSheet() { fw::spawn(sheetFlow(this), kLogPrefix); }
 
 fw::Task<void> CrmPersonRow::sheetFlow(CrmPersonRow* self) {
   std::function<void()> changed = self->changed_;
-  fw::Task<void> showing = showCrmPersonSheet(*self, self->container_, self->person_,
-                                              self->container_.read(canManageCrmProvider), changed);
+  fw::Task<void> showing =
+      showCrmPersonSheet(*self, self->container_, self->person_, self->container_.read(canManageCrmProvider), changed);
   co_await std::move(showing);
   if (changed) changed();
 }
@@ -157,6 +158,13 @@ CrmPersonSheet::CrmPersonSheet(fw::ProviderContainer& container, CrmPerson perso
   head.pack_start(close, Gtk::PACK_SHRINK);
   pack_start(head, Gtk::PACK_SHRINK);
   for (const char* key : kFieldKeys) {
+    if (std::string_view(key) == "notes") {
+      pack_start(
+          crm_ui::rowLine("crm-person-label", tr(fieldLabelKey(key), language), "color: #94A3B8; font-size: 12px;"),
+          Gtk::PACK_SHRINK);
+      buildNotes(tr(fieldLabelKey(key), language));
+      continue;
+    }
     auto entry = std::make_unique<Gtk::Entry>();
     entry->set_name(std::string("crm-person-field-") + key);
     entry->set_placeholder_text(tr(fieldLabelKey(key), language));
@@ -164,7 +172,8 @@ CrmPersonSheet::CrmPersonSheet(fw::ProviderContainer& container, CrmPerson perso
     entry->set_editable(canManage_);
     if (std::string_view(key) == "phone" || std::string_view(key) == "whatsappNumber")
       entry->set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
-    auto& label = crm_ui::rowLine("crm-person-label", tr(fieldLabelKey(key), language), "color: #94A3B8; font-size: 12px;");
+    auto& label =
+        crm_ui::rowLine("crm-person-label", tr(fieldLabelKey(key), language), "color: #94A3B8; font-size: 12px;");
     pack_start(label, Gtk::PACK_SHRINK);
     pack_start(*entry, Gtk::PACK_SHRINK);
     fields_[key] = std::move(entry);
@@ -172,7 +181,8 @@ CrmPersonSheet::CrmPersonSheet(fw::ProviderContainer& container, CrmPerson perso
   refill(person_);
   if (canManage_) {
     roleChoice_ = std::make_unique<fw::ui::Dropdown>("crm-person-role", tr("crmPersonField_role", language));
-    for (std::string_view role : kCrmBuyingRoles) roleChoice_->addOption(std::string(role), tr(crmBuyingRoleKey(role), language));
+    for (std::string_view role : kCrmBuyingRoles)
+      roleChoice_->addOption(std::string(role), tr(crmBuyingRoleKey(role), language));
     if (role_) roleChoice_->setSelected(*role_);
     roleChoice_->signalChanged().connect([this] { chooseRole(roleChoice_->selected()); });
     pack_start(*roleChoice_, Gtk::PACK_SHRINK);
@@ -209,8 +219,30 @@ CrmPersonSheet::CrmPersonSheet(fw::ProviderContainer& container, CrmPerson perso
   refreshSave();
 }
 
+void CrmPersonSheet::buildNotes(const std::string& label) {
+  notes_.set_name("crm-person-field-notes");
+  notes_.set_tooltip_text(label);
+  notes_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  notes_.set_editable(canManage_);
+  notes_.set_cursor_visible(canManage_);
+  notes_.set_left_margin(6);
+  notes_.set_right_margin(6);
+  notes_.set_top_margin(4);
+  notes_.set_bottom_margin(4);
+  // As tall as its text, from one line up to three; past that it scrolls.
+  const int line = notes_.create_pango_layout("Ag")->get_logical_extents().get_height() / Pango::SCALE;
+  notesScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  notesScroller_.set_shadow_type(Gtk::SHADOW_IN);
+  notesScroller_.set_propagate_natural_height(true);
+  notesScroller_.set_min_content_height(line + 8);
+  notesScroller_.set_max_content_height(kNotesLines * line + 8);
+  notesScroller_.add(notes_);
+  pack_start(notesScroller_, Gtk::PACK_SHRINK);
+}
+
 void CrmPersonSheet::refill(const CrmPerson& person) {
   for (auto& [key, entry] : fields_) entry->set_text(personValue(person, key).value_or(std::string()));
+  notes_.get_buffer()->set_text(personValue(person, "notes").value_or(std::string()));
 }
 
 void CrmPersonSheet::refreshSave() {
@@ -229,7 +261,8 @@ void CrmPersonSheet::chooseRole(const std::string& role) {
 fw::Json CrmPersonSheet::changes() const {
   fw::Json changes = fw::Json::object();
   for (const char* key : kFieldKeys) {
-    const std::string typed = fw::trimmedText(fields_.at(key)->get_text().raw());
+    const std::string typed = fw::trimmedText(std::string_view(key) == "notes" ? notes_.get_buffer()->get_text().raw()
+                                                                               : fields_.at(key)->get_text().raw());
     if (typed != shown(personValue(person_, key))) changes[key] = typed;
   }
   if (role_ && role_ != person_.buyingRole) changes["buyingRole"] = *role_;

@@ -7,7 +7,9 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/textview.h>
 #include <state/widget_ref.h>
 #include <ui/dropdown.h>
 
@@ -29,7 +31,7 @@ class CrmFieldsSection;
 // The parts a person plays in a purchase, in the order the choice lists show them; each
 // is shown through crmBuyingRoleKey.
 inline constexpr std::string_view kCrmBuyingRoles[] = {"decision_maker", "buyer",     "billing",
-                                                        "dispatcher",     "technical", "other"};
+                                                       "dispatcher",     "technical", "other"};
 
 // One contact person: the primary contact's icon, the name with the role in light blue,
 // the job, phone, email and first two custom fields, then WhatsApp (when the WhatsApp
@@ -72,7 +74,10 @@ class CrmPersonSheet : public Gtk::Box {
   // The container must outlive the sheet.
   CrmPersonSheet(fw::ProviderContainer& container, CrmPerson person, bool canManage, std::function<void()> changed);
 
+  // The one-line inputs; the notes are `notes()`.
   Gtk::Entry& input(const std::string& key) { return *fields_.at(key); }
+  // Grows with its text up to three lines, then scrolls.
+  Gtk::TextView& notes() { return notes_; }
   std::string errorText() const { return error_.get_visible() ? error_.get_text().raw() : std::string(); }
   bool saving() const { return saving_; }
   // The changes against the person as opened: each changed field's trimmed text ("" when
@@ -83,11 +88,13 @@ class CrmPersonSheet : public Gtk::Box {
 
  private:
   static fw::Task<void> saveFlow(CrmPersonSheet* self, fw::Json changes, fw::LifetimeToken alive);
-  static fw::Task<fw::Json> saveFields(fw::ProviderContainer* container, std::string id,
-                                       std::function<void()> changed, std::shared_ptr<fw::Json> current,
-                                       fw::Json patch);
+  static fw::Task<fw::Json> saveFields(fw::ProviderContainer* container, std::string id, std::function<void()> changed,
+                                       std::shared_ptr<fw::Json> current, fw::Json patch);
+  void buildNotes(const std::string& label);
   void refill(const CrmPerson& person);
   void refreshSave();
+
+  static constexpr int kNotesLines = 3;
 
   fw::ProviderContainer& container_;
   CrmPerson person_;
@@ -96,6 +103,8 @@ class CrmPersonSheet : public Gtk::Box {
   std::optional<std::string> role_;
   bool saving_ = false;
   std::map<std::string, std::unique_ptr<Gtk::Entry>> fields_;
+  Gtk::ScrolledWindow notesScroller_;
+  Gtk::TextView notes_;
   std::unique_ptr<fw::ui::Dropdown> roleChoice_;
   Gtk::Button save_;
   Gtk::Spinner spinner_;

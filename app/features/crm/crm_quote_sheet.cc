@@ -28,7 +28,7 @@
 #include "components/modal_closed.h"
 #include "components/pull_list.h"
 #include "components/run_fleet_write.h"
-#include "components/show_ops_sheet.h"
+#include "components/tall_sheet.h"
 #include "data/crm/crm_deal_providers.h"
 #include "data/crm/crm_deal_record_provider.h"
 #include "data/crm/crm_follow_ups.h"
@@ -434,10 +434,9 @@ fw::Task<void> CrmQuoteSheet::removeLine(CrmQuoteSheet* self, int index, fw::Lif
 fw::Task<void> showCrmQuoteSheet(Gtk::Widget& context, fw::ProviderContainer& container, CrmQuote quote) {
   const std::string id = quote.id;
   auto& sheet = *Gtk::make_managed<CrmQuoteSheet>(container, id, std::move(quote));
-  if (Gtk::Widget* window = context.get_toplevel()) sheet.set_size_request(-1, window->get_height() * 90 / 100);
   fw::Task<std::any> closing;
   try {
-    closing = showOpsSheet(context, sheet);
+    closing = showTallSheet(context, sheet, 0.90, 0.5, 0.98);
   } catch (const std::exception&) {
     fw::debugLog(kLogPrefix, "the quote sheet did not open");
     co_return;

@@ -60,6 +60,8 @@ CrmStageMove crmDealStageMove(std::shared_ptr<const CrmRepository> repository, c
   };
   move.okKey = "crmDealStageSaved";
   move.failKey = "crmDealStageFailed";
+  // Deals are not kept in the offline store: a move needs the server.
+  move.offlineKey = "crmDealStageOnlineOnly";
   move.invalidate = [id](fw::ProviderContainer& container) {
     container.invalidate(crmDealRecordProvider(id));
     container.invalidate(crmDealsProvider);
@@ -97,8 +99,13 @@ fw::Task<bool> runCrmStageMove(Gtk::Widget& context, fw::ProviderContainer& cont
   const std::string language = owner->read(localeProvider);
   auto reason = std::make_shared<std::optional<std::string>>(move.currentReason);
   if (move.target == "lost") {
-    std::vector<FleetField> fields{{"lostReason", tr(move.lostLabelKey, language), FleetFieldKind::multiline, true,
-                                    move.currentReason, {}, std::nullopt}};
+    std::vector<FleetField> fields{{"lostReason",
+                                    tr(move.lostLabelKey, language),
+                                    FleetFieldKind::multiline,
+                                    true,
+                                    move.currentReason,
+                                    {},
+                                    std::nullopt}};
     FleetSubmit submit = [reason](FleetFormResult values) { return keepReason(reason, std::move(values)); };
     fw::Task<bool> asking = showFleetFormSheet(*widget, *owner, std::move(fields), std::move(submit),
                                                tr(move.lostTitleKey, language), tr(move.lostSubmitKey, language));
@@ -106,8 +113,8 @@ fw::Task<bool> runCrmStageMove(Gtk::Widget& context, fw::ProviderContainer& cont
     if (!kept || !shown(alive, *widget)) co_return false;
   }
   if (move.target == "won" && move.wonTitle) {
-    fw::Task<bool> asking = confirmFleetAction(*widget, *owner, move.wonConfirm.value_or(""), *move.wonTitle,
-                                               move.wonBody);
+    fw::Task<bool> asking =
+        confirmFleetAction(*widget, *owner, move.wonConfirm.value_or(""), *move.wonTitle, move.wonBody);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed) co_return false;
   }
@@ -115,7 +122,7 @@ fw::Task<bool> runCrmStageMove(Gtk::Widget& context, fw::ProviderContainer& cont
   auto write = move.write;
   std::optional<std::string> toSend = *reason;
   fw::Task<bool> writing = runFleetWrite(
-      *widget, *owner, [write, toSend] { return write(toSend); }, move.okKey, move.failKey);
+      *widget, *owner, [write, toSend] { return write(toSend); }, move.okKey, move.failKey, move.offlineKey);
   const bool done = co_await std::move(writing);
   if (done && move.invalidate) move.invalidate(*owner);
   co_return done;

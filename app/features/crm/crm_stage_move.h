@@ -38,6 +38,9 @@ struct CrmStageMove {
   std::function<fw::Task<void>(std::optional<std::string> reason)> write;
   std::string okKey;
   std::string failKey;
+  // Said instead when the server could not be reached and the record is changed online
+  // only, so that nothing was kept to go later; empty where the write is queued.
+  std::string offlineKey;
   // Run after a successful write.
   std::function<void(fw::ProviderContainer&)> invalidate;
 };

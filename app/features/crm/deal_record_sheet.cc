@@ -22,7 +22,7 @@
 #include "components/modal_closed.h"
 #include "components/pull_list.h"
 #include "components/run_fleet_write.h"
-#include "components/show_ops_sheet.h"
+#include "components/tall_sheet.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/crm/crm_deal_providers.h"
 #include "data/crm/crm_deal_record_provider.h"
@@ -389,10 +389,9 @@ void CrmDealRecordSheet::openAccount() {
 fw::Task<void> showCrmDealRecordSheet(Gtk::Widget& context, fw::ProviderContainer& container, CrmDeal deal) {
   const std::string id = deal.id;
   auto& sheet = *Gtk::make_managed<CrmDealRecordSheet>(container, id, std::move(deal));
-  if (Gtk::Widget* window = context.get_toplevel()) sheet.set_size_request(-1, window->get_height() * 92 / 100);
   fw::Task<std::any> closing;
   try {
-    closing = showOpsSheet(context, sheet);
+    closing = showTallSheet(context, sheet, 0.92, 0.5, 0.98);
   } catch (const std::exception&) {
     fw::debugLog(kLogPrefix, "the deal sheet did not open");
     co_return;

@@ -24,6 +24,7 @@
 #include "data/orgs/org_providers.h"
 #include "features/crm/crm_display.h"
 #include "features/crm/crm_record_sheets.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -52,8 +53,8 @@ FollowUpRow::FollowUpRow(fw::Ref& ref, const CrmActivity& followUp, Facts facts,
   set_relief(Gtk::RELIEF_NONE);
   const bool overdue = followUp.followUpOverdue(facts.nowMs);
   alert_ = !facts.superseded && (followUp.isUrgent() || overdue);
-  applyFixedStyle(*this, alert_ ? "button { border: 1px solid #DC3545; border-radius: 12px; }"
-                                : "button { border-radius: 12px; }");
+  applyFixedStyle(
+      *this, alert_ ? "button { border: 1px solid #DC3545; border-radius: 12px; }" : "button { border-radius: 12px; }");
   if (facts.superseded) set_opacity(0.55);
 
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -76,8 +77,9 @@ FollowUpRow::FollowUpRow(fw::Ref& ref, const CrmActivity& followUp, Facts facts,
   if (overdue) parts.push_back(tr("crmOverdue", language));
   parts.push_back(tr("crmFollowUpPromised", language) + " " + crmAgo(ref, followUp.occurredAt));
   if (facts.superseded) parts.push_back(tr("crmFollowUpSuperseded", language));
-  line_ = &crm_ui::rowLine("crm-followup-line", crm_ui::joinedParts(parts),
-                alert_ ? "color: #DC3545; font-weight: 700; font-size: 12px;" : "color: #94A3B8; font-size: 12px;");
+  line_ = &crm_ui::rowLine(
+      "crm-followup-line", crm_ui::joinedParts(parts),
+      alert_ ? "color: #DC3545; font-weight: 700; font-size: 12px;" : "color: #94A3B8; font-size: 12px;");
   column.pack_start(*line_, Gtk::PACK_SHRINK);
   row.pack_start(column, Gtk::PACK_EXPAND_WIDGET);
   if (facts.canManage) {
@@ -101,8 +103,8 @@ FollowUpsScreen::FollowUpsScreen(fw::ProviderContainer& container, fw::Router& r
       refresh_(fw::ui::lucide::refreshCw, tr("offRetry", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
   set_name("crm-follow-ups-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   refresh_.set_name("crm-follow-ups-refresh");
   refresh_.signal_clicked().connect([this] {
     container_.invalidate(crmFollowUpsProvider);
@@ -131,8 +133,7 @@ void FollowUpsScreen::build() {
   const auto followUps = ref_.watch(crmFollowUpsProvider(orgId));
   if (!followUps.hasValue()) {
     if (followUps.hasError()) {
-      if (isForbiddenError(followUps.exception()))
-        return body_.display(*Gtk::make_managed<RoleLockedView>(container_));
+      if (isForbiddenError(followUps.exception())) return body_.display(*Gtk::make_managed<RoleLockedView>(container_));
       fw::debugLog(kLogPrefix, "the follow-ups did not load");
       return body_.display(
           *Gtk::make_managed<LiveError>(container_, [this] { container_.invalidate(crmFollowUpsProvider); }));
@@ -164,10 +165,10 @@ void FollowUpsScreen::build() {
     facts.superseded = covered && covered->contains(followUp.id);
     facts.canManage = canManage;
     facts.nowMs = nowMs;
-    column.pack_start(*Gtk::make_managed<FollowUpRow>(
-                          ref_, followUp, facts, [this, followUp] { open(followUp); },
-                          [this, followUp] { log(followUp); }),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        *Gtk::make_managed<FollowUpRow>(
+            ref_, followUp, facts, [this, followUp] { open(followUp); }, [this, followUp] { log(followUp); }),
+        Gtk::PACK_SHRINK);
   }
   column.show_all();
   body_.display(pullList("crm-follow-ups-list", column, [this] {

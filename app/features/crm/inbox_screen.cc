@@ -27,6 +27,7 @@
 #include "features/crm/crm_display.h"
 #include "features/crm/crm_kinds.h"
 #include "features/crm/crm_record_sheets.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -67,7 +68,8 @@ ThreadCard::ThreadCard(fw::Ref& ref, const CrmThread& thread, std::function<void
       !name.empty() ? name : tr(thread.onLead() ? "crmFollowUpOnLead" : "crmInboxUnassigned", language);
   title_ = &crm_ui::rowLine("crm-thread-title", title, "color: #FFFFFF; font-weight: 800;");
   column.pack_start(*title_, Gtk::PACK_SHRINK);
-  column.pack_start(crm_ui::rowLine("crm-thread-summary", thread.latest.summary, "color: #CBD5E1;", 2), Gtk::PACK_SHRINK);
+  column.pack_start(crm_ui::rowLine("crm-thread-summary", thread.latest.summary, "color: #CBD5E1;", 2),
+                    Gtk::PACK_SHRINK);
   const std::size_t count = thread.entries.size();
   std::string meta = crmFill(ref, count == 1 ? "crmInboxEntry" : "crmInboxEntries", {{"n", std::to_string(count)}});
   if (!thread.latest.occurredAt.empty()) meta += " · " + crmAgo(ref, thread.latest.occurredAt);
@@ -98,8 +100,8 @@ CrmInboxScreen::CrmInboxScreen(fw::ProviderContainer& container, fw::Router& rou
       refresh_(fw::ui::lucide::refreshCw, tr("offRetry", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
   set_name("crm-inbox-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   refresh_.set_name("crm-inbox-refresh");
   refresh_.signal_clicked().connect([this] { container_.invalidate(crmThreadsProvider); });
   bar_.addAction(refresh_);
@@ -129,13 +131,13 @@ void CrmInboxScreen::buildLenses(const std::string& language) {
   row.pack_start(all, Gtk::PACK_SHRINK);
   for (std::string_view word : kChannels) {
     const std::string kind(word);
-    auto& chip = *Gtk::make_managed<crm_ui::Chip>(tr(crmKindKey(kind), language), kind_ == kind,
-                                                  [this, kind] { setLens(kind, namedMe_); }, crmKindColor(kind));
+    auto& chip = *Gtk::make_managed<crm_ui::Chip>(
+        tr(crmKindKey(kind), language), kind_ == kind, [this, kind] { setLens(kind, namedMe_); }, crmKindColor(kind));
     chip.set_name("crm-lens-" + kind);
     row.pack_start(chip, Gtk::PACK_SHRINK);
   }
-  auto& named = *Gtk::make_managed<crm_ui::Chip>(tr("crmInboxNamedMe", language), namedMe_,
-                                                 [this] { setLens(kind_, !namedMe_); }, 0xFFD4AF37);
+  auto& named = *Gtk::make_managed<crm_ui::Chip>(
+      tr("crmInboxNamedMe", language), namedMe_, [this] { setLens(kind_, !namedMe_); }, 0xFFD4AF37);
   named.set_name("crm-lens-named-me");
   named.set_image_from_icon_name("avatar-default-symbolic");
   named.set_always_show_image(true);
@@ -185,8 +187,7 @@ void CrmInboxScreen::build() {
   if (threads.requireValue().empty())
     column.pack_start(*Gtk::make_managed<LiveEmpty>(container_, "crmInboxEmpty"), Gtk::PACK_EXPAND_WIDGET);
   for (const CrmThread& thread : threads.requireValue())
-    column.pack_start(*Gtk::make_managed<ThreadCard>(ref_, thread, [this, thread] { open(thread); }),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(*Gtk::make_managed<ThreadCard>(ref_, thread, [this, thread] { open(thread); }), Gtk::PACK_SHRINK);
   column.show_all();
   body_.display(pullList("crm-inbox-list", column, [this] { container_.invalidate(crmThreadsProvider); }));
 }

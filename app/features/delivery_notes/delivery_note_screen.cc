@@ -11,17 +11,19 @@
 #include <exception>
 #include <utility>
 
-#include "components/failure_text.h"
-#include "components/ops_app_bar.h"
-#include "components/history_widgets.h"
-#include "features/concrete_trips/trip_media_viewer.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/failure_text.h"
+#include "components/history_widgets.h"
+#include "components/ops_app_bar.h"
 #include "data/concrete/service/delivery_note_provider.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
-#include "features/delivery_notes/delivery_note_view.h"
 #include "data/printing/printing_provider.h"
+#include "features/concrete_trips/trip_media_viewer.h"
+#include "features/delivery_notes/delivery_note_view.h"
+#include "navigation/router/record_route.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -67,8 +69,8 @@ DeliveryNoteScreen::DeliveryNoteScreen(fw::ProviderContainer& container, fw::Rou
   parts.actions = {&print_, &edit_, &media_};
   parts.backTooltip = tr("routeBack", language);
   bar_ = &opsAppBar("bl-bar", tr("blTitle", language), parts);
-  bar_->showBack(router_.canPop());
-  bar_->signalBack().connect([this] { router_.pop(); });
+  bar_->showBack(offersBackStep(container_, router_));
+  bar_->signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(*bar_, Gtk::PACK_SHRINK);
   body_.set_name("bl-body");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -154,7 +156,8 @@ void DeliveryNoteScreen::startEdit(const DeliveryNoteData& note) {
 
 void DeliveryNoteScreen::openMedia() {
   if (scope_.client) return;
-  router_.push("/more/plan/trip/" + scope_.tripId + "/media");
+  if (const std::string route = recordRoute("/more/plan/trip/", scope_.tripId, "/media"); !route.empty())
+    router_.push(route);
 }
 
 void DeliveryNoteScreen::print() {

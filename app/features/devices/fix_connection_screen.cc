@@ -32,6 +32,7 @@
 #include "features/devices/installation_pieces.h"
 #include "features/devices/installation_status_chip.h"
 #include "features/devices/sms_composer.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -154,8 +155,8 @@ Gtk::Widget& FixConnectionScreen::headerCard(const InstallationDetail& detail, c
   title.pack_start(heading, Gtk::PACK_EXPAND_WIDGET);
   title.pack_end(*Gtk::make_managed<InstallationStatusChip>(container_, installation.status), Gtk::PACK_SHRINK);
   card.pack_start(title, Gtk::PACK_SHRINK);
-  const std::string target = installationTarget(installation.targetServerHost, installation.targetServerPort,
-                                                installation.targetProtocol);
+  const std::string target =
+      installationTarget(installation.targetServerHost, installation.targetServerPort, installation.targetProtocol);
   const std::pair<const char*, std::string> rows[] = {
       {"wiMaskedSim", installation.simDisplay().empty() ? "—" : isolateLeftToRight(installation.simDisplay())},
       {"fcTarget", target.empty() ? tr("notAvailable", language) : target},
@@ -170,10 +171,9 @@ Gtk::Widget& FixConnectionScreen::backupCard(const InstallationDetail& detail, c
   const bool backup = hasBackup(installation);
   Gtk::Box& card = installationCard("fix-backup");
   card.pack_start(installationHeading("fix-backup-title", tr("fcOriginalBackup", language)), Gtk::PACK_SHRINK);
-  card.pack_start(installationNote("fix-backup-server",
-                                   backup ? installation.originalServerHost + ":" +
-                                                std::to_string(*installation.originalServerPort)
-                                          : tr("wiNoRecovery", language)),
+  card.pack_start(installationNote("fix-backup-server", backup ? installation.originalServerHost + ":" +
+                                                                     std::to_string(*installation.originalServerPort)
+                                                               : tr("wiNoRecovery", language)),
                   Gtk::PACK_SHRINK);
   auto& button = installationButton("fix-recover", tr("wiRecover", language), Kind::outlined,
                                     fw::ui::lucide::archiveRestore, backup && !busy_);
@@ -187,7 +187,8 @@ Gtk::Widget& FixConnectionScreen::readinessCard(const InstallationReadiness& rea
   Gtk::Box& card = installationCard("fix-readiness");
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   head.pack_start(installationHeading("fix-readiness-title", tr("fcReadiness", language)), Gtk::PACK_EXPAND_WIDGET);
-  auto& again = installationButton("fix-recheck", tr("wiRecheck", language), Kind::text, fw::ui::lucide::refreshCw, !busy_);
+  auto& again =
+      installationButton("fix-recheck", tr("wiRecheck", language), Kind::text, fw::ui::lucide::refreshCw, !busy_);
   again.signal_clicked().connect([this] { recheck(); });
   head.pack_end(again, Gtk::PACK_SHRINK);
   card.pack_start(head, Gtk::PACK_SHRINK);
@@ -247,8 +248,9 @@ Gtk::Widget& FixConnectionScreen::diagnosisCard(const std::string& language) {
     row.set_name("fix-diag-" + std::to_string(n));
     auto& icon = installationIcon(fw::ui::lucide::info, 16, "#60A5FA");
     row.pack_start(icon, Gtk::PACK_SHRINK);
-    row.pack_start(line("fix-diag-" + std::to_string(n) + "-text", tr("fcDiag" + std::to_string(n), language), "#E2E8F0"),
-                   Gtk::PACK_EXPAND_WIDGET);
+    row.pack_start(
+        line("fix-diag-" + std::to_string(n) + "-text", tr("fcDiag" + std::to_string(n), language), "#E2E8F0"),
+        Gtk::PACK_EXPAND_WIDGET);
     card.pack_start(row, Gtk::PACK_SHRINK);
   }
   return card;
@@ -359,7 +361,8 @@ fw::Task<void> FixConnectionScreen::repreview(FixConnectionScreen* self) {
   const std::string language = self->container_.read(localeProvider);
   self->startBusy();
   try {
-    fw::Task<CommandPreview> previewing = previewInstallationCommand(self->ref_, self->id_, self->lifetime_.cancellable());
+    fw::Task<CommandPreview> previewing =
+        previewInstallationCommand(self->ref_, self->id_, self->lifetime_.cancellable());
     CommandPreview preview = co_await std::move(previewing);
     if (!alive) co_return;
     self->preview_ = preview.body;
@@ -384,7 +387,8 @@ fw::Task<void> FixConnectionScreen::complete(FixConnectionScreen* self) {
   const std::string language = self->container_.read(localeProvider);
   self->startBusy();
   try {
-    fw::Task<InstallationCompletion> completing = completeInstallation(self->ref_, self->id_, self->lifetime_.cancellable());
+    fw::Task<InstallationCompletion> completing =
+        completeInstallation(self->ref_, self->id_, self->lifetime_.cancellable());
     co_await std::move(completing);
     if (!alive) co_return;
     self->success_ = tr("fcCompleted", language);
@@ -412,8 +416,9 @@ fw::Task<void> FixConnectionScreen::recover(FixConnectionScreen* self) {
   }
   bool yes = false;
   try {
-    fw::Task<bool> asking = confirmFleetAction(*self, self->container_, tr("fcConfirm", language),
-                                               tr("fcRecoverConfirmTitle", language), tr("fcRecoverConfirmBody", language));
+    fw::Task<bool> asking =
+        confirmFleetAction(*self, self->container_, tr("fcConfirm", language), tr("fcRecoverConfirmTitle", language),
+                           tr("fcRecoverConfirmBody", language));
     yes = co_await std::move(asking);
   } catch (...) {
     logUnlessCancelled(kLogPrefix, "the recovery was not asked", std::current_exception());
@@ -421,7 +426,8 @@ fw::Task<void> FixConnectionScreen::recover(FixConnectionScreen* self) {
   if (!alive || !yes) co_return;
   self->startBusy();
   try {
-    fw::Task<CommandCreateResult> recovering = recoverInstallation(self->ref_, self->id_, self->lifetime_.cancellable());
+    fw::Task<CommandCreateResult> recovering =
+        recoverInstallation(self->ref_, self->id_, self->lifetime_.cancellable());
     CommandCreateResult recovery = co_await std::move(recovering);
     if (!alive) co_return;
     const SmsComposer composer = self->container_.read(smsComposerProvider);
@@ -441,7 +447,7 @@ fw::Task<void> FixConnectionScreen::recover(FixConnectionScreen* self) {
 }
 
 void FixConnectionScreen::backToWizard() {
-  router_.replace("/more/installations/" + fw::encodePathSegment(id_));
+  if (const std::string route = recordRoute("/more/installations/", id_); !route.empty()) router_.replace(route);
 }
 
 void FixConnectionScreen::support() {
@@ -456,9 +462,11 @@ void FixConnectionScreen::support() {
     target = status.requireValue().targetLabel();
   } else if (detail.hasValue()) {
     const GpsInstallation& installation = detail.requireValue().installation;
-    target = installationTarget(installation.targetServerHost, installation.targetServerPort, installation.targetProtocol);
+    target =
+        installationTarget(installation.targetServerHost, installation.targetServerPort, installation.targetProtocol);
   }
-  fw::ui::AlertDialog& dialog = host->openDialog("fix-support-dialog", tr("fcSupport", language), tr("fcSupportBody", language));
+  fw::ui::AlertDialog& dialog =
+      host->openDialog("fix-support-dialog", tr("fcSupport", language), tr("fcSupportBody", language));
   opsDark(dialog);
   auto& content = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   auto& id = *Gtk::make_managed<Gtk::Label>(id_);

@@ -2,10 +2,10 @@
 // and "set_server", the tracker's answer (typed, pasted or passed on by the platform),
 // the verification and the end with its history and the way back to the original server.
 #include <async/spawn.h>
-#include <http/url_encoding.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
+#include <http/url_encoding.h>
 #include <log/debug_log.h>
 #include <router/router.h>
 #include <text/trimmed_text.h>
@@ -18,10 +18,10 @@
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "base/time/rtl_text.h"
 #include "base/i18n/translations.h"
 #include "base/platform/messenger_provider.h"
 #include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "components/labelled_row.h"
 #include "components/live_empty.h"
@@ -39,6 +39,7 @@
 #include "features/devices/installation_status_chip.h"
 #include "features/devices/installation_wizard_screen.h"
 #include "features/devices/sms_composer.h"
+#include "navigation/router/record_route.h"
 
 namespace app {
 
@@ -116,18 +117,19 @@ Gtk::Widget& InstallationWizardScreen::commandStage(const std::string& type, con
   }
   const bool checkConfig = type == kCheckConfig;
   const CommandSlot& held = slot(type);
-  fields.pack_start(installationHeading("wizard-command-title", tr(checkConfig ? "wiCmdCheckConfig" : "wiCmdSetServer", language)),
-                    Gtk::PACK_SHRINK);
+  fields.pack_start(
+      installationHeading("wizard-command-title", tr(checkConfig ? "wiCmdCheckConfig" : "wiCmdSetServer", language)),
+      Gtk::PACK_SHRINK);
   fields.pack_start(greyText("wizard-command-desc", tr(checkConfig ? "wiDetectDesc" : "wiConnectDesc", language)),
                     Gtk::PACK_SHRINK);
   if (held.cached) fields.pack_start(greyText("wizard-cached", tr("wiCached", language), 12), Gtk::PACK_SHRINK);
-  auto& prepareButton =
-      installationButton("wizard-prepare", tr("wiPrepare", language), Kind::outlined, fw::ui::lucide::messageCircle, !busy_);
+  auto& prepareButton = installationButton("wizard-prepare", tr("wiPrepare", language), Kind::outlined,
+                                           fw::ui::lucide::messageCircle, !busy_);
   prepareButton.set_halign(Gtk::ALIGN_START);
   prepareButton.signal_clicked().connect([this, type] {
-    fw::spawn([](InstallationWizardScreen* self, std::string type) -> fw::Task<void> {
-      co_await prepare(self, std::move(type));
-    }(this, type), kLogPrefix);
+    fw::spawn([](InstallationWizardScreen* self,
+                 std::string type) -> fw::Task<void> { co_await prepare(self, std::move(type)); }(this, type),
+              kLogPrefix);
   });
   fields.pack_start(prepareButton, Gtk::PACK_SHRINK);
   if (!held.rendered.empty()) {
@@ -141,8 +143,8 @@ Gtk::Widget& InstallationWizardScreen::commandStage(const std::string& type, con
     body.set_xalign(0.0f);
     applyFixedStyle(body, "* { color: #E2E8F0; font-family: monospace; font-size: 13px; }");
     card.pack_start(body, Gtk::PACK_SHRINK);
-    auto& open =
-        installationButton("wizard-open-sms", tr("wiOpenSms", language), Kind::filled, fw::ui::lucide::externalLink, !busy_);
+    auto& open = installationButton("wizard-open-sms", tr("wiOpenSms", language), Kind::filled,
+                                    fw::ui::lucide::externalLink, !busy_);
     open.set_halign(Gtk::ALIGN_START);
     open.signal_clicked().connect([this, type] { fw::spawn(sendCommand(this, type), kLogPrefix); });
     card.pack_start(open, Gtk::PACK_SHRINK);
@@ -170,10 +172,11 @@ Gtk::Widget& InstallationWizardScreen::commandStage(const std::string& type, con
   frame.add(reply_);
   fields.pack_start(frame, Gtk::PACK_SHRINK);
   auto& actions = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& paste =
-      installationButton("wizard-paste", tr("wiPasteReply", language), Kind::outlined, fw::ui::lucide::clipboardList, !busy_);
+  auto& paste = installationButton("wizard-paste", tr("wiPasteReply", language), Kind::outlined,
+                                   fw::ui::lucide::clipboardList, !busy_);
   paste.signal_clicked().connect([this] { pasteReply(); });
-  auto& save = installationButton("wizard-record", tr("wiRecord", language), Kind::outlined, fw::ui::lucide::save, !busy_);
+  auto& save =
+      installationButton("wizard-record", tr("wiRecord", language), Kind::outlined, fw::ui::lucide::save, !busy_);
   save.signal_clicked().connect([this, type] { fw::spawn(record(this, type, std::nullopt), kLogPrefix); });
   actions.pack_start(paste, Gtk::PACK_SHRINK);
   actions.pack_start(save, Gtk::PACK_SHRINK);
@@ -283,7 +286,8 @@ Gtk::Widget& InstallationWizardScreen::finishStage(const std::string& language) 
       {"wiStatus", tr(installationStatusLabelKey(installation_->status), language)},
   };
   for (const auto& [key, value] : rows)
-    if (Gtk::Widget* row = labelledRow("wizard-summary", key, language, value)) summary.pack_start(*row, Gtk::PACK_SHRINK);
+    if (Gtk::Widget* row = labelledRow("wizard-summary", key, language, value))
+      summary.pack_start(*row, Gtk::PACK_SHRINK);
   fields.pack_start(summary, Gtk::PACK_SHRINK);
   fields.pack_start(installationHeading("wizard-audit-title", tr("wiAudit", language)), Gtk::PACK_SHRINK);
   fields.pack_start(auditTrail(language), Gtk::PACK_SHRINK);
@@ -297,13 +301,15 @@ Gtk::Widget& InstallationWizardScreen::finishStage(const std::string& language) 
   fix.set_halign(Gtk::ALIGN_START);
   fix.signal_clicked().connect([this] { pushFix(); });
   fields.pack_start(fix, Gtk::PACK_SHRINK);
-  if (!recoverable) fields.pack_start(greyText("wizard-no-recovery", tr("wiNoRecovery", language), 12), Gtk::PACK_SHRINK);
+  if (!recoverable)
+    fields.pack_start(greyText("wizard-no-recovery", tr("wiNoRecovery", language), 12), Gtk::PACK_SHRINK);
   return scrolling(fields, "wizard-stage-column");
 }
 
 void InstallationWizardScreen::pushFix() {
   if (!installation_) return;
-  router_.push("/more/installations/" + fw::encodePathSegment(installation_->id) + "/fix");
+  if (const std::string route = recordRoute("/more/installations/", installation_->id, "/fix"); !route.empty())
+    router_.push(route);
 }
 
 fw::Task<void> InstallationWizardScreen::refreshDetail(InstallationWizardScreen* self) {
@@ -330,7 +336,8 @@ void InstallationWizardScreen::endBusy() {
   takeHeldReply();
 }
 
-fw::Task<std::optional<std::string>> InstallationWizardScreen::prepare(InstallationWizardScreen* self, std::string type) {
+fw::Task<std::optional<std::string>> InstallationWizardScreen::prepare(InstallationWizardScreen* self,
+                                                                       std::string type) {
   if (!self->installation_ || self->busy_) co_return std::nullopt;
   const fw::LifetimeToken alive = self->lifetime_.token();
   const std::string id = self->installation_->id;
@@ -504,7 +511,8 @@ fw::Task<void> InstallationWizardScreen::verify(InstallationWizardScreen* self) 
   self->verifyMessage_.clear();
   self->ref_.rebuild();
   try {
-    fw::Task<VerifyOutcome> verifying = verifyInstallation(self->ref_, self->installation_->id, self->lifetime_.cancellable());
+    fw::Task<VerifyOutcome> verifying =
+        verifyInstallation(self->ref_, self->installation_->id, self->lifetime_.cancellable());
     VerifyOutcome outcome = co_await std::move(verifying);
     if (!alive) co_return;
     if (outcome.verified) {

@@ -113,7 +113,8 @@ void InstallationWizardScreen::refreshProfiles(const std::string& language) {
   if (!profiles.hasValue()) {
     if (profiles.hasError()) {
       logUnlessCancelled(kLogPrefix, "the device profiles did not load", profiles.exception());
-      if (isForbiddenError(profiles.exception())) return profiles_.display(*Gtk::make_managed<RoleLockedView>(container_));
+      if (isForbiddenError(profiles.exception()))
+        return profiles_.display(*Gtk::make_managed<RoleLockedView>(container_));
       return profiles_.display(*Gtk::make_managed<LiveError>(
           container_, [this, search] { container_.invalidate(deviceProfilesProvider(search)); }));
     }
@@ -178,7 +179,12 @@ Gtk::Widget& InstallationWizardScreen::simStage(const std::string& language) {
   fields.pack_start(phone_, Gtk::PACK_SHRINK);
   simPreview_.set_name("wizard-sim-preview");
   simPreview_.set_xalign(0.0f);
-  simPreview_.set_no_show_all(true);
+  // One line kept for it whatever it says, so that the fields below stay where they are
+  // while the number is typed.
+  simPreview_.set_ellipsize(Pango::ELLIPSIZE_END);
+  applyFixedStyle(simPreview_, "* { color: #94A3B8; font-size: 12px; }");
+  simPreview_.set_size_request(
+      -1, simPreview_.create_pango_layout("Ag")->get_logical_extents().get_height() / Pango::SCALE);
   fields.pack_start(simPreview_, Gtk::PACK_SHRINK);
   fields.pack_start(operator_, Gtk::PACK_SHRINK);
   fields.pack_start(iccid_, Gtk::PACK_SHRINK);
@@ -196,12 +202,12 @@ Gtk::Widget& InstallationWizardScreen::simStage(const std::string& language) {
 
 void InstallationWizardScreen::refreshSimPreview(const std::string& language) {
   const std::string typed = trimmed(phone_);
-  if (typed.empty()) return simPreview_.hide();
+  if (typed.empty()) return simPreview_.set_text("");
   const std::string normal = normalizeSimPhone(typed);
   const bool good = isE164(normal);
   simPreview_.set_text(good ? tr("wiSimPreview", language) + ": " + normal : tr("wiSimInvalid", language));
-  applyFixedStyle(simPreview_, good ? "* { color: #94A3B8; font-size: 12px; }" : "* { color: #F87171; font-size: 12px; }");
-  simPreview_.show();
+  applyFixedStyle(simPreview_,
+                  good ? "* { color: #94A3B8; font-size: 12px; }" : "* { color: #F87171; font-size: 12px; }");
 }
 
 void InstallationWizardScreen::refreshVehicles(const std::string& language) {
@@ -213,7 +219,8 @@ void InstallationWizardScreen::refreshVehicles(const std::string& language) {
   std::vector<std::pair<std::string, std::string>> options;
   if (offerNone) options.emplace_back(kNoVehicle, tr("wiVehicleNone", language));
   if (vehicles.hasValue())
-    for (const ApiVehicle& vehicle : vehicles.requireValue()) options.emplace_back(vehicle.id, truckLabel(vehicle.name, vehicle.plate, vehicle.id));
+    for (const ApiVehicle& vehicle : vehicles.requireValue())
+      options.emplace_back(vehicle.id, truckLabel(vehicle.name, vehicle.plate, vehicle.id));
   std::string signature = language + (offerNone ? "|none" : "");
   for (const auto& [id, label] : options) signature += "|" + id + "=" + label;
   vehiclesFailed_.set_text(tr("errLoad", language));
@@ -225,7 +232,8 @@ void InstallationWizardScreen::refreshVehicles(const std::string& language) {
   dropdown.combo().set_hexpand(true);
   if (auto* cell = dynamic_cast<Gtk::CellRendererText*>(dropdown.combo().get_first_cell()))
     cell->property_ellipsize() = Pango::ELLIPSIZE_END;
-  if (!dropdown.setSelected(vehicleId_.value_or(kNoVehicle)) && !options.empty()) dropdown.setSelected(options.front().first);
+  if (!dropdown.setSelected(vehicleId_.value_or(kNoVehicle)) && !options.empty())
+    dropdown.setSelected(options.front().first);
   dropdown.signalChanged().connect([this, &dropdown] {
     const std::string chosen = dropdown.selected();
     vehicleId_ = chosen.empty() ? std::nullopt : std::optional<std::string>(chosen);
@@ -267,7 +275,8 @@ fw::Task<void> InstallationWizardScreen::saveSimAndAdvance(InstallationWizardScr
       fresh.simOperator = trimmed(self->operator_);
       fresh.simPhoneNumber = phone;
       fresh.vehicleId = self->vehicleId_;
-      fw::Task<GpsInstallation> creating = createInstallation(self->ref_, std::move(fresh), self->lifetime_.cancellable());
+      fw::Task<GpsInstallation> creating =
+          createInstallation(self->ref_, std::move(fresh), self->lifetime_.cancellable());
       GpsInstallation created = co_await std::move(creating);
       if (!alive) co_return;
       self->installation_ = created;

@@ -3,6 +3,7 @@
 #include <async/spawn.h>
 #include <engine/messenger.h>
 #include <json/json_members.h>
+#include <log/debug_log.h>
 #include <text/trimmed_text.h>
 
 #include <stdexcept>
@@ -37,6 +38,7 @@ fw::Task<void> stopping(fw::MethodChannel channel) {
     fw::Task<nlohmann::json> asking = channel.invoke("stop", nullptr);
     co_await std::move(asking);
   } catch (const engine::ChannelError&) {
+    fw::logFailure("sms replies: ", "the listener could not be stopped", std::current_exception());
   }
 }
 
@@ -54,24 +56,25 @@ SmsReplyListener::SmsReplyListener(engine::Messenger& messenger, std::function<v
       channel_(messenger, kChannel),
       callbacks_(std::make_shared<Callbacks>(Callbacks{std::move(onReply), std::move(onEnd)})) {
   std::weak_ptr<Callbacks> weak = callbacks_;
-  messenger.setInboundMethodHandler(kChannel, [weak](const std::string& method, const nlohmann::json& arguments,
-                                                   engine::MethodReply reply) {
-    const auto callbacks = weak.lock();
-    if (method == "reply") {
-      if (!arguments.is_null() && !arguments.is_object()) throw std::invalid_argument("reply arguments are not a map");
-      const SmsReply answer{fw::trimmedText(textIn(arguments, "body")), fw::trimmedText(textIn(arguments, "from"))};
-      reply.success();
-      if (!callbacks || callbacks->disposed || answer.from.empty()) return;
-      if (answer.body.empty()) {
-        if (callbacks->onEnd) callbacks->onEnd();
-      } else if (callbacks->onReply) {
-        callbacks->onReply(answer);
-      }
-      return;
-    }
-    reply.success();
-    if (method == "ended" && callbacks && !callbacks->disposed && callbacks->onEnd) callbacks->onEnd();
-  });
+  messenger.setInboundMethodHandler(
+      kChannel, [weak](const std::string& method, const nlohmann::json& arguments, engine::MethodReply reply) {
+        const auto callbacks = weak.lock();
+        if (method == "reply") {
+          if (!arguments.is_null() && !arguments.is_object())
+            throw std::invalid_argument("reply arguments are not a map");
+          const SmsReply answer{fw::trimmedText(textIn(arguments, "body")), fw::trimmedText(textIn(arguments, "from"))};
+          reply.success();
+          if (!callbacks || callbacks->disposed || answer.from.empty()) return;
+          if (answer.body.empty()) {
+            if (callbacks->onEnd) callbacks->onEnd();
+          } else if (callbacks->onReply) {
+            callbacks->onReply(answer);
+          }
+          return;
+        }
+        reply.success();
+        if (method == "ended" && callbacks && !callbacks->disposed && callbacks->onEnd) callbacks->onEnd();
+      });
 }
 
 SmsReplyListener::~SmsReplyListener() { dispose(); }

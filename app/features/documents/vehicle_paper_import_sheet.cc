@@ -40,6 +40,7 @@
 #include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "features/documents/paper_import_group_card.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/router_provider.h"
 
 namespace app {
@@ -139,7 +140,8 @@ VehiclePaperImportSheet::VehiclePaperImportSheet(fw::ProviderContainer& containe
   // Most of the window's height; neither a click beside it nor Escape dismisses it:
   // Escape runs the close action unless an operation runs.
   signal_map().connect([this] {
-    if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) set_size_request(-1, window->get_height() * 94 / 100);
+    if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel()))
+      set_size_request(-1, window->get_height() * 94 / 100);
     if (fw::ui::ModalLayer* layer = enclosingModal(*this)) layer->setDismissible(false);
   });
   signal_key_press_event().connect(
@@ -225,7 +227,7 @@ void VehiclePaperImportSheet::refreshContent() {
   if (c.saved()) {
     auto& saved = *Gtk::make_managed<Gtk::Label>(
         fw::filled(fw::filled(tr("piSaved", language_), "{n}", std::to_string(*c.batch()->savedCount())), "{vehicle}",
-                 targetLabel()));
+                   targetLabel()));
     saved.set_name("import-saved");
     saved.set_line_wrap(true);
     content_.pack_start(saved, Gtk::PACK_SHRINK);
@@ -276,7 +278,7 @@ void VehiclePaperImportSheet::placePhotos(Gtk::Box& list) {
   if (!c.batch()) {
     auto& sources = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     const std::pair<const char*, fw::ImageSource> choices[] = {{"gallery", fw::ImageSource::gallery},
-                                                                {"camera", fw::ImageSource::camera}};
+                                                               {"camera", fw::ImageSource::camera}};
     for (const auto& [name, source] : choices) {
       auto& button = *Gtk::make_managed<fw::ui::ActionButton>(
           tr(std::string(name) == "gallery" ? "docsGallery" : "docsCamera", language_),
@@ -289,7 +291,8 @@ void VehiclePaperImportSheet::placePhotos(Gtk::Box& list) {
     }
     list.pack_start(sources, Gtk::PACK_SHRINK);
   }
-  auto& count = *Gtk::make_managed<Gtk::Label>(fw::filled(tr("piPhotoCount", language_), "{n}", std::to_string(c.photos().size())));
+  auto& count = *Gtk::make_managed<Gtk::Label>(
+      fw::filled(tr("piPhotoCount", language_), "{n}", std::to_string(c.photos().size())));
   count.set_name("import-photo-count");
   count.set_xalign(0);
   list.pack_start(count, Gtk::PACK_SHRINK);
@@ -316,8 +319,10 @@ void VehiclePaperImportSheet::placePhotos(Gtk::Box& list) {
         button.set_sensitive(enabled() && possible);
         const std::string what = suffix;
         button.signal_clicked().connect([this, i, what] {
-          if (what == "-remove") controller_->remove(i);
-          else controller_->move(i, what == "-up" ? -1 : 1);
+          if (what == "-remove")
+            controller_->remove(i);
+          else
+            controller_->move(i, what == "-up" ? -1 : 1);
         });
         row.pack_start(button, Gtk::PACK_SHRINK);
       }
@@ -372,18 +377,19 @@ void VehiclePaperImportSheet::placeActions() {
   };
   if (c.prepared() || (c.confirming() && !c.saved())) {
     auto& summary = *Gtk::make_managed<Gtk::Label>(
-        fw::filled(fw::filled(tr("piConfirmSummary", language_), "{n}", std::to_string(c.batch()->selectedCount())), "{vehicle}",
-                 targetLabel()));
+        fw::filled(fw::filled(tr("piConfirmSummary", language_), "{n}", std::to_string(c.batch()->selectedCount())),
+                   "{vehicle}", targetLabel()));
     summary.set_name("import-summary");
     summary.set_line_wrap(true);
     actions_.pack_start(summary, Gtk::PACK_SHRINK);
-    button("import-confirm", c.confirming() ? "piRetryConfirm" : "piConfirm", fw::ui::ActionButton::Kind::filled, enabled())
+    button("import-confirm", c.confirming() ? "piRetryConfirm" : "piConfirm", fw::ui::ActionButton::Kind::filled,
+           enabled())
         .signal_clicked()
         .connect([this] { fw::spawn(controller_->confirm(), kLogPrefix); });
     if (!c.confirming())
-      button("import-edit", "piEditReview", fw::ui::ActionButton::Kind::text, enabled()).signal_clicked().connect([this] {
-        controller_->edit([](std::vector<PaperImportGroup>&) {});
-      });
+      button("import-edit", "piEditReview", fw::ui::ActionButton::Kind::text, enabled())
+          .signal_clicked()
+          .connect([this] { controller_->edit([](std::vector<PaperImportGroup>&) {}); });
   } else if (reviewing) {
     button("import-prepare", "piPrepare", fw::ui::ActionButton::Kind::filled, enabled() && c.canPrepare())
         .signal_clicked()
@@ -397,11 +403,13 @@ void VehiclePaperImportSheet::placeActions() {
     actions_.pack_start(analyze, Gtk::PACK_SHRINK);
   }
   if (c.saved())
-    button("import-done", "piClose", fw::ui::ActionButton::Kind::filled, true).signal_clicked().connect([this] { close(); });
-  if (leaveOffer_ && !c.busy())
-    button("import-leave", "piLeaveUnverified", fw::ui::ActionButton::Kind::text, true).signal_clicked().connect([this] {
-      leave(std::nullopt);
+    button("import-done", "piClose", fw::ui::ActionButton::Kind::filled, true).signal_clicked().connect([this] {
+      close();
     });
+  if (leaveOffer_ && !c.busy())
+    button("import-leave", "piLeaveUnverified", fw::ui::ActionButton::Kind::text, true)
+        .signal_clicked()
+        .connect([this] { leave(std::nullopt); });
   actions_.show_all();
 }
 
@@ -468,7 +476,7 @@ fw::Task<void> openVehiclePaperImportSheet(Gtk::Widget& context, fw::ProviderCon
   const auto* target = std::any_cast<std::string>(&value);
   if (!target || !context.get_mapped()) co_return;
   if (const std::shared_ptr<fw::Router> router = container.read(routerProvider))
-    router->push("/vehicles/" + fw::encodePathSegment(*target));
+    if (const std::string route = recordRoute("/vehicles/", *target); !route.empty()) router->push(route);
 }
 
 }  // namespace app

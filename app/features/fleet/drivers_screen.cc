@@ -19,6 +19,9 @@
 #include <any>
 #include <chrono>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/confirm_fleet_action.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
@@ -26,16 +29,14 @@
 #include "components/live_loading.h"
 #include "components/modal_closed.h"
 #include "components/ops_app_bar.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "components/theme/ops_dark.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/fleet_writes.h"
 #include "data/fleet/truck_label.h"
 #include "data/orgs/org_providers.h"
 #include "features/fleet/driver_dialog.h"
+#include "navigation/router/record_route.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -219,7 +220,7 @@ Gtk::Widget& DriversScreen::cardOf(const Driver& driver, bool canUpdate, bool ca
   press->add(*card);
   press->signal_clicked().connect([this, canRead, id = driver.id] {
     if (!canRead || id.empty() || id == "." || id == "..") return;
-    router_.push("/more/drivers/" + fw::pathSegment(id));
+    if (const std::string route = recordRoute("/more/drivers/", id); !route.empty()) router_.push(route);
   });
   return *press;
 }

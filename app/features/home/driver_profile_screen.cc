@@ -19,6 +19,7 @@
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/truck_label.h"
 #include "features/home/assigned_vehicle_row.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -158,10 +159,9 @@ Gtk::Widget* DriverProfileScreen::cardsOf(const DriverSelf& self, const std::str
     card->pack_start(*Gtk::make_managed<BtpEyebrow>(tr("driversVehicle", language)), Gtk::PACK_SHRINK);
     const DriverSelfVehicle vehicle = *self.vehicle;
     std::function<void()> tap;
-    if (shownMayOpen_)
-      tap = [container = &container_, router = &router_, target = "/vehicles/" + vehicle.id] {
-        openRoute(*container, *router, target);
-      };
+    const std::string target = recordRoute("/vehicles/", vehicle.id);
+    if (shownMayOpen_ && !target.empty())
+      tap = [container = &container_, router = &router_, target] { openRoute(*container, *router, target); };
     card->pack_start(*Gtk::make_managed<AssignedVehicleRow>(truckLabel(vehicle.name, vehicle.plate, vehicle.id), tap),
                      Gtk::PACK_SHRINK);
     column->pack_start(*Gtk::make_managed<RiseIn>(*card, kVehicleDelay), Gtk::PACK_SHRINK);

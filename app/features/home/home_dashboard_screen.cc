@@ -21,6 +21,7 @@
 #include "features/documents/papers_to_renew_home_line.h"
 #include "features/home/dashboard_status_chip.h"
 #include "features/home/named_line.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -351,7 +352,8 @@ void HomeDashboardScreen::showActivity(std::vector<ActivityRow> rows, const std:
   for (Gtk::Widget* child : activity_.get_children()) fw::ui::releaseChild(activity_, *child);
   for (const ActivityRow& row : rows) {
     std::function<void()> tap;
-    if (taps) tap = [this, target = "/vehicles/" + row.vehicleId] { openRoute(container_, router_, target); };
+    const std::string target = recordRoute("/vehicles/", row.vehicleId);
+    if (taps && !target.empty()) tap = [this, target] { openRoute(container_, router_, target); };
     activity_.pack_start(*activityCard(row, language, std::move(tap)), Gtk::PACK_SHRINK);
   }
   shownRows_ = std::move(rows);

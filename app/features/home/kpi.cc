@@ -1,24 +1,8 @@
 #include "features/home/kpi.h"
 
-#include <charconv>
-
-#include "components/btp_chip.h"
 #include "components/fixed_style.h"
 
 namespace app {
-
-namespace {
-
-// The count that the chip repeats: the value when it is a whole number.
-std::optional<int> wholeNumber(const std::string& value) {
-  int number = 0;
-  const char* end = value.data() + value.size();
-  auto [at, failure] = std::from_chars(value.data(), end, number);
-  if (value.empty() || failure != std::errc() || at != end) return std::nullopt;
-  return number;
-}
-
-}  // namespace
 
 Kpi::Kpi(const std::string& key) {
   set_name(key);
@@ -28,7 +12,6 @@ Kpi::Kpi(const std::string& key) {
   value_.set_halign(Gtk::ALIGN_START);
   value_.set_ellipsize(Pango::ELLIPSIZE_END);
   applyFixedStyle(value_, "* { font-family: monospace; font-size: 24pt; font-weight: 800; }");
-  chip_.set_name(key + "-chip");
   label_.set_name(key + "-label");
   label_.set_halign(Gtk::ALIGN_START);
   label_.set_line_wrap(true);
@@ -36,7 +19,6 @@ Kpi::Kpi(const std::string& key) {
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   label_.get_style_context()->add_class("dim-label");
   column_.pack_start(value_, Gtk::PACK_SHRINK);
-  column_.pack_start(chip_, Gtk::PACK_SHRINK);
   column_.pack_start(label_, Gtk::PACK_SHRINK);
   column_.set_margin_top(12);
   column_.set_margin_bottom(12);
@@ -49,7 +31,6 @@ Kpi::Kpi(const std::string& key) {
 
 void Kpi::update(const std::string& value, const Glib::ustring& label, std::function<void()> tap) {
   value_.set_text(value);
-  chip_.set_text(BtpChip::textFor(label, wholeNumber(value)));
   label_.set_text(label);
   tap_ = std::move(tap);
   set_can_focus(reacts());

@@ -7,14 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "components/btp_chip.h"
-
 namespace app {
 
-// A counter tile of the dashboard: the value in large monospaced type on one line, a
-// chip with the label (and the value when it is a whole number), and the label again on
-// at most two lines. It reacts to a click only while it has a tap action.
-// Widget names: <key>, <key>-value, <key>-chip, <key>-label.
+// A counter tile of the dashboard: the value in large monospaced type on one line and the
+// label below it, once, on at most two lines. It reacts to a click only while it has a tap
+// action. Widget names: <key>, <key>-value, <key>-label.
 class Kpi : public Gtk::Button {
  public:
   explicit Kpi(const std::string& key);
@@ -22,7 +19,7 @@ class Kpi : public Gtk::Button {
   void update(const std::string& value, const Glib::ustring& label, std::function<void()> tap);
 
   std::string value() const { return value_.get_text(); }
-  std::string chip() const { return chip_.get_text(); }
+  std::string label() const { return label_.get_text(); }
   bool reacts() const { return static_cast<bool>(tap_); }
 
  protected:
@@ -31,7 +28,6 @@ class Kpi : public Gtk::Button {
  private:
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Label value_;
-  BtpChip chip_{"", std::nullopt};
   Gtk::Label label_;
   std::function<void()> tap_;
 };

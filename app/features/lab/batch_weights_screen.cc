@@ -36,6 +36,7 @@
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/snack_messenger.h"
 #include "features/lab/time_limit_card.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -112,8 +113,8 @@ BatchWeightsScreen::BatchWeightsScreen(fw::ProviderContainer& container, fw::Rou
            tr("routeBack", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
   set_name("qc-batch-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar_, Gtk::PACK_SHRINK);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();

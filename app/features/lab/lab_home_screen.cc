@@ -29,6 +29,8 @@
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/specimen_result_dialog.h"
 #include "features/lab/time_limit_card.h"
+#include "navigation/router/record_route.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -68,8 +70,8 @@ LabHomeScreen::LabHomeScreen(fw::ProviderContainer& container, fw::Router& route
                  fw::ui::lucide::flaskConical),
       ref_(container, [this] { build(); }) {
   set_name("qc-lab-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   newSample_.set_name("qc-new-sample");
   newSample_.set_halign(Gtk::ALIGN_END);
   newSample_.set_margin_end(16);
@@ -137,15 +139,15 @@ void LabHomeScreen::showSamples(bool mayManage, const std::string& language) {
     const std::string id = sample.id;
     column.pack_start(
         labCard("qc-sample-" + sample.id,
-                &labGlyph(sample.location == "site" ? fw::ui::lucide::mapPin : fw::ui::lucide::factory),
-                sample.number,
+                &labGlyph(sample.location == "site" ? fw::ui::lucide::mapPin : fw::ui::lucide::factory), sample.number,
                 {{dotJoined({mixCode, sample.deliveryNoteNumber, tr(labLocationKey(sample.location), language),
                              qcDate(sample.sampledAt)}),
                   ""}},
                 Gtk::make_managed<QcConformityChip>(sample.conformity, language),
                 [this, id] {
                   if (reload_ == Reload::none) reload_ = Reload::samples;
-                  router_.push(std::string(kRoute) + "/samples/" + id);
+                  if (const std::string route = recordRoute(std::string(kRoute) + "/samples/", id); !route.empty())
+                    router_.push(route);
                 }),
         Gtk::PACK_SHRINK);
   }
@@ -184,14 +186,13 @@ void LabHomeScreen::showDue(bool mayManage, const std::string& language) {
   }
   for (const DueEntry& entry : list.due) {
     const Specimen& specimen = entry.specimen;
-    const std::string name = specimen.code && !specimen.code->empty()
-                                 ? *specimen.code
-                                 : tr(labSpecimenKindKey(specimen.kind), language);
+    const std::string name =
+        specimen.code && !specimen.code->empty() ? *specimen.code : tr(labSpecimenKindKey(specimen.kind), language);
     std::optional<std::string> hint;
     if (mayManage) hint = tr("qcTapToEnter", language);
-    const std::string line = dotJoined({labTestAgeText(specimen.testAgeDays, language), entry.mixCode,
-                                        entry.deliveryNoteNumber, tr("qcDueAt", language) + " " + qcDate(specimen.dueAt),
-                                        hint});
+    const std::string line =
+        dotJoined({labTestAgeText(specimen.testAgeDays, language), entry.mixCode, entry.deliveryNoteNumber,
+                   tr("qcDueAt", language) + " " + qcDate(specimen.dueAt), hint});
     Gtk::Widget* trailing = nullptr;
     if (entry.overdue) {
       auto& overdue = labText(tr("qcOverdue", language), "font-weight: 800; color: #DC2626;");
@@ -233,14 +234,15 @@ void LabHomeScreen::showRelease(const std::string& language) {
     action.signal_clicked().connect([this, trip, held] { held ? release(trip) : hold(trip); });
     title.pack_end(action, Gtk::PACK_SHRINK);
     if (trip.held) title.pack_end(*Gtk::make_managed<QcHeldBadge>(language), Gtk::PACK_SHRINK);
-    std::optional<std::string> place = trip.siteName && !trip.siteName->empty() ? trip.siteName
-                                                                                 : std::optional(trip.customer);
-    column.pack_start(labCard("qc-trip-" + trip.id, nullptr, tripTitle(trip),
-                              {{dotJoined({trip.mixCode, volumeText(trip.volumeM3), place,
-                                           tr("clientTrip_" + trip.status, language)}),
-                                ""}},
-                              &title),
-                      Gtk::PACK_SHRINK);
+    std::optional<std::string> place =
+        trip.siteName && !trip.siteName->empty() ? trip.siteName : std::optional(trip.customer);
+    column.pack_start(
+        labCard(
+            "qc-trip-" + trip.id, nullptr, tripTitle(trip),
+            {{dotJoined({trip.mixCode, volumeText(trip.volumeM3), place, tr("clientTrip_" + trip.status, language)}),
+              ""}},
+            &title),
+        Gtk::PACK_SHRINK);
   }
   if (shown == 0) column.pack_start(labEmptyView(tr("qcNoTrips", language), std::nullopt), Gtk::PACK_SHRINK);
   releasePage_->display(pullList("qc-release-list", column, [this] { fw::spawn(refreshing(this, 2), kLogPrefix); }));

@@ -17,13 +17,14 @@
 #include "components/pull_list.h"
 #include "components/qc_held_badge.h"
 #include "data/lab/lab_providers.h"
-#include "data/orgs/org_providers.h"
 #include "data/lab/qc_text.h"
+#include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
 #include "features/lab/calibration_sheet.h"
 #include "features/lab/lab_card.h"
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/time_limit_card.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -89,8 +90,8 @@ QualityStatusScreen::QualityStatusScreen(fw::ProviderContainer& container, fw::R
       refresh_(fw::ui::lucide::refreshCw, tr("qcRetry", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
   set_name("qc-status-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   refresh_.set_name("qc-status-refresh");
   refresh_.signal_clicked().connect([this] { container_.invalidate(plantQualityStatusProvider); });
   bar_.addAction(refresh_);
@@ -117,7 +118,7 @@ void QualityStatusScreen::build() {
 }
 
 Gtk::Widget& QualityStatusScreen::calibrationCard(const CalibrationWarning& warning, const std::string& language,
-                                                   bool tappable) {
+                                                  bool tappable) {
   const std::string name = "qc-calibration-" + warning.id;
   Gtk::Box& card =
       rowCard(name, &coloured(fw::ui::lucide::scale, kLabRed), warning.name, calibrationLine(warning, language), true);

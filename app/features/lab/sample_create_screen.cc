@@ -31,6 +31,7 @@
 #include "features/lab/qc_conformity_chip.h"
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/time_limit_card.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -61,7 +62,8 @@ Glib::DateTime localMidnight(const Glib::Date& day) {
 
 Glib::Date dateOf(const Glib::DateTime& moment) {
   return Glib::Date(static_cast<Glib::Date::Day>(moment.get_day_of_month()),
-                    static_cast<Glib::Date::Month>(moment.get_month()), static_cast<Glib::Date::Year>(moment.get_year()));
+                    static_cast<Glib::Date::Month>(moment.get_month()),
+                    static_cast<Glib::Date::Year>(moment.get_year()));
 }
 
 std::string tripTitle(const BoardTrip& trip) {
@@ -119,8 +121,8 @@ SampleCreateScreen::SampleCreateScreen(fw::ProviderContainer& container, fw::Rou
       save_(tr("qcSave", language_), fw::ui::ActionButton::Kind::filled, fw::ui::lucide::check),
       ref_(container, [this] { build(); }) {
   set_name("qc-sample-create");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   location_choice_.addOption("qc-location-site", tr("qcSite", language_));
   location_choice_.addOption("qc-location-plant", tr("qcPlant", language_));
   location_choice_.select(0);
@@ -348,7 +350,7 @@ fw::Task<void> SampleCreateScreen::sending(SampleCreateScreen* self, fw::Lifetim
     co_await std::move(closing);
     if (!alive) co_return;
   }
-  self->router_.pop();
+  takeBackStep(self->container_, self->router_);
 }
 
 void SampleCreateScreen::showError(const std::string& text) {
@@ -369,9 +371,9 @@ SampleResultDialog::SampleResultDialog(const SampleDetail& detail, const std::st
   auto& fresh = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   fresh.set_name("qc-result-fresh");
   fresh.pack_start(*Gtk::make_managed<Gtk::Label>(tr("qcFreshTest", language) + ": "), Gtk::PACK_SHRINK);
-  fresh.pack_start(*Gtk::make_managed<QcConformityChip>(first ? first->conformity : detail.evaluation.freshConformity,
-                                                        language),
-                   Gtk::PACK_SHRINK);
+  fresh.pack_start(
+      *Gtk::make_managed<QcConformityChip>(first ? first->conformity : detail.evaluation.freshConformity, language),
+      Gtk::PACK_SHRINK);
   lines_.pack_start(fresh, Gtk::PACK_SHRINK);
   const std::vector<LabFailureField>& failures =
       first && !first->failures.empty() ? first->failures : detail.evaluation.freshFailures;
@@ -383,8 +385,7 @@ SampleResultDialog::SampleResultDialog(const SampleDetail& detail, const std::st
     line.set_name("qc-result-failure-" + std::to_string(n++));
     lines_.pack_start(line, Gtk::PACK_SHRINK);
   }
-  auto& created = labText(
-      qcFill("qcSpecimensCreated", language, {{"n", std::to_string(detail.specimens.size())}}));
+  auto& created = labText(qcFill("qcSpecimensCreated", language, {{"n", std::to_string(detail.specimens.size())}}));
   created.set_name("qc-result-specimens");
   lines_.pack_start(created, Gtk::PACK_SHRINK);
   auto& nc = detail.nc.opened ? labText(tr("qcNcOpened", language), "font-weight: 800; color: #DC2626;")

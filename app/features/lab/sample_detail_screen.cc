@@ -20,6 +20,7 @@
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/specimen_result_dialog.h"
 #include "features/lab/time_limit_card.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -46,8 +47,8 @@ SampleDetailScreen::SampleDetailScreen(fw::ProviderContainer& container, fw::Rou
            tr("routeBack", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
   set_name("qc-sample-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar_, Gtk::PACK_SHRINK);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
@@ -77,12 +78,13 @@ void SampleDetailScreen::showDetail(const SampleDetail& detail, bool mayManage, 
   auto& column = labColumn();
   const std::optional<std::string> mixCode = sample.mix ? std::optional(sample.mix->code) : std::nullopt;
   const std::optional<std::string> strengthClass = sample.mix ? sample.mix->strengthClass : std::nullopt;
-  column.pack_start(labCard("qc-sample-card", nullptr, dotJoined({mixCode, strengthClass, sample.deliveryNoteNumber}),
-                            {{dotJoined({tr(labLocationKey(sample.location), language), qcDate(sample.sampledAt),
-                                         sample.sampledByName}),
-                              ""}},
-                            Gtk::make_managed<QcConformityChip>(sample.conformity, language)),
-                    Gtk::PACK_SHRINK);
+  column.pack_start(
+      labCard(
+          "qc-sample-card", nullptr, dotJoined({mixCode, strengthClass, sample.deliveryNoteNumber}),
+          {{dotJoined({tr(labLocationKey(sample.location), language), qcDate(sample.sampledAt), sample.sampledByName}),
+            ""}},
+          Gtk::make_managed<QcConformityChip>(sample.conformity, language)),
+      Gtk::PACK_SHRINK);
   if (sample.ncId) {
     auto& nc = labText(tr("qcNcOpened", language), std::string("font-weight: 800; ") + kRed);
     nc.set_name("qc-sample-nc");

@@ -198,14 +198,21 @@ std::optional<T> takeValue(fw::AsyncValue<T>& async) {
   return std::move(async).requireValue();
 }
 
-// A red warning glyph whose box sits on the top-left corner of `pin`'s box.
-fw::map::MapMarker overspeedMark(const fw::map::MapMarker& pin, const std::string& id) {
+// A red warning glyph on the top-left of `pin`'s circle, over its rim: the pin's box is
+// far wider than its circle (its label hangs below), so the box's own corner would put the
+// warning beside another truck. It keeps the pin's position, so it moves with it.
+fw::map::MapMarker overspeedMark(const VehicleMapPin& look, const fw::map::MapMarker& pin, const std::string& id) {
   constexpr double kSide = 18;
+  const double radius = look.circleDiameter() / 2;
+  const fw::map::PixelPoint circle = look.circleCentre();
+  // The mark's top-left corner on the corner of the circle's square, in the pin's box.
+  const double left = circle.x - radius;
+  const double top = circle.y - radius;
   fw::map::MapMarker mark;
   mark.id = "truck-overspeed-" + id;
   mark.position = pin.position;
   mark.size = {kSide, kSide};
-  mark.anchor = {pin.anchor.x * pin.size.width / kSide, pin.anchor.y * pin.size.height / kSide};
+  mark.anchor = {(pin.anchor.x * pin.size.width - left) / kSide, (pin.anchor.y * pin.size.height - top) / kSide};
   mark.glyph = fw::ui::lucide::triangleAlert;
   mark.glyphSize = kSide;
   mark.glyphColor = fw::map::Rgba::hex(0xDC3545);
@@ -761,8 +768,8 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
       };
       if (overspeed) marker.label += " \u00B7 " + tr("mapOverspeed", language);
       std::vector<fw::map::MapMarker> markers{marker};
-      // An overspeeding truck carries a red warning on its pin's top corner.
-      if (overspeed) markers.push_back(overspeedMark(marker, id));
+      // An overspeeding truck carries a red warning on its pin's circle.
+      if (overspeed) markers.push_back(overspeedMark(pin, marker, id));
       return markers;
     });
   }

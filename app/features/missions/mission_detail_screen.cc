@@ -9,21 +9,21 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/pending_badge.h"
 #include "components/fixed_style.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/ops_app_bar.h"
 #include "components/ops_chip.h"
+#include "components/pending_badge.h"
 #include "components/show_ops_sheet.h"
 #include "components/wrapped_label.h"
 #include "data/concrete/concrete_labels.h"
+#include "data/missions/mission_labels.h"
 #include "data/missions/mission_lifecycle.h"
 #include "data/missions/mission_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/missions/mission_assign_sheet.h"
 #include "features/missions/mission_edit_sheet.h"
-#include "data/missions/mission_labels.h"
 #include "features/missions/mission_transition_sheet.h"
 #include "navigation/router/route_opening.h"
 
@@ -151,7 +151,11 @@ Gtk::Widget& MissionsDetailScreen::headerCard(const Mission& mission, const std:
   box.pack_start(row("driver", tr("missionsDriver", language), driver), Gtk::PACK_SHRINK);
   box.pack_start(row("origin", tr("missionsLeavingFrom", language), siteText(mission.originSite, language)),
                  Gtk::PACK_SHRINK);
-  box.pack_start(row("destination", tr("missionsDestination", language), siteText(mission.destinationSite, language)),
+  // Without a destination site the mission goes to its construction site, as its card says.
+  const std::optional<MissionRef>& destination = mission.destinationSite && !mission.destinationSite->name.empty()
+                                                     ? mission.destinationSite
+                                                     : mission.constructionSite;
+  box.pack_start(row("destination", tr("missionsDestination", language), siteText(destination, language)),
                  Gtk::PACK_SHRINK);
   box.pack_start(row("site", tr("missionsSite", language), siteText(mission.constructionSite, language)),
                  Gtk::PACK_SHRINK);

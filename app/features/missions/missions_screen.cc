@@ -17,12 +17,13 @@
 #include "components/ops_app_bar.h"
 #include "components/show_ops_sheet.h"
 #include "components/watch_pages.h"
+#include "data/missions/mission_labels.h"
 #include "data/missions/mission_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/missions/mission_card.h"
 #include "features/missions/mission_create_sheet.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
-#include "data/missions/mission_labels.h"
 
 namespace app {
 
@@ -103,7 +104,8 @@ void MissionsScreen::buildChips(const std::string& language) {
       [&](const std::string& value) {
         return value.empty() ? tr("missionsAll", language) : missionStatusLabelIn(value, language);
       },
-      "missions-chip-", status_, [this](const std::string& value) {
+      "missions-chip-", status_,
+      [this](const std::string& value) {
         // The selected chip stays selected; another one becomes the filter.
         status_ = value;
         ref_.rebuild();  // the chips are replaced; released ones go after this handler
@@ -116,20 +118,26 @@ void MissionsScreen::buildList(const MissionRequest& request, const std::string&
     page.filter.page = n;
     return ref_.watch(missionsProvider(page));
   });
-  static constexpr PagedListLook kLook{"missions-list",     12,         "missionsEmpty", "missionsNoResults",
-                                       "missions-show-all", kLogPrefix, "the missions did not load"};
+  static constexpr PagedListLook kLook{"missions-list",
+                                       12,
+                                       "missionsEmpty",
+                                       "missionsNoResults",
+                                       "missions-show-all",
+                                       kLogPrefix,
+                                       "the missions did not load"};
   const bool filtered = request.filter.status || request.filter.search;
-  showPagedList<Mission>(
-      list_, container_, paged, filtered, language, kLook,
-      {.retry = [this] { container_.invalidate(missionsProvider); },
-       .showAll = [this] { showAll(); },
-       .more = pages_.oneMore(request, [this] { ref_.rebuild(); }),
-       .pull = [this, request] { fw::spawn(refresh(this, request), kLogPrefix); }},
-      [this](const Mission& mission) -> Gtk::Widget* {
-        const std::string id = mission.id;
-        return Gtk::make_managed<MissionCard>(container_, mission,
-                                              [this, id] { router_.push("/missions/" + fw::pathSegment(id)); });
-      });
+  showPagedList<Mission>(list_, container_, paged, filtered, language, kLook,
+                         {.retry = [this] { container_.invalidate(missionsProvider); },
+                          .showAll = [this] { showAll(); },
+                          .more = pages_.oneMore(request, [this] { ref_.rebuild(); }),
+                          .pull = [this, request] { fw::spawn(refresh(this, request), kLogPrefix); }},
+                         [this](const Mission& mission) -> Gtk::Widget* {
+                           const std::string id = mission.id;
+                           return Gtk::make_managed<MissionCard>(container_, mission, [this, id] {
+                             if (const std::string route = recordRoute("/missions/", id); !route.empty())
+                               router_.push(route);
+                           });
+                         });
 }
 
 void MissionsScreen::showAll() {
@@ -148,9 +156,9 @@ void MissionsScreen::openCreate() {
 }
 
 fw::Task<void> MissionsScreen::refresh(MissionsScreen* self, MissionRequest request) {
-  return refreshPagedList(&self->container_, &missionsProvider, &self->pages_, std::move(request),
-                          [self] { self->ref_.rebuild(); }, self->lifetime_.cancellable(), kLogPrefix,
-                          "the missions were not refreshed");
+  return refreshPagedList(
+      &self->container_, &missionsProvider, &self->pages_, std::move(request), [self] { self->ref_.rebuild(); },
+      self->lifetime_.cancellable(), kLogPrefix, "the missions were not refreshed");
 }
 
 }  // namespace app

@@ -21,15 +21,15 @@
 #include "base/i18n/tr.h"
 #include "components/external_link.h"
 #include "components/fixed_style.h"
-#include "components/tel_uri.h"
 #include "components/history_widgets.h"
-#include "navigation/router/route_opening.h"
+#include "components/tel_uri.h"
 #include "data/production/production_format.h"
 #include "features/production/lazy_rows.h"
 #include "features/production/load_failed.h"
 #include "navigation/router/record_route.h"
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_guard.h"
+#include "navigation/router/route_opening.h"
 #include "navigation/router/route_table_provider.h"
 
 namespace app {
@@ -80,7 +80,7 @@ CustomerHistoryScreen::CustomerHistoryScreen(fw::ProviderContainer& container, f
       next_(fw::ui::lucide::chevronRight, ""),
       ref_(container, [this] { build(); }) {
   set_name("customer-history");
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar_, Gtk::PACK_SHRINK);
   identity_.set_name("customer-history-identity");
   identity_.set_border_width(12);
@@ -106,7 +106,7 @@ CustomerHistoryScreen::CustomerHistoryScreen(fw::ProviderContainer& container, f
   slot_.set_vexpand(true);
   pack_start(slot_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  bar_.showBack(router_.canPop());
+  bar_.showBack(offersBackStep(container_, router_));
   // Shown or hidden here only, whatever shows the page.
   bar_.set_no_show_all(true);
   identity_.set_no_show_all(true);

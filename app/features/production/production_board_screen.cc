@@ -24,22 +24,23 @@
 #include "components/fixed_style.h"
 #include "components/more_details.h"
 #include "components/ops_app_bar.h"
+#include "components/production_quality_banner.h"
 #include "components/pull_list.h"
+#include "components/sheet_parts.h"
 #include "data/concrete/service/planning_rights.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/order_progress.h"
 #include "data/production/production_api.h"
 #include "data/production/production_format.h"
 #include "data/production/production_providers.h"
-#include "components/production_quality_banner.h"
 #include "features/production/calendar_strip.h"
 #include "features/production/embedded_section.h"
 #include "features/production/load_failed.h"
 #include "features/production/order_progress_bar.h"
 #include "features/production/production_board_hooks.h"
 #include "features/production/progress_legend.h"
-#include "components/sheet_parts.h"
 #include "features/production/trip_card.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -192,7 +193,7 @@ void ProductionBoardScreen::say(const std::string& text) {
 
 void ProductionBoardScreen::openNote(const std::string& tripId) {
   if (tripId.empty()) return;
-  router_.push("/more/plan/trip/" + fw::encodePathSegment(tripId) + "/note");
+  if (const std::string route = recordRoute("/more/plan/trip/", tripId, "/note"); !route.empty()) router_.push(route);
 }
 
 void ProductionBoardScreen::build() {
@@ -421,7 +422,10 @@ void ProductionBoardScreen::buildBoard(const ProductionDay& day, const std::stri
     TripPages pages;
     pages.openNote = [this](const std::string& tripId) { openNote(tripId); };
     pages.openMedia = [this](const TripMediaScope& scope, bool) {
-      if (!scope.tripId.empty()) router_.push("/more/plan/trip/" + fw::encodePathSegment(scope.tripId) + "/media");
+      if (!scope.tripId.empty()) {
+        if (const std::string route = recordRoute("/more/plan/trip/", scope.tripId, "/media"); !route.empty())
+          router_.push(route);
+      }
     };
     for (const BoardTrip& trip : day.trips) {
       std::function<void()> divert;

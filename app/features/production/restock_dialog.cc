@@ -1,6 +1,7 @@
 #include "features/production/restock_dialog.h"
 
 #include <async/spawn.h>
+#include <files/file_bytes.h>
 #include <gdk/gdkkeysyms.h>
 #include <gdkmm/general.h>
 #include <gdkmm/pixbufloader.h>
@@ -13,15 +14,15 @@
 #include <any>
 #include <stdexcept>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/rounded_path.h"
-#include "components/trip_media_picker.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "components/theme/ops_dark.h"
+#include "components/trip_media_picker.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/stock_movements.h"
 
@@ -186,8 +187,9 @@ fw::Task<void> RestockDialog::picking(RestockDialog* self, fw::LifetimeToken ali
     fw::Task<std::optional<std::string>> choosing = pick(fw::ImageSource::gallery, false);
     path = co_await std::move(choosing);
     if (path && alive && !self->closed()) {
-      bytes = photoBytes(*path);
-      image = photoImage(bytes);
+      fw::Task<std::string> reading = fw::fileBytesOffLoop(*path);
+      bytes = co_await std::move(reading);
+      if (alive && !self->closed()) image = photoImage(bytes);
     }
   } catch (...) {
     failure = std::current_exception();

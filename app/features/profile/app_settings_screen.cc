@@ -75,7 +75,12 @@ AppSettingsScreen::AppSettingsScreen(fw::ProviderContainer& container, fw::Route
   languageCard_.pack_start(language_, Gtk::PACK_SHRINK);
   for (std::size_t i = 0; i < infoRows_.size(); ++i) {
     infoRows_[i].set_name(std::string(kInfoRows[i].name));
+    // Information only: a row that does nothing on a click neither lights up nor takes the
+    // selection or the focus, so that it does not look like one that would.
     infoRows_[i].set_activatable(false);
+    infoRows_[i].set_selectable(false);
+    infoRows_[i].set_can_focus(false);
+    applyFixedStyle(infoRows_[i], "row, row:hover, row:selected { background: transparent; }");
     info_.append(infoRows_[i]);
   }
   infoCard_.pack_start(info_, Gtk::PACK_SHRINK);

@@ -14,6 +14,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/local_authentication.h"
@@ -33,6 +34,12 @@
 namespace app {
 
 namespace {
+
+// The server read the code and refused it (400 or 401), as against a failure to ask.
+bool mfaCodeRefused(const std::exception_ptr& failure) {
+  const ClassifiedFailure read = classifyFailure(failure);
+  return read.status == 400 || read.status == 401;
+}
 
 constexpr const char* kLogPrefix = "profile security: ";
 
@@ -104,9 +111,8 @@ ProfileSecurityScreen::ProfileSecurityScreen(fw::ProviderContainer& container, f
   totpTexts.pack_start(totpState_, Gtk::PACK_SHRINK);
   totpAction_.set_name("pf-totp-action");
   totpAction_.set_valign(Gtk::ALIGN_CENTER);
-  totpAction_.signal_clicked().connect([this] {
-    start(mfaEnabled_ ? disableMfaNow(this, lifetime_.token()) : enableMfa(this, lifetime_.token()));
-  });
+  totpAction_.signal_clicked().connect(
+      [this] { start(mfaEnabled_ ? disableMfaNow(this, lifetime_.token()) : enableMfa(this, lifetime_.token())); });
   totpCard_.pack_start(totpTexts, Gtk::PACK_EXPAND_WIDGET);
   totpCard_.pack_end(totpAction_, Gtk::PACK_SHRINK);
 
@@ -127,8 +133,8 @@ ProfileSecurityScreen::ProfileSecurityScreen(fw::ProviderContainer& container, f
     card->set_margin_start(16);
     card->set_margin_end(16);
   }
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&details_, &myDetails_, &papers_, &passwordCard_, &totpCard_,
-                                                               &sessions_, &bioCard_})
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&details_, &myDetails_, &papers_, &passwordCard_,
+                                                               &totpCard_, &sessions_, &bioCard_})
     column_.pack_start(*part, Gtk::PACK_SHRINK);
   layOutDarkPage(*this, bar_, scroller_, "profile-security-list", column_, container_, router_);
   show_all();
@@ -282,28 +288,33 @@ fw::Task<void> ProfileSecurityScreen::enableMfa(ProfileSecurityScreen* self, fw:
     failure = std::current_exception();
   }
   if (!alive) co_return;
-  std::optional<std::string> code;
-  if (setup) {
+  // A code the server refuses asks again, with the reason beside the field.
+  std::optional<std::string> refusal;
+  while (setup) {
+    std::optional<std::string> code;
     try {
-      fw::Task<std::optional<std::string>> asking = askMfaSetupCode(self, self->language_, std::move(*setup));
-      setup.reset();
+      fw::Task<std::optional<std::string>> asking = askMfaSetupCode(self, self->language_, *setup, refusal);
       code = co_await std::move(asking);
     } catch (...) {
       logUnlessCancelled(kLogPrefix, "the setup dialog failed", std::current_exception());
     }
     if (!alive) co_return;
-  }
-  if (code) {
+    if (!code) break;
     try {
       fw::Task<void> confirming = confirmMfaSetup(api, std::move(*code));
       code.reset();
       co_await std::move(confirming);
       if (!alive) co_return;
       self->mfaChanged("pfMfaEnabled");
+      break;
     } catch (...) {
       failure = std::current_exception();
     }
     if (!alive) co_return;
+    if (!mfaCodeRefused(failure)) break;
+    logUnlessCancelled(kLogPrefix, "the second factor's code was refused", failure);
+    refusal = apiErrorMessage(failure, tr("authErrBadCode", self->language_));
+    failure = nullptr;
   }
   if (failure) {
     logUnlessCancelled(kLogPrefix, "the second factor was not enabled", failure);

@@ -26,6 +26,16 @@ void numeric(fw::ui::TextField& field) {
   field.entry().set_direction(Gtk::TEXT_DIR_LTR);
 }
 
+// Why the last code was refused, in the error colour under the field.
+Gtk::Label& refusalLine(const std::string& text) {
+  auto& line = *Gtk::make_managed<Gtk::Label>(text);
+  line.set_name("pf-mfa-error");
+  line.set_xalign(0.0f);
+  line.set_line_wrap(true);
+  applyFixedStyle(line, "* { color: #EF4444; }");
+  return line;
+}
+
 }  // namespace
 
 PasswordDialog::PasswordDialog(const std::string& language)
@@ -65,8 +75,8 @@ PasswordDialog::PasswordDialog(const std::string& language)
   actions_.pack_start(cancel_, Gtk::PACK_SHRINK);
   actions_.pack_start(save_, Gtk::PACK_SHRINK);
   body().set_spacing(10);
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&title_, &current_, &next_, &rule_, &confirmation_,
-                                                               &error_, &actions_})
+  for (Gtk::Widget* part :
+       std::initializer_list<Gtk::Widget*>{&title_, &current_, &next_, &rule_, &confirmation_, &error_, &actions_})
     body().pack_start(*part, Gtk::PACK_SHRINK);
   show_all_children();
   focusPanel();
@@ -94,10 +104,11 @@ fw::Task<std::optional<PasswordChange>> askPasswordChange(Gtk::Widget* context, 
 }
 
 fw::Task<std::optional<std::string>> askMfaSetupCode(Gtk::Widget* context, std::string language,
-                                                     MfaEnrollmentSetup setup) {
+                                                     MfaEnrollmentSetup setup, std::optional<std::string> refusal) {
   auto* host = fw::ui::WindowHost::of(*context);
   if (!host) co_return std::nullopt;
-  fw::ui::AlertDialog& dialog = host->openDialog("pf-mfa-setup", tr("pfTotp", language), tr("pfMfaSetupHint", language));
+  fw::ui::AlertDialog& dialog =
+      host->openDialog("pf-mfa-setup", tr("pfTotp", language), tr("pfMfaSetupHint", language));
   auto& content = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   auto& secret = *Gtk::make_managed<Gtk::Label>(setup.secret);
   secret.set_name("pf-mfa-secret");
@@ -124,6 +135,7 @@ fw::Task<std::optional<std::string>> askMfaSetupCode(Gtk::Widget* context, std::
   code.set_name("pf-mfa-code");
   numeric(code);
   content.pack_start(code, Gtk::PACK_SHRINK);
+  if (refusal) content.pack_start(refusalLine(*refusal), Gtk::PACK_SHRINK);
   content.show_all();
   dialog.setContent(content);
   dialog.addButton("pf-mfa-setup-cancel", tr("cancel", language));
@@ -138,8 +150,7 @@ fw::Task<std::optional<std::string>> askMfaSetupCode(Gtk::Widget* context, std::
   co_return std::move(*typed);
 }
 
-fw::Task<std::optional<std::pair<std::string, std::string>>> askMfaRemoval(Gtk::Widget* context,
-                                                                           std::string language) {
+fw::Task<std::optional<std::pair<std::string, std::string>>> askMfaRemoval(Gtk::Widget* context, std::string language) {
   auto* host = fw::ui::WindowHost::of(*context);
   if (!host) co_return std::nullopt;
   fw::ui::AlertDialog& dialog = host->openDialog("pf-mfa-disable", tr("pfMfaDisable", language), "");

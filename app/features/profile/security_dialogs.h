@@ -55,16 +55,17 @@ class PasswordDialog : public fw::ui::ModalLayer {
 fw::Task<std::optional<PasswordChange>> askPasswordChange(Gtk::Widget* context, std::string language);
 
 // The setup of the second factor: the secret, selectable, and the provisioning link when
-// there is one, then the code the app shows (sent as typed, trimmed by the request).
+// there is one, then the code the app shows (sent as typed, trimmed by the request), under
+// the reason why the last code was refused when there is one.
 // Widget names: pf-mfa-setup (the dialog), pf-mfa-secret, pf-mfa-link, pf-mfa-code (with
-// its -entry), pf-mfa-setup-cancel, pf-mfa-setup-enable.
+// its -entry), pf-mfa-error, pf-mfa-setup-cancel, pf-mfa-setup-enable.
 fw::Task<std::optional<std::string>> askMfaSetupCode(Gtk::Widget* context, std::string language,
-                                                     MfaEnrollmentSetup setup);
+                                                     MfaEnrollmentSetup setup,
+                                                     std::optional<std::string> refusal = std::nullopt);
 
 // The password and a code, to remove the second factor; nothing is checked here.
 // Widget names: pf-mfa-disable (the dialog), pf-mfa-disable-password,
 // pf-mfa-disable-code (with their -entry), pf-mfa-disable-cancel, pf-mfa-disable-confirm.
-fw::Task<std::optional<std::pair<std::string, std::string>>> askMfaRemoval(Gtk::Widget* context,
-                                                                           std::string language);
+fw::Task<std::optional<std::pair<std::string, std::string>>> askMfaRemoval(Gtk::Widget* context, std::string language);
 
 }  // namespace app

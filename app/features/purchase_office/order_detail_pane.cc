@@ -25,8 +25,8 @@
 #include "components/office/fact.h"
 #include "components/office/office_conflict_dialog.h"
 #include "components/office/office_more_info.h"
-#include "components/office/office_pane_head.h"
 #include "components/office/office_note.h"
+#include "components/office/office_pane_head.h"
 #include "components/office/office_row_card.h"
 #include "components/office/purchase_attachments_section.h"
 #include "components/office/section_title.h"
@@ -42,6 +42,7 @@
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
 #include "features/supplier_invoices/invoice_form_dialog.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::office {
@@ -195,7 +196,8 @@ void OrderDetailPane::build() {
         action.onPressed = [this, detail] { fw::spawn(recordingInvoice(this, detail), kLogPrefix); };
     } else if (name == "edit") {
       action = {fw::ui::lucide::pencil, tr("offEdit", language_), {}, false};
-      if (idle && !cached.cachedAt && edit_) action.onPressed = [this, detail] { fw::spawn(editing(this, detail), kLogPrefix); };
+      if (idle && !cached.cachedAt && edit_)
+        action.onPressed = [this, detail] { fw::spawn(editing(this, detail), kLogPrefix); };
     } else if (name == "print") {
       action = {fw::ui::lucide::printer, tr("offPrint", language_), {}, false};
       if (idle) action.onPressed = [this] { print(); };
@@ -241,11 +243,13 @@ void OrderDetailPane::build() {
                 receipt.deliveryNoteRef ? tr("supDeliveryNoteShort", language_) + " " + *receipt.deliveryNoteRef : ""});
     std::function<void()> tap;
     if (mayOpenReceipts)
-      tap = [this, path = "/supply/receipts/" + fw::pathSegment(receipt.id)] { router_.push(path); };
-    column.pack_start(linkRow("order-pane-receipt-" + receipt.id, receipt.number.empty() ? kNone : receipt.number,
-                              facts, *Gtk::make_managed<supply::StatusPill>(language_, "supRc_", receipt.status),
-                              std::move(tap)),
-                      Gtk::PACK_SHRINK);
+      tap = [this, path = recordRoute("/supply/receipts/", receipt.id)] {
+        if (!path.empty()) router_.push(path);
+      };
+    column.pack_start(
+        linkRow("order-pane-receipt-" + receipt.id, receipt.number.empty() ? kNone : receipt.number, facts,
+                *Gtk::make_managed<supply::StatusPill>(language_, "supRc_", receipt.status), std::move(tap)),
+        Gtk::PACK_SHRINK);
   }
 
   PurchaseAttachmentsInputs scans;
@@ -271,7 +275,9 @@ void OrderDetailPane::build() {
   for (const SupplierInvoice& invoice : detail.invoices) {
     std::function<void()> tap;
     if (mayOpenInvoices)
-      tap = [this, path = "/supply/invoices/" + fw::pathSegment(invoice.id)] { router_.push(path); };
+      tap = [this, path = recordRoute("/supply/invoices/", invoice.id)] {
+        if (!path.empty()) router_.push(path);
+      };
     column.pack_start(
         linkRow("order-pane-invoice-" + invoice.id, invoice.invoiceNumber,
                 joined({invoice.invoiceDate ? supply::formatDay(invoice.invoiceDate) : "",
@@ -300,7 +306,8 @@ Gtk::Widget& OrderDetailPane::linesView(const OrderDetail& detail, bool compact)
     for (const supply::PurchaseOrderLine& line : detail.lines) {
       const std::string name = "order-pane-cell-" + line.id + "-";
       std::vector<OfficeRowCard::Fact> facts{
-          {tr("offOrdered", language_), &cell(quantityText(language_, line.quantity, line.unit), name + "ordered", true)},
+          {tr("offOrdered", language_),
+           &cell(quantityText(language_, line.quantity, line.unit), name + "ordered", true)},
           {tr("offReceived", language_),
            &cell(quantityText(language_, line.receivedQuantity, line.unit), name + "received", true)}};
       if (line.unitPrice) {
@@ -402,7 +409,8 @@ fw::Task<void> OrderDetailPane::printing(OrderDetailPane* self) {
   self->ref_.rebuild();
   std::optional<std::string> failure;
   try {
-    fw::Task<std::string> fetching = container->read(officeApiProvider)->orderPrintHtml(id, orderPrintLanguage(language));
+    fw::Task<std::string> fetching =
+        container->read(officeApiProvider)->orderPrintHtml(id, orderPrintLanguage(language));
     const std::string html = co_await std::move(fetching);
     const std::string path = OrderPrintFile::shared().write(html);
     UrlOpener open = container->read(urlOpenerProvider);

@@ -16,15 +16,16 @@
 #include <any>
 #include <cmath>
 
+#include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/office/office_order_line_row.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/office/date_field.h"
-#include "components/office/office_dialog_style.h"
 #include "components/office/office_conflict_dialog.h"
+#include "components/office/office_dialog_style.h"
 #include "components/office/office_note.h"
+#include "components/office/office_order_line_row.h"
 #include "components/office/office_width.h"
 #include "components/office/section_title.h"
 #include "components/supply/supply_actions.h"
@@ -100,7 +101,7 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
   column.pack_start(noSupplier_, Gtk::PACK_SHRINK);
 
   auto& add = *Gtk::make_managed<fw::ui::ActionButton>(tr("supAddLine", language_), fw::ui::ActionButton::Kind::text,
-                                                      fw::ui::lucide::plus);
+                                                       fw::ui::lucide::plus);
   add.set_name("order-form-add-line");
   add.signal_clicked().connect([this] {
     auto line = std::make_shared<OrderDraftLine>();
@@ -108,8 +109,9 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
     lines_.push_back(line);
     showLines();
   });
-  column.pack_start(*Gtk::make_managed<SectionTitle>(tr(isOfficeCompact(*this) ? "offItems" : "supLines", language_), &add),
-                    Gtk::PACK_SHRINK);
+  column.pack_start(
+      *Gtk::make_managed<SectionTitle>(tr(isOfficeCompact(*this) ? "offItems" : "supLines", language_), &add),
+      Gtk::PACK_SHRINK);
   column.pack_start(linesBox_, Gtk::PACK_SHRINK);
   total_.set_name("order-form-total");
   total_.set_xalign(1);
@@ -120,15 +122,17 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
   more.set_name("order-form-more");
   auto& details = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   std::optional<Glib::Date> day;
-  if (expectedAt_) day = Glib::Date(static_cast<Glib::Date::Day>(expectedAt_->get_day_of_month()),
-                                    static_cast<Glib::Date::Month>(expectedAt_->get_month()),
-                                    static_cast<Glib::Date::Year>(expectedAt_->get_year()));
+  if (expectedAt_)
+    day = Glib::Date(static_cast<Glib::Date::Day>(expectedAt_->get_day_of_month()),
+                     static_cast<Glib::Date::Month>(expectedAt_->get_month()),
+                     static_cast<Glib::Date::Year>(expectedAt_->get_year()));
   details.pack_start(*Gtk::make_managed<DateField>(
                          "order-form-expected", language_, tr("offExpected", language_), day,
                          [this](std::optional<Glib::Date> picked) {
-                           expectedAt_ = picked ? std::optional(Glib::DateTime::create_local(
-                                                      picked->get_year(), picked->get_month(), picked->get_day(), 0, 0, 0))
-                                                : std::nullopt;
+                           expectedAt_ = picked
+                                             ? std::optional(Glib::DateTime::create_local(
+                                                   picked->get_year(), picked->get_month(), picked->get_day(), 0, 0, 0))
+                                             : std::nullopt;
                          },
                          true),
                      Gtk::PACK_SHRINK);
@@ -190,7 +194,26 @@ void OrderFormDialog::build() {
   }
   supplier_.set_active(active);
   filling_ = false;
-  noSupplier_.set_visible(loaded.hasValue() && supplierOptions_.empty());
+  showSupplierNote(loaded.hasValue(), loaded.exception());
+}
+
+// An empty menu always says why: no supplier yet, or the suppliers could not be loaded
+// (offline before they were ever loaded on this computer, so with no saved copy either).
+void OrderFormDialog::showSupplierNote(bool loaded, const std::exception_ptr& failure) {
+  if (!supplierOptions_.empty()) {
+    noSupplier_.set_visible(false);
+    return;
+  }
+  if (failure) {
+    if (failure != suppliersFailure_) logUnlessCancelled("office: ", "the suppliers were not loaded", failure);
+    suppliersFailure_ = failure;
+    noSupplier_.set_text(isConnectivityError(failure) ? tr("offSuppliersNotKept", language_)
+                                                      : officeErrorText(language_, failure));
+    noSupplier_.set_visible(true);
+    return;
+  }
+  noSupplier_.set_text(tr("offNoSupplierYet", language_));
+  noSupplier_.set_visible(loaded);
 }
 
 void OrderFormDialog::setSupplier(const std::string& id) {
@@ -216,7 +239,8 @@ void OrderFormDialog::showLines() {
           showLines();
         });
       };
-    linesBox_.pack_start(*makeOrderLineEditor(container_, index++, line, [this] { showTotal(); }, std::move(remove)),
+    linesBox_.pack_start(*makeOrderLineEditor(
+                             container_, index++, line, [this] { showTotal(); }, std::move(remove)),
                          Gtk::PACK_SHRINK);
   }
   linesBox_.show_all();

@@ -9,6 +9,7 @@
 #include <ui/action_button.h>
 #include <ui/modal_layer.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@ class OrderFormDialog : public fw::ui::ModalLayer {
 
  private:
   void build();
+  void showSupplierNote(bool loaded, const std::exception_ptr& failure);
   void showLines();
   void showTotal();
   std::string supplierName() const;
@@ -72,6 +74,7 @@ class OrderFormDialog : public fw::ui::ModalLayer {
   Gtk::Label title_;
   Gtk::ComboBoxText supplier_;
   Gtk::Label noSupplier_;
+  std::exception_ptr suppliersFailure_;  // the load failure last logged
   Gtk::Box linesBox_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Label total_;
   Gtk::TextView notes_;

@@ -17,14 +17,15 @@
 #include "components/live_loading.h"
 #include "components/office/cached_banner.h"
 #include "components/office/fact.h"
-#include "components/office/office_row_card.h"
 #include "components/office/office_pane_head.h"
+#include "components/office/office_row_card.h"
 #include "components/office/section_title.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_views.h"
 #include "data/office/office_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::office {
@@ -100,8 +101,8 @@ void ReceiptDetailPane::build() {
   bool anyAction = false;
   const std::string checkPath = "/supply/check/" + fw::pathSegment(receipt.id.empty() ? id_ : receipt.id);
   if (receipt.awaitingCheck() && canOpenRoute(ref_, checkPath)) {
-    auto& check = *Gtk::make_managed<fw::ui::ActionButton>(tr("supCheckTitle", language_),
-                                                          fw::ui::ActionButton::Kind::filled, fw::ui::lucide::listChecks);
+    auto& check = *Gtk::make_managed<fw::ui::ActionButton>(
+        tr("supCheckTitle", language_), fw::ui::ActionButton::Kind::filled, fw::ui::lucide::listChecks);
     check.set_name("receipt-pane-check");
     check.signal_clicked().connect([this, checkPath] { router_.push(checkPath); });
     actions.add(check);
@@ -111,8 +112,9 @@ void ReceiptDetailPane::build() {
     auto& order = *Gtk::make_managed<fw::ui::ActionButton>(
         tr("offOpenOrder", language_), fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::externalLink);
     order.set_name("receipt-pane-order");
-    order.signal_clicked().connect(
-        [this, path = "/supply/orders/" + fw::pathSegment(*receipt.orderId)] { router_.push(path); });
+    order.signal_clicked().connect([this, path = recordRoute("/supply/orders/", *receipt.orderId)] {
+      if (!path.empty()) router_.push(path);
+    });
     actions.add(order);
     anyAction = true;
   }
@@ -183,15 +185,15 @@ Gtk::Widget& ReceiptDetailPane::lineTable(const supply::GoodsReceipt& receipt) {
   for (const supply::ReceiptLine& line : receipt.lines) {
     const std::string cell = "receipt-pane-cell-" + line.id + "-";
     grid.attach(valueLabel(line.description, cell + "description"), 0, row);
-    grid.attach(valueLabel(quantityText(language_, line.quantityReceived, line.unit), cell + "received", false, true), 1,
-                row);
+    grid.attach(valueLabel(quantityText(language_, line.quantityReceived, line.unit), cell + "received", false, true),
+                1, row);
     grid.attach(valueLabel(line.quantityAccepted ? quantityText(language_, *line.quantityAccepted, line.unit) : kNone,
                            cell + "accepted", false, true),
                 2, row);
     const bool refused = line.rejectionReason && !line.rejectionReason->empty();
-    grid.attach(valueLabel(refused ? receiptReasonText(language_, *line.rejectionReason) : kNone, cell + "reason",
-                           refused),
-                3, row);
+    grid.attach(
+        valueLabel(refused ? receiptReasonText(language_, *line.rejectionReason) : kNone, cell + "reason", refused), 3,
+        row);
     ++row;
   }
   auto& scroll = *Gtk::make_managed<Gtk::ScrolledWindow>();

@@ -20,6 +20,7 @@
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
 #include "features/purchasing/request_line_sheet.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 
@@ -31,8 +32,8 @@ constexpr const char* kLogPrefix = "purchase request form: ";
 const std::vector<std::string> kDepartments{"workshop", "plant", "fleet", "office", "other"};
 
 Glib::Date dayOf(const Glib::DateTime& at) {
-  return Glib::Date(static_cast<Glib::Date::Day>(at.get_day_of_month()),
-                    static_cast<Glib::Date::Month>(at.get_month()), static_cast<Glib::Date::Year>(at.get_year()));
+  return Glib::Date(static_cast<Glib::Date::Day>(at.get_day_of_month()), static_cast<Glib::Date::Month>(at.get_month()),
+                    static_cast<Glib::Date::Year>(at.get_year()));
 }
 
 // "2 pcs × 150 DZD = 300 DZD": the quantity and the unit as stored, then the price.
@@ -58,8 +59,10 @@ RequestFormScreen::RequestFormScreen(fw::ProviderContainer& container, fw::Route
       router_(router),
       language_(container.read(localeProvider)),
       bar_("supply-request-form-bar", tr("supNewRequest", language_), tr("routeBack", language_)),
-      neededBy_("supply-form-needed-by", tr("supNeededBy", language_), tr("supOk", language_), tr("supNoDate", language_)),
-      submit_("supply-form-submit", tr("supSubmit", language_), [this] { save(true); }, fw::ui::lucide::send),
+      neededBy_("supply-form-needed-by", tr("supNeededBy", language_), tr("supOk", language_),
+                tr("supNoDate", language_)),
+      submit_(
+          "supply-form-submit", tr("supSubmit", language_), [this] { save(true); }, fw::ui::lucide::send),
       draft_(tr("supSaveDraft", language_)) {
   set_name("supply-request-form");
   if (initialLine) lines_.push_back(*initialLine);
@@ -213,9 +216,7 @@ void RequestFormScreen::refreshLines() {
 
 void RequestFormScreen::refreshTotal() { total_.set_text(formatDzd(requestDraftTotal(lines_))); }
 
-void RequestFormScreen::editLine(std::optional<std::size_t> index) {
-  fw::spawn(editing(this, index), kLogPrefix);
-}
+void RequestFormScreen::editLine(std::optional<std::size_t> index) { fw::spawn(editing(this, index), kLogPrefix); }
 
 fw::Task<void> RequestFormScreen::editing(RequestFormScreen* self, std::optional<std::size_t> index) {
   const fw::LifetimeToken alive = self->lifetime_.token();
@@ -265,8 +266,9 @@ fw::Task<void> RequestFormScreen::saving(RequestFormScreen* self, bool submit) {
     container->invalidate(supplySummaryProvider);
     if (!alive) co_return;
     showSupplySnack(*self, tr(submit ? "supSubmittedOk" : "supDraftSavedOk", self->language_));
-    if (!id.empty())
-      self->router_.replace("/supply/requests/" + fw::RoutePattern::encodeSegment(id));
+    // An id that cannot be a segment has no page to open: back to the list.
+    if (const std::string route = recordRoute("/supply/requests/", id); !route.empty())
+      self->router_.replace(route);
     else
       leaveTo(self->router_, "/supply/requests");
     co_return;

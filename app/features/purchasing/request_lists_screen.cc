@@ -11,6 +11,7 @@
 #include "components/supply/refresh_list.h"
 #include "components/supply/supply_views.h"
 #include "features/purchasing/request_card.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 
@@ -55,7 +56,9 @@ void RequestListScreen::build() {
   add_.setLabel(tr("supNewRequest", language));
   add_.set_visible(!approvals_ && canOpenRoute(ref_, "/supply/requests/new"));
   const auto loaded = ref_.watch(purchaseRequestsProvider(query_));
-  if (!kept(loaded, shown_, [this] { reload(); }, kLogPrefix, "the list did not load")) return;
+  if (!kept(
+          loaded, shown_, [this] { reload(); }, kLogPrefix, "the list did not load"))
+    return;
   const std::vector<PurchaseRequest> rows = approvals_ ? awaitingDecision(*shown_) : *shown_;
   if (rows.empty()) {
     return showEmpty(approvals_ ? "supNoApprovals" : "supNoRequests",
@@ -70,10 +73,12 @@ void RequestListScreen::build() {
   column.set_margin_bottom(padding.bottom);
   const std::string base = approvals_ ? "/supply/approvals/" : "/supply/requests/";
   for (const PurchaseRequest& request : rows) {
-    DecisionButtons* decisions =
-        approvals_ ? Gtk::make_managed<DecisionButtons>(container_, request.id) : nullptr;
+    DecisionButtons* decisions = approvals_ ? Gtk::make_managed<DecisionButtons>(container_, request.id) : nullptr;
     column.pack_start(*Gtk::make_managed<RequestCard>(
-                          language, request, [this, target = base + request.id] { router_.push(target); },
+                          language, request,
+                          [this, target = recordRoute(base, request.id)] {
+                            if (!target.empty()) router_.push(target);
+                          },
                           approvals_, decisions),
                       Gtk::PACK_SHRINK);
   }

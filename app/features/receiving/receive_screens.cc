@@ -30,6 +30,7 @@
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
 #include "features/receiving/receipt_cards.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::supply {
@@ -62,13 +63,14 @@ Gtk::Widget& pendingReceiptCard(const GoodsReceipt& receipt, fw::Router& router)
   row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   row.pack_start(forwardChevron(), Gtk::PACK_SHRINK);
   button.add(row);
-  button.signal_clicked().connect(
-      [&router, id = receipt.id] { router.push("/supply/check/" + fw::RoutePattern::encodeSegment(id)); });
+  button.signal_clicked().connect([&router, id = receipt.id] {
+    if (const std::string route = recordRoute("/supply/check/", id); !route.empty()) router.push(route);
+  });
   return button;
 }
 
 Gtk::Widget& expectedOrderCard(const PurchaseOrder& order, const std::string& language, fw::Router& router) {
-  const std::string target = "/supply/receive/" + fw::RoutePattern::encodeSegment(order.id);
+  const std::string target = recordRoute("/supply/receive/", order.id);
   auto& button = *Gtk::make_managed<Gtk::Button>();
   button.set_name("supply-expected-" + order.id);
   auto& card = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
@@ -105,10 +107,14 @@ Gtk::Widget& expectedOrderCard(const PurchaseOrder& order, const std::string& la
   inside.pack_start(*Gtk::make_managed<Gtk::Label>(tr("supReceiveAction", language)), Gtk::PACK_SHRINK);
   receive.add(inside);
   receive.set_margin_top(6);
-  receive.signal_clicked().connect([&router, target] { router.push(target); });
+  receive.signal_clicked().connect([&router, target] {
+    if (!target.empty()) router.push(target);
+  });
   card.pack_start(receive, Gtk::PACK_SHRINK);
   button.add(card);
-  button.signal_clicked().connect([&router, target] { router.push(target); });
+  button.signal_clicked().connect([&router, target] {
+    if (!target.empty()) router.push(target);
+  });
   return button;
 }
 
@@ -335,8 +341,9 @@ fw::Task<void> ReceiveOrderScreen::saving(ReceiveOrderScreen* self) {
   container->invalidate(office::officeReceiptsProvider);
   if (!alive) co_return;
   showSupplySnack(*self, tr("supReceivedOk", language));
-  if (!created.id.empty())
-    router->replace("/supply/check/" + fw::RoutePattern::encodeSegment(created.id));
+  // An id that cannot be a segment has no page to open: back to the list.
+  if (const std::string route = recordRoute("/supply/check/", created.id); !route.empty())
+    router->replace(route);
   else
     leaveTo(*router, "/supply/receive");
 }

@@ -1,6 +1,7 @@
 #include "features/recorder/capture_pipeline.h"
 
 #include <glib.h>
+#include <log/debug_log.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -22,9 +23,17 @@ std::vector<std::string> ffmpegEncoderArgs(const std::string& path) { return {"-
 
 namespace {
 std::vector<std::string> encoderCommand(const fw::RecordConfig& settings, const std::string& path) {
-  std::vector<std::string> args{"-loglevel", "error", "-nostats", "-f", "s16le",
-                                "-ar", std::to_string(settings.sampleRate), "-ac", std::to_string(settings.numChannels),
-                                "-i", "-"};
+  std::vector<std::string> args{"-loglevel",
+                                "error",
+                                "-nostats",
+                                "-f",
+                                "s16le",
+                                "-ar",
+                                std::to_string(settings.sampleRate),
+                                "-ac",
+                                std::to_string(settings.numChannels),
+                                "-i",
+                                "-"};
   for (auto& a : ffmpegEncoderArgs(path)) args.push_back(std::move(a));
   return args;
 }
@@ -122,6 +131,7 @@ fw::Task<void> collectTail(std::shared_ptr<OutputTail::State> state, fw::GObject
       auto reading = readChunk(stream, state->cancellable.get());
       chunk = co_await reading;
     } catch (...) {
+      fw::logFailure("recorder: ", "a program's messages could not be read", std::current_exception());
       break;
     }
     if (chunk.empty()) break;
@@ -139,10 +149,12 @@ fw::Task<std::string> OutputTail::text() {
   auto state = state_;
   if (!state->done.isCompleted()) {
     auto grace = Gio::Cancellable::create();
-    auto timer = Glib::signal_timeout().connect([grace] {
-      grace->cancel();
-      return false;
-    }, kGraceMs);
+    auto timer = Glib::signal_timeout().connect(
+        [grace] {
+          grace->cancel();
+          return false;
+        },
+        kGraceMs);
     try {
       auto waiting = state->done.wait(grace);
       co_await waiting;
@@ -242,10 +254,10 @@ fw::Task<void> CapturePipeline::startFile(fw::RecordConfig settings, std::string
   auto startingCapture = startParecord(settings);
   co_await startingCapture;
 
-  Process encoder = startProgram(
-      encoderProgram_, encoderCommand(settings, path),
-      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                    G_SUBPROCESS_FLAGS_STDERR_PIPE));
+  Process encoder =
+      startProgram(encoderProgram_, encoderCommand(settings, path),
+                   static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                 G_SUBPROCESS_FLAGS_STDERR_PIPE));
   auto input = stdinOf(encoder);
   auto output = stdoutOf(encoder);
   auto errors = stderrOf(encoder);
@@ -264,9 +276,9 @@ fw::Task<void> CapturePipeline::startFile(fw::RecordConfig settings, std::string
 fw::Task<void> CapturePipeline::startParecord(fw::RecordConfig settings) {
   auto self = shared_from_this();
   auto noted = pcm_;
-  Process process = startProgram(captureProgram_, parecordArgs(settings),
-                                 static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                                               G_SUBPROCESS_FLAGS_STDERR_PIPE));
+  Process process =
+      startProgram(captureProgram_, parecordArgs(settings),
+                   static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE));
   auto output = stdoutOf(process);
   auto errors = stderrOf(process);
   if (!output || !errors) {
@@ -307,7 +319,9 @@ fw::Task<void> CapturePipeline::readCapture(std::shared_ptr<Capture> capture, st
       auto reading = readChunk(output, capture->cancellable.get());
       chunk = co_await reading;
     } catch (...) {
-      co_return;  // errors on the capture output are ignored
+      // The take goes on with what was read; the encoder ends it.
+      fw::logFailure("recorder: ", "the capture output could not be read", std::current_exception());
+      co_return;
     }
     if (chunk.empty()) co_return;
     tracker_.update(chunk);
@@ -361,6 +375,7 @@ fw::Task<void> CapturePipeline::feed(std::shared_ptr<Pcm> pcm, fw::GObjectRef<GO
     }
   } catch (...) {
     // The encoder no longer takes input: drop what the capture sends from here on.
+    fw::logFailure("recorder: ", "the encoder stopped taking the capture", std::current_exception());
     pcm->listenerGone = true;
     pcm->writingBytes = 0;
     pcm->chunks.clear();
@@ -390,6 +405,7 @@ fw::Task<void> CapturePipeline::stop() {
         auto waiting = feeding->wait();
         co_await waiting;
       } catch (...) {
+        fw::logFailure("recorder: ", "the encoder could not be fed to the end", std::current_exception());
       }
     }
     auto exiting = waitForExit(encoder);

@@ -1,6 +1,7 @@
 #include "features/recorder/child_programs.h"
 
 #include <glib/gstdio.h>
+#include <log/debug_log.h>
 #include <signal.h>
 
 #include <memory>
@@ -25,7 +26,8 @@ Process startProgram(const std::string& program, const std::vector<std::string>&
   for (const auto& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
   GSubprocessLauncher* launcher = g_subprocess_launcher_new(flags);
-  for (const auto& [name, value] : extraEnvironment) g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
+  for (const auto& [name, value] : extraEnvironment)
+    g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
   GError* error = nullptr;
   GSubprocess* process = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);
   g_object_unref(launcher);
@@ -118,6 +120,7 @@ fw::Task<void> drainStream(fw::GObjectRef<GInputStream> stream) {
       auto reading = readChunk(stream, nullptr);
       chunk = co_await reading;
     } catch (...) {
+      fw::logFailure("recorder: ", "a program's output could not be read to its end", std::current_exception());
       co_return;
     }
     if (chunk.empty()) co_return;

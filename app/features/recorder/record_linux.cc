@@ -11,8 +11,8 @@
 namespace recorder {
 
 namespace {
-constexpr std::array<int, 12> kSupportedRates{8000, 11025, 12000, 16000, 22050, 24000,
-                                               32000, 44100, 48000, 64000, 88200, 96000};
+constexpr std::array<int, 12> kSupportedRates{8000,  11025, 12000, 16000, 22050, 24000,
+                                              32000, 44100, 48000, 64000, 88200, 96000};
 
 [[noreturn]] void failRecord(const std::string& message) { throw fw::RecorderPlatformError("record", message); }
 
@@ -103,7 +103,9 @@ fw::Task<void> LinuxRecorder::deviceOrThrow() {
     auto listing = listSources_();
     sources = co_await listing;
   } catch (...) {
-    co_return;  // sources that cannot be listed do not stop a take
+    // Sources that cannot be listed do not stop a take.
+    fw::logFailure("recorder: ", "the sound sources could not be listed", std::current_exception());
+    co_return;
   }
   if (sources->empty()) failRecord("No input device.");
 }
@@ -136,7 +138,8 @@ void LinuxRecorder::watchRoute() {
   const auto pid = pipeline_->capturePid();
   if (!pid) return;
   std::weak_ptr<LinuxRecorder> weak = weak_from_this();
-  auto starting = [](std::shared_ptr<RouteMonitor> routes, int pid, std::weak_ptr<LinuxRecorder> weak) -> fw::Task<void> {
+  auto starting = [](std::shared_ptr<RouteMonitor> routes, int pid,
+                     std::weak_ptr<LinuxRecorder> weak) -> fw::Task<void> {
     try {
       auto monitoring = routes->start(pid, [weak] {
         if (auto self = weak.lock()) self->onRouteLost();
@@ -165,6 +168,7 @@ fw::Task<bool> LinuxRecorder::sourceGone() {
     const auto sources = co_await listing;
     co_return sources.empty();
   } catch (...) {
+    fw::logFailure("recorder: ", "the sound sources could not be listed", std::current_exception());
     co_return false;
   }
 }

@@ -105,8 +105,7 @@ std::set<std::string> parseShortSourceNames(const std::vector<std::string>& line
 
 fw::Task<std::vector<std::string>> runPactl(std::vector<std::string> args, std::string program) {
   Process process = startProgram(
-      program, args,
-      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE),
+      program, args, static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE),
       kPactlEnvironment);
   struct Output {
     std::string out;
@@ -151,13 +150,27 @@ fw::Task<std::set<std::string>> listPactlSourceNames(std::string program) {
 
 // ---------------------------------------------------------------- RouteMonitor
 
+namespace {
+
+fw::Task<void> awaitReaped(Process process) { co_await waitForExit(std::move(process)); }
+
+// Ends a subscription and waits for the child to be reaped: once no task runs, no process
+// of the monitor is left, not even as a zombie.
+void endSubscription(Process process) {
+  killProcess(process);
+  fw::spawn(awaitReaped(std::move(process)), "route monitor subscription: ");
+}
+
+}  // namespace
+
 std::shared_ptr<RouteMonitor> RouteMonitor::create(std::string program, PactlRunner runner) {
   return std::make_shared<RouteMonitor>(std::move(program), std::move(runner));
 }
 
 RouteMonitor::RouteMonitor(std::string program, PactlRunner runner)
     : program_(std::move(program)), runner_(std::move(runner)) {
-  if (!runner_) runner_ = [program = program_](std::vector<std::string> args) { return runPactl(std::move(args), program); };
+  if (!runner_)
+    runner_ = [program = program_](std::vector<std::string> args) { return runPactl(std::move(args), program); };
 }
 
 RouteMonitor::~RouteMonitor() {
@@ -188,7 +201,7 @@ fw::Task<void> RouteMonitor::start(int pid, std::function<void()> onLost) {
   auto turn = fw::awaitCallback<void>([](fw::Resolver<void> r) { r.resolve(); });
   co_await turn;
   if (generation != generation_) {
-    killProcess(process);
+    endSubscription(process);
     fw::spawn(drainStream(output), "route monitor output: ");
     fw::spawn(drainStream(errors), "route monitor errors: ");
     co_return;
@@ -301,7 +314,7 @@ void RouteMonitor::stop() {
   onLost_ = nullptr;
   pid_.reset();
   tracked_.reset();
-  if (auto process = std::exchange(subscription_, Process())) g_subprocess_send_signal(process.get(), SIGTERM);
+  if (auto process = std::exchange(subscription_, Process())) endSubscription(std::move(process));
 }
 
 }  // namespace recorder

@@ -213,7 +213,8 @@ fw::Task<void> RentalNoteDetail::output(fw::ProviderContainer* container, Gtk::W
     const std::string fonts = container->read(rentalNoteFontDirProvider);
     if (share) {
       auto sharing = shareRentalNote(labels, note, plant, language == "ar", printing, fonts);
-      co_await sharing;
+      if (const std::optional<std::string> savedAt = co_await sharing)
+        showRentalSnack(context, alive, rentalNoteSavedText(language, *savedAt));
     } else {
       auto printingNote = printRentalNote(labels, note, plant, language == "ar", printing, fonts);
       co_await printingNote;

@@ -5,6 +5,11 @@
 #include <text/letter_case.h>
 #include <ui/bundled_fonts.h>
 
+#include <engine/channel_error.h>
+#include <log/debug_log.h>
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <vector>
 
@@ -250,11 +255,28 @@ fw::Task<void> printRentalNote(RentalNotePrintLabels labels, RentalNote note, Re
   co_await dialog;
 }
 
-fw::Task<void> shareRentalNote(RentalNotePrintLabels labels, RentalNote note, RentalPlant plant, bool rightToLeft,
-                               std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir) {
+fw::Task<std::optional<std::string>> shareRentalNote(RentalNotePrintLabels labels, RentalNote note, RentalPlant plant,
+                                                     bool rightToLeft,
+                                                     std::shared_ptr<const fw::PrintingClient> printing,
+                                                     std::string fontDir) {
   std::string pdf = buildRentalNotePdf(labels, note, plant, rightToLeft, fontDir);
-  auto sharing = printing->sharePdf(std::move(pdf), rentalNoteFileName(note));
-  co_await sharing;
+  std::optional<std::string> savedAt;
+  try {
+    auto sharing = printing->sharePdf(std::move(pdf), rentalNoteFileName(note));
+    co_await sharing;
+  } catch (const engine::ChannelError& e) {
+    // The file was written; only opening it failed: the user is told where it is.
+    const nlohmann::json& details = e.details();
+    if (e.code() != "no-handler" || !details.is_object() || !details.contains("path") || !details["path"].is_string())
+      throw;
+    savedAt = details["path"].get<std::string>();
+    fw::logFailure("rental note: ", "the saved note was not opened", std::current_exception());
+  }
+  co_return savedAt;
+}
+
+std::string rentalNoteSavedText(std::string_view language, const std::string& path) {
+  return tr("bonSavedNotOpened", language) + " \u2066" + path + "\u2069";
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <state/provider.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,8 +46,15 @@ extern const fw::Provider<std::string> rentalNoteFontDirProvider;
 // closes; a failure reaches the caller.
 fw::Task<void> printRentalNote(RentalNotePrintLabels labels, RentalNote note, RentalPlant plant, bool rightToLeft,
                                std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir);
-// The note handed to the desktop under rentalNoteFileName; a failure reaches the caller.
-fw::Task<void> shareRentalNote(RentalNotePrintLabels labels, RentalNote note, RentalPlant plant, bool rightToLeft,
-                               std::shared_ptr<const fw::PrintingClient> printing, std::string fontDir);
+// The note handed to the desktop under rentalNoteFileName. When it was saved but no
+// application opened it, the failure is logged and the saved file's path given, for the
+// user to find it; any other failure reaches the caller.
+fw::Task<std::optional<std::string>> shareRentalNote(RentalNotePrintLabels labels, RentalNote note, RentalPlant plant,
+                                                     bool rightToLeft,
+                                                     std::shared_ptr<const fw::PrintingClient> printing,
+                                                     std::string fontDir);
+
+// What the user reads when the note was saved at `path` but nothing here opens PDF files.
+std::string rentalNoteSavedText(std::string_view language, const std::string& path);
 
 }  // namespace app

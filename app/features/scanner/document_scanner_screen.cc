@@ -57,9 +57,10 @@ DocumentScannerScreen::DocumentScannerScreen(fw::ProviderContainer& container, C
       torch_(fw::ui::lucide::zapOff, tr("scanTorch", language_)),
       capture_(tr("aiCaptureButton", language_), fw::ui::ActionButton::Kind::filled, fw::ui::lucide::camera),
       flip_(fw::ui::lucide::switchCamera, tr("scanFlip", language_)),
-      strip_({[this](std::size_t index, int step) { move(index, step); },
-              [this](std::size_t index) { remove(index); }}),
-      denied_("scan-denied", language_, [this] { permissions_->openSettings(); }, [this] { retry(); }) {
+      strip_(
+          {[this](std::size_t index, int step) { move(index, step); }, [this](std::size_t index) { remove(index); }}),
+      denied_(
+          "scan-denied", language_, [this] { permissions_->openSettings(); }, [this] { retry(); }) {
   set_name("scan-screen");
   applyFixedStyle(*this, "* { background-color: #0F172A; }");
   bar_.showBack(true);
@@ -75,7 +76,6 @@ DocumentScannerScreen::DocumentScannerScreen(fw::ProviderContainer& container, C
   loading_.set_halign(Gtk::ALIGN_CENTER);
   loading_.set_valign(Gtk::ALIGN_CENTER);
   loading_.set_size_request(40, 40);
-  loading_.start();
   guide_.set_name("scan-guide");
   guide_.signal_draw().connect(sigc::mem_fun(*this, &DocumentScannerScreen::drawGuide), false);
   hint_.set_name("scan-hint");
@@ -126,6 +126,11 @@ DocumentScannerScreen::DocumentScannerScreen(fw::ProviderContainer& container, C
   preview_.add(live);
   preview_.add_overlay(guide_);
   preview_.set_overlay_pass_through(guide_, true);
+  // The guide draws in a window of its own, which would still take the clicks meant for
+  // the preview under it (the desktop camera's "Choose photos"): that window passes them on.
+  guide_.signal_realize().connect([this] {
+    if (const Glib::RefPtr<Gdk::Window> window = guide_.get_window()) window->set_pass_through(true);
+  });
   preview_.add_overlay(controls_);
   cameraView_.set_name("scan-camera");
   cameraView_.pack_start(preview_, Gtk::PACK_EXPAND_WIDGET);
@@ -150,6 +155,11 @@ DocumentScannerScreen::~DocumentScannerScreen() {
 }
 
 void DocumentScannerScreen::refresh() {
+  // A spinner turns for as long as it is active, shown or not: only while it is on show.
+  if (permission_)
+    loading_.stop();
+  else
+    loading_.start();
   if (!permission_) {
     body_.set_visible_child("loading");
   } else if (showsCamera(permission_)) {

@@ -13,24 +13,25 @@
 #include <any>
 #include <stdexcept>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/base_map_layers.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
+#include "components/geofence_layers.h"
 #include "components/map_attribution.h"
 #include "components/map_tile_sources.h"
 #include "components/map_tiles_provider.h"
 #include "components/modal_closed.h"
 #include "components/position_source_provider.h"
 #include "components/site_circles_layer_provider.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/geofences/geofence_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "data/sites/site_service.h"
-#include "components/geofence_layers.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -106,8 +107,8 @@ BaseEditScreen::BaseEditScreen(fw::ProviderContainer& container, fw::Router& rou
       remove_("", fw::ui::ActionButton::Kind::text),
       ref_(container, [this] { build(); }) {
   set_name("base-edit-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar_, Gtk::PACK_SHRINK);
 
   form_.set_margin_start(16);

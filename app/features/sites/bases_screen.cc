@@ -10,11 +10,12 @@
 #include <ui/loading_spinner.h>
 #include <ui/lucide.h>
 
-#include "components/fixed_style.h"
-#include "components/pull_list.h"
-#include "components/wrapped_label.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/fixed_style.h"
+#include "components/pull_list.h"
+#include "components/site_sheet_kit.h"
+#include "components/wrapped_label.h"
 #include "data/fleet/fleet_base.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
@@ -22,7 +23,6 @@
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "data/tracking/location_providers.h"
-#include "components/site_sheet_kit.h"
 #include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
@@ -43,8 +43,8 @@ BasesScreen::BasesScreen(fw::ProviderContainer& container, fw::Router& router)
       add_(tr("basesAdd", container.read(localeProvider)), fw::ui::ActionButton::Kind::fab, fw::ui::lucide::mapPin),
       ref_(container, [this] { build(); }) {
   set_name("bases-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   add_.set_name("bases-add");
   add_.set_halign(Gtk::ALIGN_END);
   add_.set_valign(Gtk::ALIGN_END);

@@ -8,16 +8,17 @@
 #include <ui/icon.h>
 #include <ui/lucide.h>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
+#include "components/pending_badge.h"
 #include "data/geofences/geofence_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/sites/geofence_sheet.h"
-#include "components/pending_badge.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -83,8 +84,8 @@ GeofencesScreen::GeofencesScreen(fw::ProviderContainer& container, fw::Router& r
       refresh_(fw::ui::lucide::refreshCw, tr("offRetry", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
   set_name("geofences-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   refresh_.set_name("geofences-refresh");
   refresh_.signal_clicked().connect([this] { refresh(); });
   bar_.addAction(refresh_);

@@ -16,6 +16,7 @@
 #include "components/live_loading.h"
 #include "components/load_more_row.h"
 #include "components/pull_list.h"
+#include "components/site_sheet_kit.h"
 #include "components/watch_pages.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
@@ -24,7 +25,7 @@
 #include "features/sites/site_create_sheets.h"
 #include "features/sites/site_detail_sheets.h"
 #include "features/sites/site_search.h"
-#include "components/site_sheet_kit.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -59,8 +60,8 @@ SitesScreen::SitesScreen(fw::ProviderContainer& container, fw::Router& router)
       add_("", fw::ui::ActionButton::Kind::fab, fw::ui::lucide::plus),
       ref_(container, [this] { build(); }) {
   set_name("sites-screen");
-  bar_.showBack(router_.canPop());
-  bar_.signalBack().connect([this] { router_.pop(); });
+  bar_.showBack(offersBackStep(container_, router_));
+  bar_.signalBack().connect([this] { takeBackStep(container_, router_); });
   const std::string language = container.read(localeProvider);
   tabs_.addTab("sites-tab-company", tr("sitesCompanyTab", language), company_);
   tabs_.addTab("sites-tab-pour", tr("sitesPourTab", language), pour_);

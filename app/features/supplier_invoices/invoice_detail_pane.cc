@@ -36,6 +36,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::office {
@@ -115,8 +116,9 @@ void InvoiceDetailPane::build() {
     showInvoice(detail.requireValue(), mayManage);
   } else if (detail.hasError() && !detail.isLoading()) {
     fw::logFailure("office: ", "the invoice did not load", detail.exception());
-    column_.pack_start(*Gtk::make_managed<supply::SupplyErrorView>(language_, detail.exception(), [this] { refresh(); }),
-                       Gtk::PACK_EXPAND_WIDGET);
+    column_.pack_start(
+        *Gtk::make_managed<supply::SupplyErrorView>(language_, detail.exception(), [this] { refresh(); }),
+        Gtk::PACK_EXPAND_WIDGET);
   } else {
     column_.pack_start(*Gtk::make_managed<LiveLoading>(*container_), Gtk::PACK_EXPAND_WIDGET);
   }
@@ -167,14 +169,12 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
       approve_ = &approveButton;
       actions.pack_start(approveButton, Gtk::PACK_SHRINK);
     } else {
-      auto& payButton = *Gtk::make_managed<fw::ui::ActionButton>(tr("offInvoicePay", language_),
-                                                                  fw::ui::ActionButton::Kind::filled,
-                                                                  fw::ui::lucide::check);
+      auto& payButton = *Gtk::make_managed<fw::ui::ActionButton>(
+          tr("offInvoicePay", language_), fw::ui::ActionButton::Kind::filled, fw::ui::lucide::check);
       payButton.set_name("invoice-pay");
-      payButton.signal_clicked().connect(
-          [this, invoice] {
-            fw::spawn(InvoiceDetailPane::pay(this, lifetime_.token(), invoice), "office: the invoice payment");
-          });
+      payButton.signal_clicked().connect([this, invoice] {
+        fw::spawn(InvoiceDetailPane::pay(this, lifetime_.token(), invoice), "office: the invoice payment");
+      });
       pay_ = &payButton;
       actions.pack_start(payButton, Gtk::PACK_SHRINK);
     }
@@ -202,7 +202,8 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
       Gtk::make_managed<Fact>(tr("offVat", language_), supply::formatDzd(invoice.vatAmount)),
       Gtk::make_managed<Fact>(tr("offAmountTtc", language_), supply::formatDzd(invoice.totalAmount), true)};
   if (detail.data.acceptedValue) {
-    auto& accepted = *Gtk::make_managed<Fact>(tr("offAcceptedValue", language_), supply::formatDzd(*detail.data.acceptedValue));
+    auto& accepted =
+        *Gtk::make_managed<Fact>(tr("offAcceptedValue", language_), supply::formatDzd(*detail.data.acceptedValue));
     accepted.set_name("invoice-accepted-value");
     amounts.push_back(&accepted);
   }
@@ -218,11 +219,11 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
     payment.pack_start(*Gtk::make_managed<SectionTitle>(tr("offPayment", language_)), Gtk::PACK_SHRINK);
     payment.pack_start(*Gtk::make_managed<Fact>(tr("offPaidAt", language_), supply::formatDay(invoice.paidAt)),
                        Gtk::PACK_SHRINK);
-    payment.pack_start(
-        *Gtk::make_managed<Fact>(tr("offPaymentMethod", language_),
-                                 invoice.paymentMethod ? supply::statusLabel(language_, "offPm_", *invoice.paymentMethod)
-                                                       : std::string("—")),
-        Gtk::PACK_SHRINK);
+    payment.pack_start(*Gtk::make_managed<Fact>(tr("offPaymentMethod", language_),
+                                                invoice.paymentMethod
+                                                    ? supply::statusLabel(language_, "offPm_", *invoice.paymentMethod)
+                                                    : std::string("—")),
+                       Gtk::PACK_SHRINK);
     payment.pack_start(*Gtk::make_managed<Fact>(tr("offPaymentRef", language_), invoice.paymentRef.value_or("—")),
                        Gtk::PACK_SHRINK);
     column_.pack_start(payment, Gtk::PACK_SHRINK);
@@ -244,13 +245,13 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
   column_.pack_start(*Gtk::make_managed<PurchaseAttachmentsSection>(*container_, proofs), Gtk::PACK_SHRINK);
 
   if (invoice.orderId && canOpenRoute(ref_, "/supply/orders")) {
-    auto& open = *Gtk::make_managed<fw::ui::ActionButton>(tr("offOpenOrder", language_),
-                                                           fw::ui::ActionButton::Kind::outlined,
-                                                           fw::ui::lucide::externalLink);
+    auto& open = *Gtk::make_managed<fw::ui::ActionButton>(
+        tr("offOpenOrder", language_), fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::externalLink);
     open.set_name("invoice-open-order");
     open.set_halign(Gtk::ALIGN_START);
     open.signal_clicked().connect([this, orderId = *invoice.orderId] {
-      openRoute(*container_, *router_, "/supply/orders/" + orderId);
+      if (const std::string route = recordRoute("/supply/orders/", orderId); !route.empty())
+        openRoute(*container_, *router_, route);
     });
     column_.pack_start(open, Gtk::PACK_SHRINK);
   }
@@ -342,7 +343,8 @@ fw::Task<void> PayDialog::sending(PayDialog* self, fw::LifetimeToken alive, fw::
   std::shared_ptr<OfficeApi> api = self->container_->read(officeApiProvider);
   const std::string id = self->invoice_.id;
   fw::Task<bool> running = runOnlineAction(
-      self->saveButton(), *self->container_, [api, id, body, key] { return payNow(api, id, body, key); }, "offInvoicePaid");
+      self->saveButton(), *self->container_, [api, id, body, key] { return payNow(api, id, body, key); },
+      "offInvoicePaid");
   const bool paid = co_await std::move(running);
   if (!alive) co_return;
   self->setBusy(false);

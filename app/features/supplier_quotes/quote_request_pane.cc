@@ -28,11 +28,11 @@
 #include "components/modal_closed.h"
 #include "components/more_details.h"
 #include "components/office/cached_banner.h"
-#include "components/office/office_pane_head.h"
 #include "components/office/date_field.h"
 #include "components/office/fact.h"
 #include "components/office/office_conflict_dialog.h"
 #include "components/office/office_note.h"
+#include "components/office/office_pane_head.h"
 #include "components/office/office_row_card.h"
 #include "components/office/purchase_attachments_section.h"
 #include "components/office/section_title.h"
@@ -46,6 +46,7 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "features/supplier_quotes/quote_dialog.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::office {
@@ -203,8 +204,9 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
   column.pack_start(officePaneHead("quote-pane-number", request.number, language_, "supSt_", request.status),
                     Gtk::PACK_SHRINK);
   auto& subtitle = supply::clippedLabel(
-      joined({supply::departmentLabel(language_, request.department), request.requesterName.value_or(""),
-              tr("supEstimatedTotal", language_) + " " + isolateLeftToRight(supply::formatDzd(request.estimatedTotal))}),
+      joined(
+          {supply::departmentLabel(language_, request.department), request.requesterName.value_or(""),
+           tr("supEstimatedTotal", language_) + " " + isolateLeftToRight(supply::formatDzd(request.estimatedTotal))}),
       2, "color: #6B7280;");
   subtitle.set_name("quote-pane-subtitle");
   column.pack_start(subtitle, Gtk::PACK_SHRINK);
@@ -231,16 +233,16 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
   const bool canCompare = canAdd && detail.quotes.size() >= 2;
   const auto addButton = [&](bool filled) -> Gtk::Widget& {
     auto& add = *Gtk::make_managed<fw::ui::ActionButton>(
-        tr("offQuoteAdd", language_), filled ? fw::ui::ActionButton::Kind::filled : fw::ui::ActionButton::Kind::outlined,
-        fw::ui::lucide::plus);
+        tr("offQuoteAdd", language_),
+        filled ? fw::ui::ActionButton::Kind::filled : fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::plus);
     add.set_name("quote-add");
     add.set_sensitive(!busy_);
     add.signal_clicked().connect([this] { addQuote(); });
     return add;
   };
   const auto compareButton = [&]() -> Gtk::Widget& {
-    auto& button = *Gtk::make_managed<fw::ui::ActionButton>(tr("offQuotesCompare", language_),
-                                                             fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::scale);
+    auto& button = *Gtk::make_managed<fw::ui::ActionButton>(
+        tr("offQuotesCompare", language_), fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::scale);
     button.set_name("quote-compare");
     button.set_sensitive(!busy_);
     button.signal_clicked().connect([this] { compare(); });
@@ -318,7 +320,8 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
       button.add(line);
       if (mayOpen && !order.id.empty())
         button.signal_clicked().connect([this, orderId = order.id] {
-          openRoute(container_, router_, "/supply/orders/" + fw::pathSegment(orderId));
+          if (const std::string route = recordRoute("/supply/orders/", orderId); !route.empty())
+            openRoute(container_, router_, route);
         });
       else
         button.set_sensitive(false);
@@ -344,7 +347,7 @@ Gtk::Widget* QuoteRequestPane::chooseButton(const SupplierQuote& quote, bool tab
 
 Gtk::Widget* QuoteRequestPane::orderButton(const SupplierQuote& quote) {
   auto& button = *Gtk::make_managed<fw::ui::ActionButton>(tr("offQuoteToOrder", language_),
-                                                           fw::ui::ActionButton::Kind::filled, fw::ui::lucide::fileText);
+                                                          fw::ui::ActionButton::Kind::filled, fw::ui::lucide::fileText);
   button.set_name("quote-" + quote.id + "-order");
   button.set_sensitive(!busy_);
   button.signal_clicked().connect([this, quote] { makeOrder(quote); });
@@ -359,16 +362,18 @@ Gtk::Widget& QuoteRequestPane::quoteCards(const QuoteRequestDetail& detail, bool
     const std::string name = "quote-" + quote.id + "-";
     const bool lowest = detail.isLowest(quote);
     std::vector<OfficeRowCard::Fact> facts;
-    facts.emplace_back(tr("offAmountHt", language_),
-                       &valueLabel(name + "amount", supply::formatDzd(quote.totalAmount), lowest, lowest ? kGreen : nullptr));
+    facts.emplace_back(tr("offAmountHt", language_), &valueLabel(name + "amount", supply::formatDzd(quote.totalAmount),
+                                                                 lowest, lowest ? kGreen : nullptr));
     if (several && lowest) facts.emplace_back("", &tagLabel(name + "lowest", tr("offLowestPrice", language_)));
     if (quote.deliveryDays)
-      facts.emplace_back(tr("offDeliveryDays", language_), &valueLabel(name + "days", daysText(language_, quote.deliveryDays), false));
+      facts.emplace_back(tr("offDeliveryDays", language_),
+                         &valueLabel(name + "days", daysText(language_, quote.deliveryDays), false));
     if (several && detail.isFastest(quote))
       facts.emplace_back("", &tagLabel(name + "fastest", tr("offFastest", language_)));
     if (quote.validUntil)
-      facts.emplace_back(tr("offValidUntil", language_), &valueLabel(name + "valid", supply::formatDay(quote.validUntil),
-                                                                      false, quote.validityLapsed(now) ? kRed : nullptr));
+      facts.emplace_back(tr("offValidUntil", language_),
+                         &valueLabel(name + "valid", supply::formatDay(quote.validUntil), false,
+                                     quote.validityLapsed(now) ? kRed : nullptr));
     if (quote.reference)
       facts.emplace_back(tr("offReference", language_), &valueLabel(name + "reference", *quote.reference, false));
     Gtk::Widget* action = nullptr;
@@ -403,8 +408,8 @@ Gtk::Widget& QuoteRequestPane::quoteTable(const QuoteRequestDetail& detail, bool
   };
   const char* headers[] = {"offSupplier", "offAmountHt", "offDeliveryDays", "offValidUntil", "offReference"};
   for (int c = 0; c < 5; ++c) {
-    auto& header = valueLabel("quote-table-head-" + std::to_string(c), tr(headers[c], language_), true, nullptr,
-                              c == 1 || c == 2);
+    auto& header =
+        valueLabel("quote-table-head-" + std::to_string(c), tr(headers[c], language_), true, nullptr, c == 1 || c == 2);
     applyFixedStyle(header, "label { color: #6B7280; }");
     cell(header, c, 0, false);
   }
@@ -547,7 +552,8 @@ fw::Task<void> QuoteRequestPane::ordering(QuoteRequestPane* self, fw::LifetimeTo
   self->refresh();
   self->container_.invalidate(officeOrdersProvider);
   if (*created && self->mayOpenOrders_)
-    openRoute(self->container_, self->router_, "/supply/orders/" + fw::pathSegment(**created));
+    if (const std::string route = recordRoute("/supply/orders/", **created); !route.empty())
+      openRoute(self->container_, self->router_, route);
 }
 
 }  // namespace app::office

@@ -23,6 +23,7 @@
 #include "components/supply/supply_views.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 
@@ -220,8 +221,9 @@ Gtk::Widget& StockListScreen::row(const StockItem& item, const std::string& lang
   figure.set_valign(Gtk::ALIGN_CENTER);
   line.pack_start(figure, Gtk::PACK_SHRINK);
   button.add(line);
-  button.signal_clicked().connect(
-      [this, id = item.id] { router_.push("/supply/stock/" + fw::RoutePattern::encodeSegment(id)); });
+  button.signal_clicked().connect([this, id = item.id] {
+    if (const std::string route = recordRoute("/supply/stock/", id); !route.empty()) router_.push(route);
+  });
   return button;
 }
 

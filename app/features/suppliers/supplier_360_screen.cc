@@ -21,6 +21,7 @@
 #include "data/sync/ids.h"
 #include "features/suppliers/supplier_360_dialogs.h"
 #include "features/suppliers/supplier_360_tabs.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_guard.h"
 #include "navigation/router/route_opening.h"
@@ -104,8 +105,8 @@ void Supplier360Screen::build() {
     banner_.setCachedAt(std::nullopt);
     body_.show();
     if (read.hasError())
-      body_.display(*Gtk::make_managed<app::supply::SupplyErrorView>(language_, read.exception(),
-                                                                     [this] { refresh(); }));
+      body_.display(
+          *Gtk::make_managed<app::supply::SupplyErrorView>(language_, read.exception(), [this] { refresh(); }));
     else
       body_.display(*Gtk::make_managed<LiveLoading>(container_));
     return;
@@ -190,10 +191,9 @@ fw::Task<void> Supplier360Screen::loggingOffer(Supplier360Screen* self, fw::Life
   const std::string key = self->offerKeys_.keyFor(*body);
   const std::shared_ptr<SupplierDirectoryApi> api = self->container_.read(supplierDirectoryApiProvider);
   const std::string id = self->id_;
-  fw::Task<bool> writing =
-      write(self, alive, "offer-log",
-            [api, id, body = *body, key]() -> fw::Task<void> { co_await api->logOffer(id, body, key); },
-            "supDirOfferLogged");
+  fw::Task<bool> writing = write(
+      self, alive, "offer-log",
+      [api, id, body = *body, key]() -> fw::Task<void> { co_await api->logOffer(id, body, key); }, "supDirOfferLogged");
   if (co_await std::move(writing)) self->refresh();
 }
 
@@ -201,10 +201,9 @@ fw::Task<void> Supplier360Screen::deciding(Supplier360Screen* self, fw::Lifetime
                                            std::string status) {
   const std::shared_ptr<SupplierDirectoryApi> api = self->container_.read(supplierDirectoryApiProvider);
   const char* done = status == "ACCEPTED" ? "supDirOfferAccepted" : "supDirOfferRejected";
-  fw::Task<bool> writing =
-      write(self, alive, "decide-" + offer.id,
-            [api, offerId = offer.id, status]() -> fw::Task<void> { co_await api->setOfferStatus(offerId, status); },
-            done);
+  fw::Task<bool> writing = write(
+      self, alive, "decide-" + offer.id,
+      [api, offerId = offer.id, status]() -> fw::Task<void> { co_await api->setOfferStatus(offerId, status); }, done);
   if (co_await std::move(writing)) self->refresh();
 }
 
@@ -225,7 +224,8 @@ fw::Task<void> Supplier360Screen::converting(Supplier360Screen* self, fw::Lifeti
   if (!co_await std::move(writing)) co_return;
   const bool mayOpen = RouteGuard(self->container_.read(routeAccessProvider)).routeAllowed("/supply/orders");
   if (orderId->empty() || !mayOpen) co_return self->refresh();
-  openRoute(self->container_, self->router_, "/supply/orders/" + fw::RoutePattern::encodeSegment(*orderId));
+  if (const std::string route = recordRoute("/supply/orders/", *orderId); !route.empty())
+    openRoute(self->container_, self->router_, route);
 }
 
 }  // namespace app::suppliers

@@ -30,6 +30,7 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "features/suppliers/directory_ui.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 
@@ -456,7 +457,7 @@ void SupplierDirectoryScreen::appendRows(std::size_t from) {
 }
 
 void SupplierDirectoryScreen::open(const DirectorySupplier& supplier) {
-  router_.push("/supply/directory/" + fw::RoutePattern::encodeSegment(supplier.id));
+  if (const std::string route = recordRoute("/supply/directory/", supplier.id); !route.empty()) router_.push(route);
 }
 
 }  // namespace app::suppliers

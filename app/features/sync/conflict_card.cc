@@ -45,10 +45,12 @@ ConflictCard::ConflictCard(std::shared_ptr<SyncEngine> engine, SyncConflict conf
   addLine("title", summary.title, fw::ui::style::titleSmall);
   addLine("kind", summary.kindText, fw::ui::style::bodyMedium);
   if (summary.matches) addLine("matches", *summary.matches, fw::ui::style::bodyMedium);
-  if (summary.notPermitted)
+  if (summary.notPermitted) {
     addLine("not-permitted", tr("syncNotPermitted", language), fw::ui::style::bodySmall)
         .get_style_context()
         ->add_class("dim-label");
+    addLine("not-permitted-help", tr("syncNotPermittedHelp", language), fw::ui::style::bodySmall);
+  }
   for (const auto& line : summary.fields) addLine("field-" + line.field, line.text, fw::ui::style::bodySmall);
   error_ = &addLine("error", failureText_, fw::ui::style::bodySmall);
   error_->get_style_context()->add_class(fw::ui::style::alert);

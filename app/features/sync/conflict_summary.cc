@@ -6,20 +6,48 @@
 
 #include <array>
 
-#include "components/locale_direction.h"
 #include "base/i18n/tr.h"
 #include "base/i18n/translations.h"
+#include "components/locale_direction.h"
 #include "data/sync/sync_json.h"
 
 namespace app {
 
 namespace {
 
-constexpr std::array<const char*, 7> kNameFields{"name", "plate", "missionNumber", "code", "title", "subject",
-                                                 "documentNumber"};
+constexpr std::array<const char*, 7> kNameFields{"name",  "plate",   "missionNumber", "code",
+                                                 "title", "subject", "documentNumber"};
 // Bookkeeping members that say nothing to the user about the change.
 constexpr std::array<const char*, 3> kHiddenFields{"id", "orgId", "idempotencyKey"};
 constexpr char kNone[] = "—";
+
+// The labels that the forms give the fields of a scope's records, so that a conflict names
+// a field as the user typed it; a field not listed reads as its own name.
+struct FieldLabel {
+  const char* scope;
+  const char* field;
+  const char* labelKey;
+};
+constexpr FieldLabel kFieldLabels[] = {
+    {"vehicles", "name", "vehFieldName"},
+    {"vehicles", "plate", "vehFieldPlate"},
+    {"vehicles", "code", "vehFieldCode"},
+    {"vehicles", "category", "vehFieldCategory"},
+    {"vehicles", "make", "vehFieldMake"},
+    {"vehicles", "model", "vehFieldModel"},
+    {"vehicles", "year", "vehFieldYear"},
+    {"vehicles", "color", "vehFieldColor"},
+    {"vehicles", "capacityValue", "vehFieldCapacity"},
+    {"vehicles", "capacityUnit", "vehFieldCapacityUnit"},
+    {"vehicles", "notes", "vehFieldNotes"},
+    {"vehicles", "operationalStatus", "vehFieldStatus"},
+};
+
+std::string fieldLabel(const std::string& scope, const std::string& field, std::string_view language) {
+  for (const FieldLabel& known : kFieldLabels)
+    if (scope == known.scope && field == known.field) return tr(known.labelKey, language);
+  return field;
+}
 
 bool hidden(const std::string& field) {
   for (const char* name : kHiddenFields)
@@ -61,7 +89,7 @@ std::vector<ConflictFieldLine> fieldLines(const SyncConflict& conflict, std::str
   const std::string theirs = tr("syncTheirs", language);
   for (const auto& [field, value] : body->items()) {
     if (hidden(field)) continue;
-    std::string text = field + " — " + mine + ": " + valueText(&value, language);
+    std::string text = fieldLabel(conflict.scope, field, language) + " — " + mine + ": " + valueText(&value, language);
     if (server) {
       const auto found = server->find(field);
       text += "   " + theirs + ": " + valueText(found == server->end() ? nullptr : &*found, language);
@@ -119,12 +147,12 @@ std::vector<ConflictChoice> ConflictSummary::choicesFor(const std::string& kind)
 
 ConflictSummary ConflictSummary::of(const SyncConflict& conflict, std::string_view language) {
   ConflictSummary summary;
-  summary.title =
-      inInterfaceDirection(scopeLabel(conflict.scope, language) + " · " + isolated(rowName(conflict), language), language);
+  summary.title = inInterfaceDirection(
+      scopeLabel(conflict.scope, language) + " · " + isolated(rowName(conflict), language), language);
   summary.kindText = kindTextFor(conflict.kind, language);
   if (conflict.kind == "possible_duplicate" && conflict.message && !conflict.message->empty())
     summary.matches = inInterfaceDirection(isolated(*conflict.message, language), language);
-  summary.notPermitted = conflict.message == std::optional<std::string>("not_permitted");
+  summary.notPermitted = conflict.message == std::optional<std::string>(kNotPermittedMessage);
   summary.fields = fieldLines(conflict, language);
   summary.choices = choicesFor(conflict.kind);
   return summary;

@@ -25,6 +25,7 @@ void SyncCoordinator::dispose() {
   lifecycle_.cancel();
   connectivity_.cancel();
   changes_.cancel();
+  serverAnswers_.cancel();
   engine_.reset();
 }
 
@@ -40,6 +41,7 @@ void SyncCoordinator::attach(std::shared_ptr<SyncTarget> engine) {
       if (auto self = weak.lock()) self->trigger("resume");
     });
   listenToConnectivity();
+  listenToServerAnswers();
   if (sources_.changes)
     changes_ = sources_.changes([weak](const RealtimeChange& change) {
       auto self = weak.lock();
@@ -64,6 +66,22 @@ void SyncCoordinator::listenToConnectivity() {
 void SyncCoordinator::onConnectivity(bool offline) {
   if (wasOffline_ && !offline) trigger("connectivity");
   wasOffline_ = offline;
+}
+
+void SyncCoordinator::listenToServerAnswers() {
+  if (!sources_.serverAnswers) return;
+  std::weak_ptr<SyncCoordinator> weak = weak_from_this();
+  serverAnswers_ = sources_.serverAnswers([weak](bool answered) {
+    if (auto self = weak.lock()) self->onServerAnswer(answered);
+  });
+}
+
+// Every queue waits for the server rather than for the network: when it answers again,
+// the run goes at once with every back-off forgotten, and the side jobs send the rest.
+void SyncCoordinator::onServerAnswer(bool answered) {
+  const bool back = serverWasSilent_ && answered;
+  serverWasSilent_ = !answered;
+  if (back) trigger("connectivity");
 }
 
 void SyncCoordinator::armSchedule() {

@@ -18,10 +18,10 @@ namespace app {
 
 // Decides when the engine of the open store runs: at attach ("launch"), on a timer of
 // 300 s plus a random 0 to 59 s ("timer"), when the application comes back to the
-// foreground ("resume") and when the network comes back after an outage
-// ("connectivity"); realtime change notices go to the engine, which debounces them.
-// After each trigger the side jobs run one after another (queued GPS fixes, queued media
-// uploads). Always owned by a shared_ptr.
+// foreground ("resume") and when the network comes back after an outage or the server
+// answers again after it could not be reached ("connectivity"); realtime change notices go to the engine, which
+// debounces them. After each trigger the side jobs run one after another (queued GPS fixes, queued media uploads).
+// Always owned by a shared_ptr.
 class SyncCoordinator : public std::enable_shared_from_this<SyncCoordinator> {
  public:
   // A side job for a trigger's reason; its failure is swallowed.
@@ -37,6 +37,10 @@ class SyncCoordinator : public std::enable_shared_from_this<SyncCoordinator> {
     // Reports the network state, the current one first: true when there is no network.
     // May throw when the platform's service is unavailable; the trigger is then missing.
     std::function<fw::Subscription(std::function<void(bool offline)> onReport)> connectivity;
+    // Reports whether the application's last request was answered, the current state
+    // first. The network may stay up while the server is gone; an answer after a request
+    // that got none means the server is back.
+    std::function<fw::Subscription(std::function<void(bool answered)> onReport)> serverAnswers;
     std::function<fw::Subscription(std::function<void(const RealtimeChange&)> onChange)> changes;
     // The side jobs of a trigger, in their order; asked afresh at every trigger.
     std::function<std::vector<SideJob>()> sideJobs;
@@ -66,6 +70,8 @@ class SyncCoordinator : public std::enable_shared_from_this<SyncCoordinator> {
   void armSchedule();
   void listenToConnectivity();
   void onConnectivity(bool offline);
+  void listenToServerAnswers();
+  void onServerAnswer(bool answered);
   static fw::Task<void> runSync(std::shared_ptr<SyncTarget> engine, bool resetBackoff);
   static fw::Task<void> runSideJobs(std::vector<SideJob> jobs, std::string reason);
 
@@ -75,7 +81,9 @@ class SyncCoordinator : public std::enable_shared_from_this<SyncCoordinator> {
   fw::Subscription lifecycle_;
   fw::Subscription connectivity_;
   fw::Subscription changes_;
+  fw::Subscription serverAnswers_;
   bool wasOffline_ = false;
+  bool serverWasSilent_ = false;
 };
 
 }  // namespace app

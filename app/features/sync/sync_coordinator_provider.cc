@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "data/fixes/driver_tracker.h"
+#include "data/office/office_replay.h"
+#include "data/online/online_provider.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
 #include "data/sync/sync_providers.h"
+#include "data/talk/media_upload_providers.h"
 #include "features/sync/network_connectivity.h"
 #include "features/sync/window_resume.h"
-#include "data/talk/media_upload_providers.h"
 
 namespace app {
 
@@ -58,6 +60,9 @@ std::vector<SyncCoordinator::SideJob> sideJobsOf(fw::ProviderContainer& containe
     std::weak_ptr<MediaUploadQueue> weak = queue;
     jobs.push_back([weak](std::string) { return drainUploads(weak); });
   }
+  // The purchasing office keeps its creates in a queue of its own.
+  jobs.push_back(
+      [&container](std::string reason) { return office::replayOfficeDrafts(container, reason == "connectivity"); });
   return jobs;
 }
 
@@ -70,6 +75,11 @@ SyncCoordinator::Sources desktopSources(fw::ProviderContainer& container) {
   };
   sources.resume = windowResumeReports;
   sources.connectivity = networkConnectivityReports;
+  sources.serverAnswers = [&container](std::function<void(bool)> onReport) {
+    auto report = std::make_shared<std::function<void(bool)>>(std::move(onReport));
+    return container.listen(
+        onlineProvider, [report](const std::optional<bool>&, bool answered) { (*report)(answered); }, true);
+  };
   sources.changes = [&container](std::function<void(const RealtimeChange&)> onChange) {
     return container.read(realtimeChangesProvider)->listen(std::move(onChange));
   };

@@ -27,7 +27,12 @@ std::optional<std::string> syncStatusLine(const SyncStatus& status, std::string_
   if (status.held > 0) parts.push_back(counted(status.held, "syncHeld", language));
   if (status.conflicts > 0) parts.push_back(counted(status.conflicts, "syncConflicts", language));
   if (parts.empty()) return std::nullopt;
-  if (status.lastSyncedAt) parts.push_back(tr("syncSynced", language) + " " + hourMinuteText(*status.lastSyncedAt));
+  // "Synced" only when nothing waits to be sent; otherwise the time of the last run is
+  // only that, so that a write left behind does not read as done.
+  const bool waiting = status.pending > 0 || status.held > 0;
+  if (status.lastSyncedAt)
+    parts.push_back(tr(waiting ? "syncLastSynced" : "syncSynced", language) + " " +
+                    hourMinuteText(*status.lastSyncedAt));
   std::string line;
   for (const auto& part : parts) {
     if (!line.empty()) line += kJoin;

@@ -12,19 +12,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/iso_instant.h"
+#include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/ops_app_bar.h"
 #include "components/stale_bar.h"
-#include "components/vehicle_mini_map.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "components/theme/ops_dark.h"
-#include "base/time/org_time.h"
-#include "base/time/rtl_text.h"
+#include "components/trip_texts.h"
+#include "components/vehicle_mini_map.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/truck_label.h"
 #include "data/orgs/org_providers.h"
@@ -32,10 +34,9 @@
 #include "data/wire/api_fetch.h"
 #include "data/wire/decimal_text.h"
 #include "data/wire/server_error_code.h"
-#include "json/json_members.h"
-#include "base/time/iso_instant.h"
 #include "features/trips/trip_label_card.h"
-#include "components/trip_texts.h"
+#include "json/json_members.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -98,8 +99,8 @@ TripHistoryScreen::TripHistoryScreen(fw::ProviderContainer& container, fw::Route
   OpsAppBarParts parts;
   parts.backTooltip = tr("routeBack", container.read(localeProvider));
   fw::ui::AppBar& bar = opsAppBar("trips-bar", tr("tripsTitle", container.read(localeProvider)), parts);
-  bar.showBack(router_.canPop());
-  bar.signalBack().connect([this] { router_.pop(); });
+  bar.showBack(offersBackStep(container_, router_));
+  bar.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar, Gtk::PACK_SHRINK);
   slot_.set_vexpand(true);
   pack_start(slot_, Gtk::PACK_EXPAND_WIDGET);

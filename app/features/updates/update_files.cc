@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "async/one_shot_worker.h"
 #include "files/owner_only_files.h"
 
 namespace app {
@@ -31,6 +32,10 @@ std::string sha256OfFile(const std::filesystem::path& file) {
   std::array<char, crypto_hash_sha256_BYTES * 2 + 1> hex{};
   sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
   return std::string(hex.data());
+}
+
+fw::Task<std::string> sha256OfFileOffLoop(std::filesystem::path file) {
+  return fw::runOneShot([](std::string path) { return sha256OfFile(path); }, file.string());
 }
 
 std::filesystem::path platformUpdatesDir() {

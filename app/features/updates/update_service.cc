@@ -97,7 +97,7 @@ UpdateService::UpdateService(Options options)
       apiOrigin_(std::move(options.apiOrigin)),
       verifier_(std::move(options.verifier)),
       api_(options.api),
-      sha256OfFile_(options.sha256OfFile ? std::move(options.sha256OfFile) : &sha256OfFile),
+      sha256OfFile_(std::move(options.sha256OfFile)),
       updatesDir_(options.platformUpdatesDir ? std::move(options.platformUpdatesDir) : &platformUpdatesDir),
       downloader_(options.downloader ? std::move(options.downloader) : std::make_unique<HttpUpdateDownloader>()) {}
 
@@ -182,10 +182,12 @@ fw::Task<fs::path> UpdateService::download(VerifiedUpdate update, fw::Cancellabl
   const fs::path target = updatesDir_() / localFileName(update.release);
   if (fs::exists(target)) {
     try {
-      verifyFile(target, update.release);
+      fw::Task<void> verifying = verifyFile(target, update.release);
+      co_await std::move(verifying);
       if (onProgress) onProgress(update.release.sizeBytes, update.release.sizeBytes);
       co_return target;
     } catch (const UpdateRejected&) {
+      fw::logFailure("updates: ", "a downloaded file failed its check and is fetched again", std::current_exception());
       fs::remove(target);
     }
   }
@@ -193,7 +195,8 @@ fw::Task<fs::path> UpdateService::download(VerifiedUpdate update, fw::Cancellabl
   try {
     auto fetching = downloader_->fetch(update.downloadUrl, part, cancel, update.release.sizeBytes, onProgress);
     co_await std::move(fetching);
-    verifyFile(part, update.release);
+    fw::Task<void> verifying = verifyFile(part, update.release);
+    co_await std::move(verifying);
   } catch (const UpdateRejected&) {
     std::error_code ignored;
     fs::remove(part, ignored);  // a corrupt download is never resumed
@@ -203,12 +206,18 @@ fw::Task<fs::path> UpdateService::download(VerifiedUpdate update, fw::Cancellabl
   co_return target;
 }
 
-void UpdateService::verifyFile(const fs::path& file, const UpdateRelease& release) const {
+fw::Task<void> UpdateService::verifyFile(fs::path file, UpdateRelease release) const {
   const auto length = static_cast<std::int64_t>(fs::file_size(file));
   if (length != release.sizeBytes)
     throw UpdateRejected(Reason::sizeMismatch, std::to_string(length) + " != " + std::to_string(release.sizeBytes));
-  if (updatetext::lowered(sha256OfFile_(file)) != updatetext::lowered(release.sha256))
-    throw UpdateRejected(Reason::hashMismatch);
+  std::string hash;
+  if (sha256OfFile_) {
+    hash = sha256OfFile_(file);
+  } else {
+    fw::Task<std::string> hashing = sha256OfFileOffLoop(file);
+    hash = co_await std::move(hashing);
+  }
+  if (updatetext::lowered(hash) != updatetext::lowered(release.sha256)) throw UpdateRejected(Reason::hashMismatch);
 }
 
 void UpdateService::cleanup() const noexcept {

@@ -32,6 +32,7 @@ class UpdateService {
     std::string apiOrigin;
     std::optional<Ed25519UpdateVerifier> verifier;
     fw::HttpClient* api = nullptr;  // the shared API client's HTTP client; outlives the service
+    // A stand-in for the hash; without one the file is hashed on a worker thread.
     std::function<std::string(const std::filesystem::path&)> sha256OfFile;
     std::function<std::filesystem::path()> platformUpdatesDir;
     std::unique_ptr<HttpUpdateDownloader> downloader;  // a fresh one when none is given
@@ -52,7 +53,7 @@ class UpdateService {
   // The verified package in the updates folder.
   fw::Task<std::filesystem::path> download(VerifiedUpdate update, fw::Cancellable cancel,
                                            HttpUpdateDownloader::Progress onProgress);
-  void verifyFile(const std::filesystem::path& file, const UpdateRelease& release) const;
+  fw::Task<void> verifyFile(std::filesystem::path file, UpdateRelease release) const;
   // Leaves only packages of builds newer than the running one; never fails.
   void cleanup() const noexcept;
 

@@ -13,22 +13,23 @@
 #include "base/i18n/initial_language_provider.h"
 #include "base/i18n/language.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/toolkit_language.h"
 #include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
 #include "base/profile/client_app.h"
-#include "data/chat/chat_providers.h"
-#include "shell/root/main_loop_clock.h"
-#include "shell/root/root_session.h"
-#include "navigation/router/launch_state.h"
-#include "navigation/router/router_provider.h"
-#include "navigation/window/window_host_slot.h"
 #include "components/theme/kavri_theme.h"
+#include "data/calls/pending_call_answer_provider.h"
+#include "data/chat/chat_providers.h"
 #include "features/calls/voip_incoming_provider.h"
 #include "features/notifications/alert_route.h"
-#include "data/calls/pending_call_answer_provider.h"
 #include "features/notifications/push_provider.h"
 #include "features/printing/desktop_print_agent_provider.h"
 #include "features/sync/sync_coordinator_provider.h"
+#include "navigation/router/launch_state.h"
+#include "navigation/router/router_provider.h"
+#include "navigation/window/window_host_slot.h"
+#include "shell/root/main_loop_clock.h"
+#include "shell/root/root_session.h"
 
 namespace app {
 
@@ -121,6 +122,7 @@ void RuruzIdiApp::applyLocale(const std::string& language) {
   appliedLanguage_ = language;
   // Every widget of every window that follows the default turns at once.
   Gtk::Widget::set_default_direction(language == "ar" ? Gtk::TEXT_DIR_RTL : Gtk::TEXT_DIR_LTR);
+  followLanguageInToolkitTexts(language);
 }
 
 void RuruzIdiApp::onAuthChanged(const std::optional<AuthState>& previous, const AuthState& next) {

@@ -5,6 +5,7 @@
 #include <state/state.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/platform/app_lifecycle.h"
@@ -22,23 +23,23 @@ class DesktopAppLifecycle : public AppLifecycle {
  public:
   DesktopAppLifecycle() {
     resumes_ = windowResumeReports([this] { report(LifecycleEvent::resumed); });
-    const guint notify = g_signal_lookup("notify", G_TYPE_OBJECT);
-    // Only the emissions for these two properties reach the hooks.
-    for (const char* property : {"is-active", "visible"})
-      hooks_.push_back(g_signal_add_emission_hook(notify, g_quark_from_static_string(property),
-                                                  &DesktopAppLifecycle::onNotify, this, nullptr));
+    // GObject's "notify" takes no emission hooks; a window's focus, mapping and state
+    // events tell the same changes of being active and being shown.
+    for (const char* signal : {"focus-in-event", "focus-out-event", "map", "unmap", "window-state-event"}) {
+      const guint id = g_signal_lookup(signal, GTK_TYPE_WIDGET);
+      hooks_.push_back({id, g_signal_add_emission_hook(id, 0, &DesktopAppLifecycle::onWindowChange, this, nullptr)});
+    }
   }
   ~DesktopAppLifecycle() override {
-    const guint notify = g_signal_lookup("notify", G_TYPE_OBJECT);
-    for (gulong hook : hooks_) g_signal_remove_emission_hook(notify, hook);
+    for (const auto& [signal, hook] : hooks_) g_signal_remove_emission_hook(signal, hook);
     idle_.disconnect();
   }
 
   bool onScreen() const override { return appIsOnScreen(); }
 
  private:
-  static gboolean onNotify(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
-    if (count < 2) return TRUE;
+  static gboolean onWindowChange(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
+    if (count < 1) return TRUE;
     GObject* object = static_cast<GObject*>(g_value_get_object(&values[0]));
     if (!GTK_IS_WINDOW(object)) return TRUE;
     auto* self = static_cast<DesktopAppLifecycle*>(data);
@@ -64,7 +65,7 @@ class DesktopAppLifecycle : public AppLifecycle {
   }
 
   fw::Subscription resumes_;
-  std::vector<gulong> hooks_;
+  std::vector<std::pair<guint, gulong>> hooks_;  // signal id, hook id
   sigc::connection idle_;
   bool wasShown_ = true;
   bool wasActive_ = false;

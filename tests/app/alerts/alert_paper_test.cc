@@ -5,8 +5,8 @@
 
 #include "json/json.h"
 
-#include "features/alerts/alert_rule_labels.h"
 #include "data/alerts/alert_paper.h"
+#include "features/alerts/alert_rule_labels.h"
 
 namespace {
 
@@ -88,6 +88,28 @@ TEST(AlertPaper, OwnerRouteAndTarget) {
 
   driver.title = "Document";
   EXPECT_FALSE(app::alertPaper(driver)->target().has_value()) << "no kind, nothing to renew";
+}
+
+// An owner's id is one segment of its page's route: one holding "/", "?" or "%" opens its
+// owner's page and no other, and "." or ".." does not climb out of the owners' list.
+TEST(AlertPaper, TheOwnerRouteKeepsAHostileIdInOneSegment) {
+  const struct {
+    const char* id;
+    const char* segment;
+  } ids[] = {{"a/b", "a%2Fb"}, {"a?b", "a%3Fb"}, {"50%", "50%25"}, {".", "%2E"}, {"..", "%2E%2E"}};
+  for (const auto& c : ids) {
+    SCOPED_TRACE(c.id);
+    app::FleetAlertEntry vehicle;
+    vehicle.title = "Insurance";
+    vehicle.vehicleId = c.id;
+    ASSERT_TRUE(app::alertPaper(vehicle).has_value());
+    EXPECT_EQ(app::alertPaper(vehicle)->ownerRoute(), std::string("/vehicles/") + c.segment);
+    app::FleetAlertEntry driver;
+    driver.title = "Licence";
+    driver.driverId = c.id;
+    ASSERT_TRUE(app::alertPaper(driver).has_value());
+    EXPECT_EQ(app::alertPaper(driver)->ownerRoute(), std::string("/more/drivers/") + c.segment);
+  }
 }
 
 TEST(AlertPaper, OnlyALicenceRecordIsADriverLicence) {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/auth/screen_harness.h"
+#include "base/i18n/tr.h"
 #include "features/auth/desktop_qr_sign_in.h"
 #include "features/auth/qr_code_view.h"
-#include "base/i18n/tr.h"
 
 using authtest::ScreenHarness;
 using testsupport::LoopbackReply;
@@ -91,7 +91,8 @@ TEST(DesktopQrSignIn, PollsDoNotWaitForTheAnswerBefore) {
 // shown again it asks for a new request.
 TEST(DesktopQrSignIn, StopsWhenClosedOrHidden) {
   QrRun run;
-  run.h.on("POST", "/auth/qr/start", LoopbackServer::sequence({LoopbackReply::json(200, kStart), LoopbackReply::json(200, kRestart)}));
+  run.h.on("POST", "/auth/qr/start",
+           LoopbackServer::sequence({LoopbackReply::json(200, kStart), LoopbackReply::json(200, kRestart)}));
   run.h.on("POST", "/auth/qr/poll", LoopbackReply::json(200, kWaiting));
   auto& panel = run.open();
   ASSERT_TRUE(run.showsCode("K7Q-2M4"));
@@ -123,7 +124,8 @@ TEST(DesktopQrSignIn, StopsWhenClosedOrHidden) {
 TEST(DesktopQrSignIn, AnApprovalSignsInAndEndsThePolling) {
   QrRun run;
   run.h.on("POST", "/auth/qr/start", LoopbackReply::json(200, kStart));
-  run.h.on("POST", "/auth/qr/poll", LoopbackServer::sequence({LoopbackReply::json(200, kWaiting), LoopbackReply::json(200, kApproved)}));
+  run.h.on("POST", "/auth/qr/poll",
+           LoopbackServer::sequence({LoopbackReply::json(200, kWaiting), LoopbackReply::json(200, kApproved)}));
   run.h.on("GET", "/me", LoopbackReply::json(200, authtest::meAnswer()));
   auto& panel = run.open();
   ASSERT_TRUE(run.showsCode("K7Q-2M4"));
@@ -155,11 +157,32 @@ TEST(DesktopQrSignIn, AForgottenRequestIsReplacedWithoutAnError) {
   }
 }
 
+// A user who signed in with the password beside the code is not offered a new code once
+// the old one has expired, minutes later: the panel stops asking.
+TEST(DesktopQrSignIn, ASignInAnotherWayEndsThePollingAndStartsNoNewCode) {
+  QrRun run;
+  run.h.on("POST", "/auth/qr/start",
+           LoopbackServer::sequence({LoopbackReply::json(200, kStart), LoopbackReply::json(200, kRestart)}));
+  run.h.on("POST", "/auth/qr/poll", LoopbackReply::json(410, R"({"error":"expired"})"));
+  run.h.on("POST", "/auth/login", LoopbackReply::json(200, R"({"accessToken":"access-p","refreshToken":"refresh-p"})"));
+  run.h.on("GET", "/me", LoopbackReply::json(200, authtest::meAnswer()));
+  auto& panel = run.open();
+  ASSERT_TRUE(run.showsCode("K7Q-2M4"));
+  auto controller = run.h.container().read(app::authProvider.notifier());
+  ASSERT_TRUE(fw::runSync(controller->login("sam@tolbrenn.dz", "pw")).isSuccess());
+  run.tick();
+  run.tick();
+  EXPECT_EQ(run.h.count("POST", "/auth/qr/start"), 1u);
+  EXPECT_EQ(run.polls(), 0u);
+  EXPECT_FALSE(panel.polling());
+}
+
 TEST(DesktopQrSignIn, OtherPollFailuresAreIgnored) {
   QrRun run;
   run.h.on("POST", "/auth/qr/start", LoopbackReply::json(200, kStart));
-  run.h.on("POST", "/auth/qr/poll", LoopbackServer::sequence({LoopbackReply::json(500, "{}"), LoopbackReply::json(403, "{}"),
-                                                               LoopbackReply::json(202, kApproved)}));
+  run.h.on("POST", "/auth/qr/poll",
+           LoopbackServer::sequence(
+               {LoopbackReply::json(500, "{}"), LoopbackReply::json(403, "{}"), LoopbackReply::json(202, kApproved)}));
   auto& panel = run.open();
   ASSERT_TRUE(run.showsCode("K7Q-2M4"));
   for (std::size_t n = 1; n <= 3; ++n) {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "base/i18n/tr.h"
+#include "base/platform/desktop_device_name.h"
+#include "base/time/medium_date.h"
 #include "features/auth/enrollment_failure_key.h"
 #include "features/auth/login_error_text.h"
 #include "features/auth/org_role_key.h"
 #include "features/auth/password_strength.h"
 #include "features/auth/qr_symbol.h"
 #include "features/auth/reset_failure.h"
-#include "base/i18n/tr.h"
-#include "base/platform/desktop_device_name.h"
-#include "base/time/medium_date.h"
 
 namespace {
 
@@ -79,6 +79,26 @@ TEST(OrgRoleKey, OwnerAndAdminWinOverMechanicInAnyCase) {
       {"manager", {"driver"}, "roleManager"},
   };
   for (const auto& row : rows) EXPECT_EQ(app::orgRoleKey(member(row.role, row.roles)), row.key) << row.role;
+}
+
+// A membership that may only look is never called a fleet manager.
+TEST(OrgRoleKey, AReadOnlyMembershipSaysSo) {
+  struct Row {
+    std::string role;
+    std::vector<std::string> permissions;
+    std::string key;
+  };
+  const std::vector<Row> rows = {
+      {"Viewer", {}, "roleReadOnly"},
+      {"", {"vehicles.read", "GPS.Live.Read"}, "roleReadOnly"},
+      {"", {"vehicles.read", "vehicles.write"}, "roleManager"},
+      {"admin", {"vehicles.read"}, "roleOwner"},
+  };
+  for (const auto& row : rows) {
+    app::OrgMembership m = member(row.role, {});
+    m.permissions = row.permissions;
+    EXPECT_EQ(app::orgRoleKey(m), row.key) << row.role;
+  }
 }
 
 TEST(DesktopDeviceName, NamesTheHostOrFallsBack) {

@@ -262,6 +262,21 @@ TEST_F(CallControllerTest, AnAcceptanceAt64SecondsIsNotEndedByTheRing) {
   EXPECT_EQ(socket->relays.back().to, "u2");
 }
 
+TEST_F(CallControllerTest, ACallStillConnectingAfter30SecondsEndsWithItsReason) {
+  h.server.on("POST", "/api/v1/calls/c1/end", LoopbackReply::json(200, kRinging));
+  placeRinging();
+  feed(signal("call.accepted"));
+  ASSERT_EQ(now().phase, CallPhase::connecting);
+  clock.advance(29s);
+  settle();
+  EXPECT_EQ(now().phase, CallPhase::connecting);
+  clock.advance(1s);
+  settle();
+  EXPECT_EQ(now().phase, CallPhase::ended);
+  EXPECT_EQ(now().errorKey, "voipConnectTimeout");
+  EXPECT_EQ(requests("POST", "/api/v1/calls/c1/end"), 1);
+}
+
 TEST_F(CallControllerTest, EndsFromEitherSide) {
   struct Row {
     const char* name;
@@ -297,8 +312,8 @@ TEST_F(CallControllerTest, EndsFromEitherSide) {
          t.feed(s);
        },
        CallPhase::ended, "missed"},
-      {"stop ringing", false, [](CallControllerTest& t) { fw::runSync(t.controller->stopRinging()); },
-       CallPhase::ended, "caller_cancelled"},
+      {"stop ringing", false, [](CallControllerTest& t) { fw::runSync(t.controller->stopRinging()); }, CallPhase::ended,
+       "caller_cancelled"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -432,9 +447,10 @@ TEST_F(CallControllerTest, WithoutRecordingInTheAcceptanceNothingIsRecorded) {
 }
 
 TEST_F(CallControllerTest, InACustomerCallMutingDuringTheNoticeWaitsForItsEnd) {
-  h.server.on("POST", "/api/v1/calls", LoopbackReply::json(200, R"({"call":{"id":"c1","status":"ringing",)"
-                                                                R"("callerId":"me","calleeId":"u2","kind":"customer",)"
-                                                                R"("recordingRequested":true,"recorderUserId":"me"}})"));
+  h.server.on("POST", "/api/v1/calls",
+              LoopbackReply::json(200, R"({"call":{"id":"c1","status":"ringing",)"
+                                       R"("callerId":"me","calleeId":"u2","kind":"customer",)"
+                                       R"("recordingRequested":true,"recorderUserId":"me"}})"));
   outgoing();
   fw::runSync(controller->place());
   auto accepted = signal("call.accepted");

@@ -26,6 +26,7 @@
 #include "data/calls/voip_call_controller.h"
 #include "data/calls/webrtc_call_media.h"
 #include "support/form_parts.h"
+#include "support/log_capture.h"
 #include "webrtc_engine.h"
 
 namespace e2e_testing {
@@ -233,11 +234,10 @@ TEST(CallEndToEndTest, TwoControllersTalkRecordAndUploadAndAColleagueJoinsBoth) 
 
     // An offer from somebody whom the call does not name is dropped after one look at the record.
     const std::size_t lookups = server.countOf("GET", "/api/v1/calls/c1");
-    script.sendTo("u-caller", {{"type", "webrtc.offer"},
-                               {"payload",
-                                {{"callId", "c1"},
-                                 {"from", "u-stranger"},
-                                 {"payload", {{"type", "offer"}, {"sdp", "v=0\r\n"}}}}}});
+    script.sendTo("u-caller",
+                  {{"type", "webrtc.offer"},
+                   {"payload",
+                    {{"callId", "c1"}, {"from", "u-stranger"}, {"payload", {{"type", "offer"}, {"sdp", "v=0\r\n"}}}}}});
     LoopbackServer::waitUntil([&] { return server.countOf("GET", "/api/v1/calls/c1") > lookups; }, 5s);
     fw::runLoopUntil([] { return false; }, 300ms);
     EXPECT_EQ(server.countOf("GET", "/api/v1/calls/c1"), lookups + 1);
@@ -266,6 +266,33 @@ TEST(CallEndToEndTest, TwoControllersTalkRecordAndUploadAndAColleagueJoinsBoth) 
       EXPECT_TRUE(r.queryValue("durationMs").has_value());
     }
     EXPECT_EQ(sides, (std::vector<std::string>{"near", "far"}));
+    EXPECT_TRUE(settles());
+  }
+  EXPECT_TRUE(settles());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CallEndToEndTest, AListOfIceServersThatCannotBeFetchedLeavesALogLineAndTheCallGoesOn) {
+  using namespace e2e_testing;
+  ASSERT_TRUE(gst_init_check(nullptr, nullptr, nullptr));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("call_e2e_ice_" + std::to_string(g_get_monotonic_time()));
+  LoopbackServer server;
+  // Before the script's own answer: routes match in the order added.
+  server.on("GET", "/api/v1/calls/ice-servers", LoopbackReply::json(503, "{}"));
+  ScriptedCallServer script(server);
+  testsupport::LogCapture log;
+  {
+    Device caller("u-caller", server.baseUrl(), 440, dir);
+    VoipCallState placing;
+    placing.phase = CallPhase::outgoing;
+    placing.role = CallRole::caller;
+    placing.remoteUserId = "u-callee";
+    caller.make(placing);
+    fw::runSync(caller.controller->place());
+    EXPECT_EQ(caller.controller->state().callId, "c1") << "the call is placed without relay servers";
+    EXPECT_FALSE(log.startingWith("calls: iceServers failed").empty());
+    fw::runSync(caller.controller->hangUp());
     EXPECT_TRUE(settles());
   }
   EXPECT_TRUE(settles());

@@ -8,20 +8,20 @@
 #include <router/router.h>
 #include <ui/action_button.h>
 
+#include <async/completer.h>
+#include <async/spawn.h>
 #include "app/support/auth_harness.h"
 #include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/calls/voip_call_notifier.h"
 #include "data/orgs/org_providers.h"
-#include "navigation/router/route_access_provider.h"
 #include "features/calls/call_candidate_sheet.h"
 #include "features/calls/call_screen.h"
 #include "features/calls/full_screen_prompt.h"
-#include <async/completer.h>
-#include <async/spawn.h>
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
+#include "navigation/router/route_access_provider.h"
 
 namespace {
 
@@ -177,6 +177,21 @@ TEST(CallScreenTextTest, EndedKeysAndSelfClosing) {
   EXPECT_EQ(app::callNoticeText("fr"), "Cet appel est enregistré afin d'assurer la qualité du service.");
 }
 
+TEST(CallScreenTest, AnEndedCallThatConnectedSaysHowLongItLasted) {
+  CallScreenRig rig;
+  rig.open();
+  VoipCallState s = call(CallPhase::ended);
+  s.endReason = "hangup";
+  s.connectedAt = Glib::DateTime::create_utc(2027, 1, 2, 10, 0, 0);
+  s.endedAt = s.connectedAt->add_seconds(83);
+  rig.feed(s);
+  EXPECT_EQ(rig.text("call-status"), app::tr("voipEnded", "en") + " · " + app::formatCallClock(83s));
+  s.connectedAt.reset();
+  s.endedAt.reset();
+  rig.feed(s);
+  EXPECT_EQ(rig.text("call-status"), app::tr("voipEnded", "en")) << "a call never talked in has no duration";
+}
+
 TEST(CallScreenTest, WithoutACallOnlyTheNoCallText) {
   CallScreenRig rig;
   rig.open();
@@ -199,8 +214,8 @@ TEST(CallScreenTest, AStaffCallRingingWithARecordingRequest) {
   rig.findAs<Gtk::Switch>("call-consent")->set_active(true);
   rig.press("call-answer");
   rig.press("quick-reply-callQuickReply2");
-  EXPECT_EQ(rig.notifier->asked, (std::vector<std::string>{"answer false", "answer true",
-                                                           "reject " + app::tr("callQuickReply2", "en")}));
+  EXPECT_EQ(rig.notifier->asked,
+            (std::vector<std::string>{"answer false", "answer true", "reject " + app::tr("callQuickReply2", "en")}));
 }
 
 TEST(CallScreenTest, ACustomerCallRingingWithConsentPending) {
@@ -311,7 +326,6 @@ TEST(CallScreenTest, ConsentIsGivenOnTheCustomerSideOnly) {
   EXPECT_EQ(rig.router->location().path(), "/call") << "no page opens";
 }
 
-
 TEST(CallCandidateSheetTest, TheInitialOfAName) {
   const std::vector<std::pair<std::string, std::string>> rows = {
       {"lina", "L"}, {"élodie", "É"}, {"", "?"}, {"سمير", "س"}, {"9 dispatch", "9"}};
@@ -347,7 +361,12 @@ TEST(CallScreenTest, InvitingOrTransferringAColleaguePickedInTheSheet) {
        "u3",
        "voipTransferTitle",
        {"candidates", "invite u3 karim transfer"}},
-      {"a dismissed sheet", "call-invite-add", {{"u3", "karim"}}, false, std::nullopt, "voipInviteTitle",
+      {"a dismissed sheet",
+       "call-invite-add",
+       {{"u3", "karim"}},
+       false,
+       std::nullopt,
+       "voipInviteTitle",
        {"candidates"}},
   };
   for (const Row& row : rows) {
@@ -408,7 +427,7 @@ TEST(CallScreenTest, TheCustomerSideHasNoInviteRow) {
 TEST(FullScreenPromptTest, TheAnswerAndTheLanguage) {
   struct Row {
     const char* language;
-    const char* textsOf;        // the language whose texts show
+    const char* textsOf;               // the language whose texts show
     std::optional<std::string> press;  // none: dismissed
     bool opens;
   };

@@ -4,6 +4,7 @@
 // account tab's rows.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
+#include <ui/dropdown.h>
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +27,8 @@ struct HomeRig : ClientRig {
     h.server.on("GET", "/api/v1/client/me",
                 LoopbackReply::json(200, R"({"customer": {"name": "Amrani", "commercialRegistration": "RC",
                                              "taxId": "NIF", "phone": "021"}, "organization": {"name": "Est"}})"));
-    h.server.on("GET", "/api/v1/client/sites", LoopbackReply::json(200, R"({"sites": []})"));
+    h.server.on("GET", "/api/v1/client/sites",
+                LoopbackReply::json(200, R"({"sites": [{"id": "s1", "name": "Villa"}]})"));
     h.server.on("GET", kHomeOrders, [](const RecordedRequest& r) {
       if (r.rawQuery == "scope=history")
         return LoopbackReply::json(200, R"({"orders": [{"id": "h1", "status": "delivered", "requestedVolumeM3": 12,
@@ -156,7 +158,9 @@ TEST(ClientHome, ASentRequestBringsTheOrdersInProgressBack) {
   ASSERT_TRUE(rig.press("client-segment-history"));
   ASSERT_TRUE(rig.waitShown("client-order-h1"));
   ASSERT_TRUE(rig.press("client-request-order"));
-  ASSERT_TRUE(rig.waitFor([&] { return rig.sensitive("client-request-send") && rig.shows("client-request-send"); }));
+  ASSERT_TRUE(
+      rig.waitFor([&] { return rig.sensitive("client-request-send") && rig.shows("client-request-site-combo"); }));
+  rig.findAs<fw::ui::Dropdown>("client-request-site")->setSelected("s1");
   ASSERT_TRUE(rig.press("client-request-send"));
   ASSERT_TRUE(rig.waitFor([&] { return !screen.history(); }));
   ASSERT_TRUE(rig.waitShown("client-order-a1"));

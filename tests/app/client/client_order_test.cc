@@ -160,10 +160,13 @@ TEST(ClientOrder, TheWithdrawalAndItsAnswers) {
 
 TEST(ClientOrder, OrderAgainOpensTheSheetFromTheOrderAndGoesHome) {
   OrderRig rig;
-  rig.h.server.on("GET", kOrder, LoopbackReply::json(200, orderWith("delivered", {{"requestedVolumeM3", 12.3}})));
+  rig.h.server.on("GET", kOrder,
+                  LoopbackReply::json(200, orderWith("delivered", {{"requestedVolumeM3", 12.3},
+                                                                   {"site", {{"id", "s1"}, {"name", "Villa"}}}})));
   rig.h.server.on("GET", "/api/v1/client/mixes",
                   LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
-  rig.h.server.on("GET", "/api/v1/client/sites", LoopbackReply::json(200, R"({"sites": []})"));
+  rig.h.server.on("GET", "/api/v1/client/sites",
+                  LoopbackReply::json(200, R"({"sites": [{"id": "s1", "name": "Villa"}]})"));
   rig.h.server.on("POST", "/api/v1/client/orders", LoopbackReply::json(201, R"({"order": {"id": "o2"}})"));
   rig.openOrder();
   ASSERT_TRUE(rig.press("client-order-again"));
@@ -171,7 +174,9 @@ TEST(ClientOrder, OrderAgainOpensTheSheetFromTheOrderAndGoesHome) {
   EXPECT_EQ(rig.textOf("client-request-volume"), "\u206612.5 m³\u2069");
   ASSERT_TRUE(rig.press("client-request-send"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.path() == "/client"; }));
-  EXPECT_EQ(Json::parse(rig.sent("POST", "/api/v1/client/orders").at(0).body)["mixId"], "m1");
+  const Json sent = Json::parse(rig.sent("POST", "/api/v1/client/orders").at(0).body);
+  EXPECT_EQ(sent["mixId"], "m1");
+  EXPECT_EQ(sent["constructionSiteId"], "s1") << "the order's site comes with it";
 }
 
 TEST(ClientTrack, NoPointsOpenOnTheFixedCentreAndNeverFit) {

@@ -25,6 +25,8 @@ struct NotesRig : ClientRig {
         engine::channels::kPrinting,
         [this](const std::string& method, const nlohmann::json& args, engine::MethodReply reply) {
           if (method == "sharePdf") shared.push_back(args.value("fileName", ""));
+          if (noViewer)
+            return reply.error("no-handler", "no application for PDF files", {{"path", "/tmp/bon-B-12.pdf"}});
           reply.success("/tmp/shared.pdf");
         });
   }
@@ -35,6 +37,7 @@ struct NotesRig : ClientRig {
     show(*column);
   }
   std::vector<std::string> shared;
+  bool noViewer = false;
 };
 
 const char* kTwoNotes = R"({"notes": [
@@ -70,6 +73,20 @@ TEST(ClientRentalNotes, EachNoteIsSharedUnderItsNumber) {
   ASSERT_TRUE(rig.press("client-bon-share-n2"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.shared.size() == 2; }));
   EXPECT_EQ(rig.shared, (std::vector<std::string>{"bon-B-12.pdf", "bon-location.pdf"}));
+}
+
+// Without an application for PDF files the note is still made and saved: the user is told
+// where, not that loading failed.
+TEST(ClientRentalNotes, ANoteSavedWithoutAViewerSaysWhereItIs) {
+  NotesRig rig;
+  rig.noViewer = true;
+  rig.h.server.on("GET", kNotes, LoopbackReply::json(200, kTwoNotes));
+  rig.h.server.on("GET", "/api/v1/client/rental-notes/n1",
+                  LoopbackReply::json(200, R"({"note": {"id": "n1", "number": "B-12"}, "plant": {"name": "Est"}})"));
+  rig.open();
+  ASSERT_TRUE(rig.press("client-bon-share-n1"));
+  EXPECT_TRUE(rig.waitSnack("No application here opens PDF files. The note was saved as \u2066/tmp/bon-B-12.pdf\u2069"))
+      << rig.snack();
 }
 
 TEST(ClientRentalNotes, ANoteWithoutItsNoteIsNotShared) {

@@ -1,6 +1,6 @@
 // The concrete request sheet under Xvfb over a loopback backend: the mix chosen or cleared
-// after the list, the volume's ends, the days offered, a site made from the sheet, what a
-// send carries, a failed send, and how the sheet completes.
+// after the list, the volume's ends, the days offered, a site made from the sheet, a request
+// refused without a site, what a send carries, a failed send, and how the sheet completes.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <ui/action_button.h>
@@ -14,9 +14,11 @@
 #include "client_rig.h"
 #include "components/modal_closed.h"
 #include "components/position_source_provider.h"
+#include "components/tall_sheet.h"
 #include "data/client/client_providers.h"
 #include "features/client/client_order_request_sheet.h"
 #include "features/client/client_site_pin_screen.h"
+#include "framework/ui/ui_test_support.h"
 
 using namespace clienttest;
 using fw::Json;
@@ -186,7 +188,8 @@ TEST(ClientRequestSheet, WithoutATimeNoStartIsSentAndAFailureKeepsTheChoices) {
   SheetRig rig;
   rig.h.server.on("GET", kSheetMixes, LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
   rig.h.server.on("POST", kSheetOrders, LoopbackReply::json(503, "{}"));
-  rig.open(rig.order(R"({"mix": {"id": "m1"}, "requestedVolumeM3": 6, "requestedStartAt": "2025-01-01T06:30:00Z"})"));
+  rig.open(rig.order(R"({"mix": {"id": "m1"}, "requestedVolumeM3": 6, "site": {"id": "s1"},
+                         "requestedStartAt": "2025-01-01T06:30:00Z"})"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.sensitive("client-request-send"); }));
   ASSERT_TRUE(rig.press("client-request-time-clear"));
   EXPECT_FALSE(rig.shows("client-request-time-clear"));
@@ -199,7 +202,31 @@ TEST(ClientRequestSheet, WithoutATimeNoStartIsSentAndAFailureKeepsTheChoices) {
   EXPECT_FALSE(rig.result.has_value());
   const Json body = Json::parse(rig.sent("POST", kSheetOrders).at(0).body);
   EXPECT_FALSE(body.contains("requestedStartAt"));
-  EXPECT_FALSE(body.contains("constructionSiteId"));
+  EXPECT_EQ(rig.sheet->siteId(), "s1");
+}
+
+TEST(ClientRequestSheet, ARequestWithoutASiteIsRefusedBesideTheSiteField) {
+  SheetRig rig;
+  rig.h.server.on("GET", kSheetMixes, LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
+  rig.h.server.on("POST", kSheetOrders, LoopbackReply::json(201, R"({"order": {"id": "o1"}})"));
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("client-request-site-combo"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.sensitive("client-request-send"); }));
+  EXPECT_FALSE(rig.shows("client-request-site-missing"));
+  ASSERT_TRUE(rig.press("client-request-send"));
+  EXPECT_TRUE(rig.shows("client-request-site-missing"));
+  EXPECT_EQ(rig.findAs<Gtk::Label>("client-request-site-missing")->get_text(),
+            "Choose the site the concrete goes to, or add a new site.");
+  EXPECT_FALSE(rig.sheet->busy());
+  EXPECT_FALSE(rig.result.has_value());
+
+  rig.findAs<fw::ui::Dropdown>("client-request-site")->setSelected("s1");
+  EXPECT_FALSE(rig.shows("client-request-site-missing"));
+  ASSERT_TRUE(rig.press("client-request-send"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.result.has_value(); }));
+  const auto sent = rig.sent("POST", kSheetOrders);
+  ASSERT_EQ(sent.size(), 1u) << "only the request with its site went out";
+  EXPECT_EQ(Json::parse(sent[0].body).value("constructionSiteId", ""), "s1");
 }
 
 TEST(ClientRequestSheet, ASiteMadeFromTheSheetIsChosenBeforeTheListReloads) {
@@ -231,4 +258,26 @@ TEST(ClientRequestSheet, ADismissedSheetCompletesFalse) {
   ASSERT_TRUE(rig.result.has_value());
   EXPECT_FALSE(*rig.result);
   EXPECT_TRUE(rig.sent("POST", kSheetOrders).empty());
+}
+
+// A form taller than the window still leaves room above the sheet for a click, and Escape
+// and a drag of its grip well down each close it unsent.
+TEST(ClientRequestSheet, TheSheetLeavesRoomAboveAndClosesAsTheOtherTallSheetsDo) {
+  for (const std::string way : {"escape", "drag"}) {
+    SCOPED_TRACE(way);
+    SheetRig rig;
+    rig.h.server.on("GET", kSheetMixes, LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
+    rig.show(rig.anchor, 900, 600);
+    fw::spawn(SheetRig::run(&rig, std::nullopt, "Africa/Algiers"), "request sheet test: ");
+    ASSERT_TRUE(rig.waitShown("client-request-send"));
+    auto* frame = rig.findAs<app::TallSheet>("tall-sheet");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(rig.waitFor([&] { return frame->get_allocated_height() > 100; }));
+    EXPECT_LE(frame->get_allocated_height(), static_cast<int>(0.98 * rig.window.get_allocated_height()));
+    if (way == "escape") ui_test::pressKey(rig.window, GDK_KEY_Escape);
+    if (way == "drag") frame->release(0.2);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.result.has_value(); }));
+    EXPECT_FALSE(*rig.result);
+    EXPECT_TRUE(rig.sent("POST", kSheetOrders).empty());
+  }
 }

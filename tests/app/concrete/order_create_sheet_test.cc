@@ -16,6 +16,7 @@
 #include "app/concrete/modal_test_window.h"
 #include "app/data/shared_data_rig.h"
 #include "base/i18n/locale_provider.h"
+#include "base/time/iso_instant.h"
 #include "data/orgs/org_providers.h"
 #include "features/concrete/order_create_sheet.h"
 #include "features/sites/site_create_sheets.h"
@@ -49,6 +50,9 @@ class OrderSheetWindow {
     rig.withoutStore();
     joinConcreteOrg(rig, {"planning.manage", "sites.manage"});
     rig.extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue("Africa/Algiers"));
+    // Now is before every day these orders are made for: a new order may not start in the past.
+    rig.extraOverrides.push_back(app::instantClockProvider.overrideWithValue(
+        app::InstantClock([] { return std::chrono::sys_days(std::chrono::year(2026) / 3 / 1); })));
     rig.server.on("GET", "/api/v1/concrete-mixes",
                   LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "name": "Béton", "code": "B350"},
                                                         {"id": "m2", "name": "Fin"}]})"));

@@ -229,3 +229,27 @@ TEST(OrderSheetState, ANewOrdersDraft) {
       R"({"orgId":"org-1","customerId":"c1","mixId":"m1","requestedVolumeM3":7.5,"deliveryDate":"2026-03-14",)"
       R"("priority":"normal","pumpRequired":false,"instructions":"Gate B","requestedStartAt":"2026-03-14T06:30:00.000Z"})");
 }
+
+// An order made at 14:06 that starts at 08:00 the same day starts in the past, and so does
+// one on an earlier day without a start; a later hour or day does not.
+TEST(OrderSheetState, AStartAlreadyPastIsToldApart) {
+  using namespace std::chrono;
+  const system_clock::time_point now = sys_days(year(2026) / 3 / 14) + hours(13) + minutes(6);  // 14:06 in Algiers
+  const struct {
+    const char* day;
+    std::optional<std::string> start;
+    bool past;
+  } cases[] = {
+      {"2026-03-14", "2026-03-14T07:00:00.000Z", true},   // 08:00 today
+      {"2026-03-14", "2026-03-14T14:00:00.000Z", false},  // 15:00 today
+      {"2026-03-15", "2026-03-14T07:00:00.000Z", false},  // 08:00 tomorrow
+      {"2026-03-13", std::nullopt, true},
+      {"2026-03-14", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.day) + " " + c.start.value_or("any time"));
+    app::OrderSheetState state = app::newOrderSheetState(c.day, kSheetToday);
+    state.requestedStart = c.start;
+    EXPECT_EQ(app::orderStartsBefore(state, "Africa/Algiers", now), c.past);
+  }
+}

@@ -42,6 +42,20 @@ TEST(ApiAddressesTest, AnAddressWithoutAnythingButSlashesIsRefused) {
   }
 }
 
+// An address with a path would put "/api/v1" after it: every request would miss.
+TEST(ApiAddressesTest, AnAddressThatCarriesAPathIsRefusedInWords) {
+  for (const std::string server :
+       {"http://127.0.0.1:8080/api/v1", "https://api.kavri.example/api/v1/", "https://h.example/base"}) {
+    SCOPED_TRACE(server);
+    try {
+      const app::ApiAddresses addresses(server);
+      ADD_FAILURE() << "accepted, API base " << addresses.apiBase();
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("carries the path"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(ApiAddressesTest, TheOriginOfAnAddressKeepsSchemeHostAndANamedPort) {
   const std::pair<std::string, std::string> cases[] = {
       {"https://api.example.test:8443/api/v1", "https://api.example.test:8443"},

@@ -19,15 +19,17 @@
 #include "features/auth/mfa_screen.h"
 #include "features/auth/reset_password_screen.h"
 #include "features/auth/splash_screen.h"
+#include "features/calls/call_agreement_screen.h"
+#include "features/calls/call_screen.h"
 #include "features/chat/conversation_thread_screen.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_tracking/route_playback_screen.h"
-#include "features/purchasing/purchase_flow_screens.h"
-#include "features/purchasing/request_detail_screen.h"
-#include "features/purchasing/request_form_screen.h"
 #include "features/purchase_office/orders_screen.h"
 #include "features/purchase_office/receipts_screen.h"
 #include "features/purchase_office/valuation_screen.h"
+#include "features/purchasing/purchase_flow_screens.h"
+#include "features/purchasing/request_detail_screen.h"
+#include "features/purchasing/request_form_screen.h"
 #include "features/supplier_quotes/quotes_screen.h"
 #include "features/supplier_register/suppliers_screen.h"
 #include "features/suppliers/stock_screens.h"
@@ -36,8 +38,7 @@
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
 #include "navigation/router/launch_state.h"
-#include "features/calls/call_agreement_screen.h"
-#include "features/calls/call_screen.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/router/router_provider.h"
 
@@ -176,6 +177,28 @@ TEST_F(AppRoutes, ThePlaybackTakesItsVehicleOnlyFromATextExtra) {
   }
 }
 
+// A record's route opens that record whatever its id holds: the same page as a plain id,
+// with the id whole as its parameter; an id that cannot be a segment opens nothing.
+TEST_F(AppRoutes, ARecordRouteOpensItsRecordWhateverItsId) {
+  const std::vector<std::string> prefixes = {
+      "/chat/", "/vehicles/", "/missions/", "/alerts/", "/supply/requests/", "/supply/approvals/", "/supply/orders/"};
+  for (const std::string& prefix : prefixes) {
+    router->go(app::recordRoute(prefix, "plain-1"));
+    const fw::Route* page = router->location().route();
+    ASSERT_NE(page, nullptr) << prefix;
+    for (const char* id : {"a/b", "a?b", "50%", "a#b", "a b"}) {
+      SCOPED_TRACE(prefix + id);
+      router->go(app::recordRoute(prefix, id));
+      const fw::RouteMatch& match = router->location();
+      EXPECT_EQ(match.route(), page);
+      bool named = false;
+      for (const auto& [name, value] : match.params) named = named || value == id;
+      EXPECT_TRUE(named) << match.uri();
+    }
+    for (const char* id : {"", ".", ".."}) EXPECT_EQ(app::recordRoute(prefix, id), "") << prefix << "'" << id << "'";
+  }
+}
+
 TEST_F(AppRoutes, TheThreadRoutesOpenTheirConversation) {
   if (!gdk_display_get_default()) GTEST_SKIP() << "needs a display";
   for (const auto& [location, bubble] :
@@ -242,9 +265,9 @@ TEST_F(AppRoutes, SupplyLocationsBuildTheirScreens) {
   }
   // A request's detail, opened to decide on it only from the approvals list.
   const std::vector<std::tuple<const char*, std::string, bool>> details = {{"/supply/requests/r1", "r1", false},
-                                                                          {"/supply/approvals/r1", "r1", true},
-                                                                          {"/supply/serve/r1", "r1", false},
-                                                                          {"/supply/requests/a%2Fb", "a/b", false}};
+                                                                           {"/supply/approvals/r1", "r1", true},
+                                                                           {"/supply/serve/r1", "r1", false},
+                                                                           {"/supply/requests/a%2Fb", "a/b", false}};
   for (const auto& [location, id, fromApprovals] : details) {
     SCOPED_TRACE(location);
     router->go(location);

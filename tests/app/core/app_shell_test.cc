@@ -17,7 +17,11 @@
 #include "components/locale_direction.h"
 #include "components/theme/kavri_theme.h"
 #include "features/admin/admin_screen_frame.h"
+#include "features/client/client_company_screen.h"
+#include "features/crm/clients_screen.h"
+#include "features/lab/lab_home_screen.h"
 #include "features/more/more_screen.h"
+#include "features/sites/sites_screen.h"
 #include "features/sync/sync_screen.h"
 #include "fixed_access.h"
 #include "navigation/router/launch_state.h"
@@ -399,6 +403,14 @@ TEST(BackStep, EveryKindOfRoutedPageOffersItWhereTheRulesSay) {
        [](fw::ProviderContainer& c, fw::Router& r) {
          return Gtk::make_managed<app::AdminScreenFrame>(c, &r, "admin-frame", "usersTitle");
        }},
+      {"laboratory", "qc-lab-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) { return Gtk::make_managed<app::LabHomeScreen>(c, r); }},
+      {"sites", "sites-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) { return Gtk::make_managed<app::SitesScreen>(c, r); }},
+      {"customer relations' clients", "crm-clients-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) { return Gtk::make_managed<app::ClientsScreen>(c, r); }},
+      {"customer's company", "client-company-bar-back",
+       [](fw::ProviderContainer& c, fw::Router& r) { return Gtk::make_managed<app::ClientCompanyScreen>(c, r); }},
   };
   struct Case {
     const char* name;

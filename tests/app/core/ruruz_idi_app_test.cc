@@ -12,6 +12,7 @@
 #include <ui/navigation_bar.h>
 
 #include <chrono>
+#include <cstdio>
 #include <list>
 #include <memory>
 #include <optional>
@@ -335,6 +336,22 @@ TEST_F(RootApp, SwitchingLanguageTurnsALiveScreenAtOnce) {
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return saved(app::SessionStorage::kLanguage) == "fr"; }, 5s));
   fw::runLoopUntil([] { return false; }, 50ms);
   EXPECT_EQ(profilePatches(), 0u);
+}
+
+// GTK's own dialogs (the print dialog, the file chooser) speak the interface language;
+// numbers stay as our own code writes them.
+TEST_F(RootApp, TheToolkitsOwnTextsFollowTheLanguage) {
+  start("fr");
+  ASSERT_TRUE(reaches("/login"));
+  const auto cancel = [] { return std::string(g_dgettext("gtk30", "_Cancel")); };
+  EXPECT_EQ(cancel(), "A_nnuler");
+  container->read(app::localeProvider.notifier())->set("ar");
+  EXPECT_TRUE(LoopbackServer::waitUntil([&] { return cancel() == "\u0623_\u0644\u063a\u0650"; }, 5s)) << cancel();
+  container->read(app::localeProvider.notifier())->set("en");
+  EXPECT_TRUE(LoopbackServer::waitUntil([&] { return cancel() == "_Cancel"; }, 5s)) << cancel();
+  char number[16];
+  std::snprintf(number, sizeof number, "%.1f", 7.5);
+  EXPECT_STREQ(number, "7.5");
 }
 
 TEST_F(RootApp, AccountLanguageIsAdoptedSavedAndSentWhenThisDesktopHasNone) {

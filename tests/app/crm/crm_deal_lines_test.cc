@@ -17,6 +17,7 @@
 #include "base/time/iso_instant.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
+#include "components/tall_sheet.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "features/crm/crm_quote_sheet.h"
@@ -391,6 +392,21 @@ TEST(CrmQuoteSheet, TheNewQuoteFormWithAndWithoutClients) {
   ASSERT_TRUE(rig.waitFor([&] { return rig.created.size() == 1 && rig.host.openModals() == 0; }));
   EXPECT_EQ(rig.created[0], (json{{"notes", "For the new hangar"}})) << "no client to name: the field is optional";
   EXPECT_EQ(rig.find("crm-quote-sheet"), nullptr) << "the new quote is not opened";
+}
+
+// The quote's sheet opens in the same frame as the deal's: dragged within 0.5 and 0.98
+// of the window, closed by a drag well down.
+TEST(CrmQuoteSheet, TheSheetIsDraggedWithinItsSharesAndClosedByADragDown) {
+  QuoteRig rig;
+  auto* sheet = rig.open(rig.quote);
+  ASSERT_NE(sheet, nullptr);
+  auto* frame = dynamic_cast<app::TallSheet*>(sheet->get_parent());
+  ASSERT_NE(frame, nullptr) << "in the tall sheet frame";
+  EXPECT_DOUBLE_EQ(frame->share(), 0.90);
+  frame->release(1.2);
+  EXPECT_DOUBLE_EQ(frame->share(), 0.98);
+  frame->release(0.2);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.host.topModal() == nullptr; }));
 }
 
 }  // namespace deallines

@@ -15,13 +15,14 @@
 #include "base/time/iso_instant.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
+#include "components/tall_sheet.h"
 #include "data/crm/crm_deal_record_provider.h"
+#include "data/crm/crm_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
+#include "features/crm/crm_stage_move.h"
 #include "features/crm/deal_next_step.h"
 #include "features/crm/deal_properties.h"
-#include "features/crm/crm_stage_move.h"
-#include "data/crm/crm_providers.h"
 #include "features/crm/deal_record_sheet.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
@@ -36,8 +37,7 @@ using testsupport::RecordedRequest;
 
 constexpr const char* kDeal = "/api/v1/crm/opportunities/d1";
 const auto kNow = std::chrono::sys_days(std::chrono::year(2026) / 3 / 4) + std::chrono::hours(12);
-const std::int64_t kNowMs =
-    std::chrono::duration_cast<std::chrono::milliseconds>(kNow.time_since_epoch()).count();
+const std::int64_t kNowMs = std::chrono::duration_cast<std::chrono::milliseconds>(kNow.time_since_epoch()).count();
 
 std::string iso(std::chrono::system_clock::duration fromNow) { return app::isoInstant(kNow + fromNow); }
 
@@ -74,6 +74,7 @@ class DealRig : public ui_test::PageWindow {
         if (r.method == "POST" && r.path == std::string(kDeal) + "/quote" && quote404)
           return LoopbackReply::json(404, R"({"error":"not_found"})");
         if (refuse) return LoopbackReply::json(403, R"({"error":"forbidden"})");
+        if (unreachable) return LoopbackReply::dropped();
         return LoopbackReply::json(status, answer);
       };
     };
@@ -122,8 +123,8 @@ class DealRig : public ui_test::PageWindow {
 
   apptest::AuthHarness h;
   std::set<std::string> rights{"crm.manage"};
-  json deal{{"id", "d1"}, {"title", "Tour B"}, {"customerId", "c1"}, {"customerName", "Batimex"},
-            {"stage", "prospect"}, {"daysInStage", 1}, {"version", 4}};
+  json deal{{"id", "d1"},          {"title", "Tour B"}, {"customerId", "c1"}, {"customerName", "Batimex"},
+            {"stage", "prospect"}, {"daysInStage", 1},  {"version", 4}};
   json record = json::object();
   json mixes = json::array();
   std::vector<Sent> sent;
@@ -132,6 +133,7 @@ class DealRig : public ui_test::PageWindow {
   bool stage404 = false;
   bool quote404 = false;
   bool refuse = false;
+  bool unreachable = false;  // writes get no answer
 };
 
 app::CrmActivity followUp(const std::string& id, std::optional<std::string> customer, std::optional<std::string> lead,
@@ -174,23 +176,78 @@ TEST(CrmDealNextStep, CasesInOrderWithTheirColourAndKey) {
     std::string key;
   };
   const std::vector<Row> rows = {
-      {"won, nothing accepted, a late follow-up", dealOf("won"), {late}, {quoteOf("sent")}, Case::won, Tone::green,
-       "Deal won", "0 accepted quote(s) on file.", "crm-deal-next-late"},
-      {"won with one accepted", dealOf("won"), {}, {quoteOf("accepted"), quoteOf("sent")}, Case::won, Tone::green,
-       "Deal won", "1 accepted quote(s) on file.", "crm-deal-next-open"},
-      {"lost with a reason", dealOf("lost", "Too dear"), {}, {}, Case::lost, Tone::red, "Deal lost", "Too dear",
+      {"won, nothing accepted, a late follow-up",
+       dealOf("won"),
+       {late},
+       {quoteOf("sent")},
+       Case::won,
+       Tone::green,
+       "Deal won",
+       "0 accepted quote(s) on file.",
+       "crm-deal-next-late"},
+      {"won with one accepted",
+       dealOf("won"),
+       {},
+       {quoteOf("accepted"), quoteOf("sent")},
+       Case::won,
+       Tone::green,
+       "Deal won",
+       "1 accepted quote(s) on file.",
        "crm-deal-next-open"},
-      {"lost without one", dealOf("lost", ""), {}, {}, Case::lost, Tone::red, "Deal lost",
-       "No reason was written — nothing for the next one to learn.", "crm-deal-next-open"},
-      {"two sent quotes, no follow-up", dealOf("negotiation"), {elsewhere}, {quoteOf("sent"), quoteOf("sent")},
-       Case::quoteSent, Tone::amber, "2 quote(s) awaiting an answer", "The client has not answered. Chase them.",
+      {"lost with a reason",
+       dealOf("lost", "Too dear"),
+       {},
+       {},
+       Case::lost,
+       Tone::red,
+       "Deal lost",
+       "Too dear",
        "crm-deal-next-open"},
-      {"nothing pending", dealOf("prospect"), {}, {quoteOf("draft")}, Case::nothing, Tone::grey, "Nothing pending",
-       "No call-back owed, no quote waiting: nothing is outstanding here.", "crm-deal-next-open"},
-      {"due and late, the earliest first", dealOf("prospect"), {later, late, soon}, {quoteOf("sent")}, Case::due,
-       Tone::red, "Call-back due at " + iso(-hours(2)), "Ring Karim", "crm-deal-next-late"},
-      {"due on the lead, not late", dealOf("prospect"), {later, soon}, {}, Case::due, Tone::amber,
-       "Call-back due at " + iso(hours(5)), "Send plans", "crm-deal-next-open"},
+      {"lost without one",
+       dealOf("lost", ""),
+       {},
+       {},
+       Case::lost,
+       Tone::red,
+       "Deal lost",
+       "No reason was written — nothing for the next one to learn.",
+       "crm-deal-next-open"},
+      {"two sent quotes, no follow-up",
+       dealOf("negotiation"),
+       {elsewhere},
+       {quoteOf("sent"), quoteOf("sent")},
+       Case::quoteSent,
+       Tone::amber,
+       "2 quote(s) awaiting an answer",
+       "The client has not answered. Chase them.",
+       "crm-deal-next-open"},
+      {"nothing pending",
+       dealOf("prospect"),
+       {},
+       {quoteOf("draft")},
+       Case::nothing,
+       Tone::grey,
+       "Nothing pending",
+       "No call-back owed, no quote waiting: nothing is outstanding here.",
+       "crm-deal-next-open"},
+      {"due and late, the earliest first",
+       dealOf("prospect"),
+       {later, late, soon},
+       {quoteOf("sent")},
+       Case::due,
+       Tone::red,
+       "Call-back due at " + iso(-hours(2)),
+       "Ring Karim",
+       "crm-deal-next-late"},
+      {"due on the lead, not late",
+       dealOf("prospect"),
+       {later, soon},
+       {},
+       Case::due,
+       Tone::amber,
+       "Call-back due at " + iso(hours(5)),
+       "Send plans",
+       "crm-deal-next-open"},
   };
   for (const Row& row : rows) {
     const app::CrmDealNextStep step = app::crmDealNextStep(row.deal, row.log, row.quotes, kNowMs, ago, "en");
@@ -212,8 +269,8 @@ TEST(CrmDealProperties, VolumeProbabilityAndOwnerAsTables) {
     std::optional<double> value;
     std::string text;
   };
-  for (const Volume& v : std::vector<Volume>{{12.0, "12.0 m³"}, {12.5, "12.5 m³"}, {0.25, "0.25 m³"},
-                                             {std::nullopt, ""}})
+  for (const Volume& v :
+       std::vector<Volume>{{12.0, "12.0 m³"}, {12.5, "12.5 m³"}, {0.25, "0.25 m³"}, {std::nullopt, ""}})
     EXPECT_EQ(app::crmDealVolumeText(v.value), v.text);
   struct Probability {
     json fields;
@@ -299,6 +356,20 @@ TEST(CrmDealRecordSheet, TheStepperMovesWithItsReasonAndConfirmation) {
   EXPECT_EQ(rig.sent[0].body, (json{{"stage", "negotiation"}, {"expectedVersion", 4}, {"lostReason", "Too dear"}}))
       << "a lost deal brought back sends its old reason";
   ASSERT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "Deal moved."; }));
+}
+
+// Deals are kept online only: a move without the server says so rather than a bare
+// failure, and the stepper stays where it was.
+TEST(CrmDealRecordSheet, AMoveWithoutTheServerSaysDealsAreChangedOnlineOnly) {
+  DealRig rig;
+  rig.unreachable = true;
+  ASSERT_NE(rig.open(), nullptr);
+  ASSERT_TRUE(rig.press("crm-deal-move-negotiation"));
+  ASSERT_TRUE(rig.waitFor([&] {
+    return rig.host.snackBars().text() ==
+           "Deals are changed online only: the server cannot be reached, so the deal stays at its stage.";
+  })) << rig.host.snackBars().text();
+  EXPECT_TRUE(rig.tappable("crm-deal-move-negotiation")) << "the deal stays at its stage";
 }
 
 TEST(CrmDealRecordSheet, LostAsksTheReasonAndWonAsksFirst) {
@@ -480,9 +551,9 @@ TEST(CrmDealRecordSheet, PropertiesAreCorrectedInPlaceWithTheVersion) {
 TEST(CrmDealRecordSheet, LinesAreAddedAndRemovedAsOneListWithTheVersion) {
   DealRig rig;
   rig.mixes = json::array({{{"id", "m1"}, {"name", "Béton C25"}, {"code", "C25"}, {"isActive", true}}});
-  rig.record["lines"] = json::array({{{"label", "Dalle"}, {"volumeM3", 10}, {"unit", "m3"}, {"unitPrice", 9000},
-                                      {"mixId", "m1"}},
-                                     {{"label", "Voile"}, {"volumeM3", 4}, {"unit", "m3"}, {"unitPrice", 9500}}});
+  rig.record["lines"] =
+      json::array({{{"label", "Dalle"}, {"volumeM3", 10}, {"unit", "m3"}, {"unitPrice", 9000}, {"mixId", "m1"}},
+                   {{"label", "Voile"}, {"volumeM3", 4}, {"unit", "m3"}, {"unitPrice", 9500}}});
   ASSERT_NE(rig.open(), nullptr);
   ASSERT_TRUE(rig.waitFor([&] {
     for (const auto& r : rig.h.server.requests())
@@ -515,8 +586,8 @@ TEST(CrmDealRecordSheet, LinesAreAddedAndRemovedAsOneListWithTheVersion) {
   ASSERT_TRUE(rig.waitShown("fleet-confirm"));
   ASSERT_TRUE(rig.press("confirm"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.sent.size() == 3; }));
-  EXPECT_EQ(rig.sent[2].body["lines"], (json::array({{{"label", "Voile"}, {"volumeM3", 4.0}, {"unit", "m3"},
-                                                     {"unitPrice", 9500.0}}})));
+  EXPECT_EQ(rig.sent[2].body["lines"],
+            (json::array({{{"label", "Voile"}, {"volumeM3", 4.0}, {"unit", "m3"}, {"unitPrice", 9500.0}}})));
   EXPECT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "The sheet is saved."; }));
 }
 
@@ -534,11 +605,10 @@ TEST(CrmStageMove, ALeadMovesThroughTheSameStepsWithItsOwnWrite) {
   fw::Lifetime life;
   const app::CrmLead lead = app::CrmLead::fromJson(json{{"id", "l1"}, {"name", "Karim"}, {"lostReason", "Price"}});
   const auto start = [&](const std::string& status) {
-    fw::spawn([](fw::ProviderContainer* c, Gtk::Widget* w, fw::LifetimeToken alive,
-                 app::CrmStageMove move) -> fw::Task<void> {
-      co_await app::runCrmStageMove(*w, *c, alive, std::move(move));
-    }(&rig.h.container(), &page, life.token(),
-      app::crmLeadStageMove(rig.h.container().read(app::crmRepositoryProvider), lead, status, 7)),
+    fw::spawn([](fw::ProviderContainer* c, Gtk::Widget* w, fw::LifetimeToken alive, app::CrmStageMove move)
+                  -> fw::Task<void> { co_await app::runCrmStageMove(*w, *c, alive, std::move(move)); }(
+                      &rig.h.container(), &page, life.token(),
+                      app::crmLeadStageMove(rig.h.container().read(app::crmRepositoryProvider), lead, status, 7)),
               "test: ");
   };
   start("won");
@@ -553,6 +623,23 @@ TEST(CrmStageMove, ALeadMovesThroughTheSameStepsWithItsOwnWrite) {
   form->submit();
   ASSERT_TRUE(rig.waitFor([&] { return patches.size() == 2; }));
   EXPECT_EQ(patches[1], (json{{"status", "lost"}, {"lostReason", "No budget"}, {"expectedVersion", 7}}));
+}
+
+// The deal's sheet takes a share of the window that its grip drags within 0.5 and 0.98,
+// and a drag well below the least share closes it.
+TEST(CrmDealRecordSheet, TheSheetIsDraggedWithinItsSharesAndClosedByADragDown) {
+  DealRig rig;
+  auto* sheet = rig.open();
+  ASSERT_NE(sheet, nullptr);
+  auto* frame = dynamic_cast<app::TallSheet*>(sheet->get_parent());
+  ASSERT_NE(frame, nullptr) << "in the tall sheet frame";
+  EXPECT_DOUBLE_EQ(frame->share(), 0.92);
+  frame->release(1.2);
+  EXPECT_DOUBLE_EQ(frame->share(), 0.98);
+  frame->release(0.45);
+  EXPECT_DOUBLE_EQ(frame->share(), 0.5) << "a little below the least share settles there";
+  frame->release(0.2);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.host.topModal() == nullptr; }));
 }
 
 }  // namespace dealsheet

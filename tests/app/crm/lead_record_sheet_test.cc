@@ -80,9 +80,8 @@ class LeadRig : public ui_test::PageWindow {
     h.server.on("POST", "/api/v1/crm/leads/*", [this](const RecordedRequest& r) {
       bodies.push_back(json::parse(r.body));
       if (refuseConvert) return LoopbackReply::json(409, R"({"message":"Version conflict"})");
-      return LoopbackReply::json(200, json{{"lead", record["lead"]},
-                                           {"customer", {{"id", "cust-9"}, {"name", "Batiplus"}}}}
-                                          .dump());
+      return LoopbackReply::json(
+          200, json{{"lead", record["lead"]}, {"customer", {{"id", "cust-9"}, {"name", "Batiplus"}}}}.dump());
     });
     h.server.on("GET", "/api/v1/crm/clients/*",
                 LoopbackReply::json(200, R"({"client":{"id":"cust-9","name":"Batiplus"}})"));
@@ -133,18 +132,19 @@ class LeadRig : public ui_test::PageWindow {
 
   apptest::AuthHarness h;
   std::set<std::string> rights{"crm.manage"};
-  json record = json{{"lead",
-                      {{"id", "l1"},
-                       {"name", "Karim"},
-                       {"companyName", "Batiplus"},
-                       {"phone", "0550 11 22 33"},
-                       {"status", "contacted"},
-                       {"source", "referral"},
-                       {"version", 4}}},
-                     {"activities", json::array()},
-                     {"deals", json::array()},
-                     {"contacts", json::array({{{"id", "p1"}, {"fullName", "Nadia"}, {"phone", "0661 22 33 44"},
-                                                {"buyingRole", "buyer"}}})}};
+  json record =
+      json{{"lead",
+            {{"id", "l1"},
+             {"name", "Karim"},
+             {"companyName", "Batiplus"},
+             {"phone", "0550 11 22 33"},
+             {"status", "contacted"},
+             {"source", "referral"},
+             {"version", 4}}},
+           {"activities", json::array()},
+           {"deals", json::array()},
+           {"contacts",
+            json::array({{{"id", "p1"}, {"fullName", "Nadia"}, {"phone", "0661 22 33 44"}, {"buyingRole", "buyer"}}})}};
   std::vector<json> bodies;
   std::vector<std::string> opened;
   bool refuseConvert = false;
@@ -287,6 +287,34 @@ TEST(CrmPersonSheet, SavesOnlyChangesAndReadersCannot) {
   EXPECT_EQ(reader.findAs<Gtk::Label>("crm-person-role-line")->get_text(), "Role in the buy: Buyer");
 }
 
+TEST(CrmPersonSheet, NotesGrowToThreeLinesThenScrollAndSaveTheirLines) {
+  LeadRig rig;
+  app::CrmPerson person;
+  person.id = "p1";
+  person.fullName = "Nadia";
+  auto& sheet = *Gtk::make_managed<app::CrmPersonSheet>(rig.h.container(), person, true, [] {});
+  rig.show(sheet, 700, 900);
+  auto* notes = rig.findAs<Gtk::TextView>("crm-person-field-notes");
+  ASSERT_NE(notes, nullptr) << "the notes take more than one line";
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(notes->get_parent());
+  ASSERT_NE(scroller, nullptr);
+  // The height it asks of the sheet at the sheet's width.
+  const auto heightWith = [&](const char* text) {
+    notes->get_buffer()->set_text(text);
+    ui_test::pumpPending();
+    int least = 0;
+    int natural = 0;
+    scroller->get_preferred_height_for_width(600, least, natural);
+    return natural;
+  };
+  const int one = heightWith("Calls after 10");
+  const int three = heightWith("a\nb\nc");
+  const int six = heightWith("a\nb\nc\nd\ne\nf");
+  EXPECT_GT(three, one + one / 2) << "it grows with its lines";
+  EXPECT_EQ(six, three) << "past three lines it scrolls";
+  EXPECT_EQ(sheet.changes(), (json{{"notes", "a\nb\nc\nd\ne\nf"}}));
+}
+
 TEST(CrmLeadRecordSheet, AReaderSeesNoWritingControl) {
   LeadRig rig;
   rig.rights = {"crm.read"};
@@ -407,8 +435,8 @@ TEST(CrmPersonSheet, ClosingReleasesItsSixInputs) {
   rig.show(sheet, 700, 900);
   int released = 0;
   for (const char* key : app::CrmPersonSheet::kFieldKeys)
-    g_object_weak_ref(G_OBJECT(sheet.input(key).gobj()), [](gpointer count, GObject*) { ++*static_cast<int*>(count); },
-                      &released);
+    g_object_weak_ref(
+        G_OBJECT(sheet.input(key).gobj()), [](gpointer count, GObject*) { ++*static_cast<int*>(count); }, &released);
   rig.close();
   EXPECT_EQ(released, 6);
 }

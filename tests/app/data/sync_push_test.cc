@@ -138,6 +138,8 @@ TEST(SyncPushTest, EveryRowOfTheClassificationTable) {
        .conflictKind = "possible_duplicate", .conflictMessage = "Truck A, Truck B"},
       {.name = "precondition failed", .reply = json(412, {{"error", "precondition_failed"}}), .conflictKind = "rejected",
        .conflictMessage = "precondition_failed"},
+      {.name = "not permitted", .reply = json(403, {{"error", "forbidden"}, {"message", "Forbidden"}}),
+       .conflictKind = "rejected", .conflictMessage = "not_permitted"},
       {.name = "deleted on server", .reply = json(404, Json::object()), .conflictKind = "deleted",
        .conflictMessage = "404", .rowRemains = false},
       {.name = "time-out", .reply = json(408, Json::object()), .stays = true, .lastError = "408", .dueFrom = 0,

@@ -18,12 +18,17 @@ using namespace devicetest;
 }  // namespace
 
 TEST(InstallationWizard, ResumesAtTheStageOfItsStatus) {
-  for (const auto& [status, stage] : std::vector<std::pair<std::string, int>>{
-           {"failed", 5}, {"recovered", 5}, {"active", 6}, {"server_configured", 4}, {"sim_entered", 2},
-           {"Active", 1}, {"lost", 1}}) {
+  for (const auto& [status, stage] : std::vector<std::pair<std::string, int>>{{"failed", 5},
+                                                                              {"recovered", 5},
+                                                                              {"active", 6},
+                                                                              {"server_configured", 4},
+                                                                              {"sim_entered", 2},
+                                                                              {"Active", 1},
+                                                                              {"lost", 1}}) {
     SCOPED_TRACE(status);
     WizardRig rig;
-    rig.h.server.on("GET", std::string(kInstallations) + "/i1", LoopbackReply::json(200, detailOf(installationOf("i1", status))));
+    rig.h.server.on("GET", std::string(kInstallations) + "/i1",
+                    LoopbackReply::json(200, detailOf(installationOf("i1", status))));
     rig.open("i1");
     EXPECT_TRUE(rig.atStage(stage));
     if (stage == 1) EXPECT_EQ(rig.text("wizard-name"), "Pompe 1");
@@ -32,9 +37,10 @@ TEST(InstallationWizard, ResumesAtTheStageOfItsStatus) {
 
 TEST(InstallationWizard, AFailedLoadShowsNoStageAndNeverCreates) {
   WizardRig rig;
-  rig.h.server.on("GET", std::string(kInstallations) + "/i1",
-                  testsupport::LoopbackServer::sequence(
-                      {LoopbackReply::json(500, "{}"), LoopbackReply::json(200, detailOf(installationOf("i1", "draft")))}));
+  rig.h.server.on(
+      "GET", std::string(kInstallations) + "/i1",
+      testsupport::LoopbackServer::sequence(
+          {LoopbackReply::json(500, "{}"), LoopbackReply::json(200, detailOf(installationOf("i1", "draft")))}));
   rig.open("i1");
   ASSERT_TRUE(rig.waitShown("wizard-failed"));
   EXPECT_FALSE(rig.shows("wizard-stage-bar"));
@@ -78,10 +84,35 @@ TEST(InstallationWizard, DeviceStageChecksAndProfiles) {
   EXPECT_TRUE(locked.waitShown("role-locked")) << "a 403 on the profiles shows the role lock";
 }
 
+// The number's live line keeps one line's room whatever it says, so the fields under it do
+// not move while the number is typed or cleared.
+TEST(InstallationWizard, TheSimLineKeepsItsRoomWhileTheNumberIsTyped) {
+  WizardRig rig;
+  rig.open();
+  rig.choose("p1");
+  rig.type("wizard-serial", "8645");
+  ASSERT_TRUE(rig.press("wizard-next"));
+  ASSERT_TRUE(rig.atStage(2));
+  auto* preview = rig.findAs<Gtk::Label>("wizard-sim-preview");
+  ASSERT_NE(preview, nullptr);
+  const auto room = [&](const char* typed) {
+    rig.type("wizard-phone", typed);
+    int least = 0;
+    int natural = 0;
+    preview->get_preferred_height_for_width(360, least, natural);
+    return std::pair(preview->get_visible(), least);
+  };
+  const auto empty = room("");
+  EXPECT_TRUE(empty.first);
+  EXPECT_GT(empty.second, 0);
+  for (const char* typed : {"0", "0661 23", "0661 23 45 67", ""}) EXPECT_EQ(room(typed), empty) << typed;
+}
+
 TEST(InstallationWizard, SimStageOfANewInstallation) {
   WizardRig rig;
   int patches = 0;
-  rig.h.server.on("POST", kInstallations, LoopbackReply::json(201, R"({"installation": {"id": "n1", "status": "draft"}})"));
+  rig.h.server.on("POST", kInstallations,
+                  LoopbackReply::json(201, R"({"installation": {"id": "n1", "status": "draft"}})"));
   rig.h.server.on("PATCH", std::string(kInstallations) + "/n1", [&](const RecordedRequest&) {
     return ++patches == 1 ? LoopbackReply::json(500, R"({"message": "Try again later"})")
                           : LoopbackReply::json(200, R"({"installation": {"id": "n1", "status": "sim_entered"}})");
@@ -158,10 +189,11 @@ TEST(InstallationWizard, SimStageOfAnExistingInstallation) {
     const auto writes = rig.writes();
     ASSERT_EQ(writes.size(), 1u);
     const std::string tail = status == "draft" ? R"(,"status":"sim_entered"})" : "}";
-    EXPECT_EQ(writes[0], "PATCH /api/v1/gps/installations/i1 "
-                         R"({"deviceName":"Pompe 1","simPhoneNumber":"+213661234567","simOperator":"Mobilis",)"
-                         R"("simIccid":"","simImei":"","vehicleId":"v1")" +
-                             tail);
+    EXPECT_EQ(writes[0],
+              "PATCH /api/v1/gps/installations/i1 "
+              R"({"deviceName":"Pompe 1","simPhoneNumber":"+213661234567","simOperator":"Mobilis",)"
+              R"("simIccid":"","simImei":"","vehicleId":"v1")" +
+                  tail);
   }
 }
 
@@ -175,7 +207,8 @@ TEST(InstallationWizard, WithoutTheRightToManage) {
 
 TEST(InstallationWizard, VerifyWaitsForActiveAndDoneLeaves) {
   WizardRig rig;
-  rig.h.server.on("GET", std::string(kInstallations) + "/i1", LoopbackReply::json(200, detailOf(installationOf("i1", "failed"))));
+  rig.h.server.on("GET", std::string(kInstallations) + "/i1",
+                  LoopbackReply::json(200, detailOf(installationOf("i1", "failed"))));
   rig.router->push("/more/installations/i1");
   rig.open("i1");
   ASSERT_TRUE(rig.atStage(5));
@@ -184,7 +217,8 @@ TEST(InstallationWizard, VerifyWaitsForActiveAndDoneLeaves) {
   EXPECT_EQ(rig.wizard->stage(), 5) << "Next on 5 waits for the installation to be active";
 
   WizardRig done;
-  done.h.server.on("GET", std::string(kInstallations) + "/i2", LoopbackReply::json(200, detailOf(installationOf("i2", "active"))));
+  done.h.server.on("GET", std::string(kInstallations) + "/i2",
+                   LoopbackReply::json(200, detailOf(installationOf("i2", "active"))));
   done.router->push("/more/installations/i2");
   done.open("i2");
   ASSERT_TRUE(done.atStage(6));

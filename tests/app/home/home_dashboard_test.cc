@@ -80,8 +80,11 @@ TEST(HomeDashboard, CountsTheSixVehicleFleet) {
   ASSERT_TRUE(rig.waitFor([&] { return rig.value("online") == "3"; }));
   EXPECT_EQ(rig.value("moving"), "2");
   EXPECT_EQ(rig.value("offline"), "2");
-  EXPECT_EQ(rig.textOf("home-kpi-total-chip"), "Total vehicles  6");
-  EXPECT_EQ(rig.textOf("home-kpi-offline-chip"), "Trackers offline  2");
+  // Each tile says its label once, under its value.
+  EXPECT_EQ(rig.textOf("home-kpi-total-label"), "Total vehicles");
+  EXPECT_EQ(rig.textOf("home-kpi-offline-label"), "Trackers offline");
+  EXPECT_FALSE(rig.find("home-kpi-total-chip"));
+  EXPECT_FALSE(rig.find("home-kpi-offline-chip"));
   EXPECT_EQ(rig.textOf("home-no-tracker-text"), "1 trucks have no GPS tracker yet");
   EXPECT_FALSE(rig.shows("home-positions-unavailable"));
   EXPECT_EQ(rig.queryOf(kVehiclesPath), "orgId=o1");
@@ -136,8 +139,7 @@ TEST(HomeDashboard, PositionsFailingWithoutAnEarlierAnswer) {
   for (const char* kpi : {"online", "moving", "offline"}) {
     SCOPED_TRACE(kpi);
     EXPECT_EQ(rig.value(kpi), "—");
-    EXPECT_EQ(rig.textOf(std::string("home-kpi-") + kpi + "-chip").find("—"), std::string::npos)
-        << "the chip repeats whole numbers only";
+    EXPECT_EQ(rig.textOf(std::string("home-kpi-") + kpi + "-label").find("—"), std::string::npos);
   }
   EXPECT_EQ(rig.textOf("home-positions-unavailable"), "Live positions are unavailable (GPS source error).");
   for (const char* id : {"A", "B", "C", "D", "F"}) {

@@ -8,6 +8,7 @@
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/steady_label.h>
+#include <cmath>
 #include <set>
 
 #include <map/geodesy.h>
@@ -21,6 +22,7 @@
 #include "components/map_tiles_provider.h"
 #include "components/site_circles_layer_provider.h"
 #include "components/site_map_layer.h"
+#include "components/vehicle_map_pin.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/geofences/geofence_providers.h"
@@ -822,6 +824,23 @@ TEST(LiveMapScreen, AnOverspeedAlarmShowsOnThePinTheCardAndTheRow) {
   EXPECT_TRUE(ids.count("truck-overspeed-v1"));
   EXPECT_FALSE(ids.count("truck-overspeed-v2"));
   EXPECT_FALSE(ids.count("truck-overspeed-v3")) << "a stale position is no live alarm";
+  // The mark sits on its own truck's round pin, at the same position, whatever lies around.
+  const fw::map::MapMarker* pin = nullptr;
+  const fw::map::MapMarker* mark = nullptr;
+  for (auto* markers : rig.layersOf<fw::map::MarkerLayer>())
+    for (const auto& m : markers->markers()) {
+      if (m.id == "truck-v1") pin = &m;
+      if (m.id == "truck-overspeed-v1") mark = &m;
+    }
+  ASSERT_TRUE(pin && mark);
+  EXPECT_EQ(mark->position, pin->position);
+  const fw::map::PixelPoint markBox = mark->boxOrigin({0, 0});
+  const double dx = markBox.x + mark->size.width / 2;
+  const double dy = markBox.y + mark->size.height / 2;
+  EXPECT_LT(std::hypot(dx, dy), app::VehicleMapPin::kDiameter / 2)
+      << "the mark's centre lies " << dx << ", " << dy << " from the pin's";
+  EXPECT_LT(dx, 0) << "on the circle's left";
+  EXPECT_LT(dy, 0) << "on the circle's top";
 
   for (std::size_t i = 0; i < screen.view().located.size(); ++i)
     if (screen.view().located[i].vehicle.id == "v1") screen.tapTruck(i);

@@ -20,6 +20,8 @@
 #include "base/i18n/locale_provider.h"
 #include "components/pending_badge.h"
 #include "data/fleet/fleet_providers.h"
+#include "data/missions/mission.h"
+#include "data/missions/mission_labels.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "data/sync/sync_providers.h"
@@ -218,6 +220,17 @@ TEST(MissionsDetailScreen, ActionsByStatusRightsAndAssignment) {
   EXPECT_EQ(raw.textOf("mission-row-vehicle-value"), "—") << "an id without its reference";
   EXPECT_EQ(raw.textOf("mission-row-driver-value"), "Unassigned");
   EXPECT_EQ(raw.textOf("mission-row-origin-value"), "Not chosen yet");
+}
+
+// The list reads a mission bound for a construction site as going there: so does its detail.
+TEST(MissionsDetailScreen, TheDestinationIsTheConstructionSiteTheCardShows) {
+  Json mission = missionJson("assigned", true, true);
+  mission["constructionSite"] = {{"id", "cs1"}, {"name", "Tour A"}};
+  MissionRig rig;
+  rig.serve(mission);
+  rig.open();
+  EXPECT_EQ(rig.textOf("mission-row-destination-value"), "Tour A");
+  EXPECT_EQ(app::missionRouteLabelIn(app::Mission::fromJson(mission), "en"), "Tour A");
 }
 
 TEST(MissionsDetailScreen, HistoryInBothDirections) {

@@ -98,26 +98,44 @@ TEST_F(OfficeComponentsTest, ConflictDialogs) {
   };
   const std::vector<Case> table{
       {R"({"error": "duplicate", "matches": [{"id": "s1", "field": "name", "label": "Cosider"}]})",
-       "Already registered", {"none"}, ConflictChoice::none, {"Cosider", "Same name"}},
+       "Already registered",
+       {"none"},
+       ConflictChoice::none,
+       {"Cosider", "Same name"}},
       {R"({"error": "possible_duplicate", "matches": [{"id": "s2", "field": "email"}, {"id": "s3", "field": "taxId", "label": "ENGOA"}]})",
-       "Possible duplicate", {"none", "keepBoth"}, ConflictChoice::keepBoth, {"s2", "email", "ENGOA", "Same tax id"}},
-      {R"({"error": "version_conflict", "current": {"version": 3}})", "Changed by someone else",
-       {"reload", "applyAgain"}, ConflictChoice::applyAgain, {}},
-      {R"({"error": "invoice_number_taken"})", "Not done", {"none"}, ConflictChoice::none,
+       "Possible duplicate",
+       {"none", "keepBoth"},
+       ConflictChoice::keepBoth,
+       {"s2", "email", "ENGOA", "Same tax id"}},
+      {R"({"error": "version_conflict", "current": {"version": 3}})",
+       "Changed by someone else",
+       {"reload", "applyAgain"},
+       ConflictChoice::applyAgain,
+       {}},
+      {R"({"error": "invoice_number_taken"})",
+       "Not done",
+       {"none"},
+       ConflictChoice::none,
        {"This supplier invoice number is already recorded."}},
       {R"({"error": "invalid_status"})", "Not done", {"none"}, ConflictChoice::none, {}},
-      {R"({"error": "locked", "message": "Locked by the accountant"})", "Not done", {"none"}, ConflictChoice::none,
+      {R"({"error": "locked", "message": "Locked by the accountant"})",
+       "Not done",
+       {"none"},
+       ConflictChoice::none,
        {"Locked by the accountant"}},
-      {R"("not an object")", "Not done", {"none"}, ConflictChoice::none,
+      {R"("not an object")",
+       "Not done",
+       {"none"},
+       ConflictChoice::none,
        {"Someone changed this in the meantime. Refresh and try again."}},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.body);
     for (const bool escape : {true, false}) {
       std::optional<ConflictChoice> choice;
-      fw::spawn(recordChoice(app::office::resolveSaveError(page_, backend_.container(), httpFailure(409, c.body)),
-                             &choice),
-                "conflict: ");
+      fw::spawn(
+          recordChoice(app::office::resolveSaveError(page_, backend_.container(), httpFailure(409, c.body)), &choice),
+          "conflict: ");
       ASSERT_TRUE(ui_test::pumpUntil([&] { return find("office-conflict") != nullptr; }));
       ui_test::pumpPending();
       const auto texts = textsOf("office-conflict");
@@ -195,12 +213,14 @@ std::string draft(const std::string& key, const std::string& kind, const std::st
 }
 
 TEST_F(OfficeComponentsTest, DraftQueueBannerRows) {
-  backend_.setMeta("office.drafts",
-                   "[" + draft("w1", "supplier") + "," + draft("w2", "supplier") + "," + draft("o1", "order") + "," +
-                       draft("dup", "supplier",
-                             R"(, "errorCode": "possibleDuplicate", "matches": [{"id": "s9", "field": "taxId", "label": "Cosider"}, {"id": "s8", "field": "name", "label": "ENGOA"}])") +
-                       "," + draft("taken", "supplier", R"(, "errorCode": "duplicate")") + "," +
-                       draft("bad", "supplier", R"(, "errorCode": "http_422")") + "]");
+  backend_.setMeta(
+      "office.drafts",
+      "[" + draft("w1", "supplier") + "," + draft("w2", "supplier") + "," + draft("o1", "order") + "," +
+          draft(
+              "dup", "supplier",
+              R"(, "errorCode": "possibleDuplicate", "matches": [{"id": "s9", "field": "taxId", "label": "Cosider"}, {"id": "s8", "field": "name", "label": "ENGOA"}])") +
+          "," + draft("taken", "supplier", R"(, "errorCode": "duplicate")") + "," +
+          draft("bad", "supplier", R"(, "errorCode": "http_422")") + "]");
   auto& banner = *Gtk::make_managed<app::office::DraftQueueBanner>(backend_.container(), "supplier");
   put(banner);
   ASSERT_TRUE(ui_test::pumpUntil([&] { return banner.get_visible() && find("offDraftsWaiting"); }));
@@ -222,6 +242,39 @@ TEST_F(OfficeComponentsTest, DraftQueueBannerRows) {
   EXPECT_TRUE(find("draft-dup"));
 }
 
+// The waiting count opens the queued drafts, each marked as such, so that one can be
+// checked and withdrawn before it goes.
+TEST_F(OfficeComponentsTest, TheWaitingCountShowsTheQueuedDraftsToWithdraw) {
+  backend_.setMeta("office.drafts", "[" + draft("w1", "supplier") + "," + draft("w2", "supplier") + "]");
+  auto& banner = *Gtk::make_managed<app::office::DraftQueueBanner>(backend_.container(), "supplier");
+  put(banner);
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return banner.get_visible() && find("offShowWaiting"); }));
+  const auto shown = [&](const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->is_visible();
+  };
+  EXPECT_FALSE(shown("draft-w1")) << "folded until the count is clicked";
+  button("offShowWaiting").clicked();
+  ui_test::pumpPending();
+  EXPECT_TRUE(shown("draft-w1"));
+  EXPECT_TRUE(shown("draft-w2"));
+  EXPECT_EQ(textsOf("draft-title-w1"), (std::vector<std::string>{"Label w1"}));
+  EXPECT_EQ(textsOf("draft-subtitle-w1"), (std::vector<std::string>{"Queued — not sent yet"}));
+  EXPECT_FALSE(find("offKeepBoth-w1"));
+
+  button("offDiscard-w1").clicked();
+  ASSERT_TRUE(ui_test::pumpUntil(
+      [&] { return textsOf("offDraftsWaiting") == std::vector<std::string>{"1 waiting to be sent"}; }));
+  EXPECT_FALSE(find("draft-w1"));
+  EXPECT_TRUE(shown("draft-w2")) << "the list stays open while the queue changes";
+  const auto left = fw::Json::parse(backend_.meta("office.drafts").value());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]["key"], "w2");
+  button("offShowWaiting").clicked();
+  ui_test::pumpPending();
+  EXPECT_FALSE(shown("draft-w2"));
+}
+
 TEST_F(OfficeComponentsTest, BannerShowsNothingWithoutDraftsOfItsKind) {
   backend_.setMeta("office.drafts", "[" + draft("o1", "order") + "]");
   auto& banner = *Gtk::make_managed<app::office::DraftQueueBanner>(backend_.container(), "supplier");
@@ -239,7 +292,8 @@ TEST_F(OfficeComponentsTest, SendNowSaysWhyNothingWasSent) {
   const std::vector<Case> table{
       {"lost connection", LoopbackReply::dropped(), "No connection to the server."},
       {"503", LoopbackReply::json(503, R"({"error": "unavailable", "message": "Maintenance until 14:00"})"),
-       app::supply::supplyErrorText("en", httpFailure(503, R"({"error": "unavailable", "message": "Maintenance until 14:00"})"))},
+       app::supply::supplyErrorText(
+           "en", httpFailure(503, R"({"error": "unavailable", "message": "Maintenance until 14:00"})"))},
       {"only refused", LoopbackReply::json(422, R"({"error": "invalid"})"), std::nullopt},
   };
   for (const Case& c : table) {
@@ -281,8 +335,8 @@ TEST_F(OfficeComponentsTest, CachedBannerOnlyWithATime) {
   EXPECT_FALSE(none.get_visible()) << "no time, no strip";
   EXPECT_FALSE(none.get_mapped()) << "and no space";
 
-  auto& dated = *Gtk::make_managed<app::office::CachedBanner>(
-      "fr", Glib::DateTime::create_local(2025, 3, 5, 14, 30, 0));
+  auto& dated =
+      *Gtk::make_managed<app::office::CachedBanner>("fr", Glib::DateTime::create_local(2025, 3, 5, 14, 30, 0));
   page_.pack_start(dated, Gtk::PACK_SHRINK);
   page_.show_all();
   ui_test::pumpPending();

@@ -74,9 +74,10 @@ struct SecurityRig : ProfileRig {
 
 TEST(ProfileSecurity, ThePasswordIsCheckedBeforeItIsSentAndTheSessionsReload) {
   SecurityRig rig;
-  rig.on("POST", "/auth/change-password",
-         testsupport::LoopbackServer::sequence(
-             {LoopbackReply::json(400, R"({"error":"weak_password","reason":"common"})"), LoopbackReply::json(200, "{}")}));
+  rig.on(
+      "POST", "/auth/change-password",
+      testsupport::LoopbackServer::sequence({LoopbackReply::json(400, R"({"error":"weak_password","reason":"common"})"),
+                                             LoopbackReply::json(200, "{}")}));
   auto& screen = rig.open();
   for (const char* outcome : {"This password is too common. Choose a less predictable one.", "Password changed."}) {
     SCOPED_TRACE(outcome);
@@ -108,7 +109,8 @@ TEST(ProfileSecurity, ThePasswordIsCheckedBeforeItIsSentAndTheSessionsReload) {
 TEST(ProfileSecurity, EnablingAndDisablingTheSecondFactorTurnsTheCardAtOnce) {
   SecurityRig rig;
   rig.on("POST", "/auth/mfa/setup",
-         LoopbackReply::json(200, R"({"secret":"JBSWY3DPEHPK3PXP","otpauthUrl":"otpauth://totp/T:sam?secret=JBSWY3DPEHPK3PXP"})"));
+         LoopbackReply::json(
+             200, R"({"secret":"JBSWY3DPEHPK3PXP","otpauthUrl":"otpauth://totp/T:sam?secret=JBSWY3DPEHPK3PXP"})"));
   rig.on("POST", "/auth/mfa/verify-setup", [&rig](const RecordedRequest&) {
     rig.mfa = true;
     return LoopbackReply::json(200, "{}");
@@ -143,6 +145,33 @@ TEST(ProfileSecurity, EnablingAndDisablingTheSecondFactorTurnsTheCardAtOnce) {
   EXPECT_EQ(rig.requests("POST", "/auth/mfa/disable")[0].body, R"({"password":" pw ","code":"654321"})");
 }
 
+// A mistyped code is said beside the field of the same setup, and the right one then
+// enables the second factor.
+TEST(ProfileSecurity, AWrongEnrolmentCodeIsSaidAndTheSetupStaysOpen) {
+  SecurityRig rig;
+  rig.on("POST", "/auth/mfa/setup", LoopbackReply::json(200, R"({"secret":"JBSWY3DPEHPK3PXP","otpauthUrl":""})"));
+  rig.on("POST", "/auth/mfa/verify-setup", [&rig](const RecordedRequest& r) {
+    if (r.body != R"({"code":"123456"})")
+      return LoopbackReply::json(400, R"({"error":"invalid_code","message":"The code is not valid."})");
+    rig.mfa = true;
+    return LoopbackReply::json(200, "{}");
+  });
+  rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.text("pf-totp-state").starts_with("Off"); }));
+  ASSERT_TRUE(rig.press("pf-totp-action"));
+  ASSERT_TRUE(rig.waitShown("pf-mfa-secret"));
+  rig.type("pf-mfa-code", "111111");
+  ASSERT_TRUE(rig.press("pf-mfa-setup-enable"));
+  ASSERT_TRUE(rig.waitShown("pf-mfa-error"));
+  EXPECT_EQ(rig.text("pf-mfa-error"), "The code is not valid.");
+  EXPECT_EQ(rig.text("pf-mfa-secret"), "JBSWY3DPEHPK3PXP");
+  EXPECT_EQ(rig.count("POST", "/auth/mfa/setup"), 1u) << "the same secret, not a new setup";
+  rig.type("pf-mfa-code", "123456");
+  ASSERT_TRUE(rig.press("pf-mfa-setup-enable"));
+  ASSERT_TRUE(rig.waitMessage("Two-factor authentication enabled."));
+  EXPECT_EQ(rig.find("pf-mfa-secret"), nullptr);
+}
+
 TEST(ProfileSecurity, SessionsShowTheirLinesAndARevokeReloadsTheList) {
   SecurityRig rig;
   rig.on("DELETE", "/auth/sessions/a%2Fb", LoopbackReply::json(200, "{}"));
@@ -161,8 +190,8 @@ TEST(ProfileSecurity, SessionsShowTheirLinesAndARevokeReloadsTheList) {
 TEST(ProfileSecurity, AFailedSessionLoadOffersARetry) {
   SecurityRig rig;
   rig.on("GET", "/auth/sessions",
-         testsupport::LoopbackServer::sequence(
-             {LoopbackReply::json(200, R"({"sessions":[{"id":"s1","deviceId":5}]})"), LoopbackReply::json(200, kSessions)}));
+         testsupport::LoopbackServer::sequence({LoopbackReply::json(200, R"({"sessions":[{"id":"s1","deviceId":5}]})"),
+                                                LoopbackReply::json(200, kSessions)}));
   rig.show(*Gtk::make_managed<app::ProfileSecurityScreen>(rig.container(), *rig.router));
   ASSERT_TRUE(rig.waitShown("pf-sessions-failed"));
   EXPECT_EQ(rig.text("pf-sessions-failed"), "Could not load sessions.");
@@ -225,7 +254,8 @@ TEST(MyDetails, AFailedLoadLeavesSaveOffUntilTheRetryFillsTheForm) {
   rig.on("GET", "/profile/details",
          testsupport::LoopbackServer::sequence(
              {LoopbackReply::json(500, "{}"),
-              LoopbackReply::json(200, R"({"details":{"birthDate":"1985-03-12","nationalId":109850312,"address":" 12 rue X "}})")}));
+              LoopbackReply::json(
+                  200, R"({"details":{"birthDate":"1985-03-12","nationalId":109850312,"address":" 12 rue X "}})")}));
   rig.on("PUT", "/profile/details", LoopbackReply::json(200, "{}"));
   auto& card = rig.show(*Gtk::make_managed<app::MyDetailsCard>(rig.container()));
   ASSERT_TRUE(rig.waitShown("my-info-load-failed"));
@@ -252,8 +282,9 @@ TEST(MyDetails, AFailedLoadLeavesSaveOffUntilTheRetryFillsTheForm) {
   rig.findAs<fw::ui::TextField>("my-emergencyName")->setText("  Amina  ");
   ASSERT_TRUE(rig.press("my-info-save"));
   ASSERT_TRUE(rig.waitMessage("Saved"));
-  EXPECT_EQ(rig.requests("PUT", "/profile/details")[0].body,
-            R"({"birthDate":"2001-07-04","address":"12 rue X","nationalId":"109850312","emergencyName":"Amina","emergencyPhone":null})");
+  EXPECT_EQ(
+      rig.requests("PUT", "/profile/details")[0].body,
+      R"({"birthDate":"2001-07-04","address":"12 rue X","nationalId":"109850312","emergencyName":"Amina","emergencyPhone":null})");
   EXPECT_TRUE(rig.waitForRequest("GET", "/profile/details", 3));
   rig.settle();
   EXPECT_EQ(field("my-emergencyName"), "  Amina  ") << "the fields keep what was typed";

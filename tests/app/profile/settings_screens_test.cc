@@ -183,6 +183,12 @@ TEST(AppSettings, TheLocalFirstSwitchAppliesAtOnceAndIsSaved) {
   EXPECT_FALSE(rig.findAs<Gtk::Switch>("local-first-switch")->get_active());
   EXPECT_EQ(rig.h.value(app::SessionStorage::kLocalFirst), "1");
   for (const char* row : {"st-units", "st-map", "st-theme", "st-tz", "st-privacy"}) EXPECT_TRUE(rig.shows(row)) << row;
+  // The information rows do nothing on a click, and do not look as if they would.
+  for (const char* row : {"st-units", "st-map", "st-theme", "st-tz", "st-privacy"}) {
+    auto* info = rig.findAs<Gtk::ListBoxRow>(row);
+    ASSERT_TRUE(info) << row;
+    EXPECT_FALSE(info->get_activatable() || info->get_selectable() || info->get_can_focus()) << row;
+  }
   // The organisation's zone, not a developer's note on storage.
   EXPECT_EQ(rig.text("st-tz-subtitle"), "Africa/Algiers · every time is shown and typed on the organisation's clock");
   EXPECT_TRUE(rig.shows("update-settings-tile")) << "the update tile comes last";

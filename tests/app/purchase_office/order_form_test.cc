@@ -1,10 +1,10 @@
 // The order form: the edit's body, the lines' validity, the keys of repeated saves, and
 // the dialog against the scripted backend over a real store (saved, queued, refused,
 // changed by someone else).
-#include <gtest/gtest.h>
-#include <gtkmm.h>
 #include <async/run_sync.h>
 #include <async/spawn.h>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
 #include <support/loopback_reply.h>
 #include <ui/find_widget.h>
 
@@ -70,9 +70,12 @@ TEST(OrderForm, LineValidity) {
     const char* unit;
     double price;
     bool valid;
-  } cases[] = {{"fine", 1, "pcs", 10, true},         {"quantity 0", 0, "pcs", 10, false},
-               {"empty unit", 1, "  ", 10, false},   {"negative price", 1, "pcs", -1, false},
-               {"price 0", 1, "pcs", 0, true},       {"quantity not a number", std::nan(""), "pcs", 1, false},
+  } cases[] = {{"fine", 1, "pcs", 10, true},
+               {"quantity 0", 0, "pcs", 10, false},
+               {"empty unit", 1, "  ", 10, false},
+               {"negative price", 1, "pcs", -1, false},
+               {"price 0", 1, "pcs", 0, true},
+               {"quantity not a number", std::nan(""), "pcs", 1, false},
                {"price not a number", 1, "pcs", std::nan(""), false}};
   for (const auto& c : cases) {
     OrderDraftLine line;
@@ -86,10 +89,11 @@ TEST(OrderForm, LineValidity) {
 
 class FormRig : public ui_test::PageWindow {
  public:
-  explicit FormRig(bool withStore = true) : backend(withStore) {
+  explicit FormRig(bool withStore = true, std::optional<LoopbackReply> suppliers = std::nullopt) : backend(withStore) {
     backend.hold({"purchasing.manage"});
-    backend.server.on("GET", apptest::SupplyBackend::api("/suppliers"), LoopbackReply::json(200, R"({"suppliers": [
-      {"id": "s1", "name": "Atlas", "isActive": false}, {"id": "s2", "name": "Sud"}]})"));
+    backend.server.on("GET", apptest::SupplyBackend::api("/suppliers"),
+                      suppliers.value_or(LoopbackReply::json(200, R"({"suppliers": [
+      {"id": "s1", "name": "Atlas", "isActive": false}, {"id": "s2", "name": "Sud"}]})")));
   }
   ~FormRig() {
     // a dialog still open closes first, while what its result goes to is still there
@@ -98,12 +102,12 @@ class FormRig : public ui_test::PageWindow {
     close();
   }
 
-  app::office::OrderFormDialog& open(std::optional<OrderDetail> order = std::nullopt) {
+  app::office::OrderFormDialog& open(std::optional<OrderDetail> order = std::nullopt, bool withSuppliers = true) {
     backend.script();
     show(opener, 1000, 800);
     fw::spawn(record(this, app::office::openOrderForm(opener, backend.container(), std::move(order))), "test: ");
     EXPECT_TRUE(waitShown("order-form-save"));
-    EXPECT_TRUE(waitFor([&] { return supplierCount() > 0; }));
+    if (withSuppliers) EXPECT_TRUE(waitFor([&] { return supplierCount() > 0; }));
     return *findAs<app::office::OrderFormDialog>("order-form");
   }
   static fw::Task<void> record(FormRig* self, fw::Task<std::optional<std::string>> form) {
@@ -145,7 +149,8 @@ class FormRig : public ui_test::PageWindow {
   std::vector<const testsupport::RecordedRequest*> sent(const std::string& method) {
     std::vector<const testsupport::RecordedRequest*> list;
     for (const auto& r : backend.server.requests())
-      if (r.method == method && r.path.starts_with(apptest::SupplyBackend::api("/purchasing/orders"))) list.push_back(&r);
+      if (r.method == method && r.path.starts_with(apptest::SupplyBackend::api("/purchasing/orders")))
+        list.push_back(&r);
     return list;
   }
 
@@ -154,6 +159,32 @@ class FormRig : public ui_test::PageWindow {
   std::optional<std::string> result;
   bool closed = false;
 };
+
+// An empty supplier menu always says why; offline before the suppliers were ever loaded
+// on this computer there is no saved copy to offer either.
+TEST(OrderForm, AnEmptySupplierMenuSaysWhy) {
+  struct Case {
+    const char* what;
+    LoopbackReply suppliers;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"offline, never loaded", LoopbackReply::dropped(),
+       "The suppliers have not been loaded on this computer yet and the server cannot be reached. Connect once to "
+       "choose a supplier."},
+      {"no supplier yet", LoopbackReply::json(200, R"({"suppliers": []})"),
+       "No supplier yet. Add one in Suppliers first."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormRig rig(true, c.suppliers);
+    rig.open(std::nullopt, false);
+    auto* note = rig.findAs<Gtk::Label>("order-form-no-supplier");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(rig.waitFor([&] { return note->get_visible() && note->get_text() == c.note; })) << note->get_text();
+    EXPECT_EQ(rig.supplierCount(), 0);
+  }
+}
 
 TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
   {
@@ -168,12 +199,14 @@ TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
     EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-error")->get_text(), "Choose a supplier");
     form.setSupplier("s2");
     form.save();
-    EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-error")->get_text(), "A line needs a description and a quantity above zero.");
+    EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-error")->get_text(),
+              "A line needs a description and a quantity above zero.");
     EXPECT_TRUE(rig.sent("POST").empty()) << "nothing is sent while invalid";
     rig.type(0, "description", "Filtre à huile");
     rig.type(0, "price", "1 250,5");
     EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-total")->get_text().raw(),
-              "Total excl. VAT: " + app::supply::formatDzd(1250.5)) << "one at 1 250,5";
+              "Total excl. VAT: " + app::supply::formatDzd(1250.5))
+        << "one at 1 250,5";
     form.save();
     ASSERT_TRUE(rig.waitFor([&] { return rig.closed; }));
     EXPECT_EQ(rig.result, "o9");
@@ -212,7 +245,8 @@ TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
       rig.type(0, "description", description);
       const std::size_t before = rig.sent("POST").size();
       form.save();
-      ASSERT_TRUE(rig.waitFor([&] { return rig.sent("POST").size() > before && rig.find("order-form-save")->is_sensitive(); }));
+      ASSERT_TRUE(
+          rig.waitFor([&] { return rig.sent("POST").size() > before && rig.find("order-form-save")->is_sensitive(); }));
     }
     EXPECT_FALSE(rig.closed);
     EXPECT_EQ(rig.host.snackBars().text().raw(), "No internet. Try again when you are back online.");
@@ -241,10 +275,11 @@ TEST(OrderForm, LinesDrawnAgainLeaveNoOldRowsAlive) {
 TEST(OrderForm, AnEditChangedBySomeoneElse) {
   for (const char* choice : {"applyAgain", "reload"}) {
     FormRig rig;
-    rig.backend.server.on("PATCH", apptest::SupplyBackend::api("/purchasing/orders/o1"),
-                          testsupport::LoopbackServer::sequence(
-                              {LoopbackReply::json(409, R"({"error": "version_conflict", "current": {"id": "o1", "version": 7}})"),
-                               LoopbackReply::json(200, R"({"order": {"id": "o1", "version": 8}})")}));
+    rig.backend.server.on(
+        "PATCH", apptest::SupplyBackend::api("/purchasing/orders/o1"),
+        testsupport::LoopbackServer::sequence(
+            {LoopbackReply::json(409, R"({"error": "version_conflict", "current": {"id": "o1", "version": 7}})"),
+             LoopbackReply::json(200, R"({"order": {"id": "o1", "version": 8}})")}));
     rig.open(OrderDetail::fromJson(Json::parse(kOrder)));
     EXPECT_TRUE(rig.waitFor([&] { return rig.supplierCount() == 2; })) << "the chosen supplier stays although inactive";
     EXPECT_TRUE(rig.removable(1)) << "two lines, each removable";

@@ -14,7 +14,7 @@
 #include "data/reports/report_export.h"
 #include "demo_reports.h"
 
-namespace {
+namespace demoReportsTest {
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -55,4 +55,4 @@ TEST(DemoReportExports, EachHoldsItsRowsTimedOnTheOrganisationsClock) {
   }
 }
 
-}  // namespace
+}  // namespace demoReportsTest

@@ -50,10 +50,10 @@ class ScannerRig : public ui_test::PageWindow {
       made->onDispose = [this] { ++disposals; };
       return std::unique_ptr<fw::camera::CameraController>(std::move(made));
     })));
-    overrides.push_back(app::cameraPermissionsProvider.overrideWithValue(
-        std::shared_ptr<fw::camera::CameraPermissions>(permissions)));
-    overrides.push_back(app::scanPdfBuilderProvider.overrideWithValue(app::ScanPdfBuilder(
-        [this](std::vector<std::string> jpegs) {
+    overrides.push_back(
+        app::cameraPermissionsProvider.overrideWithValue(std::shared_ptr<fw::camera::CameraPermissions>(permissions)));
+    overrides.push_back(
+        app::scanPdfBuilderProvider.overrideWithValue(app::ScanPdfBuilder([this](std::vector<std::string> jpegs) {
           ++pdfBuilds;
           return pdfFails ? brokenPdf(std::move(jpegs)) : app::buildScanPdf(std::move(jpegs));
         })));
@@ -93,7 +93,8 @@ class ScannerRig : public ui_test::PageWindow {
     return waitFor([&] { return screen.pages().size() == before + 1 && !screen.busy(); });
   }
 
-  std::shared_ptr<fw::camera::FakeCameraPermissions> permissions = std::make_shared<fw::camera::FakeCameraPermissions>();
+  std::shared_ptr<fw::camera::FakeCameraPermissions> permissions =
+      std::make_shared<fw::camera::FakeCameraPermissions>();
   fw::camera::FakeCameraController* camera = nullptr;
   std::unique_ptr<fw::ProviderContainer> container;
   int closings = 0;
@@ -137,8 +138,7 @@ TEST(DocumentScannerScreen, PagesAreLabelledByPositionAndMoveAndGo) {
   EXPECT_TRUE(rig.sensitive("scan-move-left-2"));
   EXPECT_FALSE(rig.sensitive("scan-move-right-2"));
   ASSERT_TRUE(rig.shows("scan-finish"));
-  EXPECT_EQ(rig.findAs<fw::ui::ActionButton>("scan-finish")->labelText().raw(),
-            "Done (3 pages)");
+  EXPECT_EQ(rig.findAs<fw::ui::ActionButton>("scan-finish")->labelText().raw(), "Done (3 pages)");
 
   const std::string third = screen.pages()[2].jpeg;
   const std::string second = screen.pages()[1].jpeg;
@@ -208,7 +208,14 @@ TEST(DocumentScannerScreen, PermissionStatesAndWhatRetryDoes) {
     EXPECT_EQ(rig.shows("scan-camera"), c.camera);
     EXPECT_EQ(rig.shows("scan-denied"), !c.camera);
     EXPECT_EQ(rig.shows("scan-denied-settings"), c.settings);
-    if (c.camera) continue;
+    EXPECT_FALSE(rig.findAs<Gtk::Spinner>("scan-loading")->property_active())
+        << "the hidden spinner would turn the frame clock for nothing";
+    if (c.camera) {
+      const Glib::RefPtr<Gdk::Window> guide = rig.findAs<Gtk::DrawingArea>("scan-guide")->get_window();
+      ASSERT_TRUE(guide);
+      EXPECT_TRUE(guide->get_pass_through()) << "the framing guide passes the clicks to the preview under it";
+      continue;
+    }
     ASSERT_TRUE(rig.press("scan-denied-rescan"));
     ASSERT_TRUE(rig.waitFor([&] { return rig.permissions->requestsMade + rig.permissions->statusReads == 2; }));
     EXPECT_EQ(rig.permissions->requestsMade, c.requestsOnRetry);

@@ -17,13 +17,15 @@
 #include "app/data/local_store_fixture.h"
 #include "app/fixes/scripted_service.h"
 #include "base/api/api_provider.h"
-#include "data/auth/auth_provider.h"
 #include "base/platform/messenger_provider.h"
 #include "base/session/session_storage.h"
+#include "data/auth/auth_provider.h"
 #include "data/fixes/driver_tracker.h"
 #include "data/fixes/fix_providers.h"
 #include "data/local/app_database.h"
+#include "data/local/local_rows.h"
 #include "data/local/local_store_key.h"
+#include "data/online/online_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/orgs/resolve_startup_org.h"
 #include "data/provider_future.h"
@@ -32,8 +34,8 @@
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
 #include "data/sync/sync_providers.h"
-#include "features/sync/sync_coordinator_provider.h"
 #include "data/talk/media_upload_providers.h"
+#include "features/sync/sync_coordinator_provider.h"
 
 using fw::Json;
 using testsupport::LoopbackReply;
@@ -265,6 +267,57 @@ TEST_F(StoreProvidersTest, TheCoordinatorAttachesEachEnginePurgesAndDrainsUpload
   EXPECT_EQ(server.requests()[0].queryValue("orgId"), "org-2");
   EXPECT_TRUE(firstEngine->disposed());
   EXPECT_TRUE(coordinator->attached());
+}
+
+// The server stopped and started again while the network stays up: the first answer
+// after a request that got none sends the outbox at once, past the back-off that its
+// failed attempts left, and the purchasing office's kept creates with it.
+TEST_F(StoreProvidersTest, TheServerAnsweringAgainSendsEveryQueueAtOnce) {
+  bool serverUp = false;
+  int applied = 0;
+  const auto answer = [&](std::string body) {
+    return [&, body](const RecordedRequest&) {
+      if (!serverUp) return LoopbackReply::dropped();
+      ++applied;
+      return LoopbackReply::json(200, body);
+    };
+  };
+  server.on("PATCH", "/api/v1/vehicles/v1", answer(R"({"id": "v1", "version": 2})"));
+  server.on("POST", "/api/v1/suppliers", answer(R"({"supplier": {"id": "s1"}})"));
+  auto engine = container->read(app::syncEngineProvider);
+  fw::runSync(engine->writer().update(Json{{"name", "x"}}, "/vehicles/v1", "v1", "vehicles"));
+  const std::int64_t inFiveMinutes =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count() +
+      300000;
+  fw::runSync(engine->db().run([inFiveMinutes](fw::Connection& c) {
+    c.execute("UPDATE outbox SET attempts = 8, next_attempt_at = ?, last_error = 'network'", {inFiveMinutes});
+  }));
+  fw::runSync(app::LocalRows(engine->db())
+                  .writeMeta("office.drafts", R"([{"key": "k-1", "kind": "supplier", "path": "/suppliers",
+                    "label": "Cosider", "body": {"name": "Cosider"}, "createdAt": "2026-01-01T09:00:00Z",
+                    "matches": []}])"));
+
+  auto coordinator = container->read(app::syncCoordinatorProvider);
+  ASSERT_TRUE(coordinator->attached());
+  ASSERT_TRUE(
+      testsupport::LoopbackServer::waitUntil([&] { return server.countOf("GET", "/api/v1/sync/snapshot") == 1; }));
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return fw::detachedTasksRunning() == 0; }));
+  EXPECT_EQ(server.countOf("PATCH", "/api/v1/vehicles/v1"), 0u) << "the launch run leaves it to its back-off";
+  EXPECT_EQ(applied, 0);
+
+  auto online = container->read(app::onlineProvider.notifier());
+  online->set(false);  // a request went unanswered
+  serverUp = true;
+  online->set(true);  // the next one was answered
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return applied == 2; }))
+      << "the outbox write and the office draft, without a click";
+  ASSERT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return fw::detachedTasksRunning() == 0; }));
+  EXPECT_EQ(fw::runSync(engine->refreshStatus()).pending, 0);
+  EXPECT_FALSE(fw::runSync(app::LocalRows(engine->db()).readMeta("office.drafts")));
+  const auto posted = std::ranges::find(server.requests(), std::string("POST"), &RecordedRequest::method);
+  ASSERT_NE(posted, server.requests().end());
+  EXPECT_EQ(posted->header("Idempotency-Key"), "k-1");
 }
 
 TEST_F(StoreProvidersTest, TheCoordinatorMovesTheTrackersFixesOnlyOnceTheTrackerExists) {

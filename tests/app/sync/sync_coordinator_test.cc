@@ -62,6 +62,10 @@ class CoordinatorTest : public ::testing::Test {
       report = std::move(onReport);
       return fw::Subscription([this] { report = nullptr; });
     };
+    sources.serverAnswers = [this](std::function<void(bool)> onReport) {
+      answer = std::move(onReport);
+      return fw::Subscription([this] { answer = nullptr; });
+    };
     sources.changes = [this](std::function<void(const app::RealtimeChange&)> onChange) {
       return changes.listen(std::move(onChange));
     };
@@ -80,6 +84,7 @@ class CoordinatorTest : public ::testing::Test {
   std::vector<std::int64_t> drawUppers;
   std::function<void()> resume;
   std::function<void(bool)> report;
+  std::function<void(bool)> answer;
   bool connectivityBroken = false;
   bool trackerFails = false;
   app::BroadcastController<app::RealtimeChange> changes;
@@ -149,6 +154,30 @@ TEST_F(CoordinatorTest, OnlyAReturnFromOfflineTriggersAndItResetsTheBackOff) {
   }
   EXPECT_EQ(engine->syncs, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(jobLog.back(), "uploads connectivity");
+}
+
+// The network stays up while the server is stopped and started again: the first answer
+// after a request that got none sends every queue at once, whatever its back-off.
+TEST_F(CoordinatorTest, TheServerAnsweringAgainTriggersLikeAReconnection) {
+  coordinator->attach(engine);
+  settleLoop();
+  ASSERT_TRUE(answer);
+  report(false);
+  struct Step {
+    bool answered;
+    std::size_t syncs;
+  };
+  const Step steps[] = {{true, 1}, {true, 1}, {false, 1}, {false, 1}, {true, 2}, {true, 2}, {false, 2}, {true, 3}};
+  for (const auto& step : steps) {
+    answer(step.answered);
+    settleLoop();
+    EXPECT_EQ(engine->syncs.size(), step.syncs);
+  }
+  EXPECT_EQ(engine->syncs, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(jobLog.back(), "uploads connectivity");
+  EXPECT_EQ(jobLog[jobLog.size() - 2], "tracker connectivity");
+  coordinator->dispose();
+  EXPECT_FALSE(answer);
 }
 
 TEST_F(CoordinatorTest, AnOfflineStartTriggersAtTheFirstReconnection) {

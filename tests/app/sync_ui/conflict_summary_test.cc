@@ -120,7 +120,10 @@ TEST(ConflictSummary, FieldLinesFollowTheBodyLeaveOutBookkeepingAndAddTheServerS
       conflictOf("vehicles", "version_conflict", R"({"id":"v1","orgId":"o","name":"Mine"})", R"({"name":"Mine"})",
                  R"({"id":"v1","name":"Theirs"})"),
       "en");
-  EXPECT_EQ(lineTexts(version), std::vector<std::string>{"name — Yours: Mine   Server: Theirs"});
+  // A field the form labels is named as the form names it.
+  EXPECT_EQ(lineTexts(version), std::vector<std::string>{"Name — Yours: Mine   Server: Theirs"});
+  EXPECT_EQ(lineTexts(app::ConflictSummary::of(conflictOf("vehicles", "rejected", R"({"name":"Benne 01 bis"})"), "fr")),
+            std::vector<std::string>{"Nom — Le vôtre: Benne 01 bis"});
   EXPECT_EQ(version.title, "Vehicle · Mine");
 
   const auto ordered = app::ConflictSummary::of(

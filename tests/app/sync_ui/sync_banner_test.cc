@@ -10,10 +10,10 @@
 #include "app/sync_ui/bare_router.h"
 #include "app/sync_ui/style_probe.h"
 #include "app/sync_ui/sync_ui_rig.h"
+#include "components/pending_badge.h"
 #include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
-#include "components/pending_badge.h"
 #include "features/sync/sync_banner.h"
 
 using namespace syncui;
@@ -82,11 +82,11 @@ TEST_F(SyncBannerTest, TextIconAndColoursFollowTheStatusByRule) {
   const std::vector<BannerCase> cases = {
       {"waiting", statusOf(3, 0), "3 waiting to send", fw::ui::lucide::cloudUpload, false},
       {"waiting and to review", statusOf(3, 1, false, false, kFourteenOhFive),
-       "3 waiting to send · 1 to review · Synced 14:05", fw::ui::lucide::triangleAlert, true},
+       "3 waiting to send · 1 to review · Last synced 14:05", fw::ui::lucide::triangleAlert, true},
       {"the same while a run goes", statusOf(3, 1, true, false, kFourteenOhFive),
-       "3 waiting to send · 1 to review · Synced 14:05", fw::ui::lucide::refreshCw, true},
+       "3 waiting to send · 1 to review · Last synced 14:05", fw::ui::lucide::refreshCw, true},
       {"the same while offline", statusOf(3, 1, true, true, kFourteenOhFive),
-       "Offline — your changes are kept on this phone · 3 waiting to send · 1 to review · Synced 14:05",
+       "Offline — your changes are kept on this phone · 3 waiting to send · 1 to review · Last synced 14:05",
        fw::ui::lucide::cloudOff, true},
       {"offline alone", statusOf(0, 0, false, true), "Offline — your changes are kept on this phone",
        fw::ui::lucide::cloudOff, false},

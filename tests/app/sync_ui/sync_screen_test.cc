@@ -139,7 +139,7 @@ TEST_F(SyncScreenTest, EachKindOfConflictShowsItsCardWithItsAnswers) {
   const auto& version = conflicts.at("version_conflict");
   EXPECT_EQ(rig.find<fw::ui::ActionButton>(key("keep-mine-", version)).kind(), fw::ui::ActionButton::Kind::filled);
   EXPECT_EQ(rig.find<fw::ui::ActionButton>(key("take-server-", version)).labelText(), "Take theirs");
-  EXPECT_EQ(rig.text(key("conflict-", version) + "-field-name"), "name — Yours: Mine   Server: Theirs");
+  EXPECT_EQ(rig.text(key("conflict-", version) + "-field-name"), "Name — Yours: Mine   Server: Theirs"); // as the form names it
   EXPECT_FALSE(rig.exists(key("conflict-", version) + "-field-id"));
   EXPECT_FALSE(rig.exists(key("conflict-", version) + "-field-orgId"));
   const auto& duplicate = conflicts.at("possible_duplicate");
@@ -148,6 +148,10 @@ TEST_F(SyncScreenTest, EachKindOfConflictShowsItsCardWithItsAnswers) {
   EXPECT_EQ(rig.find<fw::ui::ActionButton>(key("dismiss-", duplicate)).labelText(), "Drop mine");
   EXPECT_EQ(rig.text(key("conflict-", conflicts.at("rejected/retired")) + "-not-permitted"),
             "No longer permitted for your role in this company.");
+  // and what the user can do about it.
+  EXPECT_EQ(rig.text(key("conflict-", conflicts.at("rejected/retired")) + "-not-permitted-help"),
+            "Ask an administrator of the company for this right, then make the change again. Dismissing it drops "
+            "your change.");
 }
 
 TEST_F(SyncScreenTest, CardsAreNewestFirst) {

@@ -31,6 +31,7 @@ struct LineCase {
 
 }  // namespace
 
+// "Synced" is said only when nothing waits to be sent; otherwise the time is the last run's.
 TEST(SyncStatusLine, PartsInOrderJoinedWithAMiddleDotAndTheTimeOnlyWhenSomethingApplies) {
   const auto t = at(2026, 12, 31, 14, 5);
   const std::vector<LineCase> cases = {
@@ -44,17 +45,19 @@ TEST(SyncStatusLine, PartsInOrderJoinedWithAMiddleDotAndTheTimeOnlyWhenSomething
       {"refused", status(false, 0, 2, 0), "en", "2 waiting on a record the server refused"},
       {"to review", status(false, 0, 0, 1), "en", "1 to review"},
       {"waiting and to review with a time", status(false, 3, 0, 1, t), "en",
-       "3 waiting to send · 1 to review · Synced 14:05"},
+       "3 waiting to send · 1 to review · Last synced 14:05"},
+      {"held with a time", status(false, 0, 1, 0, t), "en",
+       "1 waiting on a record the server refused · Last synced 14:05"},
       {"all four", status(true, 4, 1, 2, t), "en",
        "Offline — your changes are kept on this phone · 4 waiting to send · 1 waiting on a record the server refused · "
-       "2 to review · Synced 14:05"},
+       "2 to review · Last synced 14:05"},
       {"all four, fr", status(true, 4, 1, 2, t), "fr",
        "Hors ligne — vos modifications sont conservées sur ce téléphone · 4 en attente d’envoi · 1 en attente d’un "
-       "enregistrement refusé par le serveur · 2 à vérifier · Synchronisé 14:05"},
+       "enregistrement refusé par le serveur · 2 à vérifier · Dernière synchronisation 14:05"},
       {"waiting, fr", status(false, 3, 0, 0), "fr", "3 en attente d’envoi"},
       {"all four, ar", status(true, 4, 1, 2, t), "ar",
        "غير متصل — تُحفظ تغييراتك على هذا الهاتف · 4 في انتظار الإرسال · 1 في انتظار سجل رفضه الخادم · 2 للمراجعة · "
-       "تمت المزامنة 14:05"},
+       "آخر مزامنة 14:05"},
       {"to review with a time, ar", status(false, 0, 0, 1, t), "ar", "1 للمراجعة · تمت المزامنة 14:05"},
   };
   for (const auto& c : cases) EXPECT_EQ(app::syncStatusLine(c.status, c.language), c.line) << c.what;
@@ -106,7 +109,7 @@ TEST(SyncStatusLine, TheProcessLocaleChangesNothing) {
   // French where the system has it, else whatever locale it has beside "C".
   if (!std::setlocale(LC_ALL, "fr_FR.UTF-8")) std::setlocale(LC_ALL, "C.UTF-8");
   const auto t = at(2026, 3, 5, 7, 30);
-  EXPECT_EQ(app::syncStatusLine(status(false, 1234, 0, 0, t), "en"), "1234 waiting to send · Synced 07:30");
+  EXPECT_EQ(app::syncStatusLine(status(false, 1234, 0, 0, t), "en"), "1234 waiting to send · Last synced 07:30");
   EXPECT_EQ(app::dateHourMinuteText(t, "en"), "Mar 5, 2026 07:30");
   std::setlocale(LC_ALL, saved.c_str());
 }

@@ -329,6 +329,9 @@ TEST(UpdateFilesTest, Sha256OfAFileIsItsLowerCaseHexDigest) {
   TempFolder::write(folder.path() / "big", big);
   EXPECT_EQ(app::sha256OfFile(folder.path() / "big"), updatetest::sha256Hex(big));
   EXPECT_THROW(app::sha256OfFile(folder.path() / "missing"), fs::filesystem_error);
+  // Hashed on a worker, the same digest and the same failure.
+  EXPECT_EQ(fw::runSync(app::sha256OfFileOffLoop(folder.path() / "big")), updatetest::sha256Hex(big));
+  EXPECT_THROW(fw::runSync(app::sha256OfFileOffLoop(folder.path() / "missing")), fs::filesystem_error);
 }
 
 }  // namespace

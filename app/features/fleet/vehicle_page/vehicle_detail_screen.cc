@@ -28,8 +28,10 @@
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/mono_coords.h"
+#include "components/offline_banner.h"
 #include "components/open_in_google_maps_button.h"
 #include "components/paper_photo_picker.h"
+#include "components/pending_badge.h"
 #include "components/pull_list.h"
 #include "components/rise_in.h"
 #include "components/share_link_sheet.h"
@@ -55,6 +57,7 @@
 #include "features/fleet/vehicle_page/vehicle_place_card.h"
 #include "features/fleet/vehicle_page/vehicle_tracker_card.h"
 #include "features/trips/driver_trail_card.h"
+#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {
@@ -124,7 +127,10 @@ VehicleDetailScreen::VehicleDetailScreen(fw::ProviderContainer& container, fw::R
   applyFixedStyle(plate_, "* { color: " + kVehiclePageGrey.css() + "; font-size: 12px; }");
   plate_.set_no_show_all(true);
   bar_.setBottom(plate_);
+  // An edit still in the outbox is shown as waiting, and a page shown without a server says so.
+  bar_.addAction(*Gtk::make_managed<PendingBadge>(container_, "vehicles", id_));
   pack_start(bar_, Gtk::PACK_SHRINK);
+  pack_start(*Gtk::make_managed<OfflineBanner>(container_), Gtk::PACK_SHRINK);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   bar_.show();
   body_.show();
@@ -252,7 +258,10 @@ void VehicleDetailScreen::build() {
   shown.zone = ref_.watch(orgTimezoneProvider);
   shown.vehicle = *vehicle;
   const auto location = ref_.watch(locationProvider(id_));
-  shown.location = location.valueOrNull();
+  // A failed reload keeps the last known position on the page (under the stale bar), as
+  // the list does, rather than reading "no position yet".
+  if (const auto known = location.valueOrNull()) lastKnown_ = *known;
+  shown.location = location.hasError() ? lastKnown_ : location.valueOrNull();
   shown.locationHasError = location.hasError();
   if (location.hasError()) shown.locationErrorCode = serverErrorCode(location.exception());
   const auto phones = ref_.watch(driverLiveProvider(orgId));
@@ -375,14 +384,17 @@ Gtk::Widget& VehicleDetailScreen::mapCard(const Shown& shown, bool noTracker) {
     auto* track = Gtk::make_managed<fw::ui::ActionButton>(tr("trackBtn", language), fw::ui::ActionButton::Kind::filled,
                                                           fw::ui::lucide::navigation);
     track->set_name("vehicle-track");
-    track->signal_clicked().connect(
-        [this, id = shown.vehicle.id] { router_.push("/vehicles/" + fw::encodePathSegment(id) + "/live"); });
+    track->signal_clicked().connect([this, id = shown.vehicle.id] {
+      if (const std::string route = recordRoute("/vehicles/", id, "/live"); !route.empty()) router_.push(route);
+    });
     card->pack_start(*track, Gtk::PACK_SHRINK);
   }
   auto* file = Gtk::make_managed<fw::ui::ActionButton>(tr("vfOpen", language), fw::ui::ActionButton::Kind::outlined,
                                                        fw::ui::lucide::fileText);
   file->set_name("vehicle-open-file");
-  file->signal_clicked().connect([this] { router_.push("/vehicles/" + fw::encodePathSegment(id_) + "/file"); });
+  file->signal_clicked().connect([this] {
+    if (const std::string route = recordRoute("/vehicles/", id_, "/file"); !route.empty()) router_.push(route);
+  });
   card->pack_start(*file, Gtk::PACK_SHRINK);
   auto* attach = Gtk::make_managed<fw::ui::ActionButton>(tr("docsAttachPhoto", language),
                                                          fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::camera);

@@ -90,6 +90,7 @@ class VehicleDetailScreen : public Gtk::Box {
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
   State state_ = State::none;
   std::optional<Shown> shown_;
+  std::optional<VehicleLocation> lastKnown_;  // the last position read, kept over a failed reload
   std::optional<ApiVehicle> vehicle_;
   std::string title_;
   // The column's parts that stay while the page shows the vehicle.
