@@ -303,9 +303,10 @@ fw::Task<OutboxPush::SendResult> OutboxPush::settle(OutboxEntry entry, PushFailu
   } else if (failure.outcome == Outcome::possibleDuplicate) {
     co_await rollBack(entry, std::nullopt, "possible_duplicate", duplicateMessage(answer, status));
   } else {
-    // A refusal for want of a right says so in the user's words, not in the server's.
-    co_await rollBack(entry, std::move(current), failure.kind,
-                      status == 403 ? std::string(kNotPermittedMessage) : messageOf(answer, status));
+    // A refusal for want of a right says so in the user's words, not in the server's. The
+    // text is made before the await: a temporary in a co_await's arguments is not safe here.
+    std::string message = status == 403 ? std::string(kNotPermittedMessage) : messageOf(answer, status);
+    co_await rollBack(entry, std::move(current), failure.kind, std::move(message));
   }
   co_return SendResult{true, Halt::none, std::nullopt};
 }

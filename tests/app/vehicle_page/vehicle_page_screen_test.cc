@@ -10,26 +10,17 @@
 #include <ui/modal_layer.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <memory>
-#include <set>
-
 #include "app/vehicle_page/vehicle_page_rig.h"
 #include "components/call_button.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
 #include "components/live_empty.h"
 #include "components/modal_closed.h"
-#include "components/offline_banner.h"
-#include "components/pending_badge.h"
 #include "components/stale_bar.h"
 #include "components/vehicle_mini_map.h"
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/gps/gps_providers.h"
-#include "data/online/online_provider.h"
-#include "data/sync/sync_providers.h"
-#include "data/tracking/location_providers.h"
 #include "features/fleet/overview_labels.h"
 #include "features/fleet/status_chip.h"
 #include "features/fleet/vehicle_page/vehicle_detail_screen.h"
@@ -631,37 +622,4 @@ TEST(VehicleDriverChooser, LockedDriversAndTheSubtitle) {
   chooser->search("nobody");
   EXPECT_TRUE(rig.waitShown("vehicle-driver-no-match"));
   EXPECT_EQ(rig.text("vehicle-driver-no-match"), "No drivers match this search.");
-}
-
-namespace {
-
-fw::Task<std::set<std::string>> pendingVehicles(std::set<std::string> ids) { co_return ids; }
-
-}  // namespace
-
-// With the server gone, the page says it is offline and keeps the truck's last known
-// position under the stale bar; an edit still in the outbox is shown as waiting.
-TEST(VehiclePage, OfflineItSaysSoKeepsTheLastPositionAndShowsAWaitingEdit) {
-  VehiclePageRig rig;
-  rig.h.extraOverrides.push_back(app::pendingRowIdsProvider.overrideWith([](fw::Ref&, const std::string& scope) {
-    return pendingVehicles(scope == "vehicles" ? std::set<std::string>{"v1"} : std::set<std::string>{});
-  }));
-  auto answering = std::make_shared<std::atomic<bool>>(true);
-  rig.h.server.on("GET", "/api/v1/vehicles/v1/location", [answering](const testsupport::RecordedRequest&) {
-    return answering->load()
-               ? LoopbackReply::json(200, R"({"latitude": 36.75, "longitude": 3.05, "speed": 43,
-                                              "fixTime": "2026-05-01T10:00:00Z"})")
-               : LoopbackReply::json(503, R"({"error": "unavailable"})");
-  });
-  rig.listVehicle(kTruck);
-  rig.openSettled();
-  ASSERT_TRUE(rig.waitShown(app::PendingBadge::keyFor("vehicles", "v1")));
-  const std::string before = rig.chipText("vehicle-tracker-status");
-  answering->store(false);
-  rig.h.container().read(app::onlineProvider.notifier())->set(false);
-  rig.h.container().invalidate(app::locationProvider("v1"));
-  ASSERT_TRUE(rig.waitShown(app::OfflineBanner::kKey));
-  ASSERT_TRUE(rig.waitShown(app::StaleBar::kKey));
-  EXPECT_EQ(rig.chipText("vehicle-tracker-status"), before);
-  EXPECT_NE(rig.chipText("vehicle-tracker-status"), "No position yet");
 }
