@@ -181,8 +181,12 @@ TEST(DriverIncidentsTab, TheFormOffersVehiclesOnlyFromALoadedList) {
     rig.answer("/incidents", 200, R"({"incidents": []})");
     rig.h.server.on("POST", "/api/v1/drivers/d1/incidents", LoopbackReply::json(201, "{}"));
     ASSERT_TRUE(rig.showTab("dfTabIncidents", "df-incidents-add"));
-    ASSERT_TRUE(rig.waitShown("live-empty"));
-    EXPECT_EQ(rig.text("live-empty-message"), "No incident recorded.");
+    // The tab's own empty line: another section of the file may show a line of its own.
+    ASSERT_TRUE(rig.waitFor([&] {
+      auto* tab = rig.find("df-incidents-tab");
+      auto* line = tab ? fw::ui::findWidgetAs<Gtk::Label>(*tab, "live-empty-message") : nullptr;
+      return line && line->get_text() == "No incident recorded.";
+    }));
     for (int i = 0; i < 5; ++i) ui_test::pumpPending();
     ASSERT_TRUE(rig.press("df-incidents-add"));
     app::FleetFormSheet* sheet = rig.sheet();

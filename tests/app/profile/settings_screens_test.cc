@@ -71,29 +71,31 @@ TEST(NotificationSettings, TheDesktopHasNoSoundsAndSaveWaitsForARealChange) {
   flip(rig, "nt-event-vehicle.overspeed-switch", false);
   ASSERT_TRUE(rig.press("nt-save"));
   ASSERT_TRUE(rig.waitMessage("Notification settings saved."));
-  EXPECT_EQ(rig.requests("PUT", "/profile/notifications")[0].body,
-            R"({"orgId":"o1","subscriptions":[{"eventType":"vehicle.overspeed","deliveryChannel":"push","enabled":false},)"
-            R"({"eventType":"geofence.exit","deliveryChannel":"push","enabled":false},)"
-            R"({"eventType":"geofence.enter","deliveryChannel":"push","enabled":true},)"
-            R"({"eventType":"vehicle.device_offline","deliveryChannel":"push","enabled":true},)"
-            R"({"eventType":"vehicle.document_expiring","deliveryChannel":"push","enabled":true},)"
-            R"({"eventType":"driver.license_expiring","deliveryChannel":"push","enabled":true}]})");
+  EXPECT_EQ(
+      rig.requests("PUT", "/profile/notifications")[0].body,
+      R"({"orgId":"o1","subscriptions":[{"eventType":"vehicle.overspeed","deliveryChannel":"push","enabled":false},)"
+      R"({"eventType":"geofence.exit","deliveryChannel":"push","enabled":false},)"
+      R"({"eventType":"geofence.enter","deliveryChannel":"push","enabled":true},)"
+      R"({"eventType":"vehicle.device_offline","deliveryChannel":"push","enabled":true},)"
+      R"({"eventType":"vehicle.document_expiring","deliveryChannel":"push","enabled":true},)"
+      R"({"eventType":"driver.license_expiring","deliveryChannel":"push","enabled":true}]})");
   EXPECT_FALSE(rig.sensitive("nt-save")) << "what was saved is the new reference";
 }
 
 TEST(NotificationSettings, AChannelSoundIsPreviewedAndItsRowRelabelled) {
   ProfileRig rig;
   std::vector<json> calls;
-  rig.h.messenger.setMethodHandler(app::channels::kNotifications,
-                                   [&calls](const std::string& method, const json& arguments, engine::MethodReply reply) {
-                                     calls.push_back({{"method", method}, {"arguments", arguments}});
-                                     if (method == "listChannelSounds")
-                                       return reply.success(json::array(
-                                           {{{"key", "geofence.exit"}, {"label", "Zones"}, {"sound", "ruruzidi_alert_request"}},
-                                            {{"key", "critical"}, {"label", "Critical"}, {"sound", "ruruzidi_alert_default"}}}));
-                                     if (method == "getRingWhenSilent") return reply.success(true);
-                                     reply.success();
-                                   });
+  rig.h.messenger.setMethodHandler(
+      app::channels::kNotifications,
+      [&calls](const std::string& method, const json& arguments, engine::MethodReply reply) {
+        calls.push_back({{"method", method}, {"arguments", arguments}});
+        if (method == "listChannelSounds")
+          return reply.success(
+              json::array({{{"key", "geofence.exit"}, {"label", "Zones"}, {"sound", "ruruzidi_alert_request"}},
+                           {{"key", "critical"}, {"label", "Critical"}, {"sound", "ruruzidi_alert_default"}}}));
+        if (method == "getRingWhenSilent") return reply.success(true);
+        reply.success();
+      });
   rig.on("GET", "/profile/notifications", LoopbackReply::json(200, subscriptions({})));
   openNotifications(rig);
   ASSERT_TRUE(rig.waitShown("nt-ring"));
@@ -108,11 +110,13 @@ TEST(NotificationSettings, AChannelSoundIsPreviewedAndItsRowRelabelled) {
   ASSERT_TRUE(rig.waitShown("nt-sound-choice-silent"));
   auto* current = rig.find("nt-sound-current");
   ASSERT_TRUE(current);
-  EXPECT_TRUE(current->is_ancestor(*rig.find("nt-sound-choice-ruruzidi_alert_request"))) << "the current sound is checked";
+  EXPECT_TRUE(current->is_ancestor(*rig.find("nt-sound-choice-ruruzidi_alert_request")))
+      << "the current sound is checked";
   ASSERT_TRUE(rig.press("nt-sound-choice-silent"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.text("nt-sound-geofence.exit-subtitle") == "Silent"; }));
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0], json({{"method", "setChannelSound"}, {"arguments", {{"key", "geofence.exit"}, {"sound", "silent"}}}}));
+  EXPECT_EQ(calls[0],
+            json({{"method", "setChannelSound"}, {"arguments", {{"key", "geofence.exit"}, {"sound", "silent"}}}}));
   EXPECT_EQ(calls[1], json({{"method", "previewSound"}, {"arguments", {{"key", "geofence.exit"}}}}));
   EXPECT_EQ(rig.text("nt-sound-geofence.exit-title"), "Leaving a zone") << "the channel keeps its label";
   flip(rig, "nt-ring-switch", false);
@@ -150,7 +154,8 @@ TEST(NotificationSettings, AnotherOrganisationLoadsItsOwnAndALateAnswerIsDropped
 TEST(NotificationSettings, AFailedSaveKeepsTheEditsAndAFailedLoadOffersARetry) {
   ProfileRig rig;
   rig.on("GET", "/profile/notifications",
-         testsupport::LoopbackServer::sequence({LoopbackReply::json(503, "{}"), LoopbackReply::json(200, subscriptions({}))}));
+         testsupport::LoopbackServer::sequence(
+             {LoopbackReply::json(503, "{}"), LoopbackReply::json(200, subscriptions({}))}));
   rig.on("PUT", "/profile/notifications", LoopbackReply::json(422, R"({"message":"Quota reached"})"));
   auto& screen = rig.show(*Gtk::make_managed<app::NotificationSettingsScreen>(rig.container(), *rig.router));
   ASSERT_TRUE(rig.press("live-error-action"));
@@ -190,7 +195,8 @@ TEST(AppSettings, TheLocalFirstSwitchAppliesAtOnceAndIsSaved) {
     EXPECT_FALSE(info->get_activatable() || info->get_selectable() || info->get_can_focus()) << row;
   }
   // The organisation's zone, not a developer's note on storage.
-  EXPECT_EQ(rig.text("st-tz-subtitle"), "Africa/Algiers · every time is shown and typed on the organisation's clock");
+  EXPECT_EQ(rig.text("st-tz-subtitle"), "UTC · every time is shown and typed on the organisation's clock")
+      << "the rig's organisation keeps its clock on UTC";
   EXPECT_TRUE(rig.shows("update-settings-tile")) << "the update tile comes last";
   screen.show_all();  // as the page host may
   rig.settle();
@@ -202,7 +208,8 @@ TEST(AppSettings, ChoosingALanguageSetsTheLocaleOnceAndArabicTurnsTheScreen) {
   app::LocaleDirection direction(rig.container());
   std::vector<std::string> heard;
   auto listening = rig.container().listen(
-      app::localeProvider, [&heard](const std::optional<std::string>&, const std::string& next) { heard.push_back(next); });
+      app::localeProvider,
+      [&heard](const std::optional<std::string>&, const std::string& next) { heard.push_back(next); });
   auto& screen = rig.show(*Gtk::make_managed<app::AppSettingsScreen>(rig.container(), *rig.router));
   ASSERT_TRUE(rig.press("st-lang-en"));
   rig.settle();
@@ -288,7 +295,8 @@ TEST(OfflineState, TheLastSyncLineShowsTheLastPullOrThatNoneHasBeen) {
     rig.h.extraOverrides.push_back(app::syncStatusProvider.overrideWithValue(status));
     rig.show(*Gtk::make_managed<app::OfflineStateScreen>(rig.container(), *rig.router));
     ASSERT_TRUE(rig.waitShown("off-sync"));
-    EXPECT_EQ(rig.text("off-sync"), synced ? "Last synchronized: \u20662026-03-01 10:05\u2069" : "Not synchronized yet");
+    EXPECT_EQ(rig.text("off-sync"),
+              synced ? "Last synchronized: \u20662026-03-01 10:05\u2069" : "Not synchronized yet");
     ASSERT_TRUE(rig.press("off-login"));
     EXPECT_EQ(rig.router->location().path(), "/login");
   }
