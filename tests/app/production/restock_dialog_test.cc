@@ -19,9 +19,9 @@
 #include "app/production/lazy_dividers.h"
 #include "components/trip_media_picker.h"
 #include "data/production/stock_movements.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/production/restock_dialog.h"
 #include "features/production/silo_history.h"
+#include "framework/ui/ui_test_support.h"
 
 using namespace shared_data;
 
@@ -98,11 +98,15 @@ class StockDialogTest : public ::testing::Test {
     as<Gtk::Entry>(field + "-entry").set_text(text);
     ui_test::pumpPending();
   }
+  // Chooses `path` and waits until the dialog has read it, as the photo's bytes come from a
+  // worker after the picker answered.
   void pick(std::optional<std::string> path) {
     nextPick_ = std::move(path);
     const std::size_t before = sources_.size();
+    const int tasksBefore = fw::detachedTasksRunning();
     as<Gtk::Button>("restock-choose").clicked();
     ASSERT_TRUE(ui_test::pumpUntil([&] { return sources_.size() > before; }));
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::detachedTasksRunning() <= tasksBefore; }));
     ui_test::pumpPending();
   }
   void fill() {
