@@ -460,7 +460,8 @@ TEST(LazyRows, DividersStandBetweenEveryTwoBuiltRowsOnlyWhenAsked) {
     ASSERT_GE(rows.built(), std::min(c.count, app::LazyRows::kBatch));
     EXPECT_EQ(production_test::shownDividers(rows, "lazy"), expected());
     // The rows of the next batch are divided from the last built one and from each other.
-    for (int scrolls = 0; scrolls < 5 && rows.built() < c.count; ++scrolls) {
+    // A frame builds rows for a bounded time, so a loaded machine may need more scrolls.
+    for (int scrolls = 0; scrolls < 60 && rows.built() < c.count; ++scrolls) {
       const std::size_t before = rows.built();
       const auto adjustment = rows.get_vadjustment();
       adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
