@@ -8,15 +8,18 @@ namespace app {
 
 namespace {
 
-std::string userKeyOf(const AuthState& state) {
+// The start's check and the signed-in state it confirms are one session: the key stays the
+// same across them, so the data asked for at the start is not asked for a second time once
+// the server has said who the user is. Only a sign-out ends the session.
+std::string sessionKeyOf(const AuthState& state) {
   if (state.status == AuthStatus::unauthenticated) return {};
-  return "user|" + state.userId.value_or("") + "|" + state.email.value_or("");
+  return "signed-in";
 }
 
 }  // namespace
 
 const fw::Provider<std::string> signedInUserKeyProvider([](fw::Ref& ref) {
-  return ref.watch(authProvider, userKeyOf);
+  return ref.watch(authProvider, sessionKeyOf);
 });
 
 }  // namespace app
