@@ -231,13 +231,26 @@ void CrmPersonSheet::buildNotes(const std::string& label) {
   notes_.set_bottom_margin(4);
   // As tall as its text, from one line up to three; past that it scrolls.
   const int line = notes_.create_pango_layout("Ag")->get_logical_extents().get_height() / Pango::SCALE;
-  notesScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  notesScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
+  notesScroller_.get_vadjustment()->signal_changed().connect([this] { fitNotesScrollbar(); });
   notesScroller_.set_shadow_type(Gtk::SHADOW_IN);
   notesScroller_.set_propagate_natural_height(true);
   notesScroller_.set_min_content_height(line + 8);
   notesScroller_.set_max_content_height(kNotesLines * line + 8);
   notesScroller_.add(notes_);
   pack_start(notesScroller_, Gtk::PACK_SHRINK);
+}
+
+// A scrollbar that may show makes the box at least as tall as the scrollbar's own least
+// height, more than one line; so it is offered only once the text outgrows the box.
+void CrmPersonSheet::fitNotesScrollbar() {
+  const auto adjustment = notesScroller_.get_vadjustment();
+  const auto policy =
+      adjustment->get_upper() > adjustment->get_page_size() ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_EXTERNAL;
+  Gtk::PolicyType horizontal = Gtk::POLICY_NEVER;
+  Gtk::PolicyType vertical = Gtk::POLICY_NEVER;
+  notesScroller_.get_policy(horizontal, vertical);
+  if (vertical != policy) notesScroller_.set_policy(Gtk::POLICY_NEVER, policy);
 }
 
 void CrmPersonSheet::refill(const CrmPerson& person) {

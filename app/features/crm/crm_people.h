@@ -91,6 +91,7 @@ class CrmPersonSheet : public Gtk::Box {
   static fw::Task<fw::Json> saveFields(fw::ProviderContainer* container, std::string id, std::function<void()> changed,
                                        std::shared_ptr<fw::Json> current, fw::Json patch);
   void buildNotes(const std::string& label);
+  void fitNotesScrollbar();
   void refill(const CrmPerson& person);
   void refreshSave();
 

@@ -274,7 +274,14 @@ TEST(ClientRequestSheet, TheSheetLeavesRoomAboveAndClosesAsTheOtherTallSheetsDo)
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(rig.waitFor([&] { return frame->get_allocated_height() > 100; }));
     EXPECT_LE(frame->get_allocated_height(), static_cast<int>(0.98 * rig.window.get_allocated_height()));
-    if (way == "escape") ui_test::pressKey(rig.window, GDK_KEY_Escape);
+    if (way == "escape") {
+      // The keyboard moves into the sheet once it is laid out; Escape is pressed there.
+      ASSERT_TRUE(rig.waitFor([&] {
+        Gtk::Widget* focus = rig.window.get_focus();
+        return focus && focus->is_ancestor(*frame);
+      }));
+      ui_test::pressKey(rig.window, GDK_KEY_Escape);
+    }
     if (way == "drag") frame->release(0.2);
     ASSERT_TRUE(rig.waitFor([&] { return rig.result.has_value(); }));
     EXPECT_FALSE(*rig.result);

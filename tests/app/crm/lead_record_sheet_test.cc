@@ -312,6 +312,10 @@ TEST(CrmPersonSheet, NotesGrowToThreeLinesThenScrollAndSaveTheirLines) {
   const int six = heightWith("a\nb\nc\nd\ne\nf");
   EXPECT_GT(three, one + one / 2) << "it grows with its lines";
   EXPECT_EQ(six, three) << "past three lines it scrolls";
+  Gtk::PolicyType horizontal = Gtk::POLICY_NEVER;
+  Gtk::PolicyType vertical = Gtk::POLICY_NEVER;
+  scroller->get_policy(horizontal, vertical);
+  EXPECT_EQ(vertical, Gtk::POLICY_AUTOMATIC) << "with a scrollbar to show it";
   EXPECT_EQ(sheet.changes(), (json{{"notes", "a\nb\nc\nd\ne\nf"}}));
 }
 
@@ -434,9 +438,11 @@ TEST(CrmPersonSheet, ClosingReleasesItsSixInputs) {
   auto& sheet = *Gtk::make_managed<app::CrmPersonSheet>(rig.h.container(), person, true, [] {});
   rig.show(sheet, 700, 900);
   int released = 0;
-  for (const char* key : app::CrmPersonSheet::kFieldKeys)
+  for (const char* key : app::CrmPersonSheet::kFieldKeys) {
+    Gtk::Widget& input = std::string_view(key) == "notes" ? static_cast<Gtk::Widget&>(sheet.notes()) : sheet.input(key);
     g_object_weak_ref(
-        G_OBJECT(sheet.input(key).gobj()), [](gpointer count, GObject*) { ++*static_cast<int*>(count); }, &released);
+        G_OBJECT(input.gobj()), [](gpointer count, GObject*) { ++*static_cast<int*>(count); }, &released);
+  }
   rig.close();
   EXPECT_EQ(released, 6);
 }
