@@ -27,7 +27,7 @@ fw::Task<bool> write(fw::ui::WindowHost* host, fw::ProviderContainer* container,
   }
   const std::string language = container->read(localeProvider);
   std::string text = failure ? failureText(language, failure, failKey) : tr(okKey, language);
-  if (failure && !offlineKey.empty() && isConnectivityError(failure)) text = tr(offlineKey, language);
+  if (failure && !offlineKey.empty() && isUnanswered(failure)) text = tr(offlineKey, language);
   if (hostAlive) host->snackBars().showMessage(text);
   co_return !failure;
 }

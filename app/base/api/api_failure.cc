@@ -63,6 +63,17 @@ bool isConnectivityError(const std::exception& error) {
 
 bool isConnectivityError(const std::exception_ptr& error) { return failureKindOf(error) == FailureKind::offline; }
 
+bool isUnanswered(const std::exception_ptr& failure) {
+  if (isConnectivityError(failure)) return true;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiFailure& api) {
+    return !api.statusCode().has_value();
+  } catch (...) {
+    return false;
+  }
+}
+
 bool isCancellation(const std::exception_ptr& error) { return failureKindOf(error) == FailureKind::cancelled; }
 
 void logUnlessCancelled(std::string_view prefix, std::string_view what, const std::exception_ptr& error) {

@@ -41,6 +41,11 @@ class ApiFailure : public std::runtime_error {
 bool isConnectivityError(const std::exception& error);
 bool isConnectivityError(const std::exception_ptr& error);
 
+// True for a failure that means the server could not be reached: a connectivity failure
+// of the HTTP client, or an ApiFailure that no answer came with (guardApi makes one of a
+// transport failure).
+bool isUnanswered(const std::exception_ptr& failure);
+
 // True for a failure that only says its work was called off: a request of the HTTP client
 // that was cancelled, or a task whose cancellable was.
 bool isCancellation(const std::exception_ptr& error);

@@ -96,6 +96,9 @@ void DraftQueueBanner::build() {
       continue;
     }
     for (Gtk::Widget* part : addRow(draft, tr("offDraftQueued", lang), lang)) {
+      // Its insides are shown now: show_all stops at a widget kept out of it, so the
+      // fold only shows or hides the part itself.
+      part->show_all();
       part->set_no_show_all(true);
       waitingRows_.push_back(part);
     }
@@ -106,10 +109,7 @@ void DraftQueueBanner::build() {
 }
 
 void DraftQueueBanner::showWaitingRows() {
-  for (Gtk::Widget* part : waitingRows_) {
-    if (showWaiting_) part->show_all();
-    part->set_visible(showWaiting_);
-  }
+  for (Gtk::Widget* part : waitingRows_) part->set_visible(showWaiting_);
 }
 
 // One draft: its label, why it is there (queued, or the reason of its refusal), "Save

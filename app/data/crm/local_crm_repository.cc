@@ -39,21 +39,8 @@ LocalRows rowsOf(const Parts& parts) { return LocalRows(parts.store->engine()->d
 const std::string& storeOrg(const Parts& parts) { return parts.store->engine()->orgId(); }
 std::int64_t nowMs(const Parts& parts) { return parts.clock ? parts.clock() : storeNowMs(); }
 
-// A failure that means the server could not be reached: a connectivity failure of the
-// HTTP client, or an ApiFailure that no answer came with.
-bool isTransport(const std::exception_ptr& failure) {
-  if (isConnectivityError(failure)) return true;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiFailure& api) {
-    return !api.statusCode().has_value();
-  } catch (...) {
-    return false;
-  }
-}
-
 void rethrowUnlessTransport(const std::exception_ptr& failure) {
-  if (!isTransport(failure)) std::rethrow_exception(failure);
+  if (!isUnanswered(failure)) std::rethrow_exception(failure);
 }
 
 [[noreturn]] void fail(std::string message) { throw CrmFailure(std::move(message)); }

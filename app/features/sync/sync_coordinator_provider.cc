@@ -1,5 +1,6 @@
 #include "features/sync/sync_coordinator_provider.h"
 
+#include <async/lifetime.h>
 #include <async/spawn.h>
 #include <log/debug_log.h>
 #include <state/provider_container.h>
@@ -49,6 +50,13 @@ fw::Task<void> drainUploads(std::weak_ptr<MediaUploadQueue> weak) {
   if (auto queue = weak.lock()) co_await queue->drain();
 }
 
+// The container's token is taken when the jobs are listed, while it surely lives: the job
+// runs after the ones before it, by when the container may be gone.
+fw::Task<void> replayOffice(fw::ProviderContainer* container, fw::LifetimeToken alive, std::string reason) {
+  if (!alive) co_return;
+  co_await office::replayOfficeDrafts(*container, reason == "connectivity");
+}
+
 std::vector<SyncCoordinator::SideJob> sideJobsOf(fw::ProviderContainer& container) {
   std::vector<SyncCoordinator::SideJob> jobs;
   // The tracker only when it exists: it is never created to be flushed.
@@ -61,8 +69,9 @@ std::vector<SyncCoordinator::SideJob> sideJobsOf(fw::ProviderContainer& containe
     jobs.push_back([weak](std::string) { return drainUploads(weak); });
   }
   // The purchasing office keeps its creates in a queue of its own.
-  jobs.push_back(
-      [&container](std::string reason) { return office::replayOfficeDrafts(container, reason == "connectivity"); });
+  jobs.push_back([container = &container, alive = container.lifetimeToken()](std::string reason) {
+    return replayOffice(container, alive, std::move(reason));
+  });
   return jobs;
 }
 
