@@ -74,6 +74,10 @@ bool selectedOn(FleetRig& rig, const std::string& name) {
   return false;
 }
 
+// The cards of a long list are made a few a frame: on a loaded machine, with fewer frames a
+// second, the whole list takes longer than a plain wait allows.
+constexpr std::chrono::seconds kManyFrames{60};
+
 std::string shownText(FleetRig& rig) { return rig.findAs<Gtk::Label>("fleet-shown")->get_text(); }
 
 std::vector<std::string> cardsShown(FleetRig& rig) {
@@ -146,10 +150,12 @@ DeepList openDeep(FleetRig& rig) {
   rig.show(*screen);
   if (!rig.waitFor([&] { return rig.find("fleet-cards") && !cardsShown(rig).empty(); })) return {};
   auto adjustment = rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller")->get_vadjustment();
-  if (!rig.waitFor([&] {
-        adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
-        return cardsShown(rig).size() >= 90;
-      }))
+  if (!rig.waitFor(
+          [&] {
+            adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+            return cardsShown(rig).size() >= 90;
+          },
+          kManyFrames))
     return {};
   ui_test::pumpPending();
   adjustment->set_value((adjustment->get_upper() - adjustment->get_page_size()) / 2);
@@ -409,11 +415,13 @@ TEST(FleetListScreenView, ABigFleetMakesItsCardsAsTheListScrolls) {
   EXPECT_EQ(shownText(rig), "200 trucks") << "the count still covers the whole fleet";
   auto* scroller = rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller");
   ASSERT_TRUE(scroller);
-  ASSERT_TRUE(rig.waitFor([&] {
-    auto adjustment = scroller->get_vadjustment();
-    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
-    return cardsShown(rig).size() == 200u;
-  }));
+  ASSERT_TRUE(rig.waitFor(
+      [&] {
+        auto adjustment = scroller->get_vadjustment();
+        adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+        return cardsShown(rig).size() == 200u;
+      },
+      kManyFrames));
   const auto ids = cardsShown(rig);
   EXPECT_EQ(ids.front(), "v0");
   EXPECT_EQ(ids.back(), "v199");
@@ -437,8 +445,8 @@ TEST(FleetListScreenView, AFilterChosenWhileCardsAreMadeShowsOnlyItsFleetInOrder
       char name[32];
       std::snprintf(name, sizeof name, "Camion %03d", i);
       const std::string id = "v" + std::to_string(i);
-      rig.vehicles.push_back(
-          app::ApiVehicle::fromJson(Json{{"id", id}, {"name", name}, {"category", i % 10 == 3 ? "Pompe" : "Malaxeur"}}));
+      rig.vehicles.push_back(app::ApiVehicle::fromJson(
+          Json{{"id", id}, {"name", name}, {"category", i % 10 == 3 ? "Pompe" : "Malaxeur"}}));
       if (c.kept(i)) kept.push_back(id);
     }
     auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
@@ -457,10 +465,12 @@ TEST(FleetListScreenView, AFilterChosenWhileCardsAreMadeShowsOnlyItsFleetInOrder
     ASSERT_LT(cardsShown(rig).size(), 200u) << "the batch is still being made";
     ASSERT_TRUE(rig.press(c.chip));
     ASSERT_TRUE(rig.waitFor([&] { return shownText(rig) == c.shown; })) << shownText(rig);
-    ASSERT_TRUE(rig.waitFor([&] {
-      toEnd();
-      return cardsShown(rig).size() >= kept.size();
-    }));
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+          toEnd();
+          return cardsShown(rig).size() >= kept.size();
+        },
+        kManyFrames));
     ui_test::pumpPending();
     EXPECT_EQ(cardsShown(rig), kept);
   }
@@ -521,11 +531,13 @@ TEST(FleetListScreenView, AFilterOrSearchWhileALongFleetsRowsAreMadeGivesExactly
     EXPECT_EQ(countOn(rig, "fleet-chip-kind-pump"), c.search ? 1 : 60);
     auto* scroller = rig.findAs<Gtk::ScrolledWindow>("fleet-list-scroller");
     ASSERT_TRUE(scroller);
-    ASSERT_TRUE(rig.waitFor([&] {
-      auto adjustment = scroller->get_vadjustment();
-      adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
-      return cardsShown(rig).size() >= expected.size();
-    }));
+    ASSERT_TRUE(rig.waitFor(
+        [&] {
+          auto adjustment = scroller->get_vadjustment();
+          adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+          return cardsShown(rig).size() >= expected.size();
+        },
+        kManyFrames));
     ui_test::pumpPending();
     EXPECT_EQ(cardsShown(rig), expected);
   }

@@ -44,7 +44,11 @@ class PageWindow {
     auto* widget = find(name);
     return widget && widget->is_visible() && widget->get_mapped();
   }
-  bool waitFor(const std::function<bool()>& done) { return pumpUntil(done); }
+  // A wait for a long list to be made row by row over many frames takes a longer limit:
+  // a loaded machine draws fewer frames a second.
+  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    return pumpUntil(done, limit);
+  }
   bool waitShown(const std::string& name) {
     return waitFor([&] { return shows(name); });
   }
