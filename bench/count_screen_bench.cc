@@ -1,15 +1,18 @@
-// Stock count benchmark: a count of 3,000 lines on its screen, the time to rebuild its list
-// after one search keystroke, to show one saved line, and to take a saved line out of the
-// list of uncounted lines, each against the floor of building a plain GTK list of the same
-// 3,000 row texts, in turn in one run. Prints one line per figure: the medians and their
-// ratio.
+// Stock count benchmark: a count of 3,000 lines on its screen. One search keystroke: the
+// time until the window has painted the list it picks, against the floor of building and
+// showing a plain GTK list of the same 3,000 row texts, in turn in one run; and, while
+// typing (each keystroke and the rows made after it until the list is idle), the longest
+// frame and the longest turn of the main loop, against the 16 ms of one frame. Then the
+// time to show one saved line, and to take a saved line out of the list of uncounted
+// lines, each against the same floor. Prints one line per figure: the medians and their
+// ratio, or the longest times, each with its goal.
 // Arguments: --repetitions N (default 7, at least 5). Needs a display (Xvfb).
 #include <gtkmm.h>
-#include <nlohmann/json.hpp>
 #include <router/router.h>
 #include <support/loopback_reply.h>
 #include <ui/find_widget.h>
 #include <ui/window_host.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -17,11 +20,13 @@
 #include "app/support/label_pages.h"
 #include "app/support/supply_backend.h"
 #include "features/purchasing/count_screens.h"
+#include "paint_cycles.h"
 #include "paired_runs.h"
 
 namespace {
 
 constexpr int kLines = 3'000;
+constexpr double kFrameMs = 16.0;
 
 void pump() {
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
@@ -32,7 +37,10 @@ std::string countBody(std::vector<std::string>& texts) {
   for (int i = 0; i < kLines; ++i) {
     const std::string name = "Article " + std::to_string(i);
     const std::string location = "Rayon " + std::to_string(i % 40);
-    lines.push_back({{"id", "l" + std::to_string(i)}, {"name", name}, {"unit", "pcs"}, {"expected", i % 17},
+    lines.push_back({{"id", "l" + std::to_string(i)},
+                     {"name", name},
+                     {"unit", "pcs"},
+                     {"expected", i % 17},
                      {"location", location}});
     texts.push_back(name + " " + location);
   }
@@ -77,12 +85,17 @@ int main(int argc, char** argv) {
     floorWindow.show_all();
     pump();
   };
+  bench::PaintCycles cycles;
+  cycles.follow(window);
   int keystroke = 0;
   const auto keystrokeRun = [&] {
-    // One letter typed, then taken back: both rebuild the whole list.
+    // One letter typed, then taken back: both pick every line ("Rayon" is in each).
+    const int before = cycles.count;
     search->set_text(keystroke++ % 2 ? "" : "r");
-    pump();
+    bench::untilPainted(cycles, before, std::chrono::seconds(30));
   };
+  // The rows made after a keystroke, until the list is idle, count as typing too.
+  const auto settle = [&] { bench::untilIdle(std::chrono::milliseconds(100), std::chrono::seconds(30)); };
   int saved = 0;
   const auto savedRun = [&] {
     screen.recordCounted("l" + std::to_string(saved % kLines), saved % 9);
@@ -92,9 +105,25 @@ int main(int argc, char** argv) {
   const auto nothing = [] {};
   search->set_text("");
   pump();
-  if (arguments.only.empty() || std::string("count-search").find(arguments.only) != std::string::npos)
-    bench::printFigure("count-search", "rebuild after one keystroke", "plain GTK list",
-                       bench::runPaired(arguments.repetitions, nothing, floor, keystrokeRun), 0);
+  if (arguments.wants("count-search")) {
+    bench::printFigure("count-search", "one keystroke to the list painted", "plain GTK list",
+                       bench::runPaired(arguments.repetitions, settle, floor, keystrokeRun), 1.5);
+    // Typed alone, the floor's window drawn and gone: every frame and turn counts.
+    settle();
+    bench::longestTurnMs = 0;
+    cycles.frames.clear();
+    cycles.recording = true;
+    for (int i = 0; i < 2 * arguments.repetitions; ++i) {
+      keystrokeRun();
+      settle();
+    }
+    cycles.recording = false;
+    std::printf(
+        "count-typing: %zu frames while typing: longest frame %.1f ms, longest turn of the main loop %.1f ms "
+        "(goal: both <= %.0f ms)\n",
+        cycles.frames.size(), bench::longestOf(cycles.frames), bench::longestTurnMs, kFrameMs);
+    std::fflush(stdout);
+  }
   if (arguments.only.empty() || std::string("count-saved").find(arguments.only) != std::string::npos)
     bench::printFigure("count-saved", "one saved line shown", "plain GTK list",
                        bench::runPaired(arguments.repetitions, nothing, floor, savedRun), 0);

@@ -46,11 +46,21 @@
 #include "data/tracking/location_providers.h"
 #include "features/fleet/fleet_list_screen.h"
 #include "navigation/router/route_access_provider.h"
+#include "paint_cycles.h"
 #include "paired_runs.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Frame;
+using bench::longestOf;
+using bench::longestTurnMs;
+using bench::msBetween;
+using bench::PaintCycles;
+using bench::turn;
+using bench::turnWhilePending;
+using bench::untilIdle;
+using bench::untilPainted;
 using Vehicles = std::vector<app::ApiVehicle>;
 using Locations = app::FleetLocations;
 
@@ -62,90 +72,6 @@ fw::Task<std::optional<app::FleetPapersSummary>> fixedSummary(app::FleetPapersSu
 fw::Task<std::vector<app::FleetBase>> fixedBases(std::vector<app::FleetBase> b) { co_return b; }
 fw::Task<std::vector<app::OrgMembership>> fixedMemberships(std::vector<app::OrgMembership> m) { co_return m; }
 fw::Task<std::set<std::string>> noPending() { co_return std::set<std::string>(); }
-
-double msBetween(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-// One frame while recording: its whole time, and the parts of its paint cycle.
-struct Frame {
-  double ms = 0;
-  double layoutMs = 0;  // from the cycle's start to the end of its layout (cards made included)
-  double drawMs = 0;
-};
-
-// The paint cycles of one window's frame clock: when the last began and ended, and, while
-// recording, every frame.
-struct PaintCycles {
-  Clock::time_point began;
-  Clock::time_point laidOut;
-  Clock::time_point painted;
-  Clock::time_point ended;
-  std::optional<Clock::time_point> firstEnded;  // of the first frame while recording
-  int count = 0;
-  bool recording = false;
-  double scrollMs = 0;  // the scroll's own work not yet counted in a frame
-  std::vector<Frame> frames;
-};
-
-void paintBegins(GdkFrameClock*, gpointer data) {
-  auto* cycles = static_cast<PaintCycles*>(data);
-  cycles->began = cycles->laidOut = cycles->painted = Clock::now();
-}
-void laidOut(GdkFrameClock*, gpointer data) { static_cast<PaintCycles*>(data)->laidOut = Clock::now(); }
-void painted(GdkFrameClock*, gpointer data) { static_cast<PaintCycles*>(data)->painted = Clock::now(); }
-void paintEnds(GdkFrameClock*, gpointer data) {
-  auto* cycles = static_cast<PaintCycles*>(data);
-  cycles->ended = Clock::now();
-  ++cycles->count;
-  if (!cycles->recording) return;
-  if (!cycles->firstEnded) cycles->firstEnded = cycles->ended;
-  cycles->frames.push_back({cycles->scrollMs + msBetween(cycles->began, cycles->ended),
-                            msBetween(cycles->began, cycles->laidOut), msBetween(cycles->laidOut, cycles->painted)});
-  cycles->scrollMs = 0;
-}
-
-// The longest turn of the main loop seen: what holds a frame back, whatever it does.
-double longestTurnMs = 0;
-
-void turn() {
-  const auto began = Clock::now();
-  Gtk::Main::iteration(false);
-  longestTurnMs = std::max(longestTurnMs, msBetween(began, Clock::now()));
-}
-
-void turnWhilePending() {
-  while (Gtk::Main::events_pending()) turn();
-}
-
-// Runs the main loop until nothing has happened for `quiet`, at most `limit`.
-void untilIdle(std::chrono::milliseconds quiet, std::chrono::seconds limit) {
-  const auto deadline = Clock::now() + limit;
-  auto lastEvent = Clock::now();
-  while (Clock::now() < deadline) {
-    if (Gtk::Main::events_pending()) {
-      turn();
-      lastEvent = Clock::now();
-    } else if (Clock::now() - lastEvent >= quiet) {
-      return;
-    } else {
-      g_usleep(500);
-    }
-  }
-}
-
-double longestOf(const std::vector<Frame>& frames) {
-  double longest = 0;
-  for (const Frame& f : frames) longest = std::max(longest, f.ms);
-  return longest;
-}
-
-// Runs the main loop until the window has painted once more, at most `limit`.
-bool untilPainted(const PaintCycles& cycles, int before, std::chrono::milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
-  while (cycles.count == before && Clock::now() < deadline) turn();
-  return cycles.count != before;
-}
 
 std::size_t cardsMade(Gtk::Widget& host) {
   auto* cards = dynamic_cast<app::RowColumn*>(fw::ui::findWidget(host, "fleet-cards"));
@@ -211,12 +137,7 @@ int main(int argc, char** argv) {
   window.show_all();
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
   PaintCycles cycles;
-  GdkFrameClock* frameClock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
-  g_signal_connect(frameClock, "before-paint", G_CALLBACK(paintBegins), &cycles);
-  // After the toolkit's own handlers: the end of its layout and of its drawing.
-  g_signal_connect_after(frameClock, "layout", G_CALLBACK(laidOut), &cycles);
-  g_signal_connect_after(frameClock, "paint", G_CALLBACK(painted), &cycles);
-  g_signal_connect(frameClock, "after-paint", G_CALLBACK(paintEnds), &cycles);
+  cycles.follow(window);
 
   longestTurnMs = 0;
   cycles.recording = true;

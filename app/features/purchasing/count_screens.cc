@@ -84,11 +84,15 @@ std::string countProgress(const std::string& language, const StockCount& count) 
                 {{"done", std::to_string(count.doneLines())}, {"total", std::to_string(total)}});
 }
 
+SearchableLine::SearchableLine(const StockCountLine& line)
+    : name(lowered(line.name)), location(line.location ? lowered(*line.location) : std::string()) {}
+
+bool SearchableLine::holds(const std::string& needle) const {
+  return needle.empty() || name.find(needle) != std::string::npos || location.find(needle) != std::string::npos;
+}
+
 bool lineMatches(const StockCountLine& line, const std::string& search) {
-  if (search.empty()) return true;
-  const std::string needle = lowered(search);
-  return lowered(line.name).find(needle) != std::string::npos ||
-         (line.location && lowered(*line.location).find(needle) != std::string::npos);
+  return SearchableLine(line).holds(lowered(search));
 }
 
 std::optional<std::size_t> nextUncounted(const std::vector<StockCountLine>& lines, std::size_t from,
@@ -218,11 +222,11 @@ CountScreen::CountScreen(fw::ProviderContainer& container, fw::Router& router, s
   search_.set_icon_from_icon_name("edit-find-symbolic");
   search_.signal_changed().connect([this] {
     searchText_ = fw::trimmedText(search_.get_text().raw());
-    ref_.rebuild();
+    showLines();
   });
   uncounted_.set_name("supply-count-uncounted");
   uncounted_.set_label(tr("supOnlyUncounted", language));
-  uncounted_.signal_toggled().connect([this] { ref_.rebuild(); });
+  uncounted_.signal_toggled().connect([this] { showLines(); });
   searchRow_.set_margin_start(16);
   searchRow_.set_margin_end(16);
   searchRow_.pack_start(search_, Gtk::PACK_EXPAND_WIDGET);
@@ -262,30 +266,20 @@ void CountScreen::showProgress(const StockCount& count) {
 
 // Draws the row of `lineId` afresh inside its button, or hides it (with the separator beside
 // it) when only uncounted lines show. The list's children stay where they are: taking one out
-// or putting one in would restyle every row after it. False when the whole list must be
-// rebuilt: the last row hidden, or a line the list does not know.
+// or putting one in would restyle every row after it. A row not made yet is made as the line
+// then is. False when the whole list must be rebuilt: the last row hidden, or a line the list
+// does not know.
 bool CountScreen::refreshRow(const std::string& lineId) {
   const auto line = std::find_if(shown_->lines.begin(), shown_->lines.end(),
                                  [&lineId](const StockCountLine& candidate) { return candidate.id == lineId; });
   if (line == shown_->lines.end()) return false;
   const auto shownRow = rowOf_.find(lineId);
-  if (shownRow == rowOf_.end()) return true;  // filtered out: nothing of it shows
-  auto* button = dynamic_cast<Gtk::Button*>(shownRow->second);
+  if (shownRow == rowOf_.end()) return true;  // filtered out or not made yet: nothing of it shows
+  auto* button = dynamic_cast<Gtk::Button*>(made_[shownRow->second].button);
   if (!button) return false;
   if (uncounted_.get_active() && countedOf(*line)) {
-    if (rowOf_.size() == 1) return false;
-    const std::vector<Gtk::Widget*> children = rows_->get_children();
-    const auto at = std::find(children.begin(), children.end(), button);
-    if (at == children.end()) return false;
-    // the separator above the row, or below it for the first row shown
-    Gtk::Widget* separator = nullptr;
-    for (auto before = std::make_reverse_iterator(at); before != children.rend() && !separator; ++before)
-      if ((*before)->get_visible()) separator = *before;
-    if (!separator)
-      for (auto after = at + 1; after != children.end() && !separator; ++after)
-        if ((*after)->get_visible()) separator = *after;
-    if (separator && dynamic_cast<Gtk::Separator*>(separator)) separator->hide();
-    button->hide();
+    if (rowsShown_ == 1) return false;
+    hideRow(shownRow->second);
     rowOf_.erase(shownRow);
     return true;
   }
@@ -304,11 +298,18 @@ void CountScreen::build() {
   const auto loaded = ref_.watch(stockCountProvider(id_));
   const auto reload = [this] { container_.invalidate(stockCountProvider(id_)); };
   shown_.reset();
+  searchable_.clear();
   language_ = language;
   progress_ = nullptr;
   progressBar_ = nullptr;
+  rowsAsTheyShow_.reset();
+  scroller_ = nullptr;
   rows_ = nullptr;
+  noLines_ = nullptr;
+  kept_.clear();
+  made_.clear();
   rowOf_.clear();
+  rowsShown_ = 0;
   if (loaded.hasError() && !loaded.isLoading()) {
     fw::logFailure(kLogPrefix, "the count did not load", loaded.exception());
     head_.display(*Gtk::make_managed<Gtk::Box>());
@@ -338,30 +339,84 @@ void CountScreen::build() {
   head_.display(head);
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column.set_name("supply-count-rows");
   padSupplyColumn(column, *this, 16);
-  bool any = false;
-  for (const StockCountLine& line : count.lines) {
-    if (uncounted_.get_active() && countedOf(line)) continue;
-    if (!lineMatches(line, searchText_)) continue;
-    if (any) column.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-    Gtk::Widget& row = lineRow(count, line, language);
-    column.pack_start(row, Gtk::PACK_SHRINK);
-    rowOf_[line.id] = &row;
-    any = true;
-  }
-  if (!any) {
-    auto& none = clippedLabel(tr("supCountNoLines", language), 2, "color: #6B7280;");
-    none.set_name("supply-count-no-lines");
-    column.pack_start(none, Gtk::PACK_SHRINK);
-  }
+  auto& rows = *Gtk::make_managed<RowColumn>(0);
+  rows.set_name("supply-count-rows");
+  column.pack_start(rows, Gtk::PACK_SHRINK);
+  auto& none = clippedLabel(tr("supCountNoLines", language), 2, "color: #6B7280;");
+  none.set_name("supply-count-no-lines");
+  none.set_no_show_all(true);
+  column.pack_start(none, Gtk::PACK_SHRINK);
   column.show_all();
-  body_.display(refreshList("supply-count-lines", column, reload));
-  if (any) rows_ = &column;
+  Gtk::ScrolledWindow& scroller = refreshList("supply-count-lines", column, reload);
+  body_.display(scroller);
   shown_ = count;
+  searchable_.reserve(count.lines.size());
+  for (const StockCountLine& line : count.lines) searchable_.emplace_back(line);
+  scroller_ = &scroller;
+  rows_ = &rows;
+  noLines_ = &none;
+  rowsAsTheyShow_ =
+      std::make_unique<RowsAsTheyShow>(scroller, [this](std::size_t begin, std::size_t end) { addRows(begin, end); });
+  showLines();
   close_.setBusy(busy_);
   close_.setAction([this, count] { close(count); });
   close_.set_visible(count.isOpen());
+}
+
+void CountScreen::showLines() {
+  if (!shown_ || !rowsAsTheyShow_) return;
+  kept_.clear();
+  made_.clear();
+  rowOf_.clear();
+  rowsShown_ = 0;
+  const std::string needle = lowered(searchText_);
+  for (std::size_t i = 0; i < shown_->lines.size(); ++i) {
+    if (uncounted_.get_active() && countedOf(shown_->lines[i])) continue;
+    if (searchable_[i].holds(needle)) kept_.push_back(i);
+  }
+  noLines_->set_visible(kept_.empty());
+  scroller_->get_vadjustment()->set_value(0);
+  rows_->reset(kept_.empty() ? 0 : 2 * kept_.size() - 1);  // a separator between every two rows
+  rowsAsTheyShow_->restart(kept_.size());
+}
+
+// A line saved since the list was picked is made hidden when only uncounted lines show; a
+// separator shows when a shown row stands above it.
+void CountScreen::addRows(std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const StockCountLine& line = shown_->lines[kept_[i]];
+    Gtk::Widget* separator = nullptr;
+    if (i > 0) {
+      separator = Gtk::make_managed<Gtk::Separator>();
+      rows_->append(*separator);
+    }
+    Gtk::Widget& button = lineRow(*shown_, line, language_);
+    rows_->append(button);
+    made_.push_back({separator, &button});
+    if (uncounted_.get_active() && countedOf(line)) continue;
+    if (separator && rowsShown_ > 0) separator->show();
+    button.show_all();
+    rowOf_[line.id] = made_.size() - 1;
+    ++rowsShown_;
+  }
+}
+
+// Hides a shown row with its separator; when it was the first shown, the next shown row
+// loses its separator instead, being first now.
+void CountScreen::hideRow(std::size_t made) {
+  const MadeRow& row = made_[made];
+  const bool first = !row.separator || !row.separator->get_visible();
+  if (first) {
+    for (std::size_t after = made + 1; after < made_.size(); ++after) {
+      if (!made_[after].button->get_visible()) continue;
+      if (made_[after].separator) made_[after].separator->hide();
+      break;
+    }
+  }
+  if (row.separator) row.separator->hide();
+  row.button->hide();
+  --rowsShown_;
 }
 
 Gtk::Widget& CountScreen::lineRow(const StockCount& count, const StockCountLine& line, const std::string& language) {
@@ -383,7 +438,8 @@ Gtk::Widget& CountScreen::lineContent(const StockCountLine& line, const std::str
   const std::optional<double> counted = countedOf(line);
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto& mark = *Gtk::make_managed<fw::ui::Icon>(counted ? fw::ui::lucide::circleCheck : fw::ui::lucide::circle);
-  applyFixedStyle(mark, counted ? "label { color: #16A34A; font-size: 28px; }" : "label { color: #9CA3AF; font-size: 28px; }");
+  applyFixedStyle(
+      mark, counted ? "label { color: #16A34A; font-size: 28px; }" : "label { color: #9CA3AF; font-size: 28px; }");
   row.pack_start(mark, Gtk::PACK_SHRINK);
   const std::string unit = supUnitLabel(language, line.unit);
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -435,8 +491,8 @@ fw::Task<void> CountScreen::walking(CountScreen* self, StockCount count, std::si
       box.set_margin_end(16);
       box.set_margin_bottom(16);
       box.pack_start(clippedLabel(line.name, 2, "font-size: 20pt; font-weight: 800;"), Gtk::PACK_SHRINK);
-      std::string facts = tr("supExpectedQty", language) + " " + formatQty(line.expected) + " " +
-                          supUnitLabel(language, line.unit);
+      std::string facts =
+          tr("supExpectedQty", language) + " " + formatQty(line.expected) + " " + supUnitLabel(language, line.unit);
       if (line.location && !line.location->empty()) facts = *line.location + " · " + facts;
       box.pack_start(clippedLabel(facts, 2, "color: #6B7280;"), Gtk::PACK_SHRINK);
       box.pack_start(clippedLabel(tr("supCountedQty", language), 1, "font-weight: 700;"), Gtk::PACK_SHRINK);
@@ -454,7 +510,8 @@ fw::Task<void> CountScreen::walking(CountScreen* self, StockCount count, std::si
     if (!quantity || !alive) break;
     const double saved = *quantity;
     try {
-      fw::Task<void> patching = container->read(supplyApiProvider)->countLine(count.id, line.id, saved, alive.cancellable());
+      fw::Task<void> patching =
+          container->read(supplyApiProvider)->countLine(count.id, line.id, saved, alive.cancellable());
       co_await std::move(patching);
     } catch (...) {
       const std::exception_ptr failure = std::current_exception();
@@ -465,8 +522,8 @@ fw::Task<void> CountScreen::walking(CountScreen* self, StockCount count, std::si
     }
     if (!alive) co_return;
     self->recordCounted(line.id, saved);
-    const auto next = nextUncounted(count.lines, index,
-                                    [self](const StockCountLine& candidate) { return self->countedOf(candidate).has_value(); });
+    const auto next = nextUncounted(
+        count.lines, index, [self](const StockCountLine& candidate) { return self->countedOf(candidate).has_value(); });
     if (!next) break;
     index = *next;
   }

@@ -7,6 +7,7 @@
 #include <support/loopback_reply.h>
 #include <ui/find_widget.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,17 @@ class CountRig : public ui_test::PageWindow {
     return *found;
   }
   bool sheetShown() { return find("supply-count-sheet") != nullptr; }
+  // Keeps the list scrolled to its end, which makes more rows, until `done`.
+  bool scrollDownUntil(const std::function<bool()>& done) {
+    auto* scroller = findAs<Gtk::ScrolledWindow>("supply-count-lines");
+    return scroller && ui_test::pumpUntil(
+                           [&] {
+                             auto adjustment = scroller->get_vadjustment();
+                             adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+                             return done();
+                           },
+                           std::chrono::seconds(30));
+  }
   std::string sheetField() { return findAs<app::supply::QtyStepper>("qty-stepper")->field().get_text(); }
   std::vector<std::string> patched() const {
     std::vector<std::string> lines;
@@ -62,8 +74,11 @@ class CountRig : public ui_test::PageWindow {
 std::string countOf(int n, std::vector<int> counted, const char* status = "open") {
   fw::Json lines = fw::Json::array();
   for (int i = 1; i <= n; ++i) {
-    fw::Json line{{"id", "l" + std::to_string(i)}, {"name", "Article " + std::to_string(i)}, {"unit", "pcs"},
-                  {"expected", 50}, {"location", "Rayon " + std::to_string(i)}};
+    fw::Json line{{"id", "l" + std::to_string(i)},
+                  {"name", "Article " + std::to_string(i)},
+                  {"unit", "pcs"},
+                  {"expected", 50},
+                  {"location", "Rayon " + std::to_string(i)}};
     if (std::find(counted.begin(), counted.end(), i) != counted.end()) line["counted"] = 50;
     lines.push_back(line);
   }
@@ -72,14 +87,37 @@ std::string countOf(int n, std::vector<int> counted, const char* status = "open"
 
 StockCount parsed(const char* json) { return StockCount::fromJson(fw::Json::parse(json)); }
 
+// The rows of the lines shown, by widget name, in the list's order, and the separators
+// shown between them.
+struct ShownRows {
+  std::vector<std::string> rows;
+  int separators = 0;
+};
+
+ShownRows shownRowsOf(CountRig& rig) {
+  ShownRows shown;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+    if (!widget.get_visible()) return;
+    if (dynamic_cast<Gtk::Separator*>(&widget)) {
+      ++shown.separators;
+    } else if (widget.get_name().rfind("supply-count-line-", 0) == 0) {
+      shown.rows.push_back(widget.get_name());
+    } else if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) walk(*child);
+    }
+  };
+  if (Gtk::Widget* rows = rig.find("supply-count-rows")) walk(*rows);
+  return shown;
+}
+
 }  // namespace
 
 TEST(CountsList, OrderAndProgress) {
-  const auto sorted = app::supply::sortedCounts(
-      {parsed(R"({"id": "closed", "status": "closed", "startedAt": "2025-03-09T08:00:00Z"})"),
-       parsed(R"({"id": "undated", "status": "open"})"),
-       parsed(R"({"id": "older", "status": "open", "startedAt": "2025-03-01T08:00:00Z"})"),
-       parsed(R"({"id": "newer", "status": "open", "startedAt": "2025-03-05T08:00:00Z"})")});
+  const auto sorted =
+      app::supply::sortedCounts({parsed(R"({"id": "closed", "status": "closed", "startedAt": "2025-03-09T08:00:00Z"})"),
+                                 parsed(R"({"id": "undated", "status": "open"})"),
+                                 parsed(R"({"id": "older", "status": "open", "startedAt": "2025-03-01T08:00:00Z"})"),
+                                 parsed(R"({"id": "newer", "status": "open", "startedAt": "2025-03-05T08:00:00Z"})")});
   std::vector<std::string> ids;
   for (const auto& count : sorted) ids.push_back(count.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"newer", "older", "undated", "closed"}));
@@ -215,9 +253,10 @@ TEST(CountScreen, Close) {
     rig.backend.script();
     // what the counts list and the stock list watch while the count is open above them
     fw::ProviderContainer& container = rig.backend.container();
-    auto counts = container.listen(app::supply::stockCountsProvider, [](const auto&, const auto&) {}, true);
-    auto stock =
-        container.listen(app::supply::stockItemsProvider(app::supply::StockQuery{}), [](const auto&, const auto&) {}, true);
+    auto counts = container.listen(
+        app::supply::stockCountsProvider, [](const auto&, const auto&) {}, true);
+    auto stock = container.listen(
+        app::supply::stockItemsProvider(app::supply::StockQuery{}), [](const auto&, const auto&) {}, true);
     ASSERT_TRUE(rig.waitFor([&] {
       return rig.backend.server.countOf("GET", "/api/v1/stock/counts") == 1 &&
              rig.backend.server.countOf("GET", "/api/v1/stock/items") == 1;
@@ -279,18 +318,12 @@ TEST(CountScreen, ASavedLineRedrawsOnlyItsOwnRow) {
   rig.findAs<Gtk::ToggleButton>("supply-count-uncounted")->set_active(true);
   ui_test::pumpPending();
   const auto shownRows = [&] {
-    std::vector<std::string> rows;
-    int separators = 0;
-    for (Gtk::Widget* child : static_cast<Gtk::Container*>(rig.find("supply-count-rows"))->get_children()) {
-      if (!child->get_visible()) continue;
-      if (dynamic_cast<Gtk::Separator*>(child)) ++separators;
-      else rows.push_back(child->get_name());
-    }
-    EXPECT_EQ(separators + 1, static_cast<int>(rows.size()));
-    return rows;
+    const ShownRows shown = shownRowsOf(rig);
+    EXPECT_EQ(shown.separators + 1, static_cast<int>(shown.rows.size()));
+    return shown.rows;
   };
-  EXPECT_EQ(shownRows(), (std::vector<std::string>{"supply-count-line-l1", "supply-count-line-l3",
-                                                    "supply-count-line-l4"}));
+  EXPECT_EQ(shownRows(),
+            (std::vector<std::string>{"supply-count-line-l1", "supply-count-line-l3", "supply-count-line-l4"}));
   screen.recordCounted("l1", 50);
   ui_test::pumpPending();
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"supply-count-line-l3", "supply-count-line-l4"}));
@@ -301,4 +334,50 @@ TEST(CountScreen, ASavedLineRedrawsOnlyItsOwnRow) {
   screen.recordCounted("l3", 50);
   ui_test::pumpPending();
   EXPECT_TRUE(rig.shows("supply-count-no-lines"));
+}
+
+// A search among many lines picks again among those loaded: the header stays the same
+// widget, the list starts from the top with its first rows only, and the others are made,
+// in order, as the list scrolls down to them.
+TEST(CountScreen, ASearchShowsItsLinesAsTheListScrolls) {
+  CountRig rig;
+  rig.backend.server.on("GET", "/api/v1/stock/counts/c1", LoopbackReply::json(200, countOf(150, {})));
+  rig.backend.script();
+  auto& screen = rig.openCount();
+  Gtk::Widget* header = rig.find("supply-count-header");
+  // "Article 1", "Article 10".."19", "Article 100".."150": 62 lines
+  rig.findAs<Gtk::Entry>("supply-count-search")->set_text("article 1");
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.find("supply-count-header"), header) << "a keystroke does not rebuild the screen";
+  const std::size_t first = shownRowsOf(rig).rows.size();
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, 62u) << "not every row at once";
+  auto* rows = dynamic_cast<app::RowColumn*>(rig.find("supply-count-rows"));
+  ASSERT_TRUE(rows);
+  // Every row made, with a separator between every two; then nothing more comes.
+  ASSERT_TRUE(rig.scrollDownUntil([&] { return rows->size() >= 123u; })) << rows->size();
+  ui_test::pumpPending();
+  EXPECT_EQ(rows->size(), 123u);
+  const ShownRows shown = shownRowsOf(rig);
+  EXPECT_EQ(shown.separators, 61);
+  std::vector<std::string> expected{"supply-count-line-l1"};
+  for (int i = 10; i <= 19; ++i) expected.push_back("supply-count-line-l" + std::to_string(i));
+  for (int i = 100; i <= 150; ++i) expected.push_back("supply-count-line-l" + std::to_string(i));
+  EXPECT_EQ(shown.rows, expected);
+  // A line saved while only uncounted lines show and its row not made yet never shows.
+  rig.findAs<Gtk::Entry>("supply-count-search")->set_text("");
+  rig.findAs<Gtk::ToggleButton>("supply-count-uncounted")->set_active(true);
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.findAs<Gtk::ScrolledWindow>("supply-count-lines")->get_vadjustment()->get_value(), 0)
+      << "a new pick starts from the top";
+  ASSERT_EQ(rig.find("supply-count-line-l150"), nullptr);
+  screen.recordCounted("l150", 50);
+  rows = dynamic_cast<app::RowColumn*>(rig.find("supply-count-rows"));
+  ASSERT_TRUE(rows);
+  // every row made, with a separator between every two
+  ASSERT_TRUE(rig.scrollDownUntil([&] { return rows->size() == 299u; }));
+  const ShownRows uncounted = shownRowsOf(rig);
+  EXPECT_EQ(uncounted.rows.size(), 149u);
+  EXPECT_EQ(uncounted.rows.back(), "supply-count-line-l149");
+  EXPECT_EQ(uncounted.separators, 148);
 }
