@@ -1,6 +1,8 @@
 #include "components/rows_as_they_show.h"
 
+#include <async/main_loop.h>
 #include <gdkmm/frameclock.h>
+#include <glibmm/main.h>
 #include <ui/release_child.h>
 
 #include <algorithm>
@@ -86,6 +88,31 @@ bool RowsAsTheyShow::makeSome() {
 
 RowColumn::RowColumn(int spacing) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), spacing_(spacing) {}
 
+RowColumn::~RowColumn() {
+  deleting_.disconnect();
+  // The handler running now may be a row's own: the rows left go on the next turn.
+  for (Gtk::Widget* row : leaving_)
+    fw::postToMain([row] {
+      if (!row->get_parent()) delete row;
+    });
+}
+
+void RowColumn::letGo(Gtk::Box& group, Gtk::Widget& row) {
+  // gtkmm keeps the managed row alive, off the column, until it is deleted.
+  group.remove(row);
+  leaving_.push_back(&row);
+  if (!deleting_.connected())
+    deleting_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &RowColumn::deleteSome), Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+bool RowColumn::deleteSome() {
+  const std::size_t from = leaving_.size() - std::min(leaving_.size(), kGroup);
+  for (std::size_t i = from; i < leaving_.size(); ++i)
+    if (!leaving_[i]->get_parent()) delete leaving_[i];
+  leaving_.resize(from);
+  return !leaving_.empty();
+}
+
 void RowColumn::growLater() {
   if (growing_ || groups_.size() >= wanted_) return;
   growing_ = true;
@@ -111,7 +138,7 @@ void RowColumn::reset(std::size_t count) {
   // The groups stay from one list to the next, only emptied: a new search or filter does
   // not make hundreds of them again.
   for (std::size_t i = 0; i * kGroup < rows_ && i < groups_.size(); ++i) {
-    fw::ui::releaseChildren(*groups_[i]);
+    for (Gtk::Widget* row : groups_[i]->get_children()) letGo(*groups_[i], *row);
     groups_[i]->set_margin_top(0);
   }
   rows_ = 0;
@@ -155,7 +182,7 @@ void RowColumn::arrange(const std::vector<Gtk::Widget*>& rows, std::size_t count
       if (wanted.count(child))
         groups_[g]->remove(*child);  // kept alive by gtkmm until it goes in again below
       else
-        fw::ui::releaseChild(*groups_[g], *child);
+        letGo(*groups_[g], *child);
     }
   }
   while (groups_.size() > needed) {

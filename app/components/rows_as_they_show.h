@@ -76,6 +76,10 @@ class RowsAsTheyShow {
 // that hold rows are made kGroupsAFrame a frame, at the start of the frames that follow,
 // while the first rows are few, so that a new list of thousands does not make hundreds of
 // them before its first frame.
+//
+// Rows taken out of the column (by reset or arrange) are deleted kGroup a turn of the loop,
+// after the frames that are due: a screenful of rows deleted at once would hold one turn
+// longer than a frame.
 class RowColumn : public Gtk::Box {
  public:
   static constexpr std::size_t kGroup = 25;
@@ -83,6 +87,9 @@ class RowColumn : public Gtk::Box {
 
   // `spacing` stands between every two rows, across groups too.
   explicit RowColumn(int spacing);
+  ~RowColumn() override;
+  RowColumn(const RowColumn&) = delete;
+  RowColumn& operator=(const RowColumn&) = delete;
 
   // Releases every row and makes room for `count` (more may still be added).
   void reset(std::size_t count);
@@ -101,12 +108,17 @@ class RowColumn : public Gtk::Box {
   Gtk::Box& addGroup();
   // Makes the groups up to `wanted_` on the coming frames.
   void growLater();
+  // Takes a managed row out of its group, to be deleted on a later turn.
+  void letGo(Gtk::Box& group, Gtk::Widget& row);
+  bool deleteSome();
 
   int spacing_;
   std::vector<Gtk::Box*> groups_;
   std::size_t rows_ = 0;
   std::size_t wanted_ = 0;
   bool growing_ = false;
+  std::vector<Gtk::Widget*> leaving_;  // rows taken out, not deleted yet
+  sigc::connection deleting_;
 };
 
 }  // namespace app

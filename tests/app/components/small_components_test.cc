@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "navigation/router/route_access_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/tracking/alert_providers.h"
+#include "framework/ui/finalised.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {
@@ -337,6 +339,40 @@ TEST_F(SmallComponentsTest, APullListReloadsOnlyWhenPulledPastItsTop) {
     EXPECT_EQ(fw::ui::findWidget(list, "pulled-rows"), &rows);
     g_signal_emit_by_name(list.gobj(), "edge-overshot", c.edge);
     EXPECT_EQ(pulls, c.pulls);
+  }
+}
+
+// The rows a column lets go, by a reset to a shorter list or by an arrangement without
+// them, are deleted over several turns of the loop, never all in one (a long list emptied
+// at once held one turn longer than a frame), and every one of them in the end.
+TEST_F(SmallComponentsTest, ARowColumnDeletesTheRowsItLetsGoOverSeveralTurns) {
+  struct Case {
+    const char* name;
+    std::function<void(app::RowColumn&)> letGo;
+  };
+  const int count = 4 * static_cast<int>(app::RowColumn::kGroup);
+  ui_test::Finalised rows;  // every case waits until its rows are gone
+  for (const Case& c : {Case{"reset", [](app::RowColumn& column) { column.reset(10); }},
+                        Case{"arranged without them", [](app::RowColumn& column) { column.arrange({}, 10); }}}) {
+    SCOPED_TRACE(c.name);
+    auto& column = *Gtk::make_managed<app::RowColumn>(0);
+    column.reset(count);
+    for (int i = 0; i < count; ++i) {
+      auto* row = Gtk::make_managed<Gtk::Label>("row " + std::to_string(i));
+      rows.watch(*row);
+      column.append(*row);
+      row->show();
+    }
+    ASSERT_TRUE(show(column));
+    c.letGo(column);
+    EXPECT_EQ(column.size(), 0u);
+    EXPECT_EQ(rows.alive(), count) << "none deleted inside the call";
+    auto context = Glib::MainContext::get_default();
+    for (int turns = 0; rows.alive() == count && turns < 1000; ++turns)
+      if (!context->iteration(false)) g_usleep(1000);
+    EXPECT_GT(rows.alive(), 0) << "all deleted in one turn";
+    EXPECT_LT(rows.alive(), count);
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return rows.alive() == 0; })) << rows.alive();
   }
 }
 
