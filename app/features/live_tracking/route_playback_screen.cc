@@ -2,6 +2,8 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/togglebutton.h>
 #include <map/lat_lng_bounds.h>
@@ -93,6 +95,20 @@ std::chrono::year_month_day dayOf(const Glib::Date& date) {
                                      std::chrono::day(date.get_day()));
 }
 
+// The dock's controls change at every tick (the chips, the marked point, the buttons'
+// states): the theme's transitions would animate each change for longer than a tick, so
+// that the window, map and all, was drawn again at every frame for as long as it played.
+void stillDockOnce() {
+  static const bool installed = [] {
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data("#pb-dock, #pb-dock * { transition: none; }");
+    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
+    return true;
+  }();
+  (void)installed;
+}
+
 }  // namespace
 
 RoutePlaybackScreen::RoutePlaybackScreen(fw::ProviderContainer& container, fw::Router& router,
@@ -105,6 +121,7 @@ RoutePlaybackScreen::RoutePlaybackScreen(fw::ProviderContainer& container, fw::R
       ref_(container, [this] { build(); }) {
   set_name("playback-screen");
   opsDark(*this);
+  stillDockOnce();
   startDate_ = endDate_ = todayIn(container_, tz_);
   const std::string language = container.read(localeProvider);
   OpsAppBarParts parts;
