@@ -36,8 +36,9 @@ Gtk::Widget* makeOrderLineEditor(fw::ProviderContainer& container, int index, st
 // chosen), the lines with their total, the expected day and the notes; saved with Ctrl+Enter
 // or its button under one key per body. Closes with the order's id, "" for a new order
 // kept on this computer, or nothing when cancelled. The container must outlive the dialog.
-// Widget names: order-form, order-form-supplier, order-form-no-supplier,
-// order-form-add-line, order-form-total, order-form-notes, order-form-error,
+// Widget names: order-form, order-form-supplier, order-form-supplier-error (under the
+// supplier), order-form-no-supplier, order-form-add-line, order-form-error (under the
+// lines), order-form-total, order-form-notes,
 // order-form-cancel, order-form-save.
 class OrderFormDialog : public fw::ui::ModalLayer {
  public:
@@ -73,6 +74,7 @@ class OrderFormDialog : public fw::ui::ModalLayer {
 
   Gtk::Label title_;
   Gtk::ComboBoxText supplier_;
+  Gtk::Label supplierError_;
   Gtk::Label noSupplier_;
   std::exception_ptr suppliersFailure_;  // the load failure last logged
   Gtk::Box linesBox_{Gtk::ORIENTATION_VERTICAL, 8};
