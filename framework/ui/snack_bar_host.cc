@@ -1,5 +1,9 @@
 #include "ui/snack_bar_host.h"
 
+#include <gtkmm/overlay.h>
+
+#include <algorithm>
+
 #include "ui/style_class.h"
 
 namespace fw::ui {
@@ -34,6 +38,7 @@ void SnackBarHost::showMessage(const Glib::ustring& text, const Glib::ustring& a
   text_.set_text(text);
   action_.setLabel(actionLabel);
   action_.set_visible(!actionLabel.empty());
+  letClicksThrough(actionLabel.empty());
   onAction_ = std::move(action);
   showing_ = true;
   show();
@@ -60,6 +65,14 @@ void SnackBarHost::dismiss() {
   showing_ = false;
   onAction_ = nullptr;
   set_reveal_child(false);
+}
+
+void SnackBarHost::setBottomClearance(int pixels) { set_margin_bottom(std::max(0, pixels)); }
+
+// A message without an action takes no clicks: the tab or the form's button that it floats
+// over still gets them while it shows.
+void SnackBarHost::letClicksThrough(bool through) {
+  if (auto* overlay = dynamic_cast<Gtk::Overlay*>(get_parent())) overlay->set_overlay_pass_through(*this, through);
 }
 
 void SnackBarHost::runAction() {

@@ -28,6 +28,9 @@ class SnackBarHost : public Gtk::Revealer {
   void showErrorMessage(const Glib::ustring& text, std::chrono::milliseconds duration = defaultDuration);
   void dismiss();
   bool showingError() const { return error_; }
+  // Keeps the messages `pixels` above the window's bottom edge, clear of a bar that stays
+  // there (a window's tabs), so that they cover none of its entries.
+  void setBottomClearance(int pixels);
 
   bool showing() const { return showing_; }
   Glib::ustring text() const { return text_.get_text(); }
@@ -38,6 +41,7 @@ class SnackBarHost : public Gtk::Revealer {
  private:
   void runAction();
   void setErrorLook(bool error);
+  void letClicksThrough(bool through);
 
   Gtk::Box bar_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label text_;

@@ -45,8 +45,12 @@ std::string draftSubtitle(const OfficeDraft& draft, const std::string& lang) {
 
 }  // namespace
 
-DraftQueueBanner::DraftQueueBanner(fw::ProviderContainer& container, std::string kind)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), kind_(std::move(kind)), ref_(container, [this] { build(); }) {
+DraftQueueBanner::DraftQueueBanner(fw::ProviderContainer& container, std::string kind,
+                                   std::function<void(const OfficeDraft&)> correct)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      kind_(std::move(kind)),
+      correct_(std::move(correct)),
+      ref_(container, [this] { build(); }) {
   set_name("draft-queue-banner");
   set_no_show_all(true);
   applyFixedStyle(card_, "box { background-color: rgba(37, 99, 235, 0.08); border-radius: 8px; padding: 8px 12px; }");
@@ -142,6 +146,12 @@ std::vector<Gtk::Widget*> DraftQueueBanner::addRow(const OfficeDraft& draft, con
     keep->set_name("offKeepBoth-" + draft.key);
     keep->signal_clicked().connect([this, key = draft.key] { keepBoth(key); });
     actions->pack_start(*keep, Gtk::PACK_SHRINK);
+  }
+  if (!refused && correct_) {
+    auto* fix = Gtk::make_managed<fw::ui::ActionButton>(tr("offCorrect", lang), fw::ui::ActionButton::Kind::text);
+    fix->set_name("offCorrect-" + draft.key);
+    fix->signal_clicked().connect([this, draft] { correct_(draft); });
+    actions->pack_start(*fix, Gtk::PACK_SHRINK);
   }
   auto* drop = Gtk::make_managed<fw::ui::ActionButton>(tr("offDiscard", lang), fw::ui::ActionButton::Kind::text);
   drop->set_name("offDiscard-" + draft.key);

@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 #include <state/widget_ref.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,14 @@ namespace app::office {
 // one row per refused draft with its reason (and the records it collides with), "Save
 // anyway" for a possible duplicate and "Discard" for each. The container must outlive
 // the view. The waiting count is a button that shows the waiting drafts too, each marked
-// queued with "Discard", so that one can be checked or withdrawn before it goes. Widget
-// names: draft-queue-banner, offShowWaiting, offDraftsWaiting, offSendNow, draft-<key>,
-// draft-title-<key>, draft-subtitle-<key>, offKeepBoth-<key>, offDiscard-<key>.
+// queued with "Discard" and, when `correct` is given, "Correct", so that one can be
+// checked, corrected or withdrawn before it goes. Widget names: draft-queue-banner,
+// offShowWaiting, offDraftsWaiting, offSendNow, draft-<key>, draft-title-<key>,
+// draft-subtitle-<key>, offKeepBoth-<key>, offCorrect-<key>, offDiscard-<key>.
 class DraftQueueBanner : public Gtk::Box {
  public:
-  DraftQueueBanner(fw::ProviderContainer& container, std::string kind);
+  DraftQueueBanner(fw::ProviderContainer& container, std::string kind,
+                   std::function<void(const OfficeDraft&)> correct = {});
 
  private:
   void build();
@@ -33,6 +36,7 @@ class DraftQueueBanner : public Gtk::Box {
   void discard(std::string key);
 
   std::string kind_;
+  std::function<void(const OfficeDraft&)> correct_;
   bool showWaiting_ = false;
   std::vector<Gtk::Widget*> waitingRows_;  // children of card_, shown on demand
   Gtk::Box card_{Gtk::ORIENTATION_VERTICAL, 4};

@@ -159,7 +159,8 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
   cached_ = Gtk::make_managed<CachedBanner>(language_, std::nullopt);
   banners_.pack_start(*cached_, Gtk::PACK_SHRINK);
   if (setup_.draftsKind)
-    banners_.pack_start(*Gtk::make_managed<DraftQueueBanner>(container_, *setup_.draftsKind), Gtk::PACK_SHRINK);
+    banners_.pack_start(*Gtk::make_managed<DraftQueueBanner>(container_, *setup_.draftsKind, setup_.correctDraft),
+                        Gtk::PACK_SHRINK);
 
   if (mayCreate) {
     listCreate_ = Gtk::make_managed<OfficeMainButton>(setup_.create->glyph, tr(setup_.create->listLabelKey, language_),
@@ -176,12 +177,14 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
       if (filter.options[i].first == filter.initial) selected = static_cast<int>(i);
     }
     if (filter.fromRows) rowFilterOptions_[filter.key] = filter.options;
-    auto& box = *Gtk::make_managed<OfficeFilterBox>(setup_.name + "-" + filter.key, labels, selected, [this, key = filter.key](int index) {
-      if (refilling_) return;
-      const std::vector<Option>& options = optionsOf(key);
-      if (index < 0 || index >= static_cast<int>(options.size())) return;
-      setFilter(key, options[static_cast<std::size_t>(index)].first);
-    });
+    auto& box = *Gtk::make_managed<OfficeFilterBox>(setup_.name + "-" + filter.key, labels, selected,
+                                                    [this, key = filter.key](int index) {
+                                                      if (refilling_) return;
+                                                      const std::vector<Option>& options = optionsOf(key);
+                                                      if (index < 0 || index >= static_cast<int>(options.size()))
+                                                        return;
+                                                      setFilter(key, options[static_cast<std::size_t>(index)].first);
+                                                    });
     filterBoxes_[filter.key] = &box;
     filters.push_back(&box);
   }
@@ -319,7 +322,8 @@ void OfficeListFrame::makeRowViews() {
   scroll.show_all();
   // kept off the slot while an empty text or another view shows
   scroll.reference();
-  rowsView_ = std::shared_ptr<Gtk::ScrolledWindow>(&scroll, [](Gtk::ScrolledWindow* view) { fw::ui::releaseHold(*view); });
+  rowsView_ =
+      std::shared_ptr<Gtk::ScrolledWindow>(&scroll, [](Gtk::ScrolledWindow* view) { fw::ui::releaseHold(*view); });
 }
 
 void OfficeListFrame::showRows() {

@@ -21,6 +21,7 @@
 #include "components/office/office_master_detail.h"
 #include "components/office/office_toolbar.h"
 #include "components/view_slot.h"
+#include "data/office/office_api.h"
 
 namespace fw {
 class ProviderContainer;
@@ -134,6 +135,8 @@ class OfficeListFrame : public Gtk::Box {
     std::vector<Filter> filters;
     std::vector<Chip> chips;
     std::optional<std::string> draftsKind;
+    // Opens a waiting draft of that kind to correct it before it goes; none: no such offer.
+    std::function<void(const OfficeDraft&)> correctDraft;
     std::optional<Create> create;
     std::function<Loaded(fw::Ref&, const std::string& language)> watchRows;
     std::function<Gtk::Widget*(const std::string& id)> pane;  // a managed widget

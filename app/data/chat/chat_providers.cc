@@ -6,6 +6,7 @@
 #include "base/api/api_provider.h"
 #include "data/auth/signed_in_user_key_provider.h"
 #include "data/chat/dio_conversation_repository.h"
+#include "data/chat/saved_conversation_list.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/sync_providers.h"
 
@@ -16,10 +17,6 @@ namespace {
 fw::Task<std::vector<DirectoryPerson>> nobody() { co_return std::vector<DirectoryPerson>{}; }
 
 fw::Task<std::vector<Conversation>> noConversations() { co_return std::vector<Conversation>{}; }
-
-fw::Task<std::vector<Conversation>> newestFirst(fw::Task<std::vector<Conversation>> listing) {
-  co_return byLatestActivity(co_await std::move(listing));
-}
 
 // The effective organisation's last loaded directory; empty without one.
 std::vector<DirectoryPerson> loadedDirectory(fw::Ref& ref) {
@@ -47,7 +44,7 @@ const fw::FutureProviderFamily<std::vector<Conversation>, std::string> conversat
     [](fw::Ref& ref, const std::string& orgId) {
       auto repository = ref.watch(conversationRepositoryProvider);
       if (ref.watch(signedInUserKeyProvider).empty()) return noConversations();
-      return newestFirst(repository->list(orgId));
+      return conversationsKeptOffline(&ref.container(), std::move(repository), orgId);
     },
     fw::Lifespan::keepAlive);
 

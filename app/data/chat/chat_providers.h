@@ -21,8 +21,9 @@ namespace app {
 // The REST repository over the API client.
 extern const fw::Provider<std::shared_ptr<const ConversationRepository>> conversationRepositoryProvider;
 
-// An organisation's conversations, newest activity first. A failed request is the value's
-// error.
+// An organisation's conversations, newest activity first; offline, the list as it was
+// last loaded (kept in the offline store). A failed request without such a copy is the
+// value's error.
 extern const fw::FutureProviderFamily<std::vector<Conversation>, std::string> conversationsProvider;
 
 // The people the user may talk to in an organisation: empty without an organisation or

@@ -65,6 +65,43 @@ Conversation Conversation::fromJson(const fw::Json& json) {
   return c;
 }
 
+namespace {
+
+void putIfAny(fw::Json& out, const char* key, const std::optional<std::string>& value) {
+  if (value) out[key] = *value;
+}
+
+}  // namespace
+
+fw::Json ConversationMember::toJson() const {
+  fw::Json out = {{"userId", userId}, {"email", email}};
+  putIfAny(out, "lastReadAt", lastReadAt);
+  return out;
+}
+
+fw::Json ConversationPreview::toJson() const {
+  fw::Json out = fw::Json::object();
+  putIfAny(out, "senderId", senderId);
+  putIfAny(out, "senderName", senderName);
+  out["type"] = type;
+  putIfAny(out, "preview", preview);
+  out["deleted"] = deleted;
+  return out;
+}
+
+fw::Json Conversation::toJson() const {
+  fw::Json out = {{"id", id}, {"type", type}};
+  putIfAny(out, "name", name);
+  putIfAny(out, "updatedAt", updatedAt);
+  fw::Json people = fw::Json::array();
+  for (const ConversationMember& member : members) people.push_back(member.toJson());
+  out["members"] = std::move(people);
+  putIfAny(out, "lastMessageAt", lastMessageAt);
+  if (lastMessage) out["lastMessage"] = lastMessage->toJson();
+  out["unreadCount"] = unreadCount;
+  return out;
+}
+
 std::string Conversation::title(const std::optional<std::string>& userId,
                                 const std::map<std::string, std::string>& names) const {
   if (isGroup() && name) return *name;

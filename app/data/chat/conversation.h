@@ -28,6 +28,7 @@ struct ConversationMember {
   std::optional<std::string> lastReadAt;  // kept only when its trimmed form is not empty
 
   static ConversationMember fromJson(const fw::Json& json);
+  fw::Json toJson() const;  // read back by fromJson as this member
   bool operator==(const ConversationMember&) const = default;
 };
 
@@ -40,6 +41,7 @@ struct ConversationPreview {
   bool deleted = false;
 
   static ConversationPreview fromJson(const fw::Json& json);
+  fw::Json toJson() const;  // read back by fromJson as this preview
   bool operator==(const ConversationPreview&) const = default;
 };
 
@@ -55,6 +57,8 @@ struct Conversation {
   std::int64_t unreadCount = 0;
 
   static Conversation fromJson(const fw::Json& json);
+  // Read back by fromJson as this conversation: the form the list's saved copy keeps.
+  fw::Json toJson() const;
   bool operator==(const Conversation&) const = default;
 
   bool isGroup() const { return type == "group"; }

@@ -14,6 +14,8 @@
 #include "base/time/iso_instant.h"
 #include "data/chat/clip_files.h"
 #include "data/chat/dio_conversation_repository.h"
+#include "data/local/local_rows.h"
+#include "data/local/row_query.h"
 #include "data/sync/local_store.h"
 #include "data/sync/sync_engine.h"
 #include "data/talk/media_upload_queue.h"
@@ -37,6 +39,22 @@ std::optional<int> statusOf(const std::exception_ptr& failure) {
   } catch (...) {
   }
   return std::nullopt;
+}
+
+// A text of the sends' scope that still waits for the server, as the thread shows it; none
+// for a row the server has taken (no longer pending) and for any other kind of row.
+std::optional<OutgoingMessage> queuedTextOf(const fw::Json& row) {
+  if (!row.is_object() || row.value("pending", false) != true) return std::nullopt;
+  const auto id = row.find("id");
+  const auto body = row.find("body");
+  if (id == row.end() || !id->is_string() || body == row.end() || !body->is_string()) return std::nullopt;
+  if (row.value("type", std::string()) != "text") return std::nullopt;
+  OutgoingMessage message;
+  message.localId = id->get<std::string>();
+  message.idempotencyKey = message.localId;
+  message.body = body->get<std::string>();
+  message.queued = true;
+  return message;
 }
 
 bool isApiFailure(const std::exception_ptr& failure) {
@@ -74,6 +92,7 @@ ConversationThreadState::~ConversationThreadState() {
 void ConversationThreadState::start() {
   clip_files::pruneStale(options_.tempDir);
   fw::spawn(loadLatest(true), kLogPrefix);
+  fw::spawn(readQueuedOf(this, lifetime_.token()), kLogPrefix);
   if (options_.bubble) {
     armBubbleRefresh();
   } else {
@@ -96,7 +115,7 @@ void ConversationThreadState::start() {
     });
   if (options_.localChanges)
     localChangesSub_ = options_.localChanges->listen([this](const std::set<std::string>& scopes) {
-      if (scopes.count(kSendsScope)) fw::spawn(loadLatest(false), kLogPrefix);
+      if (scopes.count(kSendsScope)) fw::spawn(followSendsOf(this, lifetime_.token()), kLogPrefix);
       if (scopes.count(kReadsScope) && options_.refreshUnreadList) options_.refreshUnreadList();
     });
 }
@@ -313,6 +332,14 @@ fw::Task<void> ConversationThreadState::sendOf(ConversationThreadState* self, st
     if (queued) {
       if (!alive) co_return;
       std::erase_if(self->pending_, [&](const OutgoingMessage& m) { return m.localId == localId; });
+      if (!message.path) {
+        // It stands in the thread at once; the next reading of the outbox keeps it there.
+        OutgoingMessage waiting = message;
+        waiting.localId = message.idempotencyKey;
+        waiting.sending = false;
+        waiting.queued = true;
+        self->queued_.push_back(std::move(waiting));
+      }
       self->changed();
       self->notify(message.path ? "talkUploadQueued" : "convQueuedSend");
       co_return;
@@ -324,6 +351,33 @@ fw::Task<void> ConversationThreadState::sendOf(ConversationThreadState* self, st
     failed->error = failure;
   }
   self->changed();
+}
+
+fw::Task<void> ConversationThreadState::readQueuedOf(ConversationThreadState* self, Alive alive) {
+  if (!self->options_.store) co_return;
+  // The database is held for the reading: the store may be replaced meanwhile.
+  std::shared_ptr<AppDatabase> db = self->options_.store->engine()->database();
+  std::vector<fw::Json> rows;
+  try {
+    rows = co_await LocalRows(*db).composedRows(kSendsScope,
+                                                RowQuery().whereText("conversationId", self->options_.conversationId));
+  } catch (...) {
+    logUnlessCancelled(kLogPrefix, "the queued messages did not read", std::current_exception());
+    co_return;
+  }
+  if (!alive) co_return;
+  std::vector<OutgoingMessage> queued;
+  for (const fw::Json& row : rows)
+    if (std::optional<OutgoingMessage> message = queuedTextOf(row)) queued.push_back(std::move(*message));
+  if (queued.empty() && self->queued_.empty()) co_return;
+  self->queued_ = std::move(queued);
+  self->changed();
+}
+
+fw::Task<void> ConversationThreadState::followSendsOf(ConversationThreadState* self, Alive alive) {
+  co_await loadLatestOf(self, false, alive);
+  if (!alive) co_return;
+  co_await readQueuedOf(self, alive);
 }
 
 fw::Task<bool> ConversationThreadState::queueTextSend(std::shared_ptr<LocalStore> store, std::string conversationId,

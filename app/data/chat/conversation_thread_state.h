@@ -94,6 +94,10 @@ class ConversationThreadState {
   // Messages (read by the screen).
   const std::vector<ChatMessage>& messages() const { return messages_; }
   const std::vector<OutgoingMessage>& pending() const { return pending_; }
+  // The texts of this conversation waiting in the outbox, oldest first, each `queued`:
+  // read at the start and again whenever the sends' scope changes, so that they stand in
+  // the thread, after a restart too, until the store has delivered them.
+  const std::vector<OutgoingMessage>& queued() const { return queued_; }
   const std::optional<std::string>& olderCursor() const { return olderCursor_; }
   bool loading() const { return loading_; }
   bool loadingOlder() const { return loadingOlder_; }
@@ -153,6 +157,10 @@ class ConversationThreadState {
   static fw::Task<void> loadLatestOf(ConversationThreadState* self, bool reset, Alive alive);
   static fw::Task<void> loadOlderOf(ConversationThreadState* self, Alive alive);
   static fw::Task<void> sendOf(ConversationThreadState* self, std::string localId, Alive alive);
+  static fw::Task<void> readQueuedOf(ConversationThreadState* self, Alive alive);
+  // After a change of the sends' scope: the newest page, then the queued texts, so that a
+  // delivered text is in the page before it leaves the queued ones.
+  static fw::Task<void> followSendsOf(ConversationThreadState* self, Alive alive);
   static fw::Task<void> retractOf(ConversationThreadState* self, std::string messageId, Alive alive);
   static fw::Task<void> markReadOf(ConversationThreadState* self, std::string messageId, Alive alive);
   static fw::Task<bool> queueTextSend(std::shared_ptr<LocalStore> store, std::string conversationId,
@@ -185,6 +193,7 @@ class ConversationThreadState {
   Options options_;
   std::vector<ChatMessage> messages_;
   std::vector<OutgoingMessage> pending_;
+  std::vector<OutgoingMessage> queued_;
   std::set<std::string> markedRead_;
   std::set<std::string> retracted_;
   std::optional<std::string> olderCursor_;

@@ -7,8 +7,10 @@
 
 namespace app {
 
-// A message of this desktop that the server has not confirmed yet; it lives in the memory
-// of one open thread. Every attempt of it, online or queued, carries its idempotency key.
+// A message of this desktop that the server has not confirmed yet: one on its way from an
+// open thread, held in that thread's memory, or one waiting in the offline store's outbox
+// (`queued`), which the store's synchronisation sends. Every attempt of it, online or
+// queued, carries its idempotency key.
 struct OutgoingMessage {
   std::string localId;
   std::string idempotencyKey;
@@ -18,6 +20,7 @@ struct OutgoingMessage {
   std::optional<std::int64_t> durationMs;
   bool ownsFile = false;  // the file is ours and goes once the message is sent or dropped
   bool sending = false;
+  bool queued = false;  // kept in the outbox: sent when the server answers again
   std::exception_ptr error;
 
   static OutgoingMessage text(std::string body);

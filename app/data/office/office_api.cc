@@ -95,9 +95,9 @@ fw::Json OfficeDraft::toJson() const {
 }
 
 bool OfficeDraft::operator==(const OfficeDraft& other) const {
-  return key == other.key && kind == other.kind && path == other.path && body == other.body &&
-         label == other.label && utcText(createdAt) == utcText(other.createdAt) && errorCode == other.errorCode &&
-         message == other.message && matches == other.matches;
+  return key == other.key && kind == other.kind && path == other.path && body == other.body && label == other.label &&
+         utcText(createdAt) == utcText(other.createdAt) && errorCode == other.errorCode && message == other.message &&
+         matches == other.matches;
 }
 
 std::optional<OfficeDraft> OfficeDraft::fromJson(const fw::Json& element) {
@@ -111,7 +111,8 @@ std::optional<OfficeDraft> OfficeDraft::fromJson(const fw::Json& element) {
   if (draft.key.empty() || draft.path.empty() || !body.is_object()) return std::nullopt;
   draft.body = body;
   draft.createdAt = localTimeOr(read::at(element, "createdAt"));
-  if (const fw::Json& code = read::at(element, "errorCode"); code.is_string()) draft.errorCode = code.get<std::string>();
+  if (const fw::Json& code = read::at(element, "errorCode"); code.is_string())
+    draft.errorCode = code.get<std::string>();
   if (const fw::Json& message = read::at(element, "message"); message.is_string())
     draft.message = message.get<std::string>();
   if (const fw::Json& matches = read::at(element, "matches"); matches.is_array())
@@ -134,8 +135,7 @@ struct OfficeApi::Queue {
   std::shared_ptr<fw::Completer<void>> tail;
 };
 
-OfficeApi::OfficeApi(fw::ProviderContainer& container)
-    : container_(&container), queue_(std::make_shared<Queue>()) {}
+OfficeApi::OfficeApi(fw::ProviderContainer& container) : container_(&container), queue_(std::make_shared<Queue>()) {}
 
 fw::QueryParameters OfficeApi::query(const fw::QueryParameters& extra) const {
   fw::QueryParameters parameters;
@@ -178,9 +178,8 @@ fw::Task<fw::Json> OfficeApi::patch(std::string path, fw::Json body, std::string
 
 std::shared_ptr<AppDatabase> OfficeApi::store() const { return officeStoreOf(container_, kLogPrefix); }
 
-fw::Task<std::pair<fw::Json, std::optional<Glib::DateTime>>> OfficeApi::readRaw(std::string cacheKey,
-                                                                                 std::string path,
-                                                                                 fw::QueryParameters extra) {
+fw::Task<std::pair<fw::Json, std::optional<Glib::DateTime>>> OfficeApi::readRaw(std::string cacheKey, std::string path,
+                                                                                fw::QueryParameters extra) {
   return readThroughCopy(container_, kCachePrefix + cacheKey, get(std::move(path), std::move(extra)), kLogPrefix);
 }
 
@@ -225,7 +224,7 @@ fw::Task<std::string> OfficeApi::orderPrintHtml(std::string id, std::string lang
 }
 
 fw::Task<std::pair<SaveOutcome, std::optional<OrderDetail>>> OfficeApi::createOrder(fw::Json body, std::string key,
-                                                                                      std::string label) {
+                                                                                    std::string label) {
   const bool fromRequest = body.is_object() && body.contains("requestId") && !body["requestId"].is_null();
   if (fromRequest) {
     fw::Task<fw::Json> posting = post("/purchasing/orders", std::move(body), std::move(key));
@@ -305,9 +304,9 @@ fw::Task<QuoteRequestDetail> OfficeApi::compareQuotes(std::string requestId, std
 fw::Task<QuoteRequestDetail> OfficeApi::chooseQuote(std::string requestId, std::string quoteId, std::string reason) {
   fw::Json body = fw::Json::object();
   body["selectionReason"] = std::move(reason);
-  const fw::Json answer = co_await post("/purchasing/requests/" + fw::pathSegment(requestId) + "/quotes/" +
-                                            fw::pathSegment(quoteId) + "/choose",
-                                        std::move(body));
+  const fw::Json answer = co_await post(
+      "/purchasing/requests/" + fw::pathSegment(requestId) + "/quotes/" + fw::pathSegment(quoteId) + "/choose",
+      std::move(body));
   co_return QuoteRequestDetail::fromJson(answer);
 }
 
@@ -372,6 +371,19 @@ fw::Task<SaveOutcome> OfficeApi::createOrQueue(fw::Json body, std::string key, s
   };
   co_await changeDrafts(std::move(append));
   co_return SaveOutcome::queued;
+}
+
+fw::Task<std::optional<SaveOutcome>> OfficeApi::correctDraft(std::string key, fw::Json body, std::string label,
+                                                             std::function<void(const fw::Json&)> onSaved) {
+  const std::vector<OfficeDraft> queue = co_await drafts();
+  const auto held =
+      std::find_if(queue.begin(), queue.end(), [&](const OfficeDraft& d) { return d.key == key && d.waiting(); });
+  if (held == queue.end()) co_return std::nullopt;
+  const std::string kind = held->kind;
+  const std::string path = held->path;
+  const SaveOutcome outcome = co_await createOrQueue(std::move(body), key, kind, std::move(label), path, onSaved);
+  if (outcome == SaveOutcome::saved) co_await discardDraft(key);
+  co_return outcome;
 }
 
 fw::Task<void> OfficeApi::discardDraft(std::string key) {

@@ -47,9 +47,9 @@ struct OfficeDraft {
   std::string path;  // "/purchasing/orders", "/suppliers"
   fw::Json body = fw::Json::object();
   std::string label;
-  Glib::DateTime createdAt;                // local time; the flush order
-  std::optional<std::string> errorCode;    // none while waiting; set once refused
-  std::optional<std::string> message;      // the server's "message" of the refusal
+  Glib::DateTime createdAt;              // local time; the flush order
+  std::optional<std::string> errorCode;  // none while waiting; set once refused
+  std::optional<std::string> message;    // the server's "message" of the refusal
   std::vector<DuplicateMatch> matches;
 
   bool waiting() const { return !errorCode.has_value(); }
@@ -150,6 +150,12 @@ class OfficeApi {
 
   fw::Task<std::vector<OfficeDraft>> drafts() const;
   fw::Task<void> discardDraft(std::string key);
+  // The waiting draft `key` with its body corrected, under the same key and to the same
+  // path: posted, and out of the queue once the server has it; when the server cannot be
+  // reached, waiting with the new body. None, with nothing sent, when no draft of that key
+  // waits any more (it went or was discarded meanwhile).
+  fw::Task<std::optional<SaveOutcome>> correctDraft(std::string key, fw::Json body, std::string label,
+                                                    std::function<void(const fw::Json&)> onSaved = {});
   // The draft posts again under a new key with "confirmDuplicate": true; a flush follows.
   fw::Task<FlushResult> confirmDraftDuplicate(std::string key);
   fw::Task<FlushResult> flushDrafts();

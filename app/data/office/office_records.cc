@@ -169,6 +169,31 @@ fw::Json OrderDraftLine::toJson() const {
   return json;
 }
 
+OrderDraftLine OrderDraftLine::fromJson(const fw::Json& json) {
+  OrderDraftLine line;
+  line.requestLineId = read::sn(read::at(json, "requestLineId"));
+  line.itemType = read::sOr(read::at(json, "itemType"), line.itemType);
+  line.stockItemId = read::sn(read::at(json, "stockItemId"));
+  line.plantMaterialId = read::sn(read::at(json, "plantMaterialId"));
+  line.description = read::s(read::at(json, "description"));
+  line.quantity = read::d(read::at(json, "quantity"));
+  line.unit = read::sOr(read::at(json, "unit"), line.unit);
+  line.unitPrice = read::d(read::at(json, "unitPrice"));
+  return line;
+}
+
+OrderCreateFields OrderCreateFields::fromBody(const fw::Json& body) {
+  OrderCreateFields fields;
+  fields.supplierId = read::sn(read::at(body, "supplierId"));
+  fields.expectedAt = read::t(read::at(body, "expectedAt"));
+  fields.notes = read::s(read::at(body, "notes"));
+  const fw::Json& lines = read::at(body, "lines");
+  if (lines.is_array())
+    for (const fw::Json& line : lines)
+      if (line.is_object()) fields.lines.push_back(OrderDraftLine::fromJson(line));
+  return fields;
+}
+
 fw::Json buildOrderCreatePayload(const std::optional<std::string>& orgId, const std::string& supplierId,
                                  const std::optional<Glib::DateTime>& expectedAt,
                                  const std::vector<OrderDraftLine>& lines, const std::optional<std::string>& notes,
@@ -219,7 +244,8 @@ fw::Json buildQuotePayload(const std::string& supplierId, double totalAmount, st
   if (auto n = trimmed(notes)) body["notes"] = *n;
   if (!lines.empty()) {
     fw::Json list = fw::Json::array();
-    for (const QuoteLine& line : lines) list.push_back(fw::Json{{"requestLineId", line.requestLineId}, {"unitPrice", line.unitPrice}});
+    for (const QuoteLine& line : lines)
+      list.push_back(fw::Json{{"requestLineId", line.requestLineId}, {"unitPrice", line.unitPrice}});
     body["lines"] = std::move(list);
   }
   return body;

@@ -124,6 +124,8 @@ struct OrderDraftLine {
   bool isValid() const;
   // The keys in the order above; the optional ids only when set; texts trimmed.
   fw::Json toJson() const;
+  // The line that toJson wrote; a missing or mistyped value gives the field's default.
+  static OrderDraftLine fromJson(const fw::Json& json);
 };
 
 // One line of a quote: the price offered for one request line.
@@ -139,6 +141,18 @@ fw::Json buildOrderCreatePayload(const std::optional<std::string>& orgId, const 
                                  const std::optional<std::string>& notes = std::nullopt,
                                  const std::optional<std::string>& quoteId = std::nullopt,
                                  const std::optional<std::string>& requestId = std::nullopt);
+
+// What a create body of buildOrderCreatePayload holds for the order form to show again:
+// the supplier, the expected day at local midnight, the notes and the lines. A value that
+// does not read is left out.
+struct OrderCreateFields {
+  std::optional<std::string> supplierId;
+  std::optional<Glib::DateTime> expectedAt;
+  std::string notes;
+  std::vector<OrderDraftLine> lines;
+
+  static OrderCreateFields fromBody(const fw::Json& body);
+};
 
 // The body that records a supplier invoice; without a total, HT + VAT to the hundredth,
 // halves away from zero.

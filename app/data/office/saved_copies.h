@@ -19,10 +19,10 @@ class AppDatabase;
 }
 
 // The saved copies of reads, kept in the offline store's meta table as {"at": the time in
-// UTC, "data": the body as received}, one entry a meta key, that the office and the
-// supplier directory give back, dated, when the server cannot be reached. With no store
-// open nothing is kept. A store that fails is logged under `logPrefix` and counts as no
-// copy.
+// UTC, "data": the body as received}, one entry a meta key, that the office, the
+// supplier directory and the chat's list give back when the server cannot be reached.
+// With no store open nothing is kept. A store that fails is logged under `logPrefix` and
+// counts as no copy.
 namespace app::office {
 
 // The open offline store of the container, or none.

@@ -308,10 +308,13 @@ void ConversationThreadScreen::buildBody(const std::optional<Conversation>& conv
   const ConversationThreadState& s = *state_;
   if (s.sealed()) return area_.display(sealedView(language));
   if (s.loading()) return area_.display(*Gtk::make_managed<LiveLoading>(container_));
-  if (s.loadError() && s.messages().empty())
-    return area_.display(
-        *Gtk::make_managed<RoleAwareError>(container_, s.loadError(), [this] { state_->retryLoad(); }));
-  if (s.messages().empty() && s.pending().empty())
+  if (s.loadError() && s.messages().empty()) {
+    auto& error = *Gtk::make_managed<RoleAwareError>(container_, s.loadError(), [this] { state_->retryLoad(); });
+    if (s.queued().empty()) return area_.display(error);
+    // Offline with texts still waiting: they stand below the failure.
+    return area_.display(withOwnSends(error, language));
+  }
+  if (s.messages().empty() && s.pending().empty() && s.queued().empty())
     return area_.display(*Gtk::make_managed<LiveEmpty>(container_, "convThreadEmpty"));
   area_.display(messageList(conversation, userId, language));
 }
@@ -384,6 +387,7 @@ Gtk::Widget& ConversationThreadScreen::messageList(const std::optional<Conversat
     in.images = &images_;
     items.pack_start(messageBubble(in), Gtk::PACK_SHRINK);
   }
+  for (const OutgoingMessage& q : s.queued()) items.pack_start(pendingItem(q, language), Gtk::PACK_SHRINK);
   for (const OutgoingMessage& p : s.pending()) items.pack_start(pendingItem(p, language), Gtk::PACK_SHRINK);
   auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller.set_name("conv-messages");
@@ -397,12 +401,20 @@ Gtk::Widget& ConversationThreadScreen::messageList(const std::optional<Conversat
 }
 
 Gtk::Widget& ConversationThreadScreen::sealedView(const std::string& language) {
-  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  column.set_name("conv-sealed");
   auto& error = *Gtk::make_managed<RoleAwareError>(container_, state_->loadError(), [this] { state_->unseal(); });
-  column.pack_start(error, Gtk::PACK_EXPAND_WIDGET);
+  Gtk::Widget& column = withOwnSends(error, language);
+  column.set_name("conv-sealed");
+  return column;
+}
+
+Gtk::Widget& ConversationThreadScreen::withOwnSends(Gtk::Widget& failure, const std::string& language) {
+  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  column.pack_start(failure, Gtk::PACK_EXPAND_WIDGET);
   const auto& pending = state_->pending();
   for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+    column.pack_start(pendingItem(*it, language), Gtk::PACK_SHRINK);
+  const auto& queued = state_->queued();
+  for (auto it = queued.rbegin(); it != queued.rend(); ++it)
     column.pack_start(pendingItem(*it, language), Gtk::PACK_SHRINK);
   column.show_all();
   return column;

@@ -66,6 +66,9 @@ class ConversationThreadScreen : public Gtk::Box {
   Gtk::Widget& messageList(const std::optional<Conversation>& conversation, const std::optional<std::string>& userId,
                            const std::string& language);
   Gtk::Widget& sealedView(const std::string& language);
+  // A failure above the user's own sends that are still on their way or waiting, the
+  // newest first.
+  Gtk::Widget& withOwnSends(Gtk::Widget& failure, const std::string& language);
   Gtk::Widget& pendingItem(const OutgoingMessage& message, const std::string& language);
   void buildComposer(const std::string& language);
   void callPeer(const std::string& peer);

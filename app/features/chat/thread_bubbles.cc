@@ -347,6 +347,12 @@ Gtk::Widget& pendingBubble(const OutgoingMessage& message, int maxWidth, const s
     sending.set_xalign(0);
     applyFixedStyle(sending, "* { color: #94A3B8; font-size: smaller; }");
     column.pack_start(sending, Gtk::PACK_SHRINK);
+  } else if (message.queued) {
+    auto& waiting = *Gtk::make_managed<Gtk::Label>(tr("convQueued", language));
+    waiting.set_name("conv-queued");
+    waiting.set_xalign(0);
+    applyFixedStyle(waiting, "* { color: #94A3B8; font-size: smaller; }");
+    column.pack_start(waiting, Gtk::PACK_SHRINK);
   } else if (message.error) {
     auto& error = boundedLabel(failureLine, maxWidth - 20);
     error.set_name("conv-send-error");

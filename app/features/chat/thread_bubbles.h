@@ -67,9 +67,10 @@ struct MessageBubbleInput {
 // action), conv-thumb-retry-<id>, conv-voice-<id>, conv-file-<id>.
 Gtk::Widget& messageBubble(const MessageBubbleInput& input);
 
-// One of the user's sends not yet confirmed: its label, "Sending…" or its failure with
-// "Retry" (not for a forbidden send) and "Discard", always on the end side.
-// Widget names: pending-<localId>, retry-<localId>, discard-<localId>.
+// One of the user's sends not yet confirmed: its label, "Sending…", "Waiting to send" for
+// one kept in the outbox, or its failure with "Retry" (not for a forbidden send) and
+// "Discard", always on the end side.
+// Widget names: pending-<localId>, conv-queued, retry-<localId>, discard-<localId>.
 Gtk::Widget& pendingBubble(const OutgoingMessage& message, int maxWidth, const std::string& language,
                            const std::string& failureLine, std::function<void()> retry, std::function<void()> discard);
 

@@ -62,10 +62,12 @@ Gtk::Widget* makeOrderLineEditor(fw::ProviderContainer& container, int index, st
   return &holder;
 }
 
-OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional<OrderDetail> order)
+OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional<OrderDetail> order,
+                                 std::optional<OfficeDraft> queued)
     : fw::ui::ModalLayer(fw::ui::style::alertDialog, Gtk::ALIGN_CENTER, Gtk::ALIGN_CENTER),
       container_(container),
       order_(std::move(order)),
+      queuedKey_(queued ? std::optional(queued->key) : std::nullopt),
       language_(container.read(localeProvider)),
       cancel_(tr("supCancel", language_), fw::ui::ActionButton::Kind::text),
       save_(tr("offSaveDraft", language_), fw::ui::ActionButton::Kind::filled),
@@ -78,14 +80,21 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
     notes_.get_buffer()->set_text(order_->order.notes.value_or(""));
     for (OrderDraftLine& line : order_->draftLines()) lines_.push_back(std::make_shared<OrderDraftLine>(line));
     version_ = order_->order.version;
+  } else if (queued) {
+    OrderCreateFields fields = OrderCreateFields::fromBody(queued->body);
+    supplierId_ = std::move(fields.supplierId);
+    expectedAt_ = std::move(fields.expectedAt);
+    notes_.get_buffer()->set_text(fields.notes);
+    for (OrderDraftLine& line : fields.lines) lines_.push_back(std::make_shared<OrderDraftLine>(std::move(line)));
   }
   if (lines_.empty()) {
     auto line = std::make_shared<OrderDraftLine>();
     line->quantity = 1;
     lines_.push_back(line);
   }
-  title_.set_text(order_ ? supply::trArgs(language_, "offOrderEdit", {{"n", order_->order.number}})
-                         : tr("offOrderNew", language_));
+  title_.set_text(order_   ? supply::trArgs(language_, "offOrderEdit", {{"n", order_->order.number}})
+                  : queued ? queued->label
+                           : tr("offOrderNew", language_));
   title_.get_style_context()->add_class(fw::ui::style::dialogTitle);
   title_.set_xalign(0);
 
@@ -197,6 +206,8 @@ void OrderFormDialog::build() {
       }
   if (!chosenListed && supplierId_ && order_ && order_->order.supplierId == *supplierId_)
     supplierOptions_.emplace_back(*supplierId_, order_->order.supplierName.value_or("—"));
+  else if (!chosenListed && supplierId_ && queuedKey_)
+    supplierOptions_.emplace_back(*supplierId_, "—");  // a queued order's supplier, kept chosen
   filling_ = true;
   supplier_.remove_all();
   int active = -1;
@@ -316,6 +327,24 @@ fw::Task<void> OrderFormDialog::saving(OrderFormDialog* self) {
   while (true) {
     std::exception_ptr failure;
     try {
+      if (self->queuedKey_) {
+        fw::Json body = buildOrderCreatePayload(container->read(effectiveOrgIdProvider), *self->supplierId_,
+                                                self->expectedAt_, lines, notes);
+        const std::string label = supply::trArgs(language, "offOrderDraftLabel", {{"supplier", self->supplierName()}});
+        auto savedId = std::make_shared<std::string>();
+        auto correcting =
+            api->correctDraft(*self->queuedKey_, std::move(body), label,
+                              [savedId](const fw::Json& answer) { *savedId = OrderDetail::fromJson(answer).order.id; });
+        const std::optional<SaveOutcome> outcome = co_await std::move(correcting);
+        if (alive.expired()) co_return;
+        supply::showSupplySnack(*self, tr(!outcome                        ? "offDraftAlreadyGone"
+                                          : outcome == SaveOutcome::saved ? "offSavedOk"
+                                          : compact                       ? "offQueuedPlain"
+                                                                          : "offQueuedOk",
+                                          language));
+        self->close(std::string(*savedId));
+        co_return;
+      }
       if (!self->order_) {
         fw::Json body = buildOrderCreatePayload(container->read(effectiveOrgIdProvider), *self->supplierId_,
                                                 self->expectedAt_, lines, notes);
@@ -368,13 +397,14 @@ fw::Task<void> OrderFormDialog::saving(OrderFormDialog* self) {
 }
 
 fw::Task<std::optional<std::string>> openOrderForm(Gtk::Widget& context, fw::ProviderContainer& container,
-                                                   std::optional<OrderDetail> order) {
+                                                   std::optional<OrderDetail> order,
+                                                   std::optional<OfficeDraft> queued) {
   auto* host = fw::ui::WindowHost::of(context);
   if (!host) {
     fw::debugLog(kLogPrefix, "the form was asked for outside a window");
     co_return std::nullopt;
   }
-  auto& dialog = *Gtk::make_managed<OrderFormDialog>(container, std::move(order));
+  auto& dialog = *Gtk::make_managed<OrderFormDialog>(container, std::move(order), std::move(queued));
   host->openModal(dialog);
   fw::Task<std::any> closing = modalClosed(dialog);
   const std::any answer = co_await std::move(closing);

@@ -32,17 +32,20 @@ namespace app::office {
 Gtk::Widget* makeOrderLineEditor(fw::ProviderContainer& container, int index, std::shared_ptr<OrderDraftLine> line,
                                  std::function<void()> changed, std::function<void()> remove);
 
-// A new purchase order, or the edit of a draft one: the supplier (active ones and the one
-// chosen), the lines with their total, the expected day and the notes; saved with Ctrl+Enter
-// or its button under one key per body. Closes with the order's id, "" for a new order
-// kept on this computer, or nothing when cancelled. The container must outlive the dialog.
+// A new purchase order, the edit of a draft one, or the correction of one kept on this
+// computer (`queued`, still waiting to be sent): the supplier (active ones and the one
+// chosen), the lines with their total, the expected day and the notes; saved with
+// Ctrl+Enter or its button under one key per body, a queued order under its own key.
+// Closes with the order's id, "" for an order kept on this computer, or nothing when
+// cancelled. The container must outlive the dialog.
 // Widget names: order-form, order-form-supplier, order-form-supplier-error (under the
 // supplier), order-form-no-supplier, order-form-add-line, order-form-error (under the
 // lines), order-form-total, order-form-notes,
 // order-form-cancel, order-form-save.
 class OrderFormDialog : public fw::ui::ModalLayer {
  public:
-  OrderFormDialog(fw::ProviderContainer& container, std::optional<OrderDetail> order);
+  OrderFormDialog(fw::ProviderContainer& container, std::optional<OrderDetail> order,
+                  std::optional<OfficeDraft> queued = std::nullopt);
 
   const std::vector<std::shared_ptr<OrderDraftLine>>& lines() const { return lines_; }
   void setSupplier(const std::string& id);
@@ -62,6 +65,7 @@ class OrderFormDialog : public fw::ui::ModalLayer {
 
   fw::ProviderContainer& container_;
   std::optional<OrderDetail> order_;
+  std::optional<std::string> queuedKey_;  // the key of the queued order being corrected
   std::string language_;
   std::optional<std::string> supplierId_;
   std::optional<Glib::DateTime> expectedAt_;
@@ -94,6 +98,7 @@ class OrderFormDialog : public fw::ui::ModalLayer {
 // Opens the order form over the window of `context` and gives its result (see above);
 // none outside a window.
 fw::Task<std::optional<std::string>> openOrderForm(Gtk::Widget& context, fw::ProviderContainer& container,
-                                                   std::optional<OrderDetail> order);
+                                                   std::optional<OrderDetail> order,
+                                                   std::optional<OfficeDraft> queued = std::nullopt);
 
 }  // namespace app::office

@@ -1,8 +1,8 @@
 #include "features/purchase_office/orders_screen.h"
 
+#include <async/spawn.h>
 #include <gtkmm/label.h>
 #include <router/router.h>
-#include <async/spawn.h>
 #include <state/provider_container.h>
 #include <ui/lucide.h>
 
@@ -30,7 +30,7 @@ fw::Task<bool> edited(Gtk::Widget& context, fw::ProviderContainer& container, Or
 }
 
 OfficeListFrame::Setup ordersSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
-                                 OfficeOrdersScreen* screen) {
+                                   OfficeOrdersScreen* screen) {
   OfficeListFrame::Setup setup;
   setup.name = "office-orders";
   setup.titleKey = "offOrdersTitle";
@@ -41,6 +41,7 @@ OfficeListFrame::Setup ordersSetup(fw::ProviderContainer& container, fw::Router&
   setup.filters.push_back(std::move(status));
   setup.filters.push_back({"supplierId", "", {{"", tr("offAllSuppliers", language)}}, true});
   setup.draftsKind = "order";
+  setup.correctDraft = [screen](const OfficeDraft& draft) { screen->create(draft); };
   OfficeListFrame::Create create;
   create.glyph = fw::ui::lucide::plus;
   create.barLabelKey = "offOrderNew";
@@ -51,13 +52,14 @@ OfficeListFrame::Setup ordersSetup(fw::ProviderContainer& container, fw::Router&
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
   setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    return officeLoaded(ref.watch(officeOrdersProvider), [&](const OrderSummary& order) { return orderListRow(order, lang); });
+    return officeLoaded(ref.watch(officeOrdersProvider),
+                        [&](const OrderSummary& order) { return orderListRow(order, lang); });
   };
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
-    return Gtk::make_managed<OrderDetailPane>(
-        *containerRef, *routerRef, id, [containerRef](Gtk::Widget& context, const OrderDetail& order) {
-          return edited(context, *containerRef, order);
-        });
+    return Gtk::make_managed<OrderDetailPane>(*containerRef, *routerRef, id,
+                                              [containerRef](Gtk::Widget& context, const OrderDetail& order) {
+                                                return edited(context, *containerRef, order);
+                                              });
   };
   setup.refresh = [containerRef](const std::optional<std::string>& selected) {
     containerRef->invalidate(officeOrdersProvider);
@@ -103,11 +105,14 @@ OfficeOrdersScreen::OfficeOrdersScreen(fw::ProviderContainer& container, fw::Rou
     : OfficeListFrame(container, router, ordersSetup(container, router, container.read(localeProvider), this),
                       std::move(id)) {}
 
-void OfficeOrdersScreen::create() { fw::spawn(creating(this, aliveFlag()), "office orders: "); }
+void OfficeOrdersScreen::create(std::optional<OfficeDraft> queued) {
+  fw::spawn(creating(this, aliveFlag(), std::move(queued)), "office orders: ");
+}
 
-fw::Task<void> OfficeOrdersScreen::creating(OfficeOrdersScreen* self, std::weak_ptr<bool> shown) {
+fw::Task<void> OfficeOrdersScreen::creating(OfficeOrdersScreen* self, std::weak_ptr<bool> shown,
+                                            std::optional<OfficeDraft> queued) {
   fw::ProviderContainer* container = &self->container();
-  auto opening = openOrderForm(*self, *container, std::nullopt);
+  auto opening = openOrderForm(*self, *container, std::nullopt, std::move(queued));
   const std::optional<std::string> id = co_await std::move(opening);
   if (shown.expired() || !id) co_return;
   container->invalidate(officeOrdersProvider);

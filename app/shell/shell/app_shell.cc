@@ -5,6 +5,7 @@
 #include <state/state.h>
 #include <ui/lucide.h>
 #include <ui/navigation_bar.h>
+#include <ui/window_host.h>
 
 #include <algorithm>
 #include <array>
@@ -14,11 +15,11 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/profile/client_app.h"
+#include "data/chat/chat_providers.h"
+#include "data/orgs/org_providers.h"
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_guard.h"
 #include "shell/shell/chat_tab_unread_badge.h"
-#include "data/chat/chat_providers.h"
-#include "data/orgs/org_providers.h"
 
 namespace app {
 
@@ -118,6 +119,22 @@ void AppShell::rebuildBar(const std::string& language) {
   barSlot_.pack_start(*bar_, Gtk::PACK_SHRINK);
   shown_ = visible_.size() >= 2;
   bar_->set_visible(shown_);
+  keepMessagesAboveTheTabs();
+}
+
+void AppShell::on_map() {
+  Gtk::Box::on_map();
+  keepMessagesAboveTheTabs();
+}
+
+void AppShell::on_unmap() {
+  if (auto* host = fw::ui::WindowHost::of(*this)) host->snackBars().setBottomClearance(0);
+  Gtk::Box::on_unmap();
+}
+
+void AppShell::keepMessagesAboveTheTabs() {
+  if (!get_mapped()) return;
+  if (auto* host = fw::ui::WindowHost::of(*this)) host->snackBars().setBottomClearance(shown_ ? kTabBarHeight : 0);
 }
 
 void AppShell::relabel(const std::string& language) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "navigation/window/window_lifecycle.h"
 #include "features/sync/sync_banner.h"
+#include "navigation/window/window_lifecycle.h"
 
 namespace fw {
 class Router;
@@ -41,8 +41,14 @@ class AppShell : public Gtk::Box {
   // The tab bar; null while fewer than two tabs show.
   fw::ui::NavigationBar* tabBar() const { return shown_ ? bar_ : nullptr; }
 
+ protected:
+  void on_map() override;
+  void on_unmap() override;
+
  private:
   void build();
+  // Keeps the window's messages above the tab bar while it shows, so that they cover no tab.
+  void keepMessagesAboveTheTabs();
   void rebuildBar(const std::string& language);
   void relabel(const std::string& language);
   void showCurrentBranch();

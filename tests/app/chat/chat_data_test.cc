@@ -1,7 +1,8 @@
 // The chat's repository against a loopback server (each request's path, query, body,
 // multipart part and header, and answers of the wrong shape), and its shared state: the
 // live feed over a chat-event stream that the test feeds, the unread total of the chat
-// tab and the directory's permission gate.
+// tab, the list's copy kept in a real store for a start without the server, and the
+// directory's permission gate.
 #include <async/run_sync.h>
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "data/chat/chat_providers.h"
 #include "data/chat/dio_conversation_repository.h"
 #include "data/orgs/org_providers.h"
+#include "data/sync/store_providers.h"
 #include "data/sync/sync_providers.h"
 
 using fw::Json;
@@ -220,6 +222,42 @@ TEST_F(ChatStateTest, TheUnreadTotalKeepsItsValueWhileTheListReloads) {
   EXPECT_EQ(c.read(app::chatUnreadCountProvider), 7) << "the last loaded list while the new one is on its way";
   h.server.releaseHeld();
   EXPECT_TRUE(testsupport::LoopbackServer::waitUntil([&] { return c.read(app::chatUnreadCountProvider) == 1; }));
+}
+
+TEST_F(ChatStateTest, TheListKeepsItsLastCopyForAStartWithoutTheServer) {
+  store_testing::TempDir dir;
+  std::shared_ptr<app::AppDatabase> db(store_testing::openStore(dir.path()));
+  h.extraOverrides.push_back(app::appDatabaseProvider.overrideWithValue(db));
+  auto answer = std::make_shared<LoopbackReply>(LoopbackReply::json(200, R"({"conversations": [
+      {"id": "a", "type": "group", "name": "Plant", "updatedAt": "2027-01-01T09:00:00Z", "unreadCount": 2,
+       "members": [{"userId": "me", "email": "me@x.dz", "lastReadAt": "2027-01-01T08:00:00Z"}, {"userId": "u1"}],
+       "lastMessageAt": "2027-01-01T10:00:00Z",
+       "lastMessage": {"senderId": "u1", "senderName": "Lina", "type": "voice", "deleted": true}},
+      {"id": "b", "updatedAt": "2027-01-01T11:00:00Z", "members": [{"userId": "u2", "email": "u2@x.dz"}],
+       "lastMessage": {"preview": "On my way"}}]})"));
+  h.server.on("GET", "/api/v1/conversations", [answer](const RecordedRequest&) { return *answer; });
+  const auto list = app::conversationsProvider(std::string("o1"));
+  auto settled = [&] {
+    auto watch = h.container().listen(
+        list, [](auto, auto) {}, true);
+    testsupport::LoopbackServer::waitUntil([&] { return !h.container().read(list).isLoading(); });
+    return h.container().read(list);
+  };
+  const auto online = settled();
+  ASSERT_TRUE(online.hasValue());
+  ASSERT_EQ(online.requireValue().size(), 2u);
+
+  *answer = LoopbackReply::dropped();
+  h.dropContainer();
+  const auto offline = settled();
+  EXPECT_FALSE(offline.hasError()) << "a start without the server shows the list as it was";
+  EXPECT_EQ(offline.valueOrNull(), online.valueOrNull());
+
+  *answer = LoopbackReply::json(500, R"({"message": "Broken"})");
+  h.dropContainer();
+  EXPECT_TRUE(settled().hasError()) << "an answer that refuses is not hidden by the copy";
+  h.dropContainer();
+  fw::runSync(db->close());
 }
 
 TEST_F(ChatStateTest, TheDirectoryNeedsAChatPermission) {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/data/sync_engine_fixture.h"
 #include "app/support/auth_harness.h"
 #include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
@@ -20,6 +21,7 @@
 #include "components/role_aware_error.h"
 #include "data/chat/chat_providers.h"
 #include "data/orgs/org_providers.h"
+#include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "features/chat/conversation_thread_screen.h"
 #include "features/chat/conversations_screen.h"
@@ -405,6 +407,22 @@ TEST(ThreadScreen, PendingSendsShowTheirFailure) {
   EXPECT_FALSE(rig.find("retry-" + first)) << "no retry for a forbidden send";
   ASSERT_TRUE(rig.press("discard-" + first));
   EXPECT_TRUE(rig.waitShown("live-empty-message")) << "nothing left to show";
+}
+
+TEST(ThreadScreen, TextsWaitingInTheOutboxStandBelowAFailedLoad) {
+  sync_testing::SyncRig sync;
+  sync.putPendingRow("chatSends", "k1", {{"conversationId", "c"}, {"type", "text"}, {"body", "On my way"}});
+  sync.putPendingRow("chatSends", "k2", {{"conversationId", "other"}, {"type", "text"}, {"body", "Elsewhere"}});
+  ScreenRig rig;
+  rig.h.extraOverrides.push_back(
+      app::localStoreProvider.overrideWithValue(std::make_shared<app::LocalStore>(sync.engine)));
+  rig.list(Json::array());
+  rig.h.server.on("GET", "/api/v1/conversations/c/messages", LoopbackReply::dropped());
+  rig.openThread("c");
+  ASSERT_TRUE(rig.waitShown("pending-k1"));
+  EXPECT_TRUE(rig.shows("role-aware-error")) << "the failure stays said";
+  EXPECT_EQ(rig.text("conv-queued"), app::tr("convQueued", "en"));
+  EXPECT_FALSE(rig.find("pending-k2")) << "another conversation's text";
 }
 
 TEST(ThreadScreen, TheNotificationHelpOnTheDesktop) {

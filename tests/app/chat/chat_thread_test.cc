@@ -75,8 +75,8 @@ class ThreadTest : public ::testing::Test {
     queueOptions.timers = sync.clock.timers();
     uploads = app::MediaUploadQueue::create(
         sync.db, sync.client, [](const app::QueuedUpload&) {}, queueOptions);
-    // Replays of the queues find the server away, and wait.
-    sync.server.on("*", "/api/v1/conversations/*", LoopbackReply::json(503, "{}"));
+    // Replays of the queues find the server away, and wait, unless a test says otherwise.
+    sync.server.on("*", "/api/v1/conversations/*", [this](const RecordedRequest& r) { return onReplay(r); });
     sync.server.on("*", "/api/v1/messages/*", LoopbackReply::json(503, "{}"));
     h.server.on("GET", "/api/v1/conversations/c1/messages", [this](const RecordedRequest& r) { return onPage(r); });
     h.server.on("POST", "/api/v1/conversations/c1/messages", [this](const RecordedRequest& r) { return onSend(r); });
@@ -106,6 +106,7 @@ class ThreadTest : public ::testing::Test {
     o.lifecycle = lifecycle;
     o.comms = comms;
     o.uploaded = uploaded;
+    o.localChanges = localChanges;
     o.tempDir = tempDir();
     o.timers = clock.timers();
     o.nowMs = clock.clock();
@@ -196,6 +197,8 @@ class ThreadTest : public ::testing::Test {
       std::make_shared<app::BroadcastController<app::CommsFrame>>();
   std::shared_ptr<app::BroadcastController<app::QueuedUpload>> uploaded =
       std::make_shared<app::BroadcastController<app::QueuedUpload>>();
+  std::shared_ptr<app::ScopeChanges> localChanges = std::make_shared<app::ScopeChanges>();
+  testsupport::LoopbackHandler onReplay = [](const RecordedRequest&) { return LoopbackReply::json(503, "{}"); };
   std::shared_ptr<RecorderDouble> recorder = std::make_shared<RecorderDouble>();
   std::optional<app::ConversationThreadState::PickedPhoto> photo;
   std::string player = "ffplay";
@@ -298,6 +301,60 @@ TEST_F(ThreadTest, TransientFailuresQueueWithTheSameKey) {
       thread->discard(thread->pending()[0].localId);
     }
   }
+}
+
+TEST_F(ThreadTest, QueuedTextsStandInTheThreadUntilTheStoreDeliversThem) {
+  auto queuedTexts = [this] {
+    std::vector<std::pair<std::string, std::string>> texts;  // key, body
+    for (const app::OutgoingMessage& m : thread->queued()) {
+      EXPECT_TRUE(m.queued);
+      texts.emplace_back(m.idempotencyKey, m.body.value_or(""));
+    }
+    return texts;
+  };
+  open();
+  start();
+  sendReply = LoopbackReply::dropped();
+  thread->sendText("first");
+  settle();
+  thread->sendText("second");
+  settle();
+  ASSERT_EQ(sentKeys.size(), 2u);
+  const std::vector<std::pair<std::string, std::string>> waiting{{sentKeys[0], "first"}, {sentKeys[1], "second"}};
+  EXPECT_EQ(queuedTexts(), waiting);
+  EXPECT_TRUE(thread->pending().empty());
+
+  // Opened again with the server still away, as after a restart: the page fails, the texts stand.
+  pages = {LoopbackReply::dropped()};
+  thread.reset();
+  settle();
+  open();
+  start();
+  EXPECT_TRUE(thread->loadError());
+  EXPECT_EQ(queuedTexts(), waiting);
+
+  // The server answers: the store delivers them and the page brings them, each shown once.
+  int delivered = 0;
+  onReplay = [&delivered](const RecordedRequest& r) {
+    const std::string id = "d" + std::to_string(++delivered);
+    const Json body = Json::parse(r.body, nullptr, false);
+    return LoopbackReply::json(201, Json{{"message", message(id, "me", "2027-01-01T12:0" + id.substr(1) + ":00Z",
+                                                             {{"body", body.value("body", "")}})}}
+                                        .dump());
+  };
+  pages = {LoopbackReply::json(
+      200, page({message("d1", "me", "2027-01-01T12:01:00Z"), message("d2", "me", "2027-01-01T12:02:00Z")}))};
+  const std::size_t refused = sync.requestsTo("POST", "/api/v1/conversations/c1/messages").size();
+  fw::runSync(sync.engine->sync(true));
+  for (const auto& scopes : sync.announced) localChanges->add(scopes);
+  settle();
+  std::vector<std::string> replayedKeys;
+  const auto replays = sync.requestsTo("POST", "/api/v1/conversations/c1/messages");
+  for (std::size_t i = refused; i < replays.size(); ++i)
+    replayedKeys.push_back(replays[i].header("Idempotency-Key").value_or(""));
+  EXPECT_EQ(replayedKeys, (std::vector<std::string>{sentKeys[0], sentKeys[1]}));
+  EXPECT_TRUE(thread->queued().empty());
+  EXPECT_EQ(shownIds(), (std::vector<std::string>{"d1", "d2"}));
 }
 
 TEST_F(ThreadTest, FilesQueueAsUploadsAndRetriesKeepTheirKey) {

@@ -8,6 +8,7 @@
 #include <ui/lucide.h>
 #include <ui/navigation_bar.h>
 #include <ui/screen_style_sheet.h>
+#include <ui/window_host.h>
 
 #include <memory>
 #include <string>
@@ -52,6 +53,7 @@ class ShellWindow : public ::testing::Test {
   }
   void TearDown() override {
     view.reset();
+    host.reset();
     window.reset();
     router.reset();
     container.reset();
@@ -64,8 +66,10 @@ class ShellWindow : public ::testing::Test {
     window = std::make_unique<Gtk::Window>();
     window->set_default_size(800, 600);
     view = std::make_unique<fw::RouterView>(*router);
-    window->add(*view);
-    view->show();
+    host = std::make_unique<fw::ui::WindowHost>();
+    host->setContent(*view);
+    window->add(*host);
+    host->show();
     window->show();
     routetest::settle();
   }
@@ -96,6 +100,7 @@ class ShellWindow : public ::testing::Test {
   std::unique_ptr<fw::ProviderContainer> container;
   std::shared_ptr<fw::Router> router;
   std::unique_ptr<Gtk::Window> window;
+  std::unique_ptr<fw::ui::WindowHost> host;
   std::unique_ptr<fw::RouterView> view;
 };
 
@@ -160,6 +165,20 @@ TEST_F(ShellWindow, OneOpenTabShowsNoBarAndArrivingMembershipsHideTabs) {
   ASSERT_NE(banner->get_parent(), nullptr);
   EXPECT_TRUE(banner->get_parent()->get_visible());
   EXPECT_EQ(container->read(app::routerProvider).get(), before) << "one router for the run";
+}
+
+// The window's messages float above the tab bar, covering none of its tabs, and go back
+// to the bottom edge when the bar goes.
+TEST_F(ShellWindow, MessagesStayAboveTheTabBar) {
+  open(signedIn({}, false));
+  router->go("/more");
+  routetest::settle();
+  ASSERT_NE(shell()->tabBar(), nullptr);
+  EXPECT_EQ(host->snackBars().get_margin_bottom(), app::AppShell::kTabBarHeight);
+  routetest::setAccess(*container, signedIn({}));  // a single tab: no bar
+  routetest::settle();
+  ASSERT_EQ(shell()->tabBar(), nullptr);
+  EXPECT_EQ(host->snackBars().get_margin_bottom(), 0);
 }
 
 TEST_F(ShellWindow, ChatBadgeShowsTheUnreadTotal) {

@@ -1,10 +1,10 @@
 // The office client against the scripted backend over a real encrypted store: the query
 // and the idempotency key of every operation, the saved copies of reads, the draft queue,
 // its flush and the changes made to it while a flush runs.
+#include <async/cancelled_error.h>
 #include <async/run_sync.h>
 #include <async/spawn.h>
 #include <gtest/gtest.h>
-#include <async/cancelled_error.h>
 #include <http/http_exception.h>
 
 #include <nlohmann/json.hpp>
@@ -109,8 +109,9 @@ TEST(OfficeApi, SavedCopies) {
 
 TEST(OfficeApi, NoCopyNoFallback) {
   OfficeBackend backend;
-  backend.server.on("GET", backend.api("/suppliers"),
-                    testsupport::LoopbackServer::sequence({LoopbackReply::dropped(), LoopbackReply::text(200, "<html")}));
+  backend.server.on(
+      "GET", backend.api("/suppliers"),
+      testsupport::LoopbackServer::sequence({LoopbackReply::dropped(), LoopbackReply::text(200, "<html")}));
   backend.server.on("GET", backend.api("/purchasing/receipts/*"), LoopbackReply::dropped());
   auto& api = backend.office();
   try {
@@ -176,6 +177,47 @@ TEST(OfficeApi, CreateOrQueue) {
   EXPECT_EQ(fw::runSync(api.drafts()).size(), 1u);
 }
 
+TEST(OfficeApi, AWaitingDraftIsCorrectedUnderItsOwnKey) {
+  OfficeBackend backend;
+  backend.server.on("POST", backend.api("/purchasing/orders"),
+                    testsupport::LoopbackServer::sequence(
+                        {LoopbackReply::dropped(), LoopbackReply::dropped(), LoopbackReply::dropped(),
+                         LoopbackReply::json(201, R"({"order": {"id": "po-1", "supplierId": "s2"}})")}));
+  auto& api = backend.office();
+  const std::string path = "/purchasing/orders";
+  ASSERT_EQ(fw::runSync(api.createOrQueue(fw::Json{{"supplierId", "s1"}}, "k1", "order", "Draft — A", path)),
+            SaveOutcome::queued);
+  ASSERT_EQ(fw::runSync(api.createOrQueue(fw::Json{{"supplierId", "s9"}}, "k2", "order", "Draft — Z", path)),
+            SaveOutcome::queued);
+
+  // Still offline: the correction replaces the draft, its key kept.
+  EXPECT_EQ(fw::runSync(api.correctDraft("k1", fw::Json{{"supplierId", "s2"}}, "Draft — B")), SaveOutcome::queued);
+  auto drafts = fw::runSync(api.drafts());
+  ASSERT_EQ(keysOf(drafts), (std::vector<std::string>{"k2", "k1"}));
+  EXPECT_EQ(drafts[1].body, (fw::Json{{"supplierId", "s2"}}));
+  EXPECT_EQ(drafts[1].label, "Draft — B");
+  EXPECT_EQ(drafts[1].kind, "order");
+  EXPECT_EQ(drafts[1].path, path);
+
+  // The server answers: the corrected body goes under the same key and leaves the queue.
+  fw::Json saved;
+  EXPECT_EQ(fw::runSync(api.correctDraft("k1", fw::Json{{"supplierId", "s2"}}, "Draft — B",
+                                         [&](const fw::Json& answer) { saved = answer; })),
+            SaveOutcome::saved);
+  EXPECT_EQ(saved["order"]["id"], "po-1");
+  const auto posts = backend.server.requests();
+  ASSERT_FALSE(posts.empty());
+  EXPECT_EQ(posts.back().header("Idempotency-Key"), "k1");
+  EXPECT_EQ(fw::Json::parse(posts.back().body), (fw::Json{{"supplierId", "s2"}}));
+  EXPECT_EQ(keysOf(fw::runSync(api.drafts())), (std::vector<std::string>{"k2"}));
+
+  // A draft that no longer waits is neither sent nor queued again.
+  const std::size_t asked = backend.server.countOf("POST", backend.api(path));
+  EXPECT_EQ(fw::runSync(api.correctDraft("k1", fw::Json{{"supplierId", "s3"}}, "Draft — C")), std::nullopt);
+  EXPECT_EQ(backend.server.countOf("POST", backend.api(path)), asked);
+  EXPECT_EQ(keysOf(fw::runSync(api.drafts())), (std::vector<std::string>{"k2"}));
+}
+
 TEST(OfficeApi, StoredQueueReading) {
   OfficeBackend backend;
   auto& api = backend.office();
@@ -210,7 +252,7 @@ TEST(OfficeApi, FlushAnswersToEffects) {
     LoopbackReply reply;
     int sent;
     FlushStop stop;
-    bool firstStays;                      // the draft is still in the queue afterwards
+    bool firstStays;                       // the draft is still in the queue afterwards
     std::optional<std::string> errorCode;  // its mark when it stays
     std::size_t matches = 0;
   };
@@ -223,8 +265,7 @@ TEST(OfficeApi, FlushAnswersToEffects) {
       {"429", LoopbackReply::json(429, "{}"), 0, FlushStop::server, true, std::nullopt},
       {"in flight", LoopbackReply::json(403, R"({"error": "idempotency_in_flight"})"), 0, FlushStop::server, true,
        std::nullopt},
-      {"possible duplicate",
-       LoopbackReply::json(409, R"({"error": "possible_duplicate", "message": "Similar",
+      {"possible duplicate", LoopbackReply::json(409, R"({"error": "possible_duplicate", "message": "Similar",
                                     "matches": [{"id": "s9", "field": "taxId", "label": "Cosider"}]})"),
        0, FlushStop::finished, true, "possibleDuplicate", 1},
       {"unknown 409", LoopbackReply::json(409, R"({"error": "locked"})"), 0, FlushStop::finished, true, "http_409"},
@@ -271,10 +312,10 @@ TEST(OfficeApi, FlushAnswersToEffects) {
 TEST(OfficeApi, RefusedDraftsAreNotSentAgainAndConfirmTakesANewKey) {
   OfficeBackend backend;
   backend.server.on("POST", backend.api("/suppliers"), LoopbackReply::json(201, "{}"));
-  backend.setMeta("office.drafts",
-                  "[" + draftJson("dup", "2026-01-01T09:00:00Z", "supplier",
-                                  R"(, "errorCode": "possibleDuplicate", "message": "m")") +
-                      "]");
+  backend.setMeta("office.drafts", "[" +
+                                       draftJson("dup", "2026-01-01T09:00:00Z", "supplier",
+                                                 R"(, "errorCode": "possibleDuplicate", "message": "m")") +
+                                       "]");
   auto& api = backend.office();
   EXPECT_EQ(fw::runSync(api.flushDrafts()).sent, 0);
   EXPECT_TRUE(backend.server.requests().empty()) << "a refused draft is never re-sent by a flush";
@@ -293,13 +334,14 @@ TEST(OfficeApi, RefusedDraftsAreNotSentAgainAndConfirmTakesANewKey) {
 
 TEST(OfficeApi, ASecondFlushDuringOneAnswersZero) {
   OfficeBackend backend;
-  backend.server.on("POST", backend.api("/suppliers"), LoopbackReply::heldUntilReleased(LoopbackReply::json(201, "{}")));
+  backend.server.on("POST", backend.api("/suppliers"),
+                    LoopbackReply::heldUntilReleased(LoopbackReply::json(201, "{}")));
   backend.setMeta("office.drafts", "[" + draftJson("a", "2026-01-01T09:00:00Z") + "]");
   auto& api = backend.office();
   std::optional<FlushResult> first;
-  fw::spawn([](app::office::OfficeApi& a, std::optional<FlushResult>& out) -> fw::Task<void> {
-    out = co_await a.flushDrafts();
-  }(api, first), "test flush");
+  fw::spawn([](app::office::OfficeApi& a,
+               std::optional<FlushResult>& out) -> fw::Task<void> { out = co_await a.flushDrafts(); }(api, first),
+            "test flush");
   ASSERT_TRUE(backend.server.waitForRequests(1));
   const FlushResult second = fw::runSync(api.flushDrafts());
   EXPECT_EQ(second.sent, 0);
@@ -311,17 +353,17 @@ TEST(OfficeApi, ASecondFlushDuringOneAnswersZero) {
 
 TEST(OfficeApi, ChangesDuringAFlushSurviveIt) {
   OfficeBackend backend;
-  backend.server.on("POST", backend.api("/suppliers"), LoopbackReply::heldUntilReleased(LoopbackReply::json(201, "{}")));
+  backend.server.on("POST", backend.api("/suppliers"),
+                    LoopbackReply::heldUntilReleased(LoopbackReply::json(201, "{}")));
   backend.server.on("POST", backend.api("/purchasing/orders"), LoopbackReply::dropped());
-  backend.setMeta("office.drafts", "[" + draftJson("a", "2026-01-01T09:00:00Z") + "," +
-                                       draftJson("refused", "2026-01-01T08:00:00Z", "supplier",
-                                                 R"(, "errorCode": "http_422")") +
-                                       "]");
+  backend.setMeta("office.drafts",
+                  "[" + draftJson("a", "2026-01-01T09:00:00Z") + "," +
+                      draftJson("refused", "2026-01-01T08:00:00Z", "supplier", R"(, "errorCode": "http_422")") + "]");
   auto& api = backend.office();
   std::optional<FlushResult> flushed;
-  fw::spawn([](app::office::OfficeApi& a, std::optional<FlushResult>& out) -> fw::Task<void> {
-    out = co_await a.flushDrafts();
-  }(api, flushed), "test flush");
+  fw::spawn([](app::office::OfficeApi& a,
+               std::optional<FlushResult>& out) -> fw::Task<void> { out = co_await a.flushDrafts(); }(api, flushed),
+            "test flush");
   ASSERT_TRUE(backend.server.waitForRequests(1));
   // While the first POST waits: a draft is queued and the refused one discarded.
   EXPECT_EQ(fw::runSync(api.createOrQueue(fw::Json{{"supplierId", "s1"}}, "new", "order", "Draft order — A",
@@ -340,19 +382,21 @@ TEST(OfficeApi, AFailureOutsideHttpKeepsWhatTheFlushLearnt) {
                     LoopbackReply::heldUntilReleased(LoopbackReply::json(201, "{}")));
   backend.server.on("GET", backend.api("/purchasing/orders"), LoopbackReply::json(401, "{}"));
   backend.server.on("POST", backend.api("/auth/refresh"), LoopbackReply::json(200, "{}"));
-  backend.setMeta("office.drafts", "[" + draftJson("a", "2026-01-01T09:00:00Z") + "," +
-                                       draftJson("b", "2026-01-01T10:00:00Z") + "]");
+  backend.setMeta("office.drafts",
+                  "[" + draftJson("a", "2026-01-01T09:00:00Z") + "," + draftJson("b", "2026-01-01T10:00:00Z") + "]");
   auto& api = backend.office();
   bool done = false;
   std::exception_ptr failure;
-  fw::spawn([](app::office::OfficeApi& a, bool& finished, std::exception_ptr& out) -> fw::Task<void> {
-    try {
-      co_await a.flushDrafts();
-    } catch (...) {
-      out = std::current_exception();
-    }
-    finished = true;
-  }(api, done, failure), "test flush");
+  fw::spawn(
+      [](app::office::OfficeApi& a, bool& finished, std::exception_ptr& out) -> fw::Task<void> {
+        try {
+          co_await a.flushDrafts();
+        } catch (...) {
+          out = std::current_exception();
+        }
+        finished = true;
+      }(api, done, failure),
+      "test flush");
   ASSERT_TRUE(backend.server.waitForRequests(1));
   // While the first POST is out, the session ends (the refresh answers no tokens): the
   // client sends nothing more and fails the second draft with an error of its own.

@@ -275,6 +275,23 @@ TEST_F(OfficeComponentsTest, TheWaitingCountShowsTheQueuedDraftsToWithdraw) {
   EXPECT_FALSE(shown("draft-w2"));
 }
 
+// With a way to correct them, the waiting drafts offer it; refused ones do not.
+TEST_F(OfficeComponentsTest, AWaitingDraftOffersItsCorrection) {
+  backend_.setMeta("office.drafts",
+                   "[" + draft("w1", "order") + "," + draft("bad", "order", R"(, "errorCode": "http_422")") + "]");
+  std::vector<std::string> opened;
+  auto& banner = *Gtk::make_managed<app::office::DraftQueueBanner>(
+      backend_.container(), "order", [&](const app::office::OfficeDraft& d) { opened.push_back(d.key); });
+  put(banner);
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return banner.get_visible() && find("offShowWaiting"); }));
+  button("offShowWaiting").clicked();
+  ui_test::pumpPending();
+  EXPECT_FALSE(find("offCorrect-bad")) << "a refused draft is discarded, not corrected";
+  button("offCorrect-w1").clicked();
+  EXPECT_EQ(opened, (std::vector<std::string>{"w1"}));
+  EXPECT_EQ(textsOf("offCorrect-w1"), (std::vector<std::string>{"Correct"}));
+}
+
 TEST_F(OfficeComponentsTest, BannerShowsNothingWithoutDraftsOfItsKind) {
   backend_.setMeta("office.drafts", "[" + draft("o1", "order") + "]");
   auto& banner = *Gtk::make_managed<app::office::DraftQueueBanner>(backend_.container(), "supplier");

@@ -110,21 +110,56 @@ TEST(OfficeRecords, OrderLinesInTableOrder) {
   }
 }
 
+// What a kept create body gives back to the form writes the same body again.
+TEST(OfficeRecords, ACreateBodyReadsBackIntoTheFormsFields) {
+  OrderDraftLine line;
+  line.requestLineId = "r7";
+  line.itemType = "other";
+  line.stockItemId = "st1";
+  line.plantMaterialId = "pm1";
+  line.description = "Sable";
+  line.quantity = 2.5;
+  line.unit = "t";
+  line.unitPrice = 10.25;
+  OrderDraftLine plain;
+  plain.description = "Gants";
+  plain.quantity = 3;
+  for (const std::optional<Glib::DateTime>& expected :
+       {std::optional(day(2026, 1, 5)), std::optional<Glib::DateTime>()}) {
+    const fw::Json body = app::office::buildOrderCreatePayload("org-1", "s1", expected, {line, plain}, "urgent");
+    const auto fields = app::office::OrderCreateFields::fromBody(body);
+    EXPECT_EQ(fields.supplierId, "s1");
+    EXPECT_EQ(fields.notes, "urgent");
+    ASSERT_EQ(fields.lines.size(), 2u);
+    EXPECT_EQ(app::office::buildOrderCreatePayload("org-1", *fields.supplierId, fields.expectedAt, fields.lines,
+                                                   fields.notes),
+              body);
+  }
+  const auto odd = app::office::OrderCreateFields::fromBody(
+      fw::Json{{"expectedAt", "soon"}, {"lines", fw::Json::array({1, fw::Json{{"quantity", "x"}}})}});
+  EXPECT_FALSE(odd.supplierId);
+  EXPECT_FALSE(odd.expectedAt) << "a day that does not read is left out";
+  ASSERT_EQ(odd.lines.size(), 1u) << "an element that is no object is skipped";
+  EXPECT_EQ(odd.lines[0].unit, "pcs");
+  EXPECT_EQ(odd.lines[0].quantity, 0);
+}
+
 TEST(OfficeRecords, PayloadsInOrder) {
   OrderDraftLine line;
   line.description = "Sable";
   line.quantity = 1;
   line.unitPrice = 10;
-  EXPECT_EQ(app::office::buildOrderCreatePayload("org-1", "s1", day(2026, 1, 5), {line}, "  urgent ", "q1", "r1").dump(),
-            R"({"orgId":"org-1","supplierId":"s1","requestId":"r1","quoteId":"q1","expectedAt":"2026-01-05",)"
-            R"("notes":"urgent","lines":[{"itemType":"part","description":"Sable","quantity":1.0,"unit":"pcs","unitPrice":10.0}]})");
+  EXPECT_EQ(
+      app::office::buildOrderCreatePayload("org-1", "s1", day(2026, 1, 5), {line}, "  urgent ", "q1", "r1").dump(),
+      R"({"orgId":"org-1","supplierId":"s1","requestId":"r1","quoteId":"q1","expectedAt":"2026-01-05",)"
+      R"("notes":"urgent","lines":[{"itemType":"part","description":"Sable","quantity":1.0,"unit":"pcs","unitPrice":10.0}]})");
   EXPECT_EQ(app::office::buildOrderCreatePayload(std::string(), "s1", std::nullopt, {}, "   ").dump(),
             R"({"supplierId":"s1"})");
 
-  EXPECT_EQ(app::office::buildInvoicePayload("org-1", "s1", "o1", " F-1 ", day(2026, 2, 1), day(2026, 3, 3), 0.125, 0)
-                .dump(),
-            R"({"orgId":"org-1","supplierId":"s1","orderId":"o1","invoiceNumber":"F-1","invoiceDate":"2026-02-01",)"
-            R"("dueDate":"2026-03-03","amountHt":0.125,"vatAmount":0.0,"totalAmount":0.13})");
+  EXPECT_EQ(
+      app::office::buildInvoicePayload("org-1", "s1", "o1", " F-1 ", day(2026, 2, 1), day(2026, 3, 3), 0.125, 0).dump(),
+      R"({"orgId":"org-1","supplierId":"s1","orderId":"o1","invoiceNumber":"F-1","invoiceDate":"2026-02-01",)"
+      R"("dueDate":"2026-03-03","amountHt":0.125,"vatAmount":0.0,"totalAmount":0.13})");
   EXPECT_EQ(app::office::buildInvoicePayload(std::nullopt, "s1", std::nullopt, "F", day(2026, 2, 1), std::nullopt,
                                              -0.125, 0)["totalAmount"],
             -0.13)

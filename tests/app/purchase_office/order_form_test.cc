@@ -16,6 +16,7 @@
 
 #include "app/office/office_backend.h"
 #include "data/office/order_detail.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_numbers.h"
 #include "features/purchase_office/order_form_dialog.h"
 #include "framework/ui/finalised.h"
@@ -102,10 +103,13 @@ class FormRig : public ui_test::PageWindow {
     close();
   }
 
-  app::office::OrderFormDialog& open(std::optional<OrderDetail> order = std::nullopt, bool withSuppliers = true) {
+  app::office::OrderFormDialog& open(std::optional<OrderDetail> order = std::nullopt, bool withSuppliers = true,
+                                     std::optional<app::office::OfficeDraft> queued = std::nullopt) {
     backend.script();
     show(opener, 1000, 800);
-    fw::spawn(record(this, app::office::openOrderForm(opener, backend.container(), std::move(order))), "test: ");
+    fw::spawn(
+        record(this, app::office::openOrderForm(opener, backend.container(), std::move(order), std::move(queued))),
+        "test: ");
     EXPECT_TRUE(waitShown("order-form-save"));
     if (withSuppliers) EXPECT_TRUE(waitFor([&] { return supplierCount() > 0; }));
     return *findAs<app::office::OrderFormDialog>("order-form");
@@ -266,6 +270,44 @@ TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
     EXPECT_EQ(posts[0]->header("Idempotency-Key"), posts[1]->header("Idempotency-Key"));
     EXPECT_NE(posts[1]->header("Idempotency-Key"), posts[2]->header("Idempotency-Key"));
   }
+}
+
+// A queued order opens as it was kept and is corrected under its own key, still waiting
+// while the server cannot be reached.
+TEST(OrderForm, AQueuedOrderIsCorrectedBeforeItGoes) {
+  FormRig rig;
+  rig.backend.server.on("POST", apptest::SupplyBackend::api("/purchasing/orders"), LoopbackReply::dropped());
+  OrderDraftLine line;
+  line.description = "Filtre";
+  line.quantity = 2;
+  line.unitPrice = 100;
+  const Json kept = app::office::buildOrderCreatePayload(rig.backend.container().read(app::effectiveOrgIdProvider),
+                                                         "s2", Glib::DateTime::create_local(2026, 3, 5, 0, 0, 0),
+                                                         {line}, std::string("urgent"));
+  ASSERT_EQ(
+      fw::runSync(rig.backend.office().createOrQueue(kept, "k1", "order", "Draft order — Sud", "/purchasing/orders")),
+      app::office::SaveOutcome::queued);
+  const auto queued = fw::runSync(rig.backend.office().drafts());
+  ASSERT_EQ(queued.size(), 1u);
+  auto& form = rig.open(std::nullopt, true, queued[0]);
+  ui_test::pumpPending();
+  ASSERT_NE(rig.lineEntry(0, "description"), nullptr);
+  EXPECT_EQ(rig.lineEntry(0, "description")->get_text(), "Filtre");
+  EXPECT_EQ(rig.findAs<Gtk::ComboBoxText>("order-form-supplier")->get_active_text(), "Sud");
+  EXPECT_EQ(rig.findAs<Gtk::TextView>("order-form-notes")->get_buffer()->get_text(), "urgent");
+  rig.type(0, "description", "Filtres");
+  form.save();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.closed; }));
+  EXPECT_EQ(rig.result, "");
+  const auto drafts = fw::runSync(rig.backend.office().drafts());
+  ASSERT_EQ(drafts.size(), 1u) << "corrected, not added";
+  EXPECT_EQ(drafts[0].key, "k1");
+  Json corrected = kept;
+  corrected["lines"][0]["description"] = "Filtres";
+  EXPECT_EQ(drafts[0].body, corrected) << "the day, the supplier and the notes kept";
+  const auto posts = rig.sent("POST");
+  ASSERT_FALSE(posts.empty());
+  EXPECT_EQ(posts.back()->header("Idempotency-Key"), "k1");
 }
 
 // Each added line draws the lines again: the rows drawn before are deleted, not kept.

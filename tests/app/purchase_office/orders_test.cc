@@ -3,13 +3,13 @@
 // refusals, print through a test launcher).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/loopback_reply.h>
 #include <sys/stat.h>
 #include <ui/find_widget.h>
 #include <unistd.h>
+#include <functional>
 
 #include <chrono>
 #include <filesystem>
@@ -23,14 +23,14 @@
 #include "app/data/local_store_fixture.h"
 #include "app/office/office_backend.h"
 #include "app/support/label_pages.h"
+#include "components/office/office_filter.h"
+#include "components/office/office_shortcuts.h"
 #include "components/url_opener_provider.h"
 #include "data/office/order_detail.h"
 #include "data/office/order_print_file.h"
 #include "data/supply/supply_numbers.h"
 #include "features/purchase_office/order_detail_pane.h"
 #include "features/purchase_office/orders_screen.h"
-#include "components/office/office_filter.h"
-#include "components/office/office_shortcuts.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
 
@@ -42,7 +42,8 @@ using fw::Json;
 using testsupport::LoopbackReply;
 
 Json line(const std::string& id, double received, std::optional<double> price = std::nullopt) {
-  Json row{{"id", id}, {"description", "Article " + id}, {"quantity", 4}, {"unit", "kg"}, {"receivedQuantity", received}};
+  Json row{
+      {"id", id}, {"description", "Article " + id}, {"quantity", 4}, {"unit", "kg"}, {"receivedQuantity", received}};
   if (price) row["unitPrice"] = *price;
   return row;
 }
@@ -81,21 +82,39 @@ TEST(OrderDetail, WhatEachStatusOffers) {
     OrderActions offered;
   } cases[] = {
       {"draft", orderBody("draft", Json::array({line("l1", 0)})), true, true, {"send", {"edit", "print", "cancel"}}},
-      {"draft without invoices", orderBody("draft", Json::array({line("l1", 0)})), true, false,
+      {"draft without invoices",
+       orderBody("draft", Json::array({line("l1", 0)})),
+       true,
+       false,
        {"send", {"edit", "print", "cancel"}}},
-      {"sent, part received", orderBody("sent", Json::array({line("l1", 1)})), true, true,
+      {"sent, part received",
+       orderBody("sent", Json::array({line("l1", 1)})),
+       true,
+       true,
        {"receive", {"invoice", "print"}}},
-      {"sent, a receipt only", orderBody("sent", Json::array({line("l1", 0)}), Json::array({{{"id", "g1"}}})), true,
-       true, {"receive", {"invoice", "print"}}},
-      {"sent, nothing received", orderBody("sent", Json::array({line("l1", 0)})), true, true,
+      {"sent, a receipt only",
+       orderBody("sent", Json::array({line("l1", 0)}), Json::array({{{"id", "g1"}}})),
+       true,
+       true,
+       {"receive", {"invoice", "print"}}},
+      {"sent, nothing received",
+       orderBody("sent", Json::array({line("l1", 0)})),
+       true,
+       true,
        {"receive", {"invoice", "print", "cancel"}}},
-      {"partially received", orderBody("partially_received", Json::array({line("l1", 1)})), true, true,
+      {"partially received",
+       orderBody("partially_received", Json::array({line("l1", 1)})),
+       true,
+       true,
        {"receive", {"invoice", "print"}}},
       {"received", orderBody("received", Json::array({line("l1", 4)})), true, true, {"invoice", {"print"}}},
       {"closed", orderBody("closed", Json::array({line("l1", 4)})), true, true, {"invoice", {"print"}}},
       {"cancelled", orderBody("cancelled", Json::array({line("l1", 0)})), true, true, {std::nullopt, {"print"}}},
       {"draft, no manage", orderBody("draft", Json::array({line("l1", 0)})), false, true, {std::nullopt, {"print"}}},
-      {"received, invoices only", orderBody("received", Json::array({line("l1", 4)})), false, true,
+      {"received, invoices only",
+       orderBody("received", Json::array({line("l1", 4)})),
+       false,
+       true,
        {"invoice", {"print"}}},
   };
   for (const auto& c : cases)
@@ -169,7 +188,8 @@ class OrderRig : public ui_test::PageWindow {
   }
 
   app::office::OrderDetailPane& pane(const Json& body, int width = 1000) {
-    backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/orders/o1"), LoopbackReply::json(200, body.dump()));
+    backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/orders/o1"),
+                      LoopbackReply::json(200, body.dump()));
     backend.script();
     auto& pane = show(*Gtk::make_managed<app::office::OrderDetailPane>(backend.container(), *router, "o1"), width, 900);
     window.resize(width, 900);
@@ -256,9 +276,8 @@ TEST(OrderPane, SendAfterConfirmationAndRefusals) {
 
   // a refusal that the order moved on: the conflict dialog, and the pane loads again
   OrderRig refused;
-  refused.backend.server.on(
-      "POST", apptest::SupplyBackend::api("/purchasing/orders/o1/cancel"),
-      LoopbackReply::json(409, R"({"error": "invalid_status", "message": "Already received."})"));
+  refused.backend.server.on("POST", apptest::SupplyBackend::api("/purchasing/orders/o1/cancel"),
+                            LoopbackReply::json(409, R"({"error": "invalid_status", "message": "Already received."})"));
   auto& other = refused.pane(orderBody("sent", Json::array({line("l1", 0)})));
   const std::size_t before = refused.reads();
   other.act("cancel");
@@ -306,11 +325,10 @@ TEST(OrderPane, PrintsThroughTheLauncher) {
 TEST(OfficeOrders, TheSupplierFilterKeepsWhatItFilters) {
   OrderRig rig;
   rig.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/orders"),
-                        testsupport::LoopbackServer::sequence(
-                            {LoopbackReply::json(200, R"({"orders": [
+                        testsupport::LoopbackServer::sequence({LoopbackReply::json(200, R"({"orders": [
                                {"id": "o1", "number": "BC-1", "supplierId": "s1", "supplierName": "Atlas"},
                                {"id": "o2", "number": "BC-2", "supplierId": "s2", "supplierName": "Sud"}]})"),
-                             LoopbackReply::json(200, R"({"orders": [
+                                                               LoopbackReply::json(200, R"({"orders": [
                                {"id": "o1", "number": "BC-1", "supplierId": "s1", "supplierName": "Atlas"}]})")}));
   rig.backend.script();
   auto& screen = *Gtk::make_managed<app::office::OfficeOrdersScreen>(rig.backend.container(), *rig.router);
@@ -341,6 +359,30 @@ TEST(OfficeOrders, TheSupplierFilterKeepsWhatItFilters) {
   EXPECT_FALSE(readOnly.shortcuts().press(GDK_KEY_n, Gdk::CONTROL_MASK));
   EXPECT_FALSE(reader.find("office-appbar-action"));
   EXPECT_FALSE(reader.find("office-main-button"));
+}
+
+// An order waiting on this computer opens from the waiting list in the form, to be
+// corrected before it goes.
+TEST(OfficeOrders, AWaitingOrderOpensToBeCorrected) {
+  OrderRig rig;
+  rig.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/orders"), LoopbackReply::dropped());
+  rig.backend.setMeta("office.drafts", R"([{"key": "k1", "kind": "order", "path": "/purchasing/orders",
+      "label": "Draft order — Sud", "body": {"supplierId": "s2", "notes": "urgent",
+      "lines": [{"itemType": "part", "description": "Filtre", "quantity": 2, "unit": "pcs", "unitPrice": 100}]},
+      "createdAt": "2027-01-01T10:00:00Z", "matches": []}])");
+  rig.backend.script();
+  auto& screen = *Gtk::make_managed<app::office::OfficeOrdersScreen>(rig.backend.container(), *rig.router);
+  rig.show(screen, 1000, 800);
+  ASSERT_TRUE(rig.waitShown("offShowWaiting"));
+  ASSERT_TRUE(rig.press("offShowWaiting"));
+  ASSERT_TRUE(rig.press("offCorrect-k1"));
+  ASSERT_TRUE(rig.waitShown("order-form"));
+  auto* notes = rig.findAs<Gtk::TextView>("order-form-notes");
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->get_buffer()->get_text(), "urgent") << "the kept order, not a blank one";
+  ASSERT_TRUE(rig.press("order-form-cancel"));
+  ASSERT_TRUE(rig.waitFor([&] { return !rig.find("order-form"); }));
+  EXPECT_EQ(fw::runSync(rig.backend.office().drafts()).size(), 1u) << "cancelled, it still waits";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The child of the kill test: the real sync engine over the store in argv[1] against the
-// backend at argv[2], run until its writes are sent and its pull is done. With a count in
+// The child of the kill test: the real sync engine and the office's draft queue over the
+// store in argv[1] against the backend at argv[2] (its address without "/api/v1"), run
+// until the outbox is sent, the drafts are sent and the pull is done. With a count in
 // argv[3] above 0 it kills itself with SIGKILL after that many statements of the store's
 // connection, so that nothing of it runs after that point. It writes the number of
 // statements it ran into argv[4] when it finishes.
@@ -17,10 +18,19 @@
 #include <memory>
 #include <string>
 
+#include <state/provider_container.h>
+
+#include "base/api/api_provider.h"
+#include "base/platform/messenger_provider.h"
+#include "base/session/session_storage.h"
 #include "data/local/app_database.h"
 #include "data/local/row_tables.h"
+#include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/sync/outbox_table.h"
+#include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
+#include "support/fake_secret_store.h"
 #include "sync_kill_store.h"
 
 namespace {
@@ -29,7 +39,8 @@ std::atomic<long> statements{0};
 
 bool settled(app::AppDatabase& db) {
   return fw::runSync(db.run([](fw::Connection& c) {
-    return app::OutboxTable::all(c).empty() && app::RowTables::readMeta(c, "cursor") == std::optional<std::string>("8");
+    return app::OutboxTable::all(c).empty() && !app::RowTables::readMeta(c, sync_kill::kDraftsKey) &&
+           app::RowTables::readMeta(c, "cursor") == std::optional<std::string>("8");
   }));
 }
 
@@ -50,8 +61,19 @@ int main(int argc, char** argv) {
       });
     }));
     fw::BaseOptions options;
-    options.baseUrl = baseUrl;
+    options.baseUrl = baseUrl + "/api/v1";
     auto client = std::make_shared<fw::HttpClient>(options);
+    // The office sends its drafts through the application's own client, signed in.
+    engine::Messenger messenger;
+    testsupport::FakeSecretStore secrets(messenger);
+    secrets.values[app::SessionStorage::kAccessToken] = "access-1";
+    fw::ProviderContainer container({
+        app::messengerProvider.overrideWithValue(&messenger),
+        app::apiAddressesProvider.overrideWithValue(app::ApiAddresses(baseUrl)),
+        app::appDatabaseProvider.overrideWithValue(db),
+        app::effectiveOrgIdProvider.overrideWithValue(std::optional<std::string>(sync_kill::kOrg)),
+    });
+    std::shared_ptr<app::office::OfficeApi> office = container.read(app::office::officeApiProvider);
     // A killed run's leases would hold its writes back for a minute and a half; the next
     // child starts at once.
     app::SyncEngineOptions engineOptions;
@@ -60,6 +82,7 @@ int main(int argc, char** argv) {
     bool done = false;
     for (int pass = 0; pass < 6 && !done; ++pass) {
       fw::runSync(engine->sync(true), std::chrono::seconds(30));
+      fw::runSync(office->flushDrafts(), std::chrono::seconds(30));
       done = settled(*db);
     }
     fw::runSync(engine->dispose());

@@ -11,6 +11,8 @@
 namespace sync_kill {
 
 inline const std::string kOrg = "org-1";
+// The office's queue of creates kept on this computer, in the store's meta table.
+inline const std::string kDraftsKey = "office.drafts";
 
 inline fw::Task<std::string> storeKey() {
   co_return std::string("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");

@@ -1,9 +1,11 @@
-// The real sync engine in a child process against a loopback backend, with writes in the
-// outbox, killed with SIGKILL after a seeded random number of the store's statements,
-// somewhere in its pushes and pulls. After each kill the store opens and passes its
+// The real sync engine and the office's draft queue in a child process against a loopback
+// backend, with writes waiting to go (changes of vehicles, the customer-relations leads
+// and activities, the chat's texts, the office's purchase orders), killed with SIGKILL
+// after a seeded random number of the store's statements, somewhere in its pushes, its
+// pulls and its flush of the drafts. After each kill the store opens and passes its
 // integrity check, no queued write is lost or doubled, and the cursor is never ahead of
-// the rows it covers; a second child then finishes, and the server has applied each
-// write once, under the key it was first sent with.
+// the rows it covers; a second child then finishes, and the server has stored each write
+// once, under the key it was first queued with.
 #include <async/run_sync.h>
 #include <db/connection.h>
 #include <glib.h>
@@ -40,12 +42,43 @@ constexpr int kSnapshotDrivers = 120;
 std::string vehicleId(int i) { return "v" + std::to_string(i); }
 std::string driverId(int i) { return "d" + std::to_string(i); }
 
+// The creates queued beside the vehicles' changes: each its key (the client id of its
+// row), the path it is posted to and, for the outbox, its scope and body; the office's
+// are drafts of its own queue.
+struct QueuedCreate {
+  std::string key;
+  std::string path;
+  std::string scope;  // empty: an office draft
+  Json body;
+};
+
+const std::vector<QueuedCreate>& queuedCreates() {
+  static const std::vector<QueuedCreate> creates = {
+      {"lead-0", "/crm/leads", "crmLeads", {{"name", "Atlas BTP"}}},
+      {"lead-1", "/crm/leads", "crmLeads", {{"name", "Sud Béton"}}},
+      {"activity-0", "/crm/activities", "crmActivities", {{"type", "call"}, {"subject", "Prices"}}},
+      {"chat-0", "/conversations/c1/messages", "chatSends", {{"body", "On my way"}, {"idempotencyKey", "chat-0"}}},
+      {"chat-1", "/conversations/c1/messages", "chatSends", {{"body", "Arrived"}, {"idempotencyKey", "chat-1"}}},
+      {"order-0", "/purchasing/orders", "", {{"supplierId", "s1"}}},
+      {"order-1", "/purchasing/orders", "", {{"supplierId", "s2"}}},
+  };
+  return creates;
+}
+
 // The backend: applies each idempotency key once (a key sent again gets the same answer
-// without a second application), and serves one snapshot at cursor 7 and one page of
-// changes to cursor 8.
+// without a second application), stores each create under a server id once per key, and
+// serves one snapshot at cursor 7 and one page of changes to cursor 8.
 class KillBackend {
  public:
   KillBackend() {
+    for (const std::string& path :
+         {"/crm/leads", "/crm/activities", "/conversations/c1/messages", "/purchasing/orders"})
+      server.on("POST", "/api/v1" + path, [this, path](const RecordedRequest& r) {
+        const std::string key = r.header("Idempotency-Key").value_or("");
+        auto [stored, fresh] = createdByKey.try_emplace(key, "srv-" + std::to_string(createdByKey.size() + 1));
+        if (fresh) storedOn[path].push_back(key);
+        return LoopbackReply::json(201, Json{{"id", stored->second}, {"version", 1}}.dump());
+      });
     server.on("PATCH", "/api/v1/vehicles/*", [this](const RecordedRequest& r) {
       const std::string row = r.path.substr(std::string("/api/v1/vehicles/").size());
       const std::string key = r.header("Idempotency-Key").value_or("");
@@ -76,7 +109,24 @@ class KillBackend {
   testsupport::LoopbackServer server;
   std::set<std::string> applied;
   std::map<std::string, std::set<std::string>> keysByRow;
+  std::map<std::string, std::string> createdByKey;           // key, server id
+  std::map<std::string, std::vector<std::string>> storedOn;  // path, the keys stored there in order
 };
+
+// The office's drafts as its queue stores them.
+std::string officeDrafts() {
+  Json drafts = Json::array();
+  for (const QueuedCreate& create : queuedCreates())
+    if (create.scope.empty())
+      drafts.push_back(Json{{"key", create.key},
+                            {"kind", "order"},
+                            {"path", create.path},
+                            {"label", "Draft order"},
+                            {"body", create.body},
+                            {"createdAt", "2027-01-01T10:00:00Z"},
+                            {"matches", Json::array()}});
+  return drafts.dump();
+}
 
 // A store with the server's vehicles and one queued change of each.
 void seedStore(const std::string& dir) {
@@ -89,6 +139,13 @@ void seedStore(const std::string& dir) {
   for (int i = 0; i < kWrites; ++i)
     fw::runSync(writer.update(Json{{"name", "mine " + std::to_string(i)}}, "/vehicles/" + vehicleId(i), vehicleId(i),
                               "vehicles"));
+  for (const QueuedCreate& create : queuedCreates()) {
+    if (create.scope.empty()) continue;
+    Json row = create.body;
+    row["id"] = create.key;
+    fw::runSync(writer.create(create.body, create.path, std::move(row), create.scope, create.key));
+  }
+  fw::runSync(db->run([](fw::Connection& c) { app::RowTables::writeMeta(c, sync_kill::kDraftsKey, officeDrafts()); }));
   fw::runSync(db->close());
 }
 
@@ -108,7 +165,7 @@ void onChildEnd(GPid, gint status, gpointer data) {
 // Runs the child to its end while this process serves the backend.
 ChildEnd runChild(const KillBackend& backend, const std::string& dir, long killAfter) {
   const std::string count = dir + "/statements";
-  const std::string url = backend.server.url("/api/v1");
+  const std::string url = backend.server.baseUrl();
   const std::string kill = std::to_string(killAfter);
   std::vector<char*> args = {const_cast<char*>(SYNC_KILL_CHILD), const_cast<char*>(dir.c_str()),
                              const_cast<char*>(url.c_str()),     const_cast<char*>(kill.c_str()),
@@ -148,6 +205,7 @@ long statementsOfAFullRun() {
 struct KilledStore {
   std::string integrity;
   std::map<std::string, std::vector<std::string>> keysByRow;  // the outbox's entries
+  std::map<std::string, int> waiting;                         // a create's key, its entries and drafts
   std::optional<std::string> cursor;
   int snapshotDrivers = 0;
   bool changedDriver = false;
@@ -159,7 +217,13 @@ KilledStore readStore(const std::string& dir) {
   KilledStore seen = fw::runSync(db->run([](fw::Connection& c) {
     KilledStore s;
     s.integrity = c.query("PRAGMA integrity_check").at(0).getText("integrity_check");
-    for (const auto& entry : app::OutboxTable::all(c)) s.keysByRow[entry.rowId].push_back(entry.key);
+    for (const auto& entry : app::OutboxTable::all(c)) {
+      s.keysByRow[entry.rowId].push_back(entry.key);
+      ++s.waiting[entry.key];
+    }
+    const Json drafts = Json::parse(app::RowTables::readMeta(c, sync_kill::kDraftsKey).value_or("[]"), nullptr, false);
+    if (drafts.is_array())
+      for (const Json& draft : drafts) ++s.waiting[draft.value("key", "")];
     s.cursor = app::RowTables::readMeta(c, "cursor");
     for (int i = 0; i < kSnapshotDrivers; ++i)
       if (app::RowTables::localRow(c, "drivers", driverId(i))) ++s.snapshotDrivers;
@@ -197,6 +261,12 @@ TEST(SyncKillTest, AKilledRunLosesNothingAndTheNextOneSettlesEachWriteOnce) {
       EXPECT_LE(entries, 1u) << row << ": a write is never queued twice";
       if (entries == 0) EXPECT_EQ(backend.keysByRow[row].size(), 1u) << row << ": a write leaves only once applied";
     }
+    for (const QueuedCreate& create : queuedCreates()) {
+      const auto queued = after.waiting.find(create.key);
+      const int entries = queued == after.waiting.end() ? 0 : queued->second;
+      EXPECT_LE(entries, 1) << create.key << ": a create is never queued twice";
+      if (entries == 0) EXPECT_TRUE(backend.createdByKey.count(create.key)) << create.key << ": gone only once stored";
+    }
     if (after.cursor) {
       EXPECT_EQ(after.snapshotDrivers, kSnapshotDrivers) << "the cursor " << *after.cursor << " came with its rows";
       if (*after.cursor == "8") EXPECT_TRUE(after.changedDriver) << "the cursor 8 came with its change";
@@ -212,6 +282,10 @@ TEST(SyncKillTest, AKilledRunLosesNothingAndTheNextOneSettlesEachWriteOnce) {
     EXPECT_TRUE(done.changedDriver);
     EXPECT_EQ(backend.applied.size(), static_cast<std::size_t>(kWrites)) << "each write applied once, under one key";
     for (int i = 0; i < kWrites; ++i) EXPECT_EQ(backend.keysByRow[vehicleId(i)].size(), 1u) << vehicleId(i);
+    EXPECT_TRUE(done.waiting.empty()) << "every create was sent";
+    std::map<std::string, std::vector<std::string>> expected;
+    for (const QueuedCreate& create : queuedCreates()) expected[create.path].push_back(create.key);
+    EXPECT_EQ(backend.storedOn, expected) << "each create stored once, under the key it was queued with, in order";
     std::filesystem::remove_all(dir);
     if (HasFailure()) break;
   }

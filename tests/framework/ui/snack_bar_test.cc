@@ -49,7 +49,8 @@ TEST_F(SnackBarTest, ANewMessageReplacesTheShownOneAndItsTime) {
 
 TEST_F(SnackBarTest, ActionRunsOnceAndDismisses) {
   int undone = 0;
-  bar().showMessage("Deleted", "Undo", [&] { ++undone; }, 10min);
+  bar().showMessage(
+      "Deleted", "Undo", [&] { ++undone; }, 10min);
   EXPECT_TRUE(bar().actionButton().get_visible());
   EXPECT_EQ(bar().actionButton().labelText(), "Undo");
   bar().actionButton().clicked();
@@ -57,6 +58,18 @@ TEST_F(SnackBarTest, ActionRunsOnceAndDismisses) {
   EXPECT_FALSE(bar().showing());
   bar().actionButton().clicked();  // the action went with its message
   EXPECT_EQ(undone, 1);
+}
+
+// A plain message lets the clicks through to what it floats over; one with an action keeps
+// them for its button.
+TEST_F(SnackBarTest, OnlyAMessageWithAnActionTakesClicks) {
+  bar().showMessage("Saved", {}, {}, 10min);
+  EXPECT_TRUE(host_.get_overlay_pass_through(bar()));
+  bar().showMessage(
+      "Deleted", "Undo", [] {}, 10min);
+  EXPECT_FALSE(host_.get_overlay_pass_through(bar()));
+  bar().showErrorMessage("Not saved", 10min);
+  EXPECT_TRUE(host_.get_overlay_pass_through(bar()));
 }
 
 TEST_F(SnackBarTest, DismissStopsTheTimer) {
