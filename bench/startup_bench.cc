@@ -6,15 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-// Start-up of the launcher against the floor of a bare GTK window.
+// Start-up of the launcher against the floors of a bare GTK window and a bare gtkmm form.
 //
 // Each start spawns one program (argument vector, no shell) and measures the wall time
 // from just before the spawn until its first top-level window is first drawn on screen.
@@ -35,15 +37,42 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 constexpr auto kLaunchLimit = std::chrono::seconds(20);
 constexpr const char kReportLine[] = "first-draw\n";
 
+// Where the launcher's time to its first frame goes, in milliseconds from the spawn, read
+// from the line that the engine writes when TOLBRENN_STARTUP_TIMES is set.
+constexpr std::array<const char*, 5> kPhases = {
+    "the launcher, GTK and the engine, up to loading the application library",
+    "loading and relocating the application library and the libraries it pulls in (with their initialisers)",
+    "the application library's own static initialisers",
+    "the application's start, to its first screen laid out",
+    "showing the window and drawing its first frame",
+};
+using Phases = std::array<double, kPhases.size()>;
+
 struct Launch {
   double toFirstDraw = 0;  // seconds
   double toExit = 0;       // seconds
+  std::optional<Phases> phases;
   std::string error;
 };
 
-// Reads the child's standard output until the report line, EOF or the deadline.
-bool readReportLine(int fd, Clock::time_point deadline) {
-  std::string seen;
+// The engine's marks ("startup-times load=... laid-out=...", the monotonic clock in
+// microseconds) as phases from `spawnedUs`, the first draw `toFirstDrawMs` after it.
+std::optional<Phases> phasesOf(const std::string& output, gint64 spawnedUs, double toFirstDrawMs) {
+  const auto line = output.find("startup-times ");
+  if (line == std::string::npos) return std::nullopt;
+  long long load = -1, init = -1, loaded = -1, entered = -1, root = -1, laidOut = -1;
+  if (std::sscanf(output.c_str() + line,
+                  "startup-times load=%lld app-init=%lld loaded=%lld entered=%lld root=%lld laid-out=%lld", &load,
+                  &init, &loaded, &entered, &root, &laidOut) != 6 ||
+      load < 0 || init < 0 || loaded < 0 || laidOut < 0)
+    return std::nullopt;
+  const auto ms = [spawnedUs](long long us) { return static_cast<double>(us - spawnedUs) / 1000.0; };
+  return Phases{ms(load), ms(init) - ms(load), ms(loaded) - ms(init), ms(laidOut) - ms(loaded),
+                toFirstDrawMs - ms(laidOut)};
+}
+
+// Reads the child's standard output into `seen` until the report line, EOF or the deadline.
+bool readReportLine(int fd, Clock::time_point deadline, std::string& seen) {
   char buffer[256];
   while (seen.find(kReportLine) == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -81,6 +110,7 @@ Launch launchOnce(const std::string& executable, const Env& env) {
   GPid pid = 0;
   int out = -1;
   GError* error = nullptr;
+  const gint64 spawnedUs = g_get_monotonic_time();
   const auto start = Clock::now();
   const bool spawned =
       g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), envp,
@@ -93,7 +123,8 @@ Launch launchOnce(const std::string& executable, const Env& env) {
     return result;
   }
   const auto deadline = start + kLaunchLimit;
-  const bool drawn = readReportLine(out, deadline);
+  std::string output;
+  const bool drawn = readReportLine(out, deadline, output);
   const auto drawnAt = Clock::now();
   close(out);
   const bool cleanExit = reap(pid, deadline);
@@ -104,6 +135,7 @@ Launch launchOnce(const std::string& executable, const Env& env) {
     result.error = executable + " did not quit cleanly after its first frame";
   result.toFirstDraw = std::chrono::duration<double>(drawnAt - start).count();
   result.toExit = std::chrono::duration<double>(exitedAt - start).count();
+  result.phases = phasesOf(output, spawnedUs, result.toFirstDraw * 1000.0);
   return result;
 }
 
@@ -115,6 +147,7 @@ struct Subject {
   Env env;
   std::vector<double> firstDrawMs;
   std::vector<double> exitMs;
+  std::vector<Phases> phases;  // of the starts that reported them
 };
 
 double median(std::vector<double> values) {
@@ -139,6 +172,7 @@ bool startEachOnce(benchmark::State& state, std::vector<Subject>& subjects) {
     }
     subject.firstDrawMs.push_back(launch.toFirstDraw * 1000.0);
     subject.exitMs.push_back(launch.toExit * 1000.0);
+    if (launch.phases) subject.phases.push_back(*launch.phases);
     if (subject.key == "real_bundle") realBundle = launch.toFirstDraw;
   }
   state.SetIterationTime(realBundle);
@@ -153,6 +187,7 @@ void interleavedStarts(benchmark::State& state, std::vector<Subject>& subjects) 
   for (auto& subject : subjects) {
     subject.firstDrawMs.clear();
     subject.exitMs.clear();
+    subject.phases.clear();
     if (Launch warm = launchOnce(subject.executable, subject.env); !warm.error.empty()) {
       state.SkipWithError(warm.error.c_str());
       return;
@@ -174,17 +209,29 @@ void printSummary(const std::vector<Subject>& subjects) {
     return nullptr;
   };
   const Subject* floor = find("bare_window");
+  const Subject* form = find("gtkmm_form");
   const Subject* real = find("real_bundle");
-  if (!floor || !real) {
+  if (!floor || !form || !real) {
     std::printf("\nStart-up: not measured (see the error above)\n");
     return;
   }
   const double floorMs = median(floor->firstDrawMs);
+  const double formMs = median(form->firstDrawMs);
   const double realMs = median(real->firstDrawMs);
   std::printf(
       "\nStart-up, spawn to the first on-screen frame, median of %d interleaved starts each: %s %.1f ms / %s %.1f ms "
-      "= x%.2f (goal x1.30 or less)\n",
-      kRepetitions, real->label.c_str(), realMs, floor->label.c_str(), floorMs, realMs / floorMs);
+      "= x%.2f (goal x1.20 or less)\n",
+      kRepetitions, real->label.c_str(), realMs, form->label.c_str(), formMs, realMs / formMs);
+  std::printf("  against %s %.1f ms: x%.2f; that form against it: x%.2f\n", floor->label.c_str(), floorMs,
+              realMs / floorMs, formMs / floorMs);
+  if (!real->phases.empty()) {
+    std::printf("  where the launcher's time goes (medians of %zu starts):\n", real->phases.size());
+    for (size_t i = 0; i < kPhases.size(); ++i) {
+      std::vector<double> values;
+      for (const Phases& phases : real->phases) values.push_back(phases[i]);
+      std::printf("    %7.1f ms  %s\n", median(values), kPhases[i]);
+    }
+  }
   if (const Subject* probe = find("probe_bundle"))
     std::printf("  of which %s: %.1f ms = x%.2f of the floor\n", probe->label.c_str(), median(probe->firstDrawMs),
                 median(probe->firstDrawMs) / floorMs);
@@ -219,8 +266,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<Subject> subjects;
-  subjects.push_back({"bare_window", "a bare GTK 3 window", BARE_GTK_WINDOW, {}, {}, {}});
-  subjects.push_back({"real_bundle", "the launcher to its login screen", launcher, {}, {}, {}});
+  subjects.push_back({"bare_window", "a bare GTK 3 window", BARE_GTK_WINDOW, {}, {}, {}, {}});
+  subjects.push_back({"gtkmm_form", "a bare gtkmm window with a four-widget form", BARE_GTKMM_FORM, {}, {}, {}, {}});
+  subjects.push_back(
+      {"real_bundle", "the launcher to its login screen", launcher, Env{{"TOLBRENN_STARTUP_TIMES", "1"}}, {}, {}, {}});
 #ifdef PROBE_BUNDLE_LAUNCHER
   // The same launcher with the test probe as its application library, which keeps the
   // window open so that the module's quit is the one that ends it: launcher, engine and
@@ -229,6 +278,7 @@ int main(int argc, char** argv) {
                       "the launcher with the probe library (no application)",
                       PROBE_BUNDLE_LAUNCHER,
                       Env{{"TOLBRENN_PROBE_STAY_MS", "10000"}},
+                      {},
                       {},
                       {}});
 #endif

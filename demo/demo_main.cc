@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   });
   server.on("POST", api + "/print-jobs/claim", LoopbackReply::json(200, R"({"job":null})"));
   server.on("POST", api + "/auth/qr/start",
-            LoopbackReply::json(200, R"({"id":"qr-demo","pollToken":"demo-poll","code":"DEMO-0001"})"));
+            LoopbackReply::json(200, R"({"id":"qr-demo","pollToken":"demo-poll","qr":"tolbrenn://qr-sign-in/qr-demo","code":"DEMO-0001"})"));
   server.on("POST", api + "/auth/qr/poll", LoopbackReply::json(200, R"({"status":"pending"})"));
   demo::addConcreteDay(server, api, demo::kOrg);
   demo::addProduction(server, api);

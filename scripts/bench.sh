@@ -11,7 +11,8 @@
 # map against the map drawing its pins alone, the fleet list of 10,000 vehicles scrolled
 # frame by frame, the stock list of 5,000 items, the stock count of 3,000 lines searched,
 # the purchase orders list searched and a route playback tick, then the bundle's launcher
-# against a bare GTK window, each from its spawn to its first frame on screen. The drawing
+# against a bare GTK window and a bare gtkmm form, each from its spawn to its first frame on
+# screen, with where the launcher's time goes. The drawing
 # benchmarks need an X display, so they run inside xvfb-run; extra arguments go to Google
 # Benchmark in the start-up one (for example --benchmark_filter=bare).
 set -euo pipefail

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine_plugin_registrar_private.h"
+#include "startup_marks.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ namespace {
 void scheduleFirstFrame(EngineView* self);
 
 void setRoot(EngineView* self, GtkWidget* root) {
+  engine::markStartup(engine::StartupMark::rootSet);
   if (GtkWidget* old = gtk_bin_get_child(GTK_BIN(self))) gtk_container_remove(GTK_CONTAINER(self), old);
   gtk_widget_show(root);
   gtk_container_add(GTK_CONTAINER(self), root);
@@ -81,7 +83,9 @@ gboolean startApplication(gpointer data) {
   const char* path = engine_project_get_app_library_path(self->project);
   // The library stays loaded for the life of the process: its code may still be on the
   // stack of pending callbacks at exit.
+  engine::markStartup(engine::StartupMark::loadBegins);
   void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  engine::markStartup(engine::StartupMark::loaded);
   if (!handle) {
     const char* err = dlerror();
     showStartFailure(self, std::string("The application library could not be loaded: ") + (err ? err : path));
@@ -92,9 +96,12 @@ gboolean startApplication(gpointer data) {
     showStartFailure(self, std::string("The application library has no entry: ") + path);
     return G_SOURCE_REMOVE;
   }
+  if (auto* loadedAt = static_cast<const gint64*>(dlsym(handle, ENGINE_APP_LOADED_AT_SYMBOL)))
+    engine::markStartup(engine::StartupMark::appInitBegins, *loadedAt);
   // The entry is foreign code called from a GLib source: nothing it throws may unwind here.
   try {
     entry(self->host);
+    engine::markStartup(engine::StartupMark::entered);
   } catch (const std::exception& e) {
     showStartFailure(self, std::string("The application entry failed: ") + e.what());
   } catch (...) {
@@ -124,6 +131,8 @@ gboolean reportFirstFrame(gpointer data) {
   self->first_frame_source = 0;
   if (self->first_frame_drawn) return G_SOURCE_REMOVE;
   self->first_frame_drawn = TRUE;
+  engine::markStartup(engine::StartupMark::laidOut);
+  engine::reportStartupMarks();
   g_signal_emit(self, view_signals[SIGNAL_FIRST_FRAME], 0);
   return G_SOURCE_REMOVE;
 }
@@ -212,8 +221,8 @@ static void engine_view_class_init(EngineViewClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = engine_view_finalize;
   GTK_WIDGET_CLASS(klass)->draw = engine_view_draw;
   GTK_WIDGET_CLASS(klass)->realize = engine_view_realize;
-  view_signals[SIGNAL_FIRST_FRAME] = g_signal_new("first-frame", engine_view_get_type(), G_SIGNAL_RUN_LAST, 0,
-                                                  nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+  view_signals[SIGNAL_FIRST_FRAME] = g_signal_new("first-frame", engine_view_get_type(), G_SIGNAL_RUN_LAST, 0, nullptr,
+                                                  nullptr, nullptr, G_TYPE_NONE, 0);
 }
 
 static void engine_view_init(EngineView* self) {

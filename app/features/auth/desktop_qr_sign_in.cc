@@ -109,10 +109,11 @@ void DesktopQrSignIn::render() {
   retry_.set_visible(failed);
   progress_.set_visible(!failed && !request_);
   const bool showing = !failed && request_;
-  qr_.set_visible(showing);
   code_.set_visible(showing);
+  if (request_) qr_.setData(request_->qr);
+  // A request whose text makes no symbol leaves the short code alone, not a blank square.
+  qr_.set_visible(showing && !qr_.symbol().empty());
   if (!request_) return;
-  qr_.setData(request_->qr);
   code_.set_markup("<span size=\"xx-large\" weight=\"bold\" letter_spacing=\"6144\">" +
                    Glib::Markup::escape_text(request_->code) + "</span>");
 }

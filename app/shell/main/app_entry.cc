@@ -1,8 +1,14 @@
 #include <async/spawn.h>
 #include <engine/app_host.h>
+#include <glib.h>
 
 #include "features/recorder/record_linux.h"
 #include "shell/startup/app_main.h"
+
+// Set by the first of the library's static initialisers (the lowest priority number runs
+// first), so that a timed start can tell loading the library from initialising it.
+extern "C" __attribute__((visibility("default"))) gint64 engine_app_loaded_at = -1;
+__attribute__((constructor(101))) static void markLoaded() { engine_app_loaded_at = g_get_monotonic_time(); }
 
 namespace {
 // The application lives until the process ends.

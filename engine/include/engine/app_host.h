@@ -30,3 +30,8 @@ class AppHost {
 extern "C" {
 typedef void (*EngineAppEntry)(engine::AppHost* host);
 }
+
+// Optional: a 64-bit integer that the library sets, from its first static initialiser, to
+// the monotonic clock in microseconds, so that a timed start tells loading the library
+// from running its initialisers.
+#define ENGINE_APP_LOADED_AT_SYMBOL "engine_app_loaded_at"

@@ -75,6 +75,18 @@ TEST(DesktopQrSignIn, ShowsTheCodeAndPollsEveryTwoSeconds) {
   EXPECT_EQ(run.h.state().status, app::AuthStatus::unknown);
 }
 
+// A start answer without a text to encode shows its short code alone: no blank square
+// that a phone would try to read.
+TEST(DesktopQrSignIn, AnAnswerWithoutAQrTextShowsTheCodeAlone) {
+  QrRun run;
+  run.h.on("POST", "/auth/qr/start", LoopbackReply::json(200, R"({"id":"r1","pollToken":"p1","code":"K7Q-2M4"})"));
+  run.h.on("POST", "/auth/qr/poll", LoopbackReply::json(200, kWaiting));
+  run.open();
+  ASSERT_TRUE(run.showsCode("K7Q-2M4"));
+  EXPECT_FALSE(run.h.shows("qr-code"));
+  EXPECT_FALSE(run.h.shows("qr-progress"));
+}
+
 TEST(DesktopQrSignIn, PollsDoNotWaitForTheAnswerBefore) {
   QrRun run;
   run.h.on("POST", "/auth/qr/start", LoopbackReply::json(200, kStart));
