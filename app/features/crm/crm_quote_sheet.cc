@@ -213,6 +213,10 @@ fw::Task<void> CrmQuoteActions::move(CrmQuoteActions* self, CrmQuoteMove move, f
   container->invalidate(crmQuotesProvider);
   container->invalidate(crmDealsProvider);
   container->invalidate(crmPipelineProvider);
+  // The server moves the deal along with its quote; its kept record would still show the
+  // stage it had.
+  if (quote.opportunityId && !quote.opportunityId->empty())
+    container->invalidate(crmDealRecordProvider(*quote.opportunityId));
 }
 
 CrmQuoteRow::CrmQuoteRow(fw::Ref& ref, fw::ProviderContainer& container, const CrmQuote& quote) {

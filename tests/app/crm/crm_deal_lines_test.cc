@@ -432,4 +432,27 @@ TEST(CrmQuoteSheet, TheSheetIsDraggedWithinItsSharesAndClosedByADragDown) {
   ASSERT_TRUE(rig.waitFor([&] { return rig.host.topModal() == nullptr; }));
 }
 
+TEST(CrmQuoteSheet, ASentQuoteReloadsTheDealItWasMadeFrom) {
+  QuoteRig rig;
+  rig.quote["opportunityId"] = "d1";
+  auto dealLoads = std::make_shared<int>(0);
+  rig.h.server.on("GET", "/api/v1/crm/opportunities/d1", [dealLoads](const RecordedRequest&) {
+    ++*dealLoads;
+    const char* stage = *dealLoads == 1 ? "prospect" : "quote_sent";
+    return LoopbackReply::json(200, json{{"opportunity", {{"id", "d1"}, {"stage", stage}}}}.dump());
+  });
+  const auto stageShown = [&] {
+    const auto record = rig.h.container().read(app::crmDealRecordProvider(std::string("d1")));
+    return record.hasValue() ? record.requireValue().deal.stage : std::string();
+  };
+  ASSERT_TRUE(rig.waitFor([&] { return stageShown() == "prospect"; })) << "the deal sheet had it open";
+  ASSERT_NE(rig.open(rig.quote), nullptr);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.loads == 1; }));
+  rig.settle();
+  ASSERT_TRUE(rig.press("crm-quote-to-sent"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "Quote sent."; }));
+  EXPECT_TRUE(rig.waitFor([&] { return stageShown() == "quote_sent"; })) << "the deal is read again";
+  EXPECT_EQ(*dealLoads, 2);
+}
+
 }  // namespace deallines
