@@ -38,14 +38,6 @@ constexpr const char* kQuote = "/api/v1/crm/quotations/q1";
 const auto kNow = std::chrono::sys_days(std::chrono::year(2026) / 3 / 4) + std::chrono::hours(12);
 const std::int64_t kNowMs = std::chrono::duration_cast<std::chrono::milliseconds>(kNow.time_since_epoch()).count();
 
-// A deal read from the server, of that title.
-fw::Task<app::CrmDealRecord> dealTitled(std::string id, std::string title) {
-  app::CrmDealRecord record;
-  record.deal.id = std::move(id);
-  record.deal.title = std::move(title);
-  co_return record;
-}
-
 class QuoteRig : public ui_test::PageWindow {
  public:
   QuoteRig() {
@@ -58,8 +50,6 @@ class QuoteRig : public ui_test::PageWindow {
     o.push_back(app::localStoreProvider.overrideWith([](fw::Ref&) { return std::shared_ptr<app::LocalStore>(); }));
     o.push_back(app::hasOrgPermissionProvider.overrideWith(
         [this](fw::Ref&, const std::string& key) { return rights.count(key) > 0; }));
-    o.push_back(app::crmDealRecordProvider.overrideWith(
-        [](fw::Ref&, const std::string& id) { return dealTitled(id, "Tour B, dalle"); }));
     h.server.on("GET", kQuote, [this](const RecordedRequest&) {
       ++loads;
       json row = quote;
@@ -386,6 +376,9 @@ TEST(CrmQuoteSheet, ReadersAndUnloadedLinesOfferNoChange) {
 TEST(CrmQuoteSheet, TheDealIsNamedByItsTitle) {
   QuoteRig rig;
   rig.quote["opportunityId"] = "deal-1";
+  rig.h.server.on("GET", "/api/v1/crm/opportunities/deal-1", [](const RecordedRequest&) {
+    return LoopbackReply::json(200, json{{"opportunity", {{"id", "deal-1"}, {"title", "Tour B, dalle"}}}}.dump());
+  });
   ASSERT_NE(rig.open(rig.quote), nullptr);
   ASSERT_TRUE(rig.waitFor([&] { return rig.text("crm-quote-deal") == "Tour B, dalle"; })) << rig.text("crm-quote-deal");
 }
