@@ -162,9 +162,7 @@ Json trackOf(Portal& p, const std::string& tripId) {
   Json answer = {{"trip", *t}, {"site", site}};
   const std::string status = t->value("status", "");
   if (status != "in_transit" && status != "loaded" && status != "arrived") return answer;
-  // The first answer has no fix yet, so that the map opens on the site and fits later.
   const int tick = p.trackTicks++;
-  if (tick == 0) return answer;
   const double share = std::max(0.0, 1.0 - 0.2 * tick);
   answer["truck"] = {{"latitude", 36.7597 + 0.045 * share}, {"longitude", 2.9580 + 0.035 * share}};
   const int minutes = static_cast<int>(20 * share);

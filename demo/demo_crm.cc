@@ -700,6 +700,24 @@ Json newQuote(Crm& crm, Json body) {
   return quote;
 }
 
+// A deal names its client or its lead, as the server joins them in.
+void named(const Crm& crm, Json& deal) {
+  for (const Json& c : clients(crm))
+    if (!text(deal, "customerId").empty() && text(c, "id") == text(deal, "customerId"))
+      deal["customerName"] = text(c, "name");
+  for (const Json& l : crm.leads)
+    if (!text(deal, "leadId").empty() && text(l, "id") == text(deal, "leadId")) deal["leadName"] = text(l, "name");
+}
+
+// A quote that goes out moves its deal on from "prospect" to "quote_sent".
+void quoteWentOut(Crm& crm, const Json& quote) {
+  Json* deal = byId(crm.deals, text(quote, "opportunityId"));
+  if (!deal || text(*deal, "stage") != "prospect") return;
+  (*deal)["stage"] = "quote_sent";
+  (*deal)["stageChangedAt"] = isoAgo(0);
+  (*deal)["version"] = deal->value("version", 1) + 1;
+}
+
 LoopbackReply onDeals(Crm& crm, const RecordedRequest& request, const std::string& api) {
   const auto parts = segmentsAfter(request.path, api + "/crm/opportunities");
   if (parts.empty() && request.method == "GET") return ok(Json{{"opportunities", crm.deals}});
@@ -710,6 +728,7 @@ LoopbackReply onDeals(Crm& crm, const RecordedRequest& request, const std::strin
     deal["stageChangedAt"] = isoAgo(0);
     deal["createdAt"] = isoAgo(0);
     deal["quoteCount"] = 0;
+    named(crm, deal);
     crm.deals.push_back(deal);
     return ok(Json{{"opportunity", deal}}, 201);
   }
@@ -718,6 +737,7 @@ LoopbackReply onDeals(Crm& crm, const RecordedRequest& request, const std::strin
   if (parts.size() == 1 && request.method == "GET") return ok(dealRecord(crm, *deal));
   if (parts.size() == 1 && request.method == "PATCH") {
     if (auto conflict = patched(*deal, bodyOf(request))) return *conflict;
+    named(crm, *deal);
     return ok(Json{{"opportunity", *deal}});
   }
   if (parts.size() == 2 && parts[1] == "stage" && request.method == "POST") {
@@ -779,6 +799,7 @@ LoopbackReply onQuotes(Crm& crm, const RecordedRequest& request, const std::stri
     if (status == "sent") body["sentAt"] = isoAgo(0);
     if (status == "accepted" || status == "rejected" || status == "expired") body["decidedAt"] = isoAgo(0);
     if (auto conflict = patched(*quote, body)) return *conflict;
+    if (status == "sent") quoteWentOut(crm, *quote);
   }
   Json row = *quote;
   Json lines = row.value("lines", Json::array());

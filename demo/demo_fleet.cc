@@ -154,6 +154,8 @@ Json permissionsOf(bool administrator) {
                             "lab.read",
                             "lab.manage",
                             "lab.release",
+                            "calibration.read",
+                            "calibration.manage",
                             "quality.read",
                             "quality.report",
                             "client.portal.use",

@@ -33,34 +33,34 @@
 #include <string>
 
 #include "demo_alerts.h"
+#include "demo_attachments.h"
 #include "demo_calls.h"
-#include "demo_client.h"
 #include "demo_chat.h"
+#include "demo_client.h"
 #include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_crm.h"
-#include "demo_fleet.h"
-#include "demo_home.h"
-#include "demo_attachments.h"
 #include "demo_devices.h"
 #include "demo_documents.h"
-#include "demo_renewals.h"
-#include "demo_tracking.h"
+#include "demo_fleet.h"
+#include "demo_home.h"
 #include "demo_missions.h"
-#include "demo_quality.h"
 #include "demo_more.h"
 #include "demo_paper_imports.h"
 #include "demo_papers.h"
-#include "demo_supplier_invoices.h"
-#include "demo_supplier_quotes.h"
-#include "demo_profile.h"
-#include "demo_supplier_register.h"
-#include "demo_suppliers.h"
 #include "demo_production.h"
+#include "demo_profile.h"
+#include "demo_quality.h"
+#include "demo_renewals.h"
 #include "demo_reports.h"
 #include "demo_sites.h"
 #include "demo_stats.h"
+#include "demo_supplier_invoices.h"
+#include "demo_supplier_quotes.h"
+#include "demo_supplier_register.h"
+#include "demo_suppliers.h"
 #include "demo_supply.h"
+#include "demo_tracking.h"
 #include "demo_valuation.h"
 #include "support/loopback_server.h"
 
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
   LoopbackServer server(LoopbackServer::Transport::http, port);
   const std::string api = "/api/v1";
   server.on("POST", api + "/auth/refresh", [](const RecordedRequest& request) {
-    if (request.body.find("demo-refresh-client") != std::string::npos) return LoopbackReply::json(200, demo::kClientTokens);
+    if (request.body.find("demo-refresh-client") != std::string::npos)
+      return LoopbackReply::json(200, demo::kClientTokens);
     const bool administrator = request.body.find("demo-refresh-admin") != std::string::npos;
     return LoopbackReply::json(200, administrator ? demo::kAdministratorTokens : demo::kDispatcherTokens);
   });
@@ -132,8 +133,20 @@ int main(int argc, char** argv) {
     return LoopbackReply::json(200, demo::changesSince(request.queryValue("since").value_or("0")).dump());
   });
   server.on("POST", api + "/print-jobs/claim", LoopbackReply::json(200, R"({"job":null})"));
-  server.on("POST", api + "/auth/qr/start",
-            LoopbackReply::json(200, R"({"id":"qr-demo","pollToken":"demo-poll","qr":"tolbrenn://qr-sign-in/qr-demo","code":"DEMO-0001"})"));
+  // The device's registration gives the permission snapshot that its writes carry, for a day.
+  server.on("POST", api + "/security/devices", [](const RecordedRequest& request) {
+    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    const std::string orgId = body.is_object() ? body.value("orgId", demo::kOrg) : demo::kOrg;
+    return LoopbackReply::json(
+        200, nlohmann::json{{"snapshot",
+                             {{"token", "demo-snapshot"}, {"orgId", orgId}, {"expiresAt", demo::isoAgo(-86400)}}}}
+                 .dump());
+  });
+
+  server.on(
+      "POST", api + "/auth/qr/start",
+      LoopbackReply::json(
+          200, R"({"id":"qr-demo","pollToken":"demo-poll","qr":"tolbrenn://qr-sign-in/qr-demo","code":"DEMO-0001"})"));
   server.on("POST", api + "/auth/qr/poll", LoopbackReply::json(200, R"({"status":"pending"})"));
   demo::addConcreteDay(server, api, demo::kOrg);
   demo::addProduction(server, api);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <memory>
 
 #include "demo_common.h"
@@ -24,6 +25,15 @@ struct Invoices {
   Json list = Json::array();
   int created = 0;
 };
+
+// The disputed invoices of the register as it stands, for the hub's counter.
+std::atomic<int> disputed{0};
+
+void countDisputed(const Invoices& state) {
+  int n = 0;
+  for (const Json& invoice : state.list) n += invoice.value("status", std::string()) == "disputed";
+  disputed = n;
+}
 
 Json initialInvoices() {
   return Json::array({
@@ -136,9 +146,12 @@ LoopbackReply conflict(const char* code, const char* message) {
 
 }  // namespace
 
+int demoInvoicesDisputed() { return disputed; }
+
 void addSupplierInvoices(testsupport::LoopbackServer& server, const std::string& api) {
   auto state = std::make_shared<Invoices>();
   state->list = initialInvoices();
+  countDisputed(*state);
   const std::string prefix = api + "/purchasing/invoices/";
 
   server.on("GET", api + "/purchasing/invoices", [state](const RecordedRequest&) {
@@ -198,6 +211,7 @@ void addSupplierInvoices(testsupport::LoopbackServer& server, const std::string&
     } else {
       return LoopbackReply::json(404, R"({"error":"not_found"})");
     }
+    countDisputed(*state);
     return LoopbackReply::json(200, Json{{"invoice", listed(*invoice)}}.dump());
   });
 }

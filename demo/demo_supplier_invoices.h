@@ -15,4 +15,7 @@ namespace demo {
 // the office's other paths.
 void addSupplierInvoices(testsupport::LoopbackServer& server, const std::string& api);
 
+// How many of the register's invoices are disputed now, as the supply hub counts them.
+int demoInvoicesDisputed();
+
 }  // namespace demo

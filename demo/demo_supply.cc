@@ -1,4 +1,5 @@
 #include "demo_supply.h"
+#include "demo_supplier_invoices.h"
 #include "demo_supplier_quotes.h"
 #include "demo_suppliers.h"
 
@@ -824,7 +825,7 @@ Json summary() {
             {"ordersAwaitingDelivery", awaitingDelivery},
             {"receiptsToCheck", toCheck},
             {"requestsToServe", toServe},
-            {"invoicesDisputed", 1},
+            {"invoicesDisputed", demoInvoicesDisputed()},
             {"invoicesDueSoon", 3},
             {"lowStock", static_cast<int>(alerts().size())}}}};
 }

@@ -1,5 +1,5 @@
-#include "components/day_picker_texts.h"
 #include "components/fleet_form_input.h"
+#include "components/day_picker_texts.h"
 
 #include <glib.h>
 #include <ui/date_picker.h>
@@ -12,9 +12,9 @@
 
 #include <memory>
 
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/fleet_values.h"
-#include "base/i18n/tr.h"
 
 namespace app {
 
@@ -72,6 +72,14 @@ FleetFormInput::FleetFormInput(const FleetField& field, const std::string& langu
     case FleetFieldKind::choice:
       buildChoice();
       break;
+  }
+  if (field_.kind == FleetFieldKind::date || field_.kind == FleetFieldKind::choice) {
+    // A day or a choice that is missing is said right under its input.
+    errorLine_.set_name(key() + "-error");
+    errorLine_.set_xalign(0.0f);
+    errorLine_.set_no_show_all(true);
+    errorLine_.get_style_context()->add_class(fw::ui::style::fieldError);
+    pack_start(errorLine_, Gtk::PACK_SHRINK);
   }
   show_all_children();
 }
@@ -192,12 +200,14 @@ void FleetFormInput::pickDay(const Glib::Date& day) {
   if (field_.kind != FleetFieldKind::date) return;
   if (day >= firstDay() && day <= lastDay()) chosen_ = fleetDayToIso(day);
   showDay();
+  signalChanged_.emit();
 }
 
 void FleetFormInput::clearDay() {
   if (field_.kind != FleetFieldKind::date || busy_) return;
   chosen_.reset();
   showDay();
+  signalChanged_.emit();
 }
 
 void FleetFormInput::buildChoice() {
@@ -207,7 +217,9 @@ void FleetFormInput::buildChoice() {
   choice_->combo().set_hexpand(true);
   choice_->signalChanged().connect([this] {
     const std::string picked = choice_->selected();
-    if (!picked.empty()) chosen_ = picked;
+    if (picked.empty()) return;
+    chosen_ = picked;
+    signalChanged_.emit();
   });
   pack_start(*choice_, Gtk::PACK_SHRINK);
 }
@@ -226,6 +238,7 @@ void FleetFormInput::setText(const std::string& text) {
 void FleetFormInput::setError(const std::string& message) {
   if (textField_) textField_->setError(message);
   errorLine_.set_text(message);
+  if (!area_) errorLine_.set_visible(!message.empty());
 }
 
 std::string FleetFormInput::error() const {

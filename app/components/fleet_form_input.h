@@ -54,7 +54,8 @@ class FleetFormInput : public Gtk::Box {
   void setBusy(bool busy);
 
   sigc::signal<void()>& signalImport() { return signalImport_; }
-  // After every change of a text-like input's text.
+  // After every change of its value: a text-like input's text, a picked or cleared day, a
+  // chosen option.
   sigc::signal<void()>& signalChanged() { return signalChanged_; }
 
  private:

@@ -8,15 +8,15 @@
 #include <map>
 #include <stdexcept>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_input.h"
 #include "components/modal_closed.h"
 #include "components/pick_phone_number.h"
 #include "components/show_ops_sheet.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "components/theme/kavri_colors.h"
 
 namespace app {
@@ -49,6 +49,10 @@ FleetFormSheet::FleetFormSheet(fw::ProviderContainer& container, std::string tit
     auto* input = Gtk::make_managed<FleetFormInput>(field, language);
     input->signalImport().connect([this, input] {
       if (!saving_) fw::spawn(importPhone(this, input, lifetime_.token()), "fleet form: ");
+    });
+    // A field that was marked is checked again as it changes, so its message goes once it is right.
+    input->signalChanged().connect([this, input] {
+      if (!input->error().empty()) check(*input);
     });
     inputs_.push_back(input);
     pack_start(*input, Gtk::PACK_SHRINK);
@@ -93,17 +97,22 @@ void FleetFormSheet::cancel() {
   layer_->close(false);
 }
 
-// Every text-like field gets its message (or loses the old one) on each submit.
+// Every field gets its message beside it (or loses the old one) on each submit.
 bool FleetFormSheet::validate() {
-  const std::string language = container_.read(localeProvider);
   bool valid = true;
-  for (auto* input : inputs_) {
-    if (!isTextLike(input->field().kind)) continue;
-    const auto error = FleetFormRules::textError(input->field(), input->text());
-    input->setError(error ? tr(*error, language) : std::string());
-    valid = valid && !error;
-  }
+  for (auto* input : inputs_) valid = check(*input) && valid;
   return valid;
+}
+
+bool FleetFormSheet::check(FleetFormInput& input) {
+  const FleetField& field = input.field();
+  std::optional<std::string> error;
+  if (isTextLike(field.kind))
+    error = FleetFormRules::textError(field, input.text());
+  else if (field.required && !input.chosen())
+    error = "ffRequired";
+  input.setError(error ? tr(*error, container_.read(localeProvider)) : std::string());
+  return !error;
 }
 
 void FleetFormSheet::submit() {
@@ -118,7 +127,6 @@ void FleetFormSheet::submit() {
       chosen[input->field().key] = input->chosen();
     }
   }
-  if (rules_.firstMissingChoice(chosen)) return showError(tr("ffRequired", container_.read(localeProvider)));
   showError({});
   setSaving(true);
   fw::spawn(save(this, submitAction_, rules_.result(texts, chosen), lifetime_.token()), "fleet form: ");
@@ -176,7 +184,7 @@ fw::Task<bool> runFleetForm(Gtk::Widget* context, fw::ProviderContainer* contain
   if (auto* layer = enclosingModal(*sheet)) sheet->attachTo(*layer);
   const std::any closedWith = co_await std::move(closing);
   const auto* saved = std::any_cast<bool>(&closedWith);
-  co_return saved && *saved;
+  co_return saved&&* saved;
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ class FleetFormInput;
 using FleetSubmit = std::function<fw::Task<void>(FleetFormResult values)>;
 
 // The content of a fleet form sheet: the title, one input per field, an error line and
-// the submit and cancel buttons. Submitting validates, then runs the submit action; its
+// the submit and cancel buttons. Submitting validates, each field's message beside it and
+// gone as soon as the field is right, then runs the submit action; its
 // success closes the sheet with true, its failure keeps the sheet open with the failure's
 // line. While the action runs nothing can be changed and the sheet cannot be dismissed,
 // so that its outcome is the one reported. Widget names: ff-title, ff-error, ff-submit,
@@ -61,10 +62,11 @@ class FleetFormSheet : public Gtk::Box {
   fw::ui::ActionButton& cancelButton() { return cancel_; }
 
  private:
-  static fw::Task<void> save(FleetFormSheet* self, FleetSubmit submit, FleetFormResult values,
-                             fw::LifetimeToken alive);
+  static fw::Task<void> save(FleetFormSheet* self, FleetSubmit submit, FleetFormResult values, fw::LifetimeToken alive);
   static fw::Task<void> importPhone(FleetFormSheet* self, FleetFormInput* input, fw::LifetimeToken alive);
   bool validate();
+  // Marks the input with its message, or clears it; whether it holds a valid value.
+  bool check(FleetFormInput& input);
   void setSaving(bool saving);
   void showError(const std::string& text);
   bool open() const;

@@ -20,6 +20,11 @@ WebrtcClient::WebrtcClient(engine::Messenger& messenger)
     : messenger_(&messenger), channel_(messenger, engine::channels::kWebrtc) {}
 
 // Arguments are built before each await: GCC 12 mishandles braced JSON inside co_await.
+Task<bool> WebrtcClient::hasAudioInput() const {
+  nlohmann::json answer = co_await channel_.invoke("hasAudioInput", nlohmann::json::object());
+  co_return !answer.is_object() || answer.value("available", true);
+}
+
 Task<WebrtcClient::MediaStream> WebrtcClient::getUserMedia(nlohmann::json constraints) const {
   nlohmann::json answer = co_await channel_.invoke("getUserMedia", std::move(constraints));
   MediaStream stream{text(answer, "streamId"), {}};

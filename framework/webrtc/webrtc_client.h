@@ -43,6 +43,8 @@ class WebrtcClient {
 
   explicit WebrtcClient(engine::Messenger& messenger);
 
+  // Whether this machine's capture source starts; an answer without the word reads as yes.
+  Task<bool> hasAudioInput() const;
   Task<MediaStream> getUserMedia(nlohmann::json constraints) const;
   Task<void> disposeStream(std::string streamId) const;
   // A connection on the stream's pipeline with the given configuration ("iceServers", ...).

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace webrtc_plugin {
 namespace {
@@ -88,6 +89,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
       : messenger_(&messenger), settings_(std::move(settings)) {}
 
   ~Engine() {
+    for (std::thread& probe : probes_) probe.join();
     for (auto& [id, r] : recorders_) dropRecorder(*r);
     for (auto& [id, p] : peers_) dropPeer(*p);
     for (auto& [id, s] : streams_) dropStream(*s);
@@ -95,6 +97,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
 
   void handle(const std::string& method, const nlohmann::json& args, engine::MethodReply reply) {
     try {
+      if (method == "hasAudioInput") return probeAudioInput(std::move(reply));
       if (method == "getUserMedia") return reply.success(getUserMedia(args));
       if (method == "disposeStream") return disposeStream(textOf(args, "streamId")), reply.success();
       if (method == "createPeerConnection") return reply.success(createPeerConnection(args));
@@ -148,6 +151,34 @@ class Engine : public std::enable_shared_from_this<Engine> {
   }
 
   // ---- streams ----------------------------------------------------------------------
+
+  // Whether the capture source starts, tried on a thread of its own (a sound server may
+  // take a while to answer), so that a machine without a microphone is told so before a
+  // call is placed rather than once it has connected.
+  void probeAudioInput(engine::MethodReply reply) {
+    std::weak_ptr<Engine> weak = weak_from_this();
+    probes_.emplace_back([weak, source = settings_.source, reply = std::move(reply)]() mutable {
+      const bool available = captureStarts(source);
+      engine::postToMainLoop([weak, reply = std::move(reply), available]() mutable {
+        if (weak.lock()) reply.success({{"available", available}});
+      });
+    });
+  }
+
+  // The source alone into a sink that never waits, brought to playing and back.
+  static bool captureStarts(const std::string& source) {
+    GError* error = nullptr;
+    GstElement* probe = gst_parse_launch((source + " ! fakesink sync=false async=false").c_str(), &error);
+    if (error) g_error_free(error);
+    if (!probe || error) {
+      if (probe) gst_object_unref(probe);
+      return false;
+    }
+    const bool started = gst_element_set_state(probe, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    gst_element_set_state(probe, GST_STATE_NULL);
+    gst_object_unref(probe);
+    return started;
+  }
   nlohmann::json getUserMedia(const nlohmann::json& args) {
     if (!args.value("audio", false)) throw Failure{"bad_args", "only audio streams are served"};
     const std::string id = "s" + std::to_string(++counter_);
@@ -715,6 +746,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
   std::map<std::string, std::unique_ptr<Peer>> peers_;
   std::map<std::string, std::unique_ptr<Recorder>> recorders_;
   std::map<std::string, engine::EventSink> sinks_;
+  std::vector<std::thread> probes_;  // joined when the engine goes
 };
 
 std::vector<std::string> splitAddresses(const char* value) {

@@ -30,6 +30,7 @@ std::optional<std::string> missingWebrtcElement();
 // mix of what they receive and the recorders of both.
 //
 // Methods (arguments -> answer):
+//   hasAudioInput -> {"available": whether the capture source starts}
 //   getUserMedia {"audio", "video"} -> {"streamId", "audioTracks": [track id]}
 //   disposeStream {"streamId"}
 //   createPeerConnection {"streamId", "configuration": {"iceServers", "sdpSemantics"}} -> {"pcId"}

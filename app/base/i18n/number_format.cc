@@ -121,6 +121,10 @@ std::string plainDecimal(double value, int maxDecimals, std::string_view languag
   return withDecimalMark(trimmedDecimal(value, maxDecimals), decimalMarkOf(language));
 }
 
+std::string formatFixedDecimal(double value, int decimals, std::string_view language) {
+  return numberIn(language, withDecimalMark(roundedDecimalDigits(value, decimals), decimalMarkOf(language)));
+}
+
 std::string formatDecimal(double value, int maxDecimals, std::string_view language) {
   return numberIn(language, plainDecimal(value, maxDecimals, language));
 }

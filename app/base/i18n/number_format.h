@@ -21,6 +21,10 @@ std::string formatNumber(std::int64_t value, std::string_view language);
 // (en); 3.0 -> "3".
 std::string formatDecimal(double value, int maxDecimals, std::string_view language);
 
+// Exactly `decimals` decimals, halves away from zero: 4 -> "4,0" (fr), 3.76 -> "3.8" (en),
+// for a value read on a fixed scale such as a rating.
+std::string formatFixedDecimal(double value, int decimals, std::string_view language);
+
 // formatDecimal without the isolates, for a caller that isolates a longer text of its own.
 std::string plainDecimal(double value, int maxDecimals, std::string_view language);
 

@@ -72,6 +72,21 @@ const fw::Provider<CallMediaFactory> callMediaFactoryProvider([](fw::Ref& ref) -
   return [messenger] { return std::make_shared<WebRtcCallMedia>(*messenger); };
 });
 
+fw::Task<bool> microphoneStarts(engine::Messenger* messenger) {
+  if (!messenger) co_return true;
+  try {
+    co_return co_await fw::WebrtcClient(*messenger).hasAudioInput();
+  } catch (const std::exception&) {
+    logUnlessCancelled(kLogPrefix, "the microphone could not be checked", std::current_exception());
+    co_return true;
+  }
+}
+
+const fw::Provider<MicrophoneCheck> microphoneCheckProvider([](fw::Ref& ref) -> MicrophoneCheck {
+  engine::Messenger* messenger = ref.read(messengerProvider);
+  return [messenger] { return microphoneStarts(messenger); };
+});
+
 const fw::StateNotifierProvider<VoipCallNotifier> voipCallProvider([](fw::Ref& ref) {
   return std::make_shared<VoipCallNotifier>(ref.container());
 });
@@ -191,7 +206,21 @@ fw::Task<void> VoipCallNotifier::placeWith(std::string name, std::string calleeI
   const auto userId = container_->read(authProvider).userId;
   const auto orgId = container_->read(effectiveOrgIdProvider);
   if (!userId || !orgId) co_return;
-  // The desktop has no permission service for the microphone: it is granted.
+  // Without a microphone the call is not placed, and the user is told why at once.
+  settingUp_ = true;
+  const bool microphone = co_await ensureMicrophone();
+  settingUp_ = false;
+  if (!mounted()) co_return;
+  if (!microphone) {
+    VoipCallState refused;
+    refused.phase = CallPhase::ended;
+    refused.role = CallRole::caller;
+    refused.remoteUserId = calleeId;
+    refused.endReason = "failed";
+    refused.errorKey = "voipMicDenied";
+    publish(refused);
+    co_return;
+  }
   VoipCallState initial;
   initial.phase = CallPhase::outgoing;
   initial.role = CallRole::caller;
@@ -270,9 +299,24 @@ fw::Task<void> VoipCallNotifier::ringFromCallId(std::string callId) {
   }
 }
 
+fw::Task<bool> VoipCallNotifier::ensureMicrophone() {
+  MicrophoneCheck check = container_->read(microphoneCheckProvider);
+  co_return !check || co_await check();
+}
+
 fw::Task<void> VoipCallNotifier::answer(bool record) {
   auto controller = controller_;
   if (!controller) co_return;
+  // Without a microphone the call keeps ringing, and the user is told why.
+  if (!co_await ensureMicrophone()) {
+    if (controller_ == controller && state()) {
+      VoipCallState told = *state();
+      told.errorKey = "voipMicDenied";
+      publish(told);
+    }
+    co_return;
+  }
+  if (controller_ != controller) co_return;
   if (controller->state().isCustomerCall() && container_->read(callAsCustomerProvider)) {
     if (controller->state().consentPending) fw::spawn(giveConsent(), kLogPrefix);
     record = true;

@@ -71,6 +71,7 @@ class VoipCallNotifier : public fw::StateNotifier<std::optional<VoipCallState>> 
 
  private:
   fw::Task<void> placeWith(std::string name, std::string calleeId);
+  fw::Task<bool> ensureMicrophone();
   fw::Task<std::shared_ptr<VoipCallController>> machinery(VoipCallState initial, std::string displayName);
   void adopt(std::shared_ptr<VoipCallController> controller);
   // Builds the call's controller under the setting-up guard and adopts it; none when the
@@ -105,6 +106,12 @@ extern const fw::Provider<CallNoticePlayerFactory> callNoticePlayerProvider;
 // A new media object for each call, on the engine's WebRTC plugin.
 using CallMediaFactory = std::function<std::shared_ptr<WebRtcCallMedia>()>;
 extern const fw::Provider<CallMediaFactory> callMediaFactoryProvider;
+// Whether a microphone can be opened, asked before a call is placed or answered; a
+// check that cannot be made answers yes, and the call's own opening then tells.
+using MicrophoneCheck = std::function<fw::Task<bool>()>;
+extern const fw::Provider<MicrophoneCheck> microphoneCheckProvider;
+// The check through the WebRTC plugin on `messenger`.
+fw::Task<bool> microphoneStarts(engine::Messenger* messenger);
 // Whether this application is the customer side of calls: false here.
 extern const fw::Provider<bool> callAsCustomerProvider;
 // The name to show for a user id: the directory's, else the id.

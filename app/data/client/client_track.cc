@@ -18,4 +18,10 @@ ClientTrack ClientTrack::fromJson(const fw::Json& value) {
   return track;
 }
 
+ClientEta ClientTrack::estimate() const {
+  ClientEta eta = trip.eta;
+  if (eta.isLive() && !truckPosition) eta.basis = "none";
+  return eta;
+}
+
 }  // namespace app

@@ -17,6 +17,11 @@ struct ClientTrack {
   // From "truck" when both of its coordinates are numbers.
   std::optional<fw::map::LatLng> truckPosition;
 
+  // The trip's estimate as far as this track backs it: an estimate said to come from the
+  // truck's position is no live one while that position is not known, so that the screen
+  // never says "live" beside "position not available".
+  ClientEta estimate() const;
+
   // Fails with fw::FormatError without a "trip" object.
   static ClientTrack fromJson(const fw::Json& value);
 

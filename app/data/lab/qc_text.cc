@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/time/org_time.h"
 #include "data/production/production_format.h"
 
 namespace app {
@@ -97,15 +98,15 @@ std::string qcFill(std::string_view key, std::string_view language,
   return filledText(key, language, values);
 }
 
-std::string qcHm(const Glib::DateTime& instant) {
-  const Glib::DateTime local = instant.to_local();
+std::string qcHm(const Glib::DateTime& instant, std::string_view zone) {
+  const Glib::DateTime local = toOrgLocal(instant, zone);
   return two(local.get_hour()) + ":" + two(local.get_minute());
 }
 
-std::string qcDate(const std::optional<Glib::DateTime>& instant) {
+std::string qcDate(const std::optional<Glib::DateTime>& instant, std::string_view zone) {
   if (!instant) return "—";
-  const Glib::DateTime local = instant->to_local();
-  return two(local.get_day_of_month()) + "/" + two(local.get_month()) + " " + qcHm(*instant);
+  const Glib::DateTime local = toOrgLocal(*instant, zone);
+  return two(local.get_day_of_month()) + "/" + two(local.get_month()) + " " + qcHm(*instant, zone);
 }
 
 }  // namespace app

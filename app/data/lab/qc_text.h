@@ -46,8 +46,8 @@ std::optional<std::string> qcReadable(const std::optional<std::string>& text);
 std::string qcFill(std::string_view key, std::string_view language,
                    const std::vector<std::pair<std::string, std::string>>& values);
 
-// In the desktop's own time zone: qcHm "08:05"; qcDate "31/03 08:05", "—" for none.
-std::string qcHm(const Glib::DateTime& instant);
-std::string qcDate(const std::optional<Glib::DateTime>& instant);
+// On the organisation's clock (`zone`): qcHm "08:05"; qcDate "31/03 08:05", "—" for none.
+std::string qcHm(const Glib::DateTime& instant, std::string_view zone);
+std::string qcDate(const std::optional<Glib::DateTime>& instant, std::string_view zone);
 
 }  // namespace app

@@ -66,9 +66,8 @@ InboxRow inboxRowFromFleet(const FleetAlertEntry& alert, const std::string& vehi
   row.id = alert.id;
   row.title = alert.title;
   std::vector<std::string> parts;
-  // An alert that names its vehicle by id alone is named by the vehicle the list knows.
-  const std::string subject =
-      !alert.vehicle && alert.vehicleId && !vehicleName.empty() ? vehicleName : alert.subjectLabel();
+  // An alert that names its vehicle by id alone is named as the list names it, never by the id.
+  const std::string subject = !alert.vehicle && alert.vehicleId ? vehicleName : alert.subjectLabel();
   parts.push_back(alert.description && !alert.description->empty() ? *alert.description : subject);
   if (alert.rule && !alert.rule->name.empty() && alert.title.find(alert.rule->name) == std::string::npos)
     parts.push_back(alert.rule->name);

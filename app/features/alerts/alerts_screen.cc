@@ -210,14 +210,16 @@ void AlertsScreen::buildMerged(const std::string& language, const std::optional<
     lastLoaded = page.requireValue();
   }
 
-  // The vehicles name the tracker alerts' trucks; until they load, or without them, the id.
+  // The vehicles name the alerts' trucks, never by their ids: nothing until they load, and
+  // words for a truck the list does not hold.
   const auto vehicles = ref_.watch(vehiclesProvider(orgId));
   std::map<std::string, std::string> vehicleLabels;
   if (vehicles.hasValue())
     for (const ApiVehicle& vehicle : vehicles.requireValue()) vehicleLabels[vehicle.id] = vehicle.displayName();
   auto vehicleLabel = [&](const std::string& id) {
     const auto found = vehicleLabels.find(id);
-    return found != vehicleLabels.end() ? found->second : id;
+    if (found != vehicleLabels.end()) return found->second;
+    return vehicles.hasValue() ? tr("alertsUnknownVehicle", language) : std::string();
   };
   std::vector<InboxRow> rows;
   for (const FleetAlert& alert : gps) {

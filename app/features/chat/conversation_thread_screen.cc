@@ -37,6 +37,7 @@
 #include "components/ops_app_bar.h"
 #include "components/resolve_avatar_url.h"
 #include "components/role_aware_error.h"
+#include "components/scroll_keeping.h"
 #include "components/theme/ops_dark.h"
 #include "data/calls/voip_call_notifier.h"
 #include "data/chat/chat_providers.h"
@@ -393,9 +394,9 @@ Gtk::Widget& ConversationThreadScreen::messageList(const std::optional<Conversat
   scroller.set_name("conv-messages");
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller.add(items);
-  // Opened at the bottom, and kept there while the user has not scrolled up.
-  auto adjustment = scroller.get_vadjustment();
-  adjustment->signal_changed().connect([adjustment] { adjustment->set_value(adjustment->get_upper()); });
+  // Opened at the bottom and kept there while the user has not scrolled up; an older page
+  // loaded above leaves the reader on the messages they were reading.
+  keepPlaceFromBottom(scroller, fromBottom_);
   scroller.show_all();
   return scroller;
 }

@@ -104,6 +104,8 @@ class ConversationThreadScreen : public Gtk::Box {
   Gtk::Label readOnly_;
   Gtk::Menu attachMenu_;
   int width_ = 0;
+  // The reader's distance from the bottom of the messages, kept across rebuilds.
+  std::shared_ptr<double> fromBottom_ = std::make_shared<double>(0);
   bool stickToBottom_ = true;
   std::optional<std::string> peer_;
   DecodedImageCache images_;

@@ -176,7 +176,7 @@ void ClientTrackScreen::build() {
   if (site && truck && !fitted_) fitSoon();
   map_.queue_draw();
 
-  const ClientEta& eta = track->trip.eta;
+  const ClientEta eta = track->estimate();
   eta_.set_text(clientEtaLine(eta, zone, language_));
   distance_.set_visible(eta.distanceKm.has_value());
   if (eta.distanceKm) distance_.set_text(isolateLeftToRight(wire::fixedDecimals(*eta.distanceKm, 1) + " km"));

@@ -39,6 +39,7 @@ class ClientTrackScreen : public Gtk::Box {
 
   fw::map::MapView& map() { return map_; }
   bool fitted() const { return fitted_; }
+  const fw::map::MarkerLayer& pins() const { return *pins_; }
 
  private:
   void build();

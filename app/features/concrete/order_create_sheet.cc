@@ -18,6 +18,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
+#include "base/time/org_time.h"
 #include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
@@ -97,7 +98,15 @@ OrderCreateSheet::OrderCreateSheet(fw::ProviderContainer& container, std::string
   quantity_.entry().signal_changed().connect([this] { recheck(); });
   day_.setFormat(
       [](const Glib::Date& day) { return Glib::ustring(formatPlanDate(fw::ui::DatePicker::isoDay(day).raw())); });
-  const auto [first, last] = planPickableDays();
+  auto [first, last] = planPickableDays();
+  if (!editing_) {
+    // A new order may not start before the organisation's today: earlier days are not offered.
+    const InstantClock clock = container_.read(instantClockProvider);
+    const auto now = clock ? clock() : std::chrono::system_clock::now();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    first = planGlibDate(
+        orgToday(container_.read(orgTimezoneProvider), Glib::DateTime::create_now_utc(static_cast<gint64>(seconds))));
+  }
   day_.setTexts(dayPickerTexts(language_));
   day_.setRange(first, last);
   day_.setDate(planGlibDate(state_.day));

@@ -47,7 +47,7 @@ constexpr std::size_t kClientChoices = 200;
 
 std::string currencyOf(const CrmQuote& quote) {
   return quote.currency && !fw::trimmedText(*quote.currency).empty() ? fw::trimmedText(*quote.currency)
-                                                                      : std::string("DA");
+                                                                     : std::string("DA");
 }
 
 std::string cssOf(std::uint32_t color) {
@@ -154,7 +154,8 @@ std::vector<CrmQuoteMove> crmQuoteMoves(std::string_view status) {
 }
 
 CrmQuoteStatusPill::CrmQuoteStatusPill(const std::string& language, const std::string& status)
-    : crm_ui::Pill(tr(crmQuoteStatusKey(status), language), crmQuoteStatusColor(status), "crm-quote-status-" + status) {}
+    : crm_ui::Pill(tr(crmQuoteStatusKey(status), language), crmQuoteStatusColor(status), "crm-quote-status-" + status) {
+}
 
 CrmQuoteActions::CrmQuoteActions(fw::ProviderContainer& container, CrmQuote quote, bool canManage)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), container_(container), quote_(std::move(quote)) {
@@ -167,12 +168,13 @@ CrmQuoteActions::CrmQuoteActions(fw::ProviderContainer& container, CrmQuote quot
   }
   const std::vector<CrmQuoteMove> moves = crmQuoteMoves(quote_.status);
   for (const CrmQuoteMove& move : moves) {
-    auto& button = *Gtk::make_managed<fw::ui::ActionButton>(tr(move.labelKey, language),
-                                                            fw::ui::ActionButton::Kind::outlined);
+    auto& button =
+        *Gtk::make_managed<fw::ui::ActionButton>(tr(move.labelKey, language), fw::ui::ActionButton::Kind::outlined);
     button.set_name("crm-quote-to-" + move.target);
     const std::string css = cssOf(move.color);
     applyFixedStyle(button, "* { color: " + css + "; border-color: " + css + "; }");
-    button.signal_clicked().connect([this, move] { fw::spawn(CrmQuoteActions::move(this, move, lifetime_.token()), kLogPrefix); });
+    button.signal_clicked().connect(
+        [this, move] { fw::spawn(CrmQuoteActions::move(this, move, lifetime_.token()), kLogPrefix); });
     pack_start(button, Gtk::PACK_SHRINK);
   }
   if (moves.empty()) {
@@ -203,13 +205,18 @@ fw::Task<void> CrmQuoteActions::move(CrmQuoteActions* self, CrmQuoteMove move, f
   if (*notes && !(*notes)->empty()) changes["notes"] = **notes;
   std::shared_ptr<const CrmRepository> repository = container->read(crmRepositoryProvider);
   fw::Task<bool> writing = runFleetWrite(
-      *self, *container, [repository, quote, changes] { return sendUpdate(repository, quote.id, changes, quote.version); },
-      move.okKey, "crmQuoteSaveFailed");
+      *self, *container,
+      [repository, quote, changes] { return sendUpdate(repository, quote.id, changes, quote.version); }, move.okKey,
+      "crmQuoteSaveFailed");
   if (!co_await std::move(writing)) co_return;
   container->invalidate(crmQuoteProvider);
   container->invalidate(crmQuotesProvider);
   container->invalidate(crmDealsProvider);
   container->invalidate(crmPipelineProvider);
+  // The server moves the deal along with its quote; its kept record would still show the
+  // stage it had.
+  if (quote.opportunityId && !quote.opportunityId->empty())
+    container->invalidate(crmDealRecordProvider(*quote.opportunityId));
 }
 
 CrmQuoteRow::CrmQuoteRow(fw::Ref& ref, fw::ProviderContainer& container, const CrmQuote& quote) {
@@ -223,9 +230,9 @@ CrmQuoteRow::CrmQuoteRow(fw::Ref& ref, fw::ProviderContainer& container, const C
   applyFixedStyle(icon, "label { color: #94A3B8; font-size: 18px; }");
   row.pack_start(icon, Gtk::PACK_SHRINK);
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  column.pack_start(label("crm-quote-card-title", quote.number.empty() ? "—" : quote.number,
-                          "color: #FFFFFF; font-weight: bold;"),
-                    Gtk::PACK_SHRINK);
+  column.pack_start(
+      label("crm-quote-card-title", quote.number.empty() ? "—" : quote.number, "color: #FFFFFF; font-weight: bold;"),
+      Gtk::PACK_SHRINK);
   std::vector<std::string> parts{quote.accountLabel().value_or(""),
                                  crmAmount(quote.effectiveTotal(), currencyOf(quote))};
   if (past_)
@@ -295,9 +302,17 @@ void CrmQuoteSheet::build() {
   const auto value = ref_.watch(crmQuoteProvider(quoteId_));
   if (value.hasError()) logUnlessCancelled(kLogPrefix, "the quote did not load", value.exception());
   const CrmQuote next = crmShownQuote(value.valueOrNull(), atHand_);
+  // The deal is named by its title once it is read, by its short number until then.
+  std::string dealTitle;
+  if (next.opportunityId && !next.opportunityId->empty()) {
+    const auto deal = ref_.watch(crmDealRecordProvider(*next.opportunityId));
+    if (deal.hasValue()) dealTitle = deal.requireValue().deal.title;
+  }
   // An answer equal to what is shown changes nothing: the body, and a move or line form
   // started from it, stay.
-  const bool same = built_ && next == shown_ && language == builtLanguage_ && canManage == builtManage_;
+  const bool same = built_ && next == shown_ && language == builtLanguage_ && canManage == builtManage_ &&
+                    dealTitle == builtDealTitle_;
+  builtDealTitle_ = dealTitle;
   shown_ = next;
   if (same) return;
   built_ = true;
@@ -323,12 +338,14 @@ void CrmQuoteSheet::build() {
                     quote.validUntil && !quote.validUntil->empty() ? crmDueDay(quote.validUntil, zone, language)
                                                                    : tr("crmQuoteNoExpiry", language),
                     past ? "color: #DC3545; font-weight: bold;" : "color: #FFFFFF; font-weight: bold;"));
-  headline.add(cell("crm-quote-sent", tr("crmQuoteSentAt", language),
-                    quote.sentAt && !quote.sentAt->empty() ? crmAgo(ref_, quote.sentAt) : tr("crmQuoteNotSent", language)));
+  headline.add(
+      cell("crm-quote-sent", tr("crmQuoteSentAt", language),
+           quote.sentAt && !quote.sentAt->empty() ? crmAgo(ref_, quote.sentAt) : tr("crmQuoteNotSent", language)));
   if (quote.decidedAt && !quote.decidedAt->empty())
     headline.add(cell("crm-quote-decided", tr("crmQuoteDecidedAt", language), crmAgo(ref_, quote.decidedAt)));
   if (quote.opportunityId && !quote.opportunityId->empty())
-    headline.add(cell("crm-quote-deal", tr("crmQuoteDeal", language), crmQuoteDealNumber(quote.opportunityId)));
+    headline.add(cell("crm-quote-deal", tr("crmQuoteDeal", language),
+                      dealTitle.empty() ? crmQuoteDealNumber(quote.opportunityId) : dealTitle));
   body_.pack_start(headline, Gtk::PACK_SHRINK);
 
   const bool editable = canManage && quote.isDraft() && quote.linesLoaded;
@@ -339,10 +356,10 @@ void CrmQuoteSheet::build() {
   if (head.button()) head.button()->set_name("crm-quote-add-line");
   body_.pack_start(head, Gtk::PACK_SHRINK);
   if (!quote.linesLoaded) {
-    body_.pack_start(label("crm-quote-lines-unloaded",
-                           crmFill(ref_, "crmQuoteLinesUnloaded", {{"n", std::to_string(quote.lineCount)}}),
-                           "color: #94A3B8;"),
-                     Gtk::PACK_SHRINK);
+    body_.pack_start(
+        label("crm-quote-lines-unloaded",
+              crmFill(ref_, "crmQuoteLinesUnloaded", {{"n", std::to_string(quote.lineCount)}}), "color: #94A3B8;"),
+        Gtk::PACK_SHRINK);
   } else if (quote.lines.empty()) {
     body_.pack_start(label("crm-quote-no-lines", tr("crmQuoteNoLines", language), "color: #94A3B8;"), Gtk::PACK_SHRINK);
   } else {
@@ -375,7 +392,8 @@ void CrmQuoteSheet::build() {
     }
   }
   auto& total = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  total.pack_start(label("", tr("crmQuoteTotal", language), "color: #CBD5E1; font-size: 16px;"), Gtk::PACK_EXPAND_WIDGET);
+  total.pack_start(label("", tr("crmQuoteTotal", language), "color: #CBD5E1; font-size: 16px;"),
+                   Gtk::PACK_EXPAND_WIDGET);
   total.pack_start(label("crm-quote-total", crmAmount(quote.effectiveTotal(), currency),
                          "color: #FFFFFF; font-size: 20px; font-weight: 800;"),
                    Gtk::PACK_SHRINK);
@@ -424,7 +442,8 @@ fw::Task<void> CrmQuoteSheet::removeLine(CrmQuoteSheet* self, int index, fw::Lif
   changes["lines"] = linesJson(quote.lines, index);
   std::shared_ptr<const CrmRepository> repository = container->read(crmRepositoryProvider);
   fw::Task<bool> writing = runFleetWrite(
-      *self, *container, [repository, quote, changes] { return sendUpdate(repository, quote.id, changes, quote.version); },
+      *self, *container,
+      [repository, quote, changes] { return sendUpdate(repository, quote.id, changes, quote.version); },
       "crmQuoteSaved", "crmQuoteSaveFailed");
   if (!co_await std::move(writing)) co_return;
   container->invalidate(crmQuoteProvider(quote.id));
@@ -445,14 +464,15 @@ fw::Task<void> showCrmQuoteSheet(Gtk::Widget& context, fw::ProviderContainer& co
 }
 
 std::vector<FleetField> crmNewQuoteFields(const std::vector<CrmClient>& clients, const std::string& language) {
-  FleetField account{"customerId", tr("crmQuoteField_account", language), FleetFieldKind::choice, !clients.empty(),
-                     std::nullopt, {}, std::nullopt};
+  FleetField account{
+      "customerId", tr("crmQuoteField_account", language), FleetFieldKind::choice, !clients.empty(), std::nullopt, {},
+      std::nullopt};
   for (std::size_t i = 0; i < std::min(clients.size(), kClientChoices); ++i)
     account.choices.emplace_back(clients[i].id, clients[i].name);
-  return {std::move(account),
-          {"validUntil", tr("crmQuoteValidity", language), FleetFieldKind::date, false, std::nullopt, {}, std::nullopt},
-          {"notes", tr("crmQuoteField_notes", language), FleetFieldKind::multiline, false, std::nullopt, {},
-           std::nullopt}};
+  return {
+      std::move(account),
+      {"validUntil", tr("crmQuoteValidity", language), FleetFieldKind::date, false, std::nullopt, {}, std::nullopt},
+      {"notes", tr("crmQuoteField_notes", language), FleetFieldKind::multiline, false, std::nullopt, {}, std::nullopt}};
 }
 
 fw::Json crmNewQuoteBody(const FleetFormResult& values) {
@@ -471,7 +491,9 @@ fw::Task<bool> runCrmNewQuote(Gtk::Widget& context, fw::ProviderContainer& conta
   if (!alive) co_return false;
   const std::string language = owner->read(localeProvider);
   std::shared_ptr<const CrmRepository> repository = owner->read(crmRepositoryProvider);
-  FleetSubmit submit = [repository](FleetFormResult values) { return sendNewQuote(repository, crmNewQuoteBody(values)); };
+  FleetSubmit submit = [repository](FleetFormResult values) {
+    return sendNewQuote(repository, crmNewQuoteBody(values));
+  };
   fw::Task<bool> showing = showFleetFormSheet(*screen, *owner, crmNewQuoteFields(clients, language), std::move(submit),
                                               tr("crmNewQuote", language), tr("crmSave", language));
   const bool saved = co_await std::move(showing);

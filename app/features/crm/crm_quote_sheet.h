@@ -116,6 +116,7 @@ class CrmQuoteSheet : public Gtk::Box {
   bool built_ = false;
   std::string builtLanguage_;
   bool builtManage_ = false;
+  std::string builtDealTitle_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box heading_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Label title_;

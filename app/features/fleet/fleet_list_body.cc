@@ -327,8 +327,9 @@ void FleetListBody::setFilters(const FleetFilters& filters) {
 void FleetListBody::build() {
   const std::string language = ref_.watch(localeProvider);
   RowsMadeOf madeOf;
-  if (auto locations = ref_.watch(fleetLocationsProvider(orgId_)); locations.hasValue())
-    madeOf.locations = std::move(locations).requireValue();
+  auto locations = ref_.watch(fleetLocationsProvider(orgId_));
+  const bool positionsLive = locations.hasValue() && !locations.hasError();
+  if (locations.hasValue()) madeOf.locations = std::move(locations).requireValue();
   if (auto summary = ref_.watch(fleetPapersSummaryProvider(orgId_)); summary.hasValue())
     madeOf.summary = std::move(summary).requireValue();
   const FleetFilters filters = ref_.watch(fleetFiltersProvider);
@@ -338,7 +339,7 @@ void FleetListBody::build() {
   auto heldKeys = ref_.watch(routeAccessProvider, [](const RouteAccess& access) { return access.heldKeys; });
   const bool papersKnown = madeOf.summary.has_value();
   const bool hasBases = !madeOf.bases.empty();
-  shownFor_ = {filters, CardsContext{language, papersKnown, std::move(heldKeys)}, hasBases};
+  shownFor_ = {filters, CardsContext{language, papersKnown, std::move(heldKeys)}, hasBases, positionsLive};
   if (!rowsBuilt_ || !(madeOf == rowsMadeOf_)) makeRows(std::move(madeOf));
   // Until the rows of this organisation are whole, there is nothing of it to show; rows
   // still being made for the same one leave the list as it was, under the new filters.
@@ -372,7 +373,7 @@ void FleetListBody::onShown() {
 void FleetListBody::showList() {
   const FleetFilters& filters = shownFor_.filters;
   const CardsContext& context = shownFor_.context;
-  HeadKey head{rowsMade_, filters, query_, context};
+  HeadKey head{rowsMade_, filters, query_, context, shownFor_.positionsLive};
   if (head_ != head) {
     visible_ = fleetVisibleIn(*rows_, filters, context.papersKnown, query_);
     visibleOf_ = rows_;
@@ -381,9 +382,11 @@ void FleetListBody::showList() {
                   filters,
                   query_,
                   context,
-                  shownFor_.hasBases};
+                  shownFor_.hasBases,
+                  shownFor_.positionsLive};
     if (headLook_ != look) {
-      buildHead(look.counts, filters, context.language, context.papersKnown, shownFor_.hasBases);
+      buildHead(look.counts, filters, context.language, context.papersKnown, shownFor_.hasBases,
+                shownFor_.positionsLive);
       headLook_ = std::move(look);
     }
     head_ = std::move(head);
@@ -400,14 +403,14 @@ void FleetListBody::showList() {
 
 // The summary tiles, the chips, the results bar and the sort menu.
 void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters& filters, const std::string& language,
-                              bool papersKnown, bool hasBases) {
+                              bool papersKnown, bool hasBases, bool positionsLive) {
   const bool filtered =
       !query_.empty() || filters.kind || filters.gps || filters.papers || filters.noDriver || filters.atBase;
 
   // The summary strip: counts over all rows, whatever the filters and the search.
   clearBox(strip_);
-  auto tile = [&](const char* key, char32_t glyph, int count, const char* label, FleetTone tone, bool selected,
-                  std::function<void()> tap) {
+  auto tile = [&](const char* key, char32_t glyph, std::optional<int> count, const char* label, FleetTone tone,
+                  bool selected, std::function<void()> tap) {
     auto* t = Gtk::make_managed<FleetSummaryTile>(key, glyph, count, tr(label, language), tone, selected);
     t->signal_clicked().connect(std::move(tap));
     strip_.pack_start(*t, Gtk::PACK_EXPAND_WIDGET);
@@ -415,8 +418,9 @@ void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters&
   };
   tile("fleet-sum-total", icons::truck, counts.total, "flSumTrucks", FleetTone::blue, false,
        [this, filters] { setFilters(filters.cleared()); });
-  tile("fleet-sum-connected", icons::radio, counts.connected, "flGpsConnected", FleetTone::green,
-       filters.gps == FleetGps::connected,
+  // Without the server's positions nobody knows who is connected now: not a count of 0.
+  tile("fleet-sum-connected", icons::radio, positionsLive ? std::optional(counts.connected) : std::nullopt,
+       "flGpsConnected", FleetTone::green, filters.gps == FleetGps::connected,
        [this, filters] { setFilters(filters.copy({.gps = toggled(filters.gps, FleetGps::connected)})); });
   if (hasBases)
     tile("fleet-sum-at-base", icons::house, counts.atBase, "baseAtBase", FleetTone::green, filters.atBase,

@@ -89,6 +89,7 @@ class FleetListBody : public Gtk::Box {
     FleetFilters filters;
     std::string query;
     CardsContext context;
+    bool positionsLive = true;
     bool operator==(const HeadKey&) const = default;
   };
   // What it shows: new rows that count the same leave it as it is.
@@ -99,6 +100,7 @@ class FleetListBody : public Gtk::Box {
     std::string query;
     CardsContext context;
     bool hasBases = false;
+    bool positionsLive = true;
     bool operator==(const HeadLook&) const = default;
   };
   struct MadeCard {
@@ -119,12 +121,14 @@ class FleetListBody : public Gtk::Box {
     FleetFilters filters;
     CardsContext context;
     bool hasBases = false;
+    // The positions were read from the server this time, not kept from before or missing.
+    bool positionsLive = true;
   };
 
   void build();
   void showList();
   void buildHead(const FleetChipCounts& counts, const FleetFilters& filters, const std::string& language,
-                 bool papersKnown, bool hasBases);
+                 bool papersKnown, bool hasBases, bool positionsLive);
   CardLook lookOf(const FleetRow& row, const Glib::DateTime& now) const;
   Gtk::Widget* makeCard(const FleetRow& row, const Glib::DateTime& now);
   void placeCards(const FleetFilters& filters, const CardsContext& context);

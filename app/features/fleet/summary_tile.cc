@@ -28,9 +28,14 @@ void installTileStyles() {
 
 }  // namespace
 
-FleetSummaryTile::FleetSummaryTile(const std::string& key, char32_t glyph, int count, const Glib::ustring& label,
-                                   FleetTone tone, bool selected)
-    : count_(count), tone_(tone), selected_(selected), icon_(glyph), countText_(std::to_string(count)), label_(label) {
+FleetSummaryTile::FleetSummaryTile(const std::string& key, char32_t glyph, std::optional<int> count,
+                                   const Glib::ustring& label, FleetTone tone, bool selected)
+    : count_(count),
+      tone_(tone),
+      selected_(selected),
+      icon_(glyph),
+      countText_(count ? std::to_string(*count) : "–"),
+      label_(label) {
   installTileStyles();
   set_name(key);
   set_relief(Gtk::RELIEF_NONE);

@@ -5,18 +5,23 @@
 #include <gtkmm/label.h>
 #include <ui/icon.h>
 
+#include <optional>
+
 #include "features/fleet/fleet_tone.h"
 
 namespace app {
 
 // A counting tile of the fleet list's summary strip: its glyph, the count in large type
-// and the label on one line; selected is a stronger fill and a thicker outline.
+// and the label on one line; selected is a stronger fill and a thicker outline. A count
+// that is not known (none) reads "–".
 class FleetSummaryTile : public Gtk::Button {
  public:
-  FleetSummaryTile(const std::string& key, char32_t glyph, int count, const Glib::ustring& label, FleetTone tone,
-                   bool selected);
+  FleetSummaryTile(const std::string& key, char32_t glyph, std::optional<int> count, const Glib::ustring& label,
+                   FleetTone tone, bool selected);
 
-  int count() const { return count_; }
+  // The count, -1 when it is not known.
+  int count() const { return count_.value_or(-1); }
+  Glib::ustring countText() const { return countText_.get_text(); }
   Glib::ustring label() const { return label_.get_text(); }
   FleetTone tone() const { return tone_; }
   bool selected() const { return selected_; }
@@ -27,7 +32,7 @@ class FleetSummaryTile : public Gtk::Button {
  private:
   void paint(bool dark);
 
-  int count_;
+  std::optional<int> count_;
   FleetTone tone_;
   bool selected_;
   Gtk::Box content_{Gtk::ORIENTATION_HORIZONTAL, 8};

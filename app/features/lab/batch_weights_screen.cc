@@ -340,12 +340,12 @@ void BatchWeightsScreen::showRecord(const BatchRecord& record, bool mayEdit, con
     samples.set_name("qc-batch-samples");
     samples.pack_start(heading("qc-batch-samples-heading", tr("qcTabSamples", language)), Gtk::PACK_SHRINK);
     for (const BatchSampleRef& sample : record.samples)
-      samples.pack_start(
-          labCard(
-              "qc-batch-sample-" + sample.id, nullptr, sample.number,
-              {{tr(sample.location == "site" ? "qcSite" : "qcPlant", language) + " · " + qcDate(sample.sampledAt), ""}},
-              Gtk::make_managed<QcConformityChip>(sample.conformity, language)),
-          Gtk::PACK_SHRINK);
+      samples.pack_start(labCard("qc-batch-sample-" + sample.id, nullptr, sample.number,
+                                 {{tr(sample.location == "site" ? "qcSite" : "qcPlant", language) + " · " +
+                                       qcDate(sample.sampledAt, container_.read(orgTimezoneProvider)),
+                                   ""}},
+                                 Gtk::make_managed<QcConformityChip>(sample.conformity, language)),
+                         Gtk::PACK_SHRINK);
     column.pack_start(samples, Gtk::PACK_SHRINK);
   }
   body_.display(scrolled("qc-batch-record", column));

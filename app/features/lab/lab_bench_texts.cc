@@ -45,14 +45,16 @@ std::string strengthLine(const StrengthEvaluation& strength, std::string_view la
   if (strength.fckCylinder || strength.fckCube)
     parts.push_back(qcFill("qcRequiredStrength", language,
                            {{"cyl", qcNum(strength.fckCylinder)}, {"cube", qcNum(strength.fckCube)}}));
-  if (strength.mean28) parts.push_back(tr("qcMean28", language) + " " + isolateLeftToRight(qcNum(strength.mean28) + " MPa"));
-  if (strength.min28) parts.push_back(tr("qcMin28", language) + " " + isolateLeftToRight(qcNum(strength.min28) + " MPa"));
+  if (strength.mean28)
+    parts.push_back(tr("qcMean28", language) + " " + isolateLeftToRight(qcNum(strength.mean28) + " MPa"));
+  if (strength.min28)
+    parts.push_back(tr("qcMin28", language) + " " + isolateLeftToRight(qcNum(strength.min28) + " MPa"));
   return joined(parts, " · ");
 }
 
 std::string specimenTitle(const Specimen& specimen, std::string_view language) {
-  const std::string name = specimen.code && !specimen.code->empty() ? *specimen.code
-                                                                    : tr(labSpecimenKindKey(specimen.kind), language);
+  const std::string name =
+      specimen.code && !specimen.code->empty() ? *specimen.code : tr(labSpecimenKindKey(specimen.kind), language);
   return name + " · " + labTestAgeText(specimen.testAgeDays, language);
 }
 
@@ -62,9 +64,10 @@ std::string specimenResultText(const Specimen& specimen) {
   return isolateLeftToRight(text);
 }
 
-std::string specimenSubtitle(const Specimen& specimen, bool mayEnter, std::string_view language) {
+std::string specimenSubtitle(const Specimen& specimen, bool mayEnter, std::string_view zone,
+                             std::string_view language) {
   if (!specimen.awaitsResult()) return specimenResultText(specimen);
-  std::string text = tr("qcDueAt", language) + " " + qcDate(specimen.dueAt);
+  std::string text = tr("qcDueAt", language) + " " + qcDate(specimen.dueAt, zone);
   if (mayEnter) text += "\n" + tr("qcTapToEnter", language);
   return text;
 }

@@ -27,7 +27,7 @@ std::string specimenTitle(const Specimen& specimen, std::string_view language);
 
 // For a specimen awaiting its result, when it is due (and, for those who may enter it,
 // the tap hint on a second line); for a tested one, its strength and load.
-std::string specimenSubtitle(const Specimen& specimen, bool mayEnter, std::string_view language);
+std::string specimenSubtitle(const Specimen& specimen, bool mayEnter, std::string_view zone, std::string_view language);
 
 // "⁦31.2 MPa · 702.9 kN⁩", the load part only when known.
 std::string specimenResultText(const Specimen& specimen);

@@ -141,7 +141,7 @@ void LabHomeScreen::showSamples(bool mayManage, const std::string& language) {
         labCard("qc-sample-" + sample.id,
                 &labGlyph(sample.location == "site" ? fw::ui::lucide::mapPin : fw::ui::lucide::factory), sample.number,
                 {{dotJoined({mixCode, sample.deliveryNoteNumber, tr(labLocationKey(sample.location), language),
-                             qcDate(sample.sampledAt)}),
+                             qcDate(sample.sampledAt, container_.read(orgTimezoneProvider))}),
                   ""}},
                 Gtk::make_managed<QcConformityChip>(sample.conformity, language),
                 [this, id] {
@@ -192,7 +192,7 @@ void LabHomeScreen::showDue(bool mayManage, const std::string& language) {
     if (mayManage) hint = tr("qcTapToEnter", language);
     const std::string line =
         dotJoined({labTestAgeText(specimen.testAgeDays, language), entry.mixCode, entry.deliveryNoteNumber,
-                   tr("qcDueAt", language) + " " + qcDate(specimen.dueAt), hint});
+                   tr("qcDueAt", language) + " " + qcDate(specimen.dueAt, container_.read(orgTimezoneProvider)), hint});
     Gtk::Widget* trailing = nullptr;
     if (entry.overdue) {
       auto& overdue = labText(tr("qcOverdue", language), "font-weight: 800; color: #DC2626;");

@@ -72,10 +72,11 @@ void heading(Gtk::Box& column, const std::string& name, const std::string& text)
   column.pack_start(label, Gtk::PACK_SHRINK);
 }
 
-std::string calibrationLine(const CalibrationWarning& warning, const std::string& language) {
+std::string calibrationLine(const CalibrationWarning& warning, std::string_view zone, const std::string& language) {
   std::string line =
       tr(warning.state == "out_of_calibration" ? "qcOutOfCalibration" : "qcCalibrationOverdue", language);
-  if (warning.nextCalibrationDue) line += " · " + tr("qcDueAt", language) + " " + qcDate(warning.nextCalibrationDue);
+  if (warning.nextCalibrationDue)
+    line += " · " + tr("qcDueAt", language) + " " + qcDate(warning.nextCalibrationDue, zone);
   return line;
 }
 
@@ -120,8 +121,8 @@ void QualityStatusScreen::build() {
 Gtk::Widget& QualityStatusScreen::calibrationCard(const CalibrationWarning& warning, const std::string& language,
                                                   bool tappable) {
   const std::string name = "qc-calibration-" + warning.id;
-  Gtk::Box& card =
-      rowCard(name, &coloured(fw::ui::lucide::scale, kLabRed), warning.name, calibrationLine(warning, language), true);
+  Gtk::Box& card = rowCard(name, &coloured(fw::ui::lucide::scale, kLabRed), warning.name,
+                           calibrationLine(warning, container_.read(orgTimezoneProvider), language), true);
   if (!tappable) return card;
   card.set_name("qc-calibration-card");
   auto& chevron = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::chevronRight);

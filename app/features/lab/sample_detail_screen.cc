@@ -79,11 +79,11 @@ void SampleDetailScreen::showDetail(const SampleDetail& detail, bool mayManage, 
   const std::optional<std::string> mixCode = sample.mix ? std::optional(sample.mix->code) : std::nullopt;
   const std::optional<std::string> strengthClass = sample.mix ? sample.mix->strengthClass : std::nullopt;
   column.pack_start(
-      labCard(
-          "qc-sample-card", nullptr, dotJoined({mixCode, strengthClass, sample.deliveryNoteNumber}),
-          {{dotJoined({tr(labLocationKey(sample.location), language), qcDate(sample.sampledAt), sample.sampledByName}),
-            ""}},
-          Gtk::make_managed<QcConformityChip>(sample.conformity, language)),
+      labCard("qc-sample-card", nullptr, dotJoined({mixCode, strengthClass, sample.deliveryNoteNumber}),
+              {{dotJoined({tr(labLocationKey(sample.location), language),
+                           qcDate(sample.sampledAt, container_.read(orgTimezoneProvider)), sample.sampledByName}),
+                ""}},
+              Gtk::make_managed<QcConformityChip>(sample.conformity, language)),
       Gtk::PACK_SHRINK);
   if (sample.ncId) {
     auto& nc = labText(tr("qcNcOpened", language), std::string("font-weight: 800; ") + kRed);
@@ -114,7 +114,8 @@ void SampleDetailScreen::showDetail(const SampleDetail& detail, bool mayManage, 
     column.pack_start(
         labCard("qc-specimen-" + specimen.id,
                 &labGlyph(specimen.kind == "cylinder" ? fw::ui::lucide::circle : fw::ui::lucide::package),
-                specimenTitle(specimen, language), {{specimenSubtitle(specimen, mayManage, language), ""}},
+                specimenTitle(specimen, language),
+                {{specimenSubtitle(specimen, mayManage, container_.read(orgTimezoneProvider), language), ""}},
                 Gtk::make_managed<QcConformityChip>(specimen.conformity, language), std::move(tap)),
         Gtk::PACK_SHRINK);
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "data/wire/decimal_text.h"
@@ -160,14 +161,10 @@ std::vector<std::size_t> overlappingTrucks(std::size_t tapped,
   return near;
 }
 
-std::string speedText(double kmh) {
-  return isolateLeftToRight(std::to_string(static_cast<long long>(std::llround(kmh))) + " km/h");
-}
-
 std::vector<TelemetryItem> telemetryItems(const VehicleLocation& location, const std::string& language) {
   const std::string unknown = tr("unknownValue", language);
   std::vector<TelemetryItem> items;
-  items.push_back({tr("detSpeed", language), speedText(location.speedKmh)});
+  items.push_back({tr("detSpeed", language), formatSpeed(location.speedKmh, language)});
   items.push_back(
       {tr("detEngine", language), location.ignition ? tr(*location.ignition ? "engOn" : "engOff", language) : unknown});
   items.push_back({tr("trackerBattery", language),
@@ -175,10 +172,9 @@ std::vector<TelemetryItem> telemetryItems(const VehicleLocation& location, const
                        ? std::to_string(static_cast<long long>(std::llround(*location.batteryLevel))) + "%"
                        : unknown});
   items.push_back({tr("satellites", language), location.satellites ? std::to_string(*location.satellites) : unknown});
-  items.push_back({tr("odometer", language),
-                   location.totalDistanceM
-                       ? isolateLeftToRight(wire::fixedDecimalsIn(*location.totalDistanceM / 1000, 1, language) + " km")
-                       : unknown});
+  items.push_back({tr("odometer", language), location.totalDistanceM
+                                                 ? formatQuantity(*location.totalDistanceM / 1000, "km", language, 1)
+                                                 : unknown});
   return items;
 }
 

@@ -115,8 +115,6 @@ struct TelemetryItem {
   std::string value;
 };
 std::vector<TelemetryItem> telemetryItems(const VehicleLocation& location, const std::string& language);
-// The speed rounded, " km/h", isolated.
-std::string speedText(double kmh);
 
 // The nearest located vehicle to a point by the geodesic distance, the first on a tie.
 struct NearestVehicle {

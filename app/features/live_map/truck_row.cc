@@ -8,6 +8,7 @@
 #include <ui/release_child.h>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "components/fixed_style.h"
 #include "components/vehicle_type_glyph.h"
 #include "data/places/address_params.h"
@@ -100,8 +101,9 @@ void TruckRow::build() {
       line->pack_start(*rowLabel("truck-row-time-text", *timeText_, "label { font-size: 12px; }"), Gtk::PACK_SHRINK);
     }
     line->pack_start(*rowIcon(fw::ui::lucide::gauge, 13, "#6B7280"), Gtk::PACK_SHRINK);
-    line->pack_start(*rowLabel("truck-row-speed", speedText(location_->speedKmh), "label { font-size: 12px; }"),
-                     Gtk::PACK_SHRINK);
+    line->pack_start(
+        *rowLabel("truck-row-speed", formatSpeed(location_->speedKmh, language), "label { font-size: 12px; }"),
+        Gtk::PACK_SHRINK);
     texts->pack_start(*line, Gtk::PACK_SHRINK);
     // Only a lookup that another view already holds: the row never asks for one.
     const AddressParams point{roundCoord(location_->latitude), roundCoord(location_->longitude)};

@@ -5,16 +5,17 @@
 #include <text/trimmed_text.h>
 #include <ui/release_child.h>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/dispatch_blocks_note.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_input.h"
 #include "components/more_details.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/dispatch/dispatch_block_text.h"
 #include "data/dispatch/dispatch_readiness_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/missions/mission_providers.h"
-#include "components/dispatch_blocks_note.h"
+#include "data/orgs/org_providers.h"
 #include "features/dispatch/dispatch_gate.h"
 #include "features/missions/mission_clock.h"
 #include "features/missions/mission_date_time_field.h"
@@ -61,10 +62,10 @@ MissionAssignSheet::MissionAssignSheet(fw::ProviderContainer& container, Mission
   addChild(*blocks_);
   startField_ = Gtk::make_managed<MissionDateTimeField>(
       "mission-assign-start", tr("missionsStart", language_), tr("missionsClearTime", language_),
-      [this] { pick(true); }, [this] { clearTime(true); });
+      container.read(orgTimezoneProvider), [this] { pick(true); }, [this] { clearTime(true); });
   endField_ = Gtk::make_managed<MissionDateTimeField>(
-      "mission-assign-end", tr("missionsEnd", language_), tr("missionsClearTime", language_), [this] { pick(false); },
-      [this] { clearTime(false); });
+      "mission-assign-end", tr("missionsEnd", language_), tr("missionsClearTime", language_),
+      container.read(orgTimezoneProvider), [this] { pick(false); }, [this] { clearTime(false); });
   startField_->setValue(start_);
   endField_->setValue(end_);
   notes_ = &missionTextArea("missionAssignNotes", tr("missionsNotes", language_), mission_.notes.value_or(""),

@@ -7,19 +7,20 @@
 #include <ui/release_child.h>
 #include <ui/window_host.h>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/dispatch_blocks_note.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_input.h"
 #include "components/more_details.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/dispatch/dispatch_readiness_provider.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/missions/mission_failure.h"
 #include "data/missions/mission_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
-#include "components/dispatch_blocks_note.h"
 #include "features/dispatch/dispatch_gate.h"
 #include "features/missions/mission_clock.h"
 #include "features/missions/mission_date_time_field.h"
@@ -57,11 +58,11 @@ MissionCreateSheet::MissionCreateSheet(fw::ProviderContainer& container, std::st
   addChild(*blocks_);
   startField_ = Gtk::make_managed<MissionDateTimeField>(
       "mission-create-start", tr("missionsStart", language_), tr("missionsClearTime", language_),
-      [this] { pick(true); }, [this] { clearTime(true); });
+      container.read(orgTimezoneProvider), [this] { pick(true); }, [this] { clearTime(true); });
   addChild(*startField_);
   endField_ = Gtk::make_managed<MissionDateTimeField>(
-      "mission-create-end", tr("missionsEnd", language_), tr("missionsClearTime", language_), [this] { pick(false); },
-      [this] { clearTime(false); });
+      "mission-create-end", tr("missionsEnd", language_), tr("missionsClearTime", language_),
+      container.read(orgTimezoneProvider), [this] { pick(false); }, [this] { clearTime(false); });
   instructions_ = &missionTextArea("missionCreateInstructions", tr("missionsInstructions", language_), "",
                                    kInstructionsLimit, language_);
   auto* details = Gtk::make_managed<MoreDetails>(tr("moreDetails", language_),

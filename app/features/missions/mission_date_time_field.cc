@@ -2,8 +2,8 @@
 
 #include <ui/lucide.h>
 
+#include "base/time/org_time.h"
 #include "components/fixed_style.h"
-#include "data/concrete/domain/iso_instant.h"
 
 namespace app {
 
@@ -15,12 +15,13 @@ constexpr char kTileCss[] =
 }  // namespace
 
 MissionDateTimeField::MissionDateTimeField(const std::string& key, const std::string& label,
-                                           const std::string& clearTooltip, std::function<void()> onPick,
-                                           std::function<void()> onClear)
+                                           const std::string& clearTooltip, std::string zone,
+                                           std::function<void()> onPick, std::function<void()> onClear)
     : icon_(fw::ui::lucide::calendar),
       title_(label),
       clear_(fw::ui::lucide::x, clearTooltip),
-      onPick_(std::move(onPick)) {
+      onPick_(std::move(onPick)),
+      zone_(std::move(zone)) {
   set_name(key);
   value_label_.set_name(key + "-value");
   clear_.set_name(key + "-clear");
@@ -42,16 +43,14 @@ MissionDateTimeField::MissionDateTimeField(const std::string& key, const std::st
   setValue(std::nullopt);
 }
 
-std::string MissionDateTimeField::valueText(const std::optional<Glib::DateTime>& value) {
+std::string MissionDateTimeField::valueText(const std::optional<Glib::DateTime>& value, std::string_view zone) {
   if (!value) return "—";
-  return std::to_string(value->get_year()) + "-" + zeroPadded(value->get_month(), 2) + "-" +
-         zeroPadded(value->get_day_of_month(), 2) + " " + zeroPadded(value->get_hour(), 2) + ":" +
-         zeroPadded(value->get_minute(), 2);
+  return formatDisplayPattern(toOrgLocal(*value, zone));
 }
 
 void MissionDateTimeField::setValue(std::optional<Glib::DateTime> value) {
   value_ = std::move(value);
-  value_label_.set_text(valueText(value_));
+  value_label_.set_text(valueText(value_, zone_));
   clear_.set_visible(value_.has_value());
 }
 

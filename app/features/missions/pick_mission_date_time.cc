@@ -7,9 +7,11 @@
 
 #include <any>
 
+#include "base/i18n/locale_provider.h"
+#include "base/time/org_time.h"
 #include "components/day_time_dialogs.h"
 #include "components/modal_closed.h"
-#include "base/i18n/locale_provider.h"
+#include "data/orgs/org_providers.h"
 #include "features/missions/mission_clock.h"
 
 namespace app {
@@ -56,11 +58,13 @@ class WidgetWatch {
 
 fw::Task<std::optional<Glib::DateTime>> ask(Gtk::Widget* context, fw::ProviderContainer* container, std::string title,
                                             std::optional<Glib::DateTime> initial) {
-  const Glib::DateTime now = container->read(missionClockProvider)();
+  // Days and times are read and typed on the organisation's clock, whatever the desktop's.
+  const std::string zone = container->read(orgTimezoneProvider);
+  const Glib::DateTime now = toOrgLocal(container->read(missionClockProvider)(), zone);
   const Glib::DateTime first = now.add_days(-kDaysBack);
   const Glib::DateTime last = now.add_days(kDaysAhead);
   const bool inside = initial && initial->compare(first) > 0 && initial->compare(last) < 0;
-  const Glib::DateTime opening = inside ? *initial : now;
+  const Glib::DateTime opening = inside ? toOrgLocal(*initial, zone) : now;
   // The screen may close while the day is asked.
   const WidgetWatch watch(*context);
   auto* host = fw::ui::WindowHost::of(*context);
@@ -73,15 +77,15 @@ fw::Task<std::optional<Glib::DateTime>> ask(Gtk::Widget* context, fw::ProviderCo
   const auto* pickedDay = std::any_cast<Glib::Date>(&day);
   if (!pickedDay || watch.gone()) co_return std::nullopt;
   const Glib::Date chosen = *pickedDay;
-  const Glib::DateTime timeFrom = initial ? *initial : now;
+  const Glib::DateTime timeFrom = initial ? toOrgLocal(*initial, zone) : now;
   auto& timeDialog = *Gtk::make_managed<TimeOfDayDialog>(language, title, timeFrom.get_hour(), timeFrom.get_minute());
   host->openModal(timeDialog);
   fw::Task<std::any> askingTime = modalClosed(timeDialog);
   const std::any time = co_await std::move(askingTime);
   const auto* minutes = std::any_cast<int>(&time);
   if (!minutes || watch.gone()) co_return std::nullopt;
-  co_return Glib::DateTime::create_local(chosen.get_year(), static_cast<int>(chosen.get_month()), chosen.get_day(),
-                                         *minutes / 60, *minutes % 60, 0.0);
+  co_return orgLocalToUtc(chosen.get_year(), static_cast<int>(chosen.get_month()), chosen.get_day(), *minutes / 60,
+                          *minutes % 60, zone);
 }
 
 }  // namespace

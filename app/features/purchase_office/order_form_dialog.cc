@@ -13,6 +13,7 @@
 #include <ui/style_class.h>
 #include <ui/window_host.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 
@@ -41,6 +42,14 @@ namespace app::office {
 namespace {
 
 constexpr const char* kLogPrefix = "order form: ";
+
+// A message under the field it is about, hidden until there is one.
+void showsAsFieldError(Gtk::Label& label) {
+  label.set_no_show_all(true);
+  label.set_xalign(0);
+  label.set_line_wrap(true);
+  label.get_style_context()->add_class(fw::ui::style::fieldError);
+}
 
 }  // namespace
 
@@ -101,8 +110,12 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
     const int index = supplier_.get_active_row_number();
     if (filling_ || index < 0 || index >= static_cast<int>(supplierOptions_.size())) return;
     supplierId_ = supplierOptions_[static_cast<std::size_t>(index)].first;
+    supplierError_.hide();
   });
   column.pack_start(supplier_, Gtk::PACK_SHRINK);
+  supplierError_.set_name("order-form-supplier-error");
+  showsAsFieldError(supplierError_);
+  column.pack_start(supplierError_, Gtk::PACK_SHRINK);
   noSupplier_.set_text(tr("offNoSupplierYet", language_));
   noSupplier_.set_name("order-form-no-supplier");
   noSupplier_.set_no_show_all(true);
@@ -122,6 +135,10 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
       *Gtk::make_managed<SectionTitle>(tr(isOfficeCompact(*this) ? "offItems" : "supLines", language_), &add),
       Gtk::PACK_SHRINK);
   column.pack_start(linesBox_, Gtk::PACK_SHRINK);
+  // The lines' message stands under them and goes once every line is right.
+  error_.set_name("order-form-error");
+  showsAsFieldError(error_);
+  column.pack_start(error_, Gtk::PACK_SHRINK);
   total_.set_name("order-form-total");
   total_.set_xalign(1);
   applyFixedStyle(total_, "label { font-weight: 800; }");
@@ -161,11 +178,6 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
   column.pack_start(more, Gtk::PACK_SHRINK);
   if (!order_ && !isOfficeCompact(*this))
     column.pack_start(*Gtk::make_managed<OfficeNote>(tr("offOrderQueueNote", language_)), Gtk::PACK_SHRINK);
-  error_.set_name("order-form-error");
-  error_.set_no_show_all(true);
-  error_.set_xalign(0);
-  applyFixedStyle(error_, "label { color: #DC3545; }");
-  column.pack_start(error_, Gtk::PACK_SHRINK);
 
   cancel_.set_name("order-form-cancel");
   save_.set_name("order-form-save");
@@ -229,6 +241,7 @@ void OrderFormDialog::showSupplierNote(bool loaded, const std::exception_ptr& fa
 
 void OrderFormDialog::setSupplier(const std::string& id) {
   supplierId_ = id;
+  supplierError_.hide();
   ref_.rebuild();
 }
 
@@ -262,6 +275,7 @@ void OrderFormDialog::showTotal() {
   double sum = 0;
   for (const auto& line : lines_) sum += line->quantity * line->unitPrice;
   total_.set_text(tr("offTotalHt", language_) + ": " + supply::formatDzd(std::isfinite(sum) ? sum : 0));
+  if (std::all_of(lines_.begin(), lines_.end(), [](const auto& line) { return line->isValid(); })) error_.hide();
 }
 
 std::string OrderFormDialog::supplierName() const {
@@ -280,13 +294,20 @@ bool OrderFormDialog::on_key_press_event(GdkEventKey* event) {
 
 void OrderFormDialog::save() {
   if (busy_) return;
-  const auto showError = [this](const char* key) {
-    error_.set_text(tr(key, language_));
-    error_.show();
+  const auto showError = [this](Gtk::Label& beside, const char* key) {
+    beside.set_text(tr(key, language_));
+    beside.show();
   };
-  if (!supplierId_) return showError("offPickSupplier");
-  for (const auto& line : lines_)
-    if (!line->isValid()) return showError("supLineInvalid");
+  bool valid = true;
+  if (!supplierId_) {
+    showError(supplierError_, "offPickSupplier");
+    valid = false;
+  }
+  if (!std::all_of(lines_.begin(), lines_.end(), [](const auto& line) { return line->isValid(); })) {
+    showError(error_, "supLineInvalid");
+    valid = false;
+  }
+  if (!valid) return;
   busy_ = true;
   error_.hide();
   cancel_.set_sensitive(false);

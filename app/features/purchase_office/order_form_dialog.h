@@ -38,8 +38,9 @@ Gtk::Widget* makeOrderLineEditor(fw::ProviderContainer& container, int index, st
 // Ctrl+Enter or its button under one key per body, a queued order under its own key.
 // Closes with the order's id, "" for an order kept on this computer, or nothing when
 // cancelled. The container must outlive the dialog.
-// Widget names: order-form, order-form-supplier, order-form-no-supplier,
-// order-form-add-line, order-form-total, order-form-notes, order-form-error,
+// Widget names: order-form, order-form-supplier, order-form-supplier-error (under the
+// supplier), order-form-no-supplier, order-form-add-line, order-form-error (under the
+// lines), order-form-total, order-form-notes,
 // order-form-cancel, order-form-save.
 class OrderFormDialog : public fw::ui::ModalLayer {
  public:
@@ -77,6 +78,7 @@ class OrderFormDialog : public fw::ui::ModalLayer {
 
   Gtk::Label title_;
   Gtk::ComboBoxText supplier_;
+  Gtk::Label supplierError_;
   Gtk::Label noSupplier_;
   std::exception_ptr suppliersFailure_;  // the load failure last logged
   Gtk::Box linesBox_{Gtk::ORIENTATION_VERTICAL, 8};

@@ -36,6 +36,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
+#include "data/supply/supply_providers.h"
 #include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
@@ -266,6 +267,8 @@ void InvoiceDetailPane::setBusy(bool busy) {
 void InvoiceDetailPane::refresh() {
   container_->invalidate(officeInvoiceProvider(id_));
   container_->invalidate(officeInvoicesProvider);
+  // An approval or a payment takes the invoice off the hub's counters.
+  container_->invalidate(supply::supplySummaryProvider);
 }
 
 fw::Task<void> InvoiceDetailPane::approve(InvoiceDetailPane* self, fw::LifetimeToken alive, SupplierInvoice invoice) {

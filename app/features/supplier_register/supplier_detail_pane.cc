@@ -75,8 +75,9 @@ void SupplierDetailPane::build() {
     showSupplier(detail.requireValue(), mayManage, mayEvaluate);
   } else if (detail.hasError() && !detail.isLoading()) {
     fw::logFailure("office: ", "the supplier did not load", detail.exception());
-    column_.pack_start(*Gtk::make_managed<supply::SupplyErrorView>(language_, detail.exception(), [this] { refresh(); }),
-                       Gtk::PACK_EXPAND_WIDGET);
+    column_.pack_start(
+        *Gtk::make_managed<supply::SupplyErrorView>(language_, detail.exception(), [this] { refresh(); }),
+        Gtk::PACK_EXPAND_WIDGET);
   } else {
     column_.pack_start(*Gtk::make_managed<LiveLoading>(*container_), Gtk::PACK_EXPAND_WIDGET);
   }
@@ -102,11 +103,12 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
     auto& chip = *Gtk::make_managed<Gtk::Label>(tr("offInactive", language_));
     chip.set_name("supplier-inactive");
     chip.set_valign(Gtk::ALIGN_CENTER);
-    applyFixedStyle(chip, "label { background-color: alpha(#6B7280, 0.15); color: #374151; border-radius: 10px; "
-                          "padding: 2px 10px; }");
+    applyFixedStyle(chip,
+                    "label { background-color: alpha(#6B7280, 0.15); color: #374151; border-radius: 10px; "
+                    "padding: 2px 10px; }");
     heading.pack_start(chip, Gtk::PACK_SHRINK);
   }
-  if (s.rating) heading.pack_start(*Gtk::make_managed<SupplierRating>(*s.rating), Gtk::PACK_SHRINK);
+  if (s.rating) heading.pack_start(*Gtk::make_managed<SupplierRating>(*s.rating, language_), Gtk::PACK_SHRINK);
   column_.pack_start(heading, Gtk::PACK_SHRINK);
 
   // The actions, none of them while the toggle runs.
@@ -121,8 +123,7 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
                           fw::spawn(evaluating(this, lifetime_.token(), supplier), "office: the supplier evaluation");
                         })};
   OfficeAction toggle{s.isActive ? kPauseGlyph : fw::ui::lucide::play,
-                      tr(s.isActive ? "offDeactivate" : "offReactivate", language_),
-                      when([this] { toggleActive(); })};
+                      tr(s.isActive ? "offDeactivate" : "offReactivate", language_), when([this] { toggleActive(); })};
   std::optional<OfficeAction> main;
   std::vector<OfficeAction> others;
   if (mayManage) {
@@ -159,12 +160,11 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
   column_.pack_start(fact(tr("offPhone", language_), s.phone), Gtk::PACK_SHRINK);
   column_.pack_start(fact(tr("offEmail", language_), s.email), Gtk::PACK_SHRINK);
   column_.pack_start(fact(tr("offAddress", language_), s.address), Gtk::PACK_SHRINK);
-  column_.pack_start(
-      fact(tr("offPaymentTerms", language_),
-           s.paymentTermsDays
-               ? std::optional(supply::trArgs(language_, "offDaysN", {{"n", std::to_string(*s.paymentTermsDays)}}))
-               : std::nullopt),
-      Gtk::PACK_SHRINK);
+  column_.pack_start(fact(tr("offPaymentTerms", language_),
+                          s.paymentTermsDays ? std::optional(supply::trArgs(
+                                                   language_, "offDaysN", {{"n", std::to_string(*s.paymentTermsDays)}}))
+                                             : std::nullopt),
+                     Gtk::PACK_SHRINK);
   if (s.notes) column_.pack_start(fact(tr("offNotes", language_), s.notes), Gtk::PACK_SHRINK);
 
   const SupplierStats& stats = detail.data.stats;
@@ -175,10 +175,9 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
   statsBox.pack_start(fact(tr("offStatOpen", language_), std::to_string(stats.openOrders)), Gtk::PACK_SHRINK);
   statsBox.pack_start(fact(tr("offStatOnTime", language_), supplierRateText(stats.onTimeRate)), Gtk::PACK_SHRINK);
   statsBox.pack_start(fact(tr("offStatAccepted", language_), supplierRateText(stats.acceptedRate)), Gtk::PACK_SHRINK);
-  statsBox.pack_start(
-      fact(tr("offStatTotal", language_),
-           stats.totalOrdered ? std::optional(supply::formatDzd(*stats.totalOrdered)) : std::nullopt),
-      Gtk::PACK_SHRINK);
+  statsBox.pack_start(fact(tr("offStatTotal", language_),
+                           stats.totalOrdered ? std::optional(supply::formatDzd(*stats.totalOrdered)) : std::nullopt),
+                      Gtk::PACK_SHRINK);
   column_.pack_start(statsBox, Gtk::PACK_SHRINK);
 
   auto& evaluations = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
@@ -194,7 +193,7 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
   for (const SupplierEvaluation& e : detail.data.evaluations) {
     auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
     row.set_name("supplier-evaluation-" + std::to_string(index++));
-    row.pack_start(*Gtk::make_managed<SupplierRating>(e.score), Gtk::PACK_SHRINK);
+    row.pack_start(*Gtk::make_managed<SupplierRating>(e.score, language_), Gtk::PACK_SHRINK);
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     auto& title = *Gtk::make_managed<Gtk::Label>(supply::trArgs(language_, "offEvalMarks",
                                                                 {{"d", std::to_string(e.delivery)},

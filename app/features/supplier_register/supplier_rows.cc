@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/i18n/number_format.h"
 #include "components/fixed_style.h"
 #include "components/supply/supply_tiles.h"
 #include "data/supply/supply_labels.h"
@@ -61,14 +62,9 @@ std::string supplierSubtitle(const std::string& language, const Supplier& suppli
   return text;
 }
 
-std::string ratingText(double rating) {
-  char text[32];
-  // Rounded half away from zero at one decimal, as the badge reads.
-  std::snprintf(text, sizeof text, "%.1f", std::round(rating * 10) / 10);
-  return text;
-}
+std::string ratingText(double rating, std::string_view language) { return formatFixedDecimal(rating, 1, language); }
 
-SupplierRating::SupplierRating(double rating) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4) {
+SupplierRating::SupplierRating(double rating, std::string_view language) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4) {
   set_name("supplier-rating");
   auto& star = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::star);
   star.setFilled(true);
@@ -76,7 +72,7 @@ SupplierRating::SupplierRating(double rating) : Gtk::Box(Gtk::ORIENTATION_HORIZO
   pack_start(star, Gtk::PACK_SHRINK);
   auto& value = *Gtk::make_managed<Gtk::Label>();
   value.set_name("supplier-rating-text");
-  value.set_markup("<b>" + Glib::Markup::escape_text(ratingText(rating)) + "</b>");
+  value.set_markup("<b>" + Glib::Markup::escape_text(ratingText(rating, language)) + "</b>");
   pack_start(value, Gtk::PACK_SHRINK);
   set_valign(Gtk::ALIGN_CENTER);
 }
@@ -104,16 +100,18 @@ OfficeListRow supplierListRow(const Supplier& supplier, const std::string& langu
                                 ", 0.15); border-radius: 18px; font-weight: 700; color: " + tint + "; }");
     line.pack_start(avatar, Gtk::PACK_SHRINK);
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto& name = supply::clippedLabel(supplier.name, 1,
-                                      supplier.isActive ? "font-weight: 700;"
-                                                        : std::string("font-weight: 700; color: ") + kGrey + ";");
+    auto& name = supply::clippedLabel(
+        supplier.name, 1,
+        supplier.isActive ? "font-weight: 700;" : std::string("font-weight: 700; color: ") + kGrey + ";");
     name.set_name("supplier-name");
     texts.pack_start(name, Gtk::PACK_SHRINK);
-    auto& subtitle = supply::clippedLabel(supplierSubtitle(language, supplier), 1, std::string("color: ") + kGrey + ";");
+    auto& subtitle =
+        supply::clippedLabel(supplierSubtitle(language, supplier), 1, std::string("color: ") + kGrey + ";");
     subtitle.set_name("supplier-subtitle");
     texts.pack_start(subtitle, Gtk::PACK_SHRINK);
     line.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
-    if (supplier.rating) line.pack_start(*Gtk::make_managed<SupplierRating>(*supplier.rating), Gtk::PACK_SHRINK);
+    if (supplier.rating)
+      line.pack_start(*Gtk::make_managed<SupplierRating>(*supplier.rating, language), Gtk::PACK_SHRINK);
     return &line;
   };
   return row;

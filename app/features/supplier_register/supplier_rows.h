@@ -22,14 +22,14 @@ std::string supplierCategoryLabels(const std::string& language, const std::vecto
 // The code, the phone and the category labels that are there, joined by " · ".
 std::string supplierSubtitle(const std::string& language, const Supplier& supplier);
 
-// A rating with one decimal ("4.0", "3.8").
-std::string ratingText(double rating);
+// A rating with one decimal in the language's way ("4.0", "3,8" in French).
+std::string ratingText(double rating, std::string_view language);
 
 // An amber star and the rating with one decimal, in bold. Widget names: supplier-rating,
 // supplier-rating-text.
 class SupplierRating : public Gtk::Box {
  public:
-  explicit SupplierRating(double rating);
+  SupplierRating(double rating, std::string_view language);
 };
 
 // A supplier as a row of the register: searched on its name, code, tax id, phone, contact

@@ -236,11 +236,11 @@ TEST(AlertsInbox, TrackerAlertsNameTheirKindAndTheirVehicle) {
   };
   const Row rows[] = {
       {"en", "a1", "Overspeed", "Toupie 7"},
-      {"en", "a2", "Left a zone", "veh-9"},
+      {"en", "a2", "Left a zone", "A vehicle outside your list"},
       {"en", "a3", "Said by the server", "Its message"},
       {"en", "a4", "Tracker alert", "123-456-16"},
       {"fr", "a1", "Excès de vitesse", "Toupie 7"},
-      {"fr", "a2", "Sortie de zone", "veh-9"},
+      {"fr", "a2", "Sortie de zone", "Un véhicule hors de votre liste"},
       {"ar", "a1", "تجاوز السرعة", "Toupie 7"},
       {"ar", "a5", "فرملة مفاجئة", "123-456-16"},
   };
@@ -266,17 +266,20 @@ TEST(AlertsInbox, TrackerAlertsNameTheirKindAndTheirVehicle) {
       const std::string subtitle = rig.textIn(name, "inbox-row-subtitle");
       EXPECT_NE(subtitle.find(row.subtitleHolds), std::string::npos) << row.id << ": " << subtitle;
       EXPECT_EQ(subtitle.find("v7"), std::string::npos) << row.id << ": " << subtitle;
+      EXPECT_EQ(subtitle.find("veh-9"), std::string::npos) << row.id << ": " << subtitle;
       EXPECT_EQ(subtitle.find("overspeed"), std::string::npos) << row.id << ": " << subtitle;
     }
   }
 }
 
-// A fleet alert that gives its vehicle by id alone names the vehicle, never the id.
+// A fleet alert that gives its vehicle by id alone names the vehicle, never the id, even
+// when the list does not hold it.
 TEST(AlertsInbox, FleetAlertsNameTheVehicleTheyGiveById) {
   AlertRig rig(kReader, "fr");
   rig.answer("GET", "/alerts", 200, R"({"alerts": []})");
   rig.answer("GET", "/fleet-alerts", 200, R"({"alerts": [
-    {"id": "f1", "title": "Vidange", "vehicleId": "veh-m07", "severity": "warning", "createdAt": "2026-04-01T10:00:00Z"}]})");
+    {"id": "f1", "title": "Vidange", "vehicleId": "veh-m07", "severity": "warning", "createdAt": "2026-04-01T10:00:00Z"},
+    {"id": "f2", "title": "Pneus", "vehicleId": "veh-x99", "severity": "warning", "createdAt": "2026-04-01T09:00:00Z"}]})");
   rig.answer("GET", "/communication/notifications", 200, R"({"notifications": []})");
   rig.answer("GET", "/vehicles", 200,
              R"({"vehicles": [{"id": "veh-m07", "name": "Toupie 7", "plate": "123-456-16"}]})");
@@ -284,4 +287,6 @@ TEST(AlertsInbox, FleetAlertsNameTheVehicleTheyGiveById) {
   ASSERT_TRUE(rig.waitFor(
       [&] { return rig.textIn("inbox-row-fleet-f1", "inbox-row-subtitle").find("Toupie 7") != std::string::npos; }));
   EXPECT_EQ(rig.textIn("inbox-row-fleet-f1", "inbox-row-subtitle").find("veh-m07"), std::string::npos);
+  EXPECT_EQ(rig.textIn("inbox-row-fleet-f2", "inbox-row-subtitle").rfind("Un véhicule hors de votre liste\n", 0), 0u)
+      << rig.textIn("inbox-row-fleet-f2", "inbox-row-subtitle");
 }

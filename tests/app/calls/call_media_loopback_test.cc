@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/calls/voip_call_notifier.h"
 #include "data/calls/webrtc_call_media.h"
 #include "webrtc_engine.h"
 
@@ -259,6 +260,26 @@ TEST_F(CallMediaLoopbackTest, ACaptureSourceThatCannotStartFailsOpen) {
     EXPECT_EQ(e.code(), "mic_failed");
   }
   fw::runSync(media.dispose());
+}
+
+TEST_F(CallMediaLoopbackTest, TheMicrophoneIsCheckedBeforeACall) {
+  const struct {
+    std::string source;
+    bool available;
+  } cases[] = {
+      {"audiotestsrc is-live=true", true},
+      {"filesrc location=" + (dir_ / "no-such-device").string() + " ! decodebin", false},
+      {"no_such_capture_element", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    engine::Messenger messenger;
+    webrtc_plugin::WebrtcSettings settings;
+    settings.source = c.source;
+    settings.sink = "fakesink";
+    webrtc_plugin::registerWebrtcHandlers(messenger, settings);
+    EXPECT_EQ(fw::runSync(app::microphoneStarts(&messenger)), c.available);
+  }
 }
 
 TEST(WebrtcPluginTest, TheElementsThatCallsNeedAreInstalled) {

@@ -79,6 +79,9 @@ class CallNotifierTest : public ::testing::Test {
     h.extraOverrides.push_back(app::callMediaFactoryProvider.overrideWith([this](fw::Ref&) -> app::CallMediaFactory {
       return [this] { return std::make_shared<app::WebRtcCallMedia>(engine.messenger); };
     }));
+    h.extraOverrides.push_back(app::microphoneCheckProvider.overrideWith([this](fw::Ref&) -> app::MicrophoneCheck {
+      return [this] { return app::microphoneStarts(&engine.messenger); };
+    }));
     h.extraOverrides.push_back(app::callNoticePlayerProvider.overrideWith(
         [](fw::Ref&) -> app::CallNoticePlayerFactory { return [] { return std::make_shared<QuietNotice>(); }; }));
     platform = std::make_shared<app::CallPlatform>([this] { return &platformMessenger; });
@@ -143,6 +146,35 @@ TEST_F(CallNotifierTest, PlacingNeedsAnIdAndAFreeLine) {
   notifier()->clear();
   EXPECT_FALSE(notifier()->state());
   EXPECT_TRUE(fw::runSync(notifier()->candidates()).empty());
+}
+
+TEST_F(CallNotifierTest, WithoutAMicrophoneTheUserIsToldBeforeAnyCall) {
+  signIn();
+  h.server.on("POST", "/api/v1/calls",
+              LoopbackReply::json(200, R"({"call":{"id":"c1","status":"ringing","callerId":"me","calleeId":"u2"}})"));
+  h.server.on("POST", "/api/v1/calls/c2/accept",
+              LoopbackReply::json(200, R"({"call":{"id":"c2","status":"accepted","callerId":"u2","calleeId":"me"}})"));
+  engine.audioInput = false;
+  fw::runSync(notifier()->place("u2"));
+  settle();
+  ASSERT_TRUE(notifier()->state());
+  EXPECT_EQ(notifier()->state()->phase, CallPhase::ended);
+  EXPECT_EQ(notifier()->state()->errorKey, "voipMicDenied");
+  EXPECT_EQ(requests("POST", "/api/v1/calls"), 0) << "no call is placed";
+  EXPECT_EQ(sockets, 0);
+  EXPECT_FALSE(notifier()->holdsController());
+
+  fw::runSync(notifier()->ring(ringOf("c2")));
+  fw::runSync(notifier()->answer(false));
+  settle();
+  EXPECT_EQ(notifier()->state()->phase, CallPhase::incoming) << "the call keeps ringing";
+  EXPECT_EQ(notifier()->state()->errorKey, "voipMicDenied");
+  EXPECT_EQ(requests("POST", "/api/v1/calls/c2/accept"), 0);
+
+  engine.audioInput = true;
+  fw::runSync(notifier()->answer(false));
+  settle();
+  EXPECT_EQ(requests("POST", "/api/v1/calls/c2/accept"), 1) << "with a microphone the call is answered";
 }
 
 TEST_F(CallNotifierTest, RingingIsBusyWhileACallRunsAndReplacesAnEndedOne) {

@@ -22,6 +22,7 @@ struct FakeEngine {
   std::vector<Call> calls;
   std::string stopPath;
   std::vector<std::string> failing;  // methods that answer with an error
+  bool audioInput = true;            // what hasAudioInput answers
   std::map<std::string, engine::EventSink> sinks;
   int next = 0;
 
@@ -31,6 +32,7 @@ struct FakeEngine {
       calls.push_back({method, args});
       for (const auto& f : failing)
         if (f == method) return reply.error("failed", method + " failed");
+      if (method == "hasAudioInput") return reply.success({{"available", audioInput}});
       if (method == "getUserMedia") return reply.success({{"streamId", "s1"}, {"audioTracks", {"s1/audio"}}});
       if (method == "createPeerConnection") return reply.success({{"pcId", "pc" + std::to_string(++next)}});
       if (method == "createOffer") return reply.success({{"sdp", "v=0 offer"}, {"type", "offer"}});

@@ -454,3 +454,41 @@ TEST(ThreadScreen, ABubbleHasNeitherCallNorHelp) {
   EXPECT_TRUE(screen.state().bubble());
   EXPECT_TRUE(app::ConversationThreadScreen::openThreads().empty()) << "no thread focus in a bubble";
 }
+
+TEST(ThreadScreen, AnOlderPageKeepsTheReaderWhereTheyWere) {
+  ScreenRig rig;
+  rig.list(Json::array());
+  const auto messages = [](const std::string& prefix, int minuteFrom) {
+    Json list = Json::array();
+    for (int i = 19; i >= 0; --i)  // newest first, as the server answers
+      list.push_back({{"id", prefix + std::to_string(i)},
+                      {"senderId", "me"},
+                      {"body", "Message " + prefix + std::to_string(i)},
+                      {"createdAt", "2027-01-01T10:" + std::to_string(minuteFrom + 10 + i) + ":00Z"}});
+    return list;
+  };
+  rig.h.server.on("GET", "/api/v1/conversations/c/messages", [messages](const RecordedRequest& request) {
+    if (request.rawQuery.find("cursor=older-1") != std::string::npos)
+      return LoopbackReply::json(200, Json{{"messages", messages("o", 0)}}.dump());
+    return LoopbackReply::json(200, Json{{"messages", messages("n", 20)}, {"nextCursor", "older-1"}}.dump());
+  });
+  rig.openThread("c");
+  ASSERT_TRUE(rig.waitShown("message-n19"));
+  const auto adjustment = [&] { return rig.findAs<Gtk::ScrolledWindow>("conv-messages")->get_vadjustment(); };
+  const auto fromBottom = [&] {
+    const auto a = adjustment();
+    return a->get_upper() - a->get_page_size() - a->get_value();
+  };
+  ASSERT_TRUE(rig.waitFor([&] { return adjustment()->get_upper() > adjustment()->get_page_size() * 1.5; }));
+  EXPECT_EQ(fromBottom(), 0) << "opened at the newest";
+  adjustment()->set_value(0);  // the reader goes up to the button
+  const double readerFromBottom = fromBottom();
+  ui_test::pumpPending();
+  ASSERT_TRUE(rig.press("conv-load-older"));
+  ASSERT_TRUE(rig.waitShown("message-o19"));
+  ASSERT_TRUE(
+      rig.waitFor([&] { return adjustment()->get_upper() - adjustment()->get_page_size() > readerFromBottom; }));
+  ui_test::pumpPending();
+  EXPECT_NEAR(fromBottom(), readerFromBottom, 1) << "the messages read stay in view";
+  EXPECT_GT(adjustment()->get_value(), 0) << "the older page is above, out of view";
+}

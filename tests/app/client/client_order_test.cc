@@ -231,3 +231,30 @@ TEST(ClientTrack, APositionOnTheSecondTickFitsOnceAndTheCardFollows) {
   EXPECT_EQ(rig.count("GET", "/api/v1/client/trips/t1/track"), 3u);
   EXPECT_EQ(rig.clock.pendingCount(), 0u);
 }
+
+TEST(ClientTrack, AnEstimateIsLiveOnlyWithTheTrucksPosition) {
+  OrderRig rig;
+  const std::string live = R"({"trip": {"id": "t1", "eta": {"state": "en_route", "basis": "live",
+      "etaAt": "2025-03-07T09:05:00Z", "minutes": 9}}})";
+  const std::string withTruck = live.substr(0, live.size() - 1) + R"(, "truck": {"latitude": 36.8, "longitude": 2.9}})";
+  rig.h.server.on(
+      "GET", "/api/v1/client/trips/t1/track",
+      testsupport::LoopbackServer::sequence({LoopbackReply::json(200, live), LoopbackReply::json(200, withTruck)}));
+  auto& screen = rig.openTrack();
+  const auto hasTruckPin = [&] {
+    for (const auto& marker : screen.pins().markers())
+      if (marker.id == "client-track-truck") return true;
+    return false;
+  };
+  ASSERT_TRUE(rig.waitShown("client-track-card"));
+  EXPECT_EQ(rig.textOf("client-track-eta"), "Expected around 10:05");
+  EXPECT_FALSE(rig.shows("client-eta-basis-text")) << "no live mark without a position";
+  EXPECT_TRUE(rig.shows("client-track-no-fix"));
+  EXPECT_FALSE(hasTruckPin());
+  rig.clock.advance(15s);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.count("GET", "/api/v1/client/trips/t1/track") == 2u; }));
+  ASSERT_TRUE(rig.waitFor(hasTruckPin));
+  EXPECT_EQ(rig.textOf("client-track-eta"), "Arrives in 9 min");
+  EXPECT_EQ(rig.textOf("client-eta-basis-text"), "Live GPS");
+  EXPECT_FALSE(rig.shows("client-track-no-fix"));
+}

@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/platform/messenger_provider.h"
 #include "components/confirm_fleet_action.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
 #include "components/phone_contacts.h"
 #include "components/phone_source_sheet.h"
 #include "components/run_fleet_write.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/platform/messenger_provider.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {
@@ -131,15 +131,16 @@ TEST_F(FleetFormSheetTest, SubmitsTrimmedTextsNoneForBlanksAndCommasAsTyped) {
   EXPECT_EQ(submitted_[0], expected);
 }
 
+// Each message stands beside its own field, none in the line above the buttons.
 TEST_F(FleetFormSheetTest, RefusesToSubmitWhatFailsValidation) {
   struct Case {
     const char* name;
     std::string number;
-    std::string expectedFieldError;
-    std::string expectedLine;  // above the buttons
+    std::string expectedNumberError;
+    std::string expectedDayError;
   };
   const std::vector<Case> cases = {
-      {"number that is no number", "abc", "Enter a number", ""},
+      {"number that is no number", "abc", "Enter a number", "Required"},
       {"required day left empty", "7", "", "Required"},
   };
   for (const auto& c : cases) {
@@ -150,14 +151,47 @@ TEST_F(FleetFormSheetTest, RefusesToSubmitWhatFailsValidation) {
     textField("litres").setText(c.number);
     sheet.submit();
     ui_test::pumpPending();
-    EXPECT_EQ(textField("litres").error(), c.expectedFieldError);
-    EXPECT_EQ(sheet.errorLine(), c.expectedLine);
+    EXPECT_EQ(textField("litres").error(), c.expectedNumberError);
+    ASSERT_NE(sheet.input("due"), nullptr);
+    EXPECT_EQ(sheet.input("due")->error(), c.expectedDayError);
+    auto* dayError = fw::ui::findWidgetAs<Gtk::Label>(*sheet.input("due"), "ff-due-error");
+    ASSERT_NE(dayError, nullptr);
+    EXPECT_TRUE(dayError->get_visible() && dayError->get_mapped()) << "shown under the day";
+    EXPECT_EQ(sheet.errorLine(), "");
     EXPECT_TRUE(submitted_.empty());
     EXPECT_EQ(host_.openModals(), 1);
     sheet.cancel();
     ASSERT_TRUE(ui_test::pumpUntil([&] { return closed(); }));
     EXPECT_FALSE(*result_);
   }
+}
+
+// A marked field loses its message as soon as it holds a right value, and only then.
+TEST_F(FleetFormSheetTest, AFieldsMessageGoesOnceItIsRight) {
+  FleetField fuel = field("fuel", FleetFieldKind::choice, true);
+  fuel.choices = {{"diesel", "Diesel"}, {"petrol", "Petrol"}};
+  auto& sheet = open({field("litres", FleetFieldKind::number), field("due", FleetFieldKind::date, true), fuel});
+  textField("litres").setText("abc");
+  sheet.submit();
+  ui_test::pumpPending();
+  ASSERT_EQ(textField("litres").error(), "Enter a number");
+  ASSERT_EQ(sheet.input("due")->error(), "Required");
+  ASSERT_EQ(sheet.input("fuel")->error(), "Required");
+  textField("litres").setText("1x");
+  EXPECT_EQ(textField("litres").error(), "Enter a number") << "still wrong";
+  textField("litres").setText("12");
+  EXPECT_EQ(textField("litres").error(), "");
+  sheet.input("due")->pickDay(Glib::Date(3, Glib::Date::MARCH, 2026));
+  EXPECT_EQ(sheet.input("due")->error(), "");
+  EXPECT_EQ(sheet.input("fuel")->error(), "Required") << "another field's choice leaves it marked";
+  auto* dropdown = fw::ui::findWidgetAs<fw::ui::Dropdown>(host_, "ff-fuel");
+  ASSERT_NE(dropdown, nullptr);
+  dropdown->setSelected("petrol");
+  EXPECT_EQ(sheet.input("fuel")->error(), "");
+  EXPECT_TRUE(submitted_.empty()) << "nothing is sent before the next submit";
+  sheet.submit();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return closed(); }));
+  ASSERT_EQ(submitted_.size(), 1u);
 }
 
 TEST_F(FleetFormSheetTest, AFailedSaveKeepsTheSheetOpenWithItsLine) {
@@ -214,10 +248,10 @@ TEST_F(FleetFormSheetTest, ARunningSaveCannotBeDismissedAndReportsItsOutcome) {
 }
 
 TEST_F(FleetFormSheetTest, ThePhoneImportFillsTheField) {
-  messenger_.setMethodHandler(app::kContactsChannel, [](const std::string& method, const nlohmann::json&,
-                                                        engine::MethodReply reply) {
-    reply.success(method == "pick" ? nlohmann::json{{"name", "Ali"}, {"phone", "+213 555 01"}} : nlohmann::json());
-  });
+  messenger_.setMethodHandler(
+      app::kContactsChannel, [](const std::string& method, const nlohmann::json&, engine::MethodReply reply) {
+        reply.success(method == "pick" ? nlohmann::json{{"name", "Ali"}, {"phone", "+213 555 01"}} : nlohmann::json());
+      });
   open({field("phone", FleetFieldKind::phone, false, "0000")});
   fw::ui::findWidgetAs<fw::ui::IconButton>(host_, "ff-phone-import")->clicked();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(host_, "phone-source-sheet") != nullptr; }));
@@ -238,8 +272,8 @@ TEST_F(FleetFormSheetTest, EscapeWhileIdleCompletesWithFalse) {
 }
 
 TEST_F(FleetFormSheetTest, APickedDayIsStoredAsMidnightUtcAndCanBeCleared) {
-  auto& sheet = open({field("due", FleetFieldKind::date), field("issued", FleetFieldKind::date, true,
-                                                                  "2020-02-29T23:30:00-02:00")});
+  auto& sheet = open(
+      {field("due", FleetFieldKind::date), field("issued", FleetFieldKind::date, true, "2020-02-29T23:30:00-02:00")});
   auto* due = sheet.input("due");
   auto* issued = sheet.input("issued");
   ASSERT_NE(due, nullptr);
@@ -256,7 +290,7 @@ TEST_F(FleetFormSheetTest, APickedDayIsStoredAsMidnightUtcAndCanBeCleared) {
   auto* issuedPicker = fw::ui::findWidgetAs<fw::ui::DatePicker>(host_, "ff-issued");
   ASSERT_TRUE(issuedPicker->date().has_value());
   EXPECT_EQ(fw::ui::DatePicker::isoDay(*issuedPicker->date()), "2020-03-01");
-  EXPECT_EQ(valueOf("issued"), "2020-02-29");  // shown as stored
+  EXPECT_EQ(valueOf("issued"), "2020-02-29");                                 // shown as stored
   EXPECT_FALSE(fw::ui::findWidget(host_, "ff-issued-clear")->get_visible());  // required: no clear
 
   due->pickDay(Glib::Date(7, Glib::Date::MARCH, 2025));
@@ -293,9 +327,7 @@ TEST_F(FleetFormSheetTest, RunFleetWriteTellsItsOutcomeEvenAfterTheScreenWent) {
     auto* screen = Gtk::make_managed<Gtk::Label>("screen");
     page_.pack_start(*screen, Gtk::PACK_SHRINK);
     std::optional<bool> outcome;
-    auto action = [gate, error = c.error]() -> fw::Task<void> {
-      return error ? failWith(error) : waitFor(gate);
-    };
+    auto action = [gate, error = c.error]() -> fw::Task<void> { return error ? failWith(error) : waitFor(gate); };
     fw::spawn(record(app::runFleetWrite(*screen, container_, action), &outcome), "write: ");
     ui_test::pumpPending();
     page_.remove(*screen);  // the calling screen goes while the write runs
@@ -321,9 +353,10 @@ TEST_F(FleetFormSheetTest, ConfirmIsTrueOnlyForTheConfirmButton) {
     SCOPED_TRACE(name);
     button_.grab_focus();
     std::optional<bool> confirmed;
-    fw::spawn(record(app::confirmFleetAction(button_, container_, "Delete", "Delete the licence?", "It cannot be undone."),
-                     &confirmed),
-              "confirm: ");
+    fw::spawn(
+        record(app::confirmFleetAction(button_, container_, "Delete", "Delete the licence?", "It cannot be undone."),
+               &confirmed),
+        "confirm: ");
     ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(host_, "confirm") != nullptr; }));
     auto* message = fw::ui::findWidgetAs<Gtk::Label>(host_, "fleet-confirm-message");
     ASSERT_NE(message, nullptr);

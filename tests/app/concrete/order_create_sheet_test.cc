@@ -5,6 +5,7 @@
 #include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
+#include <ui/date_picker.h>
 #include <ui/find_widget.h>
 #include <ui/modal_layer.h>
 #include <ui/text_field.h>
@@ -50,9 +51,11 @@ class OrderSheetWindow {
     rig.withoutStore();
     joinConcreteOrg(rig, {"planning.manage", "sites.manage"});
     rig.extraOverrides.push_back(app::orgTimezoneProvider.overrideWithValue("Africa/Algiers"));
-    // Now is before every day these orders are made for: a new order may not start in the past.
-    rig.extraOverrides.push_back(app::instantClockProvider.overrideWithValue(
-        app::InstantClock([] { return std::chrono::sys_days(std::chrono::year(2026) / 3 / 1); })));
+    // Now, 9 March 23:30 UTC, is 10 March in Algiers, before every day these orders are made
+    // for: a new order may not start in the past.
+    rig.extraOverrides.push_back(app::instantClockProvider.overrideWithValue(app::InstantClock([] {
+      return std::chrono::sys_days(std::chrono::year(2026) / 3 / 9) + std::chrono::hours(23) + std::chrono::minutes(30);
+    })));
     rig.server.on("GET", "/api/v1/concrete-mixes",
                   LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "name": "Béton", "code": "B350"},
                                                         {"id": "m2", "name": "Fin"}]})"));
@@ -156,6 +159,25 @@ TEST(OrderCreateSheet, SaveNamesWhatIsMissingThenSendsTheNewOrderOnce) {
                 R"({"orgId":"org-1","customerId":"c1","mixId":"m1","requestedVolumeM3":7.5,"deliveryDate":"2026-03-14",
                     "priority":"normal","pumpRequired":true,"pumpVehicleId":"p1","instructions":"Gate B",
                     "requestedStartAt":"2026-03-14T06:30:00.000Z"})")}));
+}
+
+// A new order offers no day before the organisation's today, nor a month before its own.
+TEST(OrderCreateSheet, DaysBeforeTodayCannotBeTakenForANewOrder) {
+  testsupport::ZoneGuard zone("America/New_York");
+  OrderSheetWindow w;
+  app::OrderCreateSheet& sheet = w.open();
+  auto* picker = fw::ui::findWidgetAs<fw::ui::DatePicker>(sheet, "order-day");
+  ASSERT_NE(picker, nullptr);
+  picker->open();
+  ui_test::pumpPending();
+  fw::ui::DayGrid& grid = picker->dayGrid();
+  grid.showMonth(Glib::Date(1, Glib::Date::MARCH, 2026));
+  ASSERT_EQ(grid.heading().raw(), "Mar 2026");
+  EXPECT_FALSE(grid.press(9)) << "the day before the organisation's today (and the desktop's)";
+  EXPECT_TRUE(grid.press(10)) << "the organisation's today";
+  EXPECT_TRUE(grid.press(20));
+  grid.showMonth(Glib::Date(1, Glib::Date::FEBRUARY, 2026));
+  EXPECT_EQ(grid.heading().raw(), "Mar 2026") << "no month before today's is shown";
 }
 
 TEST(OrderCreateSheet, ARefusalIsShownAndSaveWorksAgain) {

@@ -18,6 +18,7 @@
 #include "components/fleet_form_input.h"
 #include "components/fleet_form_sheet.h"
 #include "components/tall_sheet.h"
+#include "data/crm/crm_deal_record_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "features/crm/crm_quote_sheet.h"
@@ -35,8 +36,7 @@ using testsupport::RecordedRequest;
 
 constexpr const char* kQuote = "/api/v1/crm/quotations/q1";
 const auto kNow = std::chrono::sys_days(std::chrono::year(2026) / 3 / 4) + std::chrono::hours(12);
-const std::int64_t kNowMs =
-    std::chrono::duration_cast<std::chrono::milliseconds>(kNow.time_since_epoch()).count();
+const std::int64_t kNowMs = std::chrono::duration_cast<std::chrono::milliseconds>(kNow.time_since_epoch()).count();
 
 class QuoteRig : public ui_test::PageWindow {
  public:
@@ -97,8 +97,8 @@ class QuoteRig : public ui_test::PageWindow {
 
   apptest::AuthHarness h;
   std::set<std::string> rights{"crm.manage"};
-  json quote{{"id", "q1"}, {"number", "DV-1"}, {"status", "draft"}, {"version", 3}, {"currency", "EUR"},
-             {"lines", json::array()}};
+  json quote{{"id", "q1"},   {"number", "DV-1"},  {"status", "draft"},
+             {"version", 3}, {"currency", "EUR"}, {"lines", json::array()}};
   json clients = json::array();
   bool detailLines = true;
   bool refuse = false;
@@ -121,8 +121,10 @@ TEST(CrmDealLines, DisagreementStockTextsAndNumbersAsTables) {
     bool lines;
     bool differs;
   };
-  for (const Gap& g : std::vector<Gap>{{10000.5, 10000, true, false}, {10001, 10000, true, true},
-                                       {std::nullopt, 10000, true, false}, {0, 10000, true, false},
+  for (const Gap& g : std::vector<Gap>{{10000.5, 10000, true, false},
+                                       {10001, 10000, true, true},
+                                       {std::nullopt, 10000, true, false},
+                                       {0, 10000, true, false},
                                        {5000, 0, false, false}}) {
     app::CrmDealRecord record;
     record.deal.expectedAmount = g.expected;
@@ -159,8 +161,8 @@ TEST(CrmDealLines, DisagreementStockTextsAndNumbersAsTables) {
 
 TEST(CrmDealLines, LinesFromTheFormAndTheListsSent) {
   const app::CrmDealLine previous = lineOf({{"label", "Old"}, {"volumeM3", 3}, {"mixId", "m1"}});
-  const app::FleetFormResult typed = {{"label", "Dalle"}, {"volumeM3", "12,5"}, {"unit", std::nullopt},
-                                      {"unitPrice", "9000"}};
+  const app::FleetFormResult typed = {
+      {"label", "Dalle"}, {"volumeM3", "12,5"}, {"unit", std::nullopt}, {"unitPrice", "9000"}};
   const app::CrmDealLine kept = app::crmDealLineFrom(typed, previous);
   EXPECT_EQ(kept.volumeM3, 12.5);
   EXPECT_EQ(kept.unit, "m3");
@@ -193,10 +195,11 @@ TEST(CrmDealLines, RowsTitlesStockAndTheWarningInTheDealsCurrency) {
   fw::Lifetime life;
   app::CrmDealRecord record;
   record.deal = app::CrmDeal::fromJson(json{{"id", "d1"}, {"expectedAmount", 50000}, {"currency", "EUR"}});
-  record.lines = {lineOf({{"label", "Dalle"}, {"volumeM3", 10}, {"unitPrice", 100}, {"mixId", "m1"},
-                          {"stock", {{"status", "ok"}}}}),
-                  lineOf({{"volumeM3", 2}, {"unitPrice", 50}, {"mixId", "m1"}, {"stock", json::object()}}),
-                  lineOf({{"volumeM3", 1}})};
+  record.lines = {
+      lineOf(
+          {{"label", "Dalle"}, {"volumeM3", 10}, {"unitPrice", 100}, {"mixId", "m1"}, {"stock", {{"status", "ok"}}}}),
+      lineOf({{"volumeM3", 2}, {"unitPrice", 50}, {"mixId", "m1"}, {"stock", json::object()}}),
+      lineOf({{"volumeM3", 1}})};
   record.linesVolume = 13;
   record.linesTotal = 1100;
   const std::vector<app::NamedRef> mixes = {{"m1", "Béton C25", {}, {}, std::string("C25"), {}, {}, true}};
@@ -246,8 +249,8 @@ TEST(CrmQuoteRules, ValidityTotalsShownQuoteAndDealNumber) {
   for (const Validity& v : rows)
     EXPECT_EQ(app::CrmQuote::fromJson(v.fields).isPastValidity(v.nowMs), v.past) << v.fields.dump();
 
-  const auto withLines = app::CrmQuote::fromJson(
-      json{{"totalAmount", 5}, {"lines", {{{"quantity", 2}, {"unitPrice", 10}}, {{"quantity", 1.5}, {"unitPrice", 4}}}}});
+  const auto withLines = app::CrmQuote::fromJson(json{
+      {"totalAmount", 5}, {"lines", {{{"quantity", 2}, {"unitPrice", 10}}, {{"quantity", 1.5}, {"unitPrice", 4}}}}});
   EXPECT_EQ(withLines.effectiveTotal(), 26);
   EXPECT_EQ(app::CrmQuote::fromJson(json{{"totalAmount", 5}}).effectiveTotal(), 5);
   EXPECT_EQ(app::CrmQuote::fromJson(json::object()).effectiveTotal(), 0);
@@ -273,9 +276,9 @@ TEST(CrmQuoteSheet, LinesAddedAndTheRightOneOfTwoAlikeRemoved) {
   ASSERT_TRUE(rig.waitShown("fleet-confirm"));
   ASSERT_TRUE(rig.press("confirm"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.patches.size() == 1; }));
-  EXPECT_EQ(rig.patches[0], (json{{"lines", {{{"description", "C25"}, {"quantity", 10.0}, {"unit", "m³"},
-                                              {"unitPrice", 9000.0}}}},
-                                  {"expectedVersion", 3}}))
+  EXPECT_EQ(rig.patches[0],
+            (json{{"lines", {{{"description", "C25"}, {"quantity", 10.0}, {"unit", "m³"}, {"unitPrice", 9000.0}}}},
+                  {"expectedVersion", 3}}))
       << "the second line goes, the first stays";
 
   ASSERT_TRUE(rig.waitShown("crm-quote-add-line"));
@@ -369,6 +372,17 @@ TEST(CrmQuoteSheet, ReadersAndUnloadedLinesOfferNoChange) {
   EXPECT_TRUE(rig.shows("crm-quote-to-sent"));
 }
 
+// The deal a quote was made from is named by its title, not by its id.
+TEST(CrmQuoteSheet, TheDealIsNamedByItsTitle) {
+  QuoteRig rig;
+  rig.quote["opportunityId"] = "deal-1";
+  rig.h.server.on("GET", "/api/v1/crm/opportunities/deal-1", [](const RecordedRequest&) {
+    return LoopbackReply::json(200, json{{"opportunity", {{"id", "deal-1"}, {"title", "Tour B, dalle"}}}}.dump());
+  });
+  ASSERT_NE(rig.open(rig.quote), nullptr);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.text("crm-quote-deal") == "Tour B, dalle"; })) << rig.text("crm-quote-deal");
+}
+
 TEST(CrmQuoteSheet, TheNewQuoteFormWithAndWithoutClients) {
   std::vector<app::CrmClient> many;
   for (int i = 0; i < 250; ++i) many.push_back(app::CrmClient::fromDirectoryRow(json{{"id", "c" + std::to_string(i)}}));
@@ -382,9 +396,11 @@ TEST(CrmQuoteSheet, TheNewQuoteFormWithAndWithoutClients) {
   auto& page = *Gtk::make_managed<Gtk::Label>("page");
   rig.show(page, 700, 900);
   fw::Lifetime life;
-  fw::spawn([](QuoteRig* r, Gtk::Widget* p, fw::LifetimeToken alive) -> fw::Task<void> {
-    co_await app::runCrmNewQuote(*p, r->h.container(), alive, std::string("o1"));
-  }(&rig, &page, life.token()), "test: ");
+  fw::spawn(
+      [](QuoteRig* r, Gtk::Widget* p, fw::LifetimeToken alive) -> fw::Task<void> {
+        co_await app::runCrmNewQuote(*p, r->h.container(), alive, std::string("o1"));
+      }(&rig, &page, life.token()),
+      "test: ");
   app::FleetFormSheet* form = rig.form();
   ASSERT_NE(form, nullptr);
   form->input("notes")->setText("  For the new hangar ");
@@ -407,6 +423,29 @@ TEST(CrmQuoteSheet, TheSheetIsDraggedWithinItsSharesAndClosedByADragDown) {
   EXPECT_DOUBLE_EQ(frame->share(), 0.98);
   frame->release(0.2);
   ASSERT_TRUE(rig.waitFor([&] { return rig.host.topModal() == nullptr; }));
+}
+
+TEST(CrmQuoteSheet, ASentQuoteReloadsTheDealItWasMadeFrom) {
+  QuoteRig rig;
+  rig.quote["opportunityId"] = "d1";
+  auto dealLoads = std::make_shared<int>(0);
+  rig.h.server.on("GET", "/api/v1/crm/opportunities/d1", [dealLoads](const RecordedRequest&) {
+    ++*dealLoads;
+    const char* stage = *dealLoads == 1 ? "prospect" : "quote_sent";
+    return LoopbackReply::json(200, json{{"opportunity", {{"id", "d1"}, {"stage", stage}}}}.dump());
+  });
+  const auto stageShown = [&] {
+    const auto record = rig.h.container().read(app::crmDealRecordProvider(std::string("d1")));
+    return record.hasValue() ? record.requireValue().deal.stage : std::string();
+  };
+  ASSERT_TRUE(rig.waitFor([&] { return stageShown() == "prospect"; })) << "the deal sheet had it open";
+  ASSERT_NE(rig.open(rig.quote), nullptr);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.loads == 1; }));
+  rig.settle();
+  ASSERT_TRUE(rig.press("crm-quote-to-sent"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.host.snackBars().text() == "Quote sent."; }));
+  EXPECT_TRUE(rig.waitFor([&] { return stageShown() == "quote_sent"; })) << "the deal is read again";
+  EXPECT_EQ(*dealLoads, 2);
 }
 
 }  // namespace deallines

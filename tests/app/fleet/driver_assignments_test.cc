@@ -196,7 +196,10 @@ TEST(DriverAssignmentsTab, WithoutLoadedVehiclesTheChoiceIsRequired) {
   ASSERT_NE(sheet, nullptr);
   EXPECT_TRUE(sheet->input("vehicle")->field().choices.empty());
   sheet->submit();
-  ASSERT_TRUE(rig.waitFor([&] { return sheet->errorLine() == "Required"; })) << sheet->errorLine();
+  // said beside the vehicle's choice, not in the sheet's line
+  ASSERT_TRUE(rig.waitFor([&] { return sheet->input("vehicle")->error() == "Required"; }))
+      << sheet->input("vehicle")->error();
+  EXPECT_EQ(sheet->errorLine(), "");
   ui_test::pumpPending();
   EXPECT_TRUE(rig.sent("POST", "/api/v1/driver-vehicle-assignments").empty());
 }

@@ -300,6 +300,36 @@ TEST(FleetListScreenView, SelectedKindLeftAtZeroAndNoMatch) {
   EXPECT_EQ(cardsShown(rig).size(), 4u);
 }
 
+// Positions that could not be read, at first or on a reload that keeps the last ones,
+// leave the connected tile unknown rather than reading 0 or an old count; it counts again
+// once the positions are read.
+TEST(FleetListScreenView, TheConnectedTileIsUnknownWithoutLivePositions) {
+  for (const bool loadedBefore : {false, true}) {
+    SCOPED_TRACE(loadedBefore ? "a reload failed" : "never read");
+    FleetRig rig({"vehicles.read"});
+    fillFleet(rig);
+    rig.failLocations = !loadedBefore;
+    auto* screen = Gtk::make_managed<app::FleetListScreen>(rig.container(), *rig.router);
+    rig.show(*screen);
+    ASSERT_TRUE(rig.waitShown("fleet-body"));
+    const std::optional<std::string> orgId("o1");
+    if (loadedBefore) {
+      ASSERT_TRUE(rig.waitFor([&] { return countOn(rig, "fleet-sum-connected") == 1; }));
+      rig.failLocations = true;
+      rig.container().invalidate(app::fleetLocationsProvider(orgId));
+    }
+    auto connectedText = [&] {
+      auto* tile = rig.findAs<app::FleetSummaryTile>("fleet-sum-connected");
+      return tile ? tile->countText().raw() : std::string();
+    };
+    ASSERT_TRUE(rig.waitFor([&] { return connectedText() == "–"; })) << connectedText();
+    EXPECT_EQ(countOn(rig, "fleet-sum-total"), 4) << "the vehicles are still counted";
+    rig.failLocations = false;
+    rig.container().invalidate(app::fleetLocationsProvider(orgId));
+    ASSERT_TRUE(rig.waitFor([&] { return connectedText() == "1"; })) << connectedText();
+  }
+}
+
 TEST(FleetListScreenView, WithoutThePaperSummary) {
   FleetRig rig({"vehicles.read"});
   fillFleet(rig, false);

@@ -16,7 +16,6 @@
 #include "app/support/auth_harness.h"
 #include "app/support/label_pages.h"
 #include "base/i18n/locale_provider.h"
-#include "navigation/router/route_access_provider.h"
 #include "data/fleet/fleet_bases_provider.h"
 #include "data/fleet/fleet_filters_provider.h"
 #include "data/fleet/fleet_providers.h"
@@ -28,6 +27,7 @@
 #include "data/tracking/location_providers.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
+#include "navigation/router/route_access_provider.h"
 
 // A window over a fleet widget with every source of the list fixed by the test: the
 // vehicles, positions, paper summary and bases of "o1", the user's rights and the
@@ -43,6 +43,10 @@ inline fw::Task<Vehicles> failedVehicles() {
   co_return Vehicles();
 }
 inline fw::Task<Locations> fixedLocations(Locations l) { co_return l; }
+inline fw::Task<Locations> failedLocations() {
+  throw std::runtime_error("positions unreachable");
+  co_return Locations{};
+}
 inline fw::Task<std::optional<app::FleetPapersSummary>> fixedSummary(std::optional<app::FleetPapersSummary> s) {
   co_return s;
 }
@@ -88,7 +92,7 @@ class FleetRig : public ui_test::PageWindow {
     }));
     o.push_back(app::fleetLocationsProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
       ++locationLoads;
-      return fixedLocations(locations);
+      return failLocations ? failedLocations() : fixedLocations(locations);
     }));
     o.push_back(app::fleetPapersSummaryProvider.overrideWith(
         [this](fw::Ref&, const std::optional<std::string>&) { return fixedSummary(summary); }));
@@ -119,6 +123,7 @@ class FleetRig : public ui_test::PageWindow {
   std::vector<app::FleetBase> bases;
   bool noMemberships = false;  // a member of no organisation
   bool failVehicles = false;   // the next vehicle loads fail
+  bool failLocations = false;  // the next position loads fail
   int vehicleLoads = 0;
   int locationLoads = 0;
   std::unique_ptr<fw::Router> router;

@@ -378,7 +378,9 @@ TEST(VehicleStatusSection, AChangeNeedsAChoiceSendsItsReasonAndReloadsWhatShowsT
   app::FleetFormSheet* sheet = rig.waitForSheet();
   ASSERT_NE(sheet, nullptr);
   sheet->submit();
-  EXPECT_EQ(sheet->errorLine(), "Required");
+  ASSERT_NE(sheet->input("status"), nullptr);
+  EXPECT_EQ(sheet->input("status")->error(), "Required") << "beside the status";
+  EXPECT_EQ(sheet->errorLine(), "");
   EXPECT_TRUE(rig.sent("PATCH", "/status").empty());
 
   const int vehicleLoads = rig.vehicleLoads;

@@ -9,9 +9,9 @@
 
 #include "app/lab/lab_rig.h"
 #include "app/support/label_pages.h"
+#include "components/assignment_reason_dialog.h"
 #include "data/lab/lab_sample.h"
 #include "features/lab/lab_bench_texts.h"
-#include "components/assignment_reason_dialog.h"
 #include "features/lab/lab_home_screen.h"
 #include "features/lab/sample_create_screen.h"
 #include "features/lab/sample_detail_screen.h"
@@ -166,10 +166,10 @@ TEST(LabBenchTexts, FreshStrengthAndSpecimenLines) {
   app::Specimen tested = awaiting();
   tested.strengthMpa = 31.24;
   tested.loadKn = 702.9;
-  EXPECT_EQ(app::specimenSubtitle(tested, true, "en"), "\u206631.2 MPa · 702.9 kN\u2069");
+  EXPECT_EQ(app::specimenSubtitle(tested, true, "Africa/Algiers", "en"), "\u206631.2 MPa · 702.9 kN\u2069");
   tested.loadKn.reset();
   tested.strengthMpa = 30;
-  EXPECT_EQ(app::specimenSubtitle(tested, true, "en"), "\u206630 MPa\u2069");
+  EXPECT_EQ(app::specimenSubtitle(tested, true, "Africa/Algiers", "en"), "\u206630 MPa\u2069");
   EXPECT_EQ(app::volumeText(8), "\u20668 m³\u2069");
   EXPECT_EQ(app::volumeText(7.5), "\u20667.5 m³\u2069");
 }
@@ -199,7 +199,8 @@ TEST(SampleDetailScreen, ShowsTheVerdictsAndOnlyAwaitingSpecimensOpenTheDialog) 
   EXPECT_TRUE(rig.shows("qc-sample-nc"));
   EXPECT_EQ(rig.textOf("qc-fresh-0-line-0"), "Slump 230 (160 – 220)");
   EXPECT_EQ(rig.textOf("qc-strength-line"), "Required: fck cyl — / cube 30 MPa");
-  EXPECT_EQ(rig.textOf("qc-specimen-a-line-0"), "due 31/03 08:00\nTap to enter the result");
+  EXPECT_EQ(rig.textOf("qc-specimen-a-line-0"), "due 31/03 09:00\nTap to enter the result")
+      << "on the organisation's clock in Algiers, not the desktop's UTC";
   EXPECT_EQ(rig.textOf("qc-specimen-c-title"), "C9 · 28 days");
   EXPECT_EQ(rig.textOf("qc-specimen-c-line-0"), iso("31.2 MPa · 702.9 kN"));
   EXPECT_EQ(rig.textOf("qc-specimen-b-line-0"), iso("30 MPa"));
@@ -336,11 +337,10 @@ std::vector<std::string> idsOf(const std::vector<app::BoardTrip>& trips) {
 }
 
 TEST(SampleCreate, TripFilter) {
-  const std::vector<app::BoardTrip> day = {trip("a", 4, "loaded", std::nullopt, "B25"),
-                                           trip("b", 14, "loaded", "BL-0009", "B30"),
-                                           trip("c", 14, "delivered", "BL-0041", "B30"),
-                                           trip("d", 24, "loaded", std::nullopt, "Bp4x"),
-                                           trip("e", 4, "cancelled", "BL-4", "B25")};
+  const std::vector<app::BoardTrip> day = {
+      trip("a", 4, "loaded", std::nullopt, "B25"), trip("b", 14, "loaded", "BL-0009", "B30"),
+      trip("c", 14, "delivered", "BL-0041", "B30"), trip("d", 24, "loaded", std::nullopt, "Bp4x"),
+      trip("e", 4, "cancelled", "BL-4", "B25")};
   struct Case {
     std::optional<std::string> chosen;
     const char* search;
@@ -368,7 +368,8 @@ constexpr const char* kCreated = R"({"sample": {"id": "s9", "number": "ECH-9"},
 
 struct CreateRun {
   explicit CreateRun(LabRig& window) : rig(window) {
-    rig.h.server.on("GET", "/api/v1/production/day", LoopbackReply::json(200, std::string(R"({"trips": )") + kTrips + "}"));
+    rig.h.server.on("GET", "/api/v1/production/day",
+                    LoopbackReply::json(200, std::string(R"({"trips": )") + kTrips + "}"));
     screen = &rig.show(*Gtk::make_managed<app::SampleCreateScreen>(rig.container(), *rig.router));
     listed = rig.waitShown("qc-trip-t4");
   }
@@ -435,8 +436,9 @@ TEST(SampleCreate, CountersStopAtZeroAndSixAndZeroCountsSendNoSpecimens) {
 
 TEST(SampleCreate, AnUnreadableFreshValueStopsTheSaveAndADroppedAnswerKeepsTheKey) {
   LabRig rig;
-  rig.answerInTurn("POST", kSamples,
-                   {LoopbackReply::dropped(), LoopbackReply::json(201, R"({"sample": {"id": "s9", "number": "ECH-9"}})")});
+  rig.answerInTurn(
+      "POST", kSamples,
+      {LoopbackReply::dropped(), LoopbackReply::json(201, R"({"sample": {"id": "s9", "number": "ECH-9"}})")});
   CreateRun run(rig);
   ASSERT_TRUE(run.listed);
   run.screen->chooseTrip("t4");

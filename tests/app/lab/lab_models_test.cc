@@ -233,18 +233,18 @@ TEST(QcText, ReadableMessagesAndCodes) {
   EXPECT_EQ(app::qcFill("qcExceededBy", "en", {{"n", "14"}}), "Exceeded by 14 min");
 }
 
-TEST(QcText, DatesOnTheDesktopClock) {
+// The organisation's clock, whatever the desktop's zone.
+TEST(QcText, DatesOnTheOrganisationsClock) {
   const Glib::DateTime instant = Glib::DateTime::create_utc(2026, 3, 31, 22, 5, 0);
-  {
-    testsupport::ZoneGuard zone("UTC");
-    EXPECT_EQ(app::qcDate(instant), "31/03 22:05");
-    EXPECT_EQ(app::qcHm(instant), "22:05");
+  for (const char* desktop : {"UTC", "Asia/Tokyo"}) {
+    SCOPED_TRACE(desktop);
+    testsupport::ZoneGuard zone(desktop);
+    EXPECT_EQ(app::qcDate(instant, "UTC"), "31/03 22:05");
+    EXPECT_EQ(app::qcHm(instant, "UTC"), "22:05");
+    EXPECT_EQ(app::qcDate(instant, "Africa/Algiers"), "31/03 23:05");
+    EXPECT_EQ(app::qcDate(instant, "Asia/Tokyo"), "01/04 07:05");
   }
-  {
-    testsupport::ZoneGuard zone("Asia/Tokyo");
-    EXPECT_EQ(app::qcDate(instant), "01/04 07:05");
-  }
-  EXPECT_EQ(app::qcDate(std::nullopt), "—");
+  EXPECT_EQ(app::qcDate(std::nullopt, "Africa/Algiers"), "—");
 }
 
 TEST(QcText, ConformityLabelsAndColours) {

@@ -80,7 +80,8 @@ TEST(QualityStatusScreen, SectionsInOrderFromOneAnswer) {
                                       "qc-section-held-mixes", "qc-held-mix-m1", "qc-section-held-loads",
                                       "qc-held-trip-t9", "qc-section-time-limits", "qc-limit-a", "qc-limit-b"}));
   EXPECT_EQ(rig.sentTo("/api/v1/production/quality-status").at(0).rawQuery, "orgId=org-1");
-  EXPECT_TRUE(holds(textsOf(rig.find("qc-calibration-e1")), "Calibration overdue · due 28/03 07:30"));
+  EXPECT_TRUE(holds(textsOf(rig.find("qc-calibration-e1")), "Calibration overdue · due 28/03 08:30"))
+      << "on the organisation's clock in Algiers, not the desktop's UTC";
   EXPECT_TRUE(holds(textsOf(rig.find("qc-calibration-e2")), "Out of calibration"));
   EXPECT_TRUE(holds(textsOf(rig.find("qc-held-mix-m1")), "B35 · Pumpable"));
   EXPECT_TRUE(holds(textsOf(rig.find("qc-held-trip-t9")), "#9"));

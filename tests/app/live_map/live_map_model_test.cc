@@ -168,12 +168,16 @@ TEST(LiveMapModel, TelemetryItemsOfTheCard) {
   l.totalDistanceM = 12345;
   const auto items = app::telemetryItems(l, "en");
   ASSERT_EQ(items.size(), 5u);
-  EXPECT_EQ(items[0].value, app::isolateLeftToRight("43 km/h"));
+  EXPECT_EQ(items[0].value, "43 km/h");
   EXPECT_EQ(items[1].value, "OFF");
   EXPECT_EQ(items[2].value, "50%");
   EXPECT_EQ(items[3].value, "9");
-  EXPECT_EQ(items[4].value, app::isolateLeftToRight("12.3 km"));
+  EXPECT_EQ(items[4].value, "12.3 km");
   EXPECT_EQ(items[2].label, "Tracker battery");
+  // In Arabic the units are the language's, each kept after its number.
+  const auto arabic = app::telemetryItems(l, "ar");
+  EXPECT_EQ(arabic[0].value, "\u206843 كم/سا\u2069");
+  EXPECT_EQ(arabic[4].value, "\u206812.3 كم\u2069");
 
   const auto unknown = app::telemetryItems(modelFix(36, 3), "en");
   for (std::size_t i = 1; i < unknown.size(); ++i) EXPECT_EQ(unknown[i].value, "Not available") << i;
@@ -244,8 +248,8 @@ TEST_P(LiveMapNumbersUnder, OdometerDistanceAndCoordinatesIgnoreTheDesktop) {
   l.totalDistanceM = 12345;
   const auto items = app::telemetryItems(l, "fr");
   ASSERT_EQ(items.size(), 5u);
-  EXPECT_EQ(items[4].value, app::isolateLeftToRight("12,3 km"));
-  EXPECT_EQ(app::telemetryItems(l, "ar")[4].value, app::isolateLeftToRight("12.3 km"));
+  EXPECT_EQ(items[4].value, "12,3 km");
+  EXPECT_EQ(app::telemetryItems(l, "ar")[4].value, "\u206812.3 كم\u2069");
   EXPECT_EQ(app::poiDistanceText(2.46, "en"), app::isolateLeftToRight("2.5 km"));
   EXPECT_EQ(app::poiDistanceText(0.35, "en"), app::isolateLeftToRight("350 m"));
   EXPECT_EQ(app::coordinatesText(36.8667, 7.7167), "36.86670, 7.71670");

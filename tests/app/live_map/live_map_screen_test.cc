@@ -592,7 +592,7 @@ TEST(LiveMapScreen, TheCardShowsADashForAnEmptyFixTimeAndTheTelemetry) {
   ASSERT_TRUE(rig.waitShown("map-card-name"));
   EXPECT_EQ(rig.textOf("map-card-time"), "—");
   EXPECT_EQ(rig.textOf("telemetry-value-2"), "50%");
-  EXPECT_EQ(rig.textOf("telemetry-value-4"), app::isolateLeftToRight("12.3 km"));
+  EXPECT_EQ(rig.textOf("telemetry-value-4"), "12.3 km");
   EXPECT_TRUE(screen.view().selected);
 }
 

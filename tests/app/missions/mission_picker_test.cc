@@ -1,13 +1,14 @@
 // The mission date and time picker under Xvfb with a fixed clock: where each dialog opens,
-// the local time it gives without seconds, a cancel at either step, and the date and
-// time field that shows the value.
+// the instant it gives without seconds, a cancel at either step, and the date and time
+// field that shows the value. The desktop runs on UTC and the organisation in Algiers (one
+// hour ahead): both the dialogs and the field read the organisation's clock.
 #include <async/spawn.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
-#include <ui/day_grid.h>
 #include <gtkmm/spinbutton.h>
 #include <gtkmm/window.h>
 #include <state/state.h>
+#include <ui/day_grid.h>
 #include <ui/find_widget.h>
 #include <ui/window_host.h>
 
@@ -16,10 +17,12 @@
 #include "base/i18n/locale_provider.h"
 #include "base/time/short_month_name.h"
 #include "components/day_time_dialogs.h"
-#include "framework/ui/ui_test_support.h"
+#include "data/orgs/org_providers.h"
 #include "features/missions/mission_clock.h"
 #include "features/missions/mission_date_time_field.h"
 #include "features/missions/pick_mission_date_time.h"
+#include "framework/ui/ui_test_support.h"
+#include "support/zone_guard.h"
 
 namespace {
 
@@ -29,8 +32,10 @@ fw::Task<void> recordPick(fw::Task<std::optional<Glib::DateTime>> task, Picked* 
   *result = co_await std::move(task);
 }
 
-Glib::DateTime localTime(int year, int month, int day, int hour, int minute, double seconds = 0) {
-  return Glib::DateTime::create_local(year, month, day, hour, minute, seconds);
+constexpr char kOrgZone[] = "Africa/Algiers";
+
+Glib::DateTime utcTime(int year, int month, int day, int hour, int minute, double seconds = 0) {
+  return Glib::DateTime::create_utc(year, month, day, hour, minute, seconds);
 }
 
 class MissionPickerTest : public ::testing::Test {
@@ -51,7 +56,8 @@ class MissionPickerTest : public ::testing::Test {
   void start(std::optional<Glib::DateTime> initial) {
     started_ = true;
     result_.reset();
-    fw::spawn(recordPick(app::pickMissionDateTime(button_, container_, "Start", std::move(initial)), &result_), "pick: ");
+    fw::spawn(recordPick(app::pickMissionDateTime(button_, container_, "Start", std::move(initial)), &result_),
+              "pick: ");
   }
 
   fw::ui::DayGrid* calendar() {
@@ -77,9 +83,10 @@ class MissionPickerTest : public ::testing::Test {
     ASSERT_TRUE(ui_test::pumpUntil([&] { return fw::ui::findWidget(host_, dialog) == nullptr; }));
   }
 
-  const Glib::DateTime now_ = localTime(2026, 6, 10, 9, 41, 30.5);
+  testsupport::ZoneGuard desktop_{"UTC"};
+  const Glib::DateTime now_ = utcTime(2026, 6, 10, 8, 41, 30.5);
   fw::ProviderContainer container_{
-      {app::localeProvider.overrideWithValue("en"),
+      {app::localeProvider.overrideWithValue("en"), app::orgTimezoneProvider.overrideWithValue(kOrgZone),
        app::missionClockProvider.overrideWithValue(app::MissionClock([this] { return now_; }))}};
   Gtk::Window window_;
   fw::ui::WindowHost host_;
@@ -90,7 +97,7 @@ class MissionPickerTest : public ::testing::Test {
 };
 
 TEST_F(MissionPickerTest, AnInitialValueLongAgoOpensOnTodayAndKeepsItsTime) {
-  start(localTime(2021, 6, 1, 14, 5));
+  start(utcTime(2021, 6, 1, 13, 5));
   EXPECT_EQ(shownDay(), Glib::Date(10, Glib::Date::JUNE, 2026));
   ASSERT_TRUE(calendar()->press(12));
   press("day-dialog", "day-dialog-ok");
@@ -101,19 +108,21 @@ TEST_F(MissionPickerTest, AnInitialValueLongAgoOpensOnTodayAndKeepsItsTime) {
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
   ASSERT_TRUE(*result_);
   const Glib::DateTime picked = **result_;
-  EXPECT_EQ(app::MissionDateTimeField::valueText(picked), "2026-06-12 14:30");
+  EXPECT_EQ(app::MissionDateTimeField::valueText(picked, kOrgZone), "2026-06-12 14:30");
+  EXPECT_EQ(picked.to_utc().get_hour(), 13) << "14:30 in Algiers is 13:30 UTC";
   EXPECT_EQ(picked.get_seconds(), 0.0);
 }
 
 TEST_F(MissionPickerTest, AnInitialValueInsideTheRangeOpensOnItsDay) {
-  start(localTime(2027, 2, 3, 8, 15));
-  EXPECT_EQ(shownDay(), Glib::Date(3, Glib::Date::FEBRUARY, 2027));
+  start(utcTime(2027, 2, 3, 23, 15));
+  EXPECT_EQ(shownDay(), Glib::Date(4, Glib::Date::FEBRUARY, 2027)) << "23:15 UTC is the next day in Algiers";
   press("day-dialog", "day-dialog-ok");
-  EXPECT_EQ(timeField("time-dialog-hour")->get_value_as_int(), 8);
+  EXPECT_EQ(timeField("time-dialog-hour")->get_value_as_int(), 0);
   press("time-dialog", "time-dialog-ok");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
   ASSERT_TRUE(*result_);
-  EXPECT_EQ(app::MissionDateTimeField::valueText(**result_), "2027-02-03 08:15");
+  EXPECT_EQ(app::MissionDateTimeField::valueText(**result_, kOrgZone), "2027-02-04 00:15");
+  EXPECT_EQ((*result_)->compare(utcTime(2027, 2, 3, 23, 15)), 0);
 }
 
 TEST_F(MissionPickerTest, ADayOutsideTheRangeCannotBeTaken) {
@@ -128,14 +137,14 @@ TEST_F(MissionPickerTest, ADayOutsideTheRangeCannotBeTaken) {
   dayDialog()->selectDay(Glib::Date(10, Glib::Date::JUNE, 2026));
   EXPECT_TRUE(ok->get_sensitive());
   press("day-dialog", "day-dialog-ok");
-  EXPECT_EQ(timeField("time-dialog-hour")->get_value_as_int(), 9) << "now's hour without an initial value";
+  EXPECT_EQ(timeField("time-dialog-hour")->get_value_as_int(), 9) << "now's hour in Algiers without an initial value";
   press("time-dialog", "time-dialog-cancel");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
   EXPECT_EQ(*result_, std::nullopt);
 }
 
 TEST_F(MissionPickerTest, CancellingTheDayGivesNone) {
-  start(localTime(2026, 6, 1, 14, 5));
+  start(utcTime(2026, 6, 1, 14, 5));
   calendar();
   press("day-dialog", "day-dialog-cancel");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_.has_value(); }));
@@ -156,18 +165,19 @@ TEST(DayDialog, NamesTheMonthInTheApplicationsLanguage) {
 }
 
 TEST(MissionDateTimeField, ShowsItsValueAndClearsOnlyWithOne) {
+  testsupport::ZoneGuard desktop("UTC");
   int picks = 0;
   int clears = 0;
   app::MissionDateTimeField field(
-      "start", "Start", "Clear", [&] { ++picks; }, [&] { ++clears; });
+      "start", "Start", "Clear", kOrgZone, [&] { ++picks; }, [&] { ++clears; });
   auto* value = fw::ui::findWidgetAs<Gtk::Label>(field, "start-value");
   auto* clear = fw::ui::findWidgetAs<Gtk::Button>(field, "start-clear");
   ASSERT_NE(value, nullptr);
   ASSERT_NE(clear, nullptr);
   EXPECT_EQ(value->get_text(), "—");
   EXPECT_FALSE(clear->get_visible());
-  field.setValue(localTime(2026, 3, 4, 7, 5));
-  EXPECT_EQ(value->get_text(), "2026-03-04 07:05");
+  field.setValue(utcTime(2026, 3, 4, 23, 5));
+  EXPECT_EQ(value->get_text(), "2026-03-05 00:05") << "on the organisation's clock";
   EXPECT_TRUE(clear->get_visible());
   clear->clicked();
   EXPECT_EQ(clears, 1);

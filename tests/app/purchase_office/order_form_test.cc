@@ -200,13 +200,24 @@ TEST(OrderForm, ANewOrderSavedQueuedOrRefused) {
     EXPECT_EQ(rig.supplierCount(), 1) << "only the active supplier";
     EXPECT_FALSE(rig.removable(0)) << "a single line cannot be removed";
     form.save();
-    EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-error")->get_text(), "Choose a supplier");
+    // each message under its own field, going once that field is right
+    auto* supplierError = rig.findAs<Gtk::Label>("order-form-supplier-error");
+    auto* linesError = rig.findAs<Gtk::Label>("order-form-error");
+    ASSERT_NE(supplierError, nullptr);
+    ASSERT_NE(linesError, nullptr);
+    EXPECT_TRUE(supplierError->get_visible());
+    EXPECT_EQ(supplierError->get_text(), "Choose a supplier");
+    EXPECT_TRUE(linesError->get_visible());
+    EXPECT_EQ(linesError->get_text(), "A line needs a description and a quantity above zero.");
     form.setSupplier("s2");
+    EXPECT_FALSE(supplierError->get_visible()) << "a supplier is chosen";
+    EXPECT_TRUE(linesError->get_visible()) << "the line is still wrong";
     form.save();
-    EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-error")->get_text(),
-              "A line needs a description and a quantity above zero.");
+    EXPECT_FALSE(supplierError->get_visible());
+    EXPECT_EQ(linesError->get_text(), "A line needs a description and a quantity above zero.");
     EXPECT_TRUE(rig.sent("POST").empty()) << "nothing is sent while invalid";
     rig.type(0, "description", "Filtre à huile");
+    EXPECT_FALSE(linesError->get_visible()) << "the line is right";
     rig.type(0, "price", "1 250,5");
     EXPECT_EQ(rig.findAs<Gtk::Label>("order-form-total")->get_text().raw(),
               "Total excl. VAT: " + app::supply::formatDzd(1250.5))

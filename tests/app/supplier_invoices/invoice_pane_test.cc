@@ -25,6 +25,7 @@
 #include "base/api/kavri_api.h"
 #include "components/office/purchase_attachments_section.h"
 #include "data/office/office_providers.h"
+#include "data/supply/supply_providers.h"
 #include "features/supplier_invoices/invoice_detail_pane.h"
 #include "framework/ui/ui_test_support.h"
 
@@ -201,6 +202,26 @@ TEST_F(InvoicePaneTest, ASavedCopyOffersNoWrite) {
   EXPECT_FALSE(button("invoice-pay")->get_sensitive());
   ui_test::pumpUntil([&] { return find("attachments-none-invoice") != nullptr; });
   EXPECT_FALSE(visible("attachments-add-invoice"));
+}
+
+TEST_F(InvoicePaneTest, AnApprovalRefreshesTheHubsCounters) {
+  const std::string summary = apptest::SupplyBackend::api("/purchasing/summary");
+  const auto summaries = [&] {
+    int n = 0;
+    for (const auto& r : backend_.server.requests()) n += r.method == "GET" && r.path == summary;
+    return n;
+  };
+  // The hub under the register shows its counters.
+  fw::Subscription hub =
+      backend_.container().listen(app::supply::supplySummaryProvider, [](const auto&, const auto&) {});
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return summaries() == 1; }));
+  show("d", R"({"invoice": {"id": "d", "invoiceNumber": "FA-4", "status": "disputed"}})");
+  button("invoice-approve")->clicked();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return find("supply-note") != nullptr; }));
+  fw::ui::findWidgetAs<Gtk::TextView>(host_, "supply-note-field")->get_buffer()->set_text("agreed");
+  button("confirm")->clicked();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return posts_.size() == 1 && !pane_->busy(); }));
+  EXPECT_TRUE(ui_test::pumpUntil([&] { return summaries() == 2; })) << "the disputed count is asked again";
 }
 
 TEST_F(InvoicePaneTest, Approval) {

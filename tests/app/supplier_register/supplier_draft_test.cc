@@ -31,9 +31,10 @@ TEST(SupplierDraft, FieldsAndTheCreateBody) {
   draft.name = "  Sud Pièces ";
   draft.email = " ventes@sud.dz ";
   draft.categories = {"other", "parts"};
-  EXPECT_EQ(draft.fields().dump(),
-            R"({"name":"Sud Pièces","code":null,"taxId":null,"registryNumber":null,"phone":null,"email":"ventes@sud.dz",)"
-            R"("address":null,"contactName":null,"categories":["parts","other"],"paymentTermsDays":null,"notes":null})");
+  EXPECT_EQ(
+      draft.fields().dump(),
+      R"({"name":"Sud Pièces","code":null,"taxId":null,"registryNumber":null,"phone":null,"email":"ventes@sud.dz",)"
+      R"("address":null,"contactName":null,"categories":["parts","other"],"paymentTermsDays":null,"notes":null})");
   EXPECT_EQ(draft.toCreateJson("org-1").dump(),
             R"({"orgId":"org-1","name":"Sud Pièces","email":"ventes@sud.dz","categories":["parts","other"]})");
   SupplierDraft bare;
@@ -56,17 +57,23 @@ TEST(SupplierDraft, PatchFromTheLoadedSupplier) {
   const Case cases[] = {
       {"nothing changed", [](SupplierDraft&) {}, R"({"expectedVersion":4})"},
       {"the order of the categories only",
-       [](SupplierDraft& d) { d.categories = {"chemicals", "parts", "fuel"}; }, R"({"expectedVersion":4})"},
+       [](SupplierDraft& d) {
+         d.categories = {"chemicals", "parts", "fuel"};
+       },
+       R"({"expectedVersion":4})"},
       {"the code cleared", [](SupplierDraft& d) { d.code = "  "; }, R"({"code":null,"expectedVersion":4})"},
       {"the terms emptied", [](SupplierDraft& d) { d.paymentTermsDays.reset(); },
        R"({"paymentTermsDays":null,"expectedVersion":4})"},
-      {"a category picked keeps the other code",
-       [](SupplierDraft& d) { d.categories.push_back("services"); },
+      {"a category picked keeps the other code", [](SupplierDraft& d) { d.categories.push_back("services"); },
        R"({"categories":["parts","fuel","services","chemicals"],"expectedVersion":4})"},
-      {"a category dropped", [](SupplierDraft& d) { d.categories = {"chemicals", "parts"}; },
+      {"a category dropped",
+       [](SupplierDraft& d) {
+         d.categories = {"chemicals", "parts"};
+       },
        R"({"categories":["parts","chemicals"],"expectedVersion":4})"},
       {"deactivated", [](SupplierDraft& d) { d.isActive = false; }, R"({"isActive":false,"expectedVersion":4})"},
-      {"a name and an e-mail", [](SupplierDraft& d) {
+      {"a name and an e-mail",
+       [](SupplierDraft& d) {
          d.email = "a@b.dz";
          d.name = "Atlas SARL";
        },
@@ -88,7 +95,7 @@ TEST(SupplierDraft, FieldRules) {
       {"", true}, {"a@b", false}, {"a b@c.d", false}, {"a@b@c.d", false}, {"a@b.c", true}};
   for (const auto& [text, passes] : emails)
     EXPECT_EQ(!app::office::supplierEmailError(text).has_value(), passes) << text;
-  const std::vector<std::pair<std::string, bool>> terms{{"", true},    {"0", true},   {"365", true},
+  const std::vector<std::pair<std::string, bool>> terms{{"", true},     {"0", true},   {"365", true},
                                                         {"366", false}, {"-1", false}, {"abc", false}};
   for (const auto& [text, passes] : terms) {
     const auto error = app::office::supplierTermsError(text);
@@ -131,31 +138,27 @@ TEST(SupplierRows, FilterAndBadge) {
     std::vector<std::string> ids;
   };
   const Case cases[] = {
-      {"active", "", "", {"a", "b"}},
-      {"inactive", "", "", {"c"}},
-      {"all", "", "", {"a", "b", "c"}},
-      {"all", "parts", "", {"a"}},
-      {"all", "materials", "", {"b"}},
-      {"all", "", "  VENTES@ ", {"b"}},
-      {"all", "", "nif-77", {"c"}},
-      {"all", "", "nadia", {"c"}},
-      {"all", "", "f-1", {"a"}},
-      {"all", "", "rc-9", {}},
-      {"all", "", "rue", {}},
-      {"active", "", "chimie", {}},
+      {"active", "", "", {"a", "b"}}, {"inactive", "", "", {"c"}},     {"all", "", "", {"a", "b", "c"}},
+      {"all", "parts", "", {"a"}},    {"all", "materials", "", {"b"}}, {"all", "", "  VENTES@ ", {"b"}},
+      {"all", "", "nif-77", {"c"}},   {"all", "", "nadia", {"c"}},     {"all", "", "f-1", {"a"}},
+      {"all", "", "rc-9", {}},        {"all", "", "rue", {}},          {"active", "", "chimie", {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> ids;
-    for (const auto* row : app::office::officeFilterRows(rows, c.search, {{"status", c.status}, {"category", c.category}}))
+    for (const auto* row :
+         app::office::officeFilterRows(rows, c.search, {{"status", c.status}, {"category", c.category}}))
       ids.push_back(row->id);
     EXPECT_EQ(ids, c.ids) << c.status << " " << c.category << " '" << c.search << "'";
   }
   EXPECT_EQ(app::office::supplierSubtitle("en", suppliers[0]), "F-1 · Fuel, Parts");
   Supplier bare;
   EXPECT_EQ(app::office::supplierSubtitle("en", bare), "");
-  EXPECT_EQ(app::office::ratingText(4), "4.0");
-  EXPECT_EQ(app::office::ratingText(3.76), "3.8");
-  EXPECT_EQ(app::office::ratingText(3.25), "3.3");
+  EXPECT_EQ(app::office::ratingText(4, "en"), "4.0");
+  EXPECT_EQ(app::office::ratingText(3.76, "en"), "3.8");
+  EXPECT_EQ(app::office::ratingText(3.25, "en"), "3.3");
+  EXPECT_EQ(app::office::ratingText(3.1, "fr"), "3,1") << "the language's decimal mark";
+  EXPECT_EQ(app::office::ratingText(4, "fr"), "4,0");
+  EXPECT_EQ(app::office::ratingText(3.76, "ar"), "\u20663.8\u2069") << "isolated in Arabic";
   const std::vector<std::pair<std::string, std::string>> initials{
       {"atlas", "A"}, {"élan", "É"}, {"e\u0301lan", "E\u0301"}, {"عمار", "ع"}, {"", "?"}};
   for (const auto& [name, initial] : initials) EXPECT_EQ(app::office::supplierInitial(name), initial) << name;

@@ -15,6 +15,7 @@
 #include "data/places/place_providers.h"
 #include "data/production/production_api.h"
 #include "data/vehicle_page/vehicle_place_provider.h"
+#include "features/fleet/vehicle_page/vehicle_detail_screen.h"
 #include "features/fleet/vehicle_page/vehicle_place_card.h"
 
 using fw::Json;
@@ -40,6 +41,18 @@ fw::Task<std::optional<std::string>> scriptedAddress(AddressScript* script, app:
   script->asked.push_back(point);
   const std::size_t i = std::min(script->asked.size(), script->answers.size()) - 1;
   co_return script->answers[i];
+}
+
+fw::Task<void> markDone(fw::Task<void> task, bool* done) {
+  co_await std::move(task);
+  *done = true;
+}
+
+// Reloads the page as a pull does, and waits until the reload has settled.
+bool pullPage(VehiclePageRig& rig) {
+  bool done = false;
+  fw::spawn(markDone(app::VehicleDetailScreen::refresh(&rig.container(), "v1"), &done), "test pull: ");
+  return rig.waitFor([&] { return done; });
 }
 
 app::PlacePickerSheet* placePicker(VehiclePageRig& rig) {
@@ -96,6 +109,34 @@ TEST(VehiclePlaceCard, ShownOnlyWithAPlaceAndChangedOnlyWhereAllowed) {
     EXPECT_EQ(rig.shows("place-gps-tag"), c.gps);
     EXPECT_EQ(rig.text("vehicle-place-label"), c.gps ? "On the road" : "Tour C");
   }
+}
+
+// With the server out of reach, a pull's reload keeps the last place read on the card, and no
+// change is offered that could not be sent; the change comes back with the server.
+TEST(VehiclePlaceCard, AFailedReloadKeepsTheLastPlace) {
+  VehiclePageRig rig;
+  bool reachable = true;
+  rig.listVehicle(R"({"id": "v1", "name": "Toupie 7", "device": {"id": "dev1"}})");
+  rig.position(200, R"({"latitude": 36.75381234, "longitude": 3.05879})");
+  rig.h.server.on("GET", kPlacePath, [&reachable](const auto&) {
+    return reachable ? LoopbackReply::json(200, kEditablePlace) : LoopbackReply::dropped();
+  });
+  rig.openSettled();
+  ASSERT_TRUE(rig.waitShown("vehicle-place-change"));
+  reachable = false;
+  const int asked = rig.sentUnder(kPlacePath);
+  ASSERT_TRUE(pullPage(rig));
+  ASSERT_TRUE(rig.waitFor([&] {
+    const auto place = rig.container().read(app::vehiclePlaceProvider("v1"));
+    return rig.sentUnder(kPlacePath) > asked && place.hasError() && !place.isLoading();
+  }));
+  ui_test::pumpPending();
+  EXPECT_TRUE(rig.shows(app::VehiclePlaceCard::kKey));
+  EXPECT_EQ(rig.text("vehicle-place-label"), "Tour C");
+  EXPECT_FALSE(rig.shows("vehicle-place-change"));
+  reachable = true;
+  ASSERT_TRUE(pullPage(rig));
+  EXPECT_TRUE(rig.waitShown("vehicle-place-change"));
 }
 
 TEST(PlacePickerSheet, EntriesAndTheSaveButton) {

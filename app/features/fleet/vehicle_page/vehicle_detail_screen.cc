@@ -156,11 +156,12 @@ void VehicleDetailScreen::edit() {
 
 fw::Task<void> VehicleDetailScreen::refresh(fw::ProviderContainer* container, std::string vehicleId) {
   const std::optional<std::string> orgId = container->read(effectiveOrgIdProvider);
-  // The list and the position keep what they showed while they reload.
+  // The list, the position and the place keep what they showed while they reload, and
+  // after a reload that fails.
   container->refresh(vehiclesProvider(orgId));
   container->refresh(locationProvider(vehicleId));
   container->invalidate(vehiclePapersProvider(vehicleId));
-  container->invalidate(vehiclePlaceProvider(vehicleId));
+  container->refresh(vehiclePlaceProvider(vehicleId));
   container->invalidate(installationsProvider(orgId));
   container->invalidate(driverLicensesProvider);
   try {

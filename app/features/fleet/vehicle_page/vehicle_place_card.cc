@@ -65,11 +65,14 @@ void VehiclePlaceCard::build() {
   const auto place = ref_.watch(vehiclePlaceProvider(vehicleId_));
   fw::ui::releaseChildren(*this);
   place_ = place.valueOrNull().value_or(std::nullopt);
-  // While loading, after a failure and without a place, the card takes no room.
-  if (place.isLoading() || place.hasError() || !place_) {
+  // Until a place was read, and without one, the card takes no room. A reload that fails
+  // (the server out of reach) leaves the last place read on the card, without a change
+  // that could not be sent.
+  if (!place.hasValue() || !place_) {
     hide();
     return;
   }
+  const bool kept = place.hasError();
   auto* icon = Gtk::make_managed<fw::ui::Icon>(place_->isBase ? fw::ui::lucide::building2 : fw::ui::lucide::mapPin);
   icon->set_valign(Gtk::ALIGN_START);
   pack_start(*icon, Gtk::PACK_SHRINK);
@@ -85,7 +88,7 @@ void VehiclePlaceCard::build() {
   if (place_->fromGps) line->pack_start(*Gtk::make_managed<GpsPlaceTag>("place-gps-tag"), Gtk::PACK_SHRINK);
   texts->pack_start(*line, Gtk::PACK_SHRINK);
   pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-  if (place_->canEdit) {
+  if (place_->canEdit && !kept) {
     auto* button = Gtk::make_managed<fw::ui::ActionButton>(tr("engChange", language), fw::ui::ActionButton::Kind::text);
     button->set_name("vehicle-place-change");
     button->set_valign(Gtk::ALIGN_CENTER);
