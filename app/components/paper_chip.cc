@@ -2,6 +2,7 @@
 
 #include <text/filled_text.h>
 
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "data/auth/session_failure.h"
 
@@ -13,7 +14,7 @@ PaperChip paperChip(const VehiclePaper& paper, const std::string& language, Cale
     const auto left = paperDaysLeft(paper.expiresAt, today);
     if (!left) return {tr("vehOvPaperValid", language), kStatusAmber};
     if (*left == 0) return {tr("vehOvPaperExpiresToday", language), kStatusAmber};
-    return {fillCount(tr("vehOvPaperExpiresIn", language), *left), kStatusAmber};
+    return {pluralText("vehOvPaperExpiresIn", *left, language), kStatusAmber};
   }
   if (paper.status == "expired") return {tr("vehOvPaperExpired", language), kStatusRed};
   return {tr("vehOvPaperMissing", language), kStatusGrey};

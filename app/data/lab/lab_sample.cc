@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/i18n/plural.h"
 #include "data/lab/lab_readers.h"
 #include "data/lab/qc_text.h"
 
@@ -85,7 +86,7 @@ std::string labFieldLabelKey(const std::string& field) {
 }
 
 std::string labTestAgeText(std::int64_t days, std::string_view language) {
-  return qcFill("qcAgeDays", language, {{"n", std::to_string(days)}});
+  return pluralText("qcAgeDays", days, language);
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "data/crm/crm_keys.h"
@@ -24,14 +26,6 @@ constexpr std::uint32_t kRed = 0xFFDC3545;
 std::string cssOf(std::uint32_t color) {
   char buffer[8];
   return std::string(crmCssColor(color, buffer));
-}
-
-// A number as the deal's figures write it: no trailing zeros, "12.5".
-std::string plainNumber(double value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
 }
 
 }  // namespace
@@ -86,10 +80,9 @@ CrmDealRow::CrmDealRow(fw::Ref& ref, fw::ProviderContainer& container, const Crm
     figures.push_back(crmAmount(deal.expectedAmount, deal.currency ? std::optional<std::string_view>(*deal.currency)
                                                                    : std::optional<std::string_view>()));
   if (deal.expectedVolumeM3 && *deal.expectedVolumeM3 > 0)
-    figures.push_back(crmFill2(ref, "crmVolumeN", {{"n", plainNumber(*deal.expectedVolumeM3)}}));
-  if (deal.quoteCount > 0) figures.push_back(crmFill2(ref, "crmQuoteCount", {{"n", std::to_string(deal.quoteCount)}}));
-  if (deal.isOpen())
-    figures.push_back(crmFill2(ref, "crmInStageDays", {{"n", std::to_string(deal.ageInStage(nowMs))}}));
+    figures.push_back(formatQuantity(*deal.expectedVolumeM3, "m³", language));
+  if (deal.quoteCount > 0) figures.push_back(pluralText("crmQuoteCount", deal.quoteCount, language));
+  if (deal.isOpen()) figures.push_back(pluralText("crmInStageDays", deal.ageInStage(nowMs), language));
   figures_ = &crm_ui::rowLine("crm-deal-figures", crm_ui::joinedParts(figures),
                    rotting_ ? "color: #DC3545; font-weight: 700;" : "color: #64748B;");
   column.pack_start(*figures_, Gtk::PACK_SHRINK);

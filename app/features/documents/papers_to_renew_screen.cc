@@ -18,6 +18,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
@@ -89,7 +90,7 @@ RenewStatus renewStatusText(const std::string& language, const RenewItem& item, 
     const std::optional<int> left = paperDaysLeft(item.expiresAt, today);
     if (!left) return {tr("renewGroupExpiring", language), kAmber};
     if (*left == 0) return {tr("vehOvPaperExpiresToday", language), kAmber};
-    return {fw::filled(tr("vehOvPaperExpiresIn", language), "{n}", std::to_string(*left)), kAmber};
+    return {pluralText("vehOvPaperExpiresIn", *left, language), kAmber};
   }
   return {tr("vehOvPaperMissing", language), kGrey};
 }

@@ -6,6 +6,7 @@
 #include <ui/release_child.h>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/btp_eyebrow.h"
 #include "components/fixed_style.h"
@@ -313,9 +314,7 @@ void HomeDashboardScreen::showCounters(const FleetCounters& counters, const std:
 
 void HomeDashboardScreen::showNoTracker(int count, const std::string& language) {
   noTracker_.set_visible(count > 0);
-  std::string text = tr("homeNoTracker", language);
-  if (auto at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(count));
-  noTrackerText_.set_text(text);
+  noTrackerText_.set_text(pluralText("homeNoTracker", count, language));
   auto tap = tapTo(kNewInstallation);
   if (!tap) tap = tapTo(kVehicles);
   noTracker_.set_can_focus(static_cast<bool>(tap));

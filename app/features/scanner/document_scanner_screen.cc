@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/camera_providers.h"
 #include "components/fixed_style.h"
@@ -53,7 +54,7 @@ DocumentScannerScreen::DocumentScannerScreen(fw::ProviderContainer& container, C
       language_(container.read(localeProvider)),
       permissions_(container.read(cameraPermissionsProvider)),
       bar_(opsAppBar("scan-bar", tr("scanDocTitle", language_))),
-      finish_(tr("scanDonePdf", language_), fw::ui::ActionButton::Kind::text, fw::ui::lucide::fileText),
+      finish_(pluralText("scanDonePdf", 0, language_), fw::ui::ActionButton::Kind::text, fw::ui::lucide::fileText),
       torch_(fw::ui::lucide::zapOff, tr("scanTorch", language_)),
       capture_(tr("aiCaptureButton", language_), fw::ui::ActionButton::Kind::filled, fw::ui::lucide::camera),
       flip_(fw::ui::lucide::switchCamera, tr("scanFlip", language_)),
@@ -168,7 +169,7 @@ void DocumentScannerScreen::refresh() {
     denied_.showSettings(permission_ == PermissionStatus::permanentlyDenied);
     body_.set_visible_child("denied");
   }
-  finish_.setLabel(fw::filled(tr("scanDonePdf", language_), "{n}", std::to_string(pages_.size())));
+  finish_.setLabel(pluralText("scanDonePdf", static_cast<std::int64_t>(pages_.size()), language_));
   finish_.set_visible(!pages_.empty() && !busy_);
   capture_.set_sensitive(!busy_);
   capture_.set_visible(!busy_);

@@ -262,11 +262,22 @@ TEST(CrmPipelinePieces, TotalsDealCardsAndStageColumns) {
   RowHost host(rig);
   const auto deal = [](json row) { return app::CrmDeal::fromJson(row); };
   const std::vector<app::CrmDeal> deals = {
-      deal({{"id", "won"}, {"title", "Tour"}, {"stage", "won"}, {"daysInStage", 40}, {"expectedAmount", 0},
+      deal({{"id", "won"},
+            {"title", "Tour"},
+            {"stage", "won"},
+            {"daysInStage", 40},
+            {"expectedAmount", 0},
             {"customerName", "Batimex"}}),
-      deal({{"id", "old"}, {"title", "Dalle"}, {"stage", "prospect"}, {"daysInStage", 5}, {"expectedAmount", 1500},
-            {"expectedVolumeM3", 12.5}, {"quoteCount", 2}, {"leadName", "Karim"}, {"dealType", "upsell"}}),
-      deal({{"id", "new"}, {"title", "Villa"}, {"stage", "prospect"}, {"daysInStage", 4}}),
+      deal({{"id", "old"},
+            {"title", "Dalle"},
+            {"stage", "prospect"},
+            {"daysInStage", 5},
+            {"expectedAmount", 1500},
+            {"expectedVolumeM3", 12.5},
+            {"quoteCount", 2},
+            {"leadName", "Karim"},
+            {"dealType", "upsell"}}),
+      deal({{"id", "new"}, {"title", "Villa"}, {"stage", "prospect"}, {"daysInStage", 1}, {"quoteCount", 1}}),
       deal({{"id", "odd"}, {"title", "?"}, {"stage", "frozen"}}),
   };
   struct Card {
@@ -278,7 +289,7 @@ TEST(CrmPipelinePieces, TotalsDealCardsAndStageColumns) {
   const Card cards[] = {
       {"won", "Batimex · New business", "", false},
       {"old", "Karim · Upsell", "1 500 DA · 12.5 m³ · 2 quotes · 5 days at this stage", true},
-      {"new", "New business", "4 days at this stage", false},
+      {"new", "New business", "1 quote · 1 day at this stage", false},
   };
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(cards[i].id);

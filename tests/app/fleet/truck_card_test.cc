@@ -134,7 +134,7 @@ TEST(OverviewLabels, StatusKeysAndPaperChips) {
       {paper("valid", std::nullopt), {"Valid", app::kStatusGreen}},
       {paper("expiring", std::nullopt), {"Valid", app::kStatusAmber}},
       {paper("expiring", "2025-06-30"), {"Expires today", app::kStatusAmber}},
-      {paper("expiring", "2025-07-01"), {"Expires in 1 days", app::kStatusAmber}},
+      {paper("expiring", "2025-07-01"), {"Expires in 1 day", app::kStatusAmber}},
       {paper("expiring", "2025-07-12T08:00:00Z"), {"Expires in 12 days", app::kStatusAmber}},
       {paper("expired", "2025-01-01"), {"Expired", app::kStatusRed}},
       {paper("missing", std::nullopt), {"Missing", app::kStatusGrey}},

@@ -85,7 +85,7 @@ TEST(HomeDashboard, CountsTheSixVehicleFleet) {
   EXPECT_EQ(rig.textOf("home-kpi-offline-label"), "Trackers offline");
   EXPECT_FALSE(rig.find("home-kpi-total-chip"));
   EXPECT_FALSE(rig.find("home-kpi-offline-chip"));
-  EXPECT_EQ(rig.textOf("home-no-tracker-text"), "1 trucks have no GPS tracker yet");
+  EXPECT_EQ(rig.textOf("home-no-tracker-text"), "1 truck has no GPS tracker yet");
   EXPECT_FALSE(rig.shows("home-positions-unavailable"));
   EXPECT_EQ(rig.queryOf(kVehiclesPath), "orgId=o1");
 }

@@ -95,6 +95,8 @@ TEST(LabModels, DefaultsOfTheVocabularies) {
   EXPECT_EQ(app::labFieldLabelKey("airContentPct"), "qcAir");
   EXPECT_EQ(app::labFieldLabelKey("cementKg"), "cementKg");
   EXPECT_EQ(app::labTestAgeText(7, "en"), "7 days");
+  EXPECT_EQ(app::labTestAgeText(1, "en"), "1 day");
+  EXPECT_EQ(app::labTestAgeText(1, "fr"), "1 jour");
   EXPECT_FALSE(app::NcRef::fromJson(Json("opened")).opened);
 }
 

@@ -128,6 +128,7 @@ TEST(DocumentScannerScreen, PagesAreLabelledByPositionAndMoveAndGo) {
   ASSERT_TRUE(rig.captured(screen, 30));
   EXPECT_FALSE(rig.sensitive("scan-move-left-0"));
   EXPECT_FALSE(rig.sensitive("scan-move-right-0")) << "one page: both ends";
+  EXPECT_EQ(rig.findAs<fw::ui::ActionButton>("scan-finish")->labelText().raw(), "Done (1 page)");
   ASSERT_TRUE(rig.captured(screen, 130));
   ASSERT_TRUE(rig.captured(screen, 230));
   EXPECT_EQ(rig.labelOf("scan-page-label-0"), "Front");
