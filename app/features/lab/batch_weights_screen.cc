@@ -167,7 +167,7 @@ void BatchWeightsScreen::showPicker(const std::string& language) {
     if (trip.status == "planned" || trip.status == "cancelled") continue;
     ++shown;
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto& title = labText(loadTitle(trip.deliveryNoteNumber, trip.tripNumber), "font-weight: 800;");
+    auto& title = labText(loadTitle(trip.deliveryNoteNumber, trip.tripNumber, language), "font-weight: 800;");
     title.set_name("qc-batch-trip-" + trip.id + "-title");
     texts.pack_start(title, Gtk::PACK_SHRINK);
     const std::optional<std::string> mix = trip.mixCode.empty() ? std::nullopt : std::optional(trip.mixCode);
@@ -244,8 +244,7 @@ void BatchWeightsScreen::showRecord(const BatchRecord& record, bool mayEdit, con
   header.set_name("qc-batch-header");
   applyFixedStyle(header, "* { border-radius: 12px; padding: 12px; background-color: rgba(255,255,255,0.05); }");
   auto& title =
-      labText(record.deliveryNoteNumber ? *record.deliveryNoteNumber : loadTitle(std::nullopt, record.tripNumber),
-              "font-weight: 800; font-size: 16px;");
+      labText(loadTitle(record.deliveryNoteNumber, record.tripNumber, language), "font-weight: 800; font-size: 16px;");
   title.set_name("qc-batch-title");
   header.pack_start(title, Gtk::PACK_SHRINK);
   auto& line = labText(headerLine(record, language), "font-size: 12px; opacity: 0.85;");

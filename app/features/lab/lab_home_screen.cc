@@ -53,11 +53,6 @@ Gtk::Widget& countChip(const std::string& name, const std::string& text, bool re
   return chip;
 }
 
-std::string tripTitle(const BoardTrip& trip) {
-  if (trip.deliveryNoteNumber && !trip.deliveryNoteNumber->empty()) return *trip.deliveryNoteNumber;
-  return "#" + std::to_string(trip.tripNumber);
-}
-
 }  // namespace
 
 LabHomeScreen::LabHomeScreen(fw::ProviderContainer& container, fw::Router& router)
@@ -238,7 +233,7 @@ void LabHomeScreen::showRelease(const std::string& language) {
         trip.siteName && !trip.siteName->empty() ? trip.siteName : std::optional(trip.customer);
     column.pack_start(
         labCard(
-            "qc-trip-" + trip.id, nullptr, tripTitle(trip),
+            "qc-trip-" + trip.id, nullptr, loadTitle(trip.deliveryNoteNumber, trip.tripNumber, language),
             {{dotJoined({trip.mixCode, volumeText(trip.volumeM3), place, tr("clientTrip_" + trip.status, language)}),
               ""}},
             &title),

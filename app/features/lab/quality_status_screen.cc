@@ -166,7 +166,7 @@ void QualityStatusScreen::showStatus(const PlantQualityStatus& status, const std
     for (const HeldTrip& trip : status.heldTrips)
       column.pack_start(
           rowCard("qc-held-trip-" + trip.id, Gtk::make_managed<QcHeldBadge>(language),
-                  loadTitle(trip.deliveryNoteNumber, trip.tripNumber),
+                  loadTitle(trip.deliveryNoteNumber, trip.tripNumber, language),
                   dotJoined({trip.mixCode, tr("clientTrip_" + trip.status, language), trip.reason}), false),
           Gtk::PACK_SHRINK);
   }

@@ -66,11 +66,6 @@ Glib::Date dateOf(const Glib::DateTime& moment) {
                     static_cast<Glib::Date::Year>(moment.get_year()));
 }
 
-std::string tripTitle(const BoardTrip& trip) {
-  if (trip.deliveryNoteNumber && !trip.deliveryNoteNumber->empty()) return *trip.deliveryNoteNumber;
-  return "#" + std::to_string(trip.tripNumber);
-}
-
 }  // namespace
 
 std::vector<BoardTrip> tripsOffered(const std::vector<BoardTrip>& trips, const std::optional<std::string>& chosen,
@@ -246,7 +241,8 @@ void SampleCreateScreen::showTrips(const std::string& language) {
     const std::string id = trip.id;
     list.pack_start(
         labCard("qc-trip-" + trip.id, &labGlyph(isChosen ? fw::ui::lucide::circleCheck : fw::ui::lucide::circle),
-                tripTitle(trip), {{dotJoined({trip.mixCode, volumeText(trip.volumeM3), place, trip.vehicleName}), ""}},
+                loadTitle(trip.deliveryNoteNumber, trip.tripNumber, language),
+                {{dotJoined({trip.mixCode, volumeText(trip.volumeM3), place, trip.vehicleName}), ""}},
                 trip.held ? Gtk::make_managed<QcHeldBadge>(language) : nullptr, [this, id] { chooseTrip(id); }),
         Gtk::PACK_SHRINK);
   }

@@ -1,11 +1,13 @@
 #include "features/lab/time_limit_card.h"
 
+#include <text/filled_text.h>
 #include <ui/card.h>
 #include <ui/color.h>
 
 #include <algorithm>
 
 #include "base/i18n/tr.h"
+#include "base/time/bidi_isolate.h"
 #include "components/fixed_style.h"
 #include "components/qc_time_limit_chip.h"
 #include "data/lab/qc_text.h"
@@ -13,9 +15,10 @@
 namespace app {
 
 std::string loadTitle(const std::optional<std::string>& deliveryNoteNumber,
-                      const std::optional<std::int64_t>& tripNumber) {
-  if (deliveryNoteNumber) return *deliveryNoteNumber;
-  return "#" + (tripNumber ? std::to_string(*tripNumber) : std::string("—"));
+                      const std::optional<std::int64_t>& tripNumber, std::string_view language) {
+  if (deliveryNoteNumber && !deliveryNoteNumber->empty()) return *deliveryNoteNumber;
+  return fw::filled(tr("qcLoadN", language), "{n}",
+                    tripNumber ? isolatedIn(language, std::to_string(*tripNumber)) : std::string("—"));
 }
 
 std::string dotJoined(const std::vector<std::optional<std::string>>& items) {
@@ -33,7 +36,7 @@ TimeLimitCard::TimeLimitCard(const TimeLimitRow& row, const std::string& languag
   applyFixedStyle(*this, std::string("* { border-radius: 12px; padding: 12px; background-color: ") +
                              (state.exceeded ? kLabWarningTint : "rgba(255,255,255,0.05)") + "; }");
   title_.set_name("qc-limit-title");
-  title_.set_text(loadTitle(row.deliveryNoteNumber, row.tripNumber));
+  title_.set_text(loadTitle(row.deliveryNoteNumber, row.tripNumber, language));
   title_.set_xalign(0.0f);
   applyFixedStyle(title_, "* { font-weight: 800; }");
   head_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);

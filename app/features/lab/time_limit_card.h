@@ -5,6 +5,7 @@
 #include <ui/progress_line.h>
 
 #include <string>
+#include <string_view>
 
 #include "data/lab/plant_quality_status.h"
 
@@ -32,10 +33,10 @@ class TimeLimitCard : public Gtk::Box {
   Gtk::Label line_;
 };
 
-// "#" and the trip number, or "#—" when that is unknown too: the title of a load without
-// a delivery note number.
+// The title of a load as people know it: its delivery note number, else "Load 6" with the
+// trip number (isolated in Arabic), or "Load —" when that is unknown too.
 std::string loadTitle(const std::optional<std::string>& deliveryNoteNumber,
-                      const std::optional<std::int64_t>& tripNumber);
+                      const std::optional<std::int64_t>& tripNumber, std::string_view language);
 
 // The items that are present joined by " · ".
 std::string dotJoined(const std::vector<std::optional<std::string>>& items);

@@ -68,7 +68,7 @@ TEST(BatchWeightsPicker, AnAbsentTripListsTodaysBatchedTripsOnly) {
   ASSERT_TRUE(rig.waitShown("qc-batch-picker"));
   EXPECT_FALSE(rig.find("qc-batch-trip-t1"));
   EXPECT_FALSE(rig.find("qc-batch-trip-t3"));
-  EXPECT_EQ(rig.textOf("qc-batch-trip-t2-title"), "#2");
+  EXPECT_EQ(rig.textOf("qc-batch-trip-t2-title"), "Load 2");
   EXPECT_EQ(rig.textOf("qc-batch-trip-t2-line"), "B30 · " + iso("7.5 m³") + " · Toupie 2");
   EXPECT_TRUE(fw::ui::findWidget(*rig.find("qc-batch-trip-t2"), "qc-held-badge"));
   EXPECT_TRUE(fw::ui::findWidget(*rig.find("qc-batch-trip-t2"), "qc-time-ok"));
@@ -98,7 +98,7 @@ TEST(BatchWeights, FillsTheFieldsAndKeepsTypingUntilTheWeightsChange) {
   EXPECT_EQ(page.text("Cement"), "350");
   EXPECT_EQ(page.text("Water"), "12.50");
   EXPECT_EQ(page.text("Fibre"), "");
-  EXPECT_EQ(rig.textOf("qc-batch-title"), "#4");
+  EXPECT_EQ(rig.textOf("qc-batch-title"), "Load 4");
   EXPECT_EQ(rig.textOf("qc-batch-line"), "B30 · C25/30 · " + iso("8 m³") + " · Recipe v3 · Loaded");
   EXPECT_EQ(rig.textOf("qc-theoretical-Water"), "Theoretical " + iso("180 l"));
   EXPECT_EQ(rig.textOf("qc-consumption-basis"), "Stock consumption: Actual");
@@ -252,7 +252,7 @@ TEST(BatchWeights, HeldReconstructedWithSamples) {
     "samples": [{"id": "s1", "number": "ECH-1", "location": "site"}, {"id": "s2", "number": "ECH-2"}]})"));
   Screen page(rig);
   ASSERT_TRUE(rig.waitShown("qc-batch-record"));
-  EXPECT_EQ(rig.textOf("qc-batch-title"), "#—");
+  EXPECT_EQ(rig.textOf("qc-batch-title"), "Load —");
   EXPECT_TRUE(fw::ui::findWidget(*rig.find("qc-batch-header"), "qc-held-badge"));
   EXPECT_TRUE(fw::ui::findWidget(*rig.find("qc-batch-header"), "qc-time-exceeded"));
   EXPECT_TRUE(rig.find("qc-reconstructed"));

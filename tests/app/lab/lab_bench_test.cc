@@ -268,7 +268,7 @@ TEST(LabHomeScreen, TabsChipsAndRows) {
     if (!release) continue;
     screen.tabs()->setSelected(2);
     ASSERT_TRUE(rig.waitShown("qc-release-list"));
-    EXPECT_EQ(rig.textOf("qc-trip-t4-title"), "#4");
+    EXPECT_EQ(rig.textOf("qc-trip-t4-title"), "Load 4");
     EXPECT_EQ(rig.textOf("qc-trip-t4-line-0"), "B25 · " + iso("8 m³") + " · Cosider · Loaded");
     EXPECT_EQ(rig.textOf("qc-trip-t5-line-0"), "B30 · " + iso("7.5 m³") + " · Draria · On the way");
     EXPECT_FALSE(rig.find("qc-trip-t6"));

@@ -84,7 +84,7 @@ TEST(QualityStatusScreen, SectionsInOrderFromOneAnswer) {
       << "on the organisation's clock in Algiers, not the desktop's UTC";
   EXPECT_TRUE(holds(textsOf(rig.find("qc-calibration-e2")), "Out of calibration"));
   EXPECT_TRUE(holds(textsOf(rig.find("qc-held-mix-m1")), "B35 · Pumpable"));
-  EXPECT_TRUE(holds(textsOf(rig.find("qc-held-trip-t9")), "#9"));
+  EXPECT_TRUE(holds(textsOf(rig.find("qc-held-trip-t9")), "Load 9"));
   EXPECT_TRUE(holds(textsOf(rig.find("qc-held-trip-t9")), "B30 · Loaded · Slump"));
 
   auto* near = rig.findAs<app::TimeLimitCard>("qc-limit-a");
@@ -97,7 +97,7 @@ TEST(QualityStatusScreen, SectionsInOrderFromOneAnswer) {
   auto* nearChip = fw::ui::findWidgetAs<app::QcTimeLimitChip>(*near, "qc-time-ok");
   ASSERT_TRUE(nearChip);
   EXPECT_EQ(nearChip->colour(), fw::ui::Color::rgb(0xD97706));
-  EXPECT_EQ(over->title(), "#5");
+  EXPECT_EQ(over->title(), "Load 5");
   EXPECT_EQ(over->line(), "Exceeded by 14 min");
   EXPECT_DOUBLE_EQ(over->fill(), 1.0);
   EXPECT_TRUE(fw::ui::findWidget(*over, "qc-time-exceeded"));
@@ -106,6 +106,23 @@ TEST(QualityStatusScreen, SectionsInOrderFromOneAnswer) {
   ASSERT_TRUE(rig.press("qc-status-refresh"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.sentTo("/api/v1/production/quality-status").size() == 2; }));
   ASSERT_TRUE(rig.waitShown("qc-status-list"));
+}
+
+TEST(QualityStatusScreen, ALoadIsNamedByItsNoteElseByItsTripNumberInWords) {
+  const struct {
+    std::optional<std::string> note;
+    std::optional<std::int64_t> trip;
+    const char* language;
+    const char* title;
+  } cases[] = {
+      {"BL-4", 4, "en", "BL-4"},
+      {std::nullopt, 6, "en", "Load 6"},
+      {std::nullopt, 6, "fr", "Chargement 6"},
+      {std::nullopt, 6, "ar", "الحمولة \u20666\u2069"},
+      {std::string(), 6, "en", "Load 6"},
+      {std::nullopt, std::nullopt, "en", "Load —"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::loadTitle(c.note, c.trip, c.language), c.title) << c.language;
 }
 
 TEST(QualityStatusScreen, AllClearOnlyWithoutAnyTimeLimitRow) {
