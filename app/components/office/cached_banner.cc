@@ -7,8 +7,11 @@
 
 namespace app::office {
 
-CachedBanner::CachedBanner(std::string language, std::optional<Glib::DateTime> cachedAt)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), language_(std::move(language)), icon_(fw::ui::lucide::cloudOff) {
+CachedBanner::CachedBanner(std::string language, std::string zone, std::optional<Glib::DateTime> cachedAt)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8),
+      language_(std::move(language)),
+      zone_(std::move(zone)),
+      icon_(fw::ui::lucide::cloudOff) {
   set_name("cached-banner");
   set_hexpand(true);
   set_no_show_all(true);  // its time decides, not a parent's show_all
@@ -29,7 +32,8 @@ void CachedBanner::setCachedAt(const std::optional<Glib::DateTime>& cachedAt) {
     hide();
     return;
   }
-  text_.set_text(supply::trArgs(language_, "offSavedCopy", {{"when", supply::formatDayTime(cachedAt)}}));
+  text_.set_text(
+      supply::trArgs(language_, "offSavedCopy", {{"when", supply::formatDayTime(cachedAt, zone_, language_)}}));
   show();
 }
 

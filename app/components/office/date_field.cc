@@ -4,17 +4,16 @@
 #include <ui/lucide.h>
 
 #include "base/i18n/tr.h"
+#include "base/time/date_format.h"
 #include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
-#include "data/supply/supply_labels.h"
 
 namespace app::office {
 
 namespace {
 
-std::string dayText(const Glib::Date& day) {
-  return supply::formatDay(Glib::DateTime::create_local(day.get_year(), static_cast<int>(day.get_month()),
-                                                         day.get_day(), 0, 0, 0));
+std::string dayText(const Glib::Date& day, const std::string& language) {
+  return formatCalendarDay(day.get_year(), static_cast<int>(day.get_month()), day.get_day(), language);
 }
 
 }  // namespace
@@ -37,7 +36,7 @@ DateField::DateField(const std::string& key, const std::string& language, const 
   set_name(key);
   picker_.set_name(key + "-picker");
   picker_.setTexts(dayPickerTexts(language));
-  picker_.setFormat([](const Glib::Date& day) { return Glib::ustring(dayText(day)); });
+  picker_.setFormat([language](const Glib::Date& day) { return Glib::ustring(dayText(day, language)); });
   picker_.setIconShown(false);
   Glib::Date today;
   today.set_time_current();

@@ -156,7 +156,7 @@ OfficeListFrame::OfficeListFrame(fw::ProviderContainer& container, fw::Router& r
   bar_->signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(*bar_, Gtk::PACK_SHRINK);
 
-  cached_ = Gtk::make_managed<CachedBanner>(language_, std::nullopt);
+  cached_ = Gtk::make_managed<CachedBanner>(language_, container_.read(orgTimezoneProvider), std::nullopt);
   banners_.pack_start(*cached_, Gtk::PACK_SHRINK);
   if (setup_.draftsKind)
     banners_.pack_start(*Gtk::make_managed<DraftQueueBanner>(container_, *setup_.draftsKind, setup_.correctDraft),

@@ -16,6 +16,7 @@
 #include "components/office/section_title.h"
 #include "data/office/office_conflict.h"
 #include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 
 namespace app::office {
@@ -31,7 +32,7 @@ Gtk::Label& greyLine(const std::string& name, const std::string& text) {
   return line;
 }
 
-Gtk::Widget& rowOf(const PurchaseAttachment& attachment) {
+Gtk::Widget& rowOf(const PurchaseAttachment& attachment, const std::string& zone, const std::string& language) {
   const std::string key = "attachment-" + attachment.id;
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row.set_name(key);
@@ -40,7 +41,7 @@ Gtk::Widget& rowOf(const PurchaseAttachment& attachment) {
   auto& icon = *Gtk::make_managed<fw::ui::Icon>(attachment.isPdf() ? fw::ui::lucide::fileText : fw::ui::lucide::image);
   icon.set_valign(Gtk::ALIGN_CENTER);
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  auto& title = *Gtk::make_managed<Gtk::Label>(supply::formatDayTime(attachment.createdAt));
+  auto& title = *Gtk::make_managed<Gtk::Label>(supply::formatDayTime(attachment.createdAt, zone, language));
   title.set_name(key + "-title");
   title.set_xalign(0);
   auto& size = *Gtk::make_managed<Gtk::Label>(std::to_string(attachment.sizeKb()) + " KB");
@@ -69,6 +70,7 @@ PurchaseAttachmentsSection::PurchaseAttachmentsSection(fw::ProviderContainer& co
 
 void PurchaseAttachmentsSection::build() {
   const std::string language = ref_.watch(localeProvider);
+  const std::string zone = ref_.watch(orgTimezoneProvider);
   const fw::AsyncValue<std::vector<PurchaseAttachment>> list = ref_.watch(purchaseAttachmentsProvider(target()));
   if (list.hasValue()) {
     shown_.clear();
@@ -97,7 +99,7 @@ void PurchaseAttachmentsSection::build() {
   } else if (shown_.empty()) {
     pack_start(greyLine("attachments-none-" + inputs_.kind, tr("offNone", language)), Gtk::PACK_SHRINK);
   }
-  for (const PurchaseAttachment& attachment : shown_) pack_start(rowOf(attachment), Gtk::PACK_SHRINK);
+  for (const PurchaseAttachment& attachment : shown_) pack_start(rowOf(attachment, zone, language), Gtk::PACK_SHRINK);
   show_all_children();
   show();
 }

@@ -1,6 +1,6 @@
 #include "data/suppliers/directory_texts.h"
 
-#include "data/supply/supply_labels.h"
+#include "base/time/date_format.h"
 #include "data/supply/supply_numbers.h"
 
 namespace app::suppliers {
@@ -14,9 +14,9 @@ std::string dirMoney(const std::optional<double>& amount) {
 }
 
 std::string dirDay(const std::optional<Glib::DateTime>& time) {
-  std::string day = app::supply::formatDay(time);
-  if (day == kDash) return day;
-  return "\u2066" + day + "\u2069";
+  if (!time) return kDash;
+  // The fields the date-time carries, read on this computer's clock.
+  return "\u2066" + formatCalendarDay(time->get_year(), time->get_month(), time->get_day_of_month(), "en") + "\u2069";
 }
 
 }  // namespace app::suppliers

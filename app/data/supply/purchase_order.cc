@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/time/org_time.h"
 #include "data/supply/supply_coercers.h"
 
 namespace app::supply {
@@ -22,11 +23,14 @@ PurchaseOrderLine PurchaseOrderLine::fromJson(const fw::Json& row) {
   return line;
 }
 
-bool PurchaseOrder::isLate(const Glib::DateTime& now) const {
-  return expectedAt && expectedAt->compare(now) < 0 && isReceivable();
+bool PurchaseOrder::isLate(const Glib::DateTime& now, std::string_view zone) const {
+  if (!expectedAt || !isReceivable()) return false;
+  const Glib::DateTime expected = toOrgLocal(*expectedAt, zone);
+  const std::chrono::year_month_day expectedDay{std::chrono::year{expected.get_year()},
+                                                std::chrono::month{static_cast<unsigned>(expected.get_month())},
+                                                std::chrono::day{static_cast<unsigned>(expected.get_day_of_month())}};
+  return expectedDay < orgToday(zone, now);
 }
-
-bool PurchaseOrder::isLate() const { return isLate(Glib::DateTime::create_now_local()); }
 
 PurchaseOrder PurchaseOrder::fromJson(const fw::Json& row) {
   PurchaseOrder order;

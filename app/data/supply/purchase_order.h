@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/supply/date_time_equality.h"
@@ -38,9 +39,9 @@ struct PurchaseOrder {
   std::vector<PurchaseOrderLine> lines;
 
   bool isReceivable() const { return status == "sent" || status == "partially_received"; }
-  // Expected before `now` and still receivable.
-  bool isLate(const Glib::DateTime& now) const;
-  bool isLate() const;
+  // Still receivable and expected on a day before the day of `now`, both days read on the
+  // organisation's clock of `zone`: an order expected today is not late before tomorrow.
+  bool isLate(const Glib::DateTime& now, std::string_view zone) const;
 
   static PurchaseOrder fromJson(const fw::Json& row);
   // The rows under "orders" when the body has that key, else those under "expected".

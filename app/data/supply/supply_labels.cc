@@ -3,11 +3,12 @@
 #include <glib.h>
 #include <text/trimmed_text.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "base/i18n/tr.h"
 #include "base/i18n/translations.h"
+#include "base/time/bidi_isolate.h"
+#include "base/time/date_format.h"
 #include "data/supply/supply_error.h"
 #include "data/supply/supply_numbers.h"
 
@@ -65,18 +66,15 @@ std::string trArgs(std::string_view language, std::string_view key,
   return text;
 }
 
-std::string formatDay(const std::optional<Glib::DateTime>& at) {
+std::string formatDay(const std::optional<Glib::DateTime>& at, std::string_view zone, std::string_view language) {
   if (!at) return "—";
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%d", at->get_day_of_month(), at->get_month(), at->get_year());
-  return text;
+  return formatOrgDate(*at, zone, language);
 }
 
-std::string formatDayTime(const std::optional<Glib::DateTime>& at) {
+std::string formatDayTime(const std::optional<Glib::DateTime>& at, std::string_view zone, std::string_view language) {
   if (!at) return "—";
-  char time[16];
-  std::snprintf(time, sizeof time, " %02d:%02d", at->get_hour(), at->get_minute());
-  return formatDay(at) + time;
+  // One isolate around both, so that the time stays after the day in right-to-left text.
+  return isolatedIn(language, formatOrgDate(*at, zone, "en") + " " + formatOrgTime(*at, zone, "en"));
 }
 
 std::string unitToken(std::string_view unit) {

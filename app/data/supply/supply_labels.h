@@ -20,10 +20,12 @@ namespace app::supply {
 std::string trArgs(std::string_view language, std::string_view key,
                    const std::vector<std::pair<std::string, std::string>>& values);
 
-// "05/03/2025" from the fields the date-time carries (no zone applied); "—" for none.
-std::string formatDay(const std::optional<Glib::DateTime>& at);
-// "05/03/2025 07:04"; "—" for none.
-std::string formatDayTime(const std::optional<Glib::DateTime>& at);
+// The organisation's day of the instant `at` on the clock of `zone` (org_time.h), as
+// formatOrgDate writes it: "05/03/2025", isolated in Arabic; "—" for none.
+std::string formatDay(const std::optional<Glib::DateTime>& at, std::string_view zone, std::string_view language);
+// The organisation's day and time of `at`: "05/03/2025 07:04", isolated in Arabic as one
+// piece; "—" for none.
+std::string formatDayTime(const std::optional<Glib::DateTime>& at, std::string_view zone, std::string_view language);
 
 // A unit folded for lookup: lower case, white-space runs as one blank, trimmed, French
 // accents folded one character for one ("Mètre  Cube" -> "metre cube").

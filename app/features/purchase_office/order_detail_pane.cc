@@ -38,6 +38,7 @@
 #include "data/office/office_conflict.h"
 #include "data/office/office_providers.h"
 #include "data/office/order_print_file.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
@@ -148,6 +149,7 @@ void OrderDetailPane::refresh() {
 
 void OrderDetailPane::build() {
   language_ = ref_.watch(localeProvider);
+  zone_ = ref_.watch(orgTimezoneProvider);
   const bool manage = supply::holdsAny(ref_, {"purchasing.manage"});
   const bool invoices = supply::holdsAny(ref_, {"purchasing.invoices.manage"});
   const auto loaded = ref_.watch(officeOrderProvider(id_));
@@ -166,7 +168,7 @@ void OrderDetailPane::build() {
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column.set_border_width(20);
-  column.pack_start(*Gtk::make_managed<CachedBanner>(language_, cached.cachedAt), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CachedBanner>(language_, zone_, cached.cachedAt), Gtk::PACK_SHRINK);
   column.pack_start(officePaneHead("order-pane-number", order.number, language_, "supPo_", order.status),
                     Gtk::PACK_SHRINK);
   auto& supplier = supply::clippedLabel(order.supplierName.value_or(kNone), 2, "color: #6B7280;");
@@ -221,12 +223,13 @@ void OrderDetailPane::build() {
   }
 
   column.pack_start(*Gtk::make_managed<SectionTitle>(tr("offDetails", language_)), Gtk::PACK_SHRINK);
-  column.pack_start(*Gtk::make_managed<Fact>(tr("offExpected", language_), supply::formatDay(order.expectedAt)),
-                    Gtk::PACK_SHRINK);
+  column.pack_start(
+      *Gtk::make_managed<Fact>(tr("offExpected", language_), supply::formatDay(order.expectedAt, zone_, language_)),
+      Gtk::PACK_SHRINK);
   std::vector<Gtk::Widget*> more{
       Gtk::make_managed<Fact>(tr("offRequest", language_), order.requestNumber.value_or(kNone)),
-      Gtk::make_managed<Fact>(tr("supCreatedAt", language_), supply::formatDay(order.createdAt)),
-      Gtk::make_managed<Fact>(tr("offSentAt", language_), supply::formatDay(order.sentAt)),
+      Gtk::make_managed<Fact>(tr("supCreatedAt", language_), supply::formatDay(order.createdAt, zone_, language_)),
+      Gtk::make_managed<Fact>(tr("offSentAt", language_), supply::formatDay(order.sentAt, zone_, language_)),
       Gtk::make_managed<Fact>(tr("offNotes", language_), order.notes.value_or(kNone))};
   column.pack_start(*Gtk::make_managed<OfficeMoreInfo>(language_, more), Gtk::PACK_SHRINK);
 
@@ -239,7 +242,7 @@ void OrderDetailPane::build() {
   if (detail.receipts.empty()) column.pack_start(supply::clippedLabel(tr("offNone", language_), 1, "color: #6B7280;"));
   for (const supply::GoodsReceipt& receipt : detail.receipts) {
     const std::string facts =
-        joined({receipt.receivedAt ? supply::formatDay(receipt.receivedAt) : "",
+        joined({receipt.receivedAt ? supply::formatDay(receipt.receivedAt, zone_, language_) : "",
                 receipt.deliveryNoteRef ? tr("supDeliveryNoteShort", language_) + " " + *receipt.deliveryNoteRef : ""});
     std::function<void()> tap;
     if (mayOpenReceipts)
@@ -280,7 +283,7 @@ void OrderDetailPane::build() {
       };
     column.pack_start(
         linkRow("order-pane-invoice-" + invoice.id, invoice.invoiceNumber,
-                joined({invoice.invoiceDate ? supply::formatDay(invoice.invoiceDate) : "",
+                joined({invoice.invoiceDate ? supply::formatDay(invoice.invoiceDate, zone_, language_) : "",
                         supply::formatDzd(invoice.totalAmount)}),
                 *Gtk::make_managed<supply::StatusPill>(language_, "offInv_", invoice.status), std::move(tap)),
         Gtk::PACK_SHRINK);

@@ -71,6 +71,7 @@ class OrderDetailPane : public Gtk::Box {
   const std::string id_;
   Edit edit_;
   std::string language_;
+  std::string zone_;  // the organisation's, for its days and times
   ViewSlot body_;
   bool busy_ = false;
   int compact_ = -1;

@@ -12,6 +12,7 @@
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "features/purchase_office/order_detail_pane.h"
@@ -52,8 +53,9 @@ OfficeListFrame::Setup ordersSetup(fw::ProviderContainer& container, fw::Router&
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
   setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
+    const std::string zone = ref.watch(orgTimezoneProvider);
     return officeLoaded(ref.watch(officeOrdersProvider),
-                        [&](const OrderSummary& order) { return orderListRow(order, lang); });
+                        [&](const OrderSummary& order) { return orderListRow(order, zone, lang); });
   };
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<OrderDetailPane>(*containerRef, *routerRef, id,
@@ -71,7 +73,7 @@ OfficeListFrame::Setup ordersSetup(fw::ProviderContainer& container, fw::Router&
 
 }  // namespace
 
-OfficeListRow orderListRow(const OrderSummary& order, const std::string& language) {
+OfficeListRow orderListRow(const OrderSummary& order, const std::string& zone, const std::string& language) {
   OfficeListRow row;
   row.id = order.id;
   row.pageTitle = order.number;
@@ -80,7 +82,7 @@ OfficeListRow orderListRow(const OrderSummary& order, const std::string& languag
   row.values["status"] = order.status;
   row.values["supplierId"] = order.supplierId;
   row.labels["supplierId"] = order.supplierName.value_or("");
-  row.body = [order, language]() -> Gtk::Widget* {
+  row.body = [order, zone, language]() -> Gtk::Widget* {
     auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     top.pack_start(supply::clippedLabel(order.number.empty() ? "—" : order.number, 1, "font-weight: 700;"),
@@ -88,12 +90,12 @@ OfficeListRow orderListRow(const OrderSummary& order, const std::string& languag
     top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supPo_", order.status), Gtk::PACK_SHRINK);
     column.pack_start(top, Gtk::PACK_SHRINK);
     column.pack_start(
-        supply::clippedLabel(
-            officeJoined(
-                {order.supplierName.value_or("—"), order.requestNumber.value_or(""),
-                 order.expectedAt ? tr("offExpected", language) + " " + supply::formatDay(order.expectedAt) : "",
-                 order.totalAmount ? supply::formatDzd(*order.totalAmount) : ""}),
-            2, "color: #6B7280;"),
+        supply::clippedLabel(officeJoined({order.supplierName.value_or("—"), order.requestNumber.value_or(""),
+                                           order.expectedAt ? tr("offExpected", language) + " " +
+                                                                  supply::formatDay(order.expectedAt, zone, language)
+                                                            : "",
+                                           order.totalAmount ? supply::formatDzd(*order.totalAmount) : ""}),
+                             2, "color: #6B7280;"),
         Gtk::PACK_SHRINK);
     return &column;
   };

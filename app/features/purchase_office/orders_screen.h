@@ -19,7 +19,7 @@ namespace app::office {
 
 // A purchase order as a row of the orders list: searched on its number, supplier, request
 // number and notes; filtered on its status and its supplier (labelled with its name).
-OfficeListRow orderListRow(const OrderSummary& order, const std::string& language);
+OfficeListRow orderListRow(const OrderSummary& order, const std::string& zone, const std::string& language);
 
 // "/supply/orders" and "/supply/orders/:id": the purchase orders in the office frame, with
 // the drafts waiting on this computer above the list (a waiting order can be corrected)

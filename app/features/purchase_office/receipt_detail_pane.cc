@@ -23,6 +23,7 @@
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_views.h"
 #include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "navigation/router/record_route.h"
@@ -73,6 +74,7 @@ ReceiptDetailPane::ReceiptDetailPane(fw::ProviderContainer& container, fw::Route
 
 void ReceiptDetailPane::build() {
   language_ = ref_.watch(localeProvider);
+  zone_ = ref_.watch(orgTimezoneProvider);
   const auto loaded = ref_.watch(officeReceiptProvider(id_));
   if (loaded.hasError() && !loaded.isLoading()) {
     fw::logFailure(kLogPrefix, "the receipt did not load", loaded.exception());
@@ -87,7 +89,7 @@ void ReceiptDetailPane::build() {
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   column.set_border_width(20);
-  column.pack_start(*Gtk::make_managed<CachedBanner>(language_, cached.cachedAt), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CachedBanner>(language_, zone_, cached.cachedAt), Gtk::PACK_SHRINK);
 
   auto& head = officePaneHead("receipt-pane-number", receipt.number, language_, "supRc_", receipt.status);
   head.set_margin_bottom(12);
@@ -131,7 +133,8 @@ void ReceiptDetailPane::build() {
                     Gtk::PACK_SHRINK);
   column.pack_start(*Gtk::make_managed<Fact>(tr("supDeliveryNote", language_), orNone(receipt.deliveryNoteRef)),
                     Gtk::PACK_SHRINK);
-  column.pack_start(*Gtk::make_managed<Fact>(tr("offReceivedAt", language_), supply::formatDayTime(receipt.receivedAt)),
+  column.pack_start(*Gtk::make_managed<Fact>(tr("offReceivedAt", language_),
+                                             supply::formatDayTime(receipt.receivedAt, zone_, language_)),
                     Gtk::PACK_SHRINK);
   if (receipt.notes && !receipt.notes->empty())
     column.pack_start(*Gtk::make_managed<Fact>(tr("offNotes", language_), *receipt.notes), Gtk::PACK_SHRINK);

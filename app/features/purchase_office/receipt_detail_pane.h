@@ -43,6 +43,7 @@ class ReceiptDetailPane : public Gtk::Box {
   fw::Router& router_;
   const std::string id_;
   std::string language_;
+  std::string zone_;  // the organisation's, for its days and times
   ViewSlot body_;
   int compact_ = -1;
   fw::WidgetRef ref_;

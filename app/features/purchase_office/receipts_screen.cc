@@ -10,6 +10,7 @@
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "features/purchase_office/receipt_detail_pane.h"
 #include "navigation/router/route_opening.h"
@@ -22,14 +23,15 @@ constexpr const char* kReceiptStatuses[] = {"pending_check", "accepted", "partia
 
 }  // namespace
 
-OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::string& language) {
+OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::string& zone,
+                             const std::string& language) {
   OfficeListRow row;
   row.id = receipt.id;
   row.pageTitle = receipt.number;
   row.searched = {receipt.number.empty() ? std::nullopt : std::optional(receipt.number), receipt.orderNumber,
                   receipt.supplierName, receipt.deliveryNoteRef};
   row.values["status"] = receipt.status;
-  row.body = [receipt, language]() -> Gtk::Widget* {
+  row.body = [receipt, zone, language]() -> Gtk::Widget* {
     auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     top.pack_start(supply::clippedLabel(receipt.number.empty() ? "—" : receipt.number, 1, "font-weight: 700;"),
@@ -37,9 +39,10 @@ OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::str
     top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supRc_", receipt.status), Gtk::PACK_SHRINK);
     column.pack_start(top, Gtk::PACK_SHRINK);
     column.pack_start(
-        supply::clippedLabel(officeJoined({receipt.supplierName.value_or("—"), receipt.orderNumber.value_or(""),
-                                           receipt.receivedAt ? supply::formatDay(receipt.receivedAt) : ""}),
-                             2, "color: #6B7280;"),
+        supply::clippedLabel(
+            officeJoined({receipt.supplierName.value_or("—"), receipt.orderNumber.value_or(""),
+                          receipt.receivedAt ? supply::formatDay(receipt.receivedAt, zone, language) : ""}),
+            2, "color: #6B7280;"),
         Gtk::PACK_SHRINK);
     return &column;
   };
@@ -66,7 +69,9 @@ OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Route
   receive.onCtrlN = false;
   setup.create = std::move(receive);
   setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    return officeLoaded(ref.watch(officeReceiptsProvider), [&](const supply::GoodsReceipt& receipt) { return receiptListRow(receipt, lang); });
+    const std::string zone = ref.watch(orgTimezoneProvider);
+    return officeLoaded(ref.watch(officeReceiptsProvider),
+                        [&](const supply::GoodsReceipt& receipt) { return receiptListRow(receipt, zone, lang); });
   };
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<ReceiptDetailPane>(*containerRef, *routerRef, id);

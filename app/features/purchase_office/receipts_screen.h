@@ -17,7 +17,7 @@ namespace app::office {
 
 // A goods receipt as a row of the register: searched on its number, order number,
 // supplier and delivery-note number; filtered on its status.
-OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::string& language);
+OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::string& zone, const std::string& language);
 
 // The office list configuration of the goods receipts register.
 OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language);

@@ -106,8 +106,8 @@ double categoryFill(double value, double partsTotal) {
   return std::clamp(value / partsTotal, 0.0, 1.0);
 }
 
-ValuationBody::ValuationBody(const std::string& language, const Cached<StockValuation>& cached, Gtk::Entry& search,
-                             int width)
+ValuationBody::ValuationBody(const std::string& language, const std::string& zone, const Cached<StockValuation>& cached,
+                             Gtk::Entry& search, int width)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), language_(language), cached_(cached), width_(width) {
   set_name("valuation-body");
   const StockValuation& valuation = cached.data;
@@ -117,7 +117,7 @@ ValuationBody::ValuationBody(const std::string& language, const Cached<StockValu
   set_margin_bottom(20);
   set_margin_start(side);
   set_margin_end(side);
-  pack_start(*Gtk::make_managed<CachedBanner>(language, cached.cachedAt), Gtk::PACK_SHRINK);
+  pack_start(*Gtk::make_managed<CachedBanner>(language, zone, cached.cachedAt), Gtk::PACK_SHRINK);
 
   struct Total {
     const char* name;

@@ -40,7 +40,8 @@ double categoryFill(double value, double partsTotal);
 // valuation-materials-none, valuation-cell-<id>-<level|cost|value>.
 class ValuationBody : public Gtk::Box {
  public:
-  ValuationBody(const std::string& language, const Cached<StockValuation>& valuation, Gtk::Entry& search, int width);
+  ValuationBody(const std::string& language, const std::string& zone, const Cached<StockValuation>& valuation,
+                Gtk::Entry& search, int width);
 
   // Draws the categories, the materials and the note again for another search text.
   void showResults(const std::string& search);

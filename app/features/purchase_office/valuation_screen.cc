@@ -15,6 +15,7 @@
 #include "components/ops_app_bar.h"
 #include "components/supply/supply_views.h"
 #include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
 #include "features/purchase_office/valuation_body.h"
 #include "navigation/router/route_opening.h"
 
@@ -74,7 +75,8 @@ void OfficeValuationScreen::build() {
     return body_.display(*Gtk::make_managed<LiveLoading>(container_));
   }
   builtWidth_ = officeWindowWidth(*this);
-  shown_ = Gtk::make_managed<ValuationBody>(language_, loaded.requireValue(), search_, builtWidth_);
+  shown_ = Gtk::make_managed<ValuationBody>(language_, container_.read(orgTimezoneProvider), loaded.requireValue(),
+                                            search_, builtWidth_);
   auto& scroll = *Gtk::make_managed<Gtk::ScrolledWindow>();
   scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroll.add(*shown_);

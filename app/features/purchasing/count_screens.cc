@@ -30,6 +30,7 @@
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
 #include "components/supply/supply_views.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
@@ -117,6 +118,7 @@ CountsScreen::CountsScreen(fw::ProviderContainer& container, fw::Router& router)
 
 void CountsScreen::build() {
   const std::string language = ref_.watch(localeProvider);
+  const std::string zone = ref_.watch(orgTimezoneProvider);
   const auto loaded = ref_.watch(stockCountsProvider);
   const auto reload = [this] { container_.invalidate(stockCountsProvider); };
   if (!settled(loaded, reload, kLogPrefix, "the counts did not load")) return;
@@ -131,7 +133,7 @@ void CountsScreen::build() {
     row.pack_start(*Gtk::make_managed<fw::ui::Icon>(scopeGlyph(count.scope)), Gtk::PACK_SHRINK);
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     texts.pack_start(clippedLabel(tr(scopeKey(count.scope), language), 1, "font-weight: 700;"), Gtk::PACK_SHRINK);
-    std::string subtitle = formatDayTime(count.startedAt);
+    std::string subtitle = formatDayTime(count.startedAt, zone, language);
     const std::string progress = countProgress(language, count);
     if (!progress.empty()) subtitle += " · " + progress;
     auto& sub = clippedLabel(subtitle, 1, "color: #6B7280;");

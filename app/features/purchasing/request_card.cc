@@ -66,13 +66,14 @@ fw::Task<void> explainRefusal(Gtk::Widget* context, std::string language, std::e
 
 }  // namespace
 
-std::string requestFacts(const std::string& language, const PurchaseRequest& request, bool showRequester) {
+std::string requestFacts(const std::string& language, const std::string& zone, const PurchaseRequest& request,
+                         bool showRequester) {
   std::vector<std::string> facts{departmentLabel(language, request.department)};
   if (showRequester && request.requesterName && !request.requesterName->empty())
     facts.push_back(*request.requesterName);
   const std::int64_t lines = request.lineCount.value_or(static_cast<std::int64_t>(request.lines.size()));
   if (lines > 0) facts.push_back(trArgs(language, "supLinesN", {{"n", std::to_string(lines)}}));
-  facts.push_back(formatDay(request.submittedAt ? request.submittedAt : request.createdAt));
+  facts.push_back(formatDay(request.submittedAt ? request.submittedAt : request.createdAt, zone, language));
   return joined(facts, " · ");
 }
 
@@ -166,8 +167,8 @@ fw::Task<void> DecisionButtons::running(DecisionButtons* self, std::string decis
   if (decided && self->after_) self->after_();
 }
 
-RequestCard::RequestCard(const std::string& language, const PurchaseRequest& request, std::function<void()> open,
-                         bool showRequester, DecisionButtons* decisions)
+RequestCard::RequestCard(const std::string& language, const std::string& zone, const PurchaseRequest& request,
+                         std::function<void()> open, bool showRequester, DecisionButtons* decisions)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), open_(std::move(open)) {
   set_name("supply-request-" + request.id);
   auto& card = *Gtk::make_managed<fw::ui::Card>(Gtk::ORIENTATION_VERTICAL, 6);
@@ -185,7 +186,7 @@ RequestCard::RequestCard(const std::string& language, const PurchaseRequest& req
   auto& total = clippedLabel(formatDzd(request.estimatedTotal), 1, "font-size: 20px; font-weight: 800;");
   total.set_name("supply-request-total");
   texts.pack_start(total, Gtk::PACK_SHRINK);
-  auto& facts = clippedLabel(requestFacts(language, request, showRequester), 2, "color: #6B7280;");
+  auto& facts = clippedLabel(requestFacts(language, zone, request, showRequester), 2, "color: #6B7280;");
   facts.set_name("supply-request-facts");
   texts.pack_start(facts, Gtk::PACK_SHRINK);
   if (request.reason && !request.reason->empty()) {

@@ -20,8 +20,9 @@ class BigButton;
 
 // The facts line of a request card: the department, the requester's name when shown and
 // known, "{n} line(s)" when the count (or the number of lines read) is above zero, and the
-// day of submission, else of creation, joined with " · ".
-std::string requestFacts(const std::string& language, const PurchaseRequest& request, bool showRequester);
+// day of submission, else of creation, on the organisation's clock of `zone`, joined with " · ".
+std::string requestFacts(const std::string& language, const std::string& zone, const PurchaseRequest& request,
+                         bool showRequester);
 
 // Asks for the note of `decision` ("approve", "return" or "reject"; required but for
 // "approve") and sends it. On success every request list, the request's detail and the
@@ -68,8 +69,8 @@ class DecisionButtons : public Gtk::Box {
 // supply-request-more.
 class RequestCard : public Gtk::Box {
  public:
-  RequestCard(const std::string& language, const PurchaseRequest& request, std::function<void()> open,
-              bool showRequester, DecisionButtons* decisions = nullptr);
+  RequestCard(const std::string& language, const std::string& zone, const PurchaseRequest& request,
+              std::function<void()> open, bool showRequester, DecisionButtons* decisions = nullptr);
 
  private:
   std::function<void()> open_;

@@ -27,6 +27,7 @@
 #include "components/supply/supply_tiles.h"
 #include "components/supply/supply_views.h"
 #include "data/auth/auth_provider.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
@@ -133,6 +134,7 @@ void RequestDetailScreen::reload() { container_.invalidate(purchaseRequestProvid
 
 void RequestDetailScreen::build() {
   const std::string language = ref_.watch(localeProvider);
+  const std::string zone = ref_.watch(orgTimezoneProvider);
   bar_.setTitle(tr(fromApprovals_ ? "supApprovalTitle" : "supRequestTitle", language));
   const std::optional<std::string> userId = ref_.watch(authProvider).userId;
   const bool holdsApprove = holdsAny(ref_, {"purchasing.approve"});
@@ -167,9 +169,11 @@ void RequestDetailScreen::build() {
     header.pack_start(headerRow(language, "supRequester", *request.requesterName), Gtk::PACK_SHRINK);
   if (hasKey("supSrc_" + request.source))
     header.pack_start(headerRow(language, "supSource", tr("supSrc_" + request.source, language)), Gtk::PACK_SHRINK);
-  header.pack_start(headerRow(language, "supCreatedAt", formatDay(request.createdAt)), Gtk::PACK_SHRINK);
+  header.pack_start(headerRow(language, "supCreatedAt", formatDay(request.createdAt, zone, language)),
+                    Gtk::PACK_SHRINK);
   if (request.neededBy)
-    header.pack_start(headerRow(language, "supNeededBy", formatDay(request.neededBy)), Gtk::PACK_SHRINK);
+    header.pack_start(headerRow(language, "supNeededBy", formatDay(request.neededBy, zone, language)),
+                      Gtk::PACK_SHRINK);
   if (request.reason && !request.reason->empty())
     header.pack_start(headerRow(language, "supReason", *request.reason), Gtk::PACK_SHRINK);
   if (!detail.orderNumbers.empty())
@@ -189,7 +193,7 @@ void RequestDetailScreen::build() {
     if (request.decidedByName || request.decidedAt) {
       std::vector<std::string> by;
       if (request.decidedByName) by.push_back(*request.decidedByName);
-      if (request.decidedAt) by.push_back(formatDayTime(request.decidedAt));
+      if (request.decidedAt) by.push_back(formatDayTime(request.decidedAt, zone, language));
       auto& who = clippedLabel(joined(by, " · "), 1, "color: #6B7280;");
       who.set_name("request-decision-by");
       texts.pack_start(who, Gtk::PACK_SHRINK);
@@ -300,9 +304,10 @@ void RequestDetailScreen::build() {
       auto& title = clippedLabel(tr(historyActionKey(entry.action), language), 1, "font-weight: 600;");
       title.set_name("request-history-" + std::to_string(i) + "-title");
       texts.pack_start(title, Gtk::PACK_SHRINK);
-      auto& sub =
-          clippedLabel(joined({formatDayTime(entry.at), entry.actorName.value_or(""), entry.note.value_or("")}, " · "),
-                       3, "color: #6B7280;");
+      auto& sub = clippedLabel(
+          joined({formatDayTime(entry.at, zone, language), entry.actorName.value_or(""), entry.note.value_or("")},
+                 " · "),
+          3, "color: #6B7280;");
       sub.set_name("request-history-" + std::to_string(i) + "-sub");
       texts.pack_start(sub, Gtk::PACK_SHRINK);
       row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);

@@ -12,6 +12,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/date_format.h"
 #include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
 #include "components/supply/supply_actions.h"
@@ -119,8 +120,8 @@ RequestFormScreen::RequestFormScreen(fw::ProviderContainer& container, fw::Route
   neededBy_.setRange(first, last);
   neededBy_.setOpeningDay([] { return neededByOpening(Glib::DateTime::create_now_local()); });
   neededBy_.setTexts(dayPickerTexts(language_));
-  neededBy_.setFormat([](const Glib::Date& day) {
-    return formatDay(Glib::DateTime::create_local(day.get_year(), day.get_month(), day.get_day(), 0, 0, 0));
+  neededBy_.setFormat([language = language_](const Glib::Date& day) {
+    return formatCalendarDay(day.get_year(), day.get_month(), day.get_day(), language);
   });
   neededRow.pack_start(neededBy_, Gtk::PACK_EXPAND_WIDGET);
   auto& clear = *Gtk::make_managed<Gtk::Button>();

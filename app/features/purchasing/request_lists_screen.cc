@@ -10,6 +10,7 @@
 #include "base/i18n/tr.h"
 #include "components/supply/refresh_list.h"
 #include "components/supply/supply_views.h"
+#include "data/orgs/org_providers.h"
 #include "features/purchasing/request_card.h"
 #include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
@@ -52,6 +53,7 @@ void RequestListScreen::reload() { container_.invalidate(purchaseRequestsProvide
 
 void RequestListScreen::build() {
   const std::string language = ref_.watch(localeProvider);
+  const std::string zone = ref_.watch(orgTimezoneProvider);
   bar_.setTitle(tr(approvals_ ? "supApprovals" : "supMyRequests", language));
   add_.setLabel(tr("supNewRequest", language));
   add_.set_visible(!approvals_ && canOpenRoute(ref_, "/supply/requests/new"));
@@ -75,7 +77,7 @@ void RequestListScreen::build() {
   for (const PurchaseRequest& request : rows) {
     DecisionButtons* decisions = approvals_ ? Gtk::make_managed<DecisionButtons>(container_, request.id) : nullptr;
     column.pack_start(*Gtk::make_managed<RequestCard>(
-                          language, request,
+                          language, zone, request,
                           [this, target = recordRoute(base, request.id)] {
                             if (!target.empty()) router_.push(target);
                           },

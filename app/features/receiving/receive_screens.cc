@@ -15,6 +15,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/iso_instant.h"
 #include "components/fixed_style.h"
 #include "components/office/purchase_attachments_section.h"
 #include "components/supply/qty_stepper.h"
@@ -25,6 +26,7 @@
 #include "components/supply/supply_tiles.h"
 #include "components/supply/supply_views.h"
 #include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_drafts.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
@@ -46,7 +48,20 @@ Gtk::Label& sectionTitle(const std::string& text, const std::string& name) {
   return title;
 }
 
-Gtk::Widget& pendingReceiptCard(const GoodsReceipt& receipt, fw::Router& router) {
+// The organisation's zone and the screen clock's present instant, as the cards read days.
+struct OfficeClock {
+  std::string zone;
+  Glib::DateTime now;
+};
+
+OfficeClock officeClock(fw::ProviderContainer& container, std::string zone) {
+  const auto now = container.read(instantClockProvider)();
+  return {std::move(zone), Glib::DateTime::create_now_utc(
+                               std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count())};
+}
+
+Gtk::Widget& pendingReceiptCard(const GoodsReceipt& receipt, const std::string& language, const OfficeClock& clock,
+                                fw::Router& router) {
   auto& button = *Gtk::make_managed<Gtk::Button>();
   button.set_name("supply-pending-" + receipt.id);
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -55,9 +70,10 @@ Gtk::Widget& pendingReceiptCard(const GoodsReceipt& receipt, fw::Router& router)
   row.pack_start(mark, Gtk::PACK_SHRINK);
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts.pack_start(clippedLabel(receipt.number, 1, "font-weight: 700;"), Gtk::PACK_SHRINK);
-  auto& facts = clippedLabel(joinedFacts({receipt.orderNumber.value_or(""), receipt.supplierName.value_or(""),
-                                          receipt.receivedAt ? formatDayTime(receipt.receivedAt) : ""}),
-                             1, "color: #6B7280;");
+  auto& facts =
+      clippedLabel(joinedFacts({receipt.orderNumber.value_or(""), receipt.supplierName.value_or(""),
+                                receipt.receivedAt ? formatDayTime(receipt.receivedAt, clock.zone, language) : ""}),
+                   1, "color: #6B7280;");
   facts.set_name("supply-pending-facts-" + receipt.id);
   texts.pack_start(facts, Gtk::PACK_SHRINK);
   row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
@@ -69,7 +85,8 @@ Gtk::Widget& pendingReceiptCard(const GoodsReceipt& receipt, fw::Router& router)
   return button;
 }
 
-Gtk::Widget& expectedOrderCard(const PurchaseOrder& order, const std::string& language, fw::Router& router) {
+Gtk::Widget& expectedOrderCard(const PurchaseOrder& order, const std::string& language, const OfficeClock& clock,
+                               fw::Router& router) {
   const std::string target = recordRoute("/supply/receive/", order.id);
   auto& button = *Gtk::make_managed<Gtk::Button>();
   button.set_name("supply-expected-" + order.id);
@@ -80,8 +97,9 @@ Gtk::Widget& expectedOrderCard(const PurchaseOrder& order, const std::string& la
   card.pack_start(top, Gtk::PACK_SHRINK);
   if (order.supplierName) card.pack_start(clippedLabel(*order.supplierName, 1, ""), Gtk::PACK_SHRINK);
   if (order.expectedAt) {
-    auto& day = clippedLabel(tr("supExpectedOn", language) + " " + formatDay(order.expectedAt), 1,
-                             order.isLate() ? "color: #DC3545; font-weight: 700;" : "color: #6B7280;");
+    auto& day =
+        clippedLabel(tr("supExpectedOn", language) + " " + formatDay(order.expectedAt, clock.zone, language), 1,
+                     order.isLate(clock.now, clock.zone) ? "color: #DC3545; font-weight: 700;" : "color: #6B7280;");
     day.set_name("supply-expected-day-" + order.id);
     card.pack_start(day, Gtk::PACK_SHRINK);
   }
@@ -170,12 +188,13 @@ void ExpectedOrdersScreen::build() {
   for (const PurchaseOrder& order : orders.requireValue())
     if (order.isReceivable()) receivable.push_back(order);
   if (receivable.empty() && pending.empty()) return showEmpty("supNoExpected", icons::receive, [this] { refresh(); });
+  const OfficeClock clock = officeClock(container_, ref_.watch(orgTimezoneProvider));
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   padSupplyColumn(column, *this, 24);
   if (!pending.empty()) {
     column.pack_start(sectionTitle(tr("supToCheck", language), "supply-receive-to-check"), Gtk::PACK_SHRINK);
     for (const GoodsReceipt& receipt : pending)
-      column.pack_start(pendingReceiptCard(receipt, router_), Gtk::PACK_SHRINK);
+      column.pack_start(pendingReceiptCard(receipt, language, clock, router_), Gtk::PACK_SHRINK);
     if (!receivable.empty()) {
       auto& gap = *Gtk::make_managed<Gtk::Box>();
       gap.set_size_request(-1, 16);
@@ -185,7 +204,7 @@ void ExpectedOrdersScreen::build() {
   if (!receivable.empty()) {
     column.pack_start(sectionTitle(tr("supExpected", language), "supply-receive-expected"), Gtk::PACK_SHRINK);
     for (const PurchaseOrder& order : receivable)
-      column.pack_start(expectedOrderCard(order, language, router_), Gtk::PACK_SHRINK);
+      column.pack_start(expectedOrderCard(order, language, clock, router_), Gtk::PACK_SHRINK);
   }
   showContent("supply-receive-list", column, [this] { refresh(); });
 }

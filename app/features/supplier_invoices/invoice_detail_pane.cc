@@ -95,6 +95,7 @@ InvoiceDetailPane::InvoiceDetailPane(fw::ProviderContainer& container, fw::Route
       router_(&router),
       id_(std::move(id)),
       language_(container.read(localeProvider)),
+      zone_(container.read(orgTimezoneProvider)),
       ref_(container, [this] { build(); }) {
   set_name("invoice-pane");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -129,7 +130,7 @@ void InvoiceDetailPane::build() {
 void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool mayManage) {
   const SupplierInvoice& invoice = detail.data.invoice;
   cached_ = detail.cachedAt.has_value();
-  column_.pack_start(*Gtk::make_managed<CachedBanner>(language_, detail.cachedAt), Gtk::PACK_SHRINK);
+  column_.pack_start(*Gtk::make_managed<CachedBanner>(language_, zone_, detail.cachedAt), Gtk::PACK_SHRINK);
 
   auto& heading = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   heading.set_name("invoice-heading");
@@ -191,10 +192,12 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
   column_.pack_start(*Gtk::make_managed<SectionTitle>(tr("offDetails", language_)), Gtk::PACK_SHRINK);
   column_.pack_start(*Gtk::make_managed<Fact>(tr("offOrder", language_), invoice.orderNumber.value_or("—")),
                      Gtk::PACK_SHRINK);
-  column_.pack_start(*Gtk::make_managed<Fact>(tr("offInvoiceDate", language_), supply::formatDay(invoice.invoiceDate)),
+  column_.pack_start(*Gtk::make_managed<Fact>(tr("offInvoiceDate", language_),
+                                              supply::formatDay(invoice.invoiceDate, zone_, language_)),
                      Gtk::PACK_SHRINK);
-  column_.pack_start(*Gtk::make_managed<Fact>(tr("offDue", language_), supply::formatDay(invoice.dueDate)),
-                     Gtk::PACK_SHRINK);
+  column_.pack_start(
+      *Gtk::make_managed<Fact>(tr("offDue", language_), supply::formatDay(invoice.dueDate, zone_, language_)),
+      Gtk::PACK_SHRINK);
   if (invoice.matchNote)
     column_.pack_start(*Gtk::make_managed<Fact>(tr("offMatchNote", language_), *invoice.matchNote), Gtk::PACK_SHRINK);
 
@@ -218,8 +221,9 @@ void InvoiceDetailPane::showInvoice(const Cached<InvoiceDetail>& detail, bool ma
     auto& payment = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     payment.set_name("invoice-payment");
     payment.pack_start(*Gtk::make_managed<SectionTitle>(tr("offPayment", language_)), Gtk::PACK_SHRINK);
-    payment.pack_start(*Gtk::make_managed<Fact>(tr("offPaidAt", language_), supply::formatDay(invoice.paidAt)),
-                       Gtk::PACK_SHRINK);
+    payment.pack_start(
+        *Gtk::make_managed<Fact>(tr("offPaidAt", language_), supply::formatDay(invoice.paidAt, zone_, language_)),
+        Gtk::PACK_SHRINK);
     payment.pack_start(*Gtk::make_managed<Fact>(tr("offPaymentMethod", language_),
                                                 invoice.paymentMethod
                                                     ? supply::statusLabel(language_, "offPm_", *invoice.paymentMethod)

@@ -62,6 +62,7 @@ class InvoiceDetailPane : public Gtk::Box {
   fw::Router* router_;
   std::string id_;
   std::string language_;
+  std::string zone_;  // the organisation's, for its days and times
   bool busy_ = false;
   bool cached_ = false;
   Gtk::Widget* approve_ = nullptr;

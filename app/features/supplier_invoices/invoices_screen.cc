@@ -15,6 +15,7 @@
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "features/supplier_invoices/invoice_detail_pane.h"
@@ -59,9 +60,10 @@ OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Route
     // the invoices of the rows, for the unpaid total of those shown
     if (loaded.valueOrNull()) loadedInvoices->clear();
     const Glib::DateTime now = Glib::DateTime::create_now_local();
+    const std::string zone = ref.watch(orgTimezoneProvider);
     return officeLoaded(loaded, [&](const SupplierInvoice& invoice) {
       loadedInvoices->emplace(invoice.id, invoice);
-      return invoiceListRow(invoice, lang, now);
+      return invoiceListRow(invoice, zone, lang, now);
     });
   };
   setup.summary = [loadedInvoices, language](const std::vector<std::string>& shownIds) {
@@ -86,7 +88,8 @@ OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Route
 
 }  // namespace
 
-OfficeListRow invoiceListRow(const SupplierInvoice& invoice, const std::string& language, const Glib::DateTime& now) {
+OfficeListRow invoiceListRow(const SupplierInvoice& invoice, const std::string& zone, const std::string& language,
+                             const Glib::DateTime& now) {
   OfficeListRow row;
   row.id = invoice.id;
   row.pageTitle = invoice.invoiceNumber;
@@ -94,16 +97,17 @@ OfficeListRow invoiceListRow(const SupplierInvoice& invoice, const std::string& 
   row.values["status"] = invoice.status;
   const bool overdue = invoice.isOverdue(now);
   row.values["overdue"] = overdue ? "1" : "0";
-  row.body = [invoice, language, overdue]() -> Gtk::Widget* {
+  row.body = [invoice, zone, language, overdue]() -> Gtk::Widget* {
     auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     top.pack_start(supply::clippedLabel(invoice.invoiceNumber, 1, "font-weight: 700;"), Gtk::PACK_EXPAND_WIDGET);
     top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "offInv_", invoice.status), Gtk::PACK_SHRINK);
     column.pack_start(top, Gtk::PACK_SHRINK);
     Gtk::Label& second = supply::clippedLabel(
-        officeJoined({invoice.supplierName.value_or("—"), invoice.orderNumber.value_or(""),
-                      supply::formatDzd(invoice.totalAmount),
-                      invoice.dueDate ? tr("offDue", language) + " " + supply::formatDay(invoice.dueDate) : ""}),
+        officeJoined(
+            {invoice.supplierName.value_or("—"), invoice.orderNumber.value_or(""),
+             supply::formatDzd(invoice.totalAmount),
+             invoice.dueDate ? tr("offDue", language) + " " + supply::formatDay(invoice.dueDate, zone, language) : ""}),
         2, overdue ? kOverdueRed : kGrey);
     second.set_name("office-invoices-row-" + invoice.id + "-due");
     column.pack_start(second, Gtk::PACK_SHRINK);

@@ -19,8 +19,9 @@ namespace app::office {
 
 // A supplier invoice as a row of the register: searched on its number, supplier, order
 // number and payment reference; filtered on its status and on whether it is overdue at
-// `now` (value "1"), which also turns its second line red.
-OfficeListRow invoiceListRow(const SupplierInvoice& invoice, const std::string& language, const Glib::DateTime& now);
+// `now` (value "1"), which also turns its second line red. Days read on the clock of `zone`.
+OfficeListRow invoiceListRow(const SupplierInvoice& invoice, const std::string& zone, const std::string& language,
+                             const Glib::DateTime& now);
 
 // "/supply/invoices" and "/supply/invoices/:id": the supplier invoices in the office frame,
 // with a status filter, the "Overdue only" chip and what the rows shown leave to pay; the

@@ -169,6 +169,7 @@ void QuoteRequestPane::setBusy(bool busy) {
 
 void QuoteRequestPane::build() {
   language_ = ref_.watch(localeProvider);
+  zone_ = ref_.watch(orgTimezoneProvider);
   const auto loaded = ref_.watch(officeQuoteRequestProvider(id_));
   // Watched here so that a change of rights rebuilds the pane.
   supply::holdsAny(ref_, {"purchasing.manage", "purchasing.quotes.manage"});
@@ -199,7 +200,7 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   column.set_border_width(20);
-  column.pack_start(*Gtk::make_managed<CachedBanner>(language_, cached.cachedAt), Gtk::PACK_SHRINK);
+  column.pack_start(*Gtk::make_managed<CachedBanner>(language_, zone_, cached.cachedAt), Gtk::PACK_SHRINK);
 
   column.pack_start(officePaneHead("quote-pane-number", request.number, language_, "supSt_", request.status),
                     Gtk::PACK_SHRINK);
@@ -282,7 +283,7 @@ void QuoteRequestPane::showDetail(const Cached<QuoteRequestDetail>& cached) {
   }
   if (const std::optional<Glib::DateTime> compared = detail.lastComparedAt()) {
     auto& note = *Gtk::make_managed<OfficeNote>(
-        supply::trArgs(language_, "offLastCompared", {{"when", supply::formatDayTime(compared)}}));
+        supply::trArgs(language_, "offLastCompared", {{"when", supply::formatDayTime(compared, zone_, language_)}}));
     note.set_name("quote-last-compared");
     column.pack_start(note, Gtk::PACK_SHRINK);
   }
@@ -372,7 +373,7 @@ Gtk::Widget& QuoteRequestPane::quoteCards(const QuoteRequestDetail& detail, bool
       facts.emplace_back("", &tagLabel(name + "fastest", tr("offFastest", language_)));
     if (quote.validUntil)
       facts.emplace_back(tr("offValidUntil", language_),
-                         &valueLabel(name + "valid", supply::formatDay(quote.validUntil), false,
+                         &valueLabel(name + "valid", supply::formatDay(quote.validUntil, zone_, language_), false,
                                      quote.validityLapsed(now) ? kRed : nullptr));
     if (quote.reference)
       facts.emplace_back(tr("offReference", language_), &valueLabel(name + "reference", *quote.reference, false));
@@ -428,7 +429,7 @@ Gtk::Widget& QuoteRequestPane::quoteTable(const QuoteRequestDetail& detail, bool
          row, selected);
     cell(valueLabel(name + "days", daysText(language_, quote.deliveryDays), detail.isFastest(quote), nullptr, true), 2,
          row, selected);
-    cell(valueLabel(name + "valid", supply::formatDay(quote.validUntil), false,
+    cell(valueLabel(name + "valid", supply::formatDay(quote.validUntil, zone_, language_), false,
                     quote.validityLapsed(now) ? kRed : nullptr),
          3, row, selected);
     cell(valueLabel(name + "reference", quote.reference.value_or(kNone), false), 4, row, selected);

@@ -76,6 +76,7 @@ class QuoteRequestPane : public Gtk::Box {
   fw::Router& router_;
   const std::string id_;
   std::string language_;
+  std::string zone_;  // the organisation's, for its days and times
   ViewSlot body_;
   bool busy_ = false;
   bool actionable_ = false;

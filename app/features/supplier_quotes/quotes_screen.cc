@@ -9,6 +9,7 @@
 #include "base/time/rtl_text.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "features/supplier_quotes/quote_request_pane.h"
@@ -41,7 +42,10 @@ OfficeListFrame::Setup quotesSetup(fw::ProviderContainer& container, fw::Router&
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
   setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    return officeLoaded(ref.watch(officeQuoteRequestsProvider), [&](const supply::PurchaseRequest& request) { return quoteRequestListRow(request, lang); });
+    const std::string zone = ref.watch(orgTimezoneProvider);
+    return officeLoaded(ref.watch(officeQuoteRequestsProvider), [&](const supply::PurchaseRequest& request) {
+      return quoteRequestListRow(request, zone, lang);
+    });
   };
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<QuoteRequestPane>(*containerRef, *routerRef, id);
@@ -55,14 +59,15 @@ OfficeListFrame::Setup quotesSetup(fw::ProviderContainer& container, fw::Router&
 
 }  // namespace
 
-OfficeListRow quoteRequestListRow(const supply::PurchaseRequest& request, const std::string& language) {
+OfficeListRow quoteRequestListRow(const supply::PurchaseRequest& request, const std::string& zone,
+                                  const std::string& language) {
   OfficeListRow row;
   row.id = request.id;
   row.pageTitle = request.number;
   row.searched = {request.number.empty() ? std::nullopt : std::optional(request.number), request.reason,
                   request.requesterName};
   row.values["department"] = request.department;
-  row.body = [request, language]() -> Gtk::Widget* {
+  row.body = [request, zone, language]() -> Gtk::Widget* {
     auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     column.pack_start(supply::clippedLabel(request.number.empty() ? "—" : request.number, 1, "font-weight: 700;"),
                       Gtk::PACK_SHRINK);
@@ -70,7 +75,9 @@ OfficeListRow quoteRequestListRow(const supply::PurchaseRequest& request, const 
         supply::clippedLabel(
             joined({supply::departmentLabel(language, request.department), request.requesterName.value_or(""),
                     isolateLeftToRight(supply::formatDzd(request.estimatedTotal)),
-                    request.neededBy ? tr("supNeededBy", language) + " " + supply::formatDay(request.neededBy) : ""}),
+                    request.neededBy
+                        ? tr("supNeededBy", language) + " " + supply::formatDay(request.neededBy, zone, language)
+                        : ""}),
             2, "color: #6B7280;"),
         Gtk::PACK_SHRINK);
     return &column;

@@ -15,7 +15,8 @@ namespace app::office {
 
 // An approved request as a row of the quotes desk: searched on its number, reason and
 // requester; filtered on its department.
-OfficeListRow quoteRequestListRow(const app::supply::PurchaseRequest& request, const std::string& language);
+OfficeListRow quoteRequestListRow(const app::supply::PurchaseRequest& request, const std::string& zone,
+                                  const std::string& language);
 
 // "/supply/quotes" and "/supply/quotes/:id": the approved requests waiting for a supplier
 // in the office frame, with the request's quotes pane beside the list or pushed as a page.

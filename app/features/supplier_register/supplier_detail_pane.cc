@@ -53,6 +53,7 @@ SupplierDetailPane::SupplierDetailPane(fw::ProviderContainer& container, fw::Rou
       container_(&container),
       id_(std::move(id)),
       language_(container.read(localeProvider)),
+      zone_(container.read(orgTimezoneProvider)),
       ref_(container, [this] { build(); }) {
   set_name("supplier-pane");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -89,7 +90,7 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
   Supplier supplier = s;
   if (supplier.id.empty()) supplier.id = id_;
   loaded_ = supplier;
-  column_.pack_start(*Gtk::make_managed<CachedBanner>(language_, detail.cachedAt), Gtk::PACK_SHRINK);
+  column_.pack_start(*Gtk::make_managed<CachedBanner>(language_, zone_, detail.cachedAt), Gtk::PACK_SHRINK);
 
   auto& heading = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   heading.set_name("supplier-heading");
@@ -203,7 +204,7 @@ void SupplierDetailPane::showSupplier(const Cached<SupplierDetail>& detail, bool
     title.set_name("evaluation-marks");
     title.set_xalign(0.0f);
     texts.pack_start(title, Gtk::PACK_SHRINK);
-    std::string when = supply::formatDay(e.createdAt);
+    std::string when = supply::formatDay(e.createdAt, zone_, language_);
     if (e.comment) when += " — " + *e.comment;
     auto& subtitle = *Gtk::make_managed<Gtk::Label>(when);
     subtitle.set_name("evaluation-subtitle");

@@ -45,6 +45,7 @@ class SupplierDetailPane : public Gtk::Box {
   fw::ProviderContainer* container_;
   std::string id_;
   std::string language_;
+  std::string zone_;  // the organisation's, for its days and times
   bool busy_ = false;
   std::optional<Supplier> loaded_;
   Gtk::ScrolledWindow scroller_;

@@ -21,6 +21,7 @@
 #include "components/supply/supply_icons.h"
 #include "components/supply/supply_tiles.h"
 #include "components/supply/supply_views.h"
+#include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "navigation/router/record_route.h"
@@ -421,7 +422,8 @@ Gtk::Widget& StockItemScreen::movements(const StockItem& item, const std::string
     auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     texts.pack_start(named(clippedLabel(labelOr(language, "supMv_", m.kind), 1, "font-weight: 600;"), name + "-title"),
                      Gtk::PACK_SHRINK);
-    std::vector<std::string> second{app::supply::formatDayTime(m.createdAt)};
+    std::vector<std::string> second{
+        app::supply::formatDayTime(m.createdAt, container_.read(orgTimezoneProvider), language)};
     for (const auto* part : {&m.workOrderCode, &m.createdByName, &m.note})
       if (*part) second.push_back(**part);
     texts.pack_start(named(clippedLabel(joined(second), 1, kGrey), name + "-subtitle"), Gtk::PACK_SHRINK);

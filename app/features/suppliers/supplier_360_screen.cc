@@ -42,7 +42,7 @@ Supplier360Screen::Supplier360Screen(fw::ProviderContainer& container, fw::Route
       bar_("supplier-360-bar", tr("supDirDetailTitle", container.read(localeProvider)),
            tr("routeBack", container.read(localeProvider))),
       refresh_(fw::ui::lucide::refreshCw, tr("supDirRefresh", container.read(localeProvider))),
-      banner_(container.read(localeProvider), std::nullopt),
+      banner_(container.read(localeProvider), container.read(orgTimezoneProvider), std::nullopt),
       tabs_("supplier-360-tabs"),
       ref_(container, [this] { build(); }) {
   set_name("supplier-360");

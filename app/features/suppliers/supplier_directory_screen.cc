@@ -24,6 +24,7 @@
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
 #include "components/supply/supply_views.h"
+#include "data/orgs/org_providers.h"
 #include "data/suppliers/directory_texts.h"
 #include "data/suppliers/supplier_360_view.h"
 #include "data/suppliers/supplier_directory_providers.h"
@@ -62,7 +63,7 @@ SupplierDirectoryScreen::SupplierDirectoryScreen(fw::ProviderContainer& containe
       bar_("supplier-directory-bar", tr("supDirTitle", container.read(localeProvider)),
            tr("routeBack", container.read(localeProvider))),
       refresh_(fw::ui::lucide::refreshCw, tr("supDirRefresh", container.read(localeProvider))),
-      banner_(container.read(localeProvider), std::nullopt),
+      banner_(container.read(localeProvider), container.read(orgTimezoneProvider), std::nullopt),
       search_("supplier-directory-search", ""),
       clear_(fw::ui::lucide::x, tr("supDirClear", container.read(localeProvider))),
       mode_("supplier-directory-mode"),

@@ -345,15 +345,15 @@ namespace {
 
 TEST_F(OfficeComponentsTest, CachedBannerOnlyWithATime) {
   // Packed and shown as a screen does it: with its parent's show_all.
-  auto& none = *Gtk::make_managed<app::office::CachedBanner>("en", std::nullopt);
+  auto& none = *Gtk::make_managed<app::office::CachedBanner>("en", "Africa/Algiers", std::nullopt);
   page_.pack_start(none, Gtk::PACK_SHRINK);
   page_.show_all();
   ui_test::pumpPending();
   EXPECT_FALSE(none.get_visible()) << "no time, no strip";
   EXPECT_FALSE(none.get_mapped()) << "and no space";
 
-  auto& dated =
-      *Gtk::make_managed<app::office::CachedBanner>("fr", Glib::DateTime::create_local(2025, 3, 5, 14, 30, 0));
+  auto& dated = *Gtk::make_managed<app::office::CachedBanner>("fr", "Africa/Algiers",
+                                                              Glib::DateTime::create_utc(2025, 3, 5, 13, 30, 0));
   page_.pack_start(dated, Gtk::PACK_SHRINK);
   page_.show_all();
   ui_test::pumpPending();

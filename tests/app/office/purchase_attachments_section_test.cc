@@ -290,7 +290,7 @@ TEST_F(AttachmentsTest, SectionsOfOneRequest) {
   LoopbackReply answer = LoopbackReply::json(200, "{}");
   backend_.server.on("GET", kAttachments, [&](const testsupport::RecordedRequest&) { return answer; });
   answer = LoopbackReply::json(200, R"({"attachments": [
-      {"id": "z", "kind": "paper_form", "mimeType": "image/jpeg", "sizeBytes": 0, "createdAt": "2026-03-05T07:04:00"},
+      {"id": "z", "kind": "paper_form", "mimeType": "image/jpeg", "sizeBytes": 0, "createdAt": "2026-03-05T06:04:00Z"},
       {"id": "o", "kind": "paper_form", "mimeType": "application/pdf", "sizeBytes": 1},
       {"id": "k", "kind": "paper_form", "mimeType": "image/png", "sizeBytes": 1025},
       {"id": "nokind", "sizeBytes": 10}]})");

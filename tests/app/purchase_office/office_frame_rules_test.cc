@@ -25,7 +25,8 @@ std::vector<OfficeListRow> receiptRows() {
     {"id": "g4", "number": "BR-4", "status": "pending_check", "supplier": {"name": "Chimie du Béton"}}
   ])");
   std::vector<OfficeListRow> list;
-  for (const Json& row : rows) list.push_back(app::office::receiptListRow(app::supply::GoodsReceipt::fromJson(row), "en"));
+  for (const Json& row : rows)
+    list.push_back(app::office::receiptListRow(app::supply::GoodsReceipt::fromJson(row), "Africa/Algiers", "en"));
   return list;
 }
 

@@ -114,7 +114,7 @@ TEST(RequestDetail, HistoryTitles) {
   }
   DetailRig rig;
   rig.openDetail(false, detailAnswer(R"("status": "draft")", R"("history": [
-      {"action": "request.created", "createdAt": "2025-03-05T08:00:00", "actorName": "Amel"},
+      {"action": "request.created", "createdAt": "2025-03-05T07:00:00Z", "actorName": "Amel"},
       {"action": "x.archived", "note": "Rangée"}])"));
   ASSERT_TRUE(rig.waitShown("request-history-1"));
   EXPECT_EQ(rig.findAs<Gtk::Label>("request-history-0-title")->get_text(), "Created");

@@ -25,6 +25,14 @@ using testsupport::LoopbackReply;
 
 const char kRequests[] = "/api/v1/purchasing/requests";
 
+// The last request for the list; other requests (the organisation's) may follow it.
+testsupport::RecordedRequest lastListRequest(const testsupport::LoopbackServer& server) {
+  const auto& sent = server.requests();
+  for (auto at = sent.rbegin(); at != sent.rend(); ++at)
+    if (at->path == kRequests) return *at;
+  return {};
+}
+
 class RequestListsRig : public ui_test::PageWindow {
  public:
   RequestListsRig() {
@@ -83,10 +91,13 @@ TEST(RequestCard, FactsAndLines) {
       {R"({"id": "a", "department": "fleet", "requesterName": "Amel", "createdAt": "2025-03-05T08:00:00",
            "lines": [{"description": "x", "quantity": 1}]})",
        false, "Fleet · 1 line(s) · 05/03/2025"},
+      // Submitted late in the evening in UTC: already the next day on the organisation's clock.
+      {R"({"id": "a", "department": "plant", "createdAt": "2025-03-04T23:30:00Z", "lineCount": 0})", true,
+       "Concrete plant · 05/03/2025"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
-    EXPECT_EQ(app::supply::requestFacts("en", requestOf(c.json), c.requester), c.facts);
+    EXPECT_EQ(app::supply::requestFacts("en", "Africa/Algiers", requestOf(c.json), c.requester), c.facts);
   }
 
   RequestListsRig rig;
@@ -122,7 +133,7 @@ TEST(ApprovalsScreen, KeepsOnlyTheSubmittedInOrder) {
     rig.open<app::supply::ApprovalsScreen>();
     ASSERT_TRUE(rig.waitFor([&] { return rig.find("supply-requests-list") || rig.find("supply-empty"); }));
     ASSERT_EQ(rig.backend.server.countOf("GET", kRequests), 1u);
-    EXPECT_EQ(rig.backend.server.requests().back().queryValue("awaitingMyApproval"), std::optional<std::string>("1"));
+    EXPECT_EQ(lastListRequest(rig.backend.server).queryValue("awaitingMyApproval"), std::optional<std::string>("1"));
     // The cards in the column's order.
     std::vector<std::string> shown;
     if (auto* card = rig.find("supply-request-" + (c.shown.empty() ? std::string("r1") : c.shown.front())))
@@ -143,7 +154,7 @@ TEST(MyRequestsScreen, NewRequestButtonOnlyWithTheFormsRight) {
     rig.backend.hold(mayRequest ? std::set<std::string>{"purchasing.request"} : std::set<std::string>{});
     rig.open<app::supply::MyRequestsScreen>();
     ASSERT_TRUE(rig.waitShown("supply-request-r1"));
-    EXPECT_EQ(rig.backend.server.requests().back().queryValue("mine"), std::optional<std::string>("1"));
+    EXPECT_EQ(lastListRequest(rig.backend.server).queryValue("mine"), std::optional<std::string>("1"));
     EXPECT_EQ(rig.shows("supply-requests-new"), mayRequest);
     if (!mayRequest) continue;
     ASSERT_TRUE(rig.press("supply-requests-new"));

@@ -254,7 +254,7 @@ TEST(QuotePane, ChoosingTakesAReasonOfThreeCharacters) {
 TEST(QuotePane, TheComparisonSendsTheQuotesInTheAnswersOrder) {
   QuoteRig rig;
   rig.backend.hold({"purchasing.quotes.manage"});
-  rig.detail["comparisons"] = Json::array({{{"quoteId", "q1"}, {"comparedAt", "2026-03-09T10:30:00"}}});
+  rig.detail["comparisons"] = Json::array({{{"quoteId", "q1"}, {"comparedAt", "2026-03-09T09:30:00Z"}}});
   auto& pane = rig.open();
   Gtk::Widget* note = rig.find("quote-last-compared");
   ASSERT_NE(note, nullptr);

@@ -34,16 +34,31 @@ TEST(SupplyLabels, PlaceholdersAreFilledInOrder) {
             "Not enough in stock: {available} available.");
 }
 
-TEST(SupplyLabels, DaysFromTheirOwnFields) {
-  for (const char* zone : {"Africa/Algiers", "America/New_York"}) {
-    testsupport::ZoneGuard guard(zone);
-    SCOPED_TRACE(zone);
-    EXPECT_EQ(app::supply::formatDay(Glib::DateTime::create_local(2025, 2, 1, 9, 5, 0)), "01/02/2025");
-    EXPECT_EQ(app::supply::formatDayTime(Glib::DateTime::create_local(2025, 2, 1, 9, 5, 0)), "01/02/2025 09:05");
-    EXPECT_EQ(app::supply::formatDayTime(Glib::DateTime::create_local(2025, 3, 5, 0, 0, 0)), "05/03/2025 00:00");
-    EXPECT_EQ(app::supply::formatDay(Glib::DateTime::create_local(987, 3, 5, 0, 0, 0)), "05/03/987");
-    EXPECT_EQ(app::supply::formatDay(std::nullopt), "—");
-    EXPECT_EQ(app::supply::formatDayTime(std::nullopt), "—");
+TEST(SupplyLabels, DaysAndTimesOnTheOrganisationsClock) {
+  // Whatever the desktop's zone, an instant reads on the organisation's clock; Arabic keeps
+  // the day and the time together and in order between left-to-right isolates.
+  const struct {
+    Glib::DateTime at;
+    const char* zone;
+    const char* language;
+    const char* day;
+    const char* dayTime;
+  } cases[] = {
+      {Glib::DateTime::create_utc(2025, 2, 1, 9, 5, 0), "Africa/Algiers", "en", "01/02/2025", "01/02/2025 10:05"},
+      {Glib::DateTime::create_utc(2025, 3, 4, 23, 30, 0), "Africa/Algiers", "fr", "05/03/2025", "05/03/2025 00:30"},
+      {Glib::DateTime::create_utc(2025, 3, 4, 23, 30, 0), "", "en", "04/03/2025", "04/03/2025 23:30"},
+      {Glib::DateTime::create_utc(2025, 3, 4, 23, 30, 0), "Africa/Algiers", "ar", "\u206605/03/2025\u2069",
+       "\u206605/03/2025 00:30\u2069"},
+  };
+  for (const char* desktop : {"UTC", "America/New_York", "Asia/Tokyo"}) {
+    testsupport::ZoneGuard guard(desktop);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(desktop) + " " + c.zone + " " + c.language);
+      EXPECT_EQ(app::supply::formatDay(c.at.to_local(), c.zone, c.language), c.day);
+      EXPECT_EQ(app::supply::formatDayTime(c.at.to_local(), c.zone, c.language), c.dayTime);
+    }
+    EXPECT_EQ(app::supply::formatDay(std::nullopt, "Africa/Algiers", "en"), "—");
+    EXPECT_EQ(app::supply::formatDayTime(std::nullopt, "Africa/Algiers", "ar"), "—");
   }
 }
 

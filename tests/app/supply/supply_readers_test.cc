@@ -193,6 +193,31 @@ TEST(SupplyRecords, WrappedAnswers) {
   EXPECT_EQ(app::supply::StockCount::parseOne(j(R"({"count": {"id": "c1"}})")).id, "c1");
 }
 
+TEST(SupplyRecords, AnOrderIsLateFromTheDayAfterItsDayOnTheOrganisationsClock) {
+  testsupport::ZoneGuard guard("UTC");
+  const struct {
+    const char* json;
+    Glib::DateTime now;
+    const char* zone;
+    bool late;
+  } cases[] = {
+      // expected today: not late while the day lasts
+      {R"({"expectedAt": "2025-03-05"})", Glib::DateTime::create_utc(2025, 3, 5, 10, 0, 0), "Africa/Algiers", false},
+      // 23:30 UTC is already the next day in Algiers, not yet in UTC
+      {R"({"expectedAt": "2025-03-05"})", Glib::DateTime::create_utc(2025, 3, 5, 23, 30, 0), "Africa/Algiers", true},
+      {R"({"expectedAt": "2025-03-05"})", Glib::DateTime::create_utc(2025, 3, 5, 23, 30, 0), "", false},
+      // an instant late in the evening in UTC is the next day's order in Algiers
+      {R"({"expectedAt": "2025-03-05T23:30:00Z"})", Glib::DateTime::create_utc(2025, 3, 6, 12, 0, 0), "Africa/Algiers",
+       false},
+      {R"({"expectedAt": "2025-03-05T23:30:00Z"})", Glib::DateTime::create_utc(2025, 3, 6, 12, 0, 0), "", true},
+      {R"({"expectedAt": "2025-03-01", "status": "received"})", Glib::DateTime::create_utc(2025, 3, 6, 12, 0, 0),
+       "Africa/Algiers", false},
+      {R"({"status": "sent"})", Glib::DateTime::create_utc(2025, 3, 6, 12, 0, 0), "Africa/Algiers", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(app::supply::PurchaseOrder::fromJson(j(c.json)).isLate(c.now, c.zone), c.late) << c.json << " " << c.zone;
+}
+
 TEST(SupplyRecords, StockItemsLowAndActive) {
   struct Case {
     const char* json;
