@@ -110,11 +110,12 @@ void CrmLogSheetState::changed() {
 
 std::string CrmLogSheetState::language() const { return container_.read(localeProvider); }
 
-Glib::DateTime CrmLogSheetState::nowLocal() const {
+Glib::DateTime CrmLogSheetState::nowOnOrgClock() const {
   const InstantClock clock = container_.read(instantClockProvider);
   const auto now = clock ? clock() : std::chrono::system_clock::now();
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-  return Glib::DateTime::create_now_local(micros / 1'000'000).add(micros % 1'000'000);
+  return toOrgLocal(Glib::DateTime::create_now_utc(micros / 1'000'000).add(micros % 1'000'000),
+                    container_.read(orgTimezoneProvider));
 }
 
 void CrmLogSheetState::pickKind(const std::string& kind) {
@@ -207,7 +208,7 @@ fw::Task<void> CrmLogSheetState::pickFollowUp(std::optional<int> presetDays) {
 
 fw::Task<void> CrmLogSheetState::pickFollowUpOf(CrmLogSheetState* self, std::optional<int> presetDays,
                                                 fw::LifetimeToken alive) {
-  const Glib::DateTime now = self->nowLocal();
+  const Glib::DateTime now = self->nowOnOrgClock();
   if (presetDays) {
     self->followUp_ = now.add_seconds(86'400.0 * *presetDays);
     self->changed();

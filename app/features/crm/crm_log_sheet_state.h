@@ -131,7 +131,9 @@ class CrmLogSheetState {
   static fw::Task<void> pickFollowUpOf(CrmLogSheetState* self, std::optional<int> presetDays, fw::LifetimeToken alive);
   static fw::Task<void> importOf(CrmLogSheetState* self, fw::LifetimeToken alive);
   static fw::Task<void> saveOf(CrmLogSheetState* self, fw::LifetimeToken alive);
-  Glib::DateTime nowLocal() const;
+  // The screen clock's present instant on the organisation's wall clock: its day is the
+  // day a follow-up preset counts from.
+  Glib::DateTime nowOnOrgClock() const;
   std::string language() const;
   void changed();
 

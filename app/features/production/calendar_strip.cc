@@ -7,11 +7,12 @@
 #include <map>
 #include <utility>
 
-#include "components/fixed_style.h"
 #include "base/i18n/locale_provider.h"
+#include "components/fixed_style.h"
 #include "data/production/calendar_strip_days.h"
 #include "data/production/production_format.h"
 #include "data/production/production_providers.h"
+#include "features/production/production_board_hooks.h"
 
 namespace app {
 
@@ -52,7 +53,7 @@ void CalendarStrip::build() {
     if (const auto value = calendar.valueOrNull(); value && !calendar.hasError())
       volumes.insert(value->begin(), value->end());
   }
-  const std::string today = planDayKey(Glib::DateTime::create_now_local());
+  const std::string today = planDayKey(ref_.watch(boardClockProvider)());
   const std::string chosen = planDayKey(selected_);
   const auto& weekdays = weekdayAbbreviations(language);
   for (const Glib::DateTime& day : days) {

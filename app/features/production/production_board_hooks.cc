@@ -3,14 +3,19 @@
 #include <gtkmm/widget.h>
 #include <state/provider_container.h>
 
+#include "base/time/org_time.h"
+#include "data/orgs/org_providers.h"
 #include "data/rentals/pump_bookings.h"
 #include "data/rentals/rental_notes.h"
 #include "features/rentals/pump_bookings_section.h"
 
 namespace app {
 
-const fw::Provider<BoardClock> boardClockProvider([](fw::Ref&) {
-  return BoardClock([] { return Glib::DateTime::create_now_local(); });
+// The present instant on the organisation's wall clock, so that the board's today, its
+// days and its hours are the organisation's whatever the desktop's zone.
+const fw::Provider<BoardClock> boardClockProvider([](fw::Ref& ref) {
+  return BoardClock(
+      [zone = ref.watch(orgTimezoneProvider)] { return toOrgLocal(Glib::DateTime::create_now_utc(), zone); });
 });
 
 const fw::Provider<OneShotTimers> boardTimersProvider([](fw::Ref&) { return mainLoopTimers(); });

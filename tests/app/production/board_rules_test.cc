@@ -4,12 +4,15 @@
 // frame clock of the test's own.
 #include <gtest/gtest.h>
 
+#include <state/provider_container.h>
 #include <nlohmann/json.hpp>
 
 #include "base/time/iso_date_time.h"
+#include "data/orgs/org_providers.h"
 #include "data/production/calendar_strip_days.h"
 #include "data/production/order_progress.h"
 #include "data/production/trip_card_rules.h"
+#include "features/production/production_board_hooks.h"
 #include "features/production/progress_motion.h"
 #include "support/zone_guard.h"
 
@@ -194,4 +197,14 @@ TEST(ProgressMotion, TheScaleIsTheLargestOfRequestedSumAndATenth) {
   EXPECT_EQ(app::ProgressMotion({20, 8, 6, 0, 4}).scale(), 20);
   EXPECT_EQ(app::ProgressMotion({10, 0, 0, 0, 14}).scale(), 14);
   EXPECT_EQ(app::ProgressMotion({0, 0, 0, 0, 0}).scale(), 0.1);
+}
+
+TEST(BoardClock, ReadsTheOrganisationsWallClockWhateverTheDesktopsZone) {
+  // The board's today, its chosen day and its hours come from this clock's fields.
+  testsupport::ZoneGuard guard("UTC");
+  fw::ProviderContainer container({app::orgTimezoneProvider.overrideWithValue(std::string("Africa/Algiers"))});
+  const Glib::DateTime now = container.read(app::boardClockProvider)();
+  EXPECT_EQ(now.get_utc_offset(), 3600LL * 1000 * 1000) << "Algiers is an hour ahead of UTC all year";
+  const Glib::DateTime utc = Glib::DateTime::create_now_utc();
+  EXPECT_LE(std::abs(now.difference(utc)), 60LL * 1000 * 1000) << "and it is the present instant";
 }
