@@ -12,6 +12,7 @@
 
 #include "base/build/build_settings.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
@@ -179,7 +180,7 @@ void ClientTrackScreen::build() {
   const ClientEta eta = track->estimate();
   eta_.set_text(clientEtaLine(eta, zone, language_));
   distance_.set_visible(eta.distanceKm.has_value());
-  if (eta.distanceKm) distance_.set_text(isolateLeftToRight(wire::fixedDecimals(*eta.distanceKm, 1) + " km"));
+  if (eta.distanceKm) distance_.set_text(formatQuantity(*eta.distanceKm, "km", language_, 1));
   fw::ui::releaseChildren(basisSlot_);
   basisSlot_.pack_start(*makeEtaBasisChip(eta, language_), Gtk::PACK_SHRINK);
   basisSlot_.show_all();

@@ -18,6 +18,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
@@ -262,7 +263,7 @@ void LiveVehicleScreen::build() {
   status->pack_end(*toggle, Gtk::PACK_SHRINK);
   card->pack_start(*status, Gtk::PACK_SHRINK);
 
-  const std::string speed = fix ? isolateLeftToRight(std::to_string(std::lround(fix->speedKmh)) + " km/h") : "—";
+  const std::string speed = fix ? formatSpeed(fix->speedKmh, language) : "—";
   card->pack_start(*lineOf("live-vehicle-speed", tr("detSpeed", language) + " " + speed + " · " + fixText),
                    Gtk::PACK_SHRINK);
   const std::string engine =

@@ -26,6 +26,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
@@ -469,7 +470,7 @@ void RoutePlaybackScreen::showCursor() {
   const HistoryPosition& point = points_[index];
   if (timeChip_)
     timeChip_->set_text(point.fixTime.empty() ? "—" : formatOrgIsolated(point.fixTime, zone_, language_));
-  if (speedChip_) speedChip_->set_text(isolateLeftToRight(std::to_string(std::lround(point.speedKmh)) + " km/h"));
+  if (speedChip_) speedChip_->set_text(formatSpeed(point.speedKmh, language_));
   if (slider_ && std::abs(slider_->get_value() - progress_) > 1e-12) {
     sliding_ = true;
     slider_->set_value(progress_);

@@ -14,6 +14,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
@@ -260,9 +261,9 @@ void TripHistoryScreen::buildBody(const std::string& vehicleId, const std::strin
         auto* card = named(Gtk::make_managed<fw::ui::Card>(Gtk::ORIENTATION_VERTICAL, 4), "trips-summary");
         card->pack_start(*boldOf("trips-summary-title", label), Gtk::PACK_SHRINK);
         card->pack_start(
-            *labelOf("trips-summary-totals", isolateLeftToRight(std::to_string(summary.count) + " · " +
-                                                                wire::fixedDecimals(summary.distanceKm, 1) + " km · " +
-                                                                wire::fixedDecimals(summary.durationMin, 0) + " min")),
+            *labelOf("trips-summary-totals", formatNumber(summary.count, language) + " · " +
+                                                 formatQuantity(summary.distanceKm, "km", language, 1) + " · " +
+                                                 formatDuration(std::llround(summary.durationMin), language)),
             Gtk::PACK_SHRINK);
         std::string period;
         if (!summary.from.empty())
@@ -335,8 +336,8 @@ void TripHistoryScreen::buildBody(const std::string& vehicleId, const std::strin
     texts->pack_start(*labelOf(name + "-title", orgTimeOrDash(p.fixTime, zone, language)), Gtk::PACK_SHRINK);
     texts->pack_start(
         *labelOf(name + "-subtitle",
-                 isolateLeftToRight(wire::fixedDecimals(p.latitude, 4) + ", " + wire::fixedDecimals(p.longitude, 4) +
-                                    " · " + wire::fixedDecimals(p.speedKmh, 0) + " km/h"),
+                 isolateLeftToRight(wire::fixedDecimals(p.latitude, 4) + ", " + wire::fixedDecimals(p.longitude, 4)) +
+                     " · " + formatSpeed(p.speedKmh, language),
                  "dim-label"),
         Gtk::PACK_SHRINK);
     content->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);

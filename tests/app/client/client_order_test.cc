@@ -217,7 +217,7 @@ TEST(ClientTrack, APositionOnTheSecondTickFitsOnceAndTheCardFollows) {
   const fw::map::MapCamera fitted = screen.map().camera();
   EXPECT_LE(fitted.zoom(), 15);
   EXPECT_EQ(rig.textOf("client-track-eta"), "Arrives in 9 min");
-  EXPECT_EQ(rig.textOf("client-track-distance"), "\u20667.4 km\u2069");
+  EXPECT_EQ(rig.textOf("client-track-distance"), "7.4 km");
   EXPECT_FALSE(rig.shows("client-track-no-fix"));
   EXPECT_FALSE(rig.shows("client-track-pin-for-eta"));
   rig.clock.advance(15s);

@@ -101,7 +101,7 @@ TEST(LiveVehicleScreen, TitleDetailsAndMarkerOfALivePosition) {
   ASSERT_TRUE(rig.waitFor([&] { return rig.markerCount() == 1; }));
   EXPECT_NEAR(rig.map()->map().camera().center().latitude, 36.75, 1e-9);
   EXPECT_EQ(rig.textOf("live-vehicle-status"), "Connected · updating");
-  EXPECT_EQ(rig.textOf("live-vehicle-speed"), "Speed \u206642 km/h\u2069 · \u20662026-05-01 10:58\u2069");
+  EXPECT_EQ(rig.textOf("live-vehicle-speed"), "Speed 42 km/h · \u20662026-05-01 10:58\u2069");
   EXPECT_EQ(rig.textOf("live-vehicle-engine"), "Mixer 1 · Engine TRK-0042");
   EXPECT_FALSE(rig.shows("stale-bar"));
   EXPECT_TRUE(screen.switchOn());

@@ -49,7 +49,8 @@ std::string positionsOf(int count) {
 }
 
 struct ScreenRig : TripsRig {
-  explicit ScreenRig(std::vector<std::string> rights = {"gps.history.read"}) : TripsRig(std::move(rights)) {
+  explicit ScreenRig(std::vector<std::string> rights = {"gps.history.read"}, std::string language = "en")
+      : TripsRig(std::move(rights), std::move(language)) {
     h.extraOverrides.push_back(app::vehiclesProvider.overrideWith(
         [this](fw::Ref&, const std::optional<std::string>&) { return theseVehicles(vehicles); }));
     router = std::make_unique<fw::Router>(apptest::labelPages({"/home", "/trips"}, "/home"));
@@ -162,7 +163,7 @@ TEST(TripHistoryScreen, SelectingAPositionMovesTheMapAndSelectingItAgainClearsIt
   auto& screen = rig.open();
   ASSERT_TRUE(rig.waitShown("trips-position-3"));
   EXPECT_EQ(rig.textOf("trips-position-3-title"), "\u20662026-05-01 04:30\u2069");
-  EXPECT_EQ(rig.textOf("trips-position-3-subtitle"), "\u206636.7300, 3.0600 · 45 km/h\u2069");
+  EXPECT_EQ(rig.textOf("trips-position-3-subtitle"), "\u206636.7300, 3.0600\u2069 · 45 km/h");
   ASSERT_TRUE(rig.press("trips-position-3"));
   ASSERT_TRUE(rig.waitShown("trail-v1-2026-05-01T03:30:00Z"));
   auto* map = rig.mapNamed("trail-v1-2026-05-01T03:30:00Z");
@@ -205,18 +206,23 @@ TEST(TripHistoryScreen, TheSummaryTexts) {
     std::string body;
     std::string totals;
     std::string period;
+    std::string language = "en";
   };
   const std::vector<Case> cases = {
       {"a whole period",
        R"({"count": 3, "distanceKm": 12.345, "durationMin": 45.6, "from": "2026-05-01T08:00:00Z", "to": "2026-05-01T09:00:00Z"})",
-       "\u20663 · 12.3 km · 46 min\u2069", "\u20662026-05-01 09:00 → 2026-05-01 10:00\u2069"},
+       "3 · 12.3 km · 46 min", "\u20662026-05-01 09:00 → 2026-05-01 10:00\u2069"},
       {"no end", R"({"count": 1, "distanceKm": 0.05, "durationMin": 2, "from": "2026-05-01T08:00:00Z"})",
-       "\u20661 · 0.1 km · 2 min\u2069", "\u20662026-05-01 09:00 → \u2069"},
-      {"no start", R"({"count": 2, "distanceKm": 4, "durationMin": 10})", "\u20662 · 4.0 km · 10 min\u2069", ""},
+       "1 · 0.1 km · 2 min", "\u20662026-05-01 09:00 → \u2069"},
+      {"no start", R"({"count": 2, "distanceKm": 4, "durationMin": 10})", "2 · 4 km · 10 min", ""},
+      // French decimals take a comma; in Arabic each figure keeps its unit after it, isolated.
+      {"in French", R"({"count": 2, "distanceKm": 12.345, "durationMin": 90})", "2 · 12,3 km · 1 h 30 min", "", "fr"},
+      {"in Arabic", R"({"count": 2, "distanceKm": 12.345, "durationMin": 45})",
+       "\u20662\u2069 · \u206812.3 كم\u2069 · \u206845 د\u2069", "", "ar"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScreenRig rig;
+    ScreenRig rig({"gps.history.read"}, c.language);
     rig.trips(c.body);
     rig.history(positionsOf(1));
     rig.open();
