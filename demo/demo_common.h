@@ -29,6 +29,16 @@ inline std::string isoAgo(long seconds) {
   return text;
 }
 
+// The header row of a CSV export, newline included, in the language the request asks for
+// with "Accept-Language" ("fr…" French, "ar…" Arabic, anything else English).
+inline std::string csvHeaderFor(const testsupport::RecordedRequest& request, const char* english, const char* french,
+                                const char* arabic) {
+  const std::string language = request.header("Accept-Language").value_or("");
+  if (language.starts_with("fr")) return std::string(french) + "\n";
+  if (language.starts_with("ar")) return std::string(arabic) + "\n";
+  return std::string(english) + "\n";
+}
+
 // The row of `list` whose "id" is `id`, or none.
 inline nlohmann::json* findById(nlohmann::json& list, const std::string& id) {
   for (nlohmann::json& row : list)

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "demo_common.h"
 #include "demo_fleet.h"
 
 namespace demo {
@@ -84,7 +85,9 @@ Json tripReport(const RecordedRequest& request) {
 
 std::string tripsCsv(const RecordedRequest& request) {
   std::ostringstream csv;
-  csv << "vehicle,plate,trips,distance_km,duration_min,first_trip,last_trip\n";
+  csv << csvHeaderFor(request, "Vehicle,Plate,Trips,Distance (km),Duration (min),First trip,Last trip",
+                      "Véhicule,Immatriculation,Trajets,Distance (km),Durée (min),Premier trajet,Dernier trajet",
+                      "المركبة,اللوحة,الرحلات,المسافة (كم),المدة (دقيقة),أول رحلة,آخر رحلة");
   // The report is held for the loop: a member of a temporary would be gone before its rows.
   const Json report = tripReport(request);
   for (const Json& row : report["trips"])
@@ -162,7 +165,9 @@ Json rendementReport(const RecordedRequest& request) {
 
 std::string rendementCsv(const RecordedRequest& request) {
   std::ostringstream csv;
-  csv << "driver,days,rotations,concrete,outside,m3,km,work_per_day,performance\n";
+  csv << csvHeaderFor(request, "Driver,Days,Rotations,Concrete,Other,m³,km,Work per day,Performance",
+                      "Chauffeur,Jours,Rotations,Béton,Autres,m³,km,Travail par jour,Rendement",
+                      "السائق,الأيام,الدورات,الخرسانة,أخرى,م³,كم,العمل في اليوم,المردود");
   const Json report = rendementReport(request);
   for (const Json& d : report["drivers"])
     csv << d["name"].get<std::string>() << ',' << d["daysPresent"] << ',' << d["rotations"] << ','
@@ -285,7 +290,10 @@ Json infractions(const RecordedRequest& request) {
 
 std::string infractionsCsv(const RecordedRequest& request) {
   std::ostringstream csv;
-  csv << "at,driver,truck,max_kmh,over_kmh,duration_s,latitude,longitude\n";
+  csv << csvHeaderFor(request,
+                      "Time,Driver,Truck,Top speed (km/h),Over the limit (km/h),Duration (s),Latitude,Longitude",
+                      "Heure,Chauffeur,Camion,Vitesse max (km/h),Dépassement (km/h),Durée (s),Latitude,Longitude",
+                      "الوقت,السائق,الشاحنة,السرعة القصوى (كم/س),التجاوز (كم/س),المدة (ث),خط العرض,خط الطول");
   const auto driver = request.queryValue("driverId");
   const auto vehicle = request.queryValue("vehicleId");
   const Json report = infractions(request);

@@ -312,7 +312,10 @@ std::string csvField(const Json& value) {
 LoopbackReply historyCsv(const RecordedRequest& request, const Json& view) {
   const std::string from = request.queryValue("from").value_or("");
   const std::string to = request.queryValue("to").value_or("");
-  std::string csv = "date,order,receipt,item,sku,quantity,unitPrice,total,variance,invoice\n";
+  std::string csv =
+      csvHeaderFor(request, "Date,Order,Receipt,Item,SKU,Quantity,Unit price,Total,Price variance,Invoice",
+                   "Date,Commande,Réception,Article,Référence,Quantité,Prix unitaire,Total,Écart de prix,Facture",
+                   "التاريخ,الطلبية,الاستلام,الصنف,المرجع,الكمية,سعر الوحدة,المجموع,فرق السعر,الفاتورة");
   for (const Json& row : view["history"]) {
     const std::string day = row["date"].get<std::string>().substr(0, 10);
     if ((!from.empty() && day < from) || (!to.empty() && day > to)) continue;

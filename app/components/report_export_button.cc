@@ -76,7 +76,7 @@ fw::Task<void> ReportExportButton::run(ReportExportButton* self, fw::LifetimeTok
   std::exception_ptr failure;
   try {
     // The request is not tied to the button: an export started runs to its end.
-    const std::string text = co_await service->fetch(self->path_, self->query_);
+    const std::string text = co_await service->fetch(self->path_, self->query_, language);
     written = service->write(fileName, text);
     clipboard(text);
   } catch (...) {

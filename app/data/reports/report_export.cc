@@ -111,9 +111,10 @@ ReportExport::ReportExport(std::shared_ptr<KavriApi> api, std::string temporaryD
 
 std::string ReportExport::defaultTemporaryDirectory() { return g_get_user_runtime_dir(); }
 
-fw::Task<std::string> ReportExport::fetch(std::string path, fw::QueryParameters query,
+fw::Task<std::string> ReportExport::fetch(std::string path, fw::QueryParameters query, std::string language,
                                           fw::Cancellable cancellable) const {
   fw::HttpRequest request = fw::HttpRequest::get(std::move(path), std::move(query)).withCancellable(cancellable);
+  if (!language.empty()) request.headers.set("Accept-Language", std::move(language));
   // The answer is read as bytes, so a refusal's body carries no message for the user.
   fw::HttpResponse answer = co_await rethrowHttpFailure(
       exchange(api_, std::move(request)),

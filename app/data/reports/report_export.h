@@ -27,8 +27,10 @@ class ReportExport {
   // replaced by U+FFFD (never a failure); no bytes are the empty text. Fails with
   // ApiFailure: the client's failures with their status (the body of an error answer is
   // bytes, so no server message), and an answer that carries no body at all (204, 205) as
-  // status 502 "Empty export".
-  fw::Task<std::string> fetch(std::string path, fw::QueryParameters query, fw::Cancellable cancellable = {}) const;
+  // status 502 "Empty export". `language` ("en", "fr", "ar") goes as "Accept-Language", so
+  // that the server writes the export's column names in the user's language.
+  fw::Task<std::string> fetch(std::string path, fw::QueryParameters query, std::string language,
+                              fw::Cancellable cancellable = {}) const;
 
   // Writes `text` to "<temporary directory>/exports/<fileName>" and gives that path. The
   // folder is created 0700 when missing; the text goes to a temporary name in it first and
