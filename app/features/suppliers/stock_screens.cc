@@ -341,7 +341,7 @@ Gtk::Widget& StockItemScreen::header(const StockItem& item, const std::string& l
                                      (item.low ? std::string(" color: ") + kRed + ";" : "")),
                     "stock-item-qty");
   figure.pack_start(qty, Gtk::PACK_SHRINK);
-  auto& unit = clippedLabel(item.unit, 1, "font-size: 16px; color: #94A3B8;");
+  auto& unit = clippedLabel(app::supply::supUnitLabel(language, item.unit), 1, "font-size: 16px; color: #94A3B8;");
   unit.set_valign(Gtk::ALIGN_END);
   unit.set_margin_bottom(6);
   figure.pack_start(unit, Gtk::PACK_SHRINK);
@@ -429,8 +429,9 @@ Gtk::Widget& StockItemScreen::movements(const StockItem& item, const std::string
     texts.pack_start(named(clippedLabel(joined(second), 1, kGrey), name + "-subtitle"), Gtk::PACK_SHRINK);
     row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
     auto& figure = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    auto& qty = named(clippedLabel((in ? "+" : "") + formatQty(m.quantity) + " " + item.unit, 1, "font-weight: 800;"),
-                      name + "-qty");
+    std::string quantity = (in ? "+" : "") + formatQty(m.quantity);
+    if (const std::string unit = app::supply::supUnitLabel(language, item.unit); !unit.empty()) quantity += " " + unit;
+    auto& qty = named(clippedLabel(quantity, 1, "font-weight: 800;"), name + "-qty");
     qty.set_halign(Gtk::ALIGN_END);
     figure.pack_start(qty, Gtk::PACK_SHRINK);
     if (m.quantityAfter) {

@@ -258,6 +258,13 @@ TEST(StockItemScreen, FactsMovementsAndTheShortcut) {
   EXPECT_EQ(rig.text("stock-movement-4-title"), "Stock in");
   // The panel is empty for an item the server has no suppliers for.
   EXPECT_EQ(rig.text("supDirItemPanelEmpty"), "No supplier on file for this item");
+  // In French the quantities keep their unit in French words.
+  rig.backend.setLanguage("fr");
+  ASSERT_TRUE(rig.waitFor([&] { return rig.text("stock-movement-3-title") == "Sortie de stock"; }));
+  EXPECT_EQ(rig.text("stock-movement-0-qty"), "-3 pc");
+  EXPECT_EQ(rig.text("stock-movement-4-qty"), "+5 pc");
+  rig.backend.setLanguage("en");
+  ASSERT_TRUE(rig.waitFor([&] { return rig.text("stock-movement-3-title") == "Stock out"; }));
   // The shortcut opens the form with the line.
   ASSERT_TRUE(rig.press("stock-item-request"));
   EXPECT_EQ(rig.router->location().path(), "/supply/requests/new");
