@@ -12,12 +12,14 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "components/fixed_style.h"
-#include "components/history_widgets.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/date_format.h"
+#include "base/time/iso_date_time.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
+#include "components/history_widgets.h"
+#include "data/orgs/org_providers.h"
 #include "features/concrete_trips/trip_media_screen.h"
 
 namespace app {
@@ -68,10 +70,25 @@ std::string noteCustomerText(const DeliveryNoteData& note) {
 }
 
 std::string noteVolumeText(const DeliveryNoteData& note, const std::string& cumulated) {
+  // A note that says nothing of its rotation (the portal's) shows none rather than "?/?".
   return isolateLeftToRight(noteQuantityText(note.volume()) + " m³ · ") + cumulated + " " +
-         isolateLeftToRight(noteQuantityText(note.cumulated()) + " / " + noteQuantityText(note.ordered()) + " m³ · " +
-                            note.rotation());
+         isolateLeftToRight(noteQuantityText(note.cumulated()) + " / " + noteQuantityText(note.ordered()) + " m³" +
+                            (note.knowsRotation() ? " · " + note.rotation() : std::string()));
 }
+
+namespace {
+
+// The note's day as every screen writes a day.
+std::string noteDayText(const std::string& date, const std::string& zone, const std::string& language) {
+  const std::optional<Glib::DateTime> at = parseIsoDateTime(date);
+  if (!at) return date;
+  // A bare day is that day; an instant is its day on the organisation's clock.
+  if (date.find_first_of("Tt ") == std::string::npos)
+    return formatCalendarDay(at->get_year(), at->get_month(), at->get_day_of_month(), language);
+  return formatOrgDate(*at, zone, language);
+}
+
+}  // namespace
 
 DeliveryNoteMediaSection::DeliveryNoteMediaSection(fw::ProviderContainer& container, TripMediaScope scope,
                                                    OpenTripMedia open)
@@ -115,9 +132,10 @@ DeliveryNoteView::DeliveryNoteView(fw::ProviderContainer& container, const Deliv
   set_margin_bottom(24);
   const std::string language = container.read(localeProvider);
   pack_start(textLabel("bl-plant", note.plant(), "* { font-size: 22px; font-weight: 700; }"), Gtk::PACK_SHRINK);
-  pack_start(textLabel("bl-heading", tr("blTitle", language) + " · " +
-                                         note.number().value_or(tr("blNotIssued", language)) + " · " + note.date()),
-             Gtk::PACK_SHRINK);
+  pack_start(
+      textLabel("bl-heading", tr("blTitle", language) + " · " + note.number().value_or(tr("blNotIssued", language)) +
+                                  " · " + noteDayText(note.date(), container.read(orgTimezoneProvider), language)),
+      Gtk::PACK_SHRINK);
   pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   pack_start(row("customer", tr("blCustomer", language), noteCustomerText(note)), Gtk::PACK_SHRINK);
   pack_start(row("site", tr("blSite", language), note.site()), Gtk::PACK_SHRINK);

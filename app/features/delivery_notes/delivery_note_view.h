@@ -21,7 +21,8 @@ std::string noteQuantityText(double value);
 std::string noteCustomerText(const DeliveryNoteData& note);
 
 // The volume row: the isolated volume and " m³ · ", the word for cumulated (`cumulated`),
-// then the isolated cumulated volume, " / ", the ordered volume, " m³ · " and the rotation.
+// then the isolated cumulated volume, " / ", the ordered volume, " m³" and, when the note
+// knows either part of it, " · " and the rotation.
 std::string noteVolumeText(const DeliveryNoteData& note, const std::string& cumulated);
 
 // The trip's media under the note: a thin progress bar while they load,

@@ -204,7 +204,7 @@ TEST(DeliveryNoteScreen, TheNotesRows) {
   auto& screen = rig.open();
   EXPECT_EQ(screen.title(), "Delivery note");
   EXPECT_EQ(rig.textOf("bl-plant"), "Centrale Est");
-  EXPECT_EQ(rig.textOf("bl-heading"), "Delivery note · not issued yet · 2026-03-14");
+  EXPECT_EQ(rig.textOf("bl-heading"), "Delivery note · not issued yet · 14/03/2026");
   EXPECT_EQ(rig.textOf("bl-value-customer"), "Bati\nNIF 123");
   EXPECT_EQ(rig.textOf("bl-value-volume"), "\u20668 m³ · \u2069cumulated \u206616 / 40 m³ · 2/5\u2069");
   EXPECT_EQ(rig.textOf("bl-value-mix"), "B25 · Béton 25");
@@ -244,6 +244,12 @@ TEST(DeliveryNoteScreen, RowsOfOtherNotes) {
         {"bl-value-volume", "\u20668 m³ · \u2069cumulated \u206616 / 40 m³ · 1/?\u2069"}},
        {}},
       {"the portal has no driver row", true, Json::object(), {{"bl-value-site", "Tour B"}}, {"bl-row-driver"}},
+      {"the portal's note: no rotation and an instant for its date",
+       true,
+       {{"rotation", nullptr}, {"date", "2026-03-14T12:00:00.000Z"}},
+       {{"bl-value-volume", "\u20668 m³ · \u2069cumulated \u206616 / 40 m³\u2069"},
+        {"bl-heading", "Delivery note · not issued yet · 14/03/2026"}},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

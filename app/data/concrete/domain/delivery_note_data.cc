@@ -91,6 +91,11 @@ std::string DeliveryNoteData::rotation() const {
   return rotationPart(rotation, "index") + "/" + rotationPart(rotation, "total");
 }
 
+bool DeliveryNoteData::knowsRotation() const {
+  const fw::Json rotation = json::objectOrEmpty(json_, "rotation");
+  return json::member(rotation, "index") || json::member(rotation, "total");
+}
+
 std::string DeliveryNoteData::truck() const {
   std::string truck = joinedStrings(objectMember("vehicle"), "name", "plate");
   if (truck.empty()) truck = json::text(json_, "legacyTruck");

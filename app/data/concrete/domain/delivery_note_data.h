@@ -48,6 +48,8 @@ class DeliveryNoteData {
   std::string mix() const;
   // "index/total" of `rotation`, "?" for a missing part.
   std::string rotation() const;
+  // Whether `rotation` holds its index or its total.
+  bool knowsRotation() const;
   // The vehicle's name and plate, those that are strings, joined by " · "; else
   // `legacyTruck` as text.
   std::string truck() const;
