@@ -56,7 +56,7 @@ std::string formatDzd(double value) {
     text += ',';
     text += decimals;
   }
-  return text + " DZD";
+  return text + " DA";
 }
 
 std::optional<double> parseQuantity(std::string_view typed) {

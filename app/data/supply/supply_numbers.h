@@ -15,7 +15,8 @@ namespace app::supply {
 std::string formatQty(double value);
 
 // Dinars: the whole part grouped by threes with U+202F, a decimal comma and two decimals
-// unless they are "00", then " DZD" ("1 234,50 DZD", "-1 500 DZD", 0.125 -> "0,13 DZD").
+// unless they are "00", then " DA", the one way every screen names the dinar ("1 234,50 DA",
+// "-1 500 DA", 0.125 -> "0,13 DA").
 std::string formatDzd(double value);
 
 // A typed quantity: Arabic-Indic digits read as ASCII, trimmed, commas read as points,

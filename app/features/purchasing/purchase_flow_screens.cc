@@ -239,7 +239,7 @@ void BuyFormScreen::build() {
     });
     priceFields_[line.id] = &price;
     priceRow.pack_start(price, Gtk::PACK_EXPAND_WIDGET);
-    priceRow.pack_start(*Gtk::make_managed<Gtk::Label>("DZD"), Gtk::PACK_SHRINK);
+    priceRow.pack_start(*Gtk::make_managed<Gtk::Label>("DA"), Gtk::PACK_SHRINK);
     box.pack_start(clippedLabel(tr("flowPricePaid", language), 1, "color: #6B7280;"), Gtk::PACK_SHRINK);
     box.pack_start(priceRow, Gtk::PACK_SHRINK);
     auto& invalid = clippedLabel(tr("supLineInvalid", language), 2, "color: #DC3545;");

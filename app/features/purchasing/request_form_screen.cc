@@ -37,7 +37,7 @@ Glib::Date dayOf(const Glib::DateTime& at) {
                     static_cast<Glib::Date::Year>(at.get_year()));
 }
 
-// "2 pcs × 150 DZD = 300 DZD": the quantity and the unit as stored, then the price.
+// "2 pcs × 150 DA = 300 DA": the quantity and the unit as stored, then the price.
 std::string lineSubtitle(const RequestDraftLine& line) {
   std::string text = formatQty(line.quantity) + " " + line.unit;
   if (line.estimatedUnitPrice)

@@ -163,7 +163,7 @@ RequestLineSheet::RequestLineSheet(fw::ProviderContainer& container, const std::
   });
   quantity.pack_start(unit_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(quantity, Gtk::PACK_SHRINK);
-  pack_start(heading(tr("supUnitPrice", language_) + " (DZD)"), Gtk::PACK_SHRINK);
+  pack_start(heading(tr("supUnitPrice", language_) + " (DA)"), Gtk::PACK_SHRINK);
   price_.set_name("supply-line-price");
   price_.setFilter(priceCharacters);
   if (line_.estimatedUnitPrice) price_.set_text(formatQty(*line_.estimatedUnitPrice));

@@ -81,7 +81,7 @@ fw::Task<std::optional<NewVisit>> askVisit(Gtk::Widget* context, std::string lan
   price.set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   priceRow.set_direction(Gtk::TEXT_DIR_LTR);
   priceRow.pack_start(price, Gtk::PACK_EXPAND_WIDGET);
-  priceRow.pack_start(*Gtk::make_managed<Gtk::Label>("DZD"), Gtk::PACK_SHRINK);
+  priceRow.pack_start(*Gtk::make_managed<Gtk::Label>("DA"), Gtk::PACK_SHRINK);
   fields.pack_start(nameLabel, Gtk::PACK_SHRINK);
   fields.pack_start(name, Gtk::PACK_SHRINK);
   fields.pack_start(priceLabel, Gtk::PACK_SHRINK);
@@ -143,7 +143,7 @@ std::string wholeNumber(double value) {
   return shortestNumber(rounded == 0 ? 0.0 : rounded);
 }
 
-std::string wholeDinars(double price) { return wholeNumber(price) + " DZD"; }
+std::string wholeDinars(double price) { return wholeNumber(price) + " DA"; }
 
 fw::Json shopVisitBody(std::string_view shopName, double offeredPrice, const std::optional<GeoPosition>& position) {
   fw::Json body = fw::Json::object();

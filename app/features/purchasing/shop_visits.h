@@ -31,7 +31,7 @@ std::string geoUri(double latitude, double longitude);
 
 // The number rounded to a whole one, halves away from zero ("1235", never "-0").
 std::string wholeNumber(double value);
-// The offered price rounded to whole dinars and " DZD".
+// The offered price rounded to whole dinars and " DA".
 std::string wholeDinars(double price);
 
 // The body of a new visit: "shopName" (trimmed), "offeredPrice", then "latitude" and

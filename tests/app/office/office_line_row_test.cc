@@ -181,13 +181,13 @@ TEST_F(OrderLineRowTest, TypeChoiceAndNumbers) {
   OrderLineRow& row = put(line);
   EXPECT_EQ(row.type().selected(), "other") << "an unknown type shows as other";
   EXPECT_EQ(line.itemType, "tyre") << "and stays until chosen";
-  EXPECT_EQ(row.totalText(), "200 DZD");
+  EXPECT_EQ(row.totalText(), "200 DA");
   row.type().setSelected("service");
   EXPECT_EQ(line.itemType, "service");
 
   row.quantity().entry().set_text("");
   EXPECT_EQ(line.quantity, 0);
-  EXPECT_EQ(row.totalText(), "0 DZD");
+  EXPECT_EQ(row.totalText(), "0 DA");
   EXPECT_FALSE(line.isValid()) << "quantity 0";
   row.quantity().entry().set_text("3");
 

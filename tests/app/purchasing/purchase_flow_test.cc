@@ -48,11 +48,11 @@ std::string flowLabelText(PurchasingRig& rig, const std::string& name) {
 }  // namespace
 
 TEST(ShopVisits, Numbers) {
-  EXPECT_EQ(app::supply::wholeDinars(1234.6), "1235 DZD");
-  EXPECT_EQ(app::supply::wholeDinars(900), "900 DZD");
-  EXPECT_EQ(app::supply::wholeDinars(2.5), "3 DZD");
-  EXPECT_EQ(app::supply::wholeDinars(-2.5), "-3 DZD");
-  EXPECT_EQ(app::supply::wholeDinars(-0.4), "0 DZD");
+  EXPECT_EQ(app::supply::wholeDinars(1234.6), "1235 DA");
+  EXPECT_EQ(app::supply::wholeDinars(900), "900 DA");
+  EXPECT_EQ(app::supply::wholeDinars(2.5), "3 DA");
+  EXPECT_EQ(app::supply::wholeDinars(-2.5), "-3 DA");
+  EXPECT_EQ(app::supply::wholeDinars(-0.4), "0 DA");
   EXPECT_EQ(app::supply::geoUri(36.75, 3.06), "geo:36.75,3.06?q=36.75,3.06");
   EXPECT_EQ(app::supply::geoUri(36.7512345, -3), "geo:36.7512345,-3?q=36.7512345,-3");
   const struct {
@@ -86,8 +86,8 @@ TEST(ShopVisits, CardsCheapestAndMap) {
   rig.backend.script();
   auto& section = rig.open(*Gtk::make_managed<app::supply::ShopVisitsSection>(rig.backend.container(), "r1", false));
   ASSERT_TRUE(rig.waitShown("shop-visit-a"));
-  EXPECT_EQ(flowLabelText(rig, "shop-visit-a-price"), "900 DZD · Cheapest");
-  EXPECT_EQ(flowLabelText(rig, "shop-visit-b-price"), "1000 DZD");
+  EXPECT_EQ(flowLabelText(rig, "shop-visit-a-price"), "900 DA · Cheapest");
+  EXPECT_EQ(flowLabelText(rig, "shop-visit-b-price"), "1000 DA");
   EXPECT_NE(rig.findAs<Gtk::Label>("shop-visit-a-price")->get_style_context()->get_color().to_string(),
             rig.findAs<Gtk::Label>("shop-visit-b-price")->get_style_context()->get_color().to_string());
   EXPECT_EQ(rig.find("shop-visit-a-map"), nullptr) << "no longitude";
@@ -104,7 +104,7 @@ TEST(ShopVisits, CardsCheapestAndMap) {
   // One visit: no "Cheapest", the price rounded to whole dinars.
   rig.backend.container().invalidate(app::supply::shopVisitsProvider("r1"));
   ASSERT_TRUE(rig.waitShown("shop-visit-c"));
-  EXPECT_EQ(flowLabelText(rig, "shop-visit-c-price"), "1235 DZD");
+  EXPECT_EQ(flowLabelText(rig, "shop-visit-c-price"), "1235 DA");
   EXPECT_EQ(section.shown().size(), 1u);
 }
 

@@ -131,14 +131,16 @@ TEST_F(InvoicePaneTest, WhatItShowsByStatusAndAnswer) {
     bool approve, pay, proofs;
   };
   const std::vector<Case> table{
-      {"matched with a difference and a number", "a", R"({"invoice": {"id": "a", "invoiceNumber": "FA-1", "status": "matched",
+      {"matched with a difference and a number", "a",
+       R"({"invoice": {"id": "a", "invoiceNumber": "FA-1", "status": "matched",
           "matchDifference": 0, "totalAmount": 1190}, "acceptedValue": 1190})",
-       "Matches the accepted deliveries (difference 0 DZD).", "1\u202F190 DZD", "0 DZD", true, false, false},
+       "Matches the accepted deliveries (difference 0 DA).", "1\u202F190 DA", "0 DA", true, false, false},
       {"disputed, the value a text", "b", R"({"invoice": {"id": "b", "invoiceNumber": "FA-2", "status": "disputed",
           "matchDifference": 7000}, "acceptedValue": "1190"})",
-       "Does not match the accepted deliveries (difference 7\u202F000 DZD): approving it needs a note.", "<none>",
-       "7\u202F000 DZD", true, false, false},
-      {"received without a difference", "c", R"({"invoice": {"id": "c", "invoiceNumber": "FA-3", "status": "received"}})",
+       "Does not match the accepted deliveries (difference 7\u202F000 DA): approving it needs a note.", "<none>",
+       "7\u202F000 DA", true, false, false},
+      {"received without a difference", "c",
+       R"({"invoice": {"id": "c", "invoiceNumber": "FA-3", "status": "received"}})",
        "No purchase order to match against: approving it needs a note.", "<none>", "—", true, false, false},
       {"approved", "d", R"({"invoice": {"id": "d", "invoiceNumber": "FA-4", "status": "approved"}})",
        "No purchase order to match against: approving it needs a note.", "<none>", "—", false, true, false},

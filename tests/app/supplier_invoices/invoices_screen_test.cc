@@ -141,16 +141,16 @@ TEST(InvoicesRegister, FiltersAndTheUnpaidTotalOfTheRowsShown) {
     std::vector<std::string> shown;
     const char* total;
   } cases[] = {
-      {"", "", false, {"i1", "i2", "i3"}, "Unpaid in this list: 4\u202F000 DZD"},
-      {"", "paid", false, {"i2"}, "Unpaid in this list: 0 DZD"},
-      {"", "", true, {"i3"}, "Unpaid in this list: 3\u202F000 DZD"},  // the paid one is never overdue
-      {"", "paid", true, {}, "Unpaid in this list: 0 DZD"},
-      {"fa-1", "", false, {"i1"}, "Unpaid in this list: 1\u202F000 DZD"},  // a number in upper case
-      {"vir-55", "", false, {"i2"}, "Unpaid in this list: 0 DZD"},         // the payment reference, not shown
-      {"  éco ", "", false, {"i3"}, "Unpaid in this list: 3\u202F000 DZD"},
-      {"bc-7", "received", false, {"i1"}, "Unpaid in this list: 1\u202F000 DZD"},  // the order number
-      {"atlas", "approved", false, {}, "Unpaid in this list: 0 DZD"},
-      {"   ", "", false, {"i1", "i2", "i3"}, "Unpaid in this list: 4\u202F000 DZD"},
+      {"", "", false, {"i1", "i2", "i3"}, "Unpaid in this list: 4\u202F000 DA"},
+      {"", "paid", false, {"i2"}, "Unpaid in this list: 0 DA"},
+      {"", "", true, {"i3"}, "Unpaid in this list: 3\u202F000 DA"},  // the paid one is never overdue
+      {"", "paid", true, {}, "Unpaid in this list: 0 DA"},
+      {"fa-1", "", false, {"i1"}, "Unpaid in this list: 1\u202F000 DA"},  // a number in upper case
+      {"vir-55", "", false, {"i2"}, "Unpaid in this list: 0 DA"},         // the payment reference, not shown
+      {"  éco ", "", false, {"i3"}, "Unpaid in this list: 3\u202F000 DA"},
+      {"bc-7", "received", false, {"i1"}, "Unpaid in this list: 1\u202F000 DA"},  // the order number
+      {"atlas", "approved", false, {}, "Unpaid in this list: 0 DA"},
+      {"   ", "", false, {"i1", "i2", "i3"}, "Unpaid in this list: 4\u202F000 DA"},
   };
   InvoicesRig rig;
   rig.script();
@@ -185,7 +185,8 @@ TEST(InvoicesRegister, FiltersAndTheUnpaidTotalOfTheRowsShown) {
   arabic.script();
   arabic.open(1000);
   EXPECT_EQ(arabic.text("office-invoices-summary"),
-            "غير المدفوع في هذه القائمة: \u2066" "4\u202F000 DZD\u2069");
+            "غير المدفوع في هذه القائمة: \u2066"
+            "4\u202F000 DA\u2069");
 }
 
 TEST(InvoicesRegister, RowsReadAndTurnRedWhenOverdue) {
@@ -197,12 +198,12 @@ TEST(InvoicesRegister, RowsReadAndTurnRedWhenOverdue) {
   Glib::Date yesterday;
   yesterday.set_time_current();
   yesterday.add_days(-1);
-  EXPECT_EQ(second("i3")->get_text(), "— · 3\u202F000 DZD · Due " + yesterday.format_string("%d/%m/%Y"))
+  EXPECT_EQ(second("i3")->get_text(), "— · 3\u202F000 DA · Due " + yesterday.format_string("%d/%m/%Y"))
       << "no supplier, no order";
   Glib::Date tomorrow;
   tomorrow.set_time_current();
   tomorrow.add_days(1);
-  EXPECT_EQ(second("i1")->get_text(), "Atlas · BC-7 · 1\u202F000 DZD · Due " + tomorrow.format_string("%d/%m/%Y"));
+  EXPECT_EQ(second("i1")->get_text(), "Atlas · BC-7 · 1\u202F000 DA · Due " + tomorrow.format_string("%d/%m/%Y"));
   for (const auto& [id, red] : std::vector<std::pair<std::string, bool>>{{"i1", false}, {"i2", false}, {"i3", true}}) {
     const Gdk::RGBA color = second(id)->get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL);
     EXPECT_EQ(std::abs(color.get_red() - 0xDC / 255.0) < 0.01 && std::abs(color.get_green() - 0x35 / 255.0) < 0.01, red)
@@ -368,7 +369,7 @@ TEST(InvoicesRegister, AFailedLoadRetriesAndAnEmptyList) {
   EXPECT_FALSE(rig.shows("office-invoices-summary"));
   ASSERT_TRUE(rig.press("supply-error-action"));
   ASSERT_TRUE(rig.waitShown("office-invoices-empty"));
-  EXPECT_EQ(rig.text("office-invoices-summary"), "Unpaid in this list: 0 DZD");
+  EXPECT_EQ(rig.text("office-invoices-summary"), "Unpaid in this list: 0 DA");
 
   // the server out of reach: the saved copy under its banner, totalled like a fresh list
   InvoicesRig offline;
@@ -380,7 +381,7 @@ TEST(InvoicesRegister, AFailedLoadRetriesAndAnEmptyList) {
   EXPECT_NE(offline.text("cached-banner-text").find("04/03/2026"), std::string::npos)
       << offline.text("cached-banner-text");
   EXPECT_EQ(fromCopy.shownIds().size(), 3u);
-  EXPECT_EQ(offline.text("office-invoices-summary"), "Unpaid in this list: 4\u202F000 DZD");
+  EXPECT_EQ(offline.text("office-invoices-summary"), "Unpaid in this list: 4\u202F000 DA");
 }
 
 }  // namespace

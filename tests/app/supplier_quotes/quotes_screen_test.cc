@@ -127,8 +127,8 @@ TEST(OfficeQuotes, TheApprovedRequestsFilteredAndSearched) {
   ui_test::pumpPending();
   Gtk::Widget* row = rig.find("office-quotes-row-r2");
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(withoutIsolates(textsUnder(*row)), "DA-2 | Concrete plant · Amel · 1\u202F200 DZD · Needed by 05/03/2026");
-  EXPECT_EQ(withoutIsolates(textsUnder(*rig.find("office-quotes-row-r3"))), "— | Other · 0 DZD");
+  EXPECT_EQ(withoutIsolates(textsUnder(*row)), "DA-2 | Concrete plant · Amel · 1\u202F200 DA · Needed by 05/03/2026");
+  EXPECT_EQ(withoutIsolates(textsUnder(*rig.find("office-quotes-row-r3"))), "— | Other · 0 DA");
 }
 
 TEST(OfficeQuotes, NothingToCreateAndTheRefresh) {

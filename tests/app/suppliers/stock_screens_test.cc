@@ -376,11 +376,11 @@ TEST(ItemSuppliersPanel, BestPricesAverageLinesAndAccepting) {
   ASSERT_TRUE(rig.settled());
   // Offers at 900 and 850 beat a lowest price of 800; a rejected but priced offer beats
   // the lowest price; nothing priced is a dash.
-  EXPECT_EQ(rig.text("item-supplier-s1-price"), "850 DZD");
-  EXPECT_EQ(rig.text("item-supplier-s2-price"), "690 DZD");
+  EXPECT_EQ(rig.text("item-supplier-s1-price"), "850 DA");
+  EXPECT_EQ(rig.text("item-supplier-s2-price"), "690 DA");
   EXPECT_EQ(rig.text("item-supplier-s3-price"), "\u2014");
   EXPECT_FALSE(rig.has("item-supplier-s1-average")) << "no purchase, no average";
-  EXPECT_EQ(rig.text("item-supplier-s2-average"), "avg 720 DZD \u00B7 last buy 710 DZD");
+  EXPECT_EQ(rig.text("item-supplier-s2-average"), "avg 720 DA \u00B7 last buy 710 DA");
   EXPECT_EQ(rig.text("item-supplier-s1-subtitle"), "021 \u00B7 Lead time 3 days \u00B7 \u2605 4.3");
   EXPECT_TRUE(rig.has("item-supplier-s1-star"));
   EXPECT_TRUE(rig.has("item-supplier-s3-truck"));
@@ -416,7 +416,7 @@ TEST(OfferComparisonSheet, TheServersSummaryAndOrder) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].rawQuery, "orgId=org-1&stockItemId=i1&validOnly=1&limit=50");
   EXPECT_EQ(rig.text("offer-comparison-summary"),
-            "2 offers from 1 suppliers \u00B7 lowest 850 DZD \u00B7 avg 875 DZD \u00B7 spread 50 DZD");
+            "2 offers from 1 suppliers \u00B7 lowest 850 DA \u00B7 avg 875 DA \u00B7 spread 50 DA");
   EXPECT_NE(rig.text("offer-comparison-summary"), rig.text("item-suppliers-summary"));
   EXPECT_EQ(rig.text("offer-comparison-q2-subtitle"), "1 \u00B7 Valid until \u2014");
   EXPECT_EQ(rig.text("offer-comparison-q1-subtitle"), "2 pcs \u00B7 Valid until \u206601/05/2025\u2069");

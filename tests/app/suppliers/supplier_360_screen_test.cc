@@ -238,13 +238,13 @@ TEST(Supplier360Screen, ProfileFiguresAndTheHistoryWindow) {
   EXPECT_EQ(rig.find("supplier-360-fact-NIF"), nullptr);
 
   // The whole history carries the server's totals.
-  EXPECT_EQ(rig.text("supplier-360-history-totals"), "2 lines \u00B7 2 items \u00B7 qty 3 \u00B7 2\u202F400 DZD");
-  EXPECT_EQ(rig.text("supplier-360-history-row-0-variance"), "+50 DZD");
+  EXPECT_EQ(rig.text("supplier-360-history-totals"), "2 lines \u00B7 2 items \u00B7 qty 3 \u00B7 2\u202F400 DA");
+  EXPECT_EQ(rig.text("supplier-360-history-row-0-variance"), "+50 DA");
   // The invoice's status reads as a word of the language, never the server's code.
   const std::string invoiced = rig.text("supplier-360-history-row-0-subtitle");
   EXPECT_NE(invoiced.find("Paid"), std::string::npos) << invoiced;
   EXPECT_EQ(invoiced.find("paid"), std::string::npos) << invoiced;
-  EXPECT_EQ(rig.text("supplier-360-history-row-1-variance"), "-20 DZD");
+  EXPECT_EQ(rig.text("supplier-360-history-row-1-variance"), "-20 DA");
   // A window from after its end keeps nothing, and says so without a spend.
   const std::size_t reads = rig.viewReads();
   screen.setFrom(Glib::Date(21, Glib::Date::MARCH, 2025));
@@ -256,7 +256,7 @@ TEST(Supplier360Screen, ProfileFiguresAndTheHistoryWindow) {
   // The window filters what is held; it never reads again.
   screen.setFrom(Glib::Date(1, Glib::Date::MARCH, 2025));
   screen.setTo(Glib::Date(10, Glib::Date::MARCH, 2025));
-  EXPECT_EQ(rig.text("supplier-360-history-totals"), "1 lines \u00B7 1 items \u00B7 qty 2 \u00B7 1\u202F800 DZD");
+  EXPECT_EQ(rig.text("supplier-360-history-totals"), "1 lines \u00B7 1 items \u00B7 qty 2 \u00B7 1\u202F800 DA");
   EXPECT_EQ(rig.viewReads(), reads);
   screen.selectTab(3);
   ASSERT_TRUE(rig.press("supDirHistClear"));

@@ -165,7 +165,7 @@ TEST(SupplierDirectoryScreen, RowsAndFigures) {
   EXPECT_EQ(rig.text("supplier-e-avatar"), "É");
   EXPECT_EQ(rig.text("supplier-n-avatar"), "?");
   EXPECT_EQ(rig.text("supplier-e-line1"), "F-1 · 021");
-  EXPECT_EQ(rig.text("supplier-e-line2"), "3 items catalogued · ★ 4.3 · 1\u202F500 DZD");
+  EXPECT_EQ(rig.text("supplier-e-line2"), "3 items catalogued · ★ 4.3 · 1\u202F500 DA");
   EXPECT_EQ(rig.text("supplier-n-line2"), "—");
   EXPECT_EQ(rig.find("supplier-n-line1"), nullptr);
   EXPECT_NE(rig.find("supplier-e-star"), nullptr);

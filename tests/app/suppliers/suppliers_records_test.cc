@@ -245,7 +245,7 @@ TEST(DirectoryQuery, ParametersKeyAndIdentity) {
 
 TEST(DirectoryTexts, MoneyAndDays) {
   EXPECT_EQ(dirMoney(std::nullopt), "\u2014");
-  EXPECT_EQ(dirMoney(1234.5), "1\u202F234,50 DZD");
+  EXPECT_EQ(dirMoney(1234.5), "1\u202F234,50 DA");
   EXPECT_EQ(dirDay(std::nullopt), "\u2014");
   EXPECT_EQ(dirDay(Glib::DateTime::create_local(2026, 3, 5, 9, 0, 0)), "\u206605/03/2026\u2069");
 }

@@ -119,7 +119,7 @@ TEST(SupplyLabels, ErrorTextsByKind) {
   const std::string nnbsp = "\u202F";
   const std::vector<std::pair<std::exception_ptr, std::string>> cases{
       {refusal(403, R"({"error": "over_limit", "limit": 150000})"),
-       "Above your approval limit (150" + nnbsp + "000 DZD): a higher approver must decide."},
+       "Above your approval limit (150" + nnbsp + "000 DA): a higher approver must decide."},
       {refusal(403, R"({"error": "over_limit"})"), "This amount is above your approval limit."},
       {refusal(409, R"({"error": "insufficient_stock", "available": 3.5})"), "Not enough in stock: 3.5 available."},
       {refusal(409, R"({"error": "insufficient_stock"})"), "Not enough in stock."},

@@ -35,16 +35,16 @@ void checkNumbers() {
   };
   for (const auto& [value, text] : quantities) EXPECT_EQ(formatQty(value), text) << value;
   const std::vector<std::pair<double, std::string>> amounts{
-      {0, "0 DZD"},
-      {1234.5, "1" + nnbsp + "234,50 DZD"},
-      {-1500, "-1" + nnbsp + "500 DZD"},
-      {999.999, "1" + nnbsp + "000 DZD"},
-      {1000000, "1" + nnbsp + "000" + nnbsp + "000 DZD"},
-      {0.5, "0,50 DZD"},
-      {0.125, "0,13 DZD"},
-      {-0.001, "0 DZD"},
-      {-0.005, "-0,01 DZD"},
-      {150000, "150" + nnbsp + "000 DZD"},
+      {0, "0 DA"},
+      {1234.5, "1" + nnbsp + "234,50 DA"},
+      {-1500, "-1" + nnbsp + "500 DA"},
+      {999.999, "1" + nnbsp + "000 DA"},
+      {1000000, "1" + nnbsp + "000" + nnbsp + "000 DA"},
+      {0.5, "0,50 DA"},
+      {0.125, "0,13 DA"},
+      {-0.001, "0 DA"},
+      {-0.005, "-0,01 DA"},
+      {150000, "150" + nnbsp + "000 DA"},
   };
   for (const auto& [value, text] : amounts) EXPECT_EQ(formatDzd(value), text) << value;
   const std::vector<std::pair<std::string, std::optional<double>>> typed{
