@@ -168,7 +168,9 @@ void ClientHomeScreen::build() {
 
 void ClientHomeScreen::buildOrders(const std::string& zone) {
   const auto orders = ref_.watch(clientOrdersProvider(history_));
-  const auto list = orders.valueOrNull();
+  // A reload keeps the cards while it runs; one that fails shows the failure, as the
+  // first load does.
+  const std::optional<std::vector<ClientOrder>> list = orders.hasError() ? std::nullopt : orders.valueOrNull();
   std::string key = std::string(history_ ? "h" : "a") + language_ + zone;
   std::vector<std::string> cardKeys;
   if (list) {

@@ -34,7 +34,7 @@ struct HomeRig : ClientRig {
       if (r.rawQuery == "scope=history")
         return LoopbackReply::json(200, R"({"orders": [{"id": "h1", "status": "delivered", "requestedVolumeM3": 12,
                                                        "deliveredVolumeM3": 12}]})");
-      LoopbackReply reply = LoopbackReply::json(200, activeOrders);
+      LoopbackReply reply = failActive ? LoopbackReply::json(500, "{}") : LoopbackReply::json(200, activeOrders);
       return holdActive ? LoopbackReply::heldUntilReleased(std::move(reply)) : reply;
     });
   }
@@ -55,6 +55,7 @@ struct HomeRig : ClientRig {
   }
   sync_testing::ManualClock clock;
   app::ClientHomeScreen* screen = nullptr;
+  bool failActive = false;  // the orders in progress answer 500
   bool holdActive = false;  // each answer of the orders in progress waits for releaseHeld
   // What the orders in progress answer.
   std::string activeOrders = R"({"orders": [{"id": "a1", "status": "confirmed", "requestedVolumeM3": 12,
@@ -212,6 +213,20 @@ TEST(ClientHome, AReloadWithNewFiguresKeepsTheCardsAndTheirPlace) {
   ui_test::pumpPending();
   EXPECT_EQ(rig.find("client-order-a7"), card);
   EXPECT_EQ(adjustment->get_value(), 700);
+}
+
+// A reload that fails says so, as the first load does, rather than leaving the old cards
+// as if they were fresh.
+TEST(ClientHome, AFailedReloadShowsTheFailure) {
+  HomeRig rig;
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("client-order-a1"));
+  rig.settle();
+  rig.failActive = true;
+  rig.clock.advance(30s);
+  ASSERT_TRUE(rig.waitShown("client-orders-error"));
+  EXPECT_FALSE(rig.find("client-order-a1"));
+  rig.settle();
 }
 
 // The account's settings and security pages live in the staff's "More" branch; a customer
