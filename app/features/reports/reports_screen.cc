@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
@@ -44,8 +45,9 @@ Gtk::Label& line(const std::string& name, const std::string& text, const char* c
   return label;
 }
 
-std::string distanceAndMinutes(double km, double minutes) {
-  return wire::fixedDecimals(km, 1) + " km · " + wire::fixedDecimals(minutes, 0) + " min";
+// Each figure with its unit in the user's language, isolated with it in Arabic.
+std::string distanceAndMinutes(double km, double minutes, const std::string& language) {
+  return formatQuantity(km, "km", language, 1) + " · " + formatDuration(std::llround(minutes), language);
 }
 
 }  // namespace
@@ -209,9 +211,8 @@ Gtk::Widget& ReportsScreen::reportList(const TripReport& report, const std::stri
 }
 
 std::string ReportsScreen::totalLine(const TripReport& report, const std::string& language) {
-  return tr("w9hRepFleetTotal", language) + ": " +
-         isolateLeftToRight(std::to_string(report.vehicles) + " · " +
-                            distanceAndMinutes(report.distanceKm, report.durationMin));
+  return tr("w9hRepFleetTotal", language) + ": " + formatNumber(report.vehicles, language) + " · " +
+         distanceAndMinutes(report.distanceKm, report.durationMin, language);
 }
 
 std::string ReportsScreen::periodLine(const std::string& from, const std::string& to, const std::string& zone,
@@ -221,7 +222,7 @@ std::string ReportsScreen::periodLine(const std::string& from, const std::string
 
 std::string ReportsScreen::tripFigures(const TripReportRow& row, const std::string& language) {
   return std::to_string(row.count) + " " + tr(row.count == 1 ? "repTripWord" : "repTripsWord", language) + " · " +
-         isolateLeftToRight(distanceAndMinutes(row.distanceKm, row.durationMin));
+         distanceAndMinutes(row.distanceKm, row.durationMin, language);
 }
 
 std::string ReportsScreen::tripSpan(const TripReportRow& row, const std::string& zone, const std::string& language) {

@@ -108,15 +108,34 @@ TEST(ReportsScreen, TheCardsTextsWholeInEveryLocale) {
     rig.h.server.on("GET", kTrips, LoopbackReply::json(200, kAnswer));
     rig.open();
     ASSERT_TRUE(rig.waitShown("rep-summary"));
-    EXPECT_EQ(rig.textOf("rep-total"), "Fleet total: \u20663 · 19.3 km · 45 min\u2069");
+    EXPECT_EQ(rig.textOf("rep-total"), "Fleet total: 3 · 19.3 km · 45 min");
     EXPECT_EQ(rig.textOf("rep-period-line"), "\u20662026-04-24 11:00 → 2026-05-01 11:00\u2069");
     EXPECT_EQ(rig.textOf("rep-vehicle-0-title"), "Mixer 1 · 12-345");
-    EXPECT_EQ(rig.textOf("rep-vehicle-0-figures"), "1 trip · \u206612.3 km · 31 min\u2069");
+    EXPECT_EQ(rig.textOf("rep-vehicle-0-figures"), "1 trip · 12.3 km · 31 min");
     EXPECT_EQ(rig.textOf("rep-vehicle-0-span"), "\u20662026-04-30 07:00 → 2026-04-30 16:30\u2069");
-    EXPECT_EQ(rig.textOf("rep-vehicle-1-figures"), "0 trips · \u20660.0 km · 0 min\u2069");
+    EXPECT_EQ(rig.textOf("rep-vehicle-1-figures"), "0 trips · 0 km · 0 min");
     EXPECT_EQ(rig.textOf("rep-vehicle-1-span"), "");
-    EXPECT_EQ(rig.textOf("rep-vehicle-2-figures"), "2 trips · \u20667.0 km · 14 min\u2069");
+    EXPECT_EQ(rig.textOf("rep-vehicle-2-figures"), "2 trips · 7 km · 14 min");
     EXPECT_EQ(rig.textOf("rep-vehicle-2-span"), "\u20662026-04-29 23:00 → \u2069");
+  }
+}
+
+TEST(ReportsScreen, FiguresInTheUsersLanguage) {
+  // A French decimal comma; in Arabic each figure keeps its unit after it, isolated with it.
+  const struct {
+    const char* language;
+    const char* total;
+  } cases[] = {
+      {"fr", "3 · 19,3 km · 45 min"},
+      {"ar", "\u20663\u2069 · \u206819.3 كم\u2069 · \u206845 د\u2069"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ScreenRig rig(RigOptions{{"reports.export", "gps.history.read"}, c.language});
+    rig.h.server.on("GET", kTrips, LoopbackReply::json(200, kAnswer));
+    rig.open();
+    ASSERT_TRUE(rig.waitShown("rep-summary"));
+    EXPECT_TRUE(rig.textOf("rep-total").ends_with(c.total)) << rig.textOf("rep-total");
   }
 }
 
