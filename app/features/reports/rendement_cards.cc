@@ -3,6 +3,7 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <json/json_numbers.h>
+#include <text/filled_text.h>
 #include <text/letter_case.h>
 #include <ui/card.h>
 #include <ui/progress_line.h>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
+#include "base/time/bidi_isolate.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "data/wire/decimal_text.h"
@@ -162,8 +165,10 @@ Gtk::Button& driverCard(const DriverRendement& d, const std::string& language, s
   if (d.overspeedCount < 1) {
     pills.add(pill(key + "-pill-speed", "✓ " + tr("rdmNoSpeeding", language), Tone::green));
   } else {
-    std::string text = "⚠ " + std::to_string(d.overspeedCount) + " " + lower("rdmSpeeding", language);
-    if (d.maxSpeedKmh) text += " · " + ltr("max " + std::to_string(rounded(*d.maxSpeedKmh)) + " km/h");
+    std::string text = "⚠ " + pluralText("rdmSpeedingCount", d.overspeedCount, language);
+    if (d.maxSpeedKmh)
+      text += " · " +
+              fw::filled(tr("spdMax", language), "{n}", isolatedIn(language, std::to_string(rounded(*d.maxSpeedKmh))));
     pills.add(pill(key + "-pill-speed", text, Tone::red));
   }
   if (d.driveEfficiency)

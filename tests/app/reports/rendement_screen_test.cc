@@ -62,6 +62,24 @@ struct ScreenRig : ReportsRig {
   }
 };
 
+TEST(DriverRendementScreen, TheSpeedingPillCountsInTheUsersLanguage) {
+  const struct {
+    const char* language;
+    const char* pill;
+  } cases[] = {
+      {"fr", "⚠ 1 excès de vitesse · max 98 km/h"},
+      {"ar", "⚠ \u20661\u2069 مخالفة سرعة · الأقصى \u206698\u2069 كم/س"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ScreenRig rig(RigOptions{{"gps.export"}, c.language});
+    rig.h.server.on("GET", kReport, LoopbackReply::json(200, kAnswer));
+    rig.open();
+    ASSERT_TRUE(rig.waitShown("rdm-kpis"));
+    EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-speed"), c.pill);
+  }
+}
+
 TEST(DriverRendementScreen, TheTextsWholeInEveryLocale) {
   for (const char* locale : {"C.UTF-8", "fr_FR.UTF-8"}) {
     SCOPED_TRACE(locale);
@@ -81,7 +99,7 @@ TEST(DriverRendementScreen, TheTextsWholeInEveryLocale) {
     EXPECT_EQ(rig.textOf("rdm-driver-d2-figures"), "0 rotations (1 outside planning) · \u20660.0 m³ · 0 km\u2069");
     EXPECT_EQ(rig.textOf("rdm-driver-d2-days"), "0 days · \u20660.0\u2069 h work/day");
     EXPECT_EQ(rig.textOf("rdm-driver-d1-pill-speed"), "✓ No speeding");
-    EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-speed"), "⚠ 1 speed infractions · \u2066max 98 km/h\u2069");
+    EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-speed"), "⚠ 1 speed infraction · max 98 km/h");
     EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-driving"), "Driving 88 %");
     EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-ontime"), "On time 3/4");
     EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-harsh"), "4 harsh driving");
