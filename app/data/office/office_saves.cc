@@ -14,13 +14,21 @@ namespace app::office {
 
 using app::supply::parseQuantity;
 
+InvoiceProblems invoiceProblems(const InvoiceFormValues& values) {
+  InvoiceProblems problems;
+  if (!values.supplierId || values.supplierId->empty()) problems.supplier = "offPickSupplier";
+  if (fw::trimmedText(values.invoiceNumber).empty()) problems.number = "offInvoiceNumberRequired";
+  const std::optional<double> ht = parseQuantity(values.amountHt);
+  if (!ht || *ht < 0) problems.amountHt = "offAmountHtRequired";
+  if (parseQuantity(values.vatAmount).value_or(0) < 0) problems.vat = "offVatNegative";
+  return problems;
+}
+
 std::optional<fw::Json> invoiceSaveBody(const InvoiceFormValues& values, const std::optional<std::string>& orgId) {
+  if (invoiceProblems(values).any()) return std::nullopt;
   const std::optional<double> ht = parseQuantity(values.amountHt);
   const double vat = parseQuantity(values.vatAmount).value_or(0);
   const std::optional<double> total = parseQuantity(values.totalAmount);
-  if (!values.supplierId || values.supplierId->empty() || fw::trimmedText(values.invoiceNumber).empty() || !ht ||
-      *ht < 0 || vat < 0)
-    return std::nullopt;
   return buildInvoicePayload(orgId, *values.supplierId, values.orderId, values.invoiceNumber, values.invoiceDate,
                              values.dueDate, *ht, vat, total);
 }

@@ -28,8 +28,21 @@ struct InvoiceFormValues {
   std::optional<Glib::DateTime> dueDate;
 };
 
-// Valid with a supplier, a number that is not blank and an amount excluding VAT, neither
-// that amount nor the VAT below 0.
+// What keeps an invoice from being saved, field by field: the key of each field's
+// message, none for a field that is right. A supplier must be chosen, the number must
+// not be blank, the amount excluding VAT must be a number of 0 or more and the VAT must
+// not be below 0.
+struct InvoiceProblems {
+  std::optional<std::string> supplier;
+  std::optional<std::string> number;
+  std::optional<std::string> amountHt;
+  std::optional<std::string> vat;
+
+  bool any() const { return supplier || number || amountHt || vat; }
+};
+InvoiceProblems invoiceProblems(const InvoiceFormValues& values);
+
+// Valid without invoiceProblems.
 std::optional<fw::Json> invoiceSaveBody(const InvoiceFormValues& values, const std::optional<std::string>& orgId);
 
 // One request line as the quote prices it.
