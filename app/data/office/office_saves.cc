@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/dispatch/plan_rules.h"
@@ -45,20 +46,42 @@ std::optional<std::int64_t> deliveryDaysOf(const std::string& text, bool& valid)
   return static_cast<std::int64_t>(*read);
 }
 
+bool QuoteProblems::any() const {
+  return supplier || amount || deliveryDays ||
+         std::any_of(prices.begin(), prices.end(), [](const auto& price) { return price.has_value(); });
+}
+
+QuoteProblems quoteProblems(const QuoteFormValues& values) {
+  QuoteProblems problems;
+  if (!values.supplierId || values.supplierId->empty()) problems.supplier = "offPickSupplier";
+  for (const QuoteLinePrice& line : values.lines) {
+    const std::optional<double> price = parseQuantity(line.price);
+    problems.prices.push_back(!price || *price < 0 ? std::optional<std::string>("offQuotePriceRequired")
+                                                   : std::nullopt);
+  }
+  if (values.lines.empty()) {
+    const std::optional<double> amount = parseQuantity(values.amount);
+    if (!amount || *amount < 0) problems.amount = "offQuoteAmountRequired";
+  }
+  bool daysValid = true;
+  deliveryDaysOf(values.deliveryDays, daysValid);
+  if (!daysValid) problems.deliveryDays = "offDeliveryDaysInvalid";
+  return problems;
+}
+
 std::optional<fw::Json> quoteSaveBody(const QuoteFormValues& values) {
+  if (quoteProblems(values).any()) return std::nullopt;
   std::vector<QuoteLine> lines;
   double sum = 0;
   for (const QuoteLinePrice& line : values.lines) {
-    const std::optional<double> price = parseQuantity(line.price);
-    if (!price || *price < 0) return std::nullopt;
-    lines.push_back(QuoteLine{line.requestLineId, *price});
-    sum += *price * line.quantity;
+    const double price = parseQuantity(line.price).value_or(0);
+    lines.push_back(QuoteLine{line.requestLineId, price});
+    sum += price * line.quantity;
   }
-  const std::optional<double> total = values.lines.empty() ? parseQuantity(values.amount) : std::optional(sum);
+  const double total = values.lines.empty() ? parseQuantity(values.amount).value_or(0) : sum;
   bool daysValid = true;
   const std::optional<std::int64_t> days = deliveryDaysOf(values.deliveryDays, daysValid);
-  if (!values.supplierId || values.supplierId->empty() || !total || *total < 0 || !daysValid) return std::nullopt;
-  return buildQuotePayload(*values.supplierId, *total, days, values.validUntil, values.reference, values.notes, lines);
+  return buildQuotePayload(*values.supplierId, total, days, values.validUntil, values.reference, values.notes, lines);
 }
 
 Glib::DateTime officeDayStart(const Glib::Date& day) {
