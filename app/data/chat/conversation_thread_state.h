@@ -1,6 +1,7 @@
 #pragma once
 
 #include <async/broadcast.h>
+#include <async/completer.h>
 #include <async/lifetime.h>
 #include <async/task.h>
 
@@ -204,6 +205,9 @@ class ConversationThreadState {
   fw::Subscription pollTimer_;
 
   std::vector<std::pair<std::string, std::string>> mediaCache_;  // message id, bytes; oldest first
+  // The downloads under way by message id: a bubble drawn again meanwhile waits for the
+  // same one instead of downloading the attachment a second time.
+  std::map<std::string, fw::Completer<std::optional<std::string>>> mediaInFlight_;
   std::map<std::string, std::string> clipPaths_;
   std::set<std::string> sweptIds_;
   std::optional<std::string> viewedImageId_;

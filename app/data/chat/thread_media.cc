@@ -115,20 +115,30 @@ fw::Task<std::optional<std::string>> ConversationThreadState::mediaBytesOf(Conve
                                                                            std::string messageId, Alive alive) {
   for (const auto& [id, bytes] : self->mediaCache_)
     if (id == messageId) co_return bytes;  // a hit keeps its place
+  if (const auto running = self->mediaInFlight_.find(messageId); running != self->mediaInFlight_.end()) {
+    const fw::Completer<std::optional<std::string>> download = running->second;
+    co_return co_await download.wait();
+  }
+  fw::Completer<std::optional<std::string>> download;
+  self->mediaInFlight_.emplace(messageId, download);
   auto repository = self->options_.repository;
-  std::string bytes;
+  std::optional<std::string> bytes;
   try {
     bytes = co_await repository->attachmentBytes(messageId);
   } catch (...) {
     logUnlessCancelled(kLogPrefix, "an attachment did not download", std::current_exception());
-    co_return std::nullopt;
   }
-  if (bytes.empty()) co_return std::nullopt;
-  if (!alive) co_return bytes;
-  auto& cache = self->mediaCache_;
-  std::erase_if(cache, [&](const auto& entry) { return entry.first == messageId; });
-  cache.emplace_back(messageId, bytes);
-  if (cache.size() > kMediaCacheSize) cache.erase(cache.begin());
+  if (bytes && bytes->empty()) bytes.reset();
+  if (alive) {
+    self->mediaInFlight_.erase(messageId);
+    if (bytes) {
+      auto& cache = self->mediaCache_;
+      std::erase_if(cache, [&](const auto& entry) { return entry.first == messageId; });
+      cache.emplace_back(messageId, *bytes);
+      if (cache.size() > kMediaCacheSize) cache.erase(cache.begin());
+    }
+  }
+  download.complete(bytes);
   co_return bytes;
 }
 

@@ -11,9 +11,11 @@ namespace app {
 
 namespace {
 
+// A company's NIF has 15 digits; the older ones, still in use, 20.
 constexpr std::size_t kTaxIdDigits = 15;
+constexpr std::size_t kOlderTaxIdDigits = 20;
 
-// Whether the text is kTaxIdDigits digits and white space between them.
+// Whether the text is a NIF's digits and white space between them.
 bool isTaxId(std::string_view text) {
   if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return false;
   std::size_t digits = 0;
@@ -24,7 +26,7 @@ bool isTaxId(std::string_view text) {
     if (g_unichar_digit_value(c) < 0) return false;
     ++digits;
   }
-  return digits == kTaxIdDigits;
+  return digits == kTaxIdDigits || digits == kOlderTaxIdDigits;
 }
 
 }  // namespace

@@ -12,9 +12,13 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/fleet/fleet_remote.h"
+#include "data/local/app_database.h"
 #include "data/local/local_rows.h"
 #include "data/sync/local_store.h"
+#include "data/sync/outbox_table.h"
+#include "data/sync/queued_send.h"
 #include "data/sync/store_providers.h"
+#include "data/sync/sync_engine.h"
 #include "data/wire/api_fetch.h"
 #include "json/json_members.h"
 
@@ -38,7 +42,7 @@ fw::Task<Driver> updateIdentity(FleetRemote remote, std::string driverId, std::s
 // The queued path of a vehicle update: none when the vehicle is not in the store, which
 // leaves the direct request to the caller.
 fw::Task<std::optional<VehicleDetail>> queueVehicleChange(std::shared_ptr<LocalStore> store, std::string vehicleId,
-                                                          std::string path, fw::Json changes, std::string deletedText) {
+                                                          std::string path, fw::Json changes, std::string language) {
   const bool ready = co_await store->ready(kVehiclesScope);
   if (!ready) co_return std::nullopt;
   LocalRows rows(store->engine()->db());
@@ -46,10 +50,14 @@ fw::Task<std::optional<VehicleDetail>> queueVehicleChange(std::shared_ptr<LocalS
   if (!row) co_return std::nullopt;
   // Queued behind its own delete, the change would be sent after the row is gone; sent
   // directly as well, it would reach the server twice. Neither is what the user meant.
-  if (row->deletedAt) throw ApiFailure::withMessage(std::move(deletedText), "vehicle_deleted_locally");
+  if (row->deletedAt) throw ApiFailure::withMessage(tr("fleetVehicleDeletedHere", language), "vehicle_deleted_locally");
 
   QueuedWrite written = co_await store->engine()->writer().update(changes, path, vehicleId, kVehiclesScope);
   store->wrote(kVehiclesScope);
+  // The form says at once what the server made of the change, while the typed text is
+  // still in it: a refusal is not reported as saved.
+  const QueuedSend sent = co_await awaitQueuedSend(store->engine(), kVehiclesScope, vehicleId);
+  if (sent.refusal) throw queuedRefusalFailure(*sent.refusal, language);
   std::optional<fw::Json> composed = co_await rows.composedRow(kVehiclesScope, vehicleId);
   // A pull may have removed the row meanwhile; the change is queued all the same, so
   // answer with what was written rather than sending it a second time.
@@ -58,10 +66,10 @@ fw::Task<std::optional<VehicleDetail>> queueVehicleChange(std::shared_ptr<LocalS
 }
 
 fw::Task<VehicleDetail> updateVehicleOn(std::shared_ptr<LocalStore> store, std::shared_ptr<KavriApi> api,
-                                        std::string vehicleId, std::string path, fw::Json changes,
-                                        std::string deletedText, fw::Cancellable cancellable) {
+                                        std::string vehicleId, std::string path, fw::Json changes, std::string language,
+                                        fw::Cancellable cancellable) {
   if (store) {
-    auto queued = co_await queueVehicleChange(std::move(store), vehicleId, path, changes, std::move(deletedText));
+    auto queued = co_await queueVehicleChange(std::move(store), vehicleId, path, changes, std::move(language));
     if (queued) co_return std::move(*queued);
   }
   co_return co_await FleetRemote(std::move(api)).patchVehicle(vehicleId, std::move(changes), std::move(cancellable));
@@ -115,8 +123,16 @@ fw::Task<VehicleDetail> updateVehicleWith(fw::Ref& ref, std::string vehicleId, f
                                           fw::Cancellable cancellable) {
   std::string path = "/vehicles/" + fw::pathSegment(vehicleId);
   return updateVehicleOn(ref.read(localStoreProvider), ref.read(apiProvider), std::move(vehicleId), std::move(path),
-                         std::move(changes), tr("fleetVehicleDeletedHere", ref.read(localeProvider)),
-                         ref.cancellable(std::move(cancellable)));
+                         std::move(changes), ref.read(localeProvider), ref.cancellable(std::move(cancellable)));
+}
+
+fw::Task<bool> vehicleChangeWaiting(std::shared_ptr<LocalStore> store, std::string vehicleId) {
+  if (!store) co_return false;
+  auto read = [vehicleId = std::move(vehicleId)](fw::Connection& c) {
+    return !OutboxTable::ofRow(c, kVehiclesScope, vehicleId).empty();
+  };
+  auto reading = store->engine()->db().run(std::move(read));
+  co_return co_await reading;
 }
 
 namespace {
@@ -139,6 +155,9 @@ std::string apiErrorMessage(const std::exception& error, const std::string& fall
 
 std::string apiErrorMessage(const std::exception_ptr& error, const std::string& fallback) {
   const ClassifiedFailure read = classifyFailure(error);
+  // A refusal raised in words here (a queued change the server refused, a vehicle deleted
+  // on this desktop) says them.
+  if (read.source == FailureSource::apiFailure && read.message) return *read.message;
   return read.source == FailureSource::httpClient ? messageOfBody(read.body, fallback) : fallback;
 }
 

@@ -4,6 +4,7 @@
 #include <async/task.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,8 @@ class Ref;
 // flight with fw::CancelledError when `cancellable` is cancelled; without one, when the
 // reader's owner goes (Ref::cancellable: the screen, or the provider's computation).
 namespace app {
+
+class LocalStore;
 
 fw::Task<Driver> createDriver(fw::Ref& ref, std::string name, std::string orgId,
                               std::optional<std::string> phone = std::nullopt, fw::Cancellable cancellable = {});
@@ -49,9 +52,14 @@ fw::Task<VehicleDetail> updateVehicle(fw::Ref& ref, std::string vehicleId, fw::J
 // synchronisation run. A vehicle that was deleted on this desktop (its row is a queued
 // tombstone) refuses the change with an ApiFailure whose error is
 // "vehicle_deleted_locally": a change is never both queued and sent. Without the vehicle
-// in the store, the change is sent at once.
+// in the store, the change is sent at once. A queued change completes once the run that
+// sends it has ended, unless the desktop is known to be offline; a change the server
+// refused then fails with the refusal in words (awaitQueuedSend), the local row already
+// back to the server's.
 fw::Task<VehicleDetail> updateVehicleWith(fw::Ref& ref, std::string vehicleId, fw::Json changes,
                                           fw::Cancellable cancellable = {});
+// Whether a change of the vehicle waits in the offline store's outbox to be sent.
+fw::Task<bool> vehicleChangeWaiting(std::shared_ptr<LocalStore> store, std::string vehicleId);
 
 // The text to show for a failed request: the "message" of a JSON object answer (its
 // "error" when "message" is absent or null) when that is non-empty text, else `fallback`.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/dispatch/plan_rules.h"
@@ -14,13 +15,21 @@ namespace app::office {
 
 using app::supply::parseQuantity;
 
+InvoiceProblems invoiceProblems(const InvoiceFormValues& values) {
+  InvoiceProblems problems;
+  if (!values.supplierId || values.supplierId->empty()) problems.supplier = "offPickSupplier";
+  if (fw::trimmedText(values.invoiceNumber).empty()) problems.number = "offInvoiceNumberRequired";
+  const std::optional<double> ht = parseQuantity(values.amountHt);
+  if (!ht || *ht < 0) problems.amountHt = "offAmountHtRequired";
+  if (parseQuantity(values.vatAmount).value_or(0) < 0) problems.vat = "offVatNegative";
+  return problems;
+}
+
 std::optional<fw::Json> invoiceSaveBody(const InvoiceFormValues& values, const std::optional<std::string>& orgId) {
+  if (invoiceProblems(values).any()) return std::nullopt;
   const std::optional<double> ht = parseQuantity(values.amountHt);
   const double vat = parseQuantity(values.vatAmount).value_or(0);
   const std::optional<double> total = parseQuantity(values.totalAmount);
-  if (!values.supplierId || values.supplierId->empty() || fw::trimmedText(values.invoiceNumber).empty() || !ht ||
-      *ht < 0 || vat < 0)
-    return std::nullopt;
   return buildInvoicePayload(orgId, *values.supplierId, values.orderId, values.invoiceNumber, values.invoiceDate,
                              values.dueDate, *ht, vat, total);
 }
@@ -37,20 +46,42 @@ std::optional<std::int64_t> deliveryDaysOf(const std::string& text, bool& valid)
   return static_cast<std::int64_t>(*read);
 }
 
+bool QuoteProblems::any() const {
+  return supplier || amount || deliveryDays ||
+         std::any_of(prices.begin(), prices.end(), [](const auto& price) { return price.has_value(); });
+}
+
+QuoteProblems quoteProblems(const QuoteFormValues& values) {
+  QuoteProblems problems;
+  if (!values.supplierId || values.supplierId->empty()) problems.supplier = "offPickSupplier";
+  for (const QuoteLinePrice& line : values.lines) {
+    const std::optional<double> price = parseQuantity(line.price);
+    problems.prices.push_back(!price || *price < 0 ? std::optional<std::string>("offQuotePriceRequired")
+                                                   : std::nullopt);
+  }
+  if (values.lines.empty()) {
+    const std::optional<double> amount = parseQuantity(values.amount);
+    if (!amount || *amount < 0) problems.amount = "offQuoteAmountRequired";
+  }
+  bool daysValid = true;
+  deliveryDaysOf(values.deliveryDays, daysValid);
+  if (!daysValid) problems.deliveryDays = "offDeliveryDaysInvalid";
+  return problems;
+}
+
 std::optional<fw::Json> quoteSaveBody(const QuoteFormValues& values) {
+  if (quoteProblems(values).any()) return std::nullopt;
   std::vector<QuoteLine> lines;
   double sum = 0;
   for (const QuoteLinePrice& line : values.lines) {
-    const std::optional<double> price = parseQuantity(line.price);
-    if (!price || *price < 0) return std::nullopt;
-    lines.push_back(QuoteLine{line.requestLineId, *price});
-    sum += *price * line.quantity;
+    const double price = parseQuantity(line.price).value_or(0);
+    lines.push_back(QuoteLine{line.requestLineId, price});
+    sum += price * line.quantity;
   }
-  const std::optional<double> total = values.lines.empty() ? parseQuantity(values.amount) : std::optional(sum);
+  const double total = values.lines.empty() ? parseQuantity(values.amount).value_or(0) : sum;
   bool daysValid = true;
   const std::optional<std::int64_t> days = deliveryDaysOf(values.deliveryDays, daysValid);
-  if (!values.supplierId || values.supplierId->empty() || !total || *total < 0 || !daysValid) return std::nullopt;
-  return buildQuotePayload(*values.supplierId, *total, days, values.validUntil, values.reference, values.notes, lines);
+  return buildQuotePayload(*values.supplierId, total, days, values.validUntil, values.reference, values.notes, lines);
 }
 
 Glib::DateTime officeDayStart(const Glib::Date& day) {

@@ -28,8 +28,21 @@ struct InvoiceFormValues {
   std::optional<Glib::DateTime> dueDate;
 };
 
-// Valid with a supplier, a number that is not blank and an amount excluding VAT, neither
-// that amount nor the VAT below 0.
+// What keeps an invoice from being saved, field by field: the key of each field's
+// message, none for a field that is right. A supplier must be chosen, the number must
+// not be blank, the amount excluding VAT must be a number of 0 or more and the VAT must
+// not be below 0.
+struct InvoiceProblems {
+  std::optional<std::string> supplier;
+  std::optional<std::string> number;
+  std::optional<std::string> amountHt;
+  std::optional<std::string> vat;
+
+  bool any() const { return supplier || number || amountHt || vat; }
+};
+InvoiceProblems invoiceProblems(const InvoiceFormValues& values);
+
+// Valid without invoiceProblems.
 std::optional<fw::Json> invoiceSaveBody(const InvoiceFormValues& values, const std::optional<std::string>& orgId);
 
 // One request line as the quote prices it.
@@ -49,9 +62,22 @@ struct QuoteFormValues {
   std::string notes;
 };
 
-// Valid with a supplier, every line priced at 0 or more, a total of 0 or more (the sum of
-// price × quantity over the lines when there are any, else the amount) and delivery days
-// empty or a whole number of 0 or more.
+// What keeps a quote from being saved, field by field: the key of each field's message,
+// none for a field that is right. A supplier must be chosen, every line priced at 0 or
+// more (one entry a line), the amount, read only without lines, 0 or more, and the
+// delivery days empty or a whole number of 0 or more.
+struct QuoteProblems {
+  std::optional<std::string> supplier;
+  std::optional<std::string> amount;
+  std::vector<std::optional<std::string>> prices;
+  std::optional<std::string> deliveryDays;
+
+  bool any() const;
+};
+QuoteProblems quoteProblems(const QuoteFormValues& values);
+
+// Valid without quoteProblems; the total is the sum of price × quantity over the lines when
+// there are any, else the amount.
 std::optional<fw::Json> quoteSaveBody(const QuoteFormValues& values);
 
 // Delivery days: none for a blank text; otherwise the whole number of 0 or more it reads

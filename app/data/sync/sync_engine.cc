@@ -165,6 +165,15 @@ fw::Task<void> SyncEngine::sync(bool resetBackoff) {
   co_await syncOnce();
 }
 
+fw::Task<void> SyncEngine::runUnderWay() {
+  if (!inFlight_) {
+    co_await syncOnce();
+    co_return;
+  }
+  fw::Completer<void> running = *inFlight_;
+  co_await running.wait();
+}
+
 fw::Task<void> SyncEngine::syncOnce() {
   if (disposed_) co_return;
   if (inFlight_) {

@@ -81,6 +81,9 @@ class SyncEngine final : public SyncTarget, public std::enable_shared_from_this<
   // With resetBackoff every waiting outbox entry is due at once. Completes at once on a
   // disposed engine.
   fw::Task<void> sync(bool resetBackoff = false) override;
+  // Completes when the run under way has ended, the pass that a write asked for during it
+  // included; starts a run when none is under way. Never asks for one more pass.
+  fw::Task<void> runUnderWay();
   // Re-reads the counts and the last synchronisation time; sets and gives the new status.
   fw::Task<SyncStatus> refreshStatus();
   fw::Task<std::int64_t> openConflictCount();

@@ -11,8 +11,11 @@
 #include <ui/time_picker.h>
 #include <ui/window_host.h>
 
+#include <algorithm>
 #include <any>
 #include <exception>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
@@ -152,9 +155,9 @@ OrderCreateSheet::OrderCreateSheet(fw::ProviderContainer& container, std::string
   actions_.set_homogeneous(true);
   actions_.pack_start(save_, Gtk::PACK_EXPAND_WIDGET);
   actions_.pack_start(cancel_, Gtk::PACK_EXPAND_WIDGET);
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&title_, &customer_, &mixSlot_, &quantity_, &day_,
-                                                               &startList_, &siteSlot_, &newSite_, &prioritySlot_,
-                                                               &pump_, &pumpList_, &instructions_, &error_, &actions_})
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{
+           &title_, &customer_, &customerError_, &mixSlot_, &mixError_, &quantity_, &day_, &startList_, &startError_,
+           &siteSlot_, &newSite_, &prioritySlot_, &pump_, &pumpList_, &instructions_, &error_, &actions_})
     pack_start(*part, Gtk::PACK_SHRINK);
   show_all_children();
   // Parts that follow the state: a sheet's show_all leaves them as the state set them.
@@ -285,6 +288,7 @@ void OrderCreateSheet::pickCustomer(const CustomerChoice& choice) {
   if (choice.id != state_.customerId) state_.siteId.clear();
   state_.customerId = choice.id;
   state_.customerName = choice.name;
+  if (!choice.id.empty()) customerError_.say({});
   ref_.rebuild();
 }
 
@@ -307,10 +311,23 @@ void OrderCreateSheet::showError(const std::string& text) {
 }
 
 void OrderCreateSheet::showProblems(const std::vector<std::string>& problems) {
-  std::string text;
-  for (const std::string& key : problems) text += (text.empty() ? "" : "\n") + tr(key, language_);
   problemsShown_ = !problems.empty();
-  showError(text);
+  // The text of the first problem among `keys`, those of one field; "" for none.
+  const auto about = [&](std::initializer_list<std::string_view> keys) {
+    for (const std::string& key : problems)
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) return tr(key, language_);
+    return std::string();
+  };
+  customerError_.say(about({"custPickTitle"}));
+  mixError_.say(about({"planMixRequired"}));
+  startError_.say(about({"planStartInPast"}));
+  const std::string quantity = about({"planFieldRequired", "planQuantityAboveZero"});
+  // The field's own line also says why a typed key was left out: only Save's text goes.
+  if (!quantity.empty())
+    quantity_.setError(quantity);
+  else if (!quantityProblem_.empty() && quantity_.error() == quantityProblem_)
+    quantity_.clearError();
+  quantityProblem_ = quantity;
 }
 
 void OrderCreateSheet::recheck() {
@@ -429,7 +446,7 @@ fw::Task<void> OrderCreateSheet::choosePump(OrderCreateSheet* self) {
 
 fw::Task<void> OrderCreateSheet::newSite(OrderCreateSheet* self) {
   if (self->state_.customerId.empty()) {
-    self->showError(tr("custPickTitle", self->language_));
+    self->customerError_.say(tr("custPickTitle", self->language_));
     co_return;
   }
   const fw::LifetimeToken alive = self->lifetime_.token();

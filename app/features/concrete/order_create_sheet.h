@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "components/customer_picker_field.h"
+#include "components/field_error_line.h"
 #include "components/plan_picker.h"
 #include "data/concrete/domain/plan_keys.h"
 #include "features/concrete/order_sheet_state.h"
@@ -31,9 +32,10 @@ namespace app {
 // pump and instructions. Save checks the customer, the mix and the quantity, then sends
 // the new order or the changes of the edited one (nothing when nothing changed) and
 // closes its sheet, with true after an edit; a refusal stays on the sheet under the
-// instructions. Widget names: order-create-sheet, order-title, customer-picker,
-// order-mix, order-quantity, order-day, order-start-hour, order-start-clear, order-site,
-// plan-order-new-site, order-priority, order-pump, order-pump-pick, order-instructions,
+// instructions; what Save refuses stands under its field and goes once the field is
+// right. Widget names: order-create-sheet, order-title, customer-picker,
+// order-customer-error, order-mix, order-mix-error, order-quantity (its -error), order-day, order-start-hour,
+// order-start-clear, order-site, plan-order-new-site, order-priority, order-pump, order-pump-pick, order-instructions,
 // order-error, order-save, order-cancel; the start's time picker order-start-picker; the
 // pump chooser order-pump-chooser with rows order-pump-<id> and order-pump-release.
 class OrderCreateSheet : public Gtk::Box {
@@ -71,7 +73,7 @@ class OrderCreateSheet : public Gtk::Box {
   void buildSites();
   void buildPump();
   void showError(const std::string& text);
-  // Every problem's text, one a line.
+  // Each problem's text under its field; a field without one shows none.
   void showProblems(const std::vector<std::string>& problems);
   // After a refused save, the problems as the form now stands: a mended one goes away.
   void recheck();
@@ -92,13 +94,17 @@ class OrderCreateSheet : public Gtk::Box {
   bool destroying_ = false;     // the pickers tell of their last choice as they go
   Gtk::Label title_;
   CustomerPickerField customer_;
+  FieldErrorLine customerError_{"order-customer-error"};
   Gtk::Box mixSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   PlanPicker mix_;
+  FieldErrorLine mixError_{"order-mix-error"};
   fw::ui::NumberField quantity_;
+  std::string quantityProblem_;  // Save's text in the field's error line, not a refused key's
   fw::ui::DatePicker day_;
   fw::ui::RowList startList_{"order-start-list"};
   fw::ui::ListRow start_;
   fw::ui::IconButton clearStart_;
+  FieldErrorLine startError_{"order-start-error"};
   Gtk::Box siteSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   PlanPicker site_;
   fw::ui::ActionButton newSite_;

@@ -11,18 +11,17 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/fleet_values.h"
 #include "components/modal_closed.h"
-#include "data/concrete/concrete_labels.h"
-#include "features/concrete/mix_sheet.h"
 #include "components/plan_day_range.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/org_time.h"
-#include "base/time/rtl_text.h"
+#include "data/concrete/concrete_labels.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/domain/plant_mix_flags.h"
 #include "data/concrete/service/concrete_providers.h"
@@ -31,6 +30,7 @@
 #include "data/dispatch/trip_patch.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
+#include "features/concrete/mix_sheet.h"
 #include "features/delivery_notes/delivery_note_view.h"
 #include "features/dispatch/dispatch_gate.h"
 
@@ -199,6 +199,7 @@ void DeliveryNoteEditCard::start(const DeliveryNoteData& note) {
   waterCement_.setText(noteDosageText(values.flags.waterCement));
   error_.clear();
   showTicks();
+  started_ = true;
   ref_.rebuild();
 }
 
@@ -209,6 +210,7 @@ void DeliveryNoteEditCard::showTicks() {
 }
 
 void DeliveryNoteEditCard::build() {
+  if (!started_) return;
   const std::string language = ref_.watch(localeProvider);
   const std::optional<std::string> orgId = ref_.watch(effectiveOrgIdProvider);
   const std::string zone = ref_.watch(orgTimezoneProvider);

@@ -112,6 +112,8 @@ class DeliveryNoteEditCard : public Gtk::Box {
   std::string mixId_;
   std::string error_;
   bool saving_ = false;
+  // The pickers' lists are the staff's: nothing is asked for them before an edit starts.
+  bool started_ = false;
   bool running_ = false;
   bool settingTicks_ = false;
 

@@ -470,23 +470,29 @@ void RoutePlaybackScreen::showCursor() {
   if (n == 0) return;
   const std::size_t index = playback::currentIndex(n, progress_);
   const HistoryPosition& point = points_[index];
-  if (timeChip_)
-    timeChip_->set_text(point.fixTime.empty() ? "—" : formatOrgIsolated(point.fixTime, zone_, language_));
-  if (speedChip_) speedChip_->set_text(formatSpeed(point.speedKmh, language_));
+  // Each control is changed only when what it shows changes: a change, even to the same
+  // text, has the window laid out again (and a button's label made anew) at every tick.
+  const auto show = [](Gtk::Label* label, const std::string& text) {
+    if (label && label->get_text() != text) label->set_text(text);
+  };
+  show(timeChip_, point.fixTime.empty() ? "—" : formatOrgIsolated(point.fixTime, zone_, language_));
+  show(speedChip_, formatSpeed(point.speedKmh, language_));
   if (slider_ && std::abs(slider_->get_value() - progress_) > 1e-12) {
     sliding_ = true;
     slider_->set_value(progress_);
     sliding_ = false;
   }
-  if (play_) play_->set_label(tr(playing_ ? "pbPause" : "pbPlay", language_));
-  if (previous_) previous_->set_sensitive(index != 0);
-  if (next_) next_->set_sensitive(index + 1 != n);
-  if (coords_)
-    coords_->set_text(isolateLeftToRight(wire::fixedDecimals(point.latitude, 6) + ", " +
-                                         wire::fixedDecimals(point.longitude, 6)));
+  if (play_) {
+    const std::string label = tr(playing_ ? "pbPause" : "pbPlay", language_);
+    if (play_->get_label() != label) play_->set_label(label);
+  }
+  if (previous_ && previous_->get_sensitive() != (index != 0)) previous_->set_sensitive(index != 0);
+  if (next_ && next_->get_sensitive() != (index + 1 != n)) next_->set_sensitive(index + 1 != n);
+  show(coords_, isolateLeftToRight(wire::fixedDecimals(point.latitude, 6) + ", " + wire::fixedDecimals(point.longitude, 6)));
   if (address_) {
-    address_->set_text(point.address.value_or(""));
-    address_->set_visible(point.address && !point.address->empty());
+    show(address_, point.address.value_or(""));
+    const bool shown = point.address && !point.address->empty();
+    if (address_->get_visible() != shown) address_->set_visible(shown);
   }
   if (index != shownIndex_ && index < chips_.size()) {
     if (shownIndex_ < chips_.size()) gtk_button_set_image(chips_[shownIndex_]->gobj(), nullptr);

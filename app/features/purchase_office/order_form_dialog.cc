@@ -43,14 +43,6 @@ namespace {
 
 constexpr const char* kLogPrefix = "order form: ";
 
-// A message under the field it is about, hidden until there is one.
-void showsAsFieldError(Gtk::Label& label) {
-  label.set_no_show_all(true);
-  label.set_xalign(0);
-  label.set_line_wrap(true);
-  label.get_style_context()->add_class(fw::ui::style::fieldError);
-}
-
 }  // namespace
 
 Gtk::Widget* makeOrderLineEditor(fw::ProviderContainer& container, int index, std::shared_ptr<OrderDraftLine> line,
@@ -113,8 +105,6 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
     supplierError_.hide();
   });
   column.pack_start(supplier_, Gtk::PACK_SHRINK);
-  supplierError_.set_name("order-form-supplier-error");
-  showsAsFieldError(supplierError_);
   column.pack_start(supplierError_, Gtk::PACK_SHRINK);
   noSupplier_.set_text(tr("offNoSupplierYet", language_));
   noSupplier_.set_name("order-form-no-supplier");
@@ -136,8 +126,6 @@ OrderFormDialog::OrderFormDialog(fw::ProviderContainer& container, std::optional
       Gtk::PACK_SHRINK);
   column.pack_start(linesBox_, Gtk::PACK_SHRINK);
   // The lines' message stands under them and goes once every line is right.
-  error_.set_name("order-form-error");
-  showsAsFieldError(error_);
   column.pack_start(error_, Gtk::PACK_SHRINK);
   total_.set_name("order-form-total");
   total_.set_xalign(1);
@@ -294,10 +282,7 @@ bool OrderFormDialog::on_key_press_event(GdkEventKey* event) {
 
 void OrderFormDialog::save() {
   if (busy_) return;
-  const auto showError = [this](Gtk::Label& beside, const char* key) {
-    beside.set_text(tr(key, language_));
-    beside.show();
-  };
+  const auto showError = [this](FieldErrorLine& beside, const char* key) { beside.say(tr(key, language_)); };
   bool valid = true;
   if (!supplierId_) {
     showError(supplierError_, "offPickSupplier");

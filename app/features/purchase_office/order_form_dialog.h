@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "components/field_error_line.h"
 #include "data/office/office_api.h"
 #include "data/office/order_detail.h"
 
@@ -78,13 +79,13 @@ class OrderFormDialog : public fw::ui::ModalLayer {
 
   Gtk::Label title_;
   Gtk::ComboBoxText supplier_;
-  Gtk::Label supplierError_;
+  FieldErrorLine supplierError_{"order-form-supplier-error"};
   Gtk::Label noSupplier_;
   std::exception_ptr suppliersFailure_;  // the load failure last logged
   Gtk::Box linesBox_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Label total_;
   Gtk::TextView notes_;
-  Gtk::Label error_;
+  FieldErrorLine error_{"order-form-error"};
   Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
   fw::ui::ActionButton cancel_;
   fw::ui::ActionButton save_;

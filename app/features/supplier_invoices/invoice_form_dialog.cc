@@ -66,8 +66,9 @@ InvoiceFormDialog::InvoiceFormDialog(fw::ProviderContainer& container, Gtk::Widg
       ht_("invoice-ht", tr("offAmountHt", language_) + " *"),
       vat_("invoice-vat", tr("offVat", language_)),
       ttc_("invoice-ttc", tr("offAmountTtc", language_)),
-      due_("invoice-due", language_, tr("offDue", language_), std::nullopt,
-           [this](std::optional<Glib::Date> day) { dueDay_ = day; }, true),
+      due_(
+          "invoice-due", language_, tr("offDue", language_), std::nullopt,
+          [this](std::optional<Glib::Date> day) { dueDay_ = day; }, true),
       ref_(container, [this] { rebuild(); }) {
   supplier_.signalChanged().connect([this] {
     if (writing_) return;
@@ -82,28 +83,38 @@ InvoiceFormDialog::InvoiceFormDialog(fw::ProviderContainer& container, Gtk::Widg
     amount->entry().set_width_chars(6);
   }
   vat_.setText("0");
-  ht_.signalChanged().connect([this] { recomputeTtc(); });
-  vat_.signalChanged().connect([this] { recomputeTtc(); });
+  ht_.signalChanged().connect([this] {
+    recomputeTtc();
+    recheck();
+  });
+  vat_.signalChanged().connect([this] {
+    recomputeTtc();
+    recheck();
+  });
+  number_.signalChanged().connect([this] { recheck(); });
   ttc_.signalChanged().connect([this] {
     if (!writing_) totalEdited_ = true;
   });
 
   content().pack_start(supplierBox_, Gtk::PACK_SHRINK);
+  content().pack_start(supplierError_, Gtk::PACK_SHRINK);
   content().pack_start(orderBox_, Gtk::PACK_SHRINK);
   content().pack_start(*Gtk::make_managed<OfficeFieldRow>(std::vector<Gtk::Widget*>{&number_, &date_}),
-                      Gtk::PACK_SHRINK);
+                       Gtk::PACK_SHRINK);
   content().pack_start(*Gtk::make_managed<OfficeFieldRow>(std::vector<Gtk::Widget*>{&ht_, &vat_, &ttc_}),
-                      Gtk::PACK_SHRINK);
+                       Gtk::PACK_SHRINK);
   content().pack_start(*Gtk::make_managed<MoreDetails>(tr("moreDetails", language_), std::vector<Gtk::Widget*>{&due_}),
-                      Gtk::PACK_SHRINK);
+                       Gtk::PACK_SHRINK);
   if (!isOfficeCompact(context)) {
     content().pack_start(*Gtk::make_managed<OfficeNote>(tr("offInvoiceMatchNote", language_)), Gtk::PACK_SHRINK);
     content().pack_start(*Gtk::make_managed<OfficeNote>(tr("offMoneyOnlineOnly", language_)), Gtk::PACK_SHRINK);
   }
   ref_.rebuild();
   finish();
-  if (!isOfficeCompact(context)) number_.entry().grab_focus();
-  else focusPanel();
+  if (!isOfficeCompact(context))
+    number_.entry().grab_focus();
+  else
+    focusPanel();
 }
 
 void InvoiceFormDialog::rebuild() {
@@ -193,6 +204,7 @@ void InvoiceFormDialog::chooseSupplier(const std::string& id) {
   }
   const auto orders = ref_.read(officeOrdersProvider);
   showOrders(orders.hasValue() && !orders.hasError() ? &orders.requireValue().data : nullptr);
+  recheck();
 }
 
 void InvoiceFormDialog::defaultDue(const std::vector<Supplier>& suppliers) {
@@ -216,8 +228,7 @@ void InvoiceFormDialog::recomputeTtc() {
   writing_ = false;
 }
 
-void InvoiceFormDialog::save() {
-  if (busy()) return;
+InvoiceFormValues InvoiceFormDialog::values() const {
   InvoiceFormValues values;
   values.supplierId = supplierId_;
   values.orderId = orderId_;
@@ -227,12 +238,30 @@ void InvoiceFormDialog::save() {
   values.totalAmount = ttc_.text().raw();
   values.invoiceDate = officeDayStart(invoiceDay_);
   if (dueDay_) values.dueDate = officeDayStart(*dueDay_);
+  return values;
+}
+
+bool InvoiceFormDialog::showProblems() {
+  const InvoiceProblems problems = invoiceProblems(values());
+  const auto text = [this](const std::optional<std::string>& key) { return key ? tr(*key, language_) : std::string(); };
+  supplierError_.say(text(problems.supplier));
+  number_.setError(text(problems.number));
+  ht_.setError(text(problems.amountHt));
+  vat_.setError(text(problems.vat));
+  problemsShown_ = problems.any();
+  return problemsShown_;
+}
+
+void InvoiceFormDialog::save() {
+  if (busy()) return;
+  if (showProblems()) return;
+  const InvoiceFormValues typed = values();
   SaveView view;
   view.context = &saveButton();
   view.open = lifetime_.token();
   view.setSaving = [this](bool on) { setBusy(on); };
   view.setError = [this](const std::optional<std::string>& error) { setError(error); };
-  fw::spawn(saving(this, lifetime_.token(), saveInvoice(std::move(view), *container_, values, keys_)),
+  fw::spawn(saving(this, lifetime_.token(), saveInvoice(std::move(view), *container_, typed, keys_)),
             "office: the invoice save");
 }
 

@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "components/field_error_line.h"
 #include "components/office/date_field.h"
 #include "components/office/office_form_dialog.h"
 #include "data/office/office_api.h"
+#include "data/office/office_saves.h"
 
 namespace Gtk {
 class Widget;
@@ -75,6 +77,13 @@ class InvoiceFormDialog : public OfficeFormDialog {
   void showOrders(const std::vector<OrderSummary>* orders);
   void defaultDue(const std::vector<Supplier>& suppliers);
   void recomputeTtc();
+  InvoiceFormValues values() const;
+  // Each problem under its field; after a refused save, again at every change, so that a
+  // mended field's message goes.
+  bool showProblems();
+  void recheck() {
+    if (problemsShown_) showProblems();
+  }
   static fw::Task<void> saving(InvoiceFormDialog* self, fw::LifetimeToken alive,
                                fw::Task<std::optional<std::string>> running);
 
@@ -88,6 +97,7 @@ class InvoiceFormDialog : public OfficeFormDialog {
   bool totalEdited_ = false;
   bool dueTried_ = false;
   bool writing_ = false;
+  bool problemsShown_ = false;
   bool suppliersLoaded_ = false;
   bool ordersLoaded_ = false;
   IdempotencyKeys keys_;
@@ -95,6 +105,7 @@ class InvoiceFormDialog : public OfficeFormDialog {
   std::string shownOrdersFor_;
 
   Gtk::Box supplierBox_{Gtk::ORIENTATION_VERTICAL, 6};
+  FieldErrorLine supplierError_{"invoice-supplier-error"};
   Gtk::Box orderBox_{Gtk::ORIENTATION_VERTICAL, 6};
   fw::ui::Dropdown supplier_;
   fw::ui::TextField number_;

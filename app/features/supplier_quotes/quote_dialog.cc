@@ -42,14 +42,19 @@ QuoteDialog::QuoteDialog(fw::ProviderContainer& container, Gtk::Widget& context,
       supplier_("quote-supplier", tr("offSupplier", language_) + " *"),
       amount_("quote-amount", tr("offAmountHt", language_) + " *"),
       days_("quote-days", tr("offDeliveryDays", language_)),
-      validUntil_("quote-valid-until", language_, tr("offValidUntil", language_), std::nullopt,
-                  [this](std::optional<Glib::Date> day) { validDay_ = day; }, true),
+      validUntil_(
+          "quote-valid-until", language_, tr("offValidUntil", language_), std::nullopt,
+          [this](std::optional<Glib::Date> day) { validDay_ = day; }, true),
       reference_("quote-reference", tr("offReference", language_)),
       notesLabel_(tr("offNotes", language_)),
       ref_(container, [this] { rebuild(); }) {
   amount_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   days_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
-  for (fw::ui::TextField* field : {&amount_, &days_}) field->entry().set_width_chars(6);
+  for (fw::ui::TextField* field : {&amount_, &days_}) {
+    field->entry().set_width_chars(6);
+    field->signalChanged().connect([this] { recheck(); });
+  }
+  supplier_.signalChanged().connect([this] { recheck(); });
   reference_.setMaxLength(kReferenceLimit);
   reference_.showCounter(false);
   notesLabel_.set_xalign(0.0f);
@@ -70,8 +75,9 @@ QuoteDialog::QuoteDialog(fw::ProviderContainer& container, Gtk::Widget& context,
   notesScroller_.add(notes_);
 
   content().pack_start(supplierBox_, Gtk::PACK_SHRINK);
+  content().pack_start(supplierError_, Gtk::PACK_SHRINK);
   content().pack_start(*Gtk::make_managed<OfficeFieldRow>(std::vector<Gtk::Widget*>{&amount_, &days_}),
-                      Gtk::PACK_SHRINK);
+                       Gtk::PACK_SHRINK);
   if (!lines_.empty()) {
     auto& heading = *Gtk::make_managed<Gtk::Label>();
     heading.set_markup("<b>" + Glib::Markup::escape_text(tr("supProposedPartPrices", language_)) + "</b>");
@@ -82,6 +88,7 @@ QuoteDialog::QuoteDialog(fw::ProviderContainer& container, Gtk::Widget& context,
                                 app::supply::supUnitLabel(language_, line.unit);
       auto field = std::make_unique<fw::ui::TextField>("quote-price-" + line.id, label);
       field->entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+      field->signalChanged().connect([this] { recheck(); });
       content().pack_start(*field, Gtk::PACK_SHRINK);
       prices_.push_back(std::move(field));
     }
@@ -133,8 +140,7 @@ void QuoteDialog::rebuild() {
   supplierBox_.show_all();
 }
 
-void QuoteDialog::save() {
-  if (busy()) return;
+QuoteFormValues QuoteDialog::values() const {
   QuoteFormValues values;
   const std::string chosen = supplier_.selected();
   if (!chosen.empty()) values.supplierId = chosen;
@@ -145,12 +151,31 @@ void QuoteDialog::save() {
   if (validDay_) values.validUntil = officeDayStart(*validDay_);
   values.reference = reference_.text().raw();
   values.notes = notes_.get_buffer()->get_text().raw();
+  return values;
+}
+
+bool QuoteDialog::showProblems() {
+  const QuoteProblems problems = quoteProblems(values());
+  const auto text = [this](const std::optional<std::string>& key) { return key ? tr(*key, language_) : std::string(); };
+  supplierError_.say(text(problems.supplier));
+  amount_.setError(text(problems.amount));
+  days_.setError(text(problems.deliveryDays));
+  for (std::size_t i = 0; i < prices_.size() && i < problems.prices.size(); ++i)
+    prices_[i]->setError(text(problems.prices[i]));
+  problemsShown_ = problems.any();
+  return problemsShown_;
+}
+
+void QuoteDialog::save() {
+  if (busy()) return;
+  if (showProblems()) return;
+  const QuoteFormValues typed = values();
   SaveView view;
   view.context = &saveButton();
   view.open = lifetime_.token();
   view.setSaving = [this](bool on) { setBusy(on); };
   view.setError = [this](const std::optional<std::string>& error) { setError(error); };
-  fw::spawn(saving(this, lifetime_.token(), saveQuote(std::move(view), *container_, requestId_, values, keys_)),
+  fw::spawn(saving(this, lifetime_.token(), saveQuote(std::move(view), *container_, requestId_, typed, keys_)),
             "office: the quote save");
 }
 
@@ -168,7 +193,7 @@ fw::Task<bool> openQuoteDialog(Gtk::Widget& context, fw::ProviderContainer& cont
   fw::Task<std::any> closing = modalClosed(dialog);
   const std::any answer = co_await std::move(closing);
   const bool* recorded = std::any_cast<bool>(&answer);
-  co_return recorded && *recorded;
+  co_return recorded&&* recorded;
 }
 
 }  // namespace app::office

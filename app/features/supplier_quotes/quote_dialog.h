@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "components/field_error_line.h"
 #include "components/office/date_field.h"
 #include "components/office/office_form_dialog.h"
 #include "data/office/office_api.h"
+#include "data/office/office_saves.h"
 #include "data/supply/purchase_request.h"
 
 namespace Gtk {
@@ -60,6 +62,13 @@ class QuoteDialog : public OfficeFormDialog {
 
  private:
   void rebuild();
+  QuoteFormValues values() const;
+  // Each problem under its field; after a refused save, again at every change, so that a
+  // mended field's message goes.
+  bool showProblems();
+  void recheck() {
+    if (problemsShown_) showProblems();
+  }
   static fw::Task<void> saving(QuoteDialog* self, fw::LifetimeToken alive, fw::Task<bool> running);
 
   fw::ProviderContainer* container_;
@@ -68,10 +77,12 @@ class QuoteDialog : public OfficeFormDialog {
   std::vector<app::supply::PurchaseRequestLine> lines_;
   std::optional<Glib::Date> validDay_;
   bool writing_ = false;
+  bool problemsShown_ = false;
   bool suppliersLoaded_ = false;
   IdempotencyKeys keys_;
 
   Gtk::Box supplierBox_{Gtk::ORIENTATION_VERTICAL, 6};
+  FieldErrorLine supplierError_{"quote-supplier-error"};
   fw::ui::Dropdown supplier_;
   fw::ui::TextField amount_;
   fw::ui::TextField days_;

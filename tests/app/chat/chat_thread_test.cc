@@ -598,12 +598,22 @@ TEST_F(ThreadTest, EightAttachmentsAreCached) {
             "test");
   settle();
   EXPECT_EQ(downloads, 10);
-  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("none"); }(thread.get()),
-            "test");
-  fw::spawn([](app::ConversationThreadState* t) -> fw::Task<void> { co_await t->mediaBytes("none"); }(thread.get()),
-            "test");
-  settle();
+  const auto ask = [&](const char* id) {
+    fw::spawn([](app::ConversationThreadState* t, std::string m) -> fw::Task<void> { co_await t->mediaBytes(m); }(
+                                                                     thread.get(), id),
+              "test");
+  };
+  for (int i = 0; i < 2; ++i) {
+    ask("none");
+    settle();
+  }
   EXPECT_EQ(downloads, 12) << "a failure is not cached";
+  // A bubble drawn again while its photo downloads waits for that download; p2 left the
+  // cache when p1 came back.
+  ask("p2");
+  ask("p2");
+  settle();
+  EXPECT_EQ(downloads, 13) << "one download for two asks under way together";
 }
 
 TEST_F(ThreadTest, OldClipsArePruned) {

@@ -135,7 +135,7 @@ TEST(ClientCompanyScreen, ATaxNumberOrAPhoneThatCannotBeOneIsRefusedBesideItsFie
     const char* right;
     const char* message;
   } cases[] = {
-      {"taxId", "NIF-1", "0002 1600 1234 567", "The tax number (NIF) has 15 digits."},
+      {"taxId", "NIF-1", "0002 1600 1234 567", "The tax number (NIF) has 15 or 20 digits."},
       {"phone", "call me", "0550 12 34 56", "Write a phone number, such as 0550 12 34 56 or +213 550 12 34 56."},
       {"contactPhone", "12", "+213 550 12 34 56", "Write a phone number, such as 0550 12 34 56 or +213 550 12 34 56."},
   };

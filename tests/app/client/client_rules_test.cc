@@ -68,6 +68,8 @@ TEST(ClientCompanyChecks, TheTaxNumberAndThePhones) {
       {"taxId", "   ", nullptr},
       {"taxId", "00021600123456", "coNifInvalid"},
       {"taxId", "0002160012345678", "coNifInvalid"},
+      {"taxId", "00021600123456789012", nullptr},
+      {"taxId", "000216001234567890123", "coNifInvalid"},
       {"taxId", "NIF-1", "coNifInvalid"},
       {"taxId", "000216-001234567", "coNifInvalid"},
       {"phone", "0550 12 34 56", nullptr},

@@ -86,6 +86,17 @@ class OrderSheetWindow {
     fw::ui::findWidgetAs<Gtk::Button>(*sheet, "order-save")->clicked();
     ui_test::pumpPending();
   }
+  // What the sheet says beside each of its fields, in the form's order, and under it all.
+  std::vector<std::string> said() {
+    std::vector<std::string> lines;
+    for (const char* name :
+         {"order-customer-error", "order-mix-error", "order-quantity-error", "order-start-error", "order-error"}) {
+      auto* line = fw::ui::findWidgetAs<Gtk::Label>(*sheet, name);
+      if (line && line->get_mapped() && !line->get_text().empty())
+        lines.push_back(std::string(name) + ": " + line->get_text().raw());
+    }
+    return lines;
+  }
   std::vector<Json> bodies(const std::string& method, const std::string& path) {
     std::vector<Json> found;
     for (const auto& r : rig.requestsTo(method, path)) found.push_back(Json::parse(r.body));
@@ -111,34 +122,42 @@ TEST(OrderCreateSheet, SaveNamesWhatIsMissingThenSendsTheNewOrderOnce) {
   EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(sheet, "order-day-value")->get_text(), "14/03/2026");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return w.shows("order-mix") && w.shows("order-site"); }));
 
-  // Every problem at once; each one goes as soon as it is mended.
+  // Every problem at once, each beside its field; each one goes as soon as it is mended.
+  using Said = std::vector<std::string>;
   w.save();
-  EXPECT_EQ(sheet.errorText(), "Choose the customer\nChoose the concrete type\nQuantity is required");
+  EXPECT_EQ(w.said(), (Said{"order-customer-error: Choose the customer", "order-mix-error: Choose the concrete type",
+                            "order-quantity-error: Quantity is required"}));
   sheet.pickCustomer({"c1", "ACME"});
   ui_test::pumpPending();
-  EXPECT_EQ(sheet.errorText(), "Choose the concrete type\nQuantity is required");
+  EXPECT_EQ(w.said(),
+            (Said{"order-mix-error: Choose the concrete type", "order-quantity-error: Quantity is required"}));
   auto* mixes = fw::ui::findWidget(w.shown->host, "order-mix");
   ASSERT_NE(mixes, nullptr);
   auto* dropdown = fw::ui::findWidgetAs<Gtk::ComboBox>(*mixes, "picker-combo");
   ASSERT_NE(dropdown, nullptr);
   dropdown->set_active_id("m1");
   ASSERT_EQ(sheet.state().mixId, "m1");
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return sheet.errorText() == "Quantity is required"; }));
-  // The field takes no letters and no sign; zero is named for what it is.
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return w.said() == Said{"order-quantity-error: Quantity is required"}; }));
+  // The field takes no letters and no sign, and says so; zero is named for what it is.
   struct Typed {
     const char* typed;
     const char* kept;
-    const char* error;
+    const char* said;
+    const char* saved;
   };
-  for (const Typed& t : {Typed{"abc", "", "Quantity is required"}, Typed{"0", "0", "Enter a quantity above 0 m³"},
-                         Typed{"0,0", "0,0", "Enter a quantity above 0 m³"}}) {
+  for (const Typed& t : {Typed{"abc", "", "Not a number: only digits go here.", "Quantity is required"},
+                         Typed{"0", "0", "Enter a quantity above 0 m³", "Enter a quantity above 0 m³"},
+                         Typed{"0,0", "0,0", "Enter a quantity above 0 m³", "Enter a quantity above 0 m³"}}) {
     sheet.quantity().setText(t.typed);
     EXPECT_EQ(sheet.quantity().text(), t.kept) << t.typed;
+    EXPECT_EQ(sheet.quantity().error(), t.said) << t.typed;
     w.save();
-    EXPECT_EQ(sheet.errorText(), t.error) << t.typed;
+    EXPECT_EQ(w.said(), Said{std::string("order-quantity-error: ") + t.saved}) << t.typed;
   }
   sheet.quantity().setText("-5");
   EXPECT_EQ(sheet.quantity().text(), "5");
+  EXPECT_EQ(w.said(), Said{"order-quantity-error: This number cannot be negative."})
+      << "the sign left out is said, not the 5";
   EXPECT_EQ(sheet.errorText(), "");
   EXPECT_FALSE(w.shows("order-error"));
   EXPECT_TRUE(w.rig.requestsTo("POST", "/api/v1/concrete-requests").empty());

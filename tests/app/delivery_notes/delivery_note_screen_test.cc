@@ -262,6 +262,26 @@ TEST(DeliveryNoteScreen, RowsOfOtherNotes) {
   }
 }
 
+TEST(DeliveryNoteScreen, ThePickersListsAreAskedOnlyOnceAnEditStarts) {
+  const auto asked = [](NoteRig& rig) {
+    return rig.h.server.countOf("GET", "/api/v1/concrete-trucks") +
+           rig.h.server.countOf("GET", "/api/v1/concrete-mixes");
+  };
+  for (const bool client : {true, false}) {
+    SCOPED_TRACE(client ? "the portal" : "the staff");
+    NoteRig rig;
+    rig.h.server.on("GET", client ? "/api/v1/client/trips/t1/delivery-note" : kNote, noteReply(plannedNote({})));
+    rig.h.server.on("GET", "/api/v1/client/trips/t1/media", LoopbackReply::json(200, R"({"media":[]})"));
+    auto& screen = rig.open(client);
+    ASSERT_TRUE(rig.shows("bl-view"));
+    ASSERT_TRUE(rig.settled());
+    EXPECT_EQ(asked(rig), 0u) << "a customer may not read them, and the staff has not asked to edit";
+    if (client) continue;
+    rig.startEdit(screen);
+    EXPECT_TRUE(rig.waitFor([&] { return asked(rig) == 2u; }));
+  }
+}
+
 TEST(DeliveryNoteScreen, StartingAnEditFillsEveryFieldFromTheNote) {
   NoteRig rig;
   const Json overrides{{"cementDosage", nullptr}, {"cpj", true}, {"plasticiserDosage", "x"}};

@@ -1,13 +1,13 @@
 // The frame of "/vehicles" and the fleet availability card under Xvfb, on the test's own
 // clock: who sees what, the search field, the list's states, the 30 s position refresh
-// and the card's one-minute reload.
+// and the card's one-minute reload, which a server without the availability stops.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/fleet/fleet_screen_rig.h"
-#include "data/fleet/fleet_availability_provider.h"
 #include "components/fleet_availability_card.h"
+#include "data/fleet/fleet_availability_provider.h"
 #include "features/fleet/fleet_list_screen.h"
 
 using fleettest::FleetRig;
@@ -205,4 +205,14 @@ TEST(FleetAvailabilityCardView, ExpandsAndReloadsEveryMinuteUntilItLeaves) {
   rig.clock.advance(5min);
   ui_test::pumpPending();
   EXPECT_EQ(asked(), 3u) << "nothing is asked once the card has left";
+}
+
+TEST(FleetAvailabilityCardView, AServerWithoutTheAvailabilityIsNotAskedAgain) {
+  FleetRig rig({"planning.read"});
+  rig.h.server.on("GET", "/api/v1/fleet/availability", LoopbackReply::json(404, R"({"error":"not_found"})"));
+  rig.show(*Gtk::make_managed<app::FleetAvailabilityCard>(rig.container(), 6));
+  ASSERT_TRUE(rig.waitShown("fa-failed"));
+  rig.clock.advance(5min);
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.h.server.countOf("GET", "/api/v1/fleet/availability"), 1u);
 }

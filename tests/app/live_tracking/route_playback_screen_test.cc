@@ -73,7 +73,8 @@ TEST(RoutePlaybackScreen, ARangeResetsAndPausesWhileAVehicleKeepsBoth) {
 
   // Another vehicle: the same progress, still playing, on a fresh map.
   screen.selectVehicle("v2");
-  ASSERT_TRUE(rig.waitFor([&] { return screen.map() && screen.map()->get_name() == "pb-map-v2-2026-04-30T23:00:00.000Z"; }));
+  ASSERT_TRUE(
+      rig.waitFor([&] { return screen.map() && screen.map()->get_name() == "pb-map-v2-2026-04-30T23:00:00.000Z"; }));
   ASSERT_TRUE(rig.docked());
   EXPECT_NEAR(screen.progress(), 0.32, 1e-9);
   EXPECT_TRUE(screen.playing());
@@ -172,4 +173,32 @@ TEST(RoutePlaybackScreen, TheMapButtonsStandOnTheEndSide) {
     buttons->translate_coordinates(rig.window, 0, 0, x, y);
     EXPECT_EQ(x < 450, rtl) << x;
   }
+}
+
+// A tick that stays between the same two points moves the pin and the slider alone: the
+// time, the speed, the place and the play button are left as they are (each change of
+// them, to the same text too, laid the window out again, and made the button's label anew).
+TEST(RoutePlaybackScreen, TicksBetweenTwoPointsLeaveTheDockAsItIs) {
+  PlaybackRig rig;
+  rig.route("v1", routeOf(3));
+  auto& screen = rig.open();
+  ASSERT_TRUE(rig.docked());
+  screen.selectPoint(0, 3);
+  ASSERT_TRUE(rig.press("pb-play"));
+  auto* play = rig.findAs<Gtk::Button>("pb-play");
+  ASSERT_TRUE(play);
+  Gtk::Widget* const playText = play->get_child();
+  int changes = 0;
+  std::vector<sigc::connection> watching;
+  for (const char* name : {"pb-time", "pb-speed", "pb-coords"})
+    if (auto* label = rig.findAs<Gtk::Label>(name))
+      watching.push_back(label->property_label().signal_changed().connect([&changes] { ++changes; }));
+  ASSERT_FALSE(watching.empty());
+  const double before = screen.progress();
+  rig.tickOnce();
+  rig.tickOnce();
+  EXPECT_GT(screen.progress(), before);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(play->get_child(), playText) << "the play button's label made anew";
+  for (auto& connection : watching) connection.disconnect();
 }

@@ -92,8 +92,7 @@ class InvoiceFormTest : public ::testing::Test {
 
   InvoiceFormDialog& open(InvoiceFormParams params = {}) {
     opened_ = true;
-    fw::spawn(record(app::office::openInvoiceForm(page_, backend_.container(), std::move(params)), result_),
-              "form: ");
+    fw::spawn(record(app::office::openInvoiceForm(page_, backend_.container(), std::move(params)), result_), "form: ");
     ui_test::pumpUntil([&] { return form() != nullptr; });
     // The supplier and order lists.
     ui_test::pumpUntil([&] { return form()->listsLoaded(); });
@@ -108,7 +107,9 @@ class InvoiceFormTest : public ::testing::Test {
 
   InvoiceFormDialog* form() { return fw::ui::findWidgetAs<InvoiceFormDialog>(host_, "invoice-form"); }
   Gtk::Widget* find(const std::string& name) { return fw::ui::findWidget(host_, name); }
-  Gtk::ComboBoxText* combo(const std::string& key) { return fw::ui::findWidgetAs<Gtk::ComboBoxText>(host_, key + "-combo"); }
+  Gtk::ComboBoxText* combo(const std::string& key) {
+    return fw::ui::findWidgetAs<Gtk::ComboBoxText>(host_, key + "-combo");
+  }
 
   fw::Json lastBody() const { return fw::Json::parse(posts_.back().body); }
   std::string key(std::size_t i) const { return posts_.at(i).header("Idempotency-Key").value_or(""); }
@@ -148,9 +149,9 @@ TEST_F(InvoiceFormTest, TotalFollowsHtAndVatUntilTypedByHand) {
   const std::vector<Step> steps{
       {&f.amountHt(), "1000", "1000"},
       {&f.vat(), "190", "1190"},
-      {&f.vat(), "", "1000"},               // empty VAT
-      {&f.amountHt(), "١٠٠٠", "1000"},      // Arabic-Indic digits
-      {&f.vat(), "۱۹۰", "1190"},            // Eastern Arabic-Indic digits
+      {&f.vat(), "", "1000"},           // empty VAT
+      {&f.amountHt(), "١٠٠٠", "1000"},  // Arabic-Indic digits
+      {&f.vat(), "۱۹۰", "1190"},        // Eastern Arabic-Indic digits
       {&f.amountHt(), "1 234,50", "1424.5"},
       {&f.amountHt(), "10.5", "200.5"},
   };
@@ -236,11 +237,32 @@ TEST_F(InvoiceFormTest, FixedSupplierAndOrderFromAnOrder) {
 
 TEST_F(InvoiceFormTest, RefusalsAndKeys) {
   InvoiceFormDialog& f = open();
-  // Incomplete: the red line and nothing sent.
+  // Incomplete: each message under its field, nothing sent, and each gone once its field
+  // is right.
+  const auto said = [&] {
+    std::vector<std::string> lines;
+    for (const char* name : {"invoice-supplier-error", "invoice-number-error", "invoice-ht-error", "invoice-vat-error"})
+      if (auto* line = dynamic_cast<Gtk::Label*>(find(name)); line && line->get_mapped() && !line->get_text().empty())
+        lines.push_back(std::string(name) + ": " + line->get_text().raw());
+    return lines;
+  };
+  using Said = std::vector<std::string>;
   f.save();
   ui_test::pumpPending();
-  EXPECT_EQ(f.errorText(), "Supplier, invoice number and amount excl. VAT are required");
+  EXPECT_EQ(said(), (Said{"invoice-supplier-error: Choose a supplier", "invoice-number-error: Enter the invoice number",
+                          "invoice-ht-error: Enter the amount excl. VAT, 0 or more"}));
+  EXPECT_EQ(f.errorText(), "");
+  EXPECT_TRUE(posts_.empty());
+  f.number().entry().set_text("FA-1");
+  ui_test::pumpPending();
+  EXPECT_EQ(said(), (Said{"invoice-supplier-error: Choose a supplier",
+                          "invoice-ht-error: Enter the amount excl. VAT, 0 or more"}));
+  f.chooseSupplier("s1");
+  ui_test::pumpPending();
+  EXPECT_EQ(said(), (Said{"invoice-ht-error: Enter the amount excl. VAT, 0 or more"}));
   fill(f, "s1", "FA-1", "100");
+  ui_test::pumpPending();
+  EXPECT_EQ(said(), Said{});
   f.vat().entry().set_text("-5");
   EXPECT_EQ(f.vat().text(), "5") << "a minus cannot be typed";
   f.vat().entry().set_text("0");
@@ -310,7 +332,10 @@ TEST_F(InvoiceFormTest, NoSupplierAtAll) {
   f.amountHt().entry().set_text("100");
   f.save();
   ui_test::pumpPending();
-  EXPECT_EQ(f.errorText(), "Supplier, invoice number and amount excl. VAT are required");
+  auto* supplierLine = dynamic_cast<Gtk::Label*>(find("invoice-supplier-error"));
+  ASSERT_NE(supplierLine, nullptr);
+  EXPECT_TRUE(supplierLine->get_mapped());
+  EXPECT_EQ(supplierLine->get_text(), "Choose a supplier");
   EXPECT_TRUE(posts_.empty());
 }
 

@@ -93,6 +93,18 @@ class QuoteDialogTest : public ::testing::Test {
   Gtk::Box page_{Gtk::ORIENTATION_VERTICAL, 0};
   std::string suppliers_ = R"({"suppliers": [{"id": "s1", "name": "Cosider"},
       {"id": "s2", "name": "Sahel", "isActive": false}, {"id": "s3", "name": "ENGOA"}]})";
+  // What the dialog says under its fields, in the form's order.
+  using Said = std::vector<std::string>;
+  Said said() {
+    Said lines;
+    std::vector<std::string> names = {"quote-supplier-error", "quote-amount-error", "quote-days-error"};
+    for (const char* line : {"l1", "l2"}) names.push_back(std::string("quote-price-") + line + "-error");
+    for (const std::string& name : names)
+      if (auto* line = fw::ui::findWidgetAs<Gtk::Label>(host_, name);
+          line && line->get_mapped() && !line->get_text().empty())
+        lines.push_back(name + ": " + line->get_text().raw());
+    return lines;
+  }
   std::vector<RecordedRequest> posts_;
   std::vector<LoopbackReply> replies_;
   std::shared_ptr<std::optional<bool>> result_ = std::make_shared<std::optional<bool>>();
@@ -106,13 +118,15 @@ TEST_F(QuoteDialogTest, LinePricesMakeTheTotal) {
   d.amount().entry().set_text("999");
   d.price("l1")->entry().set_text("2,5");
   EXPECT_FALSE(saveAndWait(d)) << "a line without a price";
-  EXPECT_EQ(d.errorText(), "A supplier and an amount are required");
+  EXPECT_EQ(said(), Said{"quote-price-l2-error: Enter a unit price, 0 or more"}) << "under the line, not the amount";
   d.price("l2")->entry().set_text("4");
+  EXPECT_EQ(said(), Said{}) << "gone once the line is priced";
   d.reference().entry().set_text("   ");
   d.notes().get_buffer()->set_text(" \n ");
   ASSERT_TRUE(saveAndWait(d));
-  EXPECT_EQ(posts_.back().body,
-            R"({"supplierId":"s1","totalAmount":37.0,"lines":[{"requestLineId":"l1","unitPrice":2.5},{"requestLineId":"l2","unitPrice":4.0}]})");
+  EXPECT_EQ(
+      posts_.back().body,
+      R"({"supplierId":"s1","totalAmount":37.0,"lines":[{"requestLineId":"l1","unitPrice":2.5},{"requestLineId":"l2","unitPrice":4.0}]})");
   EXPECT_TRUE(posts_.back().path.ends_with("/purchasing/requests/pr-7/quotes"));
   EXPECT_EQ(posts_.back().queryValue("orgId"), std::optional<std::string>("org-1"));
   ASSERT_TRUE(ui_test::pumpUntil([&] { return result_->has_value(); }));
@@ -127,7 +141,7 @@ TEST_F(QuoteDialogTest, WithoutLinesTheAmountAndTheDays) {
   for (const char* days : {"abc", "-1"}) {
     d.deliveryDays().entry().set_text(days);
     EXPECT_FALSE(saveAndWait(d)) << days;
-    EXPECT_EQ(d.errorText(), "A supplier and an amount are required");
+    EXPECT_EQ(said(), Said{"quote-days-error: Enter a whole number of days, or leave it empty"}) << days;
   }
   d.deliveryDays().entry().set_text("");
   // A validity day picked, then cleared.
@@ -158,9 +172,13 @@ TEST_F(QuoteDialogTest, NoActiveSupplier) {
   QuoteDialog& d = open({});
   EXPECT_NE(fw::ui::findWidget(host_, "quote-no-supplier"), nullptr);
   EXPECT_EQ(d.supplier().combo().get_model()->children().size(), 0u);
-  d.amount().entry().set_text("10");
+  d.amount().entry().set_text("-");
   EXPECT_FALSE(saveAndWait(d));
-  EXPECT_EQ(d.errorText(), "A supplier and an amount are required");
+  EXPECT_EQ(said(),
+            (Said{"quote-supplier-error: Choose a supplier", "quote-amount-error: Enter the amount, 0 or more"}));
+  d.amount().entry().set_text("10");
+  EXPECT_EQ(said(), Said{"quote-supplier-error: Choose a supplier"});
+  EXPECT_TRUE(posts_.empty());
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "base/i18n/tr.h"
 #include "components/show_ops_sheet.h"
 #include "data/fleet/fleet_providers.h"
+#include "data/fleet/fleet_writes.h"
 #include "data/orgs/org_providers.h"
 #include "data/provider_future.h"
+#include "data/sync/store_providers.h"
 #include "features/fleet/vehicle_page/vehicle_edit_sheet.h"
 
 namespace app {
@@ -56,9 +58,16 @@ fw::Task<bool> showVehicleEditSheet(Gtk::Widget* context, fw::ProviderContainer*
   std::optional<std::string> orgId = vehicle.organizationId;
   if (orgId->empty()) orgId = container->read(effectiveOrgIdProvider);
   container->invalidate(vehiclesProvider(orgId));
+  // Offline the change waits in the outbox: it is not said to be on the server yet.
+  bool waiting = false;
+  try {
+    waiting = co_await vehicleChangeWaiting(container->read(localStoreProvider), vehicle.id);
+  } catch (...) {
+    fw::logFailure("vehicle edit: ", "the outbox could not be read", std::current_exception());
+  }
   if (alive)
     if (auto* host = fw::ui::WindowHost::of(*context))
-      host->snackBars().showMessage(tr("vehSaved", container->read(localeProvider)));
+      host->snackBars().showMessage(tr(waiting ? "vehSavedWaiting" : "vehSaved", container->read(localeProvider)));
   co_return true;
 }
 

@@ -33,7 +33,7 @@ VehicleDetail vehicleDetailFromRow(const ApiVehicle& vehicle);
 // False at once without "vehicles.update" or without an edit sheet. The detail is read
 // first (from the list row when that fails); when `alive` is gone by then nothing opens.
 // After a save the vehicle's detail and its organisation's list reload and, while `alive`
-// holds, "vehSaved" shows.
+// holds, "vehSaved" shows, or "vehSavedWaiting" while the change waits to be sent.
 fw::Task<bool> showVehicleEditSheet(Gtk::Widget* context, fw::ProviderContainer* container, ApiVehicle vehicle,
                                     fw::LifetimeToken alive);
 
