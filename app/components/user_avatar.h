@@ -1,30 +1,45 @@
 #pragma once
 
+#include <async/lifetime.h>
+#include <async/task.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <ui/color.h>
 
 #include <optional>
 #include <string>
+
+#include "components/avatar_photo_loader.h"
 
 namespace app {
 
 // A person's round badge: the initials of the name (of the seed when there is no name)
 // in the person's colour at 0.78 times the radius, weight 800, on that colour at 22 %.
 // Sizes are in pixels so the user's text scale does not change them. A photo address
-// makes the name the avatar's accessible label in place of the initials.
-class UserAvatar : public Gtk::Label {
+// makes the name the avatar's accessible label in place of the initials; with a loader,
+// the photo is fetched and decoded off the main loop and then covers the circle, the
+// initials showing while it loads and when it fails.
+// Widget names: user-avatar, user-avatar-photo.
+class UserAvatar : public Gtk::Overlay {
  public:
   static constexpr const char* kKey = "user-avatar";
 
   UserAvatar(std::optional<std::string> photoUrl, std::optional<std::string> name, std::optional<std::string> seed,
-             double radius);
+             double radius, AvatarPhotoLoader loader = {});
 
   fw::ui::Color colour() const { return colour_; }
   double radius() const { return radius_; }
+  Glib::ustring get_text() const { return initials_.get_text(); }
+  void set_text(const Glib::ustring& text) { initials_.set_text(text); }
 
  private:
+  static fw::Task<void> loadPhoto(UserAvatar* self, fw::LifetimeToken alive, AvatarPhotoLoader loader,
+                                  std::string address);
+
   fw::ui::Color colour_;
   double radius_;
+  Gtk::Label initials_;
+  fw::Lifetime lifetime_;
 };
 
 }  // namespace app
