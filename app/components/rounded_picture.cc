@@ -14,10 +14,11 @@ RoundedPicture::RoundedPicture(Glib::RefPtr<Gdk::Pixbuf> picture, int size, doub
   set_valign(Gtk::ALIGN_CENTER);
 }
 
-void RoundedPicture::paint(const Cairo::RefPtr<Cairo::Context>& cr) const {
-  if (!picture_ || picture_->get_width() < 1 || picture_->get_height() < 1) return;
-  const double r = cornerRadius_;
-  const double s = size_;
+void paintRoundedPicture(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Gdk::Pixbuf>& picture, int size,
+                         double cornerRadius) {
+  if (!picture || picture->get_width() < 1 || picture->get_height() < 1) return;
+  const double s = size;
+  const double r = std::clamp(cornerRadius, 0.0, s / 2);
   constexpr double quarter = std::numbers::pi / 2;
   cr->save();
   cr->begin_new_sub_path();
@@ -27,10 +28,14 @@ void RoundedPicture::paint(const Cairo::RefPtr<Cairo::Context>& cr) const {
   cr->arc(r, r, r, 2 * quarter, 3 * quarter);
   cr->close_path();
   cr->clip();
-  cr->scale(s / picture_->get_width(), s / picture_->get_height());
-  Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
+  cr->scale(s / picture->get_width(), s / picture->get_height());
+  Gdk::Cairo::set_source_pixbuf(cr, picture, 0, 0);
   cr->paint();
   cr->restore();
+}
+
+void RoundedPicture::paint(const Cairo::RefPtr<Cairo::Context>& cr) const {
+  paintRoundedPicture(cr, picture_, size_, cornerRadius_);
 }
 
 bool RoundedPicture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

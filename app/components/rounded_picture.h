@@ -5,6 +5,11 @@
 
 namespace app {
 
+// Paints `picture` scaled to a square of `size` pixels at the origin, its corners rounded
+// at `cornerRadius` (half the size: a circle); nothing outside them.
+void paintRoundedPicture(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Gdk::Pixbuf>& picture, int size,
+                         double cornerRadius);
+
 // A picture drawn `size` pixels square with its corners rounded at `cornerRadius` (half
 // the size: a circle); the picture is scaled to the square, and what lies outside the
 // rounded corners stays transparent.

@@ -25,23 +25,31 @@ int diameterOf(double radius) { return static_cast<int>(std::lround(radius * 2))
 
 UserAvatar::UserAvatar(std::optional<std::string> photoUrl, std::optional<std::string> name,
                        std::optional<std::string> seed, double radius, AvatarPhotoLoader loader)
-    : colour_(avatarColorFor(seed, name)), radius_(radius), initials_(avatarInitials(name ? name : seed)) {
+    : Gtk::Label(avatarInitials(name ? name : seed)), colour_(avatarColorFor(seed, name)), radius_(radius) {
   set_name(kKey);
   const int diameter = diameterOf(radius);
   set_size_request(diameter, diameter);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
-  initials_.set_justify(Gtk::JUSTIFY_CENTER);
+  set_justify(Gtk::JUSTIFY_CENTER);
   const int textPx = static_cast<int>(std::lround(radius * kTextShare));
-  applyFixedStyle(initials_, "* { color: " + colour_.css() +
-                                 "; background-color: " + colour_.withAlpha(kFillPercent).css() +
-                                 "; border-radius: 50%; font-size: " + std::to_string(textPx) +
-                                 "px; font-weight: 800; padding: 0; }");
-  add(initials_);
-  initials_.show();
+  applyFixedStyle(
+      *this, "* { color: " + colour_.css() + "; background-color: " + colour_.withAlpha(kFillPercent).css() +
+                 "; border-radius: 50%; font-size: " + std::to_string(textPx) + "px; font-weight: 800; padding: 0; }");
   if (!photoUrl || photoUrl->empty()) return;
   get_accessible()->set_name(name.value_or(""));
   if (loader) fw::spawn(loadPhoto(this, lifetime_.token(), std::move(loader), std::move(*photoUrl)), kLogPrefix);
+}
+
+bool UserAvatar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  Gtk::Label::on_draw(cr);
+  if (!photo_) return true;
+  const int diameter = diameterOf(radius_);
+  cr->save();
+  cr->translate((get_allocated_width() - diameter) / 2.0, (get_allocated_height() - diameter) / 2.0);
+  paintRoundedPicture(cr, photo_, diameter, diameter / 2.0);
+  cr->restore();
+  return true;
 }
 
 fw::Task<void> UserAvatar::loadPhoto(UserAvatar* self, fw::LifetimeToken alive, AvatarPhotoLoader loader,
@@ -64,10 +72,8 @@ fw::Task<void> UserAvatar::loadPhoto(UserAvatar* self, fw::LifetimeToken alive, 
     fw::debugLog(kLogPrefix, "a photo is no image");
     co_return;
   }
-  auto& picture = *Gtk::make_managed<RoundedPicture>(photo, diameter, diameter / 2.0);
-  picture.set_name("user-avatar-photo");
-  self->add_overlay(picture);
-  picture.show();
+  self->photo_ = std::move(photo);
+  self->queue_draw();
 }
 
 }  // namespace app

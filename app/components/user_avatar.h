@@ -2,8 +2,8 @@
 
 #include <async/lifetime.h>
 #include <async/task.h>
+#include <gdkmm/pixbuf.h>
 #include <gtkmm/label.h>
-#include <gtkmm/overlay.h>
 #include <ui/color.h>
 
 #include <optional>
@@ -19,8 +19,7 @@ namespace app {
 // makes the name the avatar's accessible label in place of the initials; with a loader,
 // the photo is fetched and decoded off the main loop and then covers the circle, the
 // initials showing while it loads and when it fails.
-// Widget names: user-avatar, user-avatar-photo.
-class UserAvatar : public Gtk::Overlay {
+class UserAvatar : public Gtk::Label {
  public:
   static constexpr const char* kKey = "user-avatar";
 
@@ -29,8 +28,12 @@ class UserAvatar : public Gtk::Overlay {
 
   fw::ui::Color colour() const { return colour_; }
   double radius() const { return radius_; }
-  Glib::ustring get_text() const { return initials_.get_text(); }
-  void set_text(const Glib::ustring& text) { initials_.set_text(text); }
+  // The photo over the initials, at the avatar's diameter; none while it loads or after
+  // it failed.
+  const Glib::RefPtr<Gdk::Pixbuf>& photo() const { return photo_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   static fw::Task<void> loadPhoto(UserAvatar* self, fw::LifetimeToken alive, AvatarPhotoLoader loader,
@@ -38,7 +41,7 @@ class UserAvatar : public Gtk::Overlay {
 
   fw::ui::Color colour_;
   double radius_;
-  Gtk::Label initials_;
+  Glib::RefPtr<Gdk::Pixbuf> photo_;
   fw::Lifetime lifetime_;
 };
 

@@ -1,5 +1,5 @@
 // The avatar's photo over a scripted backend: fetched with the session's token in the
-// Authorization header alone, decoded and shown over the initials; the initials while it
+// Authorization header alone, decoded and drawn over the initials; the initials while it
 // loads, and when the server fails or sends no image.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 
 #include "app/support/auth_harness.h"
 #include "components/avatar_photo_loader.h"
-#include "components/rounded_picture.h"
 #include "components/user_avatar.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
@@ -34,6 +33,18 @@ LoopbackReply photoReply(std::string body) {
   LoopbackReply reply = LoopbackReply::text(200, std::move(body));
   reply.contentType = "image/jpeg";
   return reply;
+}
+
+// The red and green of the avatar's centre as it draws itself.
+std::pair<int, int> centreOf(app::UserAvatar& avatar) {
+  const int width = avatar.get_allocated_width();
+  const int height = avatar.get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(GTK_WIDGET(avatar.gobj()), cr->cobj());
+  surface->flush();
+  const unsigned char* pixel = surface->get_data() + (height / 2) * surface->get_stride() + (width / 2) * 4;
+  return {pixel[2], pixel[1]};  // stored blue, green, red, alpha
 }
 
 class AvatarRig : public ui_test::PageWindow {
@@ -69,13 +80,14 @@ TEST(UserAvatarPhoto, ThePhotoCoversTheInitialsOnceLoadedWithTheTokenInTheHeader
   app::UserAvatar& avatar = rig.open();
   ASSERT_TRUE(rig.h.server.waitForRequests(1));
   EXPECT_EQ(std::string(avatar.get_text()), "AB");
-  EXPECT_EQ(rig.find("user-avatar-photo"), nullptr) << "the initials while the photo loads";
+  EXPECT_FALSE(avatar.photo()) << "the initials while the photo loads";
   ASSERT_EQ(rig.h.server.releaseHeld(), 1u);
-  ASSERT_TRUE(rig.waitShown("user-avatar-photo"));
-  auto* photo = rig.findAs<app::RoundedPicture>("user-avatar-photo");
-  ASSERT_NE(photo, nullptr);
-  EXPECT_EQ(photo->picture()->get_width(), 44);
-  EXPECT_EQ(photo->picture()->get_height(), 44);
+  ASSERT_TRUE(rig.waitFor([&] { return static_cast<bool>(avatar.photo()); }));
+  EXPECT_EQ(avatar.photo()->get_width(), 44);
+  EXPECT_EQ(avatar.photo()->get_height(), 44);
+  const auto [red, green] = centreOf(avatar);
+  EXPECT_NEAR(red, 200, 30) << "the photo covers the circle";
+  EXPECT_NEAR(green, 40, 30);
   const auto& request = rig.h.server.requests().front();
   EXPECT_EQ(request.header("Authorization").value_or(""), std::string("Bearer ") + kToken);
   EXPECT_EQ(request.path, "/files/a.jpg");
@@ -100,7 +112,7 @@ TEST(UserAvatarPhoto, AFailedOrUnreadablePhotoLeavesTheInitialsAndOneLogLine) {
         if (line.find("avatar: ") != std::string::npos) return true;
       return false;
     }));
-    EXPECT_EQ(rig.find("user-avatar-photo"), nullptr);
+    EXPECT_FALSE(avatar.photo());
     EXPECT_EQ(std::string(avatar.get_text()), "AB");
     EXPECT_TRUE(rig.shows("user-avatar"));
     EXPECT_FALSE(rig.logMentionsToken());
