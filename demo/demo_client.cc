@@ -131,7 +131,9 @@ void seedOrders(Portal& p) {
                       {"status", "cancelled"},
                       {"deliveryDate", dayAt(-12)},
                       {"mix", {{"id", "mx-b35"}, {"code", "B35"}, {"name", "Béton B35 fondations"}}},
-                      {"cancelReason", "The site was not ready on the planned day."},
+                      // As the plant wrote it, with its code for the customer's language.
+                      {"cancelReason", "Le chantier n'était pas prêt le jour prévu."},
+                      {"cancelReasonCode", "site_not_ready"},
                       {"requestedVolumeM3", 30},
                       {"trips", Json::array()}});
 }
@@ -311,7 +313,8 @@ void addClient(testsupport::LoopbackServer& server, const std::string& api) {
     if (status != "pending" && status != "submitted" && status != "confirmed")
       return LoopbackReply::json(409, R"({"error":"already_approved"})");
     (*order)["status"] = "cancelled";
-    (*order)["cancelReason"] = "Withdrawn by the customer.";
+    (*order)["cancelReason"] = "Retirée par le client.";
+    (*order)["cancelReasonCode"] = "withdrawn";
     return LoopbackReply::json(200, Json{{"order", *order}}.dump());
   });
   server.on("GET", base + "/orders/*", [p, base](const RecordedRequest& request) {

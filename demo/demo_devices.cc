@@ -21,6 +21,10 @@ const char* const kModels[][3] = {{"Teltonika", "FMB920", "teltonika"},
                                   {"Queclink", "GV300", "gl200"},
                                   {"Coban", "TK103", "gps103"}};
 
+// The model of the stock's tracker number n ("trk-n"), the same wherever that tracker
+// shows: in the inventory and in the installation that brings it online.
+int modelOf(int tracker) { return tracker % 4; }
+
 struct Inventory {
   Json devices = Json::array();
   std::map<std::string, Json> history;  // by device id, oldest first
@@ -36,7 +40,7 @@ std::shared_ptr<Inventory> stock() {
   auto inventory = std::make_shared<Inventory>();
   const Json vehicles = demo::vehicles();
   for (int i = 1; i <= 14; ++i) {
-    const auto& model = kModels[i % 4];
+    const auto& model = kModels[modelOf(i)];
     const std::string id = "trk-" + std::to_string(i);
     Json device = {{"id", id},
                    {"identifier", "86" + std::to_string(4512000000000 + i * 7919)},
@@ -44,7 +48,9 @@ std::shared_ptr<Inventory> stock() {
                    {"manufacturer", model[0]},
                    {"model", model[1]},
                    {"protocol", model[2]},
-                   {"status", i % 7 == 6 ? "retired" : i % 5 == 4 ? "inactive" : "active"}};
+                   {"status", i % 7 == 6   ? "retired"
+                              : i % 5 == 4 ? "inactive"
+                                           : "active"}};
     if (i % 3 != 0) device["name"] = "Traceur " + std::to_string(i);
     if (i % 4 != 1) {
       device["simPhoneNumber"] = "+2136612345" + std::to_string(10 + i);
@@ -180,24 +186,27 @@ Json seededInstallations() {
   Json list = Json::array();
   int i = 0;
   for (const Row& row : rows) {
+    // The installation of row i brings tracker i + 1 online (its serial is that tracker's
+    // identifier), with the profile of that tracker's model.
+    const int m = modelOf(i + 1);
     Json item = {{"id", row.id},
                  {"organizationId", kOrg},
-                 {"profileId", "prof-" + std::to_string(i % 4 + 1)},
+                 {"profileId", "prof-" + std::to_string(m + 1)},
                  {"vehicleId", "v" + std::to_string(row.vehicle)},
                  {"deviceName", row.name},
                  {"serialNumber", row.serial},
                  {"status", row.status},
                  {"attemptCount", i},
                  {"targetServerHost", "track.tolbrenn.example"},
-                 {"targetServerPort", 5000 + (i % 4) * 23},
-                 {"targetProtocol", kModels[i % 4][2]},
+                 {"targetServerPort", 5000 + m * 23},
+                 {"targetProtocol", kModels[m][2]},
                  {"createdAt", isoAgo(86400L * (10 - i))},
                  {"updatedAt", isoAgo(3600L * (10 - i))},
-                 {"profile", profile(i % 4)}};
+                 {"profile", profile(m)}};
     if (i != 2) {
       item["originalServerHost"] = "factory.example.net";
       // One tracker knows its original host but not its port: it cannot be sent back.
-      if (i != 4) item["originalServerPort"] = 21100 + i % 4;
+      if (i != 4) item["originalServerPort"] = 21100 + m;
     }
     if (i % 3 == 0) {
       item["simPhoneNumber"] = "+21366123456" + std::to_string(i);
@@ -212,7 +221,6 @@ Json seededInstallations() {
   }
   return list;
 }
-
 
 // What the demo keeps of the installations' progress: their commands (newest first),
 // their history and how often each was verified.
@@ -229,7 +237,9 @@ void note(InstallationWork& work, const std::string& id, const std::string& acti
   log.push_back({{"id", "log-" + std::to_string(work.next++)}, {"action", action}, {"createdAt", isoAgo(0)}});
 }
 
-std::string targetHost(const Json& item) { return item.value("targetServerHost", std::string("track.tolbrenn.example")); }
+std::string targetHost(const Json& item) {
+  return item.value("targetServerHost", std::string("track.tolbrenn.example"));
+}
 
 std::string renderedFor(const Json& item, const std::string& type) {
   if (type == "check_config") return "STATUS#";
@@ -252,14 +262,15 @@ void moveTo(InstallationWork& work, Json& item, const std::string& status) {
 
 LoopbackReply commandCreated(InstallationWork& work, Json& item, const std::string& type) {
   const std::string id = item.value("id", "");
-  Json command = {{"id", "cmd-" + std::to_string(work.next++)}, {"installationId", id}, {"type", type},
-                  {"renderedCommand", renderedFor(item, type)}, {"deliveryStatus", "pending"},
-                  {"createdAt", isoAgo(0)}};
+  Json command = {
+      {"id", "cmd-" + std::to_string(work.next++)}, {"installationId", id},        {"type", type},
+      {"renderedCommand", renderedFor(item, type)}, {"deliveryStatus", "pending"}, {"createdAt", isoAgo(0)}};
   Json& list = work.commands[id];
   if (!list.is_array()) list = Json::array();
   list.insert(list.begin(), command);
   note(work, id, type == "recovery" ? "recovery_started" : "command_prepared");
-  return LoopbackReply::json(201, Json{{"command", command}, {"sms", smsOf(item, command.value("renderedCommand", ""))}}.dump());
+  return LoopbackReply::json(
+      201, Json{{"command", command}, {"sms", smsOf(item, command.value("renderedCommand", ""))}}.dump());
 }
 
 // The tracker's answer read as the server would: the host, port and identifiers it names.
@@ -314,20 +325,28 @@ Json readinessOf(const Json& item) {
   Json checks = Json::array({
       {{"key", "sim"}, {"ok", sim}, {"detail", sim ? "" : "No SIM number recorded"}},
       {{"key", "profile"}, {"ok", item.contains("profile")}, {"detail", ""}},
-      {{"key", "server_settings"}, {"ok", configured}, {"detail", configured ? "" : "The tracker has not confirmed the new server"}},
-      {{"key", "traccar"}, {"ok", status == "active"}, {"detail", status == "active" ? "" : "No position received yet"}},
+      {{"key", "server_settings"},
+       {"ok", configured},
+       {"detail", configured ? "" : "The tracker has not confirmed the new server"}},
+      {{"key", "traccar"},
+       {"ok", status == "active"},
+       {"detail", status == "active" ? "" : "No position received yet"}},
   });
   return {{"ready", status == "active"}, {"checks", checks}};
 }
 
 Json statusOf(InstallationWork& work, const Json& item) {
-  Json snapshot = {{"installationId", item["id"]}, {"status", item.value("status", "draft")},
+  Json snapshot = {{"installationId", item["id"]},
+                   {"status", item.value("status", "draft")},
                    {"attemptCount", item.value("attemptCount", 0)},
-                   {"target", {{"host", targetHost(item)}, {"port", item.value("targetServerPort", 5027)},
-                               {"protocol", item.value("targetProtocol", "")}}}};
+                   {"target",
+                    {{"host", targetHost(item)},
+                     {"port", item.value("targetServerPort", 5027)},
+                     {"protocol", item.value("targetProtocol", "")}}}};
   const Json& list = work.commands[item.value("id", "")];
   if (list.is_array() && !list.empty())
-    snapshot["lastCommand"] = {{"type", list[0]["type"]}, {"deliveryStatus", list[0].value("deliveryStatus", "")},
+    snapshot["lastCommand"] = {{"type", list[0]["type"]},
+                               {"deliveryStatus", list[0].value("deliveryStatus", "")},
                                {"result", list[0].value("result", "")}};
   return snapshot;
 }
@@ -339,7 +358,8 @@ LoopbackReply installationWork(InstallationWork& work, Json& item, const std::ve
   if (parts.size() == 1 && request.method == "GET") {
     Json commands = work.commands[id].is_array() ? work.commands[id] : Json::array();
     Json history = work.history[id].is_array() ? work.history[id] : Json::array();
-    return LoopbackReply::json(200, Json{{"installation", item}, {"commands", commands}, {"auditLogs", history}}.dump());
+    return LoopbackReply::json(200,
+                               Json{{"installation", item}, {"commands", commands}, {"auditLogs", history}}.dump());
   }
   if (parts.size() == 1 && request.method == "PATCH") {
     const Json changes = bodyOf(request);
@@ -352,8 +372,10 @@ LoopbackReply installationWork(InstallationWork& work, Json& item, const std::ve
   if (what == "commands" && parts.size() == 2 && request.method == "POST")
     return commandCreated(work, item, bodyOf(request).value("type", "check_config"));
   if (what == "commands" && parts.size() == 3 && parts[2] == "preview" && request.method == "POST")
-    return LoopbackReply::json(200, Json{{"type", "set_server"}, {"template", "SERVER,1,{host},{port},0#"},
-                                         {"sms", smsOf(item, renderedFor(item, "set_server"))}}.dump());
+    return LoopbackReply::json(200, Json{{"type", "set_server"},
+                                         {"template", "SERVER,1,{host},{port},0#"},
+                                         {"sms", smsOf(item, renderedFor(item, "set_server"))}}
+                                        .dump());
   if (what == "commands" && parts.size() == 3 && request.method == "PATCH")
     return commandRecorded(work, item, parts[2], bodyOf(request));
   if (what == "verify" && request.method == "POST") return verified(work, item);
@@ -368,8 +390,11 @@ LoopbackReply installationWork(InstallationWork& work, Json& item, const std::ve
       return LoopbackReply::json(409, R"({"error":"not_verified"})");
     moveTo(work, item, "active");
     note(work, id, "completed");
-    return LoopbackReply::json(200, Json{{"completed", true}, {"completedAt", isoAgo(0)}, {"installationId", id},
-                                         {"deviceName", item.value("deviceName", "")}}.dump());
+    return LoopbackReply::json(200, Json{{"completed", true},
+                                         {"completedAt", isoAgo(0)},
+                                         {"installationId", id},
+                                         {"deviceName", item.value("deviceName", "")}}
+                                        .dump());
   }
   if (what == "readiness" && request.method == "GET") return LoopbackReply::json(200, readinessOf(item).dump());
   if (what == "status" && request.method == "GET") return LoopbackReply::json(200, statusOf(work, item).dump());

@@ -106,12 +106,80 @@ int daysIn(const std::string& from, const std::string& to) {
   return std::max(1, static_cast<int>((timegm(&b) - timegm(&a)) / 86400) + 1);
 }
 
+// The period's speed infractions, a few a day, each by one of the productivity report's
+// drivers: that report counts a driver's infractions as the rows of this list, so that
+// both screens give the same figure for the same days.
+Json infractionItems(const RecordedRequest& request) {
+  const std::string to = request.queryValue("to").value_or("");
+  const std::time_t last = instantOf(to + "T00:00:00", std::time(nullptr));
+  const int days = std::min(daysIn(request.queryValue("from").value_or(""), to), 31);
+  Json items = Json::array();
+  for (int day = 0; day < days; ++day) {
+    for (int k = 0; k < 1 + day % 3; ++k) {
+      const int i = (day * 3 + k) % 6;
+      const std::string truck = "Malaxeur " + std::to_string(i % 5 + 1);
+      const int over = 4 + (day * 7 + k * 11) % 29;
+      Json item = {{"at", isoOf(last - day * 86400 + (8 + k * 3) * 3600 + 600 * i)},
+                   {"day", isoOf(last - day * 86400).substr(0, 10)},
+                   {"durationSec", 12 + (day * 13 + k * 5) % 70},
+                   {"vehicleId", "v" + std::to_string(i * 7 + 1)},
+                   {"vehicleName", truck},
+                   {"maxSpeedKmh", 80 + over + 0.4},
+                   {"limitKmh", 80},
+                   {"overKmh", over},
+                   {"latitude", 36.70 + 0.013 * i + 0.002 * day},
+                   {"longitude", 3.05 + 0.011 * k + 0.003 * day},
+                   {"driverId", "d" + std::to_string(i * 7 + 1)},
+                   {"driverName", "Driver " + std::to_string(i * 7 + 1)}};
+      if (i % 2 == 0) item["driverPhone"] = " +21355012340" + std::to_string(i) + " ";
+      items.push_back(std::move(item));
+    }
+  }
+  return items;
+}
+
+// The report of the period's speed infractions with the facets that count them.
+Json infractions(const RecordedRequest& request) {
+  const Json items = infractionItems(request);
+  std::map<std::string, std::pair<std::string, int>> drivers;
+  std::map<std::string, std::pair<std::string, int>> trucks;
+  for (const Json& item : items) {
+    const std::string driverId = item.value("driverId", "");
+    if (!driverId.empty()) {
+      drivers[driverId].first = item.value("driverName", "");
+      ++drivers[driverId].second;
+    }
+    trucks[item.value("vehicleId", "")].first = item.value("vehicleName", "");
+    ++trucks[item.value("vehicleId", "")].second;
+  }
+  const auto facets = [](const std::map<std::string, std::pair<std::string, int>>& counted) {
+    Json list = Json::array();
+    for (const auto& [id, named] : counted)
+      list.push_back({{"id", id}, {"name", named.first}, {"count", named.second}});
+    return list;
+  };
+  return {{"items", items},
+          {"limitKmh", 80},
+          {"drivers", facets(drivers)},
+          {"vehicles", facets(trucks)},
+          {"failedVehicles", Json::array()}};
+}
+
+// A driver's infractions of the period, as the productivity report counts them.
+Json infractionsOf(const Json& items, const std::string& driverId) {
+  Json mine = Json::array();
+  for (const Json& item : items)
+    if (item.value("driverId", "") == driverId) mine.push_back(item);
+  return mine;
+}
+
 // The mixers' drivers over the asked days: their rotations, volumes and distances grow
 // with the span; a few speed infractions and harsh events, one driver still too new to
 // be compared.
 Json rendementReport(const RecordedRequest& request) {
   const int days = daysIn(request.queryValue("from").value_or(""), request.queryValue("to").value_or(""));
   const int worked = std::max(1, days * 5 / 7);
+  const Json speeding = infractionItems(request);
   Json drivers = Json::array();
   for (int i = 0; i < 8; ++i) {
     const int rotations = worked * (2 + i % 3);
@@ -130,11 +198,14 @@ Json rendementReport(const RecordedRequest& request) {
               {"driveEfficiency", 0.72 + (i % 4) * 0.07},
               {"onTimeDepartures", worked - i % 3},
               {"departuresCounted", worked},
-              {"overspeedCount", i % 3 == 0 ? i / 3 + 1 : 0},
+
               {"harshCount", i % 2 == 0 ? 3 : 0},
               {"harshCoverage", i == 6 ? 0.3 : 0.85}};
     if (i != 7) d["workIndex"] = 0.74 + i * 0.09;
-    if (d["overspeedCount"].get<int>() > 0) d["maxSpeedKmh"] = 94 + i * 3;
+    const Json mine = infractionsOf(speeding, d["driverId"].get<std::string>());
+    d["overspeedCount"] = mine.size();
+    for (const Json& item : mine)
+      d["maxSpeedKmh"] = std::max(d.value("maxSpeedKmh", 0.0), item["maxSpeedKmh"].get<double>());
     drivers.push_back(std::move(d));
   }
   Json vehicles = Json::array();
@@ -171,8 +242,8 @@ std::string rendementCsv(const RecordedRequest& request) {
   return csv.str();
 }
 
-// One driver's rotations over the asked days, two a day, with a speed infraction on the
-// first day and harsh braking now and then.
+// One driver's rotations over the asked days, two a day, with its speed infractions of the
+// period and harsh braking now and then.
 Json rendementDriver(const RecordedRequest& request) {
   const std::string driverId = request.queryValue("driverId").value_or("");
   Json driver = nullptr;
@@ -210,13 +281,13 @@ Json rendementDriver(const RecordedRequest& request) {
     }
     if (day % 2 == 0) harsh.push_back({{"at", isoOf(morning + 2400)}, {"type", "harsh_brake"}});
   }
-  if (days > 0)
-    overspeed.push_back({{"at", isoOf(last + 7 * 3600)},
-                         {"vehicleName", "Malaxeur 1"},
-                         {"maxSpeedKmh", 97},
-                         {"durationSec", 42},
-                         {"latitude", 36.7406},
-                         {"longitude", 3.1892}});
+  for (const Json& item : infractionsOf(infractionItems(request), driverId))
+    overspeed.push_back({{"at", item["at"]},
+                         {"vehicleName", item["vehicleName"]},
+                         {"maxSpeedKmh", item["maxSpeedKmh"]},
+                         {"durationSec", item["durationSec"]},
+                         {"latitude", item["latitude"]},
+                         {"longitude", item["longitude"]}});
   rotations.push_back({{"source", "planning"},
                        {"day", isoOf(last).substr(0, 10)},
                        {"kind", "concrete"},
@@ -230,57 +301,6 @@ Json rendementDriver(const RecordedRequest& request) {
           {"notCounted", Json::array({{{"day", isoOf(last).substr(0, 10)},
                                        {"requestNumber", "BL-2041"},
                                        {"reason", "no_gps_no_site_position"}}})}};
-}
-
-// The period's speed infractions: a few a day for the drivers of the productivity report,
-// their phones from the fleet, and the facets that count them.
-Json infractions(const RecordedRequest& request) {
-  const std::string to = request.queryValue("to").value_or("");
-  const std::time_t last = instantOf(to + "T00:00:00", std::time(nullptr));
-  const int days = std::min(daysIn(request.queryValue("from").value_or(""), to), 31);
-  Json items = Json::array();
-  std::map<std::string, std::pair<std::string, int>> drivers;
-  std::map<std::string, std::pair<std::string, int>> trucks;
-  for (int day = 0; day < days; ++day) {
-    for (int k = 0; k < 1 + day % 3; ++k) {
-      const int i = (day * 3 + k) % 6;
-      const std::string driverId = "d" + std::to_string(i * 7 + 1);
-      const std::string vehicleId = "v" + std::to_string(i * 7 + 1);
-      const std::string truck = "Malaxeur " + std::to_string(i % 5 + 1);
-      const int over = 4 + (day * 7 + k * 11) % 29;
-      Json item = {{"at", isoOf(last - day * 86400 + (8 + k * 3) * 3600 + 600 * i)},
-                   {"day", isoOf(last - day * 86400).substr(0, 10)},
-                   {"durationSec", 12 + (day * 13 + k * 5) % 70},
-                   {"vehicleId", vehicleId},
-                   {"vehicleName", truck},
-                   {"maxSpeedKmh", 80 + over + 0.4},
-                   {"limitKmh", 80},
-                   {"overKmh", over},
-                   {"latitude", 36.70 + 0.013 * i + 0.002 * day},
-                   {"longitude", 3.05 + 0.011 * k + 0.003 * day}};
-      if (i != 5) {
-        item["driverId"] = driverId;
-        item["driverName"] = "Driver " + std::to_string(i * 7 + 1);
-        if (i % 2 == 0) item["driverPhone"] = " +21355012340" + std::to_string(i) + " ";
-        drivers[driverId].first = item["driverName"].get<std::string>();
-        ++drivers[driverId].second;
-      }
-      trucks[vehicleId].first = truck;
-      ++trucks[vehicleId].second;
-      items.push_back(std::move(item));
-    }
-  }
-  const auto facets = [](const std::map<std::string, std::pair<std::string, int>>& counted) {
-    Json list = Json::array();
-    for (const auto& [id, named] : counted)
-      list.push_back({{"id", id}, {"name", named.first}, {"count", named.second}});
-    return list;
-  };
-  return {{"items", items},
-          {"limitKmh", 80},
-          {"drivers", facets(drivers)},
-          {"vehicles", facets(trucks)},
-          {"failedVehicles", Json::array()}};
 }
 
 std::string infractionsCsv(const RecordedRequest& request) {

@@ -6,9 +6,11 @@
 #include <ui/release_child.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
+#include "components/row_group.h"
 #include "components/scroll_nears_end.h"
 
 namespace app {
@@ -127,7 +129,7 @@ void RowColumn::growLater() {
 }
 
 Gtk::Box& RowColumn::addGroup() {
-  auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing_);
+  auto* group = Gtk::make_managed<RowGroup>(spacing_);
   pack_start(*group, Gtk::PACK_SHRINK);
   group->show();
   groups_.push_back(group);
@@ -162,6 +164,17 @@ void RowColumn::append(Gtk::Widget& row) {
   ++rows_;
 }
 
+// The places of a group whose row changes, when the group keeps its length; none when it
+// is to be emptied and filled again (its length changes).
+std::optional<std::vector<std::size_t>> RowColumn::placesToChange(const std::vector<Gtk::Widget*>& held,
+                                                                  const std::vector<Gtk::Widget*>& slice) {
+  if (held.size() != slice.size()) return std::nullopt;
+  std::vector<std::size_t> places;
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (held[i] != slice[i]) places.push_back(i);
+  return places;
+}
+
 void RowColumn::arrange(const std::vector<Gtk::Widget*>& rows, std::size_t count) {
   const std::size_t needed = (std::max(count, rows.size()) + kGroup - 1) / kGroup;
   // The groups that hold rows are made now, the others on the coming frames.
@@ -170,33 +183,47 @@ void RowColumn::arrange(const std::vector<Gtk::Widget*>& rows, std::size_t count
     const std::size_t begin = std::min(rows.size(), group * kGroup);
     return std::vector<Gtk::Widget*>(rows.begin() + begin, rows.begin() + std::min(rows.size(), begin + kGroup));
   };
-  // First every group that changes is emptied, then filled: a row may move to a group
-  // before or after its own.
   const std::set<Gtk::Widget*> wanted(rows.begin(), rows.end());
-  std::vector<bool> changed(groups_.size(), false);
+  auto takeOut = [&](Gtk::Box& group, Gtk::Widget& child) {
+    if (wanted.count(&child))
+      group.remove(child);  // kept alive by gtkmm until it goes in again below
+    else
+      letGo(group, child);
+  };
+  // First every row that leaves its place is taken out, then the places are filled: a row
+  // may move to a group before or after its own. A group of the same length changes only
+  // the places whose row changed, so that the rows staying (one truck's card remade among
+  // twenty-five, say) are not taken out and styled again; another length empties it.
+  std::vector<std::optional<std::vector<std::size_t>>> changes(groups_.size());
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const std::vector<Gtk::Widget*> held = groups_[g]->get_children();
-    if (g < needed && held == sliceOf(g)) continue;
-    changed[g] = true;
-    for (Gtk::Widget* child : held) {
-      if (wanted.count(child))
-        groups_[g]->remove(*child);  // kept alive by gtkmm until it goes in again below
-      else
-        letGo(*groups_[g], *child);
+    const std::vector<Gtk::Widget*> slice = g < needed ? sliceOf(g) : std::vector<Gtk::Widget*>{};
+    changes[g] = placesToChange(held, slice);
+    if (changes[g]) {
+      for (std::size_t i : *changes[g]) takeOut(*groups_[g], *held[i]);
+    } else {
+      for (Gtk::Widget* child : held) takeOut(*groups_[g], *child);
     }
   }
   while (groups_.size() > needed) {
     fw::ui::releaseChild(*this, *groups_.back());
     groups_.pop_back();
   }
-  changed.resize(groups_.size());
+  changes.resize(groups_.size());
   while (groups_.size() < holding) {
     addGroup();
-    changed.push_back(true);
+    changes.push_back(std::nullopt);
   }
   for (std::size_t g = 0; g < groups_.size(); ++g) {
-    if (!changed[g]) continue;
     const std::vector<Gtk::Widget*> slice = sliceOf(g);
+    if (changes[g]) {
+      // Each place in turn: those before it hold their rows already.
+      for (std::size_t i : *changes[g]) {
+        groups_[g]->pack_start(*slice[i], Gtk::PACK_SHRINK);
+        groups_[g]->reorder_child(*slice[i], static_cast<int>(i));
+      }
+      continue;
+    }
     groups_[g]->set_margin_top(g > 0 && !slice.empty() ? spacing_ : 0);
     for (Gtk::Widget* row : slice) groups_[g]->pack_start(*row, Gtk::PACK_SHRINK);
   }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -111,6 +112,8 @@ class RowColumn : public Gtk::Box {
   // Takes a managed row out of its group, to be deleted on a later turn.
   void letGo(Gtk::Box& group, Gtk::Widget& row);
   bool deleteSome();
+  static std::optional<std::vector<std::size_t>> placesToChange(const std::vector<Gtk::Widget*>& held,
+                                                                const std::vector<Gtk::Widget*>& slice);
 
   int spacing_;
   std::vector<Gtk::Box*> groups_;

@@ -17,9 +17,15 @@ void MapLayer::setVisible(bool visible) {
 }
 
 Subscription MapLayer::onChanged(std::function<void()> callback) {
-  return changed_.subscribe([callback = std::move(callback)](const Unit&) { callback(); });
+  return changed_.subscribe([callback = std::move(callback)](const LayerChange&) { callback(); });
 }
 
-void MapLayer::changed() { changed_.emit(Unit{}); }
+Subscription MapLayer::onChange(std::function<void(const LayerChange&)> callback) {
+  return changed_.subscribe(std::move(callback));
+}
+
+void MapLayer::changed() { changed_.emit(LayerChange{}); }
+
+void MapLayer::changedWithin(std::vector<ChangedBox> boxes) { changed_.emit(LayerChange{std::move(boxes)}); }
 
 }  // namespace fw::map

@@ -21,6 +21,21 @@ struct MapHit {
   std::function<void()> onTap;
 };
 
+// A box of the screen that a change of a layer touched, pinned to the map: its corner lies
+// `offset` from where `position` falls on the screen, so the view can place it under any
+// camera.
+struct ChangedBox {
+  LatLng position;
+  PixelPoint offset;
+  PixelSize size;
+};
+
+// What a layer says when it changed: the boxes it touched when it knows them, or nothing,
+// which asks for the whole view.
+struct LayerChange {
+  std::optional<std::vector<ChangedBox>> boxes;
+};
+
 // One layer of a map view, drawn above the tiles and the layers before it. A layer tells
 // its view to draw again through changed(); the view subscribes while it holds the layer.
 class MapLayer {
@@ -47,13 +62,15 @@ class MapLayer {
   void setVisible(bool visible);
 
   [[nodiscard]] Subscription onChanged(std::function<void()> callback);
+  [[nodiscard]] Subscription onChange(std::function<void(const LayerChange&)> callback);
 
  protected:
   void changed();
+  // A change that touched only these boxes: the view draws again those alone.
+  void changedWithin(std::vector<ChangedBox> boxes);
 
  private:
-  struct Unit {};
-  Broadcast<Unit> changed_;
+  Broadcast<LayerChange> changed_;
   bool visible_ = true;
 };
 

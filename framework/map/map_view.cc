@@ -91,10 +91,23 @@ void MapView::clearLayers() {
   queue_draw();
 }
 
+// A layer kept on the still image makes that image stale, and the whole view is drawn
+// again; any other layer that says which boxes it touched has those alone drawn again.
 void MapView::watch(const std::shared_ptr<MapLayer>& layer) {
-  layerChanges_.push_back(layer->onChanged([this, changed = layer.get()] {
-    if (std::find(kept_.layers.begin(), kept_.layers.end(), changed) != kept_.layers.end()) kept_.valid = false;
-    queue_draw();
+  layerChanges_.push_back(layer->onChange([this, changed = layer.get()](const LayerChange& change) {
+    const bool kept = std::find(kept_.layers.begin(), kept_.layers.end(), changed) != kept_.layers.end();
+    if (kept) kept_.valid = false;
+    if (kept || !change.boxes) {
+      queue_draw();
+      return;
+    }
+    std::vector<std::pair<PixelPoint, PixelSize>> areas;
+    areas.reserve(change.boxes->size());
+    for (const ChangedBox& box : *change.boxes) {
+      const PixelPoint at = camera_.toScreen(box.position);
+      areas.emplace_back(PixelPoint{at.x + box.offset.x, at.y + box.offset.y}, box.size);
+    }
+    queueDrawAreas(areas);
   }));
 }
 
@@ -404,20 +417,27 @@ void MapView::updateAnimation() {
 // own walks up the widget tree and through the window's invalid region again.
 bool MapView::onAnimationStep() {
   if (!get_mapped() || !anyLayerAnimating()) return false;
-  // Made from all the boxes in one go: a union per box costs a walk of the region so far,
-  // which over a thousand live trucks is most of the step.
-  std::vector<Cairo::RectangleInt> boxes;
+  std::vector<std::pair<PixelPoint, PixelSize>> areas;
   for (const auto& layer : layers_) {
     if (!layer->visible()) continue;
-    for (const auto& [origin, size] : layer->animatedAreas(camera_))
-      boxes.push_back(Cairo::RectangleInt{
-          static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
-          static_cast<int>(std::ceil(size.width)) + 1, static_cast<int>(std::ceil(size.height)) + 1});
+    for (const auto& area : layer->animatedAreas(camera_)) areas.push_back(area);
   }
-  auto moving = Cairo::Region::create(boxes);
-  moving->intersect(Cairo::RectangleInt{0, 0, get_allocated_width(), get_allocated_height()});
-  if (!moving->empty()) queue_draw_region(moving);
+  queueDrawAreas(areas);
   return true;
+}
+
+// Made from all the boxes in one go: a union per box costs a walk of the region so far,
+// which over a thousand live trucks is most of an animation step.
+void MapView::queueDrawAreas(const std::vector<std::pair<PixelPoint, PixelSize>>& areas) {
+  std::vector<Cairo::RectangleInt> boxes;
+  boxes.reserve(areas.size());
+  for (const auto& [origin, size] : areas)
+    boxes.push_back(Cairo::RectangleInt{static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
+                                        static_cast<int>(std::ceil(size.width)) + 1,
+                                        static_cast<int>(std::ceil(size.height)) + 1});
+  auto region = Cairo::Region::create(boxes);
+  region->intersect(Cairo::RectangleInt{0, 0, get_allocated_width(), get_allocated_height()});
+  if (!region->empty()) queue_draw_region(region);
 }
 
 void MapView::on_map() {

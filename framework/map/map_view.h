@@ -163,6 +163,7 @@ class MapView : public Gtk::DrawingArea {
   void drawUnder(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera);
   void updateAnimation();
   bool onAnimationStep();
+  void queueDrawAreas(const std::vector<std::pair<PixelPoint, PixelSize>>& areas);
 
   MapCamera camera_;
   std::optional<std::pair<LatLngBounds, FitOptions>> pendingFit_;

@@ -45,6 +45,26 @@ double deviceScaleOf(const Cairo::RefPtr<Cairo::Context>& cr) {
   return std::max(sx, 1.0);
 }
 
+// Past this many boxes a change is said as a change of the whole view: a region of many
+// boxes costs more to build and walk than drawing the view again from its kept frame.
+constexpr std::size_t kMostChangedBoxes = 64;
+
+// Where a marker paints: its box, and its glyph's square where that is larger, with two
+// pixels around for the snapping of its corner to whole pixels and the antialiasing.
+ChangedBox paintedBox(const MapMarker& m) {
+  constexpr double kMargin = 2;
+  PixelPoint offset = m.boxOrigin({0, 0});
+  PixelSize size = m.size;
+  if (m.glyph != 0 && !m.draw && !m.image) {
+    const double side = m.glyphSize * 1.5;
+    const double grow = std::max(0.0, side - std::min(size.width, size.height)) / 2;
+    offset = {offset.x - grow, offset.y - grow};
+    size = {size.width + 2 * grow, size.height + 2 * grow};
+  }
+  return ChangedBox{
+      m.position, {offset.x - kMargin, offset.y - kMargin}, {size.width + 2 * kMargin, size.height + 2 * kMargin}};
+}
+
 }  // namespace
 
 Cairo::RefPtr<Cairo::ImageSurface> glyphImage(const MapMarker& m, double scale) {
@@ -109,19 +129,38 @@ MapMarker::PaintSprites keptPicture(const MapMarker& marker) {
 
 MarkerLayer::MarkerLayer(std::vector<MapMarker> markers) : markers_(std::move(markers)) {}
 
+// A few markers replaced by a few (a pin moving along its route at each tick, say) are
+// said as the boxes they covered and cover now.
 void MarkerLayer::setMarkers(std::vector<MapMarker> markers) {
+  const bool few = markers_.size() + markers.size() <= kMostChangedBoxes;
+  std::vector<ChangedBox> boxes;
+  if (few) {
+    for (const MapMarker& m : markers_) boxes.push_back(paintedBox(m));
+    for (const MapMarker& m : markers) boxes.push_back(paintedBox(m));
+  }
   markers_ = std::move(markers);
-  changed();
+  if (few)
+    changedWithin(std::move(boxes));
+  else
+    changed();
 }
 
 void MarkerLayer::moveMarkers(const std::vector<std::pair<std::size_t, LatLng>>& moves) {
+  const bool few = 2 * moves.size() <= kMostChangedBoxes;
+  std::vector<ChangedBox> boxes;
   bool moved = false;
   for (const auto& [index, position] : moves)
     if (index < markers_.size()) {
+      if (few) boxes.push_back(paintedBox(markers_[index]));
       markers_[index].position = position;
+      if (few) boxes.push_back(paintedBox(markers_[index]));
       moved = true;
     }
-  if (moved) changed();
+  if (!moved) return;
+  if (few)
+    changedWithin(std::move(boxes));
+  else
+    changed();
 }
 
 void MarkerLayer::draw(const Cairo::RefPtr<Cairo::Context>& cr, const MapCamera& camera) {

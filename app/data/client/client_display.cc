@@ -40,6 +40,13 @@ std::string clientM3Pair(double delivered, double requested) {
   return isolateLeftToRight(volumeText(delivered) + " / " + volumeText(requested));
 }
 
+std::string clientCancelReasonText(const ClientOrder& order, std::string_view language) {
+  if (order.cancelReasonCode)
+    if (auto text = clientStatusText("clientCancelReason_", *order.cancelReasonCode, language)) return *text;
+  if (order.cancelReason) return *order.cancelReason;
+  return tr("clientCancelledNoReason", language);
+}
+
 std::optional<std::string> clientStatusText(std::string_view prefix, std::string_view status,
                                             std::string_view language) {
   const std::string key = std::string(prefix) + std::string(status);

@@ -25,6 +25,10 @@ std::string clientM3Pair(double delivered, double requested);
 // The text of `prefix` + `status` when the dictionary holds that key; none otherwise.
 std::optional<std::string> clientStatusText(std::string_view prefix, std::string_view status,
                                             std::string_view language);
+// Why a cancelled order was cancelled, in `language`: the text of its reason's code when
+// the dictionary holds one ("clientCancelReason_" + code), else the reason as written,
+// else "clientCancelledNoReason".
+std::string clientCancelReasonText(const ClientOrder& order, std::string_view language);
 // The arrival line of an estimate: delivered (at its time), on site, cancelled, leaving
 // the plant (or to be confirmed) without an arrival time, arriving in so many minutes on a
 // live basis, else expected around its time.

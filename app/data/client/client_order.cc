@@ -36,9 +36,9 @@ bool ClientOrder::operator==(const ClientOrder& o) const {
   return id == o.id && requestNumber == o.requestNumber && status == o.status &&
          sameInstant(deliveryDate, o.deliveryDate) && sameInstant(requestedStartAt, o.requestedStartAt) &&
          mixId == o.mixId && mixName == o.mixName && pumpRequired == o.pumpRequired && pumpName == o.pumpName &&
-         cancelReason == o.cancelReason && site == o.site && requestedVolumeM3 == o.requestedVolumeM3 &&
-         deliveredVolumeM3 == o.deliveredVolumeM3 && tripsTotal == o.tripsTotal && tripsDelivered == o.tripsDelivered &&
-         eta == o.eta && trips == o.trips;
+         cancelReason == o.cancelReason && cancelReasonCode == o.cancelReasonCode && site == o.site &&
+         requestedVolumeM3 == o.requestedVolumeM3 && deliveredVolumeM3 == o.deliveredVolumeM3 &&
+         tripsTotal == o.tripsTotal && tripsDelivered == o.tripsDelivered && eta == o.eta && trips == o.trips;
 }
 
 ClientEta ClientEta::fromJson(const fw::Json& value) {
@@ -89,6 +89,7 @@ ClientOrder ClientOrder::fromJson(const fw::Json& value) {
   order.pumpRequired = fw::json::flag(value, "pumpRequired");
   order.pumpName = r::text(value, "pumpName");
   order.cancelReason = r::text(value, "cancelReason");
+  order.cancelReasonCode = r::text(value, "cancelReasonCode");
   if (const fw::Json* site = r::object(value, "site")) order.site = ClientSite::fromJson(*site);
   order.requestedVolumeM3 = r::number(value, "requestedVolumeM3").value_or(0);
   order.deliveredVolumeM3 = r::number(value, "deliveredVolumeM3").value_or(0);

@@ -62,6 +62,9 @@ struct ClientOrder {
   bool pumpRequired = false;
   std::optional<std::string> pumpName;
   std::optional<std::string> cancelReason;
+  // The reason's code when the plant cancelled for one of its usual reasons, which the
+  // portal tells in the customer's language rather than in the words of whoever wrote it.
+  std::optional<std::string> cancelReasonCode;
   std::optional<ClientSite> site;
   double requestedVolumeM3 = 0;
   double deliveredVolumeM3 = 0;

@@ -490,8 +490,10 @@ fw::Task<std::map<std::string, Log>> logByCustomer(PartsPtr parts) {
   const std::vector<LocalRow> rows = co_await std::move(reading);
   std::map<std::string, Log> byCustomer;
   for (const LocalRow& row : rows) {
+    // A lead's activity is not decoded for nothing: only a customer's counts here.
+    if (fw::json::text(row.data, "customerId").empty()) continue;
     CrmActivity activity = CrmActivity::fromJson(row.data);
-    if (!activity.customerId.empty()) byCustomer[activity.customerId].push_back(std::move(activity));
+    byCustomer[activity.customerId].push_back(std::move(activity));
   }
   co_return byCustomer;
 }

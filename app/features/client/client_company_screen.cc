@@ -20,6 +20,7 @@
 #include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
+#include "data/client/client_company_checks.h"
 #include "data/client/client_providers.h"
 #include "features/client/client_messages.h"
 #include "features/client/client_paper_picker.h"
@@ -219,6 +220,8 @@ void ClientCompanyScreen::addField(Gtk::Box& into, std::string_view key) {
     if (shape.keyboard == Keyboard::phone) entry.set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
     if (shape.keyboard == Keyboard::email) entry.set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
     if (shape.words) entry.set_input_hints(Gtk::INPUT_HINT_UPPERCASE_WORDS);
+    // A refused value's message goes as soon as the customer corrects it.
+    entry.signal_changed().connect([input] { input->clearError(); });
     field.input = input;
     shown = input;
   }
@@ -337,9 +340,22 @@ void ClientCompanyScreen::save() {
     ClientMessages(*this).say(tr("coNameNeeded", language_));
     return;
   }
+  if (!checkFields()) return;
   saving_ = true;
   refreshActions();
   fw::spawn(saving(this, lifetime_.token()), kLogPrefix);
+}
+
+// Every checked field gets its message beside it (or loses the old one) on each save.
+bool ClientCompanyScreen::checkFields() {
+  bool valid = true;
+  for (auto& [key, field] : fields_) {
+    if (!field.input) continue;
+    const std::optional<std::string> error = clientCompanyFieldError(key, field.text());
+    field.input->setError(error ? tr(*error, language_) : std::string());
+    valid = valid && !error;
+  }
+  return valid;
 }
 
 fw::Task<void> ClientCompanyScreen::saving(ClientCompanyScreen* self, fw::LifetimeToken alive) {

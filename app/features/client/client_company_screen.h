@@ -68,6 +68,7 @@ class ClientCompanyScreen : public Gtk::Box {
   void addField(Gtk::Box& into, std::string_view key);
   void seed(const ClientProfile& profile);
   void refreshActions();
+  bool checkFields();
   void read(fw::ImageSource source);
   void save();
   static fw::Task<void> reading(ClientCompanyScreen* self, fw::ImageSource source, fw::LifetimeToken alive);

@@ -23,7 +23,6 @@
 #include "features/client/client_pump_entry.h"
 #include "features/client/client_timers.h"
 #include "navigation/router/record_route.h"
-#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -141,8 +140,9 @@ void ClientHomeScreen::armTimer() {
 }
 
 void ClientHomeScreen::tick() {
-  // Only the orders in progress, and only while they are what the screen shows.
-  if (tab_ == Tab::orders && !history_ && get_mapped()) container_.invalidate(clientOrdersProvider(false));
+  // Only the orders in progress, and only while they are what the screen shows; the cards
+  // stay while they reload.
+  if (tab_ == Tab::orders && !history_ && get_mapped()) container_.refresh(clientOrdersProvider(false));
   armTimer();
 }
 
@@ -168,18 +168,39 @@ void ClientHomeScreen::build() {
 
 void ClientHomeScreen::buildOrders(const std::string& zone) {
   const auto orders = ref_.watch(clientOrdersProvider(history_));
-  const auto list = orders.valueOrNull();
+  // A reload keeps the cards while it runs; one that fails shows the failure, as the
+  // first load does.
+  const std::optional<std::vector<ClientOrder>> list = orders.hasError() ? std::nullopt : orders.valueOrNull();
   std::string key = std::string(history_ ? "h" : "a") + language_ + zone;
+  std::vector<std::string> cardKeys;
   if (list) {
-    for (const ClientOrder& order : *list)
-      key += "|" + order.id + order.status + std::to_string(order.deliveredVolumeM3) +
-             (order.eta ? order.eta->state + clientEtaLine(*order.eta, zone, language_) : "") +
-             (order.site ? order.site->name + (order.site->point() ? "p" : "") : "");
+    for (const ClientOrder& order : *list) {
+      cardKeys.push_back(order.id + "|" + order.status + order.requestNumber + order.mixName.value_or("") + "|" +
+                         order.pumpName.value_or("") + "|" +
+                         (order.deliveryDate ? clientDay(*order.deliveryDate, zone) : "") +
+                         clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3) +
+                         std::to_string(order.tripsDelivered) + "/" + std::to_string(order.tripsTotal) +
+                         (order.eta ? order.eta->state + clientEtaLine(*order.eta, zone, language_) : "") +
+                         (order.site ? order.site->name + (order.site->point() ? "p" : "") : ""));
+      key += "|" + order.id;
+    }
   } else {
     key += orders.hasError() ? "!error" : "!loading";
   }
-  if (key == shownOrdersKey_) return;
+  if (key == shownOrdersKey_) {
+    // The same orders in the same order: only the cards whose figures changed are filled
+    // again, each in its own place, so that the view keeps where the customer reads.
+    for (std::size_t i = 0; list && i < list->size(); ++i) {
+      if (shownCards_[i].key == cardKeys[i]) continue;
+      shownCards_[i].key = cardKeys[i];
+      fw::ui::releaseChildren(*shownCards_[i].button);
+      shownCards_[i].button->add(*orderCardBody((*list)[i], zone));
+      shownCards_[i].button->show_all();
+    }
+    return;
+  }
   shownOrdersKey_ = key;
+  shownCards_.clear();
   fw::ui::releaseChildren(ordersList_);
   if (!list) {
     if (orders.hasError()) {
@@ -199,16 +220,28 @@ void ClientHomeScreen::buildOrders(const std::string& zone) {
                                                     "client-orders-empty", kMutedCss)),
                            Gtk::PACK_SHRINK);
   } else {
-    for (const ClientOrder& order : *list) ordersList_.pack_start(*orderCard(order, zone), Gtk::PACK_SHRINK);
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      Gtk::Button* card = orderCard((*list)[i], zone);
+      shownCards_.push_back({card, cardKeys[i]});
+      ordersList_.pack_start(*card, Gtk::PACK_SHRINK);
+    }
   }
   ordersList_.show_all();
 }
 
-Gtk::Widget* ClientHomeScreen::orderCard(const ClientOrder& order, const std::string& zone) {
+Gtk::Button* ClientHomeScreen::orderCard(const ClientOrder& order, const std::string& zone) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name("client-order-" + order.id);
   button->set_relief(Gtk::RELIEF_NONE);
   applyFixedStyle(*button, "button { padding: 0; border: none; background-image: none; }");
+  button->add(*orderCardBody(order, zone));
+  button->signal_clicked().connect([this, id = order.id] {
+    if (const std::string route = recordRoute("/client/orders/", id); !route.empty()) router_.push(route);
+  });
+  return button;
+}
+
+Gtk::Widget* ClientHomeScreen::orderCardBody(const ClientOrder& order, const std::string& zone) {
   auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   applyFixedStyle(*card, kCardCss);
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -248,11 +281,7 @@ Gtk::Widget* ClientHomeScreen::orderCard(const ClientOrder& order, const std::st
           *makeClientLine(tr("clientSiteNotPinned", language_), "client-order-not-pinned", "label { color: #F87171; }"),
           Gtk::PACK_SHRINK);
   }
-  button->add(*card);
-  button->signal_clicked().connect([this, id = order.id] {
-    if (const std::string route = recordRoute("/client/orders/", id); !route.empty()) router_.push(route);
-  });
-  return button;
+  return card;
 }
 
 void ClientHomeScreen::buildSites() {
@@ -354,12 +383,14 @@ void ClientHomeScreen::buildAccount() {
   accountPage_.pack_start(*row("client-my-complaints", tr("qmMyComplaints", language_),
                                tr("qmMyComplaintsDesc", language_), [this] { router_.push("/client/complaints"); }),
                           Gtk::PACK_SHRINK);
-  accountPage_.pack_start(*row("client-settings", tr("clientSettings", language_), "",
-                               [this] { openRoute(container_, router_, "/more/settings"); }),
-                          Gtk::PACK_SHRINK);
-  accountPage_.pack_start(*row("client-security", tr("clientSecurity", language_), "",
-                               [this] { openRoute(container_, router_, "/more/profile"); }),
-                          Gtk::PACK_SHRINK);
+  // Pushed above the portal rather than gone to in the staff's "More" branch, so that the
+  // customer's back step leads back here.
+  accountPage_.pack_start(
+      *row("client-settings", tr("clientSettings", language_), "", [this] { router_.push("/more/settings"); }),
+      Gtk::PACK_SHRINK);
+  accountPage_.pack_start(
+      *row("client-security", tr("clientSecurity", language_), "", [this] { router_.push("/more/profile"); }),
+      Gtk::PACK_SHRINK);
   accountPage_.pack_start(*row("client-sign-out", tr("clientSignOut", language_), "",
                                [this] { fw::spawn(signingOut(this, lifetime_.token()), kLogPrefix); }),
                           Gtk::PACK_SHRINK);

@@ -4,6 +4,7 @@
 #include <async/lifetime.h>
 #include <async/task.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
@@ -56,7 +57,8 @@ class ClientHomeScreen : public Gtk::Box {
   void buildOrders(const std::string& zone);
   void buildSites();
   void buildAccount();
-  Gtk::Widget* orderCard(const ClientOrder& order, const std::string& zone);
+  Gtk::Button* orderCard(const ClientOrder& order, const std::string& zone);
+  Gtk::Widget* orderCardBody(const ClientOrder& order, const std::string& zone);
   Gtk::Widget* siteCard(const ClientSite& site);
   Gtk::Widget* row(const std::string& key, const std::string& title, const std::string& subtitle,
                    std::function<void()> action);
@@ -73,6 +75,12 @@ class ClientHomeScreen : public Gtk::Box {
   Tab tab_ = Tab::orders;
   bool history_ = false;
   std::string shownOrdersKey_;
+  // The order cards shown, in their order, each with what it was filled from.
+  struct ShownCard {
+    Gtk::Button* button;
+    std::string key;
+  };
+  std::vector<ShownCard> shownCards_;
   std::string shownSitesKey_;
   std::string shownAccountKey_;
 

@@ -98,7 +98,8 @@ void ClientOrderScreen::build() {
   bar_.setTitle(order ? order->requestNumber : tr("clientOrderTitle", language_));
   std::string key = language_ + zone;
   if (order) {
-    key += order->id + order->status + order->cancelReason.value_or("") + std::to_string(order->deliveredVolumeM3) +
+    key += order->id + order->status + order->cancelReason.value_or("") + order->cancelReasonCode.value_or("") +
+           std::to_string(order->deliveredVolumeM3) +
            (order->site ? order->site->name + (order->site->point() ? "p" : "") : "");
     for (const ClientTrip& trip : order->trips)
       key +=
@@ -178,8 +179,7 @@ Gtk::Widget* ClientOrderScreen::body(const ClientOrder& order, const std::string
     card->pack_start(*makeClientLine(tr("clientCancelledWhy", language_), "client-cancel-reason-title",
                                      "label { font-weight: bold; }"),
                      Gtk::PACK_SHRINK);
-    card->pack_start(*makeClientLine(order.cancelReason.value_or(tr("clientCancelledNoReason", language_)),
-                                     "client-cancel-reason-text", kMutedCss),
+    card->pack_start(*makeClientLine(clientCancelReasonText(order, language_), "client-cancel-reason-text", kMutedCss),
                      Gtk::PACK_SHRINK);
     column->pack_start(*card, Gtk::PACK_SHRINK);
   }

@@ -341,6 +341,8 @@ void RoutePlaybackScreen::buildMap(const std::string& key) {
   pin_ = std::make_shared<fw::map::MarkerLayer>();
   if (!pinImages_) pinImages_ = std::make_shared<VehicleMapPinImages>();
   map_->addLayer(pin_);
+  // The pin moves at each tick; the tiles, circles and route line under it stay drawn.
+  map_->keepLayersBelow(pin_);
 }
 
 void RoutePlaybackScreen::buildButtons(Gtk::Box& column, const std::string& language) {

@@ -108,7 +108,7 @@ TEST(ClientCompanyScreen, TheNameMustHaveTwoCharacters) {
     ASSERT_TRUE(rig.waitShown("co-name-entry"));
     EXPECT_EQ(rig.entryText("co-name-entry"), c.seeded);
     if (c.typed) rig.type("co-name-entry", c.typed);
-    rig.type("co-taxId-entry", " NIF-1 ");
+    rig.type("co-taxId-entry", " 000216001234567 ");
     ASSERT_TRUE(rig.press("co-save"));
     if (!c.sent) {
       EXPECT_TRUE(rig.waitSnack("Write the company name."));
@@ -119,9 +119,44 @@ TEST(ClientCompanyScreen, TheNameMustHaveTwoCharacters) {
     ASSERT_TRUE(rig.waitSnack("Saved"));
     EXPECT_EQ(rig.path(), "/client");
     ASSERT_EQ(rig.sent("PATCH", kCompany).size(), 1u);
-    EXPECT_EQ(rig.sent("PATCH", kCompany)[0].body,
-              R"({"name":"AB","commercialRegistration":"","taxId":"NIF-1","statisticalIdentifier":"","taxArticle":"",)"
-              R"("address":"","phone":"","email":"","contactName":"","contactPhone":""})");
+    EXPECT_EQ(
+        rig.sent("PATCH", kCompany)[0].body,
+        R"({"name":"AB","commercialRegistration":"","taxId":"000216001234567","statisticalIdentifier":"","taxArticle":"",)"
+        R"("address":"","phone":"","email":"","contactName":"","contactPhone":""})");
+  }
+}
+
+// A tax number or a phone that cannot be one is refused beside its field and nothing is
+// sent; corrected, the message goes and the form is sent as typed.
+TEST(ClientCompanyScreen, ATaxNumberOrAPhoneThatCannotBeOneIsRefusedBesideItsField) {
+  const struct {
+    const char* field;
+    const char* wrong;
+    const char* right;
+    const char* message;
+  } cases[] = {
+      {"taxId", "NIF-1", "0002 1600 1234 567", "The tax number (NIF) has 15 digits."},
+      {"phone", "call me", "0550 12 34 56", "Write a phone number, such as 0550 12 34 56 or +213 550 12 34 56."},
+      {"contactPhone", "12", "+213 550 12 34 56", "Write a phone number, such as 0550 12 34 56 or +213 550 12 34 56."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    CompanyRig rig;
+    rig.h.server.on("GET", kMe, LoopbackReply::json(200, profileWith({{"name", "Amrani"}})));
+    rig.h.server.on("PATCH", kCompany, LoopbackReply::json(200, "{}"));
+    rig.open();
+    const std::string field = std::string("co-") + c.field;
+    ASSERT_TRUE(rig.waitFor([&] { return rig.entryText("co-name-entry") == "Amrani"; }));
+    rig.type(field + "-entry", c.wrong);
+    ASSERT_TRUE(rig.press("co-save"));
+    EXPECT_EQ(rig.textOf(field + "-error"), c.message);
+    ui_test::pumpPending();
+    EXPECT_TRUE(rig.sent("PATCH", kCompany).empty());
+    rig.type(field + "-entry", c.right);
+    EXPECT_EQ(rig.textOf(field + "-error"), "");
+    ASSERT_TRUE(rig.press("co-save"));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.sent("PATCH", kCompany).size() == 1u; }));
+    EXPECT_EQ(rig.lastBody("PATCH", kCompany)[c.field].get<std::string>(), c.right);
   }
 }
 

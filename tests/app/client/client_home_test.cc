@@ -13,6 +13,7 @@
 #include "data/client/client_providers.h"
 #include "features/client/client_home_screen.h"
 #include "features/client/client_timers.h"
+#include "navigation/router/route_opening.h"
 
 using namespace clienttest;
 using namespace std::chrono_literals;
@@ -29,14 +30,12 @@ struct HomeRig : ClientRig {
                                              "taxId": "NIF", "phone": "021"}, "organization": {"name": "Est"}})"));
     h.server.on("GET", "/api/v1/client/sites",
                 LoopbackReply::json(200, R"({"sites": [{"id": "s1", "name": "Villa"}]})"));
-    h.server.on("GET", kHomeOrders, [](const RecordedRequest& r) {
+    h.server.on("GET", kHomeOrders, [this](const RecordedRequest& r) {
       if (r.rawQuery == "scope=history")
         return LoopbackReply::json(200, R"({"orders": [{"id": "h1", "status": "delivered", "requestedVolumeM3": 12,
                                                        "deliveredVolumeM3": 12}]})");
-      return LoopbackReply::json(200, R"({"orders": [{"id": "a1", "status": "confirmed", "requestedVolumeM3": 12,
-                                                     "deliveredVolumeM3": 4.5, "tripsTotal": 3, "tripsDelivered": 1,
-                                                     "site": {"id": "s1", "name": "Villa"},
-                                                     "nextTrip": {"eta": {"basis": "plan"}}}]})");
+      LoopbackReply reply = failActive ? LoopbackReply::json(500, "{}") : LoopbackReply::json(200, activeOrders);
+      return holdActive ? LoopbackReply::heldUntilReleased(std::move(reply)) : reply;
     });
   }
   app::ClientHomeScreen& open() {
@@ -56,6 +55,13 @@ struct HomeRig : ClientRig {
   }
   sync_testing::ManualClock clock;
   app::ClientHomeScreen* screen = nullptr;
+  bool failActive = false;  // the orders in progress answer 500
+  bool holdActive = false;  // each answer of the orders in progress waits for releaseHeld
+  // What the orders in progress answer.
+  std::string activeOrders = R"({"orders": [{"id": "a1", "status": "confirmed", "requestedVolumeM3": 12,
+                                             "deliveredVolumeM3": 4.5, "tripsTotal": 3, "tripsDelivered": 1,
+                                             "site": {"id": "s1", "name": "Villa"},
+                                             "nextTrip": {"eta": {"basis": "plan"}}}]})";
 };
 
 }  // namespace
@@ -165,4 +171,85 @@ TEST(ClientHome, ASentRequestBringsTheOrdersInProgressBack) {
   ASSERT_TRUE(rig.waitFor([&] { return !screen.history(); }));
   ASSERT_TRUE(rig.waitShown("client-order-a1"));
   EXPECT_EQ(rig.sent("POST", kHomeOrders).size(), 1u);
+}
+
+// Scrolled down to the cards, the customer keeps reading where they were across a reload
+// that changes what the cards say: the cards change in place and the view stays put.
+TEST(ClientHome, AReloadWithNewFiguresKeepsTheCardsAndTheirPlace) {
+  HomeRig rig;
+  const auto answerWith = [&](int delivered) {
+    fw::Json orders = fw::Json::array();
+    for (int n = 1; n <= 12; ++n)
+      orders.push_back({{"id", "a" + std::to_string(n)},
+                        {"status", "confirmed"},
+                        {"requestedVolumeM3", 12},
+                        {"deliveredVolumeM3", delivered},
+                        {"tripsTotal", 3},
+                        {"tripsDelivered", delivered},
+                        {"nextTrip", {{"eta", {{"basis", "plan"}}}}}});
+    rig.activeOrders = fw::Json{{"orders", orders}}.dump();
+  };
+  answerWith(1);
+  rig.screen = &rig.show(*Gtk::make_managed<app::ClientHomeScreen>(rig.container(), *rig.router), 900, 600);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("client-order-a12") != nullptr; }));
+  rig.settle();
+  auto adjustment = rig.findAs<Gtk::ScrolledWindow>("client-orders-scroller")->get_vadjustment();
+  ASSERT_TRUE(rig.waitFor([&] { return adjustment->get_upper() - adjustment->get_page_size() > 700; }));
+  adjustment->set_value(700);
+  ui_test::pumpPending();
+  Gtk::Widget* card = rig.find("client-order-a7");
+
+  // The reload's answer is held while the window lays itself out, as a slow network would.
+  answerWith(2);
+  rig.holdActive = true;
+  rig.clock.advance(30s);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.activeLoads() == 2u; }));
+  ui_test::pumpPending();
+  rig.window.check_resize();
+  EXPECT_EQ(adjustment->get_value(), 700) << "while reloading";
+  ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.releaseHeld() == 1; }));
+  rig.settle();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.textOf("client-order-volumes").find("\u20662 m³") != std::string::npos; }));
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.find("client-order-a7"), card);
+  EXPECT_EQ(adjustment->get_value(), 700);
+}
+
+// A reload that fails says so, as the first load does, rather than leaving the old cards
+// as if they were fresh.
+TEST(ClientHome, AFailedReloadShowsTheFailure) {
+  HomeRig rig;
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("client-order-a1"));
+  rig.settle();
+  rig.failActive = true;
+  rig.clock.advance(30s);
+  ASSERT_TRUE(rig.waitShown("client-orders-error"));
+  EXPECT_FALSE(rig.find("client-order-a1"));
+  rig.settle();
+}
+
+// The account's settings and security pages live in the staff's "More" branch; a customer
+// who opens one from the portal and steps back comes back to the portal, never to the
+// staff's "More" page below it.
+TEST(ClientHome, TheAccountsStaffPagesStepBackToThePortal) {
+  for (const char* row : {"client-settings", "client-security"}) {
+    SCOPED_TRACE(row);
+    HomeRig rig;
+    fw::RouterOptions options;
+    options.routes.push_back(apptest::labelPage("/client"));
+    std::vector<fw::ShellBranch> branches;
+    for (const char* root : {"/home", "/map", "/chat"}) branches.push_back({{apptest::labelPage(root)}, root});
+    branches.push_back(
+        {{apptest::labelPage("/more", {apptest::labelPage("settings"), apptest::labelPage("profile")})}, "/more"});
+    options.routes.push_back(fw::Route::shell(std::move(branches)));
+    options.initialLocation = "/client";
+    rig.router = std::make_unique<fw::Router>(std::move(options));
+    rig.open();
+    ASSERT_TRUE(rig.press("client-tab-account"));
+    ASSERT_TRUE(rig.press(row));
+    EXPECT_NE(rig.path(), "/client");
+    app::takeBackStep(rig.container(), *rig.router);
+    EXPECT_EQ(rig.path(), "/client");
+  }
 }

@@ -1,7 +1,8 @@
-// The request forms' rules without a window: when a site may be saved, the copied volume,
+// The company form's checks and the request forms' rules without a window: when a site may be saved, the copied volume,
 // the volume and day texts, and the start sent for a wall time in the organisation's zone.
 #include <gtest/gtest.h>
 
+#include "data/client/client_company_checks.h"
 #include "data/client/client_request_rules.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "features/client/client_site_pin_screen.h"
@@ -53,4 +54,34 @@ TEST(ClientRequestRules, TheStartIsTheZonesWallTime) {
   const auto unknown = app::clientRequestStart(year(2025) / March / 7, 7, 30, "Nowhere/Zone");
   ASSERT_TRUE(unknown);
   EXPECT_EQ(app::isoUtcInstant(*unknown), "2025-03-07T07:30:00.000Z");
+}
+
+TEST(ClientCompanyChecks, TheTaxNumberAndThePhones) {
+  const struct {
+    const char* key;
+    const char* text;
+    const char* error;  // nullptr: passes
+  } cases[] = {
+      {"taxId", "000216001234567", nullptr},
+      {"taxId", " 0002 1600 1234 567 ", nullptr},
+      {"taxId", "\u0660\u0660\u0660\u0662\u0661\u0666\u0660\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667", nullptr},
+      {"taxId", "   ", nullptr},
+      {"taxId", "00021600123456", "coNifInvalid"},
+      {"taxId", "0002160012345678", "coNifInvalid"},
+      {"taxId", "NIF-1", "coNifInvalid"},
+      {"taxId", "000216-001234567", "coNifInvalid"},
+      {"phone", "0550 12 34 56", nullptr},
+      {"phone", "+33 6 12 34 56 78", nullptr},
+      {"phone", "", nullptr},
+      {"phone", "call me", "coPhoneInvalid"},
+      {"contactPhone", "12", "coPhoneInvalid"},
+      {"contactPhone", "021 23 45 67", nullptr},
+      {"commercialRegistration", "anything at all", nullptr},
+      {"name", "x", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.text);
+    EXPECT_EQ(app::clientCompanyFieldError(c.key, c.text),
+              c.error ? std::optional<std::string>(c.error) : std::nullopt);
+  }
 }

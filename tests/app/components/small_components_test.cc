@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/i18n/locale_provider.h"
 #include "components/alerts_bell_action.h"
 #include "components/alerts_bell_sources.h"
 #include "components/avatar_identity.h"
@@ -26,12 +27,11 @@
 #include "components/rows_as_they_show.h"
 #include "components/url_opener_provider.h"
 #include "components/user_avatar.h"
-#include "base/i18n/locale_provider.h"
-#include "navigation/router/route_access_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/tracking/alert_providers.h"
 #include "framework/ui/finalised.h"
 #include "framework/ui/ui_test_support.h"
+#include "navigation/router/route_access_provider.h"
 
 namespace {
 
@@ -295,7 +295,7 @@ TEST_F(SmallComponentsTest, TheRowCardsActionsAreNotCutWhenTheyFit) {
     std::vector<fw::ui::ActionButton*> buttons;
     for (std::size_t i = 0; i < count; ++i) {
       auto* button = Gtk::make_managed<fw::ui::ActionButton>(i + 1 == count ? "Terminer l’affectation" : "Voir",
-                                                              fw::ui::ActionButton::Kind::text);
+                                                             fw::ui::ActionButton::Kind::text);
       actions.push_back(button);
       buttons.push_back(button);
     }
@@ -315,8 +315,8 @@ TEST_F(SmallComponentsTest, TheRowCardsActionsAreNotCutWhenTheyFit) {
       };
       auto* label = labelIn(*button);
       ASSERT_NE(label, nullptr);
-      EXPECT_FALSE(label->get_layout()->is_ellipsized()) << label->get_text() << " cut in a card "
-                                                         << card->get_allocated_width() << " wide";
+      EXPECT_FALSE(label->get_layout()->is_ellipsized())
+          << label->get_text() << " cut in a card " << card->get_allocated_width() << " wide";
     }
   }
 }
@@ -376,6 +376,92 @@ TEST_F(SmallComponentsTest, ARowColumnDeletesTheRowsItLetsGoOverSeveralTurns) {
   }
 }
 
+// An arrangement puts every row in its place, whether a row was remade, two rows swapped
+// places across groups or one left the list; a row remade among the others of its group
+// leaves them where they are (taking them out and in again would style them all again).
+TEST_F(SmallComponentsTest, ARowColumnArrangesRowsInPlaceAndLeavesTheOthersOfAGroupAlone) {
+  const std::size_t g = app::RowColumn::kGroup;
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<Gtk::Widget*>&)> change;
+    bool othersStay;
+  };
+  const std::vector<Case> cases{
+      {"one remade", [g](std::vector<Gtk::Widget*>& rows) { rows[g + 5] = Gtk::make_managed<Gtk::Label>("new"); },
+       true},
+      {"two swapped across groups", [g](std::vector<Gtk::Widget*>& rows) { std::swap(rows[3], rows[g + 3]); }, false},
+      {"one left", [g](std::vector<Gtk::Widget*>& rows) { rows.erase(rows.begin() + static_cast<long>(g) + 1); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& column = *Gtk::make_managed<app::RowColumn>(0);
+    const std::size_t count = 2 * g + 4;
+    column.reset(count);
+    std::vector<Gtk::Widget*> rows;
+    for (std::size_t i = 0; i < count; ++i) {
+      auto* row = Gtk::make_managed<Gtk::Label>("row " + std::to_string(i));
+      column.append(*row);
+      row->show();
+      rows.push_back(row);
+    }
+    ASSERT_TRUE(show(column));
+    std::vector<Gtk::Widget*> arranged = rows;
+    c.change(arranged);
+    int moves = 0;
+    std::vector<sigc::connection> watching;
+    for (Gtk::Widget* row : arranged)
+      if (std::find(rows.begin(), rows.end(), row) != rows.end())
+        watching.push_back(row->signal_parent_changed().connect([&moves](Gtk::Widget*) { ++moves; }));
+    for (Gtk::Widget* row : arranged) row->show();
+    column.arrange(arranged, arranged.size());
+    for (auto& connection : watching) connection.disconnect();
+    std::vector<Gtk::Widget*> shown;
+    for (Gtk::Widget* group : column.get_children())
+      for (Gtk::Widget* row : static_cast<Gtk::Container*>(group)->get_children()) shown.push_back(row);
+    EXPECT_EQ(shown, arranged);
+    EXPECT_EQ(column.size(), arranged.size());
+    if (c.othersStay)
+      EXPECT_EQ(moves, 0);
+    else
+      EXPECT_GT(moves, 0);
+  }
+}
+
+// A row that grows moves the groups below it as they are: their rows keep their places in
+// their group and are not placed again (in a long list, every row below), while the
+// window shows them lower by what the row grew.
+TEST_F(SmallComponentsTest, ARowColumnRowThatGrowsLeavesTheRowsOfTheGroupsBelowInPlace) {
+  const std::size_t g = app::RowColumn::kGroup;
+  auto& column = *Gtk::make_managed<app::RowColumn>(4);
+  column.reset(3 * g);
+  std::vector<Gtk::Label*> rows;
+  for (std::size_t i = 0; i < 3 * g; ++i) {
+    auto* row = Gtk::make_managed<Gtk::Label>("row " + std::to_string(i));
+    row->set_size_request(-1, 20);
+    column.append(*row);
+    row->show();
+    rows.push_back(row);
+  }
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->add(column);
+  ASSERT_TRUE(show(*scroller));
+  Gtk::Label& below = *rows[2 * g + 3];
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return below.get_allocated_height() == 20; }));
+  const Gtk::Allocation placed = below.get_allocation();
+  int x = 0, before = 0, after = 0;
+  ASSERT_TRUE(below.translate_coordinates(column, 0, 0, x, before));
+  int allocations = 0;
+  below.signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; });
+  rows[2]->set_size_request(-1, 50);
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return rows[2]->get_allocated_height() == 50; }));
+  ui_test::pumpPending();
+  ASSERT_TRUE(below.translate_coordinates(column, 0, 0, x, after));
+  EXPECT_EQ(after - before, 30);
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(below.get_allocation().get_y(), placed.get_y());
+}
+
 // The rows of a column stay in the order they were added, across its groups and after it
 // is emptied for a longer or a shorter list (or given more rows than it made room for),
 // and a row between two groups keeps the column's spacing.
@@ -414,9 +500,8 @@ TEST_F(SmallComponentsTest, ARowColumnKeepsItsRowsInOrderAcrossGroupsAndResets) 
     EXPECT_TRUE(ui_test::pumpUntil([&] { return column.groups() == groups; })) << column.groups();
     EXPECT_EQ(column.get_children().size(), groups);
     // Laid out: the last row has its place below the others.
-    ASSERT_TRUE(ui_test::pumpUntil([&] {
-      return rows.empty() || (rows.back()->get_mapped() && rows.back()->get_allocated_height() == 20);
-    }));
+    ASSERT_TRUE(ui_test::pumpUntil(
+        [&] { return rows.empty() || (rows.back()->get_mapped() && rows.back()->get_allocated_height() == 20); }));
     for (std::size_t i = 0; i < rows.size(); ++i) {
       ASSERT_NE(rows[i], nullptr);
       EXPECT_EQ(rows[i]->get_text(), "b" + std::to_string(i));

@@ -1014,7 +1014,15 @@ TEST(LiveMapScreen, ARefreshThatChangesNothingShownDrawsOnlyTheCountdown) {
   int x = 0, y = 0;
   ASSERT_TRUE(screen.map()->translate_coordinates(rig.window, 0, 0, x, y));
   const cairo_rectangle_int_t map{x, y, screen.map()->get_allocated_width(), screen.map()->get_allocated_height()};
-  EXPECT_EQ(cairo_region_contains_rectangle(dirty, &map), CAIRO_REGION_OVERLAP_IN) << "a moved truck is drawn";
+  // The truck is drawn again where it was and where it went, and the map is not drawn
+  // again whole for it.
+  for (const fw::map::LatLng at : {fw::map::LatLng{36.70, 3.05}, fw::map::LatLng{36.72, 3.05}}) {
+    const fw::map::PixelPoint p = screen.map()->toScreen(at);
+    const cairo_rectangle_int_t pin{x + static_cast<int>(p.x) - 4, y + static_cast<int>(p.y) - 4, 8, 8};
+    EXPECT_EQ(cairo_region_contains_rectangle(dirty, &pin), CAIRO_REGION_OVERLAP_IN)
+        << "the moved truck is drawn at " << at.latitude;
+  }
+  EXPECT_NE(cairo_region_contains_rectangle(dirty, &map), CAIRO_REGION_OVERLAP_IN) << "the whole map drawn again";
   cairo_region_destroy(dirty);
   gdk_window_thaw_updates(top);
 }

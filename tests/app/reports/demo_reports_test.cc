@@ -1,8 +1,10 @@
-// The report exports against the demonstration backend: each CSV holds the rows its screen
-// shows, with its times on the organisation's clock.
+// The reports against the demonstration backend: each CSV holds the rows its screen shows,
+// with its times on the organisation's clock; the productivity report's speeding figures
+// are the speed infractions report's over the same days.
 #include <async/run_sync.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <http/http_client.h>
 
 #include <regex>
 #include <sstream>
@@ -11,7 +13,9 @@
 
 #include "app/support/auth_harness.h"
 #include "base/api/api_provider.h"
+#include "data/reports/rendement_models.h"
 #include "data/reports/report_export.h"
+#include "data/reports/speed_infractions.h"
 #include "demo_reports.h"
 
 namespace demoReportsTest {
@@ -52,6 +56,38 @@ TEST(DemoReportExports, EachHoldsItsRowsTimedOnTheOrganisationsClock) {
     if (!c.firstRowStart.empty()) EXPECT_TRUE(lines[1].starts_with(c.firstRowStart)) << lines[1];
     const std::regex instant("\\dT\\d\\d:");
     for (const std::string& line : lines) EXPECT_FALSE(std::regex_search(line, instant)) << "no UTC instant: " << line;
+  }
+}
+
+// The productivity screen's speeding tile opens the infractions of the same days: the tile's
+// figure, each driver's and that driver's detail count the infractions that the report lists.
+TEST(DemoReports, TheDriversSpeedingIsTheInfractionsOfTheSameDays) {
+  testsupport::LoopbackServer server;
+  demo::addReports(server, "/api/v1");
+  fw::HttpClient client(fw::BaseOptions{.baseUrl = server.url("/api/v1")});
+  const auto answer = [&](const std::string& path, const fw::QueryParameters& query) {
+    return fw::runSync(client.fetch(fw::HttpRequest::get(path, query))).json();
+  };
+  for (const auto& [from, to] : {std::pair{"2026-05-01", "2026-05-01"}, std::pair{"2026-04-25", "2026-05-01"},
+                                 std::pair{"2026-04-02", "2026-05-01"}}) {
+    SCOPED_TRACE(std::string(from) + " " + to);
+    const fw::QueryParameters span{{"orgId", "o1"}, {"from", from}, {"to", to}};
+    const auto report = app::RendementReport::fromJson(answer("/reports/rendement", span));
+    const auto infractions = app::SpeedInfractionsReport::fromJson(answer("/reports/infractions", span));
+    int speeding = 0;
+    for (const app::DriverRendement& driver : report.drivers) {
+      SCOPED_TRACE(driver.driverId);
+      speeding += driver.overspeedCount;
+      app::InfractionFilter byDriver;
+      byDriver.driverId = driver.driverId;
+      EXPECT_EQ(static_cast<std::size_t>(driver.overspeedCount), byDriver.apply(infractions.items).size());
+      fw::QueryParameters detailSpan = span;
+      detailSpan.emplace_back("driverId", driver.driverId);
+      const auto detail = app::RendementDetail::fromJson(answer("/reports/rendement/driver", detailSpan));
+      EXPECT_EQ(detail.overspeed.size(), static_cast<std::size_t>(driver.overspeedCount));
+    }
+    EXPECT_GT(speeding, 0);
+    EXPECT_EQ(static_cast<std::size_t>(speeding), infractions.items.size());
   }
 }
 

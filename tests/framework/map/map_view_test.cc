@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
-#include <optional>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,22 +256,54 @@ TEST(MapView, TheKeptImageIsDrawnAgainOnlyWhenWhatItShowsChanges) {
   };
   const Step steps[] = {
       {"nothing changes", [] {}, false},
-      {"a truck moves", [&] { trucks->moveMarkers({{0, {36.902, 7.752}}}); }, false},
-      {"a truck comes", [&] {
+      {"a truck moves",
+       [&] {
+         trucks->moveMarkers({{0, {36.902, 7.752}}});
+       },
+       false},
+      {"a truck comes",
+       [&] {
          trucks->setMarkers({trucks->markers()[0], squareMarker("t2", {36.898, 7.748}, 0x00AA00)});
-       }, false},
-      {"a frame drawn only round a moving part", [&] { clip = std::array<double, 4>{190, 140, 20, 20}; }, false},
-      {"the camera moves", [&] {
+       },
+       false},
+      {"a frame drawn only round a moving part",
+       [&] {
+         clip = std::array<double, 4>{190, 140, 20, 20};
+       },
+       false},
+      {"the camera moves",
+       [&] {
          clip.reset();
          for (MapView* view : {&kept, &plain}) view->moveTo({36.901, 7.751});
-       }, true},
-      {"the camera zooms", [&] { for (MapView* view : {&kept, &plain}) view->setZoom(13.5); }, true},
+       },
+       true},
+      {"the camera zooms",
+       [&] {
+         for (MapView* view : {&kept, &plain}) view->setZoom(13.5);
+       },
+       true},
       {"the layer below changes", [&] { still->recolour(Rgba::hex(0x6B7280).withAlpha(0.5)); }, true},
-      {"the size changes", [&] { size = {320, 240}; }, true},
+      {"the size changes",
+       [&] {
+         size = {320, 240};
+       },
+       true},
       {"the display scale changes", [&] { scale = 2; }, true},
-      {"the background changes", [&] { for (MapView* view : {&kept, &plain}) view->setBackground(Rgba::hex(0xF0F0E8)); }, true},
-      {"another layer comes below", [&] { for (MapView* view : {&kept, &plain}) view->setLayers({still, other, trucks}); }, true},
-      {"a truck moves again", [&] { trucks->moveMarkers({{1, {36.903, 7.749}}}); }, false},
+      {"the background changes",
+       [&] {
+         for (MapView* view : {&kept, &plain}) view->setBackground(Rgba::hex(0xF0F0E8));
+       },
+       true},
+      {"another layer comes below",
+       [&] {
+         for (MapView* view : {&kept, &plain}) view->setLayers({still, other, trucks});
+       },
+       true},
+      {"a truck moves again",
+       [&] {
+         trucks->moveMarkers({{1, {36.903, 7.749}}});
+       },
+       false},
       {"the layer below is hidden", [&] { still->setVisible(false); }, true},
   };
   for (const Step& step : steps) {
@@ -306,8 +338,8 @@ TEST(MapView, ALayerBelowThatAnimatesIsDrawnAtEveryFrameWithThoseAboveIt) {
   EXPECT_EQ(pulsing->draws, 6);
   EXPECT_EQ(above->draws, 6);
   // No layer to keep below, or one the view does not hold: every layer at every frame.
-  for (const auto& below : {std::shared_ptr<fw::map::MapLayer>(), std::shared_ptr<fw::map::MapLayer>(
-                                                                        std::make_shared<MarkerLayer>())}) {
+  for (const auto& below :
+       {std::shared_ptr<fw::map::MapLayer>(), std::shared_ptr<fw::map::MapLayer>(std::make_shared<MarkerLayer>())}) {
     kept.keepLayersBelow(below);
     const int draws = still->draws;
     scaledFrame(kept, {400, 300}, 1);
@@ -317,8 +349,8 @@ TEST(MapView, ALayerBelowThatAnimatesIsDrawnAtEveryFrameWithThoseAboveIt) {
 }
 
 TEST(MapView, TileFailureLeavesTheBackgroundAndTheLayers) {
-  auto fetcher = std::make_shared<TileFetcher>(viewSourceAt("http://127.0.0.1:" + std::to_string(map_test::closedPort())),
-                                               memoryOnly());
+  auto fetcher = std::make_shared<TileFetcher>(
+      viewSourceAt("http://127.0.0.1:" + std::to_string(map_test::closedPort())), memoryOnly());
   MapView view;
   view.setTiles(fetcher);
   view.moveTo(annaba, 12);
@@ -519,6 +551,38 @@ TEST(MapView, FitAskedBeforeTheFirstSizeHappensWithIt) {
   EXPECT_DOUBLE_EQ(shown.map.camera().zoom(), 10);
 }
 
+// Whether the map's window is asked, after `act`, to draw again exactly `expected`. Each
+// ask is read as it is made. A window just shown may still be asked to draw whole by the
+// display server (its exposure, its focus): the asks are read, four at most, until one is
+// for `expected` alone.
+::testing::AssertionResult askedFor(MapView& map, cairo_region_t* expected, const std::function<void()>& act) {
+  static std::vector<cairo_region_t*>* asks = nullptr;
+  std::vector<cairo_region_t*> made;
+  asks = &made;
+  GdkWindow* own = map.get_window()->gobj();
+  gdk_window_set_invalidate_handler(own, [](GdkWindow*, cairo_region_t* region) {
+    if (asks) asks->push_back(cairo_region_copy(region));
+  });
+  act();
+  const auto found = [&] {
+    return std::any_of(made.begin(), made.end(), [&](cairo_region_t* r) { return cairo_region_equal(r, expected); });
+  };
+  ui_test::pumpUntil([&] { return found() || made.size() >= 4; });
+  gdk_window_set_invalidate_handler(own, nullptr);
+  asks = nullptr;
+  std::string seen;
+  for (cairo_region_t* r : made) {
+    cairo_rectangle_int_t e{};
+    cairo_region_get_extents(r, &e);
+    seen += " " + std::to_string(cairo_region_num_rectangles(r)) + " boxes within " + std::to_string(e.x) + "," +
+            std::to_string(e.y) + " " + std::to_string(e.width) + "x" + std::to_string(e.height) + ";";
+  }
+  const bool ok = found();
+  for (cairo_region_t* r : made) cairo_region_destroy(r);
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "asked:" << seen;
+}
+
 // An animation step asks the window to draw again the moving parts of the animated
 // markers, each on its own (far apart, they are not one box around both), and nothing of
 // the still ones; a map whose markers are all still asks for nothing.
@@ -551,39 +615,91 @@ TEST(MapView, AnAnimationStepAsksOnlyForTheMovingParts) {
     for (std::size_t i = 0; i < 2; ++i) {
       const PixelPoint corner = markers[i].boxOrigin(shown.map.toScreen(markers[i].position));
       const auto part = markers[i].animatedPart.value_or(std::pair{PixelPoint{0, 0}, markers[i].size});
-      const cairo_rectangle_int_t box{static_cast<int>(std::floor(corner.x + part.first.x)),
-                                      static_cast<int>(std::floor(corner.y + part.first.y)),
-                                      static_cast<int>(std::ceil(part.second.width)) + 1,
-                                      static_cast<int>(std::ceil(part.second.height)) + 1};
+      const cairo_rectangle_int_t box{
+          static_cast<int>(std::floor(corner.x + part.first.x)), static_cast<int>(std::floor(corner.y + part.first.y)),
+          static_cast<int>(std::ceil(part.second.width)) + 1, static_cast<int>(std::ceil(part.second.height)) + 1};
       cairo_region_union_rectangle(expected, &box);
     }
     ASSERT_GT(cairo_region_num_rectangles(expected), 1) << "two boxes apart";
-    // Each ask to draw part of the map's window again, as it is made. A window just shown
-    // may still be asked to draw whole by the display server (its exposure, its focus):
-    // the asks are read, four at most, until one is for what moves alone.
-    static std::vector<cairo_region_t*>* asks = nullptr;
-    std::vector<cairo_region_t*> made;
-    asks = &made;
-    GdkWindow* own = shown.map.get_window()->gobj();
-    gdk_window_set_invalidate_handler(own, [](GdkWindow*, cairo_region_t* region) {
-      if (asks) asks->push_back(cairo_region_copy(region));
-    });
-    const auto found = [&] {
-      return std::any_of(made.begin(), made.end(), [&](cairo_region_t* r) { return cairo_region_equal(r, expected); });
-    };
-    EXPECT_TRUE(ui_test::pumpUntil([&] { return found() || made.size() >= 4; }));
-    gdk_window_set_invalidate_handler(own, nullptr);
-    asks = nullptr;
-    std::string seen;
-    for (cairo_region_t* r : made) {
-      cairo_rectangle_int_t e{};
-      cairo_region_get_extents(r, &e);
-      seen += " " + std::to_string(cairo_region_num_rectangles(r)) + " boxes within " + std::to_string(e.x) + "," +
-              std::to_string(e.y) + " " + std::to_string(e.width) + "x" + std::to_string(e.height) + ";";
-    }
-    EXPECT_TRUE(found()) << "asked:" << seen;
-    for (cairo_region_t* r : made) cairo_region_destroy(r);
+    EXPECT_TRUE(askedFor(shown.map, expected, [] {}));
     cairo_region_destroy(expected);
+  }
+}
+
+MapMarker bluePinAt(LatLng at, std::string id = "pin") {
+  MapMarker m;
+  m.id = std::move(id);
+  m.position = at;
+  m.size = {24, 20};
+  m.draw = [](const Cairo::RefPtr<Cairo::Context>& cr, PixelSize box) {
+    cr->rectangle(0, 0, box.width, box.height);
+    cr->set_source_rgb(0, 0, 1);
+    cr->fill();
+  };
+  return m;
+}
+
+// The box a marker's change asks for: where it paints, two pixels around.
+void addPaintedBox(cairo_region_t* region, MapView& map, const MapMarker& m) {
+  const PixelPoint corner = m.boxOrigin(map.toScreen(m.position));
+  const cairo_rectangle_int_t box{
+      static_cast<int>(std::floor(corner.x - 2)), static_cast<int>(std::floor(corner.y - 2)),
+      static_cast<int>(std::ceil(m.size.width + 4)) + 1, static_cast<int>(std::ceil(m.size.height + 4)) + 1};
+  cairo_region_union_rectangle(region, &box);
+}
+
+std::uint32_t shownPixel(MapView& map, PixelPoint at) {
+  GdkPixbuf* shot =
+      gdk_pixbuf_get_from_window(map.get_window()->gobj(), static_cast<int>(at.x), static_cast<int>(at.y), 1, 1);
+  if (!shot) return 0xFFFFFFFFu;
+  const guchar* p = gdk_pixbuf_get_pixels(shot);
+  const std::uint32_t rgb = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+  g_object_unref(shot);
+  return rgb;
+}
+
+// A pin moved along its route (a playback tick) asks the window to draw again the box it
+// left and the box it takes, not the whole map under the controls floating over it; the
+// window then shows it where it went and nothing where it was. A change of many markers
+// asks for the whole map.
+TEST(MapView, AMovedPinAsksOnlyForTheBoxesItLeftAndTakes) {
+  const LatLng from{36.92, 7.72};
+  const LatLng to{36.88, 7.79};
+  enum class Move { replaced, moved, many };
+  for (const Move move : {Move::replaced, Move::moved, Move::many}) {
+    SCOPED_TRACE(static_cast<int>(move));
+    ShownMap shown;
+    auto layer = std::make_shared<MarkerLayer>(std::vector<MapMarker>{bluePinAt(from)});
+    shown.map.addLayer(layer);
+    ASSERT_TRUE(shown.show());
+    const PixelPoint before = shown.map.toScreen(from);
+    const PixelPoint after = shown.map.toScreen(to);
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return shownPixel(shown.map, before) == 0x0000FFu; }));
+
+    cairo_region_t* expected = cairo_region_create();
+    std::function<void()> act;
+    if (move == Move::many) {
+      const cairo_rectangle_int_t whole{0, 0, shown.map.get_allocated_width(), shown.map.get_allocated_height()};
+      cairo_region_union_rectangle(expected, &whole);
+      act = [&] {
+        std::vector<MapMarker> many{bluePinAt(to)};
+        for (int i = 0; i < 70; ++i) many.push_back(bluePinAt({36.0 + i * 0.001, 7.0}, "far-" + std::to_string(i)));
+        layer->setMarkers(std::move(many));
+      };
+    } else {
+      addPaintedBox(expected, shown.map, bluePinAt(from));
+      addPaintedBox(expected, shown.map, bluePinAt(to));
+      act = [&] {
+        if (move == Move::replaced)
+          layer->setMarkers({bluePinAt(to)});
+        else
+          layer->moveMarkers({{0, to}});
+      };
+    }
+    EXPECT_TRUE(askedFor(shown.map, expected, act));
+    cairo_region_destroy(expected);
+    EXPECT_TRUE(ui_test::pumpUntil([&] { return shownPixel(shown.map, after) == 0x0000FFu; }));
+    EXPECT_EQ(shownPixel(shown.map, before), background);
   }
 }
 
