@@ -100,16 +100,17 @@ void showPagedList(ViewSlot& slot, fw::ProviderContainer& container, const Paged
                           actions);
 }
 
-// The pull of a paged list: back to one page for `request`, the whole `family`
-// invalidated, `rebuild` run, then page 1 of `request` awaited; a failure leaves one log
-// line (the list shows it).
+// The pull of a paged list: back to one page for `request`, `rebuild` run, the whole
+// `family` invalidated, then page 1 of `request` awaited; a failure leaves one log line
+// (the list shows it). The rebuild comes first so that the later pages are no longer
+// watched when the family is invalidated, and are not asked for again.
 template <class Family, class Request>
 fw::Task<void> refreshPagedList(fw::ProviderContainer* container, const Family* family, PageCounts<Request>* counts,
                                 Request request, std::function<void()> rebuild, fw::Cancellable cancellable,
                                 const char* logPrefix, const char* failure) {
   counts->reset(request);
-  container->invalidate(*family);
   rebuild();
+  container->invalidate(*family);
   try {
     auto settled = awaitSettled(*container, (*family)(request), std::move(cancellable));
     co_await std::move(settled);

@@ -137,13 +137,17 @@ Glib::RefPtr<Pango::Layout> VehicleMapPin::labelLayout(const Cairo::RefPtr<Cairo
   return layout;
 }
 
-// A "name · plate" label too long for the chip loses the end of its name, not its plate:
-// the plate is what tells two trucks of the same model apart.
+// A "name · plate" label too long for the chip is shown by its name alone when that fits
+// (a fleet's own names such as "Toupie 01" tell its trucks apart; a name cut to its first
+// letter beside the plate told nothing). A name too long even alone loses its end, not the
+// plate: the plate is what tells two trucks of the same model apart.
 std::string VehicleMapPin::fittedLabel(Pango::Layout& layout) const {
   layout.set_text(label_);
   const std::string::size_type at = label_.rfind(" \u00B7 ");
   if (!layout.is_ellipsized() || at == std::string::npos) return label_;
   const Glib::ustring name(label_.substr(0, at));
+  layout.set_text(name);
+  if (!layout.is_ellipsized()) return name;
   const std::string tail = "\u2026" + label_.substr(at);
   // The longest start of the name that fits with the plate, found by halving.
   Glib::ustring::size_type fits = 0;

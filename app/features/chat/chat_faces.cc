@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "components/avatar_photo_loader.h"
 #include "components/fixed_style.h"
 #include "components/resolve_avatar_url.h"
 #include "components/user_avatar.h"
@@ -29,7 +30,8 @@ Gtk::Widget& personFace(fw::Ref& ref, const std::map<std::string, std::string>& 
                         const std::optional<std::string>& personId, const std::string& name, double radius) {
   const auto found = avatars.find(personId.value_or(""));
   const nlohmann::json address = found != avatars.end() ? nlohmann::json(found->second) : nlohmann::json();
-  auto& avatar = *Gtk::make_managed<UserAvatar>(resolveAvatarUrl(ref, address), name, personId, radius);
+  auto& avatar = *Gtk::make_managed<UserAvatar>(resolveAvatarUrl(ref, address), name, personId, radius,
+                                                ref.read(avatarPhotoLoaderProvider));
   avatar.set_valign(Gtk::ALIGN_CENTER);
   return avatar;
 }

@@ -376,6 +376,7 @@ Gtk::Widget& ConversationThreadScreen::messageList(const std::optional<Conversat
       if (auto n = names.find(*m.senderId); n != names.end()) in.senderName = n->second;
       if (auto a = avatars.find(*m.senderId); a != avatars.end())
         in.senderPhoto = resolveAvatarUrl(ref_, nlohmann::json(a->second));
+      in.photoLoader = ref_.read(avatarPhotoLoaderProvider);
     }
     if (!in.senderName) in.senderName = m.senderEmail;
     in.maxWidth = messageBubbleWidth(window);

@@ -241,7 +241,7 @@ Gtk::Widget& messageBubble(const MessageBubbleInput& in) {
   line.set_name("message-" + m.id);
   line.set_halign(in.own ? Gtk::ALIGN_END : Gtk::ALIGN_START);
   if (!in.own && in.group) {
-    auto& avatar = *Gtk::make_managed<UserAvatar>(in.senderPhoto, in.senderName, m.senderId, 15);
+    auto& avatar = *Gtk::make_managed<UserAvatar>(in.senderPhoto, in.senderName, m.senderId, 15, in.photoLoader);
     avatar.set_name("conv-sender-avatar");
     avatar.set_valign(Gtk::ALIGN_START);
     line.pack_start(avatar, Gtk::PACK_SHRINK);

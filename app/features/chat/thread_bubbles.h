@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "components/avatar_photo_loader.h"
 #include "data/chat/chat_message.h"
 #include "data/chat/outgoing_message.h"
 
@@ -53,6 +54,7 @@ struct MessageBubbleInput {
   bool playing = false;
   std::optional<std::string> senderName;
   std::optional<std::string> senderPhoto;
+  AvatarPhotoLoader photoLoader;
   int maxWidth = 0;
   std::string language;
   std::function<fw::Task<std::optional<std::string>>(std::string)> bytes;

@@ -9,13 +9,12 @@
 #include <router/router.h>
 #include <state/state.h>
 #include <text/filled_text.h>
-#include <ui/alert_dialog.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
-#include <ui/pan_zoom_image.h>
 #include <ui/release_child.h>
 #include <ui/window_host.h>
+#include <ui/zoom_view.h>
 
 #include <any>
 #include <cstdio>
@@ -26,10 +25,10 @@
 #include "base/api/api_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/decoded_image.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/paper_photo_picker.h"
+#include "components/picture_off_main_loop.h"
 #include "components/show_ops_sheet.h"
 #include "data/documents/fleet_document_providers.h"
 #include "data/documents/paper_import_failure.h"
@@ -60,17 +59,6 @@ fw::Task<std::vector<PickedImportFile>> readPicked(PaperPhotoPicker picker, fw::
     files.push_back({path, length, std::move(bytes)});
   }
   co_return files;
-}
-
-// A square crop of the picture, `size` pixels wide, decoded at 240 pixels first.
-Glib::RefPtr<Gdk::Pixbuf> squareThumbnail(const std::string& bytes, int size) {
-  Glib::RefPtr<Gdk::Pixbuf> image = decodedImage(bytes);
-  if (!image) return {};
-  const int width = image->get_width();
-  const int height = image->get_height();
-  const int side = std::min(width, height);
-  auto square = Gdk::Pixbuf::create_subpixbuf(image, (width - side) / 2, (height - side) / 2, side, side);
-  return square->scale_simple(size, size, Gdk::INTERP_BILINEAR);
 }
 
 }  // namespace
@@ -244,28 +232,24 @@ Gtk::Widget& VehiclePaperImportSheet::thumbnail(const std::string& bytes, int si
   button.set_name(name);
   button.set_relief(Gtk::RELIEF_NONE);
   button.set_halign(Gtk::ALIGN_START);
-  if (Glib::RefPtr<Gdk::Pixbuf> picture = squareThumbnail(bytes, size)) {
-    button.add(*Gtk::make_managed<Gtk::Image>(picture));
-  } else {
-    auto& broken = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::image);
-    broken.set_size_request(size, size);
-    button.add(broken);
-  }
+  button.add(thumbnails_.view(bytes, size, name));
   button.signal_clicked().connect([this, bytes] {
-    if (controller_->busy()) return;
-    auto* host = fw::ui::WindowHost::of(*this);
-    if (!host) return;
-    fw::ui::AlertDialog& dialog = host->openDialog("import-preview", "", "");
-    if (Glib::RefPtr<Gdk::Pixbuf> picture = decodedImage(bytes)) {
-      auto& view = *Gtk::make_managed<fw::ui::PanZoomImage>(picture, "import-preview-image");
-      view.set_size_request(560, 420);
-      dialog.setContent(view);
-    } else {
-      dialog.setContent(*Gtk::make_managed<Gtk::Label>(tr("docsPreviewFailed", language_)));
-    }
-    dialog.addButton("import-preview-close", tr("piClose", language_), fw::ui::ActionButton::Kind::filled);
+    if (!controller_->busy()) fw::spawn(zoom(this, lifetime_.token(), bytes), kLogPrefix);
   });
   return button;
+}
+
+fw::Task<void> VehiclePaperImportSheet::zoom(VehiclePaperImportSheet* self, fw::LifetimeToken alive,
+                                             std::string bytes) {
+  fw::Task<Glib::RefPtr<Gdk::Pixbuf>> decoding = decodedOffMainLoop(std::move(bytes));
+  const Glib::RefPtr<Gdk::Pixbuf> picture = co_await std::move(decoding);
+  if (!alive) co_return;
+  fw::ui::WindowHost* host = fw::ui::WindowHost::of(*self);
+  if (!host) co_return;
+  auto& view = *Gtk::make_managed<fw::ui::ZoomView>(picture, tr("docsPreviewFailed", self->language_),
+                                                    tr("piClose", self->language_));
+  host->openModal(view);
+  view.focusPanel();
 }
 
 void VehiclePaperImportSheet::placePhotos(Gtk::Box& list) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/documents/vehicle_paper_import_controller.h"
+#include "features/documents/import_thumbnails.h"
 
 namespace Gtk {
 class Widget;
@@ -39,9 +40,10 @@ extern const fw::Provider<ImportPicker> paperImportPickerProvider;
 // no longer holds, every action on the import stops. Leaving before the papers are filed
 // cancels the server's batch; when that fails the sheet stays and offers to leave anyway.
 // Escape does nothing while an operation runs and otherwise closes as the close button
-// does. Widget names: import-sheet, import-close, import-target, import-scope,
+// does. A tap on a photo's thumbnail, unless an operation runs, opens the photo over the
+// window to zoom and pan. Widget names: import-sheet, import-close, import-target, import-scope,
 // import-error, import-progress, import-phase, import-gallery, import-camera,
-// import-photo-<index> (with -up, -down, -remove, -uploaded), import-photo-count,
+// import-photo-<index> (with -thumb, -up, -down, -remove, -uploaded), import-photo-count,
 // import-review-hint, import-saved, import-closed, import-summary, import-analyze,
 // import-prepare, import-confirm, import-edit, import-done, import-leave, and the group
 // cards'.
@@ -53,6 +55,7 @@ class VehiclePaperImportSheet : public Gtk::Box {
 
   VehiclePaperImportController& controller() { return *controller_; }
   bool authorised();
+  std::size_t thumbnailDecodes() const { return thumbnails_.decodes(); }
 
   // The close button's action: the batch cancelled unless it ended, then leave with
   // `vehicleId` (only when still authorised).
@@ -65,6 +68,7 @@ class VehiclePaperImportSheet : public Gtk::Box {
   void placeReview(Gtk::Box& list);
   void placeActions();
   Gtk::Widget& thumbnail(const std::string& bytes, int size, const std::string& name);
+  static fw::Task<void> zoom(VehiclePaperImportSheet* self, fw::LifetimeToken alive, std::string bytes);
   void leave(std::optional<std::string> vehicleId);
   void onChange();
   void prepare();
@@ -87,6 +91,7 @@ class VehiclePaperImportSheet : public Gtk::Box {
   bool closing_ = false;
   std::string contentKey_;
   std::vector<PaperImportGroupCard*> cards_;
+  ImportThumbnails thumbnails_;
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label title_;
   fw::ui::IconButton close_;

@@ -17,6 +17,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/btp_eyebrow.h"
+#include "components/dark_page.h"
 #include "components/fixed_style.h"
 #include "components/resolve_avatar_url.h"
 #include "data/auth/auth_provider.h"
@@ -29,7 +30,6 @@
 #include "features/admin/application/admin_providers.h"
 #include "features/auth/sign_in_navigation.h"
 #include "features/more/action_grid.h"
-#include "components/dark_page.h"
 #include "features/more/menu_row.h"
 #include "navigation/router/route_opening.h"
 
@@ -66,6 +66,7 @@ MoreScreen::MoreScreen(fw::ProviderContainer& container, fw::Router& router)
       ref_(container, [this] { build(); }) {
   set_name("more-screen");
   bar_.addAction(bell_);
+  profile_.setPhotoLoader(container_.read(avatarPhotoLoaderProvider));
   profile_.signal_clicked().connect([this] { open("/more/profile"); });
   logout_.set_name("more-logout");
   logout_.set_halign(Gtk::ALIGN_FILL);

@@ -50,7 +50,7 @@ void ProfileCard::update(const Facts& facts, const std::string& language) {
   const std::optional<std::string> seed = !facts.userId.empty() ? std::optional(facts.userId)
                                           : facts.email.empty() ? std::nullopt
                                                                 : std::optional(facts.email);
-  auto& avatar = *Gtk::make_managed<UserAvatar>(facts.photoUrl, initialsFrom, seed, kAvatarRadius);
+  auto& avatar = *Gtk::make_managed<UserAvatar>(facts.photoUrl, initialsFrom, seed, kAvatarRadius, photoLoader_);
   avatarSlot_.pack_start(avatar, Gtk::PACK_SHRINK);
   avatar.show();
 }

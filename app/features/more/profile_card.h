@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "components/avatar_photo_loader.h"
+
 namespace app::more {
 
 // Who is signed in, at the top of the more screen: the avatar, the display name (else the
@@ -29,11 +31,14 @@ class ProfileCard : public Gtk::Button {
   ProfileCard();
 
   void update(const Facts& facts, const std::string& language);
+  // How the avatar fetches its photo; without one it shows the initials only.
+  void setPhotoLoader(AvatarPhotoLoader loader) { photoLoader_ = std::move(loader); }
 
   // The two lines for `facts`: the title, then the line below it.
   static std::pair<std::string, std::string> linesFor(const Facts& facts, const std::string& language);
 
  private:
+  AvatarPhotoLoader photoLoader_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 14};
   Gtk::Box avatarSlot_;
   Gtk::Box texts_{Gtk::ORIENTATION_VERTICAL, 2};

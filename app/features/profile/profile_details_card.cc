@@ -132,7 +132,8 @@ void ProfileDetailsCard::showPhoto(const std::optional<std::string>& address, co
   if (photo_.get_child()) photo_.remove();  // managed: removing destroys it
   if (address) {
     auto& avatar = *Gtk::make_managed<UserAvatar>(address, name.empty() ? std::optional<std::string>() : name,
-                                                  email.empty() ? std::optional<std::string>() : email, kPhotoRadius);
+                                                  email.empty() ? std::optional<std::string>() : email, kPhotoRadius,
+                                                  container_.read(avatarPhotoLoaderProvider));
     photo_.add(avatar);
   } else {
     auto& icon = *Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::camera);
@@ -171,9 +172,9 @@ fw::Task<void> ProfileDetailsCard::run(ProfileDetailsCard* self, fw::LifetimeTok
                                        std::optional<std::string> successKey) {
   fw::ProviderContainer& container = self->container_;
   self->setBusy(true);
-  fw::Task<void> running =
-      runCardWrite(*self, container, std::move(write), [&container] { container.invalidate(ownProfileProvider); },
-                   std::move(successKey), "profileSaveFailed", kLogPrefix);
+  fw::Task<void> running = runCardWrite(
+      *self, container, std::move(write), [&container] { container.invalidate(ownProfileProvider); },
+      std::move(successKey), "profileSaveFailed", kLogPrefix);
   co_await std::move(running);
   if (!alive) co_return;
   self->setBusy(false);

@@ -248,7 +248,8 @@ TEST(VehicleMapPin, LongLabelEndsWithAnEllipsisOnOneLine) {
   EXPECT_FALSE(shortPin.labelLayout(cr)->is_ellipsized());
 }
 
-// A name too long beside its plate is cut, the plate kept whole.
+// A name too long even alone is cut before its plate, the plate kept whole; a name that
+// fits alone stands for a label too long with its plate.
 TEST(VehicleMapPin, ALongNameIsCutBeforeItsPlateNotThePlate) {
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 10, 10);
   auto cr = Cairo::Context::create(surface);
@@ -267,9 +268,11 @@ TEST(VehicleMapPin, ALongNameIsCutBeforeItsPlateNotThePlate) {
   }
   const VehicleMapPin fits(VehicleType::mixer, "T-1 \u00B7 TR-9", false, false, false);
   EXPECT_EQ(fits.labelLayout(cr)->get_text(), "T-1 \u00B7 TR-9") << "a label that fits is left whole";
-  // A plate that leaves no room for the name stands alone.
-  const VehicleMapPin plate(VehicleType::mixer, "Toupie 01 \u00B7 16-01873-219", false, false, false);
-  EXPECT_EQ(plate.labelLayout(cr)->get_text(), "16-01873-219");
+  // A plate that leaves no room for the name gives way to the name, which fits alone.
+  for (const bool selected : {false, true}) {
+    const VehicleMapPin plate(VehicleType::mixer, "Toupie 01 \u00B7 16-01873-219", false, selected, false);
+    EXPECT_EQ(plate.labelLayout(cr)->get_text(), "Toupie 01");
+  }
 }
 
 TEST(VehicleMapPin, EachLookIsDrawnOnceAndThenReused) {

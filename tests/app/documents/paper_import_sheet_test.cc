@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm.h>
+#include <image/image_codec.h>
 #include <state/state.h>
 #include <ui/text_field.h>
 #include <ui/window_host.h>
@@ -14,6 +15,7 @@
 #include "app/documents/paper_import_server.h"
 #include "app/support/auth_harness.h"
 #include "base/i18n/locale_provider.h"
+#include "components/rounded_picture.h"
 #include "data/documents/paper_import_rights.h"
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
@@ -35,13 +37,28 @@ TEST(ImportDay, OnlyAnEmptyTextOrARealCalendarDayPasses) {
     const char* text;
     bool valid;
   };
-  for (const Case& c : {Case{"", true}, Case{"2024-02-29", true}, Case{"2023-12-31", true}, Case{"2024-02-30", false},
-                        Case{"2023-02-29", false}, Case{"2023-13-01", false}, Case{"2023-00-10", false},
-                        Case{"2023-1-5", false}, Case{"2023-01-05T00:00", false}, Case{"２０２３-０１-０５", false},
-                        Case{"abcd-ef-gh", false}}) {
+  for (const Case& c :
+       {Case{"", true}, Case{"2024-02-29", true}, Case{"2023-12-31", true}, Case{"2024-02-30", false},
+        Case{"2023-02-29", false}, Case{"2023-13-01", false}, Case{"2023-00-10", false}, Case{"2023-1-5", false},
+        Case{"2023-01-05T00:00", false}, Case{"２０２３-０１-０５", false}, Case{"abcd-ef-gh", false}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(app::validImportDay(c.text), c.valid);
   }
+}
+
+// A real photo, wider than high, for the thumbnails.
+std::string photoOf(int width, int height) {
+  fw::image::Raster raster(width, height);
+  for (std::size_t i = 0; i < raster.pixels.size(); ++i) raster.pixels[i] = static_cast<std::uint8_t>(i % 251);
+  return fw::image::encodeJpeg(raster, 85);
+}
+
+// The alpha of the pixel (x, y) of `picture` painted onto a transparent square.
+int paintedAlpha(const app::RoundedPicture& picture, int size, int x, int y) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size, size);
+  picture.paint(Cairo::Context::create(surface));
+  surface->flush();
+  return surface->get_data()[y * surface->get_stride() + x * 4 + 3];
 }
 
 json pageOf(const char* fileId, const char* side) { return {{"fileId", fileId}, {"side", side}}; }
@@ -100,7 +117,8 @@ class SheetRig : public ui_test::PageWindow {
   }
   // Picks `n` photos, then reads them into the review.
   void review(app::VehiclePaperImportSheet& sheet, int n) {
-    for (int i = 0; i < n; ++i) next.push_back(importtest::picked("p" + std::to_string(i) + ".jpg", importtest::jpegOf(40 + i)));
+    for (int i = 0; i < n; ++i)
+      next.push_back(importtest::picked("p" + std::to_string(i) + ".jpg", importtest::jpegOf(40 + i)));
     ASSERT_TRUE(press("import-gallery"));
     ASSERT_TRUE(waitShown("import-photo-" + std::to_string(n - 1)));
     ASSERT_TRUE(press("import-analyze"));
@@ -137,6 +155,37 @@ TEST(PaperImportSheet, AnalyzeNeedsAPhotoAndPhotosLockOnceABatchExists) {
   EXPECT_EQ(rig.find("import-photo-0-remove"), nullptr);
   EXPECT_TRUE(rig.shows("import-photo-0-uploaded"));
   EXPECT_TRUE(rig.shows("import-photo-1-uploaded"));
+}
+
+TEST(PaperImportSheet, ThumbnailsAreDecodedOnceAtTheirSizeWithRoundedCornersAndZoomOnATap) {
+  SheetRig rig;
+  auto& sheet = rig.open();
+  rig.next = {importtest::picked("broken.jpg", importtest::jpegOf(40)),
+              importtest::picked("wide.jpg", photoOf(640, 360))};
+  ASSERT_TRUE(rig.press("import-gallery"));
+  ASSERT_TRUE(rig.waitShown("import-photo-1-thumb-picture"));
+  ASSERT_TRUE(rig.waitShown("import-photo-0-thumb-broken"));
+  auto* shown = rig.findAs<app::RoundedPicture>("import-photo-1-thumb-picture");
+  ASSERT_NE(shown, nullptr);
+  const Glib::RefPtr<Gdk::Pixbuf> decoded = shown->picture();
+  EXPECT_EQ(decoded->get_width(), 240);
+  EXPECT_EQ(decoded->get_height(), 240);
+  EXPECT_EQ(paintedAlpha(*shown, 64, 0, 0), 0) << "a rounded corner";
+  EXPECT_EQ(paintedAlpha(*shown, 64, 32, 32), 255);
+
+  ASSERT_TRUE(rig.press("import-photo-1-up"));
+  ASSERT_TRUE(rig.waitShown("import-photo-0-thumb-picture"));
+  EXPECT_EQ(rig.findAs<app::RoundedPicture>("import-photo-0-thumb-picture")->picture(), decoded)
+      << "the rows made again keep the decoded thumbnail";
+  EXPECT_EQ(sheet.thumbnailDecodes(), 2u);
+
+  ASSERT_TRUE(rig.press("import-photo-0-thumb"));
+  ASSERT_TRUE(rig.waitShown("zoom-view-image"));
+  ASSERT_TRUE(rig.press("zoom-view-close"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("zoom-view") == nullptr; }));
+  ASSERT_TRUE(rig.press("import-photo-1-thumb"));
+  ASSERT_TRUE(rig.waitShown("zoom-view-text"));
+  EXPECT_EQ(rig.findAs<Gtk::Label>("zoom-view-text")->get_text(), "Could not download this file.");
 }
 
 TEST(PaperImportSheet, GroupsDaysPreparingAndTheEditOfTheReview) {

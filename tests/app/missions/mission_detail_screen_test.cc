@@ -4,16 +4,15 @@
 #include <async/spawn.h>
 #include <gtest/gtest.h>
 
-#include <set>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/textview.h>
 #include <router/router.h>
 #include <ui/action_button.h>
 #include <ui/window_host.h>
+#include <set>
 
 #include <nlohmann/json.hpp>
 #include <set>
-
 
 #include "app/support/auth_harness.h"
 #include "app/support/label_pages.h"
@@ -25,9 +24,9 @@
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "data/sync/sync_providers.h"
+#include "features/missions/mission_detail_screen.h"
 #include "framework/ui/page_window.h"
 #include "framework/ui/ui_test_support.h"
-#include "features/missions/mission_detail_screen.h"
 
 namespace {
 
@@ -84,9 +83,12 @@ class MissionRig : public ui_test::PageWindow {
     o.push_back(app::pendingRowIdsProvider.overrideWith([this](fw::Ref&, const std::string& scope) {
       return pendingOf(scope == "missions" ? pendingMissions : std::set<std::string>());
     }));
-    h.server.on("GET", kReadinessPath,
-                LoopbackReply::json(200, R"({"drivers": {"d2": [{"code": "driver_medically_unfit"}]},
-                                            "vehicles": {}, "canOverride": true})"));
+    h.server.on("GET", kReadinessPath, [this](const testsupport::RecordedRequest&) {
+      if (readinessFails) return LoopbackReply::json(500, R"({"message": "down"})");
+      LoopbackReply answer = LoopbackReply::json(200, R"({"drivers": {"d2": [{"code": "driver_medically_unfit"}]},
+                                                         "vehicles": {}, "canOverride": true})");
+      return readinessHeld ? LoopbackReply::heldUntilReleased(answer) : answer;
+    });
     router = std::make_unique<fw::Router>(apptest::labelPages({"/missions/m1"}, "/missions/m1"));
   }
   ~MissionRig() {
@@ -96,6 +98,9 @@ class MissionRig : public ui_test::PageWindow {
   }
 
   std::set<std::string> pendingMissions;
+  // How the readiness answers: blocks for Lina (d2), an error, or held until released.
+  bool readinessFails = false;
+  bool readinessHeld = false;
 
   void serve(Json mission) { h.server.on("GET", kMissionPath, LoopbackReply::json(200, mission.dump())); }
 
@@ -339,4 +344,90 @@ TEST(MissionsDetailScreen, AssignRefusesABackwardWindowAndGatesANewDriver) {
             R"("dispatchOverride":{"reason":"Medical renewed today"}})")
       << "the untouched start is not sent, the cleared end is null";
   EXPECT_TRUE(rig.waitFor([&] { return !rig.sheetOpen(); }));
+}
+
+namespace {
+
+const char* const kAssignPath = "/api/v1/missions/m1/assign";
+
+// Opens the assignment of a draft mission with Mixer 1 and Karim, chooses Lina (blocked)
+// and saves.
+void saveLinaOnTheAssignment(MissionRig& rig) {
+  rig.serve(missionJson("draft", true, true));
+  rig.h.server.on("PATCH", kAssignPath, LoopbackReply::json(200, R"({"mission": {"id": "m1"}})"));
+  rig.open();
+  ASSERT_TRUE(rig.press("mission-assign"));
+  rig.choose("mission-assign-driver", "Lina");
+  ASSERT_TRUE(rig.press("mission-assign-save"));
+}
+
+// The save button usable again once the gate stopped, and nothing sent.
+void expectNothingSentAndTheSheetKept(MissionRig& rig) {
+  EXPECT_TRUE(rig.waitFor([&] { return rig.findAs<Gtk::Button>("mission-assign-save")->get_sensitive(); }))
+      << "saving can be tried again";
+  ui_test::pumpPending();
+  EXPECT_TRUE(rig.sent("PATCH", kAssignPath).empty());
+  EXPECT_TRUE(rig.sheetOpen());
+}
+
+}  // namespace
+
+// What the assignment's gate sends, asks and leaves: a dismissed override and a refused
+// unchecked dispatch send nothing, an unchanged blocked driver is not asked about, and a
+// sheet closed while the gate waits sends nothing once the answer comes.
+TEST(MissionsDetailScreen, AssignGateOutcomes) {
+  {
+    SCOPED_TRACE("a dismissed override");
+    MissionRig rig;
+    saveLinaOnTheAssignment(rig);
+    ASSERT_TRUE(rig.press("hse-override-cancel"));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.find("hse-dispatch-override-dialog") == nullptr; }));
+    expectNothingSentAndTheSheetKept(rig);
+  }
+  {
+    SCOPED_TRACE("a blocked driver left as he was");
+    Json mission = missionJson("draft", true, false);
+    mission["driverId"] = "d2";
+    mission["notes"] = "old";
+    MissionRig rig;
+    rig.serve(mission);
+    rig.h.server.on("PATCH", kAssignPath, LoopbackReply::json(200, R"({"mission": {"id": "m1"}})"));
+    rig.open();
+    ASSERT_TRUE(rig.press("mission-assign"));
+    rig.type("ff-missionAssignNotes-area", "Gate B");
+    ASSERT_TRUE(rig.press("mission-assign-save"));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.sent("PATCH", kAssignPath).size() == 1; }));
+    EXPECT_EQ(rig.sent("PATCH", kAssignPath)[0].body, R"({"notes":"Gate B"})");
+    EXPECT_EQ(rig.find("hse-dispatch-override-dialog"), nullptr);
+    EXPECT_EQ(rig.find("hse-dispatch-blocked-dialog"), nullptr);
+  }
+  for (const bool confirmed : {false, true}) {
+    SCOPED_TRACE(confirmed ? "an unchecked dispatch confirmed" : "an unchecked dispatch refused");
+    MissionRig rig;
+    rig.readinessFails = true;
+    saveLinaOnTheAssignment(rig);
+    ASSERT_TRUE(rig.waitShown("fleet-confirm")) << "a readiness that could not load is asked about";
+    ASSERT_TRUE(rig.press(confirmed ? "confirm" : "cancel"));
+    if (!confirmed) {
+      expectNothingSentAndTheSheetKept(rig);
+      continue;
+    }
+    ASSERT_TRUE(rig.waitFor([&] { return rig.sent("PATCH", kAssignPath).size() == 1; }));
+    EXPECT_EQ(rig.sent("PATCH", kAssignPath)[0].body, R"({"driverId":"d2"})");
+  }
+  {
+    SCOPED_TRACE("a sheet closed while the gate waits");
+    MissionRig rig;
+    rig.readinessHeld = true;
+    saveLinaOnTheAssignment(rig);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.waitingCount() > 0; }));
+    rig.host.topModal()->close();
+    ASSERT_TRUE(rig.waitFor([&] { return !rig.sheetOpen(); }));
+    rig.h.server.releaseHeld();
+    EXPECT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+    ui_test::pumpPending();
+    EXPECT_TRUE(rig.sent("PATCH", kAssignPath).empty());
+    EXPECT_FALSE(rig.sheetOpen()) << "no dialog opens for a closed sheet";
+    EXPECT_FALSE(rig.host.snackBars().showing());
+  }
 }

@@ -6,6 +6,7 @@
 
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/spinbutton.h>
 #include <gtkmm/textview.h>
 #include <router/router.h>
 #include <ui/chip.h>
@@ -20,6 +21,7 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
+#include "features/missions/mission_clock.h"
 #include "features/missions/mission_create_sheet.h"
 #include "features/missions/missions_screen.h"
 #include "framework/ui/page_window.h"
@@ -51,9 +53,10 @@ std::string missionsPage(int from, int count) {
 
 class MissionsRig : public ui_test::PageWindow {
  public:
-  MissionsRig(std::optional<std::string> orgId, bool manager) {
+  MissionsRig(std::optional<std::string> orgId, bool manager, std::optional<Glib::DateTime> now = std::nullopt) {
     h.storeTokens();
     auto& o = h.extraOverrides;
+    if (now) o.push_back(app::missionClockProvider.overrideWithValue(app::MissionClock([at = *now] { return at; })));
     o.push_back(app::localeProvider.overrideWithValue("en"));
     o.push_back(app::effectiveOrgIdProvider.overrideWithValue(std::move(orgId)));
     o.push_back(app::canManageMissionsProvider.overrideWithValue(manager));
@@ -102,6 +105,14 @@ class MissionsRig : public ui_test::PageWindow {
   app::MissionsScreen* screen = nullptr;
 };
 
+// 100 missions on page 1, 5 on page 2.
+void serveTwoPages(MissionsRig& rig) {
+  rig.h.server.on("GET", kListPath, [](const testsupport::RecordedRequest& r) {
+    const bool second = r.queryValue("page") == "2";
+    return LoopbackReply::json(200, second ? missionsPage(101, 5) : missionsPage(1, 100));
+  });
+}
+
 }  // namespace
 
 TEST(MissionsScreen, TheCreateButtonNeedsTheRightAndAnOrganisation) {
@@ -120,11 +131,7 @@ TEST(MissionsScreen, TheCreateButtonNeedsTheRightAndAnOrganisation) {
 
 TEST(MissionsScreen, ChipsSearchAndPages) {
   MissionsRig rig("org-1", true);
-  // 100 missions on page 1, 5 on page 2.
-  rig.h.server.on("GET", kListPath, [](const testsupport::RecordedRequest& r) {
-    const bool second = r.queryValue("page") == "2";
-    return LoopbackReply::json(200, second ? missionsPage(101, 5) : missionsPage(1, 100));
-  });
+  serveTwoPages(rig);
   rig.open();
   ASSERT_TRUE(rig.waitShown("mission-card-m100"));
   EXPECT_TRUE(rig.shows("missions-create"));
@@ -246,4 +253,77 @@ TEST(MissionCreateSheet, BodiesRefusalsAndTheGate) {
   ASSERT_TRUE(rig.waitFor([&] { return posted().size() == 2; }));
   EXPECT_EQ(posted()[1], R"({"orgId":"org-1","missionType":"concrete_delivery","driverId":"d2",)"
                          R"("dispatchOverride":{"reason":"Back from leave"}})");
+}
+
+TEST(MissionsScreen, APullAfterMorePagesGoesBackToTheFirstPageOnly) {
+  MissionsRig rig("org-1", true);
+  serveTwoPages(rig);
+  rig.open();
+  ASSERT_TRUE(rig.press("load-more"));
+  ASSERT_TRUE(rig.waitShown("mission-card-m105"));
+  rig.h.server.clearRequests();
+  auto* list = rig.find("missions-list");
+  ASSERT_NE(list, nullptr);
+  g_signal_emit_by_name(list->gobj(), "edge-overshot", GTK_POS_TOP);
+  ASSERT_TRUE(rig.waitFor([&] { return !rig.shows("mission-card-m105"); })) << "the second page goes";
+  EXPECT_TRUE(rig.waitShown("mission-card-m1"));
+  EXPECT_TRUE(rig.waitFor([] { return fw::detachedTasksRunning() == 0; }));
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.listQueries(), std::vector<std::string>{"orgId=org-1&limit=100"}) << "the first page alone, once";
+  EXPECT_TRUE(rig.shows("load-more")) << "the full first page still offers more";
+}
+
+TEST(MissionsScreen, ShowAllClearsTheSearchAndTheChip) {
+  MissionsRig rig("org-1", true);
+  rig.h.server.on("GET", kListPath, LoopbackReply::json(200, R"({"missions": []})"));
+  rig.open();
+  ASSERT_TRUE(rig.waitShown("live-empty-message"));
+  rig.findAs<fw::ui::Chip>("missions-chip-assigned")->clicked();
+  rig.screen->searchField().set_text("MSN-9");
+  rig.screen->searchField().activate();
+  ASSERT_TRUE(rig.waitFor([&] { return rig.screen->request().filter.search == std::optional<std::string>("MSN-9"); }));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.listQueries().back().find("search=MSN-9") != std::string::npos; }))
+      << rig.listQueries().back();
+  EXPECT_NE(rig.listQueries().back().find("status=assigned"), std::string::npos);
+  ASSERT_TRUE(rig.press("missions-show-all"));
+  ASSERT_TRUE(rig.waitFor([&] {
+    auto* message = rig.findAs<Gtk::Label>("live-empty-message");
+    return message && message->get_text() == "No missions in this organization.";
+  })) << "the unfiltered list again";
+  EXPECT_EQ(std::string(rig.screen->searchField().get_text()), "");
+  EXPECT_EQ(rig.screen->request().filter.search, std::nullopt);
+  EXPECT_TRUE(rig.findAs<fw::ui::Chip>("missions-chip-all")->get_active());
+  EXPECT_FALSE(rig.findAs<fw::ui::Chip>("missions-chip-assigned")->get_active());
+}
+
+TEST(MissionCreateSheet, AnEndBeforeTheStartIsRefusedAndSendsNothing) {
+  MissionsRig rig("org-1", true, Glib::DateTime::create_utc(2026, 3, 14, 8, 0, 0));
+  rig.h.server.on("GET", kListPath, LoopbackReply::json(200, R"({"missions": []})"));
+  rig.h.server.on("POST", kListPath, LoopbackReply::json(201, R"({"mission": {"id": "new"}})"));
+  rig.open();
+  ASSERT_TRUE(rig.press("missions-create"));
+  // The start: the day and the time it opens on, an hour from the fixed now.
+  ASSERT_TRUE(rig.waitShown("mission-create-start"));
+  ui_test::click(*rig.find("mission-create-start"), 10, 10);
+  ASSERT_TRUE(rig.press("day-dialog-ok"));
+  ASSERT_TRUE(rig.press("time-dialog-ok"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("time-dialog") == nullptr; }));
+  ASSERT_TRUE(rig.press("mission-create-details"));
+  // The end: the same day, two hours before the start.
+  ASSERT_TRUE(rig.waitShown("mission-create-end"));
+  ui_test::click(*rig.find("mission-create-end"), 10, 10);
+  ASSERT_TRUE(rig.press("day-dialog-ok"));
+  ASSERT_TRUE(rig.waitShown("time-dialog-hour"));
+  auto* hour = rig.findAs<Gtk::SpinButton>("time-dialog-hour");
+  ASSERT_NE(hour, nullptr);
+  hour->set_value(hour->get_value() - 4);
+  ASSERT_TRUE(rig.press("time-dialog-ok"));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.find("time-dialog") == nullptr; }));
+  ASSERT_TRUE(rig.press("mission-create-save"));
+  ASSERT_TRUE(rig.waitShown("mission-create-error"));
+  EXPECT_EQ(std::string(rig.findAs<Gtk::Label>("mission-create-error")->get_text()),
+            "The end must be after the start.");
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.h.server.countOf("POST", kListPath), 0u);
+  EXPECT_TRUE(rig.shows("mission-create-save")) << "the sheet stays open";
 }
