@@ -119,4 +119,16 @@ TEST(UserAvatarPhoto, AFailedOrUnreadablePhotoLeavesTheInitialsAndOneLogLine) {
   }
 }
 
+// A face drawn again in the same session (a list made anew) shows the photo it fetched
+// before, without asking for it again.
+TEST(UserAvatarPhoto, AFaceDrawnAgainShowsItsPhotoWithoutAskingAgain) {
+  AvatarRig rig;
+  rig.h.server.on("GET", "/files/a.jpg", photoReply(jpegPhoto()));
+  app::UserAvatar& first = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return static_cast<bool>(first.photo()); }));
+  app::UserAvatar& again = rig.open();
+  ASSERT_TRUE(rig.waitFor([&] { return static_cast<bool>(again.photo()); }));
+  EXPECT_EQ(rig.h.server.countOf("GET", "/files/a.jpg"), 1u);
+}
+
 }  // namespace
