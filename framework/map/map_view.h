@@ -74,6 +74,8 @@ class MapView : public Gtk::DrawingArea {
   void keepLayersBelow(const std::shared_ptr<MapLayer>& layer);
   // How many times the kept image was drawn.
   int keptImageDraws() const { return kept_.draws; }
+  // The frame the view last drew, kept between draws: what its window shows of it.
+  Cairo::RefPtr<Cairo::ImageSurface> drawnFrame() const { return frame_; }
   const std::vector<std::shared_ptr<MapLayer>>& layers() const { return layers_; }
 
   const MapCamera& camera() const { return camera_; }

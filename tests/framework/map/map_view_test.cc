@@ -648,14 +648,13 @@ void addPaintedBox(cairo_region_t* region, MapView& map, const MapMarker& m) {
   cairo_region_union_rectangle(region, &box);
 }
 
+// The colour at `at` of the frame the view keeps and paints its window from. Read from
+// the view, not from the display, which other test programs' windows may cover.
 std::uint32_t shownPixel(MapView& map, PixelPoint at) {
-  GdkPixbuf* shot =
-      gdk_pixbuf_get_from_window(map.get_window()->gobj(), static_cast<int>(at.x), static_cast<int>(at.y), 1, 1);
-  if (!shot) return 0xFFFFFFFFu;
-  const guchar* p = gdk_pixbuf_get_pixels(shot);
-  const std::uint32_t rgb = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-  g_object_unref(shot);
-  return rgb;
+  const auto frame = map.drawnFrame();
+  if (!frame) return 0xFFFFFFFFu;
+  frame->flush();
+  return map_test::pixelAt(frame, static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
 // A pin moved along its route (a playback tick) asks the window to draw again the box it
