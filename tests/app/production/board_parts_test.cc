@@ -17,6 +17,7 @@
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "features/production/calendar_strip.h"
+#include "features/production/production_board_hooks.h"
 #include "features/production/order_progress_bar.h"
 #include "features/production/progress_legend.h"
 #include "features/production/trip_card.h"
@@ -218,7 +219,9 @@ TEST(CalendarStripView, TodaySelectedHasBothMarks) {
   fw::ProviderContainer container({app::localeProvider.overrideWithValue("en"),
                                    app::productionCalendarProvider.overrideWith(
                                        [never](fw::Ref&, const std::string&) { return stillLoading(never); })});
-  app::CalendarStrip strip(container, Glib::DateTime::create_now_local(), [](Glib::DateTime) {});
+  // Chosen as the board chooses it: today on the organisation's clock, which may be
+  // another day than the desktop's.
+  app::CalendarStrip strip(container, container.read(app::boardClockProvider)(), [](Glib::DateTime) {});
   ASSERT_EQ(strip.cells().size(), 7u);
   EXPECT_TRUE(strip.cells()[3].selected);
   EXPECT_TRUE(strip.cells()[3].today);
