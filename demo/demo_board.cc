@@ -2,6 +2,8 @@
 // the month's calendar and the trucks.
 #include "demo_plant.h"
 
+#include "demo_fleet.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,39 +12,97 @@ namespace demo {
 
 namespace {
 
+// Six orders of today beside the plan's own, with fifteen trips over the first five in
+// every state of the day, on the fleet's mixers.
 void seedDay(Plant& plant) {
-  const char* customers[] = {"ACME Bâtiment", "Cosider", "Batimetal", "ETRHB Haddad", "Sarl Benali", "Cosider"};
-  const char* sites[] = {"Tour Bab Ezzouar", "Lycée Draria", "", "Pont Oued Smar", "Villa Cheraga", "Hôpital Zéralda"};
-  const char* mixes[] = {"B25", "B30", "B30", "B35", "B25", "B30"};
+  const char* customers[] = {"cust-batimex", "cust-cosider", "cust-hamdi",
+                             "cust-cosider", "cust-hamdi",   "cust-batimex"};
+  const char* sites[] = {"site-bez", "site-birtouta", "", "site-cheraga", "site-husseindey", "site-bez"};
+  const char* mixes[] = {"mix-c25", "mix-c30", "mix-c30", "mix-c35", "mix-c25", "mix-c30"};
+  const std::string midnight = localToday() + "T00:00:00.000Z";
   for (int o = 1; o <= 6; ++o) {
-    const std::string id = "r" + std::to_string(o);
-    Json order{{"id", id},
+    Json order{{"id", "r" + std::to_string(o)},
+               {"organizationId", kOrg},
                {"requestNumber", "CR-2025-01" + std::to_string(40 + o)},
-               {"customer", customers[o - 1]},
-               {"site", *sites[o - 1] ? Json(sites[o - 1]) : Json(nullptr)},
                {"status", o == 6 ? "pending" : "scheduled"},
                {"isOpen", o != 4},
                {"requestedVolumeM3", o == 2   ? 32
                                      : o == 5 ? 16
                                               : 30},
-               {"mix", {{"id", std::string("m-") + mixes[o - 1]}, {"code", mixes[o - 1]}}}};
-    if (o != 3) order["firstAt"] = todayAtUtc(5 + o, 30);
-    plant.orders.push_back(order);
+               {"deliveryDate", midnight},
+               {"customerId", customers[o - 1]},
+               {"mixId", mixes[o - 1]},
+               {"priority", "normal"},
+               {"pumpRequired", false},
+               {"version", 1}};
+    if (*sites[o - 1]) order["constructionSiteId"] = sites[o - 1];
+    if (o != 3) order["requestedStartAt"] = todayAtUtc(5 + o, 30);
+    plant.orders().push_back(order);
   }
-  // Fifteen trips over the first five orders, in every state of the day.
   const char* states[] = {"delivered", "arrived", "in_transit", "loaded", "loading", "planned"};
   const int orderOf[] = {1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 1};
   for (int t = 0; t < 15; ++t) {
-    const std::string orderId = "r" + std::to_string(orderOf[t]);
-    Json trip = plant.addTrip(orderId, orderOf[t] == 5 ? 8 : 8, todayAtUtc(6 + t / 3, (t % 3) * 20),
-                              "Toupie " + std::to_string(t + 1), t % 4 == 3 ? "" : "Karim " + std::to_string(t + 1));
-    Json& stored = plant.trips.back();
-    stored["status"] = states[t % 6];
-    if (stored["driver"] == "") stored.erase("driver");
-    if (stored["status"] != "planned") stored["deliveryNoteNumber"] = plant.noteNumber();
-    if (stored["status"] == "delivered") stored["deliveredVolumeM3"] = 8;
-    (void)trip;
+    Json& trip = plant.addTrip("r" + std::to_string(orderOf[t]), 8, todayAtUtc(6 + t / 3, (t % 3) * 20), (t % 5) * 7);
+    trip["status"] = states[t % 6];
+    if (t % 4 != 3) trip["driverId"] = "d" + std::to_string((t % 5) * 7 + 1);
+    if (trip["status"] != "planned") trip["deliveryNoteNumber"] = nextDeliveryNoteNumber();
+    if (trip["status"] == "delivered") trip["deliveredVolumeM3"] = 8;
   }
+}
+
+// The member `key` of the row of `id` in `rows`, or null.
+Json nameIn(const Json& rows, const Json& id, const char* key) {
+  if (!id.is_string()) return nullptr;
+  for (const Json& row : rows)
+    if (row.value("id", "") == id.get<std::string>()) return row.value(key, Json(nullptr));
+  return nullptr;
+}
+
+bool ofDay(const Json& order, const std::string& date) {
+  return order.value("deliveryDate", "").compare(0, 10, date) == 0;
+}
+
+// A trip of the day as the board reads it: its order, customer, site, mix, truck and
+// driver by name.
+Json boardTrip(const Json& trip, const Json& order) {
+  Json shown = trip;
+  shown["orderId"] = order["id"];
+  shown["customer"] = nameIn(concreteScopeRows("customers"), order.value("customerId", Json()), "name");
+  const Json site = nameIn(constructionSiteRows(), order.value("constructionSiteId", Json()), "name");
+  if (site.is_string())
+    shown["site"] = {{"name", site}};
+  else
+    shown.erase("site");
+  const Json mixId = trip.value("mixId", order.value("mixId", Json()));
+  shown["mix"] = {{"id", mixId}, {"code", nameIn(concreteScopeRows("concreteMixes"), mixId, "code")}};
+  const Json vehicleId = trip.value("vehicleId", Json());
+  if (!shown.contains("vehicle") && vehicleId.is_string())
+    shown["vehicle"] = {{"name", nameIn(vehicles(), vehicleId, "name")},
+                        {"plate", nameIn(vehicles(), vehicleId, "plate")}};
+  const Json driver = nameIn(drivers(), trip.value("driverId", Json()), "name");
+  if (driver.is_string())
+    shown["driver"] = driver;
+  else
+    shown.erase("driver");
+  return shown;
+}
+
+// An order of the day as the board reads it, with its trips' volumes.
+Json boardOrder(const Plant& plant, const Json& order, double delivered, int trips) {
+  const Json mixId = order.value("mixId", Json());
+  Json shown{{"id", order["id"]},
+             {"requestNumber", order.value("requestNumber", "")},
+             {"customer", nameIn(concreteScopeRows("customers"), order.value("customerId", Json()), "name")},
+             {"site", nameIn(constructionSiteRows(), order.value("constructionSiteId", Json()), "name")},
+             {"status", order.value("status", "pending")},
+             {"isOpen", order.value("isOpen", order.value("status", "") != "cancelled")},
+             {"requestedVolumeM3", numberOf(order, "requestedVolumeM3")},
+             {"mix", {{"id", mixId}, {"code", nameIn(concreteScopeRows("concreteMixes"), mixId, "code")}}},
+             {"plannedM3", plant.planned(textOf(order, "id"))},
+             {"deliveredM3", delivered},
+             {"trips", trips}};
+  if (order.contains("requestedStartAt")) shown["firstAt"] = order["requestedStartAt"];
+  return shown;
 }
 
 Json boardDay(const Plant& plant, const std::string& date) {
@@ -51,33 +111,26 @@ Json boardDay(const Plant& plant, const std::string& date) {
   double volume = 0, delivered = 0;
   int tripCount = 0, deliveredTrips = 0, atPlant = 0, onRoad = 0, onSite = 0;
   const bool today = date == localToday();
-  if (today) {
-    for (const Json& t : plant.trips) {
+  for (const Json& o : plant.orders()) {
+    if (!ofDay(o, date)) continue;
+    double done = 0;
+    int count = 0;
+    for (const Json& t : plant.trips()) {
       const std::string status = textOf(t, "status");
-      if (status == "cancelled") continue;
-      trips.push_back(t);
-      ++tripCount;
-      if (status == "delivered") ++deliveredTrips, delivered += numberOf(t, "deliveredVolumeM3");
+      if (t.value("requestId", "") != o.value("id", "") || status == "cancelled") continue;
+      trips.push_back(boardTrip(t, o));
+      ++count;
+      if (status == "delivered") ++deliveredTrips, done += numberOf(t, "deliveredVolumeM3");
       if (status == "planned" || status == "loading" || status == "loaded") ++atPlant;
       if (status == "in_transit") ++onRoad;
       if (status == "arrived") ++onSite;
     }
-    for (Json o : plant.orders) {
-      const std::string id = textOf(o, "id");
-      double done = 0;
-      int count = 0;
-      for (const Json& t : plant.trips) {
-        if (t["orderId"] != id || t["status"] == "cancelled") continue;
-        ++count;
-        if (t["status"] == "delivered") done += numberOf(t, "deliveredVolumeM3");
-      }
-      o["plannedM3"] = plant.planned(id);
-      o["deliveredM3"] = done;
-      o["trips"] = count;
-      volume += numberOf(o, "requestedVolumeM3");
-      orders.push_back(std::move(o));
-    }
+    tripCount += count;
+    delivered += done;
+    if (o.value("status", "") != "cancelled") volume += numberOf(o, "requestedVolumeM3");
+    orders.push_back(boardOrder(plant, o, done, count));
   }
+
   Json materials = Json::array();
   for (const Json& m : plant.materials) {
     Json entry = m;
@@ -106,22 +159,6 @@ Json boardDay(const Plant& plant, const std::string& date) {
           {"trips", trips}};
 }
 
-// The board's next step of a trip, with the delivery note number a trip takes when it
-// starts loading: the one the application numbered itself when it sends one.
-LoopbackReply stepTrip(Plant& plant, Json& trip, const std::string& to, const std::string& number) {
-  static const std::map<std::string, std::string> next{{"planned", "loading"},
-                                                       {"loading", "loaded"},
-                                                       {"loaded", "in_transit"},
-                                                       {"in_transit", "arrived"},
-                                                       {"arrived", "delivered"}};
-  const auto step = next.find(trip["status"].get<std::string>());
-  if (step == next.end() || step->second != to) return refusal(409, "invalid_transition");
-  trip["status"] = to;
-  if (!trip.contains("deliveryNoteNumber")) trip["deliveryNoteNumber"] = number.empty() ? plant.noteNumber() : number;
-  if (to == "delivered") trip["deliveredVolumeM3"] = trip["plannedVolumeM3"];
-  return LoopbackReply::json(200, Json{{"trip", trip}}.dump());
-}
-
 LoopbackReply divertTrip(Plant& plant, Json& trip, const Json& body) {
   Json* target = plant.order(textOf(body, "toRequestId"));
   if (!target) return refusal(404, "request_not_found");
@@ -133,15 +170,10 @@ LoopbackReply divertTrip(Plant& plant, Json& trip, const Json& body) {
         std::to_string(static_cast<int>(numberOf(*target, "requestedVolumeM3"))) + " m³ already planned.";
     return refusal(409, "over_allocated", {{"overrideable", true}, {"message", message}});
   }
-  trip["divertedFrom"] = {{"requestNumber", plant.order(textOf(trip, "orderId"))->at("requestNumber")}};
-  trip["orderId"] = (*target)["id"];
+  trip["divertedFrom"] = {{"requestNumber", plant.order(textOf(trip, "requestId"))->at("requestNumber")}};
   trip["requestId"] = (*target)["id"];
-  trip["customer"] = (*target)["customer"];
-  if ((*target)["site"].is_string())
-    trip["site"] = {{"name", (*target)["site"]}};
-  else
-    trip.erase("site");
-  return LoopbackReply::json(200, Json{{"trip", trip}}.dump());
+  recordConcreteTripChange(trip);
+  return LoopbackReply::json(200, Json{{"trip", boardTrip(trip, *target)}}.dump());
 }
 
 LoopbackReply splitOrder(Plant& plant, const std::string& orderId, const Json& body) {
@@ -157,8 +189,7 @@ LoopbackReply splitOrder(Plant& plant, const std::string& orderId, const Json& b
     const double volume = std::min(capacity, std::round(remaining * 10) / 10);
     GDateTime* at = g_date_time_add_minutes(first, i * interval);
     gchar* text = g_date_time_format(at, "%Y-%m-%dT%H:%M:%SZ");
-    plant.addTrip(orderId, volume, text, "Toupie " + std::to_string(20 + i), "");
-    plant.trips.back().erase("driver");
+    plant.addTrip(orderId, volume, text, (i % 5) * 7);
     g_free(text);
     g_date_time_unref(at);
     remaining -= volume;
@@ -184,35 +215,17 @@ void addPlantBoard(LoopbackServer& server, const std::string& api, std::shared_p
   });
   server.on("GET", api + "/pump-bookings", LoopbackReply::json(200, R"({"bookings":[],"pumps":[]})"));
   server.on("GET", api + "/rental-notes", LoopbackReply::json(200, R"({"notes":[]})"));
-  server.on("POST", api + "/concrete-trips/*", [plant](const RecordedRequest& request) {
-    const auto pieces = segmentsAfter(request.path, "/api/v1/concrete-trips/");
-    Json* trip = pieces.size() == 2 ? plant->trip(pieces[0]) : nullptr;
-    if (!trip) return unknown(request);
-    const Json body = bodyOf(request);
-    if (pieces[1] == "status")
-      return stepTrip(*plant, *trip, textOf(body, "to").empty() ? textOf(body, "status") : textOf(body, "to"),
-                      textOf(body, "deliveryNoteNumber"));
-    if (pieces[1] == "divert") return divertTrip(*plant, *trip, body);
-    return unknown(request);
+  // The plan (demo_concrete.cc) steps, approves and adds the day's trips; the board alone
+  // diverts a load and splits an order.
+  server.on("POST", api + "/concrete-trips/*", [plant, api](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, api + "/concrete-trips/");
+    Json* trip = pieces.size() == 2 && pieces[1] == "divert" ? plant->trip(pieces[0]) : nullptr;
+    return trip ? divertTrip(*plant, *trip, bodyOf(request)) : unknown(request);
   });
-  server.on("POST", api + "/concrete-requests/*", [plant](const RecordedRequest& request) {
-    const auto pieces = segmentsAfter(request.path, "/api/v1/concrete-requests/");
-    Json* order = pieces.size() == 2 ? plant->order(pieces[0]) : nullptr;
-    if (!order) return unknown(request);
-    const Json body = bodyOf(request);
-    if (pieces[1] == "split") return splitOrder(*plant, pieces[0], body);
-    if (pieces[1] == "approve") {
-      (*order)["status"] = "scheduled";
-      return LoopbackReply::json(200, Json{{"request", *order}}.dump());
-    }
-    if (pieces[1] == "trips") {
-      Json trip = plant->addTrip(pieces[0], numberOf(body, "plannedVolumeM3"),
-                                 textOf(body, "scheduledAt").empty() ? isoNow() : textOf(body, "scheduledAt"),
-                                 "Toupie " + textOf(body, "vehicleId"), "");
-      plant->trips.back().erase("driver");
-      return LoopbackReply::json(201, Json{{"trip", plant->trips.back()}, {"aggregates", Json::object()}}.dump());
-    }
-    return unknown(request);
+  server.on("POST", api + "/concrete-requests/*", [plant, api](const RecordedRequest& request) {
+    const auto pieces = segmentsAfter(request.path, api + "/concrete-requests/");
+    const bool split = pieces.size() == 2 && pieces[1] == "split";
+    return split ? splitOrder(*plant, pieces[0], bodyOf(request)) : unknown(request);
   });
   server.on("GET", api + "/concrete-trucks", [](const RecordedRequest&) {
     Json trucks = Json::array();

@@ -2,6 +2,8 @@
 
 // What the demonstration backend's parts share: today's date, times, a request's body, the
 // pieces of its path and the row of an id.
+#include <glib.h>
+
 #include <algorithm>
 #include <ctime>
 #include <initializer_list>
@@ -13,12 +15,21 @@
 
 namespace demo {
 
-// Today on this computer's calendar ("yyyy-MM-dd"), as the plan and the board open on it.
+// The demonstration organisation's zone, which its answers name.
+inline constexpr const char* kOrgZone = "Africa/Algiers";
+
+// Today on the organisation's clock ("yyyy-MM-dd"), as the plan, the board and the
+// statistics open on it whatever this computer's zone.
 inline std::string localToday() {
-  const std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", std::localtime(&now));
-  return text;
+  GTimeZone* zone = g_time_zone_new_identifier(kOrgZone);
+  if (!zone) zone = g_time_zone_new_utc();
+  GDateTime* now = g_date_time_new_now(zone);
+  gchar* text = g_date_time_format(now, "%Y-%m-%d");
+  std::string today = text;
+  g_free(text);
+  g_date_time_unref(now);
+  g_time_zone_unref(zone);
+  return today;
 }
 
 // The UTC time `seconds` ago (ahead when negative), as the server writes times.

@@ -41,6 +41,7 @@ struct ConcreteDay {
   int nextOrder = 105;
   int nextTrip = 10;
   int nextCustomer = 10;
+  int nextNote = 1;
   // The trips changed since the first synchronisation, each with the cursor of its change.
   std::vector<std::pair<long, Json>> changes;
   long cursor = 1;
@@ -53,8 +54,7 @@ struct ConcreteDay {
 // realtime sockets are told, so that the clients synchronise at once.
 void recordTripChange(ConcreteDay& d, const Json& trip) {
   d.changes.emplace_back(++d.cursor, trip);
-  if (d.announce)
-    d.announce(Json{{"type", "change"}, {"orgId", d.orgId}, {"cursor", std::to_string(d.cursor)}}.dump());
+  if (d.announce) d.announce(Json{{"type", "change"}, {"orgId", d.orgId}, {"cursor", std::to_string(d.cursor)}}.dump());
 }
 
 std::shared_ptr<ConcreteDay> shared;
@@ -173,7 +173,7 @@ Json planDay(const ConcreteDay& data, const RecordedRequest& request) {
   return {{"requests", orders}, {"trips", trips}, {"summary", summary}};
 }
 
-// The seed: four orders of today, one trip, three mixes (one retired), three customers
+// The seed: four orders of today, three trips, four mixes (one retired), three customers
 // and six construction sites (one closed, one without a pin).
 void seed(ConcreteDay& d) {
   const std::string midnight = d.day + "T00:00:00.000Z";
@@ -194,6 +194,13 @@ void seed(ConcreteDay& d) {
                       {"name", "Béton C30/37 S4"},
                       {"strengthClass", "C30/37"},
                       {"slumpMm", 160},
+                      {"maxDischargeMinutes", 90},
+                      {"isActive", true}}),
+             withOrg({{"id", "mix-c35"},
+                      {"code", "C35/45"},
+                      {"name", "Béton C35/45 pompable"},
+                      {"strengthClass", "C35/45"},
+                      {"slumpMm", 180},
                       {"maxDischargeMinutes", 90},
                       {"isActive", true}}),
              withOrg({{"id", "mix-c20"},
@@ -351,6 +358,28 @@ void seed(ConcreteDay& d) {
                       {"deliveryNoteNumber", "BL-0102-3"},
                       {"scheduledAt", d.at("05:30:00")},
                       {"deliveredAt", d.at("07:10:00")}})};
+}
+
+std::string noteNumber(ConcreteDay& d) {
+  std::string day = d.day;
+  day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
+  char text[48];
+  std::snprintf(text, sizeof text, "BL-%s-%04d", day.c_str(), d.nextNote++);
+  return text;
+}
+
+// A trip moved to its next state ("to", or "status" as the board sends it): a trip that
+// leaves "planned" takes the delivery note number it is sent with, else the day's next;
+// a delivered one its planned volume unless it has its own.
+void stepTrip(ConcreteDay& d, Json& trip, const Json& body) {
+  const std::string to = body.value("to", body.value("status", trip.value("status", "planned")));
+  trip["status"] = to;
+  if (to != "planned" && !trip.contains("deliveryNoteNumber"))
+    trip["deliveryNoteNumber"] = body.contains("deliveryNoteNumber") ? body["deliveryNoteNumber"] : Json(noteNumber(d));
+  if (to == "delivered") {
+    if (!trip.contains("deliveredVolumeM3")) trip["deliveredVolumeM3"] = trip.value("plannedVolumeM3", 0.0);
+    trip["deliveredAt"] = isoAgo(0);
+  }
 }
 
 // A delivery confirmed: refused over the discharge time limit unless the confirmation
@@ -514,10 +543,12 @@ LoopbackReply onOrder(ConcreteDay& d, const RecordedRequest& request, const std:
     if (!trip.contains("status")) trip["status"] = "planned";
     trip["version"] = 1;
     d.trips.push_back(trip);
+    recordTripChange(d, trip);
     return answer(tripAnswer(d, trip));
   }
   if (request.method == "GET" && action == "history")
     return answer({{"history", Json::array()}, {"audit", Json::array()}});
+  if (action == "split") return LoopbackReply::notMine();  // the board's (demo_board.cc)
   return notFound();
 }
 
@@ -569,7 +600,7 @@ LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::
     for (const auto& [key, value] : body.items())
       if (key != "id" && key != "acceptOverCapacity" && key != "acceptOverAllocation") (*trip)[key] = value;
   } else if (request.method == "POST" && action == "status") {
-    (*trip)["status"] = body.value("to", trip->value("status", "planned"));
+    stepTrip(d, *trip, body);
   } else if (request.method == "POST" && action == "cancel") {
     (*trip)["status"] = "cancelled";
     if (body.contains("reason")) (*trip)["cancelReason"] = body["reason"];
@@ -577,6 +608,8 @@ LoopbackReply onTrip(ConcreteDay& d, const RecordedRequest& request, const std::
     if (std::optional<LoopbackReply> refused = confirmTrip(*trip, body)) return *refused;
   } else if (action == "outcome" || action == "release" || action == "batch-record" || action == "batch-weights") {
     return LoopbackReply::notMine();  // the lab's (demo_lab.cc)
+  } else if (action == "divert") {
+    return LoopbackReply::notMine();  // the board's (demo_board.cc)
   } else {
     return notFound();
   }
@@ -652,7 +685,7 @@ void addConcreteDay(LoopbackServer& server, const std::string& api, const std::s
   server.on("GET", api + "/fleet/dispatch-readiness",
             [d](const RecordedRequest&) { return answer(dispatchReadiness(*d)); });
   server.on("GET", api + "/concrete-pumps", [](const RecordedRequest& request) { return answer(pumps(request)); });
-  std::fprintf(stderr, "demo_backend: concrete plan of %s (4 orders, 1 trip)\n", shared->day.c_str());
+  std::fprintf(stderr, "demo_backend: concrete plan of %s\n", shared->day.c_str());
 }
 
 std::string syncCursor() { return std::to_string(shared ? shared->cursor : 1); }
@@ -665,6 +698,22 @@ Json changesSince(const std::string& since) {
       if (cursor > after) changes.push_back({{"scope", "concreteTrips"}, {"row", row}});
   return {{"cursor", syncCursor()}, {"changes", changes}};
 }
+
+Json& concreteOrderRows() {
+  static Json none = Json::array();
+  return shared ? shared->orders : none;
+}
+
+Json& concreteTripRows() {
+  static Json none = Json::array();
+  return shared ? shared->trips : none;
+}
+
+void recordConcreteTripChange(const Json& trip) {
+  if (shared) recordTripChange(*shared, trip);
+}
+
+std::string nextDeliveryNoteNumber() { return shared ? noteNumber(*shared) : "BL-0000"; }
 
 Json& constructionSiteRows() {
   static Json none = Json::array();

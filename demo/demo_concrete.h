@@ -27,6 +27,17 @@ std::string syncCursor();
 // in its latest state, and the current cursor.
 nlohmann::json changesSince(const std::string& since);
 
+// The day's orders and trips themselves: the one set that the plan, the plant's board
+// (demo_board.cc), its quality (demo_lab.cc) and the statistics (demo_stats.cc) read and
+// change in place, so that a load delivered counts once wherever it shows; empty arrays
+// before addConcreteDay.
+nlohmann::json& concreteOrderRows();
+nlohmann::json& concreteTripRows();
+// A trip changed by another part of the backend: synchronising clients learn it.
+void recordConcreteTripChange(const nlohmann::json& trip);
+// The next delivery note number of the day, "BL-YYYYMMDD-NNNN".
+std::string nextDeliveryNoteNumber();
+
 // The construction sites themselves, which the sites' answers (demo_sites.cc) edit in place;
 // an empty array before addConcreteDay.
 nlohmann::json& constructionSiteRows();

@@ -6,10 +6,12 @@
 // calibration records of the equipment with their certificates.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 
+#include "demo_fleet.h"
 #include "demo_plant.h"
 #include "support/form_parts.h"
 
@@ -21,10 +23,17 @@ namespace {
 // near its limit, one past it, the others well within.
 constexpr int kElapsed[] = {35, 72, 104, 48, 20, 61};
 
+// The code of the trip's mix.
+std::string mixCodeOf(const Json& trip) {
+  for (const Json& mix : concreteScopeRows("concreteMixes"))
+    if (mix.value("id", "") == trip.value("mixId", "")) return mix.value("code", "");
+  return "";
+}
+
 void seedQuality(Plant& plant) {
   int underWay = 0;
   bool held = false;
-  for (Json& trip : plant.trips) {
+  for (Json& trip : plant.trips()) {
     const std::string status = textOf(trip, "status");
     if (status == "loaded" && !held) {
       held = true;
@@ -40,8 +49,10 @@ void seedQuality(Plant& plant) {
                          {"exceeded", elapsed > 90},
                          {"startedAt", isoAt(std::time(nullptr) - elapsed * 60)}};
   }
-  plant.heldMixes = Json::array(
-      {{{"id", "m-B35"}, {"code", "B35"}, {"name", "Béton B35 pompable"}, {"reason", "Cement lot under test"}}});
+  plant.heldMixes = Json::array({{{"id", "mix-c35"},
+                                  {"code", "C35/45"},
+                                  {"name", "Béton C35/45 pompable"},
+                                  {"reason", "Cement lot under test"}}});
   plant.overdueCalibrations = Json::array({{{"id", "eq-scale-cement"},
                                             {"name", "Cement scale"},
                                             {"kind", "scale"},
@@ -54,14 +65,14 @@ void seedQuality(Plant& plant) {
 Json qualityStatus(const Plant& plant) {
   Json heldTrips = Json::array();
   Json timeLimits = Json::array();
-  for (const Json& trip : plant.trips) {
+  for (const Json& trip : plant.trips()) {
     const std::string status = textOf(trip, "status");
     if (trip.value("held", false) && status != "delivered" && status != "cancelled")
       heldTrips.push_back({{"id", trip["id"]},
                            {"tripNumber", trip.value("tripNumber", 0)},
                            {"deliveryNoteNumber", trip.value("deliveryNoteNumber", Json(nullptr))},
                            {"status", status},
-                           {"mixCode", trip.value("mix", Json::object()).value("code", "")},
+                           {"mixCode", mixCodeOf(trip)},
                            {"reason", trip.value("releaseReason", "")}});
     if (!trip.contains("timeLimit") || status == "delivered" || status == "cancelled") continue;
     Json row = trip["timeLimit"];
@@ -69,8 +80,9 @@ Json qualityStatus(const Plant& plant) {
     row["tripNumber"] = trip.value("tripNumber", 0);
     row["deliveryNoteNumber"] = trip.value("deliveryNoteNumber", Json(nullptr));
     row["status"] = status;
-    row["vehicle"] = trip.value("vehicle", Json::object());
-    row["mixCode"] = trip.value("mix", Json::object()).value("code", "");
+    row["vehicle"] = trip.contains("vehicle") ? trip["vehicle"]
+                                              : summaryOf(vehicles(), trip.value("vehicleId", ""), {"name", "plate"});
+    row["mixCode"] = mixCodeOf(trip);
     timeLimits.push_back(std::move(row));
   }
   return {{"generatedAt", isoNow()},
@@ -86,26 +98,19 @@ bool opensNonConformity(const Json& body) {
   return body.value("outcome", "delivered") != "delivered" && reasons.count(body.value("returnReasonCategory", "")) > 0;
 }
 
-
 // The lab bench: samples with their fresh tests and specimens, kept for the backend's life.
 struct Bench {
-  std::vector<Json> samples;  // each {"sample", "freshTests", "specimens"}, oldest first
+  std::vector<Json> samples;          // each {"sample", "freshTests", "specimens"}, oldest first
   std::map<std::string, Json> byKey;  // idempotency key -> the answer it gave
   int nextSample = 1;
   int nextSpecimen = 1;
 };
 
-// The strengths a mix code asks: "B30" gives 30 MPa on cubes and 25 on cylinders.
+// The strengths a mix code asks: "C25/30" gives 30 MPa on cubes and 25 on cylinders.
 std::pair<double, double> requiredOf(const std::string& mixCode) {
-  double cube = 25;
-  if (mixCode.size() > 1 && mixCode[0] == 'B') cube = std::atof(mixCode.c_str() + 1);
-  return {cube, cube - 5};
-}
-
-std::string mixCodeOf(Plant& plant, const Json& trip) {
-  if (const Json* order = plant.order(textOf(trip, "orderId")))
-    return order->value("mix", Json::object()).value("code", "");
-  return "";
+  double cylinder = 20, cube = 25;
+  std::sscanf(mixCode.c_str(), "C%lf/%lf", &cylinder, &cube);
+  return {cube, cylinder};
 }
 
 // The fresh test judged against the plant's limits: slump 160 to 220 mm, 5 to 32 °C.
@@ -114,7 +119,8 @@ Json judgeFresh(Json test) {
   auto check = [&](const char* field, double min, double max) {
     if (!test.contains(field) || !test[field].is_number()) return;
     const double value = test[field].get<double>();
-    if (value < min || value > max) failures.push_back({{"field", field}, {"value", value}, {"min", min}, {"max", max}});
+    if (value < min || value > max)
+      failures.push_back({{"field", field}, {"value", value}, {"min", min}, {"max", max}});
   };
   check("slumpMm", 160, 220);
   check("temperatureC", 5, 32);
@@ -156,8 +162,10 @@ void judgeSample(Json& entry) {
   bool anyTested = false, allTested = true;
   for (const Json& s : entry["specimens"]) {
     if (s["conformity"] == "nonconforming") conformity = "nonconforming";
-    if (s.contains("strengthMpa")) anyTested = true;
-    else allTested = false;
+    if (s.contains("strengthMpa"))
+      anyTested = true;
+    else
+      allTested = false;
   }
   if (conformity != "nonconforming" && anyTested && allTested) conformity = "conforming";
   entry["sample"]["conformity"] = conformity;
@@ -180,14 +188,18 @@ Json makeSample(Plant& plant, Bench& bench, const Json& trip, const Json& body, 
   const std::string id = body.value("id", "s-" + std::to_string(n));
   Json sample = {{"id", id},
                  {"number", "ECH-" + std::to_string(1000 + n)},
-                 {"mix", {{"id", "m-" + mixCodeOf(plant, trip)}, {"code", mixCodeOf(plant, trip)},
-                          {"name", "Béton " + mixCodeOf(plant, trip)}, {"strengthClass", "C25/30"}}},
+                 {"mix",
+                  {{"id", trip.value("mixId", "")},
+                   {"code", mixCodeOf(trip)},
+                   {"name", "Béton " + mixCodeOf(trip)},
+                   {"strengthClass", "C25/30"}}},
                  {"deliveryNoteNumber", trip.value("deliveryNoteNumber", Json(nullptr))},
                  {"location", body.value("location", "site")},
                  {"sampledAt", isoAt(sampledAt)},
                  {"conformity", "pending"}};
   if (body.contains("sampledByName")) sample["sampledByName"] = body["sampledByName"];
-  Json entry = {{"sample", sample}, {"freshTests", Json::array()}, {"specimens", Json::array()}, {"tripId", trip["id"]}};
+  Json entry = {
+      {"sample", sample}, {"freshTests", Json::array()}, {"specimens", Json::array()}, {"tripId", trip["id"]}};
   if (body.contains("freshTest")) {
     Json test = body["freshTest"];
     test["id"] = "ft-" + std::to_string(n);
@@ -195,8 +207,8 @@ Json makeSample(Plant& plant, Bench& bench, const Json& trip, const Json& body, 
   }
   for (const Json& group : body.value("specimens", Json::array()))
     for (int i = 0; i < group.value("count", 0); ++i)
-      entry["specimens"].push_back(newSpecimen(bench, group.value("kind", "cube"), group.value("testAgeDays", 28),
-                                               sampledAt));
+      entry["specimens"].push_back(
+          newSpecimen(bench, group.value("kind", "cube"), group.value("testAgeDays", 28), sampledAt));
   judgeSample(entry);
   return entry;
 }
@@ -206,7 +218,7 @@ Json makeSample(Plant& plant, Bench& bench, const Json& trip, const Json& body, 
 void seedBench(Plant& plant, Bench& bench) {
   const std::time_t now = std::time(nullptr);
   const Json* trip = nullptr;
-  for (const Json& t : plant.trips)
+  for (const Json& t : plant.trips())
     if (t.contains("deliveryNoteNumber")) {
       trip = &t;
       break;
@@ -292,7 +304,7 @@ struct RecipeLine {
 };
 
 std::vector<RecipeLine> recipeOf(const std::string& mixCode) {
-  const double cement = mixCode == "B35" ? 400 : mixCode == "B25" ? 300 : 350;
+  const double cement = mixCode == "C35/45" ? 400 : mixCode == "C25/30" ? 300 : 350;
   return {{"Ciment CEM II 42.5", "kg", "mat-cement", cement},
           {"Sable 0/4", "kg", "mat-sand", 820},
           {"Gravier 8/16", "kg", "mat-gravel", 1010},
@@ -303,9 +315,8 @@ std::vector<RecipeLine> recipeOf(const std::string& mixCode) {
 double tenths(double value) { return std::round(value * 10) / 10; }
 
 // How far the seeded weights lie from the recipe, by line, for a few patterns of loads.
-constexpr double kSpread[][5] = {{1.004, 0.991, 1.012, 1.0, 1.0},
-                                 {1.026, 1.008, 0.987, 1.011, 0.96},
-                                 {0.995, 1.054, 1.003, 0.978, 1.0}};
+constexpr double kSpread[][5] = {
+    {1.004, 0.991, 1.012, 1.0, 1.0}, {1.026, 1.008, 0.987, 1.011, 0.96}, {0.995, 1.054, 1.003, 0.978, 1.0}};
 
 Json weightLine(Batches& batches, const std::string& label, const std::string& unit, double actual, double theoretical,
                 const char* source, std::time_t at) {
@@ -323,9 +334,9 @@ Json weightLine(Batches& batches, const std::string& label, const std::string& u
 Json batchRecordOf(Plant& plant, const Bench& bench, Batches& batches, const Json& trip) {
   const std::string id = textOf(trip, "id");
   const std::string status = textOf(trip, "status");
-  const std::string mixCode = trip.value("mix", Json::object()).value("code", "");
-  const double volume = trip.contains("deliveredVolumeM3") ? numberOf(trip, "deliveredVolumeM3")
-                                                           : numberOf(trip, "plannedVolumeM3");
+  const std::string mixCode = mixCodeOf(trip);
+  const double volume =
+      trip.contains("deliveredVolumeM3") ? numberOf(trip, "deliveredVolumeM3") : numberOf(trip, "plannedVolumeM3");
   const int number = trip.value("tripNumber", 0);
   const bool reconstructed = status == "delivered" && number % 5 == 1;
   Json components = Json::array();
@@ -343,8 +354,8 @@ Json batchRecordOf(Plant& plant, const Bench& bench, Batches& batches, const Jso
     const double* spread = kSpread[number % 3];
     for (std::size_t i = 0; i < theoretical.size(); ++i) {
       const double quantity = theoretical[i]["quantity"].get<double>();
-      seeded.push_back(weightLine(batches, textOf(theoretical[i], "label"), textOf(theoretical[i], "unit"), tenths(quantity * spread[i]),
-                                  quantity, "plant_export", std::time(nullptr) - 3600));
+      seeded.push_back(weightLine(batches, textOf(theoretical[i], "label"), textOf(theoretical[i], "unit"),
+                                  tenths(quantity * spread[i]), quantity, "plant_export", std::time(nullptr) - 3600));
     }
     batches.actual[id] = seeded;
   }
@@ -368,7 +379,7 @@ Json batchRecordOf(Plant& plant, const Bench& bench, Batches& batches, const Jso
                    {"mixId", trip.value("mixId", "")},
                    {"code", mixCode},
                    {"name", "Béton " + mixCode},
-                   {"strengthClass", mixCode == "B35" ? "C30/37" : mixCode == "B25" ? "C20/25" : "C25/30"},
+                   {"strengthClass", mixCode},
                    {"dosageVersion", reconstructed ? 2 : 3},
                    {"slumpMm", 180},
                    {"components", components}}},
@@ -476,15 +487,16 @@ void addLabBench(LoopbackServer& server, const std::string& api, std::shared_ptr
         const double side = s.value("sizeMm", 150);
         const double area = s["kind"] == "cylinder" ? 3.14159265 * side * side / 4 : side * side;
         double strength = body.value("strengthMpa", 0.0);
-        if (strength <= 0 && body.contains("loadKn")) strength = std::round(body.value("loadKn", 0.0) * 10000 / area) / 10;
+        if (strength <= 0 && body.contains("loadKn"))
+          strength = std::round(body.value("loadKn", 0.0) * 10000 / area) / 10;
         s["strengthMpa"] = strength;
         if (body.contains("loadKn")) s["loadKn"] = body["loadKn"];
         if (body.contains("massKg")) s["massKg"] = body["massKg"];
         s["testedAt"] = body.value("testedAt", isoNow());
         const double required = requiredOf(entry["sample"]["mix"].value("code", "")).first;
         s["conformity"] = s.value("testAgeDays", 28) != 28 ? "informative"
-                          : strength >= required         ? "conforming"
-                                                         : "nonconforming";
+                          : strength >= required           ? "conforming"
+                                                           : "nonconforming";
         s["version"] = s.value("version", 1) + 1;
         judgeSample(entry);
         Json nc = {{"opened", false}};
@@ -508,22 +520,21 @@ struct Calibrations {
 
 void seedCalibrations(Calibrations& calibrations) {
   const std::time_t now = std::time(nullptr);
-  calibrations.byEquipment["eq-scale-cement"] = {
-      {{"id", "cal-" + std::to_string(calibrations.next++)},
-       {"calibratedAt", isoAt(now - 368 * 86400)},
-       {"performerName", "Metrolab Services"},
-       {"performedBy", "external"},
-       {"result", "adjusted"},
-       {"certificateNumber", "ML-2025-0412"},
-       {"hasCertificate", true},
-       {"nextDueAt", isoAt(now - 3 * 86400)}},
-      {{"id", "cal-" + std::to_string(calibrations.next++)},
-       {"calibratedAt", isoAt(now - 733 * 86400)},
-       {"performerName", "Karim Bensaid"},
-       {"performedBy", "internal"},
-       {"result", "pass"},
-       {"hasCertificate", false},
-       {"nextDueAt", isoAt(now - 368 * 86400)}}};
+  calibrations.byEquipment["eq-scale-cement"] = {{{"id", "cal-" + std::to_string(calibrations.next++)},
+                                                  {"calibratedAt", isoAt(now - 368 * 86400)},
+                                                  {"performerName", "Metrolab Services"},
+                                                  {"performedBy", "external"},
+                                                  {"result", "adjusted"},
+                                                  {"certificateNumber", "ML-2025-0412"},
+                                                  {"hasCertificate", true},
+                                                  {"nextDueAt", isoAt(now - 3 * 86400)}},
+                                                 {{"id", "cal-" + std::to_string(calibrations.next++)},
+                                                  {"calibratedAt", isoAt(now - 733 * 86400)},
+                                                  {"performerName", "Karim Bensaid"},
+                                                  {"performedBy", "internal"},
+                                                  {"result", "pass"},
+                                                  {"hasCertificate", false},
+                                                  {"nextDueAt", isoAt(now - 368 * 86400)}}};
   calibrations.byEquipment["eq-water-meter"] = {{{"id", "cal-" + std::to_string(calibrations.next++)},
                                                  {"calibratedAt", isoAt(now - 20 * 86400)},
                                                  {"performerName", "Karim Bensaid"},
@@ -593,9 +604,8 @@ void addCalibration(LoopbackServer& server, const std::string& api, std::shared_
                                       : std::pair<std::vector<Json>*, std::size_t>{};
     if (!records) return refusal(404, "not_found", {{"message", "Calibration record not found"}});
     const auto parts = testsupport::formPartsOf(request);
-    const bool sent = std::any_of(parts.begin(), parts.end(), [](const auto& part) {
-      return part.name == "file" && !part.bytes.empty();
-    });
+    const bool sent = std::any_of(parts.begin(), parts.end(),
+                                  [](const auto& part) { return part.name == "file" && !part.bytes.empty(); });
     if (!sent) return refusal(422, "file_required", {{"message", "No certificate was sent"}});
     (*records)[index]["hasCertificate"] = true;
     return LoopbackReply::json(200, "{}");

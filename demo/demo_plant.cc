@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "demo_fleet.h"
+
 namespace demo {
 
 std::string isoAt(std::time_t at) {
@@ -38,6 +40,28 @@ std::string textOf(const Json& object, const char* key) {
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
+}
+
+Json& Plant::addTrip(const std::string& orderId, double volume, const std::string& at, int vehicle) {
+  const Json& o = *order(orderId);
+  int number = 1;
+  for (const Json& other : trips())
+    if (other.value("requestId", "") == orderId) number = std::max(number, other.value("tripNumber", 0) + 1);
+  const Json truck = vehicles().at(vehicle);
+  Json t{{"id", "t" + std::to_string(nextTrip++)},
+         {"organizationId", o.value("organizationId", "")},
+         {"requestId", orderId},
+         {"tripNumber", number},
+         {"status", "planned"},
+         {"plannedVolumeM3", volume},
+         {"mixId", o.value("mixId", "")},
+         {"scheduledAt", at},
+         {"vehicleId", truck["id"]},
+         {"vehicle", {{"id", truck["id"]}, {"name", truck["name"]}, {"plate", truck["plate"]}}},
+         {"version", 1}};
+  trips().push_back(t);
+  recordConcreteTripChange(t);
+  return trips().back();
 }
 
 }  // namespace demo

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "demo_common.h"
+#include "demo_concrete.h"
 #include "support/loopback_server.h"
 
 namespace demo {
@@ -36,12 +37,13 @@ double numberOf(const Json& object, const char* key);
 std::string textOf(const Json& object, const char* key);
 std::string lowered(std::string text);
 
-// Everything the plant's screens change, kept for the backend's life.
+// Everything the plant's screens change, kept for the backend's life. The day's orders and
+// trips are the concrete plan's (demo_concrete.cc): the board shows and steps the same loads
+// as the plan and the statistics.
 struct Plant {
-  std::vector<Json> orders;
-  std::vector<Json> trips;
+  Json& orders() const { return concreteOrderRows(); }
+  Json& trips() const { return concreteTripRows(); }
   int nextTrip = 1;
-  int nextNote = 1;
 
   std::vector<Json> materials;
   std::map<std::string, std::vector<Json>> movements;  // latest first
@@ -65,16 +67,8 @@ struct Plant {
   std::map<std::string, Json> outcomes;
   int nextNc = 1;
 
-  Json* order(const std::string& id) {
-    for (Json& o : orders)
-      if (o["id"] == id) return &o;
-    return nullptr;
-  }
-  Json* trip(const std::string& id) {
-    for (Json& t : trips)
-      if (t["id"] == id) return &t;
-    return nullptr;
-  }
+  Json* order(const std::string& id) const { return findById(orders(), id); }
+  Json* trip(const std::string& id) const { return findById(trips(), id); }
   Json* material(const std::string& id) {
     for (Json& m : materials)
       if (m["id"] == id) return &m;
@@ -88,39 +82,14 @@ struct Plant {
 
   double planned(const std::string& orderId) const {
     double sum = 0;
-    for (const Json& t : trips)
-      if (t["orderId"] == orderId && t["status"] != "cancelled") sum += numberOf(t, "plannedVolumeM3");
+    for (const Json& t : trips())
+      if (t.value("requestId", "") == orderId && t["status"] != "cancelled") sum += numberOf(t, "plannedVolumeM3");
     return sum;
   }
 
-  std::string noteNumber() {
-    std::string day = localToday();
-    day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
-    char text[48];
-    std::snprintf(text, sizeof text, "BL-%s-%04d", day.c_str(), nextNote++);
-    return text;
-  }
-
-  Json addTrip(const std::string& orderId, double volume, const std::string& at, const std::string& truck,
-               const std::string& driver) {
-    const Json& o = *order(orderId);
-    const int number = nextTrip++;
-    Json t{{"id", "t" + std::to_string(number)},
-           {"tripNumber", number},
-           {"orderId", orderId},
-           {"requestId", orderId},
-           {"status", "planned"},
-           {"plannedVolumeM3", volume},
-           {"customer", o["customer"]},
-           {"mix", o["mix"]},
-           {"mixId", o["mix"]["id"]},
-           {"scheduledAt", at},
-           {"driver", driver},
-           {"vehicle", {{"name", truck}, {"plate", std::to_string(1000 + number * 17) + "-116-16"}}}};
-    if (o["site"].is_string()) t["site"] = {{"name", o["site"]}};
-    trips.push_back(t);
-    return t;
-  }
+  // A new planned trip of the order, on the truck of the fleet at `vehicle` (its index),
+  // without a driver; synchronising clients learn it.
+  Json& addTrip(const std::string& orderId, double volume, const std::string& at, int vehicle);
 };
 
 // Each part seeds its share of `plant` and registers its routes under `api` ("/api/v1").

@@ -6,8 +6,9 @@
 
 namespace demo {
 
-// The plant's side of the demonstration backend: today's production board (orders,
-// trips, materials, issued delivery notes) with its actions, the silos with their
+// The plant's side of the demonstration backend: today's production board over the concrete
+// plan's orders and trips (addConcreteDay comes first; the board adds its six orders to
+// them), its materials and issued delivery notes, with its actions, the silos with their
 // movements and one receipt photo, the fixed equipment, the machines with their places,
 // and the customers with a month of deliveries. Everything is kept in memory, so a change
 // shows on the next load. `api` is the prefix of every path ("/api/v1"); the answers are

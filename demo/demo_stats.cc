@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "demo_common.h"
 #include "demo_concrete.h"
 #include "demo_fleet.h"
 
@@ -37,12 +38,15 @@ std::string dayText(const std::tm& when) {
   return text;
 }
 
-// The local calendar day `daysAgo` days before today, at noon (away from any clock change).
+// The calendar day `daysAgo` days before the organisation's today, at noon (away from any
+// clock change).
 std::tm dayBefore(int daysAgo) {
-  std::time_t now = std::time(nullptr);
-  std::tm day = *std::localtime(&now);
+  std::tm day{};
+  std::sscanf(localToday().c_str(), "%d-%d-%d", &day.tm_year, &day.tm_mon, &day.tm_mday);
+  day.tm_year -= 1900;
+  day.tm_mon -= 1;
   day.tm_hour = 12;
-  day.tm_min = day.tm_sec = 0;
+  day.tm_isdst = -1;
   day.tm_mday -= daysAgo;
   std::mktime(&day);
   return day;
@@ -71,15 +75,15 @@ std::vector<Load> seededLoads() {
   };
   const char* trucks[] = {"1", "8", "15", "22", "29"};
   const double volumes[] = {6, 7, 7.5, 8, 8};
-  for (int ago = kDays; ago >= 0; --ago) {
+  for (int ago = kDays; ago >= 1; --ago) {
     std::tm day = dayBefore(ago);
     const int weekday = day.tm_wday == 0 ? 7 : day.tm_wday;
     std::tm monday = day;
     monday.tm_mday -= weekday - 1;
     std::mktime(&monday);
-    // The weekend (Friday and Saturday) sees a few loads; today always some, to show.
+    // The weekend (Friday and Saturday) sees a few loads.
     const int weekend = weekday == 5 || weekday == 6 ? static_cast<int>(next(4)) : -1;
-    const int count = ago == 0 ? 7 : weekend >= 0 ? weekend : 6 + static_cast<int>(next(9));
+    const int count = weekend >= 0 ? weekend : 6 + static_cast<int>(next(9));
     for (int n = 0; n < count; ++n) {
       const Pair& pair = kPairs[next(5)];
       if (ago > pair.fromDaysAgo || ago < pair.toDaysAgo) continue;
@@ -97,6 +101,38 @@ std::vector<Load> seededLoads() {
       load.m3 = next(83) == 0 ? 19 : volumes[next(5)];
       loads.push_back(std::move(load));
     }
+  }
+  return loads;
+}
+
+// The loads of today's orders delivered so far: the same trips that the plan and the
+// board count, on the day of their order.
+std::vector<Load> deliveredToday() {
+  std::vector<Load> loads;
+  const std::string today = localToday();
+  for (const Json& trip : concreteTripRows()) {
+    if (trip.value("status", "") != "delivered") continue;
+    const Json* order = findById(concreteOrderRows(), trip.value("requestId", ""));
+    if (!order || order->value("deliveryDate", "").compare(0, 10, today) != 0) continue;
+    const std::tm day = dayBefore(0);
+    const int weekday = day.tm_wday == 0 ? 7 : day.tm_wday;
+    std::tm monday = day;
+    monday.tm_mday -= weekday - 1;
+    std::mktime(&monday);
+    Load load;
+    load.day = today;
+    load.week = dayText(monday);
+    load.month = today.substr(0, 8) + "01";
+    load.weekday = weekday;
+    load.customerId = order->value("customerId", "");
+    load.siteId = order->value("constructionSiteId", "");
+    load.mixId = trip.value("mixId", order->value("mixId", ""));
+    load.vehicleId = trip.value("vehicleId", "");
+    load.driverId = trip.value("driverId", "");
+    const auto delivered = trip.find("deliveredVolumeM3");
+    load.m3 = delivered != trip.end() && delivered->is_number() ? delivered->get<double>()
+                                                                : trip.value("plannedVolumeM3", 0.0);
+    loads.push_back(std::move(load));
   }
   return loads;
 }
@@ -176,6 +212,7 @@ Json stats(const std::vector<Load>& loads, const RecordedRequest& request) {
          {std::pair{&series, keyOf(load, unit)}, std::pair{&byMix, load.mixId}, std::pair{&byCustomer, load.customerId},
           std::pair{&bySite, load.siteId}, std::pair{&byTruck, load.vehicleId}, std::pair{&byDriver, load.driverId},
           std::pair{&byWeekday, std::to_string(load.weekday)}}) {
+      if (key.empty()) continue;  // a load without a site, truck or driver
       (*sums)[key].m3 += load.m3;
       ++(*sums)[key].loads;
     }
@@ -237,9 +274,11 @@ Json stats(const std::vector<Load>& loads, const RecordedRequest& request) {
 }  // namespace
 
 void addStats(testsupport::LoopbackServer& server, const std::string& api) {
-  auto loads = std::make_shared<const std::vector<Load>>(seededLoads());
-  server.on("GET", api + "/production/stats", [loads](const RecordedRequest& request) {
-    return LoopbackReply::json(200, stats(*loads, request).dump());
+  auto history = std::make_shared<const std::vector<Load>>(seededLoads());
+  server.on("GET", api + "/production/stats", [history](const RecordedRequest& request) {
+    std::vector<Load> loads = *history;
+    for (Load& load : deliveredToday()) loads.push_back(std::move(load));
+    return LoopbackReply::json(200, stats(loads, request).dump());
   });
 }
 

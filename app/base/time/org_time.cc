@@ -148,6 +148,12 @@ std::chrono::year_month_day orgToday(std::string_view zone, std::optional<Glib::
          std::chrono::day(static_cast<unsigned>(local.get_day_of_month()));
 }
 
+std::string orgTodayKey(std::string_view zone, std::optional<Glib::DateTime> now) {
+  if (now && !*now) throw std::invalid_argument("orgTodayKey needs an instant as now");
+  const Glib::DateTime at = now ? *now : Glib::DateTime::create_now_utc();
+  return formatDisplayPattern(toOrgLocal(at.to_utc(), zone)).substr(0, 10);
+}
+
 std::string formatDisplayPattern(const Glib::DateTime& wallClock) {
   if (!wallClock) throw std::invalid_argument("formatDisplayPattern needs a date-time");
   std::string out;

@@ -43,6 +43,10 @@ Glib::DateTime orgLocalToUtc(int year, int month, int day, int hour, int minute,
 // The organisation's date at `now` (default: the current time).
 std::chrono::year_month_day orgToday(std::string_view zone, std::optional<Glib::DateTime> now = std::nullopt);
 
+// orgToday as "yyyy-MM-dd": the day that the plan, the production board and the statistics
+// call today, so that the loads each counts for today are the same.
+std::string orgTodayKey(std::string_view zone, std::optional<Glib::DateTime> now = std::nullopt);
+
 // The fields of `wallClock` in the display pattern "yyyy-MM-dd HH:mm", with ASCII digits.
 std::string formatDisplayPattern(const Glib::DateTime& wallClock);
 

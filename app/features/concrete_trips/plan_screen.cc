@@ -20,6 +20,7 @@
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/org_time.h"
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
@@ -60,7 +61,8 @@ const fw::Provider<std::string> planPrintFontDirProvider([](fw::Ref&) { return f
 
 namespace {
 
-std::string todayKey() { return planDayKey(Glib::DateTime::create_now_local()); }
+// The organisation's today, as the production board and the statistics take it.
+std::string todayKey(fw::ProviderContainer& container) { return orgTodayKey(container.read(orgTimezoneProvider)); }
 
 fw::Task<void> sheetClosed(fw::Task<bool> showing) { co_await std::move(showing); }
 
@@ -70,7 +72,7 @@ ConcretePlanScreen::ConcretePlanScreen(fw::ProviderContainer& container, fw::Rou
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       router_(router),
-      date_(todayKey()),
+      date_(todayKey(container)),
       bell_(container),
       catalogue_(fw::ui::lucide::package, ""),
       print_(fw::ui::lucide::printer, ""),
@@ -202,7 +204,7 @@ void ConcretePlanScreen::stepDay(int days) {
   if (const std::optional<std::string> next = shiftPlanDay(date_, days)) showDay(*next);
 }
 
-void ConcretePlanScreen::showToday() { showDay(todayKey()); }
+void ConcretePlanScreen::showToday() { showDay(todayKey(container_)); }
 
 void ConcretePlanScreen::showDay(std::string day) {
   date_ = std::move(day);

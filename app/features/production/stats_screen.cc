@@ -18,17 +18,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
+#include "components/customer_search_sheet.h"
+#include "components/day_picker_texts.h"
+#include "components/day_span_sheet.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/ops_sheet.h"
 #include "components/show_ops_sheet.h"
-#include "components/customer_search_sheet.h"
-#include "components/day_picker_texts.h"
-#include "components/day_span_sheet.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
@@ -37,6 +37,7 @@
 #include "features/production/production_tab.h"
 #include "features/production/stats_map.h"
 #include "features/production/stats_ranking.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -117,7 +118,7 @@ StatsScreen::StatsScreen(fw::ProviderContainer& container, fw::Router& router, T
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       router_(router),
-      today_(today ? std::move(today) : Today(&StatsScreen::localToday)),
+      today_(today ? std::move(today) : Today([&container] { return orgTodayDate(container); })),
       bar_("stat-bar", tr("statTitle", container.read(localeProvider)),
            tr("routeBack", container.read(localeProvider))),
       ref_(container, [this] { build(); }) {
@@ -175,10 +176,11 @@ StatsScreen::StatsScreen(fw::ProviderContainer& container, fw::Router& router, T
 
 StatsScreen::~StatsScreen() = default;
 
-Glib::Date StatsScreen::localToday() {
-  Glib::Date today;
-  today.set_time_current();
-  return today;
+Glib::Date StatsScreen::orgTodayDate(fw::ProviderContainer& container) {
+  const std::chrono::year_month_day today = orgToday(container.read(orgTimezoneProvider));
+  return Glib::Date(static_cast<Glib::Date::Day>(static_cast<unsigned>(today.day())),
+                    static_cast<Glib::Date::Month>(static_cast<unsigned>(today.month())),
+                    static_cast<Glib::Date::Year>(static_cast<int>(today.year())));
 }
 
 stats::DayRange StatsScreen::range() const { return stats::rangeOf(choice_.period, today_(), choice_.customRange); }

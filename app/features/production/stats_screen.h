@@ -48,12 +48,12 @@ class StatsScreen : public Gtk::Box {
   enum class Slot { customer, mix, site, truck, driver };
   enum Tab { production, customers, sites, trucks, drivers, map };
 
-  // The container and the router must outlive the screen. `today` gives the device's local
-  // day (tests fix it); none takes the clock's.
+  // The container and the router must outlive the screen. `today` gives the day the periods
+  // end on (tests fix it); none takes the organisation's today, the board's and the plan's.
   StatsScreen(fw::ProviderContainer& container, fw::Router& router, Today today = {});
   ~StatsScreen() override;
 
-  static Glib::Date localToday();
+  static Glib::Date orgTodayDate(fw::ProviderContainer& container);
 
   const stats::StatsChoice& choice() const { return choice_; }
   stats::DayRange range() const;

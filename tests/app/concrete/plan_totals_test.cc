@@ -1,11 +1,14 @@
-// Order totals in tenths of a cubic metre computed from trip rows, their JSON form, and
-// the status an order shows.
+// Order totals in tenths of a cubic metre computed from trip rows, their JSON form, the
+// status an order shows, and the volume the plan counts as delivered on the organisation's
+// today.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "base/time/org_time.h"
+#include "data/concrete/data/local_plan_rows.h"
 #include "data/concrete/domain/plan_totals.h"
 
 using app::PlanTotals;
@@ -192,4 +195,45 @@ TEST(PlanTotals, JsonFormKeepsOrderAndKindsAndReadsBack) {
   EXPECT_EQ(mixed.tripCount, 2);
   EXPECT_EQ(mixed.activeTripCount, 0);
   EXPECT_EQ(PlanTotals::fromJson(Json::parse("[]")), PlanTotals{});
+}
+
+// The plan's "Delivered" of today, as the board and the statistics take it: at 23:30 UTC
+// on 2 January it is already 3 January in Algiers, and only the loads delivered on orders
+// of that day count; a cancelled load does not, a load of an order cancelled after its
+// delivery still does.
+TEST(PlanTotals, DeliveredTodayIsTheOrganisationsDay) {
+  const std::string today = app::orgTodayKey("Africa/Algiers", Glib::DateTime::create_utc(2027, 1, 2, 23, 30, 0));
+  ASSERT_EQ(today, "2027-01-03");
+  app::PlanDayRequest request;
+  request.date = today;
+  struct Case {
+    const char* name;
+    const char* deliveryDate;
+    const char* orderStatus;
+    const char* tripStatus;
+    double counted;
+  };
+  const Case cases[] = {
+      {"delivered today", "2027-01-03T00:00:00.000Z", "scheduled", "delivered", 8},
+      {"delivered yesterday", "2027-01-02T00:00:00.000Z", "scheduled", "delivered", 0},
+      {"cancelled load", "2027-01-03T00:00:00.000Z", "scheduled", "cancelled", 0},
+      {"on the road", "2027-01-03T00:00:00.000Z", "scheduled", "in_transit", 0},
+      {"order cancelled after delivery", "2027-01-03T00:00:00.000Z", "cancelled", "delivered", 8},
+  };
+  std::vector<Json> allOrders, allTrips;
+  double total = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = std::string("o-") + c.name;
+    const Json order = {
+        {"id", id}, {"status", c.orderStatus}, {"requestedVolumeM3", 16}, {"deliveryDate", c.deliveryDate}};
+    const Json trip = {{"id", "t-" + id}, {"requestId", id}, {"status", c.tripStatus}, {"plannedVolumeM3", 8}};
+    const app::PlanDay day = app::composePlanDay({order}, {trip}, std::nullopt, request);
+    EXPECT_DOUBLE_EQ(day.summary.deliveredVolumeM3, c.counted);
+    allOrders.push_back(order);
+    allTrips.push_back(trip);
+    total += c.counted;
+  }
+  const app::PlanDay day = app::composePlanDay(allOrders, allTrips, std::nullopt, request);
+  EXPECT_DOUBLE_EQ(day.summary.deliveredVolumeM3, total);
 }
