@@ -1,6 +1,5 @@
 #pragma once
 
-#include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <map/map_view.h>
 #include <map/marker_layer.h>
@@ -18,12 +17,13 @@ namespace app {
 // end) with their live or stale dots and, optionally, the route's trail. It takes no
 // gesture and never moves after it is built. Rounded at 14, full width, of the given
 // height. Layers, bottom to top: street tiles, the site circles, the trail (two points
-// or more), the dots, the street attribution; the credit "mapCredit" sits over the map
-// at its bottom right in both writing directions.
+// or more), the dots, the street attribution. The attribution is the map's one credit,
+// "mapCredit" in the user's language with the licence page behind it, in the map's bottom
+// right corner under the site legend's bottom inset, so that the legend, which takes the
+// bottom right in right-to-left, stands clear of it.
 class VehicleMiniMap : public Gtk::Overlay {
  public:
   static constexpr const char* kKey = "vehicle-mini-map";
-  static constexpr const char* kCreditKey = "map-credit";
   static constexpr double kCornerRadius = 14;
   static constexpr double kMarkerBox = 28;
   static constexpr double kTrailSimplification = 0.3;
@@ -40,7 +40,6 @@ class VehicleMiniMap : public Gtk::Overlay {
   VehicleMiniMap(fw::ProviderContainer& container, Inputs inputs);
 
   fw::map::MapView& map() { return map_; }
-  Gtk::Label& credit() { return credit_; }
   const std::shared_ptr<fw::map::PolylineLayer>& trailLayer() const { return trail_; }
   const std::shared_ptr<fw::map::MarkerLayer>& markerLayer() const { return markers_; }
 
@@ -50,7 +49,6 @@ class VehicleMiniMap : public Gtk::Overlay {
 
   Inputs inputs_;
   fw::map::MapView map_;
-  Gtk::Label credit_;
   std::shared_ptr<fw::map::PolylineLayer> trail_;
   std::shared_ptr<fw::map::MarkerLayer> markers_;
   fw::WidgetRef ref_;

@@ -4,6 +4,7 @@
 
 #include "components/map_colors.h"
 #include "components/site_circles_layer_provider.h"
+#include "components/site_legend.h"
 #include "components/vehicle_mini_map.h"
 #include "framework/ui/ui_test_support.h"
 #include "map_harness.h"
@@ -18,8 +19,8 @@ constexpr LatLng annaba{36.9, 7.75};
 
 Cairo::RefPtr<Cairo::ImageSurface> frameOf(fw::map::MapView& map) {
   const auto size = map.camera().viewport();
-  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(size.width),
-                                             static_cast<int>(size.height));
+  auto surface =
+      Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, static_cast<int>(size.width), static_cast<int>(size.height));
   map.render(Cairo::Context::create(surface), size);
   surface->flush();
   return surface;
@@ -35,8 +36,7 @@ TEST(VehicleMiniMap, OnePointDrawsNoTrailAndTwoDo) {
   EXPECT_EQ(pair.trailLayer()->lines()[0].points.size(), 2u);
   EXPECT_EQ(pair.trailLayer()->lines()[0].color, app::MapColors::brandBlue);
   EXPECT_DOUBLE_EQ(pair.trailLayer()->simplificationTolerance(), 0.3);
-  VehicleMiniMap coloured(h.container(),
-                          {annaba, {}, {annaba, {36.91, 7.76}}, fw::map::Rgba::hex(0xDC3545), 170, 11});
+  VehicleMiniMap coloured(h.container(), {annaba, {}, {annaba, {36.91, 7.76}}, fw::map::Rgba::hex(0xDC3545), 170, 11});
   EXPECT_EQ(coloured.trailLayer()->lines()[0].color, fw::map::Rgba::hex(0xDC3545));
 }
 
@@ -51,9 +51,8 @@ TEST(VehicleMiniMap, WithoutMarkersShowsOnlyTilesCirclesAttributionAndCredit) {
   EXPECT_FALSE(mini.markerLayer());
   EXPECT_EQ(mini.map().layerCount(), 1u);  // the site circles, right above the tiles
   EXPECT_TRUE(mini.map().tileLayer());
-  EXPECT_EQ(mini.map().attribution().text(), "OpenStreetMap contributors");
-  EXPECT_TRUE(mini.credit().get_visible());
-  EXPECT_EQ(mini.credit().get_text(), "© OpenStreetMap contributors");
+  EXPECT_EQ(mini.map().attribution().text(), "© OpenStreetMap contributors");
+  EXPECT_EQ(mini.map().attribution().url(), "https://www.openstreetmap.org/copyright");
   EXPECT_EQ(mini.get_allocated_height(), 180);
 }
 
@@ -84,7 +83,8 @@ TEST(VehicleMiniMap, TakesNoGestureAndFetchesStreetTilesAsTheMiniMap) {
   EXPECT_EQ(mini.map().camera().center(), before.center());
   EXPECT_DOUBLE_EQ(mini.map().camera().zoom(), 10);
   EXPECT_FALSE(mini.map().gestures().any());
-  ASSERT_TRUE(ui_test::pumpUntil([&] { return h.server.requests().size() > 0 && mini.map().tileLayer()->tilesWaiting() == 0; }));
+  ASSERT_TRUE(ui_test::pumpUntil(
+      [&] { return h.server.requests().size() > 0 && mini.map().tileLayer()->tilesWaiting() == 0; }));
   const auto& first = h.server.requests().front();
   EXPECT_NE(first.header("User-Agent").value_or("").find("biz.kavribiz.ruruzidi"), std::string::npos);
   const fw::map::TileId centre = fw::map::mercator::tileAt(annaba, 10);
@@ -100,21 +100,23 @@ TEST(VehicleMiniMap, TakesNoGestureAndFetchesStreetTilesAsTheMiniMap) {
   EXPECT_EQ(map_test::pixelAt(frame, 10, 10), 0xC8E6C9u);
 }
 
-TEST(VehicleMiniMap, CreditSitsAtTheRightInBothDirections) {
+// One credit, in the user's language: the map's own box at its bottom right, below the
+// bottom inset of the site legend, which takes the bottom right in right-to-left; no second
+// label over the map.
+TEST(VehicleMiniMap, TheOneCreditIsTranslatedAndClearsTheLegend) {
   for (Gtk::TextDirection direction : {Gtk::TEXT_DIR_LTR, Gtk::TEXT_DIR_RTL}) {
     ui_test::DirectionGuard guard(direction);
     maptest::MapHarness h("ar");
     VehicleMiniMap mini(h.container(), {annaba, {}, {}, std::nullopt, 180, 12});
     ASSERT_TRUE(h.show(mini));
-    ui_test::pumpUntil([&] { return mini.credit().get_allocated_width() > 1; });
-    // Where the credit's far corner lies on the map.
-    int right = 0, bottom = 0;
-    ASSERT_TRUE(mini.credit().translate_coordinates(mini.map(), mini.credit().get_allocated_width(),
-                                                    mini.credit().get_allocated_height(), right, bottom));
-    EXPECT_EQ(right, mini.map().get_allocated_width() - 6) << direction;
-    EXPECT_LT(bottom, mini.map().get_allocated_height() - 6);
-    EXPECT_GT(bottom, mini.map().get_allocated_height() - 40);
-    EXPECT_EQ(mini.credit().get_text(), "© مساهمو OpenStreetMap");
+    ASSERT_TRUE(ui_test::pumpUntil([&] { return mini.map().attribution().area().has_value(); }));
+    EXPECT_EQ(mini.map().attribution().text(), "© مساهمو OpenStreetMap") << direction;
+    std::vector<Gtk::Widget*> overlays = mini.get_children();
+    EXPECT_EQ(overlays, (std::vector<Gtk::Widget*>{&mini.map()})) << direction;
+    const auto box = *mini.map().attribution().area();
+    EXPECT_DOUBLE_EQ(box.x + box.width, mini.map().get_allocated_width()) << direction;
+    EXPECT_DOUBLE_EQ(box.y + box.height, mini.map().get_allocated_height()) << direction;
+    EXPECT_GE(box.y, mini.map().get_allocated_height() - app::SiteLegend::kBottomInset) << direction;
   }
 }
 
