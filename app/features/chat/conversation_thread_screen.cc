@@ -12,6 +12,7 @@
 #include <ui/alert_dialog.h>
 #include <ui/app_bar.h>
 #include <ui/lucide.h>
+#include <ui/menu_tooltip.h>
 #include <ui/snack_bar_host.h>
 #include <ui/switch_row.h>
 #include <ui/window_host.h>
@@ -135,6 +136,9 @@ ConversationThreadScreen::ConversationThreadScreen(fw::ProviderContainer& contai
   attach_.set_relief(Gtk::RELIEF_NONE);
   attach_.add(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::paperclip));
   attach_.set_popup(attachMenu_);
+  // The composer sits at the window's bottom: the menu opens upwards, inside the window.
+  attach_.set_direction(Gtk::ARROW_UP);
+  fw::ui::quietTooltipWhileOpen(attach_);
   mic_.set_name("conv-mic");
   mic_.signal_clicked().connect([this] { fw::spawn(state_->toggleRecording(), kLogPrefix); });
   clock_.set_name("conv-rec-clock");

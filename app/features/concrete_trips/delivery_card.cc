@@ -8,6 +8,7 @@
 #include <ui/color.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
+#include <ui/menu_tooltip.h>
 
 #include <algorithm>
 #include <utility>
@@ -118,6 +119,7 @@ Gtk::Widget& DeliveryCard::menuButton() {
   column.show_all();
   popover.add(column);
   button.set_popover(popover);
+  fw::ui::quietTooltipWhileOpen(button);
   return button;
 }
 

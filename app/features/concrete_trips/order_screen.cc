@@ -6,6 +6,7 @@
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <ui/lucide.h>
+#include <ui/menu_tooltip.h>
 #include <ui/window_host.h>
 
 #include <algorithm>
@@ -94,6 +95,7 @@ ConcreteOrderScreen::ConcreteOrderScreen(fw::ProviderContainer& container, fw::R
   menu_.add(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::ellipsisVertical));
   menuPopover_.add(menuEntries_);
   menu_.set_popover(menuPopover_);
+  fw::ui::quietTooltipWhileOpen(menu_);
   OpsAppBarParts parts;
   parts.actions = {&refresh_, &menu_};
   parts.backTooltip = tr("routeBack", language);

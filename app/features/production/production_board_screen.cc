@@ -12,6 +12,7 @@
 #include <ui/icon.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
+#include <ui/menu_tooltip.h>
 #include <ui/progress_line.h>
 #include <ui/release_child.h>
 #include <ui/window_host.h>
@@ -280,6 +281,7 @@ void ProductionBoardScreen::buildBar(const std::string& language, const BoardGat
     entries->show_all();
     popover->add(*entries);
     menu->set_popover(*popover);
+    fw::ui::quietTooltipWhileOpen(*menu);
     parts.actions.push_back(menu);
   }
   if (wide_ && quality) {

@@ -235,9 +235,14 @@ TEST(DeliveryCardMenu, ExactlyWhatTheUserMayDo) {
     ASSERT_TRUE(rig.waitFor([&] { return menu->get_popover()->get_mapped(); }));
     for (const std::string& value : c.values)
       EXPECT_TRUE(fw::ui::findWidget(*menu->get_popover(), "delivery-menu-" + value)) << value;
+    // The button's tooltip would stand over the first entries while the menu is open.
+    EXPECT_FALSE(menu->get_has_tooltip());
     fw::ui::findWidgetAs<Gtk::Button>(*menu->get_popover(), "delivery-menu-journal")->clicked();
     ui_test::pumpPending();
     EXPECT_EQ(chosen, std::vector<std::string>{"journal"});
+    ASSERT_TRUE(rig.waitFor([&] { return !menu->get_active(); }));
+    EXPECT_TRUE(menu->get_has_tooltip());
+    EXPECT_EQ(menu->get_tooltip_text(), "Delivery actions");
   }
 }
 
