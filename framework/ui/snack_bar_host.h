@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/revealer.h>
 
@@ -15,7 +16,9 @@ namespace fw::ui {
 // The one place per window where short outcome messages appear, floating at the bottom
 // above the page. A message rises in, stays for its duration and leaves; a new message
 // replaces the one on screen. An optional action button runs its action and dismisses
-// the message. Widget names: snack-bar, snack-bar-text, snack-bar-action.
+// the message. Only the drawn box of a message with an action takes clicks: around it (its
+// margin), and everywhere for a message without one, they reach what it floats over.
+// Widget names: snack-bar, snack-bar-text, snack-bar-action.
 class SnackBarHost : public Gtk::Revealer {
  public:
   static constexpr std::chrono::milliseconds defaultDuration{4000};
@@ -41,8 +44,11 @@ class SnackBarHost : public Gtk::Revealer {
  private:
   void runAction();
   void setErrorLook(bool error);
-  void letClicksThrough(bool through);
+  void passClicksAround();
+  void shapeClicks();
 
+  // Takes the clicks on the drawn box of a message with an action, and no others.
+  Gtk::EventBox clicks_;
   Gtk::Box bar_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label text_;
   ActionButton action_;
