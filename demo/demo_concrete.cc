@@ -153,21 +153,25 @@ Json planDay(const ConcreteDay& data, const RecordedRequest& request) {
   const std::string status = request.queryValue("status").value_or("");
   Json orders = Json::array();
   Json trips = Json::array();
-  double requested = 0, delivered = 0, planned = 0, unallocated = 0;
+  double requested = 0, delivered = 0, inProgress = 0, planned = 0, remaining = 0, unallocated = 0;
   for (const Json& order : data.orders) {
     if (order.value("deliveryDate", "").compare(0, 10, date) != 0) continue;
     if (!status.empty() && order.value("status", "") != status) continue;
     Json shown = shownOrder(data, order);
     requested += number(shown["aggregates"], "requestedVolumeM3");
     delivered += number(shown["aggregates"], "deliveredVolumeM3");
+    inProgress += number(shown["aggregates"], "inProgressVolumeM3");
     planned += number(shown["aggregates"], "plannedVolumeM3");
+    remaining += number(shown["aggregates"], "remainingVolumeM3");
     unallocated += number(shown["aggregates"], "unallocatedVolumeM3");
     for (const Json& trip : tripsOf(data, order.value("id", ""))) trips.push_back(trip);
     orders.push_back(std::move(shown));
   }
   Json summary = {{"requestedVolumeM3", rounded(requested)},
                   {"deliveredVolumeM3", rounded(delivered)},
+                  {"inProgressVolumeM3", rounded(inProgress)},
                   {"plannedVolumeM3", rounded(planned)},
+                  {"remainingVolumeM3", rounded(remaining)},
                   {"unallocatedVolumeM3", rounded(unallocated)},
                   {"requestCount", orders.size()}};
   return {{"requests", orders}, {"trips", trips}, {"summary", summary}};
