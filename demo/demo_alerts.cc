@@ -86,8 +86,24 @@ Json triggers() {
 struct Alerts {
   Json alerts = Json::array();
   Json rules = Json::array();
+  Json notifications = Json::array();
   int nextRule = 8;
 };
+
+// The inbox's app notifications: a plan request the plant declined and an access request
+// waiting for an administrator; both unread until the inbox marks them.
+Json seededNotifications() {
+  return Json::array({{{"id", "nt-1"},
+                       {"type", "planning.request.declined"},
+                       {"createdAt", isoAgo(40 * 60)},
+                       {"readAt", nullptr},
+                       {"data", {{"orderId", "ord-2"}, {"schedule", "08:30 - 11:00"}}}},
+                      {{"id", "nt-2"},
+                       {"type", "admin.access_request.created"},
+                       {"createdAt", isoAgo(3 * 3600)},
+                       {"readAt", nullptr},
+                       {"data", Json::object()}}});
+}
 
 std::shared_ptr<Alerts> shared;
 
@@ -195,6 +211,17 @@ LoopbackReply refused(int status, const char* error, const std::string& message)
   return reply({{"error", error}, {"message", message}}, status);
 }
 
+LoopbackReply markRead(Alerts& a, const RecordedRequest& request, const std::string& api) {
+  const std::vector<std::string> segments = segmentsAfter(request.path, api + "/communication/notifications/");
+  if (segments.size() != 2 || segments[1] != "read") return refused(404, "not_found", "Not found");
+  for (Json& row : a.notifications)
+    if (row["id"] == segments[0]) {
+      if (row["readAt"].is_null()) row["readAt"] = isoAgo(0);
+      return reply({{"notification", row}});
+    }
+  return refused(404, "not_found", "Notification not found");
+}
+
 void bump(Json& row) { row["version"] = row.value("version", 1) + 1; }
 
 Json feed(const Alerts& a, const RecordedRequest& request) {
@@ -297,7 +324,13 @@ void addAlerts(testsupport::LoopbackServer& server, const std::string& api) {
   shared = std::make_shared<Alerts>();
   shared->rules = seededRules();
   shared->alerts = seededAlerts(shared->rules);
+  shared->notifications = seededNotifications();
   std::shared_ptr<Alerts> a = shared;
+  server.on("GET", api + "/communication/notifications", [a](const RecordedRequest&) {
+    return reply({{"notifications", a->notifications}});
+  });
+  server.on("POST", api + "/communication/notifications/*",
+            [a, api](const RecordedRequest& request) { return markRead(*a, request, api); });
   server.on("GET", api + "/fleet-alerts", [a](const RecordedRequest& request) { return reply(feed(*a, request)); });
   server.on("*", api + "/fleet-alerts/*",
             [a, api](const RecordedRequest& request) { return onAlert(*a, request, api); });

@@ -3,9 +3,15 @@
 
 #include <string>
 
+#include "demo_fleet.h"
+#include "demo_production.h"
+
 namespace demo {
 
 namespace {
+
+// The machines' state for the vehicle pages' place cards, which ask by vehicle.
+std::weak_ptr<Plant> machines;
 
 void seedMachines(Plant& plant) {
   plant.places = {
@@ -92,8 +98,38 @@ LoopbackReply updateEngin(Plant& plant, Json& engin, const Json& body) {
 
 }  // namespace
 
+// A fleet vehicle that is no machine yet becomes one, parked at one of the two bases, so
+// that its place can be changed like any machine's.
+static Json& machineOf(Plant& plant, const std::string& vehicleId) {
+  if (Json* engin = plant.engin(vehicleId)) return *engin;
+  Json engin = {{"id", vehicleId}, {"version", 1}, {"status", "available"}};
+  for (const Json& vehicle : vehicles())
+    if (vehicle.value("id", "") == vehicleId) engin["name"] = vehicle.value("name", vehicleId);
+  const bool rouiba = !vehicleId.empty() && vehicleId.back() % 2 == 0;
+  engin["location"] = {{"type", "site"},
+                       {"id", rouiba ? "site-2" : "site-1"},
+                       {"name", rouiba ? "Dépôt Rouiba" : "Centrale Oued Smar"},
+                       {"isBase", true}};
+  plant.engins.push_back(std::move(engin));
+  return plant.engins.back();
+}
+
+Json vehiclePlace(const std::string& vehicleId) {
+  const std::shared_ptr<Plant> plant = machines.lock();
+  if (!plant) return Json::object();
+  const Json& engin = machineOf(*plant, vehicleId);
+  Json place = {{"version", engin.value("version", 1)},
+                {"locationSource", engin.value("locationSource", "manual")},
+                {"canEdit", true},
+                {"places", plant->places}};
+  if (engin.contains("location")) place["location"] = engin["location"];
+  if (place["locationSource"] == "gps") place["fixAt"] = isoNow();
+  return place;
+}
+
 void addPlantMachines(LoopbackServer& server, const std::string& api, std::shared_ptr<Plant> plant) {
   seedMachines(*plant);
+  machines = plant;
   server.on("GET", api + "/plant/engins", [plant](const RecordedRequest&) {
     return LoopbackReply::json(200, Json{{"engins", plant->engins}, {"places", plant->places}}.dump());
   });

@@ -43,6 +43,7 @@
 #include "demo_devices.h"
 #include "demo_documents.h"
 #include "demo_fleet.h"
+#include "demo_geocode.h"
 #include "demo_home.h"
 #include "demo_missions.h"
 #include "demo_more.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
   demo::addProduction(server, api);
   demo::addHome(server, api);
   demo::addTracking(server, api);
+  demo::addGeocode(server, api);
   demo::addMissions(server, api);
   demo::addPurchaseAttachments(server, api);
   demo::addDocuments(server, api);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/loopback_server.h"
@@ -13,5 +14,9 @@ namespace demo {
 // shows on the next load. `api` is the prefix of every path ("/api/v1"); the answers are
 // registered before the caller's catch-all route.
 void addProduction(testsupport::LoopbackServer& server, const std::string& api);
+
+// A fleet vehicle's place as its page reads it: the machine's place, its version and the
+// places it may be moved to (GET /vehicles/{id}/place). Moving it goes through the machines.
+nlohmann::json vehiclePlace(const std::string& vehicleId);
 
 }  // namespace demo

@@ -1,5 +1,5 @@
 // The demonstration's answers under "/vehicles/{id}": the vehicle itself, and its location,
-// papers, history, route (paged), stops and speed events; and "/alerts/{id}".
+// papers, place, history, route (paged), stops and speed events; and "/alerts/{id}".
 #include "demo_tracking.h"
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "demo_common.h"
 #include "demo_documents.h"
 #include "demo_fleet.h"
+#include "demo_production.h"
 
 namespace demo {
 
@@ -145,6 +146,7 @@ LoopbackReply vehicleTracking(const RecordedRequest& request) {
     const std::string& leaf = segments[1];
     if (leaf == "location") return location(id);
     if (leaf == "papers") return LoopbackReply::json(200, vehiclePapers(id).dump());
+    if (leaf == "place") return LoopbackReply::json(200, vehiclePlace(id).dump());
     if (leaf == "history") return history(id, request);
     if (leaf == "route") return route(id, request);
     if (leaf == "stops") return stops(id, request);

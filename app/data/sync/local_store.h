@@ -92,6 +92,9 @@ fw::Task<T> LocalStore::localFirstList(std::shared_ptr<LocalStore> store, std::s
     failure = std::current_exception();
   }
   if (!failure) {
+    // The answer is as fresh as a background refresh: the computation that follows once
+    // the warming run makes the scope ready must not ask for the same list again.
+    store->refreshStarted_[scope] = Refresh{store->clock_(), {}};
     co_await store->cache(scope, rows);
     co_return map(std::move(rows));
   }

@@ -149,6 +149,29 @@ TEST(LocalStoreTest, BackgroundRefreshStartsAtMostOnceInTenMinutesPerScope) {
   ASSERT_TRUE(LoopbackServer::waitUntil([&] { return s.rig.row("vehicles", "v3").has_value(); }));
 }
 
+// At sign-in the list is read from the server while the store warms; the warming run then
+// makes the scope ready and the list is computed again, which must not ask once more.
+TEST(LocalStoreTest, AListJustReadFromTheServerCountsAsTheRefreshOfItsInterval) {
+  StoreRig s;
+  s.rig.server.on("GET", "/api/v1/vehicles", LoopbackReply::json(200, R"({"vehicles":[{"id":"v1","version":1}]})"));
+  EXPECT_EQ(s.list(), std::vector<std::string>{"v1 server"});
+  EXPECT_TRUE(s.settled());
+
+  int refreshes = 0;
+  auto fetch = [&refreshes]() -> fw::Task<std::vector<Json>> {
+    ++refreshes;
+    return []() -> fw::Task<std::vector<Json>> { co_return std::vector<Json>{}; }();
+  };
+  s.now += 599s;
+  s.store->refreshInBackground("vehicles", fetch);
+  EXPECT_EQ(refreshes, 0) << "the list was read 599 s ago";
+  s.now += 1s;
+  const std::size_t announcedBefore = s.rig.announced.size();
+  s.store->refreshInBackground("vehicles", fetch);
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(LoopbackServer::waitUntil([&] { return s.rig.announced.size() > announcedBefore; }));
+}
+
 TEST(LocalStoreTest, AFailedRefreshOrCacheIsSwallowedAndStillCountsForTheInterval) {
   StoreRig s;
   int fetches = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async/completer.h>
 #include <gtkmm.h>
 #include <router/router.h>
 #include <state/state.h>
@@ -38,6 +39,7 @@ using Vehicles = std::vector<app::ApiVehicle>;
 using Locations = std::map<std::string, app::VehicleLocation>;
 
 inline fw::Task<Vehicles> fixedVehicles(Vehicles v) { co_return v; }
+inline fw::Task<Vehicles> heldVehicles(fw::Completer<Vehicles> completer) { co_return co_await completer.wait(); }
 inline fw::Task<Vehicles> failedVehicles() {
   throw std::runtime_error("vehicles unreachable");
   co_return Vehicles();
@@ -88,6 +90,7 @@ class FleetRig : public ui_test::PageWindow {
     o.push_back(app::pendingRowIdsProvider.overrideWith([](fw::Ref&, const std::string&) { return noPending(); }));
     o.push_back(app::vehiclesProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
       ++vehicleLoads;
+      if (holdVehicles) return heldVehicles(vehiclesHeld);
       return failVehicles ? failedVehicles() : fixedVehicles(vehicles);
     }));
     o.push_back(app::fleetLocationsProvider.overrideWith([this](fw::Ref&, const std::optional<std::string>&) {
@@ -123,6 +126,8 @@ class FleetRig : public ui_test::PageWindow {
   std::vector<app::FleetBase> bases;
   bool noMemberships = false;  // a member of no organisation
   bool failVehicles = false;   // the next vehicle loads fail
+  bool holdVehicles = false;   // the next vehicle loads wait for vehiclesHeld
+  fw::Completer<Vehicles> vehiclesHeld;
   bool failLocations = false;  // the next position loads fail
   int vehicleLoads = 0;
   int locationLoads = 0;

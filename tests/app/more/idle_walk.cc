@@ -5,13 +5,16 @@
 // It signs in, gathers the tiles of the more tab and of the supply hub, then opens each
 // screen (the tabs, every tile, the main pages and a few record pages and sheets), lets it
 // settle, and measures the processor the whole process takes while the main loop sleeps
-// until something wakes it. One line per screen:
-//   idle <cpu %> <wakeups/s> <route> <screen>
-// and a picture DIR/NN-name.png of each. "--only" keeps the routes holding one of the texts.
+// until something wakes it. One line per screen, with the process's resident memory once
+// it was measured:
+//   idle <cpu %> <wakeups/s> <resident MB> <route> <screen>
+// and a picture DIR/NN-name.png of each; the last line gives the resident memory after
+// every screen was opened once. "--only" keeps the routes holding one of the texts.
 // Exits 1 when a screen did not open.
 #include <glib.h>
 #include <gtkmm.h>
 #include <router/router.h>
+#include <support/resident_memory.h>
 #include <sys/resource.h>
 #include <ui/modal_layer.h>
 
@@ -86,8 +89,7 @@ class IdleWalk : public demo::AppWalk {
   void closeLayers() {
     std::vector<fw::ui::ModalLayer*> layers;
     collect(root_, [&](Gtk::Widget& widget) {
-      if (auto* layer = dynamic_cast<fw::ui::ModalLayer*>(&widget); layer && !layer->closed())
-        layers.push_back(layer);
+      if (auto* layer = dynamic_cast<fw::ui::ModalLayer*>(&widget); layer && !layer->closed()) layers.push_back(layer);
     });
     for (auto* layer : layers) layer->close();
     ui_test::pumpUntil([] { return false; }, 300ms);
@@ -105,8 +107,8 @@ int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
   const std::string api = demo::optionOf(options.rest, "--api=", "");
   const std::string email = demo::optionOf(options.rest, "--email=", "admin@demo.test");
-  const auto settle = std::chrono::milliseconds(
-      static_cast<long>(1000 * std::stod(demo::optionOf(options.rest, "--settle=", "5"))));
+  const auto settle =
+      std::chrono::milliseconds(static_cast<long>(1000 * std::stod(demo::optionOf(options.rest, "--settle=", "5"))));
   const double measureSeconds = std::stod(demo::optionOf(options.rest, "--measure=", "10"));
   std::vector<std::string> only;
   {
@@ -119,8 +121,8 @@ int main(int argc, char** argv) {
                  "[--measure=S] [--only=TEXT,...]\n";
     return 2;
   }
-  demo::WalkSession session("org.tolbrenn.IdleWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language,
-                            options.shots, 1280, 860);
+  demo::WalkSession session("org.tolbrenn.IdleWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language, options.shots,
+                            1280, 860);
   IdleWalk walk(session, options.shots);
   defaultPoll = g_main_context_get_poll_func(nullptr);
   g_main_context_set_poll_func(nullptr, countingPoll);
@@ -141,8 +143,8 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double cpu = 100.0 * (processSeconds() - before) / wall;
     const double wakeups = (polls - pollsBefore) / wall;
-    char line[64];
-    std::snprintf(line, sizeof line, "idle %5.2f %6.1f ", cpu, wakeups);
+    char line[80];
+    std::snprintf(line, sizeof line, "idle %5.2f %6.1f %6.1f ", cpu, wakeups, testsupport::residentMegabytes());
     std::cout << line << label << " " << walk.pageName() << std::endl;
     ++measured;
   };
@@ -153,8 +155,8 @@ int main(int argc, char** argv) {
   auto signedIn = std::chrono::steady_clock::now();
   std::vector<Stop> stops{{"/home", ""}, {"/chat", ""}, {"/more", ""}, {"/map", ""}};
   const auto add = [&](const std::string& route, const std::string& press = "") {
-    const bool known = std::any_of(stops.begin(), stops.end(),
-                                   [&](const Stop& s) { return s.route == route && s.press == press; });
+    const bool known =
+        std::any_of(stops.begin(), stops.end(), [&](const Stop& s) { return s.route == route && s.press == press; });
     if (!known) stops.push_back({route, press});
   };
   session.root.router().go("/more");
@@ -167,13 +169,41 @@ int main(int argc, char** argv) {
     ui_test::pumpUntil([] { return false; }, 1500ms);
     for (const auto& route : walk.tiles("supply-tile-")) add(route);
   }
-  for (const char* route :
-       {"/vehicles", "/vehicles/v1", "/vehicles/v1/file", "/vehicles/v1/live", "/vehicles/new", "/more/drivers",
-        "/more/drivers/d1", "/more/sites", "/more/bases", "/more/geofences", "/alerts", "/more/alerts", "/missions",
-        "/missions/mis-1", "/more/plan", "/more/plan/ord-101", "/more/plan/trip/trip-1/note", "/production",
-        "/production/quality", "/production/stats", "/more/lab", "/more/lab/new", "/more/clients", "/chat/conv-karim",
-        "/trips", "/more/settings", "/more/profile", "/more/notif-settings", "/more/sync", "/more/offline",
-        "/supply/orders", "/supply/receipts", "/supply/invoices", "/supply/quotes", "/supply/requests/new"})
+  for (const char* route : {"/vehicles",
+                            "/vehicles/v1",
+                            "/vehicles/v1/file",
+                            "/vehicles/v1/live",
+                            "/vehicles/new",
+                            "/more/drivers",
+                            "/more/drivers/d1",
+                            "/more/sites",
+                            "/more/bases",
+                            "/more/geofences",
+                            "/alerts",
+                            "/more/alerts",
+                            "/missions",
+                            "/missions/mis-1",
+                            "/more/plan",
+                            "/more/plan/ord-101",
+                            "/more/plan/trip/trip-1/note",
+                            "/production",
+                            "/production/quality",
+                            "/production/stats",
+                            "/more/lab",
+                            "/more/lab/new",
+                            "/more/clients",
+                            "/chat/conv-karim",
+                            "/trips",
+                            "/more/settings",
+                            "/more/profile",
+                            "/more/notif-settings",
+                            "/more/sync",
+                            "/more/offline",
+                            "/supply/orders",
+                            "/supply/receipts",
+                            "/supply/invoices",
+                            "/supply/quotes",
+                            "/supply/requests/new"})
     add(route);
   add("/vehicles/v1", "vehicle-edit");
   add("/production", "home-tab-plant");
@@ -181,9 +211,8 @@ int main(int argc, char** argv) {
 
   for (const auto& stop : stops) {
     const std::string label = stop.route + (stop.press.empty() ? "" : "+" + stop.press);
-    if (!only.empty() && std::none_of(only.begin(), only.end(), [&](const std::string& text) {
-          return label.find(text) != std::string::npos;
-        }))
+    if (!only.empty() && std::none_of(only.begin(), only.end(),
+                                      [&](const std::string& text) { return label.find(text) != std::string::npos; }))
       continue;
     if (walk.path() == "/login") {
       // The idle sign-out ended the session (the walk's presses are no touches): said, and
@@ -209,5 +238,9 @@ int main(int argc, char** argv) {
     walk.closeLayers();
   }
   std::cout << measured << " screens measured, " << failures << " did not open" << std::endl;
+  char resident[96];
+  std::snprintf(resident, sizeof resident, "resident after every screen once: %.1f MB",
+                testsupport::residentMegabytes());
+  std::cout << resident << std::endl;
   return failures ? 1 : 0;
 }

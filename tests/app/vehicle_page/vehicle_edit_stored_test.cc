@@ -42,14 +42,14 @@ struct StoredEditRig : storedconcrete::StoredConcreteRig {
     server.on("GET", kStoredVehicle, LoopbackReply::json(200, kStoredServerRow));
     server.on("GET", "/api/v1/sync/changes", LoopbackReply::json(200, R"({"cursor": "7", "changes": []})"));
   }
-  // Renames "Benne 01" to "Benne 01 bis" in the sheet and presses Save.
-  app::VehicleEditSheet* rename() {
+  // Renames "Benne 01" to "Benne 01 bis" in the sheet and presses Save. An accepted save
+  // may close the sheet before this returns.
+  bool rename() {
     auto& context = show(*Gtk::make_managed<Gtk::Label>("page"), 900, 900);
     fw::spawn(editVehicle(&context, &container(), &saved, lifetime.token()), "stored vehicle edit: ");
-    if (!waitShown("veh-edit-save")) return nullptr;
+    if (!waitShown("veh-edit-save")) return false;
     findAs<Gtk::Entry>("veh-name-entry")->set_text("Benne 01 bis");
-    if (!press("veh-edit-save")) return nullptr;
-    return findAs<app::VehicleEditSheet>("vehicle-edit-sheet");
+    return press("veh-edit-save");
   }
   std::optional<std::string> localName() {
     auto held = row("vehicles", "v1");
@@ -82,7 +82,7 @@ TEST(VehicleEditStored, ARefusedRenameIsSaidInTheSheetWithTheTypedNameKept) {
     SCOPED_TRACE(c.name);
     StoredEditRig rig(false);
     rig.server.on("PATCH", kStoredVehicle, LoopbackReply::json(c.status, c.answer));
-    ASSERT_NE(rig.rename(), nullptr);
+    ASSERT_TRUE(rig.rename());
     // Looked up each time: a sheet that closed is gone.
     const auto sheet = [&] { return rig.findAs<app::VehicleEditSheet>("vehicle-edit-sheet"); };
     ASSERT_TRUE(rig.waitFor([&] { return !sheet() || !sheet()->saving(); }));
@@ -114,7 +114,7 @@ TEST(VehicleEditStored, AnAcceptedRenameIsSavedAndAnUnsentOneIsSaidToWait) {
     StoredEditRig rig(c.offline);
     rig.server.on("PATCH", kStoredVehicle,
                   LoopbackReply::json(200, R"({"vehicle": {"id": "v1", "name": "Benne 01 bis", "version": 5}})"));
-    ASSERT_NE(rig.rename(), nullptr);
+    ASSERT_TRUE(rig.rename());
     ASSERT_TRUE(rig.waitFor([&] { return rig.saved.has_value(); }));
     EXPECT_TRUE(*rig.saved);
     EXPECT_TRUE(rig.waitFor([&] { return rig.snack() == c.snack; })) << rig.snack();

@@ -137,12 +137,11 @@ TEST(VehiclePapersCard, NoRightNoCardAndAFailureRetries) {
   }
 }
 
-
 TEST(VehiclePage, AttachingAPhotoOpensTheVehiclesCreateSheetWithIt) {
   struct Case {
     const char* name;
     std::optional<std::vector<std::string>> photos;  // none: the camera fails
-    const char* snack;  // the message shown, empty for none
+    const char* snack;                               // the message shown, empty for none
     bool opensSheet;
   };
   const Case cases[] = {
@@ -168,8 +167,8 @@ TEST(VehiclePage, AttachingAPhotoOpensTheVehiclesCreateSheetWithIt) {
       EXPECT_TRUE(rig.waitFor([&] { return rig.snackShown() && rig.snack() == app::tr(c.snack, "en"); }));
     }
     if (!c.opensSheet) {
-      EXPECT_FALSE(ui_test::pumpUntil([&] { return rig.find("docs-create-sheet") != nullptr; },
-                                      std::chrono::milliseconds(200)));
+      EXPECT_FALSE(
+          ui_test::pumpUntil([&] { return rig.find("docs-create-sheet") != nullptr; }, std::chrono::milliseconds(200)));
       if (!*c.snack) EXPECT_FALSE(rig.snackShown());
       continue;
     }
@@ -182,4 +181,30 @@ TEST(VehiclePage, AttachingAPhotoOpensTheVehiclesCreateSheetWithIt) {
     EXPECT_EQ(sheet->shots(), *c.photos) << "the photo is attached";
     rig.closeSheet();
   }
+}
+
+// Every synchronised change of the vehicles computes their list again; the page meanwhile
+// keeps its cards, which would otherwise ask for the papers and the place once more.
+TEST(VehiclePapersCard, TheListComputingAgainKeepsTheCardsAndAsksNothing) {
+  PapersRig rig(withRights({"maintenance.read"}));
+  rig.h.server.on("GET", kPapersPath, LoopbackReply::json(200, kPapers));
+  rig.openSettled();
+  ASSERT_TRUE(rig.waitShown("vehicle-paper-registration"));
+  Gtk::Widget* card = rig.find("vehicle-papers-card");
+  ASSERT_NE(card, nullptr);
+  const int loads = rig.vehicleLoads;
+
+  rig.holdVehicles = true;
+  rig.container().invalidate(app::vehiclesProvider);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.vehicleLoads > loads; }));
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.find("vehicle-loading"), nullptr);
+  EXPECT_EQ(rig.text("vehicle-bar-plate"), "123-456-16") << "the title stays the vehicle's";
+
+  rig.vehiclesHeld.complete(rig.vehicles);
+  ASSERT_TRUE(rig.waitFor(
+      [&] { return !rig.container().read(app::vehiclesProvider(std::optional<std::string>("o1"))).isLoading(); }));
+  ui_test::pumpPending();
+  EXPECT_EQ(rig.find("vehicle-papers-card"), card);
+  EXPECT_EQ(rig.h.server.countOf("GET", kPapersPath), 1u);
 }

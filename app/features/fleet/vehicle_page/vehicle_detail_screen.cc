@@ -219,6 +219,10 @@ void VehicleDetailScreen::build() {
   const std::optional<std::string> orgId = ref_.watch(effectiveOrgIdProvider);
   const auto vehicles = ref_.watch(vehiclesProvider(orgId));
   const auto list = vehicles.valueOrNull();
+  // The list computes again after every synchronised change of the vehicles: the page
+  // stays as it is meanwhile, rather than blinking to loading and building its cards,
+  // and asking for their papers and place, once more.
+  if (!list && !vehicles.hasError() && state_ == State::column) return;
   std::optional<ApiVehicle> vehicle;
   if (list)
     for (const ApiVehicle& v : *list)
