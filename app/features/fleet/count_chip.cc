@@ -50,6 +50,12 @@ FleetCountChip::FleetCountChip(const std::string& key, const Glib::ustring& labe
   paint(false);
 }
 
+void FleetCountChip::setCount(int count) {
+  if (count == count_) return;
+  count_ = count;
+  bubble_.set_text(std::to_string(count));
+}
+
 void FleetCountChip::on_style_updated() {
   Gtk::Button::on_style_updated();
   paint(darkThemeAt(*this));

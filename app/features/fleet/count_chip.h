@@ -23,6 +23,8 @@ class FleetCountChip : public Gtk::Button {
 
   Glib::ustring label() const { return label_.get_text(); }
   int count() const { return count_; }
+  Glib::ustring countText() const { return bubble_.get_text(); }
+  void setCount(int count);
   bool selected() const { return selected_; }
   FleetTone tone() const { return tone_; }
 

@@ -384,7 +384,12 @@ void FleetListBody::showList() {
                   context,
                   shownFor_.hasBases,
                   shownFor_.positionsLive};
-    if (headLook_ != look) {
+    if (headLook_ && headLook_->sameShapeAs(look)) {
+      // The same tiles and chips with other numbers (a truck that left its base): the
+      // numbers change in place, without making the head again.
+      if (headLook_ != look) recount(look.counts, filters, context.language);
+      headLook_ = std::move(look);
+    } else if (headLook_ != look) {
       buildHead(look.counts, filters, context.language, context.papersKnown, shownFor_.hasBases,
                 shownFor_.positionsLive);
       headLook_ = std::move(look);
@@ -404,72 +409,88 @@ void FleetListBody::showList() {
 // The summary tiles, the chips, the results bar and the sort menu.
 void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters& filters, const std::string& language,
                               bool papersKnown, bool hasBases, bool positionsLive) {
-  const bool filtered =
-      !query_.empty() || filters.kind || filters.gps || filters.papers || filters.noDriver || filters.atBase;
-
   // The summary strip: counts over all rows, whatever the filters and the search.
   clearBox(strip_);
-  auto tile = [&](const char* key, char32_t glyph, std::optional<int> count, const char* label, FleetTone tone,
-                  bool selected, std::function<void()> tap) {
-    auto* t = Gtk::make_managed<FleetSummaryTile>(key, glyph, count, tr(label, language), tone, selected);
+  recounts_.clear();
+  using TileCount = std::function<std::optional<int>(const FleetChipCounts&)>;
+  auto tile = [&](const char* key, char32_t glyph, TileCount countOf, const char* label, FleetTone tone, bool selected,
+                  std::function<void()> tap) {
+    auto* t = Gtk::make_managed<FleetSummaryTile>(key, glyph, countOf(counts), tr(label, language), tone, selected);
     t->signal_clicked().connect(std::move(tap));
     strip_.pack_start(*t, Gtk::PACK_EXPAND_WIDGET);
     t->show();
+    recounts_.push_back([t, countOf](const FleetChipCounts& c) { t->setCount(countOf(c)); });
   };
-  tile("fleet-sum-total", icons::truck, counts.total, "flSumTrucks", FleetTone::blue, false,
-       [this, filters] { setFilters(filters.cleared()); });
+  tile(
+      "fleet-sum-total", icons::truck, [](const FleetChipCounts& c) { return std::optional(c.total); }, "flSumTrucks",
+      FleetTone::blue, false, [this, filters] { setFilters(filters.cleared()); });
   // Without the server's positions nobody knows who is connected now: not a count of 0.
-  tile("fleet-sum-connected", icons::radio, positionsLive ? std::optional(counts.connected) : std::nullopt,
-       "flGpsConnected", FleetTone::green, filters.gps == FleetGps::connected,
-       [this, filters] { setFilters(filters.copy({.gps = toggled(filters.gps, FleetGps::connected)})); });
+  tile(
+      "fleet-sum-connected", icons::radio,
+      [positionsLive](const FleetChipCounts& c) { return positionsLive ? std::optional(c.connected) : std::nullopt; },
+      "flGpsConnected", FleetTone::green, filters.gps == FleetGps::connected,
+      [this, filters] { setFilters(filters.copy({.gps = toggled(filters.gps, FleetGps::connected)})); });
   if (hasBases)
-    tile("fleet-sum-at-base", icons::house, counts.atBase, "baseAtBase", FleetTone::green, filters.atBase,
-         [this, filters] { setFilters(filters.copy({.atBase = !filters.atBase})); });
+    tile(
+        "fleet-sum-at-base", icons::house, [](const FleetChipCounts& c) { return std::optional(c.atBase); },
+        "baseAtBase", FleetTone::green, filters.atBase,
+        [this, filters] { setFilters(filters.copy({.atBase = !filters.atBase})); });
   if (papersKnown) {
     const int expired = counts.expired;
     std::function<void()> renew = routeTap(ref_, router_, kPapersToRenew);
-    tile("fleet-sum-expired", icons::calendar, expired, "flFilterExpired", expired ? FleetTone::red : FleetTone::grey,
-         filters.papers == FleetPapersFilter::expired, [this, filters, renew] {
-           if (renew)
-             renew();
-           else
-             setFilters(filters.copy({.papers = toggled(filters.papers, FleetPapersFilter::expired)}));
-         });
+    tile(
+        "fleet-sum-expired", icons::calendar, [](const FleetChipCounts& c) { return std::optional(c.expired); },
+        "flFilterExpired", expired ? FleetTone::red : FleetTone::grey, filters.papers == FleetPapersFilter::expired,
+        [this, filters, renew] {
+          if (renew)
+            renew();
+          else
+            setFilters(filters.copy({.papers = toggled(filters.papers, FleetPapersFilter::expired)}));
+        });
   }
 
   // The chips: each counts what the list would show once it is selected.
   clearBox(kindLine_);
   clearBox(stateLine_);
-  auto chip = [&](Gtk::Box& line, const std::string& key, const Glib::ustring& label, int count, bool selected,
+  using ChipCount = std::function<int(const FleetChipCounts&)>;
+  auto chip = [&](Gtk::Box& line, const std::string& key, const Glib::ustring& label, ChipCount countOf, bool selected,
                   FleetTone tone, std::optional<char32_t> glyph, FleetFilters next) {
-    auto* c = Gtk::make_managed<FleetCountChip>(key, label, count, selected, tone, glyph);
+    auto* c = Gtk::make_managed<FleetCountChip>(key, label, countOf(counts), selected, tone, glyph);
     c->signal_clicked().connect([this, next] { setFilters(next); });
     line.pack_start(*c, Gtk::PACK_SHRINK);
     c->show();
+    recounts_.push_back([c, countOf](const FleetChipCounts& all) { c->setCount(countOf(all)); });
   };
   const FleetFilters anyKind = filters.copy({.kind = std::optional<FleetKind>()});
-  chip(kindLine_, "fleet-chip-kind-all", tr("flAll", language), counts.anyKind, !filters.kind, FleetTone::blue,
-       std::nullopt, anyKind);
+  chip(
+      kindLine_, "fleet-chip-kind-all", tr("flAll", language), [](const FleetChipCounts& c) { return c.anyKind; },
+      !filters.kind, FleetTone::blue, std::nullopt, anyKind);
   // A kind some vehicle has, and the selected one even when none has it any more.
   for (FleetKind kind : {FleetKind::mixer, FleetKind::dump, FleetKind::pump, FleetKind::tanker, FleetKind::other}) {
-    if (!counts.kindHeld[static_cast<std::size_t>(kind)] && filters.kind != kind) continue;
-    chip(kindLine_, std::string("fleet-chip-kind-") + fleetKindName(kind), tr(fleetKindLabelKey(kind), language),
-         counts.kind[static_cast<std::size_t>(kind)], filters.kind == kind, FleetTone::blue, std::nullopt,
-         filters.copy({.kind = toggled(filters.kind, kind)}));
+    const auto at = static_cast<std::size_t>(kind);
+    if (!counts.kindHeld[at] && filters.kind != kind) continue;
+    chip(
+        kindLine_, std::string("fleet-chip-kind-") + fleetKindName(kind), tr(fleetKindLabelKey(kind), language),
+        [at](const FleetChipCounts& c) { return c.kind[at]; }, filters.kind == kind, FleetTone::blue, std::nullopt,
+        filters.copy({.kind = toggled(filters.kind, kind)}));
   }
   auto gpsChip = [&](FleetGps gps, const char* label, FleetTone tone, char32_t glyph) {
-    chip(stateLine_, std::string("fleet-chip-gps-") + fleetGpsName(gps), tr(label, language),
-         counts.gps[static_cast<std::size_t>(gps)], filters.gps == gps, tone, glyph,
-         filters.copy({.gps = toggled(filters.gps, gps)}));
+    const auto at = static_cast<std::size_t>(gps);
+    chip(
+        stateLine_, std::string("fleet-chip-gps-") + fleetGpsName(gps), tr(label, language),
+        [at](const FleetChipCounts& c) { return c.gps[at]; }, filters.gps == gps, tone, glyph,
+        filters.copy({.gps = toggled(filters.gps, gps)}));
   };
   gpsChip(FleetGps::connected, "flGpsConnected", FleetTone::green, icons::radio);
   gpsChip(FleetGps::offline, "flGpsOffline", FleetTone::amber, icons::wifiOff);
   gpsChip(FleetGps::none, "flGpsNone", FleetTone::grey, icons::mapPin);
   if (papersKnown) {
     auto paperChipOf = [&](FleetPapersFilter papers, const char* label, FleetTone tone, char32_t glyph) {
-      chip(stateLine_, std::string("fleet-chip-papers-") + fleetPapersFilterName(papers), tr(label, language),
-           counts.papers[static_cast<std::size_t>(papers)], filters.papers == papers, tone, glyph,
-           filters.copy({.papers = toggled(filters.papers, papers)}));
+      const auto at = static_cast<std::size_t>(papers);
+      chip(
+          stateLine_, std::string("fleet-chip-papers-") + fleetPapersFilterName(papers), tr(label, language),
+          [at](const FleetChipCounts& c) { return c.papers[at]; }, filters.papers == papers, tone, glyph,
+          filters.copy({.papers = toggled(filters.papers, papers)}));
     };
     paperChipOf(FleetPapersFilter::expired, "flFilterExpired", FleetTone::red, icons::calendar);
     paperChipOf(FleetPapersFilter::expiring, "flFilterExpiring", FleetTone::amber, icons::clock);
@@ -477,17 +498,19 @@ void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters&
     paperChipOf(FleetPapersFilter::ok, "flPapersOk", FleetTone::green, icons::circleCheck);
   }
   if (hasBases)
-    chip(stateLine_, "fleet-chip-at-base", tr("baseAtBase", language), counts.atBaseChip, filters.atBase,
-         FleetTone::green, icons::house, filters.copy({.atBase = !filters.atBase}));
-  chip(stateLine_, "fleet-chip-no-driver", tr("flNoDriver", language), counts.noDriverChip, filters.noDriver,
-       FleetTone::grey, icons::user, filters.copy({.noDriver = !filters.noDriver}));
+    chip(
+        stateLine_, "fleet-chip-at-base", tr("baseAtBase", language),
+        [](const FleetChipCounts& c) { return c.atBaseChip; }, filters.atBase, FleetTone::green, icons::house,
+        filters.copy({.atBase = !filters.atBase}));
+  chip(
+      stateLine_, "fleet-chip-no-driver", tr("flNoDriver", language),
+      [](const FleetChipCounts& c) { return c.noDriverChip; }, filters.noDriver, FleetTone::grey, icons::user,
+      filters.copy({.noDriver = !filters.noDriver}));
 
   // The results bar.
-  const int all = counts.total;
-  shown_.set_text(filtered ? shownOf(tr("flShownOf", language), static_cast<int>(visible_.size()), all)
-                           : fillCount(tr("flShownAll", language), all));
+  writeShown(counts, filters, language);
   clear_.setLabel(tr("flClear", language));
-  clear_.set_visible(filtered);
+  clear_.set_visible(filtering(filters));
   const char* sortKey = filters.sort == FleetSort::name ? "flSortName" : "flSortAttention";
   if (sort_.get_child()) sort_.remove();
   auto* sortRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -509,6 +532,22 @@ void FleetListBody::buildHead(const FleetChipCounts& counts, const FleetFilters&
     sortEntries_.pack_start(*entry, Gtk::PACK_SHRINK);
     entry->show_all();
   }
+}
+
+bool FleetListBody::filtering(const FleetFilters& filters) const {
+  return !query_.empty() || filters.kind || filters.gps || filters.papers || filters.noDriver || filters.atBase;
+}
+
+void FleetListBody::writeShown(const FleetChipCounts& counts, const FleetFilters& filters,
+                               const std::string& language) {
+  shown_.set_text(filtering(filters)
+                      ? shownOf(tr("flShownOf", language), static_cast<int>(visible_.size()), counts.total)
+                      : fillCount(tr("flShownAll", language), counts.total));
+}
+
+void FleetListBody::recount(const FleetChipCounts& counts, const FleetFilters& filters, const std::string& language) {
+  for (const auto& recount : recounts_) recount(counts);
+  writeShown(counts, filters, language);
 }
 
 void FleetListBody::onPulled() {

@@ -102,6 +102,12 @@ class FleetListBody : public Gtk::Box {
     bool hasBases = false;
     bool positionsLive = true;
     bool operator==(const HeadLook&) const = default;
+    // The same tiles and chips, in the same colours, whatever their numbers.
+    bool sameShapeAs(const HeadLook& other) const {
+      return counts.kindHeld == other.counts.kindHeld && (counts.expired > 0) == (other.counts.expired > 0) &&
+             filters == other.filters && query == other.query && context == other.context &&
+             hasBases == other.hasBases && positionsLive == other.positionsLive;
+    }
   };
   struct MadeCard {
     std::string id;
@@ -127,6 +133,10 @@ class FleetListBody : public Gtk::Box {
 
   void build();
   void showList();
+  // The numbers of the head as it stands, and its results line.
+  void recount(const FleetChipCounts& counts, const FleetFilters& filters, const std::string& language);
+  void writeShown(const FleetChipCounts& counts, const FleetFilters& filters, const std::string& language);
+  bool filtering(const FleetFilters& filters) const;
   void buildHead(const FleetChipCounts& counts, const FleetFilters& filters, const std::string& language,
                  bool papersKnown, bool hasBases, bool positionsLive);
   CardLook lookOf(const FleetRow& row, const Glib::DateTime& now) const;
@@ -172,6 +182,8 @@ class FleetListBody : public Gtk::Box {
   ShownFor shownFor_;
   std::optional<HeadKey> head_;
   std::optional<HeadLook> headLook_;
+  // One for each tile and chip of the head: writes its number from the counts.
+  std::vector<std::function<void(const FleetChipCounts&)>> recounts_;
   // Pointers into visibleOf_'s rows, kept alive with them.
   std::vector<const FleetRow*> visible_;
   std::shared_ptr<const FleetRowSet> visibleOf_;

@@ -26,16 +26,14 @@ void installTileStyles() {
   (void)installed;
 }
 
+// An unknown count reads as a dash, never as 0.
+std::string countTextOf(std::optional<int> count) { return count ? std::to_string(*count) : "–"; }
+
 }  // namespace
 
 FleetSummaryTile::FleetSummaryTile(const std::string& key, char32_t glyph, std::optional<int> count,
                                    const Glib::ustring& label, FleetTone tone, bool selected)
-    : count_(count),
-      tone_(tone),
-      selected_(selected),
-      icon_(glyph),
-      countText_(count ? std::to_string(*count) : "–"),
-      label_(label) {
+    : count_(count), tone_(tone), selected_(selected), icon_(glyph), countText_(countTextOf(count)), label_(label) {
   installTileStyles();
   set_name(key);
   set_relief(Gtk::RELIEF_NONE);
@@ -53,6 +51,12 @@ FleetSummaryTile::FleetSummaryTile(const std::string& key, char32_t glyph, std::
   add(content_);
   show_all_children();
   paint(false);
+}
+
+void FleetSummaryTile::setCount(std::optional<int> count) {
+  if (count == count_) return;
+  count_ = count;
+  countText_.set_text(countTextOf(count));
 }
 
 void FleetSummaryTile::on_style_updated() {

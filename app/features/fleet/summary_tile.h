@@ -21,6 +21,7 @@ class FleetSummaryTile : public Gtk::Button {
 
   // The count, -1 when it is not known.
   int count() const { return count_.value_or(-1); }
+  void setCount(std::optional<int> count);
   Glib::ustring countText() const { return countText_.get_text(); }
   Glib::ustring label() const { return label_.get_text(); }
   FleetTone tone() const { return tone_; }

@@ -381,10 +381,20 @@ TEST(FleetListScreenView, NewPositionsReachTheCards) {
   // Unknown while the positions load, offline once they hold no entry for it.
   ASSERT_TRUE(rig.waitFor([&] { return gpsOfTipper() == "Offline"; })) << gpsOfTipper();
   // The tipper reports, as the next position reload gives it.
+  auto* tile = rig.findAs<app::FleetSummaryTile>("fleet-sum-connected");
+  auto* chip = rig.findAs<app::FleetCountChip>("fleet-chip-gps-connected");
+  ASSERT_TRUE(tile && chip);
   rig.locations["d1"] = positionAt(36.0, 3.0);
   rig.container().invalidate(app::fleetLocationsProvider(std::optional<std::string>("o1")));
   ASSERT_TRUE(rig.waitFor([&] { return gpsOfTipper() == "Connected"; })) << gpsOfTipper();
   EXPECT_EQ(countOn(rig, "fleet-sum-connected"), 2);
+  // Only numbers changed: the same tile and chip show them.
+  EXPECT_EQ(rig.findAs<app::FleetSummaryTile>("fleet-sum-connected"), tile);
+  EXPECT_EQ(rig.findAs<app::FleetCountChip>("fleet-chip-gps-connected"), chip);
+  EXPECT_EQ(tile->countText(), "2");
+  EXPECT_EQ(chip->countText(), "2");
+  EXPECT_EQ(countOn(rig, "fleet-chip-gps-offline"), 1) << "the stale Toupie 2 alone";
+  EXPECT_EQ(rig.findAs<app::FleetCountChip>("fleet-chip-gps-offline")->countText(), "1");
 }
 
 // Opened by going straight to it, as a notification or the pending route after sign-in
