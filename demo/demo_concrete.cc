@@ -575,6 +575,7 @@ Json deliveryNoteOf(const ConcreteDay& d, const Json& trip) {
                {"deliveryNoteNumber", trip.value("deliveryNoteNumber", "")},
                {"volumeM3", trip.value("plannedVolumeM3", 0.0)},
                {"cumulatedM3", cumulated},
+               {"orderedM3", order.value("requestedVolumeM3", 0.0)},
                {"rotation", {{"index", trip.value("tripNumber", 1)}, {"total", total}}},
                {"mixId", trip.value("mixId", "")},
                {"driverId", trip.value("driverId", "")},

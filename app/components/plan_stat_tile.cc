@@ -88,7 +88,7 @@ void PlanAggregateStrip::setAggregates(PlanAggregates aggregates) {
 void PlanAggregateStrip::build() {
   const std::string language = ref_.watch(localeProvider);
   for (std::size_t i = 0; i < tiles_.size(); ++i)
-    tiles_[i]->set(tr(kTiles[i].key, language), planVolume(aggregates_.*kTiles[i].volume), kTiles[i].color);
+    tiles_[i]->set(tr(kTiles[i].key, language), planVolume(aggregates_.*kTiles[i].volume, language), kTiles[i].color);
 }
 
 }  // namespace app

@@ -73,7 +73,7 @@ struct UnitKey {
 };
 
 // Units as stores and records spell them, and their dictionary keys.
-constexpr std::array<UnitKey, 17> kUnitKeys{{{"pcs", "unitPieces"},
+constexpr std::array<UnitKey, 21> kUnitKeys{{{"pcs", "unitPieces"},
                                              {"pc", "unitPieces"},
                                              {"pce", "unitPieces"},
                                              {"kg", "unitKilograms"},
@@ -83,11 +83,15 @@ constexpr std::array<UnitKey, 17> kUnitKeys{{{"pcs", "unitPieces"},
                                              {"l", "unitLitres"},
                                              {"L", "unitLitres"},
                                              {"m", "unitMetres"},
+                                             {"mm", "unitMillimetres"},
                                              {"km", "unitKilometres"},
                                              {"km/h", "unitKilometresPerHour"},
                                              {"min", "unitMinutes"},
+                                             {"s", "unitSeconds"},
                                              {"h", "unitHours"},
                                              {"max", "unitMaximum"},
+                                             {"MPa", "unitMegapascals"},
+                                             {"kN", "unitKilonewtons"},
                                              {"DA", "unitDinars"},
                                              {"DZD", "unitDinars"}}};
 

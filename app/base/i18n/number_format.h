@@ -41,7 +41,7 @@ std::string formatAmount(double value, std::string_view language, std::string_vi
 std::string formatQuantity(double value, std::string_view unit, std::string_view language, int maxDecimals = 3);
 
 // The label of a unit in `language`: "pcs", "pc", "kg", "t", "m3"/"m³", "l"/"L", "m",
-// "km", "km/h", "min", "h" and "max" have their own; any other unit is returned trimmed.
+// "mm", "km", "km/h", "min", "s", "h", "max", "MPa" and "kN" have their own; any other unit is returned trimmed.
 std::string unitLabel(std::string_view unit, std::string_view language);
 
 // A distance in kilometres: below 1 km in whole metres ("850 m"), else with one decimal

@@ -2,6 +2,7 @@
 
 #include <text/filled_text.h>
 
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
@@ -10,8 +11,6 @@
 namespace app {
 
 namespace {
-
-std::string volumeText(double volume) { return shortDecimal(volume) + " m³"; }
 
 std::string withTime(std::string_view key, const Glib::DateTime& at, std::string_view zone, std::string_view language) {
   return fw::filled(tr(key, language), "{time}", clockText(at, zone));
@@ -34,10 +33,10 @@ std::string clientDay(const Glib::DateTime& instant, std::string_view zone) {
   return padTwo(local.get_day_of_month()) + "/" + padTwo(local.get_month()) + "/" + std::to_string(local.get_year());
 }
 
-std::string clientM3(double volume) { return isolateLeftToRight(volumeText(volume)); }
+std::string clientM3(double volume, std::string_view language) { return formatQuantity(volume, "m³", language, 1); }
 
-std::string clientM3Pair(double delivered, double requested) {
-  return isolateLeftToRight(volumeText(delivered) + " / " + volumeText(requested));
+std::string clientM3Pair(double delivered, double requested, std::string_view language) {
+  return clientM3(delivered, language) + " / " + clientM3(requested, language);
 }
 
 std::string clientCancelReasonText(const ClientOrder& order, std::string_view language) {

@@ -18,10 +18,10 @@ namespace app {
 std::string clientJoined(const std::vector<std::string>& parts);
 // "dd/MM/yyyy" of the instant in `zone` (05/03/2025).
 std::string clientDay(const Glib::DateTime& instant, std::string_view zone);
-// The volume with no decimals when whole, else one, then " m³", isolated.
-std::string clientM3(double volume);
-// "delivered m³ / requested m³", isolated.
-std::string clientM3Pair(double delivered, double requested);
+// The volume with at most one decimal and its unit, in `language`.
+std::string clientM3(double volume, std::string_view language);
+// "delivered m³ / requested m³" in `language`.
+std::string clientM3Pair(double delivered, double requested, std::string_view language);
 // The text of `prefix` + `status` when the dictionary holds that key; none otherwise.
 std::optional<std::string> clientStatusText(std::string_view prefix, std::string_view status,
                                             std::string_view language);

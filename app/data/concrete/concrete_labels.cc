@@ -1,10 +1,9 @@
 #include "data/concrete/concrete_labels.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
 #include "data/orgs/org_providers.h"
@@ -13,8 +12,6 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kIsolateStart = "\u2066";
-constexpr std::string_view kIsolateEnd = "\u2069";
 constexpr std::uint32_t kGrey = 0xFF94A3B8;
 constexpr std::string_view kDefaultZone = "Africa/Algiers";
 
@@ -47,13 +44,6 @@ const StatusStyle* styleOf(const StatusStyle (&table)[N], std::string_view statu
   for (const StatusStyle& style : table)
     if (style.status == status) return &style;
   return nullptr;
-}
-
-std::string isolated(std::string_view text) {
-  std::string out(kIsolateStart);
-  out += text;
-  out += kIsolateEnd;
-  return out;
 }
 
 std::string namePart(const std::string& name, const std::optional<std::string>& plate) {
@@ -132,26 +122,12 @@ std::string formatPlanDate(std::string_view value) {
   return out;
 }
 
-std::string planVolumeText(double m3) {
-  const long long cents = std::llround(m3 * 100.0);
-  const long long magnitude = std::llabs(cents);
-  std::string out = cents < 0 ? "-" : "";
-  out += std::to_string(magnitude / 100);
-  const long long fraction = magnitude % 100;
-  if (fraction != 0) {
-    out += ".";
-    out += static_cast<char>('0' + fraction / 10);
-    if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
-  }
-  return out + " m\u00B3";
-}
+std::string planVolume(double m3, std::string_view language) { return formatQuantity(m3, "m³", language, 2); }
 
-std::string planVolume(double m3) { return isolated(planVolumeText(m3)); }
-
-std::string planVolumePair(double plannedM3, const std::optional<double>& deliveredM3) {
-  std::string text = planVolumeText(plannedM3);
-  if (deliveredM3) text += " → " + planVolumeText(*deliveredM3);
-  return isolated(text);
+std::string planVolumePair(double plannedM3, const std::optional<double>& deliveredM3, std::string_view language) {
+  std::string text = planVolume(plannedM3, language);
+  if (deliveredM3) text += (language == "ar" ? " ← " : " → ") + planVolume(*deliveredM3, language);
+  return text;
 }
 
 std::string truckOptionLabel(fw::Ref& ref, const TruckOption& truck) {
@@ -160,7 +136,7 @@ std::string truckOptionLabel(fw::Ref& ref, const TruckOption& truck) {
 
 std::string truckOptionLabelIn(const TruckOption& truck, std::string_view language) {
   std::string label = namePart(truck.name, truck.plate);
-  if (truck.capacityM3) label += " — " + planVolume(*truck.capacityM3);
+  if (truck.capacityM3) label += " — " + planVolume(*truck.capacityM3, language);
   label += " (" + availabilityWord(truck.availability, language);
   if (truck.tripsToday >= 1) label += " · " + tr("planTripsToday", language) + " " + std::to_string(truck.tripsToday);
   return label + ")";
@@ -172,7 +148,7 @@ std::string fleetPumpLabel(fw::Ref& ref, const FleetPumpOption& pump) {
 
 std::string fleetPumpLabelIn(const FleetPumpOption& pump, std::string_view language) {
   std::string label = namePart(pump.name, pump.plate);
-  if (pump.boomMeters) label += " — " + isolated(std::to_string(*pump.boomMeters) + " m");
+  if (pump.boomMeters) label += " — " + formatQuantity(*pump.boomMeters, "m", language);
   label += " (" + availabilityWord(pump.availability, language);
   if (pump.busyWith) {
     label += " · ";

@@ -35,13 +35,11 @@ std::string formatPlanTimeIn(const std::optional<std::string>& value, std::strin
 std::string formatPlanDate(std::string_view value);
 
 // A volume with at most two decimals (halves away from zero), in its shortest form, and
-// " m³": 8 m³, 7.5 m³, 7.26 m³.
-std::string planVolumeText(double m3);
-// The same between the left-to-right isolate marks.
-std::string planVolume(double m3);
-// A trip's planned volume, then " → " and the delivered one when known, between the
-// isolate marks.
-std::string planVolumePair(double plannedM3, const std::optional<double>& deliveredM3);
+// its unit in `language`: 8 m³, 7,5 m³, 7,26 m³ in French.
+std::string planVolume(double m3, std::string_view language);
+// A trip's planned volume, then an arrow and the delivered one when known; the arrow
+// points from the first to the second in the language's direction of reading.
+std::string planVolumePair(double plannedM3, const std::optional<double>& deliveredM3, std::string_view language);
 
 // "Mixer 3 · AB-12 — 8 m³ (free · open runs 2)"; without a capacity the volume part is
 // left out, without runs today the runs part.

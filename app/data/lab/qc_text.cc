@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/i18n/number_format.h"
 #include "base/time/org_time.h"
 #include "data/production/production_format.h"
 
@@ -80,6 +81,16 @@ std::string qcNum(std::optional<double> value, int digits) {
     return std::string(text, written.ptr);
   }
   return roundedDecimal(*value, digits < 0 ? 0 : digits);
+}
+
+std::string qcNumIn(std::optional<double> value, std::string_view language, int digits) {
+  if (!value || !std::isfinite(*value)) return "—";
+  return formatDecimal(*value, digits, language);
+}
+
+std::string qcMeasure(std::optional<double> value, std::string_view unit, std::string_view language, int digits) {
+  if (!value || !std::isfinite(*value)) return "—";
+  return formatQuantity(*value, unit, language, digits);
 }
 
 std::optional<double> qcParse(std::string_view text) { return fw::typedDecimal(text); }

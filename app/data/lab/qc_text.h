@@ -33,6 +33,13 @@ std::uint32_t qcConformityColor(std::string_view conformity);
 // 7.456 with 2 -> "7.46"), with a point.
 std::string qcNum(std::optional<double> value, int digits = 1);
 
+// What the lab shows of a number: "—" for none (or what is not a number), else the value
+// with at most `digits` decimals in `language` (a decimal comma in French, isolated in
+// Arabic); qcNum stays the form typed into fields.
+std::string qcNumIn(std::optional<double> value, std::string_view language, int digits = 1);
+// The same with its unit after it, in `language` ("7,5 m³", "31.2 ميغاباسكال").
+std::string qcMeasure(std::optional<double> value, std::string_view unit, std::string_view language, int digits = 1);
+
 // A decimal number typed by a user: the whole trimmed text, "," read as "."; none for
 // an empty text or anything that is not a number ("abc", "12abc", "1.2.3").
 std::optional<double> qcParse(std::string_view text);

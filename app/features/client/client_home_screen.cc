@@ -178,7 +178,7 @@ void ClientHomeScreen::buildOrders(const std::string& zone) {
       cardKeys.push_back(order.id + "|" + order.status + order.requestNumber + order.mixName.value_or("") + "|" +
                          order.pumpName.value_or("") + "|" +
                          (order.deliveryDate ? clientDay(*order.deliveryDate, zone) : "") +
-                         clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3) +
+                         clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3, language_) +
                          std::to_string(order.tripsDelivered) + "/" + std::to_string(order.tripsTotal) +
                          (order.eta ? order.eta->state + clientEtaLine(*order.eta, zone, language_) : "") +
                          (order.site ? order.site->name + (order.site->point() ? "p" : "") : ""));
@@ -262,7 +262,7 @@ Gtk::Widget* ClientHomeScreen::orderCardBody(const ClientOrder& order, const std
   bar->set_fraction(order.progress());
   applyFixedStyle(*bar, "progress, trough { min-height: 6px; border-radius: 3px; }");
   card->pack_start(*bar, Gtk::PACK_SHRINK);
-  card->pack_start(*makeClientLine(clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3) + " · " +
+  card->pack_start(*makeClientLine(clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3, language_) + " · " +
                                        std::to_string(order.tripsDelivered) + "/" + std::to_string(order.tripsTotal) +
                                        " " + tr("clientTrips", language_),
                                    "client-order-volumes"),

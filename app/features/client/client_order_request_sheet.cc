@@ -26,6 +26,7 @@
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/tall_sheet.h"
+#include "data/client/client_display.h"
 #include "data/client/client_providers.h"
 #include "data/client/client_request_rules.h"
 #include "features/client/client_eta_view.h"
@@ -302,7 +303,7 @@ void ClientOrderRequestSheet::buildSites() {
 void ClientOrderRequestSheet::refresh() {
   timeButton_.setLabel(time_ ? fw::ui::TimePicker::text(*time_) : tr("clientRequestAnyTime", language_));
   timeClear_.set_visible(time_.has_value());
-  volumeText_.set_text(isolateLeftToRight(clientNum(volume_) + " m³"));
+  volumeText_.set_text(clientM3(volume_, language_));
   less_.set_sensitive(volume_ > kMinVolume);
   more_.set_sensitive(volume_ < kMaxVolume);
   send_.setBusy(busy_);

@@ -153,8 +153,9 @@ Gtk::Widget* ClientOrderScreen::body(const ClientOrder& order, const std::string
   bar->set_fraction(order.progress());
   applyFixedStyle(*bar, "progress, trough { min-height: 8px; border-radius: 4px; }");
   column->pack_start(*bar, Gtk::PACK_SHRINK);
-  column->pack_start(*makeClientLine(clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3), "client-order-m3"),
-                     Gtk::PACK_SHRINK);
+  column->pack_start(
+      *makeClientLine(clientM3Pair(order.deliveredVolumeM3, order.requestedVolumeM3, language_), "client-order-m3"),
+      Gtk::PACK_SHRINK);
   if (order.site && !order.site->point()) {
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     card->set_name("client-order-pin-prompt");
@@ -216,7 +217,7 @@ Gtk::Widget* ClientOrderScreen::tripTile(const ClientTrip& trip, const std::stri
                   "label { background-color: #F79527; color: #FFFFFF; border-radius: 14px; "
                   "font-weight: bold; }");
   head->pack_start(*number, Gtk::PACK_SHRINK);
-  const std::string volume = clientM3(trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3));
+  const std::string volume = clientM3(trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3), language_);
   head->pack_start(
       *makeClientLine(clientJoined({volume, trip.plate.value_or(trip.vehicleName.value_or(""))}), key + "-line"),
       Gtk::PACK_EXPAND_WIDGET);

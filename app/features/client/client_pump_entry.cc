@@ -8,6 +8,7 @@
 #include <ui/release_child.h>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
@@ -26,10 +27,11 @@ constexpr const char* kLogPrefix = "client pumps: ";
 
 }  // namespace
 
-std::string ClientPumpEntry::titleOf(const ClientPumpBooking& booking, const std::string& zone) {
+std::string ClientPumpEntry::titleOf(const ClientPumpBooking& booking, const std::string& zone,
+                                     const std::string& language) {
   std::string title = booking.date;
   if (booking.start) title += " · " + clockText(*booking.start, zone);
-  if (booking.hours) title += " · " + isolateLeftToRight(clientNum(*booking.hours) + " h");
+  if (booking.hours) title += " · " + formatQuantity(*booking.hours, "h", language, 1);
   return title;
 }
 
@@ -64,7 +66,7 @@ void ClientPumpEntry::build() {
   const std::vector<ClientPumpBooking> bookings =
       ref_.watch(clientPumpBookingsProvider).valueOrNull().value_or(std::vector<ClientPumpBooking>{});
   std::string key = language_ + zone_;
-  for (const ClientPumpBooking& b : bookings) key += "|" + b.id + b.status + titleOf(b, zone_);
+  for (const ClientPumpBooking& b : bookings) key += "|" + b.id + b.status + titleOf(b, zone_, language_);
   if (key == shownKey_) return;
   shownKey_ = key;
   fw::ui::releaseChildren(cards_);
@@ -84,7 +86,7 @@ Gtk::Widget* ClientPumpEntry::card(const ClientPumpBooking& booking) {
   applyFixedStyle(*icon, "* { color: #F59E0B; }");
   card->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  auto* title = Gtk::make_managed<Gtk::Label>(titleOf(booking, zone_));
+  auto* title = Gtk::make_managed<Gtk::Label>(titleOf(booking, zone_, language_));
   title->set_name(key + "-title");
   title->set_xalign(0);
   applyFixedStyle(*title, "label { font-weight: bold; }");

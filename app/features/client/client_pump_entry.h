@@ -23,8 +23,9 @@ class ClientPumpEntry : public Gtk::Box {
   ClientPumpEntry(fw::ProviderContainer& container, std::string timeZone);
 
   void setTimeZone(std::string timeZone);
-  // The title of a booking's card: its date, its start on the zone's clock and its hours.
-  static std::string titleOf(const ClientPumpBooking& booking, const std::string& zone);
+  // The title of a booking's card: its date, its start on the zone's clock and its hours
+  // in `language`.
+  static std::string titleOf(const ClientPumpBooking& booking, const std::string& zone, const std::string& language);
 
  private:
   void build();

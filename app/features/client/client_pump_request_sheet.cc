@@ -15,6 +15,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
@@ -179,7 +180,7 @@ void ClientPumpRequestSheet::build() {
 
 void ClientPumpRequestSheet::refresh() {
   time_.setLabel(tr("pumpStartTime", language_) + "  " + fw::ui::TimePicker::text(start_));
-  hoursText_.set_text(isolateLeftToRight(clientNum(hours_) + " h"));
+  hoursText_.set_text(formatQuantity(hours_, "h", language_, 1));
   less_.set_sensitive(hours_ > kMinHours);
   more_.set_sensitive(hours_ < kMaxHours);
   send_.setBusy(busy_);

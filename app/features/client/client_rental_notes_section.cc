@@ -12,6 +12,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
@@ -29,8 +30,6 @@ namespace app {
 namespace {
 
 constexpr const char* kLogPrefix = "client rental note: ";
-
-std::string money(double amount) { return isolateLeftToRight(bonMoney(amount) + " DA"); }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void ClientRentalNotesSection::build() {
   auto* title = Gtk::make_managed<Gtk::Label>(tr("bonTitle", language_));
   title->set_xalign(0);
   applyFixedStyle(*title, "label { font-weight: bold; font-size: 12pt; }");
-  auto* total = Gtk::make_managed<Gtk::Label>(money(notes->amountTtc));
+  auto* total = Gtk::make_managed<Gtk::Label>(formatAmount(notes->amountTtc, language_));
   total->set_name("client-bons-total");
   applyFixedStyle(*total, "label { font-weight: bold; }");
   head->pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
@@ -91,12 +90,11 @@ Gtk::Widget* ClientRentalNotesSection::card(const RentalNote& note) {
   titleLabel->set_name("client-bon-" + note.id + "-title");
   titleLabel->set_xalign(0);
   applyFixedStyle(*titleLabel, "label { font-weight: bold; }");
-  const std::string quantity =
-      note.basis == "volume"
-          ? isolateLeftToRight(clientNum(note.volumeM3.value_or(0)) + " m³")
-          : isolateLeftToRight(std::to_string(note.days.value_or(0)) + " " + tr("bonDays", language_));
-  auto* subtitle =
-      Gtk::make_managed<Gtk::Label>(clientJoined({note.vehicleName.value_or(""), quantity, money(note.amountTtc)}));
+  const std::string quantity = note.basis == "volume"
+                                   ? formatQuantity(note.volumeM3.value_or(0), "m³", language_, 1)
+                                   : formatNumber(note.days.value_or(0), language_) + " " + tr("bonDays", language_);
+  auto* subtitle = Gtk::make_managed<Gtk::Label>(
+      clientJoined({note.vehicleName.value_or(""), quantity, formatAmount(note.amountTtc, language_)}));
   subtitle->set_name("client-bon-" + note.id + "-subtitle");
   subtitle->set_xalign(0);
   applyFixedStyle(*subtitle, "label { color: #94A3B8; }");

@@ -2,7 +2,6 @@
 
 #include <async/spawn.h>
 #include <glib.h>
-#include <json/json_numbers.h>
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <state/widget_ref.h>
@@ -12,19 +11,19 @@
 #include <ui/window_host.h>
 
 #include <any>
-#include <cstdio>
 #include <exception>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
+#include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/show_ops_sheet.h"
 #include "components/trip_media_picker.h"
-#include "features/concrete_trips/trip_media_upload.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/device/capture_meta.h"
+#include "features/concrete_trips/trip_media_upload.h"
 
 namespace app {
 
@@ -59,7 +58,7 @@ fw::Task<std::optional<CancelDelivered>> cancelOf(fw::Task<std::any> showing) {
 
 }  // namespace
 
-std::string cancelDeliveredTruckLine(const ConcreteTrip& trip) {
+std::string cancelDeliveredTruckLine(const ConcreteTrip& trip, std::string_view language) {
   std::string truck = "—";
   if (trip.vehicle) {
     if (trip.vehicle->plate && !trip.vehicle->plate->empty())
@@ -68,11 +67,7 @@ std::string cancelDeliveredTruckLine(const ConcreteTrip& trip) {
       truck = trip.vehicle->name;
   }
   const double volume = trip.deliveredVolumeM3.value_or(trip.plannedVolumeM3);
-  const std::int64_t tenths = fw::json::roundHalfAway(volume * 10).value_or(0);
-  char text[48];
-  std::snprintf(text, sizeof text, "%s%lld.%lld", tenths < 0 ? "-" : "",
-                static_cast<long long>(std::llabs(tenths) / 10), static_cast<long long>(std::llabs(tenths) % 10));
-  return truck + " · \u2066" + text + " m³\u2069";
+  return truck + " · " + formatQuantity(volume, "m³", language, 1);
 }
 
 CancelDeliveredSheet::CancelDeliveredSheet(fw::ProviderContainer& container, ConcreteTrip trip)
@@ -89,7 +84,7 @@ CancelDeliveredSheet::CancelDeliveredSheet(fw::ProviderContainer& container, Con
   set_name(kKey);
   line_.set_name("cancel-delivered-line");
   line_.set_xalign(0.0f);
-  line_.set_text(cancelDeliveredTruckLine(trip_));
+  line_.set_text(cancelDeliveredTruckLine(trip_, container_.read(localeProvider)));
   applyFixedStyle(line_, "* { color: rgba(255, 255, 255, 0.7); }");
   addChild(line_);
   hint_.set_name("cancel-delivered-hint");

@@ -15,15 +15,15 @@
 
 #include "components/fleet_form_input.h"
 #include "components/ops_sheet.h"
-#include "features/concrete_trips/order_screen_hooks.h"
 #include "data/concrete/domain/concrete_plan.h"
+#include "features/concrete_trips/order_screen_hooks.h"
 
 namespace app {
 
 // The truck and volume line of a delivered load: the truck's plate, else its name, else
-// "—"; " · "; the delivered volume when known, else the planned one, with exactly one
-// decimal (halves away from zero) and " m³", between the left-to-right isolate marks.
-std::string cancelDeliveredTruckLine(const ConcreteTrip& trip);
+// "—"; " · "; the delivered volume when known, else the planned one, with at most one
+// decimal (halves away from zero) and its unit, in `language`.
+std::string cancelDeliveredTruckLine(const ConcreteTrip& trip, std::string_view language);
 
 // Cancelling a delivered load: a reason of at least 10 characters and at least one proof
 // photo, each uploaded to the trip the moment it is picked. Submitting closes the sheet

@@ -152,9 +152,9 @@ void DeliveryCard::build() {
   pack_start(historyLabel("delivery-vehicle", vehicleText(trip_), "* { font-size: 16px; font-weight: 800; }"),
              Gtk::PACK_SHRINK);
   const std::string driver = trip_.driver && !trip_.driver->name.empty() ? trip_.driver->name : "—";
-  pack_start(
-      historyLabel("delivery-driver", driver + " · " + planVolumePair(trip_.plannedVolumeM3, trip_.deliveredVolumeM3)),
-      Gtk::PACK_SHRINK);
+  pack_start(historyLabel("delivery-driver",
+                          driver + " · " + planVolumePair(trip_.plannedVolumeM3, trip_.deliveredVolumeM3, language)),
+             Gtk::PACK_SHRINK);
   pack_start(historyLabel("delivery-time", formatPlanTime(ref_, trip_.scheduledAt)), Gtk::PACK_SHRINK);
   if (trip_.mix && !trip_.mix->name.empty())
     pack_start(historyLabel("delivery-mix", present(trip_.mix->code) ? *trip_.mix->code : trip_.mix->name),

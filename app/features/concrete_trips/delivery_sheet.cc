@@ -232,7 +232,7 @@ void DeliverySheet::buildTrucks(const std::string& language, const std::optional
     trucksSlot_.pack_start(truckPicker_, Gtk::PACK_SHRINK);
     for (const TruckOption& truck : trucks_) {
       if (truck.id != truckId_) continue;
-      std::string line = tr("planVolumeToday", language) + " " + planVolume(truck.volumeToday) + " · " +
+      std::string line = tr("planVolumeToday", language) + " " + planVolume(truck.volumeToday, language) + " · " +
                          tr("planTripsToday", language) + " " + std::to_string(truck.tripsToday);
       if (truck.busyWithTripNumber)
         line += " · " + tr("planBookedBy", language) + " #" + std::to_string(*truck.busyWithTripNumber);

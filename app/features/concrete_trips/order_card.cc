@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <array>
 
-#include "components/call_button.h"
-#include "components/ops_chip.h"
-#include "data/concrete/concrete_labels.h"
-#include "components/history_widgets.h"
-#include "features/concrete_trips/order_screen.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_date_time.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
+#include "components/call_button.h"
+#include "components/history_widgets.h"
+#include "components/ops_chip.h"
+#include "data/concrete/concrete_labels.h"
 #include "data/orgs/org_providers.h"
+#include "features/concrete_trips/order_screen.h"
 
 // The order card of the order screen and the rules it shows by.
 namespace app {
@@ -77,9 +77,10 @@ Gtk::Widget& ConcreteOrderScreen::orderCard(const ConcreteOrder& order, const st
                         Gtk::PACK_SHRINK);
   card.pack_start(customer, Gtk::PACK_SHRINK);
 
-  card.pack_start(historyLabel("order-summary", order.mixLabel() + " · " + planVolume(order.requestedVolumeM3) + " · " +
-                                                    formatPlanDate(order.deliveryDate)),
-                  Gtk::PACK_SHRINK);
+  card.pack_start(
+      historyLabel("order-summary", order.mixLabel() + " · " + planVolume(order.requestedVolumeM3, language) + " · " +
+                                        formatPlanDate(order.deliveryDate)),
+      Gtk::PACK_SHRINK);
   if (order.requesterName && !order.requesterName->empty())
     card.pack_start(historyLabel("order-requester", tr("planRequestedBy", language) + ": " + *order.requesterName,
                                  "* { font-size: 12px; color: rgba(255, 255, 255, 0.62); }"),

@@ -7,11 +7,11 @@
 #include <cctype>
 #include <regex>
 
-#include "data/concrete/concrete_labels.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/i18n/translations.h"
 #include "base/time/rtl_text.h"
+#include "data/concrete/concrete_labels.h"
 #include "data/orgs/org_providers.h"
 
 namespace app {
@@ -68,7 +68,8 @@ std::string planValueTextIn(std::string_view field, const std::optional<fw::Json
   if (!value || value->is_null() || (value->is_string() && value->get_ref<const std::string&>().empty()))
     return std::string(kNone);
   if (value->is_boolean()) return tr(value->get<bool>() ? "planYes" : "planNo", language);
-  if (value->is_number()) return mentionsVolume(field) ? planVolume(value->get<double>()) : fw::textOf(*value);
+  if (value->is_number())
+    return mentionsVolume(field) ? planVolume(value->get<double>(), language) : fw::textOf(*value);
   const std::string text = fw::textOf(*value);
   if (field == "status") return tr(orderStatuses ? orderStatusKey(text) : tripStatusKey(text), language);
   if (isIsoDateTime(text)) return formatPlanTimeIn(text, zone, language);

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
-#include "components/fixed_style.h"
-#include "components/ops_chip.h"
-#include "data/concrete/concrete_labels.h"
-#include "components/history_widgets.h"
-#include "features/concrete_trips/plan_screen.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "components/fixed_style.h"
+#include "components/history_widgets.h"
+#include "components/ops_chip.h"
 #include "components/pending_badge.h"
+#include "data/concrete/concrete_labels.h"
+#include "features/concrete_trips/plan_screen.h"
 
 // The card of one order on the plan screen and the rules it shows by.
 namespace app {
@@ -30,14 +30,13 @@ double planProgress(const PlanAggregates& aggregates) {
   return std::clamp(aggregates.deliveredVolumeM3 / aggregates.requestedVolumeM3, 0.0, 1.0);
 }
 
-std::string planTripChipText(const ConcreteTrip& trip) {
+std::string planTripChipText(const ConcreteTrip& trip, std::string_view language) {
   std::string truck = "—";
   if (trip.vehicle && trip.vehicle->plate && !trip.vehicle->plate->empty())
     truck = *trip.vehicle->plate;
   else if (named(trip.vehicle))
     truck = trip.vehicle->name;
-  return "#" + std::to_string(trip.tripNumber) + " " + truck + " " +
-         isolateLeftToRight(planVolumeText(trip.plannedVolumeM3));
+  return "#" + std::to_string(trip.tripNumber) + " " + truck + " " + planVolume(trip.plannedVolumeM3, language);
 }
 
 PlanOrderCard::PlanOrderCard(fw::ProviderContainer& container, const ConcreteOrder& order,
@@ -70,7 +69,7 @@ PlanOrderCard::PlanOrderCard(fw::ProviderContainer& container, const ConcreteOrd
                                  "* { font-size: 12px; color: rgba(255, 255, 255, 0.62); }"),
                     Gtk::PACK_SHRINK);
 
-  std::string line = order.mixLabel() + " · " + planVolume(order.requestedVolumeM3);
+  std::string line = order.mixLabel() + " · " + planVolume(order.requestedVolumeM3, language);
   if (named(order.constructionSite)) line += " · " + order.constructionSite->name;
   if (order.pumpRequired)
     line +=
@@ -88,10 +87,10 @@ PlanOrderCard::PlanOrderCard(fw::ProviderContainer& container, const ConcreteOrd
 
   const PlanAggregates& a = order.aggregates;
   card.pack_start(historyLabel("plan-order-totals",
-                               tr("planDelivered", language) + " " + planVolume(a.deliveredVolumeM3) + " · " +
-                                   tr("planInProgress", language) + " " + planVolume(a.inProgressVolumeM3) + " · " +
-                                   tr("planPlanned", language) + " " + planVolume(a.plannedVolumeM3) + " · " +
-                                   tr("planDeliveries", language) + " " + std::to_string(a.tripCount),
+                               tr("planDelivered", language) + " " + planVolume(a.deliveredVolumeM3, language) + " · " +
+                                   tr("planInProgress", language) + " " + planVolume(a.inProgressVolumeM3, language) +
+                                   " · " + tr("planPlanned", language) + " " + planVolume(a.plannedVolumeM3, language) +
+                                   " · " + tr("planDeliveries", language) + " " + std::to_string(a.tripCount),
                                kDimCss),
                   Gtk::PACK_SHRINK);
 
@@ -105,7 +104,7 @@ PlanOrderCard::PlanOrderCard(fw::ProviderContainer& container, const ConcreteOrd
     flow.set_max_children_per_line(30);
     for (const ConcreteTrip& trip : trips) {
       const fw::ui::Color colour = fw::ui::Color::rgb(tripStatusColor(trip.status) & 0xFFFFFFu);
-      auto& tripChip = historyLabel("plan-trip-chip", planTripChipText(trip),
+      auto& tripChip = historyLabel("plan-trip-chip", planTripChipText(trip, language),
                                     "* { font-size: 12px; font-weight: 700; padding: 3px 8px; border-radius: 8px; "
                                     "color: " +
                                         colour.css() + "; background-color: " + colour.withAlpha(14).css() + "; }");

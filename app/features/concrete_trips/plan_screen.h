@@ -18,13 +18,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "components/view_slot.h"
 #include "components/alerts_bell_action.h"
+#include "components/fleet_availability_card.h"
 #include "components/plan_stat_tile.h"
+#include "components/view_slot.h"
 #include "data/concrete/domain/concrete_plan.h"
 #include "data/concrete/domain/plan_keys.h"
 #include "data/concrete/service/concrete_providers.h"
-#include "components/fleet_availability_card.h"
 
 namespace fw {
 class Router;
@@ -40,8 +40,8 @@ extern const fw::Provider<std::string> planPrintFontDirProvider;
 double planProgress(const PlanAggregates& aggregates);
 
 // A trip chip: "#", the trip number, the truck's plate (else its name, else "—") and the
-// planned volume between the isolate marks.
-std::string planTripChipText(const ConcreteTrip& trip);
+// planned volume in `language`.
+std::string planTripChipText(const ConcreteTrip& trip, std::string_view language);
 
 // One order of the plan day with its trips; a click opens the order's screen. Widget
 // names: plan-order-<id> (the card), plan-order-status, plan-order-number,

@@ -7,19 +7,19 @@
 #include <string>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
+#include "components/history_widgets.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
 #include "components/show_ops_sheet.h"
 #include "data/concrete/concrete_labels.h"
-#include "components/history_widgets.h"
+#include "data/concrete/service/concrete_providers.h"
 #include "features/concrete_trips/plan_audit_tile.h"
 #include "features/concrete_trips/plan_history_texts.h"
 #include "features/concrete_trips/trip_assignment_ledger.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "data/concrete/service/concrete_providers.h"
 
 namespace app {
 
@@ -41,7 +41,7 @@ Gtk::Widget& stepRow(fw::Ref& ref, const TripStatusStep& step) {
   row.pack_start(dot, Gtk::PACK_SHRINK);
   auto& text = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   std::string status = tripStatusLabel(ref, step.newStatus);
-  if (step.volumeM3) status += " · " + planVolume(*step.volumeM3);
+  if (step.volumeM3) status += " · " + planVolume(*step.volumeM3, ref.watch(localeProvider));
   text.pack_start(historyLabel("trip-step-status", status, kHistoryTitleCss), Gtk::PACK_SHRINK);
   text.pack_start(
       historyLabel("trip-step-meta", formatPlanTime(ref, step.changedAt) + " · " + step.changedByName.value_or("—"),

@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
+#include "base/time/bidi_isolate.h"
 #include "base/time/date_format.h"
 #include "base/time/iso_date_time.h"
 #include "base/time/rtl_text.h"
@@ -69,11 +71,13 @@ std::string noteCustomerText(const DeliveryNoteData& note) {
   return text;
 }
 
-std::string noteVolumeText(const DeliveryNoteData& note, const std::string& cumulated) {
+std::string noteVolumeText(const DeliveryNoteData& note, std::string_view language) {
+  std::string text = formatQuantity(note.volume(), "m³", language, 1) + " · " + tr("blCumulated", language) + " " +
+                     formatDecimal(note.cumulated(), 1, language) + " / " +
+                     formatQuantity(note.ordered(), "m³", language, 1);
   // A note that says nothing of its rotation (the portal's) shows none rather than "?/?".
-  return isolateLeftToRight(noteQuantityText(note.volume()) + " m³ · ") + cumulated + " " +
-         isolateLeftToRight(noteQuantityText(note.cumulated()) + " / " + noteQuantityText(note.ordered()) + " m³" +
-                            (note.knowsRotation() ? " · " + note.rotation() : std::string()));
+  if (note.knowsRotation()) text += " · " + isolatedIn(language, note.rotation());
+  return text;
 }
 
 namespace {
@@ -140,8 +144,7 @@ DeliveryNoteView::DeliveryNoteView(fw::ProviderContainer& container, const Deliv
   pack_start(row("customer", tr("blCustomer", language), noteCustomerText(note)), Gtk::PACK_SHRINK);
   pack_start(row("site", tr("blSite", language), note.site()), Gtk::PACK_SHRINK);
   pack_start(row("mix", tr("blMix", language), note.mix()), Gtk::PACK_SHRINK);
-  pack_start(row("volume", tr("blVolume", language), noteVolumeText(note, tr("blCumulated", language))),
-             Gtk::PACK_SHRINK);
+  pack_start(row("volume", tr("blVolume", language), noteVolumeText(note, language)), Gtk::PACK_SHRINK);
   const std::string truck = note.truck();
   pack_start(row("truck", tr("blTruck", language), truck.empty() ? "—" : truck), Gtk::PACK_SHRINK);
   if (!scope.client) pack_start(row("driver", tr("blDriver", language), note.driver()), Gtk::PACK_SHRINK);
@@ -156,9 +159,8 @@ DeliveryNoteView::DeliveryNoteView(fw::ProviderContainer& container, const Deliv
     auto& line = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     line.set_name("bl-weight");
     line.pack_start(textLabel("bl-weight-label", weight.label), Gtk::PACK_EXPAND_WIDGET);
-    auto& quantity =
-        textLabel("bl-weight-quantity", isolateLeftToRight(noteQuantityText(weight.quantity) + " " + weight.unit),
-                  "* { font-weight: 700; }");
+    auto& quantity = textLabel("bl-weight-quantity", formatQuantity(weight.quantity, weight.unit, language, 1),
+                               "* { font-weight: 700; }");
     quantity.set_xalign(1.0f);
     line.pack_end(quantity, Gtk::PACK_SHRINK);
     pack_start(line, Gtk::PACK_SHRINK);

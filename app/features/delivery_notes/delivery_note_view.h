@@ -20,10 +20,10 @@ std::string noteQuantityText(double value);
 // The customer's row: the name, and on a new line "NIF " and the tax id when there is one.
 std::string noteCustomerText(const DeliveryNoteData& note);
 
-// The volume row: the isolated volume and " m³ · ", the word for cumulated (`cumulated`),
-// then the isolated cumulated volume, " / ", the ordered volume, " m³" and, when the note
-// knows either part of it, " · " and the rotation.
-std::string noteVolumeText(const DeliveryNoteData& note, const std::string& cumulated);
+// The volume row in `language`: the volume and its unit, " · ", the word for cumulated,
+// the cumulated volume, " / ", the ordered volume and its unit and, when the note knows
+// either part of it, " · " and the rotation.
+std::string noteVolumeText(const DeliveryNoteData& note, std::string_view language);
 
 // The trip's media under the note: a thin progress bar while they load,
 // "mediaLoadFailed" when they fail, "mediaEmpty" when there are none, else the embedded

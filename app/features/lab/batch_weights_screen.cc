@@ -80,7 +80,7 @@ std::string fieldText(double quantity) { return qcNum(quantity, 2); }
 // The trip's status, recipe and volume line of the header.
 std::string headerLine(const BatchRecord& record, const std::string& language) {
   std::optional<std::string> volume;
-  if (record.volumeM3) volume = isolateLeftToRight(qcNum(record.volumeM3) + " m³");
+  if (record.volumeM3) volume = qcMeasure(record.volumeM3, "m³", language);
   std::optional<std::string> version;
   if (record.recipe.dosageVersion)
     version = qcFill("qcRecipeVersion", language, {{"n", std::to_string(*record.recipe.dosageVersion)}});
@@ -171,7 +171,7 @@ void BatchWeightsScreen::showPicker(const std::string& language) {
     title.set_name("qc-batch-trip-" + trip.id + "-title");
     texts.pack_start(title, Gtk::PACK_SHRINK);
     const std::optional<std::string> mix = trip.mixCode.empty() ? std::nullopt : std::optional(trip.mixCode);
-    auto& line = labText(dotJoined({mix, volumeText(trip.volumeM3), trip.vehicleName}), "font-size: 12px;");
+    auto& line = labText(dotJoined({mix, volumeText(trip.volumeM3, language), trip.vehicleName}), "font-size: 12px;");
     line.set_name("qc-batch-trip-" + trip.id + "-line");
     texts.pack_start(line, Gtk::PACK_SHRINK);
     texts.pack_start(*Gtk::make_managed<TripQualityChips>(trip, language), Gtk::PACK_SHRINK);
@@ -294,7 +294,7 @@ void BatchWeightsScreen::showRecord(const BatchRecord& record, bool mayEdit, con
     names.set_valign(Gtk::ALIGN_CENTER);
     names.pack_start(labText(weight.label, "font-weight: 800;"), Gtk::PACK_SHRINK);
     auto& theoretical =
-        labText(tr("qcTheoretical", language) + " " + isolateLeftToRight(qcNum(weight.quantity, 2) + " " + weight.unit),
+        labText(tr("qcTheoretical", language) + " " + qcMeasure(weight.quantity, weight.unit, language, 2),
                 "font-size: 12px; opacity: 0.85;");
     theoretical.set_name("qc-theoretical-" + weight.label);
     names.pack_start(theoretical, Gtk::PACK_SHRINK);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
@@ -61,7 +62,7 @@ DeliveryOutcomeSheet::DeliveryOutcomeSheet(fw::ProviderContainer& container, std
       language_(container.read(localeProvider)),
       key_(newUuidV4()),
       volume_("qc-returned-volume", tr("qcReturnedVolume", language_)),
-      unit_("m³"),
+      unit_(unitLabel("m³", language_)),
       reason_("qc-return-reason", tr("qcReturnReason", language_)),
       disposition_("qc-return-disposition", tr("qcDisposition", language_)),
       notes_(notesField(language_), language_),
@@ -79,7 +80,7 @@ DeliveryOutcomeSheet::DeliveryOutcomeSheet(fw::ProviderContainer& container, std
     chipOf_.emplace_back(value, &chip);
   }
   addChild(chips_);
-  const std::string bound = qcNum(tripVolumeM3_);
+  const std::string bound = qcNumIn(tripVolumeM3_, language_);
   volume_.set_name("qc-returned-volume");
   volume_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   unit_.set_valign(Gtk::ALIGN_END);

@@ -232,11 +232,11 @@ void LabHomeScreen::showRelease(const std::string& language) {
     std::optional<std::string> place =
         trip.siteName && !trip.siteName->empty() ? trip.siteName : std::optional(trip.customer);
     column.pack_start(
-        labCard(
-            "qc-trip-" + trip.id, nullptr, loadTitle(trip.deliveryNoteNumber, trip.tripNumber, language),
-            {{dotJoined({trip.mixCode, volumeText(trip.volumeM3), place, tr("clientTrip_" + trip.status, language)}),
-              ""}},
-            &title),
+        labCard("qc-trip-" + trip.id, nullptr, loadTitle(trip.deliveryNoteNumber, trip.tripNumber, language),
+                {{dotJoined({trip.mixCode, volumeText(trip.volumeM3, language), place,
+                             tr("clientTrip_" + trip.status, language)}),
+                  ""}},
+                &title),
         Gtk::PACK_SHRINK);
   }
   if (shown == 0) column.pack_start(labEmptyView(tr("qcNoTrips", language), std::nullopt), Gtk::PACK_SHRINK);

@@ -173,7 +173,7 @@ SampleCreateScreen::SampleCreateScreen(fw::ProviderContainer& container, fw::Rou
     c.row->pack_start(*c.plus, Gtk::PACK_SHRINK);
   }
   decimal(air_, "qc-air", "%");
-  decimal(density_, "qc-density", "kg/m³");
+  decimal(density_, "qc-density", labDensityUnit(language_));
   detailRow_.set_homogeneous(true);
   detailRow_.pack_start(air_, Gtk::PACK_EXPAND_WIDGET);
   detailRow_.pack_start(density_, Gtk::PACK_EXPAND_WIDGET);
@@ -242,7 +242,7 @@ void SampleCreateScreen::showTrips(const std::string& language) {
     list.pack_start(
         labCard("qc-trip-" + trip.id, &labGlyph(isChosen ? fw::ui::lucide::circleCheck : fw::ui::lucide::circle),
                 loadTitle(trip.deliveryNoteNumber, trip.tripNumber, language),
-                {{dotJoined({trip.mixCode, volumeText(trip.volumeM3), place, trip.vehicleName}), ""}},
+                {{dotJoined({trip.mixCode, volumeText(trip.volumeM3, language), place, trip.vehicleName}), ""}},
                 trip.held ? Gtk::make_managed<QcHeldBadge>(language) : nullptr, [this, id] { chooseTrip(id); }),
         Gtk::PACK_SHRINK);
   }
@@ -375,8 +375,8 @@ SampleResultDialog::SampleResultDialog(const SampleDetail& detail, const std::st
       first && !first->failures.empty() ? first->failures : detail.evaluation.freshFailures;
   int n = 0;
   for (const LabFailureField& failure : failures) {
-    auto& line = labText(tr(labFieldLabelKey(failure.field), language) + ": " + qcNum(failure.value) + " (" +
-                             qcNum(failure.min) + " – " + qcNum(failure.max) + ")",
+    auto& line = labText(tr(labFieldLabelKey(failure.field), language) + ": " + qcNumIn(failure.value, language) +
+                             " (" + qcNumIn(failure.min, language) + " – " + qcNumIn(failure.max, language) + ")",
                          "color: #DC2626;");
     line.set_name("qc-result-failure-" + std::to_string(n++));
     lines_.pack_start(line, Gtk::PACK_SHRINK);

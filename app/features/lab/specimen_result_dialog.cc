@@ -28,9 +28,9 @@ namespace {
 constexpr const char* kLogPrefix = "specimen result: ";
 
 std::string specimenLine(const Specimen& specimen, const std::string& language) {
-  std::string line = specimen.code && !specimen.code->empty() ? *specimen.code
-                                                              : tr(labSpecimenKindKey(specimen.kind), language);
-  if (specimen.sizeMm) line += " " + isolateLeftToRight(std::to_string(*specimen.sizeMm) + " mm");
+  std::string line =
+      specimen.code && !specimen.code->empty() ? *specimen.code : tr(labSpecimenKindKey(specimen.kind), language);
+  if (specimen.sizeMm) line += " " + qcMeasure(*specimen.sizeMm, "mm", language, 0);
   return line + " · " + labTestAgeText(specimen.testAgeDays, language);
 }
 
@@ -135,8 +135,9 @@ fw::Task<void> SpecimenResultDialog::send(SpecimenResultDialog* self, fw::Lifeti
   std::exception_ptr failure;
   std::optional<SpecimenResult> result;
   try {
-    fw::Task<SpecimenResult> recording = container->read(labApiProvider)->recordSpecimen(
-        self->specimen_.id, self->specimen_.version, load, mass, strength, alive.cancellable());
+    fw::Task<SpecimenResult> recording =
+        container->read(labApiProvider)
+            ->recordSpecimen(self->specimen_.id, self->specimen_.version, load, mass, strength, alive.cancellable());
     result = co_await std::move(recording);
   } catch (...) {
     failure = std::current_exception();
@@ -171,9 +172,8 @@ fw::Task<bool> enterSpecimenResult(Gtk::Widget& context, fw::ProviderContainer& 
   fw::Task<std::optional<SpecimenResult>> closing = resultOf(&dialog);
   const std::optional<SpecimenResult> result = co_await std::move(closing);
   if (!result) co_return false;
-  std::string text = tr("qcResultSaved", language) + ": " +
-                     isolateLeftToRight(qcNum(result->specimen.strengthMpa) + " MPa") + " · " +
-                     tr(qcConformityLabel(result->specimen.conformity), language);
+  std::string text = tr("qcResultSaved", language) + ": " + qcMeasure(result->specimen.strengthMpa, "MPa", language) +
+                     " · " + tr(qcConformityLabel(result->specimen.conformity), language);
   if (result->nc.opened) text += " — " + tr("qcNcOpened", language);
   host->snackBars().dismiss();
   host->snackBars().showMessage(text);

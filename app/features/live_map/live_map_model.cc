@@ -7,7 +7,6 @@
 
 #include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
-#include "base/time/rtl_text.h"
 #include "data/wire/decimal_text.h"
 
 namespace app {
@@ -191,11 +190,6 @@ std::optional<NearestVehicle> nearestVehicle(fw::map::LatLng point, const std::v
     if (!nearest || km < nearest->kilometres) nearest = NearestVehicle{v.displayName(), km};
   }
   return nearest;
-}
-
-std::string poiDistanceText(double kilometres, std::string_view language) {
-  if (kilometres >= 1) return isolateLeftToRight(wire::fixedDecimalsIn(kilometres, 1, language) + " km");
-  return isolateLeftToRight(std::to_string(static_cast<long long>(std::llround(kilometres * 1000))) + " m");
 }
 
 std::string coordinatesText(double latitude, double longitude) {

@@ -123,8 +123,6 @@ struct NearestVehicle {
 };
 std::optional<NearestVehicle> nearestVehicle(fw::map::LatLng point, const std::vector<ApiVehicle>& vehicles,
                                              const std::map<std::string, VehicleLocation>& locations);
-// From 1 km the kilometres with one decimal and " km", else whole metres and " m"; isolated.
-std::string poiDistanceText(double kilometres, std::string_view language);
 // A point's latitude and longitude with five decimals each, "36.86670, 7.71670".
 std::string coordinatesText(double latitude, double longitude);
 // A driver's phone as the map draws it: far when it lies more than 200 m from its truck's

@@ -3,15 +3,16 @@
 #include <async/spawn.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/scrolledwindow.h>
-#include <state/state.h>
 #include <http/url_encoding.h>
 #include <router/router.h>
+#include <state/state.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
 #include <ui/modal_layer.h>
 #include <ui/release_child.h>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
@@ -20,6 +21,7 @@
 #include "components/fixed_style.h"
 #include "components/map_address_line.h"
 #include "components/modal_closed.h"
+#include "components/mono_coords.h"
 #include "components/open_in_google_maps_button.h"
 #include "components/show_ops_sheet.h"
 #include "data/fleet/fleet_providers.h"
@@ -27,12 +29,11 @@
 #include "data/orgs/org_providers.h"
 #include "data/sync/store_providers.h"
 #include "data/tracking/location_providers.h"
-#include "navigation/router/route_opening.h"
-#include "components/mono_coords.h"
 #include "features/live_map/live_map_screen.h"
 #include "features/live_map/live_map_widgets.h"
 #include "features/live_map/status_pill.h"
 #include "features/live_map/truck_row.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -196,8 +197,8 @@ Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::st
 
 Gtk::Widget* LiveMapScreen::buildList(const std::string& language, const std::string& zone) {
   // The header's texts and the empty state decide whether the frame as it stands is right.
-  const std::string key = language + "|" + std::to_string(view_.freshCount) + "|" +
-                          std::to_string(view_.staleCount) + "|" + (view_.shown.empty() ? "0" : "1");
+  const std::string key = language + "|" + std::to_string(view_.freshCount) + "|" + std::to_string(view_.staleCount) +
+                          "|" + (view_.shown.empty() ? "0" : "1");
   if (list_ && key == listKey_) {
     countdowns_.push_back(listCountdown_);
   } else {
@@ -283,10 +284,11 @@ void LiveMapScreen::showPoiSheet(const Poi& point) {
   auto* coordsLabel = liveMapLabel("poi-sheet-coords", tr("poiCoords", language) + ": " + isolateLeftToRight(coords));
   coordsLabel->get_style_context()->add_class("monospace");
   sheet->pack_start(*coordsLabel, Gtk::PACK_SHRINK);
-  sheet->pack_start(*liveMapLabel("poi-sheet-distance", nearest ? tr("poiDistance", language) + " (" + nearest->name +
-                                                                      "): " + poiDistanceText(nearest->kilometres, language)
-                                                                : tr("poiNoVehicle", language)),
-                    Gtk::PACK_SHRINK);
+  sheet->pack_start(
+      *liveMapLabel("poi-sheet-distance", nearest ? tr("poiDistance", language) + " (" + nearest->name +
+                                                        "): " + formatDistance(nearest->kilometres, language)
+                                                  : tr("poiNoVehicle", language)),
+      Gtk::PACK_SHRINK);
   auto* cancel = Gtk::make_managed<Gtk::Button>(tr("fcCancel", language));
   cancel->set_name("poi-sheet-cancel");
   cancel->signal_clicked().connect([cancel] {

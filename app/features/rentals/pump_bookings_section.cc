@@ -17,13 +17,14 @@
 #include <memory>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/ops_chip.h"
 #include "components/ops_palette.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
@@ -137,7 +138,7 @@ void PumpBookingsSection::build() {
       std::string subtitle;
       for (const auto& part : {note.customerName, note.vehicleName})
         if (part) subtitle += *part + " · ";
-      subtitle += isolateLeftToRight(bonMoney(note.amountTtc) + " DA");
+      subtitle += formatAmount(note.amountTtc, language_);
       text->pack_start(line("pump-bon-hire-subtitle", subtitle, "color: " + OpsPalette::muted.css() + ";"),
                        Gtk::PACK_SHRINK);
       tile->add(*text);
@@ -176,7 +177,7 @@ void PumpBookingsSection::addBooking(const PumpBooking& booking, const RentalNot
   if (bon) {
     auto* open = Gtk::make_managed<fw::ui::ActionButton>(tr("bonTitle", language_) + " " + bon->number + " · " +
                                                              tr("bonStatus_" + bon->status, language_) + " · " +
-                                                             isolateLeftToRight(bonMoney(bon->amountTtc)) + " DA",
+                                                             formatAmount(bon->amountTtc, language_),
                                                          fw::ui::ActionButton::Kind::text);
     open->set_name("pump-bon-" + booking.id);
     open->set_halign(Gtk::ALIGN_START);

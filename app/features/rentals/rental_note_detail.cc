@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
@@ -39,9 +40,6 @@ namespace app {
 namespace {
 
 constexpr int kReasonLimit = 300;
-
-// Numbers keep their order inside right-to-left text.
-std::string isolated(const std::string& value) { return "\u2066" + value + "\u2069"; }
 
 Gtk::Label& textLine(const std::string& name, const std::string& text, const std::string& css = "") {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
@@ -118,20 +116,24 @@ void RentalNoteDetail::addNote(const RentalNote& note, const RentalPlant& plant,
   lines->set_name("bon-lines");
   applyFixedStyle(*lines,
                   "* { border: 1px solid " + OpsPalette::muted.css() + "; border-radius: 8px; padding: 10px; }");
+  const auto decimalOrBlank = [this](std::optional<double> value) {
+    return value ? formatDecimal(*value, 2, language_) : std::string();
+  };
+  const auto amountOrBlank = [this](std::optional<double> value) {
+    return value ? formatAmount(*value, language_) : std::string();
+  };
   const auto add = [lines](const std::string& name, const std::string& text, const std::string& css = "") {
     Gtk::Label& line = textLine(name, text, css);
     applyFixedStyle(line, "* { border: none; padding: 0; }");
     lines->pack_start(line, Gtk::PACK_SHRINK);
   };
-  add("bon-line-quantity",
-      tr(note.basis == "volume" ? "bonVolume" : "bonDays", language_) + " " +
-          isolated(bonMoney(rentalShownQuantity(note)) + " × " + bonMoney(note.unitPrice) + " DA"));
-  add("bon-line-hours", tr("bonHours", language_) + ": " + isolated(bonMoney(note.hours)));
-  add("bon-line-ht", tr("bonAmountHt", language_) + ": " + isolated(bonMoney(note.amountHt) + " DA"));
+  add("bon-line-quantity", tr(note.basis == "volume" ? "bonVolume" : "bonDays", language_) + " " +
+                               decimalOrBlank(rentalShownQuantity(note)) + " × " + amountOrBlank(note.unitPrice));
+  add("bon-line-hours", tr("bonHours", language_) + ": " + decimalOrBlank(note.hours));
+  add("bon-line-ht", tr("bonAmountHt", language_) + ": " + amountOrBlank(note.amountHt));
   add("bon-line-tva",
-      tr("bonTvaRow", language_) + " " + isolated(bonMoney(note.tvaRate) + " % · " + bonMoney(note.tvaAmount) + " DA"));
-  add("bon-line-ttc", tr("bonAmountTtc", language_) + ": " + isolated(bonMoney(note.amountTtc) + " DA"),
-      "font-weight: 700;");
+      tr("bonTvaRow", language_) + " " + decimalOrBlank(note.tvaRate) + " % · " + amountOrBlank(note.tvaAmount));
+  add("bon-line-ttc", tr("bonAmountTtc", language_) + ": " + amountOrBlank(note.amountTtc), "font-weight: 700;");
   if (note.notes) add("bon-line-notes", tr("bonNotes", language_) + ": " + *note.notes);
   if (note.status == "cancelled")
     add("bon-line-reason", tr("bonCancelReason", language_) + ": " + note.cancelReason.value_or(""), "color: #D32F2F;");

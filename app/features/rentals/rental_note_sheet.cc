@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "components/day_time_dialogs.h"
 #include "components/fixed_style.h"
@@ -34,8 +35,8 @@ namespace {
 constexpr const char* kLogPrefix = "rental note sheet: ";
 constexpr int kNotesLimit = 500;
 
-std::string money(std::optional<double> value) {
-  return value ? isolateLeftToRight(bonMoney(value) + " DA") : "\u2014";
+std::string money(std::optional<double> value, std::string_view language) {
+  return value ? formatAmount(*value, language) : "\u2014";
 }
 
 void styleHelp(Gtk::Label& label, const std::string& name) {
@@ -281,16 +282,16 @@ void RentalNoteSheet::refresh() {
   else
     days_.show_all_children();
   if (const std::optional<double> tariff = form_.tariffOf(form_.basis))
-    priceHelp_.set_text(tr("bonPriceTariff", language_) + " " + isolateLeftToRight(bonMoney(tariff) + " DA"));
+    priceHelp_.set_text(tr("bonPriceTariff", language_) + " " + formatAmount(*tariff, language_));
   else
     priceHelp_.set_text(tr(form_.standalone() && !form_.enginId ? "bonPriceNeedsPump" : "bonPriceNoTariff", language_));
   dateText_.set_text(form_.dayText());
   error_.set_text(form_.errorKey ? tr(*form_.errorKey, language_) : "");
   error_.set_visible(form_.errorKey.has_value());
   const std::optional<RentalAmounts> amounts = form_.amounts();
-  ht_.set_text(money(amounts ? std::optional<double>(amounts->amountHt) : std::nullopt));
-  tvaTotal_.set_text(money(amounts ? std::optional<double>(amounts->tvaAmount) : std::nullopt));
-  ttc_.set_text(money(amounts ? std::optional<double>(amounts->amountTtc) : std::nullopt));
+  ht_.set_text(money(amounts ? std::optional<double>(amounts->amountHt) : std::nullopt, language_));
+  tvaTotal_.set_text(money(amounts ? std::optional<double>(amounts->tvaAmount) : std::nullopt, language_));
+  ttc_.set_text(money(amounts ? std::optional<double>(amounts->amountTtc) : std::nullopt, language_));
   const bool idle = !busy_;
   for (Gtk::Widget* part :
        std::initializer_list<Gtk::Widget*>{&close_, &pumpChoice_, &date_, &siteChoice_, &basis_, &days_, &volume_,

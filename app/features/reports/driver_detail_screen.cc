@@ -4,7 +4,6 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <http/url_encoding.h>
-#include <json/json_numbers.h>
 #include <router/router.h>
 #include <state/provider_container.h>
 #include <ui/card.h>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
 #include "components/fixed_style.h"
@@ -56,8 +56,6 @@ std::string counted(const std::string& key, std::size_t count, const std::string
   return tr(key, language) + " (" + std::to_string(count) + ")";
 }
 
-long long rounded(double value) { return fw::json::roundHalfAway(value).value_or(0); }
-
 }  // namespace
 
 DriverDetailScreen::DriverDetailScreen(fw::ProviderContainer& container, fw::Router& router,
@@ -79,9 +77,9 @@ DriverDetailScreen::DriverDetailScreen(fw::ProviderContainer& container, fw::Rou
   ref_.rebuild();
 }
 
-std::string DriverDetailScreen::minutes(const std::optional<double>& value) {
+std::string DriverDetailScreen::minutes(const std::optional<double>& value, const std::string& language) {
   if (!value) return "—";
-  return rd::ltr(std::to_string(rounded(*value))) + " min";
+  return formatQuantity(*value, "min", language, 0);
 }
 
 std::string DriverDetailScreen::infractionsRoute(const std::string& driverId) {
@@ -134,11 +132,10 @@ Gtk::Widget& DriverDetailScreen::detailList(const RendementDetail& d, const std:
       applyFixedStyle(item, "box { background-color: rgba(255,255,255,0.05); border-radius: 10px; padding: 10px; }");
       auto& lines = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
       lines.set_hexpand(true);
-      lines.pack_start(
-          text(name + "-speed",
-               rd::ltr(std::to_string(rounded(o.maxSpeedKmh)) + " km/h · " + std::to_string(o.durationSec) + " s"),
-               "color: " + rd::Tone::red.css() + "; font-weight: bold;"),
-          Gtk::PACK_SHRINK);
+      lines.pack_start(text(name + "-speed",
+                            formatSpeed(o.maxSpeedKmh, language) + " · " + formatQuantity(o.durationSec, "s", language),
+                            "color: " + rd::Tone::red.css() + "; font-weight: bold;"),
+                       Gtk::PACK_SHRINK);
       lines.pack_start(
           text(name + "-when", formatOrg(o.at, zone, language) + " · " + o.vehicleName.value_or(""), grey()),
           Gtk::PACK_SHRINK);
@@ -198,10 +195,10 @@ Gtk::Widget& DriverDetailScreen::rotationTile(const std::string& name, const Ren
     head.pack_start(rd::pill(name + "-kind", tr("rdmKindService", language), rd::Tone::grey), Gtk::PACK_SHRINK);
   else
     head.pack_start(rd::pill(name + "-kind", tr("rdmKindOther", language), rd::Tone::blue), Gtk::PACK_SHRINK);
-  auto& heading =
-      text(name + "-title",
-           r.siteName ? *r.siteName : tr("rdmStopAway", language) + " " + rd::ltr(rd::n(r.straightKm, 1)) + " km",
-           "color: #FFFFFF; font-weight: bold;");
+  auto& heading = text(
+      name + "-title",
+      r.siteName ? *r.siteName : tr("rdmStopAway", language) + " " + formatQuantity(r.straightKm, "km", language, 1),
+      "color: #FFFFFF; font-weight: bold;");
   heading.set_lines(2);
   heading.set_ellipsize(Pango::ELLIPSIZE_END);
   heading.set_hexpand(true);
@@ -221,17 +218,17 @@ Gtk::Widget& DriverDetailScreen::rotationTile(const std::string& name, const Ren
   if (r.source == "planning")
     tile.pack_start(text(name + "-times", tr("rdmFromPlanning", language), grey()), Gtk::PACK_SHRINK);
   else
-    tile.pack_start(text(name + "-times",
-                         tr("rdmOut", language) + " " + minutes(r.driveOutMin) + " · " + tr("rdmOnSite", language) +
-                             " " + minutes(r.onSiteMin) + " · " + tr("rdmBack", language) + " " +
-                             minutes(r.driveBackMin) + " · " + rd::ltr(rd::n(r.km, 1) + " km"),
-                         "color: #FFFFFF;"),
-                    Gtk::PACK_SHRINK);
+    tile.pack_start(
+        text(name + "-times",
+             tr("rdmOut", language) + " " + minutes(r.driveOutMin, language) + " · " + tr("rdmOnSite", language) + " " +
+                 minutes(r.onSiteMin, language) + " · " + tr("rdmBack", language) + " " +
+                 minutes(r.driveBackMin, language) + " · " + formatQuantity(r.km, "km", language, 1),
+             "color: #FFFFFF;"),
+        Gtk::PACK_SHRINK);
 
-  std::string standard = tr("rdmStandard", language) + " " + minutes(r.standardMin);
-  if (r.volumeM3 > 0) standard += " · " + rd::ltr(rd::n(r.volumeM3, 1) + " m³");
-  if (r.overspeedCount >= 1)
-    standard += " · ⚠ " + rd::ltr(r.maxSpeedKmh ? std::to_string(rounded(*r.maxSpeedKmh)) : "") + " km/h";
+  std::string standard = tr("rdmStandard", language) + " " + minutes(r.standardMin, language);
+  if (r.volumeM3 > 0) standard += " · " + formatQuantity(r.volumeM3, "m³", language, 1);
+  if (r.overspeedCount >= 1) standard += " · ⚠ " + (r.maxSpeedKmh ? formatSpeed(*r.maxSpeedKmh, language) : "—");
   const fw::ui::Color tone = r.overspeedCount >= 1 ? rd::Tone::red : rd::Tone::grey;
   auto& standardLine = text(name + "-standard", standard, "color: " + tone.css() + "; font-size: 12px;");
   standardLine.get_style_context()->add_class(r.overspeedCount >= 1 ? "tone-red" : "tone-grey");

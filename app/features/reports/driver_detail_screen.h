@@ -30,8 +30,8 @@ class DriverDetailScreen : public Gtk::Box {
   DriverDetailScreen(fw::ProviderContainer& container, fw::Router& router, RendementDriverParams params,
                      std::string name);
 
-  // "—" for none, else the rounded minutes isolated, and " min".
-  static std::string minutes(const std::optional<double>& value);
+  // "—" for none, else the rounded minutes and their unit in `language`.
+  static std::string minutes(const std::optional<double>& value, const std::string& language);
   // The route of this driver's infractions.
   static std::string infractionsRoute(const std::string& driverId);
 

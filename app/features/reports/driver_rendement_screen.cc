@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
@@ -205,7 +206,7 @@ std::string DriverRendementScreen::rotationsLine(int concrete, int outside, cons
 }
 
 std::string DriverRendementScreen::speedingLine(double overspeedKmh, const std::string& language) {
-  return tr("rdmAbove", language) + " " + rd::ltr(rd::n(overspeedKmh)) + " km/h" + " · " + tr("spdSeeAll", language);
+  return tr("rdmAbove", language) + " " + formatSpeed(overspeedKmh, language) + " · " + tr("spdSeeAll", language);
 }
 
 Gtk::Widget& DriverRendementScreen::reportList(const RendementReport& report, const RendementParams& params,
@@ -232,14 +233,14 @@ Gtk::Widget& DriverRendementScreen::reportList(const RendementReport& report, co
   if (report.missingPlant)
     column.pack_start(rd::note("rdm-note-plant", tr("rdmNoPlant", language), rd::Tone::red), Gtk::PACK_SHRINK);
   if (!report.failedVehicles.empty())
-    column.pack_start(rd::note("rdm-note-failed", tr("rdmFailed", language) + ": " + joined(report.failedVehicles),
-                               rd::Tone::amber),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        rd::note("rdm-note-failed", tr("rdmFailed", language) + ": " + joined(report.failedVehicles), rd::Tone::amber),
+        Gtk::PACK_SHRINK);
   if (!report.vehiclesWithoutTracker.empty())
-    column.pack_start(rd::note("rdm-note-tracker",
-                               tr("rdmNoTracker", language) + ": " + joined(report.vehiclesWithoutTracker),
-                               rd::Tone::blue),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        rd::note("rdm-note-tracker", tr("rdmNoTracker", language) + ": " + joined(report.vehiclesWithoutTracker),
+                 rd::Tone::blue),
+        Gtk::PACK_SHRINK);
   if (!report.unattributed.empty())
     column.pack_start(rd::note("rdm-note-unattributed",
                                tr("rdmUnattributed", language) + ": " + joined(report.unattributed), rd::Tone::blue),
@@ -253,8 +254,8 @@ Gtk::Widget& DriverRendementScreen::reportList(const RendementReport& report, co
   grid.attach(rd::kpi("rdm-kpi-rotations", tr("rdmRotations", language), std::to_string(rotations),
                       rotationsLine(concrete, outside, language)),
               0, 0);
-  grid.attach(rd::kpi("rdm-kpi-m3", tr("rdmM3", language), rd::n(m3, 1), std::nullopt), 1, 0);
-  grid.attach(rd::kpi("rdm-kpi-km", tr("rdmKm", language), rd::n(km), std::nullopt), 0, 1);
+  grid.attach(rd::kpi("rdm-kpi-m3", tr("rdmM3", language), formatDecimal(m3, 1, language), std::nullopt), 1, 0);
+  grid.attach(rd::kpi("rdm-kpi-km", tr("rdmKm", language), formatDecimal(km, 0, language), std::nullopt), 0, 1);
   auto& speedingTile = *Gtk::make_managed<Gtk::Button>();
   speedingTile.set_name("rdm-open-infractions");
   speedingTile.set_relief(Gtk::RELIEF_NONE);
@@ -283,7 +284,8 @@ Gtk::Widget& DriverRendementScreen::reportList(const RendementReport& report, co
     applyFixedStyle(title, "label { font-weight: bold; font-size: 16px; }");
     mixers.pack_start(title, Gtk::PACK_SHRINK);
     mixers.pack_start(greyLine("rdm-mixers-sub", tr("rdmMixersSub", language)), Gtk::PACK_SHRINK);
-    for (const MixerRendement& truck : report.vehicles) mixers.pack_start(rd::mixerCard(truck, language), Gtk::PACK_SHRINK);
+    for (const MixerRendement& truck : report.vehicles)
+      mixers.pack_start(rd::mixerCard(truck, language), Gtk::PACK_SHRINK);
     column.pack_start(mixers, Gtk::PACK_SHRINK);
   }
 

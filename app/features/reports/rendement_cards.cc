@@ -11,12 +11,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/i18n/number_format.h"
 #include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "base/time/bidi_isolate.h"
-#include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
-#include "data/wire/decimal_text.h"
 
 namespace app::rendement {
 
@@ -33,9 +32,7 @@ Gtk::Label& label(const std::string& name, const std::string& text, const std::s
 
 std::string colour(fw::ui::Color tone) { return "color: " + tone.css() + ";"; }
 
-std::string lower(const std::string& key, const std::string& language) {
-  return fw::lowerCasedText(tr(key, language));
-}
+std::string lower(const std::string& key, const std::string& language) { return fw::lowerCasedText(tr(key, language)); }
 
 // The tone as a style class ("tone-red"), so that what a label means can be read back.
 template <class W>
@@ -54,31 +51,30 @@ long long rounded(double value) { return fw::json::roundHalfAway(value).value_or
 
 }  // namespace
 
-std::string n(double value, int decimals) { return wire::fixedDecimals(value, decimals); }
-
-std::string ltr(const std::string& text) { return isolateLeftToRight(text); }
-
 std::string percent(double ratio) { return std::to_string(rounded(ratio * 100)) + " %"; }
 
 std::string driverFiguresLine(const DriverRendement& d, const std::string& language) {
   std::string text = std::to_string(d.rotations) + " " + lower("rdmRotations", language);
-  if (d.otherRotations >= 1)
-    text += " (" + std::to_string(d.otherRotations) + " " + tr("rdmOutside", language) + ")";
-  return text + " · " + ltr(n(d.deliveredM3, 1) + " m³ · " + n(d.km) + " km");
+  if (d.otherRotations >= 1) text += " (" + std::to_string(d.otherRotations) + " " + tr("rdmOutside", language) + ")";
+  return text + " · " + formatQuantity(d.deliveredM3, "m³", language, 1) + " · " +
+         formatQuantity(d.km, "km", language, 0);
 }
 
 std::string driverDaysLine(const DriverRendement& d, const std::string& language) {
-  std::string text = std::to_string(d.daysPresent) + " " + tr("rdmDays", language) + " · " + ltr(n(d.workPerDay, 1)) +
-                     " h " + tr("rdmWorkDay", language);
-  if (d.avgStraightKm) text += " · " + tr("rdmAvgDistance", language) + " " + ltr(n(*d.avgStraightKm, 1)) + " km";
+  std::string text = std::to_string(d.daysPresent) + " " + tr("rdmDays", language) + " · " +
+                     formatQuantity(d.workPerDay, "h", language, 1) + " " + tr("rdmWorkDay", language);
+  if (d.avgStraightKm)
+    text += " · " + tr("rdmAvgDistance", language) + " " + formatQuantity(*d.avgStraightKm, "km", language, 1);
   return text;
 }
 
 std::string mixerLine(const MixerRendement& t, const std::string& language) {
+  // Hours a day: the unit of hours over the word for a day, kept after its number.
+  const std::string hoursADay = unitLabel("h", language) + "/" + tr("rdmDay", language);
   return std::to_string(t.doneTrips) + " " + tr("rdmNotes", language) + " · " +
-         ltr(n(t.deliveredM3, 1) + " m³ · " + (t.tracked ? "" : "≈") + n(t.km) + " km") + " · " +
-         ltr(n(t.workPerDay, 1) + " h/" + tr("rdmDay", language)) + " · " + std::to_string(t.daysWorked) + " " +
-         tr("rdmDays", language);
+         formatQuantity(t.deliveredM3, "m³", language, 1) + " · " + (t.tracked ? "" : "≈") +
+         formatQuantity(t.km, "km", language, 0) + " · " + formatQuantity(t.workPerDay, hoursADay, language, 1) +
+         " · " + std::to_string(t.daysWorked) + " " + tr("rdmDays", language);
 }
 
 fw::ui::Color driverIndexTone(double workIndex) {
@@ -105,8 +101,10 @@ Gtk::Widget& note(const std::string& name, const std::string& text, fw::ui::Colo
 }
 
 Gtk::Widget& pill(const std::string& name, const std::string& text, fw::ui::Color tone) {
-  auto& made = label(name, text, colour(tone) + " font-weight: bold; font-size: 12px; background-color: " +
-                                     tone.withAlpha(15).css() + "; border-radius: 999px; padding: 3px 10px;");
+  auto& made =
+      label(name, text,
+            colour(tone) + " font-weight: bold; font-size: 12px; background-color: " + tone.withAlpha(15).css() +
+                "; border-radius: 999px; padding: 3px 10px;");
   made.set_line_wrap(false);
   return toned(made, tone);
 }
@@ -181,8 +179,8 @@ Gtk::Button& driverCard(const DriverRendement& d, const std::string& language, s
   if (d.harshCoverage.value_or(0) >= 0.5 && d.harshCount > 0)
     pills.add(pill(key + "-pill-harsh", std::to_string(d.harshCount) + " " + lower("rdmHarsh", language), Tone::amber));
   if (d.tripsWithoutGps > 0)
-    pills.add(pill(key + "-pill-nogps", std::to_string(d.tripsWithoutGps) + " " + tr("rdmWithoutGps", language),
-                   Tone::grey));
+    pills.add(
+        pill(key + "-pill-nogps", std::to_string(d.tripsWithoutGps) + " " + tr("rdmWithoutGps", language), Tone::grey));
   card.pack_start(pills, Gtk::PACK_SHRINK);
   button.add(card);
   button.signal_clicked().connect(std::move(onTap));
@@ -206,8 +204,7 @@ Gtk::Widget& mixerCard(const MixerRendement& t, const std::string& language) {
   card.pack_start(header, Gtk::PACK_SHRINK);
   card.pack_start(label(key + "-line", mixerLine(t, language)), Gtk::PACK_SHRINK);
   if (t.notCounted > 0)
-    card.pack_start(label(key + "-notcounted",
-                          std::to_string(t.notCounted) + " " + tr("rdmNoSitePosition", language),
+    card.pack_start(label(key + "-notcounted", std::to_string(t.notCounted) + " " + tr("rdmNoSitePosition", language),
                           colour(Tone::amber) + " font-size: 12px;"),
                     Gtk::PACK_SHRINK);
   return card;

@@ -24,10 +24,6 @@ struct Tone {
   static constexpr Color orange = Color::rgb(0xF79527);
 };
 
-// `value` with `decimals` decimals, ties away from zero, a point in every language.
-std::string n(double value, int decimals = 0);
-// `text` between the left-to-right isolate marks.
-std::string ltr(const std::string& text);
 // value × 100 rounded, ties away from zero, and " %".
 std::string percent(double ratio);
 

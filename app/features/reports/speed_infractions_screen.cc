@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
@@ -248,9 +249,9 @@ void SpeedInfractionsScreen::showExport(bool allowed, const RendementParams& par
 void SpeedInfractionsScreen::showReport(const RendementParams& params, const std::string& language) {
   const auto report = ref_.watch(speedInfractionsProvider(params));
   const std::string state = report.hasValue() ? "data" : report.hasError() ? "error" : "loading";
-  std::string key = state + "\n" + params.orgId.value_or("") + "\n" + params.from + "\n" + params.to + "\n" +
-                    language + "\n" + filter_.driverId.value_or("\x01") + "\n" + filter_.vehicleId.value_or("\x01") +
-                    "\n" + std::to_string(filter_.minimumOver) + (filter_.fastest ? "f" : "n");
+  std::string key = state + "\n" + params.orgId.value_or("") + "\n" + params.from + "\n" + params.to + "\n" + language +
+                    "\n" + filter_.driverId.value_or("\x01") + "\n" + filter_.vehicleId.value_or("\x01") + "\n" +
+                    std::to_string(filter_.minimumOver) + (filter_.fastest ? "f" : "n");
   if (key == shownKey_ && (state != "data" || (shownReport_ && *shownReport_ == report.requireValue()))) return;
   shownKey_ = key;
   shownReport_.reset();
@@ -271,20 +272,18 @@ Gtk::Widget& SpeedInfractionsScreen::filterRow(const SpeedInfractionsReport& rep
   auto& driver = filterChip("spd-filter-driver",
                             tr("spdDriver", language) + ": " + facetName(report.drivers, filter_.driverId, language),
                             fw::ui::lucide::user, filter_.driverId.has_value());
-  driver.signal_clicked().connect([this, facets = report.drivers] {
-    fw::spawn(pick(this, lifetime_.token(), Facet::driver, facets), kLogPrefix);
-  });
+  driver.signal_clicked().connect(
+      [this, facets = report.drivers] { fw::spawn(pick(this, lifetime_.token(), Facet::driver, facets), kLogPrefix); });
   auto& truck = filterChip("spd-filter-truck",
                            tr("spdTruck", language) + ": " + facetName(report.vehicles, filter_.vehicleId, language),
                            fw::ui::lucide::truck, filter_.vehicleId.has_value());
-  truck.signal_clicked().connect([this, facets = report.vehicles] {
-    fw::spawn(pick(this, lifetime_.token(), Facet::truck, facets), kLogPrefix);
-  });
+  truck.signal_clicked().connect(
+      [this, facets = report.vehicles] { fw::spawn(pick(this, lifetime_.token(), Facet::truck, facets), kLogPrefix); });
   auto& speed = filterChip("spd-filter-speed", speedLabel(filter_.minimumOver, language), fw::ui::lucide::gauge,
                            filter_.minimumOver > 0);
   speed.signal_clicked().connect([this] { fw::spawn(pickSpeed(this, lifetime_.token()), kLogPrefix); });
-  auto& sort = filterChip("spd-sort", tr(filter_.fastest ? "spdFastest" : "spdNewest", language), fw::ui::lucide::list,
-                          false);
+  auto& sort =
+      filterChip("spd-sort", tr(filter_.fastest ? "spdFastest" : "spdNewest", language), fw::ui::lucide::list, false);
   sort.signal_clicked().connect([this] {
     InfractionFilter next = filter_;
     next.fastest = !next.fastest;
@@ -311,24 +310,26 @@ Gtk::Widget& SpeedInfractionsScreen::reportList(const SpeedInfractionsReport& re
   column.pack_start(filterRow(report, language), Gtk::PACK_SHRINK);
 
   auto& summary = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto& summaryText = line("spd-summary", summaryLine(shown, report.limitKmh, language),
-                           "color: #FFFFFF; font-weight: bold;");
+  auto& summaryText =
+      line("spd-summary", summaryLine(shown, report.limitKmh, language), "color: #FFFFFF; font-weight: bold;");
   summaryText.set_hexpand(true);
   summary.pack_start(summaryText, Gtk::PACK_EXPAND_WIDGET);
   if (filter_.narrows()) {
     auto& clear = *Gtk::make_managed<Gtk::Button>(tr("spdClear", language));
     clear.set_name("spd-clear");
     clear.set_relief(Gtk::RELIEF_NONE);
-    clear.signal_clicked().connect([this] { setFilter(InfractionFilter{std::nullopt, std::nullopt, 0, filter_.fastest}); });
+    clear.signal_clicked().connect([this] {
+      setFilter(InfractionFilter{std::nullopt, std::nullopt, 0, filter_.fastest});
+    });
     summary.pack_end(clear, Gtk::PACK_SHRINK);
   }
   column.pack_start(summary, Gtk::PACK_SHRINK);
   if (!report.failedVehicles.empty()) {
     std::string names;
     for (const std::string& name : report.failedVehicles) names += (names.empty() ? "" : ", ") + name;
-    column.pack_start(line("spd-failed", tr("rdmFailed", language) + ": " + names,
-                           "color: " + rd::Tone::amber.css() + ";"),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        line("spd-failed", tr("rdmFailed", language) + ": " + names, "color: " + rd::Tone::amber.css() + ";"),
+        Gtk::PACK_SHRINK);
   }
   if (shown.empty()) {
     auto& empty = *Gtk::make_managed<LiveEmpty>(container_, "spdEmpty");
@@ -345,7 +346,7 @@ Gtk::Widget& SpeedInfractionsScreen::card(const std::string& name, const SpeedIn
   auto& made = *Gtk::make_managed<fw::ui::Card>(Gtk::ORIENTATION_VERTICAL, 6);
   made.set_name(name);
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-  head.pack_start(line(name + "-speed", rd::ltr(std::to_string(rounded(item.maxSpeedKmh)) + " km/h"),
+  head.pack_start(line(name + "-speed", formatSpeed(item.maxSpeedKmh, language),
                        "color: " + rd::Tone::red.css() + "; font-size: 22px; font-weight: bold;"),
                   Gtk::PACK_SHRINK);
   head.pack_start(rd::pill(name + "-over", "+" + std::to_string(item.overKmh), rd::Tone::red), Gtk::PACK_SHRINK);
@@ -355,8 +356,8 @@ Gtk::Widget& SpeedInfractionsScreen::card(const std::string& name, const SpeedIn
   made.pack_start(head, Gtk::PACK_SHRINK);
   made.pack_start(line(name + "-when", formatOrg(item.at, zone, language), "color: " + rd::Tone::grey.css() + ";"),
                   Gtk::PACK_SHRINK);
-  made.pack_start(line(name + "-who", item.driverName.value_or(tr("spdNoDriver", language)) + " · " +
-                                          item.vehicleName.value_or("")),
+  made.pack_start(line(name + "-who",
+                       item.driverName.value_or(tr("spdNoDriver", language)) + " · " + item.vehicleName.value_or("")),
                   Gtk::PACK_SHRINK);
   auto& actions = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const std::string trimmed = fw::trimmedText(item.driverPhone.value_or(""));
@@ -382,8 +383,8 @@ fw::Task<void> SpeedInfractionsScreen::pick(SpeedInfractionsScreen* self, fw::Li
   for (const InfractionFacet& f : facets)
     rows.emplace_back("spd-pick-" + f.id, f.name, withNumber("spdCount", f.count, language), std::any(f.id),
                       current == f.id);
-  auto& sheet = pickerSheet(container, tr(facet == Facet::driver ? "spdDriver" : "spdTruck", language),
-                            std::move(rows));
+  auto& sheet =
+      pickerSheet(container, tr(facet == Facet::driver ? "spdDriver" : "spdTruck", language), std::move(rows));
   if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(&sheet)) {
     scroller->set_propagate_natural_height(true);
     scroller->set_max_content_height(std::max(200, self->get_allocated_height() * 7 / 10));
@@ -405,8 +406,8 @@ fw::Task<void> SpeedInfractionsScreen::pickSpeed(SpeedInfractionsScreen* self, f
   const std::string language = container.read(localeProvider);
   std::vector<std::tuple<std::string, std::string, std::string, std::any, bool>> rows;
   for (int minimum : kMinimums)
-    rows.emplace_back("spd-pick-speed-" + std::to_string(minimum), speedLabel(minimum, language), "",
-                      std::any(minimum), self->filter_.minimumOver == minimum);
+    rows.emplace_back("spd-pick-speed-" + std::to_string(minimum), speedLabel(minimum, language), "", std::any(minimum),
+                      self->filter_.minimumOver == minimum);
   auto& sheet = pickerSheet(container, tr("rdmSpeeding", language), std::move(rows));
   fw::Task<std::any> closing = showOpsSheet(*self, sheet);
   const std::any answer = co_await std::move(closing);

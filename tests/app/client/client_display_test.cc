@@ -42,7 +42,20 @@ TEST(ClientDisplay, StatusTextsVolumesAndDays) {
   EXPECT_EQ(app::clientStatusText("clientTrip_", "in_transit", "en"), "On the way");
   EXPECT_FALSE(app::clientStatusText("clientOrder_", "confirmed", "en"));
   EXPECT_FALSE(app::clientStatusText("clientTrip_", "teleported", "en"));
-  EXPECT_EQ(app::clientM3Pair(4.5, 12), "\u20664.5 m³ / 12 m³\u2069");
-  EXPECT_EQ(app::clientM3(8), "\u20668 m³\u2069");
+  // Volumes in the language's decimal mark and unit; in Arabic each one piece, unit last.
+  const struct {
+    const char* language;
+    const char* pair;
+    const char* one;
+  } volumes[] = {
+      {"en", "4.5 m³ / 12 m³", "8 m³"},
+      {"fr", "4,5 m³ / 12 m³", "8 m³"},
+      {"ar", "\u20684.5 م³\u2069 / \u206812 م³\u2069", "\u20688 م³\u2069"},
+  };
+  for (const auto& v : volumes) {
+    SCOPED_TRACE(v.language);
+    EXPECT_EQ(app::clientM3Pair(4.5, 12, v.language), v.pair);
+    EXPECT_EQ(app::clientM3(8, v.language), v.one);
+  }
   EXPECT_EQ(app::clientDay(Glib::DateTime::create_utc(2025, 3, 4, 23, 30, 0), "Africa/Algiers"), "05/03/2025");
 }

@@ -71,7 +71,7 @@ TEST(ClientHome, TheOrderCardsChipsAndVolumes) {
   rig.open();
   ASSERT_TRUE(rig.waitShown("client-order-a1"));
   EXPECT_EQ(rig.textOf("client-order-status"), "Awaiting approval");
-  EXPECT_EQ(rig.textOf("client-order-volumes"), "\u20664.5 m³ / 12 m³\u2069 · 1/3 trucks");
+  EXPECT_EQ(rig.textOf("client-order-volumes"), "4.5 m³ / 12 m³ · 1/3 trucks");
   EXPECT_EQ(rig.textOf("client-order-eta"), "Time to be confirmed");
   EXPECT_EQ(rig.textOf("client-order-not-pinned"), "Not on the map yet: no arrival time");
   EXPECT_EQ(rig.findAs<fw::ui::AppBar>("client-home-bar")->title(), "Amrani");
@@ -209,7 +209,7 @@ TEST(ClientHome, AReloadWithNewFiguresKeepsTheCardsAndTheirPlace) {
   EXPECT_EQ(adjustment->get_value(), 700) << "while reloading";
   ASSERT_TRUE(rig.waitFor([&] { return rig.h.server.releaseHeld() == 1; }));
   rig.settle();
-  ASSERT_TRUE(rig.waitFor([&] { return rig.textOf("client-order-volumes").find("\u20662 m³") != std::string::npos; }));
+  ASSERT_TRUE(rig.waitFor([&] { return rig.textOf("client-order-volumes").rfind("2 m³ /", 0) == 0; }));
   ui_test::pumpPending();
   EXPECT_EQ(rig.find("client-order-a7"), card);
   EXPECT_EQ(adjustment->get_value(), 700);

@@ -122,8 +122,8 @@ TEST(ClientOrder, WhatEachTripOffers) {
   EXPECT_TRUE(rig.shows("client-track-m"));
   EXPECT_FALSE(rig.find("client-track-d"));
   EXPECT_FALSE(rig.find("client-track-p"));
-  EXPECT_EQ(rig.textOf("client-trip-d-line"), "\u20667.5 m³\u2069 · 001-16");
-  EXPECT_EQ(rig.textOf("client-trip-m-line"), "\u20660 m³\u2069 · Toupie 2");
+  EXPECT_EQ(rig.textOf("client-trip-d-line"), "7.5 m³ · 001-16");
+  EXPECT_EQ(rig.textOf("client-trip-m-line"), "0 m³ · Toupie 2");
   EXPECT_EQ(rig.textOf("client-trip-m-status"), "On the way");
   ASSERT_TRUE(rig.press("client-track-m"));
   EXPECT_EQ(rig.path(), "/client/orders/o1/trips/m");
@@ -178,7 +178,7 @@ TEST(ClientOrder, OrderAgainOpensTheSheetFromTheOrderAndGoesHome) {
   rig.openOrder();
   ASSERT_TRUE(rig.press("client-order-again"));
   ASSERT_TRUE(rig.waitShown("client-request-volume"));
-  EXPECT_EQ(rig.textOf("client-request-volume"), "\u206612.5 m³\u2069");
+  EXPECT_EQ(rig.textOf("client-request-volume"), "12.5 m³");
   ASSERT_TRUE(rig.press("client-request-send"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.path() == "/client"; }));
   const Json sent = Json::parse(rig.sent("POST", "/api/v1/client/orders").at(0).body);

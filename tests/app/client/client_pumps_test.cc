@@ -26,16 +26,21 @@ TEST(ClientPumps, BookingsAndTheirTitles) {
       {"cancelled", R"({"id": 3, "status": "cancelled"})", false, "cancelled", ""},
       {"a start and 4.5 h", R"({"id": 4, "status": "approved", "date": "2025-03-07", "startAt": "2025-03-07T07:00:00Z",
                                "hours": 4.5})",
-       true, "approved", "2025-03-07 · 08:00 · \u20664.5 h\u2069"},
-      {"4 h", R"({"id": 5, "date": "2025-03-07", "hours": 4})", true, "pending", "2025-03-07 · \u20664 h\u2069"},
+       true, "approved", "2025-03-07 · 08:00 · 4.5 h"},
+      {"4 h", R"({"id": 5, "date": "2025-03-07", "hours": 4})", true, "pending", "2025-03-07 · 4 h"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const app::ClientPumpBooking booking = app::ClientPumpBooking::fromJson(Json::parse(c.json));
     EXPECT_EQ(booking.isActive(), c.active);
     EXPECT_EQ(booking.status, c.status);
-    EXPECT_EQ(app::ClientPumpEntry::titleOf(booking, "Africa/Algiers"), c.title);
+    EXPECT_EQ(app::ClientPumpEntry::titleOf(booking, "Africa/Algiers", "en"), c.title);
   }
+  // The hours in the language's decimal mark and unit, the unit after its number in Arabic.
+  const app::ClientPumpBooking hours =
+      app::ClientPumpBooking::fromJson(Json::parse(R"({"id": 6, "date": "2025-03-07", "hours": 6.5})"));
+  EXPECT_EQ(app::ClientPumpEntry::titleOf(hours, "Africa/Algiers", "fr"), "2025-03-07 · 6,5 h");
+  EXPECT_EQ(app::ClientPumpEntry::titleOf(hours, "Africa/Algiers", "ar"), "2025-03-07 · \u20686.5 سا\u2069");
   const auto named =
       app::ClientPumpBooking::fromJson(Json::parse(R"({"constructionSite": {"name": "Villa"}, "vehicle": null})"));
   EXPECT_EQ(named.siteName, "Villa");

@@ -4,6 +4,7 @@
 // section.
 #include <engine/plugin_channels.h>
 #include <gtest/gtest.h>
+#include <support/bidi_marks.h>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@ namespace {
 const char* kNotes = "/api/v1/client/rental-notes";
 
 struct NotesRig : ClientRig {
-  NotesRig() {
+  explicit NotesRig(std::string language = "en") : ClientRig(std::move(language)) {
     h.extraOverrides.push_back(
         app::rentalNoteFontDirProvider.overrideWithValue(std::string(TOLBRENN_TEST_BUNDLE_DATA) + "/fonts"));
     h.messenger.setMethodHandler(
@@ -53,11 +54,37 @@ TEST(ClientRentalNotes, TheHeadingAndTheCards) {
   rig.open();
   ASSERT_TRUE(rig.waitShown("client-bon-n1"));
   // Without "totals" the total is 0.
-  EXPECT_EQ(rig.textOf("client-bons-total"), "\u20660 DA\u2069");
+  EXPECT_EQ(rig.textOf("client-bons-total"), "0 DA");
   EXPECT_EQ(rig.textOf("client-bon-n1-title"), "\u2066B-12\u2069 · 2025-03-07 · Issued");
-  EXPECT_EQ(rig.textOf("client-bon-n1-subtitle"), "Pompe 36 m · \u20662 Day(s)\u2069 · \u20661 500 DA\u2069");
+  EXPECT_EQ(rig.textOf("client-bon-n1-subtitle"), "Pompe 36 m · 2 Day(s) · 1\u202F500 DA");
   EXPECT_EQ(rig.textOf("client-bon-n2-title"), "Cancelled");
-  EXPECT_EQ(rig.textOf("client-bon-n2-subtitle"), "\u206642.5 m³\u2069 · \u20661 234,50 DA\u2069");
+  EXPECT_EQ(rig.textOf("client-bon-n2-subtitle"), "42.5 m³ · 1\u202F234,50 DA");
+}
+
+// Each amount stays one piece with its currency after it, its groups in order, the units
+// and the decimal mark the language's.
+TEST(ClientRentalNotes, AmountsAndVolumesInTheUsersLanguage) {
+  const std::string& F = testsupport::kFirstStrongIsolate;
+  const std::string& P = testsupport::kPopIsolate;
+  const std::string& N = testsupport::kNarrowNoBreakSpace;
+  struct Case {
+    const char* language;
+    std::string total, volumeCard;
+  };
+  for (const Case& c : {
+           Case{"fr", "71" + N + "400 DA", "42,5 m³ · 1" + N + "234,50 DA"},
+           Case{"ar", F + "71" + N + "400 دج" + P, F + "42.5 م³" + P + " · " + F + "1" + N + "234,50 دج" + P},
+       }) {
+    SCOPED_TRACE(c.language);
+    NotesRig rig(c.language);
+    nlohmann::json answer = nlohmann::json::parse(kTwoNotes);
+    answer["totals"] = {{"amountTtc", 71400}};
+    rig.h.server.on("GET", kNotes, LoopbackReply::json(200, answer.dump()));
+    rig.open();
+    ASSERT_TRUE(rig.waitShown("client-bon-n2"));
+    EXPECT_EQ(rig.textOf("client-bons-total"), c.total);
+    EXPECT_EQ(rig.textOf("client-bon-n2-subtitle"), c.volumeCard);
+  }
 }
 
 TEST(ClientRentalNotes, EachNoteIsSharedUnderItsNumber) {

@@ -100,8 +100,8 @@ TEST(ClientRequestSheet, TheVolumeStaysWithinItsEnds) {
     const char* order;
     const char* disabled;
     const char* text;
-  } cases[] = {{R"({"requestedVolumeM3": 0.2})", "client-request-less", "\u20660.5 m³\u2069"},
-               {R"({"requestedVolumeM3": 800})", "client-request-more", "\u2066500 m³\u2069"}};
+  } cases[] = {{R"({"requestedVolumeM3": 0.2})", "client-request-less", "0.5 m³"},
+               {R"({"requestedVolumeM3": 800})", "client-request-more", "500 m³"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.order);
     SheetRig rig;
@@ -114,9 +114,9 @@ TEST(ClientRequestSheet, TheVolumeStaysWithinItsEnds) {
   SheetRig rig;
   rig.h.server.on("GET", kSheetMixes, LoopbackReply::json(200, R"({"mixes": []})"));
   rig.open();
-  EXPECT_EQ(rig.textOf("client-request-volume"), "\u20668 m³\u2069");
+  EXPECT_EQ(rig.textOf("client-request-volume"), "8 m³");
   ASSERT_TRUE(rig.press("client-request-more"));
-  EXPECT_EQ(rig.textOf("client-request-volume"), "\u20668.5 m³\u2069");
+  EXPECT_EQ(rig.textOf("client-request-volume"), "8.5 m³");
 }
 
 TEST(ClientRequestSheet, TheDaysOnOfferRunFromTodayFor120Days) {

@@ -6,16 +6,16 @@
 #include <state/state.h>
 #include <state/widget_ref.h>
 
-#include "data/concrete/concrete_labels.h"
 #include "base/i18n/locale_provider.h"
+#include "data/concrete/concrete_labels.h"
 #include "data/orgs/org_providers.h"
 #include "support/locale_guard.h"
 #include "support/zone_guard.h"
 
 namespace {
 
-const std::string kLri = "\u2066";
 const std::string kPdi = "\u2069";
+const std::string kFsi = "\u2068";
 
 app::TruckOption mixer3() {
   app::TruckOption truck;
@@ -126,11 +126,40 @@ TEST(ConcreteLabels, VolumesWithAtMostTwoDecimals) {
                                          {-2.5, "-2.5 m³"},
                                          {0, "0 m³"}}) {
     SCOPED_TRACE(c.m3);
-    EXPECT_EQ(app::planVolumeText(c.m3), c.expected);
+    EXPECT_EQ(app::planVolume(c.m3, "en"), c.expected);
   }
-  EXPECT_EQ(app::planVolume(7.5), kLri + "7.5 m³" + kPdi);
-  EXPECT_EQ(app::planVolumePair(8, std::nullopt), kLri + "8 m³" + kPdi);
-  EXPECT_EQ(app::planVolumePair(8, 7.5), kLri + "8 m³ → 7.5 m³" + kPdi);
+}
+
+// The decimal mark and the unit are the language's; in Arabic each volume stays one
+// isolated piece with its unit after the number, and the arrow points the way it reads.
+TEST(ConcreteLabels, VolumesInEachLanguage) {
+  struct Case {
+    const char* language;
+    std::string volume, pair, truck, pump;
+  };
+  for (const Case& c : {
+           Case{"en", "7.5 m³", "8 m³ → 7.5 m³", "Mixer 3 · AB-12 — 8.25 m³ (free · open runs 2)",
+                "Pump 1 · PX-4 — 36 m (free)"},
+           Case{"fr", "7,5 m³", "8 m³ → 7,5 m³", "Mixer 3 · AB-12 — 8,25 m³ (libre · rotations en cours 2)",
+                "Pump 1 · PX-4 — 36 m (libre)"},
+           Case{"ar", kFsi + "7.5 م³" + kPdi, kFsi + "8 م³" + kPdi + " ← " + kFsi + "7.5 م³" + kPdi,
+                "Mixer 3 · AB-12 — " + kFsi + "8.25 م³" + kPdi + " (متاح · رحلات مفتوحة 2)",
+                "Pump 1 · PX-4 — " + kFsi + "36 م" + kPdi + " (متاح)"},
+       }) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(app::planVolume(7.5, c.language), c.volume);
+    EXPECT_EQ(app::planVolumePair(8, std::nullopt, c.language), app::planVolume(8, c.language));
+    EXPECT_EQ(app::planVolumePair(8, 7.5, c.language), c.pair);
+    app::TruckOption truck = mixer3();
+    truck.capacityM3 = 8.25;
+    EXPECT_EQ(app::truckOptionLabelIn(truck, c.language), c.truck);
+    app::FleetPumpOption pump;
+    pump.name = "Pump 1";
+    pump.plate = "PX-4";
+    pump.boomMeters = 36;
+    pump.availability = "available";
+    EXPECT_EQ(app::fleetPumpLabelIn(pump, c.language), c.pump);
+  }
 }
 
 TEST(ConcreteLabels, TruckLabels) {
@@ -149,9 +178,9 @@ TEST(ConcreteLabels, TruckLabels) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"the English example", mixer3(), "en", "Mixer 3 · AB-12 — " + kLri + "8 m³" + kPdi + " (free · open runs 2)"},
-      {"in French", mixer3(), "fr", "Mixer 3 · AB-12 — " + kLri + "8 m³" + kPdi + " (libre · rotations en cours 2)"},
-      {"in Arabic", mixer3(), "ar", "Mixer 3 · AB-12 — " + kLri + "8 m³" + kPdi + " (متاح · رحلات مفتوحة 2)"},
+      {"the English example", mixer3(), "en", "Mixer 3 · AB-12 — 8 m³ (free · open runs 2)"},
+      {"in French", mixer3(), "fr", "Mixer 3 · AB-12 — 8 m³ (libre · rotations en cours 2)"},
+      {"in Arabic", mixer3(), "ar", "Mixer 3 · AB-12 — " + kFsi + "8 م³" + kPdi + " (متاح · رحلات مفتوحة 2)"},
       {"no plate, capacity or runs", bare, "en", "Mixer 9 (out of service)"},
       {"busy, no capacity, no runs", busy, "en", "Mixer 3 · AB-12 (busy)"},
   };
@@ -181,9 +210,9 @@ TEST(ConcreteLabels, PumpLabels) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"boom and booking", pump, "Pump 1 · PX-4 — " + kLri + "36 m" + kPdi + " (busy · booked B-7)"},
+      {"boom and booking", pump, "Pump 1 · PX-4 — 36 m (busy · booked B-7)"},
       {"on an order, no boom", onOrder, "Pump 1 (busy · on order CR-12)"},
-      {"free", free, "Pump 1 · PX-4 — " + kLri + "36 m" + kPdi + " (free)"},
+      {"free", free, "Pump 1 · PX-4 — 36 m (free)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,10 +11,10 @@
 
 #include <stdexcept>
 
-#include "data/concrete/concrete_labels.h"
+#include "base/i18n/locale_provider.h"
 #include "components/plan_picker.h"
 #include "components/plan_stat_tile.h"
-#include "base/i18n/locale_provider.h"
+#include "data/concrete/concrete_labels.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {
@@ -242,7 +242,7 @@ TEST(PlanAggregateStrip, ShowsTheSixVolumesInOrder) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(strip.tile(i).labelText(), expected[i].first);
-    EXPECT_EQ(strip.tile(i).valueText(), app::planVolume(expected[i].second));
+    EXPECT_EQ(strip.tile(i).valueText(), app::planVolume(expected[i].second, "en"));
   }
   container.read(app::localeProvider.notifier())->set("fr");
   ui_test::pumpPending();

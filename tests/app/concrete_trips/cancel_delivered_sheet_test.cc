@@ -12,11 +12,11 @@
 
 #include "app/concrete_trips/concrete_trips_rig.h"
 #include "app/concrete_trips/no_location_backend.h"
-#include "features/concrete_trips/cancel_delivered_sheet.h"
 #include "components/trip_media_picker.h"
 #include "data/device/geolocation_backend.h"
 #include "data/device/location_service.h"
 #include "data/device/location_service_provider.h"
+#include "features/concrete_trips/cancel_delivered_sheet.h"
 #include "framework/db/temp_dir.h"
 
 using namespace concretetrips;
@@ -227,22 +227,23 @@ TEST(CancelDeliveredSheet, TheTruckAndVolumeLine) {
     bool truck;
     const char* line;
   };
-  for (const Case& c : {Case{"delivered 7.5", 7.5, 8, true, "AB-12 · \u20667.5 m³\u2069"},
-                        Case{"planned 8", std::nullopt, 8, true, "AB-12 · \u20668.0 m³\u2069"},
-                        Case{"7.25 rounds up", 7.25, 8, true, "AB-12 · \u20667.3 m³\u2069"},
-                        Case{"no vehicle", std::nullopt, 6, false, "— · \u20666.0 m³\u2069"}}) {
+  for (const Case& c :
+       {Case{"delivered 7.5", 7.5, 8, true, "AB-12 · 7.5 m³"}, Case{"planned 8", std::nullopt, 8, true, "AB-12 · 8 m³"},
+        Case{"7.25 rounds up", 7.25, 8, true, "AB-12 · 7.3 m³"},
+        Case{"no vehicle", std::nullopt, 6, false, "— · 6 m³"}}) {
     SCOPED_TRACE(c.name);
     app::ConcreteTrip trip = deliveredTrip();
     trip.deliveredVolumeM3 = c.delivered;
     trip.plannedVolumeM3 = c.planned;
     if (!c.truck) trip.vehicle.reset();
-    EXPECT_EQ(app::cancelDeliveredTruckLine(trip), c.line);
+    EXPECT_EQ(app::cancelDeliveredTruckLine(trip, "en"), c.line);
   }
   app::ConcreteTrip named = deliveredTrip();
   named.vehicle->plate.reset();
-  EXPECT_EQ(app::cancelDeliveredTruckLine(named), "Mixer 3 · \u20667.5 m³\u2069");
+  EXPECT_EQ(app::cancelDeliveredTruckLine(named, "en"), "Mixer 3 · 7.5 m³");
+  EXPECT_EQ(app::cancelDeliveredTruckLine(named, "ar"), "Mixer 3 · \u20687.5 م³\u2069");
   CancelRig rig("fr");
   rig.open();
-  EXPECT_EQ(rig.textOf("cancel-delivered-line"), "AB-12 · \u20667.5 m³\u2069");
+  EXPECT_EQ(rig.textOf("cancel-delivered-line"), "AB-12 · 7,5 m³");
   EXPECT_EQ(rig.sheet()->title(), "Annuler le chargement livré · #3");
 }

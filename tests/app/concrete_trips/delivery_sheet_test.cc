@@ -206,12 +206,10 @@ TEST(DeliverySheetView, ATruckBringsItsDriverOnANewTripOnly) {
   rig.chooseIn("delivery-trucks", "v1");
   EXPECT_EQ(sheet.truckId(), "v1");
   EXPECT_EQ(sheet.driverId(), "d1");
-  EXPECT_EQ(rig.textOf("delivery-truck-today"),
-            "Booked today \u20661"
-            "6 m³\u2069 · open runs 2");
+  EXPECT_EQ(rig.textOf("delivery-truck-today"), "Booked today 16 m³ · open runs 2");
   rig.chooseIn("delivery-trucks", "v2");
   EXPECT_EQ(sheet.driverId(), "");
-  EXPECT_EQ(rig.textOf("delivery-truck-today"), "Booked today \u20660 m³\u2069 · open runs 0 · Busy on delivery #3");
+  EXPECT_EQ(rig.textOf("delivery-truck-today"), "Booked today 0 m³ · open runs 0 · Busy on delivery #3");
   rig.chooseIn("delivery-trucks", "v1");
   rig.chooseIn("delivery-trucks", "");
   EXPECT_EQ(sheet.truckId(), "");

@@ -50,11 +50,10 @@ class OrderRig : public TripsRig {
                              "/vehicles/:id/live", "/trips/playback"},
                             "/home"));
     router->push("/more/plan/o1");
-    h.server.on("GET", "/api/v1/concrete-requests/o1",
-                [d = detail, s = detailStatus](const RecordedRequest&) {
-                  return *s == 200 ? LoopbackReply::json(200, d->dump())
-                                   : LoopbackReply::json(*s, R"({"message": "Concrete request not found"})");
-                });
+    h.server.on("GET", "/api/v1/concrete-requests/o1", [d = detail, s = detailStatus](const RecordedRequest&) {
+      return *s == 200 ? LoopbackReply::json(200, d->dump())
+                       : LoopbackReply::json(*s, R"({"message": "Concrete request not found"})");
+    });
     h.server.on("GET", "/api/v1/concrete-trips/t1/history", LoopbackReply::json(200, R"({"history":[]})"));
     for (const char* tail : {"/status", "/confirm", "/cancel", "/correct", "/cancel-delivered"})
       h.server.on("POST", std::string("/api/v1/concrete-trips/t1") + tail, [r = replies](const RecordedRequest&) {
@@ -210,7 +209,7 @@ TEST(OrderScreenView, TheOrderCardAndAnOrderWithoutTrips) {
   EXPECT_EQ(rig.textOf("order-number"), "CR-7");
   EXPECT_EQ(rig.textOf("order-customer"), "Sotravo");
   EXPECT_TRUE(rig.shows("call-driver"));
-  EXPECT_EQ(rig.textOf("order-summary"), "B25 · \u206624 m³\u2069 · 14/03/2026");
+  EXPECT_EQ(rig.textOf("order-summary"), "B25 · 24 m³ · 14/03/2026");
   EXPECT_EQ(rig.textOf("order-requester"), "Requested by: Nadia");
   EXPECT_EQ(rig.textOf("order-appointment"), "Accepted for: \u20662026-03-14 07:45\u2069");
   EXPECT_EQ(rig.textOf("order-requested-also"), "Requested for: \u20662026-03-14 07:00\u2069");

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "features/concrete_trips/plan_history_texts.h"
 #include "data/concrete/domain/plan_audit_entry.h"
+#include "features/concrete_trips/plan_history_texts.h"
 #include "support/zone_guard.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST(PlanHistoryTexts, ChangeLinesOfEachKindOfValue) {
       {"volumes",
        R"([{"field":"plannedVolumeM3","before":8,"after":7.5}])",
        false,
-       {"Quantity: " + kOpen + kOpen + "8 m³" + kClose + " → " + kOpen + "7.5 m³" + kClose + kClose}},
+       {"Quantity: " + kOpen + "8 m³ → 7.5 m³" + kClose}},
       {"bookkeeping fields give no line",
        R"([{"field":"plannedTenths","before":80,"after":75},{"field":"requestedTenths","before":1,"after":2},
            {"field":"tripNumber","before":1,"after":2},{"field":"overCapacity","before":false,"after":true},

@@ -106,11 +106,13 @@ TEST(PlanScreenRules, ProgressAndTripChips) {
   app::ConcreteTrip trip;
   trip.tripNumber = 3;
   trip.plannedVolumeM3 = 7.5;
-  EXPECT_EQ(app::planTripChipText(trip), "#3 — \u20667.5 m³\u2069");
+  EXPECT_EQ(app::planTripChipText(trip, "en"), "#3 — 7.5 m³");
+  EXPECT_EQ(app::planTripChipText(trip, "fr"), "#3 — 7,5 m³");
+  EXPECT_EQ(app::planTripChipText(trip, "ar"), "#3 — \u20687.5 م³\u2069");
   trip.vehicle = app::NamedRef{"v1", "Toupie 1"};
-  EXPECT_EQ(app::planTripChipText(trip), "#3 Toupie 1 \u20667.5 m³\u2069");
+  EXPECT_EQ(app::planTripChipText(trip, "en"), "#3 Toupie 1 7.5 m³");
   trip.vehicle->plate = "10123-116-16";
-  EXPECT_EQ(app::planTripChipText(trip), "#3 10123-116-16 \u20667.5 m³\u2069");
+  EXPECT_EQ(app::planTripChipText(trip, "en"), "#3 10123-116-16 7.5 m³");
 }
 
 TEST(PlanScreenView, EachDayAndFilterIsReadOnceAndShownAgainAtOnce) {
@@ -301,19 +303,17 @@ TEST(PlanScreenView, TheOrderCards) {
   EXPECT_EQ(text(zeroCard, "plan-order-customer"), "—");
   EXPECT_EQ(text(zeroCard, "plan-order-number"), "CR-o0");
   EXPECT_EQ(text(zeroCard, "plan-order-requester"), "Requested by: Nadia");
-  EXPECT_EQ(text(zeroCard, "plan-order-line"), "B25 · \u20660 m³\u2069 · Tower B · Pump required");
+  EXPECT_EQ(text(zeroCard, "plan-order-line"), "B25 · 0 m³ · Tower B · Pump required");
   EXPECT_DOUBLE_EQ(fraction(zeroCard), 0.0);
   EXPECT_TRUE(TripsRig::textsUnder(zeroCard, "plan-trip-chip").empty());
 
   EXPECT_EQ(text(overCard, "plan-order-customer"), "Sotravo");
   EXPECT_EQ(text(overCard, "plan-order-requester"), "<none>");
-  EXPECT_EQ(text(overCard, "plan-order-line"), "B25 · \u20668 m³\u2069 · Boom 36");
+  EXPECT_EQ(text(overCard, "plan-order-line"), "B25 · 8 m³ · Boom 36");
   EXPECT_DOUBLE_EQ(fraction(overCard), 1.0);
-  EXPECT_EQ(text(overCard, "plan-order-totals"),
-            "Delivered \u206612 m³\u2069 · In progress \u20660 m³\u2069 · Planned \u20660 m³\u2069 · Deliveries 2");
+  EXPECT_EQ(text(overCard, "plan-order-totals"), "Delivered 12 m³ · In progress 0 m³ · Planned 0 m³ · Deliveries 2");
   EXPECT_EQ(TripsRig::textsUnder(overCard, "plan-trip-chip"),
-            (std::vector<std::string>{"#1 10123-116-16 \u20668 m³\u2069", "#2 Toupie 2 \u20664 m³\u2069",
-                                      "#3 — \u20662.5 m³\u2069"}));
+            (std::vector<std::string>{"#1 10123-116-16 8 m³", "#2 Toupie 2 4 m³", "#3 — 2.5 m³"}));
   EXPECT_EQ(text(overCard, "plan-order-status"), "In progress");
 
   ASSERT_TRUE(rig.press("plan-order-o1"));

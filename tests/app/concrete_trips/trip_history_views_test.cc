@@ -274,7 +274,7 @@ TEST(DeliveryCardView, TheTripInLines) {
   EXPECT_EQ(rig.textOf("delivery-number"), "#4");
   EXPECT_TRUE(rig.shows("delivery-over"));
   EXPECT_EQ(rig.textOf("delivery-vehicle"), "AB-12");
-  EXPECT_EQ(rig.textOf("delivery-driver"), "Karim · " + kL + "8 m³ → 7.5 m³" + kR);
+  EXPECT_EQ(rig.textOf("delivery-driver"), "Karim · 8 m³ → 7.5 m³");
   EXPECT_EQ(rig.textOf("delivery-time"), "2026-03-14 07:45");
   EXPECT_EQ(rig.textOf("delivery-mix"), "B25");
   EXPECT_EQ(rig.textOf("delivery-cancel-reason"), "Rejected on site");
@@ -290,7 +290,7 @@ TEST(DeliveryCardView, TheTripInLines) {
       rig.container(), bare, [](const std::string&) {}, [&] { ++live; }));
   EXPECT_EQ(rig.textOf("delivery-status"), "Planned");
   EXPECT_EQ(rig.textOf("delivery-vehicle"), "—");
-  EXPECT_EQ(rig.textOf("delivery-driver"), "— · " + kL + "8 m³" + kR);
+  EXPECT_EQ(rig.textOf("delivery-driver"), "— · 8 m³");
   EXPECT_EQ(rig.textOf("delivery-time"), "—");
   for (const char* name :
        {"delivery-mix", "delivery-cancel-reason", "delivery-notes", "delivery-over", "delivery-live-gps"})
@@ -339,7 +339,7 @@ TEST_F(TripJournalView, StepsWithoutAuditStillShowTheLedger) {
         R"({"assignments":[{"changedAt":"2026-03-14T05:00:00Z","driverId":"d1"}]})");
   open();
   EXPECT_EQ(rig_.textOf("ops-sheet-title"), "History · #4");
-  EXPECT_EQ(rig_.texts("trip-step-status"), (std::vector<std::string>{"Planned", "Loaded · " + kL + "8 m³" + kR}));
+  EXPECT_EQ(rig_.texts("trip-step-status"), (std::vector<std::string>{"Planned", "Loaded · 8 m³"}));
   EXPECT_EQ(rig_.texts("trip-step-meta"),
             (std::vector<std::string>{"2026-03-14 06:00 · —", "2026-03-14 07:45 · Karim"}));
   EXPECT_EQ(rig_.texts("trip-step-notes"), std::vector<std::string>{"Delivery added"});
@@ -411,9 +411,9 @@ TEST(OrderHistoryView, TheOrdersAuditInFrenchAskedAtEachOpening) {
     EXPECT_EQ(rig.textOf("ops-sheet-title"), "Historique · CR-12");
     EXPECT_EQ(rig.texts("plan-audit-action"),
               (std::vector<std::string>{"Commande modifiée", "Modification enregistrée"}));
-    EXPECT_EQ(rig.texts("plan-audit-line"), (std::vector<std::string>{"Statut: " + kL + "À approuver → Approuvée" + kR,
-                                                                      "Quantité commandée: " + kL + kL + "30 m³" + kR +
-                                                                          " → " + kL + "32.5 m³" + kR + kR}));
+    EXPECT_EQ(rig.texts("plan-audit-line"),
+              (std::vector<std::string>{"Statut: " + kL + "À approuver → Approuvée" + kR,
+                                        "Quantité commandée: " + kL + "30 m³ → 32,5 m³" + kR}));
     EXPECT_EQ(rig.texts("plan-audit-meta"),
               (std::vector<std::string>{"2026-03-14 07:45 · Samia", "2026-03-14 08:00 · —"}));
     EXPECT_EQ(rig.h.server.countOf("GET", "/api/v1/concrete-requests/o1/audit"), static_cast<std::size_t>(opening));

@@ -3,6 +3,7 @@
 // an edit; the save and its failures, with the dispatch gate for a new truck; printing
 // with a test printing handler.
 #include <gtest/gtest.h>
+#include <support/bidi_marks.h>
 
 #include <gtkmm/switch.h>
 #include <gtkmm/textview.h>
@@ -71,7 +72,8 @@ fw::Task<std::string> brokenLayout(app::DeliveryNoteData) {
 
 class NoteRig : public TripsRig {
  public:
-  explicit NoteRig(std::vector<std::string> rights = {"deliveries.allocate"}) : TripsRig(std::move(rights)) {
+  explicit NoteRig(std::vector<std::string> rights = {"deliveries.allocate"}, std::string language = "en")
+      : TripsRig(std::move(rights), std::move(language)) {
     drivers = {driverOf("d1", "Karim"), driverOf("d2", "Lina")};
     h.server.on("GET", "/api/v1/concrete-trucks",
                 LoopbackReply::json(200, R"({"trucks":[{"id":"v1","name":"Mixer 1"},{"id":"v2","name":"Mixer 2"}]})"));
@@ -206,13 +208,39 @@ TEST(DeliveryNoteScreen, TheNotesRows) {
   EXPECT_EQ(rig.textOf("bl-plant"), "Centrale Est");
   EXPECT_EQ(rig.textOf("bl-heading"), "Delivery note · not issued yet · 14/03/2026");
   EXPECT_EQ(rig.textOf("bl-value-customer"), "Bati\nNIF 123");
-  EXPECT_EQ(rig.textOf("bl-value-volume"), "\u20668 m³ · \u2069cumulated \u206616 / 40 m³ · 2/5\u2069");
+  EXPECT_EQ(rig.textOf("bl-value-volume"), "8 m³ · cumulated 16 / 40 m³ · 2/5");
   EXPECT_EQ(rig.textOf("bl-value-mix"), "B25 · Béton 25");
   EXPECT_EQ(rig.textOf("bl-value-truck"), "—");
   EXPECT_EQ(rig.textOf("bl-value-driver"), "Karim");
   EXPECT_EQ(rig.textOf("bl-value-notes"), "Accès par la rue nord");
-  EXPECT_EQ(rig.texts("bl-weight-quantity"), (std::vector<std::string>{"\u20662800 kg\u2069", "\u20661440.5 l\u2069"}));
+  EXPECT_EQ(rig.texts("bl-weight-quantity"), (std::vector<std::string>{"2800 kg", "1440.5 L"}));
   EXPECT_EQ(rig.textOf("bl-media-empty"), "No photo or video yet.");
+}
+
+// The note's volumes and weights take the language's decimal mark and units; in Arabic
+// each stays one piece with its unit after the number.
+TEST(DeliveryNoteScreen, VolumesAndWeightsInTheUsersLanguage) {
+  const std::string& F = testsupport::kFirstStrongIsolate;
+  const std::string& L = testsupport::kLeftToRightIsolate;
+  const std::string& P = testsupport::kPopIsolate;
+  struct Case {
+    const char* language;
+    std::string volume;
+    std::vector<std::string> weights;
+  };
+  for (const Case& c : {
+           Case{"fr", "7,3 m³ · cumulé 16 / 40 m³ · 2/5", {"2800 kg", "1440,5 L"}},
+           Case{"ar",
+                F + "7.3 م³" + P + " · المجموع " + L + "16" + P + " / " + F + "40 م³" + P + " · " + L + "2/5" + P,
+                {F + "2800 كغ" + P, F + "1440.5 ل" + P}},
+       }) {
+    SCOPED_TRACE(c.language);
+    NoteRig rig({"deliveries.allocate"}, c.language);
+    rig.h.server.on("GET", kNote, noteReply(plannedNote({{"volumeM3", 7.25}})));
+    rig.open();
+    EXPECT_EQ(rig.textOf("bl-value-volume"), c.volume);
+    EXPECT_EQ(rig.texts("bl-weight-quantity"), c.weights);
+  }
 }
 
 TEST(DeliveryNoteScreen, RowsOfOtherNotes) {
@@ -234,20 +262,19 @@ TEST(DeliveryNoteScreen, RowsOfOtherNotes) {
         {"customer", {{"name", "Bati"}}}},
        {{"bl-value-truck", "T12"},
         {"bl-value-customer", "Bati"},
-        {"bl-value-volume", "\u20667.3 m³ · \u2069cumulated \u206616 / 40 m³ · 2/5\u2069"},
+        {"bl-value-volume", "7.3 m³ · cumulated 16 / 40 m³ · 2/5"},
         {"bl-no-recipe", "No dosage recorded for this mix."}},
        {"bl-row-notes"}},
       {"a vehicle with its plate",
        false,
        {{"vehicle", {{"name", "Mixer 1"}, {"plate", "AB-1"}}}, {"legacyTruck", "T12"}, {"rotation", {{"index", 1}}}},
-       {{"bl-value-truck", "Mixer 1 · AB-1"},
-        {"bl-value-volume", "\u20668 m³ · \u2069cumulated \u206616 / 40 m³ · 1/?\u2069"}},
+       {{"bl-value-truck", "Mixer 1 · AB-1"}, {"bl-value-volume", "8 m³ · cumulated 16 / 40 m³ · 1/?"}},
        {}},
       {"the portal has no driver row", true, Json::object(), {{"bl-value-site", "Tour B"}}, {"bl-row-driver"}},
       {"the portal's note: no rotation and an instant for its date",
        true,
        {{"rotation", nullptr}, {"date", "2026-03-14T12:00:00.000Z"}},
-       {{"bl-value-volume", "\u20668 m³ · \u2069cumulated \u206616 / 40 m³\u2069"},
+       {{"bl-value-volume", "8 m³ · cumulated 16 / 40 m³"},
         {"bl-heading", "Delivery note · not issued yet · 14/03/2026"}},
        {}},
   };

@@ -69,11 +69,11 @@ TEST(BatchWeightsPicker, AnAbsentTripListsTodaysBatchedTripsOnly) {
   EXPECT_FALSE(rig.find("qc-batch-trip-t1"));
   EXPECT_FALSE(rig.find("qc-batch-trip-t3"));
   EXPECT_EQ(rig.textOf("qc-batch-trip-t2-title"), "Load 2");
-  EXPECT_EQ(rig.textOf("qc-batch-trip-t2-line"), "B30 · " + iso("7.5 m³") + " · Toupie 2");
+  EXPECT_EQ(rig.textOf("qc-batch-trip-t2-line"), "B30 · 7.5 m³ · Toupie 2");
   EXPECT_TRUE(fw::ui::findWidget(*rig.find("qc-batch-trip-t2"), "qc-held-badge"));
   EXPECT_TRUE(fw::ui::findWidget(*rig.find("qc-batch-trip-t2"), "qc-time-ok"));
   EXPECT_EQ(rig.textOf("qc-batch-trip-t4-title"), "BL-4");
-  EXPECT_EQ(rig.textOf("qc-batch-trip-t4-line"), iso("8 m³"));
+  EXPECT_EQ(rig.textOf("qc-batch-trip-t4-line"), "8 m³");
   ASSERT_TRUE(rig.press("qc-batch-trip-t4"));
   EXPECT_EQ(rig.router->location().uri(), "/production/batch?trip=t4");
   EXPECT_TRUE(rig.sentTo("/api/v1/concrete-trips/t4/batch-record").empty());
@@ -99,8 +99,8 @@ TEST(BatchWeights, FillsTheFieldsAndKeepsTypingUntilTheWeightsChange) {
   EXPECT_EQ(page.text("Water"), "12.50");
   EXPECT_EQ(page.text("Fibre"), "");
   EXPECT_EQ(rig.textOf("qc-batch-title"), "Load 4");
-  EXPECT_EQ(rig.textOf("qc-batch-line"), "B30 · C25/30 · " + iso("8 m³") + " · Recipe v3 · Loaded");
-  EXPECT_EQ(rig.textOf("qc-theoretical-Water"), "Theoretical " + iso("180 l"));
+  EXPECT_EQ(rig.textOf("qc-batch-line"), "B30 · C25/30 · 8 m³ · Recipe v3 · Loaded");
+  EXPECT_EQ(rig.textOf("qc-theoretical-Water"), "Theoretical 180 L");
   EXPECT_EQ(rig.textOf("qc-consumption-basis"), "Stock consumption: Actual");
   EXPECT_FALSE(rig.find("qc-reconstructed"));
   EXPECT_FALSE(rig.find("qc-not-batched"));

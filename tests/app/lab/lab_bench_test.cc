@@ -2,6 +2,7 @@
 // refusals, the sample detail's lines, the lab home's tabs, chips and hold and release, and
 // the sample form with its trip filter, counters, body and idempotency key.
 #include <gtest/gtest.h>
+#include <support/bidi_marks.h>
 #include <ui/tabs.h>
 #include <ui/text_field.h>
 
@@ -26,11 +27,6 @@ using labtest::LabRig;
 using labtest::LoopbackReply;
 
 constexpr const char* kSpecimen = "/api/v1/lab/specimens/sp1";
-const std::string kLri = "\u2066";
-const std::string kPdi = "\u2069";
-
-std::string iso(const std::string& text) { return kLri + text + kPdi; }
-
 app::Specimen awaiting(std::optional<std::int64_t> version = 4) {
   app::Specimen specimen;
   specimen.id = "sp1";
@@ -106,7 +102,7 @@ TEST(SpecimenResultDialog, AStrengthWithACommaIsSentWithTheVersionAndTheSnackSay
   rig.h.server.on("PATCH", kSpecimen, LoopbackReply::json(200, kResultAnswer));
   DialogRun run(rig);
   ASSERT_TRUE(run.shown);
-  EXPECT_EQ(rig.textOf("qc-result-specimen"), "E1 " + iso("150 mm") + " · 28 days");
+  EXPECT_EQ(rig.textOf("qc-result-specimen"), "E1 150 mm · 28 days");
   run.type("", "28,4", "");
   ASSERT_TRUE(rig.press("qc-result-save"));
   ASSERT_TRUE(rig.waitFor([&] { return run.saved.has_value(); }));
@@ -119,7 +115,7 @@ TEST(SpecimenResultDialog, AStrengthWithACommaIsSentWithTheVersionAndTheSnackSay
   EXPECT_FALSE(body.contains("loadKn"));
   EXPECT_FALSE(body.contains("massKg"));
   EXPECT_EQ(body["expectedVersion"], 4);
-  EXPECT_EQ(rig.snack(), "Result saved: " + iso("28.4 MPa") + " · Non-conforming — a non-conformity was opened");
+  EXPECT_EQ(rig.snack(), "Result saved: 28.4 MPa · Non-conforming — a non-conformity was opened");
 }
 
 TEST(SpecimenResultDialog, AStaleVersionIsShownAndNotRetried) {
@@ -140,38 +136,60 @@ TEST(SpecimenResultDialog, AStaleVersionIsShownAndNotRetried) {
   EXPECT_FALSE(run.saved);
 }
 
-TEST(LabBenchTexts, FreshStrengthAndSpecimenLines) {
+// Each measure in the language's decimal mark and units; in Arabic each number stays one
+// isolated piece with its unit after it. The desktop's locale changes nothing.
+TEST(LabBenchTexts, FreshStrengthAndSpecimenLinesInEachLanguage) {
   testsupport::LocaleGuard locale("fr_FR.UTF-8");
+  const std::string& F = testsupport::kFirstStrongIsolate;
+  const std::string& P = testsupport::kPopIsolate;
+  auto ar = [&](const std::string& text) { return F + text + P; };
   app::FreshTest full;
   full.slumpMm = 180;
   full.temperatureC = 21.5;
   full.airContentPct = 2.25;
   full.densityKgM3 = 2380;
-  EXPECT_EQ(app::freshLine(full, "en"), "Slump " + iso("180 mm") + iso(" · ") + iso("21.5 °C") + iso(" · ") +
-                                            iso("2.3 %") + iso(" · ") + iso("2380 kg/m³"));
   app::FreshTest bare;
   bare.temperatureC = 20;
-  EXPECT_EQ(app::freshLine(bare, "en"), "Slump " + iso("—") + iso(" · ") + iso("20 °C"));
-  EXPECT_EQ(app::failureLine({"slumpMm", 230, 160, 220}, "en"), "Slump 230 (160 – 220)");
-
   app::StrengthEvaluation cubeOnly;
   cubeOnly.fckCube = 30;
-  EXPECT_EQ(app::strengthLine(cubeOnly, "en"), "Required: fck cyl — / cube 30 MPa");
   app::StrengthEvaluation mean;
   mean.mean28 = 33.25;
   mean.min28 = 31;
-  EXPECT_EQ(app::strengthLine(mean, "en"), "28-day mean " + iso("33.3 MPa") + " · 28-day minimum " + iso("31 MPa"));
-  EXPECT_EQ(app::strengthLine({}, "en"), "");
-
   app::Specimen tested = awaiting();
   tested.strengthMpa = 31.24;
   tested.loadKn = 702.9;
-  EXPECT_EQ(app::specimenSubtitle(tested, true, "Africa/Algiers", "en"), "\u206631.2 MPa · 702.9 kN\u2069");
-  tested.loadKn.reset();
-  tested.strengthMpa = 30;
-  EXPECT_EQ(app::specimenSubtitle(tested, true, "Africa/Algiers", "en"), "\u206630 MPa\u2069");
-  EXPECT_EQ(app::volumeText(8), "\u20668 m³\u2069");
-  EXPECT_EQ(app::volumeText(7.5), "\u20667.5 m³\u2069");
+  app::Specimen strengthOnly = tested;
+  strengthOnly.loadKn.reset();
+  strengthOnly.strengthMpa = 30;
+  struct Case {
+    const char* language;
+    std::string full, bare, failure, cube, mean, tested, strengthOnly, volume;
+  };
+  for (const Case& c : {
+           Case{"en", "Slump 180 mm · 21.5 °C · 2.3 % · 2380 kg/m³", "Slump — · 20 °C", "Slump 230.5 (160 – 220)",
+                "Required: fck cyl — / cube 30 MPa", "28-day mean 33.3 MPa · 28-day minimum 31 MPa",
+                "31.2 MPa · 702.9 kN", "30 MPa", "7.5 m³"},
+           Case{"fr", "Affaissement 180 mm · 21,5 °C · 2,3 % · 2380 kg/m³", "Affaissement — · 20 °C",
+                "Affaissement 230,5 (160 – 220)", "Exigé : fck cyl — / cube 30 MPa",
+                "Moyenne à 28 j 33,3 MPa · Minimum à 28 j 31 MPa", "31,2 MPa · 702,9 kN", "30 MPa", "7,5 m³"},
+           Case{"ar", "الهبوط " + ar("180 مم") + " · " + ar("21.5 °C") + " · " + ar("2.3 %") + " · " + ar("2380 كغ/م³"),
+                "الهبوط — · " + ar("20 °C"), "الهبوط \u2066230.5\u2069 (\u2066160\u2069 – \u2066220\u2069)",
+                "المطلوب: fck أسطوانة — / مكعب \u206630\u2069 ميغاباسكال",
+                "متوسط 28 يومًا " + ar("33.3 ميغاباسكال") + " · أدنى قيمة 28 يومًا " + ar("31 ميغاباسكال"),
+                ar("31.2 ميغاباسكال") + " · " + ar("702.9 كيلونيوتن"), ar("30 ميغاباسكال"), ar("7.5 م³")},
+       }) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(app::freshLine(full, c.language), c.full);
+    EXPECT_EQ(app::freshLine(bare, c.language), c.bare);
+    EXPECT_EQ(app::failureLine({"slumpMm", 230.5, 160, 220}, c.language), c.failure);
+    EXPECT_EQ(app::strengthLine(cubeOnly, c.language), c.cube);
+    EXPECT_EQ(app::strengthLine(mean, c.language), c.mean);
+    EXPECT_EQ(app::strengthLine({}, c.language), "");
+    EXPECT_EQ(app::specimenSubtitle(tested, true, "Africa/Algiers", c.language), c.tested);
+    EXPECT_EQ(app::specimenSubtitle(strengthOnly, true, "Africa/Algiers", c.language), c.strengthOnly);
+    EXPECT_EQ(app::volumeText(7.5, c.language), c.volume);
+    EXPECT_EQ(app::volumeText(8, c.language), c.language == std::string("ar") ? ar("8 م³") : "8 m³");
+  }
 }
 
 constexpr const char* kDetail = R"({
@@ -202,8 +220,8 @@ TEST(SampleDetailScreen, ShowsTheVerdictsAndOnlyAwaitingSpecimensOpenTheDialog) 
   EXPECT_EQ(rig.textOf("qc-specimen-a-line-0"), "due 31/03 09:00\nTap to enter the result")
       << "on the organisation's clock in Algiers, not the desktop's UTC";
   EXPECT_EQ(rig.textOf("qc-specimen-c-title"), "C9 · 28 days");
-  EXPECT_EQ(rig.textOf("qc-specimen-c-line-0"), iso("31.2 MPa · 702.9 kN"));
-  EXPECT_EQ(rig.textOf("qc-specimen-b-line-0"), iso("30 MPa"));
+  EXPECT_EQ(rig.textOf("qc-specimen-c-line-0"), "31.2 MPa · 702.9 kN");
+  EXPECT_EQ(rig.textOf("qc-specimen-b-line-0"), "30 MPa");
   EXPECT_TRUE(dynamic_cast<Gtk::Button*>(rig.find("qc-specimen-a")));
   EXPECT_FALSE(dynamic_cast<Gtk::Button*>(rig.find("qc-specimen-b")));  // a strength without a test time
   EXPECT_FALSE(dynamic_cast<Gtk::Button*>(rig.find("qc-specimen-c")));
@@ -269,8 +287,8 @@ TEST(LabHomeScreen, TabsChipsAndRows) {
     screen.tabs()->setSelected(2);
     ASSERT_TRUE(rig.waitShown("qc-release-list"));
     EXPECT_EQ(rig.textOf("qc-trip-t4-title"), "Load 4");
-    EXPECT_EQ(rig.textOf("qc-trip-t4-line-0"), "B25 · " + iso("8 m³") + " · Cosider · Loaded");
-    EXPECT_EQ(rig.textOf("qc-trip-t5-line-0"), "B30 · " + iso("7.5 m³") + " · Draria · On the way");
+    EXPECT_EQ(rig.textOf("qc-trip-t4-line-0"), "B25 · 8 m³ · Cosider · Loaded");
+    EXPECT_EQ(rig.textOf("qc-trip-t5-line-0"), "B30 · 7.5 m³ · Draria · On the way");
     EXPECT_FALSE(rig.find("qc-trip-t6"));
     // the badge follows the held flag, the button releaseStatus
     EXPECT_TRUE(rig.find("qc-hold-t4"));

@@ -194,12 +194,6 @@ TEST(LiveMapModel, ThePointOfInterestsNearestTruckAndItsDistance) {
   EXPECT_EQ(nearest->name, "First");
   EXPECT_NEAR(nearest->kilometres, 2.219, 0.01);
   EXPECT_FALSE(app::nearestVehicle({36, 3}, vehicles, {{"zero", modelFix(0, 0)}}));
-
-  EXPECT_EQ(app::poiDistanceText(0.35, "en"), app::isolateLeftToRight("350 m"));
-  EXPECT_EQ(app::poiDistanceText(2.46, "en"), app::isolateLeftToRight("2.5 km"));
-  EXPECT_EQ(app::poiDistanceText(1.0, "en"), app::isolateLeftToRight("1.0 km"));
-  EXPECT_EQ(app::poiDistanceText(0.9996, "en"), app::isolateLeftToRight("1000 m"));
-  EXPECT_EQ(app::poiDistanceText(2.46, "fr"), app::isolateLeftToRight("2,5 km"));
 }
 
 TEST(LiveMapModel, PhoneMarkersUnderAFilterAndFarFromTheirTruck) {
@@ -250,8 +244,6 @@ TEST_P(LiveMapNumbersUnder, OdometerDistanceAndCoordinatesIgnoreTheDesktop) {
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(items[4].value, "12,3 km");
   EXPECT_EQ(app::telemetryItems(l, "ar")[4].value, "\u206812.3 كم\u2069");
-  EXPECT_EQ(app::poiDistanceText(2.46, "en"), app::isolateLeftToRight("2.5 km"));
-  EXPECT_EQ(app::poiDistanceText(0.35, "en"), app::isolateLeftToRight("350 m"));
   EXPECT_EQ(app::coordinatesText(36.8667, 7.7167), "36.86670, 7.71670");
   EXPECT_EQ(app::coordinatesText(-0.000004, -122.419416), "-0.00000, -122.41942");
 }

@@ -544,10 +544,8 @@ TEST(LiveMapScreen, APointOfInterestTellsTheDistanceToTheNearestTruck) {
     std::string want;
   };
   const std::vector<Case> cases = {
-      {"near", R"({"fixes": {"v1": {"lat": 36, "lng": 3}}})", 0.35,
-       "Distance to vehicle (Toupie 1): " + app::isolateLeftToRight("350 m")},
-      {"far", R"({"fixes": {"v1": {"lat": 36, "lng": 3}}})", 2.46,
-       "Distance to vehicle (Toupie 1): " + app::isolateLeftToRight("2.5 km")},
+      {"near", R"({"fixes": {"v1": {"lat": 36, "lng": 3}}})", 0.35, "Distance to vehicle (Toupie 1): 350 m"},
+      {"far", R"({"fixes": {"v1": {"lat": 36, "lng": 3}}})", 2.46, "Distance to vehicle (Toupie 1): 2.5 km"},
       {"no truck", R"({"fixes": {"v1": {"lat": 0, "lng": 0}}})", 1, "No live vehicle position to measure from."},
   };
   for (const auto& c : cases) {

@@ -20,15 +20,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/shared_data_rig.h"
-#include "components/ops_chip.h"
 #include "base/i18n/locale_provider.h"
+#include "components/ops_chip.h"
 #include "data/orgs/org_providers.h"
 #include "data/rentals/pump_bookings.h"
-#include "framework/ui/ui_test_support.h"
-#include "rental_rig.h"
 #include "features/rentals/pump_bookings_section.h"
 #include "features/rentals/pump_request_sheet.h"
 #include "features/rentals/rental_note_sheet.h"
+#include "framework/ui/ui_test_support.h"
+#include "rental_rig.h"
 
 using namespace shared_data;
 
@@ -178,9 +178,9 @@ TEST_F(PumpUiTest, ABookingsNoteSendsItsBodyAndAnswersTrue) {
   type("bon-days", "2");
   type("bon-price", "45");
   type("bon-tva", "19");
-  EXPECT_EQ(textOf("bon-total-ht"), "\u206690 DA\u2069");
-  EXPECT_EQ(textOf("bon-total-tva"), "\u206617,10 DA\u2069");
-  EXPECT_EQ(textOf("bon-total-ttc"), "\u2066107,10 DA\u2069");
+  EXPECT_EQ(textOf("bon-total-ht"), "90 DA");
+  EXPECT_EQ(textOf("bon-total-tva"), "17,10 DA");
+  EXPECT_EQ(textOf("bon-total-ttc"), "107,10 DA");
   ASSERT_TRUE(sensitive("bon-save"));
   press("bon-save");
   ASSERT_TRUE(ui_test::pumpUntil([&] { return answer_.has_value(); }));
@@ -212,7 +212,7 @@ TEST_F(PumpUiTest, ARefusalKeepsEveryFieldAndShowsTheServersMessage) {
                       {LoopbackReply::json(422, R"({"message": "Booking closed"})"), LoopbackReply::json(500, "[]")}));
   openNoteSheet(uiBooking("p1"), uiVehicle("p1", "Pompe 42", 45, 850), {});
   EXPECT_EQ(entryText("bon-price"), "45");
-  EXPECT_EQ(textOf("bon-price-help"), "Engin tariff: \u206645 DA\u2069");
+  EXPECT_EQ(textOf("bon-price-help"), "Engin tariff: 45 DA");
   as<Gtk::TextView>("bon-notes")->get_buffer()->set_text("Pompe 42 m");
   press("bon-save");
   // While it writes, every control but the customer picker waits.
@@ -252,7 +252,7 @@ TEST_F(PumpUiTest, ANoteWithNoBookingNamesItsEnginCustomerAndDay) {
   EXPECT_EQ(textOf("bon-price-help"), "No tariff on this engin — type the price");
   type("bon-price", "850");
   type("bon-volume", "12,35");
-  EXPECT_EQ(textOf("bon-total-ht"), "\u206610 540 DA\u2069");
+  EXPECT_EQ(textOf("bon-total-ht"), "10\u202F540 DA");
   EXPECT_FALSE(sensitive("bon-save")) << "no customer yet";
   pickCustomer("c7");
   ASSERT_TRUE(sensitive("bon-save"));

@@ -153,17 +153,17 @@ TEST_F(RentalDetailTest, TheActionsFollowTheRightAndTheStatus) {
   }
 }
 
-TEST_F(RentalDetailTest, TheLinesShowTheNoteWithIsolatedValues) {
+TEST_F(RentalDetailTest, TheLinesShowTheNoteWithItsAmounts) {
   start({}, {LoopbackReply::json(200, withNote(R"({"notes": "Pompe 42 m"})"))});
   EXPECT_EQ(textOf("bon-number"), "BL-7");
   EXPECT_EQ(textOf("bon-day"), "2024-05-03 · Sarl Batir · Cite 500");
   EXPECT_EQ(textOf("bon-engin"), "Pompe 42");
-  EXPECT_EQ(textOf("bon-line-quantity"), "Volume pumped (m³) \u206612,40 × 850 DA\u2069");
+  EXPECT_EQ(textOf("bon-line-quantity"), "Volume pumped (m³) 12.4 × 850 DA");
   // A note without hours keeps its line, empty.
-  EXPECT_EQ(textOf("bon-line-hours"), "Hours on site: \u2066\u2069");
-  EXPECT_EQ(textOf("bon-line-ht"), "Amount excl. tax: \u206610 540 DA\u2069");
-  EXPECT_EQ(textOf("bon-line-tva"), "VAT \u206619 % · 2 002,60 DA\u2069");
-  EXPECT_EQ(textOf("bon-line-ttc"), "Amount incl. tax: \u206612 542,60 DA\u2069");
+  EXPECT_EQ(textOf("bon-line-hours"), "Hours on site: ");
+  EXPECT_EQ(textOf("bon-line-ht"), "Amount excl. tax: 10\u202F540 DA");
+  EXPECT_EQ(textOf("bon-line-tva"), "VAT 19 % · 2\u202F002,60 DA");
+  EXPECT_EQ(textOf("bon-line-ttc"), "Amount incl. tax: 12\u202F542,60 DA");
   EXPECT_EQ(textOf("bon-line-notes"), "Remarks: Pompe 42 m");
 }
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
+#include <support/bidi_marks.h>
 
+#include <router/route_page.h>
 #include <support/locale_guard.h>
 #include <ui/chip.h>
-#include <router/route_page.h>
 #include <ui/progress_line.h>
 
 #include "features/reports/driver_rendement_screen.h"
@@ -62,13 +63,27 @@ struct ScreenRig : ReportsRig {
   }
 };
 
-TEST(DriverRendementScreen, TheSpeedingPillCountsInTheUsersLanguage) {
-  const struct {
-    const char* language;
-    const char* pill;
-  } cases[] = {
-      {"fr", "⚠ 1 excès de vitesse · max 98 km/h"},
-      {"ar", "⚠ \u20661\u2069 مخالفة سرعة · الأقصى \u206698\u2069 كم/س"},
+TEST(DriverRendementScreen, CountsNumbersAndUnitsInTheUsersLanguage) {
+  const std::string& F = testsupport::kFirstStrongIsolate;
+  const std::string& L = testsupport::kLeftToRightIsolate;
+  const std::string& P = testsupport::kPopIsolate;
+  const reportstest::LanguageTexts cases[] = {
+      {"fr",
+       {{"rdm-driver-d2-pill-speed", "⚠ 1 excès de vitesse · max 98 km/h"},
+        {"rdm-kpi-m3-value", "96,5"},
+        {"rdm-kpi-km-value", "412"},
+        {"rdm-kpi-speeding-line", "au-dessus de 80 km/h · Voir la liste"},
+        {"rdm-driver-d1-figures", "15 rotations (2 hors planning) · 96,5 m³ · 412 km"},
+        {"rdm-driver-d1-days", "9 jours · 7,4 h travail/jour · distance moy. 18,2 km"},
+        {"rdm-mixer-m1-line", "23 bons · 161 m³ · ≈540 km · 6,1 h/jour · 10 jours"}}},
+      {"ar",
+       {{"rdm-driver-d2-pill-speed", "⚠ \u20661\u2069 مخالفة سرعة · الأقصى \u206698\u2069 كم/س"},
+        {"rdm-kpi-m3-value", L + "96.5" + P},
+        {"rdm-kpi-speeding-line", "فوق " + F + "80 كم/سا" + P + " · عرض القائمة"},
+        {"rdm-driver-d1-figures", "15 الدورات (2 خارج التخطيط) · " + F + "96.5 م³" + P + " · " + F + "412 كم" + P},
+        {"rdm-driver-d1-days", "9 أيام · " + F + "7.4 سا" + P + " عمل/يوم · متوسط المسافة " + F + "18.2 كم" + P},
+        {"rdm-mixer-m1-line",
+         "23 وصولات · " + F + "161 م³" + P + " · ≈" + F + "540 كم" + P + " · " + F + "6.1 سا/يوم" + P + " · 10 أيام"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
@@ -76,7 +91,7 @@ TEST(DriverRendementScreen, TheSpeedingPillCountsInTheUsersLanguage) {
     rig.h.server.on("GET", kReport, LoopbackReply::json(200, kAnswer));
     rig.open();
     ASSERT_TRUE(rig.waitShown("rdm-kpis"));
-    EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-speed"), c.pill);
+    for (const auto& [name, text] : c.texts) EXPECT_EQ(rig.textOf(name), text) << name;
   }
 }
 
@@ -93,18 +108,18 @@ TEST(DriverRendementScreen, TheTextsWholeInEveryLocale) {
     EXPECT_EQ(rig.textOf("rdm-kpi-rotations-line"), "12 concrete · 3 outside planning");
     EXPECT_EQ(rig.textOf("rdm-kpi-m3-value"), "96.5");
     EXPECT_EQ(rig.textOf("rdm-kpi-km-value"), "412");
-    EXPECT_EQ(rig.textOf("rdm-kpi-speeding-line"), "above \u206680\u2069 km/h · See the list");
-    EXPECT_EQ(rig.textOf("rdm-driver-d1-figures"), "15 rotations (2 outside planning) · \u206696.5 m³ · 412 km\u2069");
-    EXPECT_EQ(rig.textOf("rdm-driver-d1-days"), "9 days · \u20667.4\u2069 h work/day · avg distance \u206618.2\u2069 km");
-    EXPECT_EQ(rig.textOf("rdm-driver-d2-figures"), "0 rotations (1 outside planning) · \u20660.0 m³ · 0 km\u2069");
-    EXPECT_EQ(rig.textOf("rdm-driver-d2-days"), "0 days · \u20660.0\u2069 h work/day");
+    EXPECT_EQ(rig.textOf("rdm-kpi-speeding-line"), "above 80 km/h · See the list");
+    EXPECT_EQ(rig.textOf("rdm-driver-d1-figures"), "15 rotations (2 outside planning) · 96.5 m³ · 412 km");
+    EXPECT_EQ(rig.textOf("rdm-driver-d1-days"), "9 days · 7.4 h work/day · avg distance 18.2 km");
+    EXPECT_EQ(rig.textOf("rdm-driver-d2-figures"), "0 rotations (1 outside planning) · 0 m³ · 0 km");
+    EXPECT_EQ(rig.textOf("rdm-driver-d2-days"), "0 days · 0 h work/day");
     EXPECT_EQ(rig.textOf("rdm-driver-d1-pill-speed"), "✓ No speeding");
     EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-speed"), "⚠ 1 speed infraction · max 98 km/h");
     EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-driving"), "Driving 88 %");
     EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-ontime"), "On time 3/4");
     EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-harsh"), "4 harsh driving");
     EXPECT_EQ(rig.textOf("rdm-driver-d2-pill-nogps"), "2 without GPS");
-    EXPECT_EQ(rig.textOf("rdm-mixer-m1-line"), "23 notes · \u2066161.0 m³ · ≈540 km\u2069 · \u20666.1 h/day\u2069 · 10 days");
+    EXPECT_EQ(rig.textOf("rdm-mixer-m1-line"), "23 notes · 161 m³ · ≈540 km · 6.1 h/day · 10 days");
     EXPECT_EQ(rig.textOf("rdm-mixer-m1-notcounted"), "2 notes to a site with no position (not counted)");
     EXPECT_EQ(rig.textOf("rdm-note-failed-text"), "GPS could not be read (incomplete): T1, T2");
   }
@@ -196,8 +211,8 @@ TEST(DriverRendementScreen, WhoSeesTheReport) {
     std::vector<std::string> rights;
     bool report;
   };
-  for (const Case& c : {Case{{"reports.export"}, false}, Case{{"gps.history.read"}, false},
-                        Case{{"gps.export"}, true}, Case{{"reports.export", "gps.history.read"}, true}}) {
+  for (const Case& c : {Case{{"reports.export"}, false}, Case{{"gps.history.read"}, false}, Case{{"gps.export"}, true},
+                        Case{{"reports.export", "gps.history.read"}, true}}) {
     SCOPED_TRACE(c.rights.front());
     ScreenRig rig(RigOptions{c.rights});
     rig.h.server.on("GET", kReport, LoopbackReply::json(200, kAnswer));
@@ -262,11 +277,8 @@ TEST(DriverRendementScreen, ADriverCardOpensThatDriversDetailForTheSamePeriod) {
             (testsupport::Fields{{"orgId", "o1"}, {"from", "2026-05-01"}, {"to", "2026-05-01"}, {"driverId", "d2"}}));
 }
 
-TEST(RendementNumbers, TiesAwayFromZeroWithAPoint) {
+TEST(RendementNumbers, PercentTiesAwayFromZero) {
   testsupport::LocaleGuard guard("fr_FR.UTF-8");
-  EXPECT_EQ(app::rendement::n(3.25, 1), "3.3");
-  EXPECT_EQ(app::rendement::n(412.5), "413");
-  EXPECT_EQ(app::rendement::n(-0.5), "-1");
   EXPECT_EQ(app::rendement::percent(1.045), "105 %");
   EXPECT_EQ(app::rendement::percent(0.875), "88 %");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <gtkmm.h>
 #include <async/spawn.h>
+#include <gtkmm.h>
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/find_widget.h>
@@ -96,6 +96,12 @@ class ReportsRig : public ui_test::PageWindow {
   map_test::TempDir scratch;
   apptest::AuthHarness h;
   std::unique_ptr<fw::Router> router;
+};
+
+// The texts a screen shows in one language, by widget name.
+struct LanguageTexts {
+  const char* language;
+  std::vector<std::pair<std::string, std::string>> texts;
 };
 
 }  // namespace reportstest

@@ -175,7 +175,7 @@ TEST(SpeedInfractionsScreen, TheCardsCallAndMap) {
   rig.h.server.on("GET", kReport, LoopbackReply::json(200, kAnswer));
   rig.open();
   ASSERT_TRUE(rig.waitShown("spd-item-0"));
-  EXPECT_EQ(rig.textOf("spd-item-0-speed"), "\u206699 km/h\u2069");
+  EXPECT_EQ(rig.textOf("spd-item-0-speed"), "99 km/h");
   EXPECT_EQ(rig.textOf("spd-item-0-over"), "+19");
   EXPECT_EQ(rig.textOf("spd-item-0-during"), "for 30 s");
   EXPECT_EQ(rig.textOf("spd-item-0-when"), "2026-04-30 08:00");

@@ -2,6 +2,7 @@
 // capacities under a French locale, alarm codes for people, the telemetry tile's lines,
 // the live, identity and rate rows, and the tracker's installation.
 #include <gtest/gtest.h>
+#include <support/bidi_marks.h>
 
 #include <nlohmann/json.hpp>
 
@@ -35,40 +36,53 @@ Line valueLine(const std::string& label, const std::string& value) { return {Lin
 
 TEST(VehiclePageNumbers, DistancesCoordinatesDinarsAndCapacitiesIgnoreTheLocale) {
   testsupport::LocaleGuard french("fr_FR.UTF-8");
-  EXPECT_EQ(app::vehicleGapText(1000, "en"), ltr("1.0 km"));
-  EXPECT_EQ(app::vehicleGapText(999.6, "en"), ltr("1000 m"));
-  EXPECT_EQ(app::vehicleGapText(200, "en"), ltr("200 m"));
-  EXPECT_EQ(app::vehicleGapText(12345, "en"), ltr("12.3 km"));
-  EXPECT_EQ(app::vehicleGapText(std::numeric_limits<double>::quiet_NaN(), "en"), ltr("NaN km"));
+  EXPECT_EQ(app::vehicleGapText(1000, "en"), "1 km");
+  EXPECT_EQ(app::vehicleGapText(999.4, "en"), "999 m");
+  EXPECT_EQ(app::vehicleGapText(999.6, "en"), "1 km");
+  EXPECT_EQ(app::vehicleGapText(200, "en"), "200 m");
+  EXPECT_EQ(app::vehicleGapText(12345, "en"), "12.3 km");
+  EXPECT_EQ(app::vehicleGapText(std::numeric_limits<double>::quiet_NaN(), "en"), "NaN km");
 
   EXPECT_EQ(app::vehicleCoordsText(36.75381234, 3.0588), ltr("36.75381, 3.05880"));
   EXPECT_EQ(app::vehicleCoordsText(-0.5, -122.419416), ltr("-0.50000, -122.41942"));
 
-  EXPECT_EQ(app::vehicleDinarsText(12.0, "n/a"), ltr("12 DA"));
-  EXPECT_EQ(app::vehicleDinarsText(12.5, "n/a"), ltr("12.5 DA"));
-  EXPECT_EQ(app::vehicleDinarsText(1500.75, "n/a"), ltr("1500.75 DA"));
-  EXPECT_EQ(app::vehicleDinarsText(std::nullopt, "n/a"), "n/a");
+  EXPECT_EQ(app::vehicleDinarsText(12.0, "n/a", "en"), "12 DA");
+  EXPECT_EQ(app::vehicleDinarsText(12.5, "n/a", "en"), "12,50 DA");
+  EXPECT_EQ(app::vehicleDinarsText(1500.75, "n/a", "en"), "1\u202F500,75 DA");
+  EXPECT_EQ(app::vehicleDinarsText(std::nullopt, "n/a", "en"), "n/a");
 
-  EXPECT_EQ(app::vehicleCapacityText(12, std::string("m³"), "en"), ltr("12 m³"));
-  EXPECT_EQ(app::vehicleCapacityText(12.5, std::string("m³"), "en"), ltr("12.5 m³"));
-  EXPECT_EQ(app::vehicleCapacityText(12.25, std::string("t"), "en"), ltr("12.3 t"));
-  EXPECT_EQ(app::vehicleCapacityText(12, std::nullopt, "en"), ltr("12"));
-  EXPECT_EQ(app::vehicleCapacityText(12, std::string(" "), "en"), ltr("12"));
+  EXPECT_EQ(app::vehicleCapacityText(12, std::string("m³"), "en"), "12 m³");
+  EXPECT_EQ(app::vehicleCapacityText(12.5, std::string("m³"), "en"), "12.5 m³");
+  EXPECT_EQ(app::vehicleCapacityText(12.25, std::string("t"), "en"), "12.3 t");
+  EXPECT_EQ(app::vehicleCapacityText(12, std::nullopt, "en"), "12");
+  EXPECT_EQ(app::vehicleCapacityText(12, std::string(" "), "en"), "12");
 }
 
-// The desktop's locale changes nothing; the application's language chooses the decimal mark.
-TEST(VehiclePageNumbers, FrenchWritesADecimalCommaArabicAndEnglishAPoint) {
+// The desktop's locale changes nothing; the application's language chooses the decimal
+// mark, the units' names and, in Arabic, keeps each unit after its number.
+TEST(VehiclePageNumbers, EachLanguageWritesItsDecimalMarkUnitsAndDinars) {
+  const std::string& F = testsupport::kFirstStrongIsolate;
+  const std::string& P = testsupport::kPopIsolate;
   struct Row {
-    const char* language;
-    const char* gap;
-    const char* capacity;
+    std::string language, gap, capacity, whole, notANumber, dinars, speed, odometer;
   };
-  for (const Row& row : {Row{"fr", "12,3 km", "12,5 m³"}, Row{"ar", "12.3 km", "12.5 m³"}, Row{"en", "12.3 km", "12.5 m³"}}) {
+  const auto location = rulesLocation(R"({"latitude": 36.7, "longitude": 3.1, "speed": 42.6,
+      "telemetry": {"totalDistanceM": 123456}})");
+  for (const Row& row : {
+           Row{"fr", "12,3 km", "12,5 m³", "9 m³", "NaN km", "71\u202F400 DA", "43 km/h", "123,5 km"},
+           Row{"ar", F + "12.3 كم" + P, F + "12.5 م³" + P, F + "9 م³" + P, F + "NaN كم" + P, F + "71\u202F400 دج" + P,
+               F + "43 كم/سا" + P, F + "123.5 كم" + P},
+           Row{"en", "12.3 km", "12.5 m³", "9 m³", "NaN km", "71\u202F400 DA", "43 km/h", "123.5 km"},
+       }) {
     SCOPED_TRACE(row.language);
-    EXPECT_EQ(app::vehicleGapText(12345, row.language), ltr(row.gap));
-    EXPECT_EQ(app::vehicleCapacityText(12.5, std::string("m³"), row.language), ltr(row.capacity));
-    EXPECT_EQ(app::vehicleCapacityText(9, std::string("m³"), row.language), ltr("9 m³"));
-    EXPECT_EQ(app::vehicleGapText(std::numeric_limits<double>::quiet_NaN(), row.language), ltr("NaN km"));
+    EXPECT_EQ(app::vehicleGapText(12345, row.language), row.gap);
+    EXPECT_EQ(app::vehicleCapacityText(12.5, std::string("m³"), row.language), row.capacity);
+    EXPECT_EQ(app::vehicleCapacityText(9, std::string("m³"), row.language), row.whole);
+    EXPECT_EQ(app::vehicleGapText(std::numeric_limits<double>::quiet_NaN(), row.language), row.notANumber);
+    EXPECT_EQ(app::vehicleDinarsText(71400, "n/a", row.language), row.dinars);
+    const auto live = app::vehicleLiveRows(location, row.language);
+    EXPECT_EQ(live[0].value, row.speed);
+    EXPECT_EQ(live[5].value, row.odometer);
   }
 }
 
@@ -149,9 +163,9 @@ TEST(VehiclePageRows, LiveValues) {
 
   const auto full = rulesLocation(R"({"latitude": 36.7, "longitude": 3.1, "speed": 42.6, "telemetry": {
       "ignition": false, "charging": true, "batteryLevel": 87.5, "satellites": 9, "totalDistanceM": 123456}})");
-  const std::vector<std::pair<std::string, std::string>> shown = {
-      {"detSpeed", ltr("43 km/h")}, {"detEngine", "OFF"},  {"detPower", "Charging"},
-      {"detGps", "9 Satellites"},   {"detBattery", "88%"}, {"odometer", ltr("123.5 km")}};
+  const std::vector<std::pair<std::string, std::string>> shown = {{"detSpeed", "43 km/h"},  {"detEngine", "OFF"},
+                                                                  {"detPower", "Charging"}, {"detGps", "9 Satellites"},
+                                                                  {"detBattery", "88%"},    {"odometer", "123.5 km"}};
   EXPECT_EQ(valuesOf(app::vehicleLiveRows(full, "en")), shown);
 
   // Without a satellite count the GPS row tells the position's state.
@@ -186,10 +200,10 @@ TEST(VehiclePageRows, IdentityAndRates) {
   const auto identity = valuesOf(app::vehicleIdentityRows(mixer, "fr"));
   EXPECT_EQ(identity[0].second, "Camion malaxeur");
   EXPECT_EQ(identity[1].second, "mixer");
-  EXPECT_EQ(identity[2].second, ltr("8,5 m³"));
+  EXPECT_EQ(identity[2].second, "8,5 m³");
   EXPECT_NE(identity[3].second, "Non disponible");
-  const std::vector<std::pair<std::string, std::string>> rates = {{"vehFieldRentalDayRate", ltr("25000 DA")},
-                                                                  {"vehFieldRentalVolumeRate", ltr("1250.5 DA")}};
+  const std::vector<std::pair<std::string, std::string>> rates = {{"vehFieldRentalDayRate", "25\u202F000 DA"},
+                                                                  {"vehFieldRentalVolumeRate", "1\u202F250,50 DA"}};
   EXPECT_EQ(valuesOf(app::vehicleRateRows(mixer, "fr")), rates);
 }
 
@@ -235,4 +249,3 @@ TEST(TrackerInstallation, TheTrucksLatestInstallation) {
     EXPECT_EQ(found ? std::optional<std::string>(found->id) : std::nullopt, c.found);
   }
 }
-

@@ -89,10 +89,10 @@ TEST(VehiclePage, ALivePositionWithAPhoneFarAway) {
   EXPECT_EQ(map->map().camera().center(), (fw::map::LatLng{36.75, 3.05}));
   EXPECT_TRUE(rig.shows("vehicle-source-truck"));
   EXPECT_TRUE(rig.shows("vehicle-source-phone"));
-  EXPECT_EQ(rig.text("vehicle-source-distance"), "Distance to vehicle: \u2066499 m\u2069");
-  EXPECT_EQ(rig.text("vehicle-stat-detSpeed-value"), "\u206631 km/h\u2069");
+  EXPECT_EQ(rig.text("vehicle-source-distance"), "Distance to vehicle: 499 m");
+  EXPECT_EQ(rig.text("vehicle-stat-detSpeed-value"), "31 km/h");
   EXPECT_EQ(rig.text("vehicle-stat-detGps-value"), "11 Satellites");
-  EXPECT_EQ(rig.text("vehicle-stat-detCapacity-value"), "\u206612 m³\u2069");
+  EXPECT_EQ(rig.text("vehicle-stat-detCapacity-value"), "12 m³");
   EXPECT_TRUE(rig.find("vehicle-telemetry"));
   EXPECT_TRUE(rig.shows("vehicle-coords"));
   EXPECT_FALSE(rig.find("vehicle-stale"));
@@ -197,7 +197,7 @@ TEST(VehiclePage, RatesNeedReadOrUpdate) {
     EXPECT_EQ(rig.shows("vehicle-stat-vehFieldRentalDayRate"), c.rates);
     EXPECT_EQ(rig.shows("vehicle-stat-vehFieldRentalVolumeRate"), c.rates);
     if (c.rates) {
-      EXPECT_EQ(rig.text("vehicle-stat-vehFieldRentalDayRate-value"), "\u206625000 DA\u2069");
+      EXPECT_EQ(rig.text("vehicle-stat-vehFieldRentalDayRate-value"), "25\u202F000 DA");
     }
   }
 }

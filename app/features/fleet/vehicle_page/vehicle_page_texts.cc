@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
@@ -16,8 +17,6 @@ namespace app {
 namespace {
 
 constexpr const char* kDash = "\u2014";
-
-bool isWhole(double value) { return std::isfinite(value) && value == std::trunc(value); }
 
 std::string joined(const std::vector<std::int64_t>& numbers) {
   std::string text;
@@ -80,23 +79,15 @@ std::string vehicleFixTimeText(std::string_view fixTime, std::string_view zone, 
   return formatOrgIsolated(fixTime, zone, language);
 }
 
-std::string vehicleGapText(double metres, std::string_view language) {
-  if (!(metres < 1000)) return isolateLeftToRight(wire::fixedDecimalsIn(metres / 1000, 1, language) + " km");
-  return isolateLeftToRight(wire::fixedDecimals(metres, 0) + " m");
-}
+std::string vehicleGapText(double metres, std::string_view language) { return formatDistance(metres / 1000, language); }
 
-std::string vehicleDinarsText(std::optional<double> amount, std::string fallback) {
+std::string vehicleDinarsText(std::optional<double> amount, std::string fallback, std::string_view language) {
   if (!amount) return fallback;
-  const std::string number = isWhole(*amount) ? wire::fixedDecimals(*amount, 0) : wire::shortestReal(*amount);
-  return isolateLeftToRight(number + " DA");
+  return formatAmount(*amount, language);
 }
 
 std::string vehicleCapacityText(double value, const std::optional<std::string>& unit, std::string_view language) {
-  std::string text = wire::fixedDecimalsIn(value, isWhole(value) ? 0 : 1, language);
-  if (unit) text += " " + *unit;
-  const auto first = text.find_first_not_of(" \t\r\n");
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return isolateLeftToRight(first == std::string::npos ? std::string() : text.substr(first, last - first + 1));
+  return formatQuantity(value, unit.value_or(""), language, 1);
 }
 
 std::string humanizeTelemetryCode(std::string_view code) {
@@ -134,8 +125,7 @@ std::vector<VehicleStatText> vehicleLiveRows(const std::optional<VehicleLocation
                                              std::string_view language) {
   const std::string unknown = tr("unknownValue", language);
   std::vector<VehicleStatText> rows;
-  rows.push_back(stat("detSpeed", language,
-                      location ? isolateLeftToRight(wire::fixedDecimals(location->speedKmh, 0) + " km/h") : kDash));
+  rows.push_back(stat("detSpeed", language, location ? formatSpeed(location->speedKmh, language) : kDash));
   rows.push_back(
       stat("detEngine", language, location ? unknownOr(location->ignition, "engOn", "engOff", language) : unknown));
   rows.push_back(stat("detPower", language,
@@ -149,7 +139,7 @@ std::vector<VehicleStatText> vehicleLiveRows(const std::optional<VehicleLocation
            location && location->batteryLevel ? wire::fixedDecimals(*location->batteryLevel, 0) + "%" : unknown));
   rows.push_back(stat("odometer", language,
                       location && location->totalDistanceM
-                          ? isolateLeftToRight(wire::fixedDecimalsIn(*location->totalDistanceM / 1000, 1, language) + " km")
+                          ? formatQuantity(*location->totalDistanceM / 1000, "km", language, 1)
                           : unknown));
   return rows;
 }
@@ -159,9 +149,9 @@ std::vector<VehicleStatText> vehicleIdentityRows(const ApiVehicle& vehicle, std:
   std::vector<VehicleStatText> rows;
   rows.push_back(stat("vehTypeLabel", language, tr(vehicleTypeLabelKey(vehicleType(vehicle)), language)));
   rows.push_back(stat("detCategory", language, vehicle.category.value_or(unknown)));
-  rows.push_back(
-      stat("detCapacity", language,
-           vehicle.capacityValue ? vehicleCapacityText(*vehicle.capacityValue, vehicle.capacityUnit, language) : unknown));
+  rows.push_back(stat(
+      "detCapacity", language,
+      vehicle.capacityValue ? vehicleCapacityText(*vehicle.capacityValue, vehicle.capacityUnit, language) : unknown));
   rows.push_back(
       stat("detStatus", language,
            vehicle.operationalStatus ? tr(vehicleStatusLabelKey(*vehicle.operationalStatus), language) : unknown));
@@ -170,8 +160,8 @@ std::vector<VehicleStatText> vehicleIdentityRows(const ApiVehicle& vehicle, std:
 
 std::vector<VehicleStatText> vehicleRateRows(const ApiVehicle& vehicle, std::string_view language) {
   const std::string unknown = tr("unknownValue", language);
-  return {stat("vehFieldRentalDayRate", language, vehicleDinarsText(vehicle.rentalDayRate, unknown)),
-          stat("vehFieldRentalVolumeRate", language, vehicleDinarsText(vehicle.rentalVolumeRate, unknown))};
+  return {stat("vehFieldRentalDayRate", language, vehicleDinarsText(vehicle.rentalDayRate, unknown, language)),
+          stat("vehFieldRentalVolumeRate", language, vehicleDinarsText(vehicle.rentalVolumeRate, unknown, language))};
 }
 
 TelemetryTexts telemetryTexts(const VehicleLocation& location, std::string_view language) {

@@ -18,12 +18,12 @@ namespace app {
 std::string vehicleCoordsText(double latitude, double longitude);
 // "—" for an empty fix time, else the time on the organisation's clock.
 std::string vehicleFixTimeText(std::string_view fixTime, std::string_view zone, std::string_view language);
-// A distance: from 1000 m up (and for what is not a number) in km with one decimal,
-// below in whole metres.
+// A distance: below a kilometre in whole metres, else (and for what is not a number) in
+// km with one decimal.
 std::string vehicleGapText(double metres, std::string_view language);
-// An amount in dinars ("12 DA", "12.5 DA"), or `fallback` for none.
-std::string vehicleDinarsText(std::optional<double> amount, std::string fallback);
-// A capacity: the value whole or with one decimal, then its unit when it has one.
+// An amount in dinars ("25 000 DA", "12,50 DA"), or `fallback` for none.
+std::string vehicleDinarsText(std::optional<double> amount, std::string fallback, std::string_view language);
+// A capacity: the value with at most one decimal, then its unit when it has one.
 std::string vehicleCapacityText(double value, const std::optional<std::string>& unit, std::string_view language);
 // An alarm code for people: a space before every upper-case letter after the first
 // character, the first character in upper case ("lowBattery" -> "Low Battery").
