@@ -41,7 +41,8 @@ void seedQuality(Plant& plant) {
       trip["releaseStatus"] = "held";
       trip["releaseReason"] = "Slump 40 mm over the mix's tolerance";
     }
-    if (status != "in_transit" && status != "arrived") continue;
+    // A load that keeps a limit of its own (the plan's, past it) keeps it.
+    if ((status != "in_transit" && status != "arrived") || trip.contains("timeLimit")) continue;
     const int elapsed = kElapsed[underWay++ % 6];
     trip["timeLimit"] = {{"limitMinutes", 90},
                          {"elapsedMinutes", elapsed},
