@@ -1,4 +1,7 @@
 find_package(GTest REQUIRED)
+# The display server wrapper the test command runs under, for the programs that need a
+# display of their own.
+find_program(TOLBRENN_XVFB_RUN xvfb-run)
 option(TOLBRENN_UNITY_TESTS "Compile each test program as one translation unit" ON)
 
 # The one main of the test programs, compiled once.
@@ -18,7 +21,7 @@ target_precompile_headers(tolbrenn_test_pch PRIVATE ${TOLBRENN_PCH_HEADERS} <gte
 # store. Programs link the application and the framework as shared libraries, never a
 # static copy of their own.
 function(tolbrenn_test name)
-  cmake_parse_arguments(T "NO_MAIN;UNFINISHED" "DETACHED_WORK_OUTLIVES" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;UNFINISHED;OWN_DISPLAY" "DETACHED_WORK_OUTLIVES" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(NOT T_NO_MAIN)
     target_link_libraries(${name} PRIVATE tolbrenn_test_main)
@@ -36,7 +39,14 @@ function(tolbrenn_test name)
   if(T_UNFINISHED)
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
+  # OWN_DISPLAY: a program that moves the pointer or reads the stacking of windows runs on
+  # a display server of its own, which the other programs' windows cannot cover.
+  if(T_OWN_DISPLAY AND TOLBRENN_XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${TOLBRENN_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>
+                                  --gtest_shuffle)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   # DETACHED_WORK_OUTLIVES "why": product work of this program is known to outlive its
   # tests, so the check after each test reports it instead of failing.
