@@ -74,8 +74,12 @@ const std::vector<std::pair<std::string, std::vector<Click>>>& onward() {
       {"/more/alerts", {{"alert-card-open-*", ""}}},
       {"/more/devices", {{"device-card-*", ""}}},
       {"/more/installations", {{"installation-card-*", ""}, {"installations-new", ""}}},
-      {"/more/plan", {{"plan-order-*", "/more/plan/?"}, {"plan-catalogue", ""}}},
-      {"/more/plan/?", {{"delivery-menu", "~"}, {"delivery-menu-note", "/more/plan/trip/*"}}},
+      {"/more/plan",
+       {{"plan-chip-in_progress", "="},
+        {"plan-chip-all", "="},
+        {"plan-order-ord-102", "/more/plan/ord-*"},
+        {"plan-catalogue", ""}}},
+      {"/more/plan/ord-*", {{"delivery-menu", "~"}, {"delivery-menu-note", "/more/plan/trip/*"}}},
       {"/production",
        {{"home-tab-plant", "="},
         {"home-tab-clients", "="},
@@ -86,11 +90,11 @@ const std::vector<std::pair<std::string, std::vector<Click>>>& onward() {
       {"/more/sites", {{"site-card-*", ""}, {"sites-add", ""}}},
       {"/more/lab", {{"qc-sample-*", ""}, {"qc-new-sample", ""}}},
       {"/quality", {{"qm-nc-nc-*", ""}, {"qm-open-complaint", ""}, {"qm-open-report", ""}}},
-      {"/supply/invoices", {{"office-invoices-row-*", ""}}},
-      {"/supply/receipts", {{"office-receipts-row-*", ""}}},
-      {"/supply/orders", {{"office-orders-row-*", ""}}},
-      {"/supply/quotes", {{"office-quotes-row-*", ""}}},
-      {"/supply/suppliers", {{"office-suppliers-row-*", ""}}},
+      {"/supply/invoices", {{"office-invoices-row-*", "="}}},
+      {"/supply/receipts", {{"office-receipts-row-*", "="}}},
+      {"/supply/orders", {{"office-orders-row-*", "="}}},
+      {"/supply/quotes", {{"office-quotes-row-*", "="}}},
+      {"/supply/suppliers", {{"office-suppliers-row-*", "="}}},
       {"/supply/approvals", {{"supply-request-open", ""}}},
       {"/supply/requests", {{"supply-request-open", ""}}},
       {"/supply/counts", {{"supply-count-*", ""}, {"supply-counts-new", ""}}},
@@ -358,12 +362,17 @@ class Tour {
       std::cout << "note " << trail << ": back led to the page above it, " << now << std::endl;
       return recover(path);
     }
-    fail(trail, "its back button led to " + now);
+    if (rebuilt_.count(path))
+      std::cout << "note " << trail << ": back led to " << now << std::endl;
+    else
+      fail(trail, "its back button led to " + now);
     recover(path);
   }
 
-  // Puts the walk back on `path` after a failed step, without a click: said.
+  // Puts the walk back on `path` after a failed step, without a click: said. The pages
+  // below it are then the router's chain for the path, not those the clicks went through.
   void recover(const std::string& path) {
+    rebuilt_.insert(path);
     session_.root.router().go(path);
     walk_.waitWhere(path);
     ui_test::pumpUntil([] { return false; }, 500ms);
@@ -436,6 +445,7 @@ class Tour {
   std::string email_;
   demo::IdleMeter meter_;
   std::set<std::string> visited_;
+  std::set<std::string> rebuilt_;  // paths put back by the router after a failed step
   int failures_ = 0;
   int screens_ = 0;
   double highest_ = 0;
