@@ -133,6 +133,21 @@ LoopbackReply speedEvents(const std::string& id, const RecordedRequest& request)
   return LoopbackReply::json(200, Json{{"events", list}}.dump());
 }
 
+// The technical sheet of a vehicle's file: what its kind says of it, as a fleet manager
+// would have typed it.
+LoopbackReply specifications(const std::string& id) {
+  for (const Json& vehicle : vehicles()) {
+    if (vehicle.value("id", "") != id) continue;
+    const std::string category = vehicle.value("category", "");
+    Json list = Json::array({{{"key", "Puissance"}, {"value", "330"}, {"unit", "ch"}},
+                             {{"key", "PTAC"}, {"value", "26"}, {"unit", "t"}},
+                             {{"key", "Carburant"}, {"value", "Gasoil"}}});
+    if (category == "Malaxeur") list.push_back({{"key", "Capacité de la toupie"}, {"value", "8"}, {"unit", "m³"}});
+    return LoopbackReply::json(200, Json{{"specifications", list}}.dump());
+  }
+  return LoopbackReply::json(404, Json{{"error", "not_found"}, {"message", "Vehicle not found"}}.dump());
+}
+
 LoopbackReply vehicleTracking(const RecordedRequest& request) {
   const auto segments = segmentsAfter(request.path, "/api/v1/vehicles/");
   if (segments.size() == 1) {
@@ -151,6 +166,7 @@ LoopbackReply vehicleTracking(const RecordedRequest& request) {
     if (leaf == "route") return route(id, request);
     if (leaf == "stops") return stops(id, request);
     if (leaf == "speed-events") return speedEvents(id, request);
+    if (leaf == "specifications") return specifications(id);
   }
   std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
   return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
