@@ -109,8 +109,23 @@ const std::vector<std::pair<std::string, std::vector<Click>>>& onward() {
       {"/more/pipeline", {{"crm-deal-card-*", ""}, {"crm-add-deal", ""}}},
       {"/more/quotes", {{"crm-quote-card-*", ""}, {"crm-add-quote", ""}}},
       {"/more/follow-ups", {{"crm-followup-fu-*", ""}}},
-      {"/more/settings", {{"st-units", ""}, {"st-map", ""}, {"st-theme", ""}, {"st-tz", ""}, {"st-privacy", ""}}},
       {"/more/profile", {{"paper-driving_licence", ""}, {"pf-password", ""}}},
+      // The customer's portal.
+      {"/client",
+       {{"client-segment-history", "="},
+        {"client-segment-active", "="},
+        {"client-order-*", "/client/orders/?"},
+        {"client-request-order", ""},
+        {"client-company-prompt", ""},
+        {"client-tab-sites", "="},
+        {"client-site-*", ""},
+        {"client-new-site", ""},
+        {"client-tab-account", "="},
+        {"client-my-complaints", ""},
+        {"client-settings", ""},
+        {"client-security", ""}}},
+      {"/client/orders/?",
+       {{"client-bl-*", ""}, {"client-track-*", ""}, {"client-media-*", ""}, {"client-order-again", ""}}},
   };
   return table;
 }
@@ -258,6 +273,8 @@ class Tour {
       : walk_(walk), session_(session), settings_(std::move(settings)), email_(std::move(email)) {}
 
   void fromTabs() {
+    // A customer signs in to the portal, whose pages hang from its home.
+    if (walk_.where().starts_with("/client")) return visit(walk_.where(), "portal");
     for (const auto& [tab, path] : std::vector<std::pair<std::string, std::string>>{
              {"tab-home", "/home"}, {"tab-map", "/map"}, {"tab-chat", "/chat"}, {"tab-more", "/more"}}) {
       if (walk_.step(openTab(tab, path), "the tab " + tab)) visit(path, tab);
