@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "ice_confinement.h"
+
 namespace webrtc_plugin {
 namespace {
 
@@ -302,7 +304,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
 
     gst_bin_add(GST_BIN(s.pipeline), p->webrtc);
     gst_element_sync_state_with_parent(p->webrtc);
-    if (!settings_.localAddresses.empty()) addLocalAddresses(p->webrtc);
+    if (!settings_.localAddresses.empty()) confineIce(p->webrtc, settings_.localAddresses);
     peers_.emplace(id, std::move(p));
     return {{"pcId", id}};
   }
@@ -337,17 +339,6 @@ class Engine : public std::enable_shared_from_this<Engine> {
         }
       }
     }
-  }
-
-  void addLocalAddresses(GstElement* webrtc) {
-    GstObject* ice = nullptr;
-    g_object_get(webrtc, "ice-agent", &ice, nullptr);
-    if (!ice) return;
-    for (const auto& address : settings_.localAddresses) {
-      gboolean ok = FALSE;
-      g_signal_emit_by_name(ice, "add-local-ip-address", address.c_str(), &ok);
-    }
-    gst_object_unref(ice);
   }
 
   static std::string pcOf(GstElement* webrtc) {
