@@ -379,7 +379,7 @@ class Tour {
       std::cout << "note " << trail << ": back led to the page above it, " << now << std::endl;
       return recover(path);
     }
-    if (rebuilt_.count(path))
+    if (rebuilt_.count(reached))
       std::cout << "note " << trail << ": back led to " << now << std::endl;
     else
       fail(trail, "its back button led to " + now);
