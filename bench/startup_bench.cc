@@ -26,7 +26,10 @@
 // launcher shows its window only once the login screen is laid out, so its first frame is
 // the finished login screen. Every repetition starts the floor and each subject in turn;
 // the figure is the ratio of their medians. The medians of the times to each child's exit
-// are shown beside them as the "_exit_ms" counters.
+// are shown beside them as the "_exit_ms" counters. Beside the launcher with its real
+// application, the same launcher with a test probe as its application (no gtkmm), and that
+// probe with gtkmm loaded first: what any gtkmm application of this launcher pays before
+// its own code.
 //
 // Needs an X display: run under `xvfb-run -a` (scripts/bench.sh does).
 namespace {
@@ -235,6 +238,9 @@ void printSummary(const std::vector<Subject>& subjects) {
   if (const Subject* probe = find("probe_bundle"))
     std::printf("  of which %s: %.1f ms = x%.2f of the floor\n", probe->label.c_str(), median(probe->firstDrawMs),
                 median(probe->firstDrawMs) / floorMs);
+  if (const Subject* probe = find("probe_gtkmm"))
+    std::printf("  %s: %.1f ms = x%.2f of the gtkmm form\n", probe->label.c_str(), median(probe->firstDrawMs),
+                median(probe->firstDrawMs) / formMs);
 }
 
 // "--bundle_launcher=PATH" measures another bundle's launcher in place of this build's (a
@@ -278,6 +284,15 @@ int main(int argc, char** argv) {
                       "the launcher with the probe library (no application)",
                       PROBE_BUNDLE_LAUNCHER,
                       Env{{"TOLBRENN_PROBE_STAY_MS", "10000"}},
+                      {},
+                      {},
+                      {}});
+  // And with gtkmm loaded into it before it starts, as an application written with gtkmm
+  // needs: what the launcher and the widget library cost before any application code.
+  subjects.push_back({"probe_gtkmm",
+                      "the launcher with the probe library and gtkmm loaded",
+                      PROBE_BUNDLE_LAUNCHER,
+                      Env{{"TOLBRENN_PROBE_STAY_MS", "10000"}, {"LD_PRELOAD", "libgtkmm-3.0.so.1"}},
                       {},
                       {},
                       {}});

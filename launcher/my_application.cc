@@ -1,6 +1,7 @@
 #include "my_application.h"
 
 #include <engine/engine_view.h>
+#include <fontconfig/fontconfig.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -10,6 +11,7 @@
 struct _MyApplication {
   GtkApplication parent_instance;
   char** entrypoint_arguments;
+  GThread* font_setup;
 };
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
@@ -35,6 +37,15 @@ bool useHeaderBar(GtkWindow* window) {
   return true;
 }
 
+// fontconfig reads the system's font configuration and caches (some milliseconds) before the
+// first text is laid out. On a thread of its own it does that while the engine loads the
+// application library, instead of after; the application's own use of fontconfig then finds
+// it ready (fontconfig is thread-safe).
+gpointer setUpFonts(gpointer) {
+  if (!FcInit()) g_warning("fontconfig could not read its configuration");
+  return nullptr;
+}
+
 void first_frame_cb(MyApplication*, EngineView* view) { gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view))); }
 
 }  // namespace
@@ -54,6 +65,8 @@ static void my_application_activate(GApplication* application) {
   }
 
   gtk_window_set_default_size(window, kDefaultWidth, kDefaultHeight);
+
+  if (!self->font_setup) self->font_setup = g_thread_new("font-setup", setUpFonts, nullptr);
 
   g_autoptr(EngineProject) project = engine_project_new();
   engine_project_set_entrypoint_arguments(project, self->entrypoint_arguments);
@@ -104,6 +117,7 @@ static void my_application_shutdown(GApplication* application) {
 static void my_application_dispose(GObject* object) {
   MyApplication* self = MY_APPLICATION(object);
   g_clear_pointer(&self->entrypoint_arguments, g_strfreev);
+  g_clear_pointer(&self->font_setup, g_thread_join);
   G_OBJECT_CLASS(my_application_parent_class)->dispose(object);
 }
 

@@ -40,7 +40,8 @@ std::string PrintBackendLibrary::besidePlugin() {
 
 const PrintBackend& PrintBackendLibrary::get() {
   if (table_) return *table_;
-  const std::string why = open(path_, table_);
+  if (!path_) path_ = besidePlugin();
+  const std::string why = open(*path_, table_);
   if (!table_) {
     g_warning("printing: the printing library could not be loaded: %s", why.c_str());
     throw engine::ChannelError(kPrintingUnavailableCode, "the printing library could not be loaded: " + why);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "print_backend.h"
@@ -8,9 +9,12 @@
 // for the life of the process (a worker thread may still be in its code). Main thread only.
 class PrintBackendLibrary {
  public:
-  // The library at `path`; by default the one beside the plugin's own library, where the
-  // bundle keeps it.
-  explicit PrintBackendLibrary(std::string path = besidePlugin());
+  // The library beside the plugin's own library, where the bundle keeps it. Where that is
+  // is found on the first call, not here: asking the loader waits for any library being
+  // loaded meanwhile, and the plugin is made while the application library loads.
+  PrintBackendLibrary() = default;
+  // The library at `path`.
+  explicit PrintBackendLibrary(std::string path);
 
   // The backend's table, loading the library on the first call. Throws
   // engine::ChannelError kPrintingUnavailableCode, naming the loader's reason, when the
@@ -21,6 +25,6 @@ class PrintBackendLibrary {
   static std::string besidePlugin();
 
  private:
-  std::string path_;
+  std::optional<std::string> path_;
   const PrintBackend* table_ = nullptr;
 };

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "ice_confinement.h"
+
 namespace webrtc_plugin {
 namespace {
 
@@ -55,9 +57,9 @@ struct Peer {
   std::string id;
   Stream* stream = nullptr;
   GstElement* webrtc = nullptr;
-  GstElement* send = nullptr;       // queue ! opusenc ! rtpopuspay ! caps, or none before addTrack
-  GstPad* micPad = nullptr;         // the microphone tee's pad feeding `send`
-  std::mutex receiveLock;           // pad-added runs on a streaming thread
+  GstElement* send = nullptr;                            // queue ! opusenc ! rtpopuspay ! caps, or none before addTrack
+  GstPad* micPad = nullptr;                              // the microphone tee's pad feeding `send`
+  std::mutex receiveLock;                                // pad-added runs on a streaming thread
   std::vector<std::pair<GstElement*, GstPad*>> receive;  // decoding bins and their mixer pads
 };
 
@@ -302,7 +304,7 @@ class Engine : public std::enable_shared_from_this<Engine> {
 
     gst_bin_add(GST_BIN(s.pipeline), p->webrtc);
     gst_element_sync_state_with_parent(p->webrtc);
-    if (!settings_.localAddresses.empty()) addLocalAddresses(p->webrtc);
+    if (!settings_.localAddresses.empty()) confineIce(p->webrtc, settings_.localAddresses);
     peers_.emplace(id, std::move(p));
     return {{"pcId", id}};
   }
@@ -337,17 +339,6 @@ class Engine : public std::enable_shared_from_this<Engine> {
         }
       }
     }
-  }
-
-  void addLocalAddresses(GstElement* webrtc) {
-    GstObject* ice = nullptr;
-    g_object_get(webrtc, "ice-agent", &ice, nullptr);
-    if (!ice) return;
-    for (const auto& address : settings_.localAddresses) {
-      gboolean ok = FALSE;
-      g_signal_emit_by_name(ice, "add-local-ip-address", address.c_str(), &ok);
-    }
-    gst_object_unref(ice);
   }
 
   static std::string pcOf(GstElement* webrtc) {
@@ -405,8 +396,8 @@ class Engine : public std::enable_shared_from_this<Engine> {
     auto* p = static_cast<Peer*>(data);
     auto engine = engineOf(webrtc);
     if (!engine) return;
-    std::string description = std::string("rtpopusdepay ! opusdec ! audioconvert ! audioresample ! ") + kRawCaps +
-                              " ! queue";
+    std::string description =
+        std::string("rtpopusdepay ! opusdec ! audioconvert ! audioresample ! ") + kRawCaps + " ! queue";
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
     if (!bin) {
@@ -778,21 +769,64 @@ std::optional<std::string> missingWebrtcElement() {
   return std::nullopt;
 }
 
+namespace {
+
+// GStreamer starts, and the elements that calls need are looked up, on the channels' first
+// use rather than when the plugin registers: that costs milliseconds that a start, and a
+// run without a call, need not pay. Without one of the elements every use is refused with
+// its name, logged once.
+class EngineOnFirstUse {
+ public:
+  EngineOnFirstUse(engine::Messenger& messenger, WebrtcSettings settings)
+      : messenger_(messenger), settings_(std::move(settings)) {}
+
+  // The engine, started on the first call; null when an element is missing.
+  Engine* get() {
+    if (!checked_) start();
+    return engine_.get();
+  }
+  Engine* started() const { return engine_.get(); }
+  std::string unavailable() const { return "the GStreamer element " + missing_.value_or("") + " is not installed"; }
+
+ private:
+  void start() {
+    checked_ = true;
+    missing_ = missingWebrtcElement();
+    if (missing_) {
+      g_warning("webrtc: the GStreamer element %s is not installed; calls have no audio", missing_->c_str());
+      return;
+    }
+    engine_ = std::make_shared<Engine>(messenger_, std::move(settings_));
+  }
+
+  engine::Messenger& messenger_;
+  WebrtcSettings settings_;
+  bool checked_ = false;
+  std::optional<std::string> missing_;
+  std::shared_ptr<Engine> engine_;
+};
+
+}  // namespace
+
 void registerWebrtcHandlers(engine::Messenger& messenger, WebrtcSettings settings) {
-  gst_init(nullptr, nullptr);
-  auto engine = std::make_shared<Engine>(messenger, std::move(settings));
+  auto calls = std::make_shared<EngineOnFirstUse>(messenger, std::move(settings));
   messenger.setMethodHandler(engine::channels::kWebrtc,
-                             [engine](const std::string& method, const nlohmann::json& args, engine::MethodReply reply) {
-                               engine->handle(method, args, std::move(reply));
+                             [calls](const std::string& method, const nlohmann::json& args, engine::MethodReply reply) {
+                               if (Engine* e = calls->get())
+                                 e->handle(method, args, std::move(reply));
+                               else
+                                 reply.error("webrtc_unavailable", calls->unavailable());
                              });
   engine::StreamHandler events;
-  std::weak_ptr<Engine> weak = engine;
+  std::weak_ptr<EngineOnFirstUse> weak = calls;
   events.onListen = [weak](const nlohmann::json& args, engine::EventSink sink) -> std::optional<engine::ChannelError> {
-    if (auto e = weak.lock()) return e->listen(args, std::move(sink));
-    return engine::ChannelError("gone", "the WebRTC engine has stopped");
+    auto c = weak.lock();
+    if (!c) return engine::ChannelError("gone", "the WebRTC engine has stopped");
+    if (Engine* e = c->get()) return e->listen(args, std::move(sink));
+    return engine::ChannelError("webrtc_unavailable", c->unavailable());
   };
   events.onCancel = [weak](const nlohmann::json& args) {
-    if (auto e = weak.lock()) e->cancel(args);
+    if (auto c = weak.lock(); c && c->started()) c->started()->cancel(args);
   };
   messenger.setStreamHandler(engine::channels::kWebrtcEvents, std::move(events));
 }

@@ -114,6 +114,14 @@ void appendPadded(std::string& out, int value, int width) {
   out += digits;
 }
 
+// `now` (the present when left out) on the organisation's clock; `caller` names the
+// function in the message of a null instant.
+Glib::DateTime orgNow(std::string_view zone, const std::optional<Glib::DateTime>& now, const char* caller) {
+  if (now && !*now) throw std::invalid_argument(std::string(caller) + " needs an instant as now");
+  const Glib::DateTime at = now ? *now : Glib::DateTime::create_now_utc();
+  return toOrgLocal(at.to_utc(), zone);
+}
+
 }  // namespace
 
 bool ensureTimeZonesLoaded() { return zoneDatabase().available; }
@@ -141,17 +149,13 @@ Glib::DateTime orgLocalToUtc(int year, int month, int day, int hour, int minute,
 }
 
 std::chrono::year_month_day orgToday(std::string_view zone, std::optional<Glib::DateTime> now) {
-  if (now && !*now) throw std::invalid_argument("orgToday needs an instant as now");
-  const Glib::DateTime at = now ? *now : Glib::DateTime::create_now_utc();
-  const Glib::DateTime local = toOrgLocal(at.to_utc(), zone);
+  const Glib::DateTime local = orgNow(zone, now, "orgToday");
   return std::chrono::year(local.get_year()) / std::chrono::month(static_cast<unsigned>(local.get_month())) /
          std::chrono::day(static_cast<unsigned>(local.get_day_of_month()));
 }
 
 std::string orgTodayKey(std::string_view zone, std::optional<Glib::DateTime> now) {
-  if (now && !*now) throw std::invalid_argument("orgTodayKey needs an instant as now");
-  const Glib::DateTime at = now ? *now : Glib::DateTime::create_now_utc();
-  return formatDisplayPattern(toOrgLocal(at.to_utc(), zone)).substr(0, 10);
+  return formatDisplayPattern(orgNow(zone, now, "orgTodayKey")).substr(0, 10);
 }
 
 std::string formatDisplayPattern(const Glib::DateTime& wallClock) {

@@ -16,6 +16,7 @@
 
 #include "data/calls/voip_call_notifier.h"
 #include "data/calls/webrtc_call_media.h"
+#include "ice_confinement.h"
 #include "webrtc_engine.h"
 
 namespace {
@@ -60,8 +61,8 @@ std::vector<double> peaksOf(const std::string& path) {
   GstBus* bus = gst_element_get_bus(pipeline);
   gst_element_set_state(pipeline, GST_STATE_PLAYING);
   for (;;) {
-    GstMessage* m = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND,
-                                               GstMessageType(GST_MESSAGE_ELEMENT | GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    GstMessage* m = gst_bus_timed_pop_filtered(
+        bus, 10 * GST_SECOND, GstMessageType(GST_MESSAGE_ELEMENT | GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     if (!m) break;
     bool done = GST_MESSAGE_TYPE(m) != GST_MESSAGE_ELEMENT;
     if (!done) {
@@ -169,8 +170,8 @@ TEST_F(CallMediaLoopbackTest, AMainAndAnExtraConnectionCarryAudioAndMuteSilences
   fw::runSync(c.media->acceptDescription(offerC));
   fw::runSync(a.media->acceptDescriptionFor("c", fw::runSync(c.media->makeAnswer())));
 
-  ASSERT_TRUE(fw::runLoopUntil([&] { return a.connected() && b.connected() && c.connected() && a.extraConnected("c"); },
-                               30s))
+  ASSERT_TRUE(
+      fw::runLoopUntil([&] { return a.connected() && b.connected() && c.connected() && a.extraConnected("c"); }, 30s))
       << "a main " << a.connected() << ", b " << b.connected() << ", c " << c.connected();
 
   fw::runSync(a.media->startRecording());
@@ -284,6 +285,28 @@ TEST_F(CallMediaLoopbackTest, TheMicrophoneIsCheckedBeforeACall) {
 
 TEST(WebrtcPluginTest, TheElementsThatCallsNeedAreInstalled) {
   EXPECT_EQ(webrtc_plugin::missingWebrtcElement(), std::nullopt);
+}
+
+// A call confined to given addresses asks no router for a port mapping: that would add an
+// address outside them, and two calls of one machine would fight over the discovery's port.
+TEST(IceConfinement, AConfinedAgentAsksNoRouterForAPort) {
+  gst_init(nullptr, nullptr);
+  GstElement* webrtc = gst_element_factory_make("webrtcbin", nullptr);
+  ASSERT_NE(webrtc, nullptr);
+  gst_object_ref_sink(webrtc);
+  webrtc_plugin::confineIce(webrtc, {"127.0.0.1"});
+  GstObject* ice = nullptr;
+  g_object_get(webrtc, "ice-agent", &ice, nullptr);
+  ASSERT_NE(ice, nullptr);
+  GObject* agent = nullptr;
+  g_object_get(ice, "agent", &agent, nullptr);
+  ASSERT_NE(agent, nullptr);
+  gboolean upnp = TRUE;
+  g_object_get(agent, "upnp", &upnp, nullptr);
+  EXPECT_FALSE(upnp);
+  g_object_unref(agent);
+  gst_object_unref(ice);
+  gst_object_unref(webrtc);
 }
 
 }  // namespace
