@@ -4,12 +4,13 @@
 
 #include <utility>
 
-#include "components/fixed_style.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
+#include "components/fixed_style.h"
+#include "data/production/production_format.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/router/router_provider.h"
-#include "data/production/production_format.h"
 
 namespace app {
 
@@ -40,7 +41,7 @@ std::vector<std::string> qualityBannerLines(const ProductionDay& day, std::strin
   int exceeded = 0;
   for (const BoardTrip& trip : day.trips)
     if (trip.timeLimit && trip.timeLimit->exceeded) ++exceeded;
-  if (exceeded > 0) lines.push_back(filledText("qcLoadsOverLimit", language, {{"n", std::to_string(exceeded)}}));
+  if (exceeded > 0) lines.push_back(pluralText("qcLoadsOverLimit", exceeded, language));
   return lines;
 }
 

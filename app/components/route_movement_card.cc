@@ -6,15 +6,15 @@
 #include <ui/lucide.h>
 #include <ui/progress_line.h>
 
-#include "components/failure_text.h"
-#include "components/fixed_style.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "components/failure_text.h"
+#include "components/fixed_style.h"
+#include "components/trip_texts.h"
 #include "data/orgs/org_providers.h"
 #include "data/tracking/route_providers.h"
-#include "data/wire/decimal_text.h"
-#include "components/trip_texts.h"
 
 namespace app {
 
@@ -109,8 +109,7 @@ void RouteMovementCard::build() {
           const SpeedEvent& e = m.speedEvents[i];
           pack_start(*rowOf("route-event-" + std::to_string(i), fw::ui::lucide::gauge,
                             orgTimeOrDash(e.fixTime, zone, language), "speed",
-                            isolateLeftToRight(wire::fixedDecimals(e.speedKmh, 0) + " km/h (+" +
-                                               wire::fixedDecimals(e.overByKmh, 0) + ")")),
+                            formatSpeed(e.speedKmh, language) + " (+" + formatDecimal(e.overByKmh, 0, language) + ")"),
                      Gtk::PACK_SHRINK);
         }
         if (m.speedEvents.empty())

@@ -1,4 +1,5 @@
 #include "base/i18n/number_format.h"
+#include "base/i18n/unit_pair.h"
 
 #include <text/trimmed_text.h>
 
@@ -156,11 +157,14 @@ std::string unitLabel(std::string_view unit, std::string_view language) {
   return name;
 }
 
-std::string formatQuantity(double value, std::string_view unit, std::string_view language, int maxDecimals) {
-  std::string text = plainDecimal(value, maxDecimals, language);
+std::string withUnit(const std::string& number, std::string_view unit, std::string_view language) {
   const std::string label = unitLabel(unit, language);
-  if (label.empty()) return numberIn(language, text);
-  return pairIn(language, text + " " + label);
+  if (label.empty()) return numberIn(language, number);
+  return pairIn(language, number + " " + label);
+}
+
+std::string formatQuantity(double value, std::string_view unit, std::string_view language, int maxDecimals) {
+  return withUnit(plainDecimal(value, maxDecimals, language), unit, language);
 }
 
 std::string formatDistance(double kilometres, std::string_view language) {

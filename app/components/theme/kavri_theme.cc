@@ -55,7 +55,9 @@ KavriTheme::Typography kavriTypography() {
 
 KavriTheme::Fonts kavriFonts() {
   // Arabic has no glyphs in the Latin families, so each list falls back to Plex Arabic.
-  return {.body = {"Source Sans 3", "IBM Plex Sans Arabic"}, .heading = {"Inter", "IBM Plex Sans Arabic"}, .icons = "lucide"};
+  return {.body = {"Source Sans 3", "IBM Plex Sans Arabic"},
+          .heading = {"Inter", "IBM Plex Sans Arabic"},
+          .icons = "lucide"};
 }
 
 // What both themes share.
@@ -67,7 +69,8 @@ KavriTheme common(KavriTheme::Brightness brightness) {
   t.appBar = {.background = C::navy, .foreground = C::white, .height = 68, .title = {21, 800, -0.35, true}};
   t.card.radius = 20;
   t.filledButton.background = C::accentOrange;
-  t.filledButton.foreground = C::white;
+  // White on the orange reads at 2.3:1 only; the navy reads at 7.9:1.
+  t.filledButton.foreground = C::navy;
   t.filledButton.minHeight = 56;
   t.filledButton.radius = 20;
   t.flatButtons.radius = 14;
@@ -78,7 +81,6 @@ KavriTheme common(KavriTheme::Brightness brightness) {
   t.chip.labelWeight = 700;
   t.chip.selected = C::accentOrange.withAlpha(18);
   t.navigationBar.indicator = C::accentOrange.withAlpha(20);
-  t.navigationBar.selected = C::accentOrange;
   t.navigationBar.labelSize = 12;
   t.navigationBar.selectedWeight = 800;
   t.navigationBar.unselectedWeight = 600;
@@ -102,7 +104,8 @@ KavriTheme KavriTheme::light() {
               .tertiary = C::gold,
               .surface = C::white,
               .onSurface = C::navy,
-              .onSurfaceVariant = C::grey,
+              // The grey a shade darker, so that secondary text reads at 4.5:1 on the page.
+              .onSurfaceVariant = Color::rgb(0x687080),
               .background = Color::rgb(0xF4F7FB),
               .outline = Color::rgb(0xC9D6E6)};
   t.card.fill = C::white;
@@ -126,6 +129,8 @@ KavriTheme KavriTheme::light() {
                .subtitleColor = C::grey,
                .icon = C::brandBlue};
   t.fab = {.background = C::teal, .foreground = C::navy, .radius = 18};
+  t.accentText = Color::rgb(0xB45309);  // the orange darkened to 4.7:1 on the page
+  t.navigationBar.selected = t.accentText;
   t.divider = Color::rgb(0xE6EDF5);
   // Not fixed for the light theme: the material defaults over this scheme.
   t.progress = {.bar = C::brandBlue, .track = Color::rgb(0xDDE6F1)};
@@ -162,7 +167,8 @@ KavriTheme KavriTheme::dark() {
   t.scrollbar = {.thickness = 5, .thumb = C::accentOrange.withAlpha(55)};
   t.selection.background = Color::rgb(0x5E81AC).withAlpha(40);
   // Not fixed for the dark theme: the material defaults over this scheme.
-  t.outlinedButton = {.foreground = Color::rgb(0x60A5FA), .border = C::white.withAlpha(15), .minHeight = 48, .radius = 20};
+  t.outlinedButton = {
+      .foreground = Color::rgb(0x60A5FA), .border = C::white.withAlpha(15), .minHeight = 48, .radius = 20};
   t.dialog = {.background = cardFill, .radius = 28};
   t.menu = {.background = cardFill, .radius = 4};
   t.snackBar = {.background = Color::rgb(0xE6EAF2), .foreground = C::navy, .action = C::brandBlue, .radius = 4};
@@ -172,6 +178,8 @@ KavriTheme KavriTheme::dark() {
                .subtitleColor = C::slate,
                .icon = C::slate};
   t.fab = {.background = Color::rgb(0x1E3A8A), .foreground = Color::rgb(0xDBE6FF), .radius = 16};
+  t.accentText = C::accentOrange;
+  t.navigationBar.selected = t.accentText;
   t.divider = C::white.withAlpha(12);
   return t;
 }

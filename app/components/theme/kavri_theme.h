@@ -119,6 +119,9 @@ struct KavriTheme {
   SnackBar snackBar;
   ListRow listRow;
   Fab fab;
+  // The accent as text on the page (a chosen tab): the orange itself where it reads,
+  // a darker one on light surfaces.
+  Color accentText;
   Color divider;
   Progress progress;
   Scrollbar scrollbar;

@@ -184,7 +184,7 @@ void writeChoices(CssWriter& css, const KavriTheme& t) {
   css.rule("button" + cls(s::tab) + ":checked, button" + cls(s::tab) + ":hover, button" + cls(s::tab) + ":active",
            {{"background-color", "transparent"}, {"background-image", "none"}, {"box-shadow", "none"}});
   css.rule("button" + cls(s::tab) + ":checked",
-           {{"color", KavriColors::accentOrange.css()}, {"border-bottom-color", KavriColors::accentOrange.css()}});
+           {{"color", t.accentText.css()}, {"border-bottom-color", KavriColors::accentOrange.css()}});
   css.rule(cls(s::segmented) + " button" + cls(s::segment), plus(flat, {{"background-color", "transparent"},
                                                                         {"color", t.scheme.onSurface.css()},
                                                                         {"border", border(1, t.scheme.outline)},

@@ -15,9 +15,9 @@ std::string cls(const char* name) { return std::string(".") + name; }
 
 void writeSurfaces(CssWriter& css, const OpsDark& o) {
   css.rule("&", {{"color", o.onSurface.css()}});
-  css.rule("&" + cls(s::bottomSheet) + ", " + cls(s::bottomSheet) + ", &" + cls(s::alertDialog) + ", " +
-               cls(s::alertDialog),
-           {{"background-color", o.surface.css()}, {"color", o.onSurface.css()}});
+  css.rule(
+      "&" + cls(s::bottomSheet) + ", " + cls(s::bottomSheet) + ", &" + cls(s::alertDialog) + ", " + cls(s::alertDialog),
+      {{"background-color", o.surface.css()}, {"color", o.onSurface.css()}});
   css.rule(cls(s::card), {{"background-color", o.cardFill.css()},
                           {"border", "1px solid " + o.cardBorder.css()},
                           {"border-radius", CssWriter::px(o.cardRadius)},
@@ -30,15 +30,18 @@ void writeSurfaces(CssWriter& css, const OpsDark& o) {
 
 void writeButtons(CssWriter& css, const OpsDark& o) {
   css.rule("button" + cls(s::textButton), {{"color", o.textButton.css()}});
-  css.rule("button" + cls(s::outlined), {{"color", o.outlinedForeground.css()}, {"border-color", o.outlinedBorder.css()}});
+  css.rule("button" + cls(s::outlined),
+           {{"color", o.outlinedForeground.css()}, {"border-color", o.outlinedBorder.css()}});
   css.rule("button" + cls(s::iconButton) + ", " + cls(s::icon), {{"color", o.icon.css()}});
   // Icons on coloured fills keep their button's label colour.
-  css.rule("button" + cls(s::filled) + " " + cls(s::icon) + ", button" + cls(s::fab) + " " + cls(s::icon) +
-               ", button" + cls(s::chip) + " " + cls(s::icon) + ", " + cls(s::appBar) + " " + cls(s::icon),
+  css.rule("button" + cls(s::filled) + " " + cls(s::icon) + ", button" + cls(s::fab) + " " + cls(s::icon) + ", button" +
+               cls(s::chip) + " " + cls(s::icon) + ", " + cls(s::appBar) + " " + cls(s::icon),
            {{"color", "inherit"}});
   css.rule("button" + cls(s::fab), {{"background-color", o.fabBackground.css()}, {"color", o.fabForeground.css()}});
   css.rule("button" + cls(s::chip), {{"border-color", o.chipBorder.css()}});
-  css.rule("button" + cls(s::chip) + ":checked", {{"background-color", o.chipSelected.css()}, {"background-image", "none"}});
+  // A chosen chip lies on the overlay's dark surface: its text is the overlay's.
+  css.rule("button" + cls(s::chip) + ":checked",
+           {{"background-color", o.chipSelected.css()}, {"background-image", "none"}, {"color", o.onSurface.css()}});
 }
 
 void writeToggles(CssWriter& css, const OpsDark& o) {
@@ -53,18 +56,16 @@ void writeToggles(CssWriter& css, const OpsDark& o) {
   css.rule("radio", {{"border-color", o.radioUnselected.css()}, {"color", o.radioUnselected.css()}});
   css.rule("switch:checked", {{"background-color", o.primary.css()}, {"border-color", o.primary.css()}});
   css.rule("progressbar progress", {{"background-color", o.primary.css()}});
-  css.rule(cls(s::segmented) + " button" + cls(s::segment),
-           {{"background-color", o.segmentFill.css()},
-            {"background-image", "none"},
-            {"color", o.segmentLabel.css()},
-            {"border", "1px solid " + o.segmentBorder.css()}});
+  css.rule(cls(s::segmented) + " button" + cls(s::segment), {{"background-color", o.segmentFill.css()},
+                                                             {"background-image", "none"},
+                                                             {"color", o.segmentLabel.css()},
+                                                             {"border", "1px solid " + o.segmentBorder.css()}});
   css.rule(cls(s::segmented) + " button" + cls(s::segment) + ":checked",
            {{"background-color", o.segmentSelected.css()}, {"color", o.segmentSelectedLabel.css()}});
 }
 
 void writeInputs(CssWriter& css, const OpsDark& o) {
-  const std::string fields =
-      "entry, " + cls(s::dropdown) + " button.combo, " + cls(s::datePicker) + " > button";
+  const std::string fields = "entry, " + cls(s::dropdown) + " button.combo, " + cls(s::datePicker) + " > button";
   css.rule(fields, {{"background-color", o.inputFill.css()},
                     {"background-image", "none"},
                     {"color", o.onSurface.css()},
@@ -85,8 +86,8 @@ void writeListRows(CssWriter& css, const OpsDark& o, const KavriTheme& ambient) 
                                   {"font-size", CssWriter::px(o.listTitleStyle.size)},
                                   {"font-weight", std::to_string(o.listTitleStyle.weight)},
                                   {"color", o.listTitle.css()}});
-  css.rule(cls(s::listRowSubtitle), {{"font-size", CssWriter::px(o.listSubtitleStyle.size)},
-                                     {"color", o.listSubtitle.css()}});
+  css.rule(cls(s::listRowSubtitle),
+           {{"font-size", CssWriter::px(o.listSubtitleStyle.size)}, {"color", o.listSubtitle.css()}});
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ OpsDark OpsDark::values() {
           .radioUnselected = Color::rgb(0x64748B),
           .checkBorderWidth = 1.6,
           .segmentSelected = C::accentOrange,
-          .segmentSelectedLabel = C::white,
+          .segmentSelectedLabel = C::navy,  // white on the orange would read at 2.3:1
           .segmentFill = field,
           .segmentLabel = light,
           .segmentBorder = line,
@@ -132,7 +133,7 @@ OpsDark OpsDark::values() {
           .inputFocusBorderWidth = 2,
           .divider = field,
           .fabBackground = C::accentOrange,
-          .fabForeground = C::white,
+          .fabForeground = C::navy,
           .listIcon = light,
           .listTitle = C::white,
           .listSubtitle = C::slate,

@@ -65,7 +65,7 @@ std::string clientEtaLine(const ClientEta& eta, std::string_view zone, std::stri
     return eta.departsAt ? withTime("clientEtaDeparts", *eta.departsAt, zone, language)
                          : tr("clientEtaUnknown", language);
   if (eta.isLive() && eta.minutes)
-    return fw::filled(tr("clientEtaArrivesIn", language), "{min}", std::to_string(*eta.minutes));
+    return fw::filled(tr("clientEtaArrivesIn", language), "{min}", formatDuration(*eta.minutes, language));
   return withTime("clientEtaAround", *eta.etaAt, zone, language);
 }
 

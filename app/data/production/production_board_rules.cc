@@ -2,6 +2,7 @@
 
 #include <http/http_exception.h>
 #include <json/json_members.h>
+#include <text/filled_text.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/failure_kind.h"
+#include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
 #include "base/time/org_time.h"
 #include "data/auth/session_failure.h"
 #include "data/production/production_format.h"
@@ -50,14 +53,11 @@ SplitPlan splitPlan(double ordered, double planned, double capacity) {
 }
 
 std::string splitPreview(const SplitPlan& plan, double capacity, std::string_view language) {
-  if (plan.rest > 0)
-    return filledText("prodSplitPreviewRest", language,
-                      {{"n", std::to_string(plan.trucks)},
-                       {"full", std::to_string(plan.full)},
-                       {"cap", shortDecimal(capacity)},
-                       {"rest", shortDecimal(plan.rest)}});
-  return filledText("prodSplitPreview", language,
-                    {{"n", std::to_string(plan.trucks)}, {"cap", shortDecimal(capacity)}});
+  // The count takes its plural; the sizes are quantities in the language.
+  std::string text = pluralText(plan.rest > 0 ? "prodSplitPreviewRest" : "prodSplitPreview", plan.trucks, language);
+  text = fw::filled(text, "{full}", formatNumber(plan.full, language));
+  text = fw::filled(text, "{cap}", formatQuantity(capacity, "m³", language, 1));
+  return fw::filled(text, "{rest}", formatQuantity(plan.rest, "m³", language, 1));
 }
 
 int splitStartMinutes(const BoardOrder& order, std::string_view zone) {

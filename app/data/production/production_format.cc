@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
@@ -24,10 +25,8 @@ std::string clockText(const Glib::DateTime& instant, std::string_view zone) {
 
 std::string shortDecimal(double value) { return wire::fixedDecimals(value, value == std::trunc(value) ? 0 : 1); }
 
-std::string durationText(std::optional<std::int64_t> minutes) {
-  if (!minutes) return "\u2014";
-  if (*minutes < 60) return isolateLeftToRight(std::to_string(*minutes) + " min");
-  return isolateLeftToRight(std::to_string(*minutes / 60) + "h" + padTwo(*minutes % 60));
+std::string durationText(std::optional<std::int64_t> minutes, std::string_view language) {
+  return minutes ? formatDuration(*minutes, language) : "\u2014";
 }
 
 std::string filledText(std::string_view key, std::string_view language,

@@ -27,9 +27,8 @@ std::string clockText(const Glib::DateTime& instant, std::string_view zone);
 // value: 12 -> "12", 7.5 -> "7.5", 7.04 -> "7.0", 3.96 -> "4.0".
 std::string shortDecimal(double value);
 
-// None: "—". Under an hour: "45 min". From an hour on: "1h15". Every text but the dash
-// is wrapped by isolateLeftToRight.
-std::string durationText(std::optional<std::int64_t> minutes);
+// None: "—"; else formatDuration in `language`: "45 min", "1 h 15 min", "1 سا 15 د".
+std::string durationText(std::optional<std::int64_t> minutes, std::string_view language);
 
 // The translation of `key` in `language` with, entry after entry, every "{name}"
 // replaced by the entry's text.

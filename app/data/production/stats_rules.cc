@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
+#include "base/i18n/unit_pair.h"
 #include "data/production/calendar_strip_days.h"
-#include "data/wire/decimal_text.h"
 
 namespace app::stats {
 
-std::string statsNumber(double x) {
+std::string statsNumber(double x, std::string_view language) {
   if (x >= 1000) {
     const std::string digits = std::to_string(fw::json::roundHalfAway(x).value_or(0));
     std::string grouped;
@@ -19,7 +21,15 @@ std::string statsNumber(double x) {
     }
     return grouped;
   }
-  return wire::fixedDecimals(x, std::fmod(x, 1.0) != 0 ? 1 : 0);
+  return plainDecimal(x, 1, language);
+}
+
+std::string statsVolume(double m3, std::string_view language) {
+  return withUnit(statsNumber(m3, language), "m³", language);
+}
+
+std::string statsNotes(std::int64_t notes, std::string_view language) {
+  return pluralText("statNotes", notes, language);
 }
 
 std::vector<Bar> weekdayBars(const std::vector<StatsItem>& byWeekday, std::string_view language) {

@@ -11,9 +11,16 @@
 namespace app::stats {
 
 // The statistics' own number text, locale-free: from 1000 on rounded halves away from zero
-// and grouped by three with U+0020 (1234567.4 -> "1 234 567"); below, one decimal whenever
-// there is a fraction (12.34 -> "12.3", 999.96 -> "1000.0"), none when whole.
-std::string statsNumber(double x);
+// and grouped by three with U+0020 (1234567.4 -> "1 234 567"); below, at most one decimal
+// with the language's mark (12.34 -> "12.3", "12,3" in French; 999.96 -> "1000").
+std::string statsNumber(double x, std::string_view language);
+
+// A volume in cubic metres written with statsNumber, its unit in the language and kept
+// after its number in Arabic: "1 234 m³", "12,5 m³".
+std::string statsVolume(double m3, std::string_view language);
+
+// A count of delivery notes with the plural it takes in the language: "1 note", "3 BL".
+std::string statsNotes(std::int64_t notes, std::string_view language);
 
 // One bar of a bar chart.
 struct Bar {

@@ -2,6 +2,7 @@
 
 #include <json/json_numbers.h>
 
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "data/production/production_format.h"
 #include "data/wire/decimal_text.h"
@@ -24,20 +25,20 @@ std::string etaText(const BoardTrip& trip, std::string_view zone, std::string_vi
   }
   if (eta.state == "on_site") return tr("clientEtaOnSite", language);
   if (eta.etaAt && eta.basis == "live" && eta.minutes)
-    return filledText("clientEtaArrivesIn", language, {{"min", std::to_string(*eta.minutes)}});
+    return filledText("clientEtaArrivesIn", language, {{"min", formatDuration(*eta.minutes, language)}});
   if (eta.etaAt) return filledText("clientEtaAround", language, {{"time", clockText(*eta.etaAt, zone)}});
   if (eta.departsAt) return filledText("clientEtaDeparts", language, {{"time", clockText(*eta.departsAt, zone)}});
   return "\u2014";
 }
 
-std::string tripPositionLabel(const BoardTrip& trip, const Glib::DateTime& now) {
+std::string tripPositionLabel(const BoardTrip& trip, const Glib::DateTime& now, std::string_view language) {
   const std::int64_t speed = trip.speedKmh ? fw::json::roundHalfAway(*trip.speedKmh).value_or(0) : 0;
   std::int64_t ageMinutes = 0;
   if (trip.fixAt) {
     const GTimeSpan age = now.difference(*trip.fixAt);  // microseconds
     if (age > 0) ageMinutes = age / G_TIME_SPAN_MINUTE;
   }
-  return isolateLeftToRight(std::to_string(speed) + " km/h \u00B7 " + std::to_string(ageMinutes) + " min");
+  return formatSpeed(static_cast<double>(speed), language) + " \u00B7 " + formatDuration(ageMinutes, language);
 }
 
 std::string streetMapAddress(std::string_view site, double latitude, double longitude) {

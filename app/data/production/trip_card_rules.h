@@ -28,10 +28,10 @@ std::optional<TripStep> nextTripStep(std::string_view status);
 // departure; else "—". Times on the wall clock of `zone`.
 std::string etaText(const BoardTrip& trip, std::string_view zone, std::string_view language);
 
-// The position button's label, isolated: the speed rounded halves away from zero (0 when
-// absent), " km/h · ", the age of the fix in whole minutes toward zero (0 without a fix
-// time or for one in the future), " min".
-std::string tripPositionLabel(const BoardTrip& trip, const Glib::DateTime& now);
+// The position button's label in `language`: the speed rounded halves away from zero (0
+// when absent), " · ", the age of the fix in whole minutes toward zero (0 without a fix
+// time or for one in the future), each written as every speed and duration is.
+std::string tripPositionLabel(const BoardTrip& trip, const Glib::DateTime& now, std::string_view language);
 
 // The street-map site's page of a position: `site` (scheme and host), "/?mlat=<lat>&mlon=
 // <lon>#map=15/<lat>/<lon>", each number the shortest text that reads back as it (36 is

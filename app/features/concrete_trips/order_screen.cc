@@ -20,6 +20,7 @@
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
+#include "components/floating_add_button.h"
 #include "components/history_widgets.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
@@ -104,11 +105,7 @@ ConcreteOrderScreen::ConcreteOrderScreen(fw::ProviderContainer& container, fw::R
   bar.signalBack().connect([this] { takeBackStep(container_, router_); });
   pack_start(bar, Gtk::PACK_SHRINK);
   add_.set_name("plan-add-delivery");
-  add_.set_halign(Gtk::ALIGN_END);
-  add_.set_valign(Gtk::ALIGN_END);
-  add_.set_margin_end(20);
-  add_.set_margin_bottom(20);
-  applyFixedStyle(add_, "button { background-image: none; background-color: #F79527; color: #FFFFFF; }");
+  placeFloatingAddButton(add_);
   add_.signal_clicked().connect([this] {
     if (shown_) fw::spawn(discarding(showDeliverySheet(*this, container_, sheetOrder(*shown_))), kLogPrefix);
   });
@@ -188,8 +185,7 @@ Gtk::Widget& ConcreteOrderScreen::body(const PlanOrderDetail& detail, const std:
   column.set_margin_start(16);
   column.set_margin_end(16);
   column.set_margin_top(12);
-  // Room below the last card, so that "Add delivery" never covers it.
-  column.set_margin_bottom(96);
+  leaveRoomForFloatingButton(column, add_);
   const ConcreteOrder& order = detail.request;
   if (waitsForApproval(order.status)) {
     if (ref_.watch(canApprovePlanProvider)) {

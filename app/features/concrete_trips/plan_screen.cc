@@ -24,6 +24,7 @@
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
+#include "components/floating_add_button.h"
 #include "components/live_empty.h"
 #include "components/live_error.h"
 #include "components/live_loading.h"
@@ -149,8 +150,6 @@ ConcretePlanScreen::ConcretePlanScreen(fw::ProviderContainer& container, fw::Rou
   column_.set_margin_start(16);
   column_.set_margin_end(16);
   column_.set_margin_top(4);
-  // Room below the last card, so that "Add order" never covers it.
-  column_.set_margin_bottom(96);
   column_.pack_start(chipScroller_, Gtk::PACK_SHRINK);
   column_.pack_start(strip_, Gtk::PACK_SHRINK);
   column_.pack_start(fleet_, Gtk::PACK_SHRINK);
@@ -174,11 +173,8 @@ ConcretePlanScreen::ConcretePlanScreen(fw::ProviderContainer& container, fw::Rou
   stack.pack_start(board_, Gtk::PACK_EXPAND_WIDGET);
   add_.set_name("plan-add-order");
   add_.set_no_show_all(true);
-  add_.set_halign(Gtk::ALIGN_END);
-  add_.set_valign(Gtk::ALIGN_END);
-  add_.set_margin_end(20);
-  add_.set_margin_bottom(20);
-  applyFixedStyle(add_, "button { background-image: none; background-color: #F79527; color: #FFFFFF; }");
+  placeFloatingAddButton(add_);
+  leaveRoomForFloatingButton(column_, add_);
   add_.signal_clicked().connect([this] { openOrderSheet(); });
   overlay_.add(stack);
   overlay_.add_overlay(add_);

@@ -4,16 +4,16 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/menuitem.h>
 #include <state/provider_container.h>
-#include <text/trimmed_text.h>
 #include <state/ref.h>
+#include <text/trimmed_text.h>
 #include <ui/lucide.h>
 
-#include <charconv>
 #include <cmath>
 #include <exception>
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
@@ -55,16 +55,11 @@ fw::Task<fw::Json> sendFields(std::shared_ptr<const CrmRepository> repository, f
   co_return fields;
 }
 
-
 }  // namespace
 
-std::string crmDealVolumeText(const std::optional<double>& volumeM3) {
+std::string crmDealVolumeText(const std::optional<double>& volumeM3, std::string_view language) {
   if (!volumeM3) return {};
-  char buffer[64];
-  const auto [end, failed] = std::to_chars(buffer, buffer + sizeof buffer, *volumeM3);
-  std::string text = failed == std::errc() ? std::string(buffer, end) : std::string("0");
-  if (std::isfinite(*volumeM3) && text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text + " m³";
+  return formatQuantity(*volumeM3, "m³", language);
 }
 
 std::optional<std::pair<std::string, std::string>> crmDealProbabilityCell(const CrmDeal& deal) {
@@ -176,7 +171,10 @@ void CrmDealChoice::setBusy(bool busy) {
   busy_ = busy;
   icon_.set_visible(!busy);
   spinner_.set_visible(busy);
-  if (busy) spinner_.start(); else spinner_.stop();
+  if (busy)
+    spinner_.start();
+  else
+    spinner_.stop();
 }
 
 CrmDealProperties::CrmDealProperties(fw::Ref& ref, fw::ProviderContainer& container, const CrmDeal& deal,
@@ -184,8 +182,9 @@ CrmDealProperties::CrmDealProperties(fw::Ref& ref, fw::ProviderContainer& contai
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8) {
   const std::string language = ref.watch(localeProvider);
   set_name("crm-deal-properties");
-  applyFixedStyle(*this, "box#crm-deal-properties { background: #111A2C; border: 1px solid #273449; "
-                         "border-radius: 12px; padding: 12px; }");
+  applyFixedStyle(*this,
+                  "box#crm-deal-properties { background: #111A2C; border: 1px solid #273449; "
+                  "border-radius: 12px; padding: 12px; }");
   auto& cells = *Gtk::make_managed<Gtk::FlowBox>();
   cells.set_selection_mode(Gtk::SELECTION_NONE);
   cells.set_max_children_per_line(5);
@@ -195,8 +194,9 @@ CrmDealProperties::CrmDealProperties(fw::Ref& ref, fw::ProviderContainer& contai
     prop.set_name(name);
     cells.add(prop);
   };
-  cell("crm-deal-prop-amount", tr("crmDealField_amount", language), crmAmount(deal.expectedAmount, unitOf(deal.currency)));
-  cell("crm-deal-prop-volume", tr("crmDealField_volume", language), crmDealVolumeText(deal.expectedVolumeM3));
+  cell("crm-deal-prop-amount", tr("crmDealField_amount", language),
+       crmAmount(deal.expectedAmount, unitOf(deal.currency)));
+  cell("crm-deal-prop-volume", tr("crmDealField_volume", language), crmDealVolumeText(deal.expectedVolumeM3, language));
   cell("crm-deal-prop-close", tr("crmDealField_close", language), crmAgo(ref, deal.expectedCloseDate));
   if (const auto probability = crmDealProbabilityCell(deal))
     cell("crm-deal-prop-probability", tr(probability->first, language), probability->second);
@@ -219,7 +219,7 @@ CrmDealProperties::CrmDealProperties(fw::Ref& ref, fw::ProviderContainer& contai
   for (const auto& [key, label, value] : {std::tuple{"projectSite", "crmDealField_site", deal.projectSite},
                                           std::tuple{"competitor", "crmDealField_competitor", deal.competitor}}) {
     auto& line = *Gtk::make_managed<CrmInlineField>(container, tr(label, language), value, canManage, textWrite(key),
-                                                     std::function<void()>());
+                                                    std::function<void()>());
     line.input().set_name(std::string("crm-deal-inline-") + key);
     pack_start(line, Gtk::PACK_SHRINK);
   }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,9 @@ class Ref;
 
 namespace app {
 
-// The deal's volume as the properties card writes it: the number's plain form, always
-// with a decimal part ("12.0", "12.5"), then " m³"; empty without a volume.
-std::string crmDealVolumeText(const std::optional<double>& volumeM3);
+// The deal's volume as the properties card writes it, a quantity in `language` ("12 m³",
+// "12,5 m³"); empty without a volume.
+std::string crmDealVolumeText(const std::optional<double>& volumeM3, std::string_view language);
 
 // The probability cell: the label key ("crmDealField_probability" for the deal's own,
 // "crmDealField_stageProbability" for the stage's) and the value rounded half away from

@@ -6,6 +6,8 @@
 #include <json/json_numbers.h>
 #include <json/json_text.h>
 #include <text/trimmed_text.h>
+#include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_date_time.h"
 #include "base/time/rtl_text.h"
@@ -18,7 +20,7 @@ namespace {
 
 // A count with its unit kept in one piece: left to right in English and French; inside
 // Arabic, whose texts hold Arabic words, in the direction of the text itself (a
-// first-strong isolate), so that "96 كم/س" does not read "كم/س 96".
+// first-strong isolate), so that "3 h" does not read "h 3".
 std::string isolatedIn(const std::string& language, const std::string& text) {
   if (LocaleDirection::of(language) != Gtk::TEXT_DIR_RTL) return isolateLeftToRight(text);
   return "\u2068" + text + std::string(popDirectionalIsolate);
@@ -45,9 +47,9 @@ std::optional<std::string> sinceFix(const std::string& language, const std::stri
   if (!fix) return std::nullopt;
   const std::int64_t minutes = now.difference(*fix) / kMinute;
   if (minutes < 1) return tr("flAgoNow", language);
-  if (minutes < 60) return isolatedIn(language, counted("flAgoMin", minutes, language));
+  if (minutes < 60) return formatDuration(minutes, language);
   const std::int64_t hours = minutes / 60;
-  if (hours < 48) return isolatedIn(language, counted("flAgoHour", hours, language));
+  if (hours < 48) return formatDuration(hours * 60, language);
   return isolatedIn(language, counted("flAgoDay", hours / 24, language));
 }
 
@@ -56,9 +58,7 @@ ChipLook gpsChipLook(const FleetRow& row, const std::string& language, const Gli
     case FleetGps::connected: {
       const double speed = row.location ? row.location->speedKmh : 0;
       if (speed > kMovingKmh) {
-        const std::string kmh =
-            isolatedIn(language, counted("flKmh", fw::json::roundHalfAway(speed).value_or(0), language));
-        return {icons::truck, withDetail("flGpsConnected", kmh, language), FleetTone::green};
+        return {icons::truck, withDetail("flGpsConnected", formatSpeed(speed, language), language), FleetTone::green};
       }
       return {icons::radio, tr("flGpsConnected", language), FleetTone::green};
     }
@@ -80,11 +80,11 @@ std::optional<ChipLook> papersChipLook(const FleetRow& row, bool papersKnown, co
   if (!papersKnown || !row.papers) return std::nullopt;
   const VehiclePapersStatus& p = *row.papers;
   if (p.worst == "expired")
-    return ChipLook{icons::calendar, counted("flPapersExpiredN", p.expired, language), FleetTone::red};
+    return ChipLook{icons::calendar, pluralText("flPapersExpiredN", p.expired, language), FleetTone::red};
   if (p.worst == "missing")
-    return ChipLook{icons::circleHelp, counted("flPapersMissingN", p.missing, language), FleetTone::grey};
+    return ChipLook{icons::circleHelp, pluralText("flPapersMissingN", p.missing, language), FleetTone::grey};
   if (p.worst == "expiring")
-    return ChipLook{icons::clock, counted("flPapersExpiringN", p.expiring, language), FleetTone::amber};
+    return ChipLook{icons::clock, pluralText("flPapersExpiringN", p.expiring, language), FleetTone::amber};
   return ChipLook{icons::circleCheck, tr("flPapersOk", language), FleetTone::green};
 }
 

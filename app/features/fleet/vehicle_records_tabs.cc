@@ -9,6 +9,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/async_list_section.h"
 #include "components/fixed_style.h"
@@ -113,9 +114,7 @@ class PagedTab : public FileRecordTab<T> {
   fw::Lifetime lifetime_;
 };
 
-std::string badgeCount(int count, const std::string& language) {
-  return std::to_string(count) + " " + tr("vfIssues", language);
-}
+std::string badgeCount(int count, const std::string& language) { return pluralText("vfIssues", count, language); }
 
 // The inspection form's sheet; true once an inspection was recorded.
 fw::Task<bool> recordInspection(Gtk::Widget* context, fw::ProviderContainer* container, std::string vehicleId) {

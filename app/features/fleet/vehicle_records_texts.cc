@@ -1,8 +1,7 @@
-#include <cmath>
 
+#include "base/i18n/number_format.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
-#include "data/wire/decimal_text.h"
 #include "features/fleet/vehicle_file_tabs.h"
 
 namespace app {
@@ -50,8 +49,7 @@ const std::vector<std::string>& inspectionChecklist() {
 }
 
 std::string kilometresText(double kilometres, std::string_view language) {
-  const bool whole = std::isfinite(kilometres) && std::floor(kilometres) == kilometres;
-  return isolateLeftToRight(wire::fixedDecimalsIn(kilometres, whole ? 0 : 1, language) + " km");
+  return formatQuantity(kilometres, "km", language, 1);
 }
 
 std::string historyTime(const std::string& iso, const std::string& zone, const std::string& language) {

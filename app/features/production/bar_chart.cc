@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/i18n/number_format.h"
 #include "data/production/production_format.h"
 #include "features/production/progress_motion.h"
 
@@ -17,8 +18,8 @@ constexpr double kLabelRowHeight = 16;
 
 }  // namespace
 
-BarChart::BarChart(std::vector<stats::Bar> bars, int height)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4), bars_(std::move(bars)), height_(height) {
+BarChart::BarChart(std::vector<stats::Bar> bars, int height, std::string language)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4), bars_(std::move(bars)), height_(height), language_(std::move(language)) {
   set_name("bar-chart");
   header_.set_name("bar-chart-header");
   header_.set_halign(Gtk::ALIGN_START);
@@ -73,12 +74,12 @@ void BarChart::tap(std::size_t index) {
 
 void BarChart::refreshHeader() {
   if (!selected_) {
-    header_.set_text(isolateLeftToRight("max " + stats::statsNumber(maximum()) + " m\u00B3"));
+    header_.set_text(unitLabel("max", language_) + " " + stats::statsVolume(maximum(), language_));
     return;
   }
   const stats::Bar& bar = bars_[*selected_];
-  header_.set_text(isolateLeftToRight(bar.label + " \u00B7 " + stats::statsNumber(bar.m3) + " m\u00B3 \u00B7 " +
-                                      std::to_string(bar.loads) + " BL"));
+  header_.set_text(bar.label + " \u00B7 " + stats::statsVolume(bar.m3, language_) + " \u00B7 " +
+                   stats::statsNotes(bar.loads, language_));
 }
 
 bool BarChart::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {

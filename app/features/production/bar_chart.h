@@ -6,6 +6,7 @@
 #include <gtkmm/separator.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/production/stats_rules.h"
@@ -20,7 +21,8 @@ namespace app {
 // bar-chart-bars, bar-chart-labels.
 class BarChart : public Gtk::Box {
  public:
-  BarChart(std::vector<stats::Bar> bars, int height);
+  // `language` writes the header's numbers, units and counts.
+  BarChart(std::vector<stats::Bar> bars, int height, std::string language);
   ~BarChart() override;
 
   // The scale maximum: the largest volume, from 0.
@@ -45,6 +47,7 @@ class BarChart : public Gtk::Box {
 
   std::vector<stats::Bar> bars_;
   int height_;
+  std::string language_;
   std::optional<std::size_t> selected_;
   Gtk::Label header_;
   Gtk::DrawingArea area_;

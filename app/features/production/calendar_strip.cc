@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "components/fixed_style.h"
 #include "data/production/calendar_strip_days.h"
 #include "data/production/production_format.h"
@@ -62,8 +63,7 @@ void CalendarStrip::build() {
     cell.weekday = std::string(weekdays[static_cast<std::size_t>(day.get_day_of_week() - 1)]);
     cell.dayOfMonth = std::to_string(day.get_day_of_month());
     const auto found = volumes.find(cell.ymd);
-    cell.volume =
-        found != volumes.end() ? isolateLeftToRight(shortDecimal(found->second.volumeM3) + " m\u00B3") : "\u2014";
+    cell.volume = found != volumes.end() ? formatQuantity(found->second.volumeM3, "m³", language, 1) : "\u2014";
     cell.selected = cell.ymd == chosen;
     cell.today = cell.ymd == today;
     cells_.push_back(cell);

@@ -18,12 +18,16 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
+#include "base/time/date_format.h"
+#include "base/time/iso_date_time.h"
 #include "components/external_link.h"
 #include "components/fixed_style.h"
 #include "components/history_widgets.h"
 #include "components/tel_uri.h"
 #include "data/production/production_format.h"
+#include "data/production/stats_rules.h"
 #include "features/production/lazy_rows.h"
 #include "features/production/load_failed.h"
 #include "navigation/router/record_route.h"
@@ -58,6 +62,12 @@ fw::Task<void> callNumber(fw::ProviderContainer* container, std::string phone, G
   if (!alive) co_return;
   if (auto* host = fw::ui::WindowHost::of(*widget))
     host->snackBars().showMessage(tr("callDriverFailed", container->read(localeProvider)));
+}
+
+// The delivery day as every screen writes a day; a text that is no day stays as it came.
+std::string dayText(const std::string& date, const std::string& language) {
+  const std::optional<Glib::DateTime> day = date.empty() ? std::nullopt : parseIsoDateTime(date);
+  return day ? formatCalendarDay(day->get_year(), day->get_month(), day->get_day_of_month(), language) : date;
 }
 
 }  // namespace
@@ -158,7 +168,9 @@ void CustomerHistoryScreen::build() {
     double volume = 0;
     for (const HistoryNote& note : *shown) volume += note.volumeM3;
     auto* total = Gtk::make_managed<Gtk::Label>(
-        filledText("prodHistoryTotal", language, {{"n", std::to_string(shown->size())}, {"m", shortDecimal(volume)}}));
+        filledText("prodHistoryTotal", language,
+                   {{"notes", stats::statsNotes(static_cast<std::int64_t>(shown->size()), language)},
+                    {"volume", formatQuantity(volume, "m³", language, 1)}}));
     total->set_name("customer-history-total");
     total->set_xalign(0);
     total->set_margin_start(12);
@@ -173,13 +185,14 @@ void CustomerHistoryScreen::build() {
 
 fw::ui::ListRow* CustomerHistoryScreen::card(const HistoryNote& note, std::size_t index) {
   const std::string key = "history-note-" + std::to_string(index);
+  const std::string language = container_.read(localeProvider);
   auto* row = Gtk::make_managed<fw::ui::ListRow>(
       key, note.deliveryNoteNumber.value_or("—"),
-      joined({note.date, note.mixCode, note.siteName.value_or(""), note.vehicleName.value_or("")}));
+      joined({dayText(note.date, language), note.mixCode, note.siteName.value_or(""), note.vehicleName.value_or("")}));
   row->setLeading(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::fileText));
   if (auto* title = dynamic_cast<Gtk::Label*>(fw::ui::findWidget(*row, key + "-title")))
     applyFixedStyle(*title, "label { font-family: monospace; font-weight: bold; }");
-  auto* volume = Gtk::make_managed<Gtk::Label>(isolateLeftToRight(shortDecimal(note.volumeM3) + " m³"));
+  auto* volume = Gtk::make_managed<Gtk::Label>(formatQuantity(note.volumeM3, "m³", language, 1));
   volume->set_name(key + "-volume");
   applyFixedStyle(*volume, "label { font-weight: 800; }");
   row->setTrailing(*volume);

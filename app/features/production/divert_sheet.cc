@@ -8,23 +8,23 @@
 #include <any>
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
+#include "base/i18n/tr.h"
+#include "base/i18n/unit_pair.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
+#include "components/sheet_parts.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "components/theme/ops_dark.h"
 #include "data/production/production_format.h"
 #include "features/production/sheet_answer.h"
-#include "components/sheet_parts.h"
 
 namespace app {
 
 namespace {
 
 constexpr const char* kAmber = "#F59E0B";
-
-std::string volumeText(double m3) { return shortDecimal(m3); }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ DivertSheet::DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std::
   pack_start(*title, Gtk::PACK_SHRINK);
 
   std::string line = trip_.vehicleName ? *trip_.vehicleName + " \u00B7 " : "";
-  line += trip_.mixCode + " \u00B7 " + isolateLeftToRight(volumeText(trip_.volumeM3) + " m\u00B3") + " \u00B7 " +
+  line += trip_.mixCode + " \u00B7 " + formatQuantity(trip_.volumeM3, "m³", language_, 1) + " \u00B7 " +
           trip_.siteName.value_or(trip_.customer);
   auto* tripLine = sheetText(line);
   tripLine->set_name("div-trip");
@@ -70,8 +70,9 @@ DivertSheet::DivertSheet(fw::ProviderContainer& container, BoardTrip trip, std::
     text->pack_start(*sheetText(order.site.value_or(order.customer), title + " font-weight: 700;"), Gtk::PACK_SHRINK);
     text->pack_start(
         *sheetText(order.customer + " \u00B7 " + order.requestNumber + " \u00B7 " + order.mixCode + " \u00B7 " +
-                       isolateLeftToRight(volumeText(order.deliveredM3) + "/" + volumeText(order.requestedVolumeM3) +
-                                          " m\u00B3"),
+                       withUnit(plainDecimal(order.deliveredM3, 1, language_) + "/" +
+                                    plainDecimal(order.requestedVolumeM3, 1, language_),
+                                "m³", language_),
                    detail),
         Gtk::PACK_SHRINK);
     row->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
@@ -186,7 +187,8 @@ void DivertSheet::refresh() {
   minus_.set_sensitive(keptMayDecrease(kept_));
   plus_.set_sensitive(keptMayIncrease(kept_, trip_.volumeM3));
   keptLine_.set_text(filledText("divKeptLine", language_,
-                                {{"kept", volumeText(kept_)}, {"rest", volumeText(trip_.volumeM3 - kept_)}}));
+                                {{"kept", formatQuantity(kept_, "m³", language_, 1)},
+                                 {"rest", formatQuantity(trip_.volumeM3 - kept_, "m³", language_, 1)}}));
   send_.set_sensitive(answer().has_value());
   refreshing_ = false;
 }

@@ -13,10 +13,12 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "components/day_time_dialogs.h"
 #include "components/failure_text.h"
 #include "components/modal_closed.h"
+#include "components/sheet_parts.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_api.h"
@@ -27,7 +29,6 @@
 #include "features/production/divert_sheet.h"
 #include "features/production/production_board_screen.h"
 #include "features/production/quick_bl_sheet.h"
-#include "components/sheet_parts.h"
 
 namespace app {
 
@@ -170,7 +171,7 @@ fw::Task<void> ProductionBoardScreen::splitOrder(ProductionBoardScreen* self, fw
   auto& content = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   auto& capacity = *Gtk::make_managed<fw::ui::Dropdown>("prod-split-capacity", tr("prodCapacity", language));
   for (double option : kSplitCapacities)
-    capacity.addOption(shortDecimal(option), isolateLeftToRight(shortDecimal(option) + " m\u00B3"));
+    capacity.addOption(shortDecimal(option), formatQuantity(option, "m³", language, 1));
   capacity.setSelected(shortDecimal(choice->capacity));
   auto& firstRow = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   firstRow.pack_start(*sheetText(tr("prodFirstTruck", language)), Gtk::PACK_EXPAND_WIDGET);
@@ -179,7 +180,7 @@ fw::Task<void> ProductionBoardScreen::splitOrder(ProductionBoardScreen* self, fw
   firstRow.pack_end(first, Gtk::PACK_SHRINK);
   auto& cadence = *Gtk::make_managed<fw::ui::Dropdown>("prod-split-cadence", tr("prodCadence", language));
   for (std::int64_t option : kSplitIntervals)
-    cadence.addOption(std::to_string(option), isolateLeftToRight(std::to_string(option) + " min"));
+    cadence.addOption(std::to_string(option), formatDuration(option, language));
   cadence.setSelected(std::to_string(choice->interval));
   auto& preview = *sheetText("", "font-weight: 700;");
   preview.set_name("prod-split-preview");

@@ -20,9 +20,14 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
+#include "base/i18n/unit_pair.h"
+#include "base/time/date_format.h"
 #include "components/day_picker_texts.h"
 #include "components/fixed_style.h"
+#include "components/floating_add_button.h"
 #include "components/more_details.h"
 #include "components/ops_app_bar.h"
 #include "components/production_quality_banner.h"
@@ -67,7 +72,7 @@ Gtk::Label& heading(const std::string& name, const std::string& text) {
   return named(sheetText(text, "font-weight: 800; font-size: 16px;"), name);
 }
 
-std::string m3(double value) { return isolateLeftToRight(shortDecimal(value) + " m\u00B3"); }
+std::string m3(double value, const std::string& language) { return formatQuantity(value, "m³", language, 1); }
 
 // Takes the column's widgets away, keeping the members that are not managed.
 void clearSlot(Gtk::Box& slot, Gtk::Widget& kept) {
@@ -96,8 +101,6 @@ ProductionBoardScreen::ProductionBoardScreen(fw::ProviderContainer& container, f
   column_.set_margin_start(16);
   column_.set_margin_end(16);
   column_.set_margin_top(12);
-  // Room below the last card, so that the floating button never covers it.
-  column_.set_margin_bottom(96);
   scroller_.add(column_);
   reloadWhenPulled(scroller_, [this] { pullToRefresh(); });
   bodySlot_.set_vexpand(true);
@@ -107,6 +110,7 @@ ProductionBoardScreen::ProductionBoardScreen(fw::ProviderContainer& container, f
   fab_.set_valign(Gtk::ALIGN_END);
   fab_.set_margin_end(20);
   fab_.set_margin_bottom(20);
+  leaveRoomForFloatingButton(column_, fab_);
   fab_.set_no_show_all(true);
   fab_.signal_clicked().connect([this] { fw::spawn(newOrder(this, lifetime_.token()), kLogPrefix); });
   overlay_.add_overlay(fab_);
@@ -328,6 +332,10 @@ Gtk::Widget& ProductionBoardScreen::dayNavigation(const std::string& language) {
     label->hide();
   }
   picker->setTexts(dayPickerTexts(language));
+  // The day as every screen writes a day, not the request's "yyyy-MM-dd".
+  picker->setFormat([language](const Glib::Date& day) {
+    return Glib::ustring(formatCalendarDay(day.get_year(), day.get_month(), day.get_day(), language));
+  });
   picker->setRange(Glib::Date(1, Glib::Date::JANUARY, 2024), Glib::Date(1, Glib::Date::JANUARY, 2035));
   picker->setDate(Glib::Date(chosen_.get_day_of_month(), Glib::Date::Month(chosen_.get_month()), chosen_.get_year()));
   picker->signalChanged().connect([this, picker] {
@@ -360,11 +368,11 @@ void ProductionBoardScreen::buildBoard(const ProductionDay& day, const std::stri
 
   auto& figures = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   figures.set_homogeneous(true);
-  figures.pack_start(kpiTile("prodVolume", m3(day.totals.volumeM3)), Gtk::PACK_EXPAND_WIDGET);
+  figures.pack_start(kpiTile("prodVolume", m3(day.totals.volumeM3, language)), Gtk::PACK_EXPAND_WIDGET);
   figures.pack_start(kpiTile("prodTrucks", isolateLeftToRight(std::to_string(day.totals.tripsDelivered) + "/" +
                                                               std::to_string(day.totals.trips))),
                      Gtk::PACK_EXPAND_WIDGET);
-  figures.pack_start(kpiTile("prodDelivered", m3(day.totals.deliveredM3), kGreen), Gtk::PACK_EXPAND_WIDGET);
+  figures.pack_start(kpiTile("prodDelivered", m3(day.totals.deliveredM3, language), kGreen), Gtk::PACK_EXPAND_WIDGET);
   column_.pack_start(figures, Gtk::PACK_SHRINK);
 
   std::vector<Gtk::Widget*> more;
@@ -376,18 +384,19 @@ void ProductionBoardScreen::buildBoard(const ProductionDay& day, const std::stri
   tiles.set_column_spacing(8);
   tiles.set_row_spacing(8);
   tiles.add(kpiTile("prodSites", std::to_string(day.totals.sites)));
-  tiles.add(kpiTile("prodCement", isolateLeftToRight(shortDecimal(day.totals.cementNeedT) + " t"), kOrange));
+  tiles.add(kpiTile("prodCement", formatQuantity(day.totals.cementNeedT, "t", language, 1), kOrange));
   tiles.add(kpiTile("prodAtPlant", std::to_string(day.trucks.atPlant)));
   tiles.add(kpiTile("prodOnRoad", std::to_string(day.trucks.onRoad), kTeal));
   tiles.add(kpiTile("prodOnSite", std::to_string(day.trucks.onSite)));
   more.push_back(&tiles);
   const Durations& a = day.averages;
-  more.push_back(&named(sheetText(tr("prodAvgPlant", language) + " " + durationText(a.atPlantMin) + " \u00B7 " +
-                                      tr("prodAvgRoad", language) + " " + durationText(a.travelMin) + " \u00B7 " +
-                                      tr("prodAvgSite", language) + " " + durationText(a.onSiteMin) + " \u00B7 " +
-                                      tr("prodAvgCycle", language) + " " + durationText(a.cycleMin),
-                                  "font-size: 12px;"),
-                        "prod-averages"));
+  more.push_back(
+      &named(sheetText(tr("prodAvgPlant", language) + " " + durationText(a.atPlantMin, language) + " \u00B7 " +
+                           tr("prodAvgRoad", language) + " " + durationText(a.travelMin, language) + " \u00B7 " +
+                           tr("prodAvgSite", language) + " " + durationText(a.onSiteMin, language) + " \u00B7 " +
+                           tr("prodAvgCycle", language) + " " + durationText(a.cycleMin, language),
+                       "font-size: 12px;"),
+             "prod-averages"));
   for (const BoardMaterial& material : day.materials)
     if (materialListing(material) == MaterialListing::neededToday) more.push_back(&materialCard(material, language));
   auto& details =
@@ -449,7 +458,7 @@ void ProductionBoardScreen::buildBoard(const ProductionDay& day, const std::stri
     if (!trip.deliveryNoteNumber) continue;
     if (!anyNote) column_.pack_start(heading("prod-issued-heading", tr("prodIssuedNotes", language)), Gtk::PACK_SHRINK);
     anyNote = true;
-    column_.pack_start(issuedRow(trip, day.timezone), Gtk::PACK_SHRINK);
+    column_.pack_start(issuedRow(trip, day.timezone, language), Gtk::PACK_SHRINK);
   }
   column_.show_all();
 }
@@ -483,11 +492,10 @@ Gtk::Widget& ProductionBoardScreen::materialCard(const BoardMaterial& material, 
   middle.pack_start(*line, Gtk::PACK_SHRINK);
   card.pack_start(middle, Gtk::PACK_EXPAND_WIDGET);
   auto& end = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  end.pack_start(
-      named(sheetText(isolateLeftToRight(shortDecimal(material.level) + " " + material.unit), "font-weight: 800;"),
-            "prod-material-level"),
-      Gtk::PACK_SHRINK);
-  end.pack_start(named(sheetText(tr("prodNeed", language) + " " + isolateLeftToRight(shortDecimal(material.needToday)),
+  end.pack_start(named(sheetText(formatQuantity(material.level, material.unit, language, 1), "font-weight: 800;"),
+                       "prod-material-level"),
+                 Gtk::PACK_SHRINK);
+  end.pack_start(named(sheetText(tr("prodNeed", language) + " " + formatDecimal(material.needToday, 1, language),
                                  "font-size: 12px;"),
                        "prod-material-need"),
                  Gtk::PACK_SHRINK);
@@ -525,7 +533,7 @@ Gtk::Widget& ProductionBoardScreen::orderCard(const BoardOrder& order, const Pro
   card.pack_start(named(sheetText(order.site.value_or(order.customer), "font-weight: 800;"), "prod-order-title"),
                   Gtk::PACK_SHRINK);
   card.pack_start(named(sheetText(order.requestNumber + " \u00B7 " + order.mixCode + " \u00B7 " +
-                                      std::to_string(order.trips) + " " + tr("prodTrucks", language),
+                                      pluralText("prodOrderTrucks", order.trips, language),
                                   "font-size: 12px;"),
                         "prod-order-line"),
                   Gtk::PACK_SHRINK);
@@ -553,8 +561,9 @@ Gtk::Widget& ProductionBoardScreen::orderCard(const BoardOrder& order, const Pro
   bar.set_valign(Gtk::ALIGN_CENTER);
   progressRow.pack_start(bar, Gtk::PACK_EXPAND_WIDGET);
   const OrderProgress progress = OrderProgress::of(order, day.trips);
-  progressRow.pack_end(named(sheetText(isolateLeftToRight(shortDecimal(progress.delivered) + " / " +
-                                                          shortDecimal(order.requestedVolumeM3) + " m\u00B3"),
+  progressRow.pack_end(named(sheetText(withUnit(plainDecimal(progress.delivered, 1, language) + " / " +
+                                                    plainDecimal(order.requestedVolumeM3, 1, language),
+                                                "m³", language),
                                        "font-weight: 700;"),
                              "prod-order-volume"),
                        Gtk::PACK_SHRINK);
@@ -586,7 +595,8 @@ Gtk::Widget& ProductionBoardScreen::orderCard(const BoardOrder& order, const Pro
   return card;
 }
 
-Gtk::Widget& ProductionBoardScreen::issuedRow(const BoardTrip& trip, const std::string& zone) {
+Gtk::Widget& ProductionBoardScreen::issuedRow(const BoardTrip& trip, const std::string& zone,
+                                              const std::string& language) {
   auto& row = *Gtk::make_managed<Gtk::Button>();
   row.set_name("prod-issued-" + trip.id);
   row.set_relief(Gtk::RELIEF_NONE);
@@ -599,9 +609,10 @@ Gtk::Widget& ProductionBoardScreen::issuedRow(const BoardTrip& trip, const std::
   if (trip.driver) parts += (parts.empty() ? "" : " \u00B7 ") + *trip.driver;
   if (trip.scheduledAt) parts += (parts.empty() ? "" : " \u00B7 ") + clockText(*trip.scheduledAt, zone);
   content.pack_start(named(sheetText(parts, "font-size: 12px;"), "prod-issued-parts"), Gtk::PACK_EXPAND_WIDGET);
-  content.pack_end(named(sheetText(m3(trip.volumeM3), std::string("font-weight: 700; color: ") + kGreen + ";"),
-                         "prod-issued-volume"),
-                   Gtk::PACK_SHRINK);
+  content.pack_end(
+      named(sheetText(m3(trip.volumeM3, language), std::string("font-weight: 700; color: ") + kGreen + ";"),
+            "prod-issued-volume"),
+      Gtk::PACK_SHRINK);
   row.add(content);
   const std::string id = trip.id;
   row.signal_clicked().connect([this, id] { openNote(id); });

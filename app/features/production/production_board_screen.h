@@ -83,7 +83,7 @@ class ProductionBoardScreen : public Gtk::Box {
   void buildBoard(const ProductionDay& day, const std::string& language, const BoardGates& gates);
   Gtk::Widget& orderCard(const BoardOrder& order, const ProductionDay& day, const std::string& language,
                          const BoardGates& gates);
-  Gtk::Widget& issuedRow(const BoardTrip& trip, const std::string& zone);
+  Gtk::Widget& issuedRow(const BoardTrip& trip, const std::string& zone, const std::string& language);
   Gtk::Widget& materialCard(const BoardMaterial& material, const std::string& language);
   Gtk::Widget& kpiTile(const std::string& labelKey, const std::string& value, const char* colour = nullptr);
   OrderProgressBar& progressBar(const BoardOrder& order, const ProductionDay& day);

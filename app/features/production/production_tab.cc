@@ -6,7 +6,9 @@
 
 #include <utility>
 
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
+#include "base/i18n/unit_pair.h"
 #include "data/production/production_format.h"
 #include "data/production/stats_rules.h"
 #include "features/production/bar_chart.h"
@@ -54,28 +56,30 @@ ProductionTab::ProductionTab(StatsData data, std::string language)
   showSeries();
   column_.pack_start(tabText(tr("statByWeekday", language_), fw::ui::style::titleSmall), Gtk::PACK_SHRINK);
   if (!data_.byWeekday.empty()) {
-    weekdayChart_ = Gtk::make_managed<BarChart>(stats::weekdayBars(data_.byWeekday, language_), 120);
+    weekdayChart_ = Gtk::make_managed<BarChart>(stats::weekdayBars(data_.byWeekday, language_), 120, language_);
     weekdayChart_->set_name("stat-weekday-chart");
     column_.pack_start(*weekdayChart_, Gtk::PACK_SHRINK);
   }
   column_.pack_start(tabText(tr("statByMix", language_), fw::ui::style::titleSmall), Gtk::PACK_SHRINK);
-  mixRanking_ = Gtk::make_managed<StatsRanking>(data_.byMix, tr("statNothing", language_), nullptr, true);
+  mixRanking_ = Gtk::make_managed<StatsRanking>(data_.byMix, tr("statNothing", language_), nullptr, true, language_);
   column_.pack_start(*mixRanking_, Gtk::PACK_SHRINK);
   add(column_);
   show_all_children();
 }
 
 void ProductionTab::addTiles() {
-  const std::string m3 = " m\u00B3";
+  auto count = [this](std::int64_t n) {
+    return isolateLeftToRight(stats::statsNumber(static_cast<double>(n), language_));
+  };
   tiles_ = {
-      {tr("statDelivered", language_), isolateLeftToRight(stats::statsNumber(data_.deliveredM3) + m3)},
-      {tr("statLoads", language_), isolateLeftToRight(stats::statsNumber(static_cast<double>(data_.loads)))},
-      {tr("statAvgLoad", language_), isolateLeftToRight(stats::statsNumber(data_.avgLoadM3) + m3)},
-      {tr("statOrders", language_), stats::statsNumber(static_cast<double>(data_.orders))},
-      {tr("statCustomers", language_), stats::statsNumber(static_cast<double>(data_.customers))},
-      {tr("statFulfilment", language_), data_.fulfilmentPct
-                                            ? isolateLeftToRight(stats::statsNumber(*data_.fulfilmentPct) + " %")
-                                            : std::string("\u2014")},
+      {tr("statDelivered", language_), stats::statsVolume(data_.deliveredM3, language_)},
+      {tr("statLoads", language_), count(data_.loads)},
+      {tr("statAvgLoad", language_), stats::statsVolume(data_.avgLoadM3, language_)},
+      {tr("statOrders", language_), stats::statsNumber(static_cast<double>(data_.orders), language_)},
+      {tr("statCustomers", language_), stats::statsNumber(static_cast<double>(data_.customers), language_)},
+      {tr("statFulfilment", language_),
+       data_.fulfilmentPct ? withUnit(stats::statsNumber(*data_.fulfilmentPct, language_), "%", language_)
+                           : std::string("\u2014")},
   };
   auto& flow = *Gtk::make_managed<Gtk::FlowBox>();
   flow.set_name("stat-tiles");
@@ -120,13 +124,13 @@ void ProductionTab::showSeries() {
     nothing.set_name("stat-series-empty");
     shown = &nothing;
   } else if (showTable_) {
-    seriesTable_ = Gtk::make_managed<StatsTable>(data_.series);
+    seriesTable_ = Gtk::make_managed<StatsTable>(data_.series, language_);
     shown = seriesTable_;
   } else {
     std::vector<stats::Bar> bars;
     for (const StatsItem& row : data_.series)
       bars.push_back({stats::seriesLabel(row.id, data_.groupBy), row.m3, row.loads});
-    seriesChart_ = Gtk::make_managed<BarChart>(std::move(bars), 180);
+    seriesChart_ = Gtk::make_managed<BarChart>(std::move(bars), 180, language_);
     seriesChart_->set_name("stat-series-chart");
     shown = seriesChart_;
   }

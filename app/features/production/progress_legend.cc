@@ -6,8 +6,9 @@
 
 #include <cmath>
 
-#include "components/fixed_style.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
+#include "components/fixed_style.h"
 #include "data/production/production_format.h"
 #include "features/production/order_progress_bar.h"
 
@@ -42,7 +43,7 @@ ProgressLegend::ProgressLegend(const OrderProgress& progress, std::string_view l
   };
   for (const Entry& entry : all) {
     if (entry.value <= 0) continue;
-    const std::string text = tr(entry.key, language) + " " + shortDecimal(entry.value);
+    const std::string text = tr(entry.key, language) + " " + formatDecimal(entry.value, 1, language);
     entries_.push_back(text);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     row->set_name(entry.name);

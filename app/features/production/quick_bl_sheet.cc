@@ -12,15 +12,17 @@
 #include <utility>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
+#include "base/i18n/unit_pair.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
+#include "components/sheet_parts.h"
 #include "components/show_ops_sheet.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "features/production/sheet_answer.h"
-#include "components/sheet_parts.h"
 
 namespace app {
 
@@ -40,8 +42,9 @@ QuickBlSheet::QuickBlSheet(fw::ProviderContainer& container, BoardOrder order, s
   who->set_name("qbl-order");
   pack_start(*who, Gtk::PACK_SHRINK);
   pack_start(*sheetText(order_.mixCode + " \u00B7 " +
-                        isolateLeftToRight(shortDecimal(order_.deliveredM3) + " / " +
-                                           shortDecimal(order_.requestedVolumeM3) + " m\u00B3")),
+                        withUnit(plainDecimal(order_.deliveredM3, 1, language_) + " / " +
+                                     plainDecimal(order_.requestedVolumeM3, 1, language_),
+                                 "m³", language_)),
              Gtk::PACK_SHRINK);
 
   pack_start(*sheetText(tr("prodQuickVolume", language_), "font-weight: 700;"), Gtk::PACK_SHRINK);
@@ -156,7 +159,7 @@ void QuickBlSheet::step(double by) {
 void QuickBlSheet::refresh() {
   minus_.set_sensitive(volume_ > 0.5);
   plus_.set_sensitive(volume_ < quickBlCap(chosen_));
-  volumeText_.set_text(isolateLeftToRight(shortDecimal(volume_) + " m\u00B3"));
+  volumeText_.set_text(formatQuantity(volume_, "m³", language_, 1));
   confirm_.set_sensitive(chosen_.has_value());
 }
 

@@ -5,17 +5,18 @@
 
 #include <utility>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/map_attribution.h"
 #include "components/map_tile_sources.h"
 #include "components/map_tiles_provider.h"
 #include "components/site_circles_layer_provider.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/production/production_format.h"
 #include "data/production/stats_map_rules.h"
 #include "data/production/stats_rules.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -144,10 +145,10 @@ void StatsMap::build() {
 void StatsMap::select(std::optional<StatsItem> pin) {
   selected_ = std::move(pin);
   if (selected_) {
+    const std::string language = ref_.read(localeProvider);
     cardTitle_.set_text(selected_->label);
-    cardSubtitle_.set_text(
-        selected_->detail.value_or("") + " · " +
-        isolateLeftToRight(stats::statsNumber(selected_->m3) + " m³ · " + std::to_string(selected_->loads) + " BL"));
+    cardSubtitle_.set_text(selected_->detail.value_or("") + " · " + stats::statsVolume(selected_->m3, language) +
+                           " · " + stats::statsNotes(selected_->loads, language));
   }
   card_.set_visible(selected_.has_value());
   drawPins();

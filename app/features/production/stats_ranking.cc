@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/i18n/number_format.h"
 #include "data/production/production_format.h"
 #include "data/production/stats_rules.h"
 #include "features/production/progress_motion.h"
@@ -30,8 +31,12 @@ Gtk::Label& rankingText(const std::string& text, const char* styleClass) {
 }  // namespace
 
 StatsRanking::StatsRanking(std::vector<StatsItem> items, std::string empty, std::function<void(const StatsItem&)> onTap,
-                           bool embedded)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), empty_(std::move(empty)), onTap_(std::move(onTap)), embedded_(embedded) {
+                           bool embedded, std::string language)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      empty_(std::move(empty)),
+      language_(std::move(language)),
+      onTap_(std::move(onTap)),
+      embedded_(embedded) {
   set_name("stat-ranking");
   setItems(std::move(items));
 }
@@ -105,9 +110,9 @@ void StatsRanking::build() {
       name.set_ellipsize(Pango::ELLIPSIZE_END);
       name.set_hexpand(true);
       name.set_xalign(0);
-      auto& figures = rankingText(
-          isolateLeftToRight(stats::statsNumber(item.m3) + " m\u00B3 \u00B7 " + std::to_string(item.loads) + " BL"),
-          fw::ui::style::bodySmall);
+      auto& figures =
+          rankingText(stats::statsVolume(item.m3, language_) + " \u00B7 " + stats::statsNotes(item.loads, language_),
+                      fw::ui::style::bodySmall);
       figures.set_name("stat-row-figures");
       auto& bar = *Gtk::make_managed<Gtk::DrawingArea>();
       bar.set_name("stat-row-bar");

@@ -21,7 +21,7 @@ namespace app {
 class StatsRanking : public Gtk::Box {
  public:
   StatsRanking(std::vector<StatsItem> items, std::string empty, std::function<void(const StatsItem&)> onTap,
-               bool embedded);
+               bool embedded, std::string language);
   ~StatsRanking() override;
 
   void setItems(std::vector<StatsItem> items);
@@ -50,6 +50,7 @@ class StatsRanking : public Gtk::Box {
   bool onTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
 
   std::string empty_;
+  std::string language_;
   std::function<void(const StatsItem&)> onTap_;
   bool embedded_;
   std::vector<Row> rows_;

@@ -295,7 +295,7 @@ void StatsScreen::showAnswer(const StatsData& data, const std::string& language)
                                           : tab == trucks  ? data.byTruck
                                                            : data.byDriver;
     auto* list = Gtk::make_managed<StatsRanking>(
-        items, empty, [this, slot = slot](const StatsItem& item) { setPick(slot, item); }, false);
+        items, empty, [this, slot = slot](const StatsItem& item) { setPick(slot, item); }, false, language);
     rankings_[static_cast<std::size_t>(tab)] = list;
     pages_[tab].display(*list);
   }

@@ -2,12 +2,13 @@
 
 #include <gtkmm/label.h>
 
+#include "base/i18n/number_format.h"
 #include "data/production/production_format.h"
 #include "data/production/stats_rules.h"
 
 namespace app {
 
-StatsTable::StatsTable(const std::vector<StatsItem>& items) {
+StatsTable::StatsTable(const std::vector<StatsItem>& items, std::string_view language) {
   set_name("stat-table");
   // Four equal columns, the label spanning two: widths 2 : 1 : 1.
   set_column_homogeneous(true);
@@ -15,8 +16,8 @@ StatsTable::StatsTable(const std::vector<StatsItem>& items) {
   set_row_spacing(4);
   int line = 0;
   for (const StatsItem& item : items) {
-    const std::vector<std::string> texts{item.label, isolateLeftToRight(stats::statsNumber(item.m3) + " m\u00B3"),
-                                         isolateLeftToRight(std::to_string(item.loads) + " BL")};
+    const std::vector<std::string> texts{item.label, stats::statsVolume(item.m3, language),
+                                         stats::statsNotes(item.loads, language)};
     static const char* const kNames[] = {"stat-table-label", "stat-table-m3", "stat-table-loads"};
     for (int column = 0; column < 3; ++column) {
       auto& cell = *Gtk::make_managed<Gtk::Label>(texts[column]);

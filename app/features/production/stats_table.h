@@ -13,7 +13,7 @@ namespace app {
 // stat-table, and per row stat-table-label, stat-table-m3, stat-table-loads.
 class StatsTable : public Gtk::Grid {
  public:
-  explicit StatsTable(const std::vector<StatsItem>& items);
+  StatsTable(const std::vector<StatsItem>& items, std::string_view language);
 
   // Each row's three texts, in order.
   std::vector<std::vector<std::string>> rows() const { return rows_; }

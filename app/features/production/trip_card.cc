@@ -14,6 +14,7 @@
 
 #include "base/build/build_settings.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "components/external_link.h"
 #include "components/fixed_style.h"
@@ -107,7 +108,7 @@ void TripCard::build() {
 
   addLine(*this, "trip-main",
           trip.siteName.value_or(trip.customer) + " \u00B7 " + trip.mixCode + " \u00B7 " +
-              isolateLeftToRight(shortDecimal(trip.volumeM3) + " m\u00B3"),
+              formatQuantity(trip.volumeM3, "m³", language, 1),
           "font-weight: 600;");
   addLine(*this, "trip-truck", joinedPresent({&trip.vehicleName, &trip.vehiclePlate, &trip.driver}),
           "font-size: 12px;");
@@ -137,7 +138,7 @@ void TripCard::build() {
     position->set_relief(Gtk::RELIEF_NONE);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     content->pack_start(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::map), Gtk::PACK_SHRINK);
-    content->pack_start(*Gtk::make_managed<Gtk::Label>(tripPositionLabel(trip, clock_())), Gtk::PACK_SHRINK);
+    content->pack_start(*Gtk::make_managed<Gtk::Label>(tripPositionLabel(trip, clock_(), language)), Gtk::PACK_SHRINK);
     position->add(*content);
     position->signal_clicked().connect([this] { openPosition(); });
     arrival->pack_end(*position, Gtk::PACK_SHRINK);
@@ -147,9 +148,10 @@ void TripCard::build() {
   if (trip.durations.any()) {
     const Durations& d = trip.durations;
     addLine(*this, "trip-durations",
-            tr("prodAvgPlant", language) + " " + durationText(d.atPlantMin) + " \u00B7 " + tr("prodAvgRoad", language) +
-                " " + durationText(d.travelMin) + " \u00B7 " + tr("prodAvgSite", language) + " " +
-                durationText(d.onSiteMin) + " \u00B7 " + tr("prodAvgCycle", language) + " " + durationText(d.cycleMin),
+            tr("prodAvgPlant", language) + " " + durationText(d.atPlantMin, language) + " \u00B7 " +
+                tr("prodAvgRoad", language) + " " + durationText(d.travelMin, language) + " \u00B7 " +
+                tr("prodAvgSite", language) + " " + durationText(d.onSiteMin, language) + " \u00B7 " +
+                tr("prodAvgCycle", language) + " " + durationText(d.cycleMin, language),
             "font-size: 12px;");
   }
 

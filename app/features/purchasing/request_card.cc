@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/modal_closed.h"
@@ -50,8 +51,8 @@ fw::Task<void> explainRefusal(Gtk::Widget* context, std::string language, std::e
   if (!host) co_return;
   const SupplyError mapped = mapSupplyError(error);
   const bool shield = mapped.kind == SupplyErrorKind::overLimit || mapped.kind == SupplyErrorKind::selfApproval;
-  fw::ui::AlertDialog& dialog = host->openDialog("supply-decision-failed", tr("supDecisionFailed", language),
-                                                 supplyErrorText(language, error));
+  fw::ui::AlertDialog& dialog =
+      host->openDialog("supply-decision-failed", tr("supDecisionFailed", language), supplyErrorText(language, error));
   auto& icon = *Gtk::make_managed<fw::ui::Icon>(shield ? fw::ui::lucide::triangleAlert : fw::ui::lucide::circleAlert);
   icon.set_name(shield ? "supply-decision-shield" : "supply-decision-error");
   icon.set_halign(Gtk::ALIGN_CENTER);
@@ -72,7 +73,7 @@ std::string requestFacts(const std::string& language, const std::string& zone, c
   if (showRequester && request.requesterName && !request.requesterName->empty())
     facts.push_back(*request.requesterName);
   const std::int64_t lines = request.lineCount.value_or(static_cast<std::int64_t>(request.lines.size()));
-  if (lines > 0) facts.push_back(trArgs(language, "supLinesN", {{"n", std::to_string(lines)}}));
+  if (lines > 0) facts.push_back(pluralText("supLinesN", lines, language));
   facts.push_back(formatDay(request.submittedAt ? request.submittedAt : request.createdAt, zone, language));
   return joined(facts, " · ");
 }
@@ -115,9 +116,9 @@ DecisionButtons::DecisionButtons(fw::ProviderContainer& container, std::string r
       requestId_(std::move(requestId)),
       after_(std::move(after)) {
   const std::string language = container.read(localeProvider);
-  auto& approve = *Gtk::make_managed<BigButton>("supply-decide-approve", tr("supAct_approve", language),
-                                                [this] { run("approve"); }, fw::ui::lucide::check, false,
-                                                status_colors::green);
+  auto& approve = *Gtk::make_managed<BigButton>(
+      "supply-decide-approve", tr("supAct_approve", language), [this] { run("approve"); }, fw::ui::lucide::check, false,
+      status_colors::green);
   approve_ = &approve;
   pack_start(approve, Gtk::PACK_SHRINK);
   auto& row = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -196,9 +197,8 @@ RequestCard::RequestCard(const std::string& language, const std::string& zone, c
   }
   for (std::size_t i = 0; i < request.lines.size() && i < kLinesShown; ++i) {
     const PurchaseRequestLine& line = request.lines[i];
-    auto& text = clippedLabel("• " + line.description + " — " + formatQty(line.quantity) + " " +
-                                  supUnitLabel(language, line.unit),
-                              1, "");
+    auto& text = clippedLabel(
+        "• " + line.description + " — " + formatQty(line.quantity) + " " + supUnitLabel(language, line.unit), 1, "");
     text.set_name("supply-request-line-" + std::to_string(i));
     texts.pack_start(text, Gtk::PACK_SHRINK);
   }

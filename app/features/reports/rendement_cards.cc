@@ -164,9 +164,7 @@ Gtk::Button& driverCard(const DriverRendement& d, const std::string& language, s
     pills.add(pill(key + "-pill-speed", "✓ " + tr("rdmNoSpeeding", language), Tone::green));
   } else {
     std::string text = "⚠ " + pluralText("rdmSpeedingCount", d.overspeedCount, language);
-    if (d.maxSpeedKmh)
-      text += " · " +
-              fw::filled(tr("spdMax", language), "{n}", isolatedIn(language, std::to_string(rounded(*d.maxSpeedKmh))));
+    if (d.maxSpeedKmh) text += " · " + fw::filled(tr("spdMax", language), "{n}", formatSpeed(*d.maxSpeedKmh, language));
     pills.add(pill(key + "-pill-speed", text, Tone::red));
   }
   if (d.driveEfficiency)

@@ -4,7 +4,6 @@
 #include <glibmm/datetime.h>
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
-#include <json/json_numbers.h>
 #include <state/provider_container.h>
 #include <text/filled_text.h>
 #include <text/trimmed_text.h>
@@ -55,14 +54,17 @@ constexpr char kSetChipCss[] =
 // What the picker gives for "All": of a type of its own, so that no id can be taken for it.
 struct AllChosen {};
 
-long long rounded(double value) { return fw::json::roundHalfAway(value).value_or(0); }
-
 std::string withNumber(const std::string& key, long long value, const std::string& language) {
   return fw::filled(tr(key, language), "{n}", std::to_string(value));
 }
 
+// A text of `key` around a speed written as every speed is, its unit in the language.
+std::string withSpeed(const std::string& key, double kmh, const std::string& language) {
+  return fw::filled(tr(key, language), "{n}", formatSpeed(kmh, language));
+}
+
 std::string speedLabel(int minimum, const std::string& language) {
-  return minimum == 0 ? tr("spdAllSpeeds", language) : withNumber("spdOverAtLeast", minimum, language);
+  return minimum == 0 ? tr("spdAllSpeeds", language) : withSpeed("spdOverAtLeast", minimum, language);
 }
 
 Glib::DateTime dateTimeOf(std::chrono::system_clock::time_point instant) {
@@ -193,9 +195,9 @@ std::string SpeedInfractionsScreen::summaryLine(const std::vector<SpeedInfractio
   if (!shown.empty()) {
     double highest = shown.front().maxSpeedKmh;
     for (const SpeedInfraction& item : shown) highest = std::max(highest, item.maxSpeedKmh);
-    text += " · " + withNumber("spdMax", rounded(highest), language);
+    text += " · " + withSpeed("spdMax", highest, language);
   }
-  return text + " · " + withNumber("spdLimit", rounded(limitKmh), language);
+  return text + " · " + withSpeed("spdLimit", limitKmh, language);
 }
 
 std::string SpeedInfractionsScreen::facetName(const std::vector<InfractionFacet>& facets,

@@ -11,6 +11,7 @@
 #include <ui/lucide.h>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/pull_list.h"
@@ -127,7 +128,7 @@ void BasesScreen::build() {
     if (inside.empty()) {
       card.pack_start(wrappedLabel(tr("basesNoTruck", language), "label { color: #94A3B8; }"), Gtk::PACK_SHRINK);
     } else {
-      auto& count = wrappedLabel(fw::filled(tr("basesTrucksIn", language), "{n}", std::to_string(inside.size())),
+      auto& count = wrappedLabel(pluralText("basesTrucksIn", static_cast<std::int64_t>(inside.size()), language),
                                  "label { color: #16A34A; }");
       count.set_name("base-trucks-" + base.id);
       card.pack_start(count, Gtk::PACK_SHRINK);

@@ -267,11 +267,17 @@ TEST(CrmDealNextStep, CasesInOrderWithTheirColourAndKey) {
 TEST(CrmDealProperties, VolumeProbabilityAndOwnerAsTables) {
   struct Volume {
     std::optional<double> value;
+    const char* language;
     std::string text;
   };
-  for (const Volume& v :
-       std::vector<Volume>{{12.0, "12.0 m³"}, {12.5, "12.5 m³"}, {0.25, "0.25 m³"}, {std::nullopt, ""}})
-    EXPECT_EQ(app::crmDealVolumeText(v.value), v.text);
+  // French writes a decimal comma; Arabic keeps the unit after its number in one isolate.
+  for (const Volume& v : std::vector<Volume>{{12.0, "en", "12 m³"},
+                                             {12.5, "en", "12.5 m³"},
+                                             {12.5, "fr", "12,5 m³"},
+                                             {0.25, "fr", "0,25 m³"},
+                                             {12.5, "ar", "\u206812.5 م³\u2069"},
+                                             {std::nullopt, "fr", ""}})
+    EXPECT_EQ(app::crmDealVolumeText(v.value, v.language), v.text) << v.language;
   struct Probability {
     json fields;
     std::optional<std::pair<std::string, std::string>> cell;
@@ -292,7 +298,7 @@ TEST(CrmDealProperties, VolumeProbabilityAndOwnerAsTables) {
   rig.deal["expectedVolumeM3"] = 12;
   ASSERT_NE(rig.open(), nullptr);
   EXPECT_EQ(rig.propValue("crm-deal-prop-owner"), "Unassigned");
-  EXPECT_EQ(rig.propValue("crm-deal-prop-volume"), "12.0 m³");
+  EXPECT_EQ(rig.propValue("crm-deal-prop-volume"), "12 m³");
   EXPECT_EQ(rig.propValue("crm-deal-prop-amount"), "—");
   EXPECT_EQ(rig.find("crm-deal-prop-probability"), nullptr);
   EXPECT_EQ(rig.find("crm-deal-primary-contact"), nullptr) << "no one to sign without contacts";

@@ -10,10 +10,10 @@
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
 #include "components/mono_coords.h"
+#include "components/truck_link.h"
 #include "features/fleet/overview_labels.h"
 #include "features/fleet/status_chip.h"
 #include "features/fleet/truck_card_texts.h"
-#include "components/truck_link.h"
 #include "features/fleet/truck_row_card.h"
 
 using app::FleetGps;
@@ -50,11 +50,11 @@ TEST(TruckCardChips, TrackerChipBySpeedAndFixAge) {
   };
   const std::vector<Case> cases = {
       {"5.0 km/h", FleetGps::connected, 5.0, "", "Connected"},
-      {"5.4 km/h", FleetGps::connected, 5.4, "", "Connected · " + ltr("5 km/h")},
-      {"5.5 km/h", FleetGps::connected, 5.5, "", "Connected · " + ltr("6 km/h")},
-      {"59 min", FleetGps::offline, 0, "2025-06-30T11:01:00Z", "Offline · " + ltr("59 min")},
-      {"59 min 59 s", FleetGps::offline, 0, "2025-06-30T11:00:01Z", "Offline · " + ltr("59 min")},
-      {"47 h 59 min", FleetGps::offline, 0, "2025-06-28T12:01:00Z", "Offline · " + ltr("47 h")},
+      {"5.4 km/h", FleetGps::connected, 5.4, "", "Connected · 5 km/h"},
+      {"5.5 km/h", FleetGps::connected, 5.5, "", "Connected · 6 km/h"},
+      {"59 min", FleetGps::offline, 0, "2025-06-30T11:01:00Z", "Offline · 59 min"},
+      {"59 min 59 s", FleetGps::offline, 0, "2025-06-30T11:00:01Z", "Offline · 59 min"},
+      {"47 h 59 min", FleetGps::offline, 0, "2025-06-28T12:01:00Z", "Offline · 47 h"},
       {"48 h", FleetGps::offline, 0, "2025-06-28T12:00:00Z", "Offline · " + ltr("2 d")},
       {"30 s", FleetGps::offline, 0, "2025-06-30T11:59:30Z", "Offline · just now"},
       {"in the future", FleetGps::offline, 0, "2025-06-30T13:00:00Z", "Offline · just now"},
@@ -72,16 +72,18 @@ TEST(TruckCardChips, TrackerChipBySpeedAndFixAge) {
 }
 
 // Inside Arabic a speed or an age keeps the order of its Arabic words: isolated by its
-// own first strong letter, never forced left to right ("كم/س 96").
+// own first strong letter, never forced left to right ("كم/سا 96"), its unit the one
+// every screen writes.
 TEST(TruckCardChips, ArabicCountsReadInTheirOwnDirection) {
   const std::string first = "\u2068", pop = "\u2069";
   const std::string speed = app::gpsChipLook(rowWith(FleetGps::connected, 96, ""), "ar", kNow).text;
-  EXPECT_NE(speed.find(first + "96 كم/س" + pop), std::string::npos) << speed;
+  EXPECT_NE(speed.find(first + "96 كم/سا" + pop), std::string::npos) << speed;
   EXPECT_EQ(speed.find("\u2066"), std::string::npos) << speed;
   const std::string age = app::gpsChipLook(rowWith(FleetGps::offline, 0, "2025-06-30T11:01:00Z"), "ar", kNow).text;
   EXPECT_NE(age.find(first), std::string::npos) << age;
   EXPECT_EQ(age.find("\u2066"), std::string::npos) << age;
-  EXPECT_EQ(app::gpsChipLook(rowWith(FleetGps::connected, 96, ""), "fr", kNow).text, "Connecté · " + ltr("96 km/h"));
+  EXPECT_NE(age.find(first + "59 د" + pop), std::string::npos) << age;
+  EXPECT_EQ(app::gpsChipLook(rowWith(FleetGps::connected, 96, ""), "fr", kNow).text, "Connecté · 96 km/h");
 }
 
 TEST(TruckCardChips, PapersAndDriverChips) {

@@ -142,12 +142,12 @@ TEST(VehicleInspectionsSection, ShowsTypeBadgeIssuesAndNotesOfEachInspection) {
   ASSERT_TRUE(rig.waitShown("vf-inspection-2"));
   const RowTexts a = rowTexts(rig, "vf-inspection-0");
   EXPECT_EQ(a.title, "Periodic inspection");
-  EXPECT_EQ(a.badge, "2 issue(s)");
-  EXPECT_EQ(a.lines, (std::vector<std::string>{"\u2014", "\u206612000.5 km\u2069", "\u26a0 Horn \u2014 weak",
-                                               "\u26a0 Brakes", "left door"}));
+  EXPECT_EQ(a.badge, "2 issues");
+  EXPECT_EQ(a.lines, (std::vector<std::string>{"\u2014", "12000.5 km", "\u26a0 Horn \u2014 weak", "\u26a0 Brakes",
+                                               "left door"}));
   const RowTexts b = rowTexts(rig, "vf-inspection-1");
   EXPECT_EQ(b.title, "yearly");
-  EXPECT_EQ(b.badge, "1 issue(s)");
+  EXPECT_EQ(b.badge, "1 issue") << "one issue, in the singular";
   EXPECT_EQ(b.lines, (std::vector<std::string>{"\u20662026-03-01 09:00\u2069", "\u26a0 winch"}));
   const RowTexts c = rowTexts(rig, "vf-inspection-2");
   EXPECT_EQ(c.title, "Pre-trip check");
@@ -250,11 +250,11 @@ TEST(VehicleOdometerSection, ListsReadingsAndAddsOnlyReadingsAboveZero) {
   ASSERT_TRUE(rig.openTab("vfTabOdometer"));
   ASSERT_TRUE(rig.waitShown("vf-reading-1"));
   const RowTexts a = rowTexts(rig, "vf-reading-0");
-  EXPECT_EQ(a.title, "\u20661234.5 km\u2069");
+  EXPECT_EQ(a.title, "1234.5 km");
   EXPECT_EQ(a.badge, "Manual");
   EXPECT_EQ(a.lines, (std::vector<std::string>{"\u20662026-03-01 09:00\u2069"}));
   const RowTexts b = rowTexts(rig, "vf-reading-1");
-  EXPECT_EQ(b.title, "\u20661200 km\u2069");
+  EXPECT_EQ(b.title, "1200 km");
   EXPECT_EQ(b.badge, "GPS estimate");
   EXPECT_EQ(b.lines, (std::vector<std::string>{"\u2014"}));
 

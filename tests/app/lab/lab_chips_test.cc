@@ -75,7 +75,7 @@ TEST(ProductionQualityBanner, OneLinePerGroupAndNothingForAClearDay) {
       {"every group",
        R"({"quality": {"heldMixes": [{"code": "B25"}, {"code": "B30"}], "calibrationWarnings": [{"name": "Scale"}]},
            "trips": [{"timeLimit": {"exceeded": true}}, {"timeLimit": {"exceeded": true}}, {"timeLimit": {}}]})",
-       "Calibration overdue: Scale\nHeld mixes: B25, B30\n2 load(s) past the discharge time limit"},
+       "Calibration overdue: Scale\nHeld mixes: B25, B30\n2 loads past the discharge time limit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -133,11 +133,11 @@ TEST(ProductionBoardActions, TheSplitDialogPreviewsAndSendsTheFirstTruckOnTheDay
   ASSERT_TRUE(rig.loaded());
   ASSERT_TRUE(rig.press("prod-split-own"));
   ASSERT_TRUE(rig.waitShown("prod-split-dialog"));
-  EXPECT_EQ(rig.text("prod-split-preview"), "3 truck(s): 2 \u00D7 10 m\u00B3 + 2 m\u00B3");
+  EXPECT_EQ(rig.text("prod-split-preview"), "3 trucks: 2 \u00D7 10 m\u00B3 + 2 m\u00B3");
   EXPECT_EQ(rig.findAs<Gtk::Button>("prod-split-first")->get_label(), "\u206607:30\u2069") << "no first delivery";
   rig.findAs<fw::ui::Dropdown>("prod-split-capacity")->setSelected("8");
   ui_test::pumpPending();
-  EXPECT_EQ(rig.text("prod-split-preview"), "3 truck(s): 2 \u00D7 8 m\u00B3 + 6 m\u00B3");
+  EXPECT_EQ(rig.text("prod-split-preview"), "3 trucks: 2 \u00D7 8 m\u00B3 + 6 m\u00B3");
   rig.findAs<fw::ui::Dropdown>("prod-split-cadence")->setSelected("40");
   ASSERT_TRUE(rig.press("prod-split-generate"));
   ASSERT_TRUE(rig.waitFor([&] { return rig.dayRequests("2025-03-04") == 2u; }));

@@ -73,6 +73,69 @@ std::string demoDay() {
       .dump();
 }
 
+// The rectangle of `widget` in the coordinates of `top`.
+Gdk::Rectangle placeIn(Gtk::Widget& widget, Gtk::Widget& top) {
+  int x = 0, y = 0;
+  widget.translate_coordinates(top, 0, 0, x, y);
+  return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+}
+
+// Runs the main loop until `widget` has been drawn `frames` more times.
+void waitFrames(Gtk::Widget& widget, int frames) {
+  int seen = 0;
+  const guint tick = widget.add_tick_callback([&seen](const Glib::RefPtr<Gdk::FrameClock>&) {
+    ++seen;
+    return true;
+  });
+  ui_test::pumpUntil([&] { return seen >= frames; });
+  widget.remove_tick_callback(tick);
+}
+
+// Every button shown inside `root`, however deep.
+void shownButtons(Gtk::Widget& root, std::vector<Gtk::Widget*>& found) {
+  if (!root.get_mapped()) return;
+  if (dynamic_cast<Gtk::Button*>(&root)) found.push_back(&root);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root))
+    container->forall([&found](Gtk::Widget& child) { shownButtons(child, found); });
+}
+
+// Once the list is scrolled to its end, no button of it lies under the floating button,
+// with the sizes that the application's theme gives the button and the cards.
+void expectNothingUnderTheFloatingButton(BoardScreenRig& rig, const std::string& shot) {
+  fw::ui::ScreenStyleSheet theme;
+  app::KavriTheme::light().installOn(theme);
+  auto* list = rig.findAs<Gtk::ScrolledWindow>("prod-list");
+  Gtk::Widget* fab = rig.find("prod-new-order");
+  ASSERT_TRUE(list && fab && fab->get_mapped());
+  auto adjustment = list->get_vadjustment();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return adjustment->get_upper() > adjustment->get_page_size(); }))
+      << "the day is longer than the window";
+  // Rows built as they come into view may lengthen the list: scrolled again until its
+  // end stays where it is over two drawn frames.
+  for (int turn = 0; turn < 50; ++turn) {
+    const double upper = adjustment->get_upper();
+    adjustment->set_value(upper);
+    waitFrames(*list, 2);
+    if (adjustment->get_upper() == upper &&
+        adjustment->get_value() + adjustment->get_page_size() >= adjustment->get_upper() - 0.5)
+      break;
+  }
+  ASSERT_GE(adjustment->get_value() + adjustment->get_page_size(), adjustment->get_upper() - 0.5);
+  const Gdk::Rectangle covered = placeIn(*fab, rig.window);
+  const Gdk::Rectangle visible = placeIn(*list, rig.window);
+  std::vector<Gtk::Widget*> buttons;
+  shownButtons(*list, buttons);
+  ASSERT_FALSE(buttons.empty());
+  for (Gtk::Widget* button : buttons) {
+    Gdk::Rectangle place = placeIn(*button, rig.window);
+    if (!place.intersects(visible)) continue;
+    EXPECT_FALSE(place.intersects(covered))
+        << button->get_name() << " at " << place.get_x() << "," << place.get_y() << " under the floating button at "
+        << covered.get_x() << "," << covered.get_y() << " " << covered.get_width() << "x" << covered.get_height();
+  }
+  production_demo::saveShot(rig.window, shot);
+}
+
 }  // namespace
 
 TEST(ProductionBoardDemo, ADayOfSixOrdersAndFifteenTripsInFrenchAndArabicNarrowAndWide) {
@@ -103,5 +166,7 @@ TEST(ProductionBoardDemo, ADayOfSixOrdersAndFifteenTripsInFrenchAndArabicNarrowA
     EXPECT_FALSE(rig.find("prod-split-o5")) << "fully planned";
     EXPECT_TRUE(rig.find("prod-quick-bl-o5"));
     production_demo::saveShot(rig.window, std::string("board-") + c.language + "-" + std::to_string(c.width) + ".png");
+    expectNothingUnderTheFloatingButton(
+        rig, std::string("board-end-") + c.language + "-" + std::to_string(c.width) + ".png");
   }
 }

@@ -17,8 +17,8 @@
 #include "data/orgs/org_providers.h"
 #include "data/production/production_format.h"
 #include "features/production/calendar_strip.h"
-#include "features/production/production_board_hooks.h"
 #include "features/production/order_progress_bar.h"
+#include "features/production/production_board_hooks.h"
 #include "features/production/progress_legend.h"
 #include "features/production/trip_card.h"
 #include "framework/ui/ui_test_support.h"
@@ -116,11 +116,11 @@ TEST(TripCard, TheLinesOfATrip) {
   EXPECT_EQ(labelOf(card, "trip-status"), "Delivered");
   EXPECT_EQ(labelOf(card, "trip-title"), "BL-7");
   EXPECT_EQ(labelOf(card, "trip-time"), "07:05");
-  EXPECT_EQ(labelOf(card, "trip-main"), "ACME \u00B7 B30 \u00B7 " + app::isolateLeftToRight("7.0 m\u00B3"));
+  EXPECT_EQ(labelOf(card, "trip-main"), "ACME \u00B7 B30 \u00B7 7 m\u00B3");
   EXPECT_EQ(labelOf(card, "trip-truck"), "123 \u00B7 Ali");
   EXPECT_EQ(labelOf(card, "trip-diverted"), "Diverted from R-3");
   EXPECT_EQ(labelOf(card, "trip-durations"),
-            "Loading \u2014 \u00B7 Road \u2014 \u00B7 Site \u2014 \u00B7 Cycle " + app::isolateLeftToRight("1h35"));
+            "Loading \u2014 \u00B7 Road \u2014 \u00B7 Site \u2014 \u00B7 Cycle 1 h 35 min");
   auto* chips = fw::ui::findWidgetAs<app::TripQualityChips>(card, "trip-quality-chips");
   ASSERT_TRUE(chips);
   EXPECT_TRUE(chips->showsBadge()) << "a held delivered trip keeps its badge";
@@ -167,7 +167,7 @@ TEST(ProgressLegend, OnlyTheEntriesAboveZero) {
       {{20, 8, 6, 0, 4}, {"Delivered 8", "On the road 6", "Planned 4", "Not planned 2"}},
       {{10, 0, 0, 0, 14}, {"Planned 14"}},
       {{0, 0, 0, 0, 0}, {}},
-      {{10, 2.5, 0, 7.04, 0}, {"Delivered 2.5", "At the plant 7.0", "Not planned 0.5"}},
+      {{10, 2.5, 0, 7.04, 0}, {"Delivered 2.5", "At the plant 7", "Not planned 0.5"}},
   };
   for (const Case& c : cases) {
     app::ProgressLegend legend(c.progress, "en");
@@ -191,12 +191,12 @@ TEST(CalendarStripView, CellsFromTwoMonthsAskedOnce) {
   for (const auto& cell : strip.cells())
     shown.push_back(cell.ymd + " " + cell.weekday + " " + cell.dayOfMonth + " " + cell.volume +
                     (cell.selected ? " selected" : ""));
-  EXPECT_EQ(shown,
-            (std::vector<std::string>{"2025-03-27 Jeu 27 " + app::isolateLeftToRight("12 m\u00B3"),
-                                      "2025-03-28 Ven 28 \u2014", "2025-03-29 Sam 29 \u2014",
-                                      "2025-03-30 Dim 30 " + app::isolateLeftToRight("7.5 m\u00B3") + " selected",
-                                      "2025-03-31 Lun 31 \u2014", "2025-04-01 Mar 1 \u2014",
-                                      "2025-04-02 Mer 2 " + app::isolateLeftToRight("7.0 m\u00B3")}));
+  EXPECT_EQ(
+      shown,
+      // French, with its decimal comma.
+      (std::vector<std::string>{"2025-03-27 Jeu 27 12 m\u00B3", "2025-03-28 Ven 28 \u2014", "2025-03-29 Sam 29 \u2014",
+                                "2025-03-30 Dim 30 7,5 m\u00B3 selected", "2025-03-31 Lun 31 \u2014",
+                                "2025-04-01 Mar 1 \u2014", "2025-04-02 Mer 2 7 m\u00B3"}));
   std::vector<std::string> months;
   for (const auto& r : rig.requestsTo("GET", "/api/v1/production/calendar")) months.push_back(r.rawQuery);
   EXPECT_EQ(months, (std::vector<std::string>{"month=2025-03&orgId=org-1", "month=2025-04&orgId=org-1"}));

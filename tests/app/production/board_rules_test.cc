@@ -51,23 +51,27 @@ TEST(TripCardRules, TheArrivalTextFirstRuleWins) {
 }
 
 TEST(TripCardRules, ThePositionLabelRoundsTheSpeedAndTruncatesTheAge) {
-  const std::string lri = "\u2066", pdi = "\u2069";
+  const std::string fsi = "\u2068", pdi = "\u2069";
   const Glib::DateTime now = at("2025-03-04T09:00:00Z");
   struct Case {
     const char* name;
     const char* trip;
+    const char* language;
     std::string label;
   };
+  // The units in the language, each speed and age kept whole after its number in Arabic.
   const std::vector<Case> cases = {
-      {"no speed, no fix", R"({"gps": {"latitude": 36, "longitude": 6}})", "0 km/h \u00B7 0 min"},
-      {"a fix 30 s in the future", R"({"gps": {"speedKmh": 12.4, "fixAt": "2025-03-04T09:00:30Z"}})",
+      {"no speed, no fix", R"({"gps": {"latitude": 36, "longitude": 6}})", "en", "0 km/h \u00B7 0 min"},
+      {"a fix 30 s in the future", R"({"gps": {"speedKmh": 12.4, "fixAt": "2025-03-04T09:00:30Z"}})", "fr",
        "12 km/h \u00B7 0 min"},
-      {"87.5 km/h, 2 min 59 s old", R"({"gps": {"speedKmh": 87.5, "fixAt": "2025-03-04T08:57:01Z"}})",
+      {"87.5 km/h, 2 min 59 s old", R"({"gps": {"speedKmh": 87.5, "fixAt": "2025-03-04T08:57:01Z"}})", "en",
        "88 km/h \u00B7 2 min"},
+      {"in Arabic", R"({"gps": {"speedKmh": 87.5, "fixAt": "2025-03-04T08:57:01Z"}})", "ar",
+       fsi + "88 كم/سا" + pdi + " \u00B7 " + fsi + "2 د" + pdi},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(app::tripPositionLabel(tripFrom(c.trip), now), lri + c.label + pdi);
+    EXPECT_EQ(app::tripPositionLabel(tripFrom(c.trip), now, c.language), c.label);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "support/zone_guard.h"
 #include "ui/action_button.h"
 #include "ui/date_picker.h"
+#include "ui/find_widget.h"
 
 using namespace board_screen_test;
 
@@ -62,7 +63,7 @@ TEST(ProductionBoardLayout, NarrowBelowSixHundredPixelsAndWideFromThere) {
     EXPECT_FALSE(has(rig, "prod-open-talk")) << "the route table does not declare the walkie-talkie";
     EXPECT_EQ(rig.text("prod-bar-title"), "Production board");
     EXPECT_EQ(rig.findAs<Gtk::Button>("prod-day-button") != nullptr, true);
-    EXPECT_EQ(rig.text("prod-day-value"), "2025-03-04");
+    EXPECT_EQ(rig.text("prod-day-value"), "04/03/2025") << "the day as every screen writes it";
   }
 }
 
@@ -161,12 +162,10 @@ TEST(ProductionBoardBody, TheDayInItsOrderWithTheServersFigures) {
   ASSERT_TRUE(rig.loaded());
   EXPECT_EQ(rig.text("prod-order-title"), "ACME") << "without a site the customer is the title";
   EXPECT_FALSE(has(rig, "prod-order-customer"));
-  EXPECT_EQ(rig.text("prod-order-line"), "R-1 \u00B7 B30 \u00B7 1 Trucks");
-  EXPECT_EQ(rig.text("prod-order-volume"), "\u20668 / 20 m\u00B3\u2069");
+  EXPECT_EQ(rig.text("prod-order-line"), "R-1 \u00B7 B30 \u00B7 1 truck");
+  EXPECT_EQ(rig.text("prod-order-volume"), "8 / 20 m\u00B3");
   EXPECT_TRUE(has(rig, "prod-bar-o1"));
-  EXPECT_EQ(rig.text("prod-averages"),
-            "Loading \u206620 min\u2069 \u00B7 Road \u20661h15\u2069 \u00B7 Site \u2014 \u00B7 "
-            "Cycle \u2014");
+  EXPECT_EQ(rig.text("prod-averages"), "Loading 20 min \u00B7 Road 1 h 15 min \u00B7 Site \u2014 \u00B7 Cycle \u2014");
   // A level at its threshold is critical without the error colour; a shortfall takes it;
   // nothing needed, nothing shown.
   ASSERT_TRUE(has(rig, "prod-material-low") && has(rig, "prod-material-short") && has(rig, "prod-material-need"));
@@ -204,6 +203,44 @@ TEST(ProductionBoardBody, TheDayInItsOrderWithTheServersFigures) {
     }
 }
 
+// The board's figures in the user's language: a decimal comma in French, the units of
+// the language after their numbers in Arabic, a count that takes its plural.
+TEST(ProductionBoardBody, TheFiguresInEachLanguage) {
+  const char* const day = R"({
+    "totals": {"volumeM3": 212.5, "cementNeedT": 74.4},
+    "averages": {"travelMin": 75},
+    "materials": [{"id": "c", "name": "Ciment", "unit": "t", "capacity": 80, "level": 46.5, "lowThreshold": 50}],
+    "orders": [{"id": "o1", "requestNumber": "R-1", "customer": "ACME", "requestedVolumeM3": 20.5,
+                "mix": {"code": "B30"}, "trips": 3}],
+    "trips": [{"id": "t1", "orderId": "o1", "status": "delivered", "plannedVolumeM3": 7.5}]})";
+  const std::string fsi = "\u2068", lri = "\u2066", pdi = "\u2069";
+  struct Case {
+    const char* language;
+    std::string volume, cement, level, line, progress, averages;
+  };
+  for (const Case& c : std::vector<Case>{{"fr", "212,5 m\u00B3", "74,4 t", "46,5 t", "R-1 \u00B7 B30 \u00B7 3 camions",
+                                          "7,5 / 20,5 m\u00B3", "Chargement \u2014 \u00B7 Route 1 h 15 min"},
+                                         {"ar", fsi + "212.5 م\u00B3" + pdi, fsi + "74.4 طن" + pdi,
+                                          fsi + "46.5 طن" + pdi, "R-1 \u00B7 B30 \u00B7 " + lri + "3" + pdi + " شاحنات",
+                                          fsi + "7.5 / 20.5 م\u00B3" + pdi, fsi + "1 سا 15 د" + pdi}}) {
+    SCOPED_TRACE(c.language);
+    BoardScreenRig rig({"plant.read"}, c.language, false, day);
+    rig.open(800);
+    ASSERT_TRUE(rig.loaded());
+    auto tileValue = [&](const std::string& tile) {
+      Gtk::Widget* box = rig.find(tile);
+      auto* value = box ? fw::ui::findWidgetAs<Gtk::Label>(*box, "kpi-value") : nullptr;
+      return value ? value->get_text().raw() : std::string("<none>");
+    };
+    EXPECT_EQ(tileValue("kpi-prodVolume"), c.volume);
+    EXPECT_EQ(tileValue("kpi-prodCement"), c.cement);
+    EXPECT_EQ(rig.text("prod-material-level"), c.level);
+    EXPECT_EQ(rig.text("prod-order-line"), c.line);
+    EXPECT_EQ(rig.text("prod-order-volume"), c.progress);
+    EXPECT_NE(rig.text("prod-averages").find(c.averages), std::string::npos) << rig.text("prod-averages");
+  }
+}
+
 TEST(ProductionBoardBody, AFailedDayShowsTheFailureAndRetryLoadsItAgain) {
   BoardScreenRig rig({"plant.read"});
   rig.dayReply =
@@ -222,14 +259,18 @@ TEST(ProductionBoardDay, TheDayButtonsMoveByCalendarDaysAcrossTheSpringChange) {
   app::ProductionBoardScreen& screen = rig.open(800);
   ASSERT_TRUE(rig.loaded());
   EXPECT_EQ(screen.date(), "2025-03-29");
-  for (const auto& [button, day] : std::vector<std::pair<std::string, std::string>>{{"prod-day-next", "2025-03-30"},
-                                                                                    {"prod-day-next", "2025-03-31"},
-                                                                                    {"prod-day-prev", "2025-03-30"},
-                                                                                    {"prod-day-prev", "2025-03-29"}}) {
-    ASSERT_TRUE(rig.press(button));
-    EXPECT_EQ(screen.date(), day);
+  struct Step {
+    std::string button, day, shown;
+  };
+  for (const Step& step : std::vector<Step>{{"prod-day-next", "2025-03-30", "30/03/2025"},
+                                            {"prod-day-next", "2025-03-31", "31/03/2025"},
+                                            {"prod-day-prev", "2025-03-30", "30/03/2025"},
+                                            {"prod-day-prev", "2025-03-29", "29/03/2025"}}) {
+    ASSERT_TRUE(rig.press(step.button));
+    EXPECT_EQ(screen.date(), step.day);
     EXPECT_EQ(screen.chosen().get_hour(), 23);
-    ASSERT_TRUE(rig.waitFor([&] { return rig.dayRequests(day) >= 1 && rig.text("prod-day-value") == day; }));
+    ASSERT_TRUE(
+        rig.waitFor([&] { return rig.dayRequests(step.day) >= 1 && rig.text("prod-day-value") == step.shown; }));
   }
 }
 
@@ -260,19 +301,30 @@ TEST(ProductionBoardRules, TheSplitPreviewForTheOrdersAndCapacities) {
   struct Case {
     double ordered, planned, capacity;
     app::SplitPlan plan;
-    const char* preview;
+    const char* language;
+    std::string preview;
   };
-  for (const Case& c :
-       {Case{32, 10, 10, {3, 2, 2}, "3 truck(s): 2 \u00D7 10 m\u00B3 + 2 m\u00B3"},
-        Case{32, 10, 8, {3, 2, 6}, "3 truck(s): 2 \u00D7 8 m\u00B3 + 6 m\u00B3"},
-        Case{30, 0, 10, {3, 3, 0}, "3 truck(s) of 10 m\u00B3"}, Case{10, 12, 10, {0, 0, 0}, "0 truck(s) of 10 m\u00B3"},
-        Case{10.25, 0, 4, {3, 2, 2.3}, "3 truck(s): 2 \u00D7 4 m\u00B3 + 2.3 m\u00B3"}}) {
+  // The count takes its plural in each language; the sizes are the language's quantities.
+  const std::string fsi = "\u2068", lri = "\u2066", pdi = "\u2069";
+  for (const Case& c : {Case{32, 10, 10, {3, 2, 2}, "en", "3 trucks: 2 \u00D7 10 m\u00B3 + 2 m\u00B3"},
+                        Case{32, 10, 8, {3, 2, 6}, "en", "3 trucks: 2 \u00D7 8 m\u00B3 + 6 m\u00B3"},
+                        Case{30, 0, 10, {3, 3, 0}, "en", "3 trucks of 10 m\u00B3"},
+                        Case{10, 12, 10, {0, 0, 0}, "en", "0 trucks of 10 m\u00B3"},
+                        Case{10, 2, 8, {1, 1, 0}, "fr", "1 camion de 8 m\u00B3"},
+                        Case{10.25, 0, 4, {3, 2, 2.3}, "fr", "3 camions : 2 \u00D7 4 m\u00B3 + 2,3 m\u00B3"},
+                        Case{10.25,
+                             0,
+                             4,
+                             {3, 2, 2.3},
+                             "ar",
+                             lri + "3" + pdi + " شاحنات: " + lri + "2" + pdi + " \u00D7 " + fsi + "4 م\u00B3" + pdi +
+                                 " + " + fsi + "2.3 م\u00B3" + pdi}}) {
     SCOPED_TRACE(c.preview);
     const app::SplitPlan plan = app::splitPlan(c.ordered, c.planned, c.capacity);
     EXPECT_EQ(plan.trucks, c.plan.trucks);
     EXPECT_EQ(plan.full, c.plan.full);
     EXPECT_DOUBLE_EQ(plan.rest, c.plan.rest);
-    EXPECT_EQ(app::splitPreview(plan, c.capacity, "en"), c.preview);
+    EXPECT_EQ(app::splitPreview(plan, c.capacity, c.language), c.preview);
   }
 }
 

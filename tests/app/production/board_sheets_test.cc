@@ -19,9 +19,9 @@
 #include "app/production/demo_shots.h"
 #include "base/i18n/locale_provider.h"
 #include "data/orgs/org_providers.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/production/divert_sheet.h"
 #include "features/production/quick_bl_sheet.h"
+#include "framework/ui/ui_test_support.h"
 
 using namespace shared_data;
 
@@ -137,7 +137,7 @@ TEST_F(BoardSheetTest, APlannedTripGoesToAnyOpenApprovedOrderWithAPresetReasonIn
   EXPECT_FALSE(find("div-to-own"));
   EXPECT_FALSE(find("div-to-o4")) << "awaiting approval";
   EXPECT_FALSE(shown("div-partial"));
-  EXPECT_EQ(text("div-trip"), "Toupie 4 \u00B7 B30 \u00B7 \u20668 m\u00B3\u2069 \u00B7 ");
+  EXPECT_EQ(text("div-trip"), "Toupie 4 \u00B7 B30 \u00B7 8 m\u00B3 \u00B7 ");
   EXPECT_FALSE(enabled("div-send"));
   click("div-to-o3");
   EXPECT_FALSE(enabled("div-send")) << "no reason yet";
@@ -235,11 +235,11 @@ TEST_F(BoardSheetTest, TheQuickNoteAsksForTheTrucksOnceAndAnswersTruckDriverAndV
       {"id": "b", "name": "Toupie 2", "availability": "unavailable"},
       {"id": "c", "name": "Toupie 3", "capacityM3": 12}]})"));
   openQuickBl(R"({"id": "o1", "customer": "ACME", "site": "Tower", "mix": {"code": "B30"}, "requestedVolumeM3": 30})");
-  EXPECT_EQ(text("qbl-volume"), "\u206610 m\u00B3\u2069");
+  EXPECT_EQ(text("qbl-volume"), "10 m\u00B3");
   EXPECT_FALSE(enabled("qbl-confirm"));
   for (int i = 0; i < 10; ++i)
     if (enabled("qbl-plus")) click("qbl-plus");
-  EXPECT_EQ(text("qbl-volume"), "\u206612 m\u00B3\u2069") << "no truck: the cap is 12";
+  EXPECT_EQ(text("qbl-volume"), "12 m\u00B3") << "no truck: the cap is 12";
   EXPECT_FALSE(enabled("qbl-plus"));
   click("qbl-minus");
   click("qbl-minus");
@@ -251,14 +251,14 @@ TEST_F(BoardSheetTest, TheQuickNoteAsksForTheTrucksOnceAndAnswersTruckDriverAndV
   trucks.set_active_id("a");
   ui_test::pumpPending();
   EXPECT_EQ(trucks.get_active_text(), "Toupie 1 \u2014 Ali \u2014 \u20668 m\u00B3\u2069 \u2014 busy");
-  EXPECT_EQ(text("qbl-volume"), "\u20668 m\u00B3\u2069") << "the 8 m³ truck lowers the volume";
+  EXPECT_EQ(text("qbl-volume"), "8 m\u00B3") << "the 8 m³ truck lowers the volume";
   EXPECT_FALSE(trucks.set_active_id("b")) << "an unavailable truck is not offered";
   trucks.set_active_id("c");
   ui_test::pumpPending();
-  EXPECT_EQ(text("qbl-volume"), "\u20668 m\u00B3\u2069") << "a larger truck keeps the volume";
+  EXPECT_EQ(text("qbl-volume"), "8 m\u00B3") << "a larger truck keeps the volume";
   for (int i = 0; i < 20; ++i)
     if (enabled("qbl-minus")) click("qbl-minus");
-  EXPECT_EQ(text("qbl-volume"), "\u20660.5 m\u00B3\u2069");
+  EXPECT_EQ(text("qbl-volume"), "0.5 m\u00B3");
   click("qbl-plus");
   ASSERT_TRUE(enabled("qbl-confirm"));
   click("qbl-confirm");
@@ -274,7 +274,7 @@ TEST_F(BoardSheetTest, AFailedTruckQueryShowsTheLoadFailureAndKeepsConfirmOff) {
   openQuickBl(R"({"id": "o1", "requestedVolumeM3": 6})", false);
   ASSERT_TRUE(ui_test::pumpUntil([&] { return shown("qbl-failed"); }));
   EXPECT_EQ(text("qbl-failed"), "Could not load. Check your connection.");
-  EXPECT_EQ(text("qbl-volume"), "\u20666 m\u00B3\u2069");
+  EXPECT_EQ(text("qbl-volume"), "6 m\u00B3");
   EXPECT_FALSE(enabled("qbl-confirm"));
   EXPECT_FALSE(shown("qbl-truck"));
 }

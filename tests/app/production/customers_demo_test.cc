@@ -158,7 +158,8 @@ TEST(CustomersDemo, SearchCreateHistoryNoteAndCall) {
       host.setContent(*history);
       ASSERT_TRUE(ui_test::pumpUntil([&] { return shows("customer-history-total"); }));
       EXPECT_EQ(fw::ui::findWidgetAs<Gtk::Label>(host, "customer-history-total")->get_text(),
-                std::string(language) == "ar" ? "4 وصل · 29.5 م³" : "4 BL · 29.5 m³");
+                std::string(language) == "ar" ? "المجموع: \u20664\u2069 وصولات تسليم · \u206829.5 م³\u2069"
+                                              : "Total: 4 delivery notes · 29.5 m³");
       production_demo::saveShot(window, "customer-history" + suffix);
       fw::ui::findWidgetAs<Gtk::Button>(host, "customer-history-previous")->clicked();
       ASSERT_TRUE(ui_test::pumpUntil([&] {

@@ -308,10 +308,11 @@ TEST_F(PlanningClientsTest, TheHistoryOfAMonth) {
   show(*page_);
   ASSERT_TRUE(ui_test::pumpUntil([&] { return found("customer-history-total") != nullptr; }));
   EXPECT_EQ(text("customer-history-month"), "2025-12");
-  EXPECT_EQ(text("customer-history-total"), "2 BL · 15.5 m³");
+  EXPECT_EQ(text("customer-history-total"), "Total: 2 delivery notes · 15.5 m³");
   EXPECT_EQ(text("history-note-0-title"), "BL-7");
-  EXPECT_EQ(text("history-note-0-subtitle"), "2025-12-04 · B25 · Tour B · Toupie 1");
-  EXPECT_EQ(text("history-note-0-volume"), "\u20667.5 m³\u2069");
+  EXPECT_EQ(text("history-note-0-subtitle"), "04/12/2025 · B25 · Tour B · Toupie 1")
+      << "the day as every screen writes it";
+  EXPECT_EQ(text("history-note-0-volume"), "7.5 m³");
   EXPECT_EQ(text("history-note-1-title"), "—");
   EXPECT_EQ(found("history-note-2"), nullptr);
   // A trip without number does not react; one with a number opens its delivery note.
@@ -428,8 +429,8 @@ TEST(LazyRows, RowsAreBuiltAsTheyComeIntoView) {
     const double upper = adjustment->get_upper();
     adjustment->set_value(upper - adjustment->get_page_size());
     // A batch is made a few rows a frame: its last row comes some frames after the scroll.
-    ASSERT_TRUE(ui_test::pumpUntil(
-        [&] { return rows.built() >= std::min<std::size_t>(100, before + app::LazyRows::kBatch); }));
+    ASSERT_TRUE(
+        ui_test::pumpUntil([&] { return rows.built() >= std::min<std::size_t>(100, before + app::LazyRows::kBatch); }));
     // The new rows laid out, the list is longer than the view again.
     ASSERT_TRUE(ui_test::pumpUntil([&] { return adjustment->get_upper() > upper; }));
   }

@@ -18,20 +18,20 @@
 #include "app/production/board_rig.h"
 #include "app/production/demo_shots.h"
 #include "base/i18n/locale_provider.h"
-#include "navigation/router/route_access_provider.h"
+#include "components/production_quality_banner.h"
+#include "components/qc_held_badge.h"
+#include "components/qc_time_limit_chip.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/order_progress.h"
 #include "data/production/production_format.h"
 #include "data/production/production_providers.h"
-#include "framework/ui/ui_test_support.h"
-#include "components/production_quality_banner.h"
-#include "components/qc_held_badge.h"
-#include "components/qc_time_limit_chip.h"
 #include "features/production/calendar_strip.h"
 #include "features/production/load_failed.h"
 #include "features/production/order_progress_bar.h"
 #include "features/production/progress_legend.h"
 #include "features/production/trip_card.h"
+#include "framework/ui/ui_test_support.h"
+#include "navigation/router/route_access_provider.h"
 
 using namespace shared_data;
 
@@ -223,7 +223,8 @@ TEST(ProductionDemo, TheBoardsCardsStripAndBarsOverACannedDay) {
       auto* strip = fw::ui::findWidgetAs<app::CalendarStrip>(page, "calendar-strip");
       ASSERT_TRUE(strip);
       ASSERT_TRUE(ui_test::pumpUntil([&] { return strip->cells()[3].volume != "\u2014"; }));
-      EXPECT_EQ(strip->cells()[3].volume, app::isolateLeftToRight("36.5 m\u00B3"));
+      // In Arabic the unit is the language's and stays after its number.
+      EXPECT_EQ(strip->cells()[3].volume, language == "ar" ? "\u206836.5 م\u00B3\u2069" : "36.5 m\u00B3");
       EXPECT_TRUE(fw::ui::findWidget(page, "trip-position"));
       production_demo::saveShot(window, "board-" + language + ".png");
       window.remove();

@@ -14,17 +14,20 @@ const std::string kPdi = "\u2069";
 void checkFormatters() {
   struct Minutes {
     std::optional<std::int64_t> value;
+    const char* language;
     std::string text;
   };
-  for (const Minutes& c : std::vector<Minutes>{{0, kLri + "0 min" + kPdi},
-                                               {45, kLri + "45 min" + kPdi},
-                                               {59, kLri + "59 min" + kPdi},
-                                               {60, kLri + "1h00" + kPdi},
-                                               {75, kLri + "1h15" + kPdi},
-                                               {125, kLri + "2h05" + kPdi},
-                                               {std::nullopt, "\u2014"}}) {
+  // The units in the language; in Arabic after their numbers, in one isolate.
+  const std::string kFsi = "\u2068";
+  for (const Minutes& c : std::vector<Minutes>{{0, "en", "0 min"},
+                                               {45, "fr", "45 min"},
+                                               {60, "en", "1 h"},
+                                               {75, "fr", "1 h 15 min"},
+                                               {125, "en", "2 h 05 min"},
+                                               {75, "ar", kFsi + "1 سا 15 د" + kPdi},
+                                               {std::nullopt, "ar", "\u2014"}}) {
     SCOPED_TRACE(c.value.value_or(-1));
-    EXPECT_EQ(app::durationText(c.value), c.text);
+    EXPECT_EQ(app::durationText(c.value, c.language), c.text) << c.language;
   }
   struct Number {
     double value;
@@ -55,11 +58,11 @@ TEST(ProductionFormat, TheFormattersUnderAFrenchLocale) {
 }
 
 TEST(ProductionFormat, FillReplacesEveryPlaceholderInOrder) {
-  // "qcLoadsOverLimit" holds {n} once, "divKeptLine" {kept} and {rest}, "divTitle" none.
-  EXPECT_EQ(app::filledText("qcLoadsOverLimit", "en", {{"n", "3"}}), "3 load(s) past the discharge time limit");
+  // "clientEtaArrivesIn" holds {min} once, "divKeptLine" {kept} and {rest}, "divTitle" none.
+  EXPECT_EQ(app::filledText("clientEtaArrivesIn", "en", {{"min", "12 min"}}), "Arrives in 12 min");
   EXPECT_EQ(app::filledText("divTitle", "en", {{"n", "3"}}), "Send this truck to another order");
-  EXPECT_EQ(app::filledText("divKeptLine", "fr", {{"kept", "3.5"}, {"rest", "{kept}"}}),
-            "3.5 m³ restent ici · {kept} m³ repartent");
+  EXPECT_EQ(app::filledText("divKeptLine", "fr", {{"kept", "3,5 m³"}, {"rest", "{kept}"}}),
+            "3,5 m³ restent ici · {kept} repartent");
   // A key without a text is its own text, so a made-up key shows the placeholder twice.
   EXPECT_EQ(app::filledText("{v} and again {v}", "en", {{"v", "7"}}), "7 and again 7");
 }

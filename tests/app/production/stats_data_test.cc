@@ -130,15 +130,37 @@ TEST(StatsRules, TheNumberTextAlsoUnderAFrenchLocale) {
     for (const Case& c : std::vector<Case>{{0, "0"},
                                            {7.5, "7.5"},
                                            {12.34, "12.3"},
-                                           {999.96, "1000.0"},
+                                           {999.96, "1000"},
                                            {1000, "1 000"},
                                            {25000.6, "25 001"},
                                            {1234567, "1 234 567"},
                                            {1234567.4, "1 234 567"},
                                            {100000, "100 000"}}) {
       SCOPED_TRACE(testing::Message() << locale << " " << c.value);
-      EXPECT_EQ(app::stats::statsNumber(c.value), c.text);
+      EXPECT_EQ(app::stats::statsNumber(c.value, "en"), c.text);
     }
+    // French writes its decimal comma whatever the process locale.
+    EXPECT_EQ(app::stats::statsNumber(12.34, "fr"), "12,3");
+    EXPECT_EQ(app::stats::statsNumber(25000.6, "fr"), "25 001");
+  }
+}
+
+TEST(StatsRules, VolumesAndNotesInEachLanguage) {
+  struct Case {
+    const char* language;
+    double m3;
+    std::int64_t notes;
+    std::string volume, count;
+  };
+  const std::string fsi = "\u2068", lri = "\u2066", pdi = "\u2069";
+  for (const Case& c : std::vector<Case>{{"en", 12.5, 1, "12.5 m³", "1 delivery note"},
+                                         {"en", 1234.4, 3, "1 234 m³", "3 delivery notes"},
+                                         {"fr", 12.5, 3, "12,5 m³", "3 BL"},
+                                         {"ar", 12.5, 3, fsi + "12.5 م³" + pdi, lri + "3" + pdi + " وصولات تسليم"},
+                                         {"ar", 1234.4, 2, fsi + "1 234 م³" + pdi, lri + "2" + pdi + " وصلا تسليم"}}) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(app::stats::statsVolume(c.m3, c.language), c.volume);
+    EXPECT_EQ(app::stats::statsNotes(c.notes, c.language), c.count);
   }
 }
 
@@ -192,7 +214,8 @@ TEST(StatsPeriods, RangesOnFixedDaysAndTheFilter) {
     const app::StatsFilter filter = app::stats::filterOf(choice, c.today);
     EXPECT_EQ(filter.from, c.from);
     EXPECT_EQ(filter.to, c.to);
-    EXPECT_EQ(filter, (app::StatsFilter{std::nullopt, std::nullopt, c.from, std::nullopt, std::nullopt, c.to, std::nullopt}))
+    EXPECT_EQ(filter,
+              (app::StatsFilter{std::nullopt, std::nullopt, c.from, std::nullopt, std::nullopt, c.to, std::nullopt}))
         << "no pick, no id";
   }
 

@@ -11,11 +11,11 @@
 #include "app/production/board_rig.h"
 #include "app/production/demo_shots.h"
 #include "data/production/stats_data.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/production/bar_chart.h"
 #include "features/production/production_tab.h"
 #include "features/production/stats_ranking.h"
 #include "features/production/stats_table.h"
+#include "framework/ui/ui_test_support.h"
 
 using namespace shared_data;
 
@@ -61,13 +61,18 @@ TEST(StatsDemo, ACannedMonthInEnglishAndArabic) {
     Gtk::TextDirection direction;
     const char* monday;
     const char* table;
+    std::string maximum, selected;
   };
-  for (const Case& c : std::vector<Case>{{"en", Gtk::TEXT_DIR_LTR, "Mon", "Table"},
-                                         {"ar", Gtk::TEXT_DIR_RTL, "\u0625\u062B", "\u062C\u062F\u0648\u0644"}}) {
+  // The headers in the language: in Arabic its own units after their numbers.
+  for (const Case& c : std::vector<Case>{
+           {"en", Gtk::TEXT_DIR_LTR, "Mon", "Table", "max 64 m\u00B3", "17 \u00B7 64 m\u00B3 \u00B7 8 delivery notes"},
+           {"ar", Gtk::TEXT_DIR_RTL, "\u0625\u062B", "\u062C\u062F\u0648\u0644", "أقصى \u206864 م\u00B3\u2069",
+            "17 \u00B7 \u206864 م\u00B3\u2069 \u00B7 \u20668\u2069 وصولات تسليم"}}) {
     SCOPED_TRACE(c.language);
     production_test::BoardRig rig(true, c.language);
     rig.server.on("GET", "/api/v1/production/stats", LoopbackReply::json(200, cannedMonth()));
-    const app::StatsFilter march{std::nullopt, std::nullopt, "2025-03-01", std::nullopt, std::nullopt, "2025-03-31", std::nullopt};
+    const app::StatsFilter march{std::nullopt, std::nullopt, "2025-03-01", std::nullopt,
+                                 std::nullopt, "2025-03-31", std::nullopt};
     const app::StatsData data = rig.settled(app::statsProvider(march));
     ASSERT_EQ(data.series.size(), 31u);
 
@@ -85,7 +90,7 @@ TEST(StatsDemo, ACannedMonthInEnglishAndArabic) {
       for (const std::string& label : chart->labels())
         if (!label.empty()) shown.push_back(label);
       EXPECT_EQ(shown, (std::vector<std::string>{"01", "07", "13", "19", "25", "31"}));
-      EXPECT_EQ(chart->header(), "\u2066max 64 m\u00B3\u2069");
+      EXPECT_EQ(chart->header(), c.maximum);
       ASSERT_TRUE(tab.weekdayChart());
       EXPECT_EQ(tab.weekdayChart()->labels().front(), c.monday);
       EXPECT_EQ(tab.tableToggle().labelText(), c.table);
@@ -94,10 +99,10 @@ TEST(StatsDemo, ACannedMonthInEnglishAndArabic) {
       production_demo::saveShot(window, std::string("stats-month-") + c.language + ".png");
 
       chart->tap(16);
-      EXPECT_EQ(chart->header(), "\u206617 \u00B7 64 m\u00B3 \u00B7 8 BL\u2069");
+      EXPECT_EQ(chart->header(), c.selected);
       production_demo::saveShot(window, std::string("stats-month-selected-") + c.language + ".png");
       chart->tap(16);
-      EXPECT_EQ(chart->header(), "\u2066max 64 m\u00B3\u2069");
+      EXPECT_EQ(chart->header(), c.maximum);
 
       tab.tableToggle().clicked();
       ASSERT_TRUE(tab.seriesTable());

@@ -37,7 +37,7 @@ struct MapWindow {
 
   app::StatsMap& show(app::StatsData data) {
     auto* map = Gtk::make_managed<app::StatsMap>(rig.rig.container(), *rig.router, std::move(data),
-                                                  [this](const app::StatsItem& item) { picked.push_back(item.id); });
+                                                 [this](const app::StatsItem& item) { picked.push_back(item.id); });
     rig.page.show(*map, 800, 600);
     rig.page.waitFor([&] { return map->map().ready(); });
     ui_test::pumpPending();
@@ -142,12 +142,12 @@ TEST(StatsMap, ATapSelectsAPinShowsItsCardAndATapElsewhereClearsIt) {
   EXPECT_EQ(map.selected()->id, "s2");
   EXPECT_TRUE(map.card().get_visible());
   EXPECT_EQ(map.cardTitle().raw(), "Site s2");
-  EXPECT_EQ(map.cardSubtitle().raw(), " · " + app::isolateLeftToRight("40 m³ · 3 BL"));  // no detail: begins with " · "
+  EXPECT_EQ(map.cardSubtitle().raw(), " · 40 m³ · 3 delivery notes");  // no detail: begins with " · "
   for (const auto& circle : map.circles()) EXPECT_DOUBLE_EQ(circle.fill.alpha, circle.id == "s2" ? 0.75 : 0.35);
 
   map.map().tapAt(map.map().toScreen({36.36, 6.61}));
   ASSERT_TRUE(map.selected());
-  EXPECT_EQ(map.cardSubtitle().raw(), "Zouaghi · " + app::isolateLeftToRight("1 235 m³ · 12 BL"));
+  EXPECT_EQ(map.cardSubtitle().raw(), "Zouaghi · 1 235 m³ · 12 delivery notes");
   map.filterButton().clicked();
   EXPECT_EQ(window.picked, (std::vector<std::string>{"s1"}));
 

@@ -9,11 +9,11 @@
 #include <ui/lucide.h>
 
 #include "data/production/stats_data.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/production/bar_chart.h"
 #include "features/production/production_tab.h"
 #include "features/production/stats_ranking.h"
 #include "features/production/stats_table.h"
+#include "framework/ui/ui_test_support.h"
 
 namespace {
 
@@ -44,12 +44,11 @@ TEST(ProductionTab, TilesAsTheAnswerGivesThem) {
     const char* totals;
     std::vector<std::string> values;
   };
-  for (const Case& c : std::vector<Case>{
-           {"{}", {"\u20660 m\u00B3\u2069", "\u20660\u2069", "\u20660 m\u00B3\u2069", "0", "0", "\u2014"}},
-           {R"({"deliveredM3": 25000.6, "loads": 3125, "avgLoadM3": 7.4, "orders": 1200, "customers": 14,
+  for (const Case& c :
+       std::vector<Case>{{"{}", {"0 m\u00B3", "\u20660\u2069", "0 m\u00B3", "0", "0", "\u2014"}},
+                         {R"({"deliveredM3": 25000.6, "loads": 3125, "avgLoadM3": 7.4, "orders": 1200, "customers": 14,
                 "fulfilmentPct": 87})",
-            {"\u206625 001 m\u00B3\u2069", "\u20663 125\u2069", "\u20667.4 m\u00B3\u2069", "1 200", "14",
-             "\u206687 %\u2069"}}}) {
+                          {"25 001 m\u00B3", "\u20663 125\u2069", "7.4 m\u00B3", "1 200", "14", "87 %"}}}) {
     SCOPED_TRACE(c.totals);
     app::ProductionTab tab(statsOf(std::string(R"({"totals": )") + c.totals + "}"), "en");
     std::vector<std::string> values;
@@ -78,7 +77,7 @@ TEST(ProductionTab, EveryZeroGivesFlatChartsWhileRankingBarsKeepTwoPixels) {
       {"id": "m2", "label": "B30", "m3": 0}]})");
   ASSERT_TRUE(shown.ready);
   ASSERT_TRUE(shown.tab.seriesChart());
-  EXPECT_EQ(shown.tab.seriesChart()->header(), "\u2066max 0 m\u00B3\u2069");
+  EXPECT_EQ(shown.tab.seriesChart()->header(), "max 0 m\u00B3");
   EXPECT_EQ(shown.tab.seriesChart()->barHeights(), (std::vector<double>{0, 0}));
   ASSERT_TRUE(shown.tab.weekdayChart());
   EXPECT_EQ(shown.tab.weekdayChart()->barHeights(), std::vector<double>(7, 0));
@@ -91,7 +90,7 @@ TEST(ProductionTab, EveryZeroGivesFlatChartsWhileRankingBarsKeepTwoPixels) {
 TEST(ProductionTab, SeriesLabelsByUnitAndTheTableWithFullKeys) {
   app::ProductionTab days(statsOf(R"({"groupBy": "day", "series": [{"id": "2025-03-17", "m3": 12.5, "loads": 2},
       {"id": "2025-03-18", "m3": 1000, "loads": 130}]})"),
-                           "en");
+                          "en");
   EXPECT_EQ(labelText(days, "stat-over-time"), "m\u00B3 per day");
   ASSERT_TRUE(days.seriesChart());
   EXPECT_EQ(days.seriesChart()->get_name(), "stat-series-chart");
@@ -103,8 +102,8 @@ TEST(ProductionTab, SeriesLabelsByUnitAndTheTableWithFullKeys) {
   EXPECT_FALSE(days.seriesChart());
   ASSERT_TRUE(days.seriesTable());
   EXPECT_EQ(days.seriesTable()->rows(),
-            (std::vector<std::vector<std::string>>{{"2025-03-17", "\u206612.5 m\u00B3\u2069", "\u20662 BL\u2069"},
-                                                   {"2025-03-18", "\u20661 000 m\u00B3\u2069", "\u2066130 BL\u2069"}}));
+            (std::vector<std::vector<std::string>>{{"2025-03-17", "12.5 m\u00B3", "2 delivery notes"},
+                                                   {"2025-03-18", "1 000 m\u00B3", "130 delivery notes"}}));
   EXPECT_EQ(days.tableToggle().labelText(), "Chart");
   EXPECT_EQ(days.tableToggle().glyph(), fw::ui::lucide::chartNoAxesColumn);
   days.tableToggle().clicked();
@@ -133,7 +132,7 @@ TEST(ProductionTab, AnEmptyAnswerShowsItsEmptyTextsAndNoWeekdayChart) {
 TEST(ProductionTab, SevenWeekdayBarsMondayFirstInTheLanguage) {
   app::ProductionTab tab(statsOf(R"({"byWeekday": [{"id": "1", "m3": 4, "loads": 1}, {"id": "1", "m3": 6,
       "loads": 2}, {"id": "0", "m3": 50}, {"id": "8", "m3": 50}, {"id": "7", "m3": 5, "loads": 1}]})"),
-                          "ar");
+                         "ar");
   ASSERT_TRUE(tab.weekdayChart());
   EXPECT_EQ(tab.weekdayChart()->get_name(), "stat-weekday-chart");
   EXPECT_EQ(tab.weekdayChart()->maximum(), 10) << "ids 0 and 8 are left out, the two Mondays summed";
@@ -149,13 +148,13 @@ TEST(Ranking, RowsLabelsAndTaps) {
       {"id": "c1", "label": "ACME", "detail": "Constantine", "m3": 120.5, "loads": 16},
       {"id": "c2", "label": "Batimex", "m3": 30, "loads": 4}])"));
   app::StatsRanking ranking(
-      items, "none", [&](const app::StatsItem& item) { tapped.push_back(item.id); }, false);
+      items, "none", [&](const app::StatsItem& item) { tapped.push_back(item.id); }, false, "fr");
   Gtk::Widget* first = fw::ui::findWidget(ranking, "stat-row-c1");
   Gtk::Widget* second = fw::ui::findWidget(ranking, "stat-row-c2");
   ASSERT_TRUE(first && second);
   EXPECT_EQ(labelText(*first, "stat-row-label"), "ACME \u00B7 Constantine");
   EXPECT_EQ(labelText(*second, "stat-row-label"), "Batimex");
-  EXPECT_EQ(labelText(*first, "stat-row-figures"), "\u2066120.5 m\u00B3 \u00B7 16 BL\u2069");
+  EXPECT_EQ(labelText(*first, "stat-row-figures"), "120,5 m\u00B3 \u00B7 16 BL") << "in French, with its comma";
   ASSERT_TRUE(dynamic_cast<Gtk::Button*>(second));
   dynamic_cast<Gtk::Button*>(second)->clicked();
   dynamic_cast<Gtk::Button*>(first)->clicked();
@@ -163,19 +162,19 @@ TEST(Ranking, RowsLabelsAndTaps) {
   EXPECT_EQ(ranking.shares(), (std::vector<double>{1, 30 / 120.5}));
   EXPECT_FALSE(fw::ui::findWidget(ranking, "stat-ranking-empty"));
 
-  app::StatsRanking plain(items, "none", nullptr, true);
+  app::StatsRanking plain(items, "none", nullptr, true, "en");
   EXPECT_FALSE(dynamic_cast<Gtk::Button*>(fw::ui::findWidget(plain, "stat-row-c1")))
       << "without an action a row is no button";
-  app::StatsRanking empty({}, "Nothing here", nullptr, true);
+  app::StatsRanking empty({}, "Nothing here", nullptr, true, "en");
   EXPECT_EQ(labelText(empty, "stat-ranking-empty"), "Nothing here");
 }
 
 TEST(Ranking, BarsGrowToTheirShareAndMoveToNewFigures) {
   Gtk::Window window;
   window.set_default_size(400, 300);
-  app::StatsRanking ranking(app::StatsItem::listOf(
-                            fw::Json::parse(R"([{"id": "a", "m3": 40}, {"id": "b", "m3": 10}, {"id": "c", "m3": 0}])")),
-                        "none", nullptr, false);
+  app::StatsRanking ranking(app::StatsItem::listOf(fw::Json::parse(
+                                R"([{"id": "a", "m3": 40}, {"id": "b", "m3": 10}, {"id": "c", "m3": 0}])")),
+                            "none", nullptr, false, "en");
   window.add(ranking);
   ASSERT_TRUE(ui_test::showAndWait(window));
   ASSERT_TRUE(ui_test::pumpUntil([&] { return ranking.progress() == 1; }));

@@ -4,8 +4,8 @@
 #include <gtkmm/window.h>
 
 #include "app/production/demo_shots.h"
-#include "framework/ui/ui_test_support.h"
 #include "features/production/bar_chart.h"
+#include "framework/ui/ui_test_support.h"
 
 namespace {
 
@@ -18,22 +18,26 @@ std::vector<app::stats::Bar> monthOfDays(double m3) {
 }  // namespace
 
 TEST(BarChart, AllZeroGivesMaxZeroAndNoBars) {
-  app::BarChart chart(monthOfDays(0), 180);
-  EXPECT_EQ(chart.header(), "\u2066max 0 m\u00B3\u2069");
-  for (double h : chart.barHeights()) EXPECT_EQ(h, 0);
+  // The header in the chart's language: in Arabic the unit after its number, in one isolate.
+  for (const auto& [language, header] : std::vector<std::pair<std::string, std::string>>{
+           {"en", "max 0 m\u00B3"}, {"fr", "max 0 m\u00B3"}, {"ar", "أقصى \u20680 م\u00B3\u2069"}}) {
+    app::BarChart chart(monthOfDays(0), 180, language);
+    EXPECT_EQ(chart.header(), header) << language;
+    for (double h : chart.barHeights()) EXPECT_EQ(h, 0);
+  }
 }
 
 TEST(BarChart, HeightsFollowTheLargestWithATwoPixelFloor) {
-  app::BarChart chart({{"a", 10, 1}, {"b", 0.01, 1}, {"c", 5, 2}}, 120);
-  EXPECT_EQ(chart.maximum(), 10);
+  app::BarChart chart({{"a", 10.5, 1}, {"b", 0.01, 1}, {"c", 5.25, 2}}, 120, "fr");
+  EXPECT_EQ(chart.maximum(), 10.5);
   EXPECT_EQ(chart.barHeights(), (std::vector<double>{120, 2, 60}));
-  EXPECT_EQ(chart.header(), "\u2066max 10 m\u00B3\u2069");
+  EXPECT_EQ(chart.header(), "max 10,5 m\u00B3") << "French writes a decimal comma";
 }
 
 TEST(BarChart, AClickSelectsABarAndASecondClearsIt) {
   Gtk::Window window;
   window.set_default_size(620, 300);
-  app::BarChart chart(monthOfDays(1000.4), 180);
+  app::BarChart chart(monthOfDays(1000.4), 180, "fr");
   window.add(chart);
   ASSERT_TRUE(ui_test::showAndWait(window));
   ASSERT_TRUE(ui_test::pumpUntil([&] { return chart.growth() == 1; })) << "the bars grow in once";
@@ -43,21 +47,21 @@ TEST(BarChart, AClickSelectsABarAndASecondClearsIt) {
   ui_test::click(*area, column * 16.5, 170);
   ui_test::pumpPending();
   ASSERT_EQ(chart.selected(), std::optional<std::size_t>(16));
-  EXPECT_EQ(chart.header(), "\u206617 \u00B7 2 001 m\u00B3 \u00B7 17 BL\u2069");
+  EXPECT_EQ(chart.header(), "17 \u00B7 2 001 m\u00B3 \u00B7 17 BL");
   production_demo::saveShot(window, "bar-chart-selected.png");
   ui_test::click(*area, column * 16.2, 20);
   ui_test::pumpPending();
   EXPECT_EQ(chart.selected(), std::nullopt);
-  EXPECT_EQ(chart.header(), "\u2066max 2 001 m\u00B3\u2069");
+  EXPECT_EQ(chart.header(), "max 2 001 m\u00B3");
   window.remove();
 }
 
 TEST(BarChart, LabelsThinnedToAboutSix) {
-  app::BarChart month(monthOfDays(1), 180);
+  app::BarChart month(monthOfDays(1), 180, "en");
   std::vector<std::string> shown;
   for (const std::string& label : month.labels())
     if (!label.empty()) shown.push_back(label);
   EXPECT_EQ(shown, (std::vector<std::string>{"1", "7", "13", "19", "25", "31"}));
-  app::BarChart week(app::stats::weekdayBars({}, "en"), 120);
+  app::BarChart week(app::stats::weekdayBars({}, "en"), 120, "en");
   EXPECT_EQ(week.labels(), (std::vector<std::string>{"Mon", "", "Wed", "", "Fri", "", "Sun"}));
 }

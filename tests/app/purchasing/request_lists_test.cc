@@ -87,10 +87,10 @@ TEST(RequestCard, FactsAndLines) {
        "Concrete plant · 05/03/2025"},
       {R"({"id": "a", "department": "fleet", "requesterName": "Amel", "createdAt": "2025-03-05T08:00:00",
            "submittedAt": "2025-03-07T08:00:00", "lineCount": 2})",
-       true, "Fleet · Amel · 2 line(s) · 07/03/2025"},
+       true, "Fleet · Amel · 2 lines · 07/03/2025"},
       {R"({"id": "a", "department": "fleet", "requesterName": "Amel", "createdAt": "2025-03-05T08:00:00",
            "lines": [{"description": "x", "quantity": 1}]})",
-       false, "Fleet · 1 line(s) · 05/03/2025"},
+       false, "Fleet · 1 line · 05/03/2025"},
       // Submitted late in the evening in UTC: already the next day on the organisation's clock.
       {R"({"id": "a", "department": "plant", "createdAt": "2025-03-04T23:30:00Z", "lineCount": 0})", true,
        "Concrete plant · 05/03/2025"},
@@ -182,7 +182,7 @@ TEST(DecideRequest, NotesRefusalsAndReload) {
     const char* decision;
     const char* note;
     LoopbackReply answer;
-    std::string body;      // what was sent; "" when nothing may be sent
+    std::string body;  // what was sent; "" when nothing may be sent
     bool decided;
     const char* dialogIcon;  // the refusal's icon, or none
     std::string dialogText;
@@ -190,8 +190,8 @@ TEST(DecideRequest, NotesRefusalsAndReload) {
       {"approve", "", LoopbackReply::json(200, "{}"), "{}", true, nullptr, ""},
       {"return", "  ", LoopbackReply::json(200, "{}"), "", false, nullptr, ""},
       {"reject", "Trop cher", LoopbackReply::json(200, "{}"), R"({"note":"Trop cher"})", true, nullptr, ""},
-      {"approve", "", LoopbackReply::json(403, R"({"error": "self_approval"})"), "{}", false,
-       "supply-decision-shield", "You cannot approve your own request."},
+      {"approve", "", LoopbackReply::json(403, R"({"error": "self_approval"})"), "{}", false, "supply-decision-shield",
+       "You cannot approve your own request."},
       {"approve", "", LoopbackReply::json(403, R"({"error": "over_limit", "limit": 150000})"), "{}", false,
        "supply-decision-shield",
        "Above your approval limit (" + app::supply::formatDzd(150000) + "): a higher approver must decide."},
@@ -200,12 +200,11 @@ TEST(DecideRequest, NotesRefusalsAndReload) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.decision) + " " + c.body + " " + c.dialogText);
     RequestListsRig rig;
-    rig.backend.server.on(
-        "GET", kRequests,
-        testsupport::LoopbackServer::sequence(
-            {LoopbackReply::json(200, R"({"requests": [{"id": "r1", "status": "submitted"},
+    rig.backend.server.on("GET", kRequests,
+                          testsupport::LoopbackServer::sequence(
+                              {LoopbackReply::json(200, R"({"requests": [{"id": "r1", "status": "submitted"},
                                                       {"id": "r2", "status": "submitted"}]})"),
-             LoopbackReply::json(200, R"({"requests": [{"id": "r2", "status": "submitted"}]})")}));
+                               LoopbackReply::json(200, R"({"requests": [{"id": "r2", "status": "submitted"}]})")}));
     const std::string path = std::string(kRequests) + "/r1/" + c.decision;
     rig.backend.server.on("POST", path, c.answer);
     rig.backend.script();

@@ -77,7 +77,8 @@ TEST(DriverRendementScreen, CountsNumbersAndUnitsInTheUsersLanguage) {
         {"rdm-driver-d1-days", "9 jours · 7,4 h travail/jour · distance moy. 18,2 km"},
         {"rdm-mixer-m1-line", "23 bons · 161 m³ · ≈540 km · 6,1 h/jour · 10 jours"}}},
       {"ar",
-       {{"rdm-driver-d2-pill-speed", "⚠ \u20661\u2069 مخالفة سرعة · الأقصى \u206698\u2069 كم/س"},
+       // The speed's unit is the one every screen writes, kept after its number.
+       {{"rdm-driver-d2-pill-speed", "⚠ \u20661\u2069 مخالفة سرعة · الأقصى " + F + "98 كم/سا" + P},
         {"rdm-kpi-m3-value", L + "96.5" + P},
         {"rdm-kpi-speeding-line", "فوق " + F + "80 كم/سا" + P + " · عرض القائمة"},
         {"rdm-driver-d1-figures", "15 الدورات (2 خارج التخطيط) · " + F + "96.5 م³" + P + " · " + F + "412 كم" + P},

@@ -80,7 +80,7 @@ TEST(BasesScreen, EachBaseShowsTheTrucksInsideItAndWhetherItAlerts) {
   rig.openBases();
   // The vehicles and their positions arrive after the bases.
   ASSERT_TRUE(rig.waitShown("base-trucks-b1"));
-  EXPECT_EQ(rig.textOf("base-trucks-b1"), "2 truck(s) inside");
+  EXPECT_EQ(rig.textOf("base-trucks-b1"), "2 trucks inside");
   EXPECT_TRUE(rig.shows("base-truck-v1"));
   ASSERT_NE(rig.findAs<fw::ui::ActionButton>("base-truck-v2"), nullptr);
   EXPECT_EQ(rig.findAs<fw::ui::ActionButton>("base-truck-v2")->labelText(), "123-45");

@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/support/label_pages.h"
+#include "components/route_movement_card.h"
 #include "components/vehicle_mini_map.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/tracking/route_providers.h"
 #include "data/tracking/trip_providers.h"
-#include "components/route_movement_card.h"
 #include "features/trips/trip_history_screen.h"
 #include "trips_rig.h"
 
@@ -349,8 +349,8 @@ TEST(RouteMovementCard, StopsAndEventsWithTheirTexts) {
   EXPECT_EQ(rig.textOf("route-stop-1-time"), "—");
   EXPECT_EQ(rig.textOf("route-events-title"), "Over-speed events (2)");
   EXPECT_EQ(rig.textOf("route-event-0-time"), "\u20662026-05-01 08:15\u2069");
-  EXPECT_EQ(rig.textOf("route-event-0-speed"), "\u206691 km/h (+12)\u2069");
-  EXPECT_EQ(rig.textOf("route-event-1-speed"), "\u20660 km/h (+3)\u2069");
+  EXPECT_EQ(rig.textOf("route-event-0-speed"), "91 km/h (+12)");
+  EXPECT_EQ(rig.textOf("route-event-1-speed"), "0 km/h (+3)");
   EXPECT_FALSE(rig.find("route-truncated"));
   EXPECT_FALSE(rig.find("route-stops-none"));
 }
