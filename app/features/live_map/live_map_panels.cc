@@ -27,6 +27,7 @@
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/truck_driver_contact.h"
 #include "data/orgs/org_providers.h"
+#include "data/places/address_params.h"
 #include "data/sync/store_providers.h"
 #include "data/tracking/location_providers.h"
 #include "features/live_map/live_map_screen.h"
@@ -34,6 +35,8 @@
 #include "features/live_map/status_pill.h"
 #include "features/live_map/truck_row.h"
 #include "navigation/router/route_opening.h"
+
+#include <sstream>
 
 namespace app {
 
@@ -96,6 +99,29 @@ void packCountChips(Gtk::Box& box, const std::string& language, const LiveMapVie
   box.pack_start(*stale, Gtk::PACK_SHRINK);
 }
 
+TruckDriverContact LiveMapScreen::driverContact(const ApiVehicle& vehicle) {
+  const auto orgId = ref_.watch(effectiveOrgIdProvider);
+  const auto drivers = ref_.watch(hasOrgPermissionProvider("drivers.read"))
+                           ? ref_.watch(driversProvider(orgId)).valueOrNull().value_or(std::vector<Driver>{})
+                           : std::vector<Driver>{};
+  return truckDriverContact(vehicle, rosterByVehicle(drivers), drivers, ref_.watch(signedInUserIdProvider));
+}
+
+std::string LiveMapScreen::cardKey(const std::string& language, const std::string& zone, bool anyVehicle) {
+  std::ostringstream key;
+  key.precision(12);
+  key << language << '|' << anyVehicle << '|' << view_.located.empty() << '|' << get_allocated_height();
+  if (!view_.selected) return key.str();
+  const LocatedTruck& entry = *view_.selected;
+  const TruckDriverContact contact = driverContact(entry.vehicle);
+  key << '|' << entry.vehicle.id << '|' << entry.vehicle.displayName() << '|' << contact.name << '|' << contact.phone
+      << '|' << (entry.location.fixTime.empty() ? "" : formatOrgIsolated(entry.location.fixTime, zone, language)) << '|'
+      << entry.location.stale << entry.location.overspeedAlarm() << '|' << entry.location.latitude << ','
+      << entry.location.longitude << '|' << canOpenRoute(ref_, "/vehicles/" + fw::encodePathSegment(entry.vehicle.id));
+  for (const TelemetryItem& item : telemetryItems(entry.location, language)) key << '|' << item.label << item.value;
+  return key.str();
+}
+
 Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::string& zone, bool anyVehicle) {
   if (!view_.selected && !view_.located.empty()) return nullptr;
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -128,12 +154,7 @@ Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::st
     });
     top->pack_start(*close, Gtk::PACK_SHRINK);
     box->pack_start(*top, Gtk::PACK_SHRINK);
-    const auto orgId = ref_.watch(effectiveOrgIdProvider);
-    const auto drivers = ref_.watch(hasOrgPermissionProvider("drivers.read"))
-                             ? ref_.watch(driversProvider(orgId)).valueOrNull().value_or(std::vector<Driver>{})
-                             : std::vector<Driver>{};
-    const TruckDriverContact contact =
-        truckDriverContact(entry.vehicle, rosterByVehicle(drivers), drivers, ref_.watch(signedInUserIdProvider));
+    const TruckDriverContact contact = driverContact(entry.vehicle);
     if (!contact.name.empty()) box->pack_start(*liveMapLabel("map-card-driver", contact.name), Gtk::PACK_SHRINK);
     box->pack_start(*liveMapLabel("map-card-time", entry.location.fixTime.empty()
                                                        ? std::string("—")
@@ -239,17 +260,28 @@ Gtk::Widget* LiveMapScreen::buildList(const std::string& language, const std::st
     const VehicleLocation* location = it == locations_.end() ? nullptr : &it->second;
     std::optional<std::string> time;
     if (location && !location->fixTime.empty()) time = formatOrgIsolated(location->fixTime, zone, language);
-    TruckRowLook look{vehicle, location ? std::optional<VehicleLocation>(*location) : std::nullopt,
-                      truckStatusOf(location), time};
+    const auto type = types_.find(vehicle.id);
+    const bool located = location && location->hasPosition();
+    TruckRowLook look{
+        vehicle.displayName(),
+        type != types_.end() ? type->second : vehicleType(vehicle),
+        truckStatusOf(location),
+        time,
+        located,
+        location ? location->speedKmh : 0,
+        location && location->overspeedAlarm(),
+        located ? std::pair{roundCoord(location->latitude), roundCoord(location->longitude)} : std::pair{0.0, 0.0}};
     TruckRow* row = nullptr;
     if (const auto kept = rows_.find(vehicle.id); kept != rows_.end() && kept->second.look == look) {
       row = kept->second.row;
       rows_.erase(kept);
     } else {
+      // A kept row opens the truck where it is at the tap, not where it was when made.
       std::function<void()> onTap;
-      if (location && location->hasPosition())
-        onTap = [this, entry = LocatedTruck{vehicle, *location}] { openOnMap(entry); };
-      row = Gtk::make_managed<TruckRow>(container_, vehicle, look.location, look.status, time, std::move(onTap));
+      if (located) onTap = [this, id = vehicle.id] { openOnMap(id); };
+      row = Gtk::make_managed<TruckRow>(container_, vehicle,
+                                        location ? std::optional<VehicleLocation>(*location) : std::nullopt,
+                                        look.status, time, std::move(onTap));
       ++truckRowsMade_;
       listColumn_->pack_start(*row, Gtk::PACK_SHRINK);
       row->show_all();

@@ -336,6 +336,7 @@ void LiveMapScreen::setContent(Gtk::Widget* content) {
   if (content != mapOverlay_) {
     mapOverlay_ = nullptr;
     mapCard_ = nullptr;
+    mapCardKey_.clear();
     mapButtons_ = nullptr;
     typeButton_ = nullptr;
     mapCountdown_ = nullptr;
@@ -556,6 +557,7 @@ Gtk::Widget* LiveMapScreen::buildMap(const std::string& language, bool phonesAll
   fw::ui::showLayerTooltips(*overlay);
   mapOverlay_ = overlay;
   mapCard_ = nullptr;
+  mapCardKey_.clear();
   if (auto* parent = map_->get_parent()) parent->remove(*map_);
   overlay->add(*map_);
 
@@ -659,8 +661,13 @@ std::string LiveMapScreen::mapChromeKey(const std::string& language, bool phones
 }
 
 void LiveMapScreen::replaceMapCard(const std::string& language) {
+  const std::string zone = ref_.watch(orgTimezoneProvider);
+  std::string key = cardKey(language, zone, !all_.empty());
+  if (mapCard_ && key == mapCardKey_) return;
+  mapCardKey_ = std::move(key);
   if (mapCard_) fw::ui::releaseChild(*mapOverlay_, *mapCard_);
-  mapCard_ = buildCard(language, ref_.watch(orgTimezoneProvider), !all_.empty());
+  mapCard_ = buildCard(language, zone, !all_.empty());
+  if (mapCard_) ++cardsMade_;
   if (!mapCard_) {
     liftButtonsAbove(0);
     return;
@@ -797,12 +804,14 @@ void LiveMapScreen::updateMapLayers(const std::string& language, bool phonesAllo
   map_->setLayers(std::move(layers));
 }
 
-void LiveMapScreen::openOnMap(const LocatedTruck& entry) {
-  selectedId_ = entry.vehicle.id;
+void LiveMapScreen::openOnMap(const std::string& id) {
+  const auto location = locations_.find(id);
+  if (location == locations_.end() || !location->second.hasPosition()) return;
+  selectedId_ = id;
   listView_ = false;
   mapReady_ = false;
   autoFitDone_ = true;
-  cameraCenter_ = entry.position();
+  cameraCenter_ = fw::map::LatLng{location->second.latitude, location->second.longitude};
   cameraZoom_ = kFocusZoom;
   ref_.rebuild();
 }

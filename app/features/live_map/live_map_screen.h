@@ -28,6 +28,7 @@
 #include "components/offline_banner.h"
 #include "components/stale_bar.h"
 #include "data/fleet/fleet_base.h"
+#include "data/fleet/truck_driver_contact.h"
 #include "data/places/poi.h"
 #include "data/sites/company_site.h"
 #include "data/sites/site_places.h"
@@ -93,6 +94,7 @@ class LiveMapScreen : public Gtk::Box {
   // Rows of the truck list made since the screen opened; a row whose truck shows the same
   // is kept from one build to the next.
   int truckRowsMade() const { return truckRowsMade_; }
+  int cardsMade() const { return cardsMade_; }
   // The type menu's choice: none for "all types", as chosen from the menu.
   void chooseCenterAll();
   void chooseType(std::optional<VehicleType> type);
@@ -123,11 +125,15 @@ class LiveMapScreen : public Gtk::Box {
   void liftButtonsAbove(int cardHeight);
   Gtk::Widget* buildList(const std::string& language, const std::string& zone);
   Gtk::Widget* buildCard(const std::string& language, const std::string& zone, bool anyVehicle);
+  // Everything the card shows: the same text again keeps the card as it stands.
+  std::string cardKey(const std::string& language, const std::string& zone, bool anyVehicle);
+  TruckDriverContact driverContact(const ApiVehicle& vehicle);
   void updateMapLayers(const std::string& language, bool phonesAllowed);
   std::shared_ptr<fw::map::MapLayer> siteLayer(const std::string& language);
   void fitTrucks(const std::vector<fw::map::LatLng>& points);
   void maybeAutoFit();
-  void openOnMap(const LocatedTruck& entry);
+  // The truck `id` selected on the map at its last position, if it has one.
+  void openOnMap(const std::string& id);
   void openTypeMenu(const std::string& language);
   void setContent(Gtk::Widget* content);
   void showPoiSheet(const Poi& point);
@@ -187,12 +193,18 @@ class LiveMapScreen : public Gtk::Box {
   KeptMarkers<PhonePinLook> phonePins_;
   struct PhoneLooks;
   std::unique_ptr<PhoneLooks> phoneLooks_;
-  // The truck list's frame and rows, kept while its header stays the same.
+  // The truck list's frame and rows, kept while its header stays the same. A row is what
+  // it shows: a refresh that only moves a fix time within its minute, or brings other
+  // fields of the truck or its tracker, keeps it.
   struct TruckRowLook {
-    ApiVehicle vehicle;
-    std::optional<VehicleLocation> location;
+    std::string name;
+    VehicleType type = VehicleType::other;
     TruckStatus status = TruckStatus::noPosition;
     std::optional<std::string> time;
+    bool located = false;
+    double speedKmh = 0;
+    bool overspeed = false;
+    std::pair<double, double> addressPoint{0, 0};
     bool operator==(const TruckRowLook&) const = default;
   };
   struct KeptRow {
@@ -209,6 +221,10 @@ class LiveMapScreen : public Gtk::Box {
   // refresh of the positions only moves markers and replaces the card.
   Gtk::Overlay* mapOverlay_ = nullptr;
   Gtk::Widget* mapCard_ = nullptr;
+  std::string mapCardKey_;
+  // Cards made since the screen opened; a refresh that changes nothing the card shows
+  // keeps it.
+  int cardsMade_ = 0;
   // The button column near the bottom corner, kept above the card.
   Gtk::Box* mapButtons_ = nullptr;
   fw::ui::SteadyLabel* mapCountdown_ = nullptr;

@@ -178,8 +178,8 @@ void LiveVehicleScreen::build() {
   if (failed) logFailure("the location could not be loaded", location.exception(), loggedLocation_);
   const bool live = fix && !fix->stale;
   // 2. The fix time.
-  const std::string fixText = fix && !fix->fixTime.empty() ? formatOrgIsolated(fix->fixTime, zone, language)
-                                                           : tr("emptyLocation", language);
+  const std::string fixText =
+      fix && !fix->fixTime.empty() ? formatOrgIsolated(fix->fixTime, zone, language) : tr("emptyLocation", language);
   // 3. The trail; while the next window loads, the one shown stays.
   std::vector<fw::map::LatLng> trail;
   if (history.hasError()) {
@@ -191,15 +191,16 @@ void LiveVehicleScreen::build() {
   } else {
     trail = trail_;
   }
-  // What the column shows; the same again (a refresh that brought nothing new) keeps the
-  // widgets, their scroll and the map's tiles as they are.
+  // What the column shows; the same again (a refresh that brought nothing new, or a fix
+  // time moved within the minute shown) keeps the widgets, their scroll and the map's
+  // tiles as they are.
   std::ostringstream shown;
   shown.precision(12);
   shown << language << '|' << zone << '|' << vehicle->displayName() << '|'
         << (vehicle->device ? vehicle->device->deviceIdentifier : "") << '|' << failed << '|' << code << '|'
         << canOpenRoute(ref_, "/map");
   if (fix)
-    shown << '|' << fix->latitude << ',' << fix->longitude << ',' << fix->speedKmh << ',' << fix->fixTime << ','
+    shown << '|' << fix->latitude << ',' << fix->longitude << ',' << fix->speedKmh << ',' << fixText << ','
           << fix->stale << ',' << fix->hasPosition();
   for (const auto& point : trail) shown << ';' << point.latitude << ',' << point.longitude;
   if (map_ && shown.str() == shown_) return;
@@ -252,8 +253,8 @@ void LiveVehicleScreen::build() {
   auto* card = named(Gtk::make_managed<fw::ui::Card>(Gtk::ORIENTATION_VERTICAL, 8), "live-vehicle-details");
   auto* status = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   status->pack_start(*statusDot(live ? kLiveColour : kStaleColour), Gtk::PACK_SHRINK);
-  auto* statusText = lineOf("live-vehicle-status",
-                            live ? tr("liveConnected", language) : tr("tsPrefix", language) + ": " + fixText);
+  auto* statusText =
+      lineOf("live-vehicle-status", live ? tr("liveConnected", language) : tr("tsPrefix", language) + ": " + fixText);
   status->pack_start(*statusText, Gtk::PACK_EXPAND_WIDGET);
   // The switch keeps its own position; the refresh runs whatever it shows.
   auto* toggle = named(Gtk::make_managed<Gtk::Switch>(), "live-vehicle-switch");
@@ -266,8 +267,7 @@ void LiveVehicleScreen::build() {
   const std::string speed = fix ? formatSpeed(fix->speedKmh, language) : "—";
   card->pack_start(*lineOf("live-vehicle-speed", tr("detSpeed", language) + " " + speed + " · " + fixText),
                    Gtk::PACK_SHRINK);
-  const std::string engine =
-      vehicle->device ? vehicle->device->deviceIdentifier : tr("notMapped", language);
+  const std::string engine = vehicle->device ? vehicle->device->deviceIdentifier : tr("notMapped", language);
   card->pack_start(
       *lineOf("live-vehicle-engine", vehicle->displayName() + " · " + tr("detEngine", language) + " " + engine),
       Gtk::PACK_SHRINK);

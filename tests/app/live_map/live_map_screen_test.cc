@@ -210,6 +210,16 @@ class LiveMapRig : public ui_test::PageWindow {
       pumpPending();
     }
   }
+  // The next refresh answers `next`: true once the screen has built on it and settled.
+  bool refreshWith(app::LiveMapScreen& screen, std::string next) {
+    positions = std::move(next);
+    const std::size_t loads = positionLoads();
+    const int builds = screen.builds();
+    seconds(8);
+    if (!waitFor([&] { return positionLoads() > loads && screen.builds() > builds; })) return false;
+    for (int i = 0; i < 5; ++i) pumpPending();
+    return true;
+  }
 
   sync_testing::ManualClock clock;
   map_test::TempDir cache;
@@ -1244,12 +1254,7 @@ TEST(LiveMapScreen, ARefreshMakesOrMovesOnlyTheMarkersOfTrucksThatChanged) {
   int movedSoFar = moved;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    rig.positions = step.positions;
-    const std::size_t loads = rig.positionLoads();
-    const int builds = screen.builds();
-    rig.seconds(8);
-    ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() > loads && screen.builds() > builds; }));
-    for (int i = 0; i < 5; ++i) pumpPending();
+    ASSERT_TRUE(rig.refreshWith(screen, step.positions));
     EXPECT_EQ(screen.truckMarkersMade() - madeSoFar, step.made);
     EXPECT_EQ(screen.truckMarkersMoved() - movedSoFar, step.moved);
     madeSoFar = screen.truckMarkersMade();
@@ -1278,6 +1283,41 @@ TEST(LiveMapScreen, ARefreshMakesOrMovesOnlyTheMarkersOfTrucksThatChanged) {
   for (int i = 0; i < 5; ++i) pumpPending();
   EXPECT_TRUE(pinOf(rig, "v1"));
   EXPECT_EQ(screen.truckMarkersMade() - before, 1);
+}
+
+// The selected truck's card is made again only when something it shows changed: a
+// refresh within the minute it shows, or one that moves another truck, keeps it.
+TEST(LiveMapScreen, ARefreshKeepsTheCardOfTheSelectedTruckUnlessWhatItShowsChanged) {
+  const auto fixes = [](const char* second, int speed, double v1Latitude) {
+    return R"({"fixes": {"v1": {"lat": )" + std::to_string(v1Latitude) +
+           R"(, "lng": 3.05}, "v2": {"lat": 36.80, "lng": 3.20, "speed": )" + std::to_string(speed) +
+           R"(, "fixTime": "2026-05-01T09:58:)" + second + R"(Z"}}})";
+  };
+  LiveMapRig rig;
+  rig.vehicles = {screenVehicle("v1", "Toupie 1"), screenVehicle("v2", "Toupie 2")};
+  rig.positions = fixes("05", 40, 36.70);
+  auto& screen = rig.open("v2");
+  ASSERT_TRUE(rig.waitShown("map-card-name"));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  struct Step {
+    const char* what;
+    std::string positions;
+    int made;
+  };
+  const Step steps[] = {
+      {"a report within the same minute", fixes("40", 40, 36.70), 0},
+      {"another truck moved", fixes("40", 40, 36.72), 0},
+      {"its speed changed", fixes("41", 55, 36.72), 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int made = screen.cardsMade();
+    Gtk::Widget* card = rig.find("live-map-card");
+    ASSERT_TRUE(rig.refreshWith(screen, step.positions));
+    EXPECT_EQ(screen.cardsMade() - made, step.made);
+    if (step.made == 0) EXPECT_EQ(rig.find("live-map-card"), card);
+    EXPECT_EQ(rig.textOf("map-card-name"), "Toupie 2");
+  }
 }
 
 // Off screen a new value builds nothing; back on screen the screen builds once and shows
@@ -1352,6 +1392,24 @@ TEST(LiveMapScreen, ARefreshMakesOnlyTheRowsOfTrucksThatChanged) {
   ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() > loads; }));
   for (int i = 0; i < 5; ++i) pumpPending();
   EXPECT_EQ(screen.truckRowsMade(), made + 1) << "nothing new, nothing made";
+
+  // The trackers report again within the minute a row shows, with what no row shows: the
+  // rows stay.
+  const auto reportAt = [&](const char* second, int satellites) {
+    rig.positions = std::string(R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05, "fixTime": "2026-05-01T09:58:)") +
+                    second + R"(Z", "telemetry": {"satellites": )" + std::to_string(satellites) +
+                    R"(}}, "v2": {"lat": 36.85, "lng": 3.20}, "v3": {"lat": 36.90, "lng": 3.30}}})";
+    loads = rig.positionLoads();
+    rig.seconds(8);
+    ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() > loads; }));
+    for (int i = 0; i < 5; ++i) pumpPending();
+  };
+  reportAt("05", 7);
+  ASSERT_EQ(screen.truckRowsMade(), made + 2) << "the row that now shows a time";
+  v1 = rig.find("truck-row-v1");
+  reportAt("40", 9);
+  EXPECT_EQ(screen.truckRowsMade(), made + 2) << "the same minute and speed, nothing made";
+  EXPECT_EQ(rig.find("truck-row-v1"), v1);
 
   // The first truck turning stale goes below the live ones, with a row of its own.
   rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05, "stale": true}, "v2": {"lat": 36.85, "lng": 3.20},

@@ -43,18 +43,19 @@ struct ScreenRig : LiveRig {
     return open();
   }
   bool settled() {
-    return waitFor([this] { return h.server.countOf("GET", kLocation) > 0 && h.server.countOf("GET", kHistory) > 0; }) &&
+    return waitFor(
+               [this] { return h.server.countOf("GET", kLocation) > 0 && h.server.countOf("GET", kHistory) > 0; }) &&
            waitFor([this] { return shows("live-vehicle-details"); });
   }
 };
 
-LoopbackReply fixAt(double latitude, double longitude, bool stale = false, double speed = 41.6) {
-  return LoopbackReply::json(200, Json{{"latitude", latitude},
-                                       {"longitude", longitude},
-                                       {"speedKmh", speed},
-                                       {"fixTime", "2026-05-01T09:58:00Z"},
-                                       {"stale", stale}}
-                                      .dump());
+LoopbackReply fixAt(double latitude, double longitude, bool stale = false, double speed = 41.6,
+                    const char* fixTime = "2026-05-01T09:58:00Z") {
+  return LoopbackReply::json(
+      200,
+      Json{
+          {"latitude", latitude}, {"longitude", longitude}, {"speedKmh", speed}, {"fixTime", fixTime}, {"stale", stale}}
+          .dump());
 }
 
 }  // namespace
@@ -85,9 +86,8 @@ TEST(LiveVehicleScreen, ALocationAtZeroHasNoMarkerAndCentresOnTheTrailOrTheFixed
     EXPECT_NEAR(map->map().camera().center().longitude, c.longitude, 1e-9);
     EXPECT_EQ(map->map().camera().zoom(), 10);
     EXPECT_EQ(rig.markerCount(), 0u);
-    const std::size_t drawn = map->trailLayer() && !map->trailLayer()->lines().empty()
-                                  ? map->trailLayer()->lines().front().points.size()
-                                  : 0;
+    const std::size_t drawn =
+        map->trailLayer() && !map->trailLayer()->lines().empty() ? map->trailLayer()->lines().front().points.size() : 0;
     EXPECT_EQ(drawn, c.trail);
   }
 }
@@ -150,7 +150,8 @@ TEST(LiveVehicleScreen, ALocationThatNeverCameShowsWhy) {
     rig.open();
     ASSERT_TRUE(rig.settled());
     ASSERT_TRUE(rig.waitShown(c.shown));
-    for (const char* other : {"live-vehicle-not-mapped", "live-vehicle-no-fix", "live-vehicle-location-error", "stale-bar"})
+    for (const char* other :
+         {"live-vehicle-not-mapped", "live-vehicle-no-fix", "live-vehicle-location-error", "stale-bar"})
       if (std::string(other) != c.shown) {
         EXPECT_FALSE(rig.shows(other)) << other;
       }
@@ -181,7 +182,9 @@ TEST(LiveVehicleScreen, AVehicleOutsideTheListIsNotFoundAndOneWithoutTrackerIsNo
 TEST(LiveVehicleScreen, ARefreshThatBringsNothingNewKeepsTheScreenAndAMoveRebuildsIt) {
   ui_test::Finalised firstMap, firstBody;  // outlive the rig's widgets
   ScreenRig rig;
-  auto& screen = rig.following({fixAt(36.75, 3.1), fixAt(36.75, 3.1), fixAt(36.75, 3.1), fixAt(36.79, 3.1)});
+  // The tracker reports again within the minute the screen shows: nothing shown changes.
+  auto& screen = rig.following({fixAt(36.75, 3.1), fixAt(36.75, 3.1, false, 41.6, "2026-05-01T09:58:08Z"),
+                                fixAt(36.75, 3.1, false, 41.6, "2026-05-01T09:58:16Z"), fixAt(36.79, 3.1)});
   ASSERT_TRUE(rig.settled());
   const auto trailPoints = [&] {
     const auto& trail = screen.map() ? screen.map()->trailLayer() : nullptr;
