@@ -1,6 +1,7 @@
 #include "components/pulse_dot.h"
 
-#include <glibmm/main.h>
+#include <async/animation_pace.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,9 @@ namespace {
 constexpr double kLargest = 1.2;
 }
 
-// The one timer of the dots on screen: a few steps a second rather than a frame at each
-// tick of the display, so the pulse reads the same and a screen that shows dots stays idle.
+// The one timer of the dots on screen: the application's animation steps rather than a
+// frame at each tick of the display, so the pulse reads the same, a screen that shows dots
+// stays idle, and dots beside a map's pulsing markers paint in the same frames as those.
 class PulseClock {
  public:
   static PulseClock& shared() {
@@ -25,27 +27,25 @@ class PulseClock {
   }
 
   void join(PulseDot& dot) {
-    constexpr unsigned kStepMs = 100;  // as a map's pulsing markers
     if (std::find(dots_.begin(), dots_.end(), &dot) == dots_.end()) dots_.push_back(&dot);
-    if (!timer_.connected()) {
+    if (!steps_.connected()) {
       startUs_ = g_get_monotonic_time();
-      timer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &PulseClock::step), kStepMs);
+      steps_ = fw::AnimationPace::shared().join(sigc::mem_fun(*this, &PulseClock::step));
     }
   }
   void leave(PulseDot& dot) {
     dots_.erase(std::remove(dots_.begin(), dots_.end(), &dot), dots_.end());
-    if (dots_.empty()) timer_.disconnect();
+    if (dots_.empty()) steps_.disconnect();
   }
 
  private:
-  bool step() {
+  void step() {
     const double elapsedMs = static_cast<double>(g_get_monotonic_time() - startUs_) / 1000.0;
     for (PulseDot* dot : dots_) dot->showPhase(elapsedMs);
-    return true;
   }
 
   std::vector<PulseDot*> dots_;
-  sigc::connection timer_;
+  sigc::connection steps_;
   gint64 startUs_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "map/map_view.h"
 
+#include <async/animation_pace.h>
+
 #include <gdk/gdkkeysyms.h>
 #include <gdkmm/frameclock.h>
 #include <gtkmm/tooltip.h>
@@ -403,11 +405,14 @@ bool MapView::anyLayerAnimating() const {
 // window, however small its boxes. Measured on an idle live map of eighteen pulsing
 // trucks (optimised build): eight steps a second took 0.77 % of a core, six 0.66 %, none
 // 0.23 %.
+// The steps are the application's shared ones, so that other animations on screen paint
+// in the same frames.
 void MapView::updateAnimation() {
-  constexpr unsigned kStepMs = 167;
   if (get_mapped() && anyLayerAnimating()) {
     if (!animationStep_.connected())
-      animationStep_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MapView::onAnimationStep), kStepMs);
+      animationStep_ = AnimationPace::shared().join([this] {
+        if (!onAnimationStep()) animationStep_.disconnect();
+      });
   } else {
     animationStep_.disconnect();
   }

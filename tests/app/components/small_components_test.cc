@@ -1,3 +1,4 @@
+#include <async/animation_pace.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -257,8 +258,12 @@ TEST_F(SmallComponentsTest, PulseDotRunsOnlyWhileShown) {
   EXPECT_TRUE(dot.animating());
   EXPECT_GE(dot.get_allocated_width(), 14);  // room for 1.2 times its size
   ASSERT_TRUE(ui_test::pumpUntil([&] { return dot.elapsedMs() > 30; }));
+  // It steps on the application's animation steps, as a map's pulsing markers do, so that
+  // both paint in the same frames.
+  EXPECT_TRUE(fw::AnimationPace::shared().running());
   dot.hide();
   EXPECT_FALSE(dot.animating());
+  EXPECT_TRUE(ui_test::pumpUntil([] { return !fw::AnimationPace::shared().running(); })) << "hidden, it keeps no timer";
 }
 
 // A list of trucks shows a dot per moving truck: they step together, one wake of the main
