@@ -11,7 +11,8 @@
 // (demo_alerts.cc), the missions (demo_missions.cc), the production statistics
 // (demo_stats.cc), the non-conformities and complaints (demo_quality.cc) and customer
 // relations (demo_crm.cc), and the customer portal of an address starting with "client"
-// (demo_client.cc). Each feature's answers live in a file of their own. The
+// (demo_client.cc), the organisation's roles, members and invitations (demo_admin.cc).
+// Each feature's answers live in a file of their own. The
 // concrete plan's routes come first and leave the ids they do not hold to the plant's.
 // (demo_stats.cc), the non-conformities and complaints (demo_quality.cc), customer
 // relations (demo_crm.cc) and the chat's directory and conversations (demo_chat.cc).
@@ -32,6 +33,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "demo_admin.h"
 #include "demo_alerts.h"
 #include "demo_attachments.h"
 #include "demo_calls.h"
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
   demo::addPaperImports(server, api);
   demo::addFleet(server, api);
   demo::addMore(server, api);
+  demo::addAdmin(server, api);
   server.on("GET", api + "/sync/snapshot", snapshot);
   server.on("GET", api + "/sync/changes", [](const RecordedRequest& request) {
     return LoopbackReply::json(200, demo::changesSince(request.queryValue("since").value_or("0")).dump());

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "demo_client.h"
 #include "demo_common.h"
 
 namespace demo {
@@ -37,7 +38,7 @@ std::string uploadedBytes(const std::string& body) {
   return body.substr(start + 4, end - start - 4);
 }
 
-// The dispatcher's side and the administrator's.
+// The dispatcher's side, the administrator's and the customer's on the portal.
 struct Accounts {
   OwnSide dispatcher{Json{{"id", "u-demo"},
                           {"firstName", "Samir"},
@@ -52,7 +53,17 @@ struct Accounts {
                              {"email", "admin@demo.test"},
                              {"avatarUrl", nullptr}}};
 
-  OwnSide& of(const RecordedRequest& request) { return isAdministrator(request) ? administrator : dispatcher; }
+  OwnSide customer{Json{{"id", "u-client"},
+                        {"firstName", "Karim"},
+                        {"lastName", "Amrani"},
+                        {"phone", "+213 550 44 21 28"},
+                        {"email", "client@demo.test"},
+                        {"avatarUrl", nullptr}}};
+
+  OwnSide& of(const RecordedRequest& request) {
+    if (isClient(request)) return customer;
+    return isAdministrator(request) ? administrator : dispatcher;
+  }
 };
 
 // Two people waiting for access, counted on the more tab's "new people" tile.

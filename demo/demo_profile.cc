@@ -82,8 +82,13 @@ struct Accounts {
                              {"emergencyPhone", "+213 661 22 33 44"}};
     dispatcher.sessions = sessionsOf("dispatch@demo.test");
     administrator.sessions = sessionsOf("admin@demo.test");
+    customer.sessions = sessionsOf("client@demo.test");
   }
-  Account& of(const RecordedRequest& request) { return isAdministrator(request) ? administrator : dispatcher; }
+  Account customer;  // the portal's customer: no details typed yet
+  Account& of(const RecordedRequest& request) {
+    if (isClient(request)) return customer;
+    return isAdministrator(request) ? administrator : dispatcher;
+  }
   Account& ofEmail(const std::string& email) { return email.rfind("admin", 0) == 0 ? administrator : dispatcher; }
 };
 

@@ -193,11 +193,39 @@ Json activeToday() {
   return {{"siteIds", list}};
 }
 
+// The zones the server watches: one circle around each company site that has a radius
+// (named as the site, its id the site's zone id when it has one), and the construction
+// area of the Bab Ezzouar tower drawn as a polygon.
+Json geofences() {
+  Json zones = Json::array();
+  for (const Json& base : bases()) {
+    if (!base.contains("radiusM") || !base.contains("latitude") || !base.contains("longitude")) continue;
+    const std::string id = base.value("geofenceId", "gf-" + base.value("id", ""));
+    zones.push_back(
+        {{"id", id},
+         {"name", base.value("name", "")},
+         {"version", 1},
+         {"geojson",
+          {{"type", "circle"}, {"center", {base["longitude"], base["latitude"]}}, {"radiusM", base["radiusM"]}}}});
+  }
+  zones.push_back(
+      {{"id", "gf-bab-ezzouar"},
+       {"name", "Chantier Tour Bab Ezzouar"},
+       {"version", 1},
+       {"geojson",
+        {{"type", "polygon"},
+         {"coordinates", {{{3.1800, 36.7230}, {3.1860, 36.7230}, {3.1860, 36.7270}, {3.1800, 36.7270}}}}}}});
+  return zones;
+}
+
 }  // namespace
 
 Json& companySiteRows() { return bases(); }
 
 void addSites(testsupport::LoopbackServer& server, const std::string& api) {
+  server.on("GET", api + "/geofences", [](const RecordedRequest&) {
+    return LoopbackReply::json(200, Json{{"geofences", geofences()}}.dump());
+  });
   server.on("GET", api + "/company-sites", [](const RecordedRequest&) {
     return LoopbackReply::json(200, Json{{"sites", countedBases()}}.dump());
   });

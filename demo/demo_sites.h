@@ -6,7 +6,8 @@
 #include "support/loopback_server.h"
 
 // The sites of the demonstration backend: the company's own sites (two plants, two depots,
-// a garage, the head office and a closed depot) where the fleet parks, and the answers about
+// a garage, the head office and a closed depot) where the fleet parks, the zones watched
+// around them and around a construction area, and the answers about
 // the concrete plan's construction sites beyond their list (demo_concrete.cc): edits,
 // creations, their missions and vehicles, today's active ones and the pin questions. Edits
 // are kept for the backend's life.

@@ -1,7 +1,11 @@
 #include "components/pulse_dot.h"
 
+#include <glibmm/main.h>
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "components/pulse_phase.h"
 
@@ -10,6 +14,40 @@ namespace app {
 namespace {
 constexpr double kLargest = 1.2;
 }
+
+// The one timer of the dots on screen: a few steps a second rather than a frame at each
+// tick of the display, so the pulse reads the same and a screen that shows dots stays idle.
+class PulseClock {
+ public:
+  static PulseClock& shared() {
+    static PulseClock clock;
+    return clock;
+  }
+
+  void join(PulseDot& dot) {
+    constexpr unsigned kStepMs = 100;  // as a map's pulsing markers
+    if (std::find(dots_.begin(), dots_.end(), &dot) == dots_.end()) dots_.push_back(&dot);
+    if (!timer_.connected()) {
+      startUs_ = g_get_monotonic_time();
+      timer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &PulseClock::step), kStepMs);
+    }
+  }
+  void leave(PulseDot& dot) {
+    dots_.erase(std::remove(dots_.begin(), dots_.end(), &dot), dots_.end());
+    if (dots_.empty()) timer_.disconnect();
+  }
+
+ private:
+  bool step() {
+    const double elapsedMs = static_cast<double>(g_get_monotonic_time() - startUs_) / 1000.0;
+    for (PulseDot* dot : dots_) dot->showPhase(elapsedMs);
+    return true;
+  }
+
+  std::vector<PulseDot*> dots_;
+  sigc::connection timer_;
+  gint64 startUs_ = 0;
+};
 
 PulseDot::PulseDot(double size, fw::ui::Color colour) : size_(size), colour_(colour) {
   set_name(kKey);
@@ -21,15 +59,10 @@ PulseDot::PulseDot(double size, fw::ui::Color colour) : size_(size), colour_(col
 
 PulseDot::~PulseDot() { stop(); }
 
-// A step a few times a second rather than a frame at each tick of the display: the
-// pulse reads the same and a screen that shows one stays idle.
 void PulseDot::on_map() {
-  constexpr unsigned kStepMs = 100;  // as a map's pulsing markers
   Gtk::DrawingArea::on_map();
-  if (!step_.connected()) {
-    startUs_ = g_get_monotonic_time();
-    step_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &PulseDot::onStep), kStepMs);
-  }
+  stepping_ = true;
+  PulseClock::shared().join(*this);
 }
 
 void PulseDot::on_unmap() {
@@ -37,12 +70,15 @@ void PulseDot::on_unmap() {
   Gtk::DrawingArea::on_unmap();
 }
 
-void PulseDot::stop() { step_.disconnect(); }
+void PulseDot::stop() {
+  if (!stepping_) return;
+  stepping_ = false;
+  PulseClock::shared().leave(*this);
+}
 
-bool PulseDot::onStep() {
-  elapsedMs_ = static_cast<double>(g_get_monotonic_time() - startUs_) / 1000.0;
+void PulseDot::showPhase(double elapsedMs) {
+  elapsedMs_ = elapsedMs;
   queue_draw();
-  return true;
 }
 
 bool PulseDot::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

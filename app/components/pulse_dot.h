@@ -5,9 +5,13 @@
 
 namespace app {
 
+class PulseClock;
+
 // A filled circle that pulses for as long as it is on screen (see PulsePhase). Its room is
-// the largest size of the pulse, so the layout around it never moves. Its timer is
-// released when the dot is unmapped or destroyed.
+// the largest size of the pulse, so the layout around it never moves. Every dot on screen
+// steps on one shared timer, in phase with the others, so that a list of them wakes the
+// main loop and draws once a step rather than once a dot; a dot leaves the timer when it
+// is unmapped or destroyed, and the timer stops with the last one.
 class PulseDot : public Gtk::DrawingArea {
  public:
   static constexpr const char* kKey = "pulse-dot";
@@ -15,8 +19,8 @@ class PulseDot : public Gtk::DrawingArea {
   PulseDot(double size, fw::ui::Color colour);
   ~PulseDot() override;
 
-  bool animating() const { return step_.connected(); }
-  // The phase drawn last, by its elapsed time since the first frame.
+  bool animating() const { return stepping_; }
+  // The phase drawn last, by its elapsed time on the shared timer.
   double elapsedMs() const { return elapsedMs_; }
 
  protected:
@@ -25,13 +29,13 @@ class PulseDot : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  bool onStep();
+  friend class PulseClock;
+  void showPhase(double elapsedMs);
   void stop();
 
   double size_;
   fw::ui::Color colour_;
-  sigc::connection step_;
-  gint64 startUs_ = 0;
+  bool stepping_ = false;
   double elapsedMs_ = 0;
 };
 

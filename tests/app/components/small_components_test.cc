@@ -261,6 +261,28 @@ TEST_F(SmallComponentsTest, PulseDotRunsOnlyWhileShown) {
   EXPECT_FALSE(dot.animating());
 }
 
+// A list of trucks shows a dot per moving truck: they step together, one wake of the main
+// loop and one frame a step for all of them, whenever each came on screen.
+TEST_F(SmallComponentsTest, PulseDotsOnScreenStepTogether) {
+  app::PulseDot first(12, fw::ui::Color::rgb(0x0B1730));
+  app::PulseDot later(12, fw::ui::Color::rgb(0x0B1730));
+  Gtk::Box page;
+  page.pack_start(first, Gtk::PACK_SHRINK);
+  page.pack_start(later, Gtk::PACK_SHRINK);
+  ASSERT_TRUE(show(page));
+  later.hide();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return first.elapsedMs() > 300; }));
+  const double shownAt = first.elapsedMs();
+  later.show();
+  ASSERT_TRUE(later.animating());
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return later.elapsedMs() > shownAt; }));
+  EXPECT_DOUBLE_EQ(later.elapsedMs(), first.elapsedMs());
+  first.hide();
+  const double stoppedAt = first.elapsedMs();
+  ASSERT_TRUE(ui_test::pumpUntil([&] { return later.elapsedMs() > stoppedAt + 150; }));
+  EXPECT_EQ(first.elapsedMs(), stoppedAt);
+}
+
 TEST_F(SmallComponentsTest, ChipsAvatarAndRowCardShowTheirInputs) {
   EXPECT_EQ(std::string(app::BtpChip("Stale \u2014 last known", 3).get_text()), "Stale \u2014 last known  3");
   EXPECT_EQ(std::string(app::BtpChip("Live", std::nullopt).get_text()), "Live");

@@ -11,15 +11,12 @@
 // and a picture DIR/NN-name.png of each; the last line gives the resident memory after
 // every screen was opened once. "--only" keeps the routes holding one of the texts.
 // Exits 1 when a screen did not open.
-#include <glib.h>
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/resident_memory.h>
-#include <sys/resource.h>
 #include <ui/modal_layer.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -28,62 +25,24 @@
 #include <vector>
 
 #include "app/support/app_walk.h"
+#include "app/support/idle_meter.h"
 #include "framework/ui/ui_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using demo::collect;
-
-// Polls of the default context: each is one wake of the main loop.
-std::atomic<long> polls{0};
-GPollFunc defaultPoll = nullptr;
-gint countingPoll(GPollFD* fds, guint count, gint timeout) {
-  ++polls;
-  return defaultPoll(fds, count, timeout);
-}
-
-double processSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Runs the main loop as the application does (asleep until a source is due) for `span`.
-void idleFor(std::chrono::milliseconds span) {
-  auto loop = Glib::MainLoop::create();
-  auto stop = Glib::signal_timeout().connect(
-      [&] {
-        loop->quit();
-        return false;
-      },
-      static_cast<unsigned>(span.count()));
-  loop->run();
-  stop.disconnect();
-}
+using demo::idleFor;
 
 class IdleWalk : public demo::AppWalk {
  public:
   using AppWalk::AppWalk;
 
-  // The routes of the tiles whose names start with `prefix`, in order.
+  // The routes of the tiles whose names are "<prefix>/route", in order.
   std::vector<std::string> tiles(const std::string& prefix) {
     std::vector<std::string> routes;
-    collect(root_, [&](Gtk::Widget& widget) {
-      const std::string name = widget.get_name();
-      if (name.rfind(prefix + "/", 0) == 0 && widget.get_mapped()) routes.push_back(name.substr(prefix.size()));
-    });
+    for (const auto& name : namesShown(prefix + "/")) routes.push_back(name.substr(prefix.size()));
     return routes;
-  }
-  // The name of the top page: the last mapped widget named "...-screen".
-  std::string pageName() {
-    std::string found;
-    collect(root_, [&](Gtk::Widget& widget) {
-      const std::string name = widget.get_name();
-      if (widget.get_mapped() && name.ends_with("-screen")) found = name;
-    });
-    return found.empty() ? "?" : found;
   }
   // Closes every modal layer that shows (sheets, dialogs).
   void closeLayers() {
@@ -124,8 +83,7 @@ int main(int argc, char** argv) {
   demo::WalkSession session("org.tolbrenn.IdleWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language, options.shots,
                             1280, 860);
   IdleWalk walk(session, options.shots);
-  defaultPoll = g_main_context_get_poll_func(nullptr);
-  g_main_context_set_poll_func(nullptr, countingPoll);
+  demo::IdleMeter meter;
 
   int failures = 0;
   int measured = 0;
@@ -136,16 +94,9 @@ int main(int argc, char** argv) {
     std::replace(shotName.begin(), shotName.end(), '/', '_');
     walk.shot(shotName.empty() ? "root" : shotName);
     idleFor(1000ms);
-    const long pollsBefore = polls;
-    const double before = processSeconds();
-    const auto started = std::chrono::steady_clock::now();
-    idleFor(std::chrono::milliseconds(static_cast<long>(measureSeconds * 1000)));
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double cpu = 100.0 * (processSeconds() - before) / wall;
-    const double wakeups = (polls - pollsBefore) / wall;
-    char line[80];
-    std::snprintf(line, sizeof line, "idle %5.2f %6.1f %6.1f ", cpu, wakeups, testsupport::residentMegabytes());
-    std::cout << line << label << " " << walk.pageName() << std::endl;
+    const demo::IdleReading reading =
+        meter.measure(std::chrono::milliseconds(static_cast<long>(measureSeconds * 1000)));
+    std::cout << "idle " << reading.columns() << " " << label << " " << walk.pageName() << std::endl;
     ++measured;
   };
   if (only.empty() || std::any_of(only.begin(), only.end(), [](const std::string& t) { return t == "/login"; })) {

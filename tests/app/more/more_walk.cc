@@ -26,48 +26,7 @@
 #include "framework/ui/ui_test_support.h"
 #include "shell/root/ruruz_idi_app.h"
 
-namespace {
-
 using namespace std::chrono_literals;
-
-using demo::collect;
-
-class MoreWalk : public demo::AppWalk {
- public:
-  using AppWalk::AppWalk;
-
-  // The names of the more tab's tiles and rows that show, in order.
-  std::vector<std::string> entries() {
-    std::vector<std::string> names;
-    collect(root_, [&](Gtk::Widget& widget) {
-      const std::string name = widget.get_name();
-      if ((name.rfind("more-tile-", 0) == 0 || name.rfind("more-row-", 0) == 0) && widget.get_mapped())
-        names.push_back(name);
-    });
-    return names;
-  }
-  // What the top page is: the page's own name.
-  std::string pageName() {
-    std::string found;
-    collect(root_, [&](Gtk::Widget& widget) {
-      const std::string name = widget.get_name();
-      if (found.empty() && widget.get_mapped() && name.ends_with("-screen") && name != "more-screen") found = name;
-    });
-    return found.empty() ? "?" : found;
-  }
-  // The mapped back button of the top page (named "<bar>-back").
-  Gtk::Button* backButton() {
-    Gtk::Button* back = nullptr;
-    collect(root_, [&](Gtk::Widget& widget) {
-      if (back || !widget.get_mapped() || !widget.is_sensitive()) return;
-      if (widget.get_name().raw().ends_with("-back") && widget.get_name() != "more-bar-back")
-        back = dynamic_cast<Gtk::Button*>(&widget);
-    });
-    return back;
-  }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   demo::Options options = demo::parseOptions(argc, argv);
@@ -77,10 +36,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: more_walk --api=URL --shots=DIR [--email=ADDRESS] [--lang=en|fr|ar]\n";
     return 2;
   }
-  demo::WalkSession session("org.tolbrenn.MoreWalk", TOLBRENN_TEST_BUNDLE_DATA,
-                            api, options.language, options.shots, 1000, 860);
+  demo::WalkSession session("org.tolbrenn.MoreWalk", TOLBRENN_TEST_BUNDLE_DATA, api, options.language, options.shots,
+                            1000, 860);
   app::RuruzIdiApp& root = session.root;
-  MoreWalk walk(session, options.shots);
+  demo::AppWalk walk(session, options.shots);
   // The picture the user chooses in the file chooser.
   session.chooseFilled(options.shots + "/chosen.png", 1600, 1200, 0x2A6FDBFF);
 
@@ -117,7 +76,8 @@ int main(int argc, char** argv) {
   root.windowHost().snackBars().dismiss();
   std::cout << (failures ? "FAIL " : "ok   ") << "the service switch went out and came back with 2 notifications\n";
 
-  std::vector<std::string> entries = walk.entries();
+  std::vector<std::string> entries = walk.namesShown("more-tile-");
+  for (const auto& row : walk.namesShown("more-row-")) entries.push_back(row);
   entries.insert(entries.begin(), "more-profile-/more/profile");
   std::cout << entries.size() << " entries for " << email << "\n";
   for (const auto& name : entries) {
@@ -148,7 +108,7 @@ int main(int argc, char** argv) {
     std::replace(shotName.begin(), shotName.end(), '/', '_');
     walk.shot(shotName);
     const std::string page = walk.pageName();
-    Gtk::Button* back = opened ? walk.backButton() : nullptr;
+    Gtk::Button* back = opened ? walk.backButton("more-bar-back") : nullptr;
     bool returned = false;
     if (back) {
       back->clicked();

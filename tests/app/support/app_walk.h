@@ -8,6 +8,7 @@
 #include <gtkmm.h>
 #include <router/router.h>
 #include <support/fake_secret_store.h>
+#include <ui/app_bar.h>
 #include <ui/find_widget.h>
 #include <ui/text_field.h>
 
@@ -143,6 +144,57 @@ class AppWalk {
     if (!found) step(false, name + " did not show");
     return found;
   }
+  // The names of the widgets that show whose names start with `prefix`, in order.
+  std::vector<std::string> namesShown(const std::string& prefix) {
+    std::vector<std::string> names;
+    collect(root_, [&](Gtk::Widget& widget) {
+      const std::string name = widget.get_name();
+      if (name.starts_with(prefix) && widget.get_mapped()) names.push_back(name);
+    });
+    return names;
+  }
+  // The name of the top page: the last mapped widget named "...-screen", "?" when none.
+  std::string pageName() {
+    std::string found;
+    collect(root_, [&](Gtk::Widget& widget) {
+      const std::string name = widget.get_name();
+      if (widget.get_mapped() && name.ends_with("-screen")) found = name;
+    });
+    return found.empty() ? "?" : found;
+  }
+  // The back button of the top page's bar (an AppBar's "<bar>-back"): the last one that
+  // shows and can be pressed, other than `except`; none when the page offers none.
+  Gtk::Button* backButton(const std::string& except = "") {
+    Gtk::Button* back = nullptr;
+    collect(root_, [&](Gtk::Widget& widget) {
+      if (!widget.get_mapped() || !widget.is_sensitive()) return;
+      const std::string name = widget.get_name();
+      if (!name.ends_with("-back") || name == except || !inAppBar(widget)) return;
+      if (auto* button = dynamic_cast<Gtk::Button*>(&widget)) back = button;
+    });
+    return back;
+  }
+  // Presses `widget` as the display server would: a primary-button press and release at
+  // its middle, sent to the window that takes its input (its own, or the input-only one
+  // a button or an event box keeps), so that they travel through the window's handlers
+  // first. A row of a list is activated; a button whose window cannot be found is
+  // clicked. False when the widget takes no press.
+  static bool pressAsUser(Gtk::Widget& widget) {
+    if (GdkWindow* input = inputWindow(widget)) {
+      const double x = widget.get_allocated_width() / 2.0, y = widget.get_allocated_height() / 2.0;
+      bool clicked = false;
+      sigc::connection seen;
+      if (auto* button = dynamic_cast<Gtk::Button*>(&widget))
+        seen = button->signal_clicked().connect([&clicked] { clicked = true; });
+      ui_test::click(input, x, y);
+      if (!seen.connected()) return true;
+      seen.disconnect();
+      if (clicked) return true;
+    }
+    if (auto* row = dynamic_cast<Gtk::ListBoxRow*>(&widget)) return row->activate(), true;
+    if (auto* button = dynamic_cast<Gtk::Button*>(&widget)) return button->clicked(), true;
+    return false;
+  }
   // Clicks the button of that name once it shows.
   bool press(const std::string& name, Gtk::Widget* under = nullptr) {
     if (!ui_test::pumpUntil([&] { return shown<Gtk::Button>(name, under) != nullptr; }, std::chrono::seconds(8)))
@@ -209,6 +261,25 @@ class AppWalk {
   }
 
  protected:
+  // The window that takes `widget`'s presses: its own, else the child window of its
+  // parent's that belongs to it (a button's or an invisible event box's input window).
+  static GdkWindow* inputWindow(Gtk::Widget& widget) {
+    auto window = widget.get_window();
+    if (!window) return nullptr;
+    if (widget.get_has_window()) return window->gobj();
+    for (GList* child = gdk_window_peek_children(window->gobj()); child; child = child->next) {
+      gpointer owner = nullptr;
+      gdk_window_get_user_data(GDK_WINDOW(child->data), &owner);
+      if (owner == widget.gobj() && gdk_window_is_visible(GDK_WINDOW(child->data))) return GDK_WINDOW(child->data);
+    }
+    return nullptr;
+  }
+  static bool inAppBar(Gtk::Widget& widget) {
+    for (Gtk::Widget* above = widget.get_parent(); above; above = above->get_parent())
+      if (dynamic_cast<fw::ui::AppBar*>(above)) return true;
+    return false;
+  }
+
   app::RuruzIdiApp& root_;
 
  private:

@@ -32,7 +32,8 @@ struct EditRig : VehiclePageRig {
     listVehicle(kListed);
     position(200, "{}");
     // No detail: the server fails it.
-    h.server.on("GET", kVehiclePath, detail.empty() ? LoopbackReply::json(500, "{}") : LoopbackReply::json(200, detail));
+    h.server.on("GET", kVehiclePath,
+                detail.empty() ? LoopbackReply::json(500, "{}") : LoopbackReply::json(200, detail));
     h.server.on("PATCH", kVehiclePath, LoopbackReply::json(200, detail));
   }
   app::VehicleEditSheet* openSheet() {
@@ -231,4 +232,19 @@ TEST(VehicleEditSheet, ClosingWithTypedChangesAsksFirst) {
   ASSERT_TRUE(rig.press("confirm"));
   ASSERT_TRUE(rig.sheetGone());
   EXPECT_TRUE(rig.writes().empty());
+}
+
+// An untouched form closes at once, however little the record holds: a vehicle with no
+// capacity, unit, rates or notes and a status the sheet lists.
+TEST(VehicleEditSheet, AnUntouchedFormClosesAtOnceWhateverTheRecordHolds) {
+  for (const char* detail :
+       {kDetail, R"({"vehicle": {"id": "v1", "name": "Malaxeur 1", "plate": "10000-10-16", "category": "Malaxeur",
+           "currentSiteId": "base-rouiba", "deviceId": "dev-1", "operationalStatus": "active",
+           "driver": {"id": "d1", "name": "Driver 1", "phone": "+213550123400"}}})"}) {
+    EditRig rig(detail);
+    ASSERT_NE(rig.openSheet(), nullptr) << detail;
+    ASSERT_TRUE(rig.press("ops-sheet-close"));
+    EXPECT_TRUE(rig.sheetGone()) << detail;
+    EXPECT_FALSE(rig.find("fleet-confirm")) << detail;
+  }
 }

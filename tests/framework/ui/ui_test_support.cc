@@ -65,8 +65,9 @@ void pressKey(Gtk::Window& window, guint keyval) {
   sendKeyEvent(target, GDK_KEY_RELEASE, keyval);
 }
 
-void click(Gtk::Widget& widget, double x, double y) {
-  GdkWindow* target = widget.get_window()->gobj();
+void click(Gtk::Widget& widget, double x, double y) { click(widget.get_window()->gobj(), x, y); }
+
+void click(GdkWindow* target, double x, double y) {
   sendButtonEvent(target, GDK_BUTTON_PRESS, x, y);
   sendButtonEvent(target, GDK_BUTTON_RELEASE, x, y);
 }
@@ -129,8 +130,8 @@ bool showAndWait(Gtk::Window& window) {
 }
 
 void savePng(Gtk::Widget& widget, const std::string& path) {
-  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(),
-                                             widget.get_allocated_height());
+  auto surface =
+      Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(), widget.get_allocated_height());
   auto cr = Cairo::Context::create(surface);
   cr->set_source_rgb(1, 1, 1);
   cr->paint();

@@ -21,6 +21,8 @@ void pressKey(Gtk::Window& window, guint keyval);
 // A primary-button click at (x, y) in `widget`'s own coordinates; the widget must have
 // its own window (an event box, say).
 void click(Gtk::Widget& widget, double x, double y);
+// The same at (x, y) in `target`, a window of the display (an input-only one included).
+void click(GdkWindow* target, double x, double y);
 // A primary-button press at (x, y) in the window of `widget`, a drag of `dx` pixels
 // sideways in ten pointer moves, and the release there.
 void dragSideways(Gtk::Widget& widget, double x, double y, double dx);

@@ -14,8 +14,8 @@
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "components/fixed_style.h"
 #include "components/confirm_fleet_action.h"
+#include "components/fixed_style.h"
 #include "components/modal_closed.h"
 #include "components/vehicle_type_glyph.h"
 #include "data/fleet/fleet_writes.h"
@@ -126,9 +126,13 @@ VehicleEditSheet::VehicleEditSheet(fw::ProviderContainer& container, VehicleDeta
   notes_ = &area("notes", tr("vehFieldNotes", language_), 1000, record_.notes.value_or(""), language_);
   addChild(*notes_);
 
-  if (!record_.operationalStatus) status_.addOption(kNoStatus, tr("unknownValue", language_));
+  // A vehicle without a status, or with one this sheet does not list, keeps it as its
+  // first choice: left alone, the form sends no change of status.
+  const std::string stored = record_.operationalStatus.value_or(kNoStatus);
+  if (std::find(std::begin(kStatuses), std::end(kStatuses), stored) == std::end(kStatuses))
+    status_.addOption(stored, tr(stored == kNoStatus ? "unknownValue" : vehicleStatusLabelKey(stored), language_));
   for (const char* status : kStatuses) status_.addOption(status, tr(vehicleStatusLabelKey(status), language_));
-  status_.setSelected(record_.operationalStatus.value_or(kNoStatus));
+  status_.setSelected(stored);
   status_.signalChanged().connect([this] { refreshReason(); });
   addChild(status_);
   reason_ = &area("reason", tr("vehStatusReason", language_), 300, "", language_);
