@@ -272,7 +272,14 @@ Gtk::Widget* LiveMapScreen::buildList(const std::string& language, const std::st
         location && location->overspeedAlarm(),
         located ? std::pair{roundCoord(location->latitude), roundCoord(location->longitude)} : std::pair{0.0, 0.0}};
     TruckRow* row = nullptr;
-    if (const auto kept = rows_.find(vehicle.id); kept != rows_.end() && kept->second.look == look) {
+    const auto kept = rows_.find(vehicle.id);
+    // A fix time that moved on to the next minute changes that text alone.
+    const auto sameButTime = [&](TruckRowLook shown) {
+      if (!shown.time || !look.time) return false;
+      shown.time = look.time;
+      return shown == look && kept->second.row->showTime(*look.time);
+    };
+    if (kept != rows_.end() && (kept->second.look == look || sameButTime(kept->second.look))) {
       row = kept->second.row;
       rows_.erase(kept);
     } else {

@@ -68,6 +68,7 @@ TruckRow::TruckRow(fw::ProviderContainer& container, const ApiVehicle& vehicle, 
 void TruckRow::build() {
   const std::string language = ref_.watch(localeProvider);
   fw::ui::releaseChildren(*this);
+  timeLabel_ = nullptr;
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   content->set_margin_start(12);
   content->set_margin_end(12);
@@ -98,7 +99,8 @@ void TruckRow::build() {
     line->set_name("truck-row-time");
     if (timeText_) {
       line->pack_start(*rowIcon(fw::ui::lucide::clock, 13, "#6B7280"), Gtk::PACK_SHRINK);
-      line->pack_start(*rowLabel("truck-row-time-text", *timeText_, "label { font-size: 12px; }"), Gtk::PACK_SHRINK);
+      timeLabel_ = rowLabel("truck-row-time-text", *timeText_, "label { font-size: 12px; }");
+      line->pack_start(*timeLabel_, Gtk::PACK_SHRINK);
     }
     line->pack_start(*rowIcon(fw::ui::lucide::gauge, 13, "#6B7280"), Gtk::PACK_SHRINK);
     line->pack_start(
@@ -136,6 +138,13 @@ void TruckRow::build() {
     pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
   }
   show_all_children();
+}
+
+bool TruckRow::showTime(const std::string& text) {
+  if (!timeLabel_) return false;
+  timeText_ = text;
+  timeLabel_->set_text(text);
+  return true;
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtkmm/label.h>
+
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <state/widget_ref.h>
@@ -27,8 +29,13 @@ class TruckRow : public Gtk::Box {
   TruckRow(fw::ProviderContainer& container, const ApiVehicle& vehicle, std::optional<VehicleLocation> location,
            TruckStatus status, std::optional<std::string> timeText, std::function<void()> onTap);
 
+  // Shows another fix time in place of the one shown, without making the row again;
+  // false when the row shows no time (the row is made again then).
+  bool showTime(const std::string& text);
+
  private:
   void build();
+  Gtk::Label* timeLabel_ = nullptr;
 
   ApiVehicle vehicle_;
   std::optional<VehicleLocation> location_;

@@ -1410,6 +1410,18 @@ TEST(LiveMapScreen, ARefreshMakesOnlyTheRowsOfTrucksThatChanged) {
   reportAt("40", 9);
   EXPECT_EQ(screen.truckRowsMade(), made + 2) << "the same minute and speed, nothing made";
   EXPECT_EQ(rig.find("truck-row-v1"), v1);
+  const std::string minuteShown = rig.textOf("truck-row-time-text");
+  reportAt("59", 9);
+  EXPECT_EQ(rig.textOf("truck-row-time-text"), minuteShown);
+  rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05, "fixTime": "2026-05-01T09:59:02Z"},
+      "v2": {"lat": 36.85, "lng": 3.20}, "v3": {"lat": 36.90, "lng": 3.30}}})";
+  loads = rig.positionLoads();
+  rig.seconds(8);
+  ASSERT_TRUE(rig.waitFor([&] { return rig.positionLoads() > loads; }));
+  for (int i = 0; i < 5; ++i) pumpPending();
+  EXPECT_EQ(screen.truckRowsMade(), made + 2) << "the next minute changes the row's time text alone";
+  EXPECT_EQ(rig.find("truck-row-v1"), v1);
+  EXPECT_NE(rig.textOf("truck-row-time-text"), minuteShown);
 
   // The first truck turning stale goes below the live ones, with a row of its own.
   rig.positions = R"({"fixes": {"v1": {"lat": 36.70, "lng": 3.05, "stale": true}, "v2": {"lat": 36.85, "lng": 3.20},
