@@ -1,13 +1,16 @@
 // The demonstration's answers under "/vehicles/{id}": the vehicle itself, and its location,
-// papers, place, history, route (paged), stops and speed events; and "/alerts/{id}".
+// papers, place, history, route (paged), stops, speed events and trips; "/alerts/{id}"; and
+// the purposes given to a vehicle's days ("/trip-labels").
 #include "demo_tracking.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "demo_common.h"
 #include "demo_documents.h"
@@ -133,6 +136,40 @@ LoopbackReply speedEvents(const std::string& id, const RecordedRequest& request)
   return LoopbackReply::json(200, Json{{"events", list}}.dump());
 }
 
+double kmBetween(const Json& a, const Json& b) {
+  const double toRad = kPi / 180.0;
+  const double la1 = a.at("latitude").get<double>() * toRad;
+  const double la2 = b.at("latitude").get<double>() * toRad;
+  const double dLat = la2 - la1;
+  const double dLon = (b.at("longitude").get<double>() - a.at("longitude").get<double>()) * toRad;
+  const double h =
+      std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(la1) * std::cos(la2) * std::sin(dLon / 2) * std::sin(dLon / 2);
+  return 2 * 6371.0 * std::asin(std::sqrt(h));
+}
+
+// The trips of the period as the history and the stops above draw them: one trip between
+// two stops, its distance and its moving time from the same fixes.
+LoopbackReply trips(const std::string& id, const RecordedRequest& request) {
+  if (!liveFixes().at("fixes").contains(id)) return LoopbackReply::json(404, R"({"error":"not_mapped"})");
+  const Period period = periodOf(request);
+  double km = 0;
+  long movingSeconds = 0;
+  std::optional<Json> before;
+  for (std::time_t at = period.from; at <= period.to; at += kStep) {
+    Json fix = positionAt(id, at);
+    if (fix.at("speedKmh").get<double>() > 0) movingSeconds += kStep;
+    if (before) km += kmBetween(*before, fix);
+    before = std::move(fix);
+  }
+  const long stopsInside = period.to >= period.from ? (period.to / 10800) - (period.from / 10800) : 0;
+  return LoopbackReply::json(200, Json{{"count", stopsInside + 1},
+                                       {"distanceKm", std::round(km * 10) / 10},
+                                       {"durationMin", movingSeconds / 60},
+                                       {"from", isoAt(period.from)},
+                                       {"to", isoAt(period.to)}}
+                                      .dump());
+}
+
 // The technical sheet of a vehicle's file: what its kind says of it, as a fleet manager
 // would have typed it.
 LoopbackReply specifications(const std::string& id) {
@@ -167,6 +204,7 @@ LoopbackReply vehicleTracking(const RecordedRequest& request) {
     if (leaf == "stops") return stops(id, request);
     if (leaf == "speed-events") return speedEvents(id, request);
     if (leaf == "specifications") return specifications(id);
+    if (leaf == "trips") return trips(id, request);
   }
   std::fprintf(stderr, "demo_backend: no answer for %s %s\n", request.method.c_str(), request.path.c_str());
   return LoopbackReply::json(404, R"({"error":"not_in_demo"})");
@@ -184,11 +222,50 @@ LoopbackReply alertById(const RecordedRequest& request) {
   return LoopbackReply::json(404, R"({"error":"not_found"})");
 }
 
+// The purposes given to the vehicles' days, kept while the backend runs: one per vehicle
+// and day, a new one replacing the old.
+struct TripLabels {
+  std::vector<Json> labels;
+  int next = 1;
+};
+
+LoopbackReply listLabels(const TripLabels& kept, const RecordedRequest& request) {
+  const std::string vehicle = request.queryValue("vehicleId").value_or("");
+  const std::string from = request.queryValue("from").value_or("").substr(0, 10);
+  const std::string to = request.queryValue("to").value_or("9999").substr(0, 10);
+  Json list = Json::array();
+  for (const Json& label : kept.labels) {
+    const std::string day = label.value("day", "");
+    if (label.value("vehicleId", "") == vehicle && day >= from && day <= to) list.push_back(label);
+  }
+  return LoopbackReply::json(200, Json{{"labels", list}}.dump());
+}
+
+LoopbackReply putLabel(TripLabels& kept, const RecordedRequest& request) {
+  const Json body = Json::parse(request.body, nullptr, false);
+  if (!body.is_object() || !body.contains("vehicleId") || !body.contains("day") || !body.contains("purpose"))
+    return LoopbackReply::json(400, R"({"error":"bad_request","message":"vehicleId, day and purpose are needed"})");
+  Json label = {{"id", "tl-" + std::to_string(kept.next++)},
+                {"vehicleId", body.at("vehicleId")},
+                {"day", body.at("day")},
+                {"purpose", body.at("purpose")}};
+  std::erase_if(kept.labels, [&](const Json& old) {
+    return old.at("vehicleId") == label.at("vehicleId") && old.at("day") == label.at("day");
+  });
+  kept.labels.push_back(label);
+  return LoopbackReply::json(200, Json{{"label", label}}.dump());
+}
+
 }  // namespace
 
 void addTracking(testsupport::LoopbackServer& server, const std::string& api) {
   server.on("GET", api + "/vehicles/*", vehicleTracking);
   server.on("GET", api + "/alerts/*", alertById);
+  auto labels = std::make_shared<TripLabels>();
+  server.on("GET", api + "/trip-labels",
+            [labels](const RecordedRequest& request) { return listLabels(*labels, request); });
+  server.on("PUT", api + "/trip-labels",
+            [labels](const RecordedRequest& request) { return putLabel(*labels, request); });
 }
 
 }  // namespace demo

@@ -2,6 +2,7 @@
 
 #include <ui/lucide.h>
 
+#include "base/i18n/unit_pair.h"
 #include "components/fixed_style.h"
 #include "data/production/production_format.h"
 
@@ -11,16 +12,16 @@ namespace {
 constexpr int kTintPercent = 14;
 }  // namespace
 
-std::string QcTimeLimitChip::textOf(const TimeLimitState& state) {
+std::string QcTimeLimitChip::textOf(const TimeLimitState& state, std::string_view language) {
   const std::string elapsed = state.elapsedMinutes ? std::to_string(*state.elapsedMinutes) : "\u2014";
-  return isolateLeftToRight(elapsed + "/" + std::to_string(state.limitMinutes) + " min");
+  return withUnit(elapsed + "/" + std::to_string(state.limitMinutes), "min", language);
 }
 
-QcTimeLimitChip::QcTimeLimitChip(const TimeLimitState& state)
+QcTimeLimitChip::QcTimeLimitChip(const TimeLimitState& state, std::string_view language)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4),
       colour_(fw::ui::Color::rgb(timeLimitColor(state) & 0xFFFFFF)),
       icon_(fw::ui::lucide::timer),
-      label_(textOf(state)) {
+      label_(textOf(state, language)) {
   set_name(state.exceeded ? "qc-time-exceeded" : "qc-time-ok");
   set_halign(Gtk::ALIGN_START);
   set_valign(Gtk::ALIGN_CENTER);

@@ -95,7 +95,7 @@ void RouteMovementCard::build() {
         for (std::size_t i = 0; i < m.stops.size() && i < kRows; ++i)
           pack_start(*rowOf("route-stop-" + std::to_string(i), fw::ui::lucide::mapPin,
                             orgTimeOrDash(m.stops[i].startedAt, zone, language), "duration",
-                            stopDurationText(m.stops[i].durationSeconds)),
+                            stopDurationText(m.stops[i].durationSeconds, language)),
                      Gtk::PACK_SHRINK);
         if (m.stops.empty())
           pack_start(*labelOf("route-stops-none", tr("w9hStopsNone", language), true), Gtk::PACK_SHRINK);

@@ -16,7 +16,7 @@ TripQualityChips::TripQualityChips(const BoardTrip& trip, std::string_view langu
   timeLimit_ =
       trip.timeLimit && trip.timeLimit->elapsedMinutes && trip.status != "delivered" && trip.status != "cancelled";
   if (badge_) add(*Gtk::make_managed<QcHeldBadge>(language));
-  if (timeLimit_) add(*Gtk::make_managed<QcTimeLimitChip>(*trip.timeLimit));
+  if (timeLimit_) add(*Gtk::make_managed<QcTimeLimitChip>(*trip.timeLimit, language));
   for (Gtk::Widget* child : get_children()) child->show_all();
   set_visible(badge_ || timeLimit_);
 }

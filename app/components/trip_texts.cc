@@ -4,16 +4,21 @@
 #include <cmath>
 
 #include "base/api/api_failure.h"
+#include "base/i18n/number_format.h"
+#include "base/time/bidi_isolate.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
+#include "data/production/production_format.h"
 
 namespace app {
 
-std::string stopDurationText(std::int64_t seconds) {
+std::string stopDurationText(std::int64_t seconds, std::string_view language) {
   const std::int64_t minutes = fw::json::roundHalfAway(static_cast<double>(seconds) / 60).value_or(0);
-  if (minutes < 60) return isolateLeftToRight(std::to_string(minutes) + " min");
-  const std::int64_t rest = minutes % 60;
-  return isolateLeftToRight(std::to_string(minutes / 60) + " h " + (rest < 10 ? "0" : "") + std::to_string(rest));
+  const std::string text =
+      minutes < 60 ? std::to_string(minutes) + " " + unitLabel("min", language)
+                   : std::to_string(minutes / 60) + " " + unitLabel("h", language) + " " + padTwo(minutes % 60);
+  // Arabic takes the direction of its unit, every other language reads left to right.
+  return language == "ar" ? isolateFirstStrong(text) : isolateLeftToRight(text);
 }
 
 std::string orgTimeOrDash(std::string_view iso, std::string_view zone, std::string_view language) {

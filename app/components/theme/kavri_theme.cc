@@ -130,6 +130,9 @@ KavriTheme KavriTheme::light() {
                .icon = C::brandBlue};
   t.fab = {.background = C::teal, .foreground = C::navy, .radius = 18};
   t.accentText = Color::rgb(0xB45309);  // the orange darkened to 4.7:1 on the page
+  t.liveText = Color::rgb(0x0F766E);    // the teal darkened to 5.1:1
+  t.staleText = Color::rgb(0x5F6673);   // the grey darkened to 5.4:1
+  t.alertText = Color::rgb(0xC62828);   // the red darkened to 5.2:1
   t.navigationBar.selected = t.accentText;
   t.divider = Color::rgb(0xE6EDF5);
   // Not fixed for the light theme: the material defaults over this scheme.
@@ -179,6 +182,9 @@ KavriTheme KavriTheme::dark() {
                .icon = C::slate};
   t.fab = {.background = Color::rgb(0x1E3A8A), .foreground = Color::rgb(0xDBE6FF), .radius = 16};
   t.accentText = C::accentOrange;
+  t.liveText = C::teal;
+  t.staleText = C::slate;              // the grey itself reads at 2.8:1 on a card
+  t.alertText = Color::rgb(0xF87171);  // the red lightened to 4.9:1 on a card
   t.navigationBar.selected = t.accentText;
   t.divider = C::white.withAlpha(12);
   return t;

@@ -122,6 +122,9 @@ struct KavriTheme {
   // The accent as text on the page (a chosen tab): the orange itself where it reads,
   // a darker one on light surfaces.
   Color accentText;
+  // The other meaning colours (live, stale, alert) as text on the page and on cards: each
+  // a shade of its colour that reads at 4.5:1 on this theme's surfaces.
+  Color liveText, staleText, alertText;
   Color divider;
   Progress progress;
   Scrollbar scrollbar;

@@ -67,20 +67,25 @@ void writeTypeScale(CssWriter& css, const KavriTheme& t) {
 }
 
 // Written last and with selectors as specific as the component rules that colour icons
-// (rows, the operations overlay), so that a meaning colour always wins.
-void writeMeaningColours(CssWriter& css) {
+// (rows, the operations overlay), so that a meaning colour always wins. On the theme's
+// own surfaces each takes its text shade; the overlay's dark surfaces keep the colour.
+void writeMeaningColours(CssWriter& css, const KavriTheme& t) {
   using C = KavriColors;
-  const std::pair<const char*, fw::ui::Color> meanings[] = {{s::accent, C::accentOrange},
-                                                            {s::live, C::teal},
-                                                            {s::stale, C::grey},
-                                                            {s::alert, C::alertRed},
-                                                            {s::brand, C::brandBlue}};
+  struct Meaning {
+    const char* name;
+    fw::ui::Color onTheme, onOverlay;
+  };
+  const Meaning meanings[] = {{s::accent, t.accentText, C::accentOrange},
+                              {s::live, t.liveText, C::teal},
+                              {s::stale, t.staleText, C::grey},
+                              {s::alert, t.alertText, C::alertRed},
+                              {s::brand, C::brandBlue, C::brandBlue}};
   const std::string ops = std::string(".") + OpsDark::styleClass;
-  for (const auto& [name, colour] : meanings) {
-    const std::string icon = cls(s::icon) + cls(name);
-    css.rule(cls(name) + ", " + icon + ", " + cls(s::listRow) + " " + icon + ", " + ops + " " + icon + ", " + ops +
-                 " " + cls(s::listRow) + " " + icon,
-             {{"color", colour.css()}});
+  for (const Meaning& m : meanings) {
+    const std::string icon = cls(s::icon) + cls(m.name);
+    css.rule(cls(m.name) + ", " + icon + ", " + cls(s::listRow) + " " + icon, {{"color", m.onTheme.css()}});
+    css.rule(ops + " " + cls(m.name) + ", " + ops + " " + icon + ", " + ops + " " + cls(s::listRow) + " " + icon,
+             {{"color", m.onOverlay.css()}});
   }
 }
 
@@ -310,7 +315,7 @@ std::string kavriThemeCss(const KavriTheme& theme) {
   writeRows(css, theme);
   writeIndicators(css, theme);
   CssWriter meanings;
-  writeMeaningColours(meanings);
+  writeMeaningColours(meanings, theme);
   return css.text() + OpsDark::values().css(theme) + meanings.text();
 }
 

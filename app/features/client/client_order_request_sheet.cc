@@ -63,6 +63,7 @@ ClientOrderRequestSheet::ClientOrderRequestSheet(fw::ProviderContainer& containe
       language_(container.read(localeProvider)),
       today_(orgToday(zone_)),
       day_(plusDays(today_, 1)),
+      close_(fw::ui::lucide::x, tr("opsSheetClose", language_)),
       mix_("client-request-mix", ""),
       date_("client-request-date", "", tr("pickerChoose", language_), ""),
       timeButton_("", fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::clock),
@@ -92,8 +93,17 @@ ClientOrderRequestSheet::ClientOrderRequestSheet(fw::ProviderContainer& containe
 
   title_.set_name("client-request-title");
   title_.set_xalign(0);
+  title_.set_hexpand(true);
   applyFixedStyle(title_, "label { font-size: 16pt; font-weight: 800; }");
-  pack_start(title_, Gtk::PACK_SHRINK);
+  // Besides the grip and Escape, a close control that a pointer finds at once.
+  close_.set_name("client-request-close");
+  close_.set_valign(Gtk::ALIGN_START);
+  close_.signal_clicked().connect([this] {
+    if (fw::ui::ModalLayer* layer = enclosingModal(*this)) layer->dismiss();
+  });
+  titleRow_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
+  titleRow_.pack_end(close_, Gtk::PACK_SHRINK);
+  pack_start(titleRow_, Gtk::PACK_SHRINK);
 
   heading(mixLabel_);
   pack_start(mixLabel_, Gtk::PACK_SHRINK);

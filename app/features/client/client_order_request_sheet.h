@@ -92,7 +92,9 @@ class ClientOrderRequestSheet : public Gtk::Box {
   std::vector<std::string> shownSites_;
   bool mixesKnown_ = false;
 
+  Gtk::Box titleRow_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label title_;
+  fw::ui::IconButton close_;
   Gtk::Label mixLabel_;
   Gtk::ProgressBar mixLoading_;
   Gtk::Button mixRetry_;

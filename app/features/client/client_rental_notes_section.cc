@@ -13,6 +13,7 @@
 #include "base/api/api_failure.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/fixed_style.h"
@@ -90,9 +91,8 @@ Gtk::Widget* ClientRentalNotesSection::card(const RentalNote& note) {
   titleLabel->set_name("client-bon-" + note.id + "-title");
   titleLabel->set_xalign(0);
   applyFixedStyle(*titleLabel, "label { font-weight: bold; }");
-  const std::string quantity = note.basis == "volume"
-                                   ? formatQuantity(note.volumeM3.value_or(0), "m³", language_, 1)
-                                   : formatNumber(note.days.value_or(0), language_) + " " + tr("bonDays", language_);
+  const std::string quantity = note.basis == "volume" ? formatQuantity(note.volumeM3.value_or(0), "m³", language_, 1)
+                                                      : pluralText("bonDayCount", note.days.value_or(0), language_);
   auto* subtitle = Gtk::make_managed<Gtk::Label>(
       clientJoined({note.vehicleName.value_or(""), quantity, formatAmount(note.amountTtc, language_)}));
   subtitle->set_name("client-bon-" + note.id + "-subtitle");

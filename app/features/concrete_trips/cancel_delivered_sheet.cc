@@ -16,6 +16,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
@@ -147,10 +148,8 @@ void CancelDeliveredSheet::refresh() {
   if (busy_) {
     statusText_.set_text(tr("mediaSending", language_));
   } else if (attached) {
-    std::string text = tr("planCancelDeliveredPhotos", language_);
-    const std::size_t at = text.find("{n}");
-    if (at != std::string::npos) text.replace(at, 3, std::to_string(mediaIds_.size()));
-    statusText_.set_text(text);
+    statusText_.set_text(
+        pluralText("planCancelDeliveredPhotos", static_cast<std::int64_t>(mediaIds_.size()), language_));
   } else {
     statusText_.set_text(tr("planCancelDeliveredNeedPhoto", language_));
   }

@@ -254,7 +254,7 @@ void BatchWeightsScreen::showRecord(const BatchRecord& record, bool mayEdit, con
   if (record.release.held || timed) {
     auto& chips = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     if (record.release.held) chips.pack_start(*Gtk::make_managed<QcHeldBadge>(language), Gtk::PACK_SHRINK);
-    if (timed) chips.pack_start(*Gtk::make_managed<QcTimeLimitChip>(*record.timeLimit), Gtk::PACK_SHRINK);
+    if (timed) chips.pack_start(*Gtk::make_managed<QcTimeLimitChip>(*record.timeLimit, language), Gtk::PACK_SHRINK);
     header.pack_start(chips, Gtk::PACK_SHRINK);
   }
   column.pack_start(header, Gtk::PACK_SHRINK);

@@ -40,7 +40,7 @@ TimeLimitCard::TimeLimitCard(const TimeLimitRow& row, const std::string& languag
   title_.set_xalign(0.0f);
   applyFixedStyle(title_, "* { font-weight: 800; }");
   head_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
-  head_.pack_end(*Gtk::make_managed<QcTimeLimitChip>(state), Gtk::PACK_SHRINK);
+  head_.pack_end(*Gtk::make_managed<QcTimeLimitChip>(state, language), Gtk::PACK_SHRINK);
   details_.set_name("qc-limit-details");
   const std::optional<std::string> status =
       row.status.empty() ? std::nullopt : std::optional<std::string>(tr("clientTrip_" + row.status, language));

@@ -96,6 +96,8 @@ std::vector<MenuEntry> toolRows(const CanOpen& canOpen, bool driverMember) {
   return {
       {"moreAddDevice", "/more/installations/new", icons::plus, canOpen("/more/installations/new"), true},
       {"moreRoutePlayback", "/trips/playback", icons::history, canOpen("/trips/playback"), true},
+      // The trip history screen has no other way in: no list or page links to it.
+      {"moreTripHistory", "/trips", icons::route, canOpen("/trips"), false},
       {"moreReports", "/more/reports", icons::chartNoAxesColumn, canOpen("/more/reports"), false},
       {"moreDriver", "/more/driver", icons::user, driverMember, false},
   };

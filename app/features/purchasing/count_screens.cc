@@ -20,6 +20,7 @@
 #include <any>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_loading.h"
@@ -546,7 +547,7 @@ fw::Task<void> CountScreen::closing(CountScreen* self, StockCount count) {
   auto* host = fw::ui::WindowHost::of(*self);
   if (!host) co_return;
   const std::string message = uncounted > 0
-                                  ? trArgs(language, "supCountCloseUncounted", {{"n", std::to_string(uncounted)}})
+                                  ? pluralText("supCountCloseUncounted", static_cast<std::int64_t>(uncounted), language)
                                   : tr("supCountCloseConfirm", language);
   fw::ui::AlertDialog& dialog = host->openDialog("supply-count-close-dialog", tr("supCountClose", language), message);
   dialog.addButton("cancel", tr("supCancel", language));

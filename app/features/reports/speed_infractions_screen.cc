@@ -63,6 +63,11 @@ std::string withSpeed(const std::string& key, double kmh, const std::string& lan
   return fw::filled(tr(key, language), "{n}", formatSpeed(kmh, language));
 }
 
+// How long the truck ran too fast: "for 30 s", "لمدة 30 ث" with the seconds kept before their unit.
+std::string duringText(long long seconds, const std::string& language) {
+  return fw::filled(tr("spdDuring", language), "{n}", formatQuantity(static_cast<double>(seconds), "s", language, 0));
+}
+
 std::string speedLabel(int minimum, const std::string& language) {
   return minimum == 0 ? tr("spdAllSpeeds", language) : withSpeed("spdOverAtLeast", minimum, language);
 }
@@ -352,8 +357,7 @@ Gtk::Widget& SpeedInfractionsScreen::card(const std::string& name, const SpeedIn
                        "color: " + rd::Tone::red.css() + "; font-size: 22px; font-weight: bold;"),
                   Gtk::PACK_SHRINK);
   head.pack_start(rd::pill(name + "-over", "+" + std::to_string(item.overKmh), rd::Tone::red), Gtk::PACK_SHRINK);
-  head.pack_end(line(name + "-during", withNumber("spdDuring", item.durationSec, language),
-                     "color: " + rd::Tone::grey.css() + ";"),
+  head.pack_end(line(name + "-during", duringText(item.durationSec, language), "color: " + rd::Tone::grey.css() + ";"),
                 Gtk::PACK_SHRINK);
   made.pack_start(head, Gtk::PACK_SHRINK);
   made.pack_start(line(name + "-when", formatOrg(item.at, zone, language), "color: " + rd::Tone::grey.css() + ";"),

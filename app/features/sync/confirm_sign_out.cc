@@ -12,10 +12,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/auth/auth_provider.h"
-#include "data/auth/session_failure.h"
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
+#include "data/auth/auth_provider.h"
 #include "data/sync/store_providers.h"
 #include "data/sync/sync_engine.h"
 
@@ -45,8 +45,8 @@ bool shown(Gtk::Widget* screen, const fw::LifetimeToken& alive) { return alive &
 fw::Task<std::string> ask(Gtk::Widget* screen, std::int64_t count, std::string language) {
   auto* host = fw::ui::WindowHost::of(*screen);
   if (!host) throw std::logic_error("sign-out dialog: the screen is in no window");
-  auto& dialog = host->openDialog(kDialog, tr("signOutPendingTitle", language),
-                                  fillCount(tr("signOutPendingBody", language), count));
+  auto& dialog =
+      host->openDialog(kDialog, tr("signOutPendingTitle", language), pluralText("signOutPendingBody", count, language));
   dialog.addButton("cancel", tr("supCancel", language), fw::ui::ActionButton::Kind::text);
   dialog.addButton(kKeep, tr("signOutKeep", language), fw::ui::ActionButton::Kind::outlined);
   dialog.addButton(kSync, tr("signOutSyncNow", language), fw::ui::ActionButton::Kind::filled);

@@ -56,7 +56,7 @@ TEST(ClientRentalNotes, TheHeadingAndTheCards) {
   // Without "totals" the total is 0.
   EXPECT_EQ(rig.textOf("client-bons-total"), "0 DA");
   EXPECT_EQ(rig.textOf("client-bon-n1-title"), "\u2066B-12\u2069 · 2025-03-07 · Issued");
-  EXPECT_EQ(rig.textOf("client-bon-n1-subtitle"), "Pompe 36 m · 2 Day(s) · 1\u202F500 DA");
+  EXPECT_EQ(rig.textOf("client-bon-n1-subtitle"), "Pompe 36 m · 2 days · 1\u202F500 DA");
   EXPECT_EQ(rig.textOf("client-bon-n2-title"), "Cancelled");
   EXPECT_EQ(rig.textOf("client-bon-n2-subtitle"), "42.5 m³ · 1\u202F234,50 DA");
 }
@@ -69,11 +69,12 @@ TEST(ClientRentalNotes, AmountsAndVolumesInTheUsersLanguage) {
   const std::string& N = testsupport::kNarrowNoBreakSpace;
   struct Case {
     const char* language;
-    std::string total, volumeCard;
+    std::string total, volumeCard, dayCard;
   };
   for (const Case& c : {
-           Case{"fr", "71" + N + "400 DA", "42,5 m³ · 1" + N + "234,50 DA"},
-           Case{"ar", F + "71" + N + "400 دج" + P, F + "42.5 م³" + P + " · " + F + "1" + N + "234,50 دج" + P},
+           Case{"fr", "71" + N + "400 DA", "42,5 m³ · 1" + N + "234,50 DA", "Pompe 36 m · 2 jours · 1" + N + "500 DA"},
+           Case{"ar", F + "71" + N + "400 دج" + P, F + "42.5 م³" + P + " · " + F + "1" + N + "234,50 دج" + P,
+                "Pompe 36 m · \u20662\u2069 يومان · " + F + "1" + N + "500 دج" + P},
        }) {
     SCOPED_TRACE(c.language);
     NotesRig rig(c.language);
@@ -84,6 +85,7 @@ TEST(ClientRentalNotes, AmountsAndVolumesInTheUsersLanguage) {
     ASSERT_TRUE(rig.waitShown("client-bon-n2"));
     EXPECT_EQ(rig.textOf("client-bons-total"), c.total);
     EXPECT_EQ(rig.textOf("client-bon-n2-subtitle"), c.volumeCard);
+    EXPECT_EQ(rig.textOf("client-bon-n1-subtitle"), c.dayCard);
   }
 }
 

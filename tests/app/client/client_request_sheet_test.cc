@@ -260,10 +260,10 @@ TEST(ClientRequestSheet, ADismissedSheetCompletesFalse) {
   EXPECT_TRUE(rig.sent("POST", kSheetOrders).empty());
 }
 
-// A form taller than the window still leaves room above the sheet for a click, and Escape
-// and a drag of its grip well down each close it unsent.
+// A form taller than the window still leaves room above the sheet for a click, and Escape,
+// a drag of its grip well down and its close button each close it unsent.
 TEST(ClientRequestSheet, TheSheetLeavesRoomAboveAndClosesAsTheOtherTallSheetsDo) {
-  for (const std::string way : {"escape", "drag"}) {
+  for (const std::string way : {"escape", "drag", "close"}) {
     SCOPED_TRACE(way);
     SheetRig rig;
     rig.h.server.on("GET", kSheetMixes, LoopbackReply::json(200, R"({"mixes": [{"id": "m1", "code": "B25"}]})"));
@@ -283,6 +283,12 @@ TEST(ClientRequestSheet, TheSheetLeavesRoomAboveAndClosesAsTheOtherTallSheetsDo)
       ui_test::pressKey(rig.window, GDK_KEY_Escape);
     }
     if (way == "drag") frame->release(0.2);
+    if (way == "close") {
+      auto* close = rig.findAs<Gtk::Button>("client-request-close");
+      ASSERT_NE(close, nullptr);
+      ASSERT_TRUE(close->get_mapped());
+      close->clicked();
+    }
     ASSERT_TRUE(rig.waitFor([&] { return rig.result.has_value(); }));
     EXPECT_FALSE(*rig.result);
     EXPECT_TRUE(rig.sent("POST", kSheetOrders).empty());

@@ -167,8 +167,9 @@ TEST(CancelDeliveredSheet, TwoPhotosUploadedAtOnceWithTheProofCaptionAndTheResul
   CancelRig rig;
   rig.open();
   rig.addPhoto(true, "cancel-delivered-camera");
+  EXPECT_EQ(rig.textOf("cancel-delivered-status-text"), "1 photo added as proof.");
   rig.addPhoto();
-  EXPECT_EQ(rig.textOf("cancel-delivered-status-text"), "2 photo(s) added as proof.");
+  EXPECT_EQ(rig.textOf("cancel-delivered-status-text"), "2 photos added as proof.");
   const std::vector<RecordedRequest> posts = [&] {
     std::vector<RecordedRequest> found;
     for (const RecordedRequest& r : rig.h.server.requests())

@@ -33,23 +33,24 @@ fw::ProviderContainer boardContainer(std::string language, std::vector<std::stri
 
 }  // namespace
 
-TEST(QcTimeLimitChip, ColourAndKeyAtTheBounds) {
-  const std::string lri = "\u2066", pdi = "\u2069";
+TEST(QcTimeLimitChip, ColourKeyAndTextAtTheBounds) {
+  const std::string fsi = "\u2068", pdi = "\u2069";
   struct Case {
     app::TimeLimitState state;
+    const char* language;
     const char* key;
     std::uint32_t colour;
     std::string text;
   };
   const std::vector<Case> cases = {
-      {limitOf(71, 90, false), "qc-time-ok", app::kTimeLimitTeal, lri + "71/90 min" + pdi},
-      {limitOf(72, 90, false), "qc-time-ok", app::kTimeLimitAmber, lri + "72/90 min" + pdi},
-      {limitOf(95, 90, true), "qc-time-exceeded", app::kTimeLimitRed, lri + "95/90 min" + pdi},
-      {limitOf(std::nullopt, 90, false), "qc-time-ok", app::kTimeLimitTeal, lri + "\u2014/90 min" + pdi},
+      {limitOf(71, 90, false), "en", "qc-time-ok", app::kTimeLimitTeal, "71/90 min"},
+      {limitOf(72, 90, false), "fr", "qc-time-ok", app::kTimeLimitAmber, "72/90 min"},
+      {limitOf(95, 90, true), "ar", "qc-time-exceeded", app::kTimeLimitRed, fsi + "95/90 \u062F" + pdi},
+      {limitOf(std::nullopt, 90, false), "ar", "qc-time-ok", app::kTimeLimitTeal, fsi + "\u2014/90 \u062F" + pdi},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    app::QcTimeLimitChip chip(c.state);
+    app::QcTimeLimitChip chip(c.state, c.language);
     EXPECT_EQ(chip.get_name(), c.key);
     EXPECT_EQ(chip.colour(), fw::ui::Color::rgb(c.colour & 0xFFFFFF));
     EXPECT_EQ(chip.text(), c.text);

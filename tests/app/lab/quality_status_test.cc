@@ -164,14 +164,15 @@ TEST(QualityStatusScreen, AFailedLoadShowsNothingOfTheLastAnswerAndRetries) {
 }
 
 TEST(QualityStatusScreen, FrenchAndArabicKeepPointsAndLatinDigits) {
-  const std::string lri = "\u2066", pdi = "\u2069";
+  const std::string fsi = "\u2068", pdi = "\u2069";
   struct Case {
     const char* language;
     const char* locale;
     std::string exceeded;
+    std::string chip;
   };
-  for (const Case& c :
-       std::vector<Case>{{"fr", "fr_FR.UTF-8", "Dépassé de 14 min"}, {"ar", "ar_DZ.UTF-8", "تجاوز بمقدار 14 دقيقة"}}) {
+  for (const Case& c : std::vector<Case>{{"fr", "fr_FR.UTF-8", "Dépassé de 14 min", "104/90 min"},
+                                         {"ar", "ar_DZ.UTF-8", "تجاوز بمقدار 14 دقيقة", fsi + "104/90 د" + pdi}}) {
     SCOPED_TRACE(c.language);
     testsupport::LocaleGuard locale(c.locale);
     LabRig rig(c.language);
@@ -183,7 +184,7 @@ TEST(QualityStatusScreen, FrenchAndArabicKeepPointsAndLatinDigits) {
     EXPECT_EQ(over->line(), c.exceeded);
     auto* chip = fw::ui::findWidgetAs<app::QcTimeLimitChip>(*over, "qc-time-exceeded");
     ASSERT_TRUE(chip);
-    EXPECT_EQ(chip->text(), lri + "104/90 min" + pdi);
+    EXPECT_EQ(chip->text(), c.chip);
   }
 }
 

@@ -136,9 +136,10 @@ TEST(MoreMenu, ToolsFollowTheirRoutesAndTheDriverRowADriverMember) {
   EXPECT_EQ(visibleKeys(app::more::toolRows(none, false)), std::vector<std::string>{});
   EXPECT_EQ(visibleKeys(app::more::toolRows(none, true)), std::vector<std::string>{"moreDriver"});
   EXPECT_EQ(visibleKeys(app::more::toolRows(all, false)),
-            (std::vector<std::string>{"moreAddDevice", "moreRoutePlayback", "moreReports"}));
+            (std::vector<std::string>{"moreAddDevice", "moreRoutePlayback", "moreTripHistory", "moreReports"}));
   const auto tools = app::more::toolRows(all, true);
-  EXPECT_TRUE(tools[0].highlighted && tools[1].highlighted && !tools[2].highlighted && !tools[3].highlighted);
+  EXPECT_TRUE(tools[0].highlighted && tools[1].highlighted && !tools[2].highlighted && !tools[3].highlighted &&
+              !tools[4].highlighted);
   EXPECT_EQ(visibleKeys(app::more::preferenceRows(0)), (std::vector<std::string>{"moreNotif", "moreSettings"}));
   EXPECT_EQ(visibleKeys(app::more::preferenceRows(1)), (std::vector<std::string>{"moreNotif", "moreSettings"}));
   EXPECT_EQ(visibleKeys(app::more::preferenceRows(2)),
@@ -155,7 +156,7 @@ TEST(MoreMenu, EveryEntryLeadsToADeclaredRouteOfTheTable) {
     routes.emplace_back(row.route);
   for (const auto& row : app::more::preferenceRows(2)) routes.emplace_back(row.route);
   routes.emplace_back("/more/profile");
-  EXPECT_EQ(routes.size(), 40u + 4u + 3u + 1u);
+  EXPECT_EQ(routes.size(), 40u + 5u + 3u + 1u);
   for (const auto& route : routes) {
     SCOPED_TRACE(route);
     const fw::RouteMatch match = tree.match(fw::RouteLocation::parse(route));

@@ -65,7 +65,7 @@ TEST(MoreScreen, EachSetOfRightsSeesItsTilesAndOnlyTheirSections) {
        {"moreFleetOps", "morePlanningSection"},
        {"/vehicles", "/more/drivers", "/more/bases", "/more/documents", "/more/papers/renew", "/more/alerts",
         "/more/plan", "/production", "/missions", "/more/sites", "/production/stats"},
-       {"/trips/playback", "/more/notif-settings", "/more/settings"}},
+       {"/trips/playback", "/trips", "/more/notif-settings", "/more/settings"}},
       {"an administrator of people",
        {"users.manage", "roles.read"},
        "admin",

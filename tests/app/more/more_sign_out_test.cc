@@ -48,7 +48,8 @@ TEST_F(MoreSignOut, TwoQueuedChangesAskFirst) {
   rig.find<Gtk::Button>("more-logout").clicked();
   ASSERT_TRUE(SyncUiRig::until([&] { return rig.exists("sign-out-pending"); }));
   EXPECT_EQ(rig.text("sign-out-pending-title"), "Unsent work on this device");
-  EXPECT_TRUE(rig.text("sign-out-pending-message").starts_with("2 change(s)")) << rig.text("sign-out-pending-message");
+  EXPECT_TRUE(rig.text("sign-out-pending-message").starts_with("2 changes are"))
+      << rig.text("sign-out-pending-message");
   EXPECT_FALSE(rig.find<Gtk::Button>("more-logout").is_sensitive()) << "one sign-out at a time";
   rig.find<Gtk::Button>("cancel").clicked();
   ASSERT_TRUE(SyncUiRig::until([&] { return rig.find<Gtk::Button>("more-logout").is_sensitive(); }));

@@ -80,7 +80,7 @@ class DemoPage : public Gtk::Box {
         row->pack_start(*Gtk::make_managed<Gtk::Label>("#" + std::to_string(trip.tripNumber)), Gtk::PACK_SHRINK);
         if (trip.held) row->pack_start(*Gtk::make_managed<app::QcHeldBadge>(language), Gtk::PACK_SHRINK);
         if (trip.timeLimit)
-          row->pack_start(*Gtk::make_managed<app::QcTimeLimitChip>(*trip.timeLimit), Gtk::PACK_SHRINK);
+          row->pack_start(*Gtk::make_managed<app::QcTimeLimitChip>(*trip.timeLimit, language), Gtk::PACK_SHRINK);
         shown_.push_back(std::move(row));
       }
     }

@@ -243,7 +243,8 @@ TEST(CountScreen, Close) {
     std::vector<int> counted;
     std::string message;
   } cases[] = {
-      {{2}, "3 line(s) not counted yet. Close anyway? The differences will be posted as stock adjustments."},
+      {{2}, "3 lines not counted yet. Close anyway? The differences will be posted as stock adjustments."},
+      {{1, 2, 4}, "1 line not counted yet. Close anyway? The differences will be posted as stock adjustments."},
       {{1, 2, 3, 4}, "The differences will be posted as stock adjustments."},
   };
   for (const auto& c : cases) {

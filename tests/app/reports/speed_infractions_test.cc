@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <ui/chip.h>
 #include <ui/list_row.h>
+#include <nlohmann/json.hpp>
 
 #include "components/url_opener_provider.h"
 #include "data/reports/speed_infractions.h"
@@ -60,19 +60,36 @@ TEST(InfractionFilter, NarrowingSortingAndTheSummary) {
     bool clears;
   };
   const Case cases[] = {
-      {"nothing set", {}, {"2026-04-30T07:00:00Z", "2026-04-30T08:00:00Z", "2026-04-29T09:00:00Z", "2026-04-29T10:00:00Z"},
-       "Infractions: 4 · max 110 km/h · Limit 80 km/h", false},
-      {"fastest only", {std::nullopt, std::nullopt, 0, true},
+      {"nothing set",
+       {},
+       {"2026-04-30T07:00:00Z", "2026-04-30T08:00:00Z", "2026-04-29T09:00:00Z", "2026-04-29T10:00:00Z"},
+       "Infractions: 4 · max 110 km/h · Limit 80 km/h",
+       false},
+      {"fastest only",
+       {std::nullopt, std::nullopt, 0, true},
        {"2026-04-29T10:00:00Z", "2026-04-30T08:00:00Z", "2026-04-30T07:00:00Z", "2026-04-29T09:00:00Z"},
-       "Infractions: 4 · max 110 km/h · Limit 80 km/h", false},
-      {"a driver", {std::string("d1"), std::nullopt, 0, false}, {"2026-04-30T07:00:00Z", "2026-04-30T08:00:00Z"},
-       "Infractions: 2 · max 100 km/h · Limit 80 km/h", true},
-      {"a truck", {std::nullopt, std::string("v1"), 0, false}, {"2026-04-30T07:00:00Z", "2026-04-29T09:00:00Z"},
-       "Infractions: 2 · max 99 km/h · Limit 80 km/h", true},
-      {"20 or more keeps 20 and drops 19", {std::nullopt, std::nullopt, 20, false},
-       {"2026-04-30T08:00:00Z", "2026-04-29T10:00:00Z"}, "Infractions: 2 · max 110 km/h · Limit 80 km/h", true},
-      {"a driver with no infraction", {std::string("d9"), std::nullopt, 0, true}, {},
-       "Infractions: 0 · Limit 80 km/h", true},
+       "Infractions: 4 · max 110 km/h · Limit 80 km/h",
+       false},
+      {"a driver",
+       {std::string("d1"), std::nullopt, 0, false},
+       {"2026-04-30T07:00:00Z", "2026-04-30T08:00:00Z"},
+       "Infractions: 2 · max 100 km/h · Limit 80 km/h",
+       true},
+      {"a truck",
+       {std::nullopt, std::string("v1"), 0, false},
+       {"2026-04-30T07:00:00Z", "2026-04-29T09:00:00Z"},
+       "Infractions: 2 · max 99 km/h · Limit 80 km/h",
+       true},
+      {"20 or more keeps 20 and drops 19",
+       {std::nullopt, std::nullopt, 20, false},
+       {"2026-04-30T08:00:00Z", "2026-04-29T10:00:00Z"},
+       "Infractions: 2 · max 110 km/h · Limit 80 km/h",
+       true},
+      {"a driver with no infraction",
+       {std::string("d9"), std::nullopt, 0, true},
+       {},
+       "Infractions: 0 · Limit 80 km/h",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,8 +115,8 @@ struct ScreenRig : ReportsRig {
   static fw::Task<bool> answer() { co_return false; }
   app::SpeedInfractionsScreen& open(std::optional<std::string> driver = std::nullopt,
                                     std::optional<std::string> vehicle = std::nullopt) {
-    return show(*Gtk::make_managed<app::SpeedInfractionsScreen>(container(), *router, std::move(driver),
-                                                                std::move(vehicle)));
+    return show(
+        *Gtk::make_managed<app::SpeedInfractionsScreen>(container(), *router, std::move(driver), std::move(vehicle)));
   }
   // Picks the row of that name in the sheet that is open.
   bool choose(const std::string& row) {
@@ -198,12 +215,29 @@ TEST(SpeedInfractionsScreen, TheCardsCallAndMap) {
   EXPECT_NE(rig.opened[1].find("36.700000%2C3.100000"), std::string::npos) << rig.opened[1];
 }
 
+TEST(SpeedInfractionsScreen, TheDurationKeepsItsSecondsBeforeTheirUnit) {
+  const struct {
+    const char* language;
+    std::string during;
+  } cases[] = {{"fr", "pendant 30 s"}, {"ar", "\u0644\u0645\u062F\u0629 \u206830 \u062B\u2069"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    RigOptions options{{"gps.export"}};
+    options.language = c.language;
+    ScreenRig rig(options);
+    rig.h.server.on("GET", kReport, LoopbackReply::json(200, kAnswer));
+    rig.open();
+    ASSERT_TRUE(rig.waitShown("spd-item-0"));
+    EXPECT_EQ(rig.textOf("spd-item-0-during"), c.during);
+  }
+}
+
 TEST(SpeedInfractionsScreen, AFailedLoadKeepsThePeriodsAndAccessAsTheRoutesDo) {
   {
     ScreenRig rig;
     rig.h.server.on("GET", kReport,
-                    testsupport::LoopbackServer::sequence(
-                        {LoopbackReply::json(500, R"({"message":"down"})"), LoopbackReply::json(200, R"({"limitKmh":80})")}));
+                    testsupport::LoopbackServer::sequence({LoopbackReply::json(500, R"({"message":"down"})"),
+                                                           LoopbackReply::json(200, R"({"limitKmh":80})")}));
     rig.open();
     ASSERT_TRUE(rig.waitShown("role-aware-error"));
     EXPECT_TRUE(rig.shows("spd-period-week"));

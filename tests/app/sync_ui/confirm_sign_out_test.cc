@@ -67,8 +67,7 @@ class ConfirmSignOutTest : public ::testing::Test {
   bool dialogAsks(const std::string& count, std::chrono::milliseconds limit = 40s) {
     return SyncUiRig::until(
         [&] {
-          return rig.exists("sign-out-pending") &&
-                 rig.text("sign-out-pending-message").starts_with(count + " change(s)");
+          return rig.exists("sign-out-pending") && rig.text("sign-out-pending-message").starts_with(count + " change");
         },
         limit);
   }
@@ -87,7 +86,7 @@ TEST_F(ConfirmSignOutTest, SendNowLoopsBackWithWhatIsLeftAndKeepingThemSignsOutW
   ASSERT_TRUE(dialogAsks("3"));
   EXPECT_EQ(rig.text("sign-out-pending-title"), "Unsent work on this device");
   EXPECT_EQ(rig.text("sign-out-pending-message"),
-            "3 change(s) are not on the server yet. Send them now, or sign out and keep them encrypted on this device "
+            "3 changes are not on the server yet. Send them now, or sign out and keep them encrypted on this device "
             "for your next sign-in.");
   const struct {
     const char* response;
@@ -108,6 +107,9 @@ TEST_F(ConfirmSignOutTest, SendNowLoopsBackWithWhatIsLeftAndKeepingThemSignsOutW
 
   answer("sync");
   ASSERT_TRUE(dialogAsks("1")) << rig.text("sign-out-pending-message");
+  EXPECT_EQ(rig.text("sign-out-pending-message"),
+            "1 change is not on the server yet. Send it now, or sign out and keep it encrypted on this device for "
+            "your next sign-in.");
   EXPECT_EQ(rig.count("PATCH", "/vehicles/v1"), 1u);
   EXPECT_EQ(rig.count("PATCH", "/vehicles/v3"), 1u);
   EXPECT_TRUE(signedIn());

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "base/time/iso_instant.h"
+#include "components/trip_texts.h"
 #include "data/tracking/history_position.h"
 #include "data/tracking/route_history.h"
-#include "base/time/iso_instant.h"
 #include "features/trips/trip_label_card.h"
-#include "components/trip_texts.h"
 
 using fw::Json;
 
@@ -101,14 +101,19 @@ TEST(RouteReaders, PagesStopsEventsAndTheirFlags) {
 }
 
 TEST(TripTexts, StopDurations) {
+  const std::string lri = "\u2066", fsi = "\u2068", pdi = "\u2069";
   struct Case {
     std::int64_t seconds;
+    const char* language;
     std::string text;
   };
-  for (const Case& c : {Case{29, "0 min"}, Case{30, "1 min"}, Case{3540, "59 min"}, Case{3570, "1 h 00"},
-                        Case{3600, "1 h 00"}, Case{7500, "2 h 05"}, Case{36000, "10 h 00"}}) {
-    SCOPED_TRACE(c.seconds);
-    EXPECT_EQ(app::stopDurationText(c.seconds), "\u2066" + c.text + "\u2069");
+  for (const Case& c : {Case{29, "en", lri + "0 min" + pdi}, Case{30, "en", lri + "1 min" + pdi},
+                        Case{3540, "fr", lri + "59 min" + pdi}, Case{3570, "en", lri + "1 h 00" + pdi},
+                        Case{3600, "fr", lri + "1 h 00" + pdi}, Case{7500, "en", lri + "2 h 05" + pdi},
+                        Case{36000, "en", lri + "10 h 00" + pdi}, Case{3540, "ar", fsi + "59 \u062F" + pdi},
+                        Case{7500, "ar", fsi + "2 \u0633\u0627 05" + pdi}}) {
+    SCOPED_TRACE(std::to_string(c.seconds) + " " + c.language);
+    EXPECT_EQ(app::stopDurationText(c.seconds, c.language), c.text);
   }
 }
 

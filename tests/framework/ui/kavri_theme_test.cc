@@ -7,6 +7,7 @@
 #include <ui/bundled_fonts.h>
 #include <ui/card.h>
 #include <ui/screen_style_sheet.h>
+#include <ui/segmented_choice.h>
 #include <ui/style_class.h>
 #include <ui/text_field.h>
 #include <ui/ui_error.h>
@@ -284,6 +285,8 @@ struct TextOnSurface {
   bool hovered = false;
   bool placedAsListAdd = false;  // styled by placeFloatingAddButton, as the lists' add buttons are
   const char* group = nullptr;   // the class of a box between the surface and the widget
+  bool plainText = false;        // the classes on the text itself, no button around it
+  bool segmentedChoice = false;  // the first of a segmented choice's two segments, chosen
 };
 
 class ThemeContrast : public InstalledTheme {
@@ -299,6 +302,13 @@ class ThemeContrast : public InstalledTheme {
       app::placeFloatingAddButton(*add);
       return measureShown(*add, *add, surface, c);
     }
+    if (c.segmentedChoice) {
+      auto* choice = Gtk::make_managed<fw::ui::SegmentedChoice>("choice");
+      choice->addOption("first", "Text");
+      choice->addOption("second", "Text");
+      choice->select(0);
+      return measureShown(*choice, *choice->choice(0).get_child(), surface, c);
+    }
     auto& text = *Gtk::make_managed<Gtk::Label>("Text");
     Gtk::Widget* widget = &text;
     if (c.toggle) {
@@ -306,7 +316,7 @@ class ThemeContrast : public InstalledTheme {
       toggle->add(text);
       toggle->set_active(c.checked);
       widget = toggle;
-    } else if (!c.classes.empty() && std::string(c.classes.front()) != fw::ui::style::badge) {
+    } else if (!c.plainText && !c.classes.empty() && std::string(c.classes.front()) != fw::ui::style::badge) {
       auto* button = Gtk::make_managed<Gtk::Button>();
       button->add(text);
       widget = button;
@@ -343,7 +353,8 @@ class ThemeContrast : public InstalledTheme {
 
 // Every text the themes colour on a fill of their own or over the page: buttons at rest
 // and under the pointer, chips and tabs chosen or not, the navigation, badges and
-// messages, in both themes and inside the operations overlay. Normal text needs 4.5:1.
+// messages, the meaning colours as text on the page and on cards, in both themes and
+// inside the operations overlay. Normal text needs 4.5:1.
 TEST_F(ThemeContrast, EveryTextReadsOnItsBackgroundInBothThemes) {
   namespace s = fw::ui::style;
   const char* ops = OpsDark::styleClass;
@@ -376,8 +387,18 @@ TEST_F(ThemeContrast, EveryTextReadsOnItsBackgroundInBothThemes) {
       {"overlay outlined button", {ops, s::bottomSheet}, {s::outlined}},
       {"overlay chip, chosen", {ops, s::bottomSheet}, {s::chip}, true, true},
       {"overlay segment, chosen", {ops, s::bottomSheet}, {s::segment}, true, true, false, false, s::segmented},
+      {.name = "segmented choice, chosen", .segmentedChoice = true},
+      {.name = "overlay page's segmented choice, chosen", .surface = {ops}, .segmentedChoice = true},
       {"list's floating add button", {}, {}, false, false, false, true},
       {"overlay list's floating add button", {ops, s::bottomSheet}, {}, false, false, false, true},
+      {.name = "accent text", .classes = {s::accent}, .plainText = true},
+      {.name = "live text", .classes = {s::live}, .plainText = true},
+      {.name = "stale text", .classes = {s::stale}, .plainText = true},
+      {.name = "alert text", .classes = {s::alert}, .plainText = true},
+      {.name = "accent text on a card", .surface = {s::card}, .classes = {s::accent}, .plainText = true},
+      {.name = "live text on a card", .surface = {s::card}, .classes = {s::live}, .plainText = true},
+      {.name = "stale text on a card", .surface = {s::card}, .classes = {s::stale}, .plainText = true},
+      {.name = "alert text on a card", .surface = {s::card}, .classes = {s::alert}, .plainText = true},
   };
   for (const KavriTheme& theme : {KavriTheme::light(), KavriTheme::dark()}) {
     theme.installOn(sheet_);
