@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/time/bidi_isolate.h"
+#include "base/time/iso_date_time.h"
 #include "base/time/org_time.h"
 #include "base/time/rtl_text.h"
 
@@ -29,6 +30,9 @@ Glib::DateTime wallClockOf(const Glib::DateTime& instant, std::string_view zone)
   return toOrgLocal(instant.to_utc(), zone);
 }
 
+// Whether the ISO text carries a time after its day.
+bool hasTimeOfDay(std::string_view iso) { return iso.find_first_of("Tt ") != std::string_view::npos; }
+
 }  // namespace
 
 std::string formatCalendarDay(int year, int month, int day, std::string_view language) {
@@ -51,6 +55,24 @@ std::string formatOrgTime(const Glib::DateTime& instant, std::string_view zone, 
 
 std::string formatOrgDateTime(const Glib::DateTime& instant, std::string_view zone, std::string_view language) {
   return isolatedIn(language, formatDisplayPattern(wallClockOf(instant, zone)));
+}
+
+std::string formatOrgDayTime(const Glib::DateTime& instant, std::string_view zone, std::string_view language) {
+  return isolatedIn(language, formatOrgDate(instant, zone, "en") + " " + formatOrgTime(instant, zone, "en"));
+}
+
+std::string formatIsoDay(std::string_view iso, std::string_view zone, std::string_view language) {
+  const std::optional<Glib::DateTime> at = parseIsoDateTime(iso);
+  if (!at) return std::string(iso);
+  if (!hasTimeOfDay(iso)) return formatCalendarDay(at->get_year(), at->get_month(), at->get_day_of_month(), language);
+  return formatOrgDate(*at, zone, language);
+}
+
+std::string formatIsoDayTime(std::string_view iso, std::string_view zone, std::string_view language) {
+  const std::optional<Glib::DateTime> at = parseIsoDateTime(iso);
+  if (!at) return std::string(iso);
+  if (!hasTimeOfDay(iso)) return formatIsoDay(iso, zone, language);
+  return formatOrgDayTime(*at, zone, language);
 }
 
 }  // namespace app

@@ -25,4 +25,16 @@ std::string formatOrgTime(const Glib::DateTime& instant, std::string_view zone, 
 // The organisation's date and time of `instant`: "2025-03-02 00:30".
 std::string formatOrgDateTime(const Glib::DateTime& instant, std::string_view zone, std::string_view language);
 
+// The organisation's day then time of day of `instant` in one piece: "02/03/2025 00:30",
+// isolated as a whole in Arabic so that the time stays after the day.
+std::string formatOrgDayTime(const Glib::DateTime& instant, std::string_view zone, std::string_view language);
+
+// An ISO 8601 text as its day: a bare day ("2027-01-01") is that day, an instant its day on
+// the organisation's clock; the text unchanged when it does not parse.
+std::string formatIsoDay(std::string_view iso, std::string_view zone, std::string_view language);
+
+// An ISO 8601 text as formatOrgDayTime writes it; a bare day is written as formatIsoDay
+// writes it and a text that does not parse comes back unchanged.
+std::string formatIsoDayTime(std::string_view iso, std::string_view zone, std::string_view language);
+
 }  // namespace app

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
+#include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
 #include "base/time/org_time.h"
@@ -96,6 +98,16 @@ std::string crmFill(std::string_view key, const CrmFillValues& values, std::stri
   std::string text = tr(key, language);
   for (const auto& [name, value] : values) text = replaceAll(std::move(text), "{" + name + "}", value);
   return text;
+}
+
+std::string crmLineText(double quantity, std::string_view unit, double unitPrice, std::string_view currency,
+                        std::string_view language) {
+  return formatQuantity(quantity, unit, language) + " × " + formatAmount(unitPrice, language, currency);
+}
+
+std::string crmInStageSinceText(std::string_view stage, std::int64_t days, std::string_view language) {
+  return crmFill("crmInStageSince", {{"stage", std::string(stage)}, {"days", pluralText("dayCount", days, language)}},
+                 language);
 }
 
 std::string crmAgoAt(const std::optional<std::string>& iso, std::int64_t nowMs, std::string_view zone,

@@ -25,6 +25,14 @@ std::string crmMoney(std::optional<double> value);
 // blank unit; the empty text without a value.
 std::string crmAmount(std::optional<double> value, std::optional<std::string_view> unit = std::nullopt);
 
+// A priced line: the quantity with its unit's label, then the unit price as every amount
+// is written ("620 م³ × 10 483,87 دج" in Arabic, "620 m³ × 10 483,87 DA" elsewhere).
+std::string crmLineText(double quantity, std::string_view unit, double unitPrice, std::string_view currency,
+                        std::string_view language);
+
+// How long an open deal has sat in its stage, with the day count in its plural form.
+std::string crmInStageSinceText(std::string_view stage, std::int64_t days, std::string_view language);
+
 // The text of `key` in `language` with each "{name}" of `values` replaced in turn.
 std::string crmFill(std::string_view key, const CrmFillValues& values, std::string_view language);
 

@@ -1,9 +1,11 @@
 #include "data/missions/mission_labels.h"
 
-#include "data/concrete/concrete_labels.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/date_format.h"
 #include "data/missions/mission_lifecycle.h"
+#include "data/orgs/org_info.h"
+#include "data/orgs/org_providers.h"
 
 namespace app {
 
@@ -61,13 +63,28 @@ std::string missionRouteLabelIn(const Mission& mission, std::string_view languag
   return tr("missionsNoRoute", language);
 }
 
+namespace {
+
+std::string orgZone(fw::Ref& ref) {
+  std::string zone = ref.watch(orgTimezoneProvider);
+  return zone.empty() ? std::string(OrgInfo::kDefaultTimezone) : zone;
+}
+
+}  // namespace
+
+std::string formatMissionTime(fw::Ref& ref, const std::optional<std::string>& at) {
+  return present(at) ? formatIsoDayTime(*at, orgZone(ref), ref.watch(localeProvider)) : std::string("—");
+}
+
 std::string formatMissionWindow(fw::Ref& ref, const Mission& mission) {
-  return windowText(mission, formatPlanTime(ref, mission.scheduledStart), formatPlanTime(ref, mission.scheduledEnd));
+  return formatMissionWindowIn(mission, orgZone(ref), ref.watch(localeProvider));
 }
 
 std::string formatMissionWindowIn(const Mission& mission, std::string_view zone, std::string_view language) {
-  return windowText(mission, formatPlanTimeIn(mission.scheduledStart, zone, language),
-                    formatPlanTimeIn(mission.scheduledEnd, zone, language));
+  const auto shown = [&](const std::optional<std::string>& at) {
+    return present(at) ? formatIsoDayTime(*at, zone, language) : std::string();
+  };
+  return windowText(mission, shown(mission.scheduledStart), shown(mission.scheduledEnd));
 }
 
 }  // namespace app

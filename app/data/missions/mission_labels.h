@@ -23,6 +23,10 @@ std::string missionStatusLabelIn(std::string_view status, std::string_view langu
 std::string missionRouteLabel(fw::Ref& ref, const Mission& mission);
 std::string missionRouteLabelIn(const Mission& mission, std::string_view language);
 
+// A mission's time as the language's day and time on the organisation's clock
+// ("03/01/2027 23:50", one left-to-right piece in Arabic); "—" for none.
+std::string formatMissionTime(fw::Ref& ref, const std::optional<std::string>& at);
+
 // The scheduled window on the organisation's clock: "start → end", one of them alone, or
 // "—" without either.
 std::string formatMissionWindow(fw::Ref& ref, const Mission& mission);

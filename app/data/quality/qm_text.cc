@@ -1,15 +1,16 @@
 #include "data/quality/qm_text.h"
 
 #include "base/i18n/tr.h"
-#include "base/time/org_time.h"
+#include "base/time/date_format.h"
 
 namespace app {
 
 std::optional<std::string> qmDay(const std::optional<std::string>& text, std::string_view zone,
                                  std::string_view language) {
   if (!text || text->empty()) return std::nullopt;
-  const std::string formatted = formatOrg(*text, zone, language);
-  return formatted.substr(0, formatted.find(' '));
+  const std::string day = formatIsoDay(*text, zone, language);
+  // A text that is no date is shown by its first word.
+  return day == *text ? day.substr(0, day.find(' ')) : day;
 }
 
 std::string qmFill(std::string_view key, const std::map<std::string, std::string>& values, std::string_view language) {

@@ -8,9 +8,9 @@
 // The day and message texts of the quality screens.
 namespace app {
 
-// The calendar day of an ISO time in the organisation's zone ("yyyy-MM-dd"): the
-// organisation-time format cut before its first blank; none for none or an empty text. A
-// text that is no time comes back as its first word.
+// The language's day of an ISO time in the organisation's zone, or of a bare day
+// ("02/03/2026", see formatIsoDay); none for none or an empty text. A text that is no
+// time comes back as its first word.
 std::optional<std::string> qmDay(const std::optional<std::string>& text, std::string_view zone,
                                  std::string_view language);
 

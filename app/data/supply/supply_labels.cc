@@ -73,8 +73,7 @@ std::string formatDay(const std::optional<Glib::DateTime>& at, std::string_view 
 
 std::string formatDayTime(const std::optional<Glib::DateTime>& at, std::string_view zone, std::string_view language) {
   if (!at) return "—";
-  // One isolate around both, so that the time stays after the day in right-to-left text.
-  return isolatedIn(language, formatOrgDate(*at, zone, "en") + " " + formatOrgTime(*at, zone, "en"));
+  return formatOrgDayTime(*at, zone, language);
 }
 
 std::string unitToken(std::string_view unit) {

@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "features/admin/admin_widgets.h"
+#include "base/i18n/plural.h"
+#include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/ops_chip.h"
 #include "components/ops_palette.h"
-#include "base/i18n/tr.h"
+#include "features/admin/admin_widgets.h"
 
 namespace app {
 
@@ -30,8 +31,8 @@ std::string labelOr(const RoleCard::Labels& labels, const std::string& key) {
 }  // namespace
 
 std::string RoleCard::summary(const RoleDef& role, const std::string& language) {
-  return std::to_string(role.permissions.size()) + " " + tr("rolesPermissions", language) + " · " +
-         std::to_string(role.memberCount) + " " + tr("rolesMembers", language);
+  return pluralText("rolesPermissionCount", static_cast<std::int64_t>(role.permissions.size()), language) + " · " +
+         pluralText("rolesMemberCount", role.memberCount, language);
 }
 
 RoleCard::RoleCard(const RoleDef& role, const Labels& permissionLabels, const Labels& resourceLabels,
@@ -67,7 +68,8 @@ RoleCard::RoleCard(const RoleDef& role, const Labels& permissionLabels, const La
     auto& heading = admin_widgets::wrappedText(labelOr(resourceLabels, resource));
     applyFixedStyle(heading, "* { font-weight: 700; color: " + OpsPalette::muted.css() + "; }");
     body_.pack_start(heading, Gtk::PACK_SHRINK);
-    for (const auto& key : keys) body_.pack_start(admin_widgets::wrappedText("• " + labelOr(permissionLabels, key)), Gtk::PACK_SHRINK);
+    for (const auto& key : keys)
+      body_.pack_start(admin_widgets::wrappedText("• " + labelOr(permissionLabels, key)), Gtk::PACK_SHRINK);
   }
   body_.set_margin_start(12);
   add(body_);

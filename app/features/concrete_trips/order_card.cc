@@ -8,9 +8,9 @@
 #include <array>
 
 #include "base/i18n/tr.h"
+#include "base/time/date_format.h"
 #include "base/time/iso_date_time.h"
 #include "base/time/org_time.h"
-#include "base/time/rtl_text.h"
 #include "components/call_button.h"
 #include "components/history_widgets.h"
 #include "components/ops_chip.h"
@@ -44,10 +44,9 @@ std::vector<std::string> orderMenuValues(const ConcreteOrder& order, bool canMan
 
 std::string appointmentText(const std::optional<std::string>& start, const std::optional<std::string>& date,
                             std::string_view zone, std::string_view language) {
-  if (start)
-    if (const std::optional<Glib::DateTime> parsed = parseIsoDateTime(*start))
-      return formatOrg(parsed->to_utc().format_iso8601().raw(), zone, language);
-  if (present(date)) return formatPlanDate(fw::trimmedText(*date));
+  if (start && parseIsoDateTime(fw::trimmedText(*start)))
+    return formatIsoDayTime(fw::trimmedText(*start), zone, language);
+  if (present(date)) return formatIsoDay(fw::trimmedText(*date), zone, language);
   return "—";
 }
 
@@ -90,22 +89,19 @@ Gtk::Widget& ConcreteOrderScreen::orderCard(const ConcreteOrder& order, const st
   if (accepted) {
     card.pack_start(historyLabel("order-appointment",
                                  tr("planAcceptedAt", language) + ": " +
-                                     isolateLeftToRight(appointmentText(order.confirmedWindowStart, order.confirmedDate,
-                                                                        zone, language)),
+                                     appointmentText(order.confirmedWindowStart, order.confirmedDate, zone, language),
                                  "* { font-weight: 700; color: #16A34A; }"),
                     Gtk::PACK_SHRINK);
   } else if (order.requestedStartAt) {
-    card.pack_start(
-        historyLabel("order-appointment", tr("planRequestedFor", language) + ": " + isolateLeftToRight(requested),
-                     "* { color: rgba(255, 255, 255, 0.72); }"),
-        Gtk::PACK_SHRINK);
+    card.pack_start(historyLabel("order-appointment", tr("planRequestedFor", language) + ": " + requested,
+                                 "* { color: rgba(255, 255, 255, 0.72); }"),
+                    Gtk::PACK_SHRINK);
   }
   if (order.confirmedWindowStart && order.requestedStartAt &&
       appointmentText(order.confirmedWindowStart, order.confirmedDate, zone, language) != requested)
-    card.pack_start(
-        historyLabel("order-requested-also", tr("planRequestedFor", language) + ": " + isolateLeftToRight(requested),
-                     "* { font-size: 12px; color: rgba(255, 255, 255, 0.55); }"),
-        Gtk::PACK_SHRINK);
+    card.pack_start(historyLabel("order-requested-also", tr("planRequestedFor", language) + ": " + requested,
+                                 "* { font-size: 12px; color: rgba(255, 255, 255, 0.55); }"),
+                    Gtk::PACK_SHRINK);
   if (order.constructionSite && !order.constructionSite->name.empty())
     card.pack_start(historyLabel("order-site", order.constructionSite->name), Gtk::PACK_SHRINK);
   if (order.pumpRequired)

@@ -28,8 +28,9 @@ bool waitsForApproval(std::string_view status);
 // order, for an order and the user's planning rights.
 std::vector<std::string> orderMenuValues(const ConcreteOrder& order, bool canManage, bool canSchedule);
 
-// The appointment of an order: a start that parses, on the organisation's clock; else the
-// day as dd/MM/yyyy; else "—".
+// The appointment of an order: a start that parses as the language's day and time on the
+// organisation's clock ("03/01/2027 10:00", one left-to-right piece in Arabic); else the
+// day alone; else "—".
 std::string appointmentText(const std::optional<std::string>& start, const std::optional<std::string>& date,
                             std::string_view zone, std::string_view language);
 

@@ -3,8 +3,8 @@
 #include <async/spawn.h>
 #include <gtkmm/label.h>
 #include <state/provider_container.h>
-#include <text/trimmed_text.h>
 #include <state/ref.h>
+#include <text/trimmed_text.h>
 #include <ui/icon_button.h>
 #include <ui/lucide.h>
 
@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "base/i18n/locale_provider.h"
+#include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/confirm_fleet_action.h"
@@ -32,7 +33,8 @@ namespace {
 constexpr const char* kLogPrefix = "crm deal lines: ";
 
 std::string unitOf(const CrmDeal& deal) {
-  return deal.currency && !fw::trimmedText(*deal.currency).empty() ? fw::trimmedText(*deal.currency) : std::string("DA");
+  return deal.currency && !fw::trimmedText(*deal.currency).empty() ? fw::trimmedText(*deal.currency)
+                                                                   : std::string("DA");
 }
 
 fw::Task<void> sendLines(std::shared_ptr<const CrmRepository> repository, std::string id, fw::Json lines,
@@ -152,10 +154,10 @@ CrmDealLines::CrmDealLines(fw::Ref& ref, fw::ProviderContainer& container, const
     auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     const std::string title = !item.label.empty() ? item.label : !mix.empty() ? mix : std::string("—");
     column.pack_start(line("crm-deal-line-title", title, "color: #FFFFFF; font-weight: bold;"), Gtk::PACK_SHRINK);
-    column.pack_start(line("crm-deal-line-qty",
-                           crmMoney(item.volumeM3) + " " + item.unit + " × " + crmAmount(item.unitPrice, currency),
-                           "color: #94A3B8;"),
-                      Gtk::PACK_SHRINK);
+    column.pack_start(
+        line("crm-deal-line-qty", crmLineText(item.volumeM3, item.unit, item.unitPrice, currency, language),
+             "color: #94A3B8;"),
+        Gtk::PACK_SHRINK);
     if (!mix.empty() && !item.label.empty() && mix != item.label)
       column.pack_start(line("crm-deal-line-mix", mix, "color: #94A3B8; font-size: 12px;"), Gtk::PACK_SHRINK);
     if (item.stock && !item.stock->isOk())
@@ -163,7 +165,7 @@ CrmDealLines::CrmDealLines(fw::Ref& ref, fw::ProviderContainer& container, const
                              item.stock->isShort() ? "color: #F59E0B;" : "color: #94A3B8;"),
                         Gtk::PACK_SHRINK);
     row.pack_start(column, Gtk::PACK_EXPAND_WIDGET);
-    auto& amount = line("crm-deal-line-amount", crmAmount(item.volumeM3 * item.unitPrice, currency),
+    auto& amount = line("crm-deal-line-amount", formatAmount(item.volumeM3 * item.unitPrice, language, currency),
                         "color: #FFFFFF; font-weight: bold;");
     amount.set_valign(Gtk::ALIGN_START);
     row.pack_start(amount, Gtk::PACK_SHRINK);
@@ -171,12 +173,14 @@ CrmDealLines::CrmDealLines(fw::Ref& ref, fw::ProviderContainer& container, const
       auto& edit = *Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::pencil, tr("crmDealEditLine", language));
       edit.set_name("crm-deal-edit-" + std::to_string(index));
       edit.set_valign(Gtk::ALIGN_START);
-      edit.signal_clicked().connect([this, index] { fw::spawn(writeLine(this, index, lifetime_.token()), kLogPrefix); });
+      edit.signal_clicked().connect(
+          [this, index] { fw::spawn(writeLine(this, index, lifetime_.token()), kLogPrefix); });
       row.pack_start(edit, Gtk::PACK_SHRINK);
       auto& drop = *Gtk::make_managed<fw::ui::IconButton>(fw::ui::lucide::trash2, tr("gfDelete", language));
       drop.set_name("crm-deal-drop-" + std::to_string(index));
       drop.set_valign(Gtk::ALIGN_START);
-      drop.signal_clicked().connect([this, index] { fw::spawn(removeLine(this, index, lifetime_.token()), kLogPrefix); });
+      drop.signal_clicked().connect(
+          [this, index] { fw::spawn(removeLine(this, index, lifetime_.token()), kLogPrefix); });
       row.pack_start(drop, Gtk::PACK_SHRINK);
     }
     pack_start(row, Gtk::PACK_SHRINK);
@@ -190,13 +194,14 @@ CrmDealLines::CrmDealLines(fw::Ref& ref, fw::ProviderContainer& container, const
                     "color: #FFFFFF; font-weight: bold;"),
                Gtk::PACK_SHRINK);
   if (record.sheetDisagrees())
-    pack_start(line("crm-deal-lines-differ",
-                    crmFill("crmDealLinesDiffer",
-                            {{"sheet", isolateLeftToRight(crmAmount(record.linesTotal, currency))},
-                             {"deal", isolateLeftToRight(crmAmount(record.deal.expectedAmount.value_or(0.0), currency))}},
-                            language),
-                    "color: #F59E0B;"),
-               Gtk::PACK_SHRINK);
+    pack_start(
+        line("crm-deal-lines-differ",
+             crmFill("crmDealLinesDiffer",
+                     {{"sheet", isolateLeftToRight(crmAmount(record.linesTotal, currency))},
+                      {"deal", isolateLeftToRight(crmAmount(record.deal.expectedAmount.value_or(0.0), currency))}},
+                     language),
+             "color: #F59E0B;"),
+        Gtk::PACK_SHRINK);
   show_all_children();
 }
 
@@ -208,21 +213,45 @@ fw::Task<void> CrmDealLines::writeLine(CrmDealLines* self, int index, fw::Lifeti
   std::optional<CrmDealLine> previous;
   if (index >= 0 && index < static_cast<int>(lines.size())) previous = lines[index];
   std::vector<FleetField> fields{
-      {"label", tr("crmDealLineLabel", language), FleetFieldKind::text, true,
-       previous ? std::optional<std::string>(previous->label) : std::nullopt, {}, 300},
-      {"volumeM3", tr("crmDealLineVolume", language), FleetFieldKind::number, true,
-       previous ? std::optional<std::string>(crmPlainNumber(previous->volumeM3)) : std::nullopt, {}, std::nullopt},
-      {"unit", tr("crmQuoteLineUnit", language), FleetFieldKind::text, true,
-       previous ? previous->unit : std::string("m3"), {}, 20},
-      {"unitPrice", tr("crmQuoteLinePrice", language), FleetFieldKind::number, true,
-       previous ? std::optional<std::string>(crmPlainNumber(previous->unitPrice)) : std::nullopt, {}, std::nullopt},
+      {"label",
+       tr("crmDealLineLabel", language),
+       FleetFieldKind::text,
+       true,
+       previous ? std::optional<std::string>(previous->label) : std::nullopt,
+       {},
+       300},
+      {"volumeM3",
+       tr("crmDealLineVolume", language),
+       FleetFieldKind::number,
+       true,
+       previous ? std::optional<std::string>(crmPlainNumber(previous->volumeM3)) : std::nullopt,
+       {},
+       std::nullopt},
+      {"unit",
+       tr("crmQuoteLineUnit", language),
+       FleetFieldKind::text,
+       true,
+       previous ? previous->unit : std::string("m3"),
+       {},
+       20},
+      {"unitPrice",
+       tr("crmQuoteLinePrice", language),
+       FleetFieldKind::number,
+       true,
+       previous ? std::optional<std::string>(crmPlainNumber(previous->unitPrice)) : std::nullopt,
+       {},
+       std::nullopt},
   };
   if (!self->mixes_.empty()) {
-    FleetField mix{"mixId", tr("crmDealLineMix", language), FleetFieldKind::choice, false,
-                   previous ? previous->mixId : std::nullopt, {}, std::nullopt};
+    FleetField mix{"mixId",
+                   tr("crmDealLineMix", language),
+                   FleetFieldKind::choice,
+                   false,
+                   previous ? previous->mixId : std::nullopt,
+                   {},
+                   std::nullopt};
     mix.choices.emplace_back("", tr("crmDealLineMixNone", language));
-    for (const NamedRef& ref : self->mixes_)
-      mix.choices.emplace_back(ref.id, crmDealMixLabel(self->mixes_, ref.id));
+    for (const NamedRef& ref : self->mixes_) mix.choices.emplace_back(ref.id, crmDealMixLabel(self->mixes_, ref.id));
     fields.push_back(std::move(mix));
   }
   std::shared_ptr<const CrmRepository> repository = container->read(crmRepositoryProvider);

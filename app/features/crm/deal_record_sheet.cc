@@ -32,8 +32,8 @@
 #include "data/orgs/org_providers.h"
 #include "features/crm/crm_activity_row.h"
 #include "features/crm/crm_display.h"
-#include "features/crm/crm_people.h"
 #include "features/crm/crm_log_sheet.h"
+#include "features/crm/crm_people.h"
 #include "features/crm/crm_pipeline_pieces.h"
 #include "features/crm/crm_quote_sheet.h"
 #include "features/crm/crm_record_sheets.h"
@@ -77,8 +77,8 @@ Gtk::Widget& stageStepper(fw::Ref& ref, const CrmDeal& deal, bool canManage, std
     }
     first = false;
     const bool current = stage == deal.stage;
-    auto& chip = *Gtk::make_managed<crm_ui::Chip>(tr(crmDealStageKey(stage), language), current,
-                                                  [onMove, stage] { onMove(stage); }, info.color);
+    auto& chip = *Gtk::make_managed<crm_ui::Chip>(
+        tr(crmDealStageKey(stage), language), current, [onMove, stage] { onMove(stage); }, info.color);
     chip.set_name("crm-deal-move-" + stage);
     chip.set_sensitive(canManage && !current);
     chips.pack_start(chip, Gtk::PACK_SHRINK);
@@ -86,9 +86,9 @@ Gtk::Widget& stageStepper(fw::Ref& ref, const CrmDeal& deal, bool canManage, std
   stepper.pack_start(chips, Gtk::PACK_SHRINK);
   const std::string stageName = tr(crmDealStageKey(deal.stage), language);
   const std::string text =
-      deal.isOpen()
-          ? crmFill(ref, "crmInStageSince", {{"stage", stageName}, {"n", std::to_string(deal.ageInStage(nowMs))}})
-          : crmFill(ref, "crmDealClosed", {{"stage", stageName}, {"when", crmAgo(ref, deal.wonAt ? deal.wonAt : deal.lostAt)}});
+      deal.isOpen() ? crmInStageSinceText(stageName, deal.ageInStage(nowMs), language)
+                    : crmFill(ref, "crmDealClosed",
+                              {{"stage", stageName}, {"when", crmAgo(ref, deal.wonAt ? deal.wonAt : deal.lostAt)}});
   auto& line = *Gtk::make_managed<Gtk::Label>(text);
   line.set_name("crm-deal-stage-line");
   line.set_xalign(0);
@@ -99,7 +99,6 @@ Gtk::Widget& stageStepper(fw::Ref& ref, const CrmDeal& deal, bool canManage, std
   stepper.pack_start(line, Gtk::PACK_SHRINK);
   return stepper;
 }
-
 
 fw::Task<void> quoteSteps(std::shared_ptr<const CrmRepository> repository, fw::ProviderContainer* container,
                           std::string dealId, Gtk::Widget* window, CrmDealRecordSheet* self, fw::LifetimeToken alive) {
@@ -243,7 +242,7 @@ void CrmDealRecordSheet::buildRecord(const CrmDealRecord& record, bool canManage
   CrmDealRecord shownRecord = record;
   shownRecord.deal = deal;
   body_.pack_start(*Gtk::make_managed<CrmDealLines>(ref_, container_, shownRecord, std::move(mixes), canManage, *this,
-                                                   lifetime_.token()),
+                                                    lifetime_.token()),
                    Gtk::PACK_SHRINK);
 
   if (deal.hasAccount()) {
@@ -261,9 +260,9 @@ void CrmDealRecordSheet::buildRecord(const CrmDealRecord& record, bool canManage
                         Gtk::PACK_SHRINK);
       std::string subtitle;
       if (account->client)
-        subtitle = crm_ui::joinedParts(
-            {account->client->clientCode.value_or(""),
-             crmFill(ref_, "crmEntriesN", {{"n", std::to_string(account->client->callCount)}})});
+        subtitle =
+            crm_ui::joinedParts({account->client->clientCode.value_or(""),
+                                 crmFill(ref_, "crmEntriesN", {{"n", std::to_string(account->client->callCount)}})});
       else
         subtitle = tr(crmLeadStatusKey(account->lead->status), language);
       if (!subtitle.empty())
@@ -310,8 +309,7 @@ void CrmDealRecordSheet::buildRecord(const CrmDealRecord& record, bool canManage
   if (!record.contacts.empty()) {
     auto& people = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
     people.set_name("crm-deal-people");
-    people.pack_start(*Gtk::make_managed<crm_ui::CrmSheetSectionHead>(tr("crmLeadPeople", language)),
-                      Gtk::PACK_SHRINK);
+    people.pack_start(*Gtk::make_managed<crm_ui::CrmSheetSectionHead>(tr("crmLeadPeople", language)), Gtk::PACK_SHRINK);
     for (const CrmPerson& person : record.contacts)
       people.pack_start(*Gtk::make_managed<CrmPersonRow>(container_, person, std::nullopt,
                                                          [container = &container_, id = record.deal.id] {
@@ -329,8 +327,8 @@ void CrmDealRecordSheet::moveTo(const std::string& stage) {
 
 fw::Task<void> CrmDealRecordSheet::move(CrmDealRecordSheet* self, std::string stage, fw::LifetimeToken alive) {
   fw::ProviderContainer* container = &self->container_;
-  CrmStageMove moving = crmDealStageMove(container->read(crmRepositoryProvider), self->shown_, stage,
-                                         container->read(localeProvider));
+  CrmStageMove moving =
+      crmDealStageMove(container->read(crmRepositoryProvider), self->shown_, stage, container->read(localeProvider));
   fw::Task<bool> running = runCrmStageMove(*self, *container, alive, std::move(moving));
   co_await std::move(running);
 }

@@ -84,12 +84,7 @@ namespace {
 
 // The note's day as every screen writes a day.
 std::string noteDayText(const std::string& date, const std::string& zone, const std::string& language) {
-  const std::optional<Glib::DateTime> at = parseIsoDateTime(date);
-  if (!at) return date;
-  // A bare day is that day; an instant is its day on the organisation's clock.
-  if (date.find_first_of("Tt ") == std::string::npos)
-    return formatCalendarDay(at->get_year(), at->get_month(), at->get_day_of_month(), language);
-  return formatOrgDate(*at, zone, language);
+  return formatIsoDay(date, zone, language);
 }
 
 }  // namespace

@@ -136,10 +136,7 @@ void HomeDashboardScreen::buildContent() {
   brand_.pack_start(brandSubtitle_, Gtk::PACK_SHRINK);
 
   overview_.set_name("home-overview");
-  startLabel(overviewTitle_, "home-overview-title");
-  overviewTitle_.get_style_context()->add_class("title-medium");
   overview_.pack_start(eyebrowSlot_, Gtk::PACK_SHRINK);
-  overview_.pack_start(overviewTitle_, Gtk::PACK_SHRINK);
   firstRow_.set_homogeneous(true);
   secondRow_.set_homogeneous(true);
   firstRow_.pack_start(total_, Gtk::PACK_EXPAND_WIDGET);
@@ -293,7 +290,6 @@ void HomeDashboardScreen::showContent(const std::vector<ApiVehicle>& vehicles, c
     eyebrowSlot_.pack_start(*Gtk::make_managed<BtpEyebrow>(tr("homeOverview", language)), Gtk::PACK_SHRINK);
     eyebrowSlot_.show_all();
   }
-  overviewTitle_.set_text(tr("homeOverview", language));
   const FleetCounters counters = fleetCountersOf(vehicles, locations);
   showCounters(counters, language);
   showNoTracker(counters.withoutTracker, language);

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "components/alerts_bell_action.h"
+#include "components/fleet_availability_card.h"
 #include "components/offline_banner.h"
 #include "components/rise_in.h"
 #include "components/stale_bar.h"
 #include "data/home/fleet_dashboard.h"
-#include "components/fleet_availability_card.h"
 #include "features/home/kpi.h"
 
 namespace fw {
@@ -90,7 +90,6 @@ class HomeDashboardScreen : public Gtk::Box {
   Gtk::Label brandSubtitle_;
   Gtk::Box overview_{Gtk::ORIENTATION_VERTICAL, 4};
   Gtk::Box eyebrowSlot_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Label overviewTitle_;
   Gtk::Box firstRow_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Box secondRow_{Gtk::ORIENTATION_HORIZONTAL, 12};
   Kpi total_{"home-kpi-total"};

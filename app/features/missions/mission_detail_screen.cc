@@ -194,14 +194,16 @@ Gtk::Widget& MissionsDetailScreen::scheduleCard(const Mission& mission, const st
   Gtk::Box& box = card("mission-schedule");
   box.pack_start(wrappedLabel(tr("missionsSchedule", language), "* { color: #FFFFFF; font-weight: 700; }"),
                  Gtk::PACK_SHRINK);
-  box.pack_start(row("start", tr("missionsStart", language), formatPlanTime(ref_, mission.scheduledStart)),
+  box.pack_start(row("start", tr("missionsStart", language), formatMissionTime(ref_, mission.scheduledStart)),
                  Gtk::PACK_SHRINK);
-  box.pack_start(row("end", tr("missionsEnd", language), formatPlanTime(ref_, mission.scheduledEnd)), Gtk::PACK_SHRINK);
+  box.pack_start(row("end", tr("missionsEnd", language), formatMissionTime(ref_, mission.scheduledEnd)),
+                 Gtk::PACK_SHRINK);
   if (mission.actualStart)
-    box.pack_start(row("actual-start", tr("missionsActualStart", language), formatPlanTime(ref_, mission.actualStart)),
-                   Gtk::PACK_SHRINK);
+    box.pack_start(
+        row("actual-start", tr("missionsActualStart", language), formatMissionTime(ref_, mission.actualStart)),
+        Gtk::PACK_SHRINK);
   if (mission.actualEnd)
-    box.pack_start(row("actual-end", tr("missionsActualEnd", language), formatPlanTime(ref_, mission.actualEnd)),
+    box.pack_start(row("actual-end", tr("missionsActualEnd", language), formatMissionTime(ref_, mission.actualEnd)),
                    Gtk::PACK_SHRINK);
   const std::pair<const char*, const std::optional<std::string>*> texts[] = {
       {"missionsInstructions", &mission.instructions}, {"missionsNotes", &mission.notes}};
@@ -236,7 +238,7 @@ Gtk::Widget& MissionsDetailScreen::historyCard(const Mission& mission, const std
     Gtk::Label& step = wrappedLabel(text, "* { color: #FFFFFF; }");
     step.set_name("mission-history-" + std::to_string(i) + "-text");
     texts.pack_start(step, Gtk::PACK_SHRINK);
-    texts.pack_start(wrappedLabel(formatPlanTime(ref_, entry.changedAt), "* { color: #94A3B8; font-size: 12px; }"),
+    texts.pack_start(wrappedLabel(formatMissionTime(ref_, entry.changedAt), "* { color: #94A3B8; font-size: 12px; }"),
                      Gtk::PACK_SHRINK);
     line.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
     box.pack_start(line, Gtk::PACK_SHRINK);

@@ -14,6 +14,7 @@
 #include "base/api/api_provider.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "base/time/date_format.h"
 #include "base/time/iso_date_time.h"
 #include "components/day_time_dialogs.h"
 #include "components/fixed_style.h"
@@ -40,7 +41,8 @@ Glib::Date MyDetailsCard::pickerStart(const std::string& text, const Glib::Date&
   std::optional<Glib::Date> stored;
   // The calendar date as written, when the whole text reads as ISO 8601.
   if (parseIsoDateTime(text) && text.size() >= 10) stored = DayDialog::readTypedDay(text.substr(0, 10));
-  Glib::Date start = stored.value_or(Glib::Date(1, Glib::Date::JANUARY, static_cast<Glib::Date::Year>(today.get_year() - 30)));
+  Glib::Date start =
+      stored.value_or(Glib::Date(1, Glib::Date::JANUARY, static_cast<Glib::Date::Year>(today.get_year() - 30)));
   if (start < firstBirthDay()) return firstBirthDay();
   if (today < start) return today;
   return start;
@@ -120,12 +122,19 @@ void MyDetailsCard::build() {
   const auto details = ref_.watch(myDetailsProvider);
   if (!filled_) {
     if (const std::optional<fw::Json> value = details.valueOrNull()) {
-      for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i].setText(myDetailText(*value, kMyDetailsKeys[i]));
+      for (std::size_t i = 1; i < fields_.size(); ++i) fields_[i].setText(myDetailText(*value, kMyDetailsKeys[i]));
+      birthDay_ = myDetailText(*value, kMyDetailsKeys[0]);
       filled_ = true;
     }
   }
+  showBirthDay(language);
   loadFailed_.set_visible(!filled_ && details.hasError() && !details.isLoading());
   refreshSave();
+}
+
+void MyDetailsCard::showBirthDay(const std::string& language) {
+  // The entry reads left to right already: the day goes in without the Arabic isolate.
+  fields_[0].setText(formatIsoDay(birthDay_, "", language == "ar" ? "en" : language));
 }
 
 void MyDetailsCard::refreshSave() { save_.set_sensitive(filled_ && !busy_); }
@@ -138,7 +147,7 @@ void MyDetailsCard::pickBirthDate() {
 
 fw::Task<void> MyDetailsCard::askBirthDate(MyDetailsCard* self, fw::LifetimeToken alive) {
   const Glib::Date today = localCalendarToday();
-  const Glib::Date start = pickerStart(self->fields_[0].text().raw(), today);
+  const Glib::Date start = pickerStart(self->birthDay_, today);
   const std::string language = self->container_.read(localeProvider);
   std::optional<Glib::Date> chosen;
   try {
@@ -150,7 +159,9 @@ fw::Task<void> MyDetailsCard::askBirthDate(MyDetailsCard* self, fw::LifetimeToke
   }
   if (!alive) co_return;
   self->picking_ = false;
-  if (chosen) self->fields_[0].setText(fw::ui::DatePicker::isoDay(*chosen));
+  if (!chosen) co_return;
+  self->birthDay_ = fw::ui::DatePicker::isoDay(*chosen);
+  self->showBirthDay(language);
 }
 
 void MyDetailsCard::save() {
@@ -164,10 +175,11 @@ void MyDetailsCard::save() {
 fw::Task<void> MyDetailsCard::send(MyDetailsCard* self, fw::LifetimeToken alive) {
   fw::ProviderContainer& container = self->container_;
   std::array<std::string, 5> texts;
-  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = self->fields_[i].text().raw();
-  fw::Task<void> running =
-      runCardWrite(*self, container, saveMyDetails(container.read(apiProvider), myDetailsBody(texts)),
-                   [&container] { container.invalidate(myDetailsProvider); }, "myInfoSaved", "myInfoFailed", kLogPrefix);
+  texts[0] = self->birthDay_;
+  for (std::size_t i = 1; i < texts.size(); ++i) texts[i] = self->fields_[i].text().raw();
+  fw::Task<void> running = runCardWrite(
+      *self, container, saveMyDetails(container.read(apiProvider), myDetailsBody(texts)),
+      [&container] { container.invalidate(myDetailsProvider); }, "myInfoSaved", "myInfoFailed", kLogPrefix);
   co_await std::move(running);
   if (!alive) co_return;
   self->busy_ = false;

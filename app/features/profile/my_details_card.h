@@ -48,6 +48,7 @@ class MyDetailsCard : public Gtk::Box {
   void build();
   void refreshSave();
   void pickBirthDate();
+  void showBirthDay(const std::string& language);
   void save();
   static fw::Task<void> askBirthDate(MyDetailsCard* self, fw::LifetimeToken alive);
   static fw::Task<void> send(MyDetailsCard* self, fw::LifetimeToken alive);
@@ -56,6 +57,9 @@ class MyDetailsCard : public Gtk::Box {
   bool filled_ = false;
   bool busy_ = false;
   bool picking_ = false;
+  // The birth date as the server keeps it ("yyyy-MM-dd"); its field shows it in the
+  // language's form.
+  std::string birthDay_;
   fw::ui::Card card_{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Label title_;
   Gtk::Box birthRow_{Gtk::ORIENTATION_HORIZONTAL, 6};

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "data/orgs/org_membership.h"
 #include "features/admin/domain/access_request.h"
 #include "features/admin/domain/admin_user.h"
 #include "features/admin/domain/invitation.h"
 #include "features/admin/domain/permission_group.h"
 #include "features/admin/domain/role_def.h"
 #include "features/admin/domain/users_query.h"
-#include "data/orgs/org_membership.h"
+#include "features/admin/role_card.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ TEST(RoleDefReading, EachMemberFollowsItsRule) {
 }
 
 TEST(CatalogueLabels, PickByLanguageWithTheirFallbacks) {
-  const RoleDef role = RoleDef::fromJson(parse(R"({"code":"planner","nameAr":"مخطط","nameFr":"  ","nameEn":"Planner"})"));
+  const RoleDef role =
+      RoleDef::fromJson(parse(R"({"code":"planner","nameAr":"مخطط","nameFr":"  ","nameEn":"Planner"})"));
   const auto group = app::PermissionGroup::fromJson(parse(R"({"resource":"users","labelAr":"","labelFr":" ",
     "labelEn":"Users","permissions":[{"code":"users.read","labelFr":"Lire","labelEn":"Read","action":"read"},"x"]})"));
   struct Case {
@@ -151,6 +153,32 @@ TEST(OrgMembershipReading, EntryWithoutOrganisationObject) {
   EXPECT_EQ(membership.organization.id, "o1");
   EXPECT_EQ(membership.organization.timezone, "Africa/Algiers");
   EXPECT_EQ(membership.permissions, (std::vector<std::string>{"users.manage"}));
+}
+
+TEST(RoleCardSummary, CountsTakeTheirLanguagesPluralForm) {
+  struct Case {
+    std::size_t permissions;
+    std::int64_t members;
+    const char* language;
+    std::string expected;
+  };
+  const std::string L = "\u2066", P = "\u2069";
+  const std::vector<Case> cases = {
+      {1, 1, "en", "1 permission · 1 member"},
+      {3, 0, "en", "3 permissions · 0 members"},
+      {1, 0, "fr", "1 permission · 0 membre"},
+      {2, 12, "fr", "2 permissions · 12 membres"},
+      {1, 1, "ar", L + "1" + P + " صلاحية · " + L + "1" + P + " عضو"},
+      {2, 2, "ar", L + "2" + P + " صلاحيتان · " + L + "2" + P + " عضوان"},
+      {3, 10, "ar", L + "3" + P + " صلاحيات · " + L + "10" + P + " أعضاء"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.permissions) + " " + std::to_string(c.members) + " " + c.language);
+    app::RoleDef role;
+    role.permissions.assign(c.permissions, "users.read");
+    role.memberCount = c.members;
+    EXPECT_EQ(app::RoleCard::summary(role, c.language), c.expected);
+  }
 }
 
 }  // namespace

@@ -120,10 +120,25 @@ TEST(OrderScreenRules, MenuAndAppointment) {
   EXPECT_EQ(app::orderMenuValues(closed, true, true), (Values{"history", "duplicate"}));
   EXPECT_EQ(app::orderMenuValues(closed, false, true), (Values{"history"}));
 
-  EXPECT_EQ(app::appointmentText("2026-03-14T06:45:00Z", "2026-03-14", "Africa/Algiers", "en"), "2026-03-14 07:45");
-  EXPECT_EQ(app::appointmentText("soon", "2026-03-14", "Africa/Algiers", "en"), "14/03/2026");
-  EXPECT_EQ(app::appointmentText(std::nullopt, "  ", "Africa/Algiers", "en"), "—");
-  EXPECT_EQ(app::appointmentText(std::nullopt, std::nullopt, "Africa/Algiers", "en"), "—");
+  struct Appointment {
+    std::optional<std::string> start;
+    std::optional<std::string> date;
+    const char* language;
+    std::string expected;
+  };
+  const std::vector<Appointment> appointments = {
+      {"2026-03-14T06:45:00Z", "2026-03-14", "en", "14/03/2026 07:45"},
+      {"2027-01-03T09:00:00Z", std::nullopt, "fr", "03/01/2027 10:00"},
+      {"2027-01-03T22:50:00Z", std::nullopt, "ar", "\u206603/01/2027 23:50\u2069"},
+      {"soon", "2026-03-14", "en", "14/03/2026"},
+      {std::nullopt, " 2027-01-03 ", "ar", "\u206603/01/2027\u2069"},
+      {std::nullopt, "  ", "en", "—"},
+      {std::nullopt, std::nullopt, "fr", "—"},
+  };
+  for (const Appointment& a : appointments) {
+    SCOPED_TRACE(a.start.value_or("<none>") + " " + a.date.value_or("<none>") + " " + a.language);
+    EXPECT_EQ(app::appointmentText(a.start, a.date, "Africa/Algiers", a.language), a.expected);
+  }
   for (const char* status : {"pending", "submitted", "confirmed"}) EXPECT_TRUE(app::waitsForApproval(status));
   EXPECT_FALSE(app::waitsForApproval("scheduled"));
 }
@@ -211,8 +226,8 @@ TEST(OrderScreenView, TheOrderCardAndAnOrderWithoutTrips) {
   EXPECT_TRUE(rig.shows("call-driver"));
   EXPECT_EQ(rig.textOf("order-summary"), "B25 · 24 m³ · 14/03/2026");
   EXPECT_EQ(rig.textOf("order-requester"), "Requested by: Nadia");
-  EXPECT_EQ(rig.textOf("order-appointment"), "Accepted for: \u20662026-03-14 07:45\u2069");
-  EXPECT_EQ(rig.textOf("order-requested-also"), "Requested for: \u20662026-03-14 07:00\u2069");
+  EXPECT_EQ(rig.textOf("order-appointment"), "Accepted for: 14/03/2026 07:45");
+  EXPECT_EQ(rig.textOf("order-requested-also"), "Requested for: 14/03/2026 07:00");
   EXPECT_EQ(rig.textOf("order-site"), "Tower B");
   EXPECT_EQ(rig.textOf("order-pump"), "Pump required · Boom 36");
   EXPECT_EQ(rig.textOf("order-instructions"), "Call at the gate");
@@ -227,7 +242,7 @@ TEST(OrderScreenView, TheOrderCardAndAnOrderWithoutTrips) {
   same.order("scheduled", Json::array(),
              {{"confirmedWindowStart", "2026-03-14T06:45:00Z"}, {"requestedStartAt", "2026-03-14T06:45:00.000Z"}});
   same.open();
-  EXPECT_EQ(same.textOf("order-appointment"), "Accepted for: \u20662026-03-14 07:45\u2069");
+  EXPECT_EQ(same.textOf("order-appointment"), "Accepted for: 14/03/2026 07:45");
   EXPECT_FALSE(same.find("order-requested-also"));
 }
 

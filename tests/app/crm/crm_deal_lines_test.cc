@@ -214,8 +214,8 @@ TEST(CrmDealLines, RowsTitlesStockAndTheWarningInTheDealsCurrency) {
   EXPECT_EQ(inRow(0, "crm-deal-line-title"), "Dalle");
   EXPECT_EQ(inRow(0, "crm-deal-line-mix"), "C25");
   EXPECT_EQ(inRow(0, "crm-deal-line-stock"), "<none>") << "a stock that is ok says nothing";
-  EXPECT_EQ(inRow(0, "crm-deal-line-qty"), "10 m3 × 100 EUR");
-  EXPECT_EQ(inRow(0, "crm-deal-line-amount"), "1 000 EUR");
+  EXPECT_EQ(inRow(0, "crm-deal-line-qty"), "10 m³ × 100 EUR");
+  EXPECT_EQ(inRow(0, "crm-deal-line-amount"), "1\u202f000 EUR");
   EXPECT_EQ(inRow(1, "crm-deal-line-title"), "C25");
   EXPECT_EQ(inRow(1, "crm-deal-line-mix"), "<none>") << "the mix is the title already";
   EXPECT_EQ(inRow(1, "crm-deal-line-stock"), "Stock not checked for this row.");

@@ -72,6 +72,25 @@ TEST_P(CrmTextUnder, AmountAddsTheUnitOrDinars) {
   EXPECT_EQ(app::crmAmount(std::nullopt), "");
 }
 
+TEST_P(CrmTextUnder, LinesAndStageAgesInEachLanguagesUnitsAndPlurals) {
+  const std::string N = "\u202f", F = "\u2068", L = "\u2066", P = "\u2069";
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {app::crmLineText(620, "m3", 10483.87, "DA", "en"), "620 m³ × 10" + N + "483,87 DA"},
+      {app::crmLineText(7.5, "m3", 9000, "", "fr"), "7,5 m³ × 9" + N + "000 DA"},
+      {app::crmLineText(620, "m3", 10483.87, "DA", "ar"), F + "620 م³" + P + " × " + F + "10" + N + "483,87 دج" + P},
+      {app::crmInStageSinceText("Devis", 1, "fr"), "Rien n’a bougé sur « Devis » depuis 1 jour."},
+      {app::crmInStageSinceText("Quote", 12, "en"), "Nothing moved on « Quote » for 12 days."},
+      {app::crmInStageSinceText("عرض", 1, "ar"), "لم يتحرك شيء في « عرض » منذ " + L + "1" + P + " يوم."},
+      {app::crmInStageSinceText("عرض", 2, "ar"), "لم يتحرك شيء في « عرض » منذ " + L + "2" + P + " يومان."},
+      {app::crmInStageSinceText("عرض", 5, "ar"), "لم يتحرك شيء في « عرض » منذ " + L + "5" + P + " أيام."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
 TEST_P(CrmTextUnder, AgeWordsPastTimesAndDatesTheFarPastAndTheFuture) {
   struct Case {
     std::optional<std::string> iso;
@@ -122,9 +141,8 @@ TEST(CrmClientSearch, NameContactCodeOrPhoneDigits) {
     bool matches;
   };
   const Case cases[] = {
-      {"sahel", true},       {"  BÉTON ", true}, {"karim", true},        {"cl-2", true},
-      {"05-50 12", true},    {"123456", true},   {"abc", false},         {"0661", false},
-      {"   ", true},         {"999", false},     {"haddad 0550", true},
+      {"sahel", true}, {"  BÉTON ", true}, {"karim", true}, {"cl-2", true}, {"05-50 12", true},    {"123456", true},
+      {"abc", false},  {"0661", false},    {"   ", true},   {"999", false}, {"haddad 0550", true},
   };
   for (const Case& c : cases) EXPECT_EQ(app::crmClientMatches(client, std::string(c.query)), c.matches) << c.query;
   EXPECT_TRUE(app::crmClientMatches(client, std::nullopt));

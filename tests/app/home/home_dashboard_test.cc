@@ -70,7 +70,28 @@ struct DashboardRig : HomeRig {
   std::shared_ptr<std::string> fixes = std::make_shared<std::string>(sixFixes());
 };
 
+// How many visible labels under `widget` read `text`, in any letter case.
+int labelsReading(Gtk::Widget& widget, const Glib::ustring& text) {
+  int count = 0;
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->is_visible())
+    count += label->get_text().casefold() == text.casefold() ? 1 : 0;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (Gtk::Widget* child : container->get_children()) count += labelsReading(*child, text);
+  return count;
+}
+
 }  // namespace
+
+TEST(HomeDashboard, TheOverviewIsNamedOnceInEachLanguage) {
+  for (const char* language : {"en", "fr", "ar"}) {
+    SCOPED_TRACE(language);
+    DashboardRig rig({"vehicles.read"}, language);
+    rig.serveSixVehicles();
+    rig.open();
+    ASSERT_TRUE(rig.settled());
+    EXPECT_EQ(labelsReading(*rig.find("home-content"), app::tr("homeOverview", language)), 1);
+  }
+}
 
 TEST(HomeDashboard, CountsTheSixVehicleFleet) {
   DashboardRig rig;

@@ -10,9 +10,9 @@
 #include "base/i18n/locale_provider.h"
 #include "data/missions/mission.h"
 #include "data/missions/mission_filter.h"
+#include "data/missions/mission_labels.h"
 #include "data/missions/mission_lifecycle.h"
 #include "data/missions/mission_payloads.h"
-#include "data/missions/mission_labels.h"
 #include "support/zone_guard.h"
 
 namespace {
@@ -225,15 +225,18 @@ TEST(MissionLabels, RouteAndWindow) {
   const std::vector<WindowCase> windows = {
       {"{}", "—"},
       {R"({"scheduledStart": "", "scheduledEnd": ""})", "—"},
-      {R"({"scheduledStart": "2026-03-14T06:45:00Z"})", "2026-03-14 07:45"},
-      {R"({"scheduledEnd": "2026-03-14T23:30:00Z"})", "2026-03-15 00:30"},
+      {R"({"scheduledStart": "2026-03-14T06:45:00Z"})", "14/03/2026 07:45"},
+      {R"({"scheduledEnd": "2026-03-14T23:30:00Z"})", "15/03/2026 00:30"},
       {R"({"scheduledStart": "2026-03-14T06:45:00Z", "scheduledEnd": "2026-03-14T09:00:00Z"})",
-       "2026-03-14 07:45 → 2026-03-14 10:00"},
+       "14/03/2026 07:45 → 14/03/2026 10:00"},
   };
   for (const WindowCase& c : windows) {
     SCOPED_TRACE(c.json);
     EXPECT_EQ(app::formatMissionWindowIn(read(c.json), "Africa/Algiers", "en"), c.window);
   }
+  // In Arabic each end is one left-to-right piece, so the time stays after its day.
+  EXPECT_EQ(app::formatMissionWindowIn(read(R"({"scheduledStart": "2027-01-03T22:50:00Z"})"), "Africa/Algiers", "ar"),
+            "\u206603/01/2027 23:50\u2069");
   fw::ProviderContainer container({app::localeProvider.overrideWithValue("fr")});
   fw::WidgetRef ref(container, [] {});
   EXPECT_EQ(app::missionRouteLabel(ref, read("{}")), "Aucun site choisi");

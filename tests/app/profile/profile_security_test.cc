@@ -266,7 +266,7 @@ TEST(MyDetails, AFailedLoadLeavesSaveOffUntilTheRetryFillsTheForm) {
   EXPECT_TRUE(rig.sensitive("my-info-save"));
   auto field = [&](const char* name) { return rig.findAs<fw::ui::TextField>(name)->text().raw(); };
   EXPECT_EQ(field("my-nationalId"), "109850312");
-  EXPECT_EQ(field("my-birthDate"), "1985-03-12");
+  EXPECT_EQ(field("my-birthDate"), "12/03/1985") << "the language's day, not the server's form";
 
   ASSERT_TRUE(rig.press("my-birthDate-pick"));
   ASSERT_TRUE(rig.waitShown("day-dialog-entry"));
@@ -277,7 +277,7 @@ TEST(MyDetails, AFailedLoadLeavesSaveOffUntilTheRetryFillsTheForm) {
   EXPECT_TRUE(rig.shows("day-dialog-entry-error")) << "before 1940";
   typed->set_text("2001-07-04");
   ASSERT_TRUE(rig.press("day-dialog-ok"));
-  ASSERT_TRUE(rig.waitFor([&] { return field("my-birthDate") == "2001-07-04"; }));
+  ASSERT_TRUE(rig.waitFor([&] { return field("my-birthDate") == "04/07/2001"; }));
 
   rig.findAs<fw::ui::TextField>("my-emergencyName")->setText("  Amina  ");
   ASSERT_TRUE(rig.press("my-info-save"));

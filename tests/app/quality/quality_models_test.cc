@@ -181,8 +181,11 @@ TEST(QualityVocabulary, KeysLabelsAndColours) {
 TEST(QualityText, DayIsTheOrganisationsWhateverTheDesktopZone) {
   testsupport::ZoneGuard zone("America/Los_Angeles");
   // 23:30 UTC is already the next day in Algiers (UTC+1) and still the same one on the desktop.
-  EXPECT_EQ(app::qmDay(std::string("2026-03-01T23:30:00Z"), "Africa/Algiers", "en"), "2026-03-02");
-  EXPECT_EQ(app::qmDay(std::string("2026-03-01T23:30:00Z"), "UTC", "fr"), "2026-03-01");
+  EXPECT_EQ(app::qmDay(std::string("2026-03-01T23:30:00Z"), "Africa/Algiers", "en"), "02/03/2026");
+  EXPECT_EQ(app::qmDay(std::string("2026-03-01T23:30:00Z"), "UTC", "fr"), "01/03/2026");
+  // A due day is a bare day, written in the language's form whatever the zones.
+  EXPECT_EQ(app::qmDay(std::string("2027-01-01"), "Africa/Algiers", "fr"), "01/01/2027");
+  EXPECT_EQ(app::qmDay(std::string("2027-01-01"), "Africa/Algiers", "ar"), "\u206601/01/2027\u2069");
   EXPECT_EQ(app::qmDay(std::string("soon enough"), "Africa/Algiers", "en"), "soon");
   EXPECT_FALSE(app::qmDay(std::string(), "Africa/Algiers", "en"));
   EXPECT_FALSE(app::qmDay(std::nullopt, "Africa/Algiers", "en"));

@@ -73,7 +73,7 @@ TEST(NcListScreen, CardsShowTheirDayAndOpenTheDetail) {
   rig.h.server.on("GET", "/api/v1/quality/non-conformities/n1",
                   LoopbackReply::json(200, R"({"nonConformity": {"id": "n1", "number": "NC-1"}})"));
   rig.go("/quality");
-  EXPECT_EQ(rig.text("qm-nc-meta-n1"), "Load / delivery · " + iso("2026-03-02"));  // the day in Algiers
+  EXPECT_EQ(rig.text("qm-nc-meta-n1"), "Load / delivery · " + iso("02/03/2026"));  // the day in Algiers
   EXPECT_EQ(rig.text("qm-nc-meta-n2"), "mystery");
   EXPECT_EQ(rig.text("qm-nc-headline-n1"), "Slump");
   EXPECT_EQ(rig.text("qm-nc-status-n1"), tr("qmNcSt_root_cause"));
@@ -100,11 +100,11 @@ TEST(NcDetailScreen, FieldsActionsAndHistoryOnlyWhenThere) {
   rig.go("/quality/nc/full");
   EXPECT_TRUE(rig.waitShown("qm-action-0-done"));
   EXPECT_TRUE(rig.shows("qm-action-1-open"));
-  EXPECT_EQ(rig.text("qm-action-1-subtitle"), "odd · " + iso("2026-04-02"));
+  EXPECT_EQ(rig.text("qm-action-1-subtitle"), "odd · " + iso("02/04/2026"));
   EXPECT_EQ(rig.find("qm-no-actions"), nullptr);
   EXPECT_TRUE(rig.shows("qm-history-heading"));
   EXPECT_EQ(rig.text("qm-history-0-title"), tr("qmNcSt_containment"));
-  EXPECT_EQ(rig.text("qm-history-0-subtitle"), iso("2026-03-05") + " · held");
+  EXPECT_EQ(rig.text("qm-history-0-subtitle"), iso("05/03/2026") + " · held");
 }
 
 TEST(NcDetailScreen, AForbiddenDetailHasNoRetryAndAnotherFailureHasOne) {
@@ -136,7 +136,7 @@ TEST(ClientComplaintScreens, ListCardsAndTheAnswerOrItsAbsence) {
                   LoopbackReply::json(200, R"({"complaint": {"id": "c2", "number": "RC-2"}})"));
   rig.go("/client/complaints");
   EXPECT_TRUE(rig.waitShown("qm-client-new"));
-  EXPECT_EQ(rig.text("qm-complaint-meta-c1"), iso("2026-03-01") + " · " + tr("qmDeliveryNoteShort") + " BL-9");
+  EXPECT_EQ(rig.text("qm-complaint-meta-c1"), iso("01/03/2026") + " · " + tr("qmDeliveryNoteShort") + " BL-9");
   EXPECT_EQ(rig.text("qm-complaint-response-c1"), tr("qmResponse") + ": Sorry");
   EXPECT_EQ(rig.find("qm-complaint-response-c2"), nullptr);
   EXPECT_EQ(rig.find("qm-complaint-meta-c2"), nullptr);
@@ -146,7 +146,7 @@ TEST(ClientComplaintScreens, ListCardsAndTheAnswerOrItsAbsence) {
   EXPECT_EQ(rig.find("qm-client-responded-on"), nullptr);
   rig.go("/client/complaints/c1");
   EXPECT_EQ(rig.text("qm-client-response-text"), "Sorry");
-  EXPECT_EQ(rig.text("qm-client-responded-on"), "Answered on " + iso("2026-03-03"));
+  EXPECT_EQ(rig.text("qm-client-responded-on"), "Answered on " + iso("03/03/2026"));
   EXPECT_EQ(rig.text("qm-client-complaint-bar-title"), "RC-1");
 }
 
