@@ -29,7 +29,7 @@ std::vector<app::VehicleSpec> sheetOf(testsupport::LoopbackServer& server, const
 
 }  // namespace
 
-TEST(DemoSpecifications, EveryVehicleHasATechnicalSheetAndAMixerItsDrum) {
+TEST(DemoTechnicalSheet, EveryVehicleHasATechnicalSheetAndAMixerItsDrum) {
   testsupport::LoopbackServer server;
   demo::addTracking(server, "/api/v1");
   for (const Json& vehicle : demo::vehicles()) {
