@@ -9,11 +9,6 @@ namespace fw::json {
 
 namespace {
 
-const Json* listMember(const Json& object, std::string_view key) {
-  const Json* value = member(object, key);
-  return value && value->is_array() ? value : nullptr;
-}
-
 // The entries of a list member that `keep` accepts, each as `as` gives it.
 template <class Keep, class As>
 std::vector<std::string> textsOf(const Json& object, std::string_view key, Keep keep, As as) {
@@ -30,6 +25,11 @@ std::string stringOf(const Json& entry) { return entry.get<std::string>(); }
 
 }  // namespace
 
+const Json* listMember(const Json& object, std::string_view key) {
+  const Json* value = member(object, key);
+  return value && value->is_array() ? value : nullptr;
+}
+
 bool hasList(const Json& object, std::string_view key) { return listMember(object, key) != nullptr; }
 
 std::vector<Json> objectsOf(const Json* list) {
@@ -41,6 +41,15 @@ std::vector<Json> objectsOf(const Json* list) {
 }
 
 std::vector<Json> listOfObjects(const Json& object, std::string_view key) { return objectsOf(member(object, key)); }
+
+std::vector<Json> listOfObjectsNaming(const Json& object, std::string_view key, std::string_view nameKey) {
+  std::vector<Json> rows;
+  const Json* list = listMember(object, key);
+  if (!list) return rows;
+  for (const auto& entry : *list)
+    if (entry.is_object() && optionalTrimmedText(entry, nameKey)) rows.push_back(entry);
+  return rows;
+}
 
 std::vector<Json> takeListOfObjects(Json& object, std::string_view key) {
   std::vector<Json> rows;

@@ -120,6 +120,17 @@ const Json* objectMember(const Json& object, std::string_view key) {
   return value && value->is_object() ? value : nullptr;
 }
 
+const Json* objectMemberNaming(const Json& object, std::string_view key, std::string_view nameKey) {
+  const Json* record = objectMember(object, key);
+  return record && optionalTrimmedText(*record, nameKey) ? record : nullptr;
+}
+
+const Json* nullableObject(const Json& object, std::string_view key) {
+  const Json* value = member(object, key);
+  if (value && !value->is_object()) throw FormatError(std::string(key) + " is not an object");
+  return value;
+}
+
 Json objectOrEmpty(const Json& object, std::string_view key) {
   return hasObject(object, key) ? *member(object, key) : Json::object();
 }

@@ -78,6 +78,12 @@ bool flagNotFalse(const Json& object, std::string_view key);
 bool hasObject(const Json& object, std::string_view key);
 // The member when it is a JSON object, else nullptr.
 const Json* objectMember(const Json& object, std::string_view key);
+// The member when it is a JSON object whose `nameKey` has a text besides white space
+// (optionalTrimmedText), else nullptr: a record that names itself, such as by its id.
+const Json* objectMemberNaming(const Json& object, std::string_view key, std::string_view nameKey);
+// None when absent or null, else the member; a member of another kind throws
+// FormatError ("<key> is not an object").
+const Json* nullableObject(const Json& object, std::string_view key);
 // The member when it is a JSON object, else an empty object.
 Json objectOrEmpty(const Json& object, std::string_view key);
 // The member when it is a JSON object; otherwise throws FormatError(`message`).

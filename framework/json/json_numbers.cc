@@ -1,11 +1,13 @@
 #include "json/json_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "json/format_error.h"
 #include "json/json_members.h"
 #include "json/json_text.h"
 #include "text/trimmed_text.h"
@@ -142,6 +144,22 @@ std::optional<std::int64_t> roundedIntegerOf(const Json* value) {
   return integerOf(value);
 }
 
+std::optional<double> finiteRealOf(const Json* value) {
+  const std::optional<double> real = realOf(value);
+  if (!real || !std::isfinite(*real)) return std::nullopt;
+  return real;
+}
+
+std::optional<double> optionalFiniteReal(const Json& object, std::string_view key) {
+  return finiteRealOf(member(object, key));
+}
+
+int roundedInt(const Json& object, std::string_view key) {
+  const std::int64_t rounded = roundHalfAway(optionalFiniteReal(object, key).value_or(0.0)).value_or(0);
+  return static_cast<int>(
+      std::clamp<std::int64_t>(rounded, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 std::optional<double> optionalNumber(const Json& object, std::string_view key) {
   return realOf(numberMember(object, key));
 }
@@ -154,6 +172,15 @@ std::optional<std::int64_t> optionalTruncatedNumber(const Json& object, std::str
 
 std::int64_t truncatedNumber(const Json& object, std::string_view key) {
   return optionalTruncatedNumber(object, key).value_or(0);
+}
+
+std::optional<std::int64_t> nullableTruncatedNumber(const Json& object, std::string_view key) {
+  const Json* value = member(object, key);
+  if (!value) return std::nullopt;
+  if (!value->is_number()) throw FormatError(std::string(key) + " is not a number");
+  const std::optional<std::int64_t> whole = truncatedIntegerOf(value);
+  if (!whole) throw FormatError(std::string(key) + " is out of range");
+  return whole;
 }
 
 std::optional<std::int64_t> roundHalfAway(double value) {

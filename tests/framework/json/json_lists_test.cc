@@ -100,4 +100,28 @@ TEST(ListMembers, StringListsTable) {
   }
 }
 
+// A record list keeps only the records that name themselves: an id with more than blanks,
+// of any kind; a single record is taken on the same rule.
+TEST(ListMembers, RecordsThatNameThemselves) {
+  const Json reply =
+      Json::parse(R"({"rows": [{"id": "a"}, {"id": " "}, {"id": 7}, {"id": null}, {}, "x", {"id": " b "}],
+    "row": {"id": "c"}, "blank": {"id": ""}, "list": [{"id": "d"}], "none": null})");
+  std::vector<std::string> ids;
+  for (const Json& row : fw::json::listOfObjectsNaming(reply, "rows", "id")) ids.push_back(fw::json::text(row, "id"));
+  EXPECT_EQ(ids, (std::vector<std::string>{"a", "7", " b "}));
+  for (const char* key : {"row", "none", "missing"})
+    EXPECT_TRUE(fw::json::listOfObjectsNaming(reply, key, "id").empty()) << key;
+  EXPECT_TRUE(fw::json::listOfObjectsNaming(Json::array({Json{{"id", "a"}}}), "rows", "id").empty());
+
+  EXPECT_EQ(fw::json::objectMemberNaming(reply, "row", "id"), &reply.at("row"));
+  for (const char* key : {"blank", "list", "none", "missing"})
+    EXPECT_EQ(fw::json::objectMemberNaming(reply, key, "id"), nullptr) << key;
+
+  const auto idOf = [](const Json& row) { return fw::json::text(row, "id"); };
+  EXPECT_EQ(fw::json::listOfRecords(reply, "rows", idOf), (std::vector<std::string>{"a", " ", "7", "", "", " b "}));
+  EXPECT_TRUE(fw::json::listOfRecords(reply, "row", idOf).empty());
+  EXPECT_EQ(fw::json::listMember(reply, "rows"), &reply.at("rows"));
+  for (const char* key : {"row", "none", "missing"}) EXPECT_EQ(fw::json::listMember(reply, key), nullptr) << key;
+}
+
 }  // namespace

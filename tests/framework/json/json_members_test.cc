@@ -165,6 +165,22 @@ TEST(JsonMembers, ObjectsOrEmptyOrRequired) {
   }
 }
 
+TEST(JsonMembers, ANullableObjectRefusesAnotherKind) {
+  const Json answer = Json::parse(R"({"site": {"name": "A"}, "none": null, "text": "A", "list": [{}]})");
+  EXPECT_EQ(fw::json::nullableObject(answer, "site"), &answer.at("site"));
+  EXPECT_EQ(fw::json::nullableObject(answer, "none"), nullptr);
+  EXPECT_EQ(fw::json::nullableObject(answer, "missing"), nullptr);
+  for (const char* key : {"text", "list"}) {
+    SCOPED_TRACE(key);
+    try {
+      fw::json::nullableObject(answer, key);
+      ADD_FAILURE() << "no format error";
+    } catch (const fw::FormatError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(key) + " is not an object");
+    }
+  }
+}
+
 TEST(JsonMembers, ANullableStringRefusesAnotherKind) {
   const Json answer = Json::parse(R"({"token": "t", "empty": "", "none": null, "number": 5, "list": ["t"]})");
   EXPECT_EQ(fw::json::nullableString(answer, "token"), "t");

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "json/format_error.h"
 #include "json/json_members.h"
 #include "json/json_numbers.h"
 #include "support/locale_guard.h"
@@ -71,6 +73,57 @@ TEST(JsonNumbers, NumberOrTextRulesTableInEveryLocale) {
       EXPECT_EQ(fw::json::optionalTruncatedInteger(object, "v"), c.truncated);
       EXPECT_EQ(fw::json::roundedIntegerOf(value), c.rounded);
     }
+  }
+}
+
+TEST(JsonNumbers, FiniteRealsAndTheirRoundedIntsOfEveryKind) {
+  struct Case {
+    const char* name;
+    Json value;  // null stands for the missing member
+    std::optional<double> finite;
+    int rounded;
+  };
+  const Case cases[] = {
+      {"7", 7, 7.0, 7},
+      {"\"12.5\"", "12.5", 12.5, 13},
+      {"2.5", 2.5, 2.5, 3},
+      {"-2.5", -2.5, -2.5, -3},
+      {"\"3.4\"", "3.4", 3.4, 3},
+      {"\"abc\"", "abc", std::nullopt, 0},
+      {"\" 4 \"", " 4 ", 4.0, 4},
+      {"\"NaN\"", "NaN", std::nullopt, 0},
+      {"\"Infinity\"", "Infinity", std::nullopt, 0},
+      {"\"-Infinity\"", "-Infinity", std::nullopt, 0},
+      {"\"0x10\"", "0x10", std::nullopt, 0},
+      {"\"1e3\"", "1e3", 1000.0, 1000},
+      {"1e12", 1e12, 1e12, std::numeric_limits<int>::max()},
+      {"-1e12", -1e12, -1e12, std::numeric_limits<int>::min()},
+      {"1e300", 1e300, 1e300, 0},
+      {"missing", nullptr, std::nullopt, 0},
+      {"true", true, std::nullopt, 0},
+      {"{}", Json::object(), std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json object = Json::object();
+    if (!c.value.is_null()) object["v"] = c.value;
+    EXPECT_EQ(fw::json::optionalFiniteReal(object, "v"), c.finite);
+    EXPECT_EQ(fw::json::finiteRealOf(fw::json::member(object, "v")), c.finite);
+    EXPECT_EQ(fw::json::roundedInt(object, "v"), c.rounded);
+  }
+}
+
+TEST(JsonNumbers, ANullableCounterRefusesWhatIsNoNumber) {
+  const Json answer = Json::parse(
+      R"({"int": 4, "real": 3.9, "negative": -3.9, "none": null, "text": "3", "flag": true, "huge": 1e19})");
+  EXPECT_EQ(fw::json::nullableTruncatedNumber(answer, "int"), 4);
+  EXPECT_EQ(fw::json::nullableTruncatedNumber(answer, "real"), 3);
+  EXPECT_EQ(fw::json::nullableTruncatedNumber(answer, "negative"), -3);
+  EXPECT_EQ(fw::json::nullableTruncatedNumber(answer, "none"), std::nullopt);
+  EXPECT_EQ(fw::json::nullableTruncatedNumber(answer, "absent"), std::nullopt);
+  for (const char* key : {"text", "flag", "huge"}) {
+    SCOPED_TRACE(key);
+    EXPECT_THROW(fw::json::nullableTruncatedNumber(answer, key), fw::FormatError);
   }
 }
 
