@@ -1,42 +1,42 @@
 #include "data/quality/non_conformity.h"
 
+#include <json/json_lists.h>
 #include <json/json_members.h>
 #include <text/trimmed_text.h>
 
-#include "data/quality/quality_text.h"
-
 namespace app {
 
-using quality_text::member;
+using fw::json::optionalTrimmedText;
 
 NonConformity NonConformity::fromJson(const fw::Json& json) {
   NonConformity nc;
-  nc.id = member(json, "id", "");
-  nc.number = member(json, "number", "—");
-  nc.title = member(json, "title");
-  nc.source = member(json, "source", "other");
-  nc.severity = member(json, "severity", "minor");
-  nc.status = member(json, "status", "open");
-  nc.description = member(json, "description", "");
-  nc.detectedAt = member(json, "detectedAt");
-  nc.deliveryNoteNumber = member(json, "deliveryNoteNumber");
-  nc.containment = member(json, "containment");
-  nc.rootCause = member(json, "rootCause");
-  nc.dueDate = member(json, "dueDate");
-  nc.closedAt = member(json, "closedAt");
-  nc.cancelReason = member(json, "cancelReason");
-  nc.createdAt = member(json, "createdAt");
+  nc.id = optionalTrimmedText(json, "id").value_or("");
+  nc.number = optionalTrimmedText(json, "number").value_or("—");
+  nc.title = optionalTrimmedText(json, "title");
+  nc.source = optionalTrimmedText(json, "source").value_or("other");
+  nc.severity = optionalTrimmedText(json, "severity").value_or("minor");
+  nc.status = optionalTrimmedText(json, "status").value_or("open");
+  nc.description = optionalTrimmedText(json, "description").value_or("");
+  nc.detectedAt = optionalTrimmedText(json, "detectedAt");
+  nc.deliveryNoteNumber = optionalTrimmedText(json, "deliveryNoteNumber");
+  nc.containment = optionalTrimmedText(json, "containment");
+  nc.rootCause = optionalTrimmedText(json, "rootCause");
+  nc.dueDate = optionalTrimmedText(json, "dueDate");
+  nc.closedAt = optionalTrimmedText(json, "closedAt");
+  nc.cancelReason = optionalTrimmedText(json, "cancelReason");
+  nc.createdAt = optionalTrimmedText(json, "createdAt");
   return nc;
 }
 
 std::vector<NonConformity> NonConformity::parseList(const fw::Json& reply) {
   std::vector<NonConformity> list;
-  for (const fw::Json& entry : quality_text::recordsOf(reply, "nonConformities")) list.push_back(fromJson(entry));
+  for (const fw::Json& entry : fw::json::listOfObjectsNaming(reply, "nonConformities", "id"))
+    list.push_back(fromJson(entry));
   return list;
 }
 
 std::optional<NonConformity> NonConformity::parse(const fw::Json& reply) {
-  const fw::Json* record = quality_text::recordOf(reply, "nonConformity");
+  const fw::Json* record = fw::json::objectMemberNaming(reply, "nonConformity", "id");
   if (!record) return std::nullopt;
   return fromJson(*record);
 }
@@ -50,19 +50,19 @@ std::string NonConformity::headline() const {
 
 NcAction NcAction::fromJson(const fw::Json& json) {
   NcAction action;
-  action.id = member(json, "id", "");
-  action.kind = member(json, "kind", "corrective");
-  action.description = member(json, "description", "");
-  action.status = member(json, "status", "open");
-  action.dueDate = member(json, "dueDate");
+  action.id = optionalTrimmedText(json, "id").value_or("");
+  action.kind = optionalTrimmedText(json, "kind").value_or("corrective");
+  action.description = optionalTrimmedText(json, "description").value_or("");
+  action.status = optionalTrimmedText(json, "status").value_or("open");
+  action.dueDate = optionalTrimmedText(json, "dueDate");
   return action;
 }
 
 NcStatusChange NcStatusChange::fromJson(const fw::Json& json) {
   NcStatusChange change;
-  change.toStatus = member(json, "toStatus", "open");
-  change.note = member(json, "note");
-  change.changedAt = member(json, "changedAt");
+  change.toStatus = optionalTrimmedText(json, "toStatus").value_or("open");
+  change.note = optionalTrimmedText(json, "note");
+  change.changedAt = optionalTrimmedText(json, "changedAt");
   return change;
 }
 
@@ -70,12 +70,10 @@ std::optional<NcDetail> NcDetail::parse(const fw::Json& reply) {
   std::optional<NonConformity> nc = NonConformity::parse(reply);
   if (!nc) return std::nullopt;
   NcDetail detail{std::move(*nc), {}, {}};
-  for (const fw::Json& entry : quality_text::recordsOf(reply, "actions"))
+  for (const fw::Json& entry : fw::json::listOfObjectsNaming(reply, "actions", "id"))
     detail.actions.push_back(NcAction::fromJson(entry));
-  const fw::Json* history = fw::json::member(reply, "history");
-  if (history && history->is_array())
-    for (const fw::Json& entry : *history)
-      if (entry.is_object()) detail.history.push_back(NcStatusChange::fromJson(entry));
+  for (const fw::Json& entry : fw::json::listOfObjects(reply, "history"))
+    detail.history.push_back(NcStatusChange::fromJson(entry));
   return detail;
 }
 
