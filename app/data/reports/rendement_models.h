@@ -6,8 +6,9 @@
 
 #include "json/json.h"
 
-// The answers of the productivity ("rendement") reports, read by the tolerant rules of
-// report_reading.h: a malformed answer never fails, each field takes its rule's default.
+// The answers of the productivity ("rendement") reports, read by the lenient member
+// readers: a malformed answer never fails, each field takes its reader's default; counts
+// and measures are finite reals, a number sent as text included.
 namespace app {
 
 // One truck with a delivered note.

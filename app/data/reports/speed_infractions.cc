@@ -1,14 +1,12 @@
 #include "data/reports/speed_infractions.h"
 
+#include <json/json_lists.h>
 #include <json/json_members.h>
+#include <json/json_numbers.h>
 
 #include <algorithm>
 
-#include "data/reports/report_reading.h"
-
 namespace app {
-
-namespace rr = report_reading;
 
 namespace {
 
@@ -18,46 +16,37 @@ fw::Task<SpeedInfractionsReport> parsed(fw::Task<fw::Json> answer) {
 
 fw::Task<SpeedInfractionsReport> empty() { co_return SpeedInfractionsReport{}; }
 
-template <class T>
-std::vector<T> listOf(const fw::Json& answer, std::string_view key) {
-  std::vector<T> items;
-  for (const fw::Json* object : rr::objects(answer, key)) items.push_back(T::fromJson(*object));
-  return items;
-}
-
 }  // namespace
 
 SpeedInfraction SpeedInfraction::fromJson(const fw::Json& object) {
   SpeedInfraction s;
-  s.at = rr::textOrEmpty(object, "at");
-  s.durationSec = rr::intOf(object, "durationSec");
-  s.vehicleId = rr::textOrEmpty(object, "vehicleId");
-  s.vehicleName = rr::textOrNone(object, "vehicleName");
-  s.driverId = rr::textOrNone(object, "driverId");
-  s.driverName = rr::textOrNone(object, "driverName");
-  s.driverPhone = rr::textOrNone(object, "driverPhone");
-  s.maxSpeedKmh = rr::num(object, "maxSpeedKmh");
-  s.overKmh = rr::intOf(object, "overKmh");
-  s.latitude = rr::num(object, "latitude");
-  s.longitude = rr::num(object, "longitude");
+  s.at = fw::json::text(object, "at");
+  s.durationSec = fw::json::roundedInt(object, "durationSec");
+  s.vehicleId = fw::json::text(object, "vehicleId");
+  s.vehicleName = fw::json::optionalNonEmptyString(object, "vehicleName");
+  s.driverId = fw::json::optionalNonEmptyString(object, "driverId");
+  s.driverName = fw::json::optionalNonEmptyString(object, "driverName");
+  s.driverPhone = fw::json::optionalNonEmptyString(object, "driverPhone");
+  s.maxSpeedKmh = fw::json::optionalFiniteReal(object, "maxSpeedKmh").value_or(0.0);
+  s.overKmh = fw::json::roundedInt(object, "overKmh");
+  s.latitude = fw::json::optionalFiniteReal(object, "latitude").value_or(0.0);
+  s.longitude = fw::json::optionalFiniteReal(object, "longitude").value_or(0.0);
   return s;
 }
 
 InfractionFacet InfractionFacet::fromJson(const fw::Json& object) {
   // A missing or null id or name reads as the text "null", as the server's writer gives it.
-  const auto textOrNull = [&object](std::string_view key) {
-    return fw::json::member(object, key) ? rr::textOrEmpty(object, key) : std::string("null");
-  };
-  return InfractionFacet{textOrNull("id"), textOrNull("name"), rr::intOf(object, "count")};
+  return InfractionFacet{fw::json::text(object, "id", "null"), fw::json::text(object, "name", "null"),
+                         fw::json::roundedInt(object, "count")};
 }
 
 SpeedInfractionsReport SpeedInfractionsReport::fromJson(const fw::Json& answer) {
   SpeedInfractionsReport r;
-  r.items = listOf<SpeedInfraction>(answer, "items");
-  r.limitKmh = rr::num(answer, "limitKmh");
-  r.drivers = listOf<InfractionFacet>(answer, "drivers");
-  r.vehicles = listOf<InfractionFacet>(answer, "vehicles");
-  r.failedVehicles = rr::strings(answer, "failedVehicles");
+  r.items = fw::json::listOfRecords(answer, "items", &SpeedInfraction::fromJson);
+  r.limitKmh = fw::json::optionalFiniteReal(answer, "limitKmh").value_or(0.0);
+  r.drivers = fw::json::listOfRecords(answer, "drivers", &InfractionFacet::fromJson);
+  r.vehicles = fw::json::listOfRecords(answer, "vehicles", &InfractionFacet::fromJson);
+  r.failedVehicles = fw::json::listOfTexts(answer, "failedVehicles");
   return r;
 }
 

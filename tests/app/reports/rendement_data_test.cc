@@ -8,7 +8,6 @@
 #include "data/online/online_provider.h"
 #include "data/provider_future.h"
 #include "data/reports/rendement_report.h"
-#include "data/reports/report_reading.h"
 #include "reports_rig.h"
 
 namespace rendementDataTest {
@@ -61,41 +60,6 @@ TEST(RendementRange, EveryPeriodOnTheCalendarsEdges) {
     const auto [from, to] = app::rendementRange(RendementPeriod::week, year_month_day{day});
     EXPECT_EQ(to, app::rendementRange(RendementPeriod::today, year_month_day{day}).first);
     EXPECT_EQ(from, app::rendementRange(RendementPeriod::today, year_month_day{day - days(6)}).first);
-  }
-}
-
-TEST(ReportReading, NumbersOfEveryKind) {
-  struct Case {
-    const char* name;
-    Json value;  // null stands for the missing member
-    double num;
-    int integer;
-    std::optional<double> numOrNull;
-  };
-  const Case cases[] = {
-      {"7", 7, 7.0, 7, 7.0},
-      {"\"12.5\"", "12.5", 12.5, 13, 12.5},
-      {"2.5", 2.5, 2.5, 3, 2.5},
-      {"-2.5", -2.5, -2.5, -3, -2.5},
-      {"\"3.4\"", "3.4", 3.4, 3, 3.4},
-      {"\"abc\"", "abc", 0, 0, std::nullopt},
-      {"\" 4 \"", " 4 ", 4, 4, 4.0},
-      {"\"NaN\"", "NaN", 0, 0, std::nullopt},
-      {"\"Infinity\"", "Infinity", 0, 0, std::nullopt},
-      {"\"0x10\"", "0x10", 0, 0, std::nullopt},
-      {"\"1e3\"", "1e3", 1000, 1000, 1000.0},
-      {"missing", nullptr, 0, 0, std::nullopt},
-      {"true", true, 0, 0, std::nullopt},
-      {"{}", Json::object(), 0, 0, std::nullopt},
-  };
-  namespace rr = app::report_reading;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Json object = Json::object();
-    if (!c.value.is_null()) object["v"] = c.value;
-    EXPECT_DOUBLE_EQ(rr::num(object, "v"), c.num);
-    EXPECT_EQ(rr::intOf(object, "v"), c.integer);
-    EXPECT_EQ(rr::numOrNull(object, "v"), c.numOrNull);
   }
 }
 
@@ -170,14 +134,14 @@ TEST(RendementProviders, TheQueryOneRequestPerParamsAndNothingWithoutAnOrganisat
   const app::RendementDetail detail = fw::runSync(app::awaitSettled(container, app::rendementDriverProvider(driver)));
   ASSERT_TRUE(detail.driver);
   EXPECT_EQ(detail.driver->name, "A");
-  EXPECT_EQ(rig.h.server.requests().back().query,
-            (testsupport::Fields{{"orgId", "o1"}, {"from", "2026-04-25"}, {"to", "2026-05-01"}, {"driverId", "d 1&2"}}));
+  EXPECT_EQ(
+      rig.h.server.requests().back().query,
+      (testsupport::Fields{{"orgId", "o1"}, {"from", "2026-04-25"}, {"to", "2026-05-01"}, {"driverId", "d 1&2"}}));
 
   rig.h.server.clearRequests();
   for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
     const app::RendementParams without{none, "2026-04-25", "2026-05-01"};
-    EXPECT_EQ(fw::runSync(app::awaitSettled(container, app::rendementReportProvider(without))),
-              app::RendementReport{});
+    EXPECT_EQ(fw::runSync(app::awaitSettled(container, app::rendementReportProvider(without))), app::RendementReport{});
     EXPECT_EQ(fw::runSync(app::awaitSettled(container, app::rendementDriverProvider({without, "d1"}))),
               app::RendementDetail{});
   }
@@ -188,8 +152,9 @@ TEST(RendementProviders, TheOnlineFlagAfterAnAnswerARefusalAndNoConnection) {
   const app::RendementParams params{std::string("o1"), "a", "b"};
   {
     ReportsRig rig;
-    rig.h.server.on("GET", "/api/v1/reports/rendement",
-                    testsupport::LoopbackServer::sequence({LoopbackReply::json(500, "{}"), LoopbackReply::json(200, "{}")}));
+    rig.h.server.on(
+        "GET", "/api/v1/reports/rendement",
+        testsupport::LoopbackServer::sequence({LoopbackReply::json(500, "{}"), LoopbackReply::json(200, "{}")}));
     auto& container = rig.container();
     EXPECT_ANY_THROW(fw::runSync(app::awaitSettled(container, app::rendementReportProvider(params))));
     // A refusal comes from a server that was reached: the flag stays as it was.
@@ -214,7 +179,8 @@ TEST(RendementProviders, TheReportWaitsLongerThanTheClientButNotForEver) {
     fw::BaseOptions options = app::KavriApi::defaultOptions(rig.h.apiBase);
     options.receiveTimeout = 100ms;
     rig.h.extraOverrides.push_back(app::apiOptionsProvider.overrideWithValue(options));
-    rig.h.server.on("GET", "/api/v1/reports/rendement", LoopbackReply::json(200, R"({"missingPlant":true})").after(400ms));
+    rig.h.server.on("GET", "/api/v1/reports/rendement",
+                    LoopbackReply::json(200, R"({"missingPlant":true})").after(400ms));
     EXPECT_TRUE(fw::runSync(app::awaitSettled(rig.container(), app::rendementReportProvider(params))).missingPlant);
   }
   ReportsRig rig;
