@@ -1,23 +1,22 @@
 #include "data/crm/crm_activity.h"
 
 #include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 
 #include "data/crm/crm_instant.h"
-#include "data/crm/crm_reading.h"
 
 namespace app {
-
-using namespace crm_read;
 
 std::vector<CrmMention> mentionsOf(const fw::Json& value) {
   std::vector<CrmMention> mentions;
   if (!value.is_array()) return mentions;
   for (const fw::Json& element : value) {
     if (!element.is_object()) continue;
-    CrmMention mention{text(element, "userId"), text(element, "name")};
+    CrmMention mention{fw::json::text(element, "userId"), fw::json::text(element, "name")};
     if (!mention.userId.empty()) mentions.push_back(std::move(mention));
   }
   return mentions;
@@ -25,27 +24,27 @@ std::vector<CrmMention> mentionsOf(const fw::Json& value) {
 
 CrmActivity CrmActivity::fromJson(const fw::Json& object) {
   CrmActivity a;
-  a.id = text(object, "id");
-  a.customerId = text(object, "customerId");
-  a.kind = text(object, "kind", "note");
-  a.occurredAt = text(object, "occurredAt");
-  a.summary = text(object, "summary");
-  if (a.summary.empty()) a.summary = text(object, "subject");
-  a.body = optionalText(object, "body");
-  a.direction = optionalText(object, "direction");
-  a.outcome = optionalText(object, "outcome");
-  a.contactName = optionalText(object, "contactName");
-  a.contactPhone = optionalText(object, "contactPhone");
-  a.durationSec = optionalInteger(object, "durationSec");
-  a.dueAt = optionalText(object, "dueAt");
-  a.doneAt = optionalText(object, "doneAt");
-  a.priority = optionalText(object, "priority");
-  a.loggedByName = optionalText(object, "loggedByName");
-  a.customerName = optionalText(object, "customerName");
-  a.leadId = optionalText(object, "leadId");
-  a.origin = optionalText(object, "origin");
+  a.id = fw::json::text(object, "id");
+  a.customerId = fw::json::text(object, "customerId");
+  a.kind = fw::json::text(object, "kind", "note");
+  a.occurredAt = fw::json::text(object, "occurredAt");
+  a.summary = fw::json::text(object, "summary");
+  if (a.summary.empty()) a.summary = fw::json::text(object, "subject");
+  a.body = fw::json::optionalNonEmptyText(object, "body");
+  a.direction = fw::json::optionalNonEmptyText(object, "direction");
+  a.outcome = fw::json::optionalNonEmptyText(object, "outcome");
+  a.contactName = fw::json::optionalNonEmptyText(object, "contactName");
+  a.contactPhone = fw::json::optionalNonEmptyText(object, "contactPhone");
+  a.durationSec = fw::json::optionalTruncatedNumber(object, "durationSec");
+  a.dueAt = fw::json::optionalNonEmptyText(object, "dueAt");
+  a.doneAt = fw::json::optionalNonEmptyText(object, "doneAt");
+  a.priority = fw::json::optionalNonEmptyText(object, "priority");
+  a.loggedByName = fw::json::optionalNonEmptyText(object, "loggedByName");
+  a.customerName = fw::json::optionalNonEmptyText(object, "customerName");
+  a.leadId = fw::json::optionalNonEmptyText(object, "leadId");
+  a.origin = fw::json::optionalNonEmptyText(object, "origin");
   a.mentions = mentionsOf(fw::json::memberOrNull(object, "mentions"));
-  a.callSessionId = optionalText(object, "callSessionId");
+  a.callSessionId = fw::json::optionalNonEmptyText(object, "callSessionId");
   return a;
 }
 

@@ -1,10 +1,10 @@
 #include "data/crm/crm_call_clip.h"
 
+#include <json/json_members.h>
+
 #include <http/url_encoding.h>
 
 #include <nlohmann/json.hpp>
-
-#include "data/crm/crm_reading.h"
 
 namespace app {
 
@@ -13,7 +13,7 @@ std::vector<CrmCallClip> CrmCallClip::listFromJson(const fw::Json& value) {
   if (!value.is_array()) return clips;
   for (const fw::Json& element : value) {
     if (!element.is_object()) continue;
-    CrmCallClip clip{crm_read::text(element, "id"), crm_read::text(element, "audioUrl")};
+    CrmCallClip clip{fw::json::text(element, "id"), fw::json::text(element, "audioUrl")};
     if (!clip.id.empty()) clips.push_back(std::move(clip));
   }
   return clips;

@@ -1,20 +1,21 @@
 #include "data/crm/crm_change.h"
 
-#include <nlohmann/json.hpp>
+#include <json/json_lists.h>
+#include <json/json_members.h>
 
-#include "data/crm/crm_reading.h"
+#include <nlohmann/json.hpp>
 
 namespace app {
 
-using namespace crm_read;
-
 CrmFieldChange CrmFieldChange::fromJson(const fw::Json& object) {
-  return {text(object, "field"), optionalText(object, "before"), optionalText(object, "after")};
+  return {fw::json::text(object, "field"), fw::json::optionalNonEmptyText(object, "before"),
+          fw::json::optionalNonEmptyText(object, "after")};
 }
 
 CrmChange CrmChange::fromJson(const fw::Json& object) {
-  return {text(object, "id"), text(object, "action"), text(object, "at"), optionalText(object, "byName"),
-          listOf(object, "fields", &CrmFieldChange::fromJson)};
+  return {fw::json::text(object, "id"), fw::json::text(object, "action"), fw::json::text(object, "at"),
+          fw::json::optionalNonEmptyText(object, "byName"),
+          fw::json::listOfRecords(object, "fields", &CrmFieldChange::fromJson)};
 }
 
 }  // namespace app

@@ -1,41 +1,42 @@
 #include "data/crm/crm_client.h"
 
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include "data/crm/crm_activity.h"
+#include "data/crm/crm_fields.h"
 #include "data/crm/crm_instant.h"
-#include "data/crm/crm_reading.h"
 #include "data/local/newest_first.h"
 
 namespace app {
 
-using namespace crm_read;
-
 CrmClient CrmClient::fromDirectoryRow(const fw::Json& row) {
   CrmClient c;
-  c.id = text(row, "id");
-  c.name = text(row, "name");
-  c.clientCode = optionalText(row, "clientCode");
-  c.taxId = optionalText(row, "taxId");
-  c.commercialRegistration = optionalText(row, "commercialRegistration");
-  c.statisticalIdentifier = optionalText(row, "statisticalIdentifier");
-  c.taxArticle = optionalText(row, "taxArticle");
-  c.gerantName = optionalText(row, "gerantName");
-  c.gerantBirthDate = optionalText(row, "gerantBirthDate");
-  c.gerantBirthPlace = optionalText(row, "gerantBirthPlace");
-  c.gerantIdNumber = optionalText(row, "gerantIdNumber");
-  c.gerantIdExpiresAt = optionalText(row, "gerantIdExpiresAt");
-  c.phone = optionalText(row, "phone");
-  c.contactName = optionalText(row, "contactName");
-  c.contactPhone = optionalText(row, "contactPhone");
-  c.email = optionalText(row, "email");
-  c.address = optionalText(row, "address");
-  c.notes = optionalText(row, "notes");
-  c.customFields = crm_read::customFields(row, "customFields");
-  c.lastCallAt = optionalText(row, "lastCallAt");
-  c.lastKind = optionalText(row, "lastKind");
-  c.callCount = integer(row, "callCount");
-  c.nextFollowUpAt = optionalText(row, "nextFollowUpAt");
-  c.orderCount = optionalInteger(row, "orderCount");
-  c.lastOrderAt = optionalText(row, "lastOrderAt");
+  c.id = fw::json::text(row, "id");
+  c.name = fw::json::text(row, "name");
+  c.clientCode = fw::json::optionalNonEmptyText(row, "clientCode");
+  c.taxId = fw::json::optionalNonEmptyText(row, "taxId");
+  c.commercialRegistration = fw::json::optionalNonEmptyText(row, "commercialRegistration");
+  c.statisticalIdentifier = fw::json::optionalNonEmptyText(row, "statisticalIdentifier");
+  c.taxArticle = fw::json::optionalNonEmptyText(row, "taxArticle");
+  c.gerantName = fw::json::optionalNonEmptyText(row, "gerantName");
+  c.gerantBirthDate = fw::json::optionalNonEmptyText(row, "gerantBirthDate");
+  c.gerantBirthPlace = fw::json::optionalNonEmptyText(row, "gerantBirthPlace");
+  c.gerantIdNumber = fw::json::optionalNonEmptyText(row, "gerantIdNumber");
+  c.gerantIdExpiresAt = fw::json::optionalNonEmptyText(row, "gerantIdExpiresAt");
+  c.phone = fw::json::optionalNonEmptyText(row, "phone");
+  c.contactName = fw::json::optionalNonEmptyText(row, "contactName");
+  c.contactPhone = fw::json::optionalNonEmptyText(row, "contactPhone");
+  c.email = fw::json::optionalNonEmptyText(row, "email");
+  c.address = fw::json::optionalNonEmptyText(row, "address");
+  c.notes = fw::json::optionalNonEmptyText(row, "notes");
+  c.customFields = crmFieldsValues(fw::json::memberOrNull(row, "customFields"));
+  c.lastCallAt = fw::json::optionalNonEmptyText(row, "lastCallAt");
+  c.lastKind = fw::json::optionalNonEmptyText(row, "lastKind");
+  c.callCount = fw::json::truncatedNumber(row, "callCount");
+  c.nextFollowUpAt = fw::json::optionalNonEmptyText(row, "nextFollowUpAt");
+  c.orderCount = fw::json::optionalTruncatedNumber(row, "orderCount");
+  c.lastOrderAt = fw::json::optionalNonEmptyText(row, "lastOrderAt");
   return c;
 }
 

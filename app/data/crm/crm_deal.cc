@@ -1,15 +1,14 @@
 #include "data/crm/crm_deal.h"
 
 #include <json/json_members.h>
+#include <json/json_numbers.h>
 
 #include <algorithm>
 
+#include "data/crm/crm_fields.h"
 #include "data/crm/crm_instant.h"
-#include "data/crm/crm_reading.h"
 
 namespace app {
-
-using namespace crm_read;
 
 namespace {
 
@@ -19,37 +18,37 @@ constexpr std::int64_t kDayUs = 86'400'000'000;
 
 CrmDeal CrmDeal::fromJson(const fw::Json& object) {
   CrmDeal d;
-  d.id = text(object, "id");
-  d.title = text(object, "title");
-  d.customerId = optionalText(object, "customerId");
-  d.customerName = fw::json::member(object, "customerName") ? optionalText(object, "customerName")
-                                                            : optionalText(object, "accountName");
-  d.accountStage = optionalText(object, "accountStage");
-  d.leadId = optionalText(object, "leadId");
-  d.leadName = optionalText(object, "leadName");
-  d.stage = text(object, "stage", "prospect");
-  d.dealType = text(object, "dealType", "new_business");
-  d.probability = optionalNumber(object, "probability");
-  d.stageProbability = optionalNumber(object, "stageProbability");
-  d.expectedVolumeM3 = optionalNumber(object, "expectedVolumeM3");
-  d.expectedAmount = optionalNumber(object, "expectedAmount");
-  d.currency = optionalText(object, "currency");
-  d.expectedCloseDate = optionalText(object, "expectedCloseDate");
-  d.stageChangedAt = optionalText(object, "stageChangedAt");
-  d.daysInStage = optionalInteger(object, "daysInStage");
-  d.wonAt = optionalText(object, "wonAt");
-  d.lostAt = optionalText(object, "lostAt");
-  d.lostReason = optionalText(object, "lostReason");
-  d.ownerId = optionalText(object, "ownerId");
-  d.ownerName = optionalText(object, "ownerName");
-  d.projectSite = optionalText(object, "projectSite");
-  d.competitor = optionalText(object, "competitor");
-  d.leadSource = optionalText(object, "leadSource");
-  d.primaryContactId = optionalText(object, "primaryContactId");
-  d.customFields = crm_read::customFields(object, "customFields");
-  d.quoteCount = integer(object, "quoteCount");
-  d.createdAt = optionalText(object, "createdAt");
-  d.version = integer(object, "version");
+  d.id = fw::json::text(object, "id");
+  d.title = fw::json::text(object, "title");
+  d.customerId = fw::json::optionalNonEmptyText(object, "customerId");
+  d.customerName = fw::json::member(object, "customerName") ? fw::json::optionalNonEmptyText(object, "customerName")
+                                                            : fw::json::optionalNonEmptyText(object, "accountName");
+  d.accountStage = fw::json::optionalNonEmptyText(object, "accountStage");
+  d.leadId = fw::json::optionalNonEmptyText(object, "leadId");
+  d.leadName = fw::json::optionalNonEmptyText(object, "leadName");
+  d.stage = fw::json::text(object, "stage", "prospect");
+  d.dealType = fw::json::text(object, "dealType", "new_business");
+  d.probability = fw::json::optionalNumber(object, "probability");
+  d.stageProbability = fw::json::optionalNumber(object, "stageProbability");
+  d.expectedVolumeM3 = fw::json::optionalNumber(object, "expectedVolumeM3");
+  d.expectedAmount = fw::json::optionalNumber(object, "expectedAmount");
+  d.currency = fw::json::optionalNonEmptyText(object, "currency");
+  d.expectedCloseDate = fw::json::optionalNonEmptyText(object, "expectedCloseDate");
+  d.stageChangedAt = fw::json::optionalNonEmptyText(object, "stageChangedAt");
+  d.daysInStage = fw::json::optionalTruncatedNumber(object, "daysInStage");
+  d.wonAt = fw::json::optionalNonEmptyText(object, "wonAt");
+  d.lostAt = fw::json::optionalNonEmptyText(object, "lostAt");
+  d.lostReason = fw::json::optionalNonEmptyText(object, "lostReason");
+  d.ownerId = fw::json::optionalNonEmptyText(object, "ownerId");
+  d.ownerName = fw::json::optionalNonEmptyText(object, "ownerName");
+  d.projectSite = fw::json::optionalNonEmptyText(object, "projectSite");
+  d.competitor = fw::json::optionalNonEmptyText(object, "competitor");
+  d.leadSource = fw::json::optionalNonEmptyText(object, "leadSource");
+  d.primaryContactId = fw::json::optionalNonEmptyText(object, "primaryContactId");
+  d.customFields = crmFieldsValues(fw::json::memberOrNull(object, "customFields"));
+  d.quoteCount = fw::json::truncatedNumber(object, "quoteCount");
+  d.createdAt = fw::json::optionalNonEmptyText(object, "createdAt");
+  d.version = fw::json::truncatedNumber(object, "version");
   return d;
 }
 

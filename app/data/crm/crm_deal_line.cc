@@ -1,30 +1,30 @@
 #include "data/crm/crm_deal_line.h"
 
+#include <json/json_lists.h>
 #include <json/json_members.h>
+#include <json/json_numbers.h>
 
 #include <nlohmann/json.hpp>
 
-#include "data/crm/crm_reading.h"
-
 namespace app {
 
-using namespace crm_read;
-
 CrmLineShortage CrmLineShortage::fromJson(const fw::Json& object) {
-  return {text(object, "label"), number(object, "needed"), number(object, "available"), text(object, "unit")};
+  return {fw::json::text(object, "label"), fw::json::number(object, "needed"), fw::json::number(object, "available"),
+          fw::json::text(object, "unit")};
 }
 
 CrmLineStock CrmLineStock::fromJson(const fw::Json& object) {
-  return {text(object, "status", "unknown"), listOf(object, "shortages", &CrmLineShortage::fromJson)};
+  return {fw::json::text(object, "status", "unknown"),
+          fw::json::listOfRecords(object, "shortages", &CrmLineShortage::fromJson)};
 }
 
 CrmDealLine CrmDealLine::fromJson(const fw::Json& object) {
   CrmDealLine line;
-  line.label = text(object, "label");
-  line.volumeM3 = number(object, "volumeM3");
-  line.unit = text(object, "unit", "m3");
-  line.unitPrice = number(object, "unitPrice");
-  line.mixId = optionalText(object, "mixId");
+  line.label = fw::json::text(object, "label");
+  line.volumeM3 = fw::json::number(object, "volumeM3");
+  line.unit = fw::json::text(object, "unit", "m3");
+  line.unitPrice = fw::json::number(object, "unitPrice");
+  line.mixId = fw::json::optionalNonEmptyText(object, "mixId");
   if (const fw::Json* stock = fw::json::objectMember(object, "stock")) line.stock = CrmLineStock::fromJson(*stock);
   return line;
 }

@@ -1,43 +1,43 @@
 #include "data/crm/crm_lead.h"
 
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include <nlohmann/json.hpp>
 
 #include "data/crm/crm_activity.h"
 #include "data/crm/crm_instant.h"
-#include "data/crm/crm_reading.h"
 #include "data/local/newest_first.h"
 
 namespace app {
 
-using namespace crm_read;
-
 CrmLead CrmLead::fromJson(const fw::Json& object) {
   CrmLead l;
-  l.id = text(object, "id");
-  l.name = text(object, "name");
-  l.companyName = optionalText(object, "companyName");
-  l.contactName = optionalText(object, "contactName");
-  l.phone = optionalText(object, "phone");
-  l.email = optionalText(object, "email");
-  l.website = optionalText(object, "website");
-  l.industry = optionalText(object, "industry");
-  l.companySize = optionalText(object, "companySize");
-  l.address = optionalText(object, "address");
-  l.source = text(object, "source", "other");
-  l.status = text(object, "status", "new");
-  l.ownerId = optionalText(object, "ownerId");
-  l.ownerName = optionalText(object, "ownerName");
-  l.customerId = optionalText(object, "customerId");
-  l.customerName = optionalText(object, "customerName");
-  l.notes = optionalText(object, "notes");
-  l.nextFollowUpAt = optionalText(object, "nextFollowUpAt");
-  l.lostReason = optionalText(object, "lostReason");
-  l.activityCount = integer(object, "activityCount");
-  l.lastActivityAt = optionalText(object, "lastActivityAt");
-  l.openFollowUpAt = optionalText(object, "openFollowUpAt");
-  l.dealCount = integer(object, "dealCount");
-  l.createdAt = optionalText(object, "createdAt");
-  l.version = integer(object, "version");
+  l.id = fw::json::text(object, "id");
+  l.name = fw::json::text(object, "name");
+  l.companyName = fw::json::optionalNonEmptyText(object, "companyName");
+  l.contactName = fw::json::optionalNonEmptyText(object, "contactName");
+  l.phone = fw::json::optionalNonEmptyText(object, "phone");
+  l.email = fw::json::optionalNonEmptyText(object, "email");
+  l.website = fw::json::optionalNonEmptyText(object, "website");
+  l.industry = fw::json::optionalNonEmptyText(object, "industry");
+  l.companySize = fw::json::optionalNonEmptyText(object, "companySize");
+  l.address = fw::json::optionalNonEmptyText(object, "address");
+  l.source = fw::json::text(object, "source", "other");
+  l.status = fw::json::text(object, "status", "new");
+  l.ownerId = fw::json::optionalNonEmptyText(object, "ownerId");
+  l.ownerName = fw::json::optionalNonEmptyText(object, "ownerName");
+  l.customerId = fw::json::optionalNonEmptyText(object, "customerId");
+  l.customerName = fw::json::optionalNonEmptyText(object, "customerName");
+  l.notes = fw::json::optionalNonEmptyText(object, "notes");
+  l.nextFollowUpAt = fw::json::optionalNonEmptyText(object, "nextFollowUpAt");
+  l.lostReason = fw::json::optionalNonEmptyText(object, "lostReason");
+  l.activityCount = fw::json::truncatedNumber(object, "activityCount");
+  l.lastActivityAt = fw::json::optionalNonEmptyText(object, "lastActivityAt");
+  l.openFollowUpAt = fw::json::optionalNonEmptyText(object, "openFollowUpAt");
+  l.dealCount = fw::json::truncatedNumber(object, "dealCount");
+  l.createdAt = fw::json::optionalNonEmptyText(object, "createdAt");
+  l.version = fw::json::truncatedNumber(object, "version");
   return l;
 }
 

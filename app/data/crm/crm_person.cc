@@ -1,28 +1,28 @@
 #include "data/crm/crm_person.h"
 
+#include <json/json_members.h>
+
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 
-#include "data/crm/crm_reading.h"
+#include "data/crm/crm_fields.h"
 
 namespace app {
 
-using namespace crm_read;
-
 CrmPerson CrmPerson::fromJson(const fw::Json& object) {
   CrmPerson p;
-  p.id = text(object, "id");
-  p.customerId = optionalText(object, "customerId");
-  p.fullName = text(object, "fullName");
-  p.jobTitle = optionalText(object, "jobTitle");
-  p.phone = optionalText(object, "phone");
-  p.whatsappNumber = optionalText(object, "whatsappNumber");
-  p.email = optionalText(object, "email");
-  p.buyingRole = optionalText(object, "buyingRole");
-  p.isPrimary = flag(object, "isPrimary");
-  p.notes = optionalText(object, "notes");
-  p.customFields = crm_read::customFields(object, "customFields");
+  p.id = fw::json::text(object, "id");
+  p.customerId = fw::json::optionalNonEmptyText(object, "customerId");
+  p.fullName = fw::json::text(object, "fullName");
+  p.jobTitle = fw::json::optionalNonEmptyText(object, "jobTitle");
+  p.phone = fw::json::optionalNonEmptyText(object, "phone");
+  p.whatsappNumber = fw::json::optionalNonEmptyText(object, "whatsappNumber");
+  p.email = fw::json::optionalNonEmptyText(object, "email");
+  p.buyingRole = fw::json::optionalNonEmptyText(object, "buyingRole");
+  p.isPrimary = fw::json::flag(object, "isPrimary");
+  p.notes = fw::json::optionalNonEmptyText(object, "notes");
+  p.customFields = crmFieldsValues(fw::json::memberOrNull(object, "customFields"));
   return p;
 }
 

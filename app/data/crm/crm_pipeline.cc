@@ -1,6 +1,8 @@
 #include "data/crm/crm_pipeline.h"
 
+#include <json/json_lists.h>
 #include <json/json_members.h>
+#include <json/json_numbers.h>
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -8,11 +10,8 @@
 
 #include "data/crm/crm_deal.h"
 #include "data/crm/crm_instant.h"
-#include "data/crm/crm_reading.h"
 
 namespace app {
-
-using namespace crm_read;
 
 namespace {
 
@@ -26,19 +25,20 @@ const std::vector<std::string>& CrmPipeline::stageOrder() {
 }
 
 CrmStageBucket CrmStageBucket::fromJson(const fw::Json& object) {
-  return {text(object, "stage"), integer(object, "count"), number(object, "amount")};
+  return {fw::json::text(object, "stage"), fw::json::truncatedNumber(object, "count"),
+          fw::json::number(object, "amount")};
 }
 
 CrmPipelineTotals CrmPipelineTotals::fromJson(const fw::Json& object) {
-  return {integer(object, "openCount"), number(object, "openAmount"), number(object, "wonAmount30d"),
-          integer(object, "staleCount")};
+  return {fw::json::truncatedNumber(object, "openCount"), fw::json::number(object, "openAmount"),
+          fw::json::number(object, "wonAmount30d"), fw::json::truncatedNumber(object, "staleCount")};
 }
 
 CrmPipeline CrmPipeline::fromJson(const fw::Json& object) {
   CrmPipeline pipeline;
-  pipeline.stages = listOf(object, "stages", &CrmStageBucket::fromJson);
+  pipeline.stages = fw::json::listOfRecords(object, "stages", &CrmStageBucket::fromJson);
   pipeline.totals = CrmPipelineTotals::fromJson(fw::json::objectOrEmpty(object, "totals"));
-  pipeline.currency = optionalText(object, "currency");
+  pipeline.currency = fw::json::optionalNonEmptyText(object, "currency");
   return pipeline;
 }
 

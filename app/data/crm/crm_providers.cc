@@ -1,12 +1,13 @@
 #include "data/crm/crm_providers.h"
 
+#include <json/json_members.h>
+
 #include <db/connection.h>
 #include <state/family_arg.h>
 #include <state/ref.h>
 #include <text/trimmed_text.h>
 
 #include "base/api/api_provider.h"
-#include "data/crm/crm_reading.h"
 #include "data/crm/dio_crm_repository.h"
 #include "data/crm/local_crm_repository.h"
 #include "data/local/app_database.h"
@@ -53,7 +54,7 @@ fw::Task<ClientIds> loadPendingClients(std::shared_ptr<LocalStore> store) {
   ClientIds ids;
   for (const LocalRow& row : live) {
     if (!pending.contains(row.id)) continue;
-    if (auto customer = crm_read::optionalText(row.data, "customerId")) ids.insert(std::move(*customer));
+    if (auto customer = fw::json::optionalNonEmptyText(row.data, "customerId")) ids.insert(std::move(*customer));
   }
   co_return ids;
 }
@@ -105,8 +106,9 @@ const fw::Provider<bool> canUseCrmProvider([](fw::Ref& ref) {
   return ref.watch(hasOrgPermissionProvider("crm.read")) || ref.watch(hasOrgPermissionProvider("crm.manage"));
 });
 
-const fw::Provider<bool> canManageCrmProvider(
-    [](fw::Ref& ref) { return ref.watch(hasOrgPermissionProvider("crm.manage")); });
+const fw::Provider<bool> canManageCrmProvider([](fw::Ref& ref) {
+  return ref.watch(hasOrgPermissionProvider("crm.manage"));
+});
 
 const fw::FutureProviderFamily<Clients, CrmClientsKey> crmClientsProvider(
     [](fw::Ref& ref, const CrmClientsKey& key) {

@@ -1,16 +1,16 @@
 #include "data/crm/crm_quote.h"
 
 #include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 
 #include "data/crm/crm_instant.h"
-#include "data/crm/crm_reading.h"
 
 namespace app {
-
-using namespace crm_read;
 
 namespace {
 
@@ -29,8 +29,8 @@ bool startsWithDate(const std::string& text) {
 }  // namespace
 
 CrmQuoteLine CrmQuoteLine::fromJson(const fw::Json& object) {
-  return {text(object, "description"), number(object, "quantity"), text(object, "unit"), number(object, "unitPrice"),
-          optionalText(object, "mixId")};
+  return {fw::json::text(object, "description"), fw::json::number(object, "quantity"), fw::json::text(object, "unit"),
+          fw::json::number(object, "unitPrice"), fw::json::optionalNonEmptyText(object, "mixId")};
 }
 
 fw::Json CrmQuoteLine::toJson() const {
@@ -45,26 +45,26 @@ fw::Json CrmQuoteLine::toJson() const {
 
 CrmQuote CrmQuote::fromJson(const fw::Json& object) {
   CrmQuote q;
-  q.id = text(object, "id");
-  q.number = text(object, "number");
-  q.status = text(object, "status", "draft");
-  q.customerId = optionalText(object, "customerId");
-  q.accountName = optionalText(object, "accountName");
-  q.leadId = optionalText(object, "leadId");
-  q.leadName = optionalText(object, "leadName");
-  q.opportunityId = optionalText(object, "opportunityId");
-  q.totalAmount = optionalNumber(object, "totalAmount");
-  q.currency = optionalText(object, "currency");
-  q.validUntil = optionalText(object, "validUntil");
-  q.isOverdue = optionalFlag(object, "isOverdue");
-  q.sentAt = optionalText(object, "sentAt");
-  q.decidedAt = optionalText(object, "decidedAt");
-  q.concreteRequestId = optionalText(object, "concreteRequestId");
-  q.lineCount = integer(object, "lineCount");
-  q.createdAt = optionalText(object, "createdAt");
-  q.version = integer(object, "version");
-  q.notes = optionalText(object, "notes");
-  q.lines = listOf(object, "lines", &CrmQuoteLine::fromJson);
+  q.id = fw::json::text(object, "id");
+  q.number = fw::json::text(object, "number");
+  q.status = fw::json::text(object, "status", "draft");
+  q.customerId = fw::json::optionalNonEmptyText(object, "customerId");
+  q.accountName = fw::json::optionalNonEmptyText(object, "accountName");
+  q.leadId = fw::json::optionalNonEmptyText(object, "leadId");
+  q.leadName = fw::json::optionalNonEmptyText(object, "leadName");
+  q.opportunityId = fw::json::optionalNonEmptyText(object, "opportunityId");
+  q.totalAmount = fw::json::optionalNumber(object, "totalAmount");
+  q.currency = fw::json::optionalNonEmptyText(object, "currency");
+  q.validUntil = fw::json::optionalNonEmptyText(object, "validUntil");
+  q.isOverdue = fw::json::optionalFlag(object, "isOverdue");
+  q.sentAt = fw::json::optionalNonEmptyText(object, "sentAt");
+  q.decidedAt = fw::json::optionalNonEmptyText(object, "decidedAt");
+  q.concreteRequestId = fw::json::optionalNonEmptyText(object, "concreteRequestId");
+  q.lineCount = fw::json::truncatedNumber(object, "lineCount");
+  q.createdAt = fw::json::optionalNonEmptyText(object, "createdAt");
+  q.version = fw::json::truncatedNumber(object, "version");
+  q.notes = fw::json::optionalNonEmptyText(object, "notes");
+  q.lines = fw::json::listOfRecords(object, "lines", &CrmQuoteLine::fromJson);
   q.linesLoaded = fw::json::hasList(object, "lines");
   return q;
 }
