@@ -1,4 +1,4 @@
-#include "data/lab/utc_instant.h"
+#include "base/time/json_instant.h"
 
 #include <json/json_members.h>
 
@@ -6,12 +6,26 @@
 
 namespace app {
 
-std::optional<Glib::DateTime> utcInstant(const fw::Json& object, std::string_view key) {
+namespace {
+
+std::optional<Glib::DateTime> parsedMember(const fw::Json& object, std::string_view key) {
   const std::optional<std::string> text = fw::json::optionalString(object, key);
   if (!text) return std::nullopt;
-  const std::optional<Glib::DateTime> parsed = parseIsoDateTime(*text);
+  return parseIsoDateTime(*text);
+}
+
+}  // namespace
+
+std::optional<Glib::DateTime> utcInstant(const fw::Json& object, std::string_view key) {
+  const std::optional<Glib::DateTime> parsed = parsedMember(object, key);
   if (!parsed) return std::nullopt;
   return parsed->to_utc();
+}
+
+std::optional<Glib::DateTime> localInstant(const fw::Json& object, std::string_view key) {
+  const std::optional<Glib::DateTime> parsed = parsedMember(object, key);
+  if (!parsed) return std::nullopt;
+  return parsed->to_local();
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <http/http_request.h>
 #include <http/url_encoding.h>
 #include <json/format_error.h>
+#include <json/json_lists.h>
 #include <json/json_members.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
@@ -12,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_provider.h"
-#include "data/client/client_reading.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/wire/api_fetch.h"
 
@@ -26,7 +26,7 @@ fw::Json objectOf(fw::Json answer) { return answer.is_object() ? std::move(answe
 template <class T>
 std::vector<T> listOf(const fw::Json& answer, std::string_view key) {
   std::vector<T> items;
-  if (const fw::Json* list = client_read::list(answer, key))
+  if (const fw::Json* list = fw::json::listMember(answer, key))
     for (const fw::Json& item : *list)
       if (item.is_object()) items.push_back(T::fromJson(item));
   return items;
@@ -91,7 +91,7 @@ fw::Task<std::optional<std::map<std::string, std::string>>> ClientApi::readCompa
     throw;
   }
   std::map<std::string, std::string> fields;
-  if (const fw::Json* read = client_read::object(answer, "fields"))
+  if (const fw::Json* read = fw::json::objectMember(answer, "fields"))
     for (const auto& [key, value] : read->items())
       if (ClientCompany::isKey(key) && value.is_string()) fields[key] = value.get<std::string>();
   co_return fields;
@@ -125,7 +125,7 @@ fw::Task<ClientSite> ClientApi::saveSite(std::optional<std::string> id, std::opt
       id ? withJson("PATCH", "/client/sites/" + fw::pathSegment(*id), body) : withJson("POST", "/client/sites", body);
   auto fetching = wire::fetchJson(api(), std::move(request));
   const fw::Json answer = objectOf(co_await fetching);
-  co_return ClientSite::fromJson(client_read::requiredObject(answer, "site"));
+  co_return ClientSite::fromJson(fw::json::requiredObject(answer, "site", "site missing from the answer"));
 }
 
 fw::Task<std::vector<ClientOrder>> ClientApi::orders(bool history) const {
@@ -137,7 +137,7 @@ fw::Task<std::vector<ClientOrder>> ClientApi::orders(bool history) const {
 fw::Task<ClientOrder> ClientApi::order(std::string id) const {
   auto fetching = wire::fetchJson(api(), fw::HttpRequest::get("/client/orders/" + fw::pathSegment(id)));
   const fw::Json answer = objectOf(co_await fetching);
-  co_return ClientOrder::fromJson(client_read::requiredObject(answer, "order"));
+  co_return ClientOrder::fromJson(fw::json::requiredObject(answer, "order", "order missing from the answer"));
 }
 
 fw::Task<ClientOrder> ClientApi::requestOrder(std::string mixId, std::string deliveryDate, double requestedVolumeM3,
@@ -155,14 +155,14 @@ fw::Task<ClientOrder> ClientApi::requestOrder(std::string mixId, std::string del
   if (!note.empty()) body["instructions"] = std::move(note);
   auto fetching = wire::fetchJson(api(), withJson("POST", "/client/orders", body));
   const fw::Json answer = objectOf(co_await fetching);
-  co_return ClientOrder::fromJson(client_read::requiredObject(answer, "order"));
+  co_return ClientOrder::fromJson(fw::json::requiredObject(answer, "order", "order missing from the answer"));
 }
 
 fw::Task<ClientOrder> ClientApi::cancelOrder(std::string id) const {
   auto fetching =
       wire::fetchJson(api(), withJson("POST", "/client/orders/" + fw::pathSegment(id) + "/cancel", fw::Json::object()));
   const fw::Json answer = objectOf(co_await fetching);
-  co_return ClientOrder::fromJson(client_read::requiredObject(answer, "order"));
+  co_return ClientOrder::fromJson(fw::json::requiredObject(answer, "order", "order missing from the answer"));
 }
 
 fw::Task<std::vector<ClientMix>> ClientApi::mixes() const {
@@ -193,7 +193,7 @@ fw::Task<RentalNoteList> ClientApi::rentalNotes() const {
 fw::Task<RentalNoteWithPlant> ClientApi::rentalNote(std::string id) const {
   auto fetching = wire::fetchJson(api(), fw::HttpRequest::get("/client/rental-notes/" + fw::pathSegment(id)));
   const fw::Json answer = objectOf(co_await fetching);
-  client_read::requiredObject(answer, "note");
+  fw::json::requiredObject(answer, "note", "note missing from the answer");
   co_return RentalNoteWithPlant::fromJson(answer);
 }
 

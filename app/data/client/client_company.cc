@@ -1,16 +1,17 @@
 #include "data/client/client_company.h"
 
+#include <json/json_members.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
-
-#include "data/client/client_reading.h"
 
 namespace app {
 
 ClientCompany ClientCompany::fromJson(const fw::Json& value) {
   ClientCompany company;
   for (std::string_view key : kKeys)
-    if (auto text = client_read::text(value, key)) company.values_.emplace(std::string(key), std::move(*text));
+    if (auto text = fw::json::optionalNonEmptyString(value, key))
+      company.values_.emplace(std::string(key), std::move(*text));
   return company;
 }
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include <json/json_lists.h>
 #include <json/json_members.h>
-
-#include "data/client/client_reading.h"
+#include <json/json_numbers.h>
+#include "base/time/json_instant.h"
 
 namespace app {
-
-namespace r = client_read;
 
 namespace {
 
@@ -43,30 +42,30 @@ bool ClientOrder::operator==(const ClientOrder& o) const {
 
 ClientEta ClientEta::fromJson(const fw::Json& value) {
   ClientEta eta;
-  eta.state = r::text(value, "state", "scheduled");
-  eta.basis = r::text(value, "basis", "none");
-  eta.etaAt = r::time(value, "etaAt");
-  eta.minutes = r::counter(value, "minutes");
-  eta.distanceKm = r::number(value, "distanceKm");
-  eta.departsAt = r::time(value, "departsAt");
+  eta.state = fw::json::optionalNonEmptyString(value, "state").value_or("scheduled");
+  eta.basis = fw::json::optionalNonEmptyString(value, "basis").value_or("none");
+  eta.etaAt = utcInstant(value, "etaAt");
+  eta.minutes = fw::json::nullableTruncatedNumber(value, "minutes");
+  eta.distanceKm = fw::json::optionalNumber(value, "distanceKm");
+  eta.departsAt = utcInstant(value, "departsAt");
   return eta;
 }
 
 ClientTrip ClientTrip::fromJson(const fw::Json& value) {
   ClientTrip trip;
-  trip.id = r::identifier(value, "id");
-  trip.tripNumber = r::counter(value, "tripNumber").value_or(0);
-  trip.status = r::text(value, "status", "planned");
-  trip.plannedVolumeM3 = r::number(value, "plannedVolumeM3").value_or(0);
-  trip.deliveredVolumeM3 = r::number(value, "deliveredVolumeM3");
-  if (const fw::Json* vehicle = r::object(value, "vehicle")) {
-    trip.vehicleName = r::text(*vehicle, "name");
-    trip.plate = r::text(*vehicle, "plate");
+  trip.id = fw::json::text(value, "id");
+  trip.tripNumber = fw::json::nullableTruncatedNumber(value, "tripNumber").value_or(0);
+  trip.status = fw::json::optionalNonEmptyString(value, "status").value_or("planned");
+  trip.plannedVolumeM3 = fw::json::optionalNumber(value, "plannedVolumeM3").value_or(0);
+  trip.deliveredVolumeM3 = fw::json::optionalNumber(value, "deliveredVolumeM3");
+  if (const fw::Json* vehicle = fw::json::objectMember(value, "vehicle")) {
+    trip.vehicleName = fw::json::optionalNonEmptyString(*vehicle, "name");
+    trip.plate = fw::json::optionalNonEmptyString(*vehicle, "plate");
   }
-  trip.scheduledAt = r::time(value, "scheduledAt");
-  trip.deliveredAt = r::time(value, "deliveredAt");
-  trip.deliveryNoteNumber = r::text(value, "deliveryNoteNumber");
-  if (const fw::Json* eta = r::object(value, "eta")) trip.eta = ClientEta::fromJson(*eta);
+  trip.scheduledAt = utcInstant(value, "scheduledAt");
+  trip.deliveredAt = utcInstant(value, "deliveredAt");
+  trip.deliveryNoteNumber = fw::json::optionalNonEmptyString(value, "deliveryNoteNumber");
+  if (const fw::Json* eta = fw::json::objectMember(value, "eta")) trip.eta = ClientEta::fromJson(*eta);
   return trip;
 }
 
@@ -76,28 +75,28 @@ bool ClientTrip::trackable() const {
 
 ClientOrder ClientOrder::fromJson(const fw::Json& value) {
   ClientOrder order;
-  order.id = r::identifier(value, "id");
-  order.requestNumber = r::text(value, "requestNumber", "—");
-  order.status = r::text(value, "status", "pending");
-  order.deliveryDate = r::time(value, "deliveryDate");
-  order.requestedStartAt = r::time(value, "requestedStartAt");
-  if (const fw::Json* mix = r::object(value, "mix")) {
-    order.mixId = r::text(*mix, "id");
-    order.mixName = r::text(*mix, "name");
-    if (!order.mixName) order.mixName = r::text(*mix, "code");
+  order.id = fw::json::text(value, "id");
+  order.requestNumber = fw::json::optionalNonEmptyString(value, "requestNumber").value_or("—");
+  order.status = fw::json::optionalNonEmptyString(value, "status").value_or("pending");
+  order.deliveryDate = utcInstant(value, "deliveryDate");
+  order.requestedStartAt = utcInstant(value, "requestedStartAt");
+  if (const fw::Json* mix = fw::json::objectMember(value, "mix")) {
+    order.mixId = fw::json::optionalNonEmptyString(*mix, "id");
+    order.mixName = fw::json::optionalNonEmptyString(*mix, "name");
+    if (!order.mixName) order.mixName = fw::json::optionalNonEmptyString(*mix, "code");
   }
   order.pumpRequired = fw::json::flag(value, "pumpRequired");
-  order.pumpName = r::text(value, "pumpName");
-  order.cancelReason = r::text(value, "cancelReason");
-  order.cancelReasonCode = r::text(value, "cancelReasonCode");
-  if (const fw::Json* site = r::object(value, "site")) order.site = ClientSite::fromJson(*site);
-  order.requestedVolumeM3 = r::number(value, "requestedVolumeM3").value_or(0);
-  order.deliveredVolumeM3 = r::number(value, "deliveredVolumeM3").value_or(0);
-  order.tripsTotal = r::counter(value, "tripsTotal").value_or(0);
-  order.tripsDelivered = r::counter(value, "tripsDelivered").value_or(0);
-  if (const fw::Json* next = r::object(value, "nextTrip"))
-    if (const fw::Json* eta = r::object(*next, "eta")) order.eta = ClientEta::fromJson(*eta);
-  if (const fw::Json* trips = r::list(value, "trips"))
+  order.pumpName = fw::json::optionalNonEmptyString(value, "pumpName");
+  order.cancelReason = fw::json::optionalNonEmptyString(value, "cancelReason");
+  order.cancelReasonCode = fw::json::optionalNonEmptyString(value, "cancelReasonCode");
+  if (const fw::Json* site = fw::json::objectMember(value, "site")) order.site = ClientSite::fromJson(*site);
+  order.requestedVolumeM3 = fw::json::optionalNumber(value, "requestedVolumeM3").value_or(0);
+  order.deliveredVolumeM3 = fw::json::optionalNumber(value, "deliveredVolumeM3").value_or(0);
+  order.tripsTotal = fw::json::nullableTruncatedNumber(value, "tripsTotal").value_or(0);
+  order.tripsDelivered = fw::json::nullableTruncatedNumber(value, "tripsDelivered").value_or(0);
+  if (const fw::Json* next = fw::json::objectMember(value, "nextTrip"))
+    if (const fw::Json* eta = fw::json::objectMember(*next, "eta")) order.eta = ClientEta::fromJson(*eta);
+  if (const fw::Json* trips = fw::json::listMember(value, "trips"))
     for (const fw::Json& trip : *trips)
       if (trip.is_object()) order.trips.push_back(ClientTrip::fromJson(trip));
   return order;

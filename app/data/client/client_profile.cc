@@ -4,17 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/client/client_reading.h"
-
 namespace app {
 
 ClientProfile ClientProfile::fromJson(const fw::Json& value) {
   const fw::Json customer = fw::json::objectOrEmpty(value, "customer");
   const fw::Json organization = fw::json::objectOrEmpty(value, "organization");
   ClientProfile profile;
-  profile.customerName = client_read::text(customer, "name", "—");
-  profile.organizationName = client_read::text(organization, "name", "TOLBRENN");
-  profile.timeZone = client_read::text(organization, "timezone", "Africa/Algiers");
+  profile.customerName = fw::json::optionalNonEmptyString(customer, "name").value_or("—");
+  profile.organizationName = fw::json::optionalNonEmptyString(organization, "name").value_or("TOLBRENN");
+  profile.timeZone = fw::json::optionalNonEmptyString(organization, "timezone").value_or("Africa/Algiers");
   profile.company = ClientCompany::fromJson(customer);
   profile.companyReader = fw::json::flag(value, "companyReader");
   return profile;
@@ -22,9 +20,10 @@ ClientProfile ClientProfile::fromJson(const fw::Json& value) {
 
 ClientMix ClientMix::fromJson(const fw::Json& value) {
   ClientMix mix;
-  mix.id = client_read::identifier(value, "id");
-  mix.code = client_read::text(value, "code", "—");
-  mix.name = client_read::text(value, "name", client_read::text(value, "code", "—"));
+  mix.id = fw::json::text(value, "id");
+  mix.code = fw::json::optionalNonEmptyString(value, "code").value_or("—");
+  mix.name = fw::json::optionalNonEmptyString(value, "name")
+                 .value_or(fw::json::optionalNonEmptyString(value, "code").value_or("—"));
   return mix;
 }
 

@@ -1,7 +1,7 @@
 #include "data/client/client_pumps.h"
 
-#include <json/format_error.h>
 #include <json/json_members.h>
+#include <json/json_numbers.h>
 #include <json/json_text.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
@@ -10,8 +10,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "base/time/json_instant.h"
 #include "data/client/client_providers.h"
-#include "data/client/client_reading.h"
 #include "data/concrete/domain/iso_instant.h"
 
 namespace app {
@@ -20,10 +20,8 @@ namespace {
 
 // The "name" of a nested object that may be missing or null.
 std::optional<std::string> nestedName(const fw::Json& value, std::string_view key) {
-  const fw::Json* nested = fw::json::member(value, key);
-  if (!nested) return std::nullopt;
-  if (!nested->is_object()) throw fw::FormatError(std::string(key) + " is not an object");
-  return fw::json::nullableString(*nested, "name");
+  const fw::Json* nested = fw::json::nullableObject(value, key);
+  return nested ? fw::json::nullableString(*nested, "name") : std::nullopt;
 }
 
 fw::Task<std::vector<ClientPumpBooking>> bookingsOf(std::shared_ptr<ClientApi> api) {
@@ -36,12 +34,12 @@ fw::Task<RentalNoteList> notesOf(std::shared_ptr<ClientApi> api) { co_return co_
 
 ClientPumpBooking ClientPumpBooking::fromJson(const fw::Json& value) {
   ClientPumpBooking booking;
-  booking.id = client_read::identifier(value, "id");
-  if (const fw::Json* status = fw::json::member(value, "status")) booking.status = fw::textOf(*status);
-  const std::string date = client_read::identifier(value, "date");
+  booking.id = fw::json::text(value, "id");
+  booking.status = fw::json::text(value, "status", booking.status);
+  const std::string date = fw::json::text(value, "date");
   booking.date = date.substr(0, date.find('T'));
-  booking.start = client_read::time(value, "startAt");
-  booking.hours = client_read::number(value, "hours");
+  booking.start = utcInstant(value, "startAt");
+  booking.hours = fw::json::optionalNumber(value, "hours");
   booking.siteName = nestedName(value, "constructionSite");
   booking.pumpName = nestedName(value, "vehicle");
   return booking;

@@ -1,20 +1,21 @@
 #include "data/client/client_site.h"
 
-#include <nlohmann/json.hpp>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 
-#include "data/client/client_reading.h"
+#include <nlohmann/json.hpp>
 
 namespace app {
 
 ClientSite ClientSite::fromJson(const fw::Json& value) {
   ClientSite site;
-  site.id = client_read::identifier(value, "id");
-  site.name = client_read::text(value, "name", "—");
-  site.address = client_read::text(value, "address");
-  site.latitude = client_read::number(value, "latitude");
-  site.longitude = client_read::number(value, "longitude");
-  site.contactName = client_read::text(value, "contactName");
-  site.contactPhone = client_read::text(value, "contactPhone");
+  site.id = fw::json::text(value, "id");
+  site.name = fw::json::optionalNonEmptyString(value, "name").value_or("—");
+  site.address = fw::json::optionalNonEmptyString(value, "address");
+  site.latitude = fw::json::optionalNumber(value, "latitude");
+  site.longitude = fw::json::optionalNumber(value, "longitude");
+  site.contactName = fw::json::optionalNonEmptyString(value, "contactName");
+  site.contactPhone = fw::json::optionalNonEmptyString(value, "contactPhone");
   return site;
 }
 

@@ -1,18 +1,19 @@
 #include "data/client/client_track.h"
 
-#include <nlohmann/json.hpp>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 
-#include "data/client/client_reading.h"
+#include <nlohmann/json.hpp>
 
 namespace app {
 
 ClientTrack ClientTrack::fromJson(const fw::Json& value) {
   ClientTrack track;
-  track.trip = ClientTrip::fromJson(client_read::requiredObject(value, "trip"));
-  if (const fw::Json* site = client_read::object(value, "site")) track.site = ClientSite::fromJson(*site);
-  if (const fw::Json* truck = client_read::object(value, "truck")) {
-    const auto latitude = client_read::number(*truck, "latitude");
-    const auto longitude = client_read::number(*truck, "longitude");
+  track.trip = ClientTrip::fromJson(fw::json::requiredObject(value, "trip", "trip missing from the answer"));
+  if (const fw::Json* site = fw::json::objectMember(value, "site")) track.site = ClientSite::fromJson(*site);
+  if (const fw::Json* truck = fw::json::objectMember(value, "truck")) {
+    const auto latitude = fw::json::optionalNumber(*truck, "latitude");
+    const auto longitude = fw::json::optionalNumber(*truck, "longitude");
     if (latitude && longitude) track.truckPosition = fw::map::LatLng{*latitude, *longitude};
   }
   return track;

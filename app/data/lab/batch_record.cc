@@ -1,65 +1,71 @@
 #include "data/lab/batch_record.h"
 
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include <cmath>
 #include <string>
 
-#include "data/lab/lab_readers.h"
+#include "base/time/json_instant.h"
 #include "data/lab/qc_text.h"
 
 namespace app {
 
 RecipeComponent RecipeComponent::fromJson(const fw::Json& value) {
-  return {lab::text(value, "label"), lab::real(value, "quantityPerM3").value_or(0), lab::text(value, "unit", "kg"),
-          lab::optionalText(value, "materialId")};
+  return {fw::json::text(value, "label"), fw::json::optionalReal(value, "quantityPerM3").value_or(0),
+          fw::json::text(value, "unit", "kg"), fw::json::optionalNonEmptyString(value, "materialId")};
 }
 
 BatchRecipe BatchRecipe::fromJson(const fw::Json& value) {
   BatchRecipe recipe;
-  recipe.reconstructed = lab::truth(value, "reconstructed");
-  recipe.code = lab::optionalText(value, "code");
-  recipe.name = lab::optionalText(value, "name");
-  recipe.strengthClass = lab::optionalText(value, "strengthClass");
-  recipe.dosageVersion = lab::integer(value, "dosageVersion");
-  for (const fw::Json& component : lab::objects(value, "components"))
+  recipe.reconstructed = fw::json::flag(value, "reconstructed");
+  recipe.code = fw::json::optionalNonEmptyString(value, "code");
+  recipe.name = fw::json::optionalNonEmptyString(value, "name");
+  recipe.strengthClass = fw::json::optionalNonEmptyString(value, "strengthClass");
+  recipe.dosageVersion = fw::json::optionalTruncatedInteger(value, "dosageVersion");
+  for (const fw::Json& component : fw::json::listOfObjects(value, "components"))
     recipe.components.push_back(RecipeComponent::fromJson(component));
   return recipe;
 }
 
 TheoreticalWeight TheoreticalWeight::fromJson(const fw::Json& value) {
-  return {lab::text(value, "label"), lab::text(value, "unit", "kg"), lab::optionalText(value, "materialId"),
-          lab::real(value, "quantity").value_or(0)};
+  return {fw::json::text(value, "label"), fw::json::text(value, "unit", "kg"),
+          fw::json::optionalNonEmptyString(value, "materialId"), fw::json::optionalReal(value, "quantity").value_or(0)};
 }
 
 ActualWeight ActualWeight::fromJson(const fw::Json& value) {
-  return {lab::optionalText(value, "id"), lab::text(value, "label"), lab::real(value, "actualQuantity").value_or(0)};
+  return {fw::json::optionalNonEmptyString(value, "id"), fw::json::text(value, "label"),
+          fw::json::optionalReal(value, "actualQuantity").value_or(0)};
 }
 
 BatchSampleRef BatchSampleRef::fromJson(const fw::Json& value) {
-  return {lab::text(value, "id"), lab::text(value, "number"), lab::text(value, "location", "plant"),
-          lab::time(value, "sampledAt"), lab::text(value, "conformity", "pending")};
+  return {fw::json::text(value, "id"), fw::json::text(value, "number"), fw::json::text(value, "location", "plant"),
+          utcInstant(value, "sampledAt"), fw::json::text(value, "conformity", "pending")};
 }
 
 BatchRecord BatchRecord::fromJson(const fw::Json& answer) {
-  const fw::Json wrapped = lab::object(answer, "batchRecord");
-  const fw::Json& value = answer.is_object() && answer.contains("batchRecord") && answer.at("batchRecord").is_object()
-                              ? wrapped
-                              : answer;
+  const fw::Json wrapped = fw::json::objectOrEmpty(answer, "batchRecord");
+  const fw::Json& value =
+      answer.is_object() && answer.contains("batchRecord") && answer.at("batchRecord").is_object() ? wrapped : answer;
   BatchRecord record;
-  record.tripId = lab::text(value, "tripId");
-  record.tripNumber = lab::integer(value, "tripNumber");
-  record.deliveryNoteNumber = lab::optionalText(value, "deliveryNoteNumber");
-  record.status = lab::text(value, "status", "planned");
-  record.volumeM3 = lab::real(value, "volumeM3");
-  record.recipe = BatchRecipe::fromJson(lab::object(value, "recipe"));
-  for (const fw::Json& line : lab::objects(value, "theoreticalWeights"))
+  record.tripId = fw::json::text(value, "tripId");
+  record.tripNumber = fw::json::optionalTruncatedInteger(value, "tripNumber");
+  record.deliveryNoteNumber = fw::json::optionalNonEmptyString(value, "deliveryNoteNumber");
+  record.status = fw::json::text(value, "status", "planned");
+  record.volumeM3 = fw::json::optionalReal(value, "volumeM3");
+  record.recipe = BatchRecipe::fromJson(fw::json::objectOrEmpty(value, "recipe"));
+  for (const fw::Json& line : fw::json::listOfObjects(value, "theoreticalWeights"))
     record.theoreticalWeights.push_back(TheoreticalWeight::fromJson(line));
-  for (const fw::Json& line : lab::objects(value, "actualWeights"))
+  for (const fw::Json& line : fw::json::listOfObjects(value, "actualWeights"))
     record.actualWeights.push_back(ActualWeight::fromJson(line));
-  record.consumptionBasis = lab::optionalText(value, "consumptionBasis");
-  record.release = TripReleaseState::fromJson(lab::object(value, "release"));
-  if (value.is_object() && value.contains("timeLimit")) record.timeLimit = TimeLimitState::fromJson(value.at("timeLimit"));
+  record.consumptionBasis = fw::json::optionalNonEmptyString(value, "consumptionBasis");
+  record.release = TripReleaseState::fromJson(fw::json::objectOrEmpty(value, "release"));
+  if (value.is_object() && value.contains("timeLimit"))
+    record.timeLimit = TimeLimitState::fromJson(value.at("timeLimit"));
   if (value.is_object() && value.contains("outcome")) record.outcome = TripOutcomeState::fromJson(value.at("outcome"));
-  for (const fw::Json& sample : lab::objects(value, "samples")) record.samples.push_back(BatchSampleRef::fromJson(sample));
+  for (const fw::Json& sample : fw::json::listOfObjects(value, "samples"))
+    record.samples.push_back(BatchSampleRef::fromJson(sample));
   return record;
 }
 

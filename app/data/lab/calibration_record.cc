@@ -1,10 +1,10 @@
 #include "data/lab/calibration_record.h"
 
+#include <json/json_lists.h>
 #include <json/json_members.h>
 
 #include <nlohmann/json.hpp>
-
-#include "data/lab/lab_readers.h"
+#include "base/time/json_instant.h"
 
 namespace app {
 
@@ -24,19 +24,19 @@ bool CalibrationRecord::operator==(const CalibrationRecord& other) const {
 
 CalibrationRecord CalibrationRecord::fromJson(const fw::Json& value) {
   CalibrationRecord record;
-  record.id = lab::text(value, "id");
-  record.calibratedAt = lab::time(value, "calibratedAt");
-  record.performerName = lab::text(value, "performerName");
-  record.result = lab::text(value, "result", "pass");
+  record.id = fw::json::text(value, "id");
+  record.calibratedAt = utcInstant(value, "calibratedAt");
+  record.performerName = fw::json::text(value, "performerName");
+  record.result = fw::json::text(value, "result", "pass");
   record.certificateNumber = fw::json::optionalTrimmedText(value, "certificateNumber");
-  record.hasCertificate = lab::truth(value, "hasCertificate");
-  record.nextDueAt = lab::time(value, "nextDueAt");
+  record.hasCertificate = fw::json::flag(value, "hasCertificate");
+  record.nextDueAt = utcInstant(value, "nextDueAt");
   return record;
 }
 
 std::vector<CalibrationRecord> CalibrationRecord::listOf(const fw::Json& answer) {
   std::vector<CalibrationRecord> records;
-  for (const fw::Json& entry : lab::objects(answer, "records")) records.push_back(fromJson(entry));
+  for (const fw::Json& entry : fw::json::listOfObjects(answer, "records")) records.push_back(fromJson(entry));
   return records;
 }
 

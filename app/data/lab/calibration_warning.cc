@@ -1,10 +1,10 @@
 #include "data/lab/calibration_warning.h"
 
 #include <json/json_lists.h>
+#include <json/json_members.h>
 
 #include <nlohmann/json.hpp>
-
-#include "data/lab/lab_readers.h"
+#include "base/time/json_instant.h"
 
 namespace app {
 
@@ -12,10 +12,10 @@ std::vector<CalibrationWarning> CalibrationWarning::listOf(const fw::Json& value
   std::vector<CalibrationWarning> warnings;
   for (const fw::Json& entry : fw::json::objectsOf(&value)) {
     CalibrationWarning warning;
-    warning.id = lab::text(entry, "id");
-    warning.name = lab::text(entry, "name");
-    warning.state = lab::text(entry, "state", "overdue");
-    warning.nextCalibrationDue = lab::time(entry, "nextCalibrationDue");
+    warning.id = fw::json::text(entry, "id");
+    warning.name = fw::json::text(entry, "name");
+    warning.state = fw::json::text(entry, "state", "overdue");
+    warning.nextCalibrationDue = utcInstant(entry, "nextCalibrationDue");
     warnings.push_back(std::move(warning));
   }
   return warnings;

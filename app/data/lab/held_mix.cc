@@ -1,17 +1,17 @@
 #include "data/lab/held_mix.h"
 
-#include <nlohmann/json.hpp>
+#include <json/json_members.h>
 
-#include "data/lab/lab_readers.h"
+#include <nlohmann/json.hpp>
 
 namespace app {
 
 HeldMix HeldMix::fromJson(const fw::Json& value) {
   HeldMix mix;
-  mix.id = lab::text(value, "id");
-  mix.code = lab::text(value, "code");
-  mix.name = lab::text(value, "name");
-  mix.reason = lab::optionalText(value, "reason");
+  mix.id = fw::json::text(value, "id");
+  mix.code = fw::json::text(value, "code");
+  mix.name = fw::json::text(value, "name");
+  mix.reason = fw::json::optionalNonEmptyString(value, "reason");
   return mix;
 }
 

@@ -1,10 +1,12 @@
 #include "data/lab/lab_api.h"
 
-#include <async/cancelled_error.h>
-#include <glibmm/datetime.h>
 #include <json/format_error.h>
+#include <json/json_lists.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
+
+#include <async/cancelled_error.h>
+#include <glibmm/datetime.h>
 #include <text/trimmed_text.h>
 
 #include <exception>
@@ -14,7 +16,6 @@
 #include "base/api/kavri_api.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/lab/lab_failure.h"
-#include "data/lab/lab_readers.h"
 #include "data/wire/api_call.h"
 
 namespace app {
@@ -89,7 +90,8 @@ fw::Task<LabSamplesPage> LabApi::samples(std::string from, std::string to, fw::C
   query.emplace_back("limit", "50");
   auto read = [](const fw::Json& answer) {
     LabSamplesPage page;
-    for (const fw::Json& sample : lab::objects(answer, "samples")) page.samples.push_back(LabSample::fromJson(sample));
+    for (const fw::Json& sample : fw::json::listOfObjects(answer, "samples"))
+      page.samples.push_back(LabSample::fromJson(sample));
     page.total = labSamplesTotal(answer, page.samples.size());
     return page;
   };
@@ -162,7 +164,8 @@ fw::Task<BatchRecord> LabApi::saveBatchWeights(std::string tripId, std::vector<B
   body["source"] = "manual";
   body["lines"] = fw::Json::array();
   for (const BatchWeightLine& line : lines) body["lines"].push_back(line.toJson());
-  return guarded<BatchRecord>(api_, post("PUT", {"/concrete-trips/", std::move(tripId), "/batch-weights"}, std::move(body)),
+  return guarded<BatchRecord>(api_,
+                              post("PUT", {"/concrete-trips/", std::move(tripId), "/batch-weights"}, std::move(body)),
                               &BatchRecord::fromJson, std::move(cancellable));
 }
 

@@ -1,9 +1,13 @@
 #include "data/lab/lab_sample.h"
 
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include <nlohmann/json.hpp>
 
 #include "base/i18n/plural.h"
-#include "data/lab/lab_readers.h"
+#include "base/time/json_instant.h"
 #include "data/lab/qc_text.h"
 
 namespace app {
@@ -11,63 +15,64 @@ namespace app {
 std::optional<LabMixRef> LabMixRef::fromJson(const fw::Json& value) {
   if (!value.is_object()) return std::nullopt;
   LabMixRef mix;
-  mix.id = lab::text(value, "id");
-  mix.code = lab::text(value, "code");
-  mix.name = lab::text(value, "name");
-  mix.strengthClass = lab::optionalText(value, "strengthClass");
+  mix.id = fw::json::text(value, "id");
+  mix.code = fw::json::text(value, "code");
+  mix.name = fw::json::text(value, "name");
+  mix.strengthClass = fw::json::optionalNonEmptyString(value, "strengthClass");
   return mix;
 }
 
 LabSample LabSample::fromJson(const fw::Json& value) {
   LabSample sample;
-  sample.id = lab::text(value, "id");
-  sample.number = lab::text(value, "number");
+  sample.id = fw::json::text(value, "id");
+  sample.number = fw::json::text(value, "number");
   if (value.is_object() && value.contains("mix")) sample.mix = LabMixRef::fromJson(value.at("mix"));
-  sample.deliveryNoteNumber = lab::optionalText(value, "deliveryNoteNumber");
-  sample.location = lab::text(value, "location", "plant");
-  sample.sampledAt = lab::time(value, "sampledAt");
-  sample.sampledByName = lab::optionalText(value, "sampledByName");
-  sample.conformity = lab::text(value, "conformity", "pending");
-  sample.ncId = lab::optionalText(value, "ncId");
+  sample.deliveryNoteNumber = fw::json::optionalNonEmptyString(value, "deliveryNoteNumber");
+  sample.location = fw::json::text(value, "location", "plant");
+  sample.sampledAt = utcInstant(value, "sampledAt");
+  sample.sampledByName = fw::json::optionalNonEmptyString(value, "sampledByName");
+  sample.conformity = fw::json::text(value, "conformity", "pending");
+  sample.ncId = fw::json::optionalNonEmptyString(value, "ncId");
   return sample;
 }
 
 Specimen Specimen::fromJson(const fw::Json& value) {
   Specimen specimen;
-  specimen.id = lab::text(value, "id");
-  specimen.code = lab::optionalText(value, "code");
-  specimen.kind = lab::text(value, "kind", "cube");
-  specimen.sizeMm = lab::integer(value, "sizeMm");
-  specimen.testAgeDays = lab::integer(value, "testAgeDays").value_or(28);
-  specimen.dueAt = lab::time(value, "dueAt");
-  specimen.testedAt = lab::time(value, "testedAt");
-  specimen.loadKn = lab::real(value, "loadKn");
-  specimen.strengthMpa = lab::real(value, "strengthMpa");
-  specimen.conformity = lab::text(value, "conformity", "pending");
-  specimen.version = lab::integer(value, "version");
+  specimen.id = fw::json::text(value, "id");
+  specimen.code = fw::json::optionalNonEmptyString(value, "code");
+  specimen.kind = fw::json::text(value, "kind", "cube");
+  specimen.sizeMm = fw::json::optionalTruncatedInteger(value, "sizeMm");
+  specimen.testAgeDays = fw::json::optionalTruncatedInteger(value, "testAgeDays").value_or(28);
+  specimen.dueAt = utcInstant(value, "dueAt");
+  specimen.testedAt = utcInstant(value, "testedAt");
+  specimen.loadKn = fw::json::optionalReal(value, "loadKn");
+  specimen.strengthMpa = fw::json::optionalReal(value, "strengthMpa");
+  specimen.conformity = fw::json::text(value, "conformity", "pending");
+  specimen.version = fw::json::optionalTruncatedInteger(value, "version");
   return specimen;
 }
 
 LabFailureField LabFailureField::fromJson(const fw::Json& value) {
-  return {lab::text(value, "field"), lab::real(value, "value"), lab::real(value, "min"), lab::real(value, "max")};
+  return {fw::json::text(value, "field"), fw::json::optionalReal(value, "value"), fw::json::optionalReal(value, "min"),
+          fw::json::optionalReal(value, "max")};
 }
 
 FreshTest FreshTest::fromJson(const fw::Json& value) {
   FreshTest test;
-  test.id = lab::text(value, "id");
-  test.slumpMm = lab::real(value, "slumpMm");
-  test.temperatureC = lab::real(value, "temperatureC");
-  test.airContentPct = lab::real(value, "airContentPct");
-  test.densityKgM3 = lab::real(value, "densityKgM3");
-  test.conformity = lab::text(value, "conformity", "informative");
-  for (const fw::Json& failure : lab::objects(value, "failures"))
+  test.id = fw::json::text(value, "id");
+  test.slumpMm = fw::json::optionalReal(value, "slumpMm");
+  test.temperatureC = fw::json::optionalReal(value, "temperatureC");
+  test.airContentPct = fw::json::optionalReal(value, "airContentPct");
+  test.densityKgM3 = fw::json::optionalReal(value, "densityKgM3");
+  test.conformity = fw::json::text(value, "conformity", "informative");
+  for (const fw::Json& failure : fw::json::listOfObjects(value, "failures"))
     test.failures.push_back(LabFailureField::fromJson(failure));
   return test;
 }
 
 bool LabSample::operator==(const LabSample& other) const {
-  const bool sameTime = sampledAt.has_value() == other.sampledAt.has_value() &&
-                        (!sampledAt || sampledAt->compare(*other.sampledAt) == 0);
+  const bool sameTime =
+      sampledAt.has_value() == other.sampledAt.has_value() && (!sampledAt || sampledAt->compare(*other.sampledAt) == 0);
   return sameTime && id == other.id && number == other.number && mix == other.mix &&
          deliveryNoteNumber == other.deliveryNoteNumber && location == other.location &&
          sampledByName == other.sampledByName && conformity == other.conformity && ncId == other.ncId;

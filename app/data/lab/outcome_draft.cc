@@ -1,13 +1,14 @@
 #include "data/lab/outcome_draft.h"
 
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include <text/trimmed_text.h>
 
 #include <algorithm>
 #include <utility>
 
 #include <nlohmann/json.hpp>
-
-#include "data/lab/lab_readers.h"
 
 namespace app {
 
@@ -106,14 +107,14 @@ std::optional<std::string> OutcomeDraft::validate(double tripVolumeM3) const {
 
 std::optional<TripOutcomeState> TripOutcomeState::fromJson(const fw::Json& value) {
   if (!value.is_object()) return std::nullopt;
-  std::optional<std::string> outcome = lab::optionalText(value, "outcome");
+  std::optional<std::string> outcome = fw::json::optionalNonEmptyString(value, "outcome");
   if (!outcome) return std::nullopt;
   TripOutcomeState state;
   state.outcome = std::move(*outcome);
-  state.returnedVolumeM3 = lab::real(value, "returnedVolumeM3");
-  state.returnReasonCategory = lab::optionalText(value, "returnReasonCategory");
-  state.returnDisposition = lab::optionalText(value, "returnDisposition");
-  state.ncId = lab::optionalText(value, "ncId");
+  state.returnedVolumeM3 = fw::json::optionalReal(value, "returnedVolumeM3");
+  state.returnReasonCategory = fw::json::optionalNonEmptyString(value, "returnReasonCategory");
+  state.returnDisposition = fw::json::optionalNonEmptyString(value, "returnDisposition");
+  state.ncId = fw::json::optionalNonEmptyString(value, "ncId");
   return state;
 }
 

@@ -1,21 +1,22 @@
 #include "data/lab/time_limit_state.h"
 
-#include <nlohmann/json.hpp>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 
-#include "data/lab/lab_readers.h"
+#include <nlohmann/json.hpp>
 
 namespace app {
 
 std::optional<TimeLimitState> TimeLimitState::fromJson(const fw::Json& value) {
   if (!value.is_object()) return std::nullopt;
   TimeLimitState state;
-  state.elapsedMinutes = lab::integer(value, "elapsedMinutes");
-  state.limitMinutes = lab::integer(value, "limitMinutes").value_or(90);
-  state.remainingMinutes = lab::integer(value, "remainingMinutes");
+  state.elapsedMinutes = fw::json::optionalTruncatedInteger(value, "elapsedMinutes");
+  state.limitMinutes = fw::json::optionalTruncatedInteger(value, "limitMinutes").value_or(90);
+  state.remainingMinutes = fw::json::optionalTruncatedInteger(value, "remainingMinutes");
   if (!state.remainingMinutes && state.elapsedMinutes)
     state.remainingMinutes = state.limitMinutes - *state.elapsedMinutes;
-  state.exceeded = lab::truth(value, "exceeded");
-  state.overrideReason = lab::optionalText(value, "overrideReason");
+  state.exceeded = fw::json::flag(value, "exceeded");
+  state.overrideReason = fw::json::optionalNonEmptyString(value, "overrideReason");
   return state;
 }
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "base/api/api_provider.h"
-#include "data/lab/utc_instant.h"
+#include "base/time/json_instant.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/object_or_none.h"
 #include "data/wire/api_fetch.h"

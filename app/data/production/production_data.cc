@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "data/lab/utc_instant.h"
+#include "base/time/json_instant.h"
 #include "data/production/object_or_none.h"
 
 namespace app {

@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "base/api/api_provider.h"
+#include "base/time/json_instant.h"
 #include "data/concrete/domain/iso_instant.h"
-#include "data/lab/utc_instant.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/detached_fetch.h"
 #include "data/wire/api_fetch.h"

@@ -9,8 +9,8 @@
 
 #include <string_view>
 
+#include "base/time/json_instant.h"
 #include "data/concrete/domain/iso_instant.h"
-#include "data/lab/utc_instant.h"
 
 namespace app {
 

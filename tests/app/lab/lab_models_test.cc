@@ -3,13 +3,17 @@
 // classification of time-limit refusals.
 #include <gtest/gtest.h>
 
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include <nlohmann/json.hpp>
 
+#include "base/time/json_instant.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/lab/lab_api.h"
 #include "data/lab/lab_failure.h"
 #include "data/lab/lab_providers.h"
-#include "data/lab/lab_readers.h"
 #include "data/lab/outcome_draft.h"
 #include "data/lab/plant_quality_status.h"
 #include "data/lab/qc_text.h"
@@ -38,39 +42,39 @@ TEST(LabReaders, EachRuleWithItsKindAWrongKindAndTexts) {
     "o": {"a": 1}, "oText": "x",
     "l": [{"a": 1}, "skip", 3, {"b": 2}], "lObject": {"a": 1}
   })");
-  EXPECT_EQ(app::lab::integer(v, "n"), 150);
-  EXPECT_EQ(app::lab::integer(v, "nNeg"), -2);
-  EXPECT_EQ(app::lab::integer(v, "nText"), 150);
-  EXPECT_EQ(app::lab::integer(v, "nTextFraction"), std::nullopt);
-  EXPECT_EQ(app::lab::integer(v, "nBool"), std::nullopt);
-  EXPECT_EQ(app::lab::integer(v, "missing"), std::nullopt);
+  EXPECT_EQ(fw::json::optionalTruncatedInteger(v, "n"), 150);
+  EXPECT_EQ(fw::json::optionalTruncatedInteger(v, "nNeg"), -2);
+  EXPECT_EQ(fw::json::optionalTruncatedInteger(v, "nText"), 150);
+  EXPECT_EQ(fw::json::optionalTruncatedInteger(v, "nTextFraction"), std::nullopt);
+  EXPECT_EQ(fw::json::optionalTruncatedInteger(v, "nBool"), std::nullopt);
+  EXPECT_EQ(fw::json::optionalTruncatedInteger(v, "missing"), std::nullopt);
 
-  EXPECT_EQ(app::lab::real(v, "r"), 28.0);
-  EXPECT_EQ(app::lab::real(v, "rText"), 28.4);
-  EXPECT_EQ(app::lab::real(v, "rComma"), std::nullopt);
-  EXPECT_EQ(app::lab::real(v, "rList"), std::nullopt);
+  EXPECT_EQ(fw::json::optionalReal(v, "r"), 28.0);
+  EXPECT_EQ(fw::json::optionalReal(v, "rText"), 28.4);
+  EXPECT_EQ(fw::json::optionalReal(v, "rComma"), std::nullopt);
+  EXPECT_EQ(fw::json::optionalReal(v, "rList"), std::nullopt);
 
-  EXPECT_EQ(isoOf(app::lab::time(v, "t")), "2026-03-31T08:15:00Z");
+  EXPECT_EQ(isoOf(app::utcInstant(v, "t")), "2026-03-31T08:15:00Z");
   // Without an offset the time is the desktop's: 08:15 in Tokyo is 23:15 UTC the day before.
-  EXPECT_EQ(isoOf(app::lab::time(v, "tLocal")), "2026-03-30T23:15:00Z");
-  EXPECT_EQ(app::lab::time(v, "tNumber"), std::nullopt);
-  EXPECT_EQ(app::lab::time(v, "tBad"), std::nullopt);
+  EXPECT_EQ(isoOf(app::utcInstant(v, "tLocal")), "2026-03-30T23:15:00Z");
+  EXPECT_EQ(app::utcInstant(v, "tNumber"), std::nullopt);
+  EXPECT_EQ(app::utcInstant(v, "tBad"), std::nullopt);
 
-  EXPECT_EQ(app::lab::text(v, "s"), "B25");
-  EXPECT_EQ(app::lab::text(v, "sNumber"), "12");
-  EXPECT_EQ(app::lab::text(v, "sNull", "plant"), "plant");
-  EXPECT_EQ(app::lab::optionalText(v, "s"), "B25");
-  EXPECT_EQ(app::lab::optionalText(v, "sEmpty"), std::nullopt);
-  EXPECT_EQ(app::lab::optionalText(v, "sNumber"), std::nullopt);
+  EXPECT_EQ(fw::json::text(v, "s"), "B25");
+  EXPECT_EQ(fw::json::text(v, "sNumber"), "12");
+  EXPECT_EQ(fw::json::text(v, "sNull", "plant"), "plant");
+  EXPECT_EQ(fw::json::optionalNonEmptyString(v, "s"), "B25");
+  EXPECT_EQ(fw::json::optionalNonEmptyString(v, "sEmpty"), std::nullopt);
+  EXPECT_EQ(fw::json::optionalNonEmptyString(v, "sNumber"), std::nullopt);
 
-  EXPECT_TRUE(app::lab::truth(v, "yes"));
-  EXPECT_FALSE(app::lab::truth(v, "yesText"));
-  EXPECT_FALSE(app::lab::truth(v, "yesNumber"));
+  EXPECT_TRUE(fw::json::flag(v, "yes"));
+  EXPECT_FALSE(fw::json::flag(v, "yesText"));
+  EXPECT_FALSE(fw::json::flag(v, "yesNumber"));
 
-  EXPECT_EQ(app::lab::object(v, "o"), Json::parse(R"({"a": 1})"));
-  EXPECT_EQ(app::lab::object(v, "oText"), Json::object());
-  EXPECT_EQ(app::lab::objects(v, "l").size(), 2u);
-  EXPECT_TRUE(app::lab::objects(v, "lObject").empty());
+  EXPECT_EQ(fw::json::objectOrEmpty(v, "o"), Json::parse(R"({"a": 1})"));
+  EXPECT_EQ(fw::json::objectOrEmpty(v, "oText"), Json::object());
+  EXPECT_EQ(fw::json::listOfObjects(v, "l").size(), 2u);
+  EXPECT_TRUE(fw::json::listOfObjects(v, "lObject").empty());
 }
 
 TEST(LabModels, DefaultsOfTheVocabularies) {
