@@ -61,11 +61,20 @@ std::optional<std::string> optionalNonEmptyText(const Json& object, std::string_
 }
 
 std::optional<std::string> optionalTrimmedText(const Json& object, std::string_view key) {
-  const Json* value = member(object, key);
-  if (!value) return std::nullopt;
+  return optionalTrimmedTextOf(member(object, key));
+}
+
+std::optional<std::string> optionalTrimmedTextOf(const Json* value) {
+  if (!value || value->is_null()) return std::nullopt;
   std::string trimmed = trimmedText(textOf(*value));
   if (trimmed.empty()) return std::nullopt;
   return trimmed;
+}
+
+std::optional<std::string> firstTrimmedTextOf(std::initializer_list<const Json*> values) {
+  for (const Json* value : values)
+    if (std::optional<std::string> text = optionalTrimmedTextOf(value)) return text;
+  return std::nullopt;
 }
 
 std::optional<std::string> optionalString(const Json& object, std::string_view key) {
@@ -84,6 +93,11 @@ std::optional<std::string> optionalNonBlankString(const Json& object, std::strin
   auto string = optionalString(object, key);
   if (!string || trimmedText(*string).empty()) return std::nullopt;
   return string;
+}
+
+std::optional<std::string> optionalTrimmedString(const Json& object, std::string_view key) {
+  if (!optionalNonBlankString(object, key)) return std::nullopt;
+  return trimmedText(member(object, key)->get_ref<const std::string&>());
 }
 
 std::optional<std::string> optionalStringOrNumber(const Json& object, std::string_view key) {
@@ -125,15 +139,22 @@ const Json* objectMemberNaming(const Json& object, std::string_view key, std::st
   return record && optionalTrimmedText(*record, nameKey) ? record : nullptr;
 }
 
-const Json* nullableObject(const Json& object, std::string_view key) {
+const Json* nullableObject(const Json& object, std::string_view key, std::string_view where) {
   const Json* value = member(object, key);
-  if (value && !value->is_object()) throw FormatError(std::string(key) + " is not an object");
+  if (value && !value->is_object()) throw FormatError(std::string(where) + std::string(key) + " is not an object");
   return value;
+}
+
+Json nullableObjectOrEmpty(const Json& object, std::string_view key, std::string_view where) {
+  const Json* value = nullableObject(object, key, where);
+  return value ? *value : Json::object();
 }
 
 Json objectOrEmpty(const Json& object, std::string_view key) {
   return hasObject(object, key) ? *member(object, key) : Json::object();
 }
+
+Json objectOrEmpty(const Json& value) { return value.is_object() ? value : Json::object(); }
 
 const Json& requiredObject(const Json& object, std::string_view key, const std::string& message) {
   const Json* value = member(object, key);

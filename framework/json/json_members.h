@@ -46,6 +46,12 @@ std::optional<std::string> optionalText(const Json& object, std::string_view key
 std::optional<std::string> optionalNonEmptyText(const Json& object, std::string_view key);
 // None when absent or null; otherwise the text trimmed, none when that is empty.
 std::optional<std::string> optionalTrimmedText(const Json& object, std::string_view key);
+// The same rule for a value (a list entry, or what `member` found: nullptr and null read
+// as absent).
+std::optional<std::string> optionalTrimmedTextOf(const Json* value);
+// The first of the values that gives a trimmed text, as optionalTrimmedTextOf gives it: a
+// chain such as "the line's own unit, else its item's unit".
+std::optional<std::string> firstTrimmedTextOf(std::initializer_list<const Json*> values);
 
 // Strings.
 // The member when it is a JSON string, untouched; none for anything else.
@@ -56,6 +62,8 @@ std::optional<std::string> optionalNonEmptyString(const Json& object, std::strin
 // The member itself, untrimmed, when it is a string with something besides white space;
 // none for anything else (a blank string, a number, a list).
 std::optional<std::string> optionalNonBlankString(const Json& object, std::string_view key);
+// As optionalNonBlankString, but trimmed.
+std::optional<std::string> optionalTrimmedString(const Json& object, std::string_view key);
 // A string as it is, or a number as its text, because ids and codes arrive as numbers from
 // some endpoints and as strings from others; none for anything else (a truth value, a list,
 // an object). `stringOrNumber` gives the empty text for none.
@@ -82,10 +90,14 @@ const Json* objectMember(const Json& object, std::string_view key);
 // (optionalTrimmedText), else nullptr: a record that names itself, such as by its id.
 const Json* objectMemberNaming(const Json& object, std::string_view key, std::string_view nameKey);
 // None when absent or null, else the member; a member of another kind throws
-// FormatError ("<key> is not an object").
-const Json* nullableObject(const Json& object, std::string_view key);
+// FormatError ("<where><key> is not an object", `where` naming the answer).
+const Json* nullableObject(const Json& object, std::string_view key, std::string_view where = {});
+// As nullableObject, but the member itself, or an empty object when absent or null.
+Json nullableObjectOrEmpty(const Json& object, std::string_view key, std::string_view where = {});
 // The member when it is a JSON object, else an empty object.
 Json objectOrEmpty(const Json& object, std::string_view key);
+// The value itself when it is a JSON object, else an empty object.
+Json objectOrEmpty(const Json& value);
 // The member when it is a JSON object; otherwise throws FormatError(`message`).
 const Json& requiredObject(const Json& object, std::string_view key, const std::string& message);
 

@@ -165,11 +165,37 @@ TEST(JsonMembers, ObjectsOrEmptyOrRequired) {
   }
 }
 
+TEST(JsonMembers, ATrimmedStringIsAStringWithMoreThanBlanks) {
+  const Json row = Json::parse(R"({"name": "  Est  ", "blank": " ", "number": 12, "none": null})");
+  EXPECT_EQ(fw::json::optionalTrimmedString(row, "name"), "Est");
+  for (const char* key : {"blank", "number", "none", "missing"})
+    EXPECT_EQ(fw::json::optionalTrimmedString(row, key), std::nullopt) << key;
+}
+
+// A chain "the line's own text, else its item's" takes the first value with more than
+// blanks, trimmed; a value of any kind reads by its text form.
+TEST(JsonMembers, TheFirstTrimmedTextOfAChain) {
+  const Json row = Json::parse(R"({"own": "  ", "none": null, "number": 12, "item": {"unit": " kg "}})");
+  EXPECT_EQ(fw::json::optionalTrimmedTextOf(fw::json::member(row, "number")), "12");
+  EXPECT_EQ(fw::json::optionalTrimmedTextOf(&row.at("none")), std::nullopt);
+  EXPECT_EQ(fw::json::optionalTrimmedTextOf(nullptr), std::nullopt);
+  EXPECT_EQ(fw::json::firstTrimmedTextOf({fw::json::member(row, "own"), fw::json::member(row, "none"),
+                                          fw::json::member(fw::json::memberOrNull(row, "item"), "unit")}),
+            "kg");
+  EXPECT_EQ(fw::json::firstTrimmedTextOf({fw::json::member(row, "own"), fw::json::member(row, "missing")}),
+            std::nullopt);
+  EXPECT_EQ(fw::json::objectOrEmpty(row.at("item")), row.at("item"));
+  for (const char* key : {"own", "none", "number"})
+    EXPECT_EQ(fw::json::objectOrEmpty(row.at(key)), Json::object()) << key;
+}
+
 TEST(JsonMembers, ANullableObjectRefusesAnotherKind) {
   const Json answer = Json::parse(R"({"site": {"name": "A"}, "none": null, "text": "A", "list": [{}]})");
   EXPECT_EQ(fw::json::nullableObject(answer, "site"), &answer.at("site"));
   EXPECT_EQ(fw::json::nullableObject(answer, "none"), nullptr);
   EXPECT_EQ(fw::json::nullableObject(answer, "missing"), nullptr);
+  EXPECT_EQ(fw::json::nullableObjectOrEmpty(answer, "site"), answer.at("site"));
+  for (const char* key : {"none", "missing"}) EXPECT_EQ(fw::json::nullableObjectOrEmpty(answer, key), Json::object());
   for (const char* key : {"text", "list"}) {
     SCOPED_TRACE(key);
     try {
@@ -177,6 +203,12 @@ TEST(JsonMembers, ANullableObjectRefusesAnotherKind) {
       ADD_FAILURE() << "no format error";
     } catch (const fw::FormatError& e) {
       EXPECT_EQ(std::string(e.what()), std::string(key) + " is not an object");
+    }
+    try {
+      fw::json::nullableObjectOrEmpty(answer, key, "rental note: ");
+      ADD_FAILURE() << "no format error";
+    } catch (const fw::FormatError& e) {
+      EXPECT_EQ(std::string(e.what()), "rental note: " + std::string(key) + " is not an object");
     }
   }
 }
