@@ -2,6 +2,8 @@
 
 #include <http/http_exception.h>
 #include <http/url_encoding.h>
+#include <json/json_members.h>
+#include <json/json_text.h>
 #include <log/debug_log.h>
 #include <state/provider_container.h>
 #include <text/trimmed_text.h>
@@ -20,15 +22,12 @@
 #include "data/office/office_providers.h"
 #include "data/office/saved_copies.h"
 #include "data/orgs/org_providers.h"
-#include "data/supply/supply_coercers.h"
 #include "data/sync/ids.h"
 #include "data/sync/store_providers.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/online_mark.h"
 
 namespace app::office {
-
-namespace read = app::supply::read;
 
 namespace {
 
@@ -38,7 +37,7 @@ const std::string kCachePrefix = "office.cache.";
 
 // A time stored as ISO 8601 text, in local time; now when it does not read.
 Glib::DateTime localTimeOr(const fw::Json& value) {
-  if (std::optional<Glib::DateTime> at = parseIsoDateTime(read::s(value))) return at->to_local();
+  if (std::optional<Glib::DateTime> at = parseIsoDateTime(fw::textOf(value))) return at->to_local();
   return Glib::DateTime::create_now_local();
 }
 
@@ -103,19 +102,19 @@ bool OfficeDraft::operator==(const OfficeDraft& other) const {
 std::optional<OfficeDraft> OfficeDraft::fromJson(const fw::Json& element) {
   if (!element.is_object()) return std::nullopt;
   OfficeDraft draft;
-  draft.key = read::s(read::at(element, "key"));
-  draft.path = read::s(read::at(element, "path"));
-  draft.kind = read::s(read::at(element, "kind"));
-  draft.label = read::s(read::at(element, "label"));
-  const fw::Json& body = read::at(element, "body");
+  draft.key = fw::json::text(element, "key");
+  draft.path = fw::json::text(element, "path");
+  draft.kind = fw::json::text(element, "kind");
+  draft.label = fw::json::text(element, "label");
+  const fw::Json& body = fw::json::memberOrNull(element, "body");
   if (draft.key.empty() || draft.path.empty() || !body.is_object()) return std::nullopt;
   draft.body = body;
-  draft.createdAt = localTimeOr(read::at(element, "createdAt"));
-  if (const fw::Json& code = read::at(element, "errorCode"); code.is_string())
+  draft.createdAt = localTimeOr(fw::json::memberOrNull(element, "createdAt"));
+  if (const fw::Json& code = fw::json::memberOrNull(element, "errorCode"); code.is_string())
     draft.errorCode = code.get<std::string>();
-  if (const fw::Json& message = read::at(element, "message"); message.is_string())
+  if (const fw::Json& message = fw::json::memberOrNull(element, "message"); message.is_string())
     draft.message = message.get<std::string>();
-  if (const fw::Json& matches = read::at(element, "matches"); matches.is_array())
+  if (const fw::Json& matches = fw::json::memberOrNull(element, "matches"); matches.is_array())
     for (const fw::Json& row : matches)
       if (row.is_object()) draft.matches.push_back(DuplicateMatch::fromJson(row));
   return draft;
@@ -225,7 +224,7 @@ fw::Task<std::string> OfficeApi::orderPrintHtml(std::string id, std::string lang
 
 fw::Task<std::pair<SaveOutcome, std::optional<OrderDetail>>> OfficeApi::createOrder(fw::Json body, std::string key,
                                                                                     std::string label) {
-  const bool fromRequest = body.is_object() && body.contains("requestId") && !body["requestId"].is_null();
+  const bool fromRequest = fw::json::member(body, "requestId") != nullptr;
   if (fromRequest) {
     fw::Task<fw::Json> posting = post("/purchasing/orders", std::move(body), std::move(key));
     const fw::Json answer = co_await std::move(posting);
@@ -465,7 +464,7 @@ fw::Task<FlushResult> OfficeApi::runFlush(std::shared_ptr<AppDatabase> db) {
     }
     const int status = response->status;
     const fw::Json body = wire::bodyOf(response->body);
-    const std::string code = body.is_object() ? read::s(read::at(body, "error")) : std::string();
+    const std::string code = body.is_object() ? fw::json::text(body, "error") : std::string();
     if (status >= 500 || status == 401 || status == 408 || status == 429 || code == "idempotency_in_flight") {
       result.stop = FlushStop::server;
       result.failure = failure;
@@ -477,7 +476,7 @@ fw::Task<FlushResult> OfficeApi::runFlush(std::shared_ptr<AppDatabase> db) {
     refusal.errorCode = conflict && conflict->kind != OfficeConflictKind::other
                             ? std::string(conflictKindName(conflict->kind))
                             : "http_" + std::to_string(status);
-    if (body.is_object()) refusal.message = read::sn(read::at(body, "message"));
+    if (body.is_object()) refusal.message = fw::json::optionalTrimmedText(body, "message");
     if (conflict) refusal.matches = conflict->matches;
     refused.emplace(draft.key, std::move(refusal));
   }

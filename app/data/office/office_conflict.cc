@@ -1,18 +1,18 @@
 #include "data/office/office_conflict.h"
 
 #include <http/http_exception.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_text.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
 #include "base/i18n/tr.h"
-#include "data/supply/supply_coercers.h"
 #include "data/supply/supply_labels.h"
 #include "data/wire/api_fetch.h"
 
 namespace app::office {
-
-namespace read = app::supply::read;
 
 std::string_view conflictKindName(OfficeConflictKind kind) {
   switch (kind) {
@@ -34,9 +34,9 @@ std::string_view conflictKindName(OfficeConflictKind kind) {
 
 DuplicateMatch DuplicateMatch::fromJson(const fw::Json& row) {
   DuplicateMatch match;
-  match.id = read::s(read::at(row, "id"));
-  match.field = read::s(read::at(row, "field"));
-  match.label = read::sn(read::at(row, "label")).value_or(match.id);
+  match.id = fw::json::text(row, "id");
+  match.field = fw::json::text(row, "field");
+  match.label = fw::json::optionalTrimmedText(row, "label").value_or(match.id);
   return match;
 }
 
@@ -56,14 +56,14 @@ OfficeConflictKind kindOfCode(const std::string& code) {
 }  // namespace
 
 OfficeConflict officeConflictFromBody(const fw::Json& body) {
-  const fw::Json map = read::map(body);
+  const fw::Json map = fw::json::objectOrEmpty(body);
   OfficeConflict conflict;
-  const fw::Json& error = read::at(map, "error");
-  conflict.kind = kindOfCode(read::s(error.is_null() ? read::at(map, "code") : error));
-  conflict.message = read::sn(read::at(map, "message"));
-  for (const fw::Json& row : app::supply::rowsOf(read::at(map, "matches"), "matches"))
+  const fw::Json& error = fw::json::memberOrNull(map, "error");
+  conflict.kind = kindOfCode(fw::textOf(error.is_null() ? fw::json::memberOrNull(map, "code") : error));
+  conflict.message = fw::json::optionalTrimmedText(map, "message");
+  for (const fw::Json& row : fw::json::replyObjects(fw::json::memberOrNull(map, "matches"), {"matches"}))
     conflict.matches.push_back(DuplicateMatch::fromJson(row));
-  if (const fw::Json& current = read::at(map, "current"); current.is_object() && !current.empty())
+  if (const fw::Json& current = fw::json::memberOrNull(map, "current"); current.is_object() && !current.empty())
     conflict.current = current;
   return conflict;
 }

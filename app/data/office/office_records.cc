@@ -1,18 +1,19 @@
 #include "data/office/office_records.h"
 
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+#include <json/json_text.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 
+#include "base/time/json_instant.h"
 #include "data/dispatch/plan_rules.h"
-#include "data/supply/supply_coercers.h"
 
 namespace app::office {
-
-namespace read = app::supply::read;
-using app::supply::rowsOf;
 
 namespace {
 
@@ -23,27 +24,27 @@ std::optional<std::string> trimmed(const std::optional<std::string>& text) {
   return t;
 }
 
-std::int64_t versionOf(const fw::Json& row) { return read::in(read::at(row, "version")).value_or(0); }
+std::int64_t versionOf(const fw::Json& row) { return fw::json::optionalTruncatedInteger(row, "version").value_or(0); }
 
 }  // namespace
 
 Supplier Supplier::fromJson(const fw::Json& row) {
   Supplier s;
-  s.id = read::s(read::at(row, "id"));
-  s.name = read::s(read::at(row, "name"));
-  s.code = read::sn(read::at(row, "code"));
-  s.taxId = read::sn(read::at(row, "taxId"));
-  s.registryNumber = read::sn(read::at(row, "registryNumber"));
-  s.phone = read::sn(read::at(row, "phone"));
-  s.email = read::sn(read::at(row, "email"));
-  s.address = read::sn(read::at(row, "address"));
-  s.contactName = read::sn(read::at(row, "contactName"));
-  if (const fw::Json& categories = read::at(row, "categories"); categories.is_array())
-    for (const fw::Json& c : categories) s.categories.push_back(read::s(c));
-  s.paymentTermsDays = read::in(read::at(row, "paymentTermsDays"));
-  s.notes = read::sn(read::at(row, "notes"));
-  s.rating = read::dn(read::at(row, "rating"));
-  const fw::Json& active = read::at(row, "isActive");
+  s.id = fw::json::text(row, "id");
+  s.name = fw::json::text(row, "name");
+  s.code = fw::json::optionalTrimmedText(row, "code");
+  s.taxId = fw::json::optionalTrimmedText(row, "taxId");
+  s.registryNumber = fw::json::optionalTrimmedText(row, "registryNumber");
+  s.phone = fw::json::optionalTrimmedText(row, "phone");
+  s.email = fw::json::optionalTrimmedText(row, "email");
+  s.address = fw::json::optionalTrimmedText(row, "address");
+  s.contactName = fw::json::optionalTrimmedText(row, "contactName");
+  if (const fw::Json& categories = fw::json::memberOrNull(row, "categories"); categories.is_array())
+    for (const fw::Json& c : categories) s.categories.push_back(fw::textOf(c));
+  s.paymentTermsDays = fw::json::optionalTruncatedInteger(row, "paymentTermsDays");
+  s.notes = fw::json::optionalTrimmedText(row, "notes");
+  s.rating = fw::json::optionalFiniteReal(row, "rating");
+  const fw::Json& active = fw::json::memberOrNull(row, "isActive");
   s.isActive = !(active.is_boolean() && !active.get<bool>());
   s.version = versionOf(row);
   return s;
@@ -51,31 +52,33 @@ Supplier Supplier::fromJson(const fw::Json& row) {
 
 std::vector<Supplier> Supplier::parseList(const fw::Json& body) {
   std::vector<Supplier> list;
-  for (const fw::Json& row : rowsOf(body, "suppliers")) list.push_back(fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(body, {"suppliers"})) list.push_back(fromJson(row));
   return list;
 }
 
 OrderSummary OrderSummary::fromJson(const fw::Json& row) {
   OrderSummary o;
-  o.id = read::s(read::at(row, "id"));
-  o.number = read::s(read::at(row, "number"));
-  o.status = read::sOr(read::at(row, "status"), "draft");
-  o.supplierId = read::s(read::at(row, "supplierId"));
-  o.supplierName = read::firstSn({&read::at(row, "supplierName"), &read::at(read::at(row, "supplier"), "name")});
-  o.requestId = read::sn(read::at(row, "requestId"));
-  o.requestNumber = read::firstSn({&read::at(row, "requestNumber"), &read::at(read::at(row, "request"), "number")});
-  o.expectedAt = read::t(read::at(row, "expectedAt"));
-  o.sentAt = read::t(read::at(row, "sentAt"));
-  o.createdAt = read::t(read::at(row, "createdAt"));
-  o.totalAmount = read::dn(read::at(row, "totalAmount"));
-  o.notes = read::sn(read::at(row, "notes"));
+  o.id = fw::json::text(row, "id");
+  o.number = fw::json::text(row, "number");
+  o.status = fw::json::optionalNonEmptyText(row, "status").value_or("draft");
+  o.supplierId = fw::json::text(row, "supplierId");
+  o.supplierName = fw::json::firstTrimmedTextOf(
+      {fw::json::member(row, "supplierName"), fw::json::member(fw::json::memberOrNull(row, "supplier"), "name")});
+  o.requestId = fw::json::optionalTrimmedText(row, "requestId");
+  o.requestNumber = fw::json::firstTrimmedTextOf(
+      {fw::json::member(row, "requestNumber"), fw::json::member(fw::json::memberOrNull(row, "request"), "number")});
+  o.expectedAt = localInstant(row, "expectedAt");
+  o.sentAt = localInstant(row, "sentAt");
+  o.createdAt = localInstant(row, "createdAt");
+  o.totalAmount = fw::json::optionalFiniteReal(row, "totalAmount");
+  o.notes = fw::json::optionalTrimmedText(row, "notes");
   o.version = versionOf(row);
   return o;
 }
 
 std::vector<OrderSummary> OrderSummary::parseList(const fw::Json& body) {
   std::vector<OrderSummary> list;
-  for (const fw::Json& row : rowsOf(body, "orders")) list.push_back(fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(body, {"orders"})) list.push_back(fromJson(row));
   return list;
 }
 
@@ -100,7 +103,7 @@ InvoiceDetail InvoiceDetail::parse(const fw::Json& body) {
   InvoiceDetail detail;
   detail.invoice = SupplierInvoice::parseOne(body);
   if (body.is_object())
-    if (const fw::Json& accepted = read::at(body, "acceptedValue"); accepted.is_number())
+    if (const fw::Json& accepted = fw::json::memberOrNull(body, "acceptedValue"); accepted.is_number())
       detail.acceptedValue = accepted.get<double>();
   return detail;
 }
@@ -117,36 +120,38 @@ const std::vector<std::string>& paymentMethods() {
 
 SupplierInvoice SupplierInvoice::fromJson(const fw::Json& row) {
   SupplierInvoice i;
-  i.id = read::s(read::at(row, "id"));
-  i.invoiceNumber = read::s(read::at(row, "invoiceNumber"));
-  i.status = read::sOr(read::at(row, "status"), "received");
-  i.supplierName = read::firstSn({&read::at(row, "supplierName"), &read::at(read::at(row, "supplier"), "name")});
-  i.orderId = read::sn(read::at(row, "orderId"));
-  i.orderNumber = read::firstSn({&read::at(row, "orderNumber"), &read::at(read::at(row, "order"), "number")});
-  i.invoiceDate = read::t(read::at(row, "invoiceDate"));
-  i.dueDate = read::t(read::at(row, "dueDate"));
-  if (const fw::Json& due = read::at(row, "dueDate"); i.dueDate && due.is_string())
+  i.id = fw::json::text(row, "id");
+  i.invoiceNumber = fw::json::text(row, "invoiceNumber");
+  i.status = fw::json::optionalNonEmptyText(row, "status").value_or("received");
+  i.supplierName = fw::json::firstTrimmedTextOf(
+      {fw::json::member(row, "supplierName"), fw::json::member(fw::json::memberOrNull(row, "supplier"), "name")});
+  i.orderId = fw::json::optionalTrimmedText(row, "orderId");
+  i.orderNumber = fw::json::firstTrimmedTextOf(
+      {fw::json::member(row, "orderNumber"), fw::json::member(fw::json::memberOrNull(row, "order"), "number")});
+  i.invoiceDate = localInstant(row, "invoiceDate");
+  i.dueDate = localInstant(row, "dueDate");
+  if (const fw::Json& due = fw::json::memberOrNull(row, "dueDate"); i.dueDate && due.is_string())
     i.dueIsDay = due.get_ref<const std::string&>().find_first_of("Tt ") == std::string::npos;
-  i.amountHt = read::d(read::at(row, "amountHt"));
-  i.vatAmount = read::d(read::at(row, "vatAmount"));
-  i.totalAmount = read::d(read::at(row, "totalAmount"));
-  i.matchDifference = read::dn(read::at(row, "matchDifference"));
-  i.matchNote = read::sn(read::at(row, "matchNote"));
-  i.paidAt = read::t(read::at(row, "paidAt"));
-  i.paymentRef = read::sn(read::at(row, "paymentRef"));
-  i.paymentMethod = read::sn(read::at(row, "paymentMethod"));
+  i.amountHt = fw::json::optionalFiniteReal(row, "amountHt").value_or(0);
+  i.vatAmount = fw::json::optionalFiniteReal(row, "vatAmount").value_or(0);
+  i.totalAmount = fw::json::optionalFiniteReal(row, "totalAmount").value_or(0);
+  i.matchDifference = fw::json::optionalFiniteReal(row, "matchDifference");
+  i.matchNote = fw::json::optionalTrimmedText(row, "matchNote");
+  i.paidAt = localInstant(row, "paidAt");
+  i.paymentRef = fw::json::optionalTrimmedText(row, "paymentRef");
+  i.paymentMethod = fw::json::optionalTrimmedText(row, "paymentMethod");
   return i;
 }
 
 std::vector<SupplierInvoice> SupplierInvoice::parseList(const fw::Json& body) {
   std::vector<SupplierInvoice> list;
-  for (const fw::Json& row : rowsOf(body, "invoices")) list.push_back(fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(body, {"invoices"})) list.push_back(fromJson(row));
   return list;
 }
 
 SupplierInvoice SupplierInvoice::parseOne(const fw::Json& body) {
-  const fw::Json outer = read::map(body);
-  const fw::Json& inner = read::at(outer, "invoice");
+  const fw::Json outer = fw::json::objectOrEmpty(body);
+  const fw::Json& inner = fw::json::memberOrNull(outer, "invoice");
   if (inner.is_object() && !inner.empty()) return fromJson(inner);
   return fromJson(outer);
 }
@@ -171,23 +176,23 @@ fw::Json OrderDraftLine::toJson() const {
 
 OrderDraftLine OrderDraftLine::fromJson(const fw::Json& json) {
   OrderDraftLine line;
-  line.requestLineId = read::sn(read::at(json, "requestLineId"));
-  line.itemType = read::sOr(read::at(json, "itemType"), line.itemType);
-  line.stockItemId = read::sn(read::at(json, "stockItemId"));
-  line.plantMaterialId = read::sn(read::at(json, "plantMaterialId"));
-  line.description = read::s(read::at(json, "description"));
-  line.quantity = read::d(read::at(json, "quantity"));
-  line.unit = read::sOr(read::at(json, "unit"), line.unit);
-  line.unitPrice = read::d(read::at(json, "unitPrice"));
+  line.requestLineId = fw::json::optionalTrimmedText(json, "requestLineId");
+  line.itemType = fw::json::optionalNonEmptyText(json, "itemType").value_or(line.itemType);
+  line.stockItemId = fw::json::optionalTrimmedText(json, "stockItemId");
+  line.plantMaterialId = fw::json::optionalTrimmedText(json, "plantMaterialId");
+  line.description = fw::json::text(json, "description");
+  line.quantity = fw::json::optionalFiniteReal(json, "quantity").value_or(0);
+  line.unit = fw::json::optionalNonEmptyText(json, "unit").value_or(line.unit);
+  line.unitPrice = fw::json::optionalFiniteReal(json, "unitPrice").value_or(0);
   return line;
 }
 
 OrderCreateFields OrderCreateFields::fromBody(const fw::Json& body) {
   OrderCreateFields fields;
-  fields.supplierId = read::sn(read::at(body, "supplierId"));
-  fields.expectedAt = read::t(read::at(body, "expectedAt"));
-  fields.notes = read::s(read::at(body, "notes"));
-  const fw::Json& lines = read::at(body, "lines");
+  fields.supplierId = fw::json::optionalTrimmedText(body, "supplierId");
+  fields.expectedAt = localInstant(body, "expectedAt");
+  fields.notes = fw::json::text(body, "notes");
+  const fw::Json& lines = fw::json::memberOrNull(body, "lines");
   if (lines.is_array())
     for (const fw::Json& line : lines)
       if (line.is_object()) fields.lines.push_back(OrderDraftLine::fromJson(line));

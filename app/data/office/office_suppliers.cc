@@ -1,5 +1,7 @@
 #include "data/office/office_suppliers.h"
 
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
@@ -7,12 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
-
-#include "data/supply/supply_coercers.h"
+#include "base/time/json_instant.h"
 
 namespace app::office {
-
-namespace read = app::supply::read;
 
 namespace {
 
@@ -40,40 +39,40 @@ bool isFiveCode(const std::string& code) {
 
 SupplierStats SupplierStats::fromJson(const fw::Json& row) {
   SupplierStats s;
-  s.orders = read::in(read::at(row, "orders")).value_or(0);
-  s.openOrders = read::in(read::at(row, "openOrders")).value_or(0);
-  s.onTimeRate = read::dn(read::at(row, "onTimeRate"));
-  s.acceptedRate = read::dn(read::at(row, "acceptedRate"));
-  s.totalOrdered = read::dn(read::at(row, "totalOrdered"));
+  s.orders = fw::json::optionalTruncatedInteger(row, "orders").value_or(0);
+  s.openOrders = fw::json::optionalTruncatedInteger(row, "openOrders").value_or(0);
+  s.onTimeRate = fw::json::optionalFiniteReal(row, "onTimeRate");
+  s.acceptedRate = fw::json::optionalFiniteReal(row, "acceptedRate");
+  s.totalOrdered = fw::json::optionalFiniteReal(row, "totalOrdered");
   return s;
 }
 
 SupplierEvaluation SupplierEvaluation::fromJson(const fw::Json& row) {
   SupplierEvaluation e;
-  e.id = read::s(read::at(row, "id"));
-  e.score = read::dn(read::at(row, "score")).value_or(0);
-  e.delivery = read::in(read::at(row, "delivery")).value_or(0);
-  e.quality = read::in(read::at(row, "quality")).value_or(0);
-  e.price = read::in(read::at(row, "price")).value_or(0);
-  e.service = read::in(read::at(row, "service")).value_or(0);
-  e.comment = read::sn(read::at(row, "comment"));
-  e.createdAt = read::t(read::at(row, "createdAt"));
+  e.id = fw::json::text(row, "id");
+  e.score = fw::json::optionalFiniteReal(row, "score").value_or(0);
+  e.delivery = fw::json::optionalTruncatedInteger(row, "delivery").value_or(0);
+  e.quality = fw::json::optionalTruncatedInteger(row, "quality").value_or(0);
+  e.price = fw::json::optionalTruncatedInteger(row, "price").value_or(0);
+  e.service = fw::json::optionalTruncatedInteger(row, "service").value_or(0);
+  e.comment = fw::json::optionalTrimmedText(row, "comment");
+  e.createdAt = localInstant(row, "createdAt");
   return e;
 }
 
 Supplier supplierOf(const fw::Json& body) {
-  const fw::Json outer = read::map(body);
-  const fw::Json& inner = read::at(outer, "supplier");
+  const fw::Json outer = fw::json::objectOrEmpty(body);
+  const fw::Json& inner = fw::json::memberOrNull(outer, "supplier");
   if (inner.is_object() && !inner.empty()) return Supplier::fromJson(inner);
   return Supplier::fromJson(outer);
 }
 
 SupplierDetail SupplierDetail::fromJson(const fw::Json& body) {
-  const fw::Json outer = read::map(body);
+  const fw::Json outer = fw::json::objectOrEmpty(body);
   SupplierDetail detail;
   detail.supplier = supplierOf(outer);
-  detail.stats = SupplierStats::fromJson(read::map(read::at(outer, "stats")));
-  if (const fw::Json& list = read::at(outer, "evaluations"); list.is_array())
+  detail.stats = SupplierStats::fromJson(fw::json::objectOrEmpty(outer, "stats"));
+  if (const fw::Json& list = fw::json::memberOrNull(outer, "evaluations"); list.is_array())
     for (const fw::Json& row : list)
       if (row.is_object()) detail.evaluations.push_back(SupplierEvaluation::fromJson(row));
   return detail;

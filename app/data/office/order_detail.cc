@@ -1,23 +1,22 @@
 #include "data/office/order_detail.h"
 
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 #include <text/trimmed_text.h>
 
 #include <algorithm>
 
 #include "data/dispatch/plan_rules.h"
-#include "data/supply/supply_coercers.h"
 
 namespace app::office {
-
-namespace read = app::supply::read;
 
 namespace {
 
 // The elements of `key` that are objects: the list itself, or the list that an object
 // under the key holds under the same key.
 std::vector<fw::Json> listOf(const fw::Json& body, const char* key) {
-  const fw::Json* list = &read::at(body, key);
-  if (list->is_object()) list = &read::at(*list, key);
+  const fw::Json* list = fw::json::member(body, key);
+  if (list->is_object()) list = fw::json::member(*list, key);
   std::vector<fw::Json> rows;
   if (list->is_array())
     for (const fw::Json& row : *list)
@@ -29,23 +28,23 @@ std::vector<fw::Json> listOf(const fw::Json& body, const char* key) {
 
 OrderDetail OrderDetail::fromJson(const fw::Json& body) {
   OrderDetail d;
-  const fw::Json& order = read::at(body, "order");
+  const fw::Json& order = fw::json::memberOrNull(body, "order");
   d.order = OrderSummary::fromJson(order.is_object() ? order : fw::Json::object());
   for (const fw::Json& row : listOf(body, "lines")) {
     d.lines.push_back(app::supply::PurchaseOrderLine::fromJson(row));
-    const std::string requestLineId = read::s(read::at(row, "requestLineId"));
-    if (!fw::trimmedText(requestLineId).empty()) d.requestLineIds[read::s(read::at(row, "id"))] = requestLineId;
+    const std::string requestLineId = fw::json::text(row, "requestLineId");
+    if (!fw::trimmedText(requestLineId).empty()) d.requestLineIds[fw::json::text(row, "id")] = requestLineId;
   }
   for (const fw::Json& row : listOf(body, "receipts")) d.receipts.push_back(app::supply::GoodsReceipt::fromJson(row));
   for (const fw::Json& row : listOf(body, "invoices")) d.invoices.push_back(SupplierInvoice::fromJson(row));
-  d.totalHt = read::dn(read::at(read::at(body, "totals"), "ht"));
+  d.totalHt = fw::json::optionalFiniteReal(fw::json::memberOrNull(body, "totals"), "ht");
   return d;
 }
 
 bool OrderDetail::anythingReceived() const {
   return !receipts.empty() || std::any_of(lines.begin(), lines.end(), [](const app::supply::PurchaseOrderLine& line) {
-           return line.receivedQuantity > 0;
-         });
+    return line.receivedQuantity > 0;
+  });
 }
 
 bool OrderDetail::cancellable() const {
@@ -61,7 +60,8 @@ std::vector<OrderDraftLine> OrderDetail::draftLines() const {
   std::vector<OrderDraftLine> drafts;
   for (const app::supply::PurchaseOrderLine& line : lines) {
     OrderDraftLine draft;
-    if (const auto found = requestLineIds.find(line.id); found != requestLineIds.end()) draft.requestLineId = found->second;
+    if (const auto found = requestLineIds.find(line.id); found != requestLineIds.end())
+      draft.requestLineId = found->second;
     draft.itemType = line.itemType;
     draft.stockItemId = line.stockItemId;
     draft.plantMaterialId = line.plantMaterialId;

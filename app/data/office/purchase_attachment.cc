@@ -1,12 +1,13 @@
 #include "data/office/purchase_attachment.h"
 
 #include <http/url_encoding.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
 #include <state/family_arg.h>
 
 #include <cmath>
 #include <stdexcept>
-
-#include "data/supply/supply_coercers.h"
+#include "base/time/json_instant.h"
 
 namespace app::office {
 
@@ -39,12 +40,11 @@ std::string attachmentsPath(const PurchaseAttachmentTarget& target) {
 }
 
 PurchaseAttachment PurchaseAttachment::fromJson(const fw::Json& row) {
-  namespace read = supply::read;
   PurchaseAttachment attachment;
-  attachment.id = read::s(read::at(row, "id"));
-  attachment.kind = read::sOr(read::at(row, "kind"), "other");
-  attachment.mimeType = read::s(read::at(row, "mimeType"));
-  const fw::Json& size = read::at(row, "sizeBytes");
+  attachment.id = fw::json::text(row, "id");
+  attachment.kind = fw::json::optionalNonEmptyText(row, "kind").value_or("other");
+  attachment.mimeType = fw::json::text(row, "mimeType");
+  const fw::Json& size = fw::json::memberOrNull(row, "sizeBytes");
   if (size.is_number_integer()) {
     attachment.sizeBytes = size.get<std::int64_t>();
   } else if (size.is_number()) {
@@ -52,13 +52,13 @@ PurchaseAttachment PurchaseAttachment::fromJson(const fw::Json& row) {
   } else if (!size.is_null()) {
     throw std::runtime_error("an attachment's sizeBytes is not a number");
   }
-  attachment.createdAt = read::t(read::at(row, "createdAt"));
+  attachment.createdAt = localInstant(row, "createdAt");
   return attachment;
 }
 
 std::vector<PurchaseAttachment> PurchaseAttachment::parseList(const fw::Json& body) {
   std::vector<PurchaseAttachment> list;
-  for (const fw::Json& row : supply::rowsOf(body, "attachments")) list.push_back(fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(body, {"attachments"})) list.push_back(fromJson(row));
   return list;
 }
 

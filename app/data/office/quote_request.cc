@@ -1,15 +1,15 @@
 #include "data/office/quote_request.h"
 
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-
-#include "data/supply/supply_coercers.h"
+#include "base/time/json_instant.h"
 
 namespace app::office {
-
-namespace read = app::supply::read;
-using app::supply::rowsOf;
 
 namespace {
 
@@ -19,13 +19,13 @@ constexpr double kDaySeconds = 24.0 * 3600.0;
 
 SupplierQuoteLine SupplierQuoteLine::fromJson(const fw::Json& row) {
   SupplierQuoteLine line;
-  line.id = read::s(read::at(row, "id"));
-  line.requestLineId = read::s(read::at(row, "requestLineId"));
-  line.description = read::s(read::at(row, "description"));
-  line.quantity = read::d(read::at(row, "quantity"));
-  line.unit = read::s(read::at(row, "unit"));
-  line.unitPrice = read::d(read::at(row, "unitPrice"));
-  line.totalAmount = read::d(read::at(row, "totalAmount"));
+  line.id = fw::json::text(row, "id");
+  line.requestLineId = fw::json::text(row, "requestLineId");
+  line.description = fw::json::text(row, "description");
+  line.quantity = fw::json::optionalFiniteReal(row, "quantity").value_or(0);
+  line.unit = fw::json::text(row, "unit");
+  line.unitPrice = fw::json::optionalFiniteReal(row, "unitPrice").value_or(0);
+  line.totalAmount = fw::json::optionalFiniteReal(row, "totalAmount").value_or(0);
   return line;
 }
 
@@ -36,29 +36,30 @@ bool SupplierQuote::validityLapsed(const Glib::DateTime& now) const {
 
 SupplierQuote SupplierQuote::fromJson(const fw::Json& row) {
   SupplierQuote quote;
-  quote.id = read::s(read::at(row, "id"));
-  quote.supplierId = read::s(read::at(row, "supplierId"));
-  quote.supplierName = read::sn(read::at(row, "supplierName"));
-  quote.totalAmount = read::d(read::at(row, "totalAmount"));
-  quote.deliveryDays = read::in(read::at(row, "deliveryDays"));
-  quote.validUntil = read::t(read::at(row, "validUntil"));
-  quote.reference = read::sn(read::at(row, "reference"));
-  quote.notes = read::sn(read::at(row, "notes"));
-  const fw::Json& chosen = read::at(row, "chosen");
+  quote.id = fw::json::text(row, "id");
+  quote.supplierId = fw::json::text(row, "supplierId");
+  quote.supplierName = fw::json::optionalTrimmedText(row, "supplierName");
+  quote.totalAmount = fw::json::optionalFiniteReal(row, "totalAmount").value_or(0);
+  quote.deliveryDays = fw::json::optionalTruncatedInteger(row, "deliveryDays");
+  quote.validUntil = localInstant(row, "validUntil");
+  quote.reference = fw::json::optionalTrimmedText(row, "reference");
+  quote.notes = fw::json::optionalTrimmedText(row, "notes");
+  const fw::Json& chosen = fw::json::memberOrNull(row, "chosen");
   quote.chosen = chosen.is_boolean() && chosen.get<bool>();
-  quote.createdAt = read::t(read::at(row, "createdAt"));
-  for (const fw::Json& line : rowsOf(row, "lines")) quote.lines.push_back(SupplierQuoteLine::fromJson(line));
+  quote.createdAt = localInstant(row, "createdAt");
+  for (const fw::Json& line : fw::json::replyObjects(row, {"lines"}))
+    quote.lines.push_back(SupplierQuoteLine::fromJson(line));
   return quote;
 }
 
 QuoteComparisonRow QuoteComparisonRow::fromJson(const fw::Json& row) {
   QuoteComparisonRow comparison;
-  comparison.quoteId = read::s(read::at(row, "quoteId"));
-  comparison.comparedAt = read::t(read::at(row, "comparedAt"));
-  const fw::Json& snapshot = read::at(row, "snapshot");
-  comparison.supplierName = read::sn(read::at(snapshot, "supplierName"));
-  comparison.totalAmount = read::dn(read::at(snapshot, "totalAmount"));
-  comparison.deliveryDays = read::in(read::at(snapshot, "deliveryDays"));
+  comparison.quoteId = fw::json::text(row, "quoteId");
+  comparison.comparedAt = localInstant(row, "comparedAt");
+  const fw::Json& snapshot = fw::json::memberOrNull(row, "snapshot");
+  comparison.supplierName = fw::json::optionalTrimmedText(snapshot, "supplierName");
+  comparison.totalAmount = fw::json::optionalFiniteReal(snapshot, "totalAmount");
+  comparison.deliveryDays = fw::json::optionalTruncatedInteger(snapshot, "deliveryDays");
   return comparison;
 }
 
@@ -105,15 +106,17 @@ bool QuoteRequestDetail::isFastest(const SupplierQuote& quote) const {
 }
 
 QuoteRequestDetail QuoteRequestDetail::fromJson(const fw::Json& answer) {
-  const fw::Json body = read::map(answer);
+  const fw::Json body = fw::json::objectOrEmpty(answer);
   QuoteRequestDetail detail;
   detail.request = app::supply::PurchaseRequestDetail::fromJson(body).request;
-  for (const fw::Json& row : rowsOf(body, "quotes")) detail.quotes.push_back(SupplierQuote::fromJson(row));
-  for (const fw::Json& row : rowsOf(body, "comparisons"))
+  for (const fw::Json& row : fw::json::replyObjects(body, {"quotes"}))
+    detail.quotes.push_back(SupplierQuote::fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(body, {"comparisons"}))
     detail.comparisons.push_back(QuoteComparisonRow::fromJson(row));
-  for (const fw::Json& row : rowsOf(body, "orders")) detail.orders.push_back(OrderSummary::fromJson(row));
-  const fw::Json& request = read::at(body, "request");
-  if (request.is_object()) detail.selectionReason = read::sn(read::at(request, "selectionReason"));
+  for (const fw::Json& row : fw::json::replyObjects(body, {"orders"}))
+    detail.orders.push_back(OrderSummary::fromJson(row));
+  const fw::Json& request = fw::json::memberOrNull(body, "request");
+  if (request.is_object()) detail.selectionReason = fw::json::optionalTrimmedText(request, "selectionReason");
   return detail;
 }
 

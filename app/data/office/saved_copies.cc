@@ -1,5 +1,7 @@
 #include "data/office/saved_copies.h"
 
+#include <json/json_members.h>
+#include <json/json_text.h>
 #include <log/debug_log.h>
 #include <state/provider_container.h>
 
@@ -12,18 +14,15 @@
 #include "data/local/app_database.h"
 #include "data/local/local_rows.h"
 #include "data/local/store_time.h"
-#include "data/supply/supply_coercers.h"
 #include "data/sync/store_providers.h"
 
 namespace app::office {
-
-namespace read = app::supply::read;
 
 namespace {
 
 // A time stored as ISO 8601 text, in local time; now when it does not read.
 Glib::DateTime localTimeOr(const fw::Json& value) {
-  if (std::optional<Glib::DateTime> at = parseIsoDateTime(read::s(value))) return at->to_local();
+  if (std::optional<Glib::DateTime> at = parseIsoDateTime(fw::textOf(value))) return at->to_local();
   return Glib::DateTime::create_now_local();
 }
 
@@ -59,7 +58,7 @@ fw::Task<std::optional<std::pair<fw::Json, Glib::DateTime>>> recallCopy(fw::Prov
     if (!text) co_return std::nullopt;
     fw::Json entry = fw::Json::parse(*text, nullptr, false);
     if (!entry.is_object()) co_return std::nullopt;
-    co_return std::make_pair(read::at(entry, "data"), localTimeOr(read::at(entry, "at")));
+    co_return std::make_pair(fw::json::memberOrNull(entry, "data"), localTimeOr(fw::json::memberOrNull(entry, "at")));
   } catch (...) {
     fw::logFailure(logPrefix, "the saved copy did not read", std::current_exception());
   }

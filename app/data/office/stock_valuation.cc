@@ -1,32 +1,33 @@
 #include "data/office/stock_valuation.h"
 
-#include "data/supply/supply_coercers.h"
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 
 namespace app::office {
 
-namespace read = app::supply::read;
-
 ValuationMaterial ValuationMaterial::fromJson(const fw::Json& row) {
   ValuationMaterial m;
-  m.id = read::s(read::at(row, "id"));
-  m.name = read::s(read::at(row, "name"));
-  m.unit = read::s(read::at(row, "unit"));
-  m.level = read::d(read::at(row, "level"));
-  m.averageUnitCost = read::dn(read::at(row, "averageUnitCost"));
-  m.value = read::d(read::at(row, "value"));
+  m.id = fw::json::text(row, "id");
+  m.name = fw::json::text(row, "name");
+  m.unit = fw::json::text(row, "unit");
+  m.level = fw::json::optionalFiniteReal(row, "level").value_or(0);
+  m.averageUnitCost = fw::json::optionalFiniteReal(row, "averageUnitCost");
+  m.value = fw::json::optionalFiniteReal(row, "value").value_or(0);
   return m;
 }
 
 StockValuation StockValuation::fromJson(const fw::Json& body) {
   StockValuation v;
-  const fw::Json& totals = read::at(body, "totals");
-  v.partsTotal = read::d(read::at(totals, "parts"));
-  v.materialsTotal = read::d(read::at(totals, "materials"));
-  v.overallTotal = read::d(read::at(totals, "all"));
-  if (const fw::Json& rows = read::at(body, "byCategory"); rows.is_array())
+  const fw::Json& totals = fw::json::memberOrNull(body, "totals");
+  v.partsTotal = fw::json::optionalFiniteReal(totals, "parts").value_or(0);
+  v.materialsTotal = fw::json::optionalFiniteReal(totals, "materials").value_or(0);
+  v.overallTotal = fw::json::optionalFiniteReal(totals, "all").value_or(0);
+  if (const fw::Json& rows = fw::json::memberOrNull(body, "byCategory"); rows.is_array())
     for (const fw::Json& row : rows)
-      if (row.is_object()) v.byCategory.push_back({read::s(read::at(row, "category")), read::d(read::at(row, "value"))});
-  if (const fw::Json& rows = read::at(body, "materials"); rows.is_array())
+      if (row.is_object())
+        v.byCategory.push_back(
+            {fw::json::text(row, "category"), fw::json::optionalFiniteReal(row, "value").value_or(0)});
+  if (const fw::Json& rows = fw::json::memberOrNull(body, "materials"); rows.is_array())
     for (const fw::Json& row : rows)
       if (row.is_object()) v.materials.push_back(ValuationMaterial::fromJson(row));
   return v;

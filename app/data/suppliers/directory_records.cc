@@ -1,28 +1,19 @@
 #include "data/suppliers/directory_records.h"
 
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+#include <json/json_text.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
-
-#include "data/supply/supply_coercers.h"
+#include "base/time/json_instant.h"
 
 namespace app::suppliers {
 
-namespace read = app::supply::read;
-using app::supply::rowsOf;
-
 namespace {
-
-std::int64_t count(const fw::Json& value) { return read::in(value).value_or(0); }
-
-std::vector<std::string> texts(const fw::Json& value) {
-  std::vector<std::string> list;
-  if (!value.is_array()) return list;
-  for (const fw::Json& item : value) list.push_back(read::s(item));
-  return list;
-}
 
 void combine(std::size_t& seed, std::size_t value) {
   seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
@@ -32,11 +23,11 @@ void combine(std::size_t& seed, std::size_t value) {
 
 DirectoryKpis DirectoryKpis::fromJson(const fw::Json& value) {
   DirectoryKpis k;
-  k.totalSuppliers = count(read::at(value, "totalSuppliers"));
-  k.activeSuppliers = count(read::at(value, "activeSuppliers"));
-  k.ytdSpend = read::dn(read::at(value, "ytdSpend"));
-  k.openPos = count(read::at(value, "openPos"));
-  k.pendingQuotes = count(read::at(value, "pendingQuotes"));
+  k.totalSuppliers = fw::json::optionalTruncatedInteger(value, "totalSuppliers").value_or(0);
+  k.activeSuppliers = fw::json::optionalTruncatedInteger(value, "activeSuppliers").value_or(0);
+  k.ytdSpend = fw::json::optionalFiniteReal(value, "ytdSpend");
+  k.openPos = fw::json::optionalTruncatedInteger(value, "openPos").value_or(0);
+  k.pendingQuotes = fw::json::optionalTruncatedInteger(value, "pendingQuotes").value_or(0);
   return k;
 }
 
@@ -51,77 +42,77 @@ std::string SupplierCategory::localName(const std::string& language) const {
 
 SupplierCategory SupplierCategory::fromJson(const fw::Json& row) {
   SupplierCategory c;
-  c.id = read::s(read::at(row, "id"));
-  c.code = read::s(read::at(row, "code"));
-  c.name = read::s(read::at(row, "name"));
-  c.nameFr = read::sn(read::at(row, "nameFr"));
-  c.nameAr = read::sn(read::at(row, "nameAr"));
-  c.supplierCount = count(read::at(row, "supplierCount"));
+  c.id = fw::json::text(row, "id");
+  c.code = fw::json::text(row, "code");
+  c.name = fw::json::text(row, "name");
+  c.nameFr = fw::json::optionalTrimmedText(row, "nameFr");
+  c.nameAr = fw::json::optionalTrimmedText(row, "nameAr");
+  c.supplierCount = fw::json::optionalTruncatedInteger(row, "supplierCount").value_or(0);
   return c;
 }
 
 std::vector<SupplierCategory> SupplierCategory::parseList(const fw::Json& body) {
   std::vector<SupplierCategory> list;
-  for (const fw::Json& row : rowsOf(body, "categories")) list.push_back(fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(body, {"categories"})) list.push_back(fromJson(row));
   return list;
 }
 
 DirectorySupplier DirectorySupplier::fromJson(const fw::Json& row) {
   DirectorySupplier s;
-  s.id = read::s(read::at(row, "id"));
-  s.name = read::s(read::at(row, "name"));
-  s.code = read::sn(read::at(row, "code"));
-  s.legalName = read::sn(read::at(row, "legalName"));
-  s.taxId = read::sn(read::at(row, "taxId"));
-  s.rc = read::sn(read::at(row, "rc"));
-  s.nif = read::sn(read::at(row, "nif"));
-  s.nis = read::sn(read::at(row, "nis"));
-  s.ai = read::sn(read::at(row, "ai"));
-  s.phone = read::sn(read::at(row, "phone"));
-  s.whatsapp = read::sn(read::at(row, "whatsapp"));
-  s.email = read::sn(read::at(row, "email"));
-  s.address = read::sn(read::at(row, "address"));
-  s.contactName = read::sn(read::at(row, "contactName"));
-  s.categories = texts(read::at(row, "categories"));
-  s.paymentTermsDays = read::in(read::at(row, "paymentTermsDays"));
-  s.leadTimeDays = read::in(read::at(row, "leadTimeDays"));
-  s.notes = read::sn(read::at(row, "notes"));
-  s.rating = read::dn(read::at(row, "rating"));
-  const fw::Json& active = read::at(row, "isActive");
-  const bool inactive = active.is_boolean() && !active.get<bool>();
-  const fw::Json& status = read::at(row, "status");
-  s.status = read::sn(status).value_or(inactive ? "BLOCKED" : "ACTIVE");
-  s.isActive = !inactive && read::s(status) != "BLOCKED";
-  for (const fw::Json& category : rowsOf(read::at(row, "supplierCategories"), ""))
+  s.id = fw::json::text(row, "id");
+  s.name = fw::json::text(row, "name");
+  s.code = fw::json::optionalTrimmedText(row, "code");
+  s.legalName = fw::json::optionalTrimmedText(row, "legalName");
+  s.taxId = fw::json::optionalTrimmedText(row, "taxId");
+  s.rc = fw::json::optionalTrimmedText(row, "rc");
+  s.nif = fw::json::optionalTrimmedText(row, "nif");
+  s.nis = fw::json::optionalTrimmedText(row, "nis");
+  s.ai = fw::json::optionalTrimmedText(row, "ai");
+  s.phone = fw::json::optionalTrimmedText(row, "phone");
+  s.whatsapp = fw::json::optionalTrimmedText(row, "whatsapp");
+  s.email = fw::json::optionalTrimmedText(row, "email");
+  s.address = fw::json::optionalTrimmedText(row, "address");
+  s.contactName = fw::json::optionalTrimmedText(row, "contactName");
+  s.categories = fw::json::listOfTexts(row, "categories");
+  s.paymentTermsDays = fw::json::optionalTruncatedInteger(row, "paymentTermsDays");
+  s.leadTimeDays = fw::json::optionalTruncatedInteger(row, "leadTimeDays");
+  s.notes = fw::json::optionalTrimmedText(row, "notes");
+  s.rating = fw::json::optionalFiniteReal(row, "rating");
+  const bool inactive = fw::json::optionalFlag(row, "isActive") == false;
+  const fw::Json& status = fw::json::memberOrNull(row, "status");
+  s.status = fw::json::optionalTrimmedTextOf(&status).value_or(inactive ? "BLOCKED" : "ACTIVE");
+  s.isActive = !inactive && fw::textOf(status) != "BLOCKED";
+  for (const fw::Json& category : fw::json::listOfObjects(row, "supplierCategories"))
     s.supplierCategories.push_back(SupplierCategory::fromJson(category));
-  s.catalogCount = count(read::at(row, "catalogCount"));
-  s.preferredItemCount = count(read::at(row, "preferredItemCount"));
-  s.openOrders = count(read::at(row, "openOrders"));
-  s.pendingQuotes = count(read::at(row, "pendingQuotes"));
-  s.lastPurchasedAt = read::t(read::at(row, "lastPurchasedAt"));
-  s.ytdSpend = read::dn(read::at(row, "ytdSpend"));
+  s.catalogCount = fw::json::optionalTruncatedInteger(row, "catalogCount").value_or(0);
+  s.preferredItemCount = fw::json::optionalTruncatedInteger(row, "preferredItemCount").value_or(0);
+  s.openOrders = fw::json::optionalTruncatedInteger(row, "openOrders").value_or(0);
+  s.pendingQuotes = fw::json::optionalTruncatedInteger(row, "pendingQuotes").value_or(0);
+  s.lastPurchasedAt = localInstant(row, "lastPurchasedAt");
+  s.ytdSpend = fw::json::optionalFiniteReal(row, "ytdSpend");
   return s;
 }
 
 DirectorySupplier DirectorySupplier::parseOne(const fw::Json& body) {
-  const fw::Json outer = read::map(body);
-  const fw::Json& inner = read::at(outer, "supplier");
+  const fw::Json outer = fw::json::objectOrEmpty(body);
+  const fw::Json& inner = fw::json::memberOrNull(outer, "supplier");
   if (inner.is_object() && !inner.empty()) return fromJson(inner);
   return fromJson(outer);
 }
 
 std::vector<DirectorySupplier> DirectorySupplier::parseList(const fw::Json& body) {
   std::vector<DirectorySupplier> list;
-  for (const fw::Json& row : rowsOf(read::map(body), "suppliers")) list.push_back(fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(fw::json::objectOrEmpty(body), {"suppliers"}))
+    list.push_back(fromJson(row));
   return list;
 }
 
 DirectoryPage DirectoryPage::parse(const fw::Json& body) {
   DirectoryPage page;
   page.suppliers = DirectorySupplier::parseList(body);
-  const fw::Json meta = read::map(read::at(body, "meta"));
-  page.categories = SupplierCategory::parseList(read::map(meta));
-  page.kpis = DirectoryKpis::fromJson(read::map(read::at(meta, "kpis")));
+  const fw::Json meta = fw::json::objectOrEmpty(body, "meta");
+  page.categories = SupplierCategory::parseList(fw::json::objectOrEmpty(meta));
+  page.kpis = DirectoryKpis::fromJson(fw::json::objectOrEmpty(meta, "kpis"));
   return page;
 }
 

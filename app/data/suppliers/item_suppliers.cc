@@ -1,5 +1,8 @@
 #include "data/suppliers/item_suppliers.h"
 
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
@@ -7,21 +10,16 @@
 #include <algorithm>
 #include <functional>
 #include <set>
-
-#include "data/supply/supply_coercers.h"
+#include "base/time/json_instant.h"
 
 namespace app::suppliers {
 
-namespace read = app::supply::read;
-using app::supply::rowsOf;
-
 namespace {
-
-std::int64_t count(const fw::Json& value) { return read::in(value).value_or(0); }
 
 std::vector<CrossOffer> offersOf(const fw::Json& body) {
   std::vector<CrossOffer> list;
-  for (const fw::Json& row : rowsOf(read::map(body), "offers")) list.push_back(CrossOffer::fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(fw::json::objectOrEmpty(body), {"offers"}))
+    list.push_back(CrossOffer::fromJson(row));
   return list;
 }
 
@@ -29,44 +27,45 @@ std::vector<CrossOffer> offersOf(const fw::Json& body) {
 
 ItemSupplier ItemSupplier::fromJson(const fw::Json& row) {
   ItemSupplier s;
-  s.supplierId = read::s(read::at(row, "supplierId"));
-  s.name = read::s(read::at(row, "name"));
-  s.code = read::sn(read::at(row, "code"));
-  s.rating = read::dn(read::at(row, "rating"));
-  s.leadTimeDays = read::in(read::at(row, "leadTimeDays"));
-  s.phone = read::sn(read::at(row, "phone"));
-  s.isPreferred = read::at(row, "isPreferred") == fw::Json(true);
-  s.lastQuotedPrice = read::dn(read::at(row, "lastQuotedPrice"));
-  s.lowestPrice = read::dn(read::at(row, "lowestPrice"));
-  s.averagePrice = read::dn(read::at(row, "averagePrice"));
-  s.lastPaidPrice = read::dn(read::at(row, "lastPaidPrice"));
-  s.purchaseCount = count(read::at(row, "purchaseCount"));
+  s.supplierId = fw::json::text(row, "supplierId");
+  s.name = fw::json::text(row, "name");
+  s.code = fw::json::optionalTrimmedText(row, "code");
+  s.rating = fw::json::optionalFiniteReal(row, "rating");
+  s.leadTimeDays = fw::json::optionalTruncatedInteger(row, "leadTimeDays");
+  s.phone = fw::json::optionalTrimmedText(row, "phone");
+  s.isPreferred = fw::json::memberOrNull(row, "isPreferred") == fw::Json(true);
+  s.lastQuotedPrice = fw::json::optionalFiniteReal(row, "lastQuotedPrice");
+  s.lowestPrice = fw::json::optionalFiniteReal(row, "lowestPrice");
+  s.averagePrice = fw::json::optionalFiniteReal(row, "averagePrice");
+  s.lastPaidPrice = fw::json::optionalFiniteReal(row, "lastPaidPrice");
+  s.purchaseCount = fw::json::optionalTruncatedInteger(row, "purchaseCount").value_or(0);
   return s;
 }
 
 CrossOffer CrossOffer::fromJson(const fw::Json& row) {
   CrossOffer o;
-  o.quoteId = read::s(read::at(row, "quoteId"));
-  o.supplierId = read::s(read::at(row, "supplierId"));
-  o.supplierName = read::s(read::at(row, "supplierName"));
-  o.unit = read::sn(read::at(row, "unit"));
-  o.quantity = read::dn(read::at(row, "quantity")).value_or(0);
-  o.unitPrice = read::dn(read::at(row, "unitPrice"));
-  o.validUntil = read::t(read::at(row, "validUntil"));
-  o.status = read::sOr(read::at(row, "status"), "RECEIVED");
+  o.quoteId = fw::json::text(row, "quoteId");
+  o.supplierId = fw::json::text(row, "supplierId");
+  o.supplierName = fw::json::text(row, "supplierName");
+  o.unit = fw::json::optionalTrimmedText(row, "unit");
+  o.quantity = fw::json::optionalFiniteReal(row, "quantity").value_or(0);
+  o.unitPrice = fw::json::optionalFiniteReal(row, "unitPrice");
+  o.validUntil = localInstant(row, "validUntil");
+  o.status = fw::json::optionalNonEmptyText(row, "status").value_or("RECEIVED");
   return o;
 }
 
 CrossOfferSummary CrossOfferSummary::fromJson(const fw::Json& value) {
   CrossOfferSummary s;
-  s.lowest = read::dn(read::at(value, "lowest"));
-  s.highest = read::dn(read::at(value, "highest"));
-  s.average = read::dn(read::at(value, "average"));
-  s.spread = read::dn(read::at(value, "spread"));
-  s.offerCount = count(read::at(value, "offerCount"));
-  s.supplierCount = count(read::at(value, "supplierCount"));
-  const fw::Json& best = read::at(value, "best");
-  s.bestQuoteId = best.is_object() ? read::sn(read::at(best, "quoteId")) : read::sn(best);
+  s.lowest = fw::json::optionalFiniteReal(value, "lowest");
+  s.highest = fw::json::optionalFiniteReal(value, "highest");
+  s.average = fw::json::optionalFiniteReal(value, "average");
+  s.spread = fw::json::optionalFiniteReal(value, "spread");
+  s.offerCount = fw::json::optionalTruncatedInteger(value, "offerCount").value_or(0);
+  s.supplierCount = fw::json::optionalTruncatedInteger(value, "supplierCount").value_or(0);
+  const fw::Json& best = fw::json::memberOrNull(value, "best");
+  s.bestQuoteId =
+      best.is_object() ? fw::json::optionalTrimmedText(best, "quoteId") : fw::json::optionalTrimmedTextOf(&best);
   return s;
 }
 
@@ -99,7 +98,7 @@ CrossOfferSummary ItemSuppliers::summaryOf(const std::vector<CrossOffer>& offers
 
 ItemSuppliers ItemSuppliers::parse(const fw::Json& body) {
   ItemSuppliers item;
-  for (const fw::Json& row : rowsOf(read::map(body), "suppliers"))
+  for (const fw::Json& row : fw::json::replyObjects(fw::json::objectOrEmpty(body), {"suppliers"}))
     item.suppliers.push_back(ItemSupplier::fromJson(row));
   item.offers = offersOf(body);
   item.summary = summaryOf(item.offers);
@@ -109,7 +108,7 @@ ItemSuppliers ItemSuppliers::parse(const fw::Json& body) {
 CrossOffersPage CrossOffersPage::parse(const fw::Json& body) {
   CrossOffersPage page;
   page.offers = offersOf(body);
-  page.summary = CrossOfferSummary::fromJson(read::map(read::at(body, "summary")));
+  page.summary = CrossOfferSummary::fromJson(fw::json::objectOrEmpty(body, "summary"));
   return page;
 }
 

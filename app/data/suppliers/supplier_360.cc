@@ -1,5 +1,8 @@
 #include "data/suppliers/supplier_360.h"
 
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 #include <text/trimmed_text.h>
 #include <text/typed_decimal.h>
 
@@ -7,22 +10,18 @@
 
 #include <set>
 
+#include "base/time/json_instant.h"
 #include "data/dispatch/plan_rules.h"
-#include "data/supply/supply_coercers.h"
 
 namespace app::suppliers {
 
-namespace read = app::supply::read;
-using app::supply::rowsOf;
-
 namespace {
-
-std::int64_t count(const fw::Json& value) { return read::in(value).value_or(0); }
 
 template <class T>
 std::vector<T> rowsAs(const fw::Json& body, std::string_view key) {
   std::vector<T> list;
-  for (const fw::Json& row : rowsOf(read::map(body), key)) list.push_back(T::fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(fw::json::objectOrEmpty(body), {key}))
+    list.push_back(T::fromJson(row));
   return list;
 }
 
@@ -34,93 +33,93 @@ Glib::DateTime localMidnightOf(const Glib::DateTime& day) {
 
 SupplierCatalogItem SupplierCatalogItem::fromJson(const fw::Json& row) {
   SupplierCatalogItem c;
-  c.id = read::s(read::at(row, "id"));
-  c.stockItemId = read::s(read::at(row, "stockItemId"));
-  c.itemName = read::s(read::at(row, "itemName"));
-  c.sku = read::sn(read::at(row, "sku"));
-  c.externalItemName = read::sn(read::at(row, "externalItemName"));
-  c.supplierSku = read::sn(read::at(row, "supplierSku"));
-  c.unitOfMeasure = read::sn(read::at(row, "unitOfMeasure"));
-  c.isPreferredSupplier = read::at(row, "isPreferredSupplier") == fw::Json(true);
-  c.lastQuotedPrice = read::dn(read::at(row, "lastQuotedPrice"));
-  c.lastPurchasedPrice = read::dn(read::at(row, "lastPurchasedPrice"));
-  c.lastPurchasedAt = read::t(read::at(row, "lastPurchasedAt"));
-  c.minimumOrderQty = read::dn(read::at(row, "minimumOrderQty"));
+  c.id = fw::json::text(row, "id");
+  c.stockItemId = fw::json::text(row, "stockItemId");
+  c.itemName = fw::json::text(row, "itemName");
+  c.sku = fw::json::optionalTrimmedText(row, "sku");
+  c.externalItemName = fw::json::optionalTrimmedText(row, "externalItemName");
+  c.supplierSku = fw::json::optionalTrimmedText(row, "supplierSku");
+  c.unitOfMeasure = fw::json::optionalTrimmedText(row, "unitOfMeasure");
+  c.isPreferredSupplier = fw::json::memberOrNull(row, "isPreferredSupplier") == fw::Json(true);
+  c.lastQuotedPrice = fw::json::optionalFiniteReal(row, "lastQuotedPrice");
+  c.lastPurchasedPrice = fw::json::optionalFiniteReal(row, "lastPurchasedPrice");
+  c.lastPurchasedAt = localInstant(row, "lastPurchasedAt");
+  c.minimumOrderQty = fw::json::optionalFiniteReal(row, "minimumOrderQty");
   return c;
 }
 
 OfferLine OfferLine::fromJson(const fw::Json& row) {
   OfferLine l;
-  l.id = read::s(read::at(row, "id"));
-  l.itemName = read::s(read::at(row, "itemName"));
-  l.description = read::sn(read::at(row, "description"));
-  l.quantity = read::dn(read::at(row, "quantity")).value_or(0);
-  l.unit = read::sn(read::at(row, "unit"));
-  l.unitPrice = read::dn(read::at(row, "unitPrice"));
-  l.leadTimeDays = read::in(read::at(row, "leadTimeDays"));
+  l.id = fw::json::text(row, "id");
+  l.itemName = fw::json::text(row, "itemName");
+  l.description = fw::json::optionalTrimmedText(row, "description");
+  l.quantity = fw::json::optionalFiniteReal(row, "quantity").value_or(0);
+  l.unit = fw::json::optionalTrimmedText(row, "unit");
+  l.unitPrice = fw::json::optionalFiniteReal(row, "unitPrice");
+  l.leadTimeDays = fw::json::optionalTruncatedInteger(row, "leadTimeDays");
   return l;
 }
 
 SupplierOffer SupplierOffer::fromJson(const fw::Json& row) {
   SupplierOffer o;
-  o.id = read::s(read::at(row, "id"));
-  o.quoteNumber = read::s(read::at(row, "quoteNumber"));
-  o.reference = read::sn(read::at(row, "reference"));
-  o.offeredAt = read::t(read::at(row, "offeredAt"));
-  o.validUntil = read::t(read::at(row, "validUntil"));
-  o.status = read::sOr(read::at(row, "status"), "RECEIVED");
-  o.isValid = read::at(row, "isValid") == fw::Json(true);
-  o.expired = read::at(row, "expired") == fw::Json(true);
-  o.totalAmount = read::dn(read::at(row, "totalAmount"));
+  o.id = fw::json::text(row, "id");
+  o.quoteNumber = fw::json::text(row, "quoteNumber");
+  o.reference = fw::json::optionalTrimmedText(row, "reference");
+  o.offeredAt = localInstant(row, "offeredAt");
+  o.validUntil = localInstant(row, "validUntil");
+  o.status = fw::json::optionalNonEmptyText(row, "status").value_or("RECEIVED");
+  o.isValid = fw::json::memberOrNull(row, "isValid") == fw::Json(true);
+  o.expired = fw::json::memberOrNull(row, "expired") == fw::Json(true);
+  o.totalAmount = fw::json::optionalFiniteReal(row, "totalAmount");
   o.lines = rowsAs<OfferLine>(row, "lines");
   return o;
 }
 
 SupplierLedgerRow SupplierLedgerRow::fromJson(const fw::Json& row) {
   SupplierLedgerRow r;
-  r.date = read::t(read::at(row, "date"));
-  r.orderNumber = read::sn(read::at(row, "orderNumber"));
-  r.receiptNumber = read::sn(read::at(row, "receiptNumber"));
-  r.itemName = read::s(read::at(row, "itemName"));
-  r.sku = read::sn(read::at(row, "sku"));
-  r.quantity = read::dn(read::at(row, "quantity")).value_or(0);
-  r.unitPrice = read::dn(read::at(row, "unitPrice"));
-  r.totalAmount = read::dn(read::at(row, "totalAmount"));
-  r.priceVariance = read::dn(read::at(row, "priceVariance"));
-  r.invoiceStatus = read::sn(read::at(row, "invoiceStatus"));
-  r.invoiceNumber = read::sn(read::at(row, "invoiceNumber"));
+  r.date = localInstant(row, "date");
+  r.orderNumber = fw::json::optionalTrimmedText(row, "orderNumber");
+  r.receiptNumber = fw::json::optionalTrimmedText(row, "receiptNumber");
+  r.itemName = fw::json::text(row, "itemName");
+  r.sku = fw::json::optionalTrimmedText(row, "sku");
+  r.quantity = fw::json::optionalFiniteReal(row, "quantity").value_or(0);
+  r.unitPrice = fw::json::optionalFiniteReal(row, "unitPrice");
+  r.totalAmount = fw::json::optionalFiniteReal(row, "totalAmount");
+  r.priceVariance = fw::json::optionalFiniteReal(row, "priceVariance");
+  r.invoiceStatus = fw::json::optionalTrimmedText(row, "invoiceStatus");
+  r.invoiceNumber = fw::json::optionalTrimmedText(row, "invoiceNumber");
   return r;
 }
 
 HistoryTotals HistoryTotals::fromJson(const fw::Json& value) {
   HistoryTotals t;
-  t.rows = count(read::at(value, "rows"));
-  t.quantity = read::dn(read::at(value, "quantity")).value_or(0);
-  t.spend = read::dn(read::at(value, "spend"));
-  t.items = count(read::at(value, "items"));
+  t.rows = fw::json::optionalTruncatedInteger(value, "rows").value_or(0);
+  t.quantity = fw::json::optionalFiniteReal(value, "quantity").value_or(0);
+  t.spend = fw::json::optionalFiniteReal(value, "spend");
+  t.items = fw::json::optionalTruncatedInteger(value, "items").value_or(0);
   return t;
 }
 
 SupplierStats SupplierStats::fromJson(const fw::Json& value) {
   SupplierStats s;
-  s.orders = count(read::at(value, "orders"));
-  s.openOrders = count(read::at(value, "openOrders"));
-  s.onTimeRate = read::dn(read::at(value, "onTimeRate"));
-  s.acceptedRate = read::dn(read::at(value, "acceptedRate"));
-  s.totalOrdered = read::dn(read::at(value, "totalOrdered"));
+  s.orders = fw::json::optionalTruncatedInteger(value, "orders").value_or(0);
+  s.openOrders = fw::json::optionalTruncatedInteger(value, "openOrders").value_or(0);
+  s.onTimeRate = fw::json::optionalFiniteReal(value, "onTimeRate");
+  s.acceptedRate = fw::json::optionalFiniteReal(value, "acceptedRate");
+  s.totalOrdered = fw::json::optionalFiniteReal(value, "totalOrdered");
   return s;
 }
 
 SupplierEvaluation SupplierEvaluation::fromJson(const fw::Json& row) {
   SupplierEvaluation e;
-  e.id = read::s(read::at(row, "id"));
-  e.score = read::d(read::at(row, "score"));
-  e.delivery = count(read::at(row, "delivery"));
-  e.quality = count(read::at(row, "quality"));
-  e.price = count(read::at(row, "price"));
-  e.service = count(read::at(row, "service"));
-  e.comment = read::sn(read::at(row, "comment"));
-  e.createdAt = read::t(read::at(row, "createdAt"));
+  e.id = fw::json::text(row, "id");
+  e.score = fw::json::optionalFiniteReal(row, "score").value_or(0);
+  e.delivery = fw::json::optionalTruncatedInteger(row, "delivery").value_or(0);
+  e.quality = fw::json::optionalTruncatedInteger(row, "quality").value_or(0);
+  e.price = fw::json::optionalTruncatedInteger(row, "price").value_or(0);
+  e.service = fw::json::optionalTruncatedInteger(row, "service").value_or(0);
+  e.comment = fw::json::optionalTrimmedText(row, "comment");
+  e.createdAt = localInstant(row, "createdAt");
   return e;
 }
 
@@ -130,8 +129,8 @@ Supplier360 Supplier360::parse(const fw::Json& body) {
   s.catalog = rowsAs<SupplierCatalogItem>(body, "catalog");
   s.offers = rowsAs<SupplierOffer>(body, "offers");
   s.history = rowsAs<SupplierLedgerRow>(body, "history");
-  s.historyTotals = HistoryTotals::fromJson(read::map(read::at(body, "historyTotals")));
-  s.stats = SupplierStats::fromJson(read::map(read::at(body, "stats")));
+  s.historyTotals = HistoryTotals::fromJson(fw::json::objectOrEmpty(body, "historyTotals"));
+  s.stats = SupplierStats::fromJson(fw::json::objectOrEmpty(body, "stats"));
   s.evaluations = rowsAs<SupplierEvaluation>(body, "evaluations");
   return s;
 }
@@ -173,7 +172,8 @@ std::optional<double> OfferDraftLine::quantity() const { return fw::typedDecimal
 std::optional<double> OfferDraftLine::unitPrice() const { return fw::typedDecimal(unitPriceText); }
 
 std::optional<std::int64_t> OfferDraftLine::leadTimeDays() const {
-  return read::in(fw::Json(fw::trimmedText(leadTimeText)));
+  const fw::Json typed(fw::trimmedText(leadTimeText));
+  return fw::json::integerOf(&typed);
 }
 
 bool OfferDraftLine::hasContent() const {

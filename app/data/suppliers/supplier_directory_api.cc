@@ -1,6 +1,8 @@
 #include "data/suppliers/supplier_directory_api.h"
 
 #include <http/http_request.h>
+#include <json/json_members.h>
+#include <json/json_text.h>
 #include <state/provider_container.h>
 
 #include <nlohmann/json.hpp>
@@ -9,14 +11,11 @@
 #include "data/office/office_records.h"
 #include "data/office/saved_copies.h"
 #include "data/orgs/org_providers.h"
-#include "data/supply/supply_coercers.h"
 #include "data/sync/ids.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/online_mark.h"
 
 namespace app::suppliers {
-
-namespace read = app::supply::read;
 
 namespace {
 
@@ -29,9 +28,9 @@ fw::Task<fw::Json> sendJson(std::shared_ptr<KavriApi> api, wire::OnlineMark mark
 
 // The object under `wrapper`, or the answer itself when that is no object.
 fw::Json wrapped(const fw::Json& answer, const char* wrapper) {
-  const fw::Json& inner = read::at(answer, wrapper);
+  const fw::Json& inner = fw::json::memberOrNull(answer, wrapper);
   if (inner.is_object()) return inner;
-  return read::map(answer);
+  return fw::json::objectOrEmpty(answer);
 }
 
 }  // namespace
@@ -120,8 +119,8 @@ fw::Task<std::string> DioSupplierDirectoryApi::convertOfferToOrder(std::string s
   fw::Task<fw::Json> sending = post("/purchasing/orders", body, std::move(key));
   const fw::Json answer = co_await std::move(sending);
   const fw::Json order = wrapped(answer, "order");
-  const fw::Json& id = read::at(order, "id");
-  co_return id.is_null() ? std::string() : read::s(id);
+  const fw::Json& id = fw::json::memberOrNull(order, "id");
+  co_return id.is_null() ? std::string() : fw::textOf(id);
 }
 
 }  // namespace app::suppliers

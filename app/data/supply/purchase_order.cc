@@ -1,25 +1,29 @@
 #include "data/supply/purchase_order.h"
 
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+
 #include <nlohmann/json.hpp>
 
+#include "base/time/json_instant.h"
 #include "base/time/org_time.h"
-#include "data/supply/supply_coercers.h"
+#include "data/supply/supply_names.h"
+#include "data/supply/wrapped_record.h"
 
 namespace app::supply {
 
-using read::at;
-
 PurchaseOrderLine PurchaseOrderLine::fromJson(const fw::Json& row) {
   PurchaseOrderLine line;
-  line.id = read::s(at(row, "id"));
-  line.itemType = read::sOr(at(row, "itemType"), "other");
-  line.description = read::ofGoods(row, "description", "name");
-  line.quantity = read::d(at(row, "quantity"));
-  line.unit = read::ofGoods(row, "unit", "unit");
-  line.receivedQuantity = read::d(at(row, "receivedQuantity"));
-  line.stockItemId = read::sn(at(row, "stockItemId"));
-  line.plantMaterialId = read::sn(at(row, "plantMaterialId"));
-  line.unitPrice = read::dn(at(row, "unitPrice"));
+  line.id = fw::json::text(row, "id");
+  line.itemType = fw::json::optionalNonEmptyText(row, "itemType").value_or("other");
+  line.description = goodsText(row, "description", "name");
+  line.quantity = fw::json::optionalFiniteReal(row, "quantity").value_or(0);
+  line.unit = goodsText(row, "unit", "unit");
+  line.receivedQuantity = fw::json::optionalFiniteReal(row, "receivedQuantity").value_or(0);
+  line.stockItemId = fw::json::optionalTrimmedText(row, "stockItemId");
+  line.plantMaterialId = fw::json::optionalTrimmedText(row, "plantMaterialId");
+  line.unitPrice = fw::json::optionalFiniteReal(row, "unitPrice");
   return line;
 }
 
@@ -34,19 +38,23 @@ bool PurchaseOrder::isLate(const Glib::DateTime& now, std::string_view zone) con
 
 PurchaseOrder PurchaseOrder::fromJson(const fw::Json& row) {
   PurchaseOrder order;
-  order.id = read::s(at(row, "id"));
-  order.number = read::s(at(row, "number"));
-  order.status = read::sOr(at(row, "status"), "sent");
-  order.supplierName = read::firstSn({&at(row, "supplierName"), &at(at(row, "supplier"), "name")});
-  order.expectedAt = read::t(at(row, "expectedAt"));
-  for (const fw::Json& line : rowsOf(row, "lines")) order.lines.push_back(PurchaseOrderLine::fromJson(line));
+  order.id = fw::json::text(row, "id");
+  order.number = fw::json::text(row, "number");
+  order.status = fw::json::optionalNonEmptyText(row, "status").value_or("sent");
+  order.supplierName = fw::json::firstTrimmedTextOf(
+      {fw::json::member(row, "supplierName"), fw::json::member(fw::json::memberOrNull(row, "supplier"), "name")});
+  order.expectedAt = localInstant(row, "expectedAt");
+  for (const fw::Json& line : fw::json::replyObjects(row, {"lines"}))
+    order.lines.push_back(PurchaseOrderLine::fromJson(line));
   return order;
 }
 
 std::vector<PurchaseOrder> PurchaseOrder::parseList(const fw::Json& body) {
-  const bool hasOrders = body.is_object() && body.contains("orders");
+  // An "orders" member, even a null one, names the list; else it is the expected orders.
+  const bool hasOrders = fw::json::anyMember(body, "orders") != nullptr;
   std::vector<PurchaseOrder> orders;
-  for (const fw::Json& row : rowsOf(body, hasOrders ? "orders" : "expected")) orders.push_back(fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(body, {hasOrders ? "orders" : "expected"}))
+    orders.push_back(fromJson(row));
   return orders;
 }
 

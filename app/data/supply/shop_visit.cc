@@ -2,17 +2,16 @@
 
 #include <json/format_error.h>
 #include <json/json_lists.h>
+#include <json/json_members.h>
 
 #include <nlohmann/json.hpp>
-
-#include "data/supply/supply_coercers.h"
 
 namespace app::supply {
 
 namespace {
 
 std::optional<double> strictNumber(const fw::Json& row, const char* key) {
-  const fw::Json& value = read::at(row, key);
+  const fw::Json& value = fw::json::memberOrNull(row, key);
   if (value.is_null()) return std::nullopt;
   if (!value.is_number()) throw fw::FormatError(std::string(key) + " is not a number");
   return value.get<double>();
@@ -22,8 +21,8 @@ std::optional<double> strictNumber(const fw::Json& row, const char* key) {
 
 ShopVisit ShopVisit::fromJson(const fw::Json& row) {
   ShopVisit visit;
-  visit.id = read::s(read::at(row, "id"));
-  visit.shopName = read::s(read::at(row, "shopName"));
+  visit.id = fw::json::text(row, "id");
+  visit.shopName = fw::json::text(row, "shopName");
   visit.offeredPrice = strictNumber(row, "offeredPrice").value_or(0);
   visit.latitude = strictNumber(row, "latitude");
   visit.longitude = strictNumber(row, "longitude");
@@ -33,7 +32,7 @@ ShopVisit ShopVisit::fromJson(const fw::Json& row) {
 std::vector<ShopVisit> ShopVisit::parseList(const fw::Json& body) {
   std::vector<ShopVisit> visits;
   if (!body.is_object()) return visits;
-  const fw::Json& list = read::at(body, "visits");
+  const fw::Json& list = fw::json::memberOrNull(body, "visits");
   if (list.is_null()) return visits;
   if (!list.is_array()) throw fw::FormatError("visits is not a list");
   for (const fw::Json& row : fw::json::objectsOf(&list)) visits.push_back(fromJson(row));

@@ -1,11 +1,12 @@
 #include "data/supply/supply_error.h"
 
 #include <http/http_exception.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
-#include "data/supply/supply_coercers.h"
 #include "data/wire/api_fetch.h"
 
 namespace app::supply {
@@ -13,13 +14,13 @@ namespace app::supply {
 namespace {
 
 SupplyError ofAnswer(const fw::HttpResponse& response) {
-  const fw::Json body = read::map(wire::bodyOf(response.body));
-  const std::string code = read::s(read::firstPresent(body, {"error", "code"}));
+  const fw::Json body = fw::json::objectOrEmpty(wire::bodyOf(response.body));
+  const std::string code = fw::json::firstText(body, {"error", "code"});
   SupplyError error;
-  error.message = read::sn(read::at(body, "message"));
+  error.message = fw::json::optionalTrimmedText(body, "message");
   if (code == "over_limit") {
     error.kind = SupplyErrorKind::overLimit;
-    error.limit = read::dn(read::at(body, "limit"));
+    error.limit = fw::json::optionalFiniteReal(body, "limit");
     return error;
   }
   if (code == "self_approval") {
@@ -28,7 +29,7 @@ SupplyError ofAnswer(const fw::HttpResponse& response) {
   }
   if (code == "insufficient_stock") {
     error.kind = SupplyErrorKind::insufficientStock;
-    error.available = read::dn(read::at(body, "available"));
+    error.available = fw::json::optionalFiniteReal(body, "available");
     return error;
   }
   switch (response.status) {

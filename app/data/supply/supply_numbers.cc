@@ -1,5 +1,6 @@
 #include "data/supply/supply_numbers.h"
 
+#include <json/json_numbers.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
@@ -8,7 +9,6 @@
 #include <cmath>
 
 #include "base/time/rtl_text.h"
-#include "data/supply/supply_coercers.h"
 #include "data/wire/decimal_text.h"
 
 namespace app::supply {
@@ -64,7 +64,8 @@ std::optional<double> parseQuantity(std::string_view typed) {
   std::replace(text.begin(), text.end(), ',', '.');
   std::erase(text, ' ');
   if (text.empty()) return std::nullopt;
-  return read::dn(fw::Json(text));
+  const fw::Json number(text);
+  return fw::json::finiteRealOf(&number);
 }
 
 }  // namespace app::supply

@@ -1,8 +1,9 @@
 #include "data/supply/supply_summary.h"
 
-#include <nlohmann/json.hpp>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 
-#include "data/supply/supply_coercers.h"
+#include <nlohmann/json.hpp>
 
 namespace app::supply {
 
@@ -13,13 +14,13 @@ std::optional<std::int64_t> SupplySummary::operator[](std::string_view key) cons
 }
 
 SupplySummary SupplySummary::fromJson(const fw::Json& answer) {
-  const fw::Json body = read::map(answer);
-  fw::Json counters = read::map(read::at(body, "summary"));
+  const fw::Json body = fw::json::objectOrEmpty(answer);
+  fw::Json counters = fw::json::objectOrEmpty(body, "summary");
   if (counters.empty()) counters = body;
   SupplySummary summary;
   for (const auto& [key, value] : counters.items()) {
     if (!value.is_number() && !value.is_string()) continue;
-    if (const auto count = read::in(value)) summary.counts.emplace_back(key, *count);
+    if (const auto count = fw::json::truncatedIntegerOf(&value)) summary.counts.emplace_back(key, *count);
   }
   return summary;
 }

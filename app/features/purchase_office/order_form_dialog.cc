@@ -4,6 +4,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/scrolledwindow.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 #include <log/debug_log.h>
 #include <state/provider_container.h>
 #include <text/trimmed_text.h>
@@ -33,7 +35,6 @@
 #include "data/office/office_conflict.h"
 #include "data/office/office_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/supply/supply_coercers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 
@@ -366,8 +367,8 @@ fw::Task<void> OrderFormDialog::saving(OrderFormDialog* self) {
     if (alive.expired()) co_return;
     const std::optional<OfficeConflict> conflict = officeConflictOf(failure);
     const fw::Json* current = conflict && conflict->current ? &*conflict->current : nullptr;
-    if (choice == ConflictChoice::applyAgain && current && current->contains("version")) {
-      self->version_ = supply::read::in((*current)["version"]).value_or(self->version_);
+    if (choice == ConflictChoice::applyAgain && current && fw::json::anyMember(*current, "version")) {
+      self->version_ = fw::json::optionalTruncatedInteger(*current, "version").value_or(self->version_);
       continue;
     }
     if (choice == ConflictChoice::reload) {

@@ -3,6 +3,7 @@
 #include <async/spawn.h>
 #include <glibmm/markup.h>
 #include <gtkmm/label.h>
+#include <json/json_numbers.h>
 #include <log/debug_log.h>
 #include <router/router.h>
 #include <state/provider_container.h>
@@ -27,7 +28,6 @@
 #include "data/office/office_conflict.h"
 #include "data/office/office_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/supply/supply_coercers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "features/supplier_register/evaluation_dialog.h"
@@ -263,7 +263,7 @@ fw::Task<void> SupplierDetailPane::toggling(SupplierDetailPane* self, fw::Lifeti
     if (choice != ConflictChoice::applyAgain) break;
     const std::optional<OfficeConflict> conflict = officeConflictOf(failure);
     if (!conflict || !conflict->current) break;
-    const std::optional<std::int64_t> version = supply::read::in(supply::read::at(*conflict->current, "version"));
+    const std::optional<std::int64_t> version = fw::json::optionalTruncatedInteger(*conflict->current, "version");
     if (!version) break;
     body["expectedVersion"] = *version;
   }

@@ -2,6 +2,7 @@
 
 #include <async/spawn.h>
 #include <gtkmm/flowbox.h>
+#include <json/json_numbers.h>
 #include <log/debug_log.h>
 #include <state/provider_container.h>
 #include <text/trimmed_text.h>
@@ -26,7 +27,6 @@
 #include "data/office/office_conflict.h"
 #include "data/office/office_providers.h"
 #include "data/orgs/org_providers.h"
-#include "data/supply/supply_coercers.h"
 
 namespace app::office {
 
@@ -150,8 +150,10 @@ SupplierFormDialog::SupplierFormDialog(fw::ProviderContainer& container, Gtk::Wi
     content().pack_start(note, Gtk::PACK_SHRINK);
   }
   finish();
-  if (!isOfficeCompact(context)) name_.entry().grab_focus();
-  else focusPanel();
+  if (!isOfficeCompact(context))
+    name_.entry().grab_focus();
+  else
+    focusPanel();
 }
 
 fw::ui::Chip& SupplierFormDialog::category(const std::string& code) {
@@ -169,11 +171,14 @@ void SupplierFormDialog::chooseCategory(const std::string& code, bool on) {
 
 bool SupplierFormDialog::checkFields() {
   bool ok = true;
-  const auto check = [&](fw::ui::TextField& field, bool required, std::optional<std::string> (*rule)(const std::string&)) {
+  const auto check = [&](fw::ui::TextField& field, bool required,
+                         std::optional<std::string> (*rule)(const std::string&)) {
     const std::string text = trimmed(field.text());
     std::optional<std::string> error;
-    if (required && text.empty()) error = "supRequired";
-    else if (rule) error = rule(text);
+    if (required && text.empty())
+      error = "supRequired";
+    else if (rule)
+      error = rule(text);
     if (error) {
       field.setError(tr(*error, language_));
       ok = false;
@@ -214,11 +219,10 @@ fw::Task<void> SupplierFormDialog::saving(SupplierFormDialog* self, fw::Lifetime
         const SaveOutcome outcome = co_await std::move(creating);
         if (!alive || self->closed()) co_return;
         const bool compact = isOfficeCompact(*self);
-        supply::showSupplySnack(self->saveButton(),
-                                tr(outcome == SaveOutcome::saved ? "offSavedOk"
-                                   : compact                     ? "offQueuedPlain"
-                                                                 : "offQueuedOk",
-                                   self->language_));
+        supply::showSupplySnack(self->saveButton(), tr(outcome == SaveOutcome::saved ? "offSavedOk"
+                                                       : compact                     ? "offQueuedPlain"
+                                                                                     : "offQueuedOk",
+                                                       self->language_));
         self->close(std::any(std::string()));
         co_return;
       }
@@ -264,7 +268,7 @@ fw::Task<void> SupplierFormDialog::saving(SupplierFormDialog* self, fw::Lifetime
       const std::optional<OfficeConflict> conflict = officeConflictOf(failure);
       if (conflict && conflict->current) {
         if (const std::optional<std::int64_t> version =
-                supply::read::in(supply::read::at(*conflict->current, "version"))) {
+                fw::json::optionalTruncatedInteger(*conflict->current, "version")) {
           self->version_ = *version;
           continue;
         }

@@ -1,23 +1,28 @@
-// The supply module's tolerant readers: the coercers with their fallbacks, local times
-// under two zones, and the records read from small answers, one row per fall-back chain.
+// The readings the supply records are built from: the lenient value readers with their
+// fallbacks, local times under two zones, and the records read from small answers, one row
+// per fall-back chain.
 #include <gtest/gtest.h>
 #include <json/format_error.h>
+#include <json/json_lists.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
+#include <json/json_text.h>
 
 #include <nlohmann/json.hpp>
 
+#include "base/time/json_instant.h"
 #include "data/supply/goods_receipt.h"
 #include "data/supply/purchase_order.h"
 #include "data/supply/purchase_request.h"
 #include "data/supply/shop_visit.h"
 #include "data/supply/stock_count.h"
 #include "data/supply/stock_item.h"
-#include "data/supply/supply_coercers.h"
+#include "data/supply/supply_names.h"
 #include "data/supply/supply_summary.h"
 #include "support/zone_guard.h"
 
 namespace {
 
-namespace read = app::supply::read;
 using fw::Json;
 
 Json j(const char* text) { return Json::parse(text); }
@@ -38,8 +43,9 @@ TEST(SupplyCoercers, TextsNumbersAndWholeNumbersWithTheirFallbacks) {
   };
   for (const auto& [json, s, sn] : texts) {
     SCOPED_TRACE(json);
-    EXPECT_EQ(read::s(j(json)), s);
-    EXPECT_EQ(read::sn(j(json)), sn);
+    const Json value = j(json);
+    EXPECT_EQ(fw::textOf(value), s);
+    EXPECT_EQ(fw::json::optionalTrimmedTextOf(&value), sn);
   }
   const std::vector<std::tuple<const char*, double, std::optional<double>, std::optional<std::int64_t>>> numbers{
       {"3.5", 3.5, 3.5, 3},
@@ -56,23 +62,24 @@ TEST(SupplyCoercers, TextsNumbersAndWholeNumbersWithTheirFallbacks) {
   };
   for (const auto& [json, d, dn, in] : numbers) {
     SCOPED_TRACE(json);
-    EXPECT_EQ(read::d(j(json)), d);
-    EXPECT_EQ(read::dn(j(json)), dn);
-    EXPECT_EQ(read::in(j(json)), in);
+    const Json value = j(json);
+    EXPECT_EQ(fw::json::finiteRealOf(&value).value_or(0), d);
+    EXPECT_EQ(fw::json::finiteRealOf(&value), dn);
+    EXPECT_EQ(fw::json::truncatedIntegerOf(&value), in);
   }
 }
 
 TEST(SupplyCoercers, RowsMapsAndNames) {
   for (const char* body : {R"([{"id": 1}, 2, {"id": 3}])", R"({"items": [{"id": 1}, "x", {"id": 3}]})"}) {
     SCOPED_TRACE(body);
-    const auto rows = app::supply::rowsOf(j(body), "items");
+    const auto rows = fw::json::replyObjects(j(body), {"items"});
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(read::s(rows[1]["id"]), "3");
+    EXPECT_EQ(fw::textOf(rows[1]["id"]), "3");
   }
   for (const char* body : {R"("items")", "5", "null", R"({"items": {"id": 1}})", R"({"other": []})"})
-    EXPECT_TRUE(app::supply::rowsOf(j(body), "items").empty()) << body;
-  EXPECT_EQ(read::map(j("[1]")), Json::object());
-  EXPECT_EQ(read::map(j(R"({"a": 1})")), j(R"({"a": 1})"));
+    EXPECT_TRUE(fw::json::replyObjects(j(body), {"items"}).empty()) << body;
+  EXPECT_EQ(fw::json::objectOrEmpty(j("[1]")), Json::object());
+  EXPECT_EQ(fw::json::objectOrEmpty(j(R"({"a": 1})")), j(R"({"a": 1})"));
   const std::vector<std::pair<const char*, std::optional<std::string>>> names{
       {R"(" Nadia ")", "Nadia"},
       {R"("  ")", std::nullopt},
@@ -83,7 +90,7 @@ TEST(SupplyCoercers, RowsMapsAndNames) {
       {"{}", std::nullopt},
       {"42", std::nullopt},
   };
-  for (const auto& [json, name] : names) EXPECT_EQ(read::nameOf(j(json)), name) << json;
+  for (const auto& [json, name] : names) EXPECT_EQ(app::supplyPersonName(j(json)), name) << json;
 }
 
 TEST(SupplyCoercers, DateTimesAreThisComputersLocalTime) {
@@ -105,7 +112,10 @@ TEST(SupplyCoercers, DateTimesAreThisComputersLocalTime) {
   };
   for (const auto& [zone, pick] : {std::pair{"Africa/Algiers", &Case::algiers}, {"America/New_York", &Case::newYork}}) {
     testsupport::ZoneGuard guard(zone);
-    for (const Case& c : cases) EXPECT_EQ(localText(read::t(j(c.json))), c.*pick) << zone << " " << c.json;
+    for (const Case& c : cases) {
+      const Json value = j(c.json);
+      EXPECT_EQ(localText(app::localInstantOf(&value)), c.*pick) << zone << " " << c.json;
+    }
   }
 }
 
