@@ -3,6 +3,7 @@
 #include <channels/method_channel.h>
 #include <engine/channel_error.h>
 #include <engine/messenger.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 
 #include <utility>
@@ -30,12 +31,7 @@ struct CallPlatform::Core : std::enable_shared_from_this<Core> {
         kChannel, [weak](const std::string& method, const nlohmann::json& arguments, engine::MethodReply reply) {
           auto self = weak.lock();
           if (self && method == "endCall") {
-            std::string callId;
-            if (arguments.is_object() && arguments.contains("callId")) {
-              const nlohmann::json& id = arguments["callId"];
-              callId = id.is_string() ? id.get<std::string>() : id.is_null() ? "" : id.dump();
-            }
-            self->endCalls.add(callId);
+            self->endCalls.add(fw::json::text(fw::Json(arguments), "callId"));
           }
           reply.success(nullptr);
         });

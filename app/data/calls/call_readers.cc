@@ -1,13 +1,8 @@
 #include "data/calls/call_readers.h"
 
-#include <json/json_numbers.h>
-#include <json/json_text.h>
-
 #include <array>
 #include <nlohmann/json.hpp>
 #include <utility>
-
-#include "base/time/iso_date_time.h"
 
 namespace app {
 
@@ -53,14 +48,5 @@ CallStatus callStatusFrom(const fw::Json& value) {
     if (word == text) return member;
   return CallStatus::unknown;
 }
-
-std::optional<Glib::DateTime> parseCallDate(const fw::Json& value) {
-  if (value.is_null()) return std::nullopt;
-  std::optional<Glib::DateTime> parsed = parseIsoDateTime(fw::textOf(value));
-  if (!parsed) return std::nullopt;
-  return parsed->to_utc();
-}
-
-std::optional<std::int64_t> parseIntOrNull(const fw::Json& value) { return fw::json::truncatedIntegerOf(&value); }
 
 }  // namespace app

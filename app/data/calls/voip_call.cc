@@ -4,6 +4,7 @@
 #include <json/json_text.h>
 
 #include <nlohmann/json.hpp>
+#include "base/time/json_instant.h"
 
 namespace app {
 
@@ -41,7 +42,7 @@ std::optional<VoipCall> VoipCall::fromJson(const fw::Json& value) {
   call.recordingConsent = consentFrom(value);
   call.recordingRequested = fw::json::flag(value, "recordingRequested");
   call.endReason = fw::json::optionalText(value, "endReason");
-  call.answeredAt = parseCallDate(fw::json::memberOrNull(value, "answeredAt"));
+  call.answeredAt = utcInstantOfText(fw::json::member(value, "answeredAt"));
   call.callerName = fw::json::optionalString(value, "callerName");
   call.kind = fw::json::optionalString(value, "kind").value_or("staff");
   call.quickReply = fw::json::optionalString(value, "quickReply");

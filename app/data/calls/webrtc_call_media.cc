@@ -2,12 +2,13 @@
 
 #include <files/private_temp_dir.h>
 #include <glib.h>
+#include <json/json_members.h>
+#include <json/json_numbers.h>
 #include <exception>
 
 #include <filesystem>
 
 #include "base/api/api_failure.h"
-#include "data/calls/call_readers.h"
 
 namespace app {
 
@@ -20,13 +21,6 @@ fw::Json configurationOf(const std::vector<IceServerConfig>& iceServers) {
   fw::Json servers = fw::Json::array();
   for (const auto& s : iceServers) servers.push_back(s.toRtcMap());
   return {{"iceServers", servers}, {"sdpSemantics", "unified-plan"}};
-}
-
-std::string textOf(const fw::Json& map, const char* key) {
-  auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return {};
-  if (it->is_string()) return it->get<std::string>();
-  return it->dump();
 }
 
 fw::Json candidateMap(const fw::WebrtcClient::Candidate& c) {
@@ -165,28 +159,28 @@ fw::Task<fw::Json> WebRtcCallMedia::makeAnswer() { return describe(false, std::n
 fw::Task<fw::Json> WebRtcCallMedia::makeAnswerFor(std::string key) { return describe(false, std::move(key)); }
 
 fw::Task<void> WebRtcCallMedia::setRemote(std::string pcId, fw::Json description) {
-  fw::WebrtcClient::Description d{textOf(description, "sdp"), textOf(description, "type")};
+  fw::WebrtcClient::Description d{fw::json::text(description, "sdp"), fw::json::text(description, "type")};
   co_await client_.setRemoteDescription(pcId, std::move(d));
 }
 
 fw::Task<void> WebRtcCallMedia::acceptDescription(fw::Json description) {
-  if (textOf(description, "type").empty() || textOf(description, "sdp").empty()) co_return;
+  if (fw::json::text(description, "type").empty() || fw::json::text(description, "sdp").empty()) co_return;
   co_await setRemote(mainId(), std::move(description));
 }
 
 fw::Task<void> WebRtcCallMedia::acceptDescriptionFor(std::string key, fw::Json description) {
-  if (textOf(description, "type").empty() || textOf(description, "sdp").empty()) co_return;
+  if (fw::json::text(description, "type").empty() || fw::json::text(description, "sdp").empty()) co_return;
   co_await setRemote(extraId(key), std::move(description));
 }
 
 fw::Task<void> WebRtcCallMedia::addCandidateTo(std::optional<std::string> key, fw::Json candidate) {
-  const std::string line = textOf(candidate, "candidate");
+  const std::string line = fw::json::text(candidate, "candidate");
   if (line.empty()) co_return;
   const std::string pcId = connectionId(key);
-  fw::Json mid = candidate.value("sdpMid", fw::Json());
+  fw::Json mid = fw::json::memberOrNull(candidate, "sdpMid");
   if (!mid.is_null() && !mid.is_string()) throw std::invalid_argument("sdpMid is neither text nor null");
   fw::Json index = nullptr;
-  if (auto n = parseIntOrNull(candidate.value("sdpMLineIndex", fw::Json()))) index = *n;
+  if (auto n = fw::json::optionalTruncatedInteger(candidate, "sdpMLineIndex")) index = *n;
   fw::WebrtcClient::Candidate c{line, mid, index};
   co_await client_.addCandidate(pcId, std::move(c));
 }

@@ -2,6 +2,7 @@
 
 #include <json/json_lists.h>
 #include <json/json_members.h>
+#include <json/json_numbers.h>
 
 #include <nlohmann/json.hpp>
 
@@ -9,29 +10,26 @@
 
 namespace app {
 
-using chat_json::textOrEmpty;
-using chat_json::textOrNone;
-
 ChatAttachment ChatAttachment::fromJson(const fw::Json& json) {
   ChatAttachment a;
-  a.id = textOrEmpty(json, "id");
+  a.id = fw::json::text(json, "id");
   a.kind = fw::json::text(json, "kind", "file");
-  a.mimeType = textOrEmpty(json, "mimeType");
-  a.sizeBytes = chat_json::numberOr(json, "sizeBytes", 0);
-  a.durationMs = chat_json::numberOrNone(json, "durationMs");
+  a.mimeType = fw::json::text(json, "mimeType");
+  a.sizeBytes = fw::json::optionalTruncatedNumber(json, "sizeBytes").value_or(0);
+  a.durationMs = fw::json::optionalTruncatedNumber(json, "durationMs");
   return a;
 }
 
 ChatMessage ChatMessage::fromJson(const fw::Json& json) {
   ChatMessage m;
-  m.id = textOrEmpty(json, "id");
-  m.conversationId = textOrEmpty(json, "conversationId");
-  m.senderId = textOrNone(json, "senderId");
-  m.senderEmail = textOrNone(json, "senderEmail");
+  m.id = fw::json::text(json, "id");
+  m.conversationId = fw::json::text(json, "conversationId");
+  m.senderId = fw::json::optionalNonBlankString(json, "senderId");
+  m.senderEmail = fw::json::optionalNonBlankString(json, "senderEmail");
   m.type = fw::json::text(json, "type", "text");
-  m.body = textOrNone(json, "body");
-  m.deletedAt = textOrNone(json, "deletedAt");
-  m.createdAt = textOrEmpty(json, "createdAt");
+  m.body = fw::json::optionalNonBlankString(json, "body");
+  m.deletedAt = fw::json::optionalNonBlankString(json, "deletedAt");
+  m.createdAt = fw::json::text(json, "createdAt");
   for (const fw::Json& attachment : fw::json::listOfObjects(json, "attachments"))
     m.attachments.push_back(ChatAttachment::fromJson(attachment));
   return m;

@@ -9,31 +9,10 @@
 
 namespace app {
 
-namespace chat_json {
-
-std::optional<std::string> textOrNone(const fw::Json& object, const char* key) {
-  return fw::json::optionalNonBlankString(object, key);
-}
-
-std::string textOrEmpty(const fw::Json& object, const char* key) { return fw::json::text(object, key); }
-
-std::optional<std::int64_t> numberOrNone(const fw::Json& object, const char* key) {
-  return fw::json::optionalTruncatedNumber(object, key);
-}
-
-std::int64_t numberOr(const fw::Json& object, const char* key, std::int64_t fallback) {
-  return numberOrNone(object, key).value_or(fallback);
-}
-
-}  // namespace chat_json
-
-using chat_json::textOrEmpty;
-using chat_json::textOrNone;
-
 ConversationMember ConversationMember::fromJson(const fw::Json& json) {
   ConversationMember m;
-  m.userId = textOrEmpty(json, "userId");
-  m.email = textOrEmpty(json, "email");
+  m.userId = fw::json::text(json, "userId");
+  m.email = fw::json::text(json, "email");
   if (auto at = fw::json::optionalString(json, "lastReadAt");
       at && fw::json::optionalNonBlankString(json, "lastReadAt"))
     m.lastReadAt = *at;
@@ -42,26 +21,26 @@ ConversationMember ConversationMember::fromJson(const fw::Json& json) {
 
 ConversationPreview ConversationPreview::fromJson(const fw::Json& json) {
   ConversationPreview p;
-  p.senderId = textOrNone(json, "senderId");
-  p.senderName = textOrNone(json, "senderName");
+  p.senderId = fw::json::optionalNonBlankString(json, "senderId");
+  p.senderName = fw::json::optionalNonBlankString(json, "senderName");
   p.type = fw::json::text(json, "type", "text");
-  p.preview = textOrNone(json, "preview");
+  p.preview = fw::json::optionalNonBlankString(json, "preview");
   p.deleted = fw::json::flag(json, "deleted");
   return p;
 }
 
 Conversation Conversation::fromJson(const fw::Json& json) {
   Conversation c;
-  c.id = textOrEmpty(json, "id");
+  c.id = fw::json::text(json, "id");
   c.type = fw::json::text(json, "type", "direct") == "group" ? "group" : "direct";
-  c.name = textOrNone(json, "name");
-  c.updatedAt = textOrNone(json, "updatedAt");
+  c.name = fw::json::optionalNonBlankString(json, "name");
+  c.updatedAt = fw::json::optionalNonBlankString(json, "updatedAt");
   for (const fw::Json& member : fw::json::listOfObjects(json, "members"))
     c.members.push_back(ConversationMember::fromJson(member));
-  c.lastMessageAt = textOrNone(json, "lastMessageAt");
+  c.lastMessageAt = fw::json::optionalNonBlankString(json, "lastMessageAt");
   if (const fw::Json* last = fw::json::objectMember(json, "lastMessage"))
     c.lastMessage = ConversationPreview::fromJson(*last);
-  c.unreadCount = chat_json::numberOr(json, "unreadCount", 0);
+  c.unreadCount = fw::json::optionalTruncatedNumber(json, "unreadCount").value_or(0);
   return c;
 }
 

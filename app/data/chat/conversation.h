@@ -10,18 +10,6 @@
 
 namespace app {
 
-// The chat's three reading rules, which every chat record follows (never a failure):
-// - text or none: a string with something besides white space, untrimmed; else none;
-// - text or empty: the text form of the value (12 gives "12"); absent or null: "";
-// - number or default: a JSON number truncated; anything else, a numeric text too: the
-//   default.
-namespace chat_json {
-std::optional<std::string> textOrNone(const fw::Json& object, const char* key);
-std::string textOrEmpty(const fw::Json& object, const char* key);
-std::int64_t numberOr(const fw::Json& object, const char* key, std::int64_t fallback);
-std::optional<std::int64_t> numberOrNone(const fw::Json& object, const char* key);
-}  // namespace chat_json
-
 struct ConversationMember {
   std::string userId;
   std::string email;

@@ -2,6 +2,7 @@
 
 #include <async/spawn.h>
 #include <glib.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 #include <text/trimmed_text.h>
 
@@ -44,15 +45,14 @@ std::optional<int> statusOf(const std::exception_ptr& failure) {
 // A text of the sends' scope that still waits for the server, as the thread shows it; none
 // for a row the server has taken (no longer pending) and for any other kind of row.
 std::optional<OutgoingMessage> queuedTextOf(const fw::Json& row) {
-  if (!row.is_object() || row.value("pending", false) != true) return std::nullopt;
-  const auto id = row.find("id");
-  const auto body = row.find("body");
-  if (id == row.end() || !id->is_string() || body == row.end() || !body->is_string()) return std::nullopt;
-  if (row.value("type", std::string()) != "text") return std::nullopt;
+  if (!fw::json::flag(row, "pending")) return std::nullopt;
+  std::optional<std::string> id = fw::json::optionalString(row, "id");
+  std::optional<std::string> body = fw::json::optionalString(row, "body");
+  if (!id || !body || fw::json::optionalString(row, "type") != "text") return std::nullopt;
   OutgoingMessage message;
-  message.localId = id->get<std::string>();
+  message.localId = std::move(*id);
   message.idempotencyKey = message.localId;
-  message.body = body->get<std::string>();
+  message.body = std::move(*body);
   message.queued = true;
   return message;
 }

@@ -11,16 +11,16 @@ namespace app {
 
 DirectoryPerson DirectoryPerson::fromJson(const fw::Json& json) {
   DirectoryPerson p;
-  p.userId = chat_json::textOrEmpty(json, "userId");
-  if (auto name = chat_json::textOrNone(json, "displayName")) {
+  p.userId = fw::json::text(json, "userId");
+  if (auto name = fw::json::optionalNonBlankString(json, "displayName")) {
     p.displayName = *name;
   } else {
-    const std::string first = chat_json::textOrNone(json, "firstName").value_or("");
-    const std::string last = chat_json::textOrNone(json, "lastName").value_or("");
+    const std::string first = fw::json::optionalNonBlankString(json, "firstName").value_or("");
+    const std::string last = fw::json::optionalNonBlankString(json, "lastName").value_or("");
     p.displayName = fw::trimmedText(first + " " + last);
   }
   if (p.displayName.empty()) p.displayName = p.userId;
-  p.avatarUrl = chat_json::textOrNone(json, "avatarUrl");
+  p.avatarUrl = fw::json::optionalNonBlankString(json, "avatarUrl");
   p.self = fw::json::flag(json, "self");
   if (const fw::Json* presence = fw::json::objectMember(json, "presence"))
     if (auto status = fw::json::optionalString(*presence, "status")) p.presence = *status;

@@ -1,8 +1,7 @@
 #include "data/crm/crm_call_clip.h"
 
-#include <json/json_members.h>
-
 #include <http/url_encoding.h>
+#include <json/json_members.h>
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,6 @@
 #include "data/crm/crm_person.h"
 
 #include <json/json_members.h>
-
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,7 @@
 #include "data/crm/crm_providers.h"
 
-#include <json/json_members.h>
-
 #include <db/connection.h>
+#include <json/json_members.h>
 #include <state/family_arg.h>
 #include <state/ref.h>
 #include <text/trimmed_text.h>

@@ -3,7 +3,6 @@
 #include <json/json_lists.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
-
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>

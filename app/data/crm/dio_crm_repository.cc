@@ -2,6 +2,7 @@
 
 #include <http/http_exception.h>
 #include <http/http_request.h>
+#include <json/json_lists.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
 #include <text/trimmed_text.h>
@@ -117,7 +118,7 @@ fw::QueryParameters clientsQuery(const std::string& orgId, const Text& search) {
 
 CrmQuote quoteOf(const fw::Json& answer) {
   fw::Json row = DioCrmRepository::firstRow(answer, "quotation", {"quote"});
-  if (answer.is_object() && answer.contains("lines") && answer["lines"].is_array()) {
+  if (fw::json::hasList(answer, "lines")) {
     fw::Json lines = fw::Json::array();
     for (fw::Json& line : DioCrmRepository::rowsAny(answer, {"lines"})) lines.push_back(std::move(line));
     row["lines"] = std::move(lines);
@@ -406,12 +407,10 @@ CrmPipeline DioCrmRepository::pipelineFrom(const fw::Json& answer, std::int64_t 
     fw::Json copy = summary;
     // A summary sent as "totals" may hold the totals' members itself.
     if (fromTotals && !fw::json::hasObject(summary, "totals")) copy["totals"] = summary;
-    if (summary.contains("stages"))
-      copy["stages"] = summary["stages"];
-    else if (summary.contains("buckets"))
-      copy["stages"] = summary["buckets"];
-    else
-      copy["stages"] = fw::Json::array();
+    // The stages as sent, a null included, else the buckets, else none.
+    const fw::Json* stages = fw::json::anyMember(summary, "stages");
+    if (!stages) stages = fw::json::anyMember(summary, "buckets");
+    copy["stages"] = stages ? *stages : fw::Json::array();
     return CrmPipeline::fromJson(copy);
   }
   return CrmPipeline::fromDeals(parsed(rowsAny(answer, {"opportunities", "deals"}), &CrmDeal::fromJson), nowMs);

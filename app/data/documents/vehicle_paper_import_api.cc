@@ -3,6 +3,7 @@
 #include <http/http_body.h>
 #include <http/http_request.h>
 #include <http/url_encoding.h>
+#include <json/json_members.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +17,8 @@ namespace {
 
 // The answer's batch, once it is known to be this vehicle's.
 PaperImportBatch batchOf(const fw::Json& answer, const std::string& vehicleId) {
-  const fw::Json empty = fw::Json::object();
-  const fw::Json& json = answer.is_object() && answer.contains("batch") ? answer["batch"] : empty;
-  PaperImportBatch batch = PaperImportBatch::fromJson(json);
+  const fw::Json* json = fw::json::anyMember(answer, "batch");
+  PaperImportBatch batch = PaperImportBatch::fromJson(json ? *json : fw::Json::object());
   if (batch.vehicleId != vehicleId || batch.vehicle.id != vehicleId) throw PaperImportFailure("piScopeChanged");
   return batch;
 }
@@ -61,7 +61,7 @@ fw::Task<PreparedImport> sendPrepare(std::shared_ptr<KavriApi> api, std::string 
   fw::Task<fw::Json> sending = send(std::move(api), std::move(request));
   const fw::Json answer = co_await std::move(sending);
   PreparedImport prepared{batchOf(answer, vehicleId), {}};
-  if (answer.contains("token") && answer["token"].is_string()) prepared.token = answer["token"].get<std::string>();
+  if (std::optional<std::string> token = fw::json::optionalString(answer, "token")) prepared.token = std::move(*token);
   co_return prepared;
 }
 
@@ -80,7 +80,8 @@ fw::Task<PaperImportBatch> VehiclePaperImportApi::get(std::string batchId) const
 
 fw::Task<PaperImportBatch> VehiclePaperImportApi::upload(std::string batchId, std::string uploadName,
                                                          std::optional<std::string> mimeType, std::string bytes) const {
-  fw::MultipartFile file{"file", std::move(uploadName), mimeType.value_or("application/octet-stream"), std::move(bytes)};
+  fw::MultipartFile file{"file", std::move(uploadName), mimeType.value_or("application/octet-stream"),
+                         std::move(bytes)};
   return sendForBatch(api_, vehicleId_, "POST", std::move(batchId), "/files",
                       fw::HttpBody::multipart({}, {std::move(file)}));
 }
@@ -103,8 +104,7 @@ fw::Task<PaperImportBatch> VehiclePaperImportApi::confirm(std::string batchId, s
   fw::Json body = versionBody(expectedVersion);
   body["token"] = std::move(token);
   body["idempotencyKey"] = std::move(idempotencyKey);
-  return sendForBatch(api_, vehicleId_, "POST", std::move(batchId), "/confirm",
-                      fw::HttpBody::json(body));
+  return sendForBatch(api_, vehicleId_, "POST", std::move(batchId), "/confirm", fw::HttpBody::json(body));
 }
 
 fw::Task<PaperImportBatch> VehiclePaperImportApi::cancel(std::string batchId, std::int64_t expectedVersion) const {

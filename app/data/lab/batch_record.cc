@@ -46,8 +46,7 @@ BatchSampleRef BatchSampleRef::fromJson(const fw::Json& value) {
 
 BatchRecord BatchRecord::fromJson(const fw::Json& answer) {
   const fw::Json wrapped = fw::json::objectOrEmpty(answer, "batchRecord");
-  const fw::Json& value =
-      answer.is_object() && answer.contains("batchRecord") && answer.at("batchRecord").is_object() ? wrapped : answer;
+  const fw::Json& value = fw::json::hasObject(answer, "batchRecord") ? wrapped : answer;
   BatchRecord record;
   record.tripId = fw::json::text(value, "tripId");
   record.tripNumber = fw::json::optionalTruncatedInteger(value, "tripNumber");
@@ -61,9 +60,10 @@ BatchRecord BatchRecord::fromJson(const fw::Json& answer) {
     record.actualWeights.push_back(ActualWeight::fromJson(line));
   record.consumptionBasis = fw::json::optionalNonEmptyString(value, "consumptionBasis");
   record.release = TripReleaseState::fromJson(fw::json::objectOrEmpty(value, "release"));
-  if (value.is_object() && value.contains("timeLimit"))
-    record.timeLimit = TimeLimitState::fromJson(value.at("timeLimit"));
-  if (value.is_object() && value.contains("outcome")) record.outcome = TripOutcomeState::fromJson(value.at("outcome"));
+  if (const fw::Json* timeLimit = fw::json::anyMember(value, "timeLimit"))
+    record.timeLimit = TimeLimitState::fromJson(*timeLimit);
+  if (const fw::Json* outcome = fw::json::anyMember(value, "outcome"))
+    record.outcome = TripOutcomeState::fromJson(*outcome);
   for (const fw::Json& sample : fw::json::listOfObjects(value, "samples"))
     record.samples.push_back(BatchSampleRef::fromJson(sample));
   return record;

@@ -1,12 +1,11 @@
 #include "data/lab/lab_api.h"
 
+#include <async/cancelled_error.h>
+#include <glibmm/datetime.h>
 #include <json/format_error.h>
 #include <json/json_lists.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
-
-#include <async/cancelled_error.h>
-#include <glibmm/datetime.h>
 #include <text/trimmed_text.h>
 
 #include <exception>

@@ -26,7 +26,7 @@ LabSample LabSample::fromJson(const fw::Json& value) {
   LabSample sample;
   sample.id = fw::json::text(value, "id");
   sample.number = fw::json::text(value, "number");
-  if (value.is_object() && value.contains("mix")) sample.mix = LabMixRef::fromJson(value.at("mix"));
+  if (const fw::Json* mix = fw::json::anyMember(value, "mix")) sample.mix = LabMixRef::fromJson(*mix);
   sample.deliveryNoteNumber = fw::json::optionalNonEmptyString(value, "deliveryNoteNumber");
   sample.location = fw::json::text(value, "location", "plant");
   sample.sampledAt = utcInstant(value, "sampledAt");

@@ -2,7 +2,6 @@
 
 #include <json/json_members.h>
 #include <json/json_numbers.h>
-
 #include <text/trimmed_text.h>
 
 #include <algorithm>

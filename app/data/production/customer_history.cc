@@ -19,7 +19,6 @@
 
 #include "base/api/api_provider.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/object_or_none.h"
 #include "data/production/production_format.h"
 #include "data/wire/api_fetch.h"
 
@@ -42,10 +41,10 @@ std::optional<std::string> presentText(const fw::Json& object, std::string_view 
 HistoryNote noteOf(const fw::Json& trip, const fw::Json* order) {
   static const fw::Json kNoOrder = fw::Json::object();
   const fw::Json& request = order ? *order : kNoOrder;
-  const fw::Json tripMix = objectOrNone(trip, "mix", "trip ");
-  const fw::Json orderMix = objectOrNone(request, "mix", "order ");
-  const fw::Json site = objectOrNone(request, "constructionSite", "order ");
-  const fw::Json vehicle = objectOrNone(trip, "vehicle", "trip ");
+  const fw::Json tripMix = fw::json::nullableObjectOrEmpty(trip, "mix", "trip ");
+  const fw::Json orderMix = fw::json::nullableObjectOrEmpty(request, "mix", "order ");
+  const fw::Json site = fw::json::nullableObjectOrEmpty(request, "constructionSite", "order ");
+  const fw::Json vehicle = fw::json::nullableObjectOrEmpty(trip, "vehicle", "trip ");
   HistoryNote note;
   note.id = fw::json::text(trip, "id");
   const std::string date = fw::json::text(request, "deliveryDate");
@@ -110,16 +109,16 @@ HistoryMonth HistoryMonth::next() const {
 std::vector<HistoryNote> historyFromJson(const fw::Json& answer) {
   std::map<std::string, fw::Json> orders;
   for (fw::Json& request : fw::json::listOfObjects(answer, "requests")) {
-    objectOrNone(request, "mix", "order ");
-    objectOrNone(request, "constructionSite", "order ");
+    fw::json::nullableObjectOrEmpty(request, "mix", "order ");
+    fw::json::nullableObjectOrEmpty(request, "constructionSite", "order ");
     const std::string id = fw::json::text(request, "id");
     if (!id.empty()) orders.insert_or_assign(id, std::move(request));
   }
   std::vector<HistoryNote> notes;
   for (const fw::Json& trip : fw::json::listOfObjects(answer, "trips")) {
     if (fw::json::text(trip, "status") == "cancelled") {
-      objectOrNone(trip, "mix", "trip ");
-      objectOrNone(trip, "vehicle", "trip ");
+      fw::json::nullableObjectOrEmpty(trip, "mix", "trip ");
+      fw::json::nullableObjectOrEmpty(trip, "vehicle", "trip ");
       continue;
     }
     const auto order = orders.find(fw::json::text(trip, "requestId"));

@@ -12,7 +12,6 @@
 #include "base/api/api_provider.h"
 #include "base/time/rtl_text.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/object_or_none.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -43,7 +42,8 @@ PlantCustomer PlantCustomer::fromJson(const fw::Json& value) {
   customer.id = fw::json::text(value, "id");
   customer.name = fw::json::text(value, "name");
   customer.requestCount =
-      fw::json::optionalTruncatedNumber(objectOrNone(value, "_count", "customer "), "requests").value_or(0);
+      fw::json::optionalTruncatedNumber(fw::json::nullableObjectOrEmpty(value, "_count", "customer "), "requests")
+          .value_or(0);
   customer.taxId = fw::json::optionalNonEmptyString(value, "taxId");
   customer.phone = fw::json::optionalNonEmptyString(value, "phone");
   return customer;

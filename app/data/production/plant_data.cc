@@ -14,7 +14,6 @@
 #include "base/api/api_provider.h"
 #include "base/time/json_instant.h"
 #include "data/orgs/org_providers.h"
-#include "data/production/object_or_none.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -100,7 +99,7 @@ Engin Engin::fromJson(const fw::Json& value) {
   engin.version = fw::json::optionalTruncatedNumber(value, "version").value_or(1);
   engin.plate = fw::json::optionalText(value, "plate");
   engin.status = fw::json::optionalText(value, "status");
-  engin.driverName = fw::json::optionalText(objectOrNone(value, "driver", "engin "), "name");
+  engin.driverName = fw::json::optionalText(fw::json::nullableObjectOrEmpty(value, "driver", "engin "), "name");
   const fw::Json location = fw::json::objectOrEmpty(value, "location");
   engin.locationType = fw::json::optionalText(location, "type");
   engin.locationId = fw::json::optionalText(location, "id");

@@ -7,7 +7,6 @@
 
 #include <utility>
 
-#include "data/production/object_or_none.h"
 #include "data/production/production_api.h"
 #include "data/wire/api_fetch.h"
 
@@ -19,7 +18,7 @@ fw::Task<std::string> postCustomer(std::shared_ptr<KavriApi> api, fw::Json body,
   auto posting = wire::fetchJson(std::move(api), fw::HttpRequest::make("POST", "/customers", fw::HttpBody::json(body)),
                                  std::move(cancellable));
   const fw::Json answer = co_await posting;
-  co_return fw::json::text(objectOrNone(answer, "customer", "answer "), "id");
+  co_return fw::json::text(fw::json::nullableObjectOrEmpty(answer, "customer", "answer "), "id");
 }
 
 }  // namespace

@@ -10,29 +10,16 @@
 #include <string_view>
 
 #include "base/time/json_instant.h"
-#include "data/production/object_or_none.h"
 
 namespace app {
-
-namespace {
-
-std::int64_t whole(const fw::Json& object, std::string_view key) { return fw::json::truncatedNumber(object, key); }
-
-std::optional<std::int64_t> wholeOrNone(const fw::Json& object, std::string_view key) {
-  return fw::json::optionalTruncatedNumber(object, key);
-}
-
-double real(const fw::Json& object, std::string_view key) { return fw::json::number(object, key); }
-
-}  // namespace
 
 Durations Durations::fromJson(const fw::Json& value) {
   Durations durations;
   if (!value.is_object()) return durations;
-  durations.atPlantMin = wholeOrNone(value, "atPlantMin");
-  durations.travelMin = wholeOrNone(value, "travelMin");
-  durations.onSiteMin = wholeOrNone(value, "onSiteMin");
-  durations.cycleMin = wholeOrNone(value, "cycleMin");
+  durations.atPlantMin = fw::json::optionalTruncatedNumber(value, "atPlantMin");
+  durations.travelMin = fw::json::optionalTruncatedNumber(value, "travelMin");
+  durations.onSiteMin = fw::json::optionalTruncatedNumber(value, "onSiteMin");
+  durations.cycleMin = fw::json::optionalTruncatedNumber(value, "cycleMin");
   return durations;
 }
 
@@ -42,14 +29,14 @@ BoardOrder BoardOrder::fromJson(const fw::Json& value) {
   order.requestNumber = fw::json::text(value, "requestNumber");
   order.customer = fw::json::text(value, "customer");
   order.status = fw::json::text(value, "status", "scheduled");
-  const fw::Json mix = objectOrNone(value, "mix", "order ");
+  const fw::Json mix = fw::json::nullableObjectOrEmpty(value, "mix", "order ");
   order.mixId = fw::json::optionalNonEmptyString(mix, "id");
   order.mixCode = fw::json::text(mix, "code");
   order.site = fw::json::optionalNonEmptyString(value, "site");
-  order.requestedVolumeM3 = real(value, "requestedVolumeM3");
-  order.plannedM3 = real(value, "plannedM3");
-  order.deliveredM3 = real(value, "deliveredM3");
-  order.trips = whole(value, "trips");
+  order.requestedVolumeM3 = fw::json::number(value, "requestedVolumeM3");
+  order.plannedM3 = fw::json::number(value, "plannedM3");
+  order.deliveredM3 = fw::json::number(value, "deliveredM3");
+  order.trips = fw::json::truncatedNumber(value, "trips");
   order.isOpen = fw::json::flag(value, "isOpen");
   order.firstAt = utcInstant(value, "firstAt");
   return order;
@@ -64,7 +51,7 @@ BoardEta BoardEta::fromJson(const fw::Json& value) {
   eta.state = fw::json::text(value, "state", "scheduled");
   eta.basis = fw::json::text(value, "basis", "none");
   eta.etaAt = utcInstant(value, "etaAt");
-  eta.minutes = wholeOrNone(value, "minutes");
+  eta.minutes = fw::json::optionalTruncatedNumber(value, "minutes");
   eta.departsAt = utcInstant(value, "departsAt");
   return eta;
 }
@@ -72,14 +59,14 @@ BoardEta BoardEta::fromJson(const fw::Json& value) {
 BoardTrip BoardTrip::fromJson(const fw::Json& value) {
   BoardTrip trip;
   trip.id = fw::json::text(value, "id");
-  trip.tripNumber = whole(value, "tripNumber");
+  trip.tripNumber = fw::json::truncatedNumber(value, "tripNumber");
   trip.orderId = fw::json::text(value, "orderId");
   trip.status = fw::json::text(value, "status", "planned");
   const std::optional<double> delivered = fw::json::optionalNumber(value, "deliveredVolumeM3");
-  trip.volumeM3 = delivered ? *delivered : real(value, "plannedVolumeM3");
+  trip.volumeM3 = delivered ? *delivered : fw::json::number(value, "plannedVolumeM3");
   trip.customer = fw::json::text(value, "customer");
-  trip.mixCode = fw::json::text(objectOrNone(value, "mix", "trip "), "code");
-  trip.siteName = fw::json::optionalNonEmptyString(objectOrNone(value, "site", "trip "), "name");
+  trip.mixCode = fw::json::text(fw::json::nullableObjectOrEmpty(value, "mix", "trip "), "code");
+  trip.siteName = fw::json::optionalNonEmptyString(fw::json::nullableObjectOrEmpty(value, "site", "trip "), "name");
   trip.scheduledAt = utcInstant(value, "scheduledAt");
   trip.deliveryNoteNumber = fw::json::optionalNonEmptyString(value, "deliveryNoteNumber");
   const fw::Json vehicle = fw::json::objectOrEmpty(value, "vehicle");
@@ -98,7 +85,8 @@ BoardTrip BoardTrip::fromJson(const fw::Json& value) {
   trip.held = fw::json::flag(value, "held");
   if (const fw::Json* limit = fw::json::member(value, "timeLimit")) trip.timeLimit = TimeLimitState::fromJson(*limit);
   trip.mixId = fw::json::optionalNonEmptyString(value, "mixId");
-  trip.divertedFrom = fw::json::optionalNonEmptyString(objectOrNone(value, "divertedFrom", "trip "), "requestNumber");
+  trip.divertedFrom = fw::json::optionalNonEmptyString(fw::json::nullableObjectOrEmpty(value, "divertedFrom", "trip "),
+                                                       "requestNumber");
   return trip;
 }
 
@@ -111,10 +99,10 @@ BoardMaterial BoardMaterial::fromJson(const fw::Json& value) {
   material.id = fw::json::text(value, "id");
   material.name = fw::json::text(value, "name");
   material.unit = fw::json::text(value, "unit");
-  material.capacity = real(value, "capacity");
-  material.level = real(value, "level");
-  material.needToday = real(value, "needToday");
-  material.shortBy = real(value, "shortBy");
+  material.capacity = fw::json::number(value, "capacity");
+  material.level = fw::json::number(value, "level");
+  material.needToday = fw::json::number(value, "needToday");
+  material.shortBy = fw::json::number(value, "shortBy");
   material.lowThreshold = fw::json::optionalNumber(value, "lowThreshold");
   return material;
 }
@@ -122,25 +110,26 @@ BoardMaterial BoardMaterial::fromJson(const fw::Json& value) {
 ProductionDay ProductionDay::fromJson(const fw::Json& value) {
   ProductionDay day;
   if (!value.is_object()) return day;
-  day.timezone = fw::json::text(objectOrNone(value, "organization", ""), "timezone", "Africa/Algiers");
+  day.timezone =
+      fw::json::text(fw::json::nullableObjectOrEmpty(value, "organization", ""), "timezone", "Africa/Algiers");
   const fw::Json totals = fw::json::objectOrEmpty(value, "totals");
-  day.totals.volumeM3 = real(totals, "volumeM3");
-  day.totals.sites = whole(totals, "sites");
-  day.totals.trips = whole(totals, "trips");
-  day.totals.tripsDelivered = whole(totals, "tripsDelivered");
-  day.totals.deliveredM3 = real(totals, "deliveredM3");
-  day.totals.cementNeedT = real(totals, "cementNeedT");
+  day.totals.volumeM3 = fw::json::number(totals, "volumeM3");
+  day.totals.sites = fw::json::truncatedNumber(totals, "sites");
+  day.totals.trips = fw::json::truncatedNumber(totals, "trips");
+  day.totals.tripsDelivered = fw::json::truncatedNumber(totals, "tripsDelivered");
+  day.totals.deliveredM3 = fw::json::number(totals, "deliveredM3");
+  day.totals.cementNeedT = fw::json::number(totals, "cementNeedT");
   const fw::Json trucks = fw::json::objectOrEmpty(value, "trucks");
-  day.trucks.atPlant = whole(trucks, "atPlant");
-  day.trucks.onRoad = whole(trucks, "onRoad");
-  day.trucks.onSite = whole(trucks, "onSite");
+  day.trucks.atPlant = fw::json::truncatedNumber(trucks, "atPlant");
+  day.trucks.onRoad = fw::json::truncatedNumber(trucks, "onRoad");
+  day.trucks.onSite = fw::json::truncatedNumber(trucks, "onSite");
   if (const fw::Json* averages = fw::json::member(value, "averages")) day.averages = Durations::fromJson(*averages);
   for (const fw::Json& order : fw::json::listOfObjects(value, "orders"))
     day.orders.push_back(BoardOrder::fromJson(order));
   for (const fw::Json& trip : fw::json::listOfObjects(value, "trips")) day.trips.push_back(BoardTrip::fromJson(trip));
   for (const fw::Json& material : fw::json::listOfObjects(value, "materials"))
     day.materials.push_back(BoardMaterial::fromJson(material));
-  const fw::Json quality = objectOrNone(value, "quality", "");
+  const fw::Json quality = fw::json::nullableObjectOrEmpty(value, "quality", "");
   for (const fw::Json& mix : fw::json::listOfObjects(quality, "heldMixes"))
     day.heldMixes.push_back(HeldMix::fromJson(mix));
   if (const fw::Json* warnings = fw::json::member(quality, "calibrationWarnings"))
@@ -151,7 +140,7 @@ ProductionDay ProductionDay::fromJson(const fw::Json& value) {
 std::map<std::string, CalendarDay> calendarFromJson(const fw::Json& value) {
   std::map<std::string, CalendarDay> days;
   for (const fw::Json& entry : fw::json::listOfObjects(value, "days"))
-    days[fw::json::text(entry, "date")] = CalendarDay{real(entry, "volumeM3")};
+    days[fw::json::text(entry, "date")] = CalendarDay{fw::json::number(entry, "volumeM3")};
   return days;
 }
 

@@ -42,11 +42,6 @@ namespace {
 
 constexpr std::chrono::seconds kRestockSendTimeout{180};
 
-// The lenient real of the movements: a number, or the decimal number a text holds; 0 otherwise.
-double lenientReal(const fw::Json& object, std::string_view key) {
-  return fw::json::realOf(fw::json::member(object, key)).value_or(0);
-}
-
 fw::Task<std::vector<StockMovement>> loadMovements(std::shared_ptr<KavriApi> api, std::string materialId,
                                                    fw::Cancellable cancellable) {
   auto fetching = wire::fetchJson(
@@ -106,10 +101,11 @@ StockMovement StockMovement::fromJson(const fw::Json& value) {
   StockMovement movement;
   movement.id = fw::json::text(value, "id");
   movement.kind = fw::json::text(value, "kind");
-  movement.quantity = lenientReal(value, "quantity");
-  movement.levelAfter = lenientReal(value, "levelAfter");
-  movement.levelBefore = fw::json::member(value, "levelBefore") ? lenientReal(value, "levelBefore")
-                                                                : movement.levelAfter - movement.quantity;
+  movement.quantity = fw::json::optionalReal(value, "quantity").value_or(0);
+  movement.levelAfter = fw::json::optionalReal(value, "levelAfter").value_or(0);
+  movement.levelBefore = fw::json::member(value, "levelBefore")
+                             ? fw::json::optionalReal(value, "levelBefore").value_or(0)
+                             : movement.levelAfter - movement.quantity;
   movement.createdAt = fw::json::text(value, "createdAt");
   movement.createdByName = fw::json::nullableString(value, "createdByName");
   movement.receiptNumber = fw::json::nullableString(value, "receiptNumber");

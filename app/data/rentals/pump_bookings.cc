@@ -23,10 +23,6 @@ namespace app {
 
 namespace {
 
-std::optional<std::string> nestedText(const fw::Json& object, std::string_view key, std::string_view name) {
-  return fw::json::optionalNonEmptyString(fw::json::objectOrEmpty(object, key), name);
-}
-
 fw::Task<PumpBookingDay> loadDay(fw::Completer<fw::Json> answer) {
   const fw::Json body = co_await answer.wait();
   co_return PumpBookingDay::fromJson(body);
@@ -41,14 +37,14 @@ PumpBooking PumpBooking::fromJson(const fw::Json& value) {
   booking.bookingNumber = fw::json::text(value, "bookingNumber");
   booking.status = fw::json::text(value, "status", "pending");
   booking.customerName = fw::json::text(fw::json::objectOrEmpty(value, "customer"), "name");
-  booking.siteName = nestedText(value, "constructionSite", "name");
+  booking.siteName = fw::json::optionalNonEmptyString(fw::json::objectOrEmpty(value, "constructionSite"), "name");
   booking.startAt = utcInstant(value, "startAt");
   booking.hours = fw::json::optionalNumber(value, "hours");
   booking.volumeM3 = fw::json::optionalNumber(value, "volumeM3");
   booking.boomMeters = fw::json::optionalTruncatedNumber(value, "boomMeters");
   booking.notes = fw::json::optionalNonEmptyString(value, "notes");
   booking.vehicleId = fw::json::optionalNonEmptyString(value, "vehicleId");
-  booking.vehicleName = nestedText(value, "vehicle", "name");
+  booking.vehicleName = fw::json::optionalNonEmptyString(fw::json::objectOrEmpty(value, "vehicle"), "name");
   return booking;
 }
 

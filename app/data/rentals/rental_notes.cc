@@ -16,17 +16,8 @@ namespace app {
 
 namespace {
 
-// An object, or an empty object for null and absent; any other kind fails the answer.
-fw::Json nestedObject(const fw::Json& object, std::string_view key) {
-  const fw::Json* value = fw::json::member(object, key);
-  if (!value) return fw::Json::object();
-  if (!value->is_object()) throw fw::FormatError("rental note: " + std::string(key) + " is not an object");
-  return *value;
-}
-
-std::optional<std::string> nestedName(const fw::Json& object, std::string_view key, std::string_view name) {
-  return fw::json::optionalNonEmptyString(nestedObject(object, key), name);
-}
+// The answer named in a refusal of its shape.
+constexpr std::string_view kWhere = "rental note: ";
 
 }  // namespace
 
@@ -51,10 +42,14 @@ RentalNote RentalNote::fromJson(const fw::Json& value) {
   note.amountTtc = fw::json::number(value, "amountTtc");
   note.notes = fw::json::optionalNonEmptyString(value, "notes");
   note.cancelReason = fw::json::optionalNonEmptyString(value, "cancelReason");
-  note.customerName = nestedName(value, "customer", "name");
-  note.siteName = nestedName(value, "constructionSite", "name");
-  note.vehicleName = nestedName(value, "vehicle", "name");
-  note.bookingNumber = nestedName(value, "booking", "bookingNumber");
+  note.customerName =
+      fw::json::optionalNonEmptyString(fw::json::nullableObjectOrEmpty(value, "customer", kWhere), "name");
+  note.siteName =
+      fw::json::optionalNonEmptyString(fw::json::nullableObjectOrEmpty(value, "constructionSite", kWhere), "name");
+  note.vehicleName =
+      fw::json::optionalNonEmptyString(fw::json::nullableObjectOrEmpty(value, "vehicle", kWhere), "name");
+  note.bookingNumber =
+      fw::json::optionalNonEmptyString(fw::json::nullableObjectOrEmpty(value, "booking", kWhere), "bookingNumber");
   return note;
 }
 
@@ -100,7 +95,7 @@ RentalNoteList RentalNoteList::fromJson(const fw::Json& value) {
   if (const fw::Json* notes = fw::json::member(value, "notes"); notes && notes->is_array())
     for (const fw::Json& element : *notes)
       if (element.is_object()) list.notes.push_back(RentalNote::fromJson(element));
-  const fw::Json totals = nestedObject(value, "totals");
+  const fw::Json totals = fw::json::nullableObjectOrEmpty(value, "totals", kWhere);
   if (const auto count = fw::json::optionalTruncatedNumber(totals, "count")) {
     list.count = *count;
   } else {
@@ -112,7 +107,8 @@ RentalNoteList RentalNoteList::fromJson(const fw::Json& value) {
 
 RentalNoteWithPlant RentalNoteWithPlant::fromJson(const fw::Json& value) {
   const fw::Json body = value.is_object() ? value : fw::Json::object();
-  return {RentalNote::fromJson(nestedObject(body, "note")), RentalPlant::fromJson(nestedObject(body, "plant"))};
+  return {RentalNote::fromJson(fw::json::nullableObjectOrEmpty(body, "note", kWhere)),
+          RentalPlant::fromJson(fw::json::nullableObjectOrEmpty(body, "plant", kWhere))};
 }
 
 std::pair<std::string, std::string> rentalRange(const std::string& key) {

@@ -1,10 +1,9 @@
 #include "data/reports/trip_report.h"
 
+#include <http/http_request.h>
 #include <json/json_lists.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
-
-#include <http/http_request.h>
 #include <state/family_arg.h>
 
 #include <utility>

@@ -64,7 +64,7 @@ bool OutboxSettlement::acknowledged(fw::Connection& c, const OutboxEntry& entry,
   const SyncScope* scope = Scopes::byName(entry.scope);
   if (!row && isCreate(entry) && scope && scope->serverAssignsId) {
     const std::optional<fw::Json> created = createdRowFrom(reply);
-    if (created && !fw::idText(created->value("id", fw::Json())).empty()) {
+    if (created && !fw::idText(fw::json::memberOrNull(*created, "id")).empty()) {
       adoptServerId(c, entry, *created, rest, now);
       return true;
     }

@@ -3,6 +3,7 @@
 #include <async/spawn.h>
 #include <files/owner_only_files.h>
 #include <http/url_encoding.h>
+#include <json/json_members.h>
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <ui/lucide.h>
@@ -119,7 +120,7 @@ fw::Task<void> CrmCallClipButton::listenOf(CrmCallClipButton* self, fw::Lifetime
     const fw::HttpResponse listed = co_await fetch(client, "/calls/" + fw::pathSegment(self->callId_) + "/recordings");
     if (!alive) co_return;
     const fw::Json answer = listed.json();
-    const fw::Json* recordings = answer.is_object() && answer.contains("recordings") ? &answer["recordings"] : nullptr;
+    const fw::Json* recordings = fw::json::anyMember(answer, "recordings");
     const std::vector<CrmCallClip> clips =
         recordings ? CrmCallClip::listFromJson(*recordings) : std::vector<CrmCallClip>();
     if (clips.empty()) {

@@ -1,5 +1,6 @@
 #include "features/rentals/rental_note_pdf.h"
 
+#include <json/json_members.h>
 #include <pdf/page_size.h>
 #include <pdf/pdf_document.h>
 #include <text/letter_case.h>
@@ -266,10 +267,8 @@ fw::Task<std::optional<std::string>> shareRentalNote(RentalNotePrintLabels label
     co_await sharing;
   } catch (const engine::ChannelError& e) {
     // The file was written; only opening it failed: the user is told where it is.
-    const nlohmann::json& details = e.details();
-    if (e.code() != "no-handler" || !details.is_object() || !details.contains("path") || !details["path"].is_string())
-      throw;
-    savedAt = details["path"].get<std::string>();
+    savedAt = fw::json::optionalString(fw::Json(e.details()), "path");
+    if (e.code() != "no-handler" || !savedAt) throw;
     fw::logFailure("rental note: ", "the saved note was not opened", std::current_exception());
   }
   co_return savedAt;

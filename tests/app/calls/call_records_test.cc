@@ -2,8 +2,11 @@
 // of each reader as tables.
 #include <gtest/gtest.h>
 
+#include <json/json_numbers.h>
+
 #include <nlohmann/json.hpp>
 
+#include "base/time/json_instant.h"
 #include "data/calls/call_candidate.h"
 #include "data/calls/call_readers.h"
 #include "data/calls/call_signal.h"
@@ -85,7 +88,7 @@ TEST(CallReadersTest, DatesAndIntegers) {
       {Json(), nullptr},
   };
   for (const auto& [value, utc] : dates) {
-    const auto read = app::parseCallDate(value);
+    const auto read = app::utcInstantOfText(&value);
     if (!utc) {
       EXPECT_FALSE(read) << value.dump();
       continue;
@@ -104,7 +107,8 @@ TEST(CallReadersTest, DatesAndIntegers) {
       {Json(), std::nullopt},
       {Json(true), std::nullopt},
   };
-  for (const auto& [value, expected] : numbers) EXPECT_EQ(app::parseIntOrNull(value), expected) << value.dump();
+  for (const auto& [value, expected] : numbers)
+    EXPECT_EQ(fw::json::truncatedIntegerOf(&value), expected) << value.dump();
 }
 
 TEST(CallReadersTest, IceServersAndCandidates) {

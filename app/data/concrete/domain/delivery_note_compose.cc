@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/time/iso_date_time.h"
+#include "base/time/json_instant.h"
 #include "data/concrete/domain/iso_instant.h"
 
 namespace app {
@@ -25,37 +26,10 @@ namespace {
 constexpr const char* kDefaultZone = "Africa/Algiers";
 constexpr std::int64_t kDefaultLimitMinutes = 90;
 
-double numberAt(const fw::Json& object, const char* key) { return json::number(object, key); }
-
-// The member trimmed when it is a non-blank string, else null.
-fw::Json textAt(const fw::Json& object, const char* key) {
-  const std::optional<std::string> value = json::optionalString(object, key);
-  if (!value) return nullptr;
-  std::string trimmed = fw::trimmedText(*value);
-  if (trimmed.empty()) return nullptr;
-  return trimmed;
-}
-
 // The member when it is an object.
 std::optional<fw::Json> objectAt(const fw::Json& object, const char* key) {
   if (const fw::Json* given = json::objectMember(object, key)) return *given;
   return std::nullopt;
-}
-
-// The member as text parsed as an instant; null or absent is the empty text, which does
-// not parse.
-std::optional<Glib::DateTime> dateAt(const fw::Json& object, const char* key) {
-  const fw::Json* value = json::member(object, key);
-  if (!value) return std::nullopt;
-  const std::optional<Glib::DateTime> instant = parseIsoDateTime(fw::textOf(*value));
-  if (!instant) return std::nullopt;
-  return instant->to_utc();
-}
-
-// The member unchanged, null when absent.
-fw::Json copied(const fw::Json& object, const char* key) {
-  const fw::Json* value = json::member(object, key);
-  return value ? *value : fw::Json(nullptr);
 }
 
 double oneDecimal(double value) {
@@ -70,28 +44,27 @@ fw::Json truncatedOrNull(const fw::Json& object, const char* key) {
 
 double tripVolume(const fw::Json& trip) {
   if (const std::optional<double> delivered = json::optionalNumber(trip, "deliveredVolumeM3")) return *delivered;
-  return numberAt(trip, "plannedVolumeM3");
+  return json::number(trip, "plannedVolumeM3");
 }
 
 fw::Json plantOf(const std::optional<fw::Json>& organization) {
   const fw::Json org = organization.value_or(fw::Json::object());
-  fw::Json name = textAt(org, "legalName");
-  if (name.is_null()) name = textAt(org, "name");
-  fw::Json zone = textAt(org, "timezone");
+  std::optional<std::string> name = json::optionalTrimmedString(org, "legalName");
+  if (!name) name = json::optionalTrimmedString(org, "name");
   fw::Json plant = fw::Json::object();
-  plant["name"] = name.is_null() ? fw::Json("") : name;
-  plant["logoUrl"] = copied(org, "logoUrl");
-  plant["timezone"] = zone.is_null() ? fw::Json(kDefaultZone) : zone;
-  plant["address"] = copied(org, "address");
-  plant["phone"] = copied(org, "phone");
-  plant["email"] = copied(org, "email");
-  plant["taxId"] = copied(org, "taxIdentifier");
-  plant["commercialRegistration"] = copied(org, "commercialRegistration");
-  plant["statisticalId"] = copied(org, "statisticalIdentifier");
-  plant["taxArticle"] = copied(org, "taxArticle");
-  plant["nameAr"] = copied(org, "legalNameAr");
-  plant["addressAr"] = copied(org, "addressAr");
-  plant["plantAddress"] = copied(org, "plantAddress");
+  plant["name"] = name.value_or("");
+  plant["logoUrl"] = json::memberOrNull(org, "logoUrl");
+  plant["timezone"] = json::optionalTrimmedString(org, "timezone").value_or(kDefaultZone);
+  plant["address"] = json::memberOrNull(org, "address");
+  plant["phone"] = json::memberOrNull(org, "phone");
+  plant["email"] = json::memberOrNull(org, "email");
+  plant["taxId"] = json::memberOrNull(org, "taxIdentifier");
+  plant["commercialRegistration"] = json::memberOrNull(org, "commercialRegistration");
+  plant["statisticalId"] = json::memberOrNull(org, "statisticalIdentifier");
+  plant["taxArticle"] = json::memberOrNull(org, "taxArticle");
+  plant["nameAr"] = json::memberOrNull(org, "legalNameAr");
+  plant["addressAr"] = json::memberOrNull(org, "addressAr");
+  plant["plantAddress"] = json::memberOrNull(org, "plantAddress");
   return plant;
 }
 
@@ -99,12 +72,12 @@ fw::Json orderBlock(const std::optional<fw::Json>& order) {
   const fw::Json source = order.value_or(fw::Json::object());
   const fw::Json pump = json::objectOrEmpty(source, "pumpVehicle");
   fw::Json block = fw::Json::object();
-  block["id"] = copied(source, "id");
-  block["requestNumber"] = copied(source, "requestNumber");
+  block["id"] = json::memberOrNull(source, "id");
+  block["requestNumber"] = json::memberOrNull(source, "requestNumber");
   block["pumpRequired"] = json::flag(source, "pumpRequired");
-  block["pumpType"] = copied(source, "pumpType");
-  block["pump"] = copied(pump, "name");
-  block["pumpPlate"] = copied(pump, "plate");
+  block["pumpType"] = json::memberOrNull(source, "pumpType");
+  block["pump"] = json::memberOrNull(pump, "name");
+  block["pumpPlate"] = json::memberOrNull(pump, "plate");
   return block;
 }
 
@@ -115,13 +88,14 @@ std::optional<fw::Json> recipeSnapshotOf(const fw::Json& trip) {
   const fw::Json* components = json::member(*snapshot, "components");
   if (!components || !components->is_array()) return std::nullopt;
   fw::Json normalised = fw::Json::object();
-  normalised["mixId"] = snapshot->at("mixId");
+  normalised["mixId"] = json::memberOrNull(*snapshot, "mixId");
   normalised["code"] = json::text(*snapshot, "code");
   normalised["name"] = json::text(*snapshot, "name");
-  normalised["strengthClass"] = copied(*snapshot, "strengthClass");
+  normalised["strengthClass"] = json::memberOrNull(*snapshot, "strengthClass");
   normalised["slumpMm"] = truncatedOrNull(*snapshot, "slumpMm");
   normalised["dosageVersion"] = truncatedOrNull(*snapshot, "dosageVersion");
-  normalised["takenAt"] = textAt(*snapshot, "takenAt");
+  const std::optional<std::string> takenAt = json::optionalTrimmedString(*snapshot, "takenAt");
+  normalised["takenAt"] = takenAt ? fw::Json(*takenAt) : fw::Json(nullptr);
   const std::optional<double> volume = json::optionalNumber(*snapshot, "volumeM3");
   normalised["volumeM3"] = volume ? fw::Json(*volume) : fw::Json(nullptr);
   fw::Json list = fw::Json::array();
@@ -129,9 +103,9 @@ std::optional<fw::Json> recipeSnapshotOf(const fw::Json& trip) {
     if (!element.is_object()) continue;
     fw::Json component = fw::Json::object();
     component["label"] = json::text(element, "label");
-    component["quantityPerM3"] = numberAt(element, "quantityPerM3");
+    component["quantityPerM3"] = json::number(element, "quantityPerM3");
     component["unit"] = json::text(element, "unit", "kg");
-    component["materialId"] = copied(element, "materialId");
+    component["materialId"] = json::memberOrNull(element, "materialId");
     list.push_back(std::move(component));
   }
   normalised["components"] = std::move(list);
@@ -145,9 +119,9 @@ fw::Json weightsFor(const fw::Json& base, double volume) {
   for (const fw::Json& component : *components) {
     if (!component.is_object()) continue;
     fw::Json weight = fw::Json::object();
-    weight["label"] = copied(component, "label");
-    weight["unit"] = copied(component, "unit");
-    weight["quantity"] = oneDecimal(numberAt(component, "quantityPerM3") * volume);
+    weight["label"] = json::memberOrNull(component, "label");
+    weight["unit"] = json::memberOrNull(component, "unit");
+    weight["quantity"] = oneDecimal(json::number(component, "quantityPerM3") * volume);
     weights.push_back(std::move(weight));
   }
   return weights;
@@ -162,8 +136,8 @@ fw::Json timeLimitOf(const fw::Json& trip, const std::optional<fw::Json>& mix, c
     limit = *own;
   else if (mixes && *mixes > 0)
     limit = *mixes;
-  std::optional<Glib::DateTime> start = dateAt(trip, "batchingStartedAt");
-  if (!start) start = dateAt(trip, "loadedAt");
+  std::optional<Glib::DateTime> start = utcInstantOfText(json::member(trip, "batchingStartedAt"));
+  if (!start) start = utcInstantOfText(json::member(trip, "loadedAt"));
   const std::string status = json::text(trip, "status");
   fw::Json block = fw::Json::object();
   if (!start || status == "planned") {
@@ -175,7 +149,7 @@ fw::Json timeLimitOf(const fw::Json& trip, const std::optional<fw::Json>& mix, c
     return block;
   }
   std::optional<Glib::DateTime> end;
-  if (status == "delivered") end = dateAt(trip, "deliveredAt");
+  if (status == "delivered") end = utcInstantOfText(json::member(trip, "deliveredAt"));
   if (!end) end = now.to_utc();
   const std::int64_t elapsed = std::max<std::int64_t>(0, end->difference(*start) / G_TIME_SPAN_MINUTE);
   block["startedAt"] = isoUtcInstant(*start);
@@ -197,19 +171,19 @@ fw::Json legacyTruckOf(const fw::Json& trip) {
   return truck;
 }
 
-bool numbered(const fw::Json& trip) { return numberAt(trip, "tripNumber") > 0; }
+bool numbered(const fw::Json& trip) { return json::number(trip, "tripNumber") > 0; }
 
 // A trip's place on the paper: numbered trips first by number, then the others by
 // creation time and id.
 std::tuple<int, double, std::string, std::string> paperKey(const fw::Json& trip) {
-  if (numbered(trip)) return {0, numberAt(trip, "tripNumber"), {}, {}};
+  if (numbered(trip)) return {0, json::number(trip, "tripNumber"), {}, {}};
   return {1, 0.0, json::text(trip, "createdAt"), fw::idText(json::memberOrNull(trip, "id"))};
 }
 
 // Whether `a` counts up to `b` on the paper: numbered trips up to the same number, then
 // every numbered trip and the unnumbered ones up to `b` itself.
 bool countsUpTo(const fw::Json& a, const fw::Json& b) {
-  if (numbered(b)) return numbered(a) && numberAt(a, "tripNumber") <= numberAt(b, "tripNumber");
+  if (numbered(b)) return numbered(a) && json::number(a, "tripNumber") <= json::number(b, "tripNumber");
   return numbered(a) || paperKey(a) <= paperKey(b);
 }
 
@@ -248,21 +222,23 @@ fw::Json composeDeliveryNote(const std::optional<fw::Json>& order, const std::op
   const bool reconstructed = !snapshot;
   const fw::Json& base = reconstructed ? mix : *snapshot;
   fw::Json mixBlock = fw::Json::object();
-  fw::Json mixId = snapshot ? snapshot->at("mixId") : copied(mix, "id");
-  if (mixId.is_null()) mixId = copied(trip, "mixId");
-  if (mixId.is_null()) mixId = copied(orderRow, "mixId");
+  fw::Json mixId = snapshot ? json::memberOrNull(*snapshot, "mixId") : json::memberOrNull(mix, "id");
+  if (mixId.is_null()) mixId = json::memberOrNull(trip, "mixId");
+  if (mixId.is_null()) mixId = json::memberOrNull(orderRow, "mixId");
   mixBlock["id"] = mixId;
-  mixBlock["code"] = copied(base, "code");
-  mixBlock["name"] = copied(base, "name");
-  mixBlock["strengthClass"] = copied(base, "strengthClass");
-  mixBlock["slumpMm"] = copied(base, "slumpMm");
-  mixBlock["additiveLabel"] = copied(mix, "additiveLabel");
+  mixBlock["code"] = json::memberOrNull(base, "code");
+  mixBlock["name"] = json::memberOrNull(base, "name");
+  mixBlock["strengthClass"] = json::memberOrNull(base, "strengthClass");
+  mixBlock["slumpMm"] = json::memberOrNull(base, "slumpMm");
+  mixBlock["additiveLabel"] = json::memberOrNull(mix, "additiveLabel");
   double weightsVolume = volume;
-  if (snapshot && snapshot->at("volumeM3").is_number() && snapshot->at("volumeM3").get<double>() > 0)
-    weightsVolume = snapshot->at("volumeM3").get<double>();
+  if (const std::optional<double> snapshotVolume =
+          snapshot ? json::optionalNumber(*snapshot, "volumeM3") : std::nullopt;
+      snapshotVolume && *snapshotVolume > 0)
+    weightsVolume = *snapshotVolume;
 
   fw::Json note = fw::Json::object();
-  note["number"] = copied(trip, "deliveryNoteNumber");
+  note["number"] = json::memberOrNull(trip, "deliveryNoteNumber");
   note["issued"] = json::member(trip, "deliveryNoteNumber") != nullptr;
   std::string date = order ? json::text(*order, "deliveryDate") : std::string();
   if (date.size() > 10) date.resize(10);
@@ -274,30 +250,32 @@ fw::Json composeDeliveryNote(const std::optional<fw::Json>& order, const std::op
   note["mix"] = std::move(mixBlock);
   note["volumeM3"] = volume;
   note["cumulatedM3"] = oneDecimal(cumulated);
-  note["orderedM3"] = copied(orderRow, "requestedVolumeM3");
+  note["orderedM3"] = json::memberOrNull(orderRow, "requestedVolumeM3");
   note["rotation"] = {{"index", index}, {"total", static_cast<std::int64_t>(paper.size())}};
-  note["status"] = copied(trip, "status");
-  note["scheduledAt"] = copied(trip, "scheduledAt");
-  note["departureAt"] = json::member(trip, "departedAt") ? copied(trip, "departedAt") : copied(trip, "scheduledAt");
-  note["loadedAt"] = copied(trip, "loadedAt");
+  note["status"] = json::memberOrNull(trip, "status");
+  note["scheduledAt"] = json::memberOrNull(trip, "scheduledAt");
+  note["departureAt"] = json::member(trip, "departedAt") ? json::memberOrNull(trip, "departedAt")
+                                                         : json::memberOrNull(trip, "scheduledAt");
+  note["loadedAt"] = json::memberOrNull(trip, "loadedAt");
   note["vehicle"] = vehicle ? *vehicle : fw::Json(nullptr);
-  note["vehicleId"] = copied(trip, "vehicleId");
-  note["driverId"] = copied(trip, "driverId");
-  note["mixId"] = json::member(trip, "mixId") ? copied(trip, "mixId") : copied(orderRow, "mixId");
-  note["overrides"] = copied(trip, "deliveryNoteOverrides");
+  note["vehicleId"] = json::memberOrNull(trip, "vehicleId");
+  note["driverId"] = json::memberOrNull(trip, "driverId");
+  note["mixId"] =
+      json::member(trip, "mixId") ? json::memberOrNull(trip, "mixId") : json::memberOrNull(orderRow, "mixId");
+  note["overrides"] = json::memberOrNull(trip, "deliveryNoteOverrides");
   note["legacyTruck"] = vehicle ? fw::Json(nullptr) : legacyTruckOf(trip);
-  note["driver"] = driver ? copied(*driver, "name") : fw::Json(nullptr);
-  note["notes"] = copied(trip, "notes");
+  note["driver"] = driver ? json::memberOrNull(*driver, "name") : fw::Json(nullptr);
+  note["notes"] = json::memberOrNull(trip, "notes");
   note["weights"] = weightsFor(base, weightsVolume);
   note["media"] = fw::Json::array();
-  note["terms"] = organization ? copied(*organization, "deliveryNoteTerms") : fw::Json(nullptr);
+  note["terms"] = organization ? json::memberOrNull(*organization, "deliveryNoteTerms") : fw::Json(nullptr);
   note["timeLimit"] = timeLimitOf(trip, mixSource, now);
   note["recipe"] = {{"source", reconstructed ? "reconstructed" : "snapshot"},
                     {"reconstructed", reconstructed},
-                    {"dosageVersion", copied(base, "dosageVersion")},
-                    {"takenAt", snapshot ? snapshot->at("takenAt") : fw::Json(nullptr)}};
-  note["consumptionBasis"] = copied(trip, "consumptionBasis");
-  note["batchingStartedAt"] = copied(trip, "batchingStartedAt");
+                    {"dosageVersion", json::memberOrNull(base, "dosageVersion")},
+                    {"takenAt", snapshot ? json::memberOrNull(*snapshot, "takenAt") : fw::Json(nullptr)}};
+  note["consumptionBasis"] = json::memberOrNull(trip, "consumptionBasis");
+  note["batchingStartedAt"] = json::memberOrNull(trip, "batchingStartedAt");
   return note;
 }
 
