@@ -2,12 +2,12 @@
 
 #include <http/http_body.h>
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/json_members.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/documents/paper_import_failure.h"
 #include "data/wire/api_fetch.h"
 
@@ -23,12 +23,10 @@ PaperImportBatch batchOf(const fw::Json& answer, const std::string& vehicleId) {
   return batch;
 }
 
-std::string basePath(const std::string& vehicleId) {
-  return "/vehicles/" + fw::pathSegment(vehicleId) + "/document-imports";
-}
+std::string basePath(const std::string& vehicleId) { return requestPath("/vehicles/", vehicleId, "/document-imports"); }
 
 std::string batchPath(const std::string& vehicleId, const std::string& batchId) {
-  return basePath(vehicleId) + "/" + fw::pathSegment(batchId);
+  return basePath(vehicleId) + requestPath("/", batchId);
 }
 
 fw::Task<fw::Json> send(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {

@@ -1,12 +1,13 @@
 #include "data/office/purchase_attachment.h"
 
-#include <http/url_encoding.h>
 #include <json/json_lists.h>
 #include <json/json_members.h>
 #include <state/family_arg.h>
 
 #include <cmath>
 #include <stdexcept>
+
+#include "base/api/record_route.h"
 #include "base/time/json_instant.h"
 
 namespace app::office {
@@ -36,7 +37,7 @@ std::string_view pathSegment(PurchaseAttachmentParent parent) {
 }
 
 std::string attachmentsPath(const PurchaseAttachmentTarget& target) {
-  return "/purchasing/" + std::string(pathSegment(target.parent)) + "/" + fw::pathSegment(target.id) + "/attachments";
+  return "/purchasing/" + std::string(pathSegment(target.parent)) + requestPath("/", target.id, "/attachments");
 }
 
 PurchaseAttachment PurchaseAttachment::fromJson(const fw::Json& row) {

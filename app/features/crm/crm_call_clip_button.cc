@@ -2,8 +2,8 @@
 
 #include <async/spawn.h>
 #include <files/owner_only_files.h>
-#include <http/url_encoding.h>
 #include <json/json_members.h>
+
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <ui/lucide.h>
@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/picked_images_folder_provider.h"
@@ -117,7 +118,7 @@ fw::Task<void> CrmCallClipButton::listenOf(CrmCallClipButton* self, fw::Lifetime
   std::exception_ptr failure;
   try {
     std::shared_ptr<fw::HttpClient> client = container.read(crmClipDioProvider);
-    const fw::HttpResponse listed = co_await fetch(client, "/calls/" + fw::pathSegment(self->callId_) + "/recordings");
+    const fw::HttpResponse listed = co_await fetch(client, requestPath("/calls/", self->callId_, "/recordings"));
     if (!alive) co_return;
     const fw::Json answer = listed.json();
     const fw::Json* recordings = fw::json::anyMember(answer, "recordings");
