@@ -1,5 +1,6 @@
 #include "data/office/order_detail.h"
 
+#include <json/json_lists.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
 #include <text/trimmed_text.h>
@@ -10,33 +11,19 @@
 
 namespace app::office {
 
-namespace {
-
-// The elements of `key` that are objects: the list itself, or the list that an object
-// under the key holds under the same key.
-std::vector<fw::Json> listOf(const fw::Json& body, const char* key) {
-  const fw::Json* list = fw::json::member(body, key);
-  if (list->is_object()) list = fw::json::member(*list, key);
-  std::vector<fw::Json> rows;
-  if (list->is_array())
-    for (const fw::Json& row : *list)
-      if (row.is_object()) rows.push_back(row);
-  return rows;
-}
-
-}  // namespace
-
 OrderDetail OrderDetail::fromJson(const fw::Json& body) {
   OrderDetail d;
   const fw::Json& order = fw::json::memberOrNull(body, "order");
   d.order = OrderSummary::fromJson(order.is_object() ? order : fw::Json::object());
-  for (const fw::Json& row : listOf(body, "lines")) {
+  for (const fw::Json& row : fw::json::replyObjects(fw::json::memberOrNull(body, "lines"), {"lines"})) {
     d.lines.push_back(app::supply::PurchaseOrderLine::fromJson(row));
     const std::string requestLineId = fw::json::text(row, "requestLineId");
     if (!fw::trimmedText(requestLineId).empty()) d.requestLineIds[fw::json::text(row, "id")] = requestLineId;
   }
-  for (const fw::Json& row : listOf(body, "receipts")) d.receipts.push_back(app::supply::GoodsReceipt::fromJson(row));
-  for (const fw::Json& row : listOf(body, "invoices")) d.invoices.push_back(SupplierInvoice::fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(fw::json::memberOrNull(body, "receipts"), {"receipts"}))
+    d.receipts.push_back(app::supply::GoodsReceipt::fromJson(row));
+  for (const fw::Json& row : fw::json::replyObjects(fw::json::memberOrNull(body, "invoices"), {"invoices"}))
+    d.invoices.push_back(SupplierInvoice::fromJson(row));
   d.totalHt = fw::json::optionalFiniteReal(fw::json::memberOrNull(body, "totals"), "ht");
   return d;
 }
