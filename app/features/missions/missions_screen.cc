@@ -5,6 +5,7 @@
 #include <router/router.h>
 #include <text/trimmed_text.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/show_ops_sheet.h"
@@ -13,7 +14,6 @@
 #include "data/orgs/org_providers.h"
 #include "features/missions/mission_card.h"
 #include "features/missions/mission_create_sheet.h"
-#include "navigation/router/record_route.h"
 
 namespace app {
 
