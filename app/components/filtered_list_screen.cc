@@ -1,5 +1,6 @@
 #include "components/filtered_list_screen.h"
 
+#include <text/trimmed_text.h>
 #include <ui/lucide.h>
 
 #include "base/i18n/locale_provider.h"
@@ -45,11 +46,26 @@ void FilteredListScreen::showTexts(const std::string& language) {
   add_.setLabel(tr(look_.addKey, language));
 }
 
-Gtk::Widget& FilteredListScreen::chipStrip() {
+Gtk::Widget& FilteredListScreen::filterColumn(const std::vector<Gtk::Widget*>& below) {
   chipScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   chipScroller_.add(chips_);
   chipScroller_.set_size_request(-1, 48);
-  return chipScroller_;
+  auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column.set_margin_start(16);
+  column.set_margin_end(16);
+  column.set_margin_top(8);
+  column.pack_start(chipScroller_, Gtk::PACK_SHRINK);
+  for (Gtk::Widget* part : below) column.pack_start(*part, Gtk::PACK_SHRINK);
+  return column;
+}
+
+std::optional<std::string> FilteredListScreen::searchText() const {
+  return unlessEmpty(fw::trimmedText(search_.get_text().raw()));
+}
+
+std::optional<std::string> FilteredListScreen::unlessEmpty(const std::string& value) {
+  if (value.empty()) return std::nullopt;
+  return value;
 }
 
 bool FilteredListScreen::showOrganisationList(const std::function<bool()>& mayAdd) {

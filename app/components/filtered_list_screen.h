@@ -62,8 +62,12 @@ class FilteredListScreen : public Gtk::Box {
 
   // The bar's title and the add button's label in `language`.
   void showTexts(const std::string& language);
-  // The chip row in a strip that scrolls sideways.
-  Gtk::Widget& chipStrip();
+  // The chip row in a strip that scrolls sideways, over `below`, in a managed column.
+  Gtk::Widget& filterColumn(const std::vector<Gtk::Widget*>& below);
+  // What the search field holds, trimmed; none when that is empty.
+  std::optional<std::string> searchText() const;
+  // A chosen filter value; none for the empty one, which lets everything through.
+  static std::optional<std::string> unlessEmpty(const std::string& value);
   // Watches the effective organisation; shows the add button with one when `mayAdd`
   // allows; without one, the list says so and the answer is false.
   bool showOrganisationList(const std::function<bool()>& mayAdd);

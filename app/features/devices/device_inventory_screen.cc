@@ -1,7 +1,5 @@
 #include "features/devices/device_inventory_screen.h"
 
-#include <text/trimmed_text.h>
-
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/devices/device_inventory_providers.h"
@@ -26,30 +24,20 @@ constexpr FilteredListLook kLook{
     {"devices-list", 12, "devicesEmpty", "devicesNoResults", nullptr, "devices: ", "the trackers did not load"},
     "the trackers were not refreshed"};
 
-std::optional<std::string> unlessEmpty(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
 }  // namespace
 
 DeviceInventoryScreen::DeviceInventoryScreen(fw::ProviderContainer& container, fw::Router& router)
     : FilteredListScreen(container, router, kLook) {
   search_.set_name("devices-search");
   search_.set_icon_from_icon_name("window-close-symbolic", Gtk::ENTRY_ICON_SECONDARY);
-  filters_.set_margin_start(16);
-  filters_.set_margin_end(16);
-  filters_.set_margin_top(8);
-  filters_.pack_start(chipStrip(), Gtk::PACK_SHRINK);
-  filters_.pack_start(search_, Gtk::PACK_SHRINK);
-  start({&filters_});
+  start({&filterColumn({&search_})});
 }
 
 DeviceRequest DeviceInventoryScreen::request() const {
   DeviceRequest request;
   request.orgId = orgId_;
   request.query.status = unlessEmpty(status_);
-  request.query.search = unlessEmpty(fw::trimmedText(search_.get_text().raw()));
+  request.query.search = searchText();
   return request;
 }
 

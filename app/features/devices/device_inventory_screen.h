@@ -44,7 +44,6 @@ class DeviceInventoryScreen : public FilteredListScreen {
   std::string status_;
   bool manage_ = false;
   PageCounts<DeviceRequest> pages_;
-  Gtk::Box filters_{Gtk::ORIENTATION_VERTICAL, 8};
 };
 
 }  // namespace app

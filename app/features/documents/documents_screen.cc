@@ -2,7 +2,6 @@
 
 #include <async/spawn.h>
 #include <log/debug_log.h>
-#include <text/trimmed_text.h>
 #include <ui/dropdown.h>
 
 #include "base/i18n/locale_provider.h"
@@ -33,11 +32,6 @@ constexpr FilteredListLook kLook{
 
 fw::Task<void> ignoreResult(fw::Task<bool> showing) { co_await std::move(showing); }
 
-std::optional<std::string> unlessEmpty(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
 }  // namespace
 
 DocumentsScreen::DocumentsScreen(fw::ProviderContainer& container, fw::Router& router)
@@ -46,20 +40,14 @@ DocumentsScreen::DocumentsScreen(fw::ProviderContainer& container, fw::Router& r
   search_.set_name("docs-reference-search");
   search_.set_icon_from_icon_name("window-close-symbolic", Gtk::ENTRY_ICON_SECONDARY);
   reference_.set_name("docs-reference-filter");
-  filters_.set_margin_start(16);
-  filters_.set_margin_end(16);
-  filters_.set_margin_top(8);
-  filters_.pack_start(chipStrip(), Gtk::PACK_SHRINK);
-  filters_.pack_start(kindSlot_, Gtk::PACK_SHRINK);
-  filters_.pack_start(reference_, Gtk::PACK_SHRINK);
-  start({&filters_});
+  start({&filterColumn({&kindSlot_, &reference_})});
 }
 
 DocumentRequest DocumentsScreen::request() const {
   DocumentRequest request;
   request.orgId = orgId_;
   request.query.entityType = unlessEmpty(owner_);
-  request.query.entityId = unlessEmpty(fw::trimmedText(search_.get_text().raw()));
+  request.query.entityId = searchText();
   request.query.documentType = unlessEmpty(kind_);
   return request;
 }

@@ -57,7 +57,6 @@ class DocumentsScreen : public FilteredListScreen {
   std::string builtKindLanguage_;
   bool manage_ = false;
   PageCounts<DocumentRequest> pages_;
-  Gtk::Box filters_{Gtk::ORIENTATION_VERTICAL, 8};
   ViewSlot kindSlot_;
   fw::ui::Dropdown* kindFilter_ = nullptr;
   MoreDetails reference_;

@@ -3,7 +3,6 @@
 #include <async/spawn.h>
 #include <log/debug_log.h>
 #include <router/router.h>
-#include <text/trimmed_text.h>
 
 #include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
@@ -51,9 +50,8 @@ MissionsScreen::MissionsScreen(fw::ProviderContainer& container, fw::Router& rou
 MissionRequest MissionsScreen::request() const {
   MissionRequest request;
   request.orgId = orgId_;
-  if (!status_.empty()) request.filter.status = status_;
-  const std::string search = fw::trimmedText(search_.get_text().raw());
-  if (!search.empty()) request.filter.search = search;
+  request.filter.status = unlessEmpty(status_);
+  request.filter.search = searchText();
   return request;
 }
 
