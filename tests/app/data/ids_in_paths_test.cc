@@ -14,12 +14,12 @@
 #include "base/api/api_addresses.h"
 #include "base/api/record_route.h"
 #include "components/share_links.h"
+#include "data/admin/rest_admin_repository.h"
 #include "data/fleet/driver_file_repository.h"
 #include "data/fleet/fleet_remote.h"
 #include "data/fleet/vehicle_papers_remote.h"
 #include "data/gps/gps_installations_remote.h"
 #include "data/tracking/tracking_remote.h"
-#include "features/admin/data/rest_admin_repository.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "features/admin/data/rest_admin_repository.h"
+#include "data/admin/rest_admin_repository.h"
 
 #include <http/http_request.h>
 #include <http/url_encoding.h>
