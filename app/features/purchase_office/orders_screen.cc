@@ -8,6 +8,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/office/office_list_setup.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
@@ -32,42 +33,24 @@ fw::Task<bool> edited(Gtk::Widget& context, fw::ProviderContainer& container, Or
 
 OfficeListFrame::Setup ordersSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
                                    OfficeOrdersScreen* screen) {
-  OfficeListFrame::Setup setup;
-  setup.name = "office-orders";
-  setup.titleKey = "offOrdersTitle";
-  setup.searchHintKey = "offOrderSearch";
-  setup.emptyKey = "offOrdersEmpty";
-  OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
-  for (const char* s : kOrderStatuses) status.options.emplace_back(s, supply::statusLabel(language, "supPo_", s));
-  setup.filters.push_back(std::move(status));
+  OfficeListFrame::Setup setup = officeListSetup("office-orders", "offOrdersTitle", "offOrderSearch", "offOrdersEmpty");
+  setup.filters.push_back(
+      officeChoiceFilter("status", tr("offAllStatuses", language), kOrderStatuses,
+                         [&](const char* s) { return supply::statusLabel(language, "supPo_", s); }));
   setup.filters.push_back({"supplierId", "", {{"", tr("offAllSuppliers", language)}}, true});
   setup.draftsKind = "order";
   setup.correctDraft = [screen](const OfficeDraft& draft) { screen->create(draft); };
-  OfficeListFrame::Create create;
-  create.glyph = fw::ui::lucide::plus;
-  create.barLabelKey = "offOrderNew";
-  create.listLabelKey = "offOrderNew";
-  create.allowed = [](fw::Ref& ref) { return supply::holdsAny(ref, {"purchasing.manage"}); };
-  create.run = [screen] { screen->create(); };
-  setup.create = std::move(create);
+  setup.create = officeNewAction("offOrderNew", "purchasing.manage", [screen] { screen->create(); });
   fw::ProviderContainer* containerRef = &container;
   fw::Router* routerRef = &router;
-  setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    const std::string zone = ref.watch(orgTimezoneProvider);
-    return officeLoaded(ref.watch(officeOrdersProvider),
-                        [&](const OrderSummary& order) { return orderListRow(order, zone, lang); });
-  };
+  setup.watchRows = officeZonedRows(officeOrdersProvider, &orderListRow);
   setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
     return Gtk::make_managed<OrderDetailPane>(*containerRef, *routerRef, id,
                                               [containerRef](Gtk::Widget& context, const OrderDetail& order) {
                                                 return edited(context, *containerRef, order);
                                               });
   };
-  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
-    containerRef->invalidate(officeOrdersProvider);
-    containerRef->invalidate(officeDraftsProvider);
-    if (selected) containerRef->invalidate(officeOrderProvider(*selected));
-  };
+  setup.refresh = officeRefresh(container, officeOrdersProvider, officeOrderProvider, WithDrafts::yes);
   return setup;
 }
 

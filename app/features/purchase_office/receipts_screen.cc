@@ -7,6 +7,7 @@
 
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
+#include "components/office/office_list_setup.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
@@ -49,15 +50,13 @@ OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::str
   return row;
 }
 
-OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language) {
-  OfficeListFrame::Setup setup;
-  setup.name = "office-receipts";
-  setup.titleKey = "offReceiptsTitle";
-  setup.searchHintKey = "offReceiptSearch";
-  setup.emptyKey = "offReceiptsEmpty";
-  OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
-  for (const char* s : kReceiptStatuses) status.options.emplace_back(s, supply::statusLabel(language, "supRc_", s));
-  setup.filters.push_back(std::move(status));
+OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Router& router,
+                                     const std::string& language) {
+  OfficeListFrame::Setup setup =
+      officeListSetup("office-receipts", "offReceiptsTitle", "offReceiptSearch", "offReceiptsEmpty");
+  setup.filters.push_back(
+      officeChoiceFilter("status", tr("offAllStatuses", language), kReceiptStatuses,
+                         [&](const char* s) { return supply::statusLabel(language, "supRc_", s); }));
   OfficeListFrame::Create receive;
   receive.glyph = fw::ui::lucide::truck;
   receive.barLabelKey = "supReceiveTitle";
@@ -68,18 +67,9 @@ OfficeListFrame::Setup receiptsSetup(fw::ProviderContainer& container, fw::Route
   receive.run = [containerRef, routerRef] { openRoute(*containerRef, *routerRef, "/supply/receive"); };
   receive.onCtrlN = false;
   setup.create = std::move(receive);
-  setup.watchRows = [](fw::Ref& ref, const std::string& lang) {
-    const std::string zone = ref.watch(orgTimezoneProvider);
-    return officeLoaded(ref.watch(officeReceiptsProvider),
-                        [&](const supply::GoodsReceipt& receipt) { return receiptListRow(receipt, zone, lang); });
-  };
-  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
-    return Gtk::make_managed<ReceiptDetailPane>(*containerRef, *routerRef, id);
-  };
-  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
-    containerRef->invalidate(officeReceiptsProvider);
-    if (selected) containerRef->invalidate(officeReceiptProvider(*selected));
-  };
+  setup.watchRows = officeZonedRows(officeReceiptsProvider, &receiptListRow);
+  setup.pane = officePaneOf<ReceiptDetailPane>(container, router);
+  setup.refresh = officeRefresh(container, officeReceiptsProvider, officeReceiptProvider);
   return setup;
 }
 

@@ -11,6 +11,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "components/office/office_list_setup.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
@@ -37,23 +38,13 @@ using InvoicesById = std::map<std::string, SupplierInvoice>;
 
 OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Router& router, const std::string& language,
                                      OfficeInvoicesScreen* screen) {
-  OfficeListFrame::Setup setup;
-  setup.name = "office-invoices";
-  setup.titleKey = "offInvoicesTitle";
-  setup.searchHintKey = "offInvoiceSearch";
-  setup.emptyKey = "offInvoicesEmpty";
-  OfficeListFrame::Filter status{"status", "", {{"", tr("offAllStatuses", language)}}, false};
-  for (const std::string& s : invoiceStatuses())
-    status.options.emplace_back(s, supply::statusLabel(language, "offInv_", s));
-  setup.filters.push_back(std::move(status));
+  OfficeListFrame::Setup setup =
+      officeListSetup("office-invoices", "offInvoicesTitle", "offInvoiceSearch", "offInvoicesEmpty");
+  setup.filters.push_back(
+      officeChoiceFilter("status", tr("offAllStatuses", language), invoiceStatuses(),
+                         [&](const std::string& s) { return supply::statusLabel(language, "offInv_", s); }));
   setup.chips.push_back({"overdue", tr("offOverdueOnly", language), false});
-  OfficeListFrame::Create create;
-  create.glyph = fw::ui::lucide::plus;
-  create.barLabelKey = "offInvoiceNew";
-  create.listLabelKey = "offInvoiceNew";
-  create.allowed = [](fw::Ref& ref) { return supply::holdsAny(ref, {"purchasing.invoices.manage"}); };
-  create.run = [screen] { screen->create(); };
-  setup.create = std::move(create);
+  setup.create = officeNewAction("offInvoiceNew", "purchasing.invoices.manage", [screen] { screen->create(); });
   auto loadedInvoices = std::make_shared<InvoicesById>();
   setup.watchRows = [loadedInvoices](fw::Ref& ref, const std::string& lang) {
     const auto loaded = ref.watch(officeInvoicesProvider);
@@ -72,17 +63,11 @@ OfficeListFrame::Setup invoicesSetup(fw::ProviderContainer& container, fw::Route
       if (const auto found = loadedInvoices->find(id); found != loadedInvoices->end()) shown.push_back(found->second);
     const std::string amount = supply::formatDzd(unpaidTotal(shown));
     // the amount keeps its own order after the Arabic text
-    return supply::trArgs(language, "offOpenTotal", {{"amount", language == "ar" ? isolateLeftToRight(amount) : amount}});
+    return supply::trArgs(language, "offOpenTotal",
+                          {{"amount", language == "ar" ? isolateLeftToRight(amount) : amount}});
   };
-  fw::ProviderContainer* containerRef = &container;
-  fw::Router* routerRef = &router;
-  setup.pane = [containerRef, routerRef](const std::string& id) -> Gtk::Widget* {
-    return Gtk::make_managed<InvoiceDetailPane>(*containerRef, *routerRef, id);
-  };
-  setup.refresh = [containerRef](const std::optional<std::string>& selected) {
-    containerRef->invalidate(officeInvoicesProvider);
-    if (selected) containerRef->invalidate(officeInvoiceProvider(*selected));
-  };
+  setup.pane = officePaneOf<InvoiceDetailPane>(container, router);
+  setup.refresh = officeRefresh(container, officeInvoicesProvider, officeInvoiceProvider);
   return setup;
 }
 
