@@ -3,10 +3,8 @@
 #include <async/animation_pace.h>
 #include <glib.h>
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "components/pulse_phase.h"
 
@@ -15,39 +13,6 @@ namespace app {
 namespace {
 constexpr double kLargest = 1.2;
 }
-
-// The one timer of the dots on screen: the application's animation steps rather than a
-// frame at each tick of the display, so the pulse reads the same, a screen that shows dots
-// stays idle, and dots beside a map's pulsing markers paint in the same frames as those.
-class PulseClock {
- public:
-  static PulseClock& shared() {
-    static PulseClock clock;
-    return clock;
-  }
-
-  void join(PulseDot& dot) {
-    if (std::find(dots_.begin(), dots_.end(), &dot) == dots_.end()) dots_.push_back(&dot);
-    if (!steps_.connected()) {
-      startUs_ = g_get_monotonic_time();
-      steps_ = fw::AnimationPace::shared().join(sigc::mem_fun(*this, &PulseClock::step));
-    }
-  }
-  void leave(PulseDot& dot) {
-    dots_.erase(std::remove(dots_.begin(), dots_.end(), &dot), dots_.end());
-    if (dots_.empty()) steps_.disconnect();
-  }
-
- private:
-  void step() {
-    const double elapsedMs = static_cast<double>(g_get_monotonic_time() - startUs_) / 1000.0;
-    for (PulseDot* dot : dots_) dot->showPhase(elapsedMs);
-  }
-
-  std::vector<PulseDot*> dots_;
-  sigc::connection steps_;
-  gint64 startUs_ = 0;
-};
 
 PulseDot::PulseDot(double size, fw::ui::Color colour) : size_(size), colour_(colour) {
   set_name(kKey);
@@ -62,7 +27,12 @@ PulseDot::~PulseDot() { stop(); }
 void PulseDot::on_map() {
   Gtk::DrawingArea::on_map();
   stepping_ = true;
-  PulseClock::shared().join(*this);
+  // The pace of the window rather than a frame at each tick of the display: the pulse
+  // reads the same, a screen that shows dots stays idle, and dots beside a map's pulsing
+  // markers paint in the same frames as those.
+  fw::AnimationPace& pace = fw::AnimationPace::of(*this);
+  steps_ = pace.join(sigc::mem_fun(*this, &PulseDot::step));
+  pace_ = &pace;
 }
 
 void PulseDot::on_unmap() {
@@ -73,11 +43,12 @@ void PulseDot::on_unmap() {
 void PulseDot::stop() {
   if (!stepping_) return;
   stepping_ = false;
-  PulseClock::shared().leave(*this);
+  steps_.disconnect();
 }
 
-void PulseDot::showPhase(double elapsedMs) {
-  elapsedMs_ = elapsedMs;
+void PulseDot::step() {
+  // Only the pace calls this, so it is alive.
+  elapsedMs_ = static_cast<double>(pace_->stepUs() - pace_->startedUs()) / 1000.0;
   queue_draw();
 }
 

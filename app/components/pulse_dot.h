@@ -1,15 +1,15 @@
 #pragma once
 
+#include <async/animation_pace.h>
 #include <gtkmm/drawingarea.h>
+#include <sigc++/connection.h>
 #include <ui/color.h>
 
 namespace app {
 
-class PulseClock;
-
 // A filled circle that pulses for as long as it is on screen (see PulsePhase). Its room is
 // the largest size of the pulse, so the layout around it never moves. Every dot on screen
-// steps on one shared timer, in phase with the others, so that a list of them wakes the
+// steps on its window's pulse pace (fw::AnimationPace), in phase with the others, so that a list of them wakes the
 // main loop and draws once a step rather than once a dot; a dot leaves the timer when it
 // is unmapped or destroyed, and the timer stops with the last one.
 class PulseDot : public Gtk::DrawingArea {
@@ -29,13 +29,14 @@ class PulseDot : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  friend class PulseClock;
-  void showPhase(double elapsedMs);
+  void step();
   void stop();
 
   double size_;
   fw::ui::Color colour_;
   bool stepping_ = false;
+  sigc::connection steps_;
+  const fw::AnimationPace* pace_ = nullptr;  // the one `steps_` joined
   double elapsedMs_ = 0;
 };
 

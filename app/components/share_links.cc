@@ -1,7 +1,6 @@
 #include "components/share_links.h"
 
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/json_lists.h>
 #include <json/json_members.h>
 
@@ -10,6 +9,7 @@
 #include "base/api/api_addresses.h"
 #include "base/api/guard_api.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -80,7 +80,7 @@ fw::Task<std::vector<ShareLinkRow>> ShareLinks::list(std::string vehicleId, fw::
 
 fw::Task<void> ShareLinks::revoke(std::string id, fw::Cancellable cancellable) const {
   return guardApi(
-      wire::fetchNothing(api_, fw::HttpRequest::del("/share-links/" + fw::pathSegment(id)), std::move(cancellable)));
+      wire::fetchNothing(api_, fw::HttpRequest::del(requestPath("/share-links/", id)), std::move(cancellable)));
 }
 
 }  // namespace app

@@ -1,12 +1,12 @@
 #include "components/truck_link.h"
 
-#include <http/url_encoding.h>
 #include <ui/lucide.h>
 
 #include <stdexcept>
 
 #include <json/json_members.h>
 #include <text/trimmed_text.h>
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
@@ -71,12 +71,8 @@ void TruckLink::build() {
   else if (LocaleDirection::of(language) == Gtk::TEXT_DIR_RTL)
     name = isolateLeftToRight(name);
   text_.set_text(prefix_ && !prefix_->empty() ? *prefix_ + " " + name : name);
-  std::string target;
-  try {
-    target = "/vehicles/" + fw::pathSegment(vehicleId_);
-  } catch (const std::invalid_argument&) {
-    target.clear();  // no vehicle to open: the line is not tappable
-  }
+  // Without a vehicle to open the line is not tappable.
+  const std::string target = recordRoute("/vehicles/", vehicleId_);
   tap_ = routeTap(ref_, router_, target);
   chevron_.set_visible(static_cast<bool>(tap_));
   set_sensitive(true);

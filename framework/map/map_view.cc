@@ -405,12 +405,12 @@ bool MapView::anyLayerAnimating() const {
 // window, however small its boxes. Measured on an idle live map of eighteen pulsing
 // trucks (optimised build): eight steps a second took 0.77 % of a core, six 0.66 %, none
 // 0.23 %.
-// The steps are the application's shared ones, so that other animations on screen paint
-// in the same frames.
+// The steps are the window's pulse pace, so that other animations on screen paint in the
+// same frames.
 void MapView::updateAnimation() {
   if (get_mapped() && anyLayerAnimating()) {
     if (!animationStep_.connected())
-      animationStep_ = AnimationPace::shared().join([this] {
+      animationStep_ = AnimationPace::of(*this).join([this] {
         if (!onAnimationStep()) animationStep_.disconnect();
       });
   } else {

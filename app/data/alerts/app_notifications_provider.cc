@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -35,7 +36,7 @@ fw::Task<std::vector<AppNotification>> loadNotifications(std::shared_ptr<KavriAp
 }
 
 fw::Task<void> postRead(std::shared_ptr<KavriApi> api, std::string id, fw::Cancellable cancellable) {
-  fw::HttpRequest request = fw::HttpRequest::post("/communication/notifications/" + fw::pathSegment(id) + "/read");
+  fw::HttpRequest request = fw::HttpRequest::post(requestPath("/communication/notifications/", id, "/read"));
   fw::Task<void> sending = wire::fetchNothing(std::move(api), std::move(request), std::move(cancellable));
   co_await std::move(sending);
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/record_route.h"
 #include "data/alerts/alert_failure.h"
 #include "data/alerts/fleet_alert_dto_mapper.h"
 #include "data/wire/api_fetch.h"
@@ -14,11 +15,11 @@ namespace app {
 
 namespace fleet_alert_paths {
 
-std::string alert(const std::string& id) { return "/fleet-alerts/" + fw::pathSegment(id); }
+std::string alert(const std::string& id) { return requestPath("/fleet-alerts/", id); }
 
 std::string alertAction(const std::string& id, const std::string& action) { return alert(id) + "/" + action; }
 
-std::string rule(const std::string& id) { return "/fleet-alert-rules/" + fw::pathSegment(id); }
+std::string rule(const std::string& id) { return requestPath("/fleet-alert-rules/", id); }
 
 }  // namespace fleet_alert_paths
 

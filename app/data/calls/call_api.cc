@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -56,7 +57,7 @@ fw::Task<VoipCall> CallApi::create(std::string calleeId, std::string orgId) cons
 }
 
 fw::Task<VoipCall> CallApi::accept(std::string callId, bool invite, bool record, bool transfer) const {
-  const std::string path = basePath_ + "/" + fw::pathSegment(callId) + "/accept";
+  const std::string path = basePath_ + requestPath("/", callId, "/accept");
   fw::Json body = fw::Json::object();
   body["record"] = record;
   if (invite) body["invite"] = true;
@@ -66,7 +67,7 @@ fw::Task<VoipCall> CallApi::accept(std::string callId, bool invite, bool record,
 }
 
 fw::Task<VoipCall> CallApi::reject(std::string callId, std::string quickReply) const {
-  const std::string path = basePath_ + "/" + fw::pathSegment(callId) + "/reject";
+  const std::string path = basePath_ + requestPath("/", callId, "/reject");
   const std::string reply = fw::trimmedText(quickReply);
   fw::HttpRequest request = fw::HttpRequest::post(path);
   if (!reply.empty()) {
@@ -79,18 +80,18 @@ fw::Task<VoipCall> CallApi::reject(std::string callId, std::string quickReply) c
 }
 
 fw::Task<VoipCall> CallApi::end(std::string callId) const {
-  fw::Task<VoipCall> ending = callOf(fw::HttpRequest::post(basePath_ + "/" + fw::pathSegment(callId) + "/end"));
+  fw::Task<VoipCall> ending = callOf(fw::HttpRequest::post(basePath_ + requestPath("/", callId, "/end")));
   co_return co_await std::move(ending);
 }
 
 fw::Task<VoipCall> CallApi::getCall(std::string callId, fw::Cancellable cancellable) const {
-  fw::HttpRequest request = fw::HttpRequest::get(basePath_ + "/" + fw::pathSegment(callId));
+  fw::HttpRequest request = fw::HttpRequest::get(basePath_ + requestPath("/", callId));
   fw::Task<VoipCall> getting = callOf(std::move(request).withCancellable(std::move(cancellable)));
   co_return co_await std::move(getting);
 }
 
 fw::Task<VoipCall> CallApi::invite(std::string callId, std::string userId, bool transfer) const {
-  const std::string path = basePath_ + "/" + fw::pathSegment(callId) + "/invite";
+  const std::string path = basePath_ + requestPath("/", callId, "/invite");
   fw::Json body = fw::Json::object();
   body["userId"] = std::move(userId);
   if (transfer) body["transfer"] = true;
@@ -99,7 +100,7 @@ fw::Task<VoipCall> CallApi::invite(std::string callId, std::string userId, bool 
 }
 
 fw::Task<std::vector<CallCandidate>> CallApi::candidates(std::string callId, fw::Cancellable cancellable) const {
-  const std::string path = basePath_ + "/" + fw::pathSegment(callId) + "/candidates";
+  const std::string path = basePath_ + requestPath("/", callId, "/candidates");
   fw::Task<fw::Json> fetching = wire::fetchJson(api_, fw::HttpRequest::get(path), std::move(cancellable));
   const fw::Json answer = co_await std::move(fetching);
   co_return CallCandidate::listFromJson(fw::json::memberOrNull(answer, "candidates"));
@@ -126,7 +127,7 @@ fw::Task<std::vector<VoipCall>> CallApi::history(fw::Cancellable cancellable) co
 
 fw::Task<void> CallApi::uploadRecording(std::string callId, std::optional<std::int64_t> durationMs,
                                         std::string filePath, std::string side) const {
-  const std::string path = std::string(kCreatePath) + "/" + fw::pathSegment(callId) + "/recording";
+  const std::string path = std::string(kCreatePath) + requestPath("/", callId, "/recording");
   std::error_code missing;
   if (!std::filesystem::is_regular_file(filePath, missing)) co_return;
   fw::QueryParameters query{{"side", side}};

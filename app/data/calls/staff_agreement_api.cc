@@ -2,20 +2,20 @@
 
 #include <http/http_exception.h>
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/json_members.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
 
 namespace {
 
-std::string agreementPath(const std::string& callId) { return "/calls/" + fw::pathSegment(callId) + "/agreement"; }
+std::string agreementPath(const std::string& callId) { return requestPath("/calls/", callId, "/agreement"); }
 
 fw::Task<CallAgreement> one(std::shared_ptr<KavriApi> api, fw::HttpRequest request, fw::Cancellable cancellable) {
   fw::Task<fw::Json> fetching = wire::fetchJson(std::move(api), std::move(request), std::move(cancellable));

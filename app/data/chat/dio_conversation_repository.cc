@@ -12,6 +12,7 @@
 
 #include "base/api/guard_api.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -19,12 +20,12 @@ namespace app {
 namespace chat_paths {
 
 std::string messages(const std::string& conversationId) {
-  return "/conversations/" + fw::pathSegment(conversationId) + "/messages";
+  return requestPath("/conversations/", conversationId, "/messages");
 }
 std::string attachments(const std::string& conversationId) {
-  return "/conversations/" + fw::pathSegment(conversationId) + "/attachments";
+  return requestPath("/conversations/", conversationId, "/attachments");
 }
-std::string message(const std::string& messageId) { return "/messages/" + fw::pathSegment(messageId); }
+std::string message(const std::string& messageId) { return requestPath("/messages/", messageId); }
 std::string read(const std::string& messageId) { return message(messageId) + "/read"; }
 
 }  // namespace chat_paths

@@ -3,7 +3,6 @@
 #include <glib.h>
 #include <http/http_exception.h>
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/format_error.h>
 #include <json/json_members.h>
 #include <state/state.h>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "data/client/client_reading.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/wire/api_fetch.h"
@@ -122,7 +122,7 @@ fw::Task<ClientSite> ClientApi::saveSite(std::optional<std::string> id, std::opt
     if (!phone.is_null()) body["contactPhone"] = phone;
   }
   fw::HttpRequest request =
-      id ? withJson("PATCH", "/client/sites/" + fw::pathSegment(*id), body) : withJson("POST", "/client/sites", body);
+      id ? withJson("PATCH", requestPath("/client/sites/", *id), body) : withJson("POST", "/client/sites", body);
   auto fetching = wire::fetchJson(api(), std::move(request));
   const fw::Json answer = objectOf(co_await fetching);
   co_return ClientSite::fromJson(client_read::requiredObject(answer, "site"));
@@ -135,7 +135,7 @@ fw::Task<std::vector<ClientOrder>> ClientApi::orders(bool history) const {
 }
 
 fw::Task<ClientOrder> ClientApi::order(std::string id) const {
-  auto fetching = wire::fetchJson(api(), fw::HttpRequest::get("/client/orders/" + fw::pathSegment(id)));
+  auto fetching = wire::fetchJson(api(), fw::HttpRequest::get(requestPath("/client/orders/", id)));
   const fw::Json answer = objectOf(co_await fetching);
   co_return ClientOrder::fromJson(client_read::requiredObject(answer, "order"));
 }
@@ -160,7 +160,7 @@ fw::Task<ClientOrder> ClientApi::requestOrder(std::string mixId, std::string del
 
 fw::Task<ClientOrder> ClientApi::cancelOrder(std::string id) const {
   auto fetching =
-      wire::fetchJson(api(), withJson("POST", "/client/orders/" + fw::pathSegment(id) + "/cancel", fw::Json::object()));
+      wire::fetchJson(api(), withJson("POST", requestPath("/client/orders/", id, "/cancel"), fw::Json::object()));
   const fw::Json answer = objectOf(co_await fetching);
   co_return ClientOrder::fromJson(client_read::requiredObject(answer, "order"));
 }
@@ -171,7 +171,7 @@ fw::Task<std::vector<ClientMix>> ClientApi::mixes() const {
 }
 
 fw::Task<ClientTrack> ClientApi::track(std::string tripId) const {
-  auto fetching = wire::fetchJson(api(), fw::HttpRequest::get("/client/trips/" + fw::pathSegment(tripId) + "/track"));
+  auto fetching = wire::fetchJson(api(), fw::HttpRequest::get(requestPath("/client/trips/", tripId, "/track")));
   co_return ClientTrack::fromJson(objectOf(co_await fetching));
 }
 
@@ -191,7 +191,7 @@ fw::Task<RentalNoteList> ClientApi::rentalNotes() const {
 }
 
 fw::Task<RentalNoteWithPlant> ClientApi::rentalNote(std::string id) const {
-  auto fetching = wire::fetchJson(api(), fw::HttpRequest::get("/client/rental-notes/" + fw::pathSegment(id)));
+  auto fetching = wire::fetchJson(api(), fw::HttpRequest::get(requestPath("/client/rental-notes/", id)));
   const fw::Json answer = objectOf(co_await fetching);
   client_read::requiredObject(answer, "note");
   co_return RentalNoteWithPlant::fromJson(answer);

@@ -142,10 +142,6 @@ std::string truckOptionLabelIn(const TruckOption& truck, std::string_view langua
   return label + ")";
 }
 
-std::string fleetPumpLabel(fw::Ref& ref, const FleetPumpOption& pump) {
-  return fleetPumpLabelIn(pump, ref.watch(localeProvider));
-}
-
 std::string fleetPumpLabelIn(const FleetPumpOption& pump, std::string_view language) {
   std::string label = namePart(pump.name, pump.plate);
   if (pump.boomMeters) label += " — " + formatQuantity(*pump.boomMeters, "m", language);

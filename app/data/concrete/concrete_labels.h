@@ -46,7 +46,6 @@ std::string planVolumePair(double plannedM3, const std::optional<double>& delive
 std::string truckOptionLabel(fw::Ref& ref, const TruckOption& truck);
 std::string truckOptionLabelIn(const TruckOption& truck, std::string_view language);
 // "Pump 1 · AB-12 — 36 m (busy · booked B-7)".
-std::string fleetPumpLabel(fw::Ref& ref, const FleetPumpOption& pump);
 std::string fleetPumpLabelIn(const FleetPumpOption& pump, std::string_view language);
 
 }  // namespace app

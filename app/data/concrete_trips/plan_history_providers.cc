@@ -1,7 +1,6 @@
 #include "data/concrete_trips/plan_history_providers.h"
 
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/json_lists.h>
 #include <json/json_members.h>
 #include <state/ref.h>
@@ -11,6 +10,7 @@
 
 #include "base/api/api_provider.h"
 #include "base/api/guard_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -21,7 +21,7 @@ namespace {
 // caller that watched it.
 fw::Task<fw::Json> historyAnswer(std::shared_ptr<KavriApi> api, std::string prefix, std::string id, std::string suffix,
                                  fw::Cancellable cancellable) {
-  fw::HttpRequest request = fw::HttpRequest::get(prefix + fw::pathSegment(id) + suffix);
+  fw::HttpRequest request = fw::HttpRequest::get(requestPath(prefix, id, suffix));
   fw::Task<fw::Json> fetching = wire::fetchJson(std::move(api), std::move(request), std::move(cancellable));
   co_return co_await std::move(fetching);
 }

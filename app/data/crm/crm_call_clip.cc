@@ -1,9 +1,8 @@
 #include "data/crm/crm_call_clip.h"
 
-#include <http/url_encoding.h>
-
 #include <nlohmann/json.hpp>
 
+#include "base/api/record_route.h"
 #include "data/crm/crm_reading.h"
 
 namespace app {
@@ -22,7 +21,7 @@ std::vector<CrmCallClip> CrmCallClip::listFromJson(const fw::Json& value) {
 std::string CrmCallClip::path() const {
   const std::size_t at = audioUrl.find("/calls/");
   if (at != std::string::npos) return audioUrl.substr(at);
-  return "/calls/recordings/" + fw::pathSegment(id) + "/audio";
+  return requestPath("/calls/recordings/", id, "/audio");
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/guard_api.h"
+#include "base/api/record_route.h"
 #include "data/local/store_time.h"
 #include "data/sync/local_store.h"
 #include "data/wire/api_fetch.h"
@@ -47,7 +48,7 @@ fw::QueryParameters joined(fw::QueryParameters first, const fw::QueryParameters&
 // "<base>/<id><suffix>", the id as one path segment; refused ids throw here, inside the
 // task that builds the request.
 std::string pathOf(const char* base, const std::string& id, const char* suffix = "") {
-  return std::string(base) + "/" + fw::pathSegment(id) + suffix;
+  return std::string(base) + requestPath("/", id, suffix);
 }
 
 fw::Json objectOf(fw::Json fields) { return fields.is_object() ? std::move(fields) : fw::Json::object(); }
@@ -422,14 +423,6 @@ CrmPipeline DioCrmRepository::pipelineFrom(const fw::Json& answer, std::int64_t 
 fw::Task<std::vector<fw::Json>> DioCrmRepository::leadsRaw(Text orgId, Text search, Text status,
                                                            fw::Cancellable cancellable) const {
   return leadRows(api_, std::move(orgId), std::move(search), std::move(status), std::move(cancellable));
-}
-
-fw::Task<fw::Json> DioCrmRepository::clientsRaw(std::string orgId, Text search, fw::Cancellable cancellable) const {
-  return rawGet(api_, kClients, clientsQuery(orgId, search), std::move(cancellable));
-}
-
-fw::Task<fw::Json> DioCrmRepository::dealsRaw(Text orgId, fw::Cancellable cancellable) const {
-  return rawGet(api_, kDeals, dealsQuery(orgId), std::move(cancellable));
 }
 
 fw::Task<std::vector<fw::Json>> DioCrmRepository::activitiesRaw(Text kind, bool namedMe, bool open,

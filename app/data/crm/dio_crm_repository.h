@@ -59,12 +59,10 @@ class DioCrmRepository final : public CrmRepository {
                                  fw::Cancellable cancellable = {}) const override;
   fw::Task<CrmQuote> createQuoteFromDeal(std::string opportunityId, fw::Cancellable cancellable = {}) const override;
 
-  // The raw forms, failures of the HTTP client unchanged: the lead rows of `leads`, the
-  // answer of `clients` and of `deals`, the activity rows of `activities`.
+  // The raw forms, failures of the HTTP client unchanged: the lead rows of `leads` and the
+  // activity rows of `activities`.
   fw::Task<std::vector<fw::Json>> leadsRaw(Text orgId, Text search, Text status,
                                            fw::Cancellable cancellable = {}) const;
-  fw::Task<fw::Json> clientsRaw(std::string orgId, Text search, fw::Cancellable cancellable = {}) const;
-  fw::Task<fw::Json> dealsRaw(Text orgId, fw::Cancellable cancellable = {}) const;
   fw::Task<std::vector<fw::Json>> activitiesRaw(Text kind, bool namedMe, bool open,
                                                 fw::Cancellable cancellable = {}) const;
   // The answers of one lead and one client, guarded as the operations are.

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "data/crm/crm_failure.h"
 #include "data/crm/crm_matching.h"
 #include "data/local/local_rows.h"
@@ -388,7 +389,7 @@ fw::Task<CrmLead> updateLeadLocally(PartsPtr parts, std::string id, fw::Json fie
   }
   const std::exception_ptr failure = sent.failure;
   rethrowUnlessTransport(failure);
-  fw::Task<bool> queuing = queueUpdate(parts, kLeads, "/crm/leads/" + fw::pathSegment(id), id, std::move(fields));
+  fw::Task<bool> queuing = queueUpdate(parts, kLeads, requestPath("/crm/leads/", id), id, std::move(fields));
   const bool queued = co_await std::move(queuing);
   if (!queued) std::rethrow_exception(failure);
   fw::Task<std::optional<fw::Json>> reading = composedRow(parts, kLeads, id);
@@ -644,7 +645,7 @@ fw::Task<CrmClient> updateContactLocally(PartsPtr parts, std::string id, fw::Jso
   }
   const std::exception_ptr failure = sent.failure;
   rethrowUnlessTransport(failure);
-  fw::Task<bool> queuing = queueUpdate(parts, kCustomers, "/crm/clients/" + fw::pathSegment(id), id, std::move(fields));
+  fw::Task<bool> queuing = queueUpdate(parts, kCustomers, requestPath("/crm/clients/", id), id, std::move(fields));
   const bool queued = co_await std::move(queuing);
   if (!queued) std::rethrow_exception(failure);
   fw::Task<std::optional<fw::Json>> reading = composedRow(parts, kCustomers, id);

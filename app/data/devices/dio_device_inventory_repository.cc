@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/devices/device_failure.h"
 #include "data/wire/api_fetch.h"
 
@@ -30,7 +31,7 @@ fw::Task<T> guarded(fw::Task<T> call) {
 }
 
 // The id as one encoded segment; "", "." and ".." are refused before any request.
-std::string devicePath(const std::string& id) { return std::string(kDevices) + "/" + fw::pathSegment(id); }
+std::string devicePath(const std::string& id) { return std::string(kDevices) + requestPath("/", id); }
 
 std::vector<fw::Json> objectsUnder(const fw::Json& answer, const char* key) {
   if (!answer.is_object()) return {};
@@ -54,8 +55,7 @@ fw::Task<DeviceDetail> getDevice(ApiPtr api, std::string id, fw::Cancellable can
 }
 
 fw::Task<GpsDevice> postForDevice(ApiPtr api, std::string path, fw::Json body) {
-  fw::Task<fw::Json> asking =
-      wire::fetchJson(std::move(api), fw::HttpRequest::post(path, fw::HttpBody::json(body)));
+  fw::Task<fw::Json> asking = wire::fetchJson(std::move(api), fw::HttpRequest::post(path, fw::HttpBody::json(body)));
   co_return GpsDevice::fromJson(DeviceDtoMapper::deviceFromResponse(co_await std::move(asking)));
 }
 
@@ -67,8 +67,7 @@ fw::Task<GpsDevice> assignDevice(ApiPtr api, std::string id, std::string vehicle
 }
 
 fw::Task<GpsDevice> unassignDevice(ApiPtr api, std::string id) {
-  fw::Task<GpsDevice> posting =
-      postForDevice(std::move(api), devicePath(id) + "/unassign-vehicle", fw::Json::object());
+  fw::Task<GpsDevice> posting = postForDevice(std::move(api), devicePath(id) + "/unassign-vehicle", fw::Json::object());
   co_return co_await std::move(posting);
 }
 

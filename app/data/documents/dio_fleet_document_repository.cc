@@ -13,6 +13,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/documents/document_failure.h"
 #include "data/uploads/resumable_upload.h"
 #include "data/uploads/upload_mime.h"
@@ -22,12 +23,10 @@ namespace app {
 
 namespace document_paths {
 
-std::string document(const std::string& id) { return "/fleet-documents/" + fw::pathSegment(id); }
+std::string document(const std::string& id) { return requestPath("/fleet-documents/", id); }
 std::string pages(const std::string& id) { return document(id) + "/pages"; }
 std::string sides(const std::string& id) { return document(id) + "/sides"; }
-std::string side(const std::string& id, const std::string& pageId) {
-  return sides(id) + "/" + fw::pathSegment(pageId);
-}
+std::string side(const std::string& id, const std::string& pageId) { return sides(id) + requestPath("/", pageId); }
 
 }  // namespace document_paths
 
@@ -123,8 +122,8 @@ fw::Task<fw::Json> uploadFile(ApiPtr api, LocalFile file, std::string target, st
     for (const auto& [name, value] : fields.items()) parts.push_back({name, textOfField(value)});
   std::vector<fw::MultipartFile> files{
       {"file", file.name, file.mimeType.value_or("application/octet-stream"), std::move(file.bytes)}};
-  fw::Task<fw::Json> posting =
-      answerOf(std::move(api), fw::HttpRequest::post(path, fw::HttpBody::multipart(std::move(parts), std::move(files))));
+  fw::Task<fw::Json> posting = answerOf(
+      std::move(api), fw::HttpRequest::post(path, fw::HttpBody::multipart(std::move(parts), std::move(files))));
   co_return co_await std::move(posting);
 }
 
@@ -159,7 +158,8 @@ fw::Task<std::string> bytesAt(ApiPtr api, std::string path, fw::Cancellable canc
 }
 
 fw::Task<std::string> fileBytesOf(ApiPtr api, std::string id, fw::Cancellable cancellable) {
-  fw::Task<std::string> asking = bytesAt(std::move(api), document_paths::document(id) + "/file", std::move(cancellable));
+  fw::Task<std::string> asking =
+      bytesAt(std::move(api), document_paths::document(id) + "/file", std::move(cancellable));
   co_return co_await std::move(asking);
 }
 
@@ -200,7 +200,8 @@ fw::Task<DocumentPhotoProposal> readDocumentPhoto(ApiPtr api, DioFleetDocumentRe
 
 std::vector<FleetDocument> FleetDocumentDtoMapper::documents(const fw::Json& answer) {
   std::vector<FleetDocument> documents;
-  for (const fw::Json& row : fw::json::listOfObjects(answer, "documents")) documents.push_back(FleetDocument::fromJson(row));
+  for (const fw::Json& row : fw::json::listOfObjects(answer, "documents"))
+    documents.push_back(FleetDocument::fromJson(row));
   return documents;
 }
 

@@ -2,11 +2,11 @@
 
 #include <http/http_body.h>
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/documents/paper_import_failure.h"
 #include "data/wire/api_fetch.h"
 
@@ -23,12 +23,10 @@ PaperImportBatch batchOf(const fw::Json& answer, const std::string& vehicleId) {
   return batch;
 }
 
-std::string basePath(const std::string& vehicleId) {
-  return "/vehicles/" + fw::pathSegment(vehicleId) + "/document-imports";
-}
+std::string basePath(const std::string& vehicleId) { return requestPath("/vehicles/", vehicleId, "/document-imports"); }
 
 std::string batchPath(const std::string& vehicleId, const std::string& batchId) {
-  return basePath(vehicleId) + "/" + fw::pathSegment(batchId);
+  return basePath(vehicleId) + requestPath("/", batchId);
 }
 
 fw::Task<fw::Json> send(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {
@@ -80,7 +78,8 @@ fw::Task<PaperImportBatch> VehiclePaperImportApi::get(std::string batchId) const
 
 fw::Task<PaperImportBatch> VehiclePaperImportApi::upload(std::string batchId, std::string uploadName,
                                                          std::optional<std::string> mimeType, std::string bytes) const {
-  fw::MultipartFile file{"file", std::move(uploadName), mimeType.value_or("application/octet-stream"), std::move(bytes)};
+  fw::MultipartFile file{"file", std::move(uploadName), mimeType.value_or("application/octet-stream"),
+                         std::move(bytes)};
   return sendForBatch(api_, vehicleId_, "POST", std::move(batchId), "/files",
                       fw::HttpBody::multipart({}, {std::move(file)}));
 }
@@ -103,8 +102,7 @@ fw::Task<PaperImportBatch> VehiclePaperImportApi::confirm(std::string batchId, s
   fw::Json body = versionBody(expectedVersion);
   body["token"] = std::move(token);
   body["idempotencyKey"] = std::move(idempotencyKey);
-  return sendForBatch(api_, vehicleId_, "POST", std::move(batchId), "/confirm",
-                      fw::HttpBody::json(body));
+  return sendForBatch(api_, vehicleId_, "POST", std::move(batchId), "/confirm", fw::HttpBody::json(body));
 }
 
 fw::Task<PaperImportBatch> VehiclePaperImportApi::cancel(std::string batchId, std::int64_t expectedVersion) const {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -60,9 +61,9 @@ fw::Task<std::vector<DriverHistoryPoint>> DriverLiveRemote::history(const std::s
   fw::QueryParameters query{{"orgId", orgId}};
   if (!params.from.empty()) query.emplace_back("from", params.from);
   if (!params.to.empty()) query.emplace_back("to", params.to);
-  return readHistory(
-      api_, fw::HttpRequest::get("/gps/drivers/" + fw::pathSegment(params.driverId) + "/history", std::move(query))
-                .withCancellable(std::move(cancellable)));
+  return readHistory(api_,
+                     fw::HttpRequest::get(requestPath("/gps/drivers/", params.driverId, "/history"), std::move(query))
+                         .withCancellable(std::move(cancellable)));
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "base/api/api_failure.h"
 #include "base/api/guard_api.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -26,7 +27,7 @@ namespace {
 // each id goes in as one encoded segment, so a refused id throws here.
 std::string pathOf(const std::vector<std::string>& pieces) {
   std::string path;
-  for (std::size_t i = 0; i < pieces.size(); ++i) path += i % 2 == 0 ? pieces[i] : fw::pathSegment(pieces[i]);
+  for (std::size_t i = 0; i < pieces.size(); ++i) path += i % 2 == 0 ? pieces[i] : requestPath("", pieces[i]);
   return path;
 }
 

@@ -1,11 +1,11 @@
 #include "data/fleet/fleet_remote.h"
 
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 #include "json/format_error.h"
 #include "json/json_members.h"
@@ -38,8 +38,8 @@ fw::Task<DriverInviteResult> readInvite(std::shared_ptr<KavriApi> api, fw::HttpR
   co_return DriverInviteResult::fromJson(body);
 }
 
-std::string driverPath(const std::string& driverId) { return "/drivers/" + fw::pathSegment(driverId); }
-std::string vehiclePath(const std::string& vehicleId) { return "/vehicles/" + fw::pathSegment(vehicleId); }
+std::string driverPath(const std::string& driverId) { return requestPath("/drivers/", driverId); }
+std::string vehiclePath(const std::string& vehicleId) { return requestPath("/vehicles/", vehicleId); }
 
 fw::Json orNull(const std::optional<std::string>& text) { return text ? fw::Json(*text) : fw::Json(nullptr); }
 

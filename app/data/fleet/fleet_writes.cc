@@ -1,7 +1,6 @@
 #include "data/fleet/fleet_writes.h"
 
 #include <http/http_exception.h>
-#include <http/url_encoding.h>
 #include <state/ref.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
 #include "base/api/failure_kind.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "data/fleet/fleet_remote.h"
@@ -104,7 +104,7 @@ fw::Task<void> setDriverPhone(fw::Ref& ref, std::string driverId, std::optional<
 
 fw::Task<Driver> updateDriverIdentity(fw::Ref& ref, std::string driverId, std::string name,
                                       std::optional<std::string> phone, fw::Cancellable cancellable) {
-  fw::pathSegment(driverId);  // a bad id is refused before any request
+  requestPath("", driverId);  // a bad id is refused before any request
   return updateIdentity(remoteOf(ref), std::move(driverId), std::move(name), std::move(phone),
                         ref.cancellable(std::move(cancellable)));
 }
@@ -121,7 +121,7 @@ fw::Task<VehicleDetail> updateVehicle(fw::Ref& ref, std::string vehicleId, fw::J
 
 fw::Task<VehicleDetail> updateVehicleWith(fw::Ref& ref, std::string vehicleId, fw::Json changes,
                                           fw::Cancellable cancellable) {
-  std::string path = "/vehicles/" + fw::pathSegment(vehicleId);
+  std::string path = requestPath("/vehicles/", vehicleId);
   return updateVehicleOn(ref.read(localStoreProvider), ref.read(apiProvider), std::move(vehicleId), std::move(path),
                          std::move(changes), ref.read(localeProvider), ref.cancellable(std::move(cancellable)));
 }

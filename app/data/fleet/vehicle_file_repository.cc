@@ -8,6 +8,7 @@
 
 #include "base/api/guard_api.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/fleet/driver_file_repository.h"
 #include "data/sync/permission_snapshots.h"
 #include "data/wire/api_fetch.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The path of one vehicle's resource; a refused id throws here, inside the task.
 std::string vehiclePath(const std::string& vehicleId, const char* tail) {
-  return "/vehicles/" + fw::pathSegment(vehicleId) + tail;
+  return requestPath("/vehicles/", vehicleId, tail);
 }
 
 fw::QueryParameters pageQuery(int page) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -20,8 +21,7 @@ fw::HttpRequest cancellableGet(std::string path, fw::QueryParameters query, fw::
 
 // The path is made inside the task, so that a refused id fails the task.
 fw::Task<VehiclePapers> readPapers(std::shared_ptr<KavriApi> api, std::string vehicleId, fw::Cancellable cancellable) {
-  fw::HttpRequest request =
-      cancellableGet("/vehicles/" + fw::pathSegment(vehicleId) + "/papers", {}, std::move(cancellable));
+  fw::HttpRequest request = cancellableGet(requestPath("/vehicles/", vehicleId, "/papers"), {}, std::move(cancellable));
   const fw::Json body = co_await wire::fetchJson(std::move(api), std::move(request));
   co_return VehiclePapers::fromJson(body);
 }

@@ -1,7 +1,6 @@
 #include "data/geofences/geofence_repository.h"
 
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/json_members.h>
 #include <text/trimmed_text.h>
 
@@ -9,6 +8,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/guard_api.h"
+#include "base/api/record_route.h"
 #include "data/local/local_rows.h"
 #include "data/sync/ids.h"
 #include "data/sync/local_store.h"
@@ -32,7 +32,7 @@ fw::Task<Geofence> refused(const char* message) {
   co_return Geofence{};
 }
 
-std::string zonePath(const std::string& id) { return std::string(kPath) + "/" + fw::pathSegment(id); }
+std::string zonePath(const std::string& id) { return std::string(kPath) + requestPath("/", id); }
 
 fw::Task<Rows> fetchRows(std::shared_ptr<KavriApi> api, std::string orgId, fw::Cancellable cancellable) {
   fw::Task<fw::Json> asking =

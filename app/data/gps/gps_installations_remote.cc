@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/record_route.h"
 #include "data/gps/gps_lists.h"
 #include "data/wire/api_fetch.h"
 #include "json/format_error.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kUnexpected = "Unexpected server response";
 
 std::string installationPath(const std::string& id, const char* leaf = "") {
-  return "/gps/installations/" + fw::pathSegment(id) + leaf;
+  return requestPath("/gps/installations/", id, leaf);
 }
 
 fw::HttpRequest withJson(std::string method, std::string path, const fw::Json& body) {
@@ -184,9 +185,9 @@ fw::Task<RecordedCommandResult> GpsInstallationsRemote::recordCommandResult(cons
   body["response"] = response;
   body["result"] = "success";
   body["deliveryStatus"] = "delivered";
-  return readRecorded(
-      api_, withJson("PATCH", installationPath(installationId, "/commands/") + fw::pathSegment(commandId), body)
-                .withCancellable(cancellable));
+  return readRecorded(api_,
+                      withJson("PATCH", requestPath(installationPath(installationId, "/commands/"), commandId), body)
+                          .withCancellable(cancellable));
 }
 
 fw::Task<VerifyOutcome> GpsInstallationsRemote::verify(const std::string& installationId,

@@ -1,7 +1,6 @@
 #include "data/lab/calibration_api.h"
 
 #include <http/http_body.h>
-#include <http/url_encoding.h>
 #include <json/json_members.h>
 #include <state/ref.h>
 
@@ -10,6 +9,7 @@
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
 #include "base/api/guard_api.h"
+#include "base/api/record_route.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/wire/api_fetch.h"
 
@@ -18,10 +18,10 @@ namespace app {
 namespace {
 
 std::string equipmentPath(const std::string& equipmentId) {
-  return "/calibration/equipment/" + fw::pathSegment(equipmentId) + "/records";
+  return requestPath("/calibration/equipment/", equipmentId, "/records");
 }
 
-std::string recordPath(const std::string& recordId) { return "/calibration/records/" + fw::pathSegment(recordId); }
+std::string recordPath(const std::string& recordId) { return requestPath("/calibration/records/", recordId); }
 
 fw::Task<std::vector<CalibrationRecord>> readRecords(std::shared_ptr<KavriApi> api, std::string equipmentId,
                                                      fw::Cancellable cancellable) {
@@ -70,8 +70,7 @@ fw::Json calibrationRecordBody(const Glib::DateTime& calibratedAt, bool external
 
 CalibrationApi::CalibrationApi(std::shared_ptr<KavriApi> api) : api_(std::move(api)) {}
 
-fw::Task<std::vector<CalibrationRecord>> CalibrationApi::records(std::string equipmentId,
-                                                                 fw::Cancellable cancellable) {
+fw::Task<std::vector<CalibrationRecord>> CalibrationApi::records(std::string equipmentId, fw::Cancellable cancellable) {
   return guardApi(readRecords(api_, std::move(equipmentId), std::move(cancellable)));
 }
 
@@ -92,8 +91,9 @@ fw::Task<void> CalibrationApi::attachCertificate(std::string recordId, std::stri
   return guardApi(upload(api_, std::move(recordId), std::move(bytes), pdf, std::move(cancellable)));
 }
 
-const fw::Provider<std::shared_ptr<CalibrationApi>> calibrationApiProvider(
-    [](fw::Ref& ref) { return std::make_shared<CalibrationApi>(ref.watch(apiProvider)); });
+const fw::Provider<std::shared_ptr<CalibrationApi>> calibrationApiProvider([](fw::Ref& ref) {
+  return std::make_shared<CalibrationApi>(ref.watch(apiProvider));
+});
 
 const fw::FutureProviderFamily<std::vector<CalibrationRecord>, std::string> calibrationRecordsProvider(
     [](fw::Ref& ref, const std::string& equipmentId) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/guard_api.h"
+#include "base/api/record_route.h"
 #include "data/missions/mission_failure.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/if_match.h"
@@ -16,7 +17,7 @@ namespace app {
 
 namespace mission_paths {
 
-std::string mission(const std::string& id) { return "/missions/" + fw::pathSegment(id); }
+std::string mission(const std::string& id) { return requestPath("/missions/", id); }
 std::string assign(const std::string& id) { return mission(id) + "/assign"; }
 std::string transition(const std::string& id) { return mission(id) + "/transition"; }
 

@@ -35,10 +35,6 @@ std::string missionTypeLabelIn(std::string_view type, std::string_view language)
   return tr(missionTypeKey(type), language);
 }
 
-std::string missionStatusLabel(fw::Ref& ref, std::string_view status) {
-  return missionStatusLabelIn(status, ref.watch(localeProvider));
-}
-
 std::string missionStatusLabelIn(std::string_view status, std::string_view language) {
   const std::string key = missionStatusKey(status);
   if (key == status) return std::string(status);  // not a status of the lifecycle

@@ -15,7 +15,6 @@ namespace app {
 std::string missionTypeLabel(fw::Ref& ref, std::string_view type);
 std::string missionTypeLabelIn(std::string_view type, std::string_view language);
 // A status the lifecycle does not know is shown as its own text.
-std::string missionStatusLabel(fw::Ref& ref, std::string_view status);
 std::string missionStatusLabelIn(std::string_view status, std::string_view language);
 
 // "origin → destination" (the construction site standing in for a missing destination);

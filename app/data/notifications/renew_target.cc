@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <http/url_encoding.h>
 
+#include "base/api/record_route.h"
 #include "text/trimmed_text.h"
 
 namespace app {
@@ -37,7 +38,7 @@ std::string RenewTarget::ownerRoute() const {
   // names its owner without climbing out of it.
   std::string segment;
   try {
-    segment = fw::pathSegment(entityId);
+    segment = requestPath("", entityId);
   } catch (const std::exception&) {
     for (const char c : entityId) segment += c == '.' ? std::string("%2E") : std::string(1, c);
   }

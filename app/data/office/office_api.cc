@@ -13,6 +13,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "base/time/iso_date_time.h"
 #include "data/local/app_database.h"
 #include "data/local/local_rows.h"
@@ -180,7 +181,7 @@ fw::Task<Cached<std::vector<Supplier>>> OfficeApi::suppliers() {
 }
 
 fw::Task<Cached<app::supply::GoodsReceipt>> OfficeApi::receipt(std::string id) {
-  return read("receipt." + id, "/purchasing/receipts/" + fw::pathSegment(id), &app::supply::GoodsReceipt::parseOne);
+  return read("receipt." + id, requestPath("/purchasing/receipts/", id), &app::supply::GoodsReceipt::parseOne);
 }
 
 fw::Task<Cached<std::vector<app::supply::GoodsReceipt>>> OfficeApi::receipts() {
@@ -192,12 +193,12 @@ fw::Task<Cached<StockValuation>> OfficeApi::valuation() {
 }
 
 fw::Task<Cached<OrderDetail>> OfficeApi::order(std::string id) {
-  return read("order." + id, "/purchasing/orders/" + fw::pathSegment(id), &OrderDetail::fromJson);
+  return read("order." + id, requestPath("/purchasing/orders/", id), &OrderDetail::fromJson);
 }
 
 fw::Task<OrderDetail> OfficeApi::orderAction(std::string id, std::string action) {
   fw::Task<fw::Json> posting =
-      post("/purchasing/orders/" + fw::pathSegment(id) + "/" + fw::pathSegment(action), fw::Json::object());
+      post(requestPath(requestPath("/purchasing/orders/", id, "/"), action), fw::Json::object());
   const fw::Json answer = co_await std::move(posting);
   co_return OrderDetail::fromJson(answer);
 }
@@ -205,7 +206,7 @@ fw::Task<OrderDetail> OfficeApi::orderAction(std::string id, std::string action)
 fw::Task<std::string> OfficeApi::orderPrintHtml(std::string id, std::string lang) {
   fw::QueryParameters query;
   query.emplace_back("lang", std::move(lang));
-  fw::Task<fw::Json> reading = get("/purchasing/orders/" + fw::pathSegment(id) + "/print", std::move(query));
+  fw::Task<fw::Json> reading = get(requestPath("/purchasing/orders/", id, "/print"), std::move(query));
   const fw::Json answer = co_await std::move(reading);
   if (answer.is_null()) co_return std::string();
   co_return answer.is_string() ? answer.get<std::string>() : answer.dump();
@@ -232,7 +233,7 @@ fw::Task<std::pair<SaveOutcome, std::optional<OrderDetail>>> OfficeApi::createOr
 }
 
 fw::Task<OrderDetail> OfficeApi::updateOrder(std::string id, fw::Json body, std::string key) {
-  fw::Task<fw::Json> patching = patch("/purchasing/orders/" + fw::pathSegment(id), std::move(body), std::move(key));
+  fw::Task<fw::Json> patching = patch(requestPath("/purchasing/orders/", id), std::move(body), std::move(key));
   const fw::Json answer = co_await std::move(patching);
   co_return OrderDetail::fromJson(answer);
 }
@@ -247,7 +248,7 @@ fw::Task<Cached<std::vector<SupplierInvoice>>> OfficeApi::invoices() {
 }
 
 fw::Task<Cached<InvoiceDetail>> OfficeApi::invoice(std::string id) {
-  return read("invoice." + id, "/purchasing/invoices/" + fw::pathSegment(id), &InvoiceDetail::parse);
+  return read("invoice." + id, requestPath("/purchasing/invoices/", id), &InvoiceDetail::parse);
 }
 
 fw::Task<SupplierInvoice> OfficeApi::approveInvoice(std::string id, std::optional<std::string> note) {
@@ -256,18 +257,18 @@ fw::Task<SupplierInvoice> OfficeApi::approveInvoice(std::string id, std::optiona
     std::string trimmed = fw::trimmedText(*note);
     if (!trimmed.empty()) body["note"] = std::move(trimmed);
   }
-  const fw::Json answer = co_await post("/purchasing/invoices/" + fw::pathSegment(id) + "/approve", std::move(body));
+  const fw::Json answer = co_await post(requestPath("/purchasing/invoices/", id, "/approve"), std::move(body));
   co_return SupplierInvoice::parseOne(answer);
 }
 
 fw::Task<SupplierInvoice> OfficeApi::payInvoice(std::string id, fw::Json body, std::string key) {
   const fw::Json answer =
-      co_await post("/purchasing/invoices/" + fw::pathSegment(id) + "/pay", std::move(body), std::move(key));
+      co_await post(requestPath("/purchasing/invoices/", id, "/pay"), std::move(body), std::move(key));
   co_return SupplierInvoice::parseOne(answer);
 }
 
 fw::Task<fw::Json> OfficeApi::addQuote(std::string requestId, fw::Json payload, std::string key) {
-  return post("/purchasing/requests/" + fw::pathSegment(requestId) + "/quotes", std::move(payload), std::move(key));
+  return post(requestPath("/purchasing/requests/", requestId, "/quotes"), std::move(payload), std::move(key));
 }
 
 fw::Task<Cached<std::vector<app::supply::PurchaseRequest>>> OfficeApi::requestsForQuotes() {
@@ -276,7 +277,7 @@ fw::Task<Cached<std::vector<app::supply::PurchaseRequest>>> OfficeApi::requestsF
 }
 
 fw::Task<Cached<QuoteRequestDetail>> OfficeApi::quoteRequest(std::string id) {
-  return read("request." + id, "/purchasing/requests/" + fw::pathSegment(id), &QuoteRequestDetail::fromJson);
+  return read("request." + id, requestPath("/purchasing/requests/", id), &QuoteRequestDetail::fromJson);
 }
 
 fw::Task<QuoteRequestDetail> OfficeApi::compareQuotes(std::string requestId, std::vector<std::string> quoteIds) {
@@ -285,7 +286,7 @@ fw::Task<QuoteRequestDetail> OfficeApi::compareQuotes(std::string requestId, std
   fw::Json body = fw::Json::object();
   body["quoteIds"] = std::move(ids);
   const fw::Json answer =
-      co_await post("/purchasing/requests/" + fw::pathSegment(requestId) + "/quotes/compare", std::move(body));
+      co_await post(requestPath("/purchasing/requests/", requestId, "/quotes/compare"), std::move(body));
   co_return QuoteRequestDetail::fromJson(answer);
 }
 
@@ -293,8 +294,7 @@ fw::Task<QuoteRequestDetail> OfficeApi::chooseQuote(std::string requestId, std::
   fw::Json body = fw::Json::object();
   body["selectionReason"] = std::move(reason);
   const fw::Json answer = co_await post(
-      "/purchasing/requests/" + fw::pathSegment(requestId) + "/quotes/" + fw::pathSegment(quoteId) + "/choose",
-      std::move(body));
+      requestPath(requestPath("/purchasing/requests/", requestId, "/quotes/"), quoteId, "/choose"), std::move(body));
   co_return QuoteRequestDetail::fromJson(answer);
 }
 

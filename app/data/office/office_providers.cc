@@ -21,9 +21,8 @@ template <class T>
 fw::Task<Cached<T>> kickingDrafts(std::shared_ptr<OfficeApi> api, fw::Task<Cached<T>> listing) {
   Cached<T> list = co_await std::move(listing);
   if (!list.cachedAt) {
-    fw::spawn(
-        [](std::shared_ptr<OfficeApi> client) -> fw::Task<void> { co_await client->flushDrafts(); }(api),
-        "office: the draft queue flush");
+    fw::spawn([](std::shared_ptr<OfficeApi> client) -> fw::Task<void> { co_await client->flushDrafts(); }(api),
+              "office: the draft queue flush");
   }
   co_return list;
 }
@@ -40,6 +39,10 @@ fw::Task<std::vector<PurchaseAttachment>> attachmentsOf(std::shared_ptr<KavriApi
 
 const fw::Provider<std::shared_ptr<OfficeApi>> officeApiProvider([](fw::Ref& ref) {
   return std::make_shared<OfficeApi>(ref.container());
+});
+
+const fw::Provider<std::shared_ptr<OrderPrintFile>> orderPrintFileProvider([](fw::Ref&) {
+  return std::make_shared<OrderPrintFile>();
 });
 
 const fw::FutureProvider<std::vector<OfficeDraft>> officeDraftsProvider(

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/office/office_api.h"
+#include "data/office/order_print_file.h"
 #include "data/office/purchase_attachment.h"
 
 // The loads of the purchasing office. Each but the client is dropped when nobody watches
@@ -18,6 +19,8 @@ namespace app::office {
 
 // The one client, kept for the container's life.
 extern const fw::Provider<std::shared_ptr<OfficeApi>> officeApiProvider;
+// The one print page of purchase orders of the run.
+extern const fw::Provider<std::shared_ptr<OrderPrintFile>> orderPrintFileProvider;
 extern const fw::FutureProvider<std::vector<OfficeDraft>> officeDraftsProvider;
 // The lists; one that came from the server just now starts a flush of the draft queue.
 extern const fw::FutureProvider<Cached<std::vector<OrderSummary>>> officeOrdersProvider;

@@ -1,23 +1,23 @@
 // The supplier register's requests of the office client.
-#include <http/url_encoding.h>
 #include <state/provider_container.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/record_route.h"
 #include "data/office/office_api.h"
 #include "data/orgs/org_providers.h"
 
 namespace app::office {
 
 fw::Task<Cached<SupplierDetail>> OfficeApi::supplier(std::string id) {
-  return read("supplier." + id, "/suppliers/" + fw::pathSegment(id), &SupplierDetail::fromJson);
+  return read("supplier." + id, requestPath("/suppliers/", id), &SupplierDetail::fromJson);
 }
 
 fw::Task<Supplier> OfficeApi::updateSupplier(std::string id, fw::Json body, std::string key, bool confirmDuplicate) {
   fw::Json copy = body.is_object() ? body : fw::Json::object();
   if (confirmDuplicate) copy["confirmDuplicate"] = true;
-  fw::Task<fw::Json> patching = patch("/suppliers/" + fw::pathSegment(id), std::move(copy), std::move(key));
+  fw::Task<fw::Json> patching = patch(requestPath("/suppliers/", id), std::move(copy), std::move(key));
   const fw::Json answer = co_await std::move(patching);
   co_return supplierOf(answer);
 }
@@ -31,7 +31,7 @@ fw::Task<SaveOutcome> OfficeApi::createSupplier(SupplierDraft draft, bool confir
 }
 
 fw::Task<fw::Json> OfficeApi::evaluateSupplier(std::string id, fw::Json body, std::string key) {
-  return post("/suppliers/" + fw::pathSegment(id) + "/evaluations", std::move(body), std::move(key));
+  return post(requestPath("/suppliers/", id, "/evaluations"), std::move(body), std::move(key));
 }
 
 }  // namespace app::office

@@ -21,11 +21,6 @@ namespace {
 
 }  // namespace
 
-OrderPrintFile& OrderPrintFile::shared() {
-  static OrderPrintFile file;
-  return file;
-}
-
 std::string OrderPrintFile::directory() const {
   const std::string base = base_.empty() ? std::string(g_get_tmp_dir()) : base_;
   return base + "/tolbrenn-" + std::to_string(static_cast<unsigned long>(geteuid()));

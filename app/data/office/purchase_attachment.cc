@@ -1,11 +1,11 @@
 #include "data/office/purchase_attachment.h"
 
-#include <http/url_encoding.h>
 #include <state/family_arg.h>
 
 #include <cmath>
 #include <stdexcept>
 
+#include "base/api/record_route.h"
 #include "data/supply/supply_coercers.h"
 
 namespace app::office {
@@ -35,7 +35,7 @@ std::string_view pathSegment(PurchaseAttachmentParent parent) {
 }
 
 std::string attachmentsPath(const PurchaseAttachmentTarget& target) {
-  return "/purchasing/" + std::string(pathSegment(target.parent)) + "/" + fw::pathSegment(target.id) + "/attachments";
+  return "/purchasing/" + std::string(pathSegment(target.parent)) + requestPath("/", target.id, "/attachments");
 }
 
 PurchaseAttachment PurchaseAttachment::fromJson(const fw::Json& row) {

@@ -1,11 +1,11 @@
 // The production board's writes of ProductionApi.
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 
 #include <nlohmann/json.hpp>
 
 #include <utility>
 
+#include "base/api/record_route.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/production/production_api.h"
 #include "data/wire/api_fetch.h"
@@ -30,7 +30,7 @@ fw::Task<std::optional<fw::Json>> postForObject(std::shared_ptr<KavriApi> api, f
 fw::Task<void> ProductionApi::moveTrip(std::string tripId, std::string toStatus) const {
   fw::Json body = fw::Json::object();
   body["to"] = std::move(toStatus);
-  return wire::fetchNothing(api_, posting("/concrete-trips/" + fw::pathSegment(tripId) + "/status", body));
+  return wire::fetchNothing(api_, posting(requestPath("/concrete-trips/", tripId, "/status"), body));
 }
 
 fw::Task<std::optional<fw::Json>> ProductionApi::divert(std::string tripId, std::string toRequestId, std::string reason,
@@ -41,7 +41,7 @@ fw::Task<std::optional<fw::Json>> ProductionApi::divert(std::string tripId, std:
   body["reason"] = std::move(reason);
   if (keptVolumeM3 && *keptVolumeM3 > 0) body["keptVolumeM3"] = *keptVolumeM3;
   if (acceptOverAllocation) body["acceptOverAllocation"] = true;
-  return postForObject(api_, posting("/concrete-trips/" + fw::pathSegment(tripId) + "/divert", body));
+  return postForObject(api_, posting(requestPath("/concrete-trips/", tripId, "/divert"), body));
 }
 
 fw::Task<void> ProductionApi::split(std::string requestId, Glib::DateTime firstAt, std::int64_t intervalMinutes,
@@ -50,12 +50,12 @@ fw::Task<void> ProductionApi::split(std::string requestId, Glib::DateTime firstA
   body["capacityM3"] = capacityM3;
   body["firstAt"] = isoUtcInstant(firstAt);
   body["intervalMinutes"] = intervalMinutes;
-  return wire::fetchNothing(api_, posting("/concrete-requests/" + fw::pathSegment(requestId) + "/split", body));
+  return wire::fetchNothing(api_, posting(requestPath("/concrete-requests/", requestId, "/split"), body));
 }
 
 fw::Task<void> ProductionApi::approve(std::string requestId) const {
-  return wire::fetchNothing(
-      api_, posting("/concrete-requests/" + fw::pathSegment(requestId) + "/approve", fw::Json::object()));
+  return wire::fetchNothing(api_,
+                            posting(requestPath("/concrete-requests/", requestId, "/approve"), fw::Json::object()));
 }
 
 }  // namespace app

@@ -1,13 +1,13 @@
 // The plant screen's writes of ProductionApi: a machine's state and place, an equipment
 // check and a new silo.
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 
 #include <utility>
 
+#include "base/api/record_route.h"
 #include "data/production/production_api.h"
 #include "data/sync/permission_snapshots.h"
 #include "data/wire/api_fetch.h"
@@ -19,8 +19,7 @@ namespace {
 // The path is made inside the task, so that a refused id fails the task.
 fw::Task<EnginUpdate> patchEngin(std::shared_ptr<KavriApi> api, std::string vehicleId, fw::Json body,
                                  fw::Cancellable cancellable) {
-  fw::HttpRequest request =
-      fw::HttpRequest::patch("/plant/engins/" + fw::pathSegment(vehicleId), fw::HttpBody::json(body));
+  fw::HttpRequest request = fw::HttpRequest::patch(requestPath("/plant/engins/", vehicleId), fw::HttpBody::json(body));
   auto patching = wire::fetchJson(std::move(api), std::move(request), std::move(cancellable));
   const fw::Json answer = co_await patching;
   co_return EnginUpdate::fromJson(answer);
@@ -37,8 +36,8 @@ fw::Task<void> postPlant(std::shared_ptr<KavriApi> api, std::string path, fw::Js
 fw::Task<void> postCheck(std::shared_ptr<KavriApi> api, std::string equipmentId, fw::Json body,
                          std::string idempotencyKey, std::shared_ptr<const PermissionSnapshots> snapshots,
                          std::optional<std::string> orgId) {
-  fw::HttpRequest request = fw::HttpRequest::make("POST", "/plant/equipment/" + fw::pathSegment(equipmentId) + "/check",
-                                                  fw::HttpBody::json(body));
+  fw::HttpRequest request =
+      fw::HttpRequest::make("POST", requestPath("/plant/equipment/", equipmentId, "/check"), fw::HttpBody::json(body));
   request.headers.set("Idempotency-Key", std::move(idempotencyKey));
   fw::Task<fw::HttpRequest> stamping =
       withPermissionSnapshot(std::move(request), std::move(snapshots), std::move(orgId));

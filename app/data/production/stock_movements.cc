@@ -5,7 +5,6 @@
 #include <http/http_client.h>
 #include <http/http_exception.h>
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/format_error.h>
 #include <json/json_lists.h>
 #include <json/json_members.h>
@@ -30,6 +29,7 @@
 
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
 #include "data/production/production_format.h"
@@ -49,16 +49,16 @@ double lenientReal(const fw::Json& object, std::string_view key) {
 
 fw::Task<std::vector<StockMovement>> loadMovements(std::shared_ptr<KavriApi> api, std::string materialId,
                                                    fw::Cancellable cancellable) {
-  auto fetching = wire::fetchJson(
-      std::move(api), fw::HttpRequest::get("/plant/materials/" + fw::pathSegment(materialId) + "/movements"),
-      std::move(cancellable));
+  auto fetching =
+      wire::fetchJson(std::move(api), fw::HttpRequest::get(requestPath("/plant/materials/", materialId, "/movements")),
+                      std::move(cancellable));
   const fw::Json answer = co_await fetching;
   co_return stockMovementsFromJson(answer);
 }
 
 fw::Task<std::string> loadReceiptPhoto(std::shared_ptr<KavriApi> api, std::string movementId,
                                        fw::Cancellable cancellable) {
-  fw::HttpRequest request = fw::HttpRequest::get("/plant/movements/" + fw::pathSegment(movementId) + "/receipt-photo")
+  fw::HttpRequest request = fw::HttpRequest::get(requestPath("/plant/movements/", movementId, "/receipt-photo"))
                                 .withCancellable(std::move(cancellable));
   fw::Task<fw::HttpResponse> fetching = api->client().fetch(std::move(request));
   fw::HttpResponse response = co_await std::move(fetching);
@@ -86,7 +86,7 @@ fw::Task<void> postRestock(std::shared_ptr<KavriApi> api, std::string materialId
   fw::Task<std::string> reading = fw::fileBytesOffLoop(photoPath);
   std::string photo = co_await std::move(reading);
   std::vector<fw::MultipartFile> files{{"file", Glib::path_get_basename(photoPath), "", std::move(photo)}};
-  fw::HttpRequest request = fw::HttpRequest::post("/plant/materials/" + fw::pathSegment(materialId) + "/restock",
+  fw::HttpRequest request = fw::HttpRequest::post(requestPath("/plant/materials/", materialId, "/restock"),
                                                   fw::HttpBody::multipart(std::move(fields), std::move(files)));
   request.sendTimeout = kRestockSendTimeout;
   std::optional<RestockRefused> refused;

@@ -2,13 +2,13 @@
 
 #include <glib.h>
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/json_members.h>
 #include <text/trimmed_text.h>
 
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -73,7 +73,7 @@ fw::Task<void> disableMfa(std::shared_ptr<KavriApi> api, std::string password, s
 
 fw::Task<void> revokeSession(std::shared_ptr<KavriApi> api, std::string id) {
   // The segment is made inside the task, so that a refused id fails it before anything goes.
-  const std::string path = "/auth/sessions/" + fw::pathSegment(id);
+  const std::string path = requestPath("/auth/sessions/", id);
   fw::Task<void> sending = wire::fetchNothing(std::move(api), fw::HttpRequest::del(path));
   co_await std::move(sending);
 }

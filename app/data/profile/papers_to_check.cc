@@ -1,7 +1,6 @@
 #include "data/profile/papers_to_check.h"
 
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/json_lists.h>
 #include <state/state.h>
 
@@ -10,6 +9,7 @@
 
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/orgs/org_providers.h"
 #include "data/profile/org_scoped_fetch.h"
 #include "data/wire/api_fetch.h"
@@ -45,12 +45,14 @@ const fw::FutureProvider<std::vector<StaffPaper>> papersToCheckProvider(
     },
     fw::Lifespan::autoDispose);
 
-const fw::FutureProviderFamily<std::optional<std::string>, std::string> paperImageProvider(
-    [](fw::Ref& ref, const std::string& id) { return loadImage(ref.watch(apiProvider), id, ref.cancellable()); });
+const fw::FutureProviderFamily<std::optional<std::string>, std::string> paperImageProvider([](fw::Ref& ref,
+                                                                                              const std::string& id) {
+  return loadImage(ref.watch(apiProvider), id, ref.cancellable());
+});
 
-std::string paperApprovePath(const std::string& id) { return "/staff-papers/" + fw::pathSegment(id) + "/approve"; }
-std::string paperRejectPath(const std::string& id) { return "/staff-papers/" + fw::pathSegment(id) + "/reject"; }
-std::string paperFilePath(const std::string& id) { return "/profile/papers/" + fw::pathSegment(id) + "/file"; }
+std::string paperApprovePath(const std::string& id) { return requestPath("/staff-papers/", id, "/approve"); }
+std::string paperRejectPath(const std::string& id) { return requestPath("/staff-papers/", id, "/reject"); }
+std::string paperFilePath(const std::string& id) { return requestPath("/profile/papers/", id, "/file"); }
 
 fw::Task<void> approvePaper(std::shared_ptr<KavriApi> api, std::string id) {
   return wire::fetchNothing(std::move(api),

@@ -1,10 +1,10 @@
 #include "data/quality/nc_api.h"
 
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 
 #include "base/api/api_failure.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -35,7 +35,7 @@ fw::Task<std::vector<NonConformity>> NcApi::nonConformities(std::string orgId, f
 }
 
 fw::Task<NcDetail> NcApi::nonConformity(std::string id, fw::Cancellable cancellable) const {
-  const std::string path = "/quality/non-conformities/" + fw::pathSegment(id);
+  const std::string path = requestPath("/quality/non-conformities/", id);
   fw::Task<fw::Json> fetching = fetched(api_, fw::HttpRequest::get(path), std::move(cancellable));
   const fw::Json reply = co_await std::move(fetching);
   std::optional<NcDetail> detail = NcDetail::parse(reply);
@@ -66,7 +66,7 @@ fw::Task<std::vector<QualityComplaint>> NcApi::clientComplaints(fw::Cancellable 
 }
 
 fw::Task<QualityComplaint> NcApi::clientComplaint(std::string id, fw::Cancellable cancellable) const {
-  const std::string path = "/client/complaints/" + fw::pathSegment(id);
+  const std::string path = requestPath("/client/complaints/", id);
   fw::Task<fw::Json> fetching = fetched(api_, fw::HttpRequest::get(path), std::move(cancellable));
   const fw::Json reply = co_await std::move(fetching);
   std::optional<QualityComplaint> complaint = QualityComplaint::parse(reply);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "data/concrete/domain/iso_instant.h"
 #include "data/lab/utc_instant.h"
 #include "data/orgs/org_providers.h"
@@ -96,22 +97,22 @@ fw::Task<void> PumpBookingApi::request(PumpRequest request) const {
 fw::Task<void> PumpBookingApi::move(std::string bookingId, std::string to) const {
   fw::Json body = fw::Json::object();
   body["to"] = std::move(to);
-  return wire::fetchNothing(api_, fw::HttpRequest::post("/pump-bookings/" + fw::pathSegment(bookingId) + "/status",
-                                                        fw::HttpBody::json(body)));
+  return wire::fetchNothing(
+      api_, fw::HttpRequest::post(requestPath("/pump-bookings/", bookingId, "/status"), fw::HttpBody::json(body)));
 }
 
 fw::Task<void> PumpBookingApi::approve(std::string bookingId, std::optional<std::string> pumpId) const {
   fw::Json body = fw::Json::object();
   if (pumpId) body["vehicleId"] = *pumpId;
-  return wire::fetchNothing(api_, fw::HttpRequest::post("/pump-bookings/" + fw::pathSegment(bookingId) + "/approve",
-                                                        fw::HttpBody::json(body)));
+  return wire::fetchNothing(
+      api_, fw::HttpRequest::post(requestPath("/pump-bookings/", bookingId, "/approve"), fw::HttpBody::json(body)));
 }
 
 fw::Task<void> PumpBookingApi::cancel(std::string bookingId, std::string reason) const {
   fw::Json body = fw::Json::object();
   body["reason"] = std::move(reason);
-  return wire::fetchNothing(api_, fw::HttpRequest::post("/pump-bookings/" + fw::pathSegment(bookingId) + "/cancel",
-                                                        fw::HttpBody::json(body)));
+  return wire::fetchNothing(
+      api_, fw::HttpRequest::post(requestPath("/pump-bookings/", bookingId, "/cancel"), fw::HttpBody::json(body)));
 }
 
 const fw::Provider<std::shared_ptr<PumpBookingApi>> pumpBookingApiProvider([](fw::Ref& ref) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "data/orgs/org_providers.h"
 #include "data/production/detached_fetch.h"
 #include "data/rentals/rental_notes.h"
@@ -47,7 +48,7 @@ RentalNoteApi::RentalNoteApi(std::shared_ptr<KavriApi> api, std::optional<std::s
     : api_(std::move(api)), orgId_(std::move(orgId)) {}
 
 fw::Task<RentalNote> RentalNoteApi::create(std::string bookingId, RentalNoteDraft draft) const {
-  return noteOfAnswer(api_, posting("/pump-bookings/" + fw::pathSegment(bookingId) + "/rental-note", draft.body()));
+  return noteOfAnswer(api_, posting(requestPath("/pump-bookings/", bookingId, "/rental-note"), draft.body()));
 }
 
 fw::Task<RentalNote> RentalNoteApi::createStandalone(RentalNoteDraft draft) const {
@@ -59,13 +60,13 @@ fw::Task<RentalNote> RentalNoteApi::createStandalone(RentalNoteDraft draft) cons
 }
 
 fw::Task<void> RentalNoteApi::issue(std::string noteId) const {
-  return wire::fetchNothing(api_, posting("/rental-notes/" + fw::pathSegment(noteId) + "/issue", fw::Json::object()));
+  return wire::fetchNothing(api_, posting(requestPath("/rental-notes/", noteId, "/issue"), fw::Json::object()));
 }
 
 fw::Task<void> RentalNoteApi::cancel(std::string noteId, std::string reason) const {
   fw::Json body = fw::Json::object();
   body["reason"] = std::move(reason);
-  return wire::fetchNothing(api_, posting("/rental-notes/" + fw::pathSegment(noteId) + "/cancel", body));
+  return wire::fetchNothing(api_, posting(requestPath("/rental-notes/", noteId, "/cancel"), body));
 }
 
 const fw::Provider<std::shared_ptr<RentalNoteApi>> rentalNoteApiProvider([](fw::Ref& ref) {
@@ -84,7 +85,7 @@ const fw::FutureProviderFamily<RentalNoteList, std::string> rentalNotesProvider(
 
 const fw::FutureProviderFamily<RentalNoteWithPlant, std::string> rentalNoteProvider([](fw::Ref& ref,
                                                                                        const std::string& id) {
-  return loadNote(fetchDetached(ref.read(apiProvider), fw::HttpRequest::get("/rental-notes/" + fw::pathSegment(id))));
+  return loadNote(fetchDetached(ref.read(apiProvider), fw::HttpRequest::get(requestPath("/rental-notes/", id))));
 });
 
 }  // namespace app

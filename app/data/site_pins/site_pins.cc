@@ -1,12 +1,12 @@
 #include "data/site_pins/site_pins.h"
 
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <state/ref.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 #include "json/json_lists.h"
 #include "json/json_members.h"
@@ -19,7 +19,7 @@ namespace {
 // The request is made inside the task, so that a refused id fails the task itself.
 fw::Task<fw::Json> sitePinRequest(std::shared_ptr<KavriApi> api, std::string method, std::string siteId,
                                   std::string tail, fw::Json body, fw::Cancellable cancellable) {
-  const std::string path = "/construction-sites/" + fw::pathSegment(siteId) + tail;
+  const std::string path = requestPath("/construction-sites/", siteId, tail);
   fw::HttpRequest request = body.is_null() ? fw::HttpRequest::make(std::move(method), path)
                                            : fw::HttpRequest::make(std::move(method), path, fw::HttpBody::json(body));
   fw::Task<fw::Json> asking = wire::fetchJson(std::move(api), std::move(request), std::move(cancellable));

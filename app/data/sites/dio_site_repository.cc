@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/record_route.h"
 #include "data/sites/site_dto_mapper.h"
 #include "data/sites/site_failure.h"
 #include "data/wire/api_fetch.h"
@@ -130,7 +131,7 @@ fw::Task<std::vector<T>> listUnder(std::shared_ptr<KavriApi> api, fw::HttpReques
 // The request is made inside the task, so that a refused id fails the task itself.
 fw::Task<std::vector<Mission>> missionsOf(std::shared_ptr<KavriApi> api, std::string siteId,
                                           fw::Cancellable cancellable) {
-  fw::HttpRequest request = fw::HttpRequest::get("/construction-sites/" + fw::pathSegment(siteId) + "/missions",
+  fw::HttpRequest request = fw::HttpRequest::get(requestPath("/construction-sites/", siteId, "/missions"),
                                                  {{"limit", std::to_string(DioSiteRepository::kMissionsLimit)}});
   fw::Task<std::vector<Mission>> reading =
       listUnder<Mission>(std::move(api), std::move(request), "missions", std::move(cancellable));
@@ -139,7 +140,7 @@ fw::Task<std::vector<Mission>> missionsOf(std::shared_ptr<KavriApi> api, std::st
 
 fw::Task<std::vector<SiteVehicleVisit>> vehiclesOf(std::shared_ptr<KavriApi> api, std::string siteId,
                                                    fw::Cancellable cancellable) {
-  fw::HttpRequest request = fw::HttpRequest::get("/construction-sites/" + fw::pathSegment(siteId) + "/vehicles");
+  fw::HttpRequest request = fw::HttpRequest::get(requestPath("/construction-sites/", siteId, "/vehicles"));
   fw::Task<std::vector<SiteVehicleVisit>> reading =
       listUnder<SiteVehicleVisit>(std::move(api), std::move(request), "vehicles", std::move(cancellable));
   co_return co_await std::move(reading);
@@ -149,7 +150,7 @@ template <class T>
 fw::Task<T> patched(std::shared_ptr<KavriApi> api, std::string collection, std::string id,
                     std::optional<std::int64_t> version, fw::Json patch, fw::Cancellable cancellable) {
   fw::HttpRequest request =
-      fw::HttpRequest::patch(collection + "/" + fw::pathSegment(id), fw::HttpBody::json(std::move(patch)));
+      fw::HttpRequest::patch(collection + requestPath("/", id), fw::HttpBody::json(std::move(patch)));
   wire::putIfMatch(request, version);
   fw::Task<T> reading = siteAnswer<T>(std::move(api), std::move(request), std::move(cancellable));
   co_return co_await std::move(reading);

@@ -2,7 +2,6 @@
 
 #include <async/when_all.h>
 #include <http/http_exception.h>
-#include <http/url_encoding.h>
 
 #include <algorithm>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "base/api/record_route.h"
 #include "data/fleet/sorted_by_name.h"
 #include "data/local/app_database.h"
 #include "data/local/local_rows.h"
@@ -485,7 +485,7 @@ fw::Task<T> update(std::shared_ptr<LocalStore> store, std::shared_ptr<DioSiteRep
       co_return co_await std::move(sending);
     }
   }
-  const std::string path = std::string(kind.path) + "/" + fw::pathSegment(site.id);
+  const std::string path = std::string(kind.path) + requestPath("/", site.id);
   fw::Task<QueuedWrite> writing = store->engine()->writer().update(std::move(patch), path, site.id, kind.scope);
   co_await std::move(writing);
   store->wrote(kind.scope);

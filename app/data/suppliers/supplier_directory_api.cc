@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "data/office/office_records.h"
 #include "data/office/saved_copies.h"
 #include "data/orgs/org_providers.h"
@@ -76,11 +77,11 @@ fw::Task<Cached<DirectoryPage>> DioSupplierDirectoryApi::directory(DirectoryQuer
 }
 
 fw::Task<Cached<Supplier360>> DioSupplierDirectoryApi::supplier360(std::string id) {
-  return read("supplier360." + id, "/suppliers/" + fw::pathSegment(id), &Supplier360::parse);
+  return read("supplier360." + id, requestPath("/suppliers/", id), &Supplier360::parse);
 }
 
 fw::Task<Cached<ItemSuppliers>> DioSupplierDirectoryApi::itemSuppliers(std::string stockItemId) {
-  return read("item-suppliers." + stockItemId, "/stock/items/" + fw::pathSegment(stockItemId) + "/suppliers",
+  return read("item-suppliers." + stockItemId, requestPath("/stock/items/", stockItemId, "/suppliers"),
               &ItemSuppliers::parse);
 }
 
@@ -90,13 +91,13 @@ fw::Task<Cached<CrossOffersPage>> DioSupplierDirectoryApi::crossOffers(CrossOffe
 }
 
 fw::Task<fw::Json> DioSupplierDirectoryApi::setOfferStatus(std::string offerId, std::string status) {
-  return post("/purchasing/offers/" + fw::pathSegment(offerId) + "/status", fw::Json{{"status", std::move(status)}},
+  return post(requestPath("/purchasing/offers/", offerId, "/status"), fw::Json{{"status", std::move(status)}},
               std::nullopt);
 }
 
 fw::Task<SupplierOffer> DioSupplierDirectoryApi::logOffer(std::string supplierId, fw::Json payload, std::string key) {
   fw::Task<fw::Json> sending =
-      post("/suppliers/" + fw::pathSegment(supplierId) + "/offers", std::move(payload), std::move(key));
+      post(requestPath("/suppliers/", supplierId, "/offers"), std::move(payload), std::move(key));
   const fw::Json answer = co_await std::move(sending);
   co_return SupplierOffer::fromJson(wrapped(answer, "offer"));
 }
@@ -104,13 +105,13 @@ fw::Task<SupplierOffer> DioSupplierDirectoryApi::logOffer(std::string supplierId
 fw::Task<SupplierCatalogItem> DioSupplierDirectoryApi::addCatalogItem(std::string supplierId, fw::Json payload,
                                                                       std::string key) {
   fw::Task<fw::Json> sending =
-      post("/suppliers/" + fw::pathSegment(supplierId) + "/catalog", std::move(payload), std::move(key));
+      post(requestPath("/suppliers/", supplierId, "/catalog"), std::move(payload), std::move(key));
   const fw::Json answer = co_await std::move(sending);
   co_return SupplierCatalogItem::fromJson(wrapped(answer, "catalogItem"));
 }
 
 fw::Task<fw::Json> DioSupplierDirectoryApi::removeCatalogItem(std::string catalogLineId) {
-  return call("DELETE", "/supplier-catalog/" + fw::pathSegment(catalogLineId), std::nullopt, std::nullopt, {});
+  return call("DELETE", requestPath("/supplier-catalog/", catalogLineId), std::nullopt, std::nullopt, {});
 }
 
 fw::Task<std::string> DioSupplierDirectoryApi::convertOfferToOrder(std::string supplierId, std::string offerId,

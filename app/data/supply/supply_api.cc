@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "data/orgs/org_scoped_query.h"
 #include "data/wire/api_fetch.h"
 #include "data/wire/online_mark.h"
@@ -48,8 +49,8 @@ fw::Task<std::optional<StockItem>> findItem(fw::Task<std::vector<StockItem>> lis
 
 std::string createdId(const fw::Json& answer) { return PurchaseRequestDetail::fromJson(answer).request.id; }
 
-std::string requestPath(const std::string& id) { return "/purchasing/requests/" + fw::pathSegment(id); }
-std::string countPath(const std::string& id) { return "/stock/counts/" + fw::pathSegment(id); }
+std::string purchaseRequestPath(const std::string& id) { return requestPath("/purchasing/requests/", id); }
+std::string countPath(const std::string& id) { return requestPath("/stock/counts/", id); }
 
 }  // namespace
 
@@ -126,7 +127,7 @@ fw::Task<std::vector<PurchaseRequest>> SupplyApi::requests(RequestsFilter filter
 
 fw::Task<PurchaseRequestDetail> SupplyApi::request(std::string id, fw::Cancellable cancellable) const {
   return sendReading(getting(
-                         *container_, [&] { return requestPath(id); }, query(), std::move(cancellable)),
+                         *container_, [&] { return purchaseRequestPath(id); }, query(), std::move(cancellable)),
                      &PurchaseRequestDetail::fromJson);
 }
 
@@ -138,12 +139,12 @@ fw::Task<std::string> SupplyApi::createRequest(fw::Json body, fw::Cancellable ca
 
 fw::Task<void> SupplyApi::submitRequest(std::string id, fw::Cancellable cancellable) const {
   return sendNothing(posting(
-      *container_, [&] { return requestPath(id) + "/submit"; }, query(), nullptr, std::move(cancellable)));
+      *container_, [&] { return purchaseRequestPath(id) + "/submit"; }, query(), nullptr, std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::cancelRequest(std::string id, fw::Cancellable cancellable) const {
   return sendNothing(posting(
-      *container_, [&] { return requestPath(id) + "/cancel"; }, query(), nullptr, std::move(cancellable)));
+      *container_, [&] { return purchaseRequestPath(id) + "/cancel"; }, query(), nullptr, std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::decide(std::string id, std::string action, std::string note,
@@ -153,53 +154,55 @@ fw::Task<void> SupplyApi::decide(std::string id, std::string action, std::string
       [&] {
         if (action != "approve" && action != "return" && action != "reject")
           throw std::invalid_argument("not a decision: " + action);
-        return requestPath(id) + "/" + action;
+        return purchaseRequestPath(id) + "/" + action;
       },
       query(), noteBody(note), std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::cannotBuy(std::string id, std::string note, fw::Cancellable cancellable) const {
   return sendNothing(posting(
-      *container_, [&] { return requestPath(id) + "/cannot-buy"; }, query(), single("note", note),
+      *container_, [&] { return purchaseRequestPath(id) + "/cannot-buy"; }, query(), single("note", note),
       std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::bought(std::string id, fw::Json body, fw::Cancellable cancellable) const {
   return sendNothing(posting(
-      *container_, [&] { return requestPath(id) + "/bought"; }, query(), std::move(body), std::move(cancellable)));
+      *container_, [&] { return purchaseRequestPath(id) + "/bought"; }, query(), std::move(body),
+      std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::inStock(std::string id, fw::Json lines, fw::Cancellable cancellable) const {
   return sendNothing(posting(
-      *container_, [&] { return requestPath(id) + "/in-stock"; }, query(), single("lines", std::move(lines)),
+      *container_, [&] { return purchaseRequestPath(id) + "/in-stock"; }, query(), single("lines", std::move(lines)),
       std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::askToBuy(std::string id, fw::Cancellable cancellable) const {
   return sendNothing(posting(
-      *container_, [&] { return requestPath(id) + "/ask-to-buy"; }, query(), nullptr, std::move(cancellable)));
+      *container_, [&] { return purchaseRequestPath(id) + "/ask-to-buy"; }, query(), nullptr, std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::handover(std::string id, fw::Cancellable cancellable) const {
   return sendNothing(posting(
-      *container_, [&] { return requestPath(id) + "/handover"; }, query(), nullptr, std::move(cancellable)));
+      *container_, [&] { return purchaseRequestPath(id) + "/handover"; }, query(), nullptr, std::move(cancellable)));
 }
 
 fw::Task<std::vector<ShopVisit>> SupplyApi::shopVisits(std::string id, fw::Cancellable cancellable) const {
   return sendReading(
       getting(
-          *container_, [&] { return requestPath(id) + "/shop-visits"; }, query(), std::move(cancellable)),
+          *container_, [&] { return purchaseRequestPath(id) + "/shop-visits"; }, query(), std::move(cancellable)),
       &ShopVisit::parseList);
 }
 
 fw::Task<void> SupplyApi::addShopVisit(std::string id, fw::Json body, fw::Cancellable cancellable) const {
   return sendNothing(posting(
-      *container_, [&] { return requestPath(id) + "/shop-visits"; }, query(), std::move(body), std::move(cancellable)));
+      *container_, [&] { return purchaseRequestPath(id) + "/shop-visits"; }, query(), std::move(body),
+      std::move(cancellable)));
 }
 
 fw::Task<void> SupplyApi::removeShopVisit(std::string id, std::string visitId, fw::Cancellable cancellable) const {
   return sendNothing(prepare(
-      *container_, "DELETE", [&] { return requestPath(id) + "/shop-visits/" + fw::pathSegment(visitId); }, query(),
+      *container_, "DELETE", [&] { return purchaseRequestPath(id) + requestPath("/shop-visits/", visitId); }, query(),
       std::nullopt, std::move(cancellable)));
 }
 
@@ -216,14 +219,14 @@ fw::Task<std::vector<PurchaseOrder>> SupplyApi::expected(fw::Cancellable cancell
 fw::Task<PurchaseOrder> SupplyApi::order(std::string id, fw::Cancellable cancellable) const {
   return sendReading(
       getting(
-          *container_, [&] { return "/purchasing/orders/" + fw::pathSegment(id); }, query(), std::move(cancellable)),
+          *container_, [&] { return requestPath("/purchasing/orders/", id); }, query(), std::move(cancellable)),
       &PurchaseOrder::parseOne);
 }
 
 fw::Task<GoodsReceipt> SupplyApi::createReceipt(std::string orderId, fw::Json body, fw::Cancellable cancellable) const {
   return sendReading(posting(
-                         *container_, [&] { return "/purchasing/orders/" + fw::pathSegment(orderId) + "/receipts"; },
-                         query(), std::move(body), std::move(cancellable)),
+                         *container_, [&] { return requestPath("/purchasing/orders/", orderId, "/receipts"); }, query(),
+                         std::move(body), std::move(cancellable)),
                      &GoodsReceipt::parseOne);
 }
 
@@ -236,13 +239,13 @@ fw::Task<std::vector<GoodsReceipt>> SupplyApi::receipts(fw::Cancellable cancella
 fw::Task<GoodsReceipt> SupplyApi::receipt(std::string id, fw::Cancellable cancellable) const {
   return sendReading(
       getting(
-          *container_, [&] { return "/purchasing/receipts/" + fw::pathSegment(id); }, query(), std::move(cancellable)),
+          *container_, [&] { return requestPath("/purchasing/receipts/", id); }, query(), std::move(cancellable)),
       &GoodsReceipt::parseOne);
 }
 
 fw::Task<void> SupplyApi::checkReceipt(std::string id, fw::Json body, fw::Cancellable cancellable) const {
   return sendNothing(posting(
-      *container_, [&] { return "/purchasing/receipts/" + fw::pathSegment(id) + "/check"; }, query(), std::move(body),
+      *container_, [&] { return requestPath("/purchasing/receipts/", id, "/check"); }, query(), std::move(body),
       std::move(cancellable)));
 }
 
@@ -261,7 +264,7 @@ fw::Task<std::optional<StockItem>> SupplyApi::stockItem(std::string id, fw::Canc
 
 fw::Task<std::vector<StockMovement>> SupplyApi::movements(std::string stockItemId, fw::Cancellable cancellable) const {
   return sendReading(getting(
-                         *container_, [&] { return "/stock/items/" + fw::pathSegment(stockItemId) + "/movements"; },
+                         *container_, [&] { return requestPath("/stock/items/", stockItemId, "/movements"); },
                          query((fw::QueryParameters{{"take", "30"}})), std::move(cancellable)),
                      &StockMovement::parseList);
 }
@@ -291,7 +294,7 @@ fw::Task<StockCount> SupplyApi::count(std::string id, fw::Cancellable cancellabl
 fw::Task<void> SupplyApi::countLine(std::string countId, std::string lineId, double counted,
                                     fw::Cancellable cancellable) const {
   return sendNothing(prepare(
-      *container_, "PATCH", [&] { return countPath(countId) + "/lines/" + fw::pathSegment(lineId); }, query(),
+      *container_, "PATCH", [&] { return countPath(countId) + requestPath("/lines/", lineId); }, query(),
       single("counted", counted), std::move(cancellable)));
 }
 

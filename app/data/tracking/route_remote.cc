@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -14,7 +15,7 @@ namespace app {
 namespace {
 
 std::string vehiclePath(const std::string& vehicleId, const char* leaf) {
-  return "/vehicles/" + fw::pathSegment(vehicleId) + leaf;
+  return requestPath("/vehicles/", vehicleId, leaf);
 }
 
 fw::Task<RoutePage> readPage(std::shared_ptr<KavriApi> api, fw::HttpRequest request) {

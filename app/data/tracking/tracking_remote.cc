@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 #include "json/json_members.h"
 
@@ -43,7 +44,7 @@ fw::Task<std::vector<HistoryPosition>> readHistory(std::shared_ptr<KavriApi> api
 }
 
 std::string vehiclePath(const std::string& vehicleId, const char* leaf) {
-  return "/vehicles/" + fw::pathSegment(vehicleId) + leaf;
+  return requestPath("/vehicles/", vehicleId, leaf);
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ fw::Task<AlertsPage> TrackingRemote::alertsPage(const std::string& orgId, const 
 fw::Task<std::optional<FleetAlert>> TrackingRemote::alert(const std::string& alertId,
                                                           fw::Cancellable cancellable) const {
   return readAlert(api_,
-                   fw::HttpRequest::get("/alerts/" + fw::pathSegment(alertId)).withCancellable(std::move(cancellable)));
+                   fw::HttpRequest::get(requestPath("/alerts/", alertId)).withCancellable(std::move(cancellable)));
 }
 
 fw::Task<TripSummary> TrackingRemote::trips(const TripsParams& params, fw::Cancellable cancellable) const {

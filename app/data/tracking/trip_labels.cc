@@ -1,7 +1,6 @@
 #include "data/tracking/trip_labels.h"
 
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <state/family_arg.h>
 #include <state/ref.h>
 
@@ -9,6 +8,7 @@
 
 #include "base/api/api_provider.h"
 #include "base/api/guard_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 #include "json/json_lists.h"
 #include "json/json_members.h"
@@ -58,9 +58,8 @@ fw::Task<TripLabel> TripLabelRepository::putTripLabel(const std::string& orgId, 
 }
 
 fw::Task<void> TripLabelRepository::deleteTripLabel(const std::string& labelId, fw::Cancellable cancellable) const {
-  return guardApi(
-      wire::fetchNothing(api_, fw::HttpRequest::del(std::string(kLabelsPath) + "/" + fw::pathSegment(labelId))
-                                   .withCancellable(std::move(cancellable))));
+  return guardApi(wire::fetchNothing(api_, fw::HttpRequest::del(std::string(kLabelsPath) + requestPath("/", labelId))
+                                               .withCancellable(std::move(cancellable))));
 }
 
 const fw::Provider<std::shared_ptr<TripLabelRepository>> tripLabelRepositoryProvider([](fw::Ref& ref) {

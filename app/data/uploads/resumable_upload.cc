@@ -2,7 +2,6 @@
 
 #include <http/http_client.h>
 #include <http/http_exception.h>
-#include <http/url_encoding.h>
 #include <json/json_members.h>
 #include <json/json_numbers.h>
 #include <json/json_text.h>
@@ -15,6 +14,7 @@
 
 #include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 
 namespace app {
 
@@ -49,7 +49,7 @@ fw::Json formFields(const fw::Json& fields) {
   return out;
 }
 
-std::string uploadPath(const std::string& uploadId) { return "/uploads/" + fw::pathSegment(uploadId); }
+std::string uploadPath(const std::string& uploadId) { return requestPath("/uploads/", uploadId); }
 
 // The 409 answer that tells where the server really is.
 std::optional<std::int64_t> offsetConflict(const fw::HttpException& error) {

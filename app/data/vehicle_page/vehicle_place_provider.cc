@@ -2,7 +2,6 @@
 
 #include <http/http_exception.h>
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/format_error.h>
 #include <log/debug_log.h>
 #include <state/ref.h>
@@ -11,6 +10,7 @@
 
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -20,7 +20,7 @@ namespace {
 fw::Task<std::optional<VehiclePlace>> readPlace(std::shared_ptr<KavriApi> api, std::string vehicleId,
                                                 fw::Cancellable cancellable) {
   // The path is made inside the task, so that a refused id fails the task.
-  fw::HttpRequest request = fw::HttpRequest::get("/vehicles/" + fw::pathSegment(vehicleId) + "/place");
+  fw::HttpRequest request = fw::HttpRequest::get(requestPath("/vehicles/", vehicleId, "/place"));
   fw::Json body;
   try {
     body = co_await wire::fetchJson(std::move(api), std::move(request), std::move(cancellable));

@@ -1,17 +1,17 @@
 #include "data/wire/api_call.h"
 
 #include <http/http_body.h>
-#include <http/url_encoding.h>
 
 #include <nlohmann/json.hpp>
 
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 namespace app::wire {
 
 std::string pathOf(const std::vector<std::string>& pieces) {
   std::string path;
-  for (std::size_t i = 0; i < pieces.size(); ++i) path += i % 2 == 0 ? pieces[i] : fw::pathSegment(pieces[i]);
+  for (std::size_t i = 0; i < pieces.size(); ++i) path += i % 2 == 0 ? pieces[i] : requestPath("", pieces[i]);
   return path;
 }
 

@@ -5,9 +5,9 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "features/admin/access_review_sheet.h"
-#include "features/admin/admin_widgets.h"
-#include "features/admin/application/admin_providers.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
@@ -15,10 +15,10 @@
 #include "components/ops_palette.h"
 #include "components/role_aware_error.h"
 #include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/org_time.h"
+#include "data/admin/admin_providers.h"
 #include "data/orgs/org_providers.h"
+#include "features/admin/access_review_sheet.h"
+#include "features/admin/admin_widgets.h"
 
 namespace app {
 
@@ -69,9 +69,8 @@ void AccessRequestsTab::build() {
   }
   const auto page = ref_.watch(adminAccessRequestsProvider(selected_));
   if (page.hasError()) {
-    return content_.display(*Gtk::make_managed<RoleAwareError>(container_, page.exception(), [this] {
-      container_.invalidate(adminAccessRequestsProvider(selected_));
-    }));
+    return content_.display(*Gtk::make_managed<RoleAwareError>(
+        container_, page.exception(), [this] { container_.invalidate(adminAccessRequestsProvider(selected_)); }));
   }
   if (!page.hasValue()) return content_.display(*Gtk::make_managed<LiveLoading>(container_));
   const AccessRequestPage& value = page.requireValue();
@@ -79,7 +78,8 @@ void AccessRequestsTab::build() {
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   column.set_margin_start(16);
   column.set_margin_end(16);
-  for (const auto& request : value.requests) column.pack_start(requestCard(request, value, language, zone), Gtk::PACK_SHRINK);
+  for (const auto& request : value.requests)
+    column.pack_start(requestCard(request, value, language, zone), Gtk::PACK_SHRINK);
   auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller.add(column);
@@ -95,7 +95,9 @@ Gtk::Widget& AccessRequestsTab::requestCard(const AccessRequest& request, const 
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts.pack_start(admin_widgets::cardLine(request.title(), true), Gtk::PACK_SHRINK);
   texts.pack_start(admin_widgets::cardLine(request.email, false), Gtk::PACK_SHRINK);
-  if (request.createdAt) texts.pack_start(admin_widgets::cardLine(formatOrgIsolated(*request.createdAt, zone, language), false), Gtk::PACK_SHRINK);
+  if (request.createdAt)
+    texts.pack_start(admin_widgets::cardLine(formatOrgIsolated(*request.createdAt, zone, language), false),
+                     Gtk::PACK_SHRINK);
   if (request.note) texts.pack_start(admin_widgets::cardLine(*request.note, false), Gtk::PACK_SHRINK);
   row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   const fw::ui::Color tone = request.status == "approved" ? kGreen : request.status == "rejected" ? kRed : kAmber;

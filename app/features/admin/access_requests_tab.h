@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "features/admin/choice_chips.h"
-#include "features/admin/domain/access_request_page.h"
 #include "components/view_slot.h"
+#include "data/admin/access_request_page.h"
+#include "features/admin/choice_chips.h"
 
 namespace app {
 

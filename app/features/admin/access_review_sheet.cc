@@ -14,22 +14,22 @@
 #include <text/filled_text.h>
 #include <algorithm>
 
-#include "features/admin/admin_dialogs.h"
-#include "features/admin/admin_glyphs.h"
-#include "features/admin/admin_widgets.h"
-#include "features/admin/application/admin_providers.h"
-#include "features/admin/domain/admin_policy.h"
-#include "features/admin/driver_link_sheet.h"
-#include "features/admin/role_group_heading.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/ops_field.h"
 #include "components/ops_palette.h"
 #include "components/show_ops_sheet.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
+#include "data/admin/admin_policy.h"
+#include "data/admin/admin_providers.h"
 #include "data/orgs/org_providers.h"
+#include "features/admin/admin_dialogs.h"
+#include "features/admin/admin_glyphs.h"
+#include "features/admin/admin_widgets.h"
+#include "features/admin/driver_link_sheet.h"
+#include "features/admin/role_group_heading.h"
 #include "text/trimmed_text.h"
 
 namespace app {

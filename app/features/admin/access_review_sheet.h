@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "features/admin/domain/access_request.h"
-#include "features/admin/domain/role_def.h"
-#include "components/view_slot.h"
 #include "components/ops_sheet.h"
+#include "components/view_slot.h"
+#include "data/admin/access_request.h"
+#include "data/admin/role_def.h"
 
 namespace app {
 

@@ -11,23 +11,23 @@
 #include <ui/snack_bar_host.h>
 #include <ui/window_host.h>
 
-#include "features/admin/admin_dialogs.h"
-#include "features/admin/admin_glyphs.h"
-#include "features/admin/admin_widgets.h"
-#include "features/admin/application/driver_options.h"
-#include "features/admin/driver_name_dialog.h"
-#include "components/failure_text.h"
-#include "components/fixed_style.h"
-#include "components/ops_chip.h"
-#include "components/ops_palette.h"
-#include "components/role_aware_error.h"
 #include "base/api/api_failure.h"
 #include "base/api/guard_api.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
+#include "components/failure_text.h"
+#include "components/fixed_style.h"
+#include "components/ops_chip.h"
+#include "components/ops_palette.h"
+#include "components/role_aware_error.h"
+#include "data/admin/driver_options.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/fleet_writes.h"
+#include "features/admin/admin_dialogs.h"
+#include "features/admin/admin_glyphs.h"
+#include "features/admin/admin_widgets.h"
+#include "features/admin/driver_name_dialog.h"
 
 namespace app {
 

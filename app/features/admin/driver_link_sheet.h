@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "features/admin/domain/admin_user.h"
-#include "components/view_slot.h"
 #include "components/ops_sheet.h"
+#include "components/view_slot.h"
+#include "data/admin/admin_user.h"
 #include "data/fleet/driver.h"
 
 namespace app {

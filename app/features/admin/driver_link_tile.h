@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "features/admin/domain/admin_user.h"
 #include "components/ops_field.h"
+#include "data/admin/admin_user.h"
 
 namespace app {
 

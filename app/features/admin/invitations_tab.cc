@@ -8,22 +8,22 @@
 #include <ui/lucide.h>
 #include <ui/snack_bar_host.h>
 
-#include "features/admin/admin_dialogs.h"
-#include "features/admin/admin_glyphs.h"
-#include "features/admin/admin_widgets.h"
-#include "features/admin/application/admin_providers.h"
-#include "features/admin/application/role_labels.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
 #include "components/ops_palette.h"
 #include "components/role_aware_error.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/org_time.h"
+#include "data/admin/admin_providers.h"
+#include "data/admin/role_labels.h"
 #include "data/orgs/org_providers.h"
+#include "features/admin/admin_dialogs.h"
+#include "features/admin/admin_glyphs.h"
+#include "features/admin/admin_widgets.h"
 
 namespace app {
 
@@ -51,9 +51,8 @@ void InvitationsTab::build() {
   const auto labels = ref_.watch(roleLabelSourceProvider(orgId_));
   const auto invitations = ref_.watch(adminInvitationsProvider(orgId_));
   if (invitations.hasError()) {
-    return list_.display(*Gtk::make_managed<RoleAwareError>(container_, invitations.exception(), [this] {
-      container_.invalidate(adminInvitationsProvider(orgId_));
-    }));
+    return list_.display(*Gtk::make_managed<RoleAwareError>(
+        container_, invitations.exception(), [this] { container_.invalidate(adminInvitationsProvider(orgId_)); }));
   }
   if (!invitations.hasValue()) return list_.display(*Gtk::make_managed<LiveLoading>(container_));
   if (invitations.requireValue().empty())
@@ -77,10 +76,13 @@ Gtk::Widget& InvitationsTab::card(const Invitation& invitation, bool manager, co
   row.pack_start(*Gtk::make_managed<fw::ui::Icon>(fw::ui::lucide::mail), Gtk::PACK_SHRINK);
   auto& texts = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts.pack_start(admin_widgets::cardLine(invitation.email, true), Gtk::PACK_SHRINK);
-  texts.pack_start(admin_widgets::cardLine(roleLabelFor(language, invitation.roleCode, labels), false), Gtk::PACK_SHRINK);
+  texts.pack_start(admin_widgets::cardLine(roleLabelFor(language, invitation.roleCode, labels), false),
+                   Gtk::PACK_SHRINK);
   if (invitation.expiresAt) {
-    texts.pack_start(admin_widgets::cardLine(tr("usersInviteExpires", language) + " " + formatOrgIsolated(*invitation.expiresAt, zone, language), false),
-                     Gtk::PACK_SHRINK);
+    texts.pack_start(
+        admin_widgets::cardLine(
+            tr("usersInviteExpires", language) + " " + formatOrgIsolated(*invitation.expiresAt, zone, language), false),
+        Gtk::PACK_SHRINK);
   }
   row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
   if (manager && invitation.isPending()) {

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "features/admin/domain/invitation.h"
-#include "features/admin/domain/role_def.h"
 #include "components/view_slot.h"
+#include "data/admin/invitation.h"
+#include "data/admin/role_def.h"
 
 namespace app {
 

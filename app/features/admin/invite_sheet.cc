@@ -7,15 +7,15 @@
 
 #include <regex>
 
-#include "features/admin/admin_dialogs.h"
-#include "features/admin/application/admin_providers.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/forbidden_error.h"
 #include "components/ops_palette.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
+#include "data/admin/admin_providers.h"
+#include "features/admin/admin_dialogs.h"
 #include "text/trimmed_text.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "features/admin/domain/role_def.h"
+#include "data/admin/role_def.h"
 
 namespace app {
 

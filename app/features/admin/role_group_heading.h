@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "features/admin/domain/role_group.h"
+#include "data/admin/role_group.h"
 
 namespace app {
 

@@ -4,21 +4,19 @@
 
 #include <set>
 
-#include "features/admin/application/admin_providers.h"
-#include "features/admin/domain/admin_policy.h"
-#include "features/admin/role_card.h"
-#include "features/admin/role_group_heading.h"
+#include "base/i18n/locale_provider.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
 #include "components/role_aware_error.h"
-#include "base/i18n/locale_provider.h"
+#include "data/admin/admin_policy.h"
+#include "data/admin/admin_providers.h"
+#include "features/admin/role_card.h"
+#include "features/admin/role_group_heading.h"
 
 namespace app {
 
 RolesList::RolesList(fw::ProviderContainer& container, std::string orgId)
-    : container_(container),
-      orgId_(std::move(orgId)),
-      ref_(container, [this] { build(); }) {
+    : container_(container), orgId_(std::move(orgId)), ref_(container, [this] { build(); }) {
   set_name("roles-list");
   ref_.rebuild();
 }
@@ -28,9 +26,8 @@ void RolesList::build() {
   const auto catalogue = ref_.watch(permissionCatalogProvider).valueOrNull().value_or(std::vector<PermissionGroup>{});
   const auto roles = ref_.watch(adminRolesProvider(orgId_));
   if (roles.hasError()) {
-    return display(*Gtk::make_managed<RoleAwareError>(container_, roles.exception(), [this] {
-      container_.invalidate(adminRolesProvider(orgId_));
-    }));
+    return display(*Gtk::make_managed<RoleAwareError>(container_, roles.exception(),
+                                                      [this] { container_.invalidate(adminRolesProvider(orgId_)); }));
   }
   if (!roles.hasValue()) return display(*Gtk::make_managed<LiveLoading>(container_));
 
@@ -54,7 +51,8 @@ void RolesList::build() {
   for (const auto& group : groups) {
     column.pack_start(roleGroupHeading(group.kind, language), Gtk::PACK_SHRINK);
     for (const auto& role : group.roles)
-      column.pack_start(*Gtk::make_managed<RoleCard>(role, permissionLabels, resourceLabels, language), Gtk::PACK_SHRINK);
+      column.pack_start(*Gtk::make_managed<RoleCard>(role, permissionLabels, resourceLabels, language),
+                        Gtk::PACK_SHRINK);
   }
   auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

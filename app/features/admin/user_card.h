@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "features/admin/domain/admin_user.h"
+#include "data/admin/admin_user.h"
 
 namespace app {
 

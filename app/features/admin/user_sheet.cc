@@ -13,26 +13,26 @@
 #include <algorithm>
 #include <set>
 
-#include "features/admin/admin_dialogs.h"
-#include "features/admin/admin_widgets.h"
-#include "features/admin/application/admin_providers.h"
-#include "features/admin/application/role_labels.h"
-#include "features/admin/domain/admin_policy.h"
-#include "features/admin/driver_link_tile.h"
-#include "features/admin/role_group_heading.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "base/time/org_time.h"
+#include "base/time/rtl_text.h"
 #include "components/busy_button.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/forbidden_error.h"
 #include "components/ops_field.h"
 #include "components/ops_palette.h"
-#include "base/api/api_failure.h"
+#include "data/admin/admin_policy.h"
+#include "data/admin/admin_providers.h"
+#include "data/admin/role_labels.h"
 #include "data/auth/auth_provider.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "base/time/org_time.h"
-#include "base/time/rtl_text.h"
 #include "data/orgs/org_providers.h"
+#include "features/admin/admin_dialogs.h"
+#include "features/admin/admin_widgets.h"
+#include "features/admin/driver_link_tile.h"
+#include "features/admin/role_group_heading.h"
 
 namespace app {
 
@@ -110,7 +110,8 @@ void UserSheet::build() {
   field(tr("usersPhone", language_),
         user_.phone ? std::optional<std::string>(isolateLeftToRight(*user_.phone)) : std::nullopt);
   field(tr("usersStatus", language_), accountStatusLabel(language_, memberStatus));
-  if (user_.accountStatus != "active") field(tr("usersAccountWide", language_), accountStatusLabel(language_, user_.accountStatus));
+  if (user_.accountStatus != "active")
+    field(tr("usersAccountWide", language_), accountStatusLabel(language_, user_.accountStatus));
   std::string roles;
   for (const auto& code : user_.rolesIn(orgId_)) {
     if (!roles.empty()) roles += ", ";
@@ -118,7 +119,8 @@ void UserSheet::build() {
   }
   field(tr("usersRoles", language_), roles);
   field(tr("usersLastLogin", language_),
-        user_.lastLoginAt ? std::optional<std::string>(formatOrgIsolated(*user_.lastLoginAt, zone, language_)) : std::nullopt);
+        user_.lastLoginAt ? std::optional<std::string>(formatOrgIsolated(*user_.lastLoginAt, zone, language_))
+                          : std::nullopt);
   column.pack_start(*Gtk::make_managed<DriverLinkTile>(container_, orgId_, user_, manager), Gtk::PACK_SHRINK);
   if (manager) buildManager(column, language_);
   content_.display(column, false);
@@ -177,9 +179,8 @@ void UserSheet::statusButton(Gtk::Box& row, const std::string& key, const std::s
   button.set_name(key);
   button.set_sensitive(!busy_);
   button.set_halign(Gtk::ALIGN_START);
-  button.signal_clicked().connect([this, question, change] {
-    fw::spawn(confirmThen(this, lifetime_.token(), question, change), "user sheet: ");
-  });
+  button.signal_clicked().connect(
+      [this, question, change] { fw::spawn(confirmThen(this, lifetime_.token(), question, change), "user sheet: "); });
   row.pack_start(button, Gtk::PACK_SHRINK);
 }
 
@@ -189,7 +190,8 @@ void UserSheet::buildRoleEditor(Gtk::Box& column, const std::string& language, c
   const auto assignable = ref_.watch(assignableRolesProvider(orgId_));
   if (assignable.hasError()) {
     const bool forbidden = isForbiddenError(assignable.exception());
-    column.pack_start(admin_widgets::wrappedText(tr(forbidden ? "usersRolesUnavailable" : "errLoad", language), true), Gtk::PACK_SHRINK);
+    column.pack_start(admin_widgets::wrappedText(tr(forbidden ? "usersRolesUnavailable" : "errLoad", language), true),
+                      Gtk::PACK_SHRINK);
   } else if (!assignable.hasValue()) {
     column.pack_start(*Gtk::make_managed<fw::ui::ProgressLine>(), Gtk::PACK_SHRINK);
   } else {
@@ -254,8 +256,8 @@ void UserSheet::toggleRole(const std::string& code) {
 
 fw::Task<void> UserSheet::confirmThen(UserSheet* self, fw::LifetimeToken alive, std::string message, Change change) {
   const std::string language = self->language_;
-  fw::Task<bool> asked = admin_dialogs::confirm(*self, message, tr("cancel", language), tr("supConfirm", language),
-                                                "confirm");
+  fw::Task<bool> asked =
+      admin_dialogs::confirm(*self, message, tr("cancel", language), tr("supConfirm", language), "confirm");
   const bool confirmed = co_await std::move(asked);
   if (!confirmed || !alive) co_return;
   fw::Task<void> running = run(self, alive, std::move(change), "usersStatusSaved");

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "features/admin/domain/admin_repository.h"
-#include "features/admin/domain/admin_user.h"
-#include "components/view_slot.h"
 #include "components/ops_sheet.h"
+#include "components/view_slot.h"
+#include "data/admin/admin_repository.h"
+#include "data/admin/admin_user.h"
 
 namespace app {
 

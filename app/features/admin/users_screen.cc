@@ -8,17 +8,17 @@
 
 #include <algorithm>
 
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
+#include "components/live_empty.h"
+#include "components/show_ops_sheet.h"
+#include "data/admin/admin_providers.h"
+#include "data/orgs/org_providers.h"
 #include "features/admin/access_requests_tab.h"
 #include "features/admin/admin_glyphs.h"
-#include "features/admin/application/admin_providers.h"
 #include "features/admin/invitations_tab.h"
 #include "features/admin/invite_sheet.h"
 #include "features/admin/users_tab.h"
-#include "components/live_empty.h"
-#include "components/show_ops_sheet.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "data/orgs/org_providers.h"
 
 namespace app {
 

@@ -3,20 +3,20 @@
 #include <async/spawn.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "features/admin/application/admin_providers.h"
-#include "features/admin/application/role_labels.h"
-#include "features/admin/user_card.h"
-#include "features/admin/user_sheet.h"
+#include "base/api/api_failure.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/live_empty.h"
 #include "components/live_loading.h"
 #include "components/load_more_row.h"
 #include "components/role_aware_error.h"
 #include "components/show_ops_sheet.h"
 #include "components/watch_pages.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
+#include "data/admin/admin_providers.h"
+#include "data/admin/role_labels.h"
 #include "data/provider_future.h"
+#include "features/admin/user_card.h"
+#include "features/admin/user_sheet.h"
 #include "text/trimmed_text.h"
 
 namespace app {
@@ -76,9 +76,8 @@ void UsersTab::build() {
   const auto paged = watchPages<AdminUser>(UsersQuery::kPageSize, pages_,
                                            [this](int n) { return ref_.watch(adminUsersPageProvider(page(n))); });
   if (paged.firstPage.hasError()) {
-    return list_.display(*Gtk::make_managed<RoleAwareError>(container_, paged.firstPage.exception(), [this] {
-      fw::spawn(refresh(this), "users: ");
-    }));
+    return list_.display(*Gtk::make_managed<RoleAwareError>(container_, paged.firstPage.exception(),
+                                                            [this] { fw::spawn(refresh(this), "users: "); }));
   }
   if (!paged.firstPage.hasValue()) return list_.display(*Gtk::make_managed<LiveLoading>(container_));
   if (paged.rows.empty()) return list_.display(*Gtk::make_managed<LiveEmpty>(container_, "usersEmpty"));
@@ -96,10 +95,11 @@ void UsersTab::build() {
     column.pack_start(card, Gtk::PACK_SHRINK);
   }
   if (paged.hasMore || paged.loadingMore) {
-    column.pack_start(*Gtk::make_managed<LoadMoreRow>(container_, paged, [this] {
-      ++pages_;
-      build();
-    }),
+    column.pack_start(*Gtk::make_managed<LoadMoreRow>(container_, paged,
+                                                      [this] {
+                                                        ++pages_;
+                                                        build();
+                                                      }),
                       Gtk::PACK_SHRINK);
   }
   auto& scroller = *Gtk::make_managed<Gtk::ScrolledWindow>();

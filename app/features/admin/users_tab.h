@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "features/admin/choice_chips.h"
-#include "features/admin/domain/admin_user.h"
-#include "features/admin/domain/users_query.h"
 #include "components/view_slot.h"
+#include "data/admin/admin_user.h"
+#include "data/admin/users_query.h"
+#include "features/admin/choice_chips.h"
 
 namespace app {
 

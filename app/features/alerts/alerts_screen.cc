@@ -20,6 +20,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
@@ -41,7 +42,6 @@
 #include "features/alerts/alert_sheet_kit.h"
 #include "features/notifications/app_notification_route.h"
 #include "features/profile/notification_settings_screen.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

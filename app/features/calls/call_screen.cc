@@ -13,6 +13,7 @@
 #include <ui/lucide.h>
 #include <ui/style_class.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -20,7 +21,6 @@
 #include "data/calls/call_notice.h"
 #include "data/calls/voip_call_notifier.h"
 #include "features/calls/call_candidate_sheet.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

@@ -78,7 +78,6 @@ class ConversationThreadScreen : public Gtk::Box {
   static fw::Task<bool> askRetract(ConversationThreadScreen* self, fw::LifetimeToken alive);
   std::string failureLine(const std::exception_ptr& failure, const std::string& fallbackKey) const;
   void onAllocated(Gtk::Allocation& allocation);
-  void scrollToBottom();
 
   static std::vector<std::string> openThreads_;
 

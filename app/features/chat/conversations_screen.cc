@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
@@ -35,7 +36,6 @@
 #include "data/sync/store_providers.h"
 #include "features/chat/chat_faces.h"
 #include "features/chat/new_conversation_sheet.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/failure_text.h"
@@ -26,7 +27,6 @@
 #include "data/chat/chat_providers.h"
 #include "data/orgs/org_providers.h"
 #include "features/chat/chat_faces.h"
-#include "navigation/router/record_route.h"
 
 namespace app {
 

@@ -10,6 +10,7 @@
 #include <ui/lucide.h>
 #include <ui/release_child.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -22,7 +23,6 @@
 #include "features/client/client_order_request_sheet.h"
 #include "features/client/client_pump_entry.h"
 #include "features/client/client_timers.h"
-#include "navigation/router/record_route.h"
 
 namespace app {
 

@@ -19,6 +19,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/guard_api.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/failure_text.h"
@@ -33,7 +34,6 @@
 #include "features/client/client_order_request_sheet.h"
 #include "features/concrete_trips/trip_media_screen.h"
 #include "features/delivery_notes/delivery_note_screen.h"
-#include "navigation/router/record_route.h"
 
 namespace app {
 

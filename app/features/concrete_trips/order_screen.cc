@@ -15,6 +15,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/day_time_dialogs.h"
@@ -45,7 +46,6 @@
 #include "features/concrete_trips/volume_note_sheet.h"
 #include "features/lab/confirm_delivery_with_quality.h"
 #include "features/lab/delivery_outcome_sheet.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
@@ -43,7 +44,6 @@
 #include "features/concrete/concrete_catalogue_screen.h"
 #include "features/concrete/order_create_sheet.h"
 #include "features/concrete/plan_pdf.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

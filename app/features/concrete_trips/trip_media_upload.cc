@@ -1,7 +1,6 @@
 #include "features/concrete_trips/trip_media_upload.h"
 
 #include <files/file_bytes.h>
-#include <http/url_encoding.h>
 #include <json/json_members.h>
 #include <text/trimmed_text.h>
 
@@ -13,9 +12,10 @@
 
 #include "base/api/api_provider.h"
 #include "base/api/kavri_api.h"
-#include "data/wire/api_fetch.h"
+#include "base/api/record_route.h"
 #include "data/uploads/resumable_upload.h"
 #include "data/uploads/upload_mime.h"
+#include "data/wire/api_fetch.h"
 
 namespace app {
 
@@ -38,7 +38,7 @@ fw::Task<std::optional<std::string>> postOnce(std::shared_ptr<KavriApi> api, Tri
   std::vector<fw::MultipartField> parts;
   for (auto& [name, value] : fields) parts.push_back({name, value});
   std::vector<fw::MultipartFile> files{{"file", std::move(fileName), mimeType.value_or(""), std::move(bytes)}};
-  fw::HttpRequest request = fw::HttpRequest::post("/concrete-trips/" + fw::pathSegment(tripId) + "/media",
+  fw::HttpRequest request = fw::HttpRequest::post(requestPath("/concrete-trips/", tripId, "/media"),
                                                   fw::HttpBody::multipart(std::move(parts), std::move(files)));
   request.sendTimeout = timeouts.send;
   request.receiveTimeout = timeouts.receive;

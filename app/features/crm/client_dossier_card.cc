@@ -1,12 +1,12 @@
 #include "features/crm/client_dossier_card.h"
 
 #include <async/spawn.h>
+#include <files/owner_only_files.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 #include <log/debug_log.h>
-#include <files/owner_only_files.h>
 #include <state/provider_container.h>
 #include <state/ref.h>
 #include <text/trimmed_text.h>
@@ -27,11 +27,9 @@
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_sheet.h"
-#include "components/ops_sheet.h"
 #include "components/overview_chip.h"
 #include "components/paper_chip.h"
 #include "components/pending_badge.h"
-#include "components/show_ops_sheet.h"
 #include "data/clips/clip_file.h"
 #include "data/crm/crm_providers.h"
 #include "data/crm/crm_text.h"
@@ -131,8 +129,8 @@ fw::Task<bool> editClientDossier(Gtk::Widget& context, fw::ProviderContainer& co
   FleetSubmit submit = [repository, id](FleetFormResult values) {
     return sendDossier(repository, id, clientDossierPatch(values));
   };
-  fw::Task<bool> showing = showFleetFormSheet(context, *owner, clientDossierFields(client, language),
-                                              std::move(submit), tr("crmDossierEdit", language), tr("crmSave", language));
+  fw::Task<bool> showing = showFleetFormSheet(context, *owner, clientDossierFields(client, language), std::move(submit),
+                                              tr("crmDossierEdit", language), tr("crmSave", language));
   const bool saved = co_await std::move(showing);
   if (saved && alive) {
     owner->invalidate(crmClientRecordProvider(id));
@@ -141,9 +139,8 @@ fw::Task<bool> editClientDossier(Gtk::Widget& context, fw::ProviderContainer& co
   co_return saved;
 }
 
-ClientDossierPaperRow::ClientDossierPaperRow(fw::ProviderContainer& container, ClientPaperSlot slot,
-                                             std::string orgId, std::string clientId, bool canManage,
-                                             ClientDossierScanner scanner)
+ClientDossierPaperRow::ClientDossierPaperRow(fw::ProviderContainer& container, ClientPaperSlot slot, std::string orgId,
+                                             std::string clientId, bool canManage, ClientDossierScanner scanner)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8),
       container_(container),
       slot_(std::move(slot)),
@@ -158,7 +155,8 @@ ClientDossierPaperRow::ClientDossierPaperRow(fw::ProviderContainer& container, C
 
   auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  Gtk::Widget* title = &label("crm-paper-title", documentKindLabel(language, slot_.kind), "color: #FFFFFF; font-weight: 600;");
+  Gtk::Widget* title =
+      &label("crm-paper-title", documentKindLabel(language, slot_.kind), "color: #FFFFFF; font-weight: 600;");
   if (slot_.paper) {
     // A filled row opens its paper.
     auto& open = *Gtk::make_managed<Gtk::Button>();
@@ -169,7 +167,8 @@ ClientDossierPaperRow::ClientDossierPaperRow(fw::ProviderContainer& container, C
     const std::string paperId = slot_.paper->id;
     fw::ProviderContainer* owner = &container;
     const bool manage = canManage_;
-    open.signal_clicked().connect([this, owner, paperId, manage] { showDocumentSheet(*this, *owner, paperId, manage); });
+    open.signal_clicked().connect(
+        [this, owner, paperId, manage] { showDocumentSheet(*this, *owner, paperId, manage); });
     title = &open;
   }
   top.pack_start(*title, Gtk::PACK_SHRINK);
@@ -275,8 +274,9 @@ ClientDossierCard::ClientDossierCard(fw::ProviderContainer& container, CrmClient
       scanner_(scanner ? std::move(scanner) : clientDossierScanner(container)),
       ref_(container, [this] { build(); }) {
   set_name(kKey);
-  applyFixedStyle(*this, "box#crm-dossier-card { background: #111A2C; border: 1px solid #273449; "
-                         "border-radius: 12px; padding: 12px; }");
+  applyFixedStyle(*this,
+                  "box#crm-dossier-card { background: #111A2C; border: 1px solid #273449; "
+                  "border-radius: 12px; padding: 12px; }");
   ref_.rebuild();
 }
 
@@ -306,10 +306,11 @@ void ClientDossierCard::build() {
   std::vector<ClientPaperSlot> slots = clientPaperSlots(papers.valueOrNull().value_or(std::vector<FleetDocument>()));
   if (papers.hasValue()) {
     const auto [have, need] = clientDossierProgress(slots);
-    titles.pack_start(label("crm-dossier-count",
-                            crmFill(ref_, "crmDossierPapersN", {{"have", std::to_string(have)}, {"need", std::to_string(need)}}),
-                            "color: #94A3B8; font-size: 12px;"),
-                      Gtk::PACK_SHRINK);
+    titles.pack_start(
+        label("crm-dossier-count",
+              crmFill(ref_, "crmDossierPapersN", {{"have", std::to_string(have)}, {"need", std::to_string(need)}}),
+              "color: #94A3B8; font-size: 12px;"),
+        Gtk::PACK_SHRINK);
   }
   head.pack_start(titles, Gtk::PACK_EXPAND_WIDGET);
   if (canManage) {
@@ -338,7 +339,8 @@ void ClientDossierCard::build() {
       numbers.pack_start(*Gtk::make_managed<crm_ui::ValueRow>(tr(std::string("crmField_") + key, language), value),
                          Gtk::PACK_SHRINK);
   if (numbers.get_children().empty())
-    numbers.pack_start(label("crm-dossier-empty", tr("crmDossierEmpty", language), "color: #94A3B8;"), Gtk::PACK_SHRINK);
+    numbers.pack_start(label("crm-dossier-empty", tr("crmDossierEmpty", language), "color: #94A3B8;"),
+                       Gtk::PACK_SHRINK);
   pack_start(numbers, Gtk::PACK_SHRINK);
 
   pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
@@ -360,8 +362,8 @@ void ClientDossierCard::build() {
       card.documentType = "cin_gerant";
       card.status = paperStatusFromDay(client.gerantIdExpiresAt, today);
       card.expiresAt = client.gerantIdExpiresAt;
-      if (card.status != "valid") first.pack_start(chipWidget(paperChip(card, language, today), "crm-dossier-gerant-chip"),
-                                                   Gtk::PACK_SHRINK);
+      if (card.status != "valid")
+        first.pack_start(chipWidget(paperChip(card, language, today), "crm-dossier-gerant-chip"), Gtk::PACK_SHRINK);
     }
     gerant.pack_start(first, Gtk::PACK_SHRINK);
     if (born || !place.empty()) {
@@ -391,52 +393,12 @@ void ClientDossierCard::build() {
     list.pack_start(bar, Gtk::PACK_SHRINK);
   } else {
     for (const ClientPaperSlot& slot : slots)
-      list.pack_start(*Gtk::make_managed<ClientDossierPaperRow>(container_, slot, orgId, client.id, canManage, scanner_),
-                      Gtk::PACK_SHRINK);
+      list.pack_start(
+          *Gtk::make_managed<ClientDossierPaperRow>(container_, slot, orgId, client.id, canManage, scanner_),
+          Gtk::PACK_SHRINK);
   }
   pack_start(list, Gtk::PACK_SHRINK);
   show_all_children();
-}
-
-namespace {
-
-// The dossier alone in a sheet, following the client's record while it is open.
-class DossierSheetBody : public Gtk::Box {
- public:
-  DossierSheetBody(fw::ProviderContainer& container, CrmClient client)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-        client_(client),
-        card_(*Gtk::make_managed<ClientDossierCard>(container, std::move(client))),
-        ref_(container, [this] { follow(); }) {
-    pack_start(card_, Gtk::PACK_SHRINK);
-    show_all_children();
-    ref_.rebuild();
-  }
-
- private:
-  void follow() {
-    const auto record = ref_.watch(crmClientRecordProvider(client_.id));
-    if (record.hasValue() && !record.requireValue().client.id.empty()) card_.setClient(record.requireValue().client);
-  }
-
-  CrmClient client_;
-  ClientDossierCard& card_;
-  fw::WidgetRef ref_;
-};
-
-fw::Task<void> waitClosed(fw::Task<std::any> closing) { co_await std::move(closing); }
-
-}  // namespace
-
-void showClientDossierSheet(Gtk::Widget& context, fw::ProviderContainer& container, CrmClient client) {
-  const std::string title = client.name.empty() ? tr("crmDossierTitle", container.read(localeProvider)) : client.name;
-  auto& body = *Gtk::make_managed<DossierSheetBody>(container, std::move(client));
-  auto& sheet = *Gtk::make_managed<OpsSheet>(container, title, std::vector<Gtk::Widget*>{&body});
-  try {
-    fw::spawn(waitClosed(showOpsSheet(context, sheet)), kLogPrefix);
-  } catch (const std::exception&) {
-    fw::debugLog(kLogPrefix, "the dossier sheet did not open");
-  }
 }
 
 }  // namespace app

@@ -52,8 +52,8 @@ fw::Task<bool> editClientDossier(Gtk::Widget& context, fw::ProviderContainer& co
 class ClientDossierPaperRow : public Gtk::Box {
  public:
   // The container must outlive the row.
-  ClientDossierPaperRow(fw::ProviderContainer& container, ClientPaperSlot slot, std::string orgId,
-                        std::string clientId, bool canManage, ClientDossierScanner scanner);
+  ClientDossierPaperRow(fw::ProviderContainer& container, ClientPaperSlot slot, std::string orgId, std::string clientId,
+                        bool canManage, ClientDossierScanner scanner);
 
   bool busy() const { return busy_; }
   static fw::Task<void> file(ClientDossierPaperRow* self, fw::LifetimeToken alive);
@@ -98,9 +98,5 @@ class ClientDossierCard : public Gtk::Box {
   fw::WidgetRef ref_;
   fw::Lifetime lifetime_;
 };
-
-// Opens the dossier of `client` in a sheet of its own over the window of `context`; it
-// follows the client's record while open.
-void showClientDossierSheet(Gtk::Widget& context, fw::ProviderContainer& container, CrmClient client);
 
 }  // namespace app

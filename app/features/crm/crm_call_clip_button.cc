@@ -2,7 +2,6 @@
 
 #include <async/spawn.h>
 #include <files/owner_only_files.h>
-#include <http/url_encoding.h>
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <ui/lucide.h>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/picked_images_folder_provider.h"
@@ -116,7 +116,7 @@ fw::Task<void> CrmCallClipButton::listenOf(CrmCallClipButton* self, fw::Lifetime
   std::exception_ptr failure;
   try {
     std::shared_ptr<fw::HttpClient> client = container.read(crmClipDioProvider);
-    const fw::HttpResponse listed = co_await fetch(client, "/calls/" + fw::pathSegment(self->callId_) + "/recordings");
+    const fw::HttpResponse listed = co_await fetch(client, requestPath("/calls/", self->callId_, "/recordings"));
     if (!alive) co_return;
     const fw::Json answer = listed.json();
     const fw::Json* recordings = answer.is_object() && answer.contains("recordings") ? &answer["recordings"] : nullptr;

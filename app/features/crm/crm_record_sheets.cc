@@ -4,7 +4,6 @@
 
 #include "features/crm/client_record_sheet.h"
 #include "features/crm/crm_log_sheet.h"
-#include "features/crm/crm_placeholder_sheet.h"
 #include "features/crm/deal_record_sheet.h"
 #include "features/crm/lead_record_sheet.h"
 
@@ -35,8 +34,9 @@ void openCrmLogSheet(Gtk::Widget& context, fw::ProviderContainer& container, con
                      const std::string& kind, std::optional<std::string> contactPhone,
                      std::optional<std::string> leadId) {
   // The sheet refreshes the lists itself once it has logged.
-  fw::spawn(loggedOrClosed(showCrmLogSheet(context, container, client, kind, std::move(contactPhone), std::move(leadId))),
-            "crm log sheet: ");
+  fw::spawn(
+      loggedOrClosed(showCrmLogSheet(context, container, client, kind, std::move(contactPhone), std::move(leadId))),
+      "crm log sheet: ");
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/failure_text.h"
@@ -22,7 +23,6 @@
 #include "data/printing/printing_provider.h"
 #include "features/concrete_trips/trip_media_viewer.h"
 #include "features/delivery_notes/delivery_note_view.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

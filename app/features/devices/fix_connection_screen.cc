@@ -14,6 +14,7 @@
 #include <ui/window_host.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
@@ -32,7 +33,6 @@
 #include "features/devices/installation_pieces.h"
 #include "features/devices/installation_status_chip.h"
 #include "features/devices/sms_composer.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

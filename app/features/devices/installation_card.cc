@@ -1,12 +1,12 @@
 #include "features/devices/installation_card.h"
 
 #include <gtkmm/label.h>
-#include <http/url_encoding.h>
 #include <ui/action_button.h>
 #include <ui/icon.h>
 #include <ui/lucide.h>
 #include <ui/release_child.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
@@ -51,7 +51,7 @@ void InstallationCard::build() {
   fw::ui::releaseChildren(column_);
   auto& head = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   head.pack_start(cardLine("installation-title", installationTitle(installation_),
-                       "* { color: #FFFFFF; font-size: 15px; font-weight: bold; }"),
+                           "* { color: #FFFFFF; font-size: 15px; font-weight: bold; }"),
                   Gtk::PACK_EXPAND_WIDGET);
   head.pack_start(*Gtk::make_managed<InstallationStatusChip>(container_, installation_.status), Gtk::PACK_SHRINK);
   column_.pack_start(head, Gtk::PACK_SHRINK);
@@ -73,8 +73,9 @@ void InstallationCard::build() {
   for (const auto& [key, value] : {std::pair<const char*, std::string>{"wiParsedIccid", installation_.iccidDisplay()},
                                    std::pair<const char*, std::string>{"wiParsedImei", installation_.imeiDisplay()}}) {
     if (value.empty()) continue;
-    auto& extra = cardLine("installation-" + std::string(key) + "-" + installation_.id,
-                       tr(key, language) + " " + isolateLeftToRight(value), "* { color: #94A3B8; font-size: 12px; }");
+    auto& extra =
+        cardLine("installation-" + std::string(key) + "-" + installation_.id,
+                 tr(key, language) + " " + isolateLeftToRight(value), "* { color: #94A3B8; font-size: 12px; }");
     extra.set_margin_start(kIndent);
     column_.pack_start(extra, Gtk::PACK_SHRINK);
   }
@@ -96,12 +97,10 @@ void InstallationCard::build() {
   column_.show_all();
 }
 
-void InstallationCard::openResume() {
-  openRoute(container_, router_, kInstallations + fw::encodePathSegment(installation_.id));
-}
+void InstallationCard::openResume() { openRoute(container_, router_, recordRoute(kInstallations, installation_.id)); }
 
 void InstallationCard::openFix() {
-  openRoute(container_, router_, kInstallations + fw::encodePathSegment(installation_.id) + "/fix");
+  openRoute(container_, router_, recordRoute(kInstallations, installation_.id, "/fix"));
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/i18n/translations.h"
@@ -39,7 +40,6 @@
 #include "features/devices/installation_status_chip.h"
 #include "features/devices/installation_wizard_screen.h"
 #include "features/devices/sms_composer.h"
-#include "navigation/router/record_route.h"
 
 namespace app {
 

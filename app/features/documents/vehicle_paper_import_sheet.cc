@@ -23,6 +23,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -39,7 +40,6 @@
 #include "data/sync/local_store.h"
 #include "data/sync/store_providers.h"
 #include "features/documents/paper_import_group_card.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/router_provider.h"
 
 namespace app {

@@ -20,6 +20,7 @@
 #include <chrono>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/confirm_fleet_action.h"
@@ -35,7 +36,6 @@
 #include "data/fleet/truck_label.h"
 #include "data/orgs/org_providers.h"
 #include "features/fleet/driver_dialog.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

@@ -206,10 +206,10 @@ bool FleetListBody::makeMoreRows() {
 
 // The first list of a run would load the fonts of its tiles, chips and cards, and shape their
 // first texts, in the frame that first shows it. A throwaway tile, chip and card, one a turn
-// while the rows are made, measured outside any window, leave all that done.
+// while the rows are made, measured outside any window, leave all that done (a later list
+// measures its own three: cheap once the fonts are in).
 bool FleetListBody::warmTexts() {
-  static int warmed = 0;
-  if (warmed >= 3 || vehicles_.empty()) return false;
+  if (warmed_ >= 3 || vehicles_.empty()) return false;
   const auto measure = [](Gtk::Widget& widget) {
     int least = 0;
     int natural = 0;
@@ -219,7 +219,7 @@ bool FleetListBody::warmTexts() {
     widget.get_preferred_height_for_width(std::max(natural, 600), least, natural);
   };
   const std::string& language = shownFor_.context.language;
-  switch (warmed++) {
+  switch (warmed_++) {
     case 0: {
       FleetSummaryTile tile("fleet-warm-tile", icons::truck, 10000, tr("flSumTrucks", language), FleetTone::blue,
                             false);

@@ -170,6 +170,7 @@ class FleetListBody : public Gtk::Box {
   bool rowsBuilt_ = false;
   RowsMadeOf rowsMadeOf_;
   int rowsMade_ = 0;
+  int warmed_ = 0;  // throwaway widgets measured so far by warmTexts, of three
   std::unique_ptr<FleetRowSetMaker> maker_;
   RowsMadeOf makingOf_;
   sigc::connection makingMore_;

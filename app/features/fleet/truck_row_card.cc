@@ -9,12 +9,13 @@
 
 #include <stdexcept>
 
+#include "base/api/record_route.h"
 #include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
+#include "components/pending_badge.h"
 #include "data/fleet/truck_label.h"
 #include "features/fleet/status_chip.h"
 #include "features/fleet/truck_card_texts.h"
-#include "components/pending_badge.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -31,12 +32,9 @@ FleetStatusChip* chipOf(const ChipLook& look, const std::string& key) {
 
 // The id as one path segment, or empty when it cannot be one.
 std::string segmentOrEmpty(const std::string& id) {
-  try {
-    return fw::pathSegment(id);
-  } catch (const std::invalid_argument& e) {
-    fw::debugLog("fleet", std::string("an id that cannot be opened: ") + e.what());
-    return {};
-  }
+  std::string segment = recordRoute("", id);
+  if (segment.empty()) fw::debugLog("fleet", "an id that cannot be opened");
+  return segment;
 }
 
 }  // namespace

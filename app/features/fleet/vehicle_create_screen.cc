@@ -3,7 +3,7 @@
 #include <async/spawn.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
-#include <http/url_encoding.h>
+#include <log/debug_log.h>
 #include <router/router.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
@@ -15,22 +15,23 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "base/api/api_failure.h"
+#include "base/api/record_route.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_input.h"
 #include "components/fleet_values.h"
 #include "components/ops_app_bar.h"
 #include "components/role_locked_view.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/fleet/fleet_providers.h"
 #include "data/fleet/vehicle_file_providers.h"
 #include "data/orgs/org_providers.h"
 #include "data/vehicle_categories/vehicle_category_providers.h"
 #include "features/fleet/driver_file_forms.h"
 #include "features/fleet/vehicle_category_form.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -310,12 +311,8 @@ fw::Task<void> VehicleCreateScreen::send(VehicleCreateScreen* self, VehicleDraft
   }
   if (auto* host = fw::ui::WindowHost::of(*self)) host->snackBars().showMessage(tr("vcCreated", self->language_));
   fw::Router& router = self->router_;
-  std::string page;
-  try {
-    if (!id.empty()) page = "/vehicles/" + fw::pathSegment(id);
-  } catch (const std::invalid_argument&) {
-    logUnlessCancelled("vehicle create: ", "the new vehicle's id cannot be a path", std::current_exception());
-  }
+  const std::string page = recordRoute("/vehicles/", id);
+  if (page.empty() && !id.empty()) fw::debugLog("vehicle create: ", "the new vehicle's id cannot be a path");
   // The screen goes with the step: nothing of it is touched after.
   if (page.empty()) {
     takeBackStep(*container, router);

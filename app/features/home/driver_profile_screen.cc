@@ -6,6 +6,7 @@
 #include <ui/card.h>
 #include <ui/release_child.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/avatar_identity.h"
@@ -19,7 +20,6 @@
 #include "data/driver_live/driver_live_providers.h"
 #include "data/fleet/truck_label.h"
 #include "features/home/assigned_vehicle_row.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

@@ -5,6 +5,7 @@
 #include <ui/lucide.h>
 #include <ui/release_child.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
@@ -22,7 +23,6 @@
 #include "features/documents/papers_to_renew_home_line.h"
 #include "features/home/dashboard_status_chip.h"
 #include "features/home/named_line.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -29,7 +30,6 @@
 #include "features/lab/qc_load_failed_view.h"
 #include "features/lab/specimen_result_dialog.h"
 #include "features/lab/time_limit_card.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

@@ -3,7 +3,6 @@
 #include <async/spawn.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/scrolledwindow.h>
-#include <http/url_encoding.h>
 #include <router/router.h>
 #include <state/state.h>
 #include <ui/icon_button.h>
@@ -11,6 +10,7 @@
 #include <ui/modal_layer.h>
 #include <ui/release_child.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
@@ -117,7 +117,7 @@ std::string LiveMapScreen::cardKey(const std::string& language, const std::strin
   key << '|' << entry.vehicle.id << '|' << entry.vehicle.displayName() << '|' << contact.name << '|' << contact.phone
       << '|' << (entry.location.fixTime.empty() ? "" : formatOrgIsolated(entry.location.fixTime, zone, language)) << '|'
       << entry.location.stale << entry.location.overspeedAlarm() << '|' << entry.location.latitude << ','
-      << entry.location.longitude << '|' << canOpenRoute(ref_, "/vehicles/" + fw::encodePathSegment(entry.vehicle.id));
+      << entry.location.longitude << '|' << canOpenRoute(ref_, recordRoute("/vehicles/", entry.vehicle.id));
   for (const TelemetryItem& item : telemetryItems(entry.location, language)) key << '|' << item.label << item.value;
   return key.str();
 }
@@ -191,8 +191,8 @@ Gtk::Widget* LiveMapScreen::buildCard(const std::string& language, const std::st
     actions->pack_start(
         *Gtk::make_managed<OpenInGoogleMapsButton>(container_, entry.location.latitude, entry.location.longitude, true),
         Gtk::PACK_SHRINK);
-    const std::string vehiclePage = "/vehicles/" + fw::encodePathSegment(entry.vehicle.id);
-    if (canOpenRoute(ref_, vehiclePage)) {
+    const std::string vehiclePage = recordRoute("/vehicles/", entry.vehicle.id);
+    if (!vehiclePage.empty() && canOpenRoute(ref_, vehiclePage)) {
       auto* file = Gtk::make_managed<Gtk::Button>(tr("vfOpen", language));
       file->set_name("map-card-vehicle-file");
       file->signal_clicked().connect([this, vehiclePage] { router_.push(vehiclePage); });

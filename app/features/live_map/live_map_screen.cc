@@ -265,13 +265,6 @@ LiveMapScreen::LiveMapScreen(fw::ProviderContainer& container, fw::Router& route
 
 LiveMapScreen::~LiveMapScreen() { tick_ = {}; }
 
-void LiveMapScreen::setVehicle(const std::string& vehicle) {
-  if (vehicle == vehicle_) return;
-  vehicle_ = vehicle;
-  focus(vehicle);
-  ref_.rebuild();
-}
-
 void LiveMapScreen::focus(const std::string& id) {
   if (id.empty()) return;
   pendingFocusId_ = id;

@@ -71,9 +71,6 @@ class LiveMapScreen : public Gtk::Box {
   // Whether the one-second tick runs (only while the screen is on screen).
   bool ticking() const { return ticking_; }
 
-  // Runs the focus for a new "vehicle" of the route.
-  void setVehicle(const std::string& vehicle);
-
   // What the tests and the picker see of the state.
   const std::optional<std::string>& selectedId() const { return selectedId_; }
   const std::optional<std::string>& pendingFocusId() const { return pendingFocusId_; }

@@ -10,6 +10,7 @@
 #include <ui/release_child.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -22,7 +23,6 @@
 #include "data/orgs/org_providers.h"
 #include "features/missions/mission_card.h"
 #include "features/missions/mission_create_sheet.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

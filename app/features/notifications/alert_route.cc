@@ -4,8 +4,9 @@
 
 #include <array>
 
-#include "navigation/router/route_permissions.h"
+#include "base/api/record_route.h"
 #include "data/notifications/renew_target.h"
+#include "navigation/router/route_permissions.h"
 #include "text/trimmed_text.h"
 
 namespace app {
@@ -14,15 +15,17 @@ namespace {
 
 // Notifications of these kinds open nothing of their own: their screens are reached from
 // the feeds that show them.
-constexpr std::array<std::string_view, 7> kSilentPrefixes = {"bubble.",   "talk",    "message.",   "emergency.",
-                                                             "client.",   "purchasing.", "maintenance."};
+constexpr std::array<std::string_view, 7> kSilentPrefixes = {"bubble.", "talk",        "message.",    "emergency.",
+                                                             "client.", "purchasing.", "maintenance."};
 
 std::string pathOf(const std::string& route) { return route.substr(0, route.find_first_of("?#")); }
 
 bool allowed(const std::string& route) { return appAllowsRoute(pathOf(route)); }
 
+// The record's page under `base`, or `base` itself when there is no id that can be opened.
 std::string withId(const char* base, const std::string& id) {
-  return id.empty() ? std::string(base) : std::string(base) + "/" + fw::encodePathSegment(id);
+  const std::string record = recordRoute(std::string(base) + "/", id);
+  return record.empty() ? std::string(base) : record;
 }
 
 bool silentType(const std::string& type) {
@@ -57,8 +60,8 @@ std::optional<std::string> alertRouteFor(const NotificationData& data, PendingCa
   const std::string type = dataValue(data, "type");
   if (type == "message.created") return withId("/chat", fw::trimmedText(dataValue(data, "conversationId")));
   const std::string callId = fw::trimmedText(dataValue(data, "callId"));
-  if (type == "call.agreement.review" && !callId.empty())
-    return "/calls/" + fw::encodePathSegment(callId) + "/agreement";
+  if (type == "call.agreement.review")
+    if (std::string agreement = recordRoute("/calls/", callId, "/agreement"); !agreement.empty()) return agreement;
   if (type == "call.incoming" || !callId.empty()) return callRoute(data, callId, pendingAnswer);
   if (silentType(type) || !dataValue(data, "messageId").empty()) return std::nullopt;
   if (type.starts_with("planning.request.")) return withId("/more/plan", fw::trimmedText(dataValue(data, "orderId")));

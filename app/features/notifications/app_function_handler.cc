@@ -5,7 +5,6 @@
 #include <engine/messenger.h>
 #include <http/http_body.h>
 #include <http/http_request.h>
-#include <http/url_encoding.h>
 #include <json/json.h>
 #include <json/json_members.h>
 #include <log/debug_log.h>
@@ -14,6 +13,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "base/session/session_storage.h"
 #include "navigation/bubble/notification_channels.h"
 
@@ -103,7 +103,7 @@ fw::Task<void> AppFunctionHandler::run(engine::Messenger* messenger, fw::BaseOpt
   }
   try {
     KavriApi api(storage, apiOptions);
-    const std::string path = "/assistant/tools/" + fw::pathSegment(fw::json::text(call, "tool"));
+    const std::string path = requestPath("/assistant/tools/", fw::json::text(call, "tool"));
     auto asking = api.client().fetch(
         fw::HttpRequest::post(path, fw::HttpBody::json(requestBody(call))).withCancellable(std::move(cancellable)));
     const fw::HttpResponse response = co_await std::move(asking);

@@ -5,7 +5,6 @@
 #include <glib.h>
 #include <http/http_client.h>
 #include <http/http_exception.h>
-#include <http/url_encoding.h>
 #include <json/json_members.h>
 #include <log/debug_log.h>
 
@@ -13,6 +12,7 @@
 
 #include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 
 namespace app {
 
@@ -49,7 +49,7 @@ std::string failureText(std::exception_ptr failure) {
   }
 }
 
-std::string jobPath(const std::string& id, const char* tail) { return "/print-jobs/" + fw::pathSegment(id) + tail; }
+std::string jobPath(const std::string& id, const char* tail) { return requestPath("/print-jobs/", id, tail); }
 
 // Clears the busy flag however the pass ends.
 struct BusyGuard {

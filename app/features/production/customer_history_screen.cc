@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
@@ -30,7 +31,6 @@
 #include "data/production/stats_rules.h"
 #include "features/production/lazy_rows.h"
 #include "features/production/load_failed.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_guard.h"
 #include "navigation/router/route_opening.h"

@@ -1,10 +1,9 @@
 #include "features/production/order_progress_bar.h"
 
-#include <glibmm/main.h>
+#include <async/animation_pace.h>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace app {
 
@@ -12,10 +11,6 @@ namespace {
 
 constexpr int kHeight = 12;
 constexpr double kRadius = 6;
-int liveTickCount = 0;
-// The bars that step their sweep, and the one timer that steps them.
-std::vector<OrderProgressBar*> steppingBars;
-sigc::connection sweepStep;
 
 void setColour(const Cairo::RefPtr<Cairo::Context>& cr, fw::ui::Color colour) {
   cr->set_source_rgba(colour.red() / 255.0, colour.green() / 255.0, colour.blue() / 255.0,
@@ -46,8 +41,6 @@ OrderProgressBar::~OrderProgressBar() {
   stopStepping();
 }
 
-int OrderProgressBar::liveTicks() { return liveTickCount; }
-
 void OrderProgressBar::setProgress(const OrderProgress& progress) {
   motion_.setProgress(progress);
   drive();
@@ -71,37 +64,22 @@ void OrderProgressBar::drive() {
     stopStepping();
     if (tick_) return;
     tick_ = add_tick_callback(sigc::mem_fun(*this, &OrderProgressBar::onTick));
-    ++liveTickCount;
   } else if (!tick_ && !stepping_) {
     stepping_ = true;
-    steppingBars.push_back(this);
-    if (!sweepStep.connected())
-      sweepStep = Glib::signal_timeout().connect(sigc::ptr_fun(&OrderProgressBar::stepAll),
-                                               ProgressMotion::kSweepStepUs / 1000);
-    ++liveTickCount;
+    sweepStep_ = fw::AnimationPace::of(*this, kSweepStepMs).join([this] { onStep(); });
   }
-}
-
-bool OrderProgressBar::stepAll() {
-  const std::vector<OrderProgressBar*> bars = steppingBars;
-  for (auto* bar : bars)
-    if (std::find(steppingBars.begin(), steppingBars.end(), bar) != steppingBars.end()) bar->onStep();
-  return !steppingBars.empty();
 }
 
 void OrderProgressBar::stopTicking() {
   if (!tick_) return;
   remove_tick_callback(tick_);
   tick_ = 0;
-  --liveTickCount;
 }
 
 void OrderProgressBar::stopStepping() {
   if (!stepping_) return;
   stepping_ = false;
-  steppingBars.erase(std::find(steppingBars.begin(), steppingBars.end(), this));
-  if (steppingBars.empty()) sweepStep.disconnect();
-  --liveTickCount;
+  sweepStep_.disconnect();
 }
 
 bool OrderProgressBar::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
@@ -111,19 +89,17 @@ bool OrderProgressBar::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
   if (motion_.gliding()) return true;
   // Growth and slide are over: the sweep, when it still runs, goes on by steps.
   tick_ = 0;
-  --liveTickCount;
   drive();
   return false;
 }
 
-bool OrderProgressBar::onStep() {
+void OrderProgressBar::onStep() {
   motion_.advance(g_get_monotonic_time());
   ++frames_;
   queue_draw();
-  if (!motion_.gliding() && motion_.animating()) return true;
+  if (!motion_.gliding() && motion_.animating()) return;
   stopStepping();
   drive();
-  return false;
 }
 
 bool OrderProgressBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -19,11 +19,13 @@ inline constexpr fw::ui::Color kProgressPlanned = fw::ui::Color::rgb(0x64748B);
 // rest. It grows in when first shown, slides to new progress, and carries a moving
 // highlight on the on-road and at-plant segments while trucks load or drive (see
 // ProgressMotion). It ticks on its frame clock while it grows or slides, steps the
-// sweep alone on one timer shared by every bar (ProgressMotion::kSweepStepUs, so that
-// the bars of a board draw in the same frame), stops when nothing moves, and only
-// redraws itself. Widget name: order-progress-bar.
+// sweep alone on its window's pace of kSweepStepMs, shared by every bar of the window
+// (so that the bars of a board draw in the same frame), stops when nothing moves, and
+// only redraws itself. Widget name: order-progress-bar.
 class OrderProgressBar : public Gtk::DrawingArea {
  public:
+  static constexpr unsigned kSweepStepMs = ProgressMotion::kSweepStepUs / 1000;
+
   explicit OrderProgressBar(const OrderProgress& progress);
   ~OrderProgressBar() override;
 
@@ -36,8 +38,6 @@ class OrderProgressBar : public Gtk::DrawingArea {
   bool onEveryFrame() const { return tick_ != 0; }
   // Frames drawn by the tick callback or the sweep steps so far.
   int frames() const { return frames_; }
-  // Tick callbacks and sweep steps of every bar that are still running.
-  static int liveTicks();
 
  protected:
   void on_map() override;
@@ -50,13 +50,13 @@ class OrderProgressBar : public Gtk::DrawingArea {
   void stopTicking();
   void stopStepping();
   bool onTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
-  // One sweep step; false once the bar stops stepping.
-  bool onStep();
-  static bool stepAll();
+  // One sweep step; the bar leaves the pace once the sweep is over or gliding takes over.
+  void onStep();
 
   ProgressMotion motion_;
   guint tick_ = 0;
   bool stepping_ = false;
+  sigc::connection sweepStep_;
   int frames_ = 0;
 };
 

@@ -19,6 +19,7 @@
 
 #include <utility>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
 #include "base/i18n/plural.h"
@@ -46,7 +47,6 @@
 #include "features/production/production_board_hooks.h"
 #include "features/production/progress_legend.h"
 #include "features/production/trip_card.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

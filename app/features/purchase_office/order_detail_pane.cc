@@ -6,7 +6,6 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <http/url_encoding.h>
 #include <log/debug_log.h>
 #include <router/router.h>
 #include <state/provider_container.h>
@@ -16,6 +15,7 @@
 
 #include <any>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -43,7 +43,6 @@
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
 #include "features/supplier_invoices/invoice_form_dialog.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::office {
@@ -152,7 +151,7 @@ void OrderDetailPane::build() {
     column.pack_start(amount, Gtk::PACK_SHRINK);
   }
 
-  const std::string receivePath = "/supply/receive/" + fw::pathSegment(orderId);
+  const std::string receivePath = recordRoute("/supply/receive/", orderId);
   const OrderActions offered = orderActions(detail, manage, invoices, canOpenRoute(ref_, receivePath));
   const auto actionOf = [&](const std::string& name) {
     OfficeAction action;
@@ -382,7 +381,7 @@ fw::Task<void> OrderDetailPane::printing(OrderDetailPane* self) {
     fw::Task<std::string> fetching =
         container->read(officeApiProvider)->orderPrintHtml(id, orderPrintLanguage(language));
     const std::string html = co_await std::move(fetching);
-    const std::string path = OrderPrintFile::shared().write(html);
+    const std::string path = container->read(orderPrintFileProvider)->write(html);
     UrlOpener open = container->read(urlOpenerProvider);
     fw::Task<bool> opening = open(Glib::filename_to_uri(path));
     if (!co_await std::move(opening)) {

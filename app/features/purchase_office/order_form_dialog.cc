@@ -233,8 +233,6 @@ void OrderFormDialog::setSupplier(const std::string& id) {
   ref_.rebuild();
 }
 
-void OrderFormDialog::setExpected(std::optional<Glib::DateTime> day) { expectedAt_ = std::move(day); }
-
 void OrderFormDialog::showLines() {
   // deleted once the loop turns: the press being handled may be one of their buttons'
   fw::ui::releaseChildren(linesBox_);

@@ -50,7 +50,6 @@ class OrderFormDialog : public fw::ui::ModalLayer {
 
   const std::vector<std::shared_ptr<OrderDraftLine>>& lines() const { return lines_; }
   void setSupplier(const std::string& id);
-  void setExpected(std::optional<Glib::DateTime> day);
   void save();
 
  protected:

@@ -4,12 +4,12 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <http/url_encoding.h>
 #include <router/router.h>
 #include <state/provider_container.h>
 #include <ui/action_button.h>
 #include <ui/lucide.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/office/cached_banner.h"
@@ -21,7 +21,6 @@
 #include "data/office/office_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::office {
@@ -79,7 +78,7 @@ void ReceiptDetailPane::build() {
   actions.set_row_spacing(8);
   actions.set_homogeneous(false);
   bool anyAction = false;
-  const std::string checkPath = "/supply/check/" + fw::pathSegment(receipt.id.empty() ? id_ : receipt.id);
+  const std::string checkPath = recordRoute("/supply/check/", receipt.id.empty() ? id_ : receipt.id);
   if (receipt.awaitingCheck() && canOpenRoute(ref_, checkPath)) {
     auto& check = *Gtk::make_managed<fw::ui::ActionButton>(
         tr("supCheckTitle", language_), fw::ui::ActionButton::Kind::filled, fw::ui::lucide::listChecks);

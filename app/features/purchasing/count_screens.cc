@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <any>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
@@ -35,7 +36,6 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 

@@ -3,7 +3,6 @@
 #include <async/spawn.h>
 #include <gtkmm/scrolledwindow.h>
 #include <log/debug_log.h>
-#include <router/route_pattern.h>
 #include <router/router.h>
 #include <state/provider_container.h>
 #include <text/trimmed_text.h>
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <any>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -165,8 +165,7 @@ void FlowRequestList::build() {
     pill.set_valign(Gtk::ALIGN_CENTER);
     row.pack_end(pill, Gtk::PACK_SHRINK);
     tap.add(row);
-    tap.signal_clicked().connect(
-        [this, target = settings_.rowBase + fw::RoutePattern::encodeSegment(request.id)] { router_.push(target); });
+    tap.signal_clicked().connect([this, target = recordRoute(settings_.rowBase, request.id)] { router_.push(target); });
     card.pack_start(tap, Gtk::PACK_EXPAND_WIDGET);
     column.pack_start(card, Gtk::PACK_SHRINK);
   }

@@ -10,6 +10,7 @@
 #include <ui/icon.h>
 #include <ui/lucide.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/date_format.h"
@@ -21,7 +22,6 @@
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
 #include "features/purchasing/request_line_sheet.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 

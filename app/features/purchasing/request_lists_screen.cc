@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/supply/refresh_list.h"
 #include "components/supply/supply_views.h"
 #include "data/orgs/org_providers.h"
 #include "features/purchasing/request_card.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 

@@ -1,12 +1,12 @@
 #include "features/quality/qm_submit.h"
 
 #include <async/spawn.h>
-#include <http/url_encoding.h>
 #include <log/debug_log.h>
 #include <router/router.h>
 #include <ui/window_host.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/tr.h"
 #include "data/quality/quality_submit.h"
 
@@ -62,11 +62,12 @@ void qmSnack(Gtk::Widget& widget, const std::string& text) {
 }
 
 void qmPush(fw::Router& router, const std::string& prefix, const std::string& id) {
-  try {
-    router.push(prefix + fw::pathSegment(id));
-  } catch (const std::invalid_argument& e) {
-    fw::debugLog("quality: ", std::string("a record without a usable id was not opened: ") + e.what());
+  const std::string route = recordRoute(prefix, id);
+  if (route.empty()) {
+    fw::debugLog("quality: ", "a record without a usable id was not opened");
+    return;
   }
+  router.push(route);
 }
 
 void closeQualityForm(fw::Router& router, const std::string& fallback) {

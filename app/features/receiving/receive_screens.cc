@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/iso_instant.h"
@@ -32,7 +33,6 @@
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
 #include "features/receiving/receipt_cards.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::supply {

@@ -10,6 +10,7 @@
 #include <ui/loading_spinner.h>
 #include <ui/lucide.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
@@ -24,7 +25,6 @@
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "data/tracking/location_providers.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

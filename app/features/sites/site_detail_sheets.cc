@@ -10,22 +10,22 @@
 
 #include <charconv>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
 #include "components/live_error.h"
 #include "components/modal_closed.h"
+#include "components/site_sheet_kit.h"
 #include "components/wrapped_label.h"
 #include "data/concrete/concrete_labels.h"
-#include "navigation/router/route_opening.h"
-#include "navigation/router/router_provider.h"
 #include "data/orgs/org_providers.h"
 #include "data/sites/site_providers.h"
 #include "features/sites/copy_site_pin.h"
 #include "features/sites/site_create_sheets.h"
 #include "features/sites/site_mission_row.h"
-#include "components/site_sheet_kit.h"
-#include "navigation/router/record_route.h"
+#include "navigation/router/route_opening.h"
+#include "navigation/router/router_provider.h"
 
 namespace app {
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -37,7 +38,6 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "data/supply/supply_providers.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::office {

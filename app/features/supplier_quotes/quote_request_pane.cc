@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
@@ -45,7 +46,6 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "features/supplier_quotes/quote_dialog.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app::office {

@@ -2,7 +2,6 @@
 
 #include <async/spawn.h>
 #include <gtkmm/button.h>
-#include <router/route_pattern.h>
 #include <router/router.h>
 #include <state/provider_container.h>
 #include <ui/action_button.h>
@@ -14,6 +13,7 @@
 
 #include <memory>
 
+#include "base/api/record_route.h"
 #include "base/i18n/identity_format.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
@@ -64,9 +64,7 @@ std::string summaryLine(const std::string& language, const CrossOfferSummary& su
                               {"spread", dirMoney(summary.spread)}});
 }
 
-std::string supplierPath(const std::string& supplierId) {
-  return "/supply/directory/" + fw::RoutePattern::encodeSegment(supplierId);
-}
+std::string supplierPath(const std::string& supplierId) { return recordRoute("/supply/directory/", supplierId); }
 
 Gtk::Widget& supplierRow(fw::Router& router, const ItemSupplier& s, const std::vector<CrossOffer>& offers,
                          const std::string& language) {

@@ -12,6 +12,7 @@
 #include <ui/loading_spinner.h>
 #include <ui/lucide.h>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/fixed_style.h"
@@ -24,7 +25,6 @@
 #include "data/orgs/org_providers.h"
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 

@@ -125,8 +125,8 @@ OfferDraftForm::OfferDraftForm(std::string language, fw::ui::ActionButton& save)
       terms_("supDirOfferTerms", tr("supDirPaymentTermsShort", language_)) {
   set_name("supplier-offer-form");
   set_size_request(520, -1);
-  auto& add = *Gtk::make_managed<fw::ui::ActionButton>(tr("supDirAddLine", language_),
-                                                       fw::ui::ActionButton::Kind::text, fw::ui::lucide::plus);
+  auto& add = *Gtk::make_managed<fw::ui::ActionButton>(tr("supDirAddLine", language_), fw::ui::ActionButton::Kind::text,
+                                                       fw::ui::lucide::plus);
   add.set_name("supDirAddLine");
   add.set_halign(Gtk::ALIGN_START);
   add.signal_clicked().connect([this] { addLine(); });
@@ -176,11 +176,6 @@ void OfferDraftForm::removeLine(int index) {
   if (lines_.size() < 2 || index < 0 || index >= lineCount()) return;
   lines_.erase(lines_.begin() + index);
   showLines();
-}
-
-void OfferDraftForm::setValidUntil(std::optional<Glib::Date> day) {
-  validUntil_ = day;
-  validPicker_.setDate(day);
 }
 
 fw::Json OfferDraftForm::body() const {
@@ -249,7 +244,8 @@ void OfferDraftForm::showLines() {
 
 fw::Task<std::optional<fw::Json>> askCatalogLine(Gtk::Widget& context, fw::ProviderContainer& container,
                                                  std::string language) {
-  fw::ui::AlertDialog& dialog = hostOf(context).openDialog("supplier-catalog-add", tr("supDirCatalogAddTitle", language), "");
+  fw::ui::AlertDialog& dialog =
+      hostOf(context).openDialog("supplier-catalog-add", tr("supDirCatalogAddTitle", language), "");
   dialog.addButton("cancel", tr("supCancel", language));
   fw::ui::ActionButton& save = dialog.addButton(kSave, tr("save", language), fw::ui::ActionButton::Kind::filled);
   save.set_name("supDirCatalogSave");

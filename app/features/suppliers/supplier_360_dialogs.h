@@ -69,7 +69,6 @@ class OfferDraftForm : public Gtk::Box {
   int lineCount() const { return static_cast<int>(lines_.size()); }
   void addLine();
   void removeLine(int index);
-  void setValidUntil(std::optional<Glib::Date> day);
   const std::vector<OfferDraftLine>& lines() const { return lines_; }
   fw::ui::TextField& reference() { return reference_; }
   fw::ui::TextField& terms() { return terms_; }

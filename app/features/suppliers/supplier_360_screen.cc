@@ -1,13 +1,13 @@
 #include "features/suppliers/supplier_360_screen.h"
 
 #include <async/spawn.h>
-#include <router/route_pattern.h>
 #include <router/router.h>
 #include <state/provider_container.h>
 #include <ui/lucide.h>
 
 #include <memory>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/confirm_fleet_action.h"
@@ -21,7 +21,6 @@
 #include "data/sync/ids.h"
 #include "features/suppliers/supplier_360_dialogs.h"
 #include "features/suppliers/supplier_360_tabs.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_access_provider.h"
 #include "navigation/router/route_guard.h"
 #include "navigation/router/route_opening.h"
@@ -118,7 +117,7 @@ void Supplier360Screen::build() {
   profile_.display(profileTab(view, language_, canEvaluate));
   const auto stockTap = [this](const std::string& stockItemId) {
     if (stockItemId.empty()) return std::function<void()>();
-    return routeTap(ref_, router_, "/supply/stock/" + fw::RoutePattern::encodeSegment(stockItemId));
+    return routeTap(ref_, router_, recordRoute("/supply/stock/", stockItemId));
   };
   catalog_.display(catalogTab(*this, view, language_, canManage, stockTap));
   offers_.display(offersTab(*this, view, language_, canOfferWrites, canManage));

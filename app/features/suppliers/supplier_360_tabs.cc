@@ -6,7 +6,6 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
-#include <http/url_encoding.h>
 #include <ui/action_button.h>
 #include <ui/color.h>
 #include <ui/date_picker.h>
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/api/record_route.h"
 #include "base/i18n/number_format.h"
 #include "base/i18n/plural.h"
 #include "base/i18n/tr.h"
@@ -546,9 +546,9 @@ Gtk::Widget& historyTab(Supplier360Screen& screen, fw::ProviderContainer& contai
     });
     filters.pack_start(clear, Gtk::PACK_SHRINK);
   }
-  auto& exporter = *Gtk::make_managed<ReportExportButton>(
-      container, "/suppliers/" + fw::pathSegment(supplierId) + "/history",
-      historyExportQuery(screen.from(), screen.to()), historyExportFileName(supplierId));
+  auto& exporter = *Gtk::make_managed<ReportExportButton>(container, requestPath("/suppliers/", supplierId, "/history"),
+                                                          historyExportQuery(screen.from(), screen.to()),
+                                                          historyExportFileName(supplierId));
   filters.pack_end(exporter, Gtk::PACK_SHRINK);
   content.pack_start(filters, Gtk::PACK_SHRINK);
 

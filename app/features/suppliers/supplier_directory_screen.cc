@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
@@ -31,7 +32,6 @@
 #include "data/supply/supply_labels.h"
 #include "data/supply/supply_numbers.h"
 #include "features/suppliers/directory_ui.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/window/content_padding.h"
 

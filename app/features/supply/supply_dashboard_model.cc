@@ -1,7 +1,7 @@
 #include "features/supply/supply_dashboard_model.h"
 
+#include "base/api/record_route.h"
 #include "components/supply/supply_icons.h"
-#include "navigation/router/record_route.h"
 
 namespace app::supply {
 

@@ -2,6 +2,9 @@
 #include <engine/app_host.h>
 #include <glib.h>
 
+#include <memory>
+
+#include "features/notifications/app_function_handler.h"
 #include "features/recorder/record_linux.h"
 #include "shell/startup/app_main.h"
 
@@ -13,6 +16,8 @@ __attribute__((constructor(101))) static void markLoaded() { engine_app_loaded_a
 namespace {
 // The application lives until the process ends.
 app::RunningApp running;
+// The tool handler of a run started without a window, for as long as the process lives.
+std::unique_ptr<app::AppFunctionHandler> toolHandler;
 }  // namespace
 
 // The entry that the engine calls once.
@@ -21,4 +26,9 @@ extern "C" __attribute__((visibility("default"))) void engine_app_entry(engine::
   // Voice notes record through the desktop's own recorder, installed before any screen.
   recorder::RecordLinux::registerWith();
   fw::spawn(app::appMain(*host, running, app::desktopEnvironment(*host)), "application start failed: ");
+}
+
+// The entry that a platform calls, instead of the one above, to answer tool calls alone.
+extern "C" __attribute__((visibility("default"))) void engine_app_function_entry(engine::Messenger* messenger) {
+  if (messenger) toolHandler = app::appFunctionMain(*messenger);
 }

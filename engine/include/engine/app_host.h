@@ -31,6 +31,14 @@ extern "C" {
 typedef void (*EngineAppEntry)(engine::AppHost* host);
 }
 
+// The library's second entry, for a platform that starts it without any window to answer
+// the application's tools over the given messenger; it returns at once and the handler
+// serves for as long as the process lives. The desktop engine never starts it.
+#define ENGINE_APP_FUNCTION_ENTRY_SYMBOL "engine_app_function_entry"
+extern "C" {
+typedef void (*EngineAppFunctionEntry)(engine::Messenger* messenger);
+}
+
 // Optional: a 64-bit integer that the library sets, from its first static initialiser, to
 // the monotonic clock in microseconds, so that a timed start tells loading the library
 // from running its initialisers.

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "features/admin/access_requests_tab.h"
-#include "features/admin/application/admin_providers.h"
-#include "features/admin/users_screen.h"
 #include "admin_screen_rig.h"
+#include "data/admin/admin_providers.h"
+#include "features/admin/access_requests_tab.h"
+#include "features/admin/users_screen.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "features/admin/application/driver_options.h"
-#include "features/admin/application/role_labels.h"
-#include "features/admin/domain/admin_policy.h"
 #include "base/i18n/tr.h"
+#include "data/admin/admin_policy.h"
+#include "data/admin/driver_options.h"
+#include "data/admin/role_labels.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ RoleDef role(std::string code, std::string id = {}, std::vector<std::string> per
 std::string describe(const std::vector<app::RoleGroup>& groups) {
   std::string text;
   for (const auto& group : groups) {
-    text += group.kind == RoleGroupKind::fleet ? "fleet[" : group.kind == RoleGroupKind::planning ? "planning[" : "other[";
+    text += group.kind == RoleGroupKind::fleet      ? "fleet["
+            : group.kind == RoleGroupKind::planning ? "planning["
+                                                    : "other[";
     for (const auto& r : group.roles) text += r.id + ",";
     text += "]";
   }
@@ -52,7 +54,8 @@ TEST(GroupRolesByApp, SectionsInOrderWithHeldBackRoles) {
       {{}, {}, ""},
       {{role("driver", "d1"), role("driver", "d2")}, {}, "fleet[d2,]"},
       {{role("approver"), role("storekeeper")}, {}, ""},
-      {{role("platform_admin"), role("qhse_manager"), role("commercial"), role("planner")}, {},
+      {{role("platform_admin"), role("qhse_manager"), role("commercial"), role("planner")},
+       {},
        "planning[planner,qhse_manager,commercial,]other[platform_admin,]"},
   };
   for (const auto& c : cases) EXPECT_EQ(describe(app::groupRolesByApp(c.roles, c.held)), c.expected);

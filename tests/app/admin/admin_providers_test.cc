@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "features/admin/application/admin_providers.h"
-#include "data/orgs/org_providers.h"
 #include "app/support/auth_harness.h"
+#include "data/admin/admin_providers.h"
+#include "data/orgs/org_providers.h"
 
 namespace {
 
@@ -85,9 +85,8 @@ TEST_F(AdministratorSwitch, TheNextAdministratorSeesNoneOfThePreviousOnesData) {
           for (const auto& u : *list) userIds.push_back(u.id);
       },
       true);
-  ASSERT_TRUE(LoopbackServer::waitUntil([&] {
-    return !requestIds.empty() && !invitationIds.empty() && !userIds.empty();
-  }));
+  ASSERT_TRUE(
+      LoopbackServer::waitUntil([&] { return !requestIds.empty() && !invitationIds.empty() && !userIds.empty(); }));
   EXPECT_EQ(requestIds, std::vector<std::string>{"seen-by-a"});
 
   fw::runSync(h_.controller()->logout());
@@ -106,7 +105,8 @@ TEST_F(AdministratorSwitch, TheNextAdministratorSeesNoneOfThePreviousOnesData) {
   for (const auto& id : requestIds) EXPECT_NE(id, "seen-by-a");
   for (const auto& id : userIds) EXPECT_NE(id, "user-a");
   EXPECT_TRUE(std::find(invitationIds.begin(), invitationIds.end(), "inv-a") == invitationIds.end());
-  ASSERT_TRUE(LoopbackServer::waitUntil([&] { return container.read(app::adminInvitationsProvider("o1")).hasValue(); }));
+  ASSERT_TRUE(
+      LoopbackServer::waitUntil([&] { return container.read(app::adminInvitationsProvider("o1")).hasValue(); }));
   EXPECT_TRUE(container.read(app::adminInvitationsProvider("o1")).requireValue().empty());
 }
 
@@ -136,10 +136,10 @@ TEST(CallerStanding, PlatformRoleAndReviewRight) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     apptest::AuthHarness h;
-    h.extraOverrides.push_back(c.member ? app::orgsProvider.overrideWithValue(
-                                              fw::AsyncValue<std::vector<app::OrgMembership>>::data({*c.member}))
-                                        : app::orgsProvider.overrideWithValue(
-                                              fw::AsyncValue<std::vector<app::OrgMembership>>::loading()));
+    h.extraOverrides.push_back(
+        c.member
+            ? app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({*c.member}))
+            : app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::loading()));
     auto& container = h.container();
     EXPECT_EQ(container.read(app::adminActiveMembershipProvider).has_value(), c.member.has_value());
     EXPECT_EQ(container.read(app::callerIsPlatformAdminProvider), c.platform);
@@ -167,16 +167,18 @@ TEST(AssignableRolesProvider, NarrowedForTheCaller) {
     apptest::AuthHarness h;
     h.storeTokens();
     h.server.on("GET", "/api/v1/roles/assignable", LoopbackReply::json(200, kRoles));
-    h.extraOverrides.push_back(c.member ? app::orgsProvider.overrideWithValue(
-                                              fw::AsyncValue<std::vector<app::OrgMembership>>::data({*c.member}))
-                                        : app::orgsProvider.overrideWithValue(
-                                              fw::AsyncValue<std::vector<app::OrgMembership>>::loading()));
+    h.extraOverrides.push_back(
+        c.member
+            ? app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::data({*c.member}))
+            : app::orgsProvider.overrideWithValue(fw::AsyncValue<std::vector<app::OrgMembership>>::loading()));
     auto& container = h.container();
     std::vector<std::string> codes;
-    auto sub = container.listen(app::assignableRolesProvider("o1"), [](const auto&, const auto&) {}, true);
-    ASSERT_TRUE(LoopbackServer::waitUntil(
-        [&] { return container.read(app::assignableRolesProvider("o1")).hasValue(); }));
-    for (const auto& role : container.read(app::assignableRolesProvider("o1")).requireValue()) codes.push_back(role.code);
+    auto sub = container.listen(
+        app::assignableRolesProvider("o1"), [](const auto&, const auto&) {}, true);
+    ASSERT_TRUE(
+        LoopbackServer::waitUntil([&] { return container.read(app::assignableRolesProvider("o1")).hasValue(); }));
+    for (const auto& role : container.read(app::assignableRolesProvider("o1")).requireValue())
+      codes.push_back(role.code);
     EXPECT_EQ(codes, c.codes);
   }
 }

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "features/admin/application/admin_providers.h"
-#include "base/api/api_failure.h"
 #include "app/support/auth_harness.h"
+#include "base/api/api_failure.h"
+#include "data/admin/admin_providers.h"
 
 namespace {
 
@@ -56,19 +56,29 @@ TEST_F(AdminRepositoryTest, EveryOperationSendsItsRequest) {
        "orgId=o1&status=pending&pageSize=100", ""},
       {"invite", [&] { run(repository()->invite("  ana@x.dz ", "o1", "driver")); }, "POST", "/api/v1/invitations", "",
        R"({"orgId":"o1","email":"ana@x.dz","roleCode":"driver"})"},
-      {"revoke", [&] { run(repository()->revokeInvitation("i/1")); }, "POST", "/api/v1/invitations/i%2F1/revoke", "", ""},
-      {"users", [&] { run(repository()->listUsers({"o1", " ab ", "suspended", 2})); }, "GET", "/api/v1/users",
-       "orgId=o1&search=ab&status=suspended&page=2&pageSize=25", ""},
-      {"assign", [&] { run(repository()->assignRoles("u1", "o1", {"planner", "driver"})); }, "POST",
-       "/api/v1/users/u1/roles", "", R"({"orgId":"o1","roleCodes":["planner","driver"]})"},
+      {"revoke", [&] { run(repository()->revokeInvitation("i/1")); }, "POST", "/api/v1/invitations/i%2F1/revoke", "",
+       ""},
+      {"users",
+       [&] {
+         run(repository()->listUsers({"o1", " ab ", "suspended", 2}));
+       },
+       "GET", "/api/v1/users", "orgId=o1&search=ab&status=suspended&page=2&pageSize=25", ""},
+      {"assign",
+       [&] {
+         run(repository()->assignRoles("u1", "o1", {"planner", "driver"}));
+       },
+       "POST", "/api/v1/users/u1/roles", "", R"({"orgId":"o1","roleCodes":["planner","driver"]})"},
       {"user status", [&] { run(repository()->setUserStatus("u1", "deactivated")); }, "POST", "/api/v1/users/u1/status",
        "", R"({"status":"deactivated"})"},
       {"member status", [&] { run(repository()->setMemberStatus("o1", "u 1", "suspended")); }, "PATCH",
        "/api/v1/companies/o1/members/u%201", "", R"({"status":"suspended"})"},
       {"requests", [&] { run(repository()->listAccessRequests("approved")); }, "GET", "/api/v1/admin/access-requests",
        "status=approved", ""},
-      {"approve", [&] { run(repository()->approveAccessRequest("r1", "o1", false, {"2", "10"})); }, "POST",
-       "/api/v1/admin/access-requests/r1/approve", "", R"({"orgId":"o1","roleIds":["2","10"]})"},
+      {"approve",
+       [&] {
+         run(repository()->approveAccessRequest("r1", "o1", false, {"2", "10"}));
+       },
+       "POST", "/api/v1/admin/access-requests/r1/approve", "", R"({"orgId":"o1","roleIds":["2","10"]})"},
       {"reactivate", [&] { run(repository()->approveAccessRequest("r1", "o1", true, {"2"})); }, "POST",
        "/api/v1/admin/access-requests/r1/approve", "", R"({"orgId":"o1","roleIds":["2"],"reactivate":true})"},
       {"reject", [&] { run(repository()->rejectAccessRequest("r1", "Not ours")); }, "POST",
@@ -120,7 +130,8 @@ TEST_F(AdminRepositoryTest, AccessRequestPagesCountAndRoles) {
       {R"("nothing")", 0, std::nullopt, 0},
   };
   std::string body;
-  h_.server.on("GET", "/api/v1/admin/access-requests", [&](const RecordedRequest&) { return LoopbackReply::json(200, body); });
+  h_.server.on("GET", "/api/v1/admin/access-requests",
+               [&](const RecordedRequest&) { return LoopbackReply::json(200, body); });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
     body = c.body;

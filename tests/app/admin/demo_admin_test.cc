@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
+#include "data/admin/admin_user.h"
+#include "data/admin/invitation.h"
+#include "data/admin/permission_group.h"
+#include "data/admin/role_def.h"
 #include "demo_admin.h"
-#include "features/admin/domain/admin_user.h"
-#include "features/admin/domain/invitation.h"
-#include "features/admin/domain/permission_group.h"
-#include "features/admin/domain/role_def.h"
 #include "json/json_lists.h"
 #include "support/loopback_server.h"
 

@@ -1,6 +1,7 @@
 #include <async/animation_pace.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <gtkmm/window.h>
 #include <gtkmm/scrolledwindow.h>
 #include <state/state.h>
 #include <ui/action_button.h>
@@ -260,10 +261,11 @@ TEST_F(SmallComponentsTest, PulseDotRunsOnlyWhileShown) {
   ASSERT_TRUE(ui_test::pumpUntil([&] { return dot.elapsedMs() > 30; }));
   // It steps on the application's animation steps, as a map's pulsing markers do, so that
   // both paint in the same frames.
-  EXPECT_TRUE(fw::AnimationPace::shared().running());
+  fw::AnimationPace& pace = fw::AnimationPace::of(dot);
+  EXPECT_TRUE(pace.running());
   dot.hide();
   EXPECT_FALSE(dot.animating());
-  EXPECT_TRUE(ui_test::pumpUntil([] { return !fw::AnimationPace::shared().running(); })) << "hidden, it keeps no timer";
+  EXPECT_TRUE(ui_test::pumpUntil([&] { return !pace.running(); })) << "hidden, it keeps no timer";
 }
 
 // A list of trucks shows a dot per moving truck: they step together, one wake of the main
@@ -286,6 +288,28 @@ TEST_F(SmallComponentsTest, PulseDotsOnScreenStepTogether) {
   const double stoppedAt = first.elapsedMs();
   ASSERT_TRUE(ui_test::pumpUntil([&] { return later.elapsedMs() > stoppedAt + 150; }));
   EXPECT_EQ(first.elapsedMs(), stoppedAt);
+}
+
+// Each window has its own pace for each step length, shared by all it holds and gone with
+// it; nothing is shared between windows.
+TEST_F(SmallComponentsTest, APaceBelongsToOneWindowAndOneStepLength) {
+  Gtk::Window one;
+  Gtk::Window other;
+  Gtk::Box column;
+  Gtk::Label a("a");
+  Gtk::Label b("b");
+  Gtk::Label c("c");
+  column.pack_start(a);
+  column.pack_start(b);
+  one.add(column);
+  other.add(c);
+  EXPECT_EQ(&fw::AnimationPace::of(a), &fw::AnimationPace::of(b));
+  EXPECT_EQ(&fw::AnimationPace::of(a), &fw::AnimationPace::of(one));
+  EXPECT_NE(&fw::AnimationPace::of(a), &fw::AnimationPace::of(c));
+  EXPECT_NE(&fw::AnimationPace::of(a), &fw::AnimationPace::of(a, 40));
+  EXPECT_EQ(&fw::AnimationPace::of(a, 40), &fw::AnimationPace::of(b, 40));
+  other.remove();
+  one.remove();
 }
 
 TEST_F(SmallComponentsTest, ChipsAvatarAndRowCardShowTheirInputs) {

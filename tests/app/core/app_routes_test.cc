@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/api/record_route.h"
 #include "data/auth/mfa_enrollment_required.h"
 #include "data/supply/supply_drafts.h"
 #include "features/auth/login_screen.h"
@@ -38,7 +39,6 @@
 #include "features/supply/supply_hub_screen.h"
 #include "fixed_access.h"
 #include "navigation/router/launch_state.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 #include "navigation/router/router_provider.h"
 

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "features/admin/data/rest_admin_repository.h"
 #include "app/support/auth_harness.h"
-#include "components/share_links.h"
 #include "base/api/api_addresses.h"
+#include "base/api/record_route.h"
+#include "components/share_links.h"
+#include "data/admin/rest_admin_repository.h"
 #include "data/fleet/driver_file_repository.h"
 #include "data/fleet/fleet_remote.h"
 #include "data/fleet/vehicle_papers_remote.h"
@@ -149,5 +150,28 @@ TEST(IdsInPaths, EachIdIsOneEncodedSegmentOrTheCallIsRefusedBeforeSending) {
       EXPECT_EQ(idsDecodedSegment(segment), id) << segment;
       EXPECT_TRUE(requests[0].rawQuery.empty()) << requests[0].rawQuery;
     }
+  }
+}
+
+TEST(IdsInPaths, ARequestPathIsTheRecordRouteAndRefusesWhatTheRouteLeavesEmpty) {
+  struct Case {
+    const char* id;
+    const char* path;  // empty: no record can be named by this id
+  };
+  const Case cases[] = {
+      {"a/b", "/x/a%2Fb/y"},
+      {"%2F", "/x/%252F/y"},
+      {"é", "/x/%C3%A9/y"},
+      {"...", "/x/.../y"},
+      {"", ""},
+      {".", ""},
+      {"..", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::recordRoute("/x/", c.id, "/y"), c.path) << c.id;
+    if (*c.path)
+      EXPECT_EQ(app::requestPath("/x/", c.id, "/y"), c.path) << c.id;
+    else
+      EXPECT_THROW(app::requestPath("/x/", c.id, "/y"), std::invalid_argument) << "'" << c.id << "'";
   }
 }

@@ -1,5 +1,7 @@
 #include <async/run_sync.h>
 #include <channels/method_channel.h>
+#include <dlfcn.h>
+#include <engine/app_host.h>
 #include <engine/messenger.h>
 #include <gtest/gtest.h>
 #include <support/fake_secret_store.h>
@@ -165,3 +167,25 @@ TEST_F(AppFunctionTest, AStoreThatCannotBeReadFailsTheCall) {
 }
 
 }  // namespace
+
+// A platform finds the second entry by name in the application library and starts it
+// without any window: before it runs nobody answers the tool channel, after it the handler
+// does.
+TEST(AppFunctionEntry, TheLibrarysSecondEntryInstallsTheToolHandler) {
+  auto entry = reinterpret_cast<EngineAppFunctionEntry>(dlsym(RTLD_DEFAULT, ENGINE_APP_FUNCTION_ENTRY_SYMBOL));
+  ASSERT_NE(entry, nullptr) << "the library does not export " << ENGINE_APP_FUNCTION_ENTRY_SYMBOL;
+  // The handler serves for the rest of the process, so its messenger does too.
+  static engine::Messenger& messenger = *new engine::Messenger;
+  const auto codeOfAList = [] {
+    fw::MethodChannel channel(messenger, app::channels::kAppFunctions);
+    try {
+      fw::runSync(channel.invoke("list", nlohmann::json::object()));
+      return std::string("answered");
+    } catch (const engine::ChannelError& e) {
+      return e.code();
+    }
+  };
+  EXPECT_EQ(codeOfAList(), engine::kMissingPluginCode);
+  entry(&messenger);
+  EXPECT_EQ(codeOfAList(), "not_implemented");
+}

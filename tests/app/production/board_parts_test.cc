@@ -2,6 +2,7 @@
 // buttons over status, operator, busy flag and the batch route's gate; the legend's
 // entries; the strip's cells and the months it asks a loopback server for; the bar's
 // frame-clock ticks.
+#include <async/animation_pace.h>
 #include <async/completer.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
@@ -237,7 +238,6 @@ TEST(OrderProgressBarView, TicksOnlyWhileMovingAndRedrawsOnlyItself) {
   int neighbourAllocations = 0, columnAllocations = 0;
   neighbour.signal_size_allocate().connect([&](Gtk::Allocation&) { ++neighbourAllocations; });
   column.signal_size_allocate().connect([&](Gtk::Allocation&) { ++columnAllocations; });
-  const int ticksBefore = app::OrderProgressBar::liveTicks();
   {
     app::OrderProgressBar bar({20, 8, 6, 0, 4});
     column.pack_start(bar, Gtk::PACK_SHRINK);
@@ -267,6 +267,8 @@ TEST(OrderProgressBarView, TicksOnlyWhileMovingAndRedrawsOnlyItself) {
     column.remove(bar);
     column.remove(neighbour);
   }
-  EXPECT_EQ(app::OrderProgressBar::liveTicks(), ticksBefore) << "no tick callback outlives its bar";
+  EXPECT_TRUE(ui_test::pumpUntil([&] {
+    return !fw::AnimationPace::of(window, app::OrderProgressBar::kSweepStepMs).running();
+  })) << "no sweep step outlives its bar";
   window.remove();
 }

@@ -26,6 +26,7 @@
 #include "components/office/office_filter.h"
 #include "components/office/office_shortcuts.h"
 #include "components/url_opener_provider.h"
+#include "data/office/office_providers.h"
 #include "data/office/order_detail.h"
 #include "data/office/order_print_file.h"
 #include "data/supply/supply_numbers.h"
@@ -293,24 +294,25 @@ TEST(OrderPane, SendAfterConfirmationAndRefusals) {
 
 TEST(OrderPane, PrintsThroughTheLauncher) {
   store_testing::TempDir base;
-  app::office::OrderPrintFile::shared().setBaseDirectory(base.path());
   for (const std::string language : {"en", "ar"}) {
     OrderRig rig;
+    const auto printFile = rig.backend.container().read(app::office::orderPrintFileProvider);
+    printFile->setBaseDirectory(base.path());
     rig.backend.setLanguage(language);
     rig.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/orders/o1/print"),
                           LoopbackReply::text(200, "<html>BC-1</html>"));
     auto& pane = rig.pane(orderBody("sent", Json::array({line("l1", 0)})));
     pane.print();
     ASSERT_TRUE(rig.waitFor([&] { return rig.opened.size() == 1 && !pane.busy(); }));
-    EXPECT_EQ(rig.opened[0], "file://" + app::office::OrderPrintFile::shared().path());
+    EXPECT_EQ(rig.opened[0], "file://" + printFile->path());
     bool asked = false;
     for (const auto& r : rig.backend.server.requests())
       if (r.path.ends_with("/print")) asked = r.queryValue("lang") == (language == "ar" ? "ar" : "fr");
     EXPECT_TRUE(asked) << language;
-    EXPECT_EQ((std::stringstream() << std::ifstream(app::office::OrderPrintFile::shared().path()).rdbuf()).str(),
-              "<html>BC-1</html>");
+    EXPECT_EQ((std::stringstream() << std::ifstream(printFile->path()).rdbuf()).str(), "<html>BC-1</html>");
   }
   OrderRig refusing;
+  refusing.backend.container().read(app::office::orderPrintFileProvider)->setBaseDirectory(base.path());
   refusing.launcherTakes = false;
   refusing.backend.server.on("GET", apptest::SupplyBackend::api("/purchasing/orders/o1/print"),
                              LoopbackReply::text(200, "<html/>"));
@@ -319,7 +321,6 @@ TEST(OrderPane, PrintsThroughTheLauncher) {
   ASSERT_TRUE(refusing.waitFor([&] { return refusing.host.snackBars().showing(); }));
   EXPECT_EQ(refusing.host.snackBars().text().raw(), "Could not open the page to print. Try again.");
   EXPECT_FALSE(pane.busy());
-  app::office::OrderPrintFile::shared().setBaseDirectory("");
 }
 
 TEST(OfficeOrders, TheSupplierFilterKeepsWhatItFilters) {

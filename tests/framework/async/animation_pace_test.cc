@@ -7,7 +7,7 @@ using namespace std::chrono_literals;
 // Two animations joined at different times step in the same turns, and the timer stops
 // once the last one has left.
 TEST(AnimationPace, JoinedAnimationsStepTogetherAndTheLastToLeaveStopsTheTimer) {
-  fw::AnimationPace& pace = fw::AnimationPace::shared();
+  fw::AnimationPace pace;
   int first = 0;
   int second = 0;
   std::vector<int> secondSeenByFirst;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_plan_rows.h"
 #include "data/concrete/domain/concrete_write_bodies.h"
@@ -226,10 +227,10 @@ template <class R>
 using DirectSend = std::function<fw::Task<R>()>;
 
 std::string orderPath(const std::string& orderId, const char* tail = "") {
-  return "/concrete-requests/" + fw::pathSegment(orderId) + tail;
+  return requestPath("/concrete-requests/", orderId, tail);
 }
 std::string tripPath(const std::string& tripId, const char* tail = "") {
-  return "/concrete-trips/" + fw::pathSegment(tripId) + tail;
+  return requestPath("/concrete-trips/", tripId, tail);
 }
 
 // Queues the write only while the store still holds the row when its transaction runs
@@ -254,7 +255,7 @@ template <class R>
 fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std::string id, std::string tail,
                          fw::Json body, fw::Json patch, DirectSend<R> direct,
                          fw::Task<R> (*readBack)(Parts, std::string), bool sentWhenGone) {
-  std::string path = prefix + fw::pathSegment(id) + tail;
+  std::string path = requestPath(prefix, id, tail);
   const bool queue = co_await canQueue(parts, scope, id);
   bool queued = false;
   if (queue) {
@@ -270,14 +271,14 @@ fw::Task<R> queuedAction(Parts parts, const char* scope, const char* prefix, std
 }
 
 fw::Task<ConcreteOrder> orderAction(Parts parts, std::string orderId, std::string tail, fw::Json body, fw::Json patch,
-                                     DirectSend<ConcreteOrder> direct) {
+                                    DirectSend<ConcreteOrder> direct) {
   return queuedAction<ConcreteOrder>(std::move(parts), kOrders, "/concrete-requests/", std::move(orderId),
-                                     std::move(tail), std::move(body), std::move(patch), std::move(direct),
-                                     &shownOrder, false);
+                                     std::move(tail), std::move(body), std::move(patch), std::move(direct), &shownOrder,
+                                     false);
 }
 
 fw::Task<TripWriteResult> tripAction(Parts parts, std::string tripId, std::string tail, fw::Json body, fw::Json patch,
-                                      DirectSend<TripWriteResult> direct) {
+                                     DirectSend<TripWriteResult> direct) {
   return queuedAction<TripWriteResult>(std::move(parts), kTrips, "/concrete-trips/", std::move(tripId), std::move(tail),
                                        std::move(body), std::move(patch), std::move(direct), &tripResult, true);
 }
@@ -389,7 +390,7 @@ fw::Task<std::optional<NamedRef>> createMixOn(Parts parts, MixDraft draft, fw::C
 }
 
 fw::Task<std::optional<NamedRef>> retireMixOn(Parts parts, std::string mixId, fw::Cancellable cancellable) {
-  const std::string path = "/concrete-mixes/" + fw::pathSegment(mixId);
+  const std::string path = requestPath("/concrete-mixes/", mixId);
   const bool queue = co_await canQueue(parts, kMixes, mixId);
   if (!queue) co_return co_await parts.remote->retireMix(std::move(mixId), std::move(cancellable));
   // A mix already deleted here is not queued a second time: its delete is on its way.
@@ -404,7 +405,7 @@ fw::Task<std::optional<NamedRef>> retireMixOn(Parts parts, std::string mixId, fw
 }
 
 fw::Task<std::optional<NamedRef>> reactivateMixOn(Parts parts, std::string mixId, fw::Cancellable cancellable) {
-  const std::string path = "/concrete-mixes/" + fw::pathSegment(mixId);
+  const std::string path = requestPath("/concrete-mixes/", mixId);
   const bool queue = co_await canQueue(parts, kMixes, mixId);
   if (!queue) co_return co_await parts.remote->reactivateMix(std::move(mixId), std::move(cancellable));
   co_await parts.store->engine()->writer().update(reactivateMixBody(), path, mixId, kMixes);
@@ -414,7 +415,7 @@ fw::Task<std::optional<NamedRef>> reactivateMixOn(Parts parts, std::string mixId
 }
 
 fw::Task<void> deleteCustomerOn(Parts parts, std::string customerId, fw::Cancellable cancellable) {
-  const std::string path = "/customers/" + fw::pathSegment(customerId);
+  const std::string path = requestPath("/customers/", customerId);
   const bool queue = co_await canQueue(parts, kCustomers, customerId);
   if (!queue) {
     co_await parts.remote->deleteCustomer(std::move(customerId), std::move(cancellable));
@@ -466,7 +467,7 @@ fw::Task<ConcreteOrder> LocalConcreteRepository::cancelOrder(std::string orderId
     return remote->cancelOrder(orderId, reason, cancellable);
   };
   return orderAction(parts_, std::move(orderId), "/cancel", cancelOrderBody(reason), std::move(patch),
-                      std::move(direct));
+                     std::move(direct));
 }
 
 fw::Task<ConcreteOrder> LocalConcreteRepository::duplicateOrder(std::string orderId, std::string deliveryDate,
@@ -543,8 +544,8 @@ fw::Task<TripWriteResult> LocalConcreteRepository::correctTrip(std::string tripI
   DirectSend<TripWriteResult> direct = [remote = parts_.remote, tripId, reason, deliveredVolumeM3, cancellable] {
     return remote->correctTrip(tripId, reason, deliveredVolumeM3, cancellable);
   };
-  return tripAction(parts_, std::move(tripId), "/correct", correctTripBody(reason, deliveredVolumeM3),
-                     std::move(patch), std::move(direct));
+  return tripAction(parts_, std::move(tripId), "/correct", correctTripBody(reason, deliveredVolumeM3), std::move(patch),
+                    std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::string tripId, std::string reason,
@@ -559,7 +560,7 @@ fw::Task<TripWriteResult> LocalConcreteRepository::cancelDeliveredTrip(std::stri
     return remote->cancelDeliveredTrip(tripId, reason, mediaIds, cancellable);
   };
   return tripAction(parts_, std::move(tripId), "/cancel-delivered", std::move(body), std::move(patch),
-                     std::move(direct));
+                    std::move(direct));
 }
 
 fw::Task<TripWriteResult> LocalConcreteRepository::editTrip(std::string tripId, TripPatch tripPatch,

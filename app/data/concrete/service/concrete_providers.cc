@@ -206,6 +206,4 @@ void refreshAfterMixStatusChanged(fw::ProviderContainer& container, const std::s
   container.invalidate(concreteMixesProvider(orgId));
 }
 
-void refreshAfterCustomerDeleted(fw::ProviderContainer& container) { container.invalidate(concreteCustomersProvider); }
-
 }  // namespace app

@@ -92,6 +92,5 @@ void refreshAfterTripWrite(fw::ProviderContainer& container, const std::string& 
 void refreshAfterDeliveryNoteSaved(fw::ProviderContainer& container);
 void refreshAfterMixCreated(fw::ProviderContainer& container);
 void refreshAfterMixStatusChanged(fw::ProviderContainer& container, const std::string& orgId);
-void refreshAfterCustomerDeleted(fw::ProviderContainer& container);
 
 }  // namespace app

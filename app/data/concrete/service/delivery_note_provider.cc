@@ -1,6 +1,5 @@
 #include "data/concrete/service/delivery_note_provider.h"
 
-#include <http/url_encoding.h>
 #include <json/format_error.h>
 #include <json/json_members.h>
 
@@ -12,6 +11,7 @@
 #include "base/api/api_provider.h"
 #include "base/api/guard_api.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/concrete/data/local_delivery_note.h"
 #include "data/sync/store_providers.h"
 #include "data/wire/api_fetch.h"
@@ -37,7 +37,7 @@ fw::Task<DeliveryNoteData> noteOf(std::shared_ptr<KavriApi> api, std::shared_ptr
 fw::Task<fw::Json> remoteDeliveryNote(std::shared_ptr<KavriApi> api, TripMediaScope scope,
                                       fw::Cancellable cancellable) {
   const std::string path =
-      (scope.client ? "/client/trips/" : "/concrete-trips/") + fw::pathSegment(scope.tripId) + "/delivery-note";
+      (scope.client ? "/client/trips/" : "/concrete-trips/") + requestPath("", scope.tripId, "/delivery-note");
   fw::Task<fw::Json> fetching = wire::fetchJson(std::move(api), fw::HttpRequest::get(path), std::move(cancellable));
   fw::Task<fw::Json> guarded = guardApi(std::move(fetching));
   const fw::Json answer = co_await std::move(guarded);

@@ -1,6 +1,5 @@
 #include "data/concrete/service/trip_media.h"
 
-#include <http/url_encoding.h>
 #include <json/json_lists.h>
 #include <json/json_members.h>
 #include <state/family_arg.h>
@@ -10,6 +9,7 @@
 #include "base/api/api_provider.h"
 #include "base/api/guard_api.h"
 #include "base/api/kavri_api.h"
+#include "base/api/record_route.h"
 #include "data/wire/api_fetch.h"
 
 std::size_t std::hash<app::TripMediaFileKey>::operator()(const app::TripMediaFileKey& key) const {
@@ -49,11 +49,11 @@ TripMediaItem TripMediaItem::fromJson(const fw::Json& item) {
 }
 
 std::string tripMediaListPath(const TripMediaScope& scope) {
-  return (scope.client ? "/client/trips/" : "/concrete-trips/") + fw::pathSegment(scope.tripId) + "/media";
+  return (scope.client ? "/client/trips/" : "/concrete-trips/") + requestPath("", scope.tripId, "/media");
 }
 
 std::string tripMediaFilePath(const TripMediaScope& scope, const std::string& mediaId) {
-  return (scope.client ? "/client/media/" : "/concrete-trip-media/") + fw::pathSegment(mediaId) + "/file";
+  return (scope.client ? "/client/media/" : "/concrete-trip-media/") + requestPath("", mediaId, "/file");
 }
 
 std::vector<TripMediaItem> tripMediaOfAnswer(const fw::Json& answer) {

@@ -20,6 +20,7 @@
 #include <map>
 
 #include "base/api/api_failure.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/org_time.h"
@@ -57,7 +58,6 @@
 #include "features/fleet/vehicle_page/vehicle_place_card.h"
 #include "features/fleet/vehicle_page/vehicle_tracker_card.h"
 #include "features/trips/driver_trail_card.h"
-#include "navigation/router/record_route.h"
 #include "navigation/router/route_opening.h"
 
 namespace app {

@@ -3,7 +3,6 @@
 #include <async/spawn.h>
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
-#include <http/url_encoding.h>
 #include <log/debug_log.h>
 #include <state/state.h>
 #include <text/trimmed_text.h>
@@ -17,18 +16,17 @@
 #include <any>
 #include <memory>
 
-#include "components/overview_chip.h"
-#include "features/fleet/overview_labels.h"
+#include "base/api/api_failure.h"
+#include "base/api/record_route.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/avatar_identity.h"
 #include "components/call_button.h"
 #include "components/failure_text.h"
 #include "components/fixed_style.h"
 #include "components/fleet_form_rules.h"
+#include "components/overview_chip.h"
 #include "components/show_ops_sheet.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "data/fleet/algerian_phone.h"
 #include "data/fleet/driver_file_providers.h"
 #include "data/fleet/fleet_providers.h"
@@ -36,8 +34,10 @@
 #include "data/fleet/licence_status.h"
 #include "data/local/store_time.h"
 #include "data/orgs/org_providers.h"
+#include "features/fleet/overview_labels.h"
 #include "features/fleet/vehicle_page/vehicle_driver_chooser.h"
 #include "features/fleet/vehicle_page/vehicle_page_parts.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -98,8 +98,7 @@ void VehicleDriverCard::build() {
   }
   current_ = currentDriverOf(vehicle_, readDrivers ? &drivers_ : nullptr);
   const bool mayOpen = current_ && ref_.watch(canReadDriverFileProvider);
-  open_ = mayOpen ? routeTap(ref_, router_, "/more/drivers/" + fw::encodePathSegment(current_->id))
-                  : std::function<void()>();
+  open_ = mayOpen ? routeTap(ref_, router_, recordRoute("/more/drivers/", current_->id)) : std::function<void()>();
   std::optional<LicenceStatus> licence;
   if (mayOpen) {
     const auto licences = ref_.watch(driverLicensesProvider(current_->id));
@@ -158,7 +157,8 @@ void VehicleDriverCard::build() {
       who->pack_start(*number, Gtk::PACK_SHRINK);
     }
     if (licence) {
-      auto* chip = Gtk::make_managed<OverviewChip>(tr(licenceStatusLabelKey(*licence), language_), licenceTone(*licence));
+      auto* chip =
+          Gtk::make_managed<OverviewChip>(tr(licenceStatusLabelKey(*licence), language_), licenceTone(*licence));
       chip->set_name("vehicle-driver-licence");
       chip->set_halign(Gtk::ALIGN_START);
       who->pack_start(*chip, Gtk::PACK_SHRINK);

@@ -7,18 +7,19 @@
 #include <ui/lucide.h>
 #include <ui/release_child.h>
 
-#include "components/overview_chip.h"
-#include "features/fleet/overview_labels.h"
-#include "components/fixed_style.h"
+#include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
-#include "navigation/router/route_opening.h"
 #include "base/time/org_time.h"
+#include "components/fixed_style.h"
+#include "components/overview_chip.h"
 #include "data/gps/gps_providers.h"
 #include "data/gps/installation_status.h"
 #include "data/orgs/org_providers.h"
 #include "data/vehicle_page/tracker_installation.h"
+#include "features/fleet/overview_labels.h"
 #include "features/fleet/vehicle_page/vehicle_page_parts.h"
+#include "navigation/router/route_opening.h"
 
 namespace app {
 
@@ -107,9 +108,9 @@ void VehicleTrackerCard::build() {
     see.signal_clicked().connect([this] { router_.go("/map?vehicle=" + fw::encodeQueryComponent(vehicle_.id)); });
     pack_start(see, Gtk::PACK_SHRINK);
   }
-  if (installation_) {
-    const std::string target =
-        std::string(kInstallations) + "/" + fw::encodePathSegment(installation_->id) + (needsFix_ ? "/fix" : "");
+  const std::string target =
+      installation_ ? recordRoute(std::string(kInstallations) + "/", installation_->id, needsFix_ ? "/fix" : "") : "";
+  if (!target.empty()) {
     auto& link = needsFix_ ? wideButton("vehicle-installation-link", tr("fcFix", language),
                                         fw::ui::ActionButton::Kind::outlined, fw::ui::lucide::wrench)
                            : wideButton("vehicle-installation-link", tr("vehOvSeeInstallation", language),

@@ -1,4 +1,4 @@
-#include "features/admin/domain/users_query.h"
+#include "data/admin/users_query.h"
 
 #include <state/family_arg.h>
 

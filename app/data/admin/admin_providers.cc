@@ -1,12 +1,12 @@
-#include "features/admin/application/admin_providers.h"
+#include "data/admin/admin_providers.h"
 
 #include <state/ref.h>
 
 #include <set>
 
-#include "features/admin/data/rest_admin_repository.h"
-#include "features/admin/domain/admin_policy.h"
 #include "base/api/api_provider.h"
+#include "data/admin/admin_policy.h"
+#include "data/admin/rest_admin_repository.h"
 #include "data/auth/auth_provider.h"
 #include "data/orgs/org_providers.h"
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "features/admin/domain/access_request.h"
-#include "features/admin/domain/role_def.h"
+#include "data/admin/access_request.h"
+#include "data/admin/role_def.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "features/admin/domain/admin_policy.h"
+#include "data/admin/admin_policy.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@ namespace app {
 namespace {
 
 constexpr std::array<std::string_view, 4> kFleetCodes{"company_admin", "fleet_editor", "fleet_viewer", "driver"};
-constexpr std::array<std::string_view, 8> kPlanningCodes{"planner",          "planning_assistant", "delivery_clerk",
-                                                         "production_manager", "batch_operator",   "lab_technician",
-                                                         "qhse_manager",     "commercial"};
+constexpr std::array<std::string_view, 8> kPlanningCodes{
+    "planner",        "planning_assistant", "delivery_clerk", "production_manager",
+    "batch_operator", "lab_technician",     "qhse_manager",   "commercial"};
 constexpr std::string_view kPlatformAdmin = "platform_admin";
 
 bool heldBack(const std::string& code) { return code == "storekeeper" || code == "approver"; }

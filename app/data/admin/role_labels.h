@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "features/admin/domain/role_def.h"
+#include "data/admin/role_def.h"
 
 namespace fw {
 class Ref;

@@ -1,4 +1,4 @@
-#include "features/admin/domain/access_request.h"
+#include "data/admin/access_request.h"
 
 #include "json/json_members.h"
 

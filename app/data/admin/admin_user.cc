@@ -1,4 +1,4 @@
-#include "features/admin/domain/admin_user.h"
+#include "data/admin/admin_user.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "features/admin/domain/permission_def.h"
+#include "data/admin/permission_def.h"
 
 namespace app {
 

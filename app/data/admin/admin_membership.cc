@@ -1,4 +1,4 @@
-#include "features/admin/domain/admin_membership.h"
+#include "data/admin/admin_membership.h"
 
 #include "json/json_lists.h"
 #include "json/json_members.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "features/admin/domain/access_request_page.h"
-#include "features/admin/domain/admin_user.h"
-#include "features/admin/domain/invitation.h"
-#include "features/admin/domain/permission_group.h"
-#include "features/admin/domain/role_def.h"
-#include "features/admin/domain/users_query.h"
+#include "data/admin/access_request_page.h"
+#include "data/admin/admin_user.h"
+#include "data/admin/invitation.h"
+#include "data/admin/permission_group.h"
+#include "data/admin/role_def.h"
+#include "data/admin/users_query.h"
 
 namespace app {
 

@@ -1,10 +1,10 @@
-#include "features/admin/domain/role_def.h"
+#include "data/admin/role_def.h"
 
 #include "json/json_lists.h"
 #include "json/json_members.h"
 #include "json/json_numbers.h"
 
-#include "features/admin/domain/admin_reading.h"
+#include "data/admin/admin_reading.h"
 
 namespace app {
 

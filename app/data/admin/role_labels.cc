@@ -1,4 +1,4 @@
-#include "features/admin/application/role_labels.h"
+#include "data/admin/role_labels.h"
 
 #include <state/ref.h>
 

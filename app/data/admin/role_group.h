@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "features/admin/domain/role_def.h"
+#include "data/admin/role_def.h"
 
 namespace app {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "features/admin/domain/admin_user.h"
-#include "features/admin/domain/role_def.h"
-#include "features/admin/domain/role_group.h"
+#include "data/admin/admin_user.h"
+#include "data/admin/role_def.h"
+#include "data/admin/role_group.h"
 
 // What the client offers in the people administration. The server enforces its own
 // rules; these only keep the screens from offering what the caller cannot do.

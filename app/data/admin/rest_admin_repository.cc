@@ -1,7 +1,8 @@
-#include "features/admin/data/rest_admin_repository.h"
+#include "data/admin/rest_admin_repository.h"
 
 #include <http/http_request.h>
 #include <http/url_encoding.h>
+#include "base/api/record_route.h"
 #include "json/json_lists.h"
 #include "json/json_members.h"
 #include "json/json_numbers.h"
@@ -51,14 +52,14 @@ fw::Json statusBody(const std::string& status) {
 
 // Paths are built inside the tasks, so that a refused id fails the task, not the call.
 fw::Task<void> postUserStatus(Api api, std::string userId, std::string status, fw::Cancellable cancellable) {
-  fw::HttpRequest request = postJson("/users/" + fw::pathSegment(userId) + "/status", statusBody(status));
+  fw::HttpRequest request = postJson(requestPath("/users/", userId, "/status"), statusBody(status));
   fw::Task<void> sent = sendOnly(std::move(api), std::move(request), std::move(cancellable));
   co_await std::move(sent);
 }
 
 fw::Task<void> patchMemberStatus(Api api, std::string orgId, std::string userId, std::string status,
                                  fw::Cancellable cancellable) {
-  std::string path = "/companies/" + fw::pathSegment(orgId) + "/members/" + fw::pathSegment(userId);
+  std::string path = requestPath(requestPath("/companies/", orgId, "/members/"), userId);
   fw::HttpRequest request = fw::HttpRequest::patch(std::move(path), fw::HttpBody::json(statusBody(status)));
   fw::Task<void> sent = sendOnly(std::move(api), std::move(request), std::move(cancellable));
   co_await std::move(sent);
@@ -71,13 +72,13 @@ fw::Task<Invitation> readInvite(Api api, fw::Json body, fw::Cancellable cancella
 }
 
 fw::Task<void> revoke(Api api, std::string id, fw::Cancellable cancellable) {
-  fw::HttpRequest request = fw::HttpRequest::post("/invitations/" + fw::pathSegment(id) + "/revoke");
+  fw::HttpRequest request = fw::HttpRequest::post(requestPath("/invitations/", id, "/revoke"));
   fw::Task<void> sent = sendOnly(std::move(api), std::move(request), std::move(cancellable));
   co_await std::move(sent);
 }
 
 fw::Task<std::vector<std::string>> assign(Api api, std::string userId, fw::Json body, fw::Cancellable cancellable) {
-  fw::HttpRequest request = postJson("/users/" + fw::pathSegment(userId) + "/roles", body);
+  fw::HttpRequest request = postJson(requestPath("/users/", userId, "/roles"), body);
   fw::Task<fw::Json> fetch = send(std::move(api), std::move(request), std::move(cancellable));
   const fw::Json answer = co_await std::move(fetch);
   co_return fw::json::listOfNonEmptyStrings(answer, "roles");
@@ -100,14 +101,14 @@ fw::Task<AccessRequestPage> readAccessRequests(Api api, fw::HttpRequest request,
 }
 
 fw::Task<std::string> approve(Api api, std::string requestId, fw::Json body, fw::Cancellable cancellable) {
-  fw::HttpRequest request = postJson("/admin/access-requests/" + fw::pathSegment(requestId) + "/approve", body);
+  fw::HttpRequest request = postJson(requestPath("/admin/access-requests/", requestId, "/approve"), body);
   fw::Task<fw::Json> fetch = send(std::move(api), std::move(request), std::move(cancellable));
   const fw::Json answer = co_await std::move(fetch);
   co_return fw::json::text(answer, "userId");
 }
 
 fw::Task<void> reject(Api api, std::string requestId, fw::Json body, fw::Cancellable cancellable) {
-  fw::HttpRequest request = postJson("/admin/access-requests/" + fw::pathSegment(requestId) + "/reject", body);
+  fw::HttpRequest request = postJson(requestPath("/admin/access-requests/", requestId, "/reject"), body);
   fw::Task<void> sent = sendOnly(std::move(api), std::move(request), std::move(cancellable));
   co_await std::move(sent);
 }

@@ -1,4 +1,4 @@
-#include "features/admin/application/driver_options.h"
+#include "data/admin/driver_options.h"
 
 #include <glib.h>
 
@@ -40,7 +40,8 @@ bool driverMatchesUser(const Driver& driver, const AdminUser& user) {
   return comparableName(driver.name) == comparableName(user.displayName());
 }
 
-std::vector<Driver> driverOptionsFor(const AdminUser& user, const std::vector<Driver>& drivers, std::string_view query) {
+std::vector<Driver> driverOptionsFor(const AdminUser& user, const std::vector<Driver>& drivers,
+                                     std::string_view query) {
   const std::string q = comparableName(query);
   std::vector<Driver> options;
   for (const auto& driver : drivers) {

@@ -1,4 +1,4 @@
-#include "features/admin/domain/admin_reading.h"
+#include "data/admin/admin_reading.h"
 
 #include "text/trimmed_text.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "features/admin/domain/admin_membership.h"
+#include "data/admin/admin_membership.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
-#include "features/admin/domain/permission_def.h"
+#include "data/admin/permission_def.h"
 
-#include "features/admin/domain/admin_reading.h"
+#include "data/admin/admin_reading.h"
 #include "json/json_members.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "features/admin/domain/admin_user.h"
+#include "data/admin/admin_user.h"
 #include "data/fleet/driver.h"
 
 // Which driver record an account is likely to belong to.

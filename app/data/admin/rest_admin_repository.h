@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "features/admin/domain/admin_repository.h"
+#include "data/admin/admin_repository.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "features/admin/domain/invitation.h"
+#include "data/admin/invitation.h"
 
 #include "json/json_members.h"
 
