@@ -9,6 +9,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/office/office_list_setup.h"
+#include "components/office/office_status_row.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
@@ -66,21 +67,12 @@ OfficeListRow orderListRow(const OrderSummary& order, const std::string& zone, c
   row.values["supplierId"] = order.supplierId;
   row.labels["supplierId"] = order.supplierName.value_or("");
   row.body = [order, zone, language]() -> Gtk::Widget* {
-    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    top.pack_start(supply::clippedLabel(order.number.empty() ? "—" : order.number, 1, "font-weight: 700;"),
-                   Gtk::PACK_EXPAND_WIDGET);
-    top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supPo_", order.status), Gtk::PACK_SHRINK);
-    column.pack_start(top, Gtk::PACK_SHRINK);
-    column.pack_start(
-        supply::clippedLabel(officeJoined({order.supplierName.value_or("—"), order.requestNumber.value_or(""),
-                                           order.expectedAt ? tr("offExpected", language) + " " +
-                                                                  supply::formatDay(order.expectedAt, zone, language)
-                                                            : "",
-                                           order.totalAmount ? supply::formatDzd(*order.totalAmount) : ""}),
-                             2, "color: #6B7280;"),
-        Gtk::PACK_SHRINK);
-    return &column;
+    const std::string facts = officeJoined(
+        {order.supplierName.value_or("—"), order.requestNumber.value_or(""),
+         order.expectedAt ? tr("offExpected", language) + " " + supply::formatDay(order.expectedAt, zone, language)
+                          : "",
+         order.totalAmount ? supply::formatDzd(*order.totalAmount) : ""});
+    return officeStatusRow(order.number.empty() ? "—" : order.number, facts, language, "supPo_", order.status).column;
   };
   return row;
 }

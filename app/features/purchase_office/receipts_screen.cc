@@ -8,6 +8,7 @@
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "components/office/office_list_setup.h"
+#include "components/office/office_status_row.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_tiles.h"
 #include "data/office/office_providers.h"
@@ -33,19 +34,11 @@ OfficeListRow receiptListRow(const supply::GoodsReceipt& receipt, const std::str
                   receipt.supplierName, receipt.deliveryNoteRef};
   row.values["status"] = receipt.status;
   row.body = [receipt, zone, language]() -> Gtk::Widget* {
-    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    top.pack_start(supply::clippedLabel(receipt.number.empty() ? "—" : receipt.number, 1, "font-weight: 700;"),
-                   Gtk::PACK_EXPAND_WIDGET);
-    top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "supRc_", receipt.status), Gtk::PACK_SHRINK);
-    column.pack_start(top, Gtk::PACK_SHRINK);
-    column.pack_start(
-        supply::clippedLabel(
-            officeJoined({receipt.supplierName.value_or("—"), receipt.orderNumber.value_or(""),
-                          receipt.receivedAt ? supply::formatDay(receipt.receivedAt, zone, language) : ""}),
-            2, "color: #6B7280;"),
-        Gtk::PACK_SHRINK);
-    return &column;
+    const std::string facts =
+        officeJoined({receipt.supplierName.value_or("—"), receipt.orderNumber.value_or(""),
+                      receipt.receivedAt ? supply::formatDay(receipt.receivedAt, zone, language) : ""});
+    return officeStatusRow(receipt.number.empty() ? "—" : receipt.number, facts, language, "supRc_", receipt.status)
+        .column;
   };
   return row;
 }

@@ -12,6 +12,7 @@
 #include "base/i18n/tr.h"
 #include "base/time/rtl_text.h"
 #include "components/office/office_list_setup.h"
+#include "components/office/office_status_row.h"
 #include "components/supply/status_pill.h"
 #include "components/supply/supply_actions.h"
 #include "components/supply/supply_tiles.h"
@@ -83,20 +84,13 @@ OfficeListRow invoiceListRow(const SupplierInvoice& invoice, const std::string& 
   const bool overdue = invoice.isOverdue(now);
   row.values["overdue"] = overdue ? "1" : "0";
   row.body = [invoice, zone, language, overdue]() -> Gtk::Widget* {
-    auto& column = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    auto& top = *Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    top.pack_start(supply::clippedLabel(invoice.invoiceNumber, 1, "font-weight: 700;"), Gtk::PACK_EXPAND_WIDGET);
-    top.pack_start(*Gtk::make_managed<supply::StatusPill>(language, "offInv_", invoice.status), Gtk::PACK_SHRINK);
-    column.pack_start(top, Gtk::PACK_SHRINK);
-    Gtk::Label& second = supply::clippedLabel(
-        officeJoined(
-            {invoice.supplierName.value_or("—"), invoice.orderNumber.value_or(""),
-             supply::formatDzd(invoice.totalAmount),
-             invoice.dueDate ? tr("offDue", language) + " " + supply::formatDay(invoice.dueDate, zone, language) : ""}),
-        2, overdue ? kOverdueRed : kGrey);
-    second.set_name("office-invoices-row-" + invoice.id + "-due");
-    column.pack_start(second, Gtk::PACK_SHRINK);
-    return &column;
+    const std::string facts = officeJoined(
+        {invoice.supplierName.value_or("—"), invoice.orderNumber.value_or(""), supply::formatDzd(invoice.totalAmount),
+         invoice.dueDate ? tr("offDue", language) + " " + supply::formatDay(invoice.dueDate, zone, language) : ""});
+    const OfficeStatusRow body = officeStatusRow(invoice.invoiceNumber, facts, language, "offInv_", invoice.status,
+                                                 overdue ? kOverdueRed : kGrey);
+    body.facts->set_name("office-invoices-row-" + invoice.id + "-due");
+    return body.column;
   };
   return row;
 }
