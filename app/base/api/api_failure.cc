@@ -65,13 +65,8 @@ bool isConnectivityError(const std::exception_ptr& error) { return failureKindOf
 
 bool isUnanswered(const std::exception_ptr& failure) {
   if (isConnectivityError(failure)) return true;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiFailure& api) {
-    return !api.statusCode().has_value();
-  } catch (...) {
-    return false;
-  }
+  const ClassifiedFailure read = classifyFailure(failure);
+  return read.source == FailureSource::apiFailure && !read.answered();
 }
 
 bool isCancellation(const std::exception_ptr& error) { return failureKindOf(error) == FailureKind::cancelled; }

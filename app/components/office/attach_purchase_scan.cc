@@ -8,6 +8,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/platform/messenger_provider.h"
@@ -17,23 +18,12 @@
 #include "data/office/office_conflict.h"
 #include "data/office/purchase_attachment_upload.h"
 #include "data/sync/ids.h"
-#include "data/wire/api_fetch.h"
 
 namespace app::office {
 
 namespace {
 
 constexpr const char* kLogPrefix = "attachments: ";
-
-std::optional<std::string> errorCodeOf(const fw::HttpException& failure) {
-  const fw::HttpResponse* response = failure.response();
-  if (!response) return std::nullopt;
-  const fw::Json body = wire::bodyOf(response->body);
-  if (!body.is_object()) return std::nullopt;
-  const auto error = body.find("error");
-  if (error == body.end() || !error->is_string()) return std::nullopt;
-  return error->get<std::string>();
-}
 
 }  // namespace
 
@@ -45,16 +35,14 @@ const fw::Provider<PurchaseScanPicker> purchaseScanPickerProvider([](fw::Ref& re
 });
 
 std::string attachFailureText(const std::string& language, const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& http) {
-    if (errorCodeOf(http) == "duplicate_file") return tr("offAttachDuplicate", language);
-  } catch (const ApiFailure& api) {
-    if (api.error() == "duplicate_file") return tr("offAttachDuplicate", language);
-    if (!api.statusCode()) return tr("offNoInternetPlain", language);
-    if (api.message() && !api.message()->empty()) return *api.message();
+  const ClassifiedFailure read = classifyFailure(failure);
+  if (read.source == FailureSource::httpClient && read.code == "duplicate_file")
+    return tr("offAttachDuplicate", language);
+  if (read.source == FailureSource::apiFailure) {
+    if (read.code == "duplicate_file") return tr("offAttachDuplicate", language);
+    if (!read.answered()) return tr("offNoInternetPlain", language);
+    if (read.message) return *read.message;
     return tr("errLoad", language);
-  } catch (...) {
   }
   return officeErrorText(language, failure);
 }

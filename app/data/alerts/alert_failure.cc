@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <json/json_members.h>
+#include "base/api/failure_kind.h"
 #include "data/wire/api_fetch.h"
 
 namespace app {
@@ -22,11 +23,8 @@ AlertFailure AlertFailure::fromHttpError(const fw::HttpException& error) {
 }
 
 void AlertFailure::rethrow(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& error) {
-    throw fromHttpError(error);
-  }
+  if (const auto error = failureAs<fw::HttpException>(failure)) throw fromHttpError(*error);
+  std::rethrow_exception(failure);
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/time/iso_instant.h"
 #include "data/chat/clip_files.h"
 #include "data/chat/dio_conversation_repository.h"
@@ -32,13 +33,8 @@ std::int64_t systemNowMs() {
 }
 
 std::optional<int> statusOf(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiFailure& e) {
-    return e.statusCode();
-  } catch (...) {
-  }
-  return std::nullopt;
+  const ClassifiedFailure read = classifyFailure(failure);
+  return read.source == FailureSource::apiFailure ? read.status : std::nullopt;
 }
 
 // A text of the sends' scope that still waits for the server, as the thread shows it; none
@@ -58,13 +54,7 @@ std::optional<OutgoingMessage> queuedTextOf(const fw::Json& row) {
 }
 
 bool isApiFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiFailure&) {
-    return true;
-  } catch (...) {
-  }
-  return false;
+  return classifyFailure(failure).source == FailureSource::apiFailure;
 }
 
 }  // namespace

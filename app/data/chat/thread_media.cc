@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "data/chat/clip_files.h"
 #include "data/chat/conversation_thread_state.h"
 #include "data/clips/clip_file.h"
@@ -177,13 +178,10 @@ fw::Task<void> ConversationThreadState::togglePlaybackOf(ConversationThreadState
   logUnlessCancelled(kLogPrefix, "a voice note did not play", failure);
   self->playingId_.reset();
   self->changed();
-  try {
-    std::rethrow_exception(failure);
-  } catch (const AttachmentUnavailable&) {
+  if (failureAs<AttachmentUnavailable>(failure))
     self->notify("convOpenFailed");
-  } catch (...) {
+  else
     self->notifyFailure(failure, "talkPlayFailed");
-  }
 }
 
 void ConversationThreadState::startPlayback(const std::string& messageId, const std::string& path) {

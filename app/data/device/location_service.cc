@@ -6,6 +6,7 @@
 #include <log/debug_log.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "data/device/location_error.h"
 
 namespace app {
@@ -73,12 +74,9 @@ void refuseUnless(bool condition, LocationError::Kind kind, const char* detail) 
 
 // A fix that the deadline cut off is a time-out; every other failure stays as it is.
 [[noreturn]] void rethrowFixFailure(const std::exception_ptr& failure, bool deadlinePassed) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::CancelledError&) {
-    if (!deadlinePassed) throw;
-  }
-  throw LocationError(LocationError::Kind::timedOut, "no position within the time limit");
+  if (deadlinePassed && failureAs<fw::CancelledError>(failure))
+    throw LocationError(LocationError::Kind::timedOut, "no position within the time limit");
+  std::rethrow_exception(failure);
 }
 
 fw::Task<GeoPosition> fixWithin(std::shared_ptr<GeolocationBackend> backend, std::chrono::milliseconds limit) {

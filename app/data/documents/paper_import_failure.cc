@@ -66,12 +66,7 @@ std::optional<std::string> paperImportErrorKey(std::string_view error) {
 }
 
 std::string paperImportFailureText(const std::exception_ptr& failure, const std::string& language) {
-  try {
-    if (failure) std::rethrow_exception(failure);
-  } catch (const PaperImportFailure& own) {
-    return tr(own.messageKey(), language);
-  } catch (...) {
-  }
+  if (const auto own = failureAs<PaperImportFailure>(failure)) return tr(own->messageKey(), language);
   const ClassifiedFailure read = classifyFailure(failure);
   if (read.code)
     if (const std::optional<std::string> key = paperImportErrorKey(*read.code)) return tr(*key, language);

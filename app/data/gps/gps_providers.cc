@@ -8,6 +8,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/failure_kind.h"
 #include "data/auth/auth_provider.h"
 #include "data/gps/gps_installations_remote.h"
 #include "data/gps/gps_lists.h"
@@ -52,12 +53,9 @@ bool morePagesAfter(const fw::Json& body, int page) {
 
 // A refused request becomes the ApiFailure that screens show as a missing permission.
 [[noreturn]] void rethrowProfilesFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    if (e.statusCode() == 403) throw ApiFailure::fromHttpError(e);
-    throw;
-  }
+  if (const auto refused = failureAs<fw::HttpException>(failure); refused && refused->statusCode() == 403)
+    throw ApiFailure::fromHttpError(*refused);
+  std::rethrow_exception(failure);
 }
 
 fw::Task<Profiles> loadProfiles(wire::OnlineMark mark, GpsInstallationsRemote remote, std::string search,
@@ -130,8 +128,8 @@ const fw::FutureProviderFamily<Profiles, std::string> deviceProfilesProvider(
     [](fw::Ref& ref, const std::string& search) {
       const auto orgs = ref.watch(orgsProvider);
       if (orgs.isLoading() && !orgs.hasValue()) return waitForMemberships();
-      const auto memberships = orgs.hasError() ? std::vector<OrgMembership>() : orgs.valueOrNull().value_or(
-                                                                                    std::vector<OrgMembership>());
+      const auto memberships =
+          orgs.hasError() ? std::vector<OrgMembership>() : orgs.valueOrNull().value_or(std::vector<OrgMembership>());
       if (!mayReadDeviceProfiles(memberships)) return refused();
       return loadProfiles(wire::OnlineMark(ref), remoteOf(ref), search, ref.cancellable());
     },

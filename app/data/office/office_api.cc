@@ -13,6 +13,7 @@
 
 #include "base/api/api_failure.h"
 #include "base/api/api_provider.h"
+#include "base/api/failure_kind.h"
 #include "base/api/record_route.h"
 #include "base/time/iso_date_time.h"
 #include "data/local/app_database.h"
@@ -433,20 +434,17 @@ fw::Task<FlushResult> OfficeApi::runFlush(std::shared_ptr<AppDatabase> db) {
     } catch (...) {
       failure = std::current_exception();
     }
-    const fw::HttpResponse* response = nullptr;
-    try {
-      std::rethrow_exception(failure);
-    } catch (const fw::HttpException& http) {
-      response = http.response();
-      if (isConnectivityError(failure)) {
-        result.stop = FlushStop::offline;
-      } else if (!response) {
-        result.stop = FlushStop::server;
-      }
-    } catch (...) {
+    const auto http = failureAs<fw::HttpException>(failure);
+    if (!http) {
       unexpected = failure;
+      break;
     }
-    if (unexpected) break;
+    const fw::HttpResponse* response = http->response();
+    if (isConnectivityError(failure)) {
+      result.stop = FlushStop::offline;
+    } else if (!response) {
+      result.stop = FlushStop::server;
+    }
     if (result.stop != FlushStop::finished) {
       result.failure = failure;
       break;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/tr.h"
 #include "data/supply/supply_coercers.h"
 #include "data/supply/supply_labels.h"
@@ -69,16 +70,10 @@ OfficeConflict officeConflictFromBody(const fw::Json& body) {
 }
 
 std::optional<OfficeConflict> officeConflictOf(const std::exception_ptr& error) {
-  if (!error) return std::nullopt;
-  try {
-    std::rethrow_exception(error);
-  } catch (const fw::HttpException& failure) {
-    const fw::HttpResponse* response = failure.response();
-    if (!response || response->status != 409) return std::nullopt;
-    return officeConflictFromBody(wire::bodyOf(response->body));
-  } catch (...) {
-  }
-  return std::nullopt;
+  const auto failure = failureAs<fw::HttpException>(error);
+  const fw::HttpResponse* response = failure ? failure->response() : nullptr;
+  if (!response || response->status != 409) return std::nullopt;
+  return officeConflictFromBody(wire::bodyOf(response->body));
 }
 
 std::string officeErrorText(std::string_view language, const std::exception_ptr& error) {

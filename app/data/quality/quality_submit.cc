@@ -3,21 +3,15 @@
 #include <http/http_exception.h>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/tr.h"
 
 namespace app {
 
 std::optional<int> answerStatus(const std::exception_ptr& failure) {
-  if (!failure) return std::nullopt;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    return e.statusCode();
-  } catch (const ApiFailure& e) {
-    return e.statusCode();
-  } catch (...) {
-    return std::nullopt;
-  }
+  const ClassifiedFailure read = classifyFailure(failure);
+  const bool ofAnAnswer = read.source == FailureSource::httpClient || read.source == FailureSource::apiFailure;
+  return ofAnAnswer ? read.status : std::nullopt;
 }
 
 bool refusedForGood(const std::exception_ptr& failure) {

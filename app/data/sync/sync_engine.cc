@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/api/failure_kind.h"
 #include "data/local/app_database.h"
 #include "data/local/row_tables.h"
 #include "data/local/scopes.h"
@@ -135,16 +136,13 @@ void SyncEngine::noteInvalidAnswer() { updateStatus({.offline = false, .lastErro
 // The push and the pull put their own request failures into the status; any other
 // failure is the store's (or the program's) and says nothing about the connection.
 void SyncEngine::noteRunFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    fw::debugLog(kLogPrefix, std::string("run failed: ") + e.what());
-  } catch (const ChangePull::InvalidAnswer& e) {
-    fw::debugLog(kLogPrefix, std::string("run failed: ") + e.what());
-  } catch (const fw::CancelledError&) {
+  const ClassifiedFailure read = classifyFailure(failure);
+  if (read.source == FailureSource::httpClient || failureAs<ChangePull::InvalidAnswer>(failure)) {
+    fw::debugLog(kLogPrefix, "run failed: " + read.text);
+  } else if (failureAs<fw::CancelledError>(failure)) {
     // A run stopped on purpose, by disposal: nothing failed.
-  } catch (const std::exception& e) {
-    fw::debugLog(kLogPrefix, std::string("run failed in the local store: ") + e.what());
+  } else {
+    fw::debugLog(kLogPrefix, "run failed in the local store: " + read.text);
     updateStatus({.offline = false, .lastError = std::string(kLocalStoreError)});
   }
 }

@@ -18,6 +18,7 @@
 #include <any>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/api/guard_api.h"
 #include "base/api/record_route.h"
 #include "base/i18n/locale_provider.h"
@@ -44,23 +45,13 @@ const std::string kMutedCss = "label { color: #94A3B8; }";
 
 // Whether the failure is the server's refusal with `status`.
 bool refusedWith(const std::exception_ptr& failure, int status) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiFailure& refusal) {
-    return refusal.statusCode() == status;
-  } catch (...) {
-    return false;
-  }
+  const ClassifiedFailure read = classifyFailure(failure);
+  return read.source == FailureSource::apiFailure && read.status == status;
 }
 
 bool isHttpFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiFailure& refusal) {
-    return refusal.statusCode().has_value();
-  } catch (...) {
-    return false;
-  }
+  const ClassifiedFailure read = classifyFailure(failure);
+  return read.source == FailureSource::apiFailure && read.answered();
 }
 
 }  // namespace

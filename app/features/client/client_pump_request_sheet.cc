@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/number_format.h"
 #include "base/i18n/tr.h"
@@ -44,13 +45,9 @@ Glib::Date localDay(const Glib::DateTime& at) {
 // What a failed request says: the answer's "message" when it is a text, else the
 // fallback's text.
 std::string failureMessage(const std::exception_ptr& failure, const std::string& language) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& error) {
-    if (const fw::HttpResponse* response = error.response())
-      if (auto message = fw::json::optionalNonEmptyString(wire::bodyOf(response->body), "message")) return *message;
-  } catch (...) {
-  }
+  const ClassifiedFailure read = classifyFailure(failure);
+  if (read.source == FailureSource::httpClient)
+    if (auto message = fw::json::optionalNonEmptyString(read.body, "message")) return *message;
   return tr("clientLoadFailed", language);
 }
 

@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
+#include "base/i18n/locale_provider.h"
+#include "base/i18n/tr.h"
 #include "components/fleet_field.h"
 #include "components/fleet_form_sheet.h"
 #include "components/fleet_values.h"
-#include "base/api/api_failure.h"
-#include "base/i18n/locale_provider.h"
-#include "base/i18n/tr.h"
 #include "data/concrete/domain/delivery_failure.h"
 #include "data/concrete/service/concrete_providers.h"
 #include "data/concrete/service/planning_rights.h"
@@ -27,11 +28,9 @@ namespace {
 // server's message and code without a status, so that a 403 reads as the server wrote
 // it; a create that gave no mix has nothing to show but the fallback.
 [[noreturn]] void failCreate(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const DeliveryFailure& refused) {
-    throw ApiFailure(std::nullopt, refused.message, refused.error);
-  }
+  if (const auto refused = failureAs<DeliveryFailure>(failure))
+    throw ApiFailure(std::nullopt, refused->message, refused->error);
+  std::rethrow_exception(failure);
 }
 
 [[noreturn]] void failNoMix() { throw ApiFailure(std::nullopt); }

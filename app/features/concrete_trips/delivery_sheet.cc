@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/api/failure_kind.h"
 #include "base/i18n/locale_provider.h"
 #include "base/i18n/tr.h"
 #include "base/time/date_format.h"
@@ -331,27 +332,22 @@ void DeliverySheet::save() {
 void DeliverySheet::showFailure(const std::exception_ptr& failure) {
   const std::string language = container_.read(localeProvider);
   saving_ = false;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const DeliveryFailure& refused) {
-    fw::debugLog(kLogPrefix, std::string("refused: ") + refused.what());
-    error_ = refused.message && !refused.message->empty() ? *refused.message : tr("planSaveFailed", language);
-    issues_ = refused.issues;
-    if (refused.overrideable) {
+  if (const auto refused = failureAs<DeliveryFailure>(failure)) {
+    fw::debugLog(kLogPrefix, std::string("refused: ") + refused->what());
+    error_ = refused->message && !refused->message->empty() ? *refused->message : tr("planSaveFailed", language);
+    issues_ = refused->issues;
+    if (refused->overrideable) {
       if (container_.read(canOverrideDeliveriesProvider)) {
         overrideOffered_ = true;
-        const std::vector<std::string> accepts = refused.requiredAccepts();
+        const std::vector<std::string> accepts = refused->requiredAccepts();
         acceptCapacity_ = std::find(accepts.begin(), accepts.end(), "acceptOverCapacity") != accepts.end();
         acceptAllocation_ = std::find(accepts.begin(), accepts.end(), "acceptOverAllocation") != accepts.end();
       } else {
         error_ = tr("planOverrideNeedsRole", language);
       }
     }
-  } catch (const std::exception& other) {
-    fw::debugLog(kLogPrefix, std::string("save failed: ") + other.what());
-    error_ = tr("planSaveFailed", language);
-  } catch (...) {
-    fw::debugLog(kLogPrefix, "save failed");
+  } else {
+    fw::debugLog(kLogPrefix, "save failed: " + classifyFailure(failure).text);
     error_ = tr("planSaveFailed", language);
   }
   ref_.rebuild();

@@ -12,6 +12,7 @@
 
 #include "base/api/answer_json.h"
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/api/record_route.h"
 
 namespace app {
@@ -36,17 +37,10 @@ std::string cutText(const std::string& text) {
 }
 
 std::string failureText(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& e) {
-    return ApiFailure::fromHttpError(e).text();
-  } catch (const engine::ChannelError& e) {
-    return e.message().empty() ? e.code() : e.message();
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "printing failed";
-  }
+  if (const auto http = failureAs<fw::HttpException>(failure)) return ApiFailure::fromHttpError(*http).text();
+  if (const auto channel = failureAs<engine::ChannelError>(failure))
+    return channel->message().empty() ? channel->code() : channel->message();
+  return classifyFailure(failure).text;
 }
 
 std::string jobPath(const std::string& id, const char* tail) { return requestPath("/print-jobs/", id, tail); }

@@ -46,12 +46,9 @@ constexpr const char* kLogPrefix = "profile security: ";
 // The text of a failed password change: the broken password rule the server names, else
 // the server's message, else the fallback.
 std::string passwordFailureText(const std::exception_ptr& failure, const std::string& language) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& error) {
-    if (const auto key = weakPasswordKey(failureBody(error))) return tr(*key, language);
-  } catch (...) {
-  }
+  const ClassifiedFailure read = classifyFailure(failure);
+  if (read.source == FailureSource::httpClient)
+    if (const auto key = weakPasswordKey(read.body)) return tr(*key, language);
   return apiErrorMessage(failure, tr("pfPwFailed", language));
 }
 

@@ -328,22 +328,21 @@ fw::Task<void> UpdateController::download() {
 
 void UpdateController::downloadFailed(std::exception_ptr failure) {
   std::string key = "updErrGeneric";
-  try {
-    std::rethrow_exception(failure);
-  } catch (const UpdateRejected& e) {
-    fw::debugLog("updates: download rejected: ", e.what());
+  const ClassifiedFailure read = classifyFailure(failure);
+  if (failureAs<UpdateRejected>(failure)) {
+    fw::debugLog("updates: download rejected: ", read.text);
     key = "updErrVerify";
-  } catch (const fw::HttpException& e) {
-    if (e.kind() == fw::HttpErrorKind::cancelled) {
+  } else if (read.source == FailureSource::httpClient) {
+    if (read.is(FailureKind::cancelled)) {
       change([](UpdateState& s) {
         s.phase = UpdatePhase::available;
         s.errorKey.reset();
       });
       return;
     }
-    fw::debugLog("updates: download failed: ", e.what());
+    fw::debugLog("updates: download failed: ", read.text);
     key = "updErrNetwork";
-  } catch (...) {
+  } else {
     fw::debugLog("updates: download failed: ", fw::describeFailure(failure));
   }
   setFailed(key);
@@ -379,12 +378,10 @@ fw::Task<void> UpdateController::install() {
 
 void UpdateController::installFailed(std::exception_ptr failure) {
   std::string key = "updErrGeneric";
-  try {
-    std::rethrow_exception(failure);
-  } catch (const UpdateInstallException& e) {
-    fw::debugLog("updates: install refused: ", e.what());
-    key = installErrorKey(e.code());
-  } catch (...) {
+  if (const auto refused = failureAs<UpdateInstallException>(failure)) {
+    fw::debugLog("updates: install refused: ", refused->what());
+    key = installErrorKey(refused->code());
+  } else {
     fw::debugLog("updates: install failed: ", fw::describeFailure(failure));
   }
   setFailed(key);

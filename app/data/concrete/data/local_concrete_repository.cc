@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/api/api_failure.h"
+#include "base/api/failure_kind.h"
 #include "base/api/record_route.h"
 #include "data/concrete/data/dio_concrete_repository.h"
 #include "data/concrete/data/local_plan_rows.h"
@@ -138,11 +139,8 @@ fw::Task<PlanDay> fetchDay(Parts parts, PlanDayRequest request, fw::Cancellable 
 }
 
 [[noreturn]] void rethrowAsDeliveryFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const fw::HttpException& error) {
-    throw deliveryFailureFrom(error);
-  }
+  if (const auto error = failureAs<fw::HttpException>(failure)) throw deliveryFailureFrom(*error);
+  std::rethrow_exception(failure);
 }
 
 fw::Task<PlanDay> dayOn(Parts parts, PlanDayRequest request, fw::Cancellable cancellable) {
